@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package the project needs to build, test and run.
+# Idempotent: quiet when everything is present; runs `apt-get update` once when something is missing.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  cmake ninja-build g++ ccache pkg-config
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # logging, JSON
+  libspdlog-dev libfmt-dev nlohmann-json3-dev
+  # window, GPU, glyphs, images
+  libsdl2-dev libegl-dev libgles-dev libfreetype-dev libpng-dev zlib1g-dev fonts-dejavu-core
+  # network, crypto, HTTPS
+  libasio-dev libssl-dev libcurl4-openssl-dev
+  # Unicode, remembered secrets
+  libicu-dev libsecret-1-dev
+  # headless display, software GPU, keyring for tests
+  xvfb x11-utils libegl-mesa0 libgl1-mesa-dri mesa-utils-bin gnome-keyring dbus dbus-x11
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,77 @@
+#include "base/bytes.hpp"
+
+#include <cassert>
+
+namespace kemu::base {
+
+template <typename T>
+ReadResult<T> ByteReader::read_le() {
+    if (remaining() < sizeof(T)) return std::unexpected(ReadError{m_pos, sizeof(T)});
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) v |= std::uint64_t{m_data[m_pos + i]} << (8 * i);
+    m_pos += sizeof(T);
+    return static_cast<T>(v);
+}
+
+ReadResult<std::uint8_t> ByteReader::u8() { return read_le<std::uint8_t>(); }
+ReadResult<std::uint16_t> ByteReader::u16() { return read_le<std::uint16_t>(); }
+ReadResult<std::uint32_t> ByteReader::u32() { return read_le<std::uint32_t>(); }
+ReadResult<std::uint64_t> ByteReader::u64() { return read_le<std::uint64_t>(); }
+ReadResult<std::int8_t> ByteReader::i8() { return read_le<std::int8_t>(); }
+ReadResult<std::int16_t> ByteReader::i16() { return read_le<std::int16_t>(); }
+ReadResult<std::int32_t> ByteReader::i32() { return read_le<std::int32_t>(); }
+
+ReadResult<std::span<const std::uint8_t>> ByteReader::bytes(std::size_t n) {
+    if (remaining() < n) return std::unexpected(ReadError{m_pos, n});
+    auto view = m_data.subspan(m_pos, n);
+    m_pos += n;
+    return view;
+}
+
+ReadResult<std::string> ByteReader::string_u16() {
+    const std::size_t start = m_pos;
+    auto len = u16();
+    if (!len) return std::unexpected(len.error());
+    auto raw = bytes(*len);
+    if (!raw) {
+        m_pos = start;
+        return std::unexpected(raw.error());
+    }
+    return std::string(raw->begin(), raw->end());
+}
+
+ReadResult<void> ByteReader::skip(std::size_t n) {
+    if (remaining() < n) return std::unexpected(ReadError{m_pos, n});
+    m_pos += n;
+    return {};
+}
+
+ReadResult<void> ByteReader::seek(std::size_t offset) {
+    if (offset > m_data.size()) return std::unexpected(ReadError{offset, 0});
+    m_pos = offset;
+    return {};
+}
+
+std::expected<void, LengthOverflow> ByteWriter::string_u16(std::string_view s) {
+    if (s.size() > 0xFFFF) return std::unexpected(LengthOverflow{s.size(), 0xFFFF});
+    u16(static_cast<std::uint16_t>(s.size()));
+    bytes(s);
+    return {};
+}
+
+void ByteWriter::patch_u16(std::size_t offset, std::uint16_t v) {
+    assert(offset <= m_buf.size() && m_buf.size() - offset >= 2);
+    m_buf[offset] = static_cast<std::uint8_t>(v);
+    m_buf[offset + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void ByteWriter::patch_u32(std::size_t offset, std::uint32_t v) {
+    assert(offset <= m_buf.size() && m_buf.size() - offset >= 4);
+    for (int i = 0; i < 4; ++i) m_buf[offset + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+void ByteWriter::put_le(std::uint64_t v, int width) {
+    for (int i = 0; i < width; ++i) m_buf.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+}  // namespace kemu::base

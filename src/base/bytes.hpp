@@ -1,0 +1,92 @@
+#pragma once
+// The one bounds-checked reader and writer shared by every binary format: protocol messages,
+// type and sprite files, minimap and records. All multi-byte values are little-endian.
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kemu::base {
+
+// A read that did not fit: where it started and how many bytes it wanted.
+struct ReadError {
+    std::size_t offset = 0;
+    std::size_t wanted = 0;
+    bool operator==(const ReadError&) const = default;
+};
+
+template <typename T>
+using ReadResult = std::expected<T, ReadError>;
+
+class ByteReader {
+public:
+    ByteReader() = default;
+    explicit ByteReader(std::span<const std::uint8_t> data) : m_data(data) {}
+
+    ReadResult<std::uint8_t> u8();
+    ReadResult<std::uint16_t> u16();
+    ReadResult<std::uint32_t> u32();
+    ReadResult<std::uint64_t> u64();
+    ReadResult<std::int8_t> i8();
+    ReadResult<std::int16_t> i16();
+    ReadResult<std::int32_t> i32();
+    // The next n bytes, viewed in place.
+    ReadResult<std::span<const std::uint8_t>> bytes(std::size_t n);
+    // A u16 length followed by that many raw bytes.
+    ReadResult<std::string> string_u16();
+    ReadResult<void> skip(std::size_t n);
+    // Moves to an absolute offset; an offset past the end fails and leaves the position.
+    ReadResult<void> seek(std::size_t offset);
+
+    std::size_t position() const { return m_pos; }
+    std::size_t size() const { return m_data.size(); }
+    std::size_t remaining() const { return m_data.size() - m_pos; }
+    bool at_end() const { return m_pos == m_data.size(); }
+    std::span<const std::uint8_t> rest() const { return m_data.subspan(m_pos); }
+
+private:
+    template <typename T>
+    ReadResult<T> read_le();
+
+    std::span<const std::uint8_t> m_data;
+    std::size_t m_pos = 0;
+};
+
+// A write whose length prefix cannot hold the value (DECISIONS: never a wrapped length).
+struct LengthOverflow {
+    std::size_t length = 0;
+    std::size_t limit = 0;
+    bool operator==(const LengthOverflow&) const = default;
+};
+
+class ByteWriter {
+public:
+    void u8(std::uint8_t v) { m_buf.push_back(v); }
+    void u16(std::uint16_t v) { put_le(v, 2); }
+    void u32(std::uint32_t v) { put_le(v, 4); }
+    void u64(std::uint64_t v) { put_le(v, 8); }
+    void i8(std::int8_t v) { u8(static_cast<std::uint8_t>(v)); }
+    void i16(std::int16_t v) { u16(static_cast<std::uint16_t>(v)); }
+    void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
+    void bytes(std::span<const std::uint8_t> data) { m_buf.insert(m_buf.end(), data.begin(), data.end()); }
+    void bytes(std::string_view data) { m_buf.insert(m_buf.end(), data.begin(), data.end()); }
+    // A u16 length followed by the bytes; longer than 65535 bytes is refused and nothing is written.
+    std::expected<void, LengthOverflow> string_u16(std::string_view s);
+    // Overwrites two bytes already written (a length or count filled in afterwards).
+    void patch_u16(std::size_t offset, std::uint16_t v);
+    void patch_u32(std::size_t offset, std::uint32_t v);
+
+    std::size_t size() const { return m_buf.size(); }
+    const std::vector<std::uint8_t>& data() const { return m_buf; }
+    std::vector<std::uint8_t> take() { return std::move(m_buf); }
+
+private:
+    void put_le(std::uint64_t v, int width);
+    std::vector<std::uint8_t> m_buf;
+};
+
+}  // namespace kemu::base

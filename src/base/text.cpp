@@ -1,0 +1,101 @@
+#include "base/text.hpp"
+
+#include <cstdint>
+
+namespace kemu::base {
+namespace {
+
+// Length of the valid UTF-8 sequence starting at i, or 0 when the byte there does not start one.
+std::size_t valid_sequence_length(std::string_view s, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
+    const std::uint8_t lead = b(i);
+    if (lead < 0x80) return 1;
+    std::size_t len = 0;
+    std::uint8_t lo = 0x80, hi = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        len = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        len = 3;
+        if (lead == 0xE0) lo = 0xA0;        // overlong
+        if (lead == 0xED) hi = 0x9F;        // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        len = 4;
+        if (lead == 0xF0) lo = 0x90;        // overlong
+        if (lead == 0xF4) hi = 0x8F;        // past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (s.size() - i < len) return 0;
+    if (b(i + 1) < lo || b(i + 1) > hi) return 0;
+    for (std::size_t k = 2; k < len; ++k)
+        if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
+    return len;
+}
+
+void append_latin1(std::string& out, std::uint8_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t len = valid_sequence_length(bytes, i);
+        if (len == 0) return false;
+        i += len;
+    }
+    return true;
+}
+
+std::string decode_utf8_or_latin1(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t len = valid_sequence_length(bytes, i);
+        if (len == 0) {
+            append_latin1(out, static_cast<std::uint8_t>(bytes[i]));
+            ++i;
+        } else {
+            out.append(bytes.substr(i, len));
+            i += len;
+        }
+    }
+    return out;
+}
+
+std::string latin1_to_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) append_latin1(out, static_cast<std::uint8_t>(c));
+    return out;
+}
+
+std::optional<std::string> decode_utf8_strict(std::string_view bytes) {
+    if (!is_valid_utf8(bytes)) return std::nullopt;
+    return std::string(bytes);
+}
+
+std::string_view trim(std::string_view s) {
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+    while (!s.empty() && space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && space(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string strip_control(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        const auto u = static_cast<std::uint8_t>(c);
+        if (u < 0x20 || u == 0x7F) continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace kemu::base

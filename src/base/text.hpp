@@ -1,0 +1,30 @@
+#pragma once
+// Text decoding of files and names.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kemu::base {
+
+// Whether the bytes are well-formed UTF-8 (no overlongs, surrogates or code points past U+10FFFF).
+bool is_valid_utf8(std::string_view bytes);
+
+// Valid UTF-8 sequences are kept as they are; each byte that does not start a valid sequence is read
+// as Latin-1 and re-encoded. The result is always valid UTF-8.
+std::string decode_utf8_or_latin1(std::string_view bytes);
+
+// The whole text as Latin-1, byte for character (for readers that switch the whole file).
+std::string latin1_to_utf8(std::string_view bytes);
+
+// Strict UTF-8: the text itself, or nothing when it is not valid.
+std::optional<std::string> decode_utf8_strict(std::string_view bytes);
+
+// Trims ASCII white space at both ends.
+std::string_view trim(std::string_view s);
+
+// Removes line breaks and other control characters (names written into line-based records).
+std::string strip_control(std::string_view s);
+
+}  // namespace kemu::base

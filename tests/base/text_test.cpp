@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "base/text.hpp"
+
+namespace kemu::base {
+namespace {
+
+TEST(DecodeUtf8OrLatin1, KeepsValidSequencesAndMapsOnlyInvalidBytes) {
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},                        // valid UTF-8 stays
+        {"caf\xE9", "caf\xC3\xA9"},                            // Latin-1 e-acute
+        {"\xC3\xA9 and \xE9", "\xC3\xA9 and \xC3\xA9"},        // mixed: per sequence, not whole file
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                      // overlong is two Latin-1 bytes
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},          // surrogate is invalid
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},              // four-byte sequence
+        {"\xE2\x82", "\xC3\xA2\xC2\x82"},                      // truncated at end
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decode_utf8_or_latin1(c.in), c.out) << c.in;
+        EXPECT_TRUE(is_valid_utf8(decode_utf8_or_latin1(c.in)));
+    }
+}
+
+TEST(DecodeUtf8Strict, RefusesInvalidText) {
+    EXPECT_EQ(decode_utf8_strict("ok \xC3\xA9").value(), "ok \xC3\xA9");
+    EXPECT_FALSE(decode_utf8_strict("bad \xE9").has_value());
+    EXPECT_EQ(latin1_to_utf8("\xE9\x41"), "\xC3\xA9" "A");
+}
+
+TEST(TextHelpers, TrimAndStripControl) {
+    EXPECT_EQ(trim("  a b \t\r\n"), "a b");
+    EXPECT_EQ(trim(" \t "), "");
+    EXPECT_EQ(strip_control("Na\nme\r\x01\x7F!"), "Name!");
+}
+
+}  // namespace
+}  // namespace kemu::base
