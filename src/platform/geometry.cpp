@@ -1,0 +1,118 @@
+#include "platform/geometry.hpp"
+
+#include <charconv>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "base/text.hpp"
+
+namespace kemu::platform {
+namespace {
+
+// Decimal with an optional leading sign; `allow_minus` only for signed fields.
+template <typename T>
+std::optional<T> parse_decimal(std::string_view s, bool allow_minus) {
+    if (!s.empty() && s.front() == '+') {
+        s.remove_prefix(1);
+        if (!s.empty() && (s.front() == '-' || s.front() == '+')) return std::nullopt;
+    } else if (!s.empty() && s.front() == '-' && !allow_minus) {
+        return std::nullopt;
+    }
+    if (s.empty()) return std::nullopt;
+    T value{};
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::string WindowGeometry::encode(const WindowGeometry& geometry) {
+    std::string text = fmt::format("width={}\nheight={}\n", geometry.width, geometry.height);
+    if (geometry.position) text += fmt::format("x={}\ny={}\n", geometry.position->x, geometry.position->y);
+    text += fmt::format("maximized={}\n", geometry.maximized ? 1 : 0);
+    return text;
+}
+
+std::optional<WindowGeometry> WindowGeometry::decode(std::string_view text) {
+    std::optional<std::int32_t> x;
+    std::optional<std::int32_t> y;
+    std::optional<std::uint32_t> width;
+    std::optional<std::uint32_t> height;
+    bool maximized = false;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        const auto eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        // Trimming also drops the carriage return of a CRLF line end.
+        const auto key = base::trim(line.substr(0, eq));
+        const auto value = base::trim(line.substr(eq + 1));
+        // A bad value unsets the key, even when an earlier line had set it.
+        if (key == "x") x = parse_decimal<std::int32_t>(value, true);
+        else if (key == "y") y = parse_decimal<std::int32_t>(value, true);
+        else if (key == "width") width = parse_decimal<std::uint32_t>(value, false);
+        else if (key == "height") height = parse_decimal<std::uint32_t>(value, false);
+        else if (key == "maximized") maximized = value == "1";
+    }
+    if (!width || !height) return std::nullopt;
+    WindowGeometry geometry;
+    geometry.width = std::max(*width, kMinWindowWidth);
+    geometry.height = std::max(*height, kMinWindowHeight);
+    if (x && y) geometry.position = WindowPosition{*x, *y};
+    geometry.maximized = maximized;
+    return geometry;
+}
+
+std::optional<WindowPosition> position_on_monitors(WindowPosition position, std::uint32_t width,
+                                                   std::uint32_t /*height*/, std::span<const MonitorRect> monitors) {
+    if (monitors.empty()) return position;
+    const std::int64_t x = position.x;
+    const std::int64_t y = position.y;
+    for (const auto& m : monitors) {
+        const std::int64_t mx = m.x;
+        const std::int64_t my = m.y;
+        if (mx + m.width > x && x + width > mx && my + m.height > y && y + 32 > my) return position;
+    }
+    return std::nullopt;
+}
+
+std::array<std::uint8_t, kIconSide * kIconSide * 4> window_icon() {
+    std::array<std::uint8_t, kIconSide * kIconSide * 4> pixels{};
+    // Outer half-width: the shield's silhouette, square at the top and tapering to a point.
+    const auto outer = [](int i) {
+        if (i < 2 || i > 29) return 0;
+        if (i <= 15) return 13;
+        return ((13 * (30 - i)) / 2) / 7;
+    };
+    // Inner half-width: where the rim ends and the field begins.
+    const auto inner = [](int i) {
+        if (i <= 13) return 13;
+        if (i <= 27) return ((13 * (28 - i)) / 2) / 7;
+        return 0;
+    };
+    for (int i = 0; i < kIconSide; ++i) {
+        for (int k = 0; k < kIconSide; ++k) {
+            const int e = std::abs(2 * k - 31);
+            const int d = e / 2;
+            const int b = outer(i);
+            if (d >= b) continue;
+            std::array<std::uint8_t, 3> rgb{128, 20, 28};
+            if (i < 4 || d >= inner(i) || d >= b - 2) {
+                rgb = {212, 170, 62};
+            } else if (i >= 6 && i <= 25 && (e <= 1 || (i == 11 && e < 10))) {
+                rgb = {224, 228, 236};
+            }
+            auto* px = &pixels[static_cast<std::size_t>((i * kIconSide + k) * 4)];
+            px[0] = rgb[0];
+            px[1] = rgb[1];
+            px[2] = rgb[2];
+            px[3] = 255;
+        }
+    }
+    return pixels;
+}
+
+}  // namespace kemu::platform

@@ -1,0 +1,307 @@
+// The event loop and window on SDL2.
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "platform/app.hpp"
+#include "platform/run.hpp"
+#include "platform/sdl_keys.hpp"
+
+namespace kemu::platform {
+namespace {
+
+bool env_set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Wayland when a Wayland display is announced, with X11 as the fallback; an explicit SDL_VIDEODRIVER wins.
+void choose_video_driver() {
+    if (env_set("SDL_VIDEODRIVER")) return;
+    const bool wayland = env_set("WAYLAND_DISPLAY") || env_set("WAYLAND_SOCKET");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "wayland,x11" : "x11");
+}
+
+// Shared between the loop and every waker, so a wake that races the end of the loop is dropped instead of
+// touching a queue that no longer exists.
+struct WakeTarget {
+    std::mutex mutex;
+    bool alive = true;
+    Uint32 event_type = 0;
+};
+
+class SdlWaker final : public Waker {
+public:
+    explicit SdlWaker(std::shared_ptr<WakeTarget> target) : m_target(std::move(target)) {}
+    void wake() override {
+        std::lock_guard lock(m_target->mutex);
+        if (!m_target->alive) return;
+        SDL_Event event{};
+        event.type = m_target->event_type;
+        SDL_PushEvent(&event);  // a full queue drops the wake; the caller's flag keeps the next one coming
+    }
+
+private:
+    std::shared_ptr<WakeTarget> m_target;
+};
+
+class SdlWindow final : public Window {
+public:
+    explicit SdlWindow(SDL_Window* window) : m_window(window) {}
+    ~SdlWindow() override { SDL_DestroyWindow(m_window); }
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    void set_title(std::string_view title) override { SDL_SetWindowTitle(m_window, std::string(title).c_str()); }
+    WindowState state() const override {
+        const Uint32 flags = SDL_GetWindowFlags(m_window);
+        return {(flags & SDL_WINDOW_MAXIMIZED) != 0, (flags & SDL_WINDOW_FULLSCREEN) != 0,
+                (flags & SDL_WINDOW_MINIMIZED) != 0};
+    }
+    void set_fullscreen(bool on) override {
+        if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            spdlog::warn("platform: fullscreen change failed e={}", SDL_GetError());
+        }
+    }
+    PhysicalSize inner_size() const override {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSizeInPixels(m_window, &w, &h);
+        return {static_cast<std::uint32_t>(std::max(w, 0)), static_cast<std::uint32_t>(std::max(h, 0))};
+    }
+    SDL_Window* native() const override { return m_window; }
+
+    // Physical pixels per logical unit (1 on X11; the output scale on Wayland).
+    double pixel_ratio() const {
+        int lw = 0;
+        int lh = 0;
+        SDL_GetWindowSize(m_window, &lw, &lh);
+        const auto size = inner_size();
+        return lw > 0 ? static_cast<double>(size.width) / lw : 1.0;
+    }
+
+private:
+    SDL_Window* m_window;
+};
+
+class SdlWindowSystem final : public WindowSystem {
+public:
+    std::vector<MonitorRect> monitors() override {
+        std::vector<MonitorRect> list;
+        const int count = SDL_GetNumVideoDisplays();
+        for (int i = 0; i < count; ++i) {
+            SDL_Rect r{};
+            if (SDL_GetDisplayBounds(i, &r) != 0 || r.w <= 0 || r.h <= 0) continue;
+            list.push_back({r.x, r.y, static_cast<std::uint32_t>(r.w), static_cast<std::uint32_t>(r.h)});
+        }
+        return list;
+    }
+
+    std::expected<std::shared_ptr<Window>, std::string> create_window(const WindowAttributes& a) override {
+        // The GPU layer makes an OpenGL ES 3.0 context through EGL on this window.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+        if (a.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+        if (a.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        const bool physical = std::holds_alternative<PhysicalSize>(a.inner_size);
+        const auto [w, h] = physical ? std::pair{std::get<PhysicalSize>(a.inner_size).width,
+                                                 std::get<PhysicalSize>(a.inner_size).height}
+                                     : std::pair{std::get<LogicalSize>(a.inner_size).width,
+                                                 std::get<LogicalSize>(a.inner_size).height};
+        const int x = a.position ? a.position->x : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
+        const int y = a.position ? a.position->y : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
+        SDL_Window* raw = SDL_CreateWindow(a.title.c_str(), x, y, static_cast<int>(w), static_cast<int>(h), flags);
+        if (raw == nullptr) return std::unexpected(fmt::format("failed to create window: {}", SDL_GetError()));
+        auto window = std::make_shared<SdlWindow>(raw);
+
+        // SDL sizes windows in logical units; convert the physical sizes on scaled outputs.
+        const double ratio = window->pixel_ratio();
+        const auto logical = [ratio](std::uint32_t v) { return static_cast<int>(v / (ratio > 0 ? ratio : 1.0)); };
+        SDL_SetWindowMinimumSize(raw, logical(a.min_inner_size.width), logical(a.min_inner_size.height));
+        if (physical && ratio != 1.0) SDL_SetWindowSize(raw, logical(w), logical(h));
+
+        if (!a.icon_rgba.empty()) {
+            SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<std::uint8_t*>(a.icon_rgba.data()), kIconSide, kIconSide, 32, kIconSide * 4,
+                SDL_PIXELFORMAT_RGBA32);
+            if (icon != nullptr) {
+                SDL_SetWindowIcon(raw, icon);
+                SDL_FreeSurface(icon);
+            }
+        }
+        SDL_ShowWindow(raw);
+        return window;
+    }
+};
+
+Modifiers modifiers_of(Uint16 mod) {
+    return {(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0};
+}
+
+MouseButton mouse_button(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return {MouseButton::Kind::Left, 0};
+        case SDL_BUTTON_RIGHT: return {MouseButton::Kind::Right, 0};
+        case SDL_BUTTON_MIDDLE: return {MouseButton::Kind::Middle, 0};
+        case SDL_BUTTON_X1: return {MouseButton::Kind::Back, 0};
+        case SDL_BUTTON_X2: return {MouseButton::Kind::Forward, 0};
+        default: return {MouseButton::Kind::Other, button};
+    }
+}
+
+// Feeds one SDL event to the adapter.
+class Dispatcher {
+public:
+    Dispatcher(App& app, Uint32 wake_type) : m_app(app), m_wake_type(wake_type) {}
+
+    void set_window(std::shared_ptr<Window> window) { m_window = std::dynamic_pointer_cast<SdlWindow>(window); }
+
+    void dispatch(const SDL_Event& ev) {
+        if (ev.type == m_wake_type) {
+            m_app.woken();
+            return;
+        }
+        switch (ev.type) {
+            case SDL_QUIT:  // a termination signal: treated as the close button
+                m_app.window_event(window_event::CloseRequested{});
+                break;
+            case SDL_WINDOWEVENT: window(ev.window); break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                sync_modifiers(ev.key.keysym.mod);
+                const auto& sym = ev.key.keysym;
+                m_app.window_event(window_event::Keyboard{
+                    sdl::physical_code(sym.scancode),
+                    sdl::logical_key(sym.scancode, sym.sym, (sym.mod & KMOD_NUM) != 0),
+                    ev.type == SDL_KEYDOWN});
+                break;
+            }
+            case SDL_TEXTINPUT: m_app.window_event(window_event::TextTyped{ev.text.text}); break;
+            case SDL_MOUSEMOTION: {
+                const double r = ratio();
+                m_app.window_event(window_event::CursorMoved{ev.motion.x * r, ev.motion.y * r});
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                sync_modifiers(static_cast<Uint16>(SDL_GetModState()));
+                const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                m_app.window_event(window_event::Wheel{ev.wheel.preciseX * flip, ev.wheel.preciseY * flip});
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                sync_modifiers(static_cast<Uint16>(SDL_GetModState()));
+                m_app.window_event(
+                    window_event::Button{mouse_button(ev.button.button), ev.type == SDL_MOUSEBUTTONDOWN});
+                break;
+            default: break;
+        }
+    }
+
+private:
+    void window(const SDL_WindowEvent& w) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                const auto size = m_window ? m_window->inner_size() : PhysicalSize{};
+                m_app.window_event(window_event::Resized{size.width, size.height});
+                break;
+            }
+            case SDL_WINDOWEVENT_MOVED: m_app.window_event(window_event::Moved{w.data1, w.data2}); break;
+            case SDL_WINDOWEVENT_CLOSE: m_app.window_event(window_event::CloseRequested{}); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: m_app.window_event(window_event::FocusLost{}); break;
+            case SDL_WINDOWEVENT_HIDDEN: m_app.window_event(window_event::Occluded{}); break;
+            case SDL_WINDOWEVENT_EXPOSED: m_app.window_event(window_event::RedrawRequested{}); break;
+            default: break;
+        }
+    }
+
+    // SDL has no modifiers event of its own: the state travels with key events.
+    void sync_modifiers(Uint16 mod) {
+        const auto modifiers = modifiers_of(mod);
+        if (modifiers == m_modifiers) return;
+        m_modifiers = modifiers;
+        m_app.window_event(window_event::ModifiersChanged{modifiers});
+    }
+
+    double ratio() const { return m_window ? m_window->pixel_ratio() : 1.0; }
+
+    App& m_app;
+    Uint32 m_wake_type;
+    std::shared_ptr<SdlWindow> m_window;
+    Modifiers m_modifiers;
+};
+
+}  // namespace
+
+std::optional<std::string> clipboard_text() {
+    if (SDL_HasClipboardText() != SDL_TRUE) return std::nullopt;
+    char* text = SDL_GetClipboardText();
+    if (text == nullptr) return std::nullopt;
+    std::string owned = text;
+    SDL_free(text);
+    return owned;
+}
+
+void set_clipboard_text(std::string_view text) { SDL_SetClipboardText(std::string(text).c_str()); }
+
+std::expected<void, std::string> run(std::unique_ptr<AppHandler> handler) {
+    // 1. The event loop: the desktop connection and the wake event.
+    choose_video_driver();
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    // One close request per click: the window's close event, not an extra quit event after it.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::string error = fmt::format("failed to create the event loop: {}", SDL_GetError());
+        handler.reset();
+        return std::unexpected(std::move(error));
+    }
+    auto target = std::make_shared<WakeTarget>();
+    target->event_type = SDL_RegisterEvents(1);
+    spdlog::info("platform: event loop ready driver={}", SDL_GetCurrentVideoDriver());
+
+    // 2. Start the application, then create its window (the one resume of a desktop session).
+    handler->start(std::make_shared<SdlWaker>(target));
+    std::optional<App> app;
+    app.emplace(
+        std::move(handler), [](std::chrono::nanoseconds d) { std::this_thread::sleep_for(d); },
+        [] { return std::chrono::steady_clock::now(); });
+    Dispatcher dispatcher(*app, target->event_type);
+    SdlWindowSystem system;
+    std::expected<void, std::string> result = app->resumed(system);
+    if (!result) spdlog::error("platform: {}", result.error());
+    dispatcher.set_window(app->window());
+
+    // 3. Events first, then one redraw, over and over: the window is redrawn continuously.
+    SDL_Event event;
+    while (result && !app->exit_requested()) {
+        if (SDL_PollEvent(&event) != 0) {
+            dispatcher.dispatch(event);
+            continue;
+        }
+        app->window_event(window_event::RedrawRequested{});
+    }
+
+    // 4. Drop the application (and with it the window) before the library goes away; late wakes are lost.
+    {
+        std::lock_guard lock(target->mutex);
+        target->alive = false;
+    }
+    dispatcher.set_window(nullptr);
+    app.reset();
+    SDL_Quit();
+    return result;
+}
+
+}  // namespace kemu::platform

@@ -1,0 +1,68 @@
+#pragma once
+// The one top-level window, as the application and the renderer see it. The windowing library stays behind
+// this interface; the renderer reaches the native handle through a forward declaration only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/geometry.hpp"
+
+struct SDL_Window;
+
+namespace kemu::platform {
+
+struct WindowState {
+    bool maximized = false;
+    bool fullscreen = false;  // any fullscreen mode
+    bool minimized = false;
+};
+
+struct PhysicalSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    friend bool operator==(const PhysicalSize&, const PhysicalSize&) = default;
+};
+// A size the windowing layer scales by the monitor's scale factor.
+struct LogicalSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    friend bool operator==(const LogicalSize&, const LogicalSize&) = default;
+};
+
+// What a new window is made with.
+struct WindowAttributes {
+    std::string title;
+    std::vector<std::uint8_t> icon_rgba;  // kIconSide x kIconSide RGBA; empty: no icon
+    PhysicalSize min_inner_size;
+    std::variant<LogicalSize, PhysicalSize> inner_size;
+    std::optional<WindowPosition> position;  // none: the window manager places the window
+    bool maximized = false;
+    bool fullscreen = false;  // borderless, on the current monitor
+
+    friend bool operator==(const WindowAttributes&, const WindowAttributes&) = default;
+};
+
+// Title "Vandel", the shield icon, the minimum size, and the saved geometry when there is one.
+WindowAttributes window_attributes(const std::optional<WindowGeometry>& geometry, bool fullscreen);
+
+class Window {
+public:
+    virtual ~Window() = default;
+    virtual void set_title(std::string_view title) = 0;
+    virtual WindowState state() const = 0;
+    // Borderless fullscreen on the window's current monitor, or back to a normal window.
+    virtual void set_fullscreen(bool on) = 0;
+    virtual PhysicalSize inner_size() const = 0;
+    // The native window, for the GPU layer; null for windows that have none (tests).
+    virtual SDL_Window* native() const = 0;
+};
+
+// The plain-text clipboard of the desktop; none when it holds no text. UI thread only.
+std::optional<std::string> clipboard_text();
+void set_clipboard_text(std::string_view text);
+
+}  // namespace kemu::platform
