@@ -1,0 +1,26 @@
+#include "graphics/backend.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include "graphics/gpu/gpu.hpp"
+
+namespace kemu::graphics {
+
+void log_api_fallback(GraphicsApi api, const RendererError& error) {
+    spdlog::warn("graphics: requested graphics API is not available, using the automatic choice api={} error={}",
+                 to_string(api), debug_string(error));
+}
+
+std::expected<std::unique_ptr<gpu::Device>, RendererError> open_backend(SDL_Window* window, GraphicsApi api) {
+    switch (api) {
+        case GraphicsApi::Vulkan:
+        case GraphicsApi::DirectX12: return std::unexpected(RendererError::no_adapter());
+        case GraphicsApi::Auto:
+        case GraphicsApi::OpenGl: break;
+    }
+    auto device = gpu::Device::open(window);
+    if (!device) return std::unexpected(RendererError::create_surface(device.error()));
+    return std::move(*device);
+}
+
+}  // namespace kemu::graphics

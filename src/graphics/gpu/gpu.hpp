@@ -1,0 +1,270 @@
+#pragma once
+// Our narrow GPU layer over OpenGL ES 3.0, shaped after the WebGPU-style interface the renderer is written
+// against: a device (the GL context SDL creates on the window), textures, vertex buffers, pipelines (a shader
+// program plus its blend state), render passes with scissors, the window surface, and read-back of pixels.
+// Nothing of GL or SDL leaks out of this header: GL object names are plain integers.
+//
+// Orientation: every texture holds its top row first, render targets included. Passes flip clip-space y so
+// that drawing into a texture stores the picture top row first, and the surface's present step flips it back
+// for the window. Read-back therefore yields rows top to bottom.
+//
+// Everything here runs on the UI thread, with the device's context current.
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SDL_Window;
+
+namespace kemu::graphics::gpu {
+
+enum class TextureFormat : std::uint8_t {
+    Rgba8Unorm,
+    Rgba8UnormSrgb,
+};
+
+bool is_srgb(TextureFormat format);
+// The format with sRGB decoding removed; a linear format stays as it is.
+TextureFormat linear_twin(TextureFormat format);
+std::string_view to_string(TextureFormat format);
+
+enum class Filter : std::uint8_t { Nearest, Linear };
+
+enum class PresentMode : std::uint8_t { Fifo, Mailbox, Immediate };
+
+// What the adapter is: the back end's name, the GL_RENDERER string, and whether it is a software rasteriser.
+struct AdapterInfo {
+    std::string backend;
+    std::string name;
+    bool software = false;
+    // Textures can be viewed in their format's linear twin (see Texture::raw_view in the renderer).
+    bool view_formats = true;
+};
+
+struct Limits {
+    std::uint32_t max_texture_dimension_2d = 2048;
+    std::uint64_t max_buffer_size = 268435456;
+};
+
+// A texture and the sampler state it is read with (the "bind group" of the renderer's terms).
+// Deleting it releases the GL objects.
+class TextureObject {
+public:
+    TextureObject(std::string label, std::uint32_t width, std::uint32_t height, TextureFormat format,
+                  Filter filter, bool render_target);
+    ~TextureObject();
+    TextureObject(const TextureObject&) = delete;
+    TextureObject& operator=(const TextureObject&) = delete;
+
+    const std::string& label() const { return m_label; }
+    std::uint32_t width() const { return m_width; }
+    std::uint32_t height() const { return m_height; }
+    TextureFormat format() const { return m_format; }
+    Filter filter() const { return m_filter; }
+    bool render_target() const { return m_render_target; }
+    std::uint32_t gl_name() const { return m_texture; }
+    // The framebuffer object drawing into this texture; made on first use.
+    std::uint32_t framebuffer();
+
+    // Writes a block of RGBA8 pixels (rows top first, width x 4 bytes each) at (x, y).
+    void write(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
+               std::span<const std::uint8_t> pixels);
+
+private:
+    std::string m_label;
+    std::uint32_t m_width;
+    std::uint32_t m_height;
+    TextureFormat m_format;
+    Filter m_filter;
+    bool m_render_target;
+    std::uint32_t m_texture = 0;
+    std::uint32_t m_framebuffer = 0;
+};
+
+// A vertex buffer of a fixed size.
+class Buffer {
+public:
+    Buffer(std::string label, std::uint64_t size);
+    ~Buffer();
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+
+    const std::string& label() const { return m_label; }
+    std::uint64_t size() const { return m_size; }
+    std::uint32_t gl_name() const { return m_buffer; }
+    void write(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+
+private:
+    std::string m_label;
+    std::uint64_t m_size;
+    std::uint32_t m_buffer = 0;
+};
+
+enum class Blend : std::uint8_t {
+    // colour: src * src.a + dst * (1 - src.a); alpha: src + dst * (1 - src.a)
+    Alpha,
+    // colour: src * dst; alpha: dst kept
+    Multiply,
+    // no blending: the source replaces the target
+    Replace,
+};
+
+// One vertex attribute: `components` f32 at `offset` bytes into each vertex.
+struct VertexAttribute {
+    std::uint32_t location;
+    std::uint32_t components;
+    std::uint32_t offset;
+};
+
+struct PipelineDesc {
+    std::string label;
+    std::string vertex_source;    // GLSL ES 3.00
+    std::string fragment_source;  // GLSL ES 3.00; samples `u_texture` (unit 0)
+    std::uint32_t stride = 0;
+    std::vector<VertexAttribute> attributes;
+    Blend blend = Blend::Alpha;
+};
+
+// A linked program, its vertex layout and its blend state.
+class Pipeline {
+public:
+    ~Pipeline();
+    Pipeline(const Pipeline&) = delete;
+    Pipeline& operator=(const Pipeline&) = delete;
+
+    // Compiles and links; the error is the compiler's or linker's log.
+    static std::expected<std::unique_ptr<Pipeline>, std::string> create(PipelineDesc desc);
+
+    const PipelineDesc& desc() const { return m_desc; }
+    std::uint32_t gl_program() const { return m_program; }
+    std::uint32_t gl_vertex_array() const { return m_vertex_array; }
+
+private:
+    explicit Pipeline(PipelineDesc desc) : m_desc(std::move(desc)) {}
+    PipelineDesc m_desc;
+    std::uint32_t m_program = 0;
+    std::uint32_t m_vertex_array = 0;
+};
+
+struct ClearColor {
+    float r, g, b, a;
+};
+
+struct ScissorRect {
+    std::uint32_t x, y, w, h;
+};
+
+// A render pass into one texture: cleared on begin, drawn into until it is destroyed.
+class RenderPass {
+public:
+    RenderPass(std::string label, TextureObject& target, std::optional<ClearColor> clear);
+    RenderPass(const RenderPass&) = delete;
+    RenderPass& operator=(const RenderPass&) = delete;
+
+    const std::string& label() const { return m_label; }
+    std::uint32_t width() const { return m_width; }
+    std::uint32_t height() const { return m_height; }
+
+    void set_pipeline(const Pipeline& pipeline);
+    // None turns the scissor test off.
+    void set_scissor(std::optional<ScissorRect> scissor);
+    void set_texture(const TextureObject& texture);
+    void set_vertex_buffer(const Buffer& buffer);
+    void draw(std::uint32_t first_vertex, std::uint32_t vertex_count);
+
+private:
+    void apply_attributes();
+    std::string m_label;
+    std::uint32_t m_width;
+    std::uint32_t m_height;
+    const Pipeline* m_pipeline = nullptr;
+    const Buffer* m_vertex_buffer = nullptr;
+    bool m_attributes_stale = true;
+};
+
+// Surface configuration, as the renderer keeps it.
+struct SurfaceConfig {
+    TextureFormat format = TextureFormat::Rgba8UnormSrgb;
+    std::uint32_t width = 1;
+    std::uint32_t height = 1;
+    PresentMode present_mode = PresentMode::Fifo;
+    std::uint32_t desired_maximum_frame_latency = 1;
+    bool copy_source = true;
+};
+
+struct SurfaceCapabilities {
+    std::vector<TextureFormat> formats;
+    std::vector<PresentMode> present_modes;
+    bool copy_source = true;
+};
+
+enum class AcquireStatus : std::uint8_t { Success, Suboptimal, Timeout, Occluded, Outdated, Lost, Validation };
+
+// The GL context on the window, plus the window surface. The frame is drawn into an sRGB texture (so blending
+// happens in linear light) and copied to the window with the sRGB encoding done in the shader when presented.
+class Device {
+public:
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // Creates the context on the window (made with SDL_WINDOW_OPENGL and a GL ES 3.0 profile).
+    static std::expected<std::unique_ptr<Device>, std::string> open(SDL_Window* window);
+
+    const AdapterInfo& adapter() const { return m_adapter; }
+    const Limits& limits() const { return m_limits; }
+    void make_current();
+
+    SurfaceCapabilities surface_capabilities() const;
+    void configure_surface(const SurfaceConfig& config);
+    // The texture to draw this frame into; valid until present.
+    std::expected<TextureObject*, AcquireStatus> acquire();
+    void present();
+
+    std::shared_ptr<TextureObject> create_texture(std::string label, std::uint32_t width, std::uint32_t height,
+                                                  TextureFormat format, Filter filter, bool render_target,
+                                                  std::span<const std::uint8_t> pixels = {});
+
+    // Reads a rectangle of a texture as RGBA8 rows, top first (blocking; for tests and tools).
+    std::vector<std::uint8_t> read_pixels(TextureObject& texture, std::uint32_t x, std::uint32_t y,
+                                          std::uint32_t w, std::uint32_t h);
+
+private:
+    Device() = default;
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+    AdapterInfo m_adapter;
+    Limits m_limits;
+    SurfaceConfig m_config;
+    std::shared_ptr<TextureObject> m_frame;
+    std::unique_ptr<Pipeline> m_present_pipeline;
+    int m_swap_interval = -2;
+};
+
+// A pixel read-back that never stalls the frame: start() records the copy into a pixel-pack buffer,
+// and try_map() a frame or more later hands the rows over (top first) once the GPU is done with them.
+class Readback {
+public:
+    Readback(TextureObject& texture, std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h);
+    ~Readback();
+    Readback(const Readback&) = delete;
+    Readback& operator=(const Readback&) = delete;
+
+    std::uint32_t width() const { return m_width; }
+    std::uint32_t height() const { return m_height; }
+    // The pixels when the copy has finished; none while it is still in flight. `wait` blocks until it is done.
+    std::optional<std::vector<std::uint8_t>> try_map(bool wait = false);
+
+private:
+    std::uint32_t m_width;
+    std::uint32_t m_height;
+    std::uint32_t m_buffer = 0;
+    void* m_fence = nullptr;
+};
+
+}  // namespace kemu::graphics::gpu

@@ -1,0 +1,32 @@
+#pragma once
+// Which GPU back ends the renderer may use, as chosen in the settings.
+
+#include <cstdint>
+#include <string_view>
+
+namespace kemu::graphics {
+
+enum class GraphicsApi : std::uint8_t {
+    Auto = 0,
+    Vulkan = 1,
+    DirectX12 = 2,
+    OpenGl = 3,
+};
+
+// The variant's name, as logged in the field `api`.
+std::string_view to_string(GraphicsApi api);
+
+namespace hd {
+
+// The map's pixel-art upscaling filter.
+enum class HdMode : std::uint8_t {
+    Off = 0,
+    Xbr = 1,
+    Omni = 2,
+};
+
+std::string_view to_string(HdMode mode);
+
+}  // namespace hd
+
+}  // namespace kemu::graphics
