@@ -1,0 +1,39 @@
+#include "client/app/graphics_marker.hpp"
+
+#include <fstream>
+#include <system_error>
+
+#include <spdlog/spdlog.h>
+
+namespace vandel::app {
+
+GraphicsChoice choose_graphics_api(std::uint8_t& setting, const std::filesystem::path& config_dir,
+                                   MarkerCountdown& countdown) {
+    GraphicsChoice choice;
+    if (setting == 0) return choice;
+    const auto marker = config_dir / kGraphicsMarkerFile;
+    std::error_code ec;
+    if (std::filesystem::exists(marker, ec)) {
+        spdlog::warn("the last start on this graphics API never drew; back to Auto api={}", setting);
+        setting = 0;
+        choice.fell_back = true;
+        std::filesystem::remove(marker, ec);
+        return choice;
+    }
+    std::filesystem::create_directories(config_dir, ec);
+    // Written in place: only its existence is ever read.
+    std::ofstream(marker, std::ios::binary | std::ios::trunc) << static_cast<unsigned>(setting);
+    countdown.count = 0;
+    choice.api = setting;
+    return choice;
+}
+
+void tick_marker(MarkerCountdown& countdown, const std::filesystem::path& config_dir) {
+    if (!countdown.count) return;
+    if (++*countdown.count < kMarkerRedraws) return;
+    countdown.count.reset();
+    std::error_code ec;
+    std::filesystem::remove(config_dir / kGraphicsMarkerFile, ec);
+}
+
+}  // namespace vandel::app
