@@ -1,0 +1,62 @@
+#pragma once
+// Reading whole text files and replacing files without ever leaving a torn one in their place.
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace vandel::persist {
+
+namespace fs = std::filesystem;
+
+// Errors of our own, beside the operating system's.
+enum class PersistErrc {
+    // A per-character record that failed to read this run (the record guard).
+    BlobUnreadableThisSession = 1,
+    // Any other file that failed to read this run and could not be moved aside.
+    FileUnreadableThisSession,
+    // Secrets are never written into the assets directory.
+    SecretsOutsideConfig,
+};
+std::error_code make_error_code(PersistErrc e);
+
+// A whole file: its bytes, none when it does not exist, or the error of any other failure.
+using ReadResult = std::expected<std::optional<std::string>, std::error_code>;
+
+ReadResult read_bytes(const fs::path& path);
+
+// A text file: valid UTF-8 sequences stay as they are, each byte outside one is read as Latin-1.
+ReadResult read_text(const fs::path& path);
+
+// A text file that must be UTF-8: text that is not counts as a failure (illegal_byte_sequence).
+ReadResult read_strict_text(const fs::path& path);
+
+// The sibling a replacement is written to first: the extension replaced by `tmp`.
+fs::path tmp_sibling(const fs::path& target);
+
+// Who may read a replaced file.
+enum class FileAccess {
+    Default,    // 0666 before the process's umask
+    OwnerOnly,  // 0600 from the first byte: for secrets
+};
+
+// Replaces `target` through its temporary sibling: the parents are created (0700), the sibling is made
+// afresh without following links (a stale one is removed first), written, forced to disk and renamed over
+// the target, and the directory is forced to disk. After any failure the sibling is gone and the old file
+// is untouched. A path guarded this session (set_aside_unreadable) is refused.
+std::expected<void, std::error_code> replace_file(const fs::path& target, std::string_view bytes,
+                                                  FileAccess access = FileAccess::Default);
+
+// A file that exists but could not be read or decoded is never lost: it is moved to a `.bad` sibling so
+// that the next save starts afresh; when the move fails, the path is guarded and nothing is saved over it
+// for the rest of the run. Logs WARN under `area`.
+void set_aside_unreadable(const fs::path& path, std::string_view area, std::error_code why);
+bool is_guarded(const fs::path& path);
+
+}  // namespace vandel::persist
+
+template <>
+struct std::is_error_code_enum<vandel::persist::PersistErrc> : std::true_type {};

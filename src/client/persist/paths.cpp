@@ -1,0 +1,139 @@
+#include "client/persist/paths.hpp"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "base/assets_dir.hpp"
+#include "base/text.hpp"
+
+namespace vandel::persist {
+namespace {
+
+// A variable counts only when it is set, valid Unicode and not empty.
+std::optional<std::string> usable_env(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0' || !kemu::base::is_valid_utf8(value)) return std::nullopt;
+    return std::string(value);
+}
+
+std::optional<std::string> password_database_home() {
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    while (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE) {
+        buffer.resize(buffer.size() * 2);
+    }
+    if (found == nullptr || found->pw_dir == nullptr || *found->pw_dir == '\0') return std::nullopt;
+    return std::string(found->pw_dir);
+}
+
+// Step over one character: a valid UTF-8 sequence, or a single byte that does not start one.
+std::size_t character_length(std::string_view s, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    std::size_t length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+    else return 1;
+    if (length > s.size() - i) return 1;
+    if (!kemu::base::is_valid_utf8(s.substr(i, length))) return 1;
+    return length;
+}
+
+bool keeps_character(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == ' ';
+}
+
+fs::path per_character_file(std::string_view dir, std::string_view world, std::string_view character,
+                            std::string_view extension) {
+    return config_dir() / dir / sanitize_path_segment(world) /
+           (sanitize_path_segment(character) + "." + std::string(extension));
+}
+
+}  // namespace
+
+ConfigLocation locate_config_dir() {
+    if (auto local = usable_env("LOCALAPPDATA")) return {fs::path(*local) / "Vandel", false};
+    if (auto xdg = usable_env("XDG_CONFIG_HOME")) return {fs::path(*xdg) / "Vandel", false};
+    if (auto home = usable_env("HOME")) return {fs::path(*home) / ".config" / "Vandel", false};
+    // Without the variables, the account's own home still keeps secrets out of the shared assets tree.
+    if (auto home = password_database_home()) return {fs::path(*home) / ".config" / "Vandel", false};
+    return {resolve_assets_dir(), true};
+}
+
+fs::path config_dir() { return locate_config_dir().dir; }
+
+fs::path resolve_assets_dir() { return kemu::base::assets_dir(); }
+
+std::string sanitize_path_segment(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (std::size_t i = 0; i < name.size();) {
+        const std::size_t length = character_length(name, i);
+        out.push_back(length == 1 && keeps_character(name[i]) ? name[i] : '_');
+        i += length;
+    }
+    if (out.find_first_not_of(' ') == std::string::npos) return "unknown";
+    return out;
+}
+
+fs::path char_blob_path(std::string_view world, std::string_view character, std::string_view name) {
+    return config_dir() / "blobs" / "char" / sanitize_path_segment(world) / sanitize_path_segment(character) /
+           (sanitize_path_segment(name) + ".txt");
+}
+
+fs::path client_blob_path_in(const fs::path& dir, std::string_view name) {
+    return dir / "blobs" / "client" / (sanitize_path_segment(name) + ".txt");
+}
+
+fs::path hotkeys_path_for(std::string_view world, std::string_view character) {
+    return per_character_file("hotkeys", world, character, "txt");
+}
+fs::path action_bar_path_for(std::string_view world, std::string_view character) {
+    return per_character_file("actionbar", world, character, "txt");
+}
+fs::path dock_path_for(std::string_view world, std::string_view character) {
+    return per_character_file("dock", world, character, "txt");
+}
+fs::path map_marks_path_for(std::string_view world, std::string_view character) {
+    return per_character_file("mapmarks", world, character, "txt");
+}
+fs::path minimap_path_for(std::string_view world, std::string_view character) {
+    return per_character_file("minimap", world, character, "bin");
+}
+
+fs::path credentials_path() { return config_dir() / "credentials.cfg"; }
+
+void migrate_from_assets(const fs::path& legacy, const fs::path& target) {
+    std::error_code ec;
+    if (fs::exists(target, ec) || ec) return;
+    if (!fs::exists(legacy, ec)) return;
+    if (create_parent_dirs(target)) return;
+    fs::copy_file(legacy, target, fs::copy_options::none, ec);
+}
+
+std::error_code create_parent_dirs(const fs::path& target) {
+    // Collect the missing ancestors, then make them from the outside in.
+    std::vector<fs::path> missing;
+    for (fs::path dir = target.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        struct stat st {};
+        if (::stat(dir.c_str(), &st) == 0) break;
+        if (errno != ENOENT) return {errno, std::generic_category()};
+        missing.push_back(dir);
+        if (dir == dir.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) return {errno, std::generic_category()};
+    }
+    return {};
+}
+
+}  // namespace vandel::persist

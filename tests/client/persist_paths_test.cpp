@@ -1,0 +1,133 @@
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "client/persist/paths.hpp"
+#include "support/persist_env.hpp"
+
+namespace vandel::persist {
+namespace {
+
+using testing::read_file;
+using testing::write_file;
+
+class ConfigDir : public testing::TempConfigHome {};
+
+void set_or_unset(const char* name, const std::optional<std::string>& value) {
+    if (value) ::setenv(name, value->c_str(), 1);
+    else ::unsetenv(name);
+}
+
+TEST_F(ConfigDir, FollowsTheFirstUsableVariable) {
+    struct Case {
+        std::optional<std::string> local, xdg, home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/l", "/x", "/h", "/l/Vandel"},
+        {"", "/x", "/h", "/x/Vandel"},           // set but empty does not count
+        {std::nullopt, "/x", "/h", "/x/Vandel"},
+        {std::nullopt, std::nullopt, "/h", "/h/.config/Vandel"},
+        {std::nullopt, "", "/h", "/h/.config/Vandel"},
+        {"\xFF", "\xFE/x", "/h", "/h/.config/Vandel"},  // not valid Unicode: treated as unset
+    };
+    for (const auto& c : cases) {
+        set_or_unset("LOCALAPPDATA", c.local);
+        set_or_unset("XDG_CONFIG_HOME", c.xdg);
+        set_or_unset("HOME", c.home);
+        const ConfigLocation where = locate_config_dir();
+        EXPECT_EQ(where.dir, c.expected);
+        EXPECT_FALSE(where.in_assets);
+    }
+}
+
+TEST_F(ConfigDir, WithoutVariablesUsesTheAccountsHomeNotTheAssets) {
+    for (const char* name : {"LOCALAPPDATA", "XDG_CONFIG_HOME", "HOME"}) ::unsetenv(name);
+    ::setenv("KEMU_ASSETS_DIR", "/a", 1);
+    const passwd* pw = ::getpwuid(::getuid());
+    ASSERT_NE(pw, nullptr);
+    const ConfigLocation where = locate_config_dir();
+    EXPECT_EQ(where.dir, fs::path(pw->pw_dir) / ".config" / "Vandel");
+    EXPECT_FALSE(where.in_assets);
+}
+
+TEST_F(ConfigDir, AssetsDirectoryComesFromTheVariableElseIsRelative) {
+    ::setenv("KEMU_ASSETS_DIR", "/srv/game data", 1);
+    EXPECT_EQ(resolve_assets_dir(), "/srv/game data");
+    ::setenv("KEMU_ASSETS_DIR", "", 1);
+    // The test executable has no `assets` beside it.
+    EXPECT_EQ(resolve_assets_dir(), "assets");
+}
+
+TEST(SanitizePathSegment, KeepsOnlySafeCharacters) {
+    struct Case {
+        std::string name;
+        std::string segment;
+    };
+    const Case cases[] = {
+        {"", "unknown"},
+        {"   ", "unknown"},
+        {" Bob ", " Bob "},
+        {"Zo\xC3\xAB", "Zo_"},  // one '_' for the two-byte letter
+        {"../x", "___x"},
+        {"a.b", "a_b"},
+        {"..", "__"},
+        {"a/b\\c", "a_b_c"},
+        {"Knight Ann-2", "Knight Ann-2"},
+        {"\t", "_"},
+        {"\xF0\x9F\x98\x80!", "__"},  // a four-byte character, then '!'
+        {"\xFF\xFE", "__"},           // stray bytes count one each
+    };
+    for (const auto& c : cases) EXPECT_EQ(sanitize_path_segment(c.name), c.segment) << c.name;
+}
+
+TEST_F(ConfigDir, PerCharacterPathsUseSanitisedSegments) {
+    EXPECT_EQ(hotkeys_path_for("", "Ann"), config / "hotkeys" / "unknown" / "Ann.txt");
+    EXPECT_EQ(minimap_path_for("Velka", "Ann"), config / "minimap" / "Velka" / "Ann.bin");
+    EXPECT_EQ(action_bar_path_for("W", "A"), config / "actionbar" / "W" / "A.txt");
+    EXPECT_EQ(dock_path_for("W", "A"), config / "dock" / "W" / "A.txt");
+    EXPECT_EQ(map_marks_path_for("W", "A"), config / "mapmarks" / "W" / "A.txt");
+    EXPECT_EQ(char_blob_path("W", "../A", "inter.face"), config / "blobs" / "char" / "W" / "___A" / "inter_face.txt");
+    EXPECT_EQ(client_blob_path_in(config, "window"), config / "blobs" / "client" / "window.txt");
+    EXPECT_EQ(credentials_path(), config / "credentials.cfg");
+}
+
+TEST_F(ConfigDir, MigrationCopiesOnceAndNeverOverwrites) {
+    const fs::path legacy = root / "assets" / "settings.cfg";
+    write_file(legacy, "show_fps=0\n");
+    ::chmod(legacy.c_str(), 0640);
+
+    const fs::path target = config / "settings.cfg";
+    migrate_from_assets(legacy, target);
+    EXPECT_EQ(read_file(target), "show_fps=0\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    write_file(target, "");  // an existing, even empty, target stays
+    migrate_from_assets(legacy, target);
+    EXPECT_EQ(read_file(target), "");
+
+    migrate_from_assets(root / "assets" / "missing.cfg", config / "missing.cfg");
+    EXPECT_FALSE(fs::exists(config / "missing.cfg"));
+}
+
+TEST_F(ConfigDir, CreatedDirectoriesAreOwnerOnly) {
+    ::umask(0);  // even a permissive umask leaves the configuration directory private
+    ASSERT_FALSE(create_parent_dirs(config / "blobs" / "client" / "window.txt"));
+    for (const fs::path& dir : {root / "xdg", config, config / "blobs", config / "blobs" / "client"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(dir.c_str(), &st), 0) << dir;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << dir;
+    }
+    ::umask(022);
+}
+
+}  // namespace
+}  // namespace vandel::persist

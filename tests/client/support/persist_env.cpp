@@ -1,0 +1,63 @@
+#include "support/persist_env.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+
+namespace vandel::testing {
+
+void TempConfigHome::SetUp() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vandel-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root = pattern;
+    for (const char* name : {"LOCALAPPDATA", "KEMU_ASSETS_DIR", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"}) {
+        ::unsetenv(name);
+    }
+    ::setenv("XDG_CONFIG_HOME", (root / "xdg").c_str(), 1);
+    ::setenv("HOME", (root / "home").c_str(), 1);
+    ::setenv("KEMU_ASSETS_DIR", (root / "assets").c_str(), 1);
+    config = root / "xdg" / "Vandel";
+}
+
+void TempConfigHome::TearDown() {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+
+struct LogCapture::Impl {
+    std::ostringstream stream;
+    std::shared_ptr<spdlog::logger> previous;
+};
+
+LogCapture::LogCapture() : m_impl(std::make_unique<Impl>()) {
+    m_impl->previous = spdlog::default_logger();
+    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(m_impl->stream);
+    auto logger = std::make_shared<spdlog::logger>("capture", sink);
+    logger->set_pattern("%l %v");
+    logger->set_level(spdlog::level::trace);
+    spdlog::set_default_logger(logger);
+}
+
+LogCapture::~LogCapture() { spdlog::set_default_logger(m_impl->previous); }
+
+std::string LogCapture::text() const { return m_impl->stream.str(); }
+
+void write_file(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace vandel::testing
