@@ -21,6 +21,9 @@ add_library(asio_standalone INTERFACE)
 target_include_directories(asio_standalone SYSTEM INTERFACE ${ASIO_INCLUDE_DIR})
 target_compile_definitions(asio_standalone INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
 target_link_libraries(asio_standalone INTERFACE Threads::Threads)
+# g++ 12 mistakes the coroutine frame's sized operator delete for a mismatch (a known false positive
+# inside Asio's awaitable frames, reported at our call sites).
+target_compile_options(asio_standalone INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-mismatched-new-delete>)
 
 if(VANDEL_TESTS)
   find_package(GTest REQUIRED)

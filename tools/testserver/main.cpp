@@ -1,0 +1,44 @@
+// vandel-testserver [port]: our scripted game server for trying the client by hand. Serves account
+// 1 with password "qorv" and two characters on this same port; 0 (the default) picks a free port.
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "testserver/test_server.hpp"
+
+int main(int argc, char** argv) {
+    unsigned long port = 0;
+    if (argc > 1) {
+        char* end = nullptr;
+        port = std::strtoul(argv[1], &end, 10);
+        if (*argv[1] == '\0' || *end != '\0' || port > 65535) {
+            std::fprintf(stderr, "usage: %s [port]\n", argv[0]);
+            return 2;
+        }
+    }
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    kemu::testserver::Script script;
+    kemu::testserver::Account account;
+    kemu::testserver::CharacterEntry aldric, brisa;
+    aldric.name = "Aldric";
+    brisa.name = "Brisa";
+    brisa.world = "Corvanne";
+    account.characters = {aldric, brisa};
+    account.premium_days = 30;
+    script.accounts.push_back(account);
+    script.motds.push_back("1\nWelcome to the Vandel test server.");
+    kemu::testserver::TestServer server(script, static_cast<std::uint16_t>(port));
+    std::printf("%u\n", static_cast<unsigned>(server.port()));
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&signals, &received);
+    return 0;
+}

@@ -1,0 +1,108 @@
+#pragma once
+// What our scripted game server says. A test builds a Script (accounts, characters and, where the
+// default answer is not wanted, the exact answer steps) and hands it to a TestServer. The same
+// port serves the login-server and the game-server side; characters point back at it by default.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kemu::testserver {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// One message sent as one frame, checksummed and enciphered with the connection's session key.
+struct SendMessage {
+    Bytes message;
+};
+// Bytes put on the socket as they are (broken frames, frames split over writes).
+struct SendRaw {
+    Bytes bytes;
+};
+struct Pause {
+    std::chrono::milliseconds duration{0};
+};
+// Closes the connection.
+struct Close {};
+// Keeps the connection open and says nothing more until the client goes or the server stops.
+struct Hold {};
+
+using Step = std::variant<SendMessage, SendRaw, Pause, Close, Hold>;
+using Answer = std::vector<Step>;
+
+struct CharacterEntry {
+    std::string name;
+    std::string world = "Velmora";
+    std::uint32_t ip = 0x0100007F;  // 127.0.0.1 as read little-endian
+    std::uint16_t port = 0;         // 0: the test server's own port
+    std::optional<std::string> extra;
+};
+
+struct Account {
+    std::uint32_t number = 1;
+    std::string password = "qorv";
+    // When set, the login server refuses a login whose two-factor code differs.
+    std::optional<std::string> two_factor;
+    std::vector<CharacterEntry> characters;
+    std::uint16_t premium_days = 0;
+};
+
+// What the server read out of a login packet's RSA block and header.
+struct LoginAttempt {
+    bool game = false;  // game-server login (0x0A) rather than login-server login (0x01)
+    std::uint16_t client_os = 0;
+    std::uint16_t protocol_version = 0;
+    std::uint32_t account = 0;
+    std::string name;                    // game login only
+    std::string password;                // as sent: password[U+001F code U+001F device id]
+    std::string extended_data;
+    std::optional<std::string> extra;    // game login only
+    std::array<std::uint8_t, 16> key{};
+    std::array<std::uint8_t, 256> block{};  // the deciphered RSA block, byte for byte
+};
+
+// How a live game session answers the client after a successful game login.
+struct LiveScript {
+    // Frames sent right after the login success, in their own frames (the enter burst).
+    std::vector<Bytes> enter_messages;
+    // On the logout packet (0x14): close the connection, or refuse and say so after this delay.
+    bool accept_logout = true;
+    std::chrono::milliseconds refusal_delay{0};
+    Bytes refusal_message;  // sent as the refusal; a text message by default
+};
+
+struct Script {
+    std::vector<Account> accounts;
+    std::vector<std::string> motds;  // each sent as an 0x14 message before the list
+
+    // Replaces the login server's answer to every login; the reply to a valid login otherwise.
+    std::optional<Answer> login_answer;
+    // Replaces the game server's answer; the default is the login success in one frame.
+    std::optional<Answer> game_answer;
+    std::uint32_t player_id = 0x10000001;
+    // Closes the connection once this many bytes of the (login or game) answer were written.
+    std::optional<std::size_t> cut_answer_at;
+
+    LiveScript live;
+};
+
+// Message builders for scripts.
+Bytes character_list_message(const std::vector<CharacterEntry>& characters, std::uint16_t premium_days,
+                             std::uint16_t own_port, bool with_extras);
+Bytes motd_message(const std::string& text);
+Bytes refusal_message(std::uint8_t opcode, const std::string& text);
+Bytes game_login_success(std::uint32_t player_id, bool can_report_bugs, bool gm);
+Bytes waiting_list_message(const std::string& text, std::uint8_t seconds);
+Bytes text_message(std::uint8_t kind, const std::string& text);
+
+// The texts the default login server refuses with.
+inline constexpr const char* wrong_credentials_text = "Account number or password is not correct.";
+inline constexpr const char* two_factor_text = "A valid two-factor code is required for this account.";
+inline constexpr const char* unsupported_client_text = "Only clients with protocol 7.92 are allowed!";
+
+}  // namespace kemu::testserver
