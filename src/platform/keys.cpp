@@ -41,12 +41,12 @@ int numpad_digit(std::string_view code) {
 
 }  // namespace
 
-std::string_view key_name(Key key) {
+std::string_view key_text(Key key) {
     const auto index = static_cast<std::size_t>(key);
     return index < kKeyNames.size() ? kKeyNames[index] : kKeyNames.back();
 }
 
-std::optional<Key> key_from_name(std::string_view name) {
+std::optional<Key> key_from_text(std::string_view name) {
     for (int i = 0; i < kKeyCount; ++i) {
         if (kKeyNames[static_cast<std::size_t>(i)] == name) return key_at(i);
     }

@@ -12,7 +12,7 @@
 
 namespace kemu::platform {
 
-// One byte; the enumerator names are the keys' text form (key_name).
+// One byte; the enumerator names are the keys' text form (key_text).
 enum class Key : std::uint8_t {
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
@@ -27,9 +27,9 @@ enum class Key : std::uint8_t {
 
 inline constexpr int kKeyCount = static_cast<int>(Key::Unknown) + 1;
 
-std::string_view key_name(Key key);
-// The inverse of key_name; none for a text that names no key.
-std::optional<Key> key_from_name(std::string_view name);
+std::string_view key_text(Key key);
+// The inverse of key_text; none for a text that names no key.
+std::optional<Key> key_from_text(std::string_view name);
 
 struct Modifiers {
     bool ctrl = false;

@@ -31,10 +31,10 @@ TEST(TranslateKey, NamesRoundTripForAllSeventyFiveKeys) {
     EXPECT_EQ(kKeyCount, 75);
     for (int i = 0; i < kKeyCount; ++i) {
         const auto key = static_cast<Key>(i);
-        EXPECT_EQ(key_from_name(key_name(key)), key) << i;
+        EXPECT_EQ(key_from_text(key_text(key)), key) << i;
     }
-    EXPECT_EQ(key_name(Key::Numpad5), "Numpad5");
-    EXPECT_EQ(key_from_name("numpad5"), std::nullopt);
+    EXPECT_EQ(key_text(Key::Numpad5), "Numpad5");
+    EXPECT_EQ(key_from_text("numpad5"), std::nullopt);
 }
 
 TEST(TranslateKeyEvent, NumpadDigitsActAsMainRowDigitsOnlyWhileTheyTypeADigit) {
