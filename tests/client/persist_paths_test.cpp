@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "client/persist/paths.hpp"
-#include "support/persist_env.hpp"
+#include "client/support/persist_env.hpp"
 
 namespace vandel::persist {
 namespace {

@@ -12,7 +12,7 @@
 #include "client/persist/file_io.hpp"
 #include "client/persist/paths.hpp"
 #include "client/persist/records.hpp"
-#include "support/persist_env.hpp"
+#include "client/support/persist_env.hpp"
 
 namespace vandel::persist {
 namespace {
@@ -142,8 +142,11 @@ TEST_F(Records, ListFilesLogTheirOwnLines) {
         LogCapture log;
         ASSERT_TRUE(save_list_file(c.kind, path, "line\n", 3));
         EXPECT_EQ(read_file(path), "line\n");
-        if (!c.saved.empty()) EXPECT_TRUE(log.contains(c.saved)) << log.text();
-        else EXPECT_EQ(log.text(), "");
+        if (!c.saved.empty()) {
+            EXPECT_TRUE(log.contains(c.saved)) << log.text();
+        } else {
+            EXPECT_EQ(log.text(), "");
+        }
 
         fs::remove(path);
         fs::create_directories(path / "x");

@@ -1,4 +1,4 @@
-#include "support/persist_env.hpp"
+#include "client/support/persist_env.hpp"
 
 #include <unistd.h>
 

@@ -1,0 +1,310 @@
+#include "client/settings/settings.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "base/text.hpp"
+#include "client/hud/equipment.hpp"
+#include "client/settings/value_text.hpp"
+
+namespace vandel::settings {
+namespace {
+
+using input::shortcuts::CtrlShortcut;
+
+enum class Kind { Flag, U8, U16, Opacity, FpsLimit, AmbientLight };
+
+// One scalar key of settings.cfg. `parity`: read by decode_parity_option (and so also by the
+// per-character interface record) rather than by decode_settings itself.
+struct ScalarKey {
+    std::string_view name;
+    Kind kind;
+    bool parity;
+    bool Settings::*flag = nullptr;
+    std::uint8_t Settings::*u8 = nullptr;
+    std::uint16_t Settings::*u16 = nullptr;
+    float Settings::*f32 = nullptr;
+    std::uint32_t lo = 0;
+    std::uint32_t hi = 0;
+};
+
+constexpr ScalarKey flag(std::string_view name, bool Settings::*field, bool parity = true) {
+    return {name, Kind::Flag, parity, field};
+}
+constexpr ScalarKey u8(std::string_view name, std::uint8_t Settings::*field, std::uint32_t lo, std::uint32_t hi,
+                       bool parity = true) {
+    return {name, Kind::U8, parity, nullptr, field, nullptr, nullptr, lo, hi};
+}
+constexpr ScalarKey u16(std::string_view name, std::uint16_t Settings::*field, std::uint32_t lo, std::uint32_t hi) {
+    return {name, Kind::U16, true, nullptr, nullptr, field, nullptr, lo, hi};
+}
+constexpr ScalarKey opacity(std::string_view name, float Settings::*field) {
+    return {name, Kind::Opacity, false, nullptr, nullptr, nullptr, field};
+}
+
+// File order.
+const std::array<ScalarKey, 51> kScalarKeys = {
+    flag("show_names", &Settings::show_names, false),
+    flag("show_health_bars", &Settings::show_health_bars, false),
+    flag("show_skulls_shields", &Settings::show_skulls_shields, false),
+    flag("show_text_messages", &Settings::show_text_messages, false),
+    opacity("magic_effect_opacity", &Settings::magic_effect_opacity),
+    opacity("animated_text_opacity", &Settings::animated_text_opacity),
+    ScalarKey{"fps_limit", Kind::FpsLimit, false},
+    flag("vsync", &Settings::vsync, false),
+    flag("show_timestamps", &Settings::show_timestamps, false),
+    flag("auto_chase_override", &Settings::auto_chase_override),
+    flag("smart_walk", &Settings::smart_walk),
+    flag("wasd_walking", &Settings::wasd_walking),
+    flag("highlight_under_cursor", &Settings::highlight_under_cursor),
+    flag("display_mana", &Settings::display_mana),
+    flag("show_player_bars", &Settings::show_player_bars),
+    flag("display_health_on_top", &Settings::display_health_on_top),
+    flag("display_text", &Settings::display_text),
+    flag("show_fps", &Settings::show_fps),
+    flag("show_ping", &Settings::show_ping),
+    flag("fullscreen", &Settings::fullscreen),
+    flag("smooth", &Settings::smooth),
+    flag("console_info_messages", &Settings::console_info_messages),
+    flag("console_event_messages", &Settings::console_event_messages),
+    flag("console_status_messages", &Settings::console_status_messages),
+    flag("private_messages_on_screen", &Settings::private_messages_on_screen),
+    flag("show_levels_in_console", &Settings::show_levels_in_console),
+    flag("auto_reconnect", &Settings::auto_reconnect),
+    flag("health_mana_circles", &Settings::health_mana_circles),
+    flag("topbar", &Settings::topbar),
+    flag("action_bars_locked", &Settings::action_bars_locked),
+    flag("left_click_use", &Settings::left_click_use),
+    flag("cyclopedia_loot_source_market", &Settings::cyclopedia_loot_source_market),
+    u8("crosshair", &Settings::crosshair, 1, 3),
+    u8("hd_mode", &Settings::hd_mode, 0, 2),
+    ScalarKey{"ambient_light_min", Kind::AmbientLight, true},
+    u16("floor_fading_ms", &Settings::floor_fading_ms, 0, 2000),
+    u8("container_panel", &Settings::container_panel, 1, 8),
+    u8("extra_big", &Settings::extra_big, 0, 3),
+    u8("graphics_api", &Settings::graphics_api, 0, 3),
+    u16("extra_big_h", &Settings::extra_big_h, 120, 1400),
+    u16("extra_big_left_h", &Settings::extra_big_left_h, 120, 1400),
+    u16("hotkey_delay_ms", &Settings::hotkey_delay_ms, 5, 50),
+    u8("health_mana_circle_opacity", &Settings::health_mana_circle_opacity, 10, 100),
+    u8("health_mana_circle_reach", &Settings::health_mana_circle_reach, 0, 100),
+    u8("health_mana_circle_size", &Settings::health_mana_circle_size, 0, 20),
+    u8("health_circle_color", &Settings::health_circle_color, 0, 8),
+    u8("mana_circle_color", &Settings::mana_circle_color, 1, 8),
+    u8("action_bars_bottom", &Settings::action_bars_bottom, 0, 3),
+    u8("action_bars_left", &Settings::action_bars_left, 0, 3),
+    u8("action_bars_right", &Settings::action_bars_right, 0, 3),
+    u8("ui_scale", &Settings::ui_scale, 0, 2, false),
+};
+
+const ScalarKey* scalar_key(std::string_view name) {
+    for (const auto& key : kScalarKeys) {
+        if (key.name == name) return &key;
+    }
+    return nullptr;
+}
+
+struct PanelKey {
+    std::string_view name;
+    bool PanelVisibility::*flag;
+};
+
+const std::array<PanelKey, 12> kPanelKeys = {{
+    {"panel_bestiary_tracker", &PanelVisibility::bestiary_tracker},
+    {"panel_skills", &PanelVisibility::skills},
+    {"panel_vip", &PanelVisibility::vip},
+    {"panel_minimap", &PanelVisibility::minimap},
+    {"panel_equipment", &PanelVisibility::equipment},
+    {"panel_loot", &PanelVisibility::loot},
+    {"panel_vitals", &PanelVisibility::vitals},
+    {"panel_chat", &PanelVisibility::chat},
+    {"panel_battle", &PanelVisibility::battle},
+    {"panel_party", &PanelVisibility::party},
+    {"panel_containers", &PanelVisibility::containers},
+    {"panel_action_bar", &PanelVisibility::action_bar},
+}};
+
+const std::array<std::string_view, input::shortcuts::kCtrlShortcutCount> kShortcutNames = {
+    "logout",  "character_list", "fight_mode", "chase_mode", "bug_report",  "battle_list",
+    "vip_list", "displays",      "minimap",    "full_map",   "top_menu",    "fullscreen",
+    "clear_texts", "zoom_in",    "zoom_out",   "channel_list", "help_channel",
+};
+
+std::uint32_t clamp_to(std::uint64_t value, std::uint32_t lo, std::uint32_t hi) {
+    return static_cast<std::uint32_t>(std::clamp<std::uint64_t>(value, lo, hi));
+}
+
+// A bad value leaves the field as it was.
+void apply_scalar(Settings& s, const ScalarKey& key, std::string_view value) {
+    switch (key.kind) {
+        case Kind::Flag:
+            s.*key.flag = parse_flag(value);
+            return;
+        case Kind::U8:
+            if (auto n = parse_unsigned(value)) s.*key.u8 = static_cast<std::uint8_t>(clamp_to(*n, key.lo, key.hi));
+            return;
+        case Kind::U16:
+            if (auto n = parse_unsigned(value)) s.*key.u16 = static_cast<std::uint16_t>(clamp_to(*n, key.lo, key.hi));
+            return;
+        case Kind::Opacity:
+            // Not-a-number has no place in an opacity; an infinity clamps like any large value.
+            if (auto f = parse_f32(value); f && !std::isnan(*f)) s.*key.f32 = std::clamp(*f, 0.0f, 1.0f);
+            return;
+        case Kind::FpsLimit:
+            if (auto n = parse_unsigned(value, UINT32_MAX)) {
+                if (*n == 0) s.fps_limit.reset();
+                else s.fps_limit = static_cast<std::uint32_t>(std::max<std::uint64_t>(*n, 30));
+            }
+            return;
+        case Kind::AmbientLight:
+            // A stored floor is accepted but not applied at start: the field always reads as 0.
+            if (parse_unsigned(value)) s.ambient_light_min = 0;
+            return;
+    }
+}
+
+std::string scalar_text(const Settings& s, const ScalarKey& key) {
+    switch (key.kind) {
+        case Kind::Flag: return format_flag(s.*key.flag);
+        case Kind::U8: return std::to_string(s.*key.u8);
+        case Kind::U16: return std::to_string(s.*key.u16);
+        case Kind::Opacity: return format_f32(s.*key.f32);
+        case Kind::FpsLimit: return std::to_string(s.fps_limit.value_or(0));
+        case Kind::AmbientLight: return std::to_string(s.ambient_light_min);
+    }
+    return {};
+}
+
+// An older distance setting (percent, 70..150) as the reach percent that puts the arcs equally far.
+std::optional<std::uint8_t> legacy_reach(std::uint64_t distance) {
+    const float d = static_cast<float>(std::clamp<std::uint64_t>(distance, 70, 150));
+    const float f = hud::equipment::circle_touch_factor(1.0f);
+    const float t = ((d / 100.0f - f) / (std::max(f, 1.5f) - f)) * 100.0f / 10.0f;
+    if (!std::isfinite(t)) return std::nullopt;
+    const float reach = std::clamp(std::round(t) * 10.0f, 0.0f, 100.0f);
+    return static_cast<std::uint8_t>(reach);
+}
+
+bool is_hex_modulus(std::string_view text) {
+    return text.size() == 512 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+           });
+}
+
+}  // namespace
+
+bool PanelVisibility::decode_key(PanelVisibility& panels, std::string_view key, bool on) {
+    for (const auto& panel : kPanelKeys) {
+        if (panel.name == key) {
+            panels.*panel.flag = on;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Settings::decode_parity_option(Settings& settings, std::string_view key, std::string_view value) {
+    const ScalarKey* scalar = scalar_key(key);
+    if (scalar != nullptr && scalar->parity) apply_scalar(settings, *scalar, value);
+}
+
+std::string_view shortcut_name(CtrlShortcut shortcut) {
+    const auto index = static_cast<std::size_t>(shortcut);
+    return index < kShortcutNames.size() ? kShortcutNames[index] : std::string_view{};
+}
+
+std::optional<CtrlShortcut> shortcut_named(std::string_view name) {
+    for (std::size_t i = 0; i < kShortcutNames.size(); ++i) {
+        if (kShortcutNames[i] == name) return static_cast<CtrlShortcut>(i);
+    }
+    return std::nullopt;
+}
+
+std::optional<NamedWindowPosition> decode_window_position(std::string_view key, std::string_view value) {
+    constexpr std::string_view prefix = "window.";
+    if (!key.starts_with(prefix) || key.size() == prefix.size()) return std::nullopt;
+    const std::size_t comma = value.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const auto x = parse_f32(kemu::base::trim(value.substr(0, comma)));
+    const auto y = parse_f32(kemu::base::trim(value.substr(comma + 1)));
+    if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) return std::nullopt;
+    return NamedWindowPosition{std::string(key.substr(prefix.size())), {*x, *y}};
+}
+
+Settings decode_settings(std::string_view text) {
+    Settings s;
+    bool ui_scale_seen = false;
+    bool reach_seen = false;
+    std::optional<std::uint64_t> zoom;
+    std::optional<std::uint8_t> reach_from_distance;
+
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view key = kemu::base::trim(line.substr(0, eq));
+        const std::string_view value = kemu::base::trim(line.substr(eq + 1));
+
+        if (PanelVisibility::decode_key(s.panels, key, parse_flag(value))) continue;
+        if (key == "ui_scale") ui_scale_seen = true;
+        if (const ScalarKey* scalar = scalar_key(key); scalar != nullptr && !scalar->parity) {
+            apply_scalar(s, *scalar, value);
+        } else if (key == "ui_zoom") {
+            zoom = parse_unsigned(value).transform([](std::uint64_t n) { return std::min<std::uint64_t>(n, 2); });
+        } else if (key == "health_mana_circle_distance") {
+            const auto distance = parse_unsigned(value);
+            reach_from_distance = distance ? legacy_reach(*distance) : std::nullopt;
+        } else if (key.starts_with("window.")) {
+            if (auto named = decode_window_position(key, value)) s.window_positions[named->key] = named->position;
+        } else if (key.starts_with("shortcut.")) {
+            const auto shortcut = shortcut_named(key.substr(std::string_view("shortcut.").size()));
+            const auto combo = hotkeys::combo_from_label(value);
+            if (shortcut && combo) s.shortcut_overrides[*shortcut] = *combo;
+        } else if (key == "default_account") {
+            s.default_account = std::string(value);
+        } else if (key == "default_password") {
+            s.default_password = kemu::base::Secret(std::string(value));
+        } else if (key == "rsa_modulus") {
+            if (value.empty() || is_hex_modulus(value)) s.rsa_modulus = std::string(value);
+        } else {
+            Settings::decode_parity_option(s, key, value);
+            if (key == "health_mana_circle_reach") reach_seen = true;
+        }
+    }
+
+    if (reach_from_distance && !reach_seen) s.health_mana_circle_reach = *reach_from_distance;
+    if (zoom && !ui_scale_seen) s.ui_scale = static_cast<std::uint8_t>(std::min<std::uint64_t>(*zoom + 1, 2));
+    s.panels.containers = true;
+    return s;
+}
+
+std::string encode_settings(const Settings& s) {
+    std::string out;
+    auto line = [&out](std::string_view key, std::string_view value) {
+        out.append(key).append("=").append(value).append("\n");
+    };
+    for (const auto& key : kScalarKeys) line(key.name, scalar_text(s, key));
+    for (const auto& [window, at] : s.window_positions) {
+        line("window." + window, format_f32(at.x) + "," + format_f32(at.y));
+    }
+    for (const auto& [shortcut, combo] : s.shortcut_overrides) {
+        line("shortcut." + std::string(shortcut_name(shortcut)), hotkeys::combo_label(combo));
+    }
+    for (const auto& panel : kPanelKeys) line(panel.name, format_flag(s.panels.*panel.flag));
+
+    const Settings defaults;
+    // Line breaks in these would split the line; they cannot be part of an account or a modulus anyway.
+    if (s.default_account != defaults.default_account) {
+        line("default_account", kemu::base::strip_control(s.default_account));
+    }
+    if (s.default_password != defaults.default_password) {
+        line("default_password", kemu::base::strip_control(s.default_password.expose()));
+    }
+    if (!s.rsa_modulus.empty()) line("rsa_modulus", kemu::base::strip_control(s.rsa_modulus));
+    return out;
+}
+
+}  // namespace vandel::settings
