@@ -1,0 +1,82 @@
+#include "game/dispatch.hpp"
+
+#include <array>
+
+#include "base/try.hpp"
+#include "game/opcodes/player.hpp"
+#include "game/opcodes/session.hpp"
+#include "game/quickloot.hpp"
+
+namespace kemu::game {
+
+namespace {
+
+enum class Family : std::uint8_t {
+    None,
+    Session,
+    Player,
+    QuickLoot,
+    Map,
+    Containers,
+    TradeShop,
+    Ambient,
+    Creatures,
+    Windows,
+    Chat,
+    Market,
+};
+
+constexpr std::array<Family, 256> dispatch_table() {
+    std::array<Family, 256> table{};
+    const auto set = [&](Family f, std::initializer_list<int> opcodes) {
+        for (int op : opcodes) table[std::size_t(op)] = f;
+    };
+    const auto set_range = [&](Family f, int first, int last) {
+        for (int op = first; op <= last; ++op) table[std::size_t(op)] = f;
+    };
+    set(Family::Session, {0x0B, 0x14, 0x15, 0x16, 0x1F, 0x43, 0x87, 0x92, 0xB6, 0xDC, 0xDD});
+    set(Family::Player, {0x1D, 0x1E, 0x28, 0x32, 0x3B, 0x3C, 0x3D, 0x78, 0x79, 0x82, 0xA0, 0xA1, 0xA2, 0xA7,
+                         0xC8, 0xD2, 0xD3, 0xD4});
+    set(Family::QuickLoot, {0xC0});
+    set_range(Family::Map, 0x64, 0x6D);
+    set(Family::Map, {0xBE, 0xBF});
+    set_range(Family::Containers, 0x6E, 0x72);
+    set_range(Family::TradeShop, 0x7A, 0x7F);
+    set_range(Family::Ambient, 0x83, 0x86);
+    set_range(Family::Creatures, 0x8C, 0x91);
+    set(Family::Creatures, {0xA3, 0xB5});
+    set(Family::Windows, {0x96, 0x97, 0xFA});
+    set_range(Family::Chat, 0xAA, 0xB4);
+    set(Family::Chat, {0xF0, 0xF1});
+    set_range(Family::Market, 0xF6, 0xF9);
+    return table;
+}
+
+constexpr std::array<Family, 256> families = dispatch_table();
+
+}  // namespace
+
+DecodeResult apply_opcode(std::uint8_t opcode, protocol::InputMessage& body, const dat::Things& things,
+                          CreatureNames& names, GameState& state) {
+    switch (families[opcode]) {
+        case Family::Session: return opcodes::session::apply(opcode, body, things, names, state);
+        case Family::Player: return opcodes::player::apply(opcode, body, things, names, state);
+        case Family::QuickLoot:
+            state.quick_loot = KEMU_TRY_MAP(quickloot::parse_loot_containers(body), GameError::from_protocol);
+            return {};
+        case Family::None: return std::unexpected(GameError::unhandled_opcode(opcode));
+        // Known messages whose decoders are still to come: their length is unknown, so the rest of the
+        // frame is lost with them.
+        case Family::Map:
+        case Family::Containers:
+        case Family::TradeShop:
+        case Family::Ambient:
+        case Family::Creatures:
+        case Family::Windows:
+        case Family::Chat:
+        case Family::Market: return std::unexpected(GameError::not_decoded_yet(opcode));
+    }
+    return std::unexpected(GameError::unhandled_opcode(opcode));
+}
+
+}  // namespace kemu::game

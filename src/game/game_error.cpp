@@ -1,0 +1,17 @@
+#include "game/game_error.hpp"
+
+#include <fmt/format.h>
+
+namespace kemu::game {
+
+std::string to_string(const GameError& e) {
+    switch (e.kind) {
+        case GameError::Kind::Protocol: return protocol::to_string(e.protocol);
+        case GameError::Kind::UnhandledOpcode:
+            return fmt::format("unhandled opcode 0x{:02x} at offset {}", e.opcode, e.offset);
+        case GameError::Kind::NotDecodedYet: return fmt::format("opcode 0x{:02x} is not decoded yet", e.opcode);
+    }
+    return {};
+}
+
+}  // namespace kemu::game
