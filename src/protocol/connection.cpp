@@ -3,6 +3,7 @@
 #include <array>
 
 #include <asio/connect.hpp>
+#include <asio/this_coro.hpp>
 #include <asio/experimental/as_tuple.hpp>
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
@@ -50,12 +51,20 @@ asio::awaitable<Result<void>> Connection::send(std::span<const std::uint8_t> mes
     co_return co_await write_all(m_socket, *body);
 }
 
+// Whether the wait this receive belongs to was won by another source. A read can complete in the
+// same turn as that decision; its bytes are then kept in the buffer, but no frame may leave it.
+asio::awaitable<bool> abandoned() {
+    auto state = co_await asio::this_coro::cancellation_state;
+    co_return state.cancelled() != asio::cancellation_type::none;
+}
+
 asio::awaitable<Result<void>> Connection::fill_to(std::size_t n) {
     std::array<std::uint8_t, 4096> scratch{};
     while (m_buffer.size() < n) {
         auto [ec, got] = co_await m_socket.async_read_some(asio::buffer(scratch), no_throw);
         // Keep what arrived before looking at the error: these bytes belong to the next frame.
         m_buffer.insert(m_buffer.end(), scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(got));
+        if (co_await abandoned()) co_return std::unexpected(ProtocolError::io("receive abandoned"));
         if (ec == asio::error::eof) co_return std::unexpected(ProtocolError::connection_closed());
         if (ec) co_return std::unexpected(io_error(ec));
         if (got == 0) co_return std::unexpected(ProtocolError::connection_closed());
@@ -63,10 +72,17 @@ asio::awaitable<Result<void>> Connection::fill_to(std::size_t n) {
     co_return Result<void>{};
 }
 
+bool Connection::frame_buffered() const {
+    if (m_buffer.size() < 2) return false;
+    const std::size_t length = std::size_t{m_buffer[0]} | std::size_t{m_buffer[1]} << 8;
+    return m_buffer.size() - 2 >= length;
+}
+
 asio::awaitable<Result<Bytes>> Connection::recv() {
     if (auto r = co_await fill_to(2); !r) co_return std::unexpected(r.error());
     const std::size_t length = std::size_t{m_buffer[0]} | std::size_t{m_buffer[1]} << 8;
     if (auto r = co_await fill_to(2 + length); !r) co_return std::unexpected(r.error());
+    if (co_await abandoned()) co_return std::unexpected(ProtocolError::io("receive abandoned"));
     Bytes body(m_buffer.begin() + 2, m_buffer.begin() + 2 + static_cast<std::ptrdiff_t>(length));
     m_buffer.erase(m_buffer.begin(), m_buffer.begin() + 2 + static_cast<std::ptrdiff_t>(length));
     co_return unframe_body(std::move(body), m_frames);

@@ -24,12 +24,15 @@ public:
     asio::awaitable<Result<void>> send(std::span<const std::uint8_t> message);
     // The next message. Bytes read stay in the connection's buffer until their frame is whole, so a
     // receive abandoned because another wait won loses nothing: the next receive resumes with them.
+    // A receive whose wait was cancelled never takes a frame out of the buffer.
     asio::awaitable<Result<Bytes>> recv();
     // Reads until the buffer holds at least n bytes (in steps of at most 4096).
     asio::awaitable<Result<void>> fill_to(std::size_t n);
 
     void set_key(const SessionKey& key) { m_frames.key = key; }
     const FrameSettings& frame_settings() const { return m_frames; }
+    // Whether a whole frame is already buffered (a receive would not touch the socket).
+    bool frame_buffered() const;
     asio::ip::tcp::socket& socket() { return m_socket; }
 
     explicit Connection(asio::ip::tcp::socket socket) : m_socket(std::move(socket)) {}
