@@ -111,7 +111,8 @@ public:
     // those tiles are unshared. Tiles left empty are removed.
     void edit_tiles_if(const std::function<bool(Position, const Tile&)>& wanted,
                        const std::function<void(Position, Tile&)>& edit);
-    // In the map's iteration order: floor, then x, then y, ascending.
+    // In the map's iteration order, which is stable: by floor, then by 8 x 8 chunk (column, then row),
+    // then by square inside the chunk (x, then y).
     void for_each_tile(const std::function<void(Position, const Tile&)>& visit) const;
     std::size_t tile_count() const;
 

@@ -35,13 +35,13 @@ TEST(WorldMap, KeepsOnlyNonEmptyTilesAndForgetsRemovedOnes) {
     EXPECT_EQ(map, WorldMap({100, 100, 7}));
 }
 
-TEST(WorldMap, IteratesByFloorThenColumnThenRowAcrossChunkEdges) {
+TEST(WorldMap, IteratesByFloorThenChunkThenSquare) {
     WorldMap map;
-    const std::vector<Position> inserted{{9, 0, 7}, {0, 9, 7}, {0, 0, 8}, {7, 8, 7}, {8, 7, 7}, {0, 0, 7}};
+    const std::vector<Position> inserted{{9, 0, 7}, {0, 9, 7}, {0, 0, 8}, {7, 8, 7}, {8, 7, 7}, {0, 0, 7}, {1, 0, 7}};
     for (std::size_t i = 0; i < inserted.size(); ++i) map.insert_tile(inserted[i], ground(std::uint16_t(i + 1)));
     std::vector<Position> seen;
     map.for_each_tile([&](Position p, const Tile&) { seen.push_back(p); });
-    const std::vector<Position> expected{{0, 0, 7}, {0, 9, 7}, {7, 8, 7}, {8, 7, 7}, {9, 0, 7}, {0, 0, 8}};
+    const std::vector<Position> expected{{0, 0, 7}, {1, 0, 7}, {0, 9, 7}, {7, 8, 7}, {8, 7, 7}, {9, 0, 7}, {0, 0, 8}};
     EXPECT_EQ(seen, expected);
 }
 
