@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "graphics/backend.hpp"
 #include "graphics/renderer.hpp"
+#include "graphics/sprite_atlas.hpp"
+#include "graphics/support/assets_fixture.hpp"
 #include "graphics/support/gl_window.hpp"
 #include "graphics/support/log_capture.hpp"
 
@@ -107,6 +111,7 @@ protected:
 };
 
 TEST_F(RendererOnWindow, ForcedDirectX12FallsBackToAWorkingRenderer) {
+    testing::AssetsFixture assets;
     testing::GlWindow window(64, 48);
     ASSERT_TRUE(window);
     testing::LogCapture log;
@@ -117,6 +122,7 @@ TEST_F(RendererOnWindow, ForcedDirectX12FallsBackToAWorkingRenderer) {
 }
 
 TEST_F(RendererOnWindow, EmptyFrameIsClearedToTheFrameColourAtTheSurfaceSize) {
+    testing::AssetsFixture assets;
     testing::GlWindow window(64, 48);
     ASSERT_TRUE(window);
     auto made = Renderer::create({window.get(), nullptr});
@@ -140,6 +146,49 @@ TEST_F(RendererOnWindow, EmptyFrameIsClearedToTheFrameColourAtTheSurfaceSize) {
         ASSERT_EQ(pixels[i + 2], 28);
         ASSERT_EQ(pixels[i + 3], 255);
     }
+}
+
+TEST_F(RendererOnWindow, MissingRegularFaceFailsCreationAndMissingOptionalFacesFallBack) {
+    testing::GlWindow window(32, 32);
+    ASSERT_TRUE(window);
+    {
+        testing::AssetsFixture assets({"DejaVuSans.ttf"});
+        auto made = Renderer::create({window.get(), nullptr});
+        ASSERT_FALSE(made.has_value());
+        EXPECT_EQ(made.error().kind, RendererError::Kind::Font);
+        EXPECT_EQ(to_string(made.error()), "font: font asset not found: No such file or directory");
+    }
+    {
+        testing::AssetsFixture assets;
+        std::ofstream(assets.dir() / "fonts" / "broken.ttf") << "not a font";
+        std::filesystem::remove(assets.dir() / "fonts" / "DejaVuSans.ttf");
+        std::filesystem::rename(assets.dir() / "fonts" / "broken.ttf", assets.dir() / "fonts" / "DejaVuSans.ttf");
+        auto made = Renderer::create({window.get(), nullptr});
+        ASSERT_FALSE(made.has_value());
+        EXPECT_EQ(to_string(made.error()).rfind("font: failed to parse font: ", 0), 0u) << to_string(made.error());
+    }
+    {
+        testing::AssetsFixture assets({"DejaVuSans-Bold.ttf"});
+        testing::LogCapture log;
+        auto made = Renderer::create({window.get(), nullptr});
+        ASSERT_TRUE(made.has_value()) << to_string(made.error());
+        const auto warnings = log.lines_at(spdlog::level::warn);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("font face missing; its text falls back to the regular face"), std::string::npos);
+        EXPECT_NE(warnings[0].find("rel=fonts/DejaVuSans-Bold.ttf"), std::string::npos);
+        // Bold text is measured (and so drawn) in the regular face.
+        Renderer& r = **made;
+        EXPECT_EQ(r.measure_text_styled(FontStyle::Bold, "Weight", 14), r.measure_text("Weight", 14));
+        EXPECT_NE(r.measure_text_styled(FontStyle::Oblique, "Weight", 14), 0.0f);
+    }
+}
+
+TEST_F(RendererOnWindow, SpriteAtlasSideFollowsTheDevice) {
+    testing::AssetsFixture assets;
+    testing::GlWindow window(32, 32);
+    auto made = Renderer::create({window.get(), nullptr});
+    ASSERT_TRUE(made.has_value());
+    EXPECT_EQ((*made)->sprite_atlas_side(), sprite_atlas_side((*made)->max_image_side()));
 }
 
 }  // namespace

@@ -1,0 +1,340 @@
+#include "graphics/font.hpp"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_BBOX_H
+#include FT_ADVANCES_H
+
+#include <spdlog/spdlog.h>
+
+#include <bit>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "graphics/image.hpp"
+#include "graphics/utf8.hpp"
+
+namespace kemu::graphics {
+
+std::string_view font_file(FontStyle style) {
+    switch (style) {
+        case FontStyle::Regular: return "fonts/DejaVuSans.ttf";
+        case FontStyle::Oblique: return "fonts/DejaVuSans-Oblique.ttf";
+        case FontStyle::Bold: return "fonts/DejaVuSans-Bold.ttf";
+    }
+    return "fonts/DejaVuSans.ttf";
+}
+
+std::string to_string(const FontError& error) {
+    return (error.kind == FontError::Kind::Invalid ? "failed to parse font: " : "font asset not found: ") +
+           error.message;
+}
+
+struct Font::Face {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    std::vector<std::uint8_t> bytes;
+    float ascender = 0;
+    float descender = 0;
+    float line_gap = 0;
+
+    ~Face() {
+        if (face != nullptr) FT_Done_Face(face);
+        if (library != nullptr) FT_Done_FreeType(library);
+    }
+};
+
+namespace {
+
+std::uint64_t glyph_key(float size, std::uint16_t glyph) {
+    return (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(size)) << 16) | glyph;
+}
+
+// Pixel bounds of an outline in whole pixels, y downwards from the baseline.
+struct PixelBounds {
+    int min_x, min_y, max_x, max_y;
+};
+
+// Loads the glyph's outline scaled so that the font-unit height ascender - descender maps to `size` pixels.
+// None when the glyph has no outline (a space).
+std::optional<PixelBounds> load_scaled_outline(FT_Face face, std::uint16_t glyph, float scale) {
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
+        return std::nullopt;
+    }
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) return std::nullopt;
+    // Font units to 26.6 pixels.
+    const auto fixed = static_cast<FT_Fixed>(std::lround(static_cast<double>(scale) * 64.0 * 65536.0));
+    FT_Matrix matrix{fixed, 0, 0, fixed};
+    FT_Outline_Transform(&slot->outline, &matrix);
+    FT_BBox box;
+    FT_Outline_Get_BBox(&slot->outline, &box);
+    const auto floor64 = [](FT_Pos v) { return static_cast<int>(std::floor(static_cast<double>(v) / 64.0)); };
+    const auto ceil64 = [](FT_Pos v) { return static_cast<int>(std::ceil(static_cast<double>(v) / 64.0)); };
+    return PixelBounds{floor64(box.xMin), -ceil64(box.yMax), ceil64(box.xMax), -floor64(box.yMin)};
+}
+
+}  // namespace
+
+Font::Font(std::unique_ptr<Face> face, gpu::Device* device)
+    : m_face(std::move(face)), m_atlas(Texture::empty(device, glyph_atlas_side, glyph_atlas_side)) {}
+
+Font::~Font() = default;
+
+std::expected<std::unique_ptr<Font>, FontError> Font::from_bytes(gpu::Device* device,
+                                                                 std::vector<std::uint8_t> bytes) {
+    auto face = std::make_unique<Face>();
+    face->bytes = std::move(bytes);
+    if (FT_Init_FreeType(&face->library) != 0) {
+        return std::unexpected(FontError{FontError::Kind::Invalid, "the font library could not start"});
+    }
+    const FT_Error error = FT_New_Memory_Face(face->library, face->bytes.data(),
+                                              static_cast<FT_Long>(face->bytes.size()), 0, &face->face);
+    if (error != 0) {
+        const char* text = FT_Error_String(error);
+        return std::unexpected(
+            FontError{FontError::Kind::Invalid, text ? text : fmt::format("FreeType error {}", error)});
+    }
+    if (!FT_IS_SCALABLE(face->face) || face->face->ascender - face->face->descender <= 0) {
+        return std::unexpected(FontError{FontError::Kind::Invalid, "the face has no usable outlines"});
+    }
+    face->ascender = static_cast<float>(face->face->ascender);
+    face->descender = static_cast<float>(face->face->descender);
+    face->line_gap = static_cast<float>(face->face->height - (face->face->ascender - face->face->descender));
+    return std::unique_ptr<Font>(new Font(std::move(face), device));
+}
+
+std::expected<std::unique_ptr<Font>, FontError> Font::from_file(gpu::Device* device,
+                                                                const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::error_code ec(errno != 0 ? errno : ENOENT, std::generic_category());
+        return std::unexpected(FontError{FontError::Kind::Missing, ec.message()});
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::unexpected(FontError{FontError::Kind::Missing, "read error"});
+    }
+    return from_bytes(device, std::move(bytes));
+}
+
+std::expected<std::unique_ptr<Font>, FontError> Font::from_asset(gpu::Device* device,
+                                                                 std::string_view relative_path) {
+    return from_file(device, resolve_asset(relative_path));
+}
+
+float Font::ascender() const { return m_face->ascender; }
+float Font::descender() const { return m_face->descender; }
+
+float Font::scale(float size) const { return size / (m_face->ascender - m_face->descender); }
+
+std::uint16_t Font::glyph_id(char32_t c) const {
+    if (auto found = m_advances.find(c); found != m_advances.end()) return found->second.first;
+    advance_units(c);
+    return m_advances.find(c)->second.first;
+}
+
+float Font::advance_units(char32_t c) const {
+    if (auto found = m_advances.find(c); found != m_advances.end()) return found->second.second;
+    const auto glyph = static_cast<std::uint16_t>(FT_Get_Char_Index(m_face->face, c));
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(m_face->face, glyph, FT_LOAD_NO_SCALE, &advance) != 0) advance = 0;
+    const float units = static_cast<float>(advance);
+    m_advances.emplace(c, std::make_pair(glyph, units));
+    return units;
+}
+
+const CachedGlyph* Font::cached(float size, std::uint16_t glyph) const {
+    auto found = m_cache.find(glyph_key(size, glyph));
+    return found == m_cache.end() ? nullptr : &found->second;
+}
+
+bool Font::place(std::uint32_t w, std::uint32_t h, std::uint32_t& x, std::uint32_t& y) {
+    const std::uint32_t side = glyph_atlas_side;
+    if (w >= side) return false;  // a placement needs w + 1 <= side
+    std::uint32_t needed = 0;
+    if (m_cursor_x > side - (w + 1)) {
+        m_row_y += m_row_height;
+        m_cursor_x = 0;
+        m_row_height = 0;
+        needed = h + 1;
+    } else {
+        needed = std::max(m_row_height, h + 1);
+    }
+    if (m_row_y > side || needed > side - m_row_y) return false;
+    x = m_cursor_x;
+    y = m_row_y;
+    m_cursor_x += w + 1;
+    m_row_height = needed;
+    return true;
+}
+
+void Font::clear_atlas() {
+    m_cache.clear();
+    m_cursor_x = 0;
+    m_row_y = 0;
+    m_row_height = 0;
+    ++m_generation;
+}
+
+void Font::prepare(std::string_view text, float size, bool may_clear) {
+    const float s = scale(size);
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = next_char(text, pos);
+        const float advance = advance_units(c) * s;
+        const std::uint16_t glyph = m_advances.find(c)->second.first;
+        const std::uint64_t key = glyph_key(size, glyph);
+        if (m_cache.contains(key)) continue;
+
+        const std::optional<PixelBounds> bounds = load_scaled_outline(m_face->face, glyph, s);
+        if (!bounds) {
+            m_cache.emplace(key, CachedGlyph{.atlas = {}, .advance = advance});
+            continue;
+        }
+        const auto w = static_cast<std::uint32_t>(std::max(bounds->max_x - bounds->min_x, 0));
+        const auto h = static_cast<std::uint32_t>(std::max(bounds->max_y - bounds->min_y, 0));
+
+        std::uint32_t x = 0;
+        std::uint32_t y = 0;
+        bool placed = place(w, h, x, y);
+        if (!placed && may_clear && w + 1 <= glyph_atlas_side && h + 1 <= glyph_atlas_side) {
+            // A full atlas is cleared and refilled, like the sprite atlas; the renderer prepares the frame's
+            // texts again when the generation changes.
+            if (!m_warned_full) {
+                spdlog::warn("graphics: glyph atlas full; clearing and refilling");
+                m_warned_full = true;
+            }
+            clear_atlas();
+            placed = place(w, h, x, y);
+        }
+        if (!placed) {
+            if (m_warned.insert(c).second) {
+                spdlog::warn("graphics: glyph atlas full; skipping glyph ch={}", static_cast<std::uint32_t>(c));
+            }
+            continue;
+        }
+
+        // Rasterise into a w x h coverage buffer, then upload it as white with the coverage in alpha.
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 0);
+        if (w > 0 && h > 0) {
+            std::vector<std::uint8_t> coverage(static_cast<std::size_t>(w) * h, 0);
+            FT_Outline& outline = m_face->face->glyph->outline;
+            FT_Outline_Translate(&outline, -static_cast<FT_Pos>(bounds->min_x) * 64,
+                                 static_cast<FT_Pos>(bounds->max_y) * 64);
+            FT_Bitmap bitmap{};
+            bitmap.rows = h;
+            bitmap.width = w;
+            bitmap.pitch = static_cast<int>(w);
+            bitmap.buffer = coverage.data();
+            bitmap.num_grays = 256;
+            bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+            FT_Outline_Get_Bitmap(m_face->library, &outline, &bitmap);
+            for (std::size_t i = 0; i < coverage.size(); ++i) {
+                rgba[i * 4 + 0] = 255;
+                rgba[i * 4 + 1] = 255;
+                rgba[i * 4 + 2] = 255;
+                rgba[i * 4 + 3] = coverage[i];
+            }
+            m_atlas.write(x, y, w, h, rgba);
+        }
+        m_cache.emplace(key, CachedGlyph{.atlas = {static_cast<float>(x), static_cast<float>(y),
+                                                   static_cast<float>(w), static_cast<float>(h)},
+                                         .width = static_cast<float>(w),
+                                         .height = static_cast<float>(h),
+                                         .bearing_x = static_cast<float>(bounds->min_x),
+                                         .bearing_y = static_cast<float>(bounds->min_y),
+                                         .advance = advance});
+    }
+}
+
+float Font::measure(std::string_view text, float size) const { return measure_after(0.0f, text, size); }
+
+float Font::measure_after(float width, std::string_view text, float size) const {
+    const float s = scale(size);
+    for (std::size_t pos = 0; pos < text.size();) width += advance_units(next_char(text, pos)) * s;
+    return width;
+}
+
+float Font::line_height(float size) const {
+    return (m_face->ascender - m_face->descender + m_face->line_gap) * scale(size);
+}
+
+std::optional<Rect> Font::ink_bounds(std::string_view text, float size) const {
+    const float s = scale(size);
+    const float baseline = m_face->ascender * s;
+    float pen = 0;
+    std::optional<Rect> box;
+    float min_x = 0;
+    float min_y = 0;
+    float max_x = 0;
+    float max_y = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = next_char(text, pos);
+        const float advance = advance_units(c) * s;
+        const std::uint16_t glyph = m_advances.find(c)->second.first;
+        if (auto b = load_scaled_outline(m_face->face, glyph, s)) {
+            // The outline placed at the pen on the baseline, in whole pixels.
+            const float x0 = std::floor(pen + static_cast<float>(b->min_x));
+            const float x1 = std::ceil(pen + static_cast<float>(b->max_x));
+            const float y0 = std::floor(baseline + static_cast<float>(b->min_y));
+            const float y1 = std::ceil(baseline + static_cast<float>(b->max_y));
+            if (!box) {
+                min_x = x0, min_y = y0, max_x = x1, max_y = y1;
+            } else {
+                min_x = std::min(min_x, x0), min_y = std::min(min_y, y0);
+                max_x = std::max(max_x, x1), max_y = std::max(max_y, y1);
+            }
+            box = Rect{min_x, min_y, max_x - min_x, max_y - min_y};
+        }
+        pen += advance;
+    }
+    return box;
+}
+
+std::vector<std::string> wrap_text(const Font& font, std::string_view text, float size, float max_width) {
+    std::vector<std::string> lines;
+    std::string line;
+    float line_width = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        // Skip a run of white space, then take one word.
+        std::size_t start = pos;
+        std::size_t next = pos;
+        while (next < text.size()) {
+            std::size_t after = next;
+            if (!is_white_space(next_char(text, after))) break;
+            next = after;
+        }
+        start = next;
+        std::size_t end = start;
+        while (end < text.size()) {
+            std::size_t after = end;
+            if (is_white_space(next_char(text, after))) break;
+            end = after;
+        }
+        pos = end;
+        if (end == start) break;
+        const std::string_view word = text.substr(start, end - start);
+        if (line.empty()) {
+            line.assign(word);
+            line_width = font.measure(word, size);
+            continue;
+        }
+        const float candidate = font.measure_after(font.measure_after(line_width, " ", size), word, size);
+        if (candidate <= max_width) {
+            line.push_back(' ');
+            line.append(word);
+            line_width = candidate;
+        } else {
+            lines.push_back(std::move(line));
+            line.assign(word);
+            line_width = font.measure(word, size);
+        }
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+}  // namespace kemu::graphics

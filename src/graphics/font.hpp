@@ -1,0 +1,119 @@
+#pragma once
+// TrueType faces rasterised on the fly into a glyph atlas, with the metrics and the word wrapper of all text.
+//
+// Sizing: a text drawn at size s has an ascender-to-descender height of s pixels, that is, every scaled
+// quantity uses scale = s / (ascender - descender) in font units (not FreeType's usual em sizing).
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "graphics/color.hpp"
+#include "graphics/texture.hpp"
+
+namespace kemu::graphics {
+
+enum class FontStyle : std::uint8_t {
+    Regular = 0,
+    Oblique = 1,
+    Bold = 2,
+};
+
+// The face file of a style, relative to the assets directory.
+std::string_view font_file(FontStyle style);
+
+struct FontError {
+    enum class Kind : std::uint8_t { Invalid = 0, Missing = 1 };
+    Kind kind;
+    std::string message;
+};
+
+// "failed to parse font: {}" or "font asset not found: {}".
+std::string to_string(const FontError& error);
+
+struct CachedGlyph {
+    Rect atlas;  // atlas pixels; zero for a glyph without an outline
+    float width = 0;
+    float height = 0;
+    // Offset of the glyph's top-left pixel from the pen position on the baseline, y downwards.
+    float bearing_x = 0;
+    float bearing_y = 0;
+    float advance = 0;
+};
+
+inline constexpr std::uint32_t glyph_atlas_side = 512;
+
+class Font {
+public:
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // Without a device the font lays out and packs glyphs without uploading them.
+    static std::expected<std::unique_ptr<Font>, FontError> from_bytes(gpu::Device* device,
+                                                                      std::vector<std::uint8_t> bytes);
+    // Reads the whole file; a read failure is Missing with the error's text.
+    static std::expected<std::unique_ptr<Font>, FontError> from_file(gpu::Device* device,
+                                                                     const std::filesystem::path& path);
+    // The path resolved under the assets directory.
+    static std::expected<std::unique_ptr<Font>, FontError> from_asset(gpu::Device* device,
+                                                                      std::string_view relative_path);
+
+    // Puts every glyph of the text into the cache and the atlas. A full atlas is cleared and refilled
+    // (glyph_generation() then changes); with `may_clear` false, glyphs that do not fit are skipped instead.
+    void prepare(std::string_view text, float size, bool may_clear = true);
+    // Advance width: the sum of the characters' advances, no kerning, no rounding.
+    float measure(std::string_view text, float size) const;
+    // `width` plus the advances of the text, added in the same order measuring the joined text would add them.
+    float measure_after(float width, std::string_view text, float size) const;
+    // (ascender - descender + line gap) x scale.
+    float line_height(float size) const;
+    // The drawn pixels of the text with its line box's top-left at (0, 0); none when nothing has an outline.
+    std::optional<Rect> ink_bounds(std::string_view text, float size) const;
+
+    float scale(float size) const;
+    // ascender x scale: the baseline's distance below the top of the line box.
+    float baseline(float size) const { return ascender() * scale(size); }
+    float ascender() const;
+    float descender() const;
+
+    std::uint16_t glyph_id(char32_t c) const;
+    const CachedGlyph* cached(float size, std::uint16_t glyph) const;
+    bool cache_empty() const { return m_cache.empty(); }
+    std::size_t cache_size() const { return m_cache.size(); }
+    // Changes whenever the atlas is cleared; texts prepared before then must be prepared again.
+    std::uint64_t glyph_generation() const { return m_generation; }
+    const Texture& atlas() const { return m_atlas; }
+
+private:
+    struct Face;
+    explicit Font(std::unique_ptr<Face> face, gpu::Device* device);
+    float advance_units(char32_t c) const;
+    bool place(std::uint32_t w, std::uint32_t h, std::uint32_t& x, std::uint32_t& y);
+    void clear_atlas();
+
+    std::unique_ptr<Face> m_face;
+    std::unordered_map<std::uint64_t, CachedGlyph> m_cache;
+    Texture m_atlas;
+    std::uint32_t m_cursor_x = 0;
+    std::uint32_t m_row_y = 0;
+    std::uint32_t m_row_height = 0;
+    std::uint64_t m_generation = 0;
+    // Characters already warned about (the warning could otherwise repeat every frame).
+    std::unordered_set<char32_t> m_warned;
+    bool m_warned_full = false;
+    // Advance widths in font units by character, filled as characters are met.
+    mutable std::unordered_map<char32_t, std::pair<std::uint16_t, float>> m_advances;
+};
+
+// Greedy word wrap at Unicode white space; a word wider than the maximum gets a line of its own.
+std::vector<std::string> wrap_text(const Font& font, std::string_view text, float size, float max_width);
+
+}  // namespace kemu::graphics

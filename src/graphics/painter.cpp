@@ -1,0 +1,278 @@
+#include "graphics/painter.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "graphics/font.hpp"
+#include "graphics/utf8.hpp"
+
+namespace kemu::graphics {
+
+namespace {
+
+constexpr const char* vertex_source = R"(#version 300 es
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_mode;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_mode;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_mode = a_mode;
+    // Textures hold their top row first, so clip-space y is flipped on the way into a target.
+    gl_Position = vec4(a_position.x, -a_position.y, 0.0, 1.0);
+}
+)";
+
+constexpr const char* fragment_source = R"(#version 300 es
+precision highp float;
+uniform highp sampler2D u_texture;
+in vec2 v_uv;
+in vec4 v_color;
+in float v_mode;
+out vec4 out_color;
+void main() {
+    vec4 t = texture(u_texture, v_uv);
+    vec4 c = v_color;
+    if (v_mode > 2.5) {
+        // Text: lift the coverage of dark ink so that it weighs as if blended in sRGB space.
+        float y = 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+        float dark = clamp(1.0 - 2.0 * pow(y, 1.0 / 2.2), 0.0, 1.0);
+        float a = 1.0 - pow(1.0 - t.a, 1.0 + 1.2 * dark);
+        out_color = vec4(t.rgb * c.rgb, a * c.a);
+    } else if (v_mode > 1.5) {
+        // Aura: a round glow that ignores the texture.
+        float d = 2.0 * distance(v_uv, vec2(0.5, 0.5));
+        out_color = vec4(c.rgb, (1.0 - smoothstep(0.0, 1.0, d)) * c.a);
+    } else if (v_mode > 0.5) {
+        // Silhouette: a flat stamp of the sprite's shape.
+        out_color = vec4(c.rgb, t.a * c.a);
+    } else {
+        out_color = t * c;
+    }
+}
+)";
+
+gpu::PipelineDesc sprite_pipeline_desc(std::string label, gpu::Blend blend) {
+    return {.label = std::move(label),
+            .vertex_source = vertex_source,
+            .fragment_source = fragment_source,
+            .stride = sizeof(Vertex),
+            .attributes = {{0, 2, 0}, {1, 2, 8}, {2, 4, 16}, {3, 1, 32}},
+            .blend = blend};
+}
+
+std::uint64_t next_power_of_two(std::uint64_t n) { return std::bit_ceil(std::max<std::uint64_t>(n, 1)); }
+
+}  // namespace
+
+std::string_view sprite_vertex_shader() { return vertex_source; }
+std::string_view sprite_fragment_shader() { return fragment_source; }
+
+VertexBufferPlan plan_vertex_buffers(std::uint64_t vertices, std::uint64_t max_buffer_size) {
+    std::uint64_t m = std::min<std::uint64_t>(max_buffer_size / sizeof(Vertex), 4294967295ULL);
+    m -= m % 6;  // whole quads, so a quad never straddles two buffers
+    const std::uint64_t chunk = m < 7 ? 6 : m;
+    if (vertices > chunk) return {chunk, (vertices + chunk - 1) / chunk};
+    if (vertices == 1) return {1, 1};
+    return {std::min(chunk, next_power_of_two(vertices)), 1};
+}
+
+Painter::Painter(gpu::Device* device, gpu::TextureFormat surface_format) : m_device(device) {
+    static constexpr std::uint8_t white_texel[4] = {255, 255, 255, 255};
+    m_white = Texture::build(device, 1, 1, white_texel, gpu::TextureFormat::Rgba8UnormSrgb, false);
+    (void)surface_format;  // every target of ours takes the same blend and write mask whatever its format
+    if (device == nullptr) return;
+    m_max_buffer_size = device->limits().max_buffer_size;
+    auto sprite = gpu::Pipeline::create(sprite_pipeline_desc("sprite-pipeline", gpu::Blend::Alpha));
+    auto multiply = gpu::Pipeline::create(sprite_pipeline_desc("sprite-multiply-pipeline", gpu::Blend::Multiply));
+    // The shader is ours and fixed: a compile failure is a build defect, not a runtime condition.
+    if (!sprite) throw std::runtime_error(sprite.error());
+    if (!multiply) throw std::runtime_error(multiply.error());
+    m_pipelines[0] = std::move(*sprite);
+    m_pipelines[1] = std::move(*multiply);
+    m_buffers.push_back(std::make_unique<gpu::Buffer>("sprite-vertices", 1024 * sizeof(Vertex)));
+}
+
+Painter::~Painter() = default;
+
+void Painter::begin(std::uint32_t width, std::uint32_t height) {
+    m_width = std::max<std::uint32_t>(width, 1);
+    m_height = std::max<std::uint32_t>(height, 1);
+    m_vertices.clear();
+    m_batches.clear();
+    m_scissor.reset();
+}
+
+void Painter::quad(const Texture& texture, const Rect& dst, float u0, float v0, float u1, float v1,
+                   const Color& color, ShadeMode mode, PipelineKind pipeline) {
+    const float w = static_cast<float>(m_width);
+    const float h = static_cast<float>(m_height);
+    const auto vertex = [&](float px, float py, float u, float v) {
+        return Vertex{{2.0f * px / w - 1.0f, 1.0f - 2.0f * py / h},
+                      {u, v},
+                      {color.r, color.g, color.b, color.a},
+                      static_cast<float>(mode)};
+    };
+    const Vertex tl = vertex(dst.x, dst.y, u0, v0);
+    const Vertex tr = vertex(dst.x + dst.w, dst.y, u1, v0);
+    const Vertex br = vertex(dst.x + dst.w, dst.y + dst.h, u1, v1);
+    const Vertex bl = vertex(dst.x, dst.y + dst.h, u0, v1);
+    push_quad(texture.id, texture.bind_group, {tl, tr, br, tl, br, bl}, pipeline);
+}
+
+namespace {
+struct Uv {
+    float u0, v0, u1, v1;
+};
+Uv source_uv(const Texture& texture, const Rect& src) {
+    const float tw = texture.width == 0 ? 1.0f : static_cast<float>(texture.width);
+    const float th = texture.height == 0 ? 1.0f : static_cast<float>(texture.height);
+    return {src.x / tw, src.y / th, (src.x + src.w) / tw, (src.y + src.h) / th};
+}
+}  // namespace
+
+void Painter::draw_texture(const Texture& texture, const Rect& dst, const Rect& src, const Color& color) {
+    const Uv uv = source_uv(texture, src);
+    quad(texture, dst, uv.u0, uv.v0, uv.u1, uv.v1, color, ShadeMode::Tint, PipelineKind::Sprite);
+}
+
+void Painter::draw_texture_multiply(const Texture& texture, const Rect& dst, const Rect& src) {
+    const Uv uv = source_uv(texture, src);
+    quad(texture, dst, uv.u0, uv.v0, uv.u1, uv.v1, {1, 1, 1, 1}, ShadeMode::Tint, PipelineKind::Multiply);
+}
+
+void Painter::draw_texture_silhouette(const Texture& texture, const Rect& dst, const Rect& src,
+                                      const Color& color) {
+    const Uv uv = source_uv(texture, src);
+    quad(texture, dst, uv.u0, uv.v0, uv.u1, uv.v1, color, ShadeMode::Silhouette, PipelineKind::Sprite);
+}
+
+void Painter::draw_texture_aura_part(const Texture& texture, const Rect& dst, const Rect& uv, const Color& color) {
+    quad(texture, dst, uv.x, uv.y, uv.x + uv.w, uv.y + uv.h, color, ShadeMode::Aura, PipelineKind::Sprite);
+}
+
+void Painter::fill_rect(const Rect& rect, const Color& color) {
+    const float tw = m_white.width == 0 ? 1.0f : static_cast<float>(m_white.width);
+    const float th = m_white.height == 0 ? 1.0f : static_cast<float>(m_white.height);
+    quad(m_white, rect, 0.0f, 0.0f, 1.0f / tw, 1.0f / th, color, ShadeMode::Tint, PipelineKind::Sprite);
+}
+
+float Painter::draw_text(const Font& font, std::string_view text, const Color& color, float size, float x,
+                         float y) {
+    if (font.cache_empty()) return 0.0f;
+    const float baseline = y + font.baseline(size);
+    const Texture& atlas = font.atlas();
+    const float aw = static_cast<float>(std::max<std::uint32_t>(atlas.width, 1));
+    const float ah = static_cast<float>(std::max<std::uint32_t>(atlas.height, 1));
+    float pen = x;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = next_char(text, pos);
+        const CachedGlyph* glyph = font.cached(size, font.glyph_id(c));
+        if (glyph == nullptr) continue;  // not prepared: skipped, and the pen stays
+        if (glyph->width > 0 && glyph->height > 0) {
+            // Whole pixels, so glyphs stay crisp at fractional pen positions.
+            const Rect dst{std::round(pen + glyph->bearing_x), std::round(baseline + glyph->bearing_y), glyph->width,
+                           glyph->height};
+            quad(atlas, dst, glyph->atlas.x / aw, glyph->atlas.y / ah, (glyph->atlas.x + glyph->atlas.w) / aw,
+                 (glyph->atlas.y + glyph->atlas.h) / ah, color, ShadeMode::Text, PipelineKind::Sprite);
+        }
+        pen += glyph->advance;
+    }
+    return pen - x;
+}
+
+void Painter::push_quad(std::uint64_t texture_id, const std::shared_ptr<gpu::TextureObject>& bind_group,
+                        const std::array<Vertex, 6>& vertices, PipelineKind pipeline) {
+    const auto first = static_cast<std::uint32_t>(m_vertices.size());
+    m_vertices.insert(m_vertices.end(), vertices.begin(), vertices.end());
+    if (!m_batches.empty()) {
+        Batch& last = m_batches.back();
+        const bool same_scissor =
+            last.scissor.has_value() == m_scissor.has_value() &&
+            (!m_scissor || (last.scissor->x == m_scissor->x && last.scissor->y == m_scissor->y &&
+                            last.scissor->w == m_scissor->w && last.scissor->h == m_scissor->h));
+        if (last.texture_id == texture_id && last.pipeline == pipeline && same_scissor) {
+            last.vertex_count += 6;
+            return;
+        }
+    }
+    m_batches.push_back({bind_group, texture_id, m_scissor, first, 6, pipeline});
+}
+
+void Painter::flush(gpu::RenderPass& pass) {
+    const std::uint64_t n = m_vertices.size();
+    if (n == 0) return;
+
+    // 1. Grow the buffers when the pass needs more vertices than they hold.
+    if (m_capacity < n) {
+        const VertexBufferPlan plan = plan_vertex_buffers(n, m_max_buffer_size);
+        m_buffers.clear();
+        if (m_device != nullptr) {
+            for (std::uint64_t i = 0; i < plan.buffers; ++i) {
+                m_buffers.push_back(std::make_unique<gpu::Buffer>("sprite-vertices", plan.chunk * sizeof(Vertex)));
+            }
+        }
+        m_chunk = plan.chunk;
+        m_capacity = plan.chunk * plan.buffers;
+    }
+    if (m_device == nullptr || m_buffers.empty()) return;
+
+    // 2. One upload: buffer i takes vertices i x chunk up to min(n, (i + 1) x chunk).
+    for (std::uint64_t i = 0; i * m_chunk < n && i < m_buffers.size(); ++i) {
+        const std::uint64_t begin = i * m_chunk;
+        const std::uint64_t end = std::min(n, begin + m_chunk);
+        m_buffers[i]->write(0, {reinterpret_cast<const std::uint8_t*>(m_vertices.data() + begin),
+                                (end - begin) * sizeof(Vertex)});
+    }
+
+    // 3. Replay the batches; state changes only between them.
+    PipelineKind current = PipelineKind::Sprite;
+    pass.set_pipeline(*m_pipelines[0]);
+    const gpu::Buffer* bound = nullptr;
+    bool scissored = false;
+    for (const Batch& batch : m_batches) {
+        if (batch.pipeline != current) {
+            current = batch.pipeline;
+            pass.set_pipeline(*m_pipelines[static_cast<int>(current)]);
+            bound = nullptr;
+        }
+        if (batch.scissor) {
+            const Scissor& s = *batch.scissor;
+            const std::uint32_t x = std::min(m_width, s.x);
+            const std::uint32_t y = std::min(m_height, s.y);
+            pass.set_scissor(Scissor{x, y, std::min(m_width - x, s.w), std::min(m_height - y, s.h)});
+            scissored = true;
+        } else if (scissored) {
+            pass.set_scissor(std::nullopt);
+            scissored = false;
+        }
+        if (!batch.bind_group) continue;
+        pass.set_texture(*batch.bind_group);
+        // A range that crosses a buffer boundary is drawn in pieces, one per buffer.
+        std::uint64_t first = batch.first_vertex;
+        std::uint64_t remaining = batch.vertex_count;
+        while (remaining > 0) {
+            const std::uint64_t index = first / m_chunk;
+            if (index >= m_buffers.size()) break;
+            const std::uint64_t offset = first % m_chunk;
+            const std::uint64_t count = std::min(remaining, m_chunk - offset);
+            if (bound != m_buffers[index].get()) {
+                bound = m_buffers[index].get();
+                pass.set_vertex_buffer(*bound);
+            }
+            pass.draw(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(count));
+            first += count;
+            remaining -= count;
+        }
+    }
+    pass.set_scissor(std::nullopt);
+}
+
+}  // namespace kemu::graphics

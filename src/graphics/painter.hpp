@@ -1,0 +1,112 @@
+#pragma once
+// The one drawing engine of the renderer: every visible thing becomes a textured quad (six vertices) in one
+// vertex list per pass; consecutive quads that share a texture, a pipeline and a scissor form one batch.
+// At the end of a pass everything is uploaded at once and each batch is one draw call.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "graphics/color.hpp"
+#include "graphics/gpu/gpu.hpp"
+#include "graphics/texture.hpp"
+
+namespace kemu::graphics {
+
+class Font;
+
+// 36 bytes: clip-space position (y up), texture coordinates, linear colour, fragment mode.
+struct Vertex {
+    float position[2];
+    float uv[2];
+    float color[4];
+    float mode;
+};
+static_assert(sizeof(Vertex) == 36);
+
+// Fragment behaviours of the sprite shader.
+enum class ShadeMode : std::uint8_t { Tint = 0, Silhouette = 1, Aura = 2, Text = 3 };
+
+enum class PipelineKind : std::uint8_t { Sprite = 0, Multiply = 1 };
+
+using Scissor = gpu::ScissorRect;
+
+struct Batch {
+    std::shared_ptr<gpu::TextureObject> bind_group;
+    std::uint64_t texture_id = 0;
+    std::optional<Scissor> scissor;
+    std::uint32_t first_vertex = 0;
+    std::uint32_t vertex_count = 0;
+    PipelineKind pipeline = PipelineKind::Sprite;
+};
+
+// How the vertex buffers are sized for a pass of `vertices` vertices when they no longer fit.
+struct VertexBufferPlan {
+    std::uint64_t chunk;  // vertices per buffer
+    std::uint64_t buffers;
+};
+VertexBufferPlan plan_vertex_buffers(std::uint64_t vertices, std::uint64_t max_buffer_size);
+
+// The GLSL ES 3.00 sprite shader: tint, silhouette, aura and text modes.
+std::string_view sprite_vertex_shader();
+std::string_view sprite_fragment_shader();
+
+class Painter {
+public:
+    // Without a device the painter builds vertices and batches but has nothing to flush into.
+    Painter(gpu::Device* device, gpu::TextureFormat surface_format);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    void begin(std::uint32_t width, std::uint32_t height);
+    void set_clip(std::optional<Scissor> scissor) { m_scissor = scissor; }
+
+    void draw_texture(const Texture& texture, const Rect& dst, const Rect& src, const Color& color);
+    void draw_texture_multiply(const Texture& texture, const Rect& dst, const Rect& src);
+    void draw_texture_silhouette(const Texture& texture, const Rect& dst, const Rect& src, const Color& color);
+    // The uv rectangle is used unscaled (the renderer passes 0, 0, 1, 1).
+    void draw_texture_aura_part(const Texture& texture, const Rect& dst, const Rect& uv, const Color& color);
+    void fill_rect(const Rect& rect, const Color& color);
+    // Draws the glyphs the font has prepared; returns the advance width (0 when the cache is empty).
+    float draw_text(const Font& font, std::string_view text, const Color& color, float size, float x, float y);
+    void push_quad(std::uint64_t texture_id, const std::shared_ptr<gpu::TextureObject>& bind_group,
+                   const std::array<Vertex, 6>& vertices, PipelineKind pipeline);
+
+    // Uploads the vertices and replays the batches into the pass. The lists stay until the next begin.
+    void flush(gpu::RenderPass& pass);
+
+    const std::vector<Vertex>& vertices() const { return m_vertices; }
+    const std::vector<Batch>& batches() const { return m_batches; }
+    std::uint64_t capacity() const { return m_capacity; }
+    std::uint64_t chunk() const { return m_chunk; }
+    std::size_t buffer_count() const { return m_buffers.size(); }
+    std::uint64_t max_buffer_size() const { return m_max_buffer_size; }
+    // For tests: a device whose largest buffer is smaller.
+    void set_max_buffer_size(std::uint64_t bytes) { m_max_buffer_size = bytes; }
+    const Texture& white() const { return m_white; }
+    std::uint32_t target_width() const { return m_width; }
+    std::uint32_t target_height() const { return m_height; }
+
+private:
+    void quad(const Texture& texture, const Rect& dst, float u0, float v0, float u1, float v1, const Color& color,
+              ShadeMode mode, PipelineKind pipeline);
+
+    gpu::Device* m_device;
+    std::unique_ptr<gpu::Pipeline> m_pipelines[2];
+    std::vector<std::unique_ptr<gpu::Buffer>> m_buffers;
+    std::uint64_t m_chunk = 1024;
+    std::uint64_t m_capacity = 1024;
+    std::vector<Vertex> m_vertices;
+    std::vector<Batch> m_batches;
+    Texture m_white;
+    std::uint64_t m_max_buffer_size = 268435456;
+    std::uint32_t m_width = 1;
+    std::uint32_t m_height = 1;
+    std::optional<Scissor> m_scissor;
+};
+
+}  // namespace kemu::graphics

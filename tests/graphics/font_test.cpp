@@ -1,0 +1,149 @@
+// Faces, metrics, glyph preparation and the word wrapper, on the DejaVu faces without a GPU.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "graphics/font.hpp"
+#include "graphics/support/assets_fixture.hpp"
+#include "graphics/support/log_capture.hpp"
+
+namespace kemu::graphics {
+namespace {
+
+std::unique_ptr<Font> regular() {
+    auto font = Font::from_file(nullptr, testing::system_font("DejaVuSans.ttf"));
+    EXPECT_TRUE(font.has_value());
+    return std::move(*font);
+}
+
+TEST(Font, LoadFailuresCarryTheirTexts) {
+    auto missing = Font::from_file(nullptr, "/nonexistent/DejaVuSans.ttf");
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_EQ(missing.error().kind, FontError::Kind::Missing);
+    EXPECT_EQ(to_string(missing.error()), "font asset not found: No such file or directory");
+
+    auto garbage = Font::from_bytes(nullptr, {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'});
+    ASSERT_FALSE(garbage.has_value());
+    EXPECT_EQ(garbage.error().kind, FontError::Kind::Invalid);
+    EXPECT_EQ(to_string(garbage.error()).rfind("failed to parse font: ", 0), 0u);
+
+    testing::AssetsFixture assets;
+    EXPECT_TRUE(Font::from_asset(nullptr, font_file(FontStyle::Bold)).has_value());
+}
+
+TEST(Font, SizeIsTheAscenderToDescenderHeight) {
+    auto font = regular();
+    for (float size : {9.0f, 12.0f, 17.5f, 40.0f}) {
+        EXPECT_FLOAT_EQ((font->ascender() - font->descender()) * font->scale(size), size);
+        EXPECT_FLOAT_EQ(font->baseline(size) - font->descender() * font->scale(size), size);
+        // The line height adds the face's line gap (DejaVu's is zero) to the size.
+        EXPECT_GE(font->line_height(size), size * 0.9999f);
+        EXPECT_LT(font->line_height(size), size * 1.3f);
+    }
+}
+
+TEST(Font, MeasureSumsAdvancesWithoutKerning) {
+    auto font = regular();
+    EXPECT_EQ(font->measure("", 12), 0.0f);
+    EXPECT_EQ(font->measure("AV", 12), font->measure("A", 12) + font->measure("V", 12));
+    EXPECT_GT(font->measure("W", 12), font->measure("i", 12));
+    EXPECT_FLOAT_EQ(font->measure("abc", 24), 2 * font->measure("abc", 12));
+}
+
+TEST(Font, InkBoundsOfSpacesAndAFullStop) {
+    auto font = regular();
+    EXPECT_EQ(font->ink_bounds(" ", 20), std::nullopt);
+    EXPECT_EQ(font->ink_bounds("   ", 20), std::nullopt);
+    EXPECT_EQ(font->ink_bounds("", 20), std::nullopt);
+    const auto dot = font->ink_bounds(".", 20);
+    ASSERT_TRUE(dot.has_value());
+    EXPECT_LE(dot->w, 5.0f);
+    EXPECT_LE(dot->h, 5.0f);
+    EXPECT_GT(dot->y, 10.0f);  // near the baseline, well below the top of the line box
+    EXPECT_NEAR(dot->y + dot->h, font->baseline(20), 1.0f);
+    const auto word = font->ink_bounds("Hi", 20);
+    ASSERT_TRUE(word.has_value());
+    EXPECT_NEAR(word->y + word->h, font->baseline(20), 1.0f);
+}
+
+TEST(Font, PrepareCachesEachGlyphOncePerExactSize) {
+    auto font = regular();
+    EXPECT_TRUE(font->cache_empty());
+    font->prepare("hello world", 12.0f);
+    const std::size_t glyphs = font->cache_size();
+    EXPECT_EQ(glyphs, 8u);  // h e l o space w r d
+    font->prepare("hello world", 12.0f);
+    EXPECT_EQ(font->cache_size(), glyphs);
+    font->prepare("hello world", 12.000001f);
+    EXPECT_EQ(font->cache_size(), 2 * glyphs);
+
+    const CachedGlyph* space = font->cached(12.0f, font->glyph_id(U' '));
+    ASSERT_NE(space, nullptr);
+    EXPECT_EQ(space->width, 0.0f);
+    EXPECT_GT(space->advance, 0.0f);
+    const CachedGlyph* h = font->cached(12.0f, font->glyph_id(U'h'));
+    ASSERT_NE(h, nullptr);
+    EXPECT_GT(h->width, 0.0f);
+    EXPECT_EQ(h->atlas.w, h->width);
+    EXPECT_LT(h->bearing_y, 0.0f);  // the top of the glyph lies above the baseline
+    EXPECT_FLOAT_EQ(h->advance, font->measure("h", 12.0f));
+}
+
+TEST(Font, FullGlyphAtlasIsClearedAndRefilledAndAnOversizedGlyphIsSkippedWithOneWarning) {
+    auto font = regular();
+    testing::LogCapture log;
+    // Large glyphs of one character at growing sizes fill the 512 x 512 atlas within a few dozen.
+    const std::uint64_t before = font->glyph_generation();
+    float size = 60.0f;
+    while (font->glyph_generation() == before && size < 400.0f) {
+        font->prepare("M", size);
+        size += 1.0f;
+    }
+    EXPECT_EQ(font->glyph_generation(), before + 1);
+    // The glyph that found the atlas full was placed after the clearing, at the top-left corner.
+    const CachedGlyph* last = font->cached(size - 1.0f, font->glyph_id(U'M'));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->atlas.x, 0.0f);
+    EXPECT_EQ(last->atlas.y, 0.0f);
+    EXPECT_EQ(font->cache_size(), 1u);
+
+    // A glyph at least as wide as the atlas never fits: skipped, warned about once, nothing cleared.
+    const std::uint64_t generation = font->glyph_generation();
+    font->prepare("W", 700.0f);
+    font->prepare("W", 700.0f);
+    EXPECT_EQ(font->cached(700.0f, font->glyph_id(U'W')), nullptr);
+    EXPECT_EQ(font->glyph_generation(), generation);
+    std::size_t skipped = 0;
+    for (const std::string& line : log.lines_at(spdlog::level::warn)) {
+        if (line.find("skipping glyph") != std::string::npos) ++skipped;
+    }
+    EXPECT_EQ(skipped, 1u);
+}
+
+TEST(Font, WrapIsGreedyAtWhiteSpaceAndNeverBreaksAWord) {
+    auto font = regular();
+    const float size = 14.0f;
+    const float two_words = font->measure("alpha beta", size);
+    struct Case {
+        std::string text;
+        float max_width;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"alpha beta", two_words, {"alpha beta"}},
+        {"alpha beta", two_words - 0.01f, {"alpha", "beta"}},
+        {"alpha\nbeta", two_words, {"alpha beta"}},
+        {"  alpha \t\r\n beta  ", two_words, {"alpha beta"}},
+        {"alpha\u00a0beta", two_words, {"alpha beta"}},
+        {"incomprehensibilities", 10.0f, {"incomprehensibilities"}},
+        {"a incomprehensibilities b", 30.0f, {"a", "incomprehensibilities", "b"}},
+        {"     ", 100.0f, {}},
+        {"", 100.0f, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wrap_text(*font, c.text, size, c.max_width), c.lines) << c.text;
+}
+
+}  // namespace
+}  // namespace kemu::graphics
