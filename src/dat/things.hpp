@@ -74,6 +74,8 @@ struct ThingType {
 
     // Field items that the type file leaves without a flag; path finding still treats them as fields.
     bool is_unflagged_field() const;
+
+    bool operator==(const ThingType&) const = default;
 };
 
 // Flag bits other subsystems give a role to.
