@@ -1,0 +1,298 @@
+#include "graphics/screenshot.hpp"
+
+#include <GLES3/gl3.h>
+#include <fcntl.h>
+#include <png.h>
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <system_error>
+#include <thread>
+
+#include "graphics/gpu/gpu.hpp"
+
+namespace kemu::graphics {
+namespace {
+
+class GlCaptureBuffer final : public CaptureBuffer {
+public:
+    GlCaptureBuffer(gpu::TextureObject& frame, std::uint32_t padded_row)
+        : m_size(static_cast<std::size_t>(padded_row) * frame.height()) {
+        glGenBuffers(1, &m_buffer);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, m_buffer);
+        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(m_size), nullptr, GL_STREAM_READ);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(padded_row / 4));
+        glReadPixels(0, 0, static_cast<GLsizei>(frame.width()), static_cast<GLsizei>(frame.height()), GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    }
+    ~GlCaptureBuffer() override {
+        if (m_fence != nullptr) glDeleteSync(m_fence);
+        if (m_buffer != 0) glDeleteBuffers(1, &m_buffer);
+    }
+
+    void request_mapping() override {
+        if (m_fence == nullptr) m_fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+    }
+
+    Status poll() override {
+        if (m_fence == nullptr) return Status::Pending;
+        switch (glClientWaitSync(m_fence, 0, 0)) {
+            case GL_ALREADY_SIGNALED:
+            case GL_CONDITION_SATISFIED: return Status::Ready;
+            case GL_WAIT_FAILED: return Status::Failed;
+            default: return Status::Pending;
+        }
+    }
+
+    std::optional<std::vector<std::uint8_t>> read() override {
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, m_buffer);
+        const void* mapped =
+            glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(m_size), GL_MAP_READ_BIT);
+        std::optional<std::vector<std::uint8_t>> out;
+        if (mapped != nullptr) {
+            const auto* bytes = static_cast<const std::uint8_t*>(mapped);
+            out.emplace(bytes, bytes + m_size);
+            glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+        }
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        return out;
+    }
+
+private:
+    std::size_t m_size;
+    GLuint m_buffer = 0;
+    GLsync m_fence = nullptr;
+};
+
+std::string os_error(const std::string& what, int err) {
+    return what + ": " + std::generic_category().message(err);
+}
+
+// The rename is made durable by syncing the directory that holds it.
+void sync_directory(const std::filesystem::path& file) {
+    const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::expected<void, std::string> write_png_file(const std::string& path, std::span<const std::uint8_t> rgba,
+                                                std::uint32_t width, std::uint32_t height) {
+    // A link planted at the temporary name is never followed.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return std::unexpected(os_error(path, errno));
+    FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int err = errno;
+        ::close(fd);
+        return std::unexpected(os_error(path, err));
+    }
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = width;
+    png.height = height;
+    png.format = PNG_FORMAT_RGBA;
+    const bool encoded = png_image_write_to_stdio(&png, file, 0, rgba.data(), 0, nullptr) != 0;
+    const std::string message = png.message;
+    png_image_free(&png);
+    const bool flushed = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+    const int err = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!encoded) return std::unexpected(path + ": " + message);
+    if (!flushed || !closed) return std::unexpected(os_error(path, err));
+    return {};
+}
+
+}  // namespace
+
+std::chrono::nanoseconds capture_timeout(bool software_adapter) {
+    return software_adapter ? std::chrono::seconds(120) : std::chrono::seconds(5);
+}
+
+std::uint32_t capture_padded_row(std::uint32_t width) {
+    const std::uint64_t padded = (static_cast<std::uint64_t>(width) * 4 + 255) / 256 * 256;
+    return padded > std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max()
+                                                               : static_cast<std::uint32_t>(padded);
+}
+
+std::vector<std::uint8_t> readback_to_rgba(std::span<const std::uint8_t> mapped, std::uint32_t width,
+                                           std::uint32_t height, std::uint32_t padded_row, bool swap_rb) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4, 0);
+    for (std::size_t y = 0; y < height; ++y) {
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::size_t src = y * padded_row + 4 * x;
+            if (src > mapped.size() || mapped.size() - src < 4) return out;
+            std::uint8_t* dst = &out[(y * width + x) * 4];
+            const std::uint8_t* p = &mapped[src];
+            if (swap_rb) {
+                dst[0] = p[2];
+                dst[1] = p[1];
+                dst[2] = p[0];
+                dst[3] = p[3];
+            } else {
+                std::memcpy(dst, p, 4);
+            }
+        }
+    }
+    return out;
+}
+
+std::expected<void, std::string> save_capture_png(const std::filesystem::path& path,
+                                                  std::span<const std::uint8_t> rgba, std::uint32_t width,
+                                                  std::uint32_t height) {
+    if (rgba.size() / 4 / std::max<std::size_t>(width, 1) < height) {
+        return std::unexpected(std::string("fewer pixels than the picture's size"));
+    }
+    const std::string temporary = path.string() + ".part.png";
+    if (auto written = write_png_file(temporary, rgba, width, height); !written) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return written;
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return std::unexpected(os_error(path.string(), err));
+    }
+    sync_directory(path);
+    return {};
+}
+
+std::unique_ptr<CaptureBuffer> gl_capture_buffer(gpu::Device& device, gpu::TextureObject& frame,
+                                                 std::uint32_t padded_row) {
+    device.make_current();
+    return std::make_unique<GlCaptureBuffer>(frame, padded_row);
+}
+
+ScreenCapture::ScreenCapture(std::chrono::nanoseconds timeout, const base::Clock& clock)
+    : m_timeout(timeout), m_clock(clock) {}
+
+// Saver threads own their data and outlive this object if they must; they are never joined.
+ScreenCapture::~ScreenCapture() = default;
+
+FrameCaptureHooks ScreenCapture::hooks() {
+    return {.before_present =
+                [this](gpu::Device& device, gpu::TextureObject& frame) {
+                    // Our frames are always RGBA: no format of ours is stored BGRA.
+                    start(frame.width(), frame.height(), false,
+                          [&](std::uint32_t padded_row) { return gl_capture_buffer(device, frame, padded_row); });
+                },
+            .after_present =
+                [this](gpu::Device&) {
+                    begin_mapping();
+                    poll();
+                }};
+}
+
+void ScreenCapture::start(std::uint32_t width, std::uint32_t height, bool swap_rb, const CaptureRecorder& record) {
+    if (m_job || m_requests.empty()) return;
+    Job job;
+    job.path = std::move(m_requests.front());
+    m_requests.pop_front();
+    job.width = width;
+    job.height = height;
+    job.padded_row = capture_padded_row(job.width);
+    job.swap_rb = swap_rb;
+    job.started = m_clock.now();
+    job.buffer = record(job.padded_row);
+    if (!job.buffer) {
+        spdlog::warn("capture: buffer mapping failed path={}", job.path);
+        finish(std::move(job.path), CaptureState::Failed);
+        return;
+    }
+    m_job = std::move(job);
+}
+
+void ScreenCapture::begin_mapping() {
+    if (!m_job || m_job->mapping_requested) return;
+    m_job->buffer->request_mapping();
+    m_job->mapping_requested = true;
+}
+
+void ScreenCapture::poll() {
+    // 1. Finished saves, in list order; a thread that ended without a word counts as a failure.
+    for (auto it = m_saves.begin(); it != m_saves.end();) {
+        if (it->done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        bool saved = false;
+        try {
+            saved = it->done.get();
+        } catch (const std::future_error&) {
+            saved = false;
+        }
+        finish(std::move(it->path), saved ? CaptureState::Saved : CaptureState::Failed);
+        it = m_saves.erase(it);
+    }
+
+    // 2-5. The capture in flight: done, failed, or still waiting within its time.
+    if (!m_job) return;
+    const CaptureBuffer::Status status =
+        m_job->mapping_requested ? m_job->buffer->poll() : CaptureBuffer::Status::Pending;
+    if (status == CaptureBuffer::Status::Failed) {
+        spdlog::warn("capture: buffer mapping failed path={}", m_job->path);
+        std::string path = std::move(m_job->path);
+        m_job.reset();
+        finish(std::move(path), CaptureState::Failed);
+        return;
+    }
+    if (status == CaptureBuffer::Status::Pending) {
+        if (m_clock.now() - m_job->started > m_timeout) {
+            spdlog::warn("capture: readback timed out, abandoning path={}", m_job->path);
+            std::string path = std::move(m_job->path);
+            m_job.reset();
+            finish(std::move(path), CaptureState::Failed);
+        }
+        return;
+    }
+
+    // 6. Read back, release the buffer, and hand the pixels to a saver thread.
+    Job job = std::move(*m_job);
+    m_job.reset();
+    std::optional<std::vector<std::uint8_t>> bytes = job.buffer->read();
+    job.buffer.reset();
+    if (!bytes) {
+        spdlog::warn("capture: mapped range unavailable path={}", job.path);
+        finish(std::move(job.path), CaptureState::Failed);
+        return;
+    }
+    std::vector<std::uint8_t> rgba = readback_to_rgba(*bytes, job.width, job.height, job.padded_row, job.swap_rb);
+    std::promise<bool> promise;
+    std::future<bool> done = promise.get_future();
+    try {
+        std::thread([promise = std::move(promise), path = job.path, rgba = std::move(rgba), w = job.width,
+                     h = job.height]() mutable {
+            const auto saved = save_capture_png(path, rgba, w, h);
+            if (saved) {
+                spdlog::info("capture: frame saved path={}", path);
+            } else {
+                spdlog::warn("capture: save failed e={}", saved.error());
+            }
+            promise.set_value(saved.has_value());
+        }).detach();
+    } catch (const std::system_error& e) {
+        spdlog::warn("capture: save failed e={}", e.what());
+        finish(std::move(job.path), CaptureState::Failed);
+        return;
+    }
+    m_saves.push_back({std::move(job.path), std::move(done)});
+}
+
+void ScreenCapture::finish(std::string path, CaptureState state) {
+    while (m_results.size() >= kMaxResults) m_results.pop_front();
+    m_results.push_back({std::move(path), state});
+}
+
+}  // namespace kemu::graphics
