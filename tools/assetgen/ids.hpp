@@ -98,6 +98,7 @@ inline constexpr std::uint16_t bed = 390;           // 2 x 1
 inline constexpr std::uint16_t barrel = 392;
 inline constexpr std::uint16_t crate = 393;
 inline constexpr std::uint16_t lever = 410;
+inline constexpr std::uint16_t pulled_lever = 419;
 
 // Light sources and things that hang on walls.
 inline constexpr std::uint16_t torch = 440;

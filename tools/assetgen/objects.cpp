@@ -428,13 +428,18 @@ void add_furniture(Content& c) {
         foliage(img, 16, 14, 8, colors::leaf, 408);
         img.outline();
     }).set(flag::pickupable).set(flag::blocks_path);
-    ThingDef& lever = c.item(ids::lever, "lever", Dims{.px = 2}, [](Image& img, const Frame& f) {
-        img.rect(10, 22, 12, 6, colors::stone);
-        img.line(16, 23, f.x ? 24.0f : 8.0f, 8, 2, colors::iron);
-        img.disc(f.x ? 24.0f : 8.0f, 8, 2.5f, Rgb{200, 40, 40});
-        img.outline();
-    });
-    lever.set(flag::force_use).set(flag::not_moveable).set(flag::usable).usable_action = 1;
+    // The two positions of a lever are two types; using one turns it into the other.
+    for (int pulled = 0; pulled < 2; ++pulled) {
+        ThingDef& lever = c.item(pulled ? ids::pulled_lever : ids::lever, pulled ? "pulled lever" : "lever", {},
+                                 [pulled](Image& img, const Frame&) {
+                                     const float tip = pulled ? 24.0f : 8.0f;
+                                     img.rect(10, 22, 12, 6, colors::stone);
+                                     img.line(16, 23, tip, 8, 2, colors::iron);
+                                     img.disc(tip, 8, 2.5f, Rgb{200, 40, 40});
+                                     img.outline();
+                                 });
+        lever.set(flag::force_use).set(flag::not_moveable).set(flag::usable).usable_action = 1;
+    }
     c.item(411, "wall switch", {}, [](Image& img, const Frame&) {
         img.rect(12, 10, 8, 12, colors::iron.scaled(0.8f));
         img.rect(15, 12, 2, 5, Rgb{200, 40, 40});

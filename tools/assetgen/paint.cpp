@@ -266,10 +266,10 @@ Rgb fluid_color(int pattern) {
         {60, 110, 230},   // water
         {150, 40, 200},   // mana
         {150, 100, 40},   // beer
-        {150, 30, 30},    // blood
-        {80, 170, 40},    // slime
         {240, 240, 230},  // milk
-        {230, 150, 30},   // oil
+        {230, 170, 30},   // oil
+        {80, 170, 40},    // slime
+        {160, 24, 24},    // blood (the pattern of the second fluid kind)
     }};
     return table[static_cast<std::size_t>(pattern) % table.size()];
 }
