@@ -17,15 +17,16 @@ namespace {
 void usage() {
     std::fputs(
         "usage: assetgen --out DIR [--set small|default|large] [--sprites N] [--fonts DIR]\n"
-        "                [--preview PREFIX]\n"
+        "                [--preview PREFIX [--preview-scale N]]\n"
         "  --set      how much to generate (default: default; large adds filler up to N sprites)\n"
         "  --sprites  sprite count of the large set (default 40000, at most 65535)\n"
         "  --fonts    where DejaVuSans*.ttf are copied from (default /usr/share/fonts/truetype/dejavu)\n"
-        "  --preview  also write PREFIX-items.png, -outfits.png, -effects.png and -missiles.png\n",
+        "  --preview  also write PREFIX-items.png, -outfits.png, -effects.png and -missiles.png\n"
+        "  --preview-scale  enlarge the preview pictures N times (default 1)\n",
         stderr);
 }
 
-int preview(const std::filesystem::path& root, const std::string& prefix) {
+int preview(const std::filesystem::path& root, const std::string& prefix, int scale) {
     namespace dat = kemu::dat;
     const auto things = dat::load_dat(root / "things/800/Velka.dat");
     if (!things) return std::fprintf(stderr, "assetgen: %s\n", dat::to_string(things.error()).c_str()), 1;
@@ -37,7 +38,7 @@ int preview(const std::filesystem::path& root, const std::string& prefix) {
                                                                  {dat::ThingCategory::Missile, "missiles"}};
     for (const auto& [category, name] : sheets) {
         const auto written =
-            kemu::assetgen::write_png(prefix + "-" + name + ".png", kemu::assetgen::contact_sheet(*things, *sprites, category));
+            kemu::assetgen::write_png(prefix + "-" + name + ".png", kemu::assetgen::contact_sheet(*things, *sprites, category, scale));
         if (!written) return std::fprintf(stderr, "assetgen: %s\n", written.error().c_str()), 1;
     }
     return 0;
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     kemu::assetgen::AssetOptions options;
     std::filesystem::path out;
     std::string preview_prefix;
+    int preview_scale = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool has_value = i + 1 < argc;
@@ -69,6 +71,9 @@ int main(int argc, char** argv) {
             options.font_dir = argv[++i];
         } else if (arg == "--preview" && has_value) {
             preview_prefix = argv[++i];
+        } else if (arg == "--preview-scale" && has_value) {
+            preview_scale = std::atoi(argv[++i]);
+            if (preview_scale < 1 || preview_scale > 8) return usage(), 2;
         } else {
             return usage(), 2;
         }
@@ -79,6 +84,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "assetgen: %s\n", written.error().c_str());
         return 1;
     }
-    if (!preview_prefix.empty()) return preview(out, preview_prefix);
+    if (!preview_prefix.empty()) return preview(out, preview_prefix, preview_scale);
     return 0;
 }

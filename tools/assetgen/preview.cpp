@@ -39,7 +39,7 @@ void draw_thing(Image& img, const dat::ThingType& t, const spr::Sprites& sprites
 
 }  // namespace
 
-Image contact_sheet(const dat::Things& things, const spr::Sprites& sprites, dat::ThingCategory category) {
+Image contact_sheet(const dat::Things& things, const spr::Sprites& sprites, dat::ThingCategory category, int scale) {
     std::vector<const dat::ThingType*> shown;
     for (const auto& t : things.lists[static_cast<std::size_t>(category)])
         if (!t.placeholder && !t.sprites.empty()) shown.push_back(&t);
@@ -57,7 +57,11 @@ Image contact_sheet(const dat::Things& things, const spr::Sprites& sprites, dat:
             draw_thing(img, *t, sprites, outfits ? std::min<int>(d, t->pattern_x - 1) : 0, bx, by);
         }
     }
-    return img;
+    if (scale <= 1) return img;
+    Image big(img.width() * scale, img.height() * scale);
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x) big.set(x, y, img.at(x / scale, y / scale));
+    return big;
 }
 
 }  // namespace kemu::assetgen
