@@ -167,6 +167,20 @@ TEST(GeneratedAssets, SameBytesEveryRun) {
     EXPECT_EQ(default_set().raw.spr, generate_things(SetSize::Default).spr);
 }
 
+TEST(GeneratedAssets, LargeSetFillsUpToItsSpriteCount) {
+    const GeneratedThings large = generate_things(SetSize::Large, 5000);
+    EXPECT_LE(large.sprite_count, 5000u);
+    EXPECT_GT(large.sprite_count, 5000u - 32) << "filler stops within one type of the target";
+    const auto things = dat::parse_dat(large.dat);
+    ASSERT_TRUE(things) << dat::to_string(things.error());
+    const auto sprites = dat::spr::parse_spr(large.spr);
+    ASSERT_TRUE(sprites);
+    const dat::ThingType& last = things->lists[0].back();
+    EXPECT_FALSE(last.sprites.empty());
+    EXPECT_EQ(last.sprites.back(), large.sprite_count) << "the last filler type names the last sprite";
+    EXPECT_TRUE(sprites->sprite(last.sprites.back()).value().has_value());
+}
+
 TEST(DatWriter, RecordLayoutByteByByte) {
     ThingDef d;
     d.set(dat::flag::ground).set(dat::flag::light).set(dat::flag::market).set(dat::flag::chargeable).set(45);
