@@ -53,7 +53,8 @@ GeneratedThings generate_things(SetSize size, std::size_t large_sprite_target) {
     SpriteSheet sheet;
     Content content(sheet, size == SetSize::Small);
     add_terrain(content);
-    add_objects(content);
+    add_nature(content);
+    add_furnishings(content);
     add_carried_items(content);
     add_outfits(content);
     add_effects(content);

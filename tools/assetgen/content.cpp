@@ -4,7 +4,16 @@
 
 #include <fmt/format.h>
 
+#include "dat/things.hpp"
+
 namespace kemu::assetgen {
+
+ThingDef& set_obstacle(ThingDef& t, std::uint16_t minimap_color) {
+    namespace flag = kemu::dat::flag;
+    t.set(flag::blocks_walking).set(flag::not_moveable).set(flag::blocks_path).set(flag::minimap);
+    t.minimap_color = minimap_color;
+    return t;
+}
 
 ThingDef Content::make(std::string name, Dims d, const Painter& paint) {
     ThingDef def;

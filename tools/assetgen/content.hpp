@@ -63,9 +63,16 @@ private:
     std::vector<ThingDef> m_outfits, m_effects, m_missiles;
 };
 
+// A minimap colour: an index into the 6 x 6 x 6 colour cube, each channel 0 to 5.
+constexpr std::uint16_t minimap_cube(int r, int g, int b) { return static_cast<std::uint16_t>(r * 36 + g * 6 + b); }
+
+// Marks a thing that nobody walks through or moves, shown on the minimap in the given colour.
+ThingDef& set_obstacle(ThingDef& t, std::uint16_t minimap_color);
+
 // The families, each in its own source file.
 void add_terrain(Content& c);
-void add_objects(Content& c);
+void add_nature(Content& c);
+void add_furnishings(Content& c);
 void add_carried_items(Content& c);
 void add_outfits(Content& c);
 void add_effects(Content& c);

@@ -252,6 +252,17 @@ void paint_flame(Image& img, float cx, float base_y, float height, int phase, st
     img.triangle(cx - w * 0.3f, base_y, cx + w * 0.3f, base_y, cx + sway * 0.4f, base_y - height * 0.4f, Rgb{255, 236, 120});
 }
 
+void paint_foliage(Image& img, float cx, float cy, float r, Rgb leaf, std::uint32_t seed) {
+    for (int i = 0; i < 9; ++i) {
+        const float a = i * 2 * 3.14159265f / 9;
+        img.disc(cx + std::cos(a) * r * 0.55f, cy + std::sin(a) * r * 0.5f, r * 0.5f, leaf.scaled(0.75f));
+    }
+    img.disc(cx, cy, r * 0.7f, leaf);
+    img.disc(cx - r * 0.25f, cy - r * 0.3f, r * 0.35f, leaf.scaled(1.25f));
+    img.grain(static_cast<int>(cx - r - 2), static_cast<int>(cy - r - 2), static_cast<int>(2 * r + 4),
+              static_cast<int>(2 * r + 4), 0.18f, seed);
+}
+
 void paint_sparkle(Image& img, float cx, float cy, float r, Rgb c) {
     img.line(cx - r, cy, cx + r, cy, 1, c);
     img.line(cx, cy - r, cx, cy + r, 1, c);

@@ -49,6 +49,8 @@ void paint_planks(Image& img, int x, int y, int w, int h, Rgb wood, bool vertica
 void paint_ball(Image& img, float cx, float cy, float r, Rgb c);
 // A flame whose shape flickers with the phase.
 void paint_flame(Image& img, float cx, float base_y, float height, int phase, std::uint32_t seed);
+// A round crown of leaves with a lighter top.
+void paint_foliage(Image& img, float cx, float cy, float r, Rgb leaf, std::uint32_t seed);
 // A four-pointed sparkle.
 void paint_sparkle(Image& img, float cx, float cy, float r, Rgb c);
 

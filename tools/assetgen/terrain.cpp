@@ -21,8 +21,7 @@ struct GroundRow {
     bool blocks;            // water cannot be walked on
 };
 
-// Minimap colours: r * 36 + g * 6 + b with each channel 0-5.
-constexpr std::uint16_t cube(int r, int g, int b) { return static_cast<std::uint16_t>(r * 36 + g * 6 + b); }
+constexpr auto cube = minimap_cube;
 
 const GroundRow ground_rows[] = {
     {ids::grass, "grass", Ground::Grass, 150, cube(0, 3, 0), false},
