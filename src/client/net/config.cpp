@@ -1,0 +1,25 @@
+#include "client/net/config.hpp"
+
+#include <sys/random.h>
+
+namespace vandel::net {
+
+std::optional<kemu::protocol::SessionKey> os_random_key() {
+    kemu::protocol::SessionKey key{};
+    std::size_t filled = 0;
+    while (filled < key.size()) {
+        const ssize_t n = getrandom(key.data() + filled, key.size() - filled, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;
+        filled += static_cast<std::size_t>(n);
+    }
+    return key;
+}
+
+NetConfig default_config() {
+    NetConfig config;
+    config.new_key = os_random_key;
+    return config;
+}
+
+}  // namespace vandel::net

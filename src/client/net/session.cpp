@@ -1,0 +1,63 @@
+#include "client/net/session.hpp"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "game/dispatch.hpp"
+#include "protocol/message.hpp"
+
+namespace vandel::net {
+
+FrameOutcome on_frame(std::optional<LiveSession>& session, std::span<const std::uint8_t> frame,
+                      const kemu::dat::Things& things) {
+    FrameOutcome out;
+    if (!session) return out;
+    session->messages.push(frame);
+    bool applied = false;
+    for (;;) {
+        const auto current = session->messages.current();
+        if (current.empty()) break;
+        const std::uint8_t opcode = current[0];
+        if (opcode == 0x1D || opcode == 0x1E) {
+            ++out.pings;
+            session->messages.advance(1);
+            continue;
+        }
+        if (opcode == 0x40) {
+            if (current.size() < 5) {
+                spdlog::warn("live: truncated ping echo; dropped the rest of its message");
+                session->messages.skip_message();
+                continue;
+            }
+            out.echoes.push_back(std::uint32_t{current[1]} | std::uint32_t{current[2]} << 8 |
+                                 std::uint32_t{current[3]} << 16 | std::uint32_t{current[4]} << 24);
+            session->messages.advance(5);
+            continue;
+        }
+        kemu::protocol::InputMessage body(kemu::protocol::Bytes(current.begin() + 1, current.end()));
+        auto result = kemu::game::apply_opcode(opcode, body, things, session->names, session->state);
+        if (!result) {
+            spdlog::warn("live: opcode error; dropped the rest of its message e={}", kemu::game::to_string(result.error()));
+            session->messages.skip_message();
+            continue;
+        }
+        session->messages.advance(1 + body.pos());
+        applied = true;
+        if (session->state.session_end_text) {
+            out.end_text = std::move(session->state.session_end_text);
+            session->state.session_end_text.reset();
+            out.snapshot = session->state.take_snapshot();
+            session.reset();
+            return out;
+        }
+    }
+    if (applied) out.snapshot = session->state.take_snapshot();
+    return out;
+}
+
+void apply_unanswered_command(kemu::game::GameState& state, std::uint32_t removed_vip) {
+    std::erase_if(state.vip, [&](const kemu::game::VipEntry& v) { return v.id == removed_vip; });
+}
+
+}  // namespace vandel::net

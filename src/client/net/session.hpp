@@ -1,0 +1,38 @@
+#pragma once
+// One live game session on the network thread, and how one received frame is applied to it.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "dat/things.hpp"
+#include "game/game_state.hpp"
+#include "game/message_queue.hpp"
+#include "game/opcodes/decoder.hpp"
+
+namespace vandel::net {
+
+struct LiveSession {
+    kemu::game::GameState state;  // the authoritative game state
+    kemu::game::MessageQueue messages;
+    kemu::game::CreatureNames names;
+};
+
+struct FrameOutcome {
+    std::uint32_t pings = 0;             // server pings to answer, one pong each
+    std::vector<std::uint32_t> echoes;   // numbers of our pings the server echoed, in order
+    std::optional<kemu::game::GameState> snapshot;
+    std::optional<std::string> end_text;  // the server ended the session; the session is gone
+};
+
+// Network thread. Applies the frame's complete messages in order; a message that fails is logged and
+// the rest of its frame dropped. Takes a snapshot when anything other than a ping was applied.
+FrameOutcome on_frame(std::optional<LiveSession>& session, std::span<const std::uint8_t> frame,
+                      const kemu::dat::Things& things);
+
+// Removes what a command changes locally before the server answers (the VIP entry of RemoveVip).
+void apply_unanswered_command(kemu::game::GameState& state, std::uint32_t removed_vip);
+
+}  // namespace vandel::net
