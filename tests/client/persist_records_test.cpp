@@ -3,9 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -164,13 +162,13 @@ TEST_F(Records, KilledWriterNeverLeavesATornFile) {
     const std::string b(256 * 1024, 'b');
     ASSERT_TRUE(save_blob_to(path, a));
     for (int round = 0; round < 12; ++round) {
+        fs::remove(tmp_sibling(path));  // so that the wait below sees this writer's own file
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (int i = 0;; ++i) (void)save_blob_to(path, i % 2 ? a : b);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(3 + round * 2));
-        ::kill(child, SIGKILL);
+        testing::kill_while_writing(child, tmp_sibling(path), round);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));

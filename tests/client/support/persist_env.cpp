@@ -1,6 +1,10 @@
 #include "client/support/persist_env.hpp"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 #include <fstream>
@@ -46,6 +50,17 @@ LogCapture::LogCapture() : m_impl(std::make_unique<Impl>()) {
 LogCapture::~LogCapture() { spdlog::set_default_logger(m_impl->previous); }
 
 std::string LogCapture::text() const { return m_impl->stream.str(); }
+
+void kill_while_writing(int child, const std::filesystem::path& sibling, int step) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::error_code ec;
+    while (!std::filesystem::exists(std::filesystem::symlink_status(sibling, ec)) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500) * step);
+    ::kill(child, SIGKILL);
+}
 
 void write_file(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());

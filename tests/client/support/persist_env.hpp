@@ -36,6 +36,11 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
+// Waits until a writer in process `child` has created `sibling` (its temporary file), lets it run for
+// `step` further half-milliseconds, then kills it with SIGKILL. Varying `step` moves the kill through
+// the write, the flush and the rename.
+void kill_while_writing(int child, const std::filesystem::path& sibling, int step);
+
 // Writes bytes to a file, creating its parents.
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 std::string read_file(const std::filesystem::path& path);

@@ -1,0 +1,58 @@
+#pragma once
+// The small files of the login screen and the store: the remembered login (credentials.cfg), the login
+// server's address (server.cfg), the installation's id (device.id) and one store token per account.
+//
+// Secrets (the remembered password, store tokens) go to the desktop's keyring when one answers and to
+// owner-only files otherwise; never into the assets directory.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/secret.hpp"
+
+namespace vandel::persist {
+
+namespace fs = std::filesystem;
+
+struct SavedLogin {
+    std::string account;
+    kemu::base::Secret password;
+    bool save_account = false;
+    // On only together with save_account.
+    bool save_password = false;
+    bool operator==(const SavedLogin&) const = default;
+};
+
+// None when the file is missing, unreadable or not UTF-8 (the last two are moved aside first), or when an
+// older-form file has no account. The key form reads "save_account=", "save_password=", "account=" and
+// "password="; a remembered password without a "password=" line is looked up in the keyring.
+std::optional<SavedLogin> load_login_from(const fs::path& path);
+
+// Replaces the file (owner-only from its first byte); a remembered password goes to the keyring when one
+// answers and into the file otherwise. Failures are logged ("credentials: save failed").
+void save_login_to(const fs::path& path, const SavedLogin& login);
+void save_login(const SavedLogin& login);
+
+struct ServerAddress {
+    std::string host = "127.0.0.1";
+    std::string port = "7171";
+    bool operator==(const ServerAddress&) const = default;
+};
+
+// The first line is the host, the second the port, both trimmed; missing or empty lines and any read
+// failure give the defaults. The port is checked by the login form, not here.
+ServerAddress load_server_config(const fs::path& path);
+
+// 32 hexadecimal digits identifying this installation: the stored ones when valid (letter case kept),
+// otherwise freshly drawn from the operating system and stored. Empty when the random source fails.
+std::string device_id();
+
+// The store token of an account made only of ASCII digits (trimmed); none for any other account.
+std::optional<kemu::base::Secret> load_store_token(std::string_view account);
+
+// Keeps an account's token, or forgets it when `token` is none.
+void save_store_token(std::string_view account, const std::optional<kemu::base::Secret>& token);
+
+}  // namespace vandel::persist
