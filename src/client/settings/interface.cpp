@@ -1,0 +1,111 @@
+#include "client/settings/interface.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "base/text.hpp"
+#include "client/settings/value_text.hpp"
+
+namespace vandel::settings {
+namespace {
+
+constexpr std::array<std::string_view, 12> kScalarInterfaceKeys = {
+    "topbar",           "container_panel",         "action_bars_left",         "action_bars_right",
+    "action_bars_bottom", "action_bars_locked",    "mana_circle_color",        "health_mana_circles",
+    "health_circle_color", "health_mana_circle_size", "health_mana_circle_reach", "health_mana_circle_opacity",
+};
+
+// The interface fields travel through a Settings value so that the record shares the settings' key rules.
+Settings settings_with(const Interface& interface) {
+    Settings s;
+    interface.apply_to(s);
+    return s;
+}
+
+}  // namespace
+
+Interface Interface::from_settings(const Settings& s, float chat_h) {
+    Interface i;
+    i.window_positions = s.window_positions;
+    i.chat_h = chat_h;
+    i.container_panel = s.container_panel;
+    i.action_bars_bottom = s.action_bars_bottom;
+    i.action_bars_left = s.action_bars_left;
+    i.action_bars_right = s.action_bars_right;
+    i.health_mana_circle_opacity = s.health_mana_circle_opacity;
+    i.health_mana_circle_reach = s.health_mana_circle_reach;
+    i.health_mana_circle_size = s.health_mana_circle_size;
+    i.health_circle_color = s.health_circle_color;
+    i.mana_circle_color = s.mana_circle_color;
+    i.panels = s.panels;
+    i.topbar = s.topbar;
+    i.action_bars_locked = s.action_bars_locked;
+    i.health_mana_circles = s.health_mana_circles;
+    return i;
+}
+
+void Interface::apply_to(Settings& s) const {
+    s.panels = panels;
+    s.topbar = topbar;
+    s.container_panel = container_panel;
+    s.action_bars_bottom = action_bars_bottom;
+    s.action_bars_left = action_bars_left;
+    s.action_bars_right = action_bars_right;
+    s.action_bars_locked = action_bars_locked;
+    s.health_mana_circles = health_mana_circles;
+    s.health_mana_circle_opacity = health_mana_circle_opacity;
+    s.health_mana_circle_reach = health_mana_circle_reach;
+    s.health_mana_circle_size = health_mana_circle_size;
+    s.health_circle_color = health_circle_color;
+    s.mana_circle_color = mana_circle_color;
+    s.window_positions = window_positions;
+}
+
+bool is_interface_key(std::string_view key) {
+    if (key.starts_with("window.")) return true;
+    if (std::find(kScalarInterfaceKeys.begin(), kScalarInterfaceKeys.end(), key) != kScalarInterfaceKeys.end()) {
+        return true;
+    }
+    PanelVisibility probe;
+    return PanelVisibility::decode_key(probe, key, true);
+}
+
+std::string encode_interface(const Interface& interface) {
+    const std::string all = encode_settings(settings_with(interface));
+    std::string out;
+    for (std::size_t start = 0; start < all.size();) {
+        const std::size_t end = std::min(all.find('\n', start), all.size());
+        const std::string_view line = std::string_view(all).substr(start, end - start);
+        start = end + 1;
+        if (is_interface_key(line.substr(0, line.find('=')))) out.append(line).append("\n");
+    }
+    out += "chat_h=" + format_f32(interface.chat_h) + "\n";
+    return out;
+}
+
+Interface decode_interface(std::string_view text, const Interface& base) {
+    Settings s = settings_with(base);
+    float chat_h = base.chat_h;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view key = kemu::base::trim(line.substr(0, eq));
+        const std::string_view value = kemu::base::trim(line.substr(eq + 1));
+        if (key == "chat_h") {
+            if (auto h = parse_f32(value); h && std::isfinite(*h)) chat_h = std::clamp(*h, 90.0f, 4096.0f);
+        } else if (auto named = decode_window_position(key, value)) {
+            s.window_positions[named->key] = named->position;
+        } else if (!PanelVisibility::decode_key(s.panels, key, parse_flag(value))) {
+            // Keys outside the record only touch fields that are dropped below.
+            Settings::decode_parity_option(s, key, value);
+        }
+    }
+    s.panels.containers = true;
+    return Interface::from_settings(s, chat_h);
+}
+
+}  // namespace vandel::settings
