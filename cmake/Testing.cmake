@@ -6,8 +6,11 @@ function(vandel_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  # Where the sources and the build (with its generated assets) are, as macros and for tools run by tests.
+  target_compile_definitions(${name} PRIVATE
+    VANDEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VANDEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "VANDEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};VANDEL_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "VANDEL_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
 
 # A module library: vandel_add_library(<target> SOURCES ... PUBLIC_LIBS ... PRIVATE_LIBS ...).

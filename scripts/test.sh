@@ -6,6 +6,8 @@ cd "$root"
 bash scripts/install-deps.sh
 
 build=${VANDEL_TEST_BUILD_DIR:-build/ci}
+# A fresh clone elsewhere still hits the compiler cache: paths are hashed relative to the checkout.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 jobs=$(nproc)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DVANDEL_SANITIZE=ON >/dev/null
