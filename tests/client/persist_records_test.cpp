@@ -53,6 +53,16 @@ TEST_F(Records, TextDecodesPerSequenceWithLatin1ForStrayBytes) {
     EXPECT_EQ(load_blob_from(root / "missing.txt"), std::nullopt);
 }
 
+TEST_F(Records, OnlyRegularFilesAreRead) {
+    const fs::path pipe = root / "pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(read_text(pipe));  // a pipe without a writer would block a plain read forever
+    fs::create_directories(root / "dir.txt");
+    auto dir = read_text(root / "dir.txt");
+    ASSERT_FALSE(dir);
+    EXPECT_EQ(dir.error(), std::errc::is_a_directory);
+}
+
 TEST_F(Records, StrictTextRefusesInvalidUtf8) {
     write_file(root / "a.cfg", "caf\xE9");
     auto text = read_strict_text(root / "a.cfg");

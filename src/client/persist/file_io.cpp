@@ -102,11 +102,17 @@ std::error_code make_error_code(PersistErrc e) {
 }
 
 ReadResult read_bytes(const fs::path& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking so that a pipe planted at the path cannot stall the UI thread; only regular files are
+    // read at all.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         if (errno == ENOENT) return std::optional<std::string>{};
         return std::unexpected(last_error());
     }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return std::unexpected(last_error());
+    if (S_ISDIR(st.st_mode)) return std::unexpected(std::make_error_code(std::errc::is_a_directory));
+    if (!S_ISREG(st.st_mode)) return std::unexpected(std::make_error_code(std::errc::invalid_argument));
     std::string bytes;
     char buffer[16384];
     for (;;) {
