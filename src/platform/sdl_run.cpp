@@ -243,6 +243,10 @@ private:
 
 }  // namespace
 
+void show_error_message(std::string_view title, std::string_view message) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, std::string(title).c_str(), std::string(message).c_str(), nullptr);
+}
+
 std::optional<std::string> clipboard_text() {
     if (SDL_HasClipboardText() != SDL_TRUE) return std::nullopt;
     char* text = SDL_GetClipboardText();
@@ -282,6 +286,16 @@ std::expected<void, std::string> run(std::unique_ptr<AppHandler> handler) {
     std::expected<void, std::string> result = app->resumed(system);
     if (!result) spdlog::error("platform: {}", result.error());
     dispatcher.set_window(app->window());
+    if (result) {
+        // The first size and place of the window count as a resize and a move, as they do on desktops that
+        // report them; without them a window never touched by the player would have no geometry to save.
+        const auto size = app->window()->inner_size();
+        app->window_event(window_event::Resized{size.width, size.height});
+        int x = 0;
+        int y = 0;
+        SDL_GetWindowPosition(app->window()->native(), &x, &y);
+        app->window_event(window_event::Moved{x, y});
+    }
 
     // 3. Events first, then one redraw, over and over: the window is redrawn continuously.
     SDL_Event event;

@@ -61,6 +61,9 @@ public:
     virtual SDL_Window* native() const = 0;
 };
 
+// A plain message box for failures that leave nothing else to show; blocks until it is dismissed.
+void show_error_message(std::string_view title, std::string_view message);
+
 // The plain-text clipboard of the desktop; none when it holds no text. UI thread only.
 std::optional<std::string> clipboard_text();
 void set_clipboard_text(std::string_view text);

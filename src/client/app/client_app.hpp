@@ -15,6 +15,7 @@
 #include "client/app/frame_loop.hpp"
 #include "client/app/graphics_marker.hpp"
 #include "client/minimap_saver.hpp"
+#include "client/settings/settings.hpp"
 #include "platform/app_handler.hpp"
 
 namespace kemu::graphics {
@@ -28,8 +29,10 @@ namespace vandel {
 
 class ClientApp final : public kemu::platform::AppHandler {
 public:
-    // Every sub-state at its starting value; the minimap saver's thread starts here. Tests pass a manual clock.
-    explicit ClientApp(const kemu::base::Clock& clock = kemu::base::SystemClock::instance());
+    // Every sub-state at its starting value, with the settings loaded at start; the minimap saver's thread
+    // starts here. Tests pass a manual clock.
+    explicit ClientApp(settings::Settings loaded,
+                       const kemu::base::Clock& clock = kemu::base::SystemClock::instance());
     ~ClientApp() override;
     ClientApp(const ClientApp&) = delete;
     ClientApp& operator=(const ClientApp&) = delete;
@@ -47,7 +50,8 @@ public:
     // ---- Frame loop (app/frame_loop.cpp)
     void redraw() override;
     std::optional<std::chrono::nanoseconds> frame_budget() override;
-    // Hands the minimap to the saver when it changed (and, unless `closing`, when the interval has passed).
+    // Hands the minimap to the saver when it changed and its file is known; unless `closing`, at most once
+    // per minute.
     void hand_off_minimap(bool closing);
 
     // ---- Input routing (app/input.cpp)
@@ -55,6 +59,7 @@ public:
 
     // ---- State
     const kemu::base::Clock& clock;
+    settings::Settings settings;
 
     // The window, shared with the platform layer; absent until the first resume.
     std::shared_ptr<kemu::platform::Window> window;
@@ -64,6 +69,11 @@ public:
     std::unique_ptr<persist::MinimapSaver> minimap_saver;
     app::MarkerCountdown marker_countdown;
     app::FrameLoopState frame_loop;
+
+    // The player is in the game world (set by the session); closing the window then needs the quit dialog's
+    // exit choice, which sets `quit_confirmed`.
+    bool in_world = false;
+    bool quit_confirmed = false;
 
     // The minimap as the game world changes it: encoded on hand-off, so the saver only writes bytes.
     bool minimap_changed = false;

@@ -1,0 +1,63 @@
+// The application's answer to every redraw: its main tick. Runs on the UI thread.
+
+#include <set>
+
+#include <spdlog/spdlog.h>
+
+#include "client/app/client_app.hpp"
+#include "client/app/login_backdrop.hpp"
+#include "client/persist/paths.hpp"
+#include "graphics/renderer.hpp"
+#include "platform/window.hpp"
+
+namespace vandel {
+
+void ClientApp::redraw() {
+    const auto now = clock.now();
+
+    // 1. A chosen graphics API that has drawn long enough is trusted: the marker goes.
+    if (marker_countdown.count) app::tick_marker(marker_countdown, persist::config_dir());
+
+    // 2. The measured frame rate, for the HUD.
+    frame_loop.frame_rate.tick(now);
+
+    // 3. The window title follows the character in play.
+    if (window) {
+        auto title = app::window_title(std::nullopt, in_world);
+        if (frame_loop.title != title) {
+            window->set_title(title);
+            frame_loop.title = std::move(title);
+        }
+    }
+
+    // 4. The minimap goes to its saver at most once a minute.
+    hand_off_minimap(false);
+
+    // 5. Render and present; a failed frame is retried by the next one.
+    if (!renderer) return;
+    if (!in_world) app::build_login_backdrop(*renderer);
+    if (auto rendered = renderer->render(); !rendered) {
+        // Once per distinct error: a lost surface would otherwise fill the log at the frame rate.
+        static std::set<std::string> reported;
+        const auto text = kemu::graphics::to_string(rendered.error());
+        if (reported.insert(text).second) spdlog::warn("render error: {}", text);
+    }
+}
+
+std::optional<std::chrono::nanoseconds> ClientApp::frame_budget() { return app::frame_budget_for(settings.fps_limit); }
+
+void ClientApp::hand_off_minimap(bool closing) {
+    if (!encode_minimap) return;
+    const auto now = clock.now();
+    if (closing ? !(minimap_changed && minimap_path)
+                : !app::minimap_handoff_due(minimap_changed, minimap_path.has_value(),
+                                            frame_loop.last_minimap_handoff, now)) {
+        return;
+    }
+    auto [bytes, tiles] = encode_minimap();
+    minimap_saver->save({std::move(bytes), tiles, *minimap_path});
+    minimap_changed = false;
+    frame_loop.last_minimap_handoff = now;
+}
+
+}  // namespace vandel

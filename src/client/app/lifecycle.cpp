@@ -1,0 +1,89 @@
+// Start, resume and close: what the application does when the platform layer starts it, hands it a window
+// and asks whether the program may end.
+
+#include <cstdlib>
+
+#include <spdlog/spdlog.h>
+
+#include "client/app/client_app.hpp"
+#include "client/app/login_backdrop.hpp"
+#include "client/persist/paths.hpp"
+#include "client/persist/records.hpp"
+#include "client/settings/settings_file.hpp"
+#include "graphics/renderer.hpp"
+#include "platform/window.hpp"
+
+namespace vandel {
+
+using kemu::graphics::GraphicsApi;
+using kemu::graphics::Renderer;
+
+ClientApp::ClientApp(settings::Settings loaded, const kemu::base::Clock& clock)
+    : clock(clock), settings(std::move(loaded)), minimap_saver(std::make_unique<persist::MinimapSaver>()) {}
+
+// Out of line: the renderer is only forward-declared in the header.
+ClientApp::~ClientApp() = default;
+
+void ClientApp::start(std::shared_ptr<kemu::platform::Waker> /*waker*/) {}
+
+void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
+    window = std::move(new_window);
+
+    // 1. The graphics API: a chosen one is guarded by the marker until it has drawn for a while.
+    const auto config = persist::config_dir();
+    const auto choice = app::choose_graphics_api(settings.graphics_api, config, marker_countdown);
+    if (choice.fell_back) settings::write_settings_file(settings);
+    const auto api = choice.api <= static_cast<std::uint8_t>(GraphicsApi::OpenGl) ? static_cast<GraphicsApi>(choice.api)
+                                                                                  : GraphicsApi::Auto;
+
+    // 2. The renderer, once more with the GPU layer's own choice when the chosen API fails.
+    const kemu::graphics::WindowHandle handle{window->native(), window};
+    auto created = Renderer::new_with_api(handle, api);
+    if (!created && api != GraphicsApi::Auto) {
+        spdlog::warn("the chosen graphics API failed; using the GPU layer's own choice instead error={}",
+                     kemu::graphics::to_string(created.error()));
+        created = Renderer::create(handle);
+    }
+    if (!created) {
+        // Without a renderer there is nothing to show and nothing to play: say so plainly and stop. The marker
+        // (if written) stays, so the next start goes back to Auto.
+        const std::string text = kemu::graphics::to_string(created.error());
+        spdlog::error("failed to initialize renderer: {}", text);
+        kemu::platform::show_error_message("Vandel", "The game window could not be drawn: " + text);
+        minimap_saver->shutdown();
+        std::exit(EXIT_FAILURE);
+    }
+    spdlog::info("renderer initialized");
+
+    // 3. Install it with the player's vertical sync.
+    renderer = std::move(*created);
+    app::load_login_background(*renderer);
+    renderer->set_vsync(settings.vsync);
+}
+
+void ClientApp::woken() {}
+
+void ClientApp::resized(std::uint32_t width, std::uint32_t height) {
+    if (renderer) renderer->resize(width, height);
+}
+
+std::optional<std::string> ClientApp::saved_window_geometry() { return persist::load_client_blob("window"); }
+
+bool ClientApp::fullscreen_wanted() { return settings.fullscreen; }
+
+void ClientApp::save_window_geometry(const kemu::platform::WindowGeometry& geometry) {
+    const auto saved = persist::save_client_blob("window", kemu::platform::WindowGeometry::encode(geometry));
+    if (!saved) spdlog::warn("window geometry: save failed e={}", saved.error().message());
+}
+
+bool ClientApp::close_requested() {
+    if (in_world && !quit_confirmed) return false;
+    // The last hand-off, then a fresh saver takes the old one's place (a later redraw may still hand over a
+    // minimap) while the old one finishes every queued file.
+    hand_off_minimap(true);
+    auto finished = std::exchange(minimap_saver, std::make_unique<persist::MinimapSaver>());
+    finished->shutdown();
+    return true;
+}
+
+}  // namespace vandel

@@ -1,0 +1,303 @@
+// The real client under a private X server, checked from outside as a player's desktop would see it.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/support/persist_env.hpp"
+
+// Last: Xlib's macros (None, Bool, Status) would otherwise rewrite names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Polls `done` every few milliseconds until it holds or `limit` passes.
+bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (!done()) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+// One Xvfb per test process, on a display number it picks itself.
+class PrivateDisplay {
+public:
+    static const std::string& name() {
+        static PrivateDisplay display;
+        return display.m_name;
+    }
+    ~PrivateDisplay() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+private:
+    PrivateDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
+        close(fds[0]);
+        if (!number.empty()) m_name = ":" + number;
+    }
+    pid_t m_pid = -1;
+    std::string m_name;
+};
+
+class WindowEndToEnd : public vandel::testing::TempConfigHome {
+protected:
+    void SetUp() override {
+        // The build tree holds this test at tests/client/client_tests.
+        const fs::path binary_dir = fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path();
+        client = binary_dir / "src" / "client" / "vandel";
+        assets = binary_dir / "assets";
+        ASSERT_TRUE(fs::exists(client)) << client;
+        TempConfigHome::SetUp();
+        ASSERT_FALSE(PrivateDisplay::name().empty()) << "Xvfb did not start";
+        display = XOpenDisplay(PrivateDisplay::name().c_str());
+        ASSERT_NE(display, nullptr);
+    }
+    void TearDown() override {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (display) XCloseDisplay(display);
+        TempConfigHome::TearDown();
+    }
+
+    void start_client() {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (entry.starts_with("WAYLAND_") || entry.starts_with("ASAN_OPTIONS=") || entry.starts_with("DISPLAY=") ||
+                entry.starts_with("KEMU_ASSETS_DIR=") || entry.starts_with("LIBGL_ALWAYS_SOFTWARE=")) {
+                continue;
+            }
+            env.push_back(entry);
+        }
+        env.push_back("DISPLAY=" + PrivateDisplay::name());
+        env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
+        env.push_back("KEMU_ASSETS_DIR=" + assets.string());
+        // Mesa unloads its driver before the leak checker runs, so the driver's own leaks could not be told
+        // apart from ours; the client's code is leak-checked by the unit tests instead.
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        const std::string out = (root / "client.log").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::string path = client.string();
+        char* argv[] = {path.data(), nullptr};
+        ASSERT_EQ(posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    std::string client_log() { return vandel::testing::read_file(root / "client.log"); }
+
+    // The client's top-level window, once it is mapped.
+    std::optional<Window> find_window() {
+        std::optional<Window> found;
+        wait_for(
+            [&] {
+                ::Window root_window = 0;
+                ::Window parent = 0;
+                ::Window* children = nullptr;
+                unsigned count = 0;
+                if (!XQueryTree(display, DefaultRootWindow(display), &root_window, &parent, &children, &count)) {
+                    return false;
+                }
+                for (unsigned i = 0; i < count && !found; ++i) {
+                    char* name = nullptr;
+                    XWindowAttributes attributes;
+                    if (XFetchName(display, children[i], &name) && name != nullptr) {
+                        if (std::string(name) == "Vandel" && XGetWindowAttributes(display, children[i], &attributes) &&
+                            attributes.map_state == IsViewable) {
+                            found = children[i];
+                        }
+                        XFree(name);
+                    }
+                }
+                if (children) XFree(children);
+                return found.has_value();
+            },
+            30s);
+        return found;
+    }
+
+    struct Pixel {
+        int r, g, b;
+    };
+    Pixel pixel_at(Window window, int x, int y) {
+        XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (image == nullptr) return {-1, -1, -1};
+        const unsigned long p = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+    }
+
+    // What the window manager's close button sends.
+    void send_close(Window window) {
+        XEvent ev{};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = window;
+        ev.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        ev.xclient.format = 32;
+        ev.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        ev.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &ev);
+        XFlush(display);
+    }
+
+    // The exit status once the process ends within `limit`, or none.
+    std::optional<int> wait_exit(std::chrono::milliseconds limit) {
+        int status = 0;
+        if (!wait_for([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit)) return std::nullopt;
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    fs::path window_record() { return config / "blobs" / "client" / "window.txt"; }
+
+    fs::path client;
+    fs::path assets;
+    Display* display = nullptr;
+    pid_t pid = -1;
+};
+
+TEST_F(WindowEndToEnd, FirstStartDrawsContinuouslyAndClosesCleanlySavingItsGeometry) {
+    // A chosen graphics API: its marker goes only after 120 drawn frames, which shows the loop keeps drawing.
+    vandel::testing::write_file(config / "settings.cfg", "graphics_api=3\n");
+    start_client();
+    const auto window = find_window();
+    ASSERT_TRUE(window) << client_log();
+
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(display, *window, &attributes));
+    EXPECT_EQ(attributes.width, 984);
+    EXPECT_EQ(attributes.height, 648);
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(display, *window, &hints, &supplied));
+    EXPECT_TRUE(hints.flags & PMinSize);
+    EXPECT_EQ(hints.min_width, 800);
+    EXPECT_EQ(hints.min_height, 640);
+
+    // Something was drawn: a window that never presented a frame reads back black all over. What the login
+    // screen shows is not this test's business; any frame at all is.
+    Pixel seen{};
+    const bool drawn = wait_for(
+        [&] {
+            for (int y = 8; y < 648; y += 80) {
+                for (int x = 8; x < 984; x += 80) {
+                    seen = pixel_at(*window, x, y);
+                    if (seen.r > 0 || seen.g > 0 || seen.b > 0) return true;
+                }
+            }
+            return false;
+        },
+        20s);
+    EXPECT_TRUE(drawn) << client_log();
+    EXPECT_TRUE(wait_for([&] { return !fs::exists(config / "graphics.trying"); }, 30s)) << client_log();
+
+    const auto asked = Clock::now();
+    send_close(*window);
+    const auto status = wait_exit(10s);
+    const auto took = Clock::now() - asked;
+    ASSERT_TRUE(status) << client_log();
+    EXPECT_EQ(*status, 0) << client_log();
+    EXPECT_LT(took, 1s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+
+    const auto record = vandel::testing::read_file(window_record());
+    EXPECT_TRUE(record.starts_with("width=984\nheight=648\n")) << record;
+    EXPECT_TRUE(record.ends_with("maximized=0\n")) << record;
+    EXPECT_NE(vandel::testing::read_file(config / "settings.cfg").find("graphics_api=3"), std::string::npos);
+}
+
+TEST_F(WindowEndToEnd, ASavedGeometryIsRestoredAndSavedAgain) {
+    vandel::testing::write_file(window_record(), "width=1000\nheight=700\nx=30\ny=40\nmaximized=0\n");
+    start_client();
+    const auto window = find_window();
+    ASSERT_TRUE(window) << client_log();
+    XWindowAttributes attributes;
+    ASSERT_TRUE(wait_for(
+        [&] {
+            return XGetWindowAttributes(display, *window, &attributes) && attributes.width == 1000 &&
+                   attributes.height == 700;
+        },
+        5s))
+        << attributes.width << "x" << attributes.height;
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display, *window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 40);
+
+    send_close(*window);
+    const auto status = wait_exit(10s);
+    ASSERT_TRUE(status) << client_log();
+    EXPECT_EQ(*status, 0) << client_log();
+    EXPECT_EQ(vandel::testing::read_file(window_record()), "width=1000\nheight=700\nx=30\ny=40\nmaximized=0\n");
+}
+
+TEST_F(WindowEndToEnd, WithoutADisplayTheClientLogsItsVersionAndFails) {
+    std::string path = client.string();
+    const std::string out = (root / "client.log").string();
+    std::vector<std::string> env = {"DISPLAY=:99999", "HOME=" + root.string(), "XDG_CONFIG_HOME=" + (root / "xdg").string(),
+                                    "ASAN_OPTIONS=detect_leaks=0"};
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    char* argv[] = {path.data(), nullptr};
+    ASSERT_EQ(posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    const auto status = wait_exit(20s);
+    ASSERT_TRUE(status);
+    EXPECT_NE(*status, 0);
+    EXPECT_NE(client_log().find("Tessaly client v0.12.5"), std::string::npos) << client_log();
+}
+
+}  // namespace
