@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <stdexcept>
 
 #include "graphics/font.hpp"
 #include "graphics/utf8.hpp"
@@ -84,20 +83,25 @@ VertexBufferPlan plan_vertex_buffers(std::uint64_t vertices, std::uint64_t max_b
     return {std::min(chunk, next_power_of_two(vertices)), 1};
 }
 
-Painter::Painter(gpu::Device* device, gpu::TextureFormat surface_format) : m_device(device) {
+Painter::Painter(gpu::Device* device, gpu::TextureFormat surface_format) : m_device(nullptr) {
     static constexpr std::uint8_t white_texel[4] = {255, 255, 255, 255};
     m_white = Texture::build(device, 1, 1, white_texel, gpu::TextureFormat::Rgba8UnormSrgb, false);
     (void)surface_format;  // every target of ours takes the same blend and write mask whatever its format
-    if (device == nullptr) return;
-    m_max_buffer_size = device->limits().max_buffer_size;
+}
+
+std::expected<std::unique_ptr<Painter>, std::string> Painter::create(gpu::Device& device,
+                                                                     gpu::TextureFormat surface_format) {
+    auto painter = std::make_unique<Painter>(&device, surface_format);
     auto sprite = gpu::Pipeline::create(sprite_pipeline_desc("sprite-pipeline", gpu::Blend::Alpha));
+    if (!sprite) return std::unexpected(sprite.error());
     auto multiply = gpu::Pipeline::create(sprite_pipeline_desc("sprite-multiply-pipeline", gpu::Blend::Multiply));
-    // The shader is ours and fixed: a compile failure is a build defect, not a runtime condition.
-    if (!sprite) throw std::runtime_error(sprite.error());
-    if (!multiply) throw std::runtime_error(multiply.error());
-    m_pipelines[0] = std::move(*sprite);
-    m_pipelines[1] = std::move(*multiply);
-    m_buffers.push_back(std::make_unique<gpu::Buffer>("sprite-vertices", 1024 * sizeof(Vertex)));
+    if (!multiply) return std::unexpected(multiply.error());
+    painter->m_device = &device;
+    painter->m_max_buffer_size = device.limits().max_buffer_size;
+    painter->m_pipelines[0] = std::move(*sprite);
+    painter->m_pipelines[1] = std::move(*multiply);
+    painter->m_buffers.push_back(std::make_unique<gpu::Buffer>("sprite-vertices", 1024 * sizeof(Vertex)));
+    return painter;
 }
 
 Painter::~Painter() = default;

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <expected>
+#include <string>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -58,6 +60,9 @@ class Painter {
 public:
     // Without a device the painter builds vertices and batches but has nothing to flush into.
     Painter(gpu::Device* device, gpu::TextureFormat surface_format);
+    // With a device: the pipelines compiled and the first vertex buffer made; the error is the shader log.
+    static std::expected<std::unique_ptr<Painter>, std::string> create(gpu::Device& device,
+                                                                       gpu::TextureFormat surface_format);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;

@@ -53,6 +53,12 @@ struct Renderer::State {
     gpu::TextureObject* last_frame = nullptr;
 
     FaceSet faces() const { return {regular.get(), oblique.get(), bold.get()}; }
+    // The face a style draws with, for preparing glyphs.
+    Font& face_for(FontStyle style) {
+        if (style == FontStyle::Oblique && oblique) return *oblique;
+        if (style == FontStyle::Bold && bold) return *bold;
+        return *regular;
+    }
     ~State() {
         // GL objects go while the context is still current, before the device.
         if (device) device->make_current();
@@ -114,7 +120,9 @@ std::expected<std::unique_ptr<Renderer>, RendererError> Renderer::new_with_api(W
     dev->configure_surface(state->surface_config);
 
     // 8.
-    state->painter = std::make_unique<Painter>(dev, state->surface_config.format);
+    auto painter = Painter::create(*dev, state->surface_config.format);
+    if (!painter) return std::unexpected(RendererError::request_device(painter.error()));
+    state->painter = std::move(*painter);
 
     // 9. The regular face is required.
     auto regular = Font::from_asset(dev, font_file(FontStyle::Regular));
@@ -255,7 +263,7 @@ std::expected<void, RendererError> Renderer::render() {
         const auto reprepare = [&](std::span<const TextEntry> texts, std::span<const FontStyle> styles) {
             for (std::size_t i = 0; i < texts.size(); ++i) {
                 const FontStyle style = i < styles.size() ? styles[i] : FontStyle::Regular;
-                const_cast<Font&>(faces.face(style)).prepare(texts[i].text, texts[i].size, false);
+                m->face_for(style).prepare(texts[i].text, texts[i].size, false);
             }
         };
         reprepare(m->queues.overhead.texts, m->queues.overhead.styles);
@@ -351,7 +359,7 @@ void Renderer::clear_sprites() {
 
 void Renderer::prepare_text(FontStyle style, std::string_view text, float size) {
     m->device->make_current();
-    const_cast<Font&>(m->faces().face(style)).prepare(text, size);
+    m->face_for(style).prepare(text, size);
 }
 
 void Renderer::queue_fill(const Rect& area, const Color& color) { m->queues.fill(layer, area, color); }
@@ -535,6 +543,9 @@ gpu::Device& Renderer::device() { return *m->device; }
 std::uint32_t Renderer::width() const { return m->surface_config.width; }
 std::uint32_t Renderer::height() const { return m->surface_config.height; }
 bool Renderer::software_adapter() const { return m->software_adapter; }
+std::chrono::seconds Renderer::capture_timeout() const {
+    return m->software_adapter ? std::chrono::seconds(120) : std::chrono::seconds(5);
+}
 bool Renderer::view_formats_ok() const { return m->view_formats_ok; }
 gpu::TextureFormat Renderer::surface_format() const { return m->surface_config.format; }
 const DrawQueues& Renderer::queues() const { return m->queues; }

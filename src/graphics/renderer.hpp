@@ -4,6 +4,7 @@
 // and the off-screen map targets. Every drawing call only queues; `render` paints all queues once per frame,
 // in layer order. Everything here runs on the UI thread.
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -165,6 +166,8 @@ public:
     std::uint32_t width() const;
     std::uint32_t height() const;
     bool software_adapter() const;
+    // How long a screenshot's read-back may take: 120 s on a software adapter, else 5 s.
+    std::chrono::seconds capture_timeout() const;
     bool view_formats_ok() const;
     gpu::TextureFormat surface_format() const;
     const DrawQueues& queues() const;
