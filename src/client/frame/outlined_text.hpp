@@ -1,0 +1,19 @@
+#pragma once
+// Text with a one-pixel black outline, readable over any background: names, numbers on bars.
+
+#include <string_view>
+
+#include "graphics/color.hpp"
+
+namespace kemu::graphics {
+class Renderer;
+}
+
+namespace vandel::frame {
+
+// Queues the text eight times in black (with the colour's alpha) at the eight one-pixel offsets, then once in
+// the colour at (x, y), in the regular face.
+void queue_outlined_text(kemu::graphics::Renderer& renderer, std::string_view text, const kemu::graphics::Color& color,
+                         float x, float y, float size);
+
+}  // namespace vandel::frame
