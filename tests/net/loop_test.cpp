@@ -1,0 +1,272 @@
+// The network thread for real: spawn_net against the scripted server on loopback, with the loop's
+// durations shortened through its configuration.
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include "client/net/net.hpp"
+#include "testserver/test_server.hpp"
+
+namespace kemu::protocol {
+void PrintTo(const ProtocolError& e, std::ostream* os) { *os << to_string(e); }
+}  // namespace kemu::protocol
+
+namespace vandel::net {
+namespace {
+
+using namespace std::chrono_literals;
+using kemu::protocol::Bytes;
+using kemu::protocol::ProtocolError;
+using kemu::testserver::TestServer;
+
+class CountingWaker final : public kemu::platform::Waker {
+public:
+    void wake() override {
+        std::lock_guard lock(m_mutex);
+        ++m_wakes;
+        m_cv.notify_all();
+    }
+    // Waits until the wake count passes `seen`; false on time-out.
+    bool wait_past(int seen, std::chrono::milliseconds timeout) {
+        std::unique_lock lock(m_mutex);
+        return m_cv.wait_for(lock, timeout, [&] { return m_wakes > seen; });
+    }
+    int wakes() {
+        std::lock_guard lock(m_mutex);
+        return m_wakes;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    int m_wakes = 0;
+};
+
+kemu::testserver::Script one_account() {
+    kemu::testserver::Script script;
+    kemu::testserver::Account account;
+    account.number = 4711;
+    kemu::testserver::CharacterEntry aldric;
+    aldric.name = "Aldric";
+    account.characters = {aldric};
+    script.accounts.push_back(account);
+    return script;
+}
+
+NetConfig fast_config() {
+    NetConfig config = default_config();
+    config.login_timeout = 5s;
+    config.burst_frame_wait = 20ms;
+    config.ping_interval = 1h;  // ping traffic is not what these tests look at
+    config.housekeeping = 1h;
+    return config;
+}
+
+// The UI side: a Net handle and the events it has drained so far.
+class Ui {
+public:
+    explicit Ui(NetConfig config = fast_config())
+        : m_waker(std::make_shared<CountingWaker>()),
+          net(spawn_net(m_waker, std::make_shared<kemu::dat::Things>(), std::move(config))) {}
+
+    // The next event, draining on wakes as the UI thread does; nothing after the time-out.
+    std::optional<NetEvent> next(std::chrono::milliseconds timeout = 5s) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            if (!m_pending.empty()) {
+                NetEvent e = std::move(m_pending.front());
+                m_pending.pop_front();
+                return e;
+            }
+            const int seen = m_waker->wakes();
+            for (auto& e : net.drain()) m_pending.push_back(std::move(e));
+            if (!m_pending.empty()) continue;
+            const auto left = deadline - std::chrono::steady_clock::now();
+            if (left <= 0ms || !m_waker->wait_past(seen, std::chrono::duration_cast<std::chrono::milliseconds>(left)))
+                return std::nullopt;
+        }
+    }
+
+    template <typename T>
+    T expect() {
+        auto e = next();
+        if (!e) {
+            ADD_FAILURE() << "no event";
+            return T{};
+        }
+        if (!std::holds_alternative<T>(*e)) {
+            ADD_FAILURE() << "event kind " << e->index();
+            return T{};
+        }
+        return std::move(std::get<T>(*e));
+    }
+
+    void login(const TestServer& server, std::string password = "qorv") {
+        net.send(cmd::Login{4711, {"127.0.0.1", server.port()}, kemu::base::Secret(std::move(password))});
+    }
+    void enter(const TestServer& server) {
+        net.send(cmd::EnterWorld{4711, {"127.0.0.1", server.port()}, std::nullopt, "Aldric", kemu::base::Secret("qorv")});
+    }
+    // Logs in and enters the world, up to the first world update.
+    void play(const TestServer& server) {
+        login(server);
+        expect<ev::CharacterList>();
+        enter(server);
+        expect<ev::EnteredWorld>();
+        expect<ev::World>();
+    }
+
+    std::shared_ptr<CountingWaker> m_waker;
+    Net net;
+
+private:
+    std::deque<NetEvent> m_pending;
+};
+
+// What the client sent on its live session, leaving out pings (the first goes as the session starts);
+// polled for a short while until `count` messages are there.
+std::vector<Bytes> wait_for_live(const TestServer& server, std::size_t count) {
+    std::vector<Bytes> sent;
+    for (int i = 0; i < 400; ++i) {
+        sent = server.live_messages();
+        std::erase_if(sent, [](const Bytes& m) { return !m.empty() && m[0] == 0x40; });
+        if (sent.size() >= count) break;
+        std::this_thread::sleep_for(5ms);
+    }
+    return sent;
+}
+
+TEST(NetLoop, LoginAnswersWithTheCharacterListAndAFreshKeyPerExchange) {
+    TestServer server(one_account());
+    Ui ui;
+    ui.login(server);
+    const auto list = ui.expect<ev::CharacterList>().list;
+    ASSERT_EQ(list.characters.size(), 1u);
+    EXPECT_EQ(list.characters[0].name, "Aldric");
+    ui.login(server, "wrong");
+    EXPECT_EQ(ui.expect<ev::LoginFailed>().text, std::string("login rejected: ") + kemu::testserver::wrong_credentials_text);
+    const auto attempts = server.attempts();
+    ASSERT_EQ(attempts.size(), 2u);
+    EXPECT_NE(attempts[0].key, attempts[1].key);
+    EXPECT_EQ(attempts[0].client_os, 2);
+    EXPECT_EQ(attempts[0].protocol_version, 792);
+}
+
+TEST(NetLoop, CancelledLoginAnswersCancelledAndNothingStaleFollows) {
+    auto script = one_account();
+    // The answer comes late: a cancelled exchange must never report it.
+    script.login_answer = kemu::testserver::Answer{kemu::testserver::Pause{300ms},
+                                                   kemu::testserver::SendMessage{kemu::testserver::character_list_message(
+                                                       script.accounts[0].characters, 0, 0, false)}};
+    TestServer server(script);
+    Ui ui;
+    ui.login(server);
+    for (int i = 0; i < 400 && server.attempts().empty(); ++i) std::this_thread::sleep_for(2ms);
+    ui.net.stale_results = true;  // as the UI does when the player cancels
+    ui.net.send(cmd::Cancel{});
+    ui.expect<ev::Cancelled>();
+    EXPECT_FALSE(ui.net.stale_results);
+    EXPECT_FALSE(ui.next(500ms).has_value());
+}
+
+TEST(NetLoop, CommandsDuringALoginRunAfterItInOrderAndUnsentOnesAreReported) {
+    auto script = one_account();
+    TestServer server(script);
+    Ui ui;
+    ui.login(server);
+    ui.net.send(cmd::Walk{1});   // no connection: not sent, reported
+    ui.net.send(cmd::Logout{});  // no connection: Disconnected
+    ui.expect<ev::CharacterList>();
+    EXPECT_EQ(ui.expect<ev::Error>().error, ProtocolError::connection_closed());
+    ui.expect<ev::Disconnected>();
+    EXPECT_EQ(server.connections(), 1u);
+}
+
+TEST(NetLoop, EnteringTheWorldAnswersEnteredWorldThenTheFirstUpdateAndCommandsReachTheServer) {
+    auto script = one_account();
+    script.player_id = 0x10000042;
+    TestServer server(script);
+    Ui ui;
+    ui.login(server);
+    ui.expect<ev::CharacterList>();
+    ui.enter(server);
+    const auto entered = ui.expect<ev::EnteredWorld>();
+    EXPECT_EQ(entered.player_id, 0x10000042u);
+    const auto world = ui.expect<ev::World>();
+    ASSERT_TRUE(world.snapshot);
+    EXPECT_EQ(world.snapshot->player_id, 0x10000042u);
+
+    ui.net.send(cmd::Walk{9});  // out of range: refused, nothing sent
+    ui.net.send(cmd::Say{"hi"});
+    ui.net.send(cmd::Turn{2});
+    const auto sent = wait_for_live(server, 2);
+    EXPECT_EQ(sent, (std::vector<Bytes>{{0x96, 0x01, 0x02, 0x00, 'h', 'i'}, {0x71}}));
+    const auto attempt = server.attempts().at(1);
+    EXPECT_EQ(attempt.client_os, 11);
+    EXPECT_EQ(attempt.name, "Aldric");
+}
+
+TEST(NetLoop, LogoutTheServerRefusesIsReportedOnceTheGraceHasPassed) {
+    auto script = one_account();
+    script.live.accept_logout = false;
+    script.live.refusal_delay = 150ms;
+    TestServer server(script);
+    NetConfig config = fast_config();
+    config.logout_grace = 50ms;
+    Ui ui(config);
+    ui.play(server);
+    ui.net.send(cmd::Logout{});
+    ui.expect<ev::LogoutRefused>();
+    EXPECT_EQ(wait_for_live(server, 1).at(0), (Bytes{0x14}));
+}
+
+TEST(NetLoop, LogoutTheServerAcceptsEndsTheSessionWithoutLoggingInAgain) {
+    TestServer server(one_account());
+    Ui ui;
+    ui.play(server);
+    ui.net.send(cmd::Logout{});
+    EXPECT_EQ(ui.expect<ev::Error>().error, ProtocolError::connection_closed());
+    EXPECT_FALSE(ui.next(300ms).has_value());  // no lost-connection notice, no reconnect
+    EXPECT_EQ(server.attempts().size(), 2u);
+    ui.net.send(cmd::Say{"anyone?"});
+    EXPECT_EQ(ui.expect<ev::Error>().error, ProtocolError::connection_closed());
+}
+
+TEST(NetLoop, ALostConnectionEndsTheSessionWithTheLostConnectionText) {
+    auto script = one_account();
+    script.game_answer = kemu::testserver::Answer{
+        kemu::testserver::SendMessage{kemu::testserver::game_login_success(1, false, false)},
+        kemu::testserver::Pause{100ms}, kemu::testserver::Close{}};
+    TestServer server(script);
+    Ui ui;
+    ui.play(server);
+    ui.expect<ev::Error>();  // closed or reset, depending on what the server had not read
+    EXPECT_EQ(ui.expect<ev::SessionEnded>().text, connection_lost_text);
+}
+
+TEST(NetLoop, SilenceIsReportedAsFailingOnceThenTheSessionIsDropped) {
+    TestServer server(one_account());
+    NetConfig config = fast_config();
+    config.housekeeping = 10ms;
+    config.failing_after = 60ms;
+    config.drop_after = 200ms;
+    Ui ui(config);
+    ui.play(server);
+    EXPECT_TRUE(ui.expect<ev::ConnectionFailing>().failing);
+    EXPECT_EQ(ui.expect<ev::SessionEnded>().text, connection_lost_text);
+    EXPECT_FALSE(ui.next(100ms).has_value());
+}
+
+TEST(NetLoop, CancelWithNothingRunningStillAnswersCancelled) {
+    Ui ui;
+    ui.net.send(cmd::Cancel{});
+    ui.expect<ev::Cancelled>();
+    ui.net.send(cmd::Logout{});
+    ui.expect<ev::Disconnected>();
+}
+
+}  // namespace
+}  // namespace vandel::net
