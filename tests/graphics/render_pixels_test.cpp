@@ -97,6 +97,22 @@ TEST_F(RenderPixels, SpriteLandsAtItsExactPixelsOnTheDirectAndTheComposedPath) {
     }
 }
 
+TEST_F(RenderPixels, ComposedMapIsScaledIntoTheMapRectangle) {
+    // Tile size 64: the map is composed at 32 pixels per tile and drawn at twice that size.
+    ASSERT_TRUE(renderer->upload_sprite(1, std::vector<std::uint8_t>(4096, 255)).has_value());
+    std::vector<std::uint8_t> blue(4096);
+    for (std::size_t i = 0; i < blue.size(); i += 4) blue[i + 2] = 255, blue[i + 3] = 255;
+    ASSERT_TRUE(renderer->upload_sprite(2, blue).has_value());
+    renderer->map_view = MapView{{0, 0, 96, 64}, 64};
+    renderer->smooth_map = true;
+    renderer->show_sprite(1, {0, 0, 64, 64}, 1);
+    renderer->show_sprite(2, {64, 0, 64, 64}, 1);  // half outside the map
+    render_frame();
+    EXPECT_EQ(pixel(30, 30), (Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(pixel(80, 30), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(80, 70), clear);  // below the map rectangle nothing is drawn
+}
+
 TEST_F(RenderPixels, LaterLayersCoverEarlierOnesWhateverTheQueueingOrder) {
     const Pixel red{255, 0, 0, 255};
     const Pixel green{0, 255, 0, 255};
