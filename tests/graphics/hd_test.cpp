@@ -12,6 +12,7 @@
 #include "graphics/map_plan.hpp"
 #include "graphics/support/gl_window.hpp"
 #include "graphics/support/hd_reference.hpp"
+#include "graphics/support/render_fixture.hpp"
 
 namespace kemu::graphics {
 namespace {
@@ -231,6 +232,43 @@ TEST_F(HdFilterOnGpu, OffLeavesTheTargetAlone) {
     const Picture src = scattered(4, 4, 3);
     const Picture out = run(src, 2, HdMode::Off, gpu::TextureFormat::Rgba8Unorm);
     for (std::uint8_t v : out.rgba) ASSERT_EQ(v, 7);
+}
+
+// ---- Through the renderer ----
+
+using HdRendered = testing::RenderTest;
+using testing::Pixel;
+
+TEST_F(HdRendered, UpscaledMapSmoothsADiagonalThatTheDirectPathLeavesStepped) {
+    renderer->set_compose_filter(hd::compose_filter());
+    // One sprite split along its diagonal: white above, black below.
+    std::vector<std::uint8_t> sprite(32 * 32 * 4, 255);
+    for (std::size_t y = 0; y < 32; ++y) {
+        for (std::size_t x = 0; x <= y; ++x) std::fill_n(&sprite[(y * 32 + x) * 4], 3, std::uint8_t{0});
+    }
+    ASSERT_TRUE(renderer->upload_sprite(1, sprite).has_value());
+    // Two screen pixels per map pixel: the filter doubles the map and the frame shows it 1:1.
+    renderer->map_view = MapView{{0, 0, 64, 64}, 64};
+    renderer->show_sprite(1, {0, 0, 64, 64}, 1.0f);
+    for (HdMode mode : {HdMode::Off, HdMode::Xbr, HdMode::Omni}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        renderer->hd_mode = mode;
+        render_frame();
+        int blended = 0;
+        for (std::uint32_t y = 0; y < 64; ++y) {
+            for (std::uint32_t x = 0; x < 64; ++x) {
+                const Pixel p = pixel(x, y);
+                if (p[0] != 0 && p[0] != 255) ++blended;
+            }
+        }
+        if (mode == HdMode::Off) {
+            EXPECT_EQ(blended, 0);
+        } else {
+            EXPECT_GT(blended, 20);
+        }
+        EXPECT_EQ(pixel(50, 10), (Pixel{255, 255, 255, 255}));
+        EXPECT_EQ(pixel(10, 50), (Pixel{0, 0, 0, 255}));
+    }
 }
 
 }  // namespace
