@@ -7,7 +7,8 @@ bash scripts/install-deps.sh
 
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANDEL_TESTS=OFF -DVANDEL_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target vandel
+# The client and the assets directory the generator writes beside it.
+cmake --build "$build" -j "$(nproc)" --target vandel assets
 assets="$root/$build/assets"
 if [ -d "$assets" ]; then
   export KEMU_ASSETS_DIR="${KEMU_ASSETS_DIR:-$assets}"

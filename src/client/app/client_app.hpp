@@ -5,17 +5,25 @@
 
 #include <chrono>
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "base/clock.hpp"
 #include "client/app/frame_loop.hpp"
 #include "client/app/graphics_marker.hpp"
 #include "client/minimap_saver.hpp"
+#include "client/persist/records.hpp"
+#include "client/net/net.hpp"
+#include "client/settings/interface.hpp"
 #include "client/settings/settings.hpp"
+#include "dat/spr.hpp"
+#include "dat/things.hpp"
 #include "platform/app_handler.hpp"
 
 namespace kemu::graphics {
@@ -57,9 +65,40 @@ public:
     // ---- Input routing (app/input.cpp)
     bool input(const kemu::platform::InputEvent& event) override;
 
+    // ---- Saved settings and the per-character interface record (app/interface.cpp, app/char_records.cpp)
+    // The one way to save changed settings; with a character in play it also rewrites its record and keeps
+    // the client-wide layout in settings.cfg.
+    void save_settings();
+    // The layout on screen now.
+    settings::Interface live_interface() const;
+    void save_interface_blob();
+    // The interface steps of entering the game world (the character's record, or the client-wide layout,
+    // goes on screen and is saved at once) and of leaving it (saved, then the client-wide layout returns).
+    void enter_character_interface();
+    void leave_character_interface();
+    // The records of the character in play: none, and success without writing, when no character is in
+    // play; a record that failed to read this run is not saved over.
+    std::optional<std::string> char_blob_load(std::string_view name);
+    std::expected<void, std::error_code> char_blob_save(std::string_view name, std::string_view bytes);
+
     // ---- State
     const kemu::base::Clock& clock;
     settings::Settings settings;
+    // The world and character in play; none outside the game world.
+    std::optional<persist::CharacterKey> character;
+    persist::UnreadableRecords unreadable_records;
+    // The client-wide layout (settings.cfg's copy of the interface keys), the panels the HUD shows and the
+    // chat console's height.
+    settings::Interface base_interface = settings::Interface::from_settings(settings, 140.0f);
+    settings::PanelVisibility live_panels = settings.panels;
+    float chat_height = 140.0f;
+
+    // The item and creature types (shared read-only with the network thread) and the sprite pixels; absent
+    // when their files did not load.
+    std::shared_ptr<const kemu::dat::Things> things;
+    std::shared_ptr<const kemu::dat::spr::Sprites> sprites;
+    // The network thread's handle; absent until start.
+    std::optional<net::Net> net;
 
     // The window, shared with the platform layer; absent until the first resume.
     std::shared_ptr<kemu::platform::Window> window;

@@ -18,10 +18,22 @@ void ClientApp::redraw() {
     // 1. A chosen graphics API that has drawn long enough is trusted: the marker goes.
     if (marker_countdown.count) app::tick_marker(marker_countdown, persist::config_dir());
 
-    // 2. The measured frame rate, for the HUD.
+    // 2. Live display options.
+    if (renderer) {
+        renderer->smooth_map = settings.smooth;
+        const auto hd = settings.hd_mode == 1   ? kemu::graphics::hd::HdMode::Xbr
+                        : settings.hd_mode == 2 ? kemu::graphics::hd::HdMode::Omni
+                                                : kemu::graphics::hd::HdMode::Off;
+        if (renderer->hd_mode != hd) {
+            renderer->hd_mode = hd;
+            spdlog::debug("HD mode hd={}", static_cast<int>(hd));
+        }
+    }
+
+    // 3. The measured frame rate, for the HUD.
     frame_loop.frame_rate.tick(now);
 
-    // 3. The window title follows the character in play.
+    // 4. The window title follows the character in play.
     if (window) {
         auto title = app::window_title(std::nullopt, in_world);
         if (frame_loop.title != title) {
@@ -30,10 +42,10 @@ void ClientApp::redraw() {
         }
     }
 
-    // 4. The minimap goes to its saver at most once a minute.
+    // 5. The minimap goes to its saver at most once a minute.
     hand_off_minimap(false);
 
-    // 5. Render and present; a failed frame is retried by the next one.
+    // 6. Render and present; a failed frame is retried by the next one.
     if (!renderer) return;
     if (!in_world) app::build_login_backdrop(*renderer);
     if (auto rendered = renderer->render(); !rendered) {

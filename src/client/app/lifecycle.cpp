@@ -7,9 +7,12 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/login_backdrop.hpp"
+#include "client/app/render_hooks.hpp"
 #include "client/persist/paths.hpp"
 #include "client/persist/records.hpp"
 #include "client/settings/settings_file.hpp"
+#include "dat/spr.hpp"
+#include "dat/things.hpp"
 #include "graphics/renderer.hpp"
 #include "platform/window.hpp"
 
@@ -18,13 +21,47 @@ namespace vandel {
 using kemu::graphics::GraphicsApi;
 using kemu::graphics::Renderer;
 
+namespace {
+
+// The types of a category that exist (placeholders left out).
+std::size_t type_count(const kemu::dat::Things& things, kemu::dat::ThingCategory category) {
+    std::size_t count = 0;
+    const auto& list = things.lists[static_cast<std::size_t>(category)];
+    for (std::size_t id = 0; id < list.size() && id <= 0xFFFF; ++id) {
+        if (things.get(category, static_cast<std::uint16_t>(id)) != nullptr) ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
 ClientApp::ClientApp(settings::Settings loaded, const kemu::base::Clock& clock)
     : clock(clock), settings(std::move(loaded)), minimap_saver(std::make_unique<persist::MinimapSaver>()) {}
 
 // Out of line: the renderer is only forward-declared in the header.
 ClientApp::~ClientApp() = default;
 
-void ClientApp::start(std::shared_ptr<kemu::platform::Waker> /*waker*/) {}
+void ClientApp::start(std::shared_ptr<kemu::platform::Waker> waker) {
+    // 1. The game's type and sprite files; the client runs on without the ones that fail.
+    if (auto loaded = kemu::dat::load_dat(kemu::dat::default_dat_path())) {
+        spdlog::info("dat: loaded items={} creatures={}", type_count(*loaded, kemu::dat::ThingCategory::Item),
+                     type_count(*loaded, kemu::dat::ThingCategory::Outfit));
+        things = std::make_shared<const kemu::dat::Things>(std::move(*loaded));
+    } else {
+        spdlog::warn("dat: load failed e={}", kemu::dat::to_string(loaded.error()));
+        things.reset();
+    }
+    if (auto loaded = kemu::dat::spr::load_spr(kemu::dat::spr::default_spr_path())) {
+        spdlog::info("spr: loaded count={}", loaded->offsets.size());
+        sprites = std::make_shared<const kemu::dat::spr::Sprites>(std::move(*loaded));
+    } else {
+        spdlog::warn("spr: load failed e={}", kemu::dat::spr::to_string(loaded.error()));
+        sprites.reset();
+    }
+
+    // 2. The network thread, with the type table it decodes the world with.
+    net.emplace(net::spawn_net(std::move(waker), things));
+}
 
 void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     window = std::move(new_window);
@@ -57,11 +94,19 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
 
     // 3. Install it with the player's vertical sync.
     renderer = std::move(*created);
+    app::install_render_hooks(*renderer);
     app::load_login_background(*renderer);
     renderer->set_vsync(settings.vsync);
 }
 
-void ClientApp::woken() {}
+void ClientApp::woken() {
+    if (!net) return;
+    // Clears the wake flag first, so an event sent while draining wakes the loop again.
+    for (const auto& event : net->drain()) {
+        // Nothing on the UI side acts on network events before the session does.
+        spdlog::debug("net: event before the session exists kind={}", event.index());
+    }
+}
 
 void ClientApp::resized(std::uint32_t width, std::uint32_t height) {
     if (renderer) renderer->resize(width, height);

@@ -1,0 +1,108 @@
+// ClientApp's lifecycle without a window, renderer or network: close, the minimap hand-off, the geometry
+// record and the settings the platform layer asks for.
+
+#include <gtest/gtest.h>
+
+#include "client/app/client_app.hpp"
+#include "client/support/persist_env.hpp"
+
+namespace vandel {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using vandel::testing::read_file;
+
+class AppLifecycle : public vandel::testing::TempConfigHome {
+protected:
+    void SetUp() override {
+        TempConfigHome::SetUp();
+        app = std::make_unique<ClientApp>(settings::Settings{}, clock);
+        app->encode_minimap = [this] { return std::pair{minimap_bytes, std::uint64_t{7}}; };
+        app->minimap_path = root / "minimap" / "World" / "Ann.bin";
+    }
+
+    kemu::base::ManualClock clock;
+    std::string minimap_bytes = "map v1";
+    std::unique_ptr<ClientApp> app;
+};
+
+TEST_F(AppLifecycle, CloseOutsideTheWorldWritesAChangedMinimapBeforeItAnswers) {
+    app->minimap_changed = true;
+    EXPECT_TRUE(app->close_requested());
+    // The old saver was shut down, so the file is complete by now.
+    EXPECT_EQ(read_file(*app->minimap_path), "map v1");
+    EXPECT_FALSE(app->minimap_changed);
+
+    // A fresh saver took its place: a later hand-off is still written.
+    minimap_bytes = "map v2";
+    app->minimap_changed = true;
+    EXPECT_TRUE(app->close_requested());
+    EXPECT_EQ(read_file(*app->minimap_path), "map v2");
+}
+
+TEST_F(AppLifecycle, AnUnchangedMinimapIsNotWrittenAgainOnClose) {
+    EXPECT_TRUE(app->close_requested());
+    EXPECT_FALSE(fs::exists(*app->minimap_path));
+}
+
+TEST_F(AppLifecycle, CloseInTheGameWorldWaitsForTheQuitDialogsExitChoice) {
+    app->in_world = true;
+    app->minimap_changed = true;
+    EXPECT_FALSE(app->close_requested());
+    EXPECT_TRUE(app->minimap_changed);  // nothing handed over on a refused close
+    app->quit_confirmed = true;
+    EXPECT_TRUE(app->close_requested());
+    EXPECT_EQ(read_file(*app->minimap_path), "map v1");
+}
+
+TEST_F(AppLifecycle, RedrawsHandTheMinimapOverAtMostOncePerMinute) {
+    const auto written = [&] {
+        // Waits for whatever was queued, without the close path's own hand-off.
+        app->minimap_saver->shutdown();
+        app->minimap_saver = std::make_unique<persist::MinimapSaver>();
+        return fs::exists(*app->minimap_path) ? read_file(*app->minimap_path) : std::string("none");
+    };
+    app->minimap_changed = true;
+    app->redraw();
+    EXPECT_EQ(written(), "map v1");
+
+    minimap_bytes = "map v2";
+    app->minimap_changed = true;
+    clock.advance(59s);
+    app->redraw();
+    EXPECT_EQ(written(), "map v1");
+    EXPECT_TRUE(app->minimap_changed);
+    clock.advance(1s);
+    app->redraw();
+    EXPECT_EQ(written(), "map v2");
+}
+
+TEST_F(AppLifecycle, TheWindowGeometryGoesThroughTheClientRecord) {
+    EXPECT_EQ(app->saved_window_geometry(), std::nullopt);
+    app->save_window_geometry({kemu::platform::WindowPosition{-10, 20}, 1024, 768, false});
+    EXPECT_EQ(read_file(config / "blobs" / "client" / "window.txt"), "width=1024\nheight=768\nx=-10\ny=20\nmaximized=0\n");
+    EXPECT_EQ(app->saved_window_geometry(), "width=1024\nheight=768\nx=-10\ny=20\nmaximized=0\n");
+}
+
+TEST_F(AppLifecycle, FullscreenAndTheFrameBudgetFollowTheSettings) {
+    EXPECT_FALSE(app->fullscreen_wanted());
+    app->settings.fullscreen = true;
+    EXPECT_TRUE(app->fullscreen_wanted());
+    app->settings.fps_limit = 60;
+    EXPECT_EQ(app->frame_budget(), 16'666'666ns);
+    app->settings.fps_limit = std::nullopt;
+    EXPECT_EQ(app->frame_budget(), std::nullopt);
+}
+
+TEST_F(AppLifecycle, RedrawsCountDownTheGraphicsMarkerWithoutARenderer) {
+    vandel::testing::write_file(config / "graphics.trying", "3");
+    app->marker_countdown.count = 0;
+    for (int i = 0; i < 119; ++i) app->redraw();
+    EXPECT_TRUE(fs::exists(config / "graphics.trying"));
+    app->redraw();
+    EXPECT_FALSE(fs::exists(config / "graphics.trying"));
+}
+
+}  // namespace
+}  // namespace vandel
