@@ -17,6 +17,7 @@
 #include "base/clock.hpp"
 #include "client/app/frame_loop.hpp"
 #include "client/app/graphics_marker.hpp"
+#include "client/app/icon_sets.hpp"
 #include "client/minimap_saver.hpp"
 #include "client/persist/records.hpp"
 #include "client/net/net.hpp"
@@ -108,6 +109,9 @@ public:
     std::unique_ptr<persist::MinimapSaver> minimap_saver;
     app::MarkerCountdown marker_countdown;
     app::FrameLoopState frame_loop;
+    // Loaded with the renderer on every resume.
+    app::SkullIcons skull_icons;
+    app::ShieldIcons shield_icons;
 
     // The player is in the game world (set by the session); closing the window then needs the quit dialog's
     // exit choice, which sets `quit_confirmed`.

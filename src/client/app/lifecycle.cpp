@@ -92,10 +92,15 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     }
     spdlog::info("renderer initialized");
 
-    // 3. Install it with the player's vertical sync.
+    // 3. The art, from the assets directory as it is now; then the renderer takes its place with the
+    //    player's vertical sync.
+    auto& fresh = **created;
+    app::install_render_hooks(fresh);
+    app::load_login_background(fresh);
+    const auto assets = persist::resolve_assets_dir();
+    app::load_skull_icons(skull_icons, assets);
+    app::load_shield_icons(shield_icons, assets);
     renderer = std::move(*created);
-    app::install_render_hooks(*renderer);
-    app::load_login_background(*renderer);
     renderer->set_vsync(settings.vsync);
 }
 
