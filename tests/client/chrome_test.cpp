@@ -202,6 +202,15 @@ TEST_F(ChromeTest, NineSliceKeepsCornersAndRepeatsTheMiddle) {
         EXPECT_EQ(columns_of_row(band(), 6, x0, static_cast<int>(c.columns.size())), c.columns);
     }
 
+    // Only what lies inside the frame is queued, still laid out from the rectangle's own left edge.
+    clear();
+    draw_nine_slice_repeated(*renderer, column_art(6, 5), {-3, 2, 12, 5}, 2, std::nullopt);
+    EXPECT_EQ(columns_of_row(band(), 2, 0, 9), (std::vector<int>{3, 2, 3, 2, 3, 2, 3, 4, 5}));
+    clear();
+    draw_nine_slice_repeated(*renderer, column_art(6, 5), {-1e30f, -1e30f, INFINITY, INFINITY}, 2, std::nullopt);
+    // The alternating middle columns make every visible pixel a run of its own, and nothing beyond the frame.
+    EXPECT_EQ(band().fills.size(), static_cast<std::size_t>(kWidth) * kHeight);
+
     // Too small to slice: art must be wider and taller than twice its border.
     clear();
     draw_nine_slice_repeated(*renderer, column_art(4, 8), {0, 0, 20, 20}, 2, std::nullopt);

@@ -13,7 +13,8 @@
 namespace vandel::chrome {
 namespace {
 
-std::int64_t snap(float v) { return kemu::base::saturating_cast<std::int64_t>(std::ceil(v - 0.5f)); }
+// Whole pixels, saturated to 32 bits so that differences of two snapped edges never overflow.
+std::int64_t snap(float v) { return kemu::base::saturating_cast<std::int32_t>(std::ceil(v - 0.5f)); }
 
 // Destination column (or row) c of `count` to the art column of an art `size` wide with border `b`.
 std::uint32_t art_index(std::int64_t c, std::int64_t count, std::uint32_t size, std::uint32_t b) {
@@ -71,20 +72,31 @@ void draw_nine_slice_repeated(Renderer& renderer, const PixelArt& art, const Rec
         tint_srgb[2] = encode_srgb(tint->second.b);
     }
 
-    std::vector<std::uint32_t> art_cols(static_cast<std::size_t>(cols));
-    for (std::int64_t c = 0; c < cols; ++c) art_cols[static_cast<std::size_t>(c)] = art_index(c, cols, w, border);
+    // Only pixels inside the frame are queued: what lies outside is never seen, and a runaway rectangle
+    // must not cost a pass over millions of pixels. The art is still laid out over the whole rectangle.
+    const std::int64_t c_begin = std::clamp<std::int64_t>(-x0, 0, cols);
+    const std::int64_t c_end = std::clamp<std::int64_t>(static_cast<std::int64_t>(renderer.width()) - x0, c_begin, cols);
+    const std::int64_t r_begin = std::clamp<std::int64_t>(-y0, 0, rows);
+    const std::int64_t r_end = std::clamp<std::int64_t>(static_cast<std::int64_t>(renderer.height()) - y0, r_begin, rows);
+    std::vector<std::uint32_t> art_cols(static_cast<std::size_t>(c_end - c_begin));
+    for (std::int64_t c = c_begin; c < c_end; ++c) {
+        art_cols[static_cast<std::size_t>(c - c_begin)] = art_index(c, cols, w, border);
+    }
+    auto art_at = [&](std::uint32_t art_row, std::int64_t c) {
+        return grid[static_cast<std::size_t>(art_row) * w + art_cols[static_cast<std::size_t>(c - c_begin)]];
+    };
 
     // 6-7. Cut each row into runs of equal art pixel and tint status, one fill per visible run.
-    for (std::int64_t r = 0; r < rows; ++r) {
+    for (std::int64_t r = r_begin; r < r_end; ++r) {
         const std::uint32_t art_row = art_index(r, rows, h, border);
         const bool row_in_tint = tint && ty0 <= r && r < ty1;
-        std::int64_t start = 0;
-        while (start < cols) {
-            const Rgba px = grid[static_cast<std::size_t>(art_row) * w + art_cols[static_cast<std::size_t>(start)]];
+        std::int64_t start = c_begin;
+        while (start < c_end) {
+            const Rgba px = art_at(art_row, start);
             const bool inside = row_in_tint && tx0 <= start && start < tx1;
             std::int64_t end = start + 1;
-            while (end < cols) {
-                const Rgba next = grid[static_cast<std::size_t>(art_row) * w + art_cols[static_cast<std::size_t>(end)]];
+            while (end < c_end) {
+                const Rgba next = art_at(art_row, end);
                 const bool next_inside = row_in_tint && tx0 <= end && end < tx1;
                 if (!(next == px) || next_inside != inside) break;
                 ++end;
