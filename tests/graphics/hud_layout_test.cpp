@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
+#include <tuple>
 #include <string>
 #include <type_traits>
 
@@ -123,6 +125,18 @@ TEST(HudLayout, TopStripsMoveEverythingBelowThem) {
            {"top bar", l.top_bar, {200, 8, 880, 61}},
            {"map", l.map, {200, 77, 880, 557}},
            {"left", l.left, {8, 8, 184, 784}}});
+}
+
+TEST(HudLayout, NonFiniteSizesLayOutAsTheSmallestWindow) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const HudLayout smallest = hud_layout_cols(1, 1, 0, 0, 90);
+    for (const auto& [w, h, console] : {std::tuple{nan, nan, nan}, std::tuple{inf, -inf, inf}, std::tuple{0.0f, 0.0f, nan}}) {
+        const HudLayout l = hud_layout_cols(1, 1, w, h, console);
+        EXPECT_EQ(l.map, smallest.map);
+        EXPECT_EQ(l.console, smallest.console);
+        EXPECT_EQ(l.right, smallest.right);
+    }
 }
 
 TEST(HudLayout, ColumnQueriesStepTowardsTheCentreAndSnap) {
