@@ -53,9 +53,11 @@ private:
     }
     void detach() {
         if (!m_state) return;
-        std::lock_guard lock(m_state->mutex);
-        if (--m_state->senders == 0 && m_state->notify) m_state->notify();
-        m_state.reset();
+        {
+            std::lock_guard lock(m_state->mutex);
+            if (--m_state->senders == 0 && m_state->notify) m_state->notify();
+        }
+        m_state.reset();  // only after the lock is released: this may free the state and its mutex
     }
     std::shared_ptr<ChannelState<T>> m_state;
 };
