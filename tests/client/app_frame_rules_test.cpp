@@ -78,6 +78,8 @@ TEST_F(GraphicsMarkerTest, AChosenApiWritesTheMarkerAndTheHundredTwentiethRedraw
     EXPECT_EQ(choice.api, 3);
     EXPECT_FALSE(choice.fell_back);
     EXPECT_EQ(vandel::testing::read_file(marker()), "3");
+    // The configuration directory it had to create is the player's alone.
+    EXPECT_EQ(fs::status(config).permissions() & fs::perms::all, fs::perms::owner_all);
     for (int i = 0; i < 119; ++i) tick_marker(countdown, config);
     EXPECT_TRUE(fs::exists(marker()));
     tick_marker(countdown, config);

@@ -5,6 +5,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/persist/paths.hpp"
+
 namespace vandel::app {
 
 GraphicsChoice choose_graphics_api(std::uint8_t& setting, const std::filesystem::path& config_dir,
@@ -20,7 +22,8 @@ GraphicsChoice choose_graphics_api(std::uint8_t& setting, const std::filesystem:
         std::filesystem::remove(marker, ec);
         return choice;
     }
-    std::filesystem::create_directories(config_dir, ec);
+    // Owner-only, like every directory the client makes in its configuration directory.
+    (void)persist::create_parent_dirs(marker);
     // Written in place: only its existence is ever read.
     std::ofstream(marker, std::ios::binary | std::ios::trunc) << static_cast<unsigned>(setting);
     countdown.count = 0;
