@@ -245,6 +245,7 @@ TEST_F(WindowEndToEnd, FirstStartDrawsContinuouslyAndClosesCleanlySavingItsGeome
     ASSERT_TRUE(status) << client_log();
     EXPECT_EQ(*status, 0) << client_log();
     EXPECT_LT(took, 1s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    RecordProperty("close_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
 
     const auto record = vandel::testing::read_file(window_record());
     EXPECT_TRUE(record.starts_with("width=984\nheight=648\n")) << record;
