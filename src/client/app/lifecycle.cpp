@@ -69,7 +69,7 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     // 1. The graphics API: a chosen one is guarded by the marker until it has drawn for a while.
     const auto config = persist::config_dir();
     const auto choice = app::choose_graphics_api(settings.graphics_api, config, marker_countdown);
-    if (choice.fell_back) settings::write_settings_file(settings);
+    if (choice.fell_back) save_settings();
     const auto api = choice.api <= static_cast<std::uint8_t>(GraphicsApi::OpenGl) ? static_cast<GraphicsApi>(choice.api)
                                                                                   : GraphicsApi::Auto;
 
