@@ -1,7 +1,5 @@
 // The application's answer to every redraw: its main tick. Runs on the UI thread.
 
-#include <set>
-
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
@@ -49,10 +47,8 @@ void ClientApp::redraw() {
     if (!renderer) return;
     if (!in_world) app::build_login_backdrop(*renderer);
     if (auto rendered = renderer->render(); !rendered) {
-        // Once per distinct error: a lost surface would otherwise fill the log at the frame rate.
-        static std::set<std::string> reported;
         const auto text = kemu::graphics::to_string(rendered.error());
-        if (reported.insert(text).second) spdlog::warn("render error: {}", text);
+        if (frame_loop.reported_render_errors.insert(text).second) spdlog::warn("render error: {}", text);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "base/clock.hpp"
@@ -37,6 +38,8 @@ struct FrameLoopState {
     // The title last set on the window; empty at start so the first redraw sets it.
     std::optional<std::string> title;
     std::optional<kemu::base::SteadyTime> last_minimap_handoff;
+    // Render errors already logged: a lost surface would otherwise fill the log at the frame rate.
+    std::set<std::string> reported_render_errors;
 };
 
 }  // namespace vandel::app
