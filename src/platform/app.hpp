@@ -74,8 +74,6 @@ public:
     WindowState window_state() const;
     bool exit_requested() const { return m_exit; }
     const std::shared_ptr<Window>& window() const { return m_window; }
-    // For tests: the handler the adapter owns.
-    AppHandler& handler() { return *m_handler; }
 
 private:
     void redraw();
