@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string>
+
 
 namespace kemu::graphics::testing {
 
@@ -22,6 +25,16 @@ void stop_xvfb() {
         g_xvfb = -1;
     }
 }
+
+// Ends the GL side once the tests are done: SDL's display closed (and with it the driver's screen and its
+// threads), then the server stopped.
+class DisplayEnvironment final : public ::testing::Environment {
+public:
+    void TearDown() override {
+        SDL_Quit();
+        stop_xvfb();
+    }
+};
 
 bool start_xvfb(std::string* why) {
     int fds[2];
@@ -53,7 +66,8 @@ bool start_xvfb(std::string* why) {
         return false;
     }
     g_xvfb = pid;
-    std::atexit(stop_xvfb);
+    std::atexit(stop_xvfb);  // also when a test ends the program early
+    ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
     const std::string display = ":" + number;
     setenv("DISPLAY", display.c_str(), 1);
     return true;
@@ -70,11 +84,13 @@ bool ensure_display(std::string* why) {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         ready = start_xvfb(&reason);
-        // Keep Mesa's driver loaded to the end, so that its own leaks still name their module when the leak
-        // checker runs at exit and the suppressions apply.
-        for (const char* driver : {"swrast_dri.so", "kms_swrast_dri.so"}) {
-            const std::string path = std::string("/usr/lib/x86_64-linux-gnu/dri/") + driver;
-            dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        // Keep the GL driver's libraries loaded to the end. SDL unloads its GL library when the last GL window
+        // goes; a driver unloaded before exit leaves thread-local storage behind that the leak checker trips
+        // over, and leaks without a module name that the suppressions cannot match.
+        for (const char* library : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0", "libEGL.so.1",
+                                    "libGLESv2.so.2", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                                    "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"}) {
+            dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
         }
         if (ready) {
             SDL_SetHint("SDL_VIDEO_X11_FORCE_EGL", "1");
