@@ -21,7 +21,7 @@ struct Handle {
         auto [event_tx, event_rx] = make_channel<NetEvent>();
         auto flag = std::make_shared<std::atomic<bool>>(false);
         sink = make_event_sink(std::move(event_tx), flag, waker);
-        net = Net{std::move(command_tx), std::move(event_rx), flag, false};
+        net = Net{std::move(command_tx), std::move(event_rx), flag, false, {}};
     }
 };
 

@@ -74,6 +74,8 @@ struct LiveScript {
     bool accept_logout = true;
     std::chrono::milliseconds refusal_delay{0};
     Bytes refusal_message;  // sent as the refusal; a text message by default
+    // Answers each client ping (0x40, u32 number, ...) with its echo (0x40, the number).
+    bool echo_pings = false;
 };
 
 struct Script {

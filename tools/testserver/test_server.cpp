@@ -223,6 +223,11 @@ struct TestServer::Impl {
                 std::lock_guard lock(mutex);
                 live.push_back(*message);
             }
+            if (script.live.echo_pings && message->size() >= 5 && (*message)[0] == 0x40) {
+                const Answer echo{SendMessage{Bytes(message->begin(), message->begin() + 5)}};
+                if (!co_await run_answer(socket, echo, frames)) co_return;
+                continue;
+            }
             if (message->empty() || (*message)[0] != 0x14) continue;
             if (script.live.accept_logout) co_return;
             asio::steady_timer timer(socket.get_executor(), script.live.refusal_delay);

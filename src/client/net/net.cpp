@@ -41,10 +41,13 @@ Net spawn_net(std::shared_ptr<kemu::platform::Waker> waker, std::shared_ptr<cons
     auto [event_tx, event_rx] = make_channel<NetEvent>();
     auto wake_pending = std::make_shared<std::atomic<bool>>(false);
     auto sink = make_event_sink(std::move(event_tx), wake_pending, std::move(waker));
+    std::promise<void> ended;
+    std::shared_future<void> stopped = ended.get_future().share();
     try {
         std::thread thread([sink = std::move(sink), commands = std::move(command_rx), things = std::move(things),
-                            config = std::move(config)]() mutable {
+                            config = std::move(config), ended = std::move(ended)]() mutable {
             pthread_setname_np(pthread_self(), "kemu-net");
+            ended.set_value_at_thread_exit();
             asio::io_context io(1);
             asio::co_spawn(io, net_loop(std::move(sink), std::move(commands), std::move(things), std::move(config)),
                            asio::detached);
@@ -55,7 +58,7 @@ Net spawn_net(std::shared_ptr<kemu::platform::Waker> waker, std::shared_ptr<cons
         std::fputs("spawn net thread\n", stderr);
         std::abort();
     }
-    return Net{std::move(command_tx), std::move(event_rx), std::move(wake_pending), false};
+    return Net{std::move(command_tx), std::move(event_rx), std::move(wake_pending), false, std::move(stopped)};
 }
 
 }  // namespace vandel::net

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct Net {
     std::shared_ptr<std::atomic<bool>> wake_pending;
     // Set when the player cancels a login still in progress; the Cancelled event clears it.
     bool stale_results = false;
+    // Ready once the network thread has ended (after every command sender went). The client never
+    // waits for it; a test does before its process exits.
+    std::shared_future<void> stopped;
 
     // False when the network thread has gone (the command is dropped).
     bool send(NetCommand command) const { return commands.send(std::move(command)); }
