@@ -126,5 +126,41 @@ TEST_F(RendererQueues, OverheadListsPaintOverTheMapWithTheirClips) {
     EXPECT_EQ(pixel(50, 50), clear);
 }
 
+TEST_F(RendererQueues, UpscaledMapIsComposedWithAMarginAndHandedToTheFilter) {
+    struct Call {
+        std::uint32_t source_w, source_h, target_w, target_h, scale;
+        hd::HdMode mode;
+        bool raw;
+    };
+    std::vector<Call> calls;
+    renderer->set_compose_filter([&](gpu::Device&, const Texture& source, const Texture& target, std::uint32_t scale,
+                                     hd::HdMode mode) {
+        calls.push_back({source.width, source.height, target.width, target.height, scale, mode, source.raw});
+    });
+    testing::LogCapture log;
+    renderer->map_view = MapView{{0, 0, 96, 64}, 64};  // k = 2: a 48 x 32 map
+    renderer->hd_mode = hd::HdMode::Xbr;
+    render_frame();
+    renderer->hd_mode = hd::HdMode::Omni;  // same factor: no second report
+    render_frame();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].source_w, 48u + 64u);
+    EXPECT_EQ(calls[0].source_h, 32u + 64u);
+    EXPECT_EQ(calls[0].target_w, 2u * (48u + 64u));
+    EXPECT_EQ(calls[0].target_h, 2u * (32u + 64u));
+    EXPECT_EQ(calls[0].scale, 2u);
+    EXPECT_EQ(calls[0].mode, hd::HdMode::Xbr);
+    EXPECT_TRUE(calls[0].raw);
+    EXPECT_EQ(calls[1].mode, hd::HdMode::Omni);
+    std::size_t reports = 0;
+    for (const std::string& line : log.lines_at(spdlog::level::debug)) {
+        if (line.find("HD filter scale") != std::string::npos) {
+            ++reports;
+            EXPECT_NE(line.find("scale=2"), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(reports, 1u);
+}
+
 }  // namespace
 }  // namespace kemu::graphics
