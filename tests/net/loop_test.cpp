@@ -75,7 +75,7 @@ public:
     // The last sender going ends the loop; the thread must be gone before the process exits.
     ~Ui() {
         net.commands = Sender<NetCommand>{};
-        EXPECT_EQ(net.stopped.wait_for(10s), std::future_status::ready);
+        EXPECT_TRUE(net.stopped->wait_for(10s));
     }
 
     // The next event, draining on wakes as the UI thread does; nothing after the time-out.

@@ -41,17 +41,19 @@ Net spawn_net(std::shared_ptr<kemu::platform::Waker> waker, std::shared_ptr<cons
     auto [event_tx, event_rx] = make_channel<NetEvent>();
     auto wake_pending = std::make_shared<std::atomic<bool>>(false);
     auto sink = make_event_sink(std::move(event_tx), wake_pending, std::move(waker));
-    std::promise<void> ended;
-    std::shared_future<void> stopped = ended.get_future().share();
+    auto stopped = std::make_shared<ThreadEnd>();
     try {
         std::thread thread([sink = std::move(sink), commands = std::move(command_rx), things = std::move(things),
-                            config = std::move(config), ended = std::move(ended)]() mutable {
+                            config = std::move(config), stopped]() mutable {
             pthread_setname_np(pthread_self(), "kemu-net");
-            ended.set_value_at_thread_exit();
-            asio::io_context io(1);
-            asio::co_spawn(io, net_loop(std::move(sink), std::move(commands), std::move(things), std::move(config)),
-                           asio::detached);
-            io.run();
+            {
+                asio::io_context io(1);
+                asio::co_spawn(io,
+                               net_loop(std::move(sink), std::move(commands), std::move(things), std::move(config)),
+                               asio::detached);
+                io.run();
+            }
+            stopped->signal();
         });
         thread.detach();
     } catch (const std::system_error&) {

@@ -3,7 +3,9 @@
 
 #include <atomic>
 #include <functional>
-#include <future>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <memory>
 #include <vector>
 
@@ -16,6 +18,25 @@
 
 namespace vandel::net {
 
+// Signalled as the network thread's last act.
+class ThreadEnd {
+public:
+    void signal() {
+        std::lock_guard lock(m_mutex);
+        m_ended = true;
+        m_cv.notify_all();
+    }
+    bool wait_for(std::chrono::milliseconds timeout) {
+        std::unique_lock lock(m_mutex);
+        return m_cv.wait_for(lock, timeout, [&] { return m_ended; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_ended = false;
+};
+
 struct Net {
     Sender<NetCommand> commands;
     Receiver<NetEvent> events;
@@ -24,7 +45,7 @@ struct Net {
     bool stale_results = false;
     // Ready once the network thread has ended (after every command sender went). The client never
     // waits for it; a test does before its process exits.
-    std::shared_future<void> stopped;
+    std::shared_ptr<ThreadEnd> stopped;
 
     // False when the network thread has gone (the command is dropped).
     bool send(NetCommand command) const { return commands.send(std::move(command)); }
