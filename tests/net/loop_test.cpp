@@ -325,6 +325,16 @@ TEST(NetLoop, ClosingTheCommandSenderDuringALoginCountsAsACancel) {
     ui.expect<ev::Cancelled>();
 }
 
+TEST(NetLoop, AFailingRandomSourceFailsTheLoginInsteadOfUsingAWeakKey) {
+    TestServer server(one_account());
+    NetConfig config = fast_config();
+    config.new_key = [] { return std::optional<kemu::protocol::SessionKey>{}; };
+    Ui ui(config);
+    ui.login(server);
+    EXPECT_EQ(ui.expect<ev::LoginFailed>().text, "no secure random source for the session key");
+    EXPECT_EQ(server.connections(), 0u);
+}
+
 TEST(NetLoop, CancelWithNothingRunningStillAnswersCancelled) {
     Ui ui;
     ui.net.send(cmd::Cancel{});
