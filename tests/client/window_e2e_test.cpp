@@ -236,6 +236,7 @@ TEST_F(WindowEndToEnd, FirstStartDrawsContinuouslyAndClosesCleanlySavingItsGeome
         },
         20s);
     EXPECT_TRUE(drawn) << client_log();
+    ASSERT_TRUE(wait_for([&] { return client_log().find("renderer initialized") != std::string::npos; }, 20s));
     EXPECT_TRUE(wait_for([&] { return !fs::exists(config / "graphics.trying"); }, 30s)) << client_log();
 
     const auto asked = Clock::now();
@@ -253,11 +254,19 @@ TEST_F(WindowEndToEnd, FirstStartDrawsContinuouslyAndClosesCleanlySavingItsGeome
     EXPECT_NE(vandel::testing::read_file(config / "settings.cfg").find("graphics_api=3"), std::string::npos);
 }
 
-TEST_F(WindowEndToEnd, ASavedGeometryIsRestoredAndSavedAgain) {
+TEST_F(WindowEndToEnd, ANextStartRestoresTheGeometryAndGivesUpAnApiThatNeverDrew) {
     vandel::testing::write_file(window_record(), "width=1000\nheight=700\nx=30\ny=40\nmaximized=0\n");
+    // The last start on this API left its marker: this one goes back to Auto and says so in the settings.
+    vandel::testing::write_file(config / "settings.cfg", "graphics_api=1\n");
+    vandel::testing::write_file(config / "graphics.trying", "1");
     start_client();
     const auto window = find_window();
     ASSERT_TRUE(window) << client_log();
+    // The window is shown just before the application takes it over: wait for the renderer's turn.
+    EXPECT_TRUE(wait_for([&] { return client_log().find("renderer initialized") != std::string::npos; }, 20s));
+    EXPECT_FALSE(fs::exists(config / "graphics.trying"));
+    EXPECT_NE(vandel::testing::read_file(config / "settings.cfg").find("graphics_api=0\n"), std::string::npos);
+    EXPECT_NE(client_log().find("back to Auto"), std::string::npos) << client_log();
     XWindowAttributes attributes;
     ASSERT_TRUE(wait_for(
         [&] {
