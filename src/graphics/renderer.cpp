@@ -173,6 +173,8 @@ void Renderer::set_vsync(bool on) {
     m->device->configure_surface(m->surface_config);
 }
 
+gpu::PresentMode Renderer::present_mode() const { return m->surface_config.present_mode; }
+
 std::expected<FrameTarget, RendererError> Renderer::acquire_frame() {
     using K = RendererError::Kind;
     auto acquired = m->device->acquire();

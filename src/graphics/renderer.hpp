@@ -34,11 +34,6 @@ class Window;
 
 namespace kemu::graphics {
 
-namespace gpu {
-class Device;
-class TextureObject;
-}  // namespace gpu
-
 // The platform layer's window: the native SDL window, made with SDL_WINDOW_OPENGL and a GL ES 3.0 profile,
 // plus a shared owner that keeps it alive at least as long as the renderer's surface.
 struct WindowHandle {
@@ -85,6 +80,8 @@ public:
     // Physical pixels; a side of 0 becomes 1.
     void resize(std::uint32_t width, std::uint32_t height);
     void set_vsync(bool on);
+    // The presentation mode the surface is configured with.
+    gpu::PresentMode present_mode() const;
     std::expected<FrameTarget, RendererError> acquire_frame();
     // Draws everything queued for this frame and presents it.
     std::expected<void, RendererError> render();

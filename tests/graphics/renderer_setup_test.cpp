@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/backend.hpp"
+#include "graphics/gpu/gpu.hpp"
 #include "graphics/renderer.hpp"
 #include "graphics/sprite_atlas.hpp"
 #include "graphics/support/assets_fixture.hpp"
@@ -135,8 +136,15 @@ TEST_F(RendererOnWindow, EmptyFrameIsClearedToTheFrameColourAtTheSurfaceSize) {
     EXPECT_EQ(renderer.width(), 1u);
     EXPECT_EQ(renderer.height(), 1u);
     renderer.resize(20, 10);
+    // GL swaps wait for vertical blank or do not: without mailbox, vertical sync off is immediate.
+    EXPECT_EQ(renderer.present_mode(), gpu::PresentMode::Fifo);
     renderer.set_vsync(false);
+    EXPECT_EQ(renderer.present_mode(), gpu::PresentMode::Immediate);
+    renderer.set_vsync(false);
+    EXPECT_EQ(renderer.present_mode(), gpu::PresentMode::Immediate);
     renderer.set_vsync(true);
+    EXPECT_EQ(renderer.present_mode(), gpu::PresentMode::Fifo);
+    EXPECT_EQ(renderer.width(), 20u);  // a mode change keeps the size
     ASSERT_TRUE(renderer.render().has_value());
     const std::vector<std::uint8_t> pixels = renderer.read_frame_pixels();
     ASSERT_EQ(pixels.size(), 20u * 10u * 4u);
