@@ -2,13 +2,20 @@
 
 #include <array>
 
+#include "assetgen/art_canvas.hpp"
+
 namespace kemu::assetgen {
 
 // Declarations of the art writers, each defined in its own source file.
 
 std::span<const ArtWriter> art_writers() {
     // One line per writer: {"what it draws", &function}.
-    static constexpr std::array<ArtWriter, 0> writers{};
+    static constexpr std::array<ArtWriter, 4> writers{{
+        {"login background", &art::write_login_background},
+        {"skull icons", &art::write_skull_icons},
+        {"shield icons", &art::write_shield_icons},
+        {"progress bar", &art::write_progressbar},
+    }};
     return writers;
 }
 
