@@ -84,9 +84,8 @@ TEST_F(RenderPixels, SpriteLandsAtItsExactPixelsOnTheDirectAndTheComposedPath) {
         for (std::uint32_t y = 0; y < 32; ++y) {
             for (std::uint32_t x = 0; x < 32; ++x) {
                 const std::size_t at = (y * 32 + x) * 4;
-                const Pixel want = sprite[at + 3] == 0
-                                       ? (c.smooth ? clear : clear)
-                                       : Pixel{sprite[at], sprite[at + 1], sprite[at + 2], 255};
+                const Pixel want =
+                    sprite[at + 3] == 0 ? clear : Pixel{sprite[at], sprite[at + 1], sprite[at + 2], 255};
                 ASSERT_EQ(pixel(17 + x, 9 + y), want) << "sprite pixel " << x << "," << y;
             }
         }
