@@ -5,31 +5,38 @@
 namespace kemu::base {
 namespace {
 
-// Length of the valid UTF-8 sequence starting at i, or 0 when the byte there does not start one.
-std::size_t valid_sequence_length(std::string_view s, std::size_t i) {
+// The sequence at i: its length when valid, otherwise the length of its maximal ill-formed subpart
+// (at least 1), so that one bad stretch costs one replacement character.
+struct Scan {
+    std::size_t length;
+    bool valid;
+};
+
+Scan scan_sequence(std::string_view s, std::size_t i) {
     const auto b = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
     const std::uint8_t lead = b(i);
-    if (lead < 0x80) return 1;
+    if (lead < 0x80) return {1, true};
     std::size_t len = 0;
     std::uint8_t lo = 0x80, hi = 0xBF;
     if (lead >= 0xC2 && lead <= 0xDF) {
         len = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         len = 3;
-        if (lead == 0xE0) lo = 0xA0;        // overlong
-        if (lead == 0xED) hi = 0x9F;        // surrogates
+        if (lead == 0xE0) lo = 0xA0;  // overlong
+        if (lead == 0xED) hi = 0x9F;  // surrogates
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         len = 4;
-        if (lead == 0xF0) lo = 0x90;        // overlong
-        if (lead == 0xF4) hi = 0x8F;        // past U+10FFFF
+        if (lead == 0xF0) lo = 0x90;  // overlong
+        if (lead == 0xF4) hi = 0x8F;  // past U+10FFFF
     } else {
-        return 0;
+        return {1, false};
     }
-    if (s.size() - i < len) return 0;
-    if (b(i + 1) < lo || b(i + 1) > hi) return 0;
-    for (std::size_t k = 2; k < len; ++k)
-        if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
-    return len;
+    for (std::size_t k = 1; k < len; ++k) {
+        if (i + k >= s.size()) return {k, false};
+        const std::uint8_t c = b(i + k);
+        if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return {k, false};
+    }
+    return {len, true};
 }
 
 void append_latin1(std::string& out, std::uint8_t c) {
@@ -45,9 +52,9 @@ void append_latin1(std::string& out, std::uint8_t c) {
 
 bool is_valid_utf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t len = valid_sequence_length(bytes, i);
-        if (len == 0) return false;
-        i += len;
+        const Scan scan = scan_sequence(bytes, i);
+        if (!scan.valid) return false;
+        i += scan.length;
     }
     return true;
 }
@@ -56,14 +63,28 @@ std::string decode_utf8_or_latin1(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t len = valid_sequence_length(bytes, i);
-        if (len == 0) {
+        const Scan scan = scan_sequence(bytes, i);
+        if (scan.valid) {
+            out.append(bytes.substr(i, scan.length));
+            i += scan.length;
+        } else {
             append_latin1(out, static_cast<std::uint8_t>(bytes[i]));
             ++i;
-        } else {
-            out.append(bytes.substr(i, len));
-            i += len;
         }
+    }
+    return out;
+}
+
+std::string decode_utf8_lossy(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const Scan scan = scan_sequence(bytes, i);
+        if (scan.valid)
+            out.append(bytes.substr(i, scan.length));
+        else
+            out.append("\xEF\xBF\xBD");
+        i += scan.length;
     }
     return out;
 }

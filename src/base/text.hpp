@@ -15,6 +15,10 @@ bool is_valid_utf8(std::string_view bytes);
 // as Latin-1 and re-encoded. The result is always valid UTF-8.
 std::string decode_utf8_or_latin1(std::string_view bytes);
 
+// Valid UTF-8 sequences are kept; each maximal ill-formed subpart becomes one U+FFFD, as the Unicode
+// standard recommends (texts from the server and the type file).
+std::string decode_utf8_lossy(std::string_view bytes);
+
 // The whole text as Latin-1, byte for character (for readers that switch the whole file).
 std::string latin1_to_utf8(std::string_view bytes);
 

@@ -6,7 +6,7 @@
 #include "base/try.hpp"
 #include "dat/read_file.hpp"
 #include "dat/things.hpp"
-#include "dat/utf8_lossy.hpp"
+#include "base/text.hpp"
 
 namespace kemu::dat {
 
@@ -65,7 +65,7 @@ Parsed read_flags(ByteReader& r, ThingType& t) {
                 if (text.empty()) {
                     t.market_name.reset();
                 } else {
-                    t.market_name = utf8_lossy({reinterpret_cast<const char*>(text.data()), text.size()});
+                    t.market_name = base::decode_utf8_lossy({reinterpret_cast<const char*>(text.data()), text.size()});
                 }
                 for (int i = 0; i < 2; ++i) (void)DAT_READ(r.u16());
                 break;

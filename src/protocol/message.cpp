@@ -1,5 +1,7 @@
 #include "protocol/message.hpp"
 
+#include "base/text.hpp"
+
 namespace kemu::protocol {
 
 template <typename T>
@@ -57,58 +59,8 @@ Result<void> OutputMessage::add_string(std::string_view text) {
     return {};
 }
 
-namespace {
-
-// Bytes of the longest prefix at i that can still start a valid sequence (at least 1), and whether
-// it completes one. Follows the Unicode "maximal subpart" rule so that one bad byte costs one U+FFFD.
-struct Scan {
-    std::size_t length;
-    bool valid;
-};
-
-Scan scan_sequence(std::span<const std::uint8_t> s, std::size_t i) {
-    const std::uint8_t lead = s[i];
-    if (lead < 0x80) return {1, true};
-    std::size_t len = 0;
-    std::uint8_t lo = 0x80, hi = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        len = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        len = 3;
-        if (lead == 0xE0) lo = 0xA0;  // overlong
-        if (lead == 0xED) hi = 0x9F;  // surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        len = 4;
-        if (lead == 0xF0) lo = 0x90;  // overlong
-        if (lead == 0xF4) hi = 0x8F;  // past U+10FFFF
-    } else {
-        return {1, false};
-    }
-    std::size_t k = 1;
-    for (; k < len; ++k) {
-        if (i + k >= s.size()) return {k, false};
-        const std::uint8_t c = s[i + k];
-        const std::uint8_t min = k == 1 ? lo : 0x80;
-        const std::uint8_t max = k == 1 ? hi : 0xBF;
-        if (c < min || c > max) return {k, false};
-    }
-    return {len, true};
-}
-
-}  // namespace
-
 std::string decode_utf8_lossy(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
-        const Scan scan = scan_sequence(bytes, i);
-        if (scan.valid)
-            out.append(reinterpret_cast<const char*>(bytes.data() + i), scan.length);
-        else
-            out.append("\xEF\xBF\xBD");
-        i += scan.length;
-    }
-    return out;
+    return base::decode_utf8_lossy({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 }  // namespace kemu::protocol

@@ -40,3 +40,26 @@ TEST(TextHelpers, TrimAndStripControl) {
 
 }  // namespace
 }  // namespace kemu::base
+
+namespace kemu::base {
+namespace {
+
+TEST(DecodeUtf8Lossy, ReplacesEachMaximalIllFormedSubpartOnce) {
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const std::string r = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"ok \xC3\xA9", "ok \xC3\xA9"},
+        {"a\xE9z", "a" + r + "z"},
+        {"\xE2\x82z", r + "z"},               // a truncated three-byte sequence is one subpart
+        {"\xF0\x9F\x98", r},                  // truncated four-byte sequence at the end
+        {"\xC0\xAF", r + r},                  // never-valid lead bytes each count alone
+        {"\xED\xA0\x80", r + r + r},          // a surrogate's lead stops at its second byte
+    };
+    for (const auto& c : cases) EXPECT_EQ(decode_utf8_lossy(c.in), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace kemu::base
