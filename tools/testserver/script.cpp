@@ -69,4 +69,10 @@ Bytes text_message(std::uint8_t kind, const std::string& text) {
     return out.take();
 }
 
+Bytes session_end_message(const std::string& text) { return refusal_message(0x14, text); }
+
+Bytes world_light_message(std::uint8_t level, std::uint8_t colour) { return {0x82, level, colour}; }
+
+Bytes death_message() { return {0x28, 0x00, 0x32}; }
+
 }  // namespace kemu::testserver

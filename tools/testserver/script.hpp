@@ -76,6 +76,10 @@ struct LiveScript {
     Bytes refusal_message;  // sent as the refusal; a text message by default
     // Answers each client ping (0x40, u32 number, ...) with its echo (0x40, the number).
     bool echo_pings = false;
+    // What each game session sends after its enter messages, in the order of the game logins; the
+    // last one serves every later login. The steps run while the client's messages are answered;
+    // after the last step the session goes silent. Close ends the session (Hold is not for these).
+    std::vector<Answer> sessions;
 };
 
 struct Script {
@@ -84,6 +88,9 @@ struct Script {
 
     // Replaces the login server's answer to every login; the reply to a valid login otherwise.
     std::optional<Answer> login_answer;
+    // Answers for the logins in their order (the first login gets the first); an empty answer, or a
+    // login past the list, gets the answer above.
+    std::vector<Answer> login_answers;
     // Replaces the game server's answer; the default is the login success in one frame.
     std::optional<Answer> game_answer;
     std::uint32_t player_id = 0x10000001;
@@ -101,6 +108,10 @@ Bytes refusal_message(std::uint8_t opcode, const std::string& text);
 Bytes game_login_success(std::uint32_t player_id, bool can_report_bugs, bool gm);
 Bytes waiting_list_message(const std::string& text, std::uint8_t seconds);
 Bytes text_message(std::uint8_t kind, const std::string& text);
+// Live messages the client applies to its game state.
+Bytes session_end_message(const std::string& text);
+Bytes world_light_message(std::uint8_t level, std::uint8_t colour);
+Bytes death_message();
 
 // The texts the default login server refuses with.
 inline constexpr const char* wrong_credentials_text = "Account number or password is not correct.";

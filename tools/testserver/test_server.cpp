@@ -8,10 +8,12 @@
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/experimental/as_tuple.hpp>
+#include <asio/experimental/awaitable_operators.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/read.hpp>
 #include <asio/steady_timer.hpp>
+#include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
 
@@ -25,6 +27,7 @@ namespace kemu::testserver {
 namespace {
 
 using asio::ip::tcp;
+using namespace asio::experimental::awaitable_operators;
 constexpr auto no_throw = asio::experimental::as_tuple(asio::use_awaitable);
 
 asio::awaitable<std::optional<Bytes>> read_body(tcp::socket& socket) {
@@ -101,6 +104,30 @@ std::vector<std::string> split_unit_separator(const std::string& text) {
     return parts;
 }
 
+// Keeps the writes of two coroutines on one socket from interleaving.
+struct WriteLock {
+    explicit WriteLock(const asio::any_io_executor& executor) : freed(executor) {}
+    bool busy = false;
+    asio::steady_timer freed;
+};
+
+// False when the waiting coroutine was cancelled meanwhile.
+asio::awaitable<bool> acquire(WriteLock& lock) {
+    while (lock.busy) {
+        lock.freed.expires_at(asio::steady_timer::time_point::max());
+        co_await lock.freed.async_wait(no_throw);
+        const auto state = co_await asio::this_coro::cancellation_state;
+        if (state.cancelled() != asio::cancellation_type::none) co_return false;
+    }
+    lock.busy = true;
+    co_return true;
+}
+
+void release(WriteLock& lock) {
+    lock.busy = false;
+    lock.freed.cancel();
+}
+
 }  // namespace
 
 struct TestServer::Impl {
@@ -115,6 +142,8 @@ struct TestServer::Impl {
     std::vector<LoginAttempt> attempts;
     std::vector<Bytes> live;
     std::size_t connections = 0;
+    std::size_t game_sessions = 0;
+    std::size_t logins = 0;
 
     const Account* find_account(std::uint32_t number) const {
         for (const auto& a : script.accounts)
@@ -176,7 +205,8 @@ struct TestServer::Impl {
     }
 
     // Runs the steps; false when the connection was closed on purpose (Close or the cut).
-    asio::awaitable<bool> run_answer(tcp::socket& socket, const Answer& answer, const protocol::FrameSettings& frames) {
+    asio::awaitable<bool> run_answer(tcp::socket& socket, const Answer& answer, const protocol::FrameSettings& frames,
+                                     WriteLock* lock = nullptr) {
         std::size_t written = 0;
         for (const Step& step : answer) {
             Bytes chunk;
@@ -206,14 +236,27 @@ struct TestServer::Impl {
                 take = *script.cut_answer_at - written;
                 cut = true;
             }
+            if (lock) {
+                const bool acquired = co_await acquire(*lock);
+                if (!acquired) co_return false;
+            }
             auto [ec, n] = co_await asio::async_write(socket, asio::buffer(chunk.data(), take), no_throw);
+            if (lock) release(*lock);
             if (ec || cut) co_return false;
             written += take;
         }
         co_return true;
     }
 
-    asio::awaitable<void> live_session(tcp::socket& socket, const protocol::FrameSettings& frames) {
+    // The scripted part of a live session; once it has run the session stays open but silent.
+    asio::awaitable<void> live_script(tcp::socket& socket, const Answer& steps, const protocol::FrameSettings& frames,
+                                      WriteLock& lock) {
+        if (!co_await run_answer(socket, steps, frames, &lock)) co_return;
+        asio::steady_timer forever(socket.get_executor(), asio::steady_timer::time_point::max());
+        co_await forever.async_wait(no_throw);
+    }
+
+    asio::awaitable<void> live_session(tcp::socket& socket, const protocol::FrameSettings& frames, WriteLock& lock) {
         for (;;) {
             auto body = co_await read_body(socket);
             if (!body) co_return;
@@ -225,7 +268,7 @@ struct TestServer::Impl {
             }
             if (script.live.echo_pings && message->size() >= 5 && (*message)[0] == 0x40) {
                 const Answer echo{SendMessage{Bytes(message->begin(), message->begin() + 5)}};
-                if (!co_await run_answer(socket, echo, frames)) co_return;
+                if (!co_await run_answer(socket, echo, frames, &lock)) co_return;
                 continue;
             }
             if (message->empty() || (*message)[0] != 0x14) continue;
@@ -236,7 +279,7 @@ struct TestServer::Impl {
                                 ? text_message(0x14, "You may not logout during or immediately after a fight!")
                                 : script.live.refusal_message;
             const Answer answer{SendMessage{std::move(refusal)}};
-            if (!co_await run_answer(socket, answer, frames)) co_return;
+            if (!co_await run_answer(socket, answer, frames, &lock)) co_return;
         }
     }
 
@@ -255,7 +298,13 @@ struct TestServer::Impl {
         protocol::FrameSettings frames;
         frames.key = attempt->key;
         if (!attempt->game) {
-            const Answer answer = login_answer(*attempt);
+            Answer answer;
+            {
+                std::lock_guard lock(mutex);
+                if (logins < script.login_answers.size()) answer = script.login_answers[logins];
+                ++logins;
+            }
+            if (answer.empty()) answer = login_answer(*attempt);
             // The login server has said all it will; let the client close first.
             if (co_await run_answer(socket, answer, frames)) co_await run_answer(socket, hold, frames);
             co_return;
@@ -263,8 +312,20 @@ struct TestServer::Impl {
         bool live_after = false;
         const Answer answer = game_answer(*attempt, live_after);
         if (!co_await run_answer(socket, answer, frames)) co_return;
-        if (live_after) co_await live_session(socket, frames);
-        else co_await run_answer(socket, hold, frames);
+        if (!live_after) {
+            co_await run_answer(socket, hold, frames);
+            co_return;
+        }
+        Answer steps;
+        {
+            std::lock_guard lock(mutex);
+            const auto& sessions = script.live.sessions;
+            if (!sessions.empty()) steps = sessions[std::min(game_sessions, sessions.size() - 1)];
+            ++game_sessions;
+        }
+        // Either side ending ends the session: the script's Close, or the client's going or logout.
+        WriteLock lock(socket.get_executor());
+        co_await (live_session(socket, frames, lock) || live_script(socket, steps, frames, lock));
     }
 
     asio::awaitable<void> accept_loop() {

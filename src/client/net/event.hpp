@@ -49,4 +49,7 @@ bool is_stale_after_cancel(const NetEvent& event);
 inline constexpr const char* connection_lost_text =
     "Your connection has been lost.\nEither your network or the server went down.";
 
+// The failure reported for entering the world while the type file is not loaded.
+inline constexpr const char* no_type_table_text = "cannot enter the world: the type file is not loaded";
+
 }  // namespace vandel::net

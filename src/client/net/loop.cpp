@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <random>
 
 #include <asio/bind_cancellation_slot.hpp>
@@ -14,6 +15,7 @@
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "client/net/packets.hpp"
@@ -57,8 +59,28 @@ std::optional<asio::ip::tcp::endpoint> endpoint_of(const SocketAddress& a) {
     return asio::ip::tcp::endpoint(address, a.port);
 }
 
+// The game server a character-list entry names, when its address and port form a usable one.
+std::optional<SocketAddress> entry_destination(const login::Character& entry) {
+    SocketAddress address{login::dotted_address(entry.ip), entry.port};
+    if (!endpoint_of(address)) return std::nullopt;
+    return address;
+}
+
+// A failed login that may well succeed when tried again a little later.
+bool is_transient(const login::LoginError& e) {
+    using Kind = login::LoginError::Kind;
+    return e.kind == Kind::Protocol || e.kind == Kind::TimedOut ||
+           (e.kind == Kind::Rejected && e.text.find("Please try again") != std::string::npos);
+}
+
+bool is_transient(const game_login::GameLoginError& e) {
+    using Kind = game_login::GameLoginError::Kind;
+    return e.kind == Kind::Protocol || e.kind == Kind::TimedOut ||
+           (e.kind == Kind::Rejected && e.text.find("Please try again") != std::string::npos);
+}
+
 // Which source ended a wait.
-enum class Source { Command, Frame, Ping, Housekeeping };
+enum class Source { Command, Frame, Ping, Housekeeping, Reconnect };
 
 struct Woken {
     Source source = Source::Command;
@@ -109,6 +131,10 @@ private:
     asio::awaitable<void> login_command(cmd::Login c);
     asio::awaitable<void> enter_world(cmd::EnterWorld c);
     asio::awaitable<void> enter_burst(game_login::GameSession entered, std::string character);
+    asio::awaitable<void> reconnect(cmd::Reconnect c);
+    void reconnect_due();
+    void schedule_retry(ReconnectTarget target);
+    void give_up(std::string reason);
     asio::awaitable<void> cancel();
     asio::awaitable<void> logout();
     asio::awaitable<void> game_command(const NetCommand& command);
@@ -118,6 +144,7 @@ private:
     void connection_lost();
     void forget_reconnect() {
         m_reconnect_target.reset();
+        m_pending_reconnect.reset();
         m_attempts = 0;
         m_reentry = false;
     }
@@ -142,6 +169,7 @@ private:
     std::optional<Clock::time_point> m_logout_requested_at;
     std::optional<RememberedLogin> m_remembered_login;
     std::optional<ReconnectTarget> m_reconnect_target;
+    std::optional<std::pair<Clock::time_point, ReconnectTarget>> m_pending_reconnect;
     std::uint32_t m_attempts = 0;
     bool m_auto_reconnect = true;
     bool m_reentry = false;
@@ -170,6 +198,7 @@ asio::awaitable<void> NetLoop::run() {
             case Source::Frame: co_await frame_received(std::move(woken.frame)); break;
             case Source::Ping: co_await ping_tick(); break;
             case Source::Housekeeping: housekeeping_tick(); break;
+            case Source::Reconnect: reconnect_due(); break;
         }
     }
 }
@@ -192,12 +221,15 @@ asio::awaitable<std::optional<NetCommand>> NetLoop::next_command() {
 
 asio::awaitable<Woken> NetLoop::wait() {
     // Sources that are ready already are taken from a random start in cyclic order, so that a busy
-    // connection cannot starve commands nor the other way round.
-    const std::size_t sources = m_connection ? 4 : 1;
-    const std::size_t first = pick(sources);
+    // connection cannot starve commands nor the other way round. The timers serve a connection only;
+    // the reconnect deadline counts only while an attempt is scheduled.
+    std::vector<Source> sources{Source::Command};
+    if (m_connection) sources.insert(sources.end(), {Source::Frame, Source::Ping, Source::Housekeeping});
+    if (m_pending_reconnect) sources.push_back(Source::Reconnect);
+    const std::size_t first = pick(sources.size());
     const auto now = Clock::now();
-    for (std::size_t i = 0; i < sources; ++i) {
-        switch (static_cast<Source>((first + i) % sources)) {
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        switch (sources[(first + i) % sources.size()]) {
             case Source::Command:
                 if (m_commands.ready()) {
                     auto command = m_commands.try_recv();
@@ -213,19 +245,29 @@ asio::awaitable<Woken> NetLoop::wait() {
             case Source::Housekeeping:
                 if (now >= m_next_housekeeping) co_return Woken::of_tick(Source::Housekeeping);
                 break;
+            case Source::Reconnect:
+                if (now >= m_pending_reconnect->first) co_return Woken::of_tick(Source::Reconnect);
+                break;
         }
     }
-    if (!m_connection) co_return Woken::of_command(co_await next_command());
 
+    asio::steady_timer reconnect(m_executor, m_pending_reconnect ? m_pending_reconnect->first
+                                                                 : asio::steady_timer::time_point::max());
+    if (!m_connection) {
+        auto winner = co_await (next_command() || reconnect.async_wait(no_throw));
+        if (winner.index() == 0) co_return Woken::of_command(std::move(std::get<0>(winner)));
+        co_return Woken::of_tick(Source::Reconnect);
+    }
     asio::steady_timer ping(m_executor, m_next_ping);
     asio::steady_timer housekeeping(m_executor, m_next_housekeeping);
     auto winner = co_await (next_command() || m_connection->recv() || ping.async_wait(no_throw) ||
-                            housekeeping.async_wait(no_throw));
+                            housekeeping.async_wait(no_throw) || reconnect.async_wait(no_throw));
     switch (winner.index()) {
         case 0: co_return Woken::of_command(std::move(std::get<0>(winner)));
         case 1: co_return Woken::of_frame(std::move(std::get<1>(winner)));
         case 2: co_return Woken::of_tick(Source::Ping);
-        default: co_return Woken::of_tick(Source::Housekeeping);
+        case 3: co_return Woken::of_tick(Source::Housekeeping);
+        default: co_return Woken::of_tick(Source::Reconnect);
     }
 }
 
@@ -278,9 +320,8 @@ asio::awaitable<void> NetLoop::handle(NetCommand command) {
         co_await login_command(std::move(*c));
     } else if (auto* c = std::get_if<cmd::EnterWorld>(&command)) {
         co_await enter_world(std::move(*c));
-    } else if (std::holds_alternative<cmd::Reconnect>(command)) {
-        // Scheduled reconnects are not made yet; a Reconnect without a target is discarded anyway.
-        spdlog::debug("net: reconnect discarded");
+    } else if (auto* c = std::get_if<cmd::Reconnect>(&command)) {
+        co_await reconnect(std::move(*c));
     } else if (std::holds_alternative<cmd::Cancel>(command)) {
         co_await cancel();
     } else if (std::holds_alternative<cmd::ForgetReconnect>(command)) {
@@ -345,14 +386,22 @@ asio::awaitable<void> NetLoop::enter_world(cmd::EnterWorld c) {
     const bool reentry = m_reentry;
     m_reentry = false;
     if (!reentry) forget_reconnect();
+    const bool reconnecting = reentry && m_reconnect_target;
     m_logout_requested_at.reset();
-    const auto key = m_config.new_key ? m_config.new_key() : std::nullopt;
+    // Without the type table no game state can be built: the entry fails before anything is sent.
+    const auto key = m_things ? (m_config.new_key ? m_config.new_key() : std::nullopt) : std::nullopt;
     const auto endpoint = endpoint_of(c.address);
-    if (!key || !endpoint) {
-        m_end_reason = EndReason::Server;
-        emit(ev::LoginFailed{!key ? "no secure random source for the session key"
-                                  : game_login::to_string(game_login::GameLoginError::from(
-                                        ProtocolError::io("invalid address")))});
+    if (!m_things || !key || !endpoint) {
+        std::string text = !m_things ? no_type_table_text
+                           : !key    ? "no secure random source for the session key"
+                                     : game_login::to_string(game_login::GameLoginError::from(
+                                           ProtocolError::io("invalid address")));
+        if (reconnecting) {
+            give_up(std::move(text));
+        } else {
+            m_end_reason = EndReason::Server;
+            emit(ev::LoginFailed{std::move(text)});
+        }
         co_return;
     }
     game_login::GameLoginRequest request;
@@ -366,16 +415,22 @@ asio::awaitable<void> NetLoop::enter_world(cmd::EnterWorld c) {
     auto result =
         co_await cancellable(game_login::game_login(*endpoint, std::move(request), m_config.login_timeout));
     if (!result) {
+        forget_reconnect();  // the Cancel was taken by the race; it forgets the target all the same
         emit(ev::Cancelled{});
         co_return;
     }
     if (!*result) {
         const auto& error = result->error();
-        m_end_reason = EndReason::Server;
-        if (error.kind == game_login::GameLoginError::Kind::WaitingList)
+        if (error.kind == game_login::GameLoginError::Kind::WaitingList) {
+            m_end_reason = EndReason::Server;
             emit(ev::WaitingList{error.text, error.seconds});
-        else
+        } else if (reconnecting) {
+            if (is_transient(error) && m_auto_reconnect) schedule_retry(*m_reconnect_target);
+            else give_up(game_login::to_string(error));
+        } else {
+            m_end_reason = EndReason::Server;
             emit(ev::LoginFailed{game_login::to_string(error)});
+        }
         co_return;
     }
     const auto& success = (*result)->login;
@@ -384,7 +439,7 @@ asio::awaitable<void> NetLoop::enter_world(cmd::EnterWorld c) {
 }
 
 asio::awaitable<void> NetLoop::enter_burst(game_login::GameSession entered, std::string character) {
-    if (!m_things) co_return;  // no type table: the game connection closes and no session starts
+    if (!m_things) co_return;  // refused before the game login
     kemu::game::GameState state;
     state.player_id = entered.login.player_id;
     kemu::game::CreatureNames names;
@@ -434,8 +489,16 @@ asio::awaitable<void> NetLoop::enter_burst(game_login::GameSession entered, std:
     }
 
     if (failure) {
-        emit(ev::ParseError{kemu::game::to_string(*failure)});
-        emit(ev::SessionEnded{connection_lost_text});
+        const std::string text = kemu::game::to_string(*failure);
+        emit(ev::ParseError{text});
+        if (m_reconnect_target && m_attempts > 0) {
+            // Any burst failure of a reconnect's entry counts as transient.
+            if (m_auto_reconnect) schedule_retry(*m_reconnect_target);
+            else give_up(text);
+        } else {
+            m_reconnect_target.reset();
+            emit(ev::SessionEnded{connection_lost_text});
+        }
         co_return;
     }
     emit(ev::World{std::make_unique<kemu::game::GameState>(state.take_snapshot())});
@@ -447,6 +510,74 @@ asio::awaitable<void> NetLoop::enter_burst(game_login::GameSession entered, std:
     m_connection.emplace(std::move(connection));
     const auto rest = std::span<const std::uint8_t>(buffer).subspan(std::min(position, buffer.size()));
     m_session.emplace(LiveSession{std::move(state), kemu::game::MessageQueue::with_leftover(rest), std::move(names)});
+}
+
+asio::awaitable<void> NetLoop::reconnect(cmd::Reconnect c) {
+    if (!m_reconnect_target) co_return;  // forgotten since it was scheduled
+    const auto key = m_config.new_key ? m_config.new_key() : std::nullopt;
+    if (!key) {
+        give_up("no secure random source for the session key");
+        co_return;
+    }
+    ReconnectTarget target{RememberedLogin{c.address, c.account, c.password}, c.character};
+    auto retry_or_give_up = [&](bool transient, std::string reason) {
+        if (transient && m_auto_reconnect && m_reconnect_target) schedule_retry(std::move(target));
+        else give_up(std::move(reason));
+    };
+    const auto endpoint = endpoint_of(c.address);
+    if (!endpoint) {
+        const auto error = login::LoginError::from(ProtocolError::io("invalid address " + c.address.ip));
+        retry_or_give_up(is_transient(error), login::to_string(error));
+        co_return;
+    }
+    login::LoginRequest request;
+    request.password = std::move(c.password);
+    request.extended_data = kemu::protocol::login_extended_data();
+    request.key = *key;
+    request.account = c.account;
+    request.rsa = m_config.rsa;
+    // Not raced: commands wait in the channel until the exchange ends.
+    auto result = co_await login::login(*endpoint, std::move(request), m_config.login_timeout);
+    if (!result) {
+        retry_or_give_up(is_transient(result.error()), login::to_string(result.error()));
+        co_return;
+    }
+    const auto& characters = result->characters;
+    const auto entry = std::find_if(characters.begin(), characters.end(),
+                                     [&](const login::Character& e) { return e.name == c.character; });
+    if (entry == characters.end()) {
+        retry_or_give_up(true, fmt::format("{} is no longer on any world this login server advertises", c.character));
+        co_return;
+    }
+    const auto destination = entry_destination(*entry);
+    if (!destination) {
+        give_up(fmt::format("{}'s world advertised an address this client cannot reach", c.character));
+        co_return;
+    }
+    m_reentry = true;
+    m_queue.push_front(cmd::EnterWorld{c.account, *destination, entry->extra, c.character, target.login.password});
+}
+
+void NetLoop::reconnect_due() {
+    if (!m_pending_reconnect) return;
+    ReconnectTarget target = std::move(m_pending_reconnect->second);
+    m_pending_reconnect.reset();
+    // Ahead of any postponed command.
+    m_queue.push_front(cmd::Reconnect{target.login.account, std::move(target.login.address),
+                                      std::move(target.login.password), std::move(target.character)});
+}
+
+void NetLoop::schedule_retry(ReconnectTarget target) {
+    if (m_attempts < std::numeric_limits<std::uint32_t>::max()) ++m_attempts;
+    spdlog::info("net: reconnecting attempt={}", m_attempts);
+    emit(ev::Reconnecting{m_attempts});
+    m_pending_reconnect.emplace(Clock::now() + m_config.reconnect_delay, std::move(target));
+}
+
+void NetLoop::give_up(std::string reason) {
+    m_reconnect_target.reset();
+    m_pending_reconnect.reset();
+    emit(ev::ReconnectFailed{std::move(reason)});
 }
 
 asio::awaitable<void> NetLoop::cancel() {
@@ -525,6 +656,7 @@ asio::awaitable<void> NetLoop::frame_received(kemu::protocol::Result<Bytes> fram
         emit(ev::Ping{m_last_rtt});
     }
     if (!outcome.end_text) {
+        if (outcome.snapshot && outcome.snapshot->death) m_end_reason = EndReason::Death;
         if (m_logout_requested_at && Clock::now() - *m_logout_requested_at > m_config.logout_grace) {
             m_logout_requested_at.reset();
             emit(ev::LogoutRefused{});
@@ -579,9 +711,12 @@ void NetLoop::connection_lost() {
         }
     }
     if (was_live && m_reconnect_target && m_end_reason == EndReason::None) {
-        // Automatic reconnection is not made yet: the loss ends the session as with the switch off.
-        m_reconnect_target.reset();
-        emit(ev::SessionEnded{connection_lost_text});
+        if (m_auto_reconnect) {
+            schedule_retry(*m_reconnect_target);
+        } else {
+            m_reconnect_target.reset();
+            emit(ev::SessionEnded{connection_lost_text});
+        }
     }
     m_session.reset();
 }

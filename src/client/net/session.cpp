@@ -8,6 +8,19 @@
 #include "protocol/message.hpp"
 
 namespace vandel::net {
+namespace {
+
+const char* kind_text(kemu::game::GameError::Kind kind) {
+    using Kind = kemu::game::GameError::Kind;
+    switch (kind) {
+        case Kind::UnhandledOpcode: return "unknown opcode";
+        case Kind::NotDecodedYet: return "not decoded yet";
+        case Kind::Protocol: break;
+    }
+    return "malformed body";
+}
+
+}  // namespace
 
 FrameOutcome on_frame(std::optional<LiveSession>& session, std::span<const std::uint8_t> frame,
                       const kemu::dat::Things& things) {
@@ -26,8 +39,11 @@ FrameOutcome on_frame(std::optional<LiveSession>& session, std::span<const std::
         }
         if (opcode == 0x40) {
             if (current.size() < 5) {
-                spdlog::warn("live: truncated ping echo; dropped the rest of its message");
-                session->messages.skip_message();
+                const auto offset = session->messages.cursor() - session->messages.base();
+                const auto skipped = session->messages.skip_message();
+                spdlog::warn("live: truncated ping echo; dropped the rest of its message op=0x40 offset={} skipped={}",
+                             offset, skipped);
+                ++out.dropped;
                 continue;
             }
             out.echoes.push_back(std::uint32_t{current[1]} | std::uint32_t{current[2]} << 8 |
@@ -38,8 +54,12 @@ FrameOutcome on_frame(std::optional<LiveSession>& session, std::span<const std::
         kemu::protocol::InputMessage body(kemu::protocol::Bytes(current.begin() + 1, current.end()));
         auto result = kemu::game::apply_opcode(opcode, body, things, session->names, session->state);
         if (!result) {
-            spdlog::warn("live: opcode error; dropped the rest of its message e={}", kemu::game::to_string(result.error()));
-            session->messages.skip_message();
+            const auto offset = session->messages.cursor() - session->messages.base();
+            const auto skipped = session->messages.skip_message();
+            spdlog::warn("live: opcode error; dropped the rest of its message op=0x{:02x} offset={} skipped={} "
+                         "kind={} error={}",
+                         opcode, offset, skipped, kind_text(result.error().kind), kemu::game::to_string(result.error()));
+            ++out.dropped;
             continue;
         }
         session->messages.advance(1 + body.pos());

@@ -25,6 +25,7 @@ struct FrameOutcome {
     std::vector<std::uint32_t> echoes;   // numbers of our pings the server echoed, in order
     std::optional<kemu::game::GameState> snapshot;
     std::optional<std::string> end_text;  // the server ended the session; the session is gone
+    std::uint64_t dropped = 0;            // failures that cost the rest of a frame
 };
 
 // Network thread. Applies the frame's complete messages in order; a message that fails is logged and
