@@ -54,11 +54,12 @@ FrameOutcome on_frame(std::optional<LiveSession>& session, std::span<const std::
         kemu::protocol::InputMessage body(kemu::protocol::Bytes(current.begin() + 1, current.end()));
         auto result = kemu::game::apply_opcode(opcode, body, things, session->names, session->state);
         if (!result) {
-            const auto offset = session->messages.cursor() - session->messages.base();
+            auto error = result.error();
+            error.offset = session->messages.cursor() - session->messages.base();
             const auto skipped = session->messages.skip_message();
             spdlog::warn("live: opcode error; dropped the rest of its message op=0x{:02x} offset={} skipped={} "
                          "kind={} error={}",
-                         opcode, offset, skipped, kind_text(result.error().kind), kemu::game::to_string(result.error()));
+                         opcode, error.offset, skipped, kind_text(error.kind), kemu::game::to_string(error));
             ++out.dropped;
             continue;
         }
