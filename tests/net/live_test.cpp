@@ -186,6 +186,36 @@ TEST(LiveSession, ReconnectAttemptsRetryWhatMayPassAndGiveUpOnTheRest) {
     }
 }
 
+TEST(LiveSession, AReconnectsEntryThatFailsItsBurstIsRetried) {
+    auto script = one_account();
+    script.live.sessions = {{ts::Pause{500ms}, ts::Close{}}, {ts::SendMessage{{0xFE}}}, {}};
+    TestServer server(script);
+    NetConfig config = reconnecting_config();
+    config.burst_frame_wait = 300ms;  // the broken message surely lands in the burst
+    Ui ui(config);
+    ui.play(server);
+    ui.expect<ev::Error>();
+    EXPECT_EQ(ui.expect<ev::Reconnecting>().attempt, 1u);
+    ui.expect<ev::EnteredWorld>();
+    EXPECT_EQ(ui.expect<ev::ParseError>().text, "unhandled opcode 0xfe at offset 0");
+    EXPECT_EQ(ui.expect<ev::Reconnecting>().attempt, 2u);
+    ui.expect<ev::EnteredWorld>();
+    ui.expect<ev::World>();
+}
+
+TEST(LiveSession, ASessionEnteredWithoutALoginHasNothingToReconnectTo) {
+    auto script = one_account();
+    script.live.sessions = {{ts::Pause{after_burst}, ts::Close{}}};
+    TestServer server(script);
+    Ui ui(reconnecting_config());
+    ui.enter(server);
+    ui.expect<ev::EnteredWorld>();
+    ui.expect<ev::World>();
+    ui.expect<ev::Error>();
+    EXPECT_FALSE(ui.next(200ms).has_value());
+    EXPECT_EQ(server.attempts().size(), 1u);
+}
+
 TEST(LiveSession, ForgettingTheTargetDropsAPendingAttempt) {
     auto script = one_account();
     script.live.sessions = {{ts::Pause{after_burst}, ts::Close{}}};
