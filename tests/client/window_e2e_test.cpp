@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "client/support/persist_env.hpp"
+#include "support/xvfb.hpp"
 
 // Last: Xlib's macros (None, Bool, Status) would otherwise rewrite names in the headers above.
 #include <X11/Xlib.h>
@@ -41,43 +42,6 @@ bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds limit
     return true;
 }
 
-// One Xvfb per test process, on a display number it picks itself.
-class PrivateDisplay {
-public:
-    static const std::string& name() {
-        static PrivateDisplay display;
-        return display.m_name;
-    }
-    ~PrivateDisplay() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-private:
-    PrivateDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
-        close(fds[0]);
-        if (!number.empty()) m_name = ":" + number;
-    }
-    pid_t m_pid = -1;
-    std::string m_name;
-};
-
 class WindowEndToEnd : public vandel::testing::TempConfigHome {
 protected:
     void SetUp() override {
@@ -87,8 +51,8 @@ protected:
         assets = binary_dir / "assets";
         ASSERT_TRUE(fs::exists(client)) << client;
         TempConfigHome::SetUp();
-        ASSERT_FALSE(PrivateDisplay::name().empty()) << "Xvfb did not start";
-        display = XOpenDisplay(PrivateDisplay::name().c_str());
+        ASSERT_FALSE(vandel::testing::private_display().empty()) << "Xvfb did not start";
+        display = XOpenDisplay(vandel::testing::private_display().c_str());
         ASSERT_NE(display, nullptr);
     }
     void TearDown() override {
@@ -110,7 +74,7 @@ protected:
             }
             env.push_back(entry);
         }
-        env.push_back("DISPLAY=" + PrivateDisplay::name());
+        env.push_back("DISPLAY=" + vandel::testing::private_display());
         env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
         env.push_back("KEMU_ASSETS_DIR=" + assets.string());
         // Mesa unloads its driver before the leak checker runs, so the driver's own leaks could not be told

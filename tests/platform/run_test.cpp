@@ -1,10 +1,6 @@
 // The event loop on a private X server: start, window, wake-ups from another thread, close.
 
 #include <SDL.h>
-#include <dlfcn.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -15,44 +11,21 @@
 
 #include "platform/run.hpp"
 #include "platform/window.hpp"
+#include "support/xvfb.hpp"
 
 namespace kemu::platform {
 namespace {
 
-// One Xvfb for the test process, on a display number it picks itself; DISPLAY points at it.
+// DISPLAY points at the test process's private X server, under Mesa's software renderer.
 bool ensure_display() {
     static const bool ready = [] {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
-        close(fds[0]);
-        if (number.empty()) return false;
-        static const pid_t server = pid;
-        std::atexit([] {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
-        });
-        setenv("DISPLAY", (":" + number).c_str(), 1);
+        const std::string& display = vandel::testing::private_display();
+        if (display.empty()) return false;
+        setenv("DISPLAY", display.c_str(), 1);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("WAYLAND_SOCKET");
-        // Keep the GL libraries SDL opens and closes loaded to the end, so their own leaks still name their
-        // module when the leak checker runs and the suppressions apply.
-        for (const char* library : {"dri/swrast_dri.so", "dri/kms_swrast_dri.so", "libEGL.so.1", "libEGL_mesa.so.0",
-                                    "libGLESv2.so.2", "libGLX_mesa.so.0"}) {
-            dlopen((std::string("/usr/lib/x86_64-linux-gnu/") + library).c_str(), RTLD_NOW | RTLD_NODELETE);
-        }
+        vandel::testing::keep_gl_driver_loaded();
         return true;
     }();
     return ready;
