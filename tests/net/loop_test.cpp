@@ -3,12 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-
-#include "protocol/framing.hpp"
 #include "live_client.hpp"
+#include "protocol/framing.hpp"
 
 namespace kemu::protocol {
 void PrintTo(const ProtocolError& e, std::ostream* os) { *os << to_string(e); }
@@ -18,11 +14,7 @@ namespace vandel::net {
 namespace {
 
 using namespace test_support;
-
-using namespace std::chrono_literals;
-using kemu::protocol::Bytes;
 using kemu::protocol::ProtocolError;
-using kemu::testserver::TestServer;
 
 TEST(NetLoop, LoginAnswersWithTheCharacterListAndAFreshKeyPerExchange) {
     TestServer server(one_account());

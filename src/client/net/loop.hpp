@@ -1,7 +1,8 @@
 #pragma once
 // The network loop: everything the network thread does, from commands to packets and from frames to
-// events. It owns the connection, the live session and the postponed commands. Network thread only;
-// include where the loop is run (it pulls in Asio).
+// events. It owns the connection, the live session and the postponed commands, and brings a lost live
+// session back on its own unless the session ended for good. Network thread only; include where the
+// loop is run (it pulls in Asio).
 
 #include <functional>
 #include <memory>
