@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/wire_bytes.hpp"
+
 namespace vandel::net {
 namespace {
 
@@ -12,17 +14,9 @@ struct Case {
     Bytes expected;
 };
 
-Bytes text(std::string_view s) {
-    Bytes b{static_cast<std::uint8_t>(s.size()), static_cast<std::uint8_t>(s.size() >> 8)};
-    b.insert(b.end(), s.begin(), s.end());
-    return b;
-}
+using vandel::testing::cat;
 
-Bytes cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
+Bytes text(std::string_view s) { return vandel::testing::counted(s); }
 
 // Position (100, 200, 7) and (0xFFFF, 0x41, 3) on the wire.
 const Position here{100, 200, 7};

@@ -2,22 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/wire_bytes.hpp"
+
 #include "testserver/server_key.hpp"
 
 namespace kemu::protocol::game_login {
 namespace {
 
-Bytes str(std::string_view s) {
-    Bytes b{static_cast<std::uint8_t>(s.size()), static_cast<std::uint8_t>(s.size() >> 8)};
-    b.insert(b.end(), s.begin(), s.end());
-    return b;
-}
+using vandel::testing::cat;
 
-Bytes cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
+Bytes str(std::string_view s) { return vandel::testing::counted(s); }
 
 GameLoginRequest request_with(std::string name, std::string password, std::optional<std::string> extra) {
     GameLoginRequest r;
