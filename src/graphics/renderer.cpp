@@ -545,9 +545,6 @@ gpu::Device& Renderer::device() { return *m->device; }
 std::uint32_t Renderer::width() const { return m->surface_config.width; }
 std::uint32_t Renderer::height() const { return m->surface_config.height; }
 bool Renderer::software_adapter() const { return m->software_adapter; }
-std::chrono::seconds Renderer::capture_timeout() const {
-    return m->software_adapter ? std::chrono::seconds(120) : std::chrono::seconds(5);
-}
 bool Renderer::view_formats_ok() const { return m->view_formats_ok; }
 gpu::TextureFormat Renderer::surface_format() const { return m->surface_config.format; }
 const DrawQueues& Renderer::queues() const { return m->queues; }

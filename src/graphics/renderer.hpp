@@ -163,8 +163,6 @@ public:
     std::uint32_t width() const;
     std::uint32_t height() const;
     bool software_adapter() const;
-    // How long a screenshot's read-back may take: 120 s on a software adapter, else 5 s.
-    std::chrono::seconds capture_timeout() const;
     bool view_formats_ok() const;
     gpu::TextureFormat surface_format() const;
     const DrawQueues& queues() const;
