@@ -69,6 +69,19 @@ TEST(LiveSession, FramesBecomeUpdatesALossMidFrameIsSurvivedAndALogoutEndsItForG
     EXPECT_EQ(server.attempts().size(), 4u);
 }
 
+TEST(LiveSession, AnEchoOfAPingThatANewerOneReplacedIsIgnored) {
+    auto script = one_account();
+    // Ping 1 goes as the session starts; by the time its echo comes, newer pings have been sent.
+    script.live.sessions = {{ts::Pause{500ms}, ts::SendMessage{{0x40, 1, 0, 0, 0, 0x82, 2, 2}}}};
+    TestServer server(script);
+    NetConfig config = fast_config();
+    config.ping_interval = 30ms;
+    Ui ui(config);
+    ui.play(server);
+    EXPECT_EQ(world_light(ui), light(2, 2));  // no Ping event before the update
+    ASSERT_GE(server.live_messages().size(), 2u);
+}
+
 TEST(LiveSession, EndsThatRuleOutAReconnect) {
     struct Case {
         const char* name;
