@@ -12,6 +12,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/persist/paths.hpp"
+
 namespace vandel::persist {
 namespace {
 
@@ -122,9 +124,8 @@ void MinimapSaver::body() {
             m_jobs.pop_front();
         }
         if (job.path.has_parent_path()) {
-            std::error_code ec;
-            fs::create_directories(job.path.parent_path(), ec);
-            if (ec) {
+            // Owner-only, like every directory under the configuration directory.
+            if (const std::error_code ec = create_parent_dirs(job.path)) {
                 spdlog::error("minimap: mkdir failed e={} path={}", ec.message(), job.path.parent_path().string());
                 continue;
             }

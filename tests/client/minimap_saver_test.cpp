@@ -57,6 +57,9 @@ TEST_F(MinimapSaverTest, AJobWhoseDirectoryCannotBeMadeIsSkipped) {
     saver.shutdown();
     EXPECT_TRUE(log.contains("minimap: mkdir failed"));
     EXPECT_EQ(read_file(root / "other" / "Bob.bin"), "y");
+    // Directories the saver makes are the owner's alone.
+    const auto perms = fs::status(root / "other").permissions();
+    EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
 }
 
 TEST_F(MinimapSaverTest, AMissingFileStartsEmpty) {

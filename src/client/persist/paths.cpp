@@ -125,7 +125,11 @@ std::error_code create_parent_dirs(const fs::path& target) {
     std::vector<fs::path> missing;
     for (fs::path dir = target.parent_path(); !dir.empty(); dir = dir.parent_path()) {
         struct stat st {};
-        if (::stat(dir.c_str(), &st) == 0) break;
+        if (::stat(dir.c_str(), &st) == 0) {
+            // The nearest existing ancestor must be a directory, or nothing can be made below it.
+            if (!S_ISDIR(st.st_mode)) return {ENOTDIR, std::generic_category()};
+            break;
+        }
         if (errno != ENOENT) return {errno, std::generic_category()};
         missing.push_back(dir);
         if (dir == dir.parent_path()) break;
