@@ -1,6 +1,7 @@
 #pragma once
 // Text decoding of files and names.
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,6 +28,20 @@ std::optional<std::string> decode_utf8_strict(std::string_view bytes);
 
 // Trims ASCII white space at both ends.
 std::string_view trim(std::string_view s);
+
+// Walks key=value lines: calls fn(key, value) for each line holding '=', both trimmed (which also drops
+// the carriage return of a CRLF line end); lines without '=' are skipped.
+template <typename Fn>
+void for_each_key_value(std::string_view text, Fn&& fn) {
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        fn(trim(line.substr(0, eq)), trim(line.substr(eq + 1)));
+    }
+}
 
 // Removes line breaks and other control characters (names written into line-based records).
 std::string strip_control(std::string_view s);

@@ -41,22 +41,14 @@ std::optional<WindowGeometry> WindowGeometry::decode(std::string_view text) {
     std::optional<std::uint32_t> width;
     std::optional<std::uint32_t> height;
     bool maximized = false;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        const auto eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
-        // Trimming also drops the carriage return of a CRLF line end.
-        const auto key = base::trim(line.substr(0, eq));
-        const auto value = base::trim(line.substr(eq + 1));
+    base::for_each_key_value(text, [&](std::string_view key, std::string_view value) {
         // A bad value unsets the key, even when an earlier line had set it.
         if (key == "x") x = parse_decimal<std::int32_t>(value, true);
         else if (key == "y") y = parse_decimal<std::int32_t>(value, true);
         else if (key == "width") width = parse_decimal<std::uint32_t>(value, false);
         else if (key == "height") height = parse_decimal<std::uint32_t>(value, false);
         else if (key == "maximized") maximized = value == "1";
-    }
+    });
     if (!width || !height) return std::nullopt;
     WindowGeometry geometry;
     geometry.width = std::max(*width, kMinWindowWidth);

@@ -87,14 +87,7 @@ std::string encode_interface(const Interface& interface) {
 Interface decode_interface(std::string_view text, const Interface& base) {
     Settings s = settings_with(base);
     float chat_h = base.chat_h;
-    for (std::size_t start = 0; start <= text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
-        const std::string_view key = kemu::base::trim(line.substr(0, eq));
-        const std::string_view value = kemu::base::trim(line.substr(eq + 1));
+    kemu::base::for_each_key_value(text, [&](std::string_view key, std::string_view value) {
         if (key == "chat_h") {
             if (auto h = parse_f32(value); h && std::isfinite(*h)) chat_h = std::clamp(*h, 90.0f, 4096.0f);
         } else if (auto named = decode_window_position(key, value)) {
@@ -103,7 +96,7 @@ Interface decode_interface(std::string_view text, const Interface& base) {
             // Keys outside the record only touch fields that are dropped below.
             Settings::decode_parity_option(s, key, value);
         }
-    }
+    });
     s.panels.containers = true;
     return Interface::from_settings(s, chat_h);
 }

@@ -239,16 +239,8 @@ Settings decode_settings(std::string_view text) {
     std::optional<std::uint64_t> zoom;
     std::optional<std::uint8_t> reach_from_distance;
 
-    for (std::size_t start = 0; start <= text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
-        const std::string_view key = kemu::base::trim(line.substr(0, eq));
-        const std::string_view value = kemu::base::trim(line.substr(eq + 1));
-
-        if (PanelVisibility::decode_key(s.panels, key, parse_flag(value))) continue;
+    kemu::base::for_each_key_value(text, [&](std::string_view key, std::string_view value) {
+        if (PanelVisibility::decode_key(s.panels, key, parse_flag(value))) return;
         if (key == "ui_scale") ui_scale_seen = true;
         if (const ScalarKey* scalar = scalar_key(key); scalar != nullptr && !scalar->parity) {
             apply_scalar(s, *scalar, value);
@@ -273,7 +265,7 @@ Settings decode_settings(std::string_view text) {
             Settings::decode_parity_option(s, key, value);
             if (key == "health_mana_circle_reach") reach_seen = true;
         }
-    }
+    });
 
     if (reach_from_distance && !reach_seen) s.health_mana_circle_reach = *reach_from_distance;
     if (zoom && !ui_scale_seen) s.ui_scale = static_cast<std::uint8_t>(std::min<std::uint64_t>(*zoom + 1, 2));
