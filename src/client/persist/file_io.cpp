@@ -173,6 +173,10 @@ void set_aside_unreadable(const fs::path& path, std::string_view area, std::erro
     }
     spdlog::warn("{}: unreadable, left untouched for this session e={} path={}", area, why.message(),
                  path.string());
+    guard_path(path);
+}
+
+void guard_path(const fs::path& path) {
     std::lock_guard lock(guard().mutex);
     guard().paths.insert(path);
 }

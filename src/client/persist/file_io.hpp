@@ -54,6 +54,8 @@ std::expected<void, std::error_code> replace_file(const fs::path& target, std::s
 // that the next save starts afresh; when the move fails, the path is guarded and nothing is saved over it
 // for the rest of the run. Logs WARN under `area`.
 void set_aside_unreadable(const fs::path& path, std::string_view area, std::error_code why);
+// Marks a path as never to be saved over for the rest of the run, and asks whether it is.
+void guard_path(const fs::path& path);
 bool is_guarded(const fs::path& path);
 
 }  // namespace vandel::persist
