@@ -52,6 +52,18 @@ struct ReconnectTarget {
     std::string character;
 };
 
+// A login-server request with the client's fixed extended data, version and system code.
+login::LoginRequest login_request(std::uint32_t account, kemu::base::Secret password,
+                                  const kemu::protocol::SessionKey& key, const kemu::protocol::Rsa& rsa) {
+    login::LoginRequest request;
+    request.password = std::move(password);
+    request.extended_data = kemu::protocol::login_extended_data();
+    request.key = key;
+    request.account = account;
+    request.rsa = rsa;
+    return request;
+}
+
 std::optional<asio::ip::tcp::endpoint> endpoint_of(const SocketAddress& a) {
     std::error_code ec;
     const auto address = asio::ip::make_address(a.ip, ec);
@@ -370,12 +382,7 @@ asio::awaitable<void> NetLoop::login_command(cmd::Login c) {
         emit(ev::LoginFailed{login::to_string(login::LoginError::from(ProtocolError::io("invalid address")))});
         co_return;
     }
-    login::LoginRequest request;
-    request.password = std::move(c.password);
-    request.extended_data = kemu::protocol::login_extended_data();
-    request.key = *key;
-    request.account = c.account;
-    request.rsa = m_config.rsa;
+    auto request = login_request(c.account, std::move(c.password), *key, m_config.rsa);
     auto result = co_await cancellable(login::login(*endpoint, std::move(request), m_config.login_timeout));
     if (!result) emit(ev::Cancelled{});
     else if (!*result) emit(ev::LoginFailed{login::to_string(result->error())});
@@ -530,12 +537,7 @@ asio::awaitable<void> NetLoop::reconnect(cmd::Reconnect c) {
         retry_or_give_up(is_transient(error), login::to_string(error));
         co_return;
     }
-    login::LoginRequest request;
-    request.password = std::move(c.password);
-    request.extended_data = kemu::protocol::login_extended_data();
-    request.key = *key;
-    request.account = c.account;
-    request.rsa = m_config.rsa;
+    auto request = login_request(c.account, std::move(c.password), *key, m_config.rsa);
     // Not raced: commands wait in the channel until the exchange ends.
     auto result = co_await login::login(*endpoint, std::move(request), m_config.login_timeout);
     if (!result) {
