@@ -42,6 +42,10 @@ bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds limit
     return true;
 }
 
+// Windows come and go while the test looks (the client makes short-lived helper windows while it sets up GL):
+// a request about a window that has just gone fails with BadWindow, which must not end the test process.
+int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
+
 class WindowEndToEnd : public vandel::testing::TempConfigHome {
 protected:
     void SetUp() override {
@@ -54,6 +58,7 @@ protected:
         ASSERT_FALSE(vandel::testing::private_display().empty()) << "Xvfb did not start";
         display = XOpenDisplay(vandel::testing::private_display().c_str());
         ASSERT_NE(display, nullptr);
+        XSetErrorHandler(ignore_x_errors);
     }
     void TearDown() override {
         if (pid > 0) {
