@@ -32,13 +32,14 @@ TEST(LiveSession, FramesBecomeUpdatesALossMidFrameIsSurvivedAndALogoutEndsItForG
     auto script = one_account();
     script.live.sessions = {
         {ts::Pause{after_burst}, ts::SendMessage{ts::world_light_message(3, 7)},
-         ts::SendMessage{{0x1D, 0x1E}},  // pings only: answered, no update
          // A failing message in the middle: the first light stays, the one after it is dropped.
          ts::SendMessage{{0x82, 5, 5, 0xFE, 0x82, 6, 6}},
          ts::SendMessage{ts::world_light_message(8, 8)},
          // The header of a frame whose body never comes, then the connection goes.
          ts::SendRaw{{0x20, 0x00, 0xAA, 0xBB}}, ts::Pause{50ms}, ts::Close{}},
-        {ts::Pause{after_burst}, ts::SendMessage{ts::world_light_message(9, 1)}},
+        // Pings only: answered, no update. The pongs go out before the next frame is applied, so the server
+        // has read them before the logout that follows the update.
+        {ts::Pause{after_burst}, ts::SendMessage{{0x1D, 0x1E}}, ts::SendMessage{ts::world_light_message(9, 1)}},
     };
     TestServer server(script);
     Ui ui(reconnecting_config());
@@ -54,8 +55,6 @@ TEST(LiveSession, FramesBecomeUpdatesALossMidFrameIsSurvivedAndALogoutEndsItForG
     EXPECT_FALSE(fresh.snapshot->world_light);  // a new game state, not the lost one
     EXPECT_EQ(world_light(ui), light(9, 1));
 
-    const auto sent = server.live_messages();
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), Bytes{0x1E}), 2);  // one pong per server ping
     const auto attempts = server.attempts();
     ASSERT_EQ(attempts.size(), 4u);
     EXPECT_FALSE(attempts[2].game);
@@ -65,6 +64,8 @@ TEST(LiveSession, FramesBecomeUpdatesALossMidFrameIsSurvivedAndALogoutEndsItForG
 
     ui.net.send(cmd::Logout{});
     ui.expect<ev::Error>();  // the server closes at once
+    const auto sent = server.live_messages();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), Bytes{0x1E}), 2);  // one pong per server ping
     EXPECT_FALSE(ui.next(300ms).has_value());
     EXPECT_EQ(server.attempts().size(), 4u);
 }

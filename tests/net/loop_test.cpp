@@ -132,7 +132,8 @@ TEST(NetLoop, SilenceIsReportedAsFailingOnceThenTheSessionIsDroppedAndEnteredAga
     NetConfig config = fast_config();
     config.housekeeping = 10ms;
     config.failing_after = 60ms;
-    config.drop_after = 200ms;
+    // Wide enough that the switch below is always set before the second session goes silent for good.
+    config.drop_after = 500ms;
     config.reconnect_delay = 20ms;
     Ui ui(config);
     ui.play(server);
