@@ -11,7 +11,7 @@ packages=(
   # logging, JSON
   libspdlog-dev libfmt-dev nlohmann-json3-dev
   # window, GPU, glyphs, images
-  libsdl2-dev libegl-dev libgles-dev libfreetype-dev libpng-dev zlib1g-dev fonts-dejavu-core
+  libsdl2-dev libx11-dev libegl-dev libgles-dev libfreetype-dev libpng-dev zlib1g-dev fonts-dejavu-core
   # network, crypto, HTTPS
   libasio-dev libssl-dev libcurl4-openssl-dev
   # Unicode, remembered secrets
