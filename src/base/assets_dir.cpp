@@ -25,4 +25,6 @@ std::filesystem::path assets_dir() {
     return fs::path("assets");
 }
 
+std::filesystem::path asset_path(const std::filesystem::path& relative) { return assets_dir() / relative; }
+
 }  // namespace kemu::base

@@ -10,4 +10,7 @@ namespace kemu::base {
 // there; else the relative path `assets`. Applied afresh on every call: nothing is cached.
 std::filesystem::path assets_dir();
 
+// `relative` under the assets directory, by the same rule.
+std::filesystem::path asset_path(const std::filesystem::path& relative);
+
 }  // namespace kemu::base

@@ -6,6 +6,7 @@
 #include "base/try.hpp"
 #include "dat/read_file.hpp"
 #include "dat/things.hpp"
+#include "base/assets_dir.hpp"
 
 namespace kemu::dat::spr {
 
@@ -38,7 +39,7 @@ std::string to_string(const SprError& error) {
     return std::visit(Text{}, error.value);
 }
 
-std::filesystem::path default_spr_path() { return resolve_asset("things/800/Velka.spr"); }
+std::filesystem::path default_spr_path() { return base::asset_path("things/800/Velka.spr"); }
 
 std::expected<Sprites, SprError> load_spr(const std::filesystem::path& path) {
     auto bytes = read_whole_file(path);

@@ -1,4 +1,5 @@
 #include "dat/things.hpp"
+#include "base/assets_dir.hpp"
 
 #include <fmt/format.h>
 
@@ -39,6 +40,6 @@ std::string to_string(const DatError& error) {
     return std::visit(Text{}, error.value);
 }
 
-std::filesystem::path default_dat_path() { return resolve_asset("things/800/Velka.dat"); }
+std::filesystem::path default_dat_path() { return base::asset_path("things/800/Velka.dat"); }
 
 }  // namespace kemu::dat

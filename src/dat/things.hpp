@@ -157,9 +157,6 @@ struct DatError {
 
 std::string to_string(const DatError& error);
 
-// The assets directory joined with `relative`; looked up afresh on every call.
-std::filesystem::path resolve_asset(const std::filesystem::path& relative);
-
 // "things/800/Velka.dat" under the assets directory.
 std::filesystem::path default_dat_path();
 

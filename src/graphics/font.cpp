@@ -15,6 +15,7 @@
 
 #include "graphics/image.hpp"
 #include "graphics/utf8.hpp"
+#include "base/assets_dir.hpp"
 
 namespace kemu::graphics {
 
@@ -122,7 +123,7 @@ std::expected<std::unique_ptr<Font>, FontError> Font::from_file(gpu::Device* dev
 
 std::expected<std::unique_ptr<Font>, FontError> Font::from_asset(gpu::Device* device,
                                                                  std::string_view relative_path) {
-    return from_file(device, resolve_asset(relative_path));
+    return from_file(device, base::asset_path(relative_path));
 }
 
 float Font::ascender() const { return m_face->ascender; }

@@ -7,13 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "base/assets_dir.hpp"
 
 namespace kemu::graphics {
-
-std::filesystem::path resolve_asset(std::string_view relative_path) {
-    return kemu::base::assets_dir() / std::filesystem::path(relative_path);
-}
 
 std::expected<RgbaImage, std::string> decode_png(std::span<const std::uint8_t> bytes) {
     png_image image{};

@@ -26,9 +26,6 @@ struct ImageCrop {
     std::uint32_t h = 0;
 };
 
-// The relative path joined onto the assets directory (chosen afresh on every call). Never fails.
-std::filesystem::path resolve_asset(std::string_view relative_path);
-
 // Decodes PNG bytes to RGBA; the error is the decoder's message.
 std::expected<RgbaImage, std::string> decode_png(std::span<const std::uint8_t> bytes);
 

@@ -10,6 +10,7 @@
 
 #include "client/persist/paths.hpp"
 #include "client/support/persist_env.hpp"
+#include "base/assets_dir.hpp"
 
 namespace vandel::persist {
 namespace {
@@ -59,10 +60,10 @@ TEST_F(ConfigDir, WithoutVariablesUsesTheAccountsHomeNotTheAssets) {
 
 TEST_F(ConfigDir, AssetsDirectoryComesFromTheVariableElseIsRelative) {
     ::setenv("KEMU_ASSETS_DIR", "/srv/game data", 1);
-    EXPECT_EQ(resolve_assets_dir(), "/srv/game data");
+    EXPECT_EQ(kemu::base::assets_dir(), "/srv/game data");
     ::setenv("KEMU_ASSETS_DIR", "", 1);
     // The test executable has no `assets` beside it.
-    EXPECT_EQ(resolve_assets_dir(), "assets");
+    EXPECT_EQ(kemu::base::assets_dir(), "assets");
 }
 
 TEST(SanitizePathSegment, KeepsOnlySafeCharacters) {

@@ -8,6 +8,7 @@
 
 #include "graphics/image.hpp"
 #include "graphics/support/assets_fixture.hpp"
+#include "base/assets_dir.hpp"
 
 namespace kemu::graphics {
 namespace {
@@ -37,7 +38,7 @@ RgbaImage gradient(std::uint32_t w, std::uint32_t h) {
 
 TEST(Image, ResolveAssetJoinsOntoTheAssetsDirectory) {
     testing::AssetsFixture assets;
-    EXPECT_EQ(resolve_asset("fonts/DejaVuSans.ttf"), assets.dir() / "fonts/DejaVuSans.ttf");
+    EXPECT_EQ(kemu::base::asset_path("fonts/DejaVuSans.ttf"), assets.dir() / "fonts/DejaVuSans.ttf");
 }
 
 TEST(Image, CropsMustLieInsideAndResizeIgnoresTheAspectRatio) {

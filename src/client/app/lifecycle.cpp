@@ -15,6 +15,7 @@
 #include "dat/things.hpp"
 #include "graphics/renderer.hpp"
 #include "platform/window.hpp"
+#include "base/assets_dir.hpp"
 
 namespace vandel {
 
@@ -97,7 +98,7 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     auto& fresh = **created;
     app::install_render_hooks(fresh);
     app::load_login_background(fresh);
-    const auto assets = persist::resolve_assets_dir();
+    const auto assets = kemu::base::assets_dir();
     app::load_skull_icons(skull_icons, assets);
     app::load_shield_icons(shield_icons, assets);
     renderer = std::move(*created);

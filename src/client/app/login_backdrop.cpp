@@ -7,11 +7,12 @@
 #include "client/version.hpp"
 #include "graphics/image.hpp"
 #include "graphics/renderer.hpp"
+#include "base/assets_dir.hpp"
 
 namespace vandel::app {
 
 void load_login_background(kemu::graphics::Renderer& renderer) {
-    const auto path = kemu::graphics::resolve_asset("login-bg.png");
+    const auto path = kemu::base::asset_path("login-bg.png");
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) renderer.load_background(path);
 }

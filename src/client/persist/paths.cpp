@@ -66,12 +66,11 @@ ConfigLocation locate_config_dir() {
     if (auto home = usable_env("HOME")) return {fs::path(*home) / ".config" / "Vandel", false};
     // Without the variables, the account's own home still keeps secrets out of the shared assets tree.
     if (auto home = password_database_home()) return {fs::path(*home) / ".config" / "Vandel", false};
-    return {resolve_assets_dir(), true};
+    return {kemu::base::assets_dir(), true};
 }
 
 fs::path config_dir() { return locate_config_dir().dir; }
 
-fs::path resolve_assets_dir() { return kemu::base::assets_dir(); }
 
 std::string sanitize_path_segment(std::string_view name) {
     std::string out;

@@ -24,9 +24,6 @@ struct ConfigLocation {
 ConfigLocation locate_config_dir();
 fs::path config_dir();
 
-// The assets directory (kemu::base::assets_dir): the one rule shared with the readers and images.
-fs::path resolve_assets_dir();
-
 // A path segment from a world, character or record name: ASCII letters, digits, '-', '_' and space stay,
 // every other character becomes one '_'; an empty or all-space result is "unknown". The result can never
 // be "." or ".." or hold a separator.

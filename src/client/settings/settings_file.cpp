@@ -4,11 +4,12 @@
 
 #include "client/persist/file_io.hpp"
 #include "client/persist/paths.hpp"
+#include "base/assets_dir.hpp"
 
 namespace vandel::settings {
 
 Settings load_settings() {
-    persist::migrate_from_assets(persist::resolve_assets_dir() / "settings.cfg", persist::config_dir() / "settings.cfg");
+    persist::migrate_from_assets(kemu::base::assets_dir() / "settings.cfg", persist::config_dir() / "settings.cfg");
     const persist::fs::path path = persist::config_dir() / "settings.cfg";
     auto text = persist::read_strict_text(path);
     if (!text) {
