@@ -10,8 +10,6 @@
 
 #include <bit>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "graphics/image.hpp"
 #include "graphics/utf8.hpp"
@@ -27,25 +25,6 @@ std::string_view font_file(FontStyle style) {
     }
     return "fonts/DejaVuSans.ttf";
 }
-
-std::string to_string(const FontError& error) {
-    return (error.kind == FontError::Kind::Invalid ? "failed to parse font: " : "font asset not found: ") +
-           error.message;
-}
-
-struct Font::Face {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    std::vector<std::uint8_t> bytes;
-    float ascender = 0;
-    float descender = 0;
-    float line_gap = 0;
-
-    ~Face() {
-        if (face != nullptr) FT_Done_Face(face);
-        if (library != nullptr) FT_Done_FreeType(library);
-    }
-};
 
 namespace {
 
@@ -79,57 +58,40 @@ std::optional<PixelBounds> load_scaled_outline(FT_Face face, std::uint16_t glyph
 
 }  // namespace
 
-Font::Font(std::unique_ptr<Face> face, gpu::Device* device)
+Font::Font(std::shared_ptr<FontFace> face, gpu::Device* device)
     : m_face(std::move(face)), m_atlas(Texture::empty(device, glyph_atlas_side, glyph_atlas_side)) {}
 
 Font::~Font() = default;
 
+std::unique_ptr<Font> Font::from_face(gpu::Device* device, std::shared_ptr<FontFace> face) {
+    return std::unique_ptr<Font>(new Font(std::move(face), device));
+}
+
 std::expected<std::unique_ptr<Font>, FontError> Font::from_bytes(gpu::Device* device,
                                                                  std::vector<std::uint8_t> bytes) {
-    auto face = std::make_unique<Face>();
-    face->bytes = std::move(bytes);
-    if (FT_Init_FreeType(&face->library) != 0) {
-        return std::unexpected(FontError{FontError::Kind::Invalid, "the font library could not start"});
-    }
-    const FT_Error error = FT_New_Memory_Face(face->library, face->bytes.data(),
-                                              static_cast<FT_Long>(face->bytes.size()), 0, &face->face);
-    if (error != 0) {
-        const char* text = FT_Error_String(error);
-        return std::unexpected(
-            FontError{FontError::Kind::Invalid, text ? text : fmt::format("FreeType error {}", error)});
-    }
-    if (!FT_IS_SCALABLE(face->face) || face->face->ascender - face->face->descender <= 0) {
-        return std::unexpected(FontError{FontError::Kind::Invalid, "the face has no usable outlines"});
-    }
-    face->ascender = static_cast<float>(face->face->ascender);
-    face->descender = static_cast<float>(face->face->descender);
-    face->line_gap = static_cast<float>(face->face->height - (face->face->ascender - face->face->descender));
-    return std::unique_ptr<Font>(new Font(std::move(face), device));
+    auto face = FontFace::from_bytes(std::move(bytes));
+    if (!face) return std::unexpected(face.error());
+    return from_face(device, std::move(*face));
 }
 
 std::expected<std::unique_ptr<Font>, FontError> Font::from_file(gpu::Device* device,
                                                                 const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::error_code ec(errno != 0 ? errno : ENOENT, std::generic_category());
-        return std::unexpected(FontError{FontError::Kind::Missing, ec.message()});
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::unexpected(FontError{FontError::Kind::Missing, "read error"});
-    }
-    return from_bytes(device, std::move(bytes));
+    auto face = FontFace::from_file(path);
+    if (!face) return std::unexpected(face.error());
+    return from_face(device, std::move(*face));
 }
 
 std::expected<std::unique_ptr<Font>, FontError> Font::from_asset(gpu::Device* device,
                                                                  std::string_view relative_path) {
-    return from_file(device, base::asset_path(relative_path));
+    auto face = FontFace::shared(base::asset_path(relative_path));
+    if (!face) return std::unexpected(face.error());
+    return from_face(device, std::move(*face));
 }
 
-float Font::ascender() const { return m_face->ascender; }
-float Font::descender() const { return m_face->descender; }
+float Font::ascender() const { return m_face->ascender(); }
+float Font::descender() const { return m_face->descender(); }
 
-float Font::scale(float size) const { return size / (m_face->ascender - m_face->descender); }
+float Font::scale(float size) const { return size / (m_face->ascender() - m_face->descender()); }
 
 std::uint16_t Font::glyph_id(char32_t c) const {
     if (auto found = m_advances.find(c); found != m_advances.end()) return found->second.first;
@@ -139,10 +101,8 @@ std::uint16_t Font::glyph_id(char32_t c) const {
 
 float Font::advance_units(char32_t c) const {
     if (auto found = m_advances.find(c); found != m_advances.end()) return found->second.second;
-    const auto glyph = static_cast<std::uint16_t>(FT_Get_Char_Index(m_face->face, c));
-    FT_Fixed advance = 0;
-    if (FT_Get_Advance(m_face->face, glyph, FT_LOAD_NO_SCALE, &advance) != 0) advance = 0;
-    const float units = static_cast<float>(advance);
+    const std::uint16_t glyph = m_face->glyph_index(c);
+    const float units = m_face->advance_units(glyph);
     m_advances.emplace(c, std::make_pair(glyph, units));
     return units;
 }
@@ -189,7 +149,7 @@ void Font::prepare(std::string_view text, float size, bool may_clear) {
         const std::uint64_t key = glyph_key(size, glyph);
         if (m_cache.contains(key)) continue;
 
-        const std::optional<PixelBounds> bounds = load_scaled_outline(m_face->face, glyph, s);
+        const std::optional<PixelBounds> bounds = load_scaled_outline(m_face->ft_face(), glyph, s);
         if (!bounds) {
             m_cache.emplace(key, CachedGlyph{.atlas = {}, .advance = advance});
             continue;
@@ -221,7 +181,7 @@ void Font::prepare(std::string_view text, float size, bool may_clear) {
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 0);
         if (w > 0 && h > 0) {
             std::vector<std::uint8_t> coverage(static_cast<std::size_t>(w) * h, 0);
-            FT_Outline& outline = m_face->face->glyph->outline;
+            FT_Outline& outline = m_face->ft_face()->glyph->outline;
             FT_Outline_Translate(&outline, -static_cast<FT_Pos>(bounds->min_x) * 64,
                                  static_cast<FT_Pos>(bounds->max_y) * 64);
             FT_Bitmap bitmap{};
@@ -231,7 +191,7 @@ void Font::prepare(std::string_view text, float size, bool may_clear) {
             bitmap.buffer = coverage.data();
             bitmap.num_grays = 256;
             bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-            FT_Outline_Get_Bitmap(m_face->library, &outline, &bitmap);
+            FT_Outline_Get_Bitmap(m_face->ft_library(), &outline, &bitmap);
             for (std::size_t i = 0; i < coverage.size(); ++i) {
                 rgba[i * 4 + 0] = 255;
                 rgba[i * 4 + 1] = 255;
@@ -259,12 +219,12 @@ float Font::measure_after(float width, std::string_view text, float size) const 
 }
 
 float Font::line_height(float size) const {
-    return (m_face->ascender - m_face->descender + m_face->line_gap) * scale(size);
+    return (m_face->ascender() - m_face->descender() + m_face->line_gap()) * scale(size);
 }
 
 std::optional<Rect> Font::ink_bounds(std::string_view text, float size) const {
     const float s = scale(size);
-    const float baseline = m_face->ascender * s;
+    const float baseline = m_face->ascender() * s;
     float pen = 0;
     std::optional<Rect> box;
     float min_x = 0;
@@ -275,7 +235,7 @@ std::optional<Rect> Font::ink_bounds(std::string_view text, float size) const {
         const char32_t c = next_char(text, pos);
         const float advance = advance_units(c) * s;
         const std::uint16_t glyph = m_advances.find(c)->second.first;
-        if (auto b = load_scaled_outline(m_face->face, glyph, s)) {
+        if (auto b = load_scaled_outline(m_face->ft_face(), glyph, s)) {
             // The outline placed at the pen on the baseline, in whole pixels.
             const float x0 = std::floor(pen + static_cast<float>(b->min_x));
             const float x1 = std::ceil(pen + static_cast<float>(b->max_x));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "graphics/color.hpp"
+#include "graphics/font_face.hpp"
 #include "graphics/texture.hpp"
 
 namespace kemu::graphics {
@@ -28,15 +29,6 @@ enum class FontStyle : std::uint8_t {
 
 // The face file of a style, relative to the assets directory.
 std::string_view font_file(FontStyle style);
-
-struct FontError {
-    enum class Kind : std::uint8_t { Invalid = 0, Missing = 1 };
-    Kind kind;
-    std::string message;
-};
-
-// "failed to parse font: {}" or "font asset not found: {}".
-std::string to_string(const FontError& error);
 
 struct CachedGlyph {
     Rect atlas;  // atlas pixels; zero for a glyph without an outline
@@ -62,9 +54,13 @@ public:
     // Reads the whole file; a read failure is Missing with the error's text.
     static std::expected<std::unique_ptr<Font>, FontError> from_file(gpu::Device* device,
                                                                      const std::filesystem::path& path);
-    // The path resolved under the assets directory.
+    // The path resolved under the assets directory; the face is shared with this thread's other users of it.
     static std::expected<std::unique_ptr<Font>, FontError> from_asset(gpu::Device* device,
                                                                       std::string_view relative_path);
+    // A face loaded elsewhere, shared.
+    static std::unique_ptr<Font> from_face(gpu::Device* device, std::shared_ptr<FontFace> face);
+
+    const std::shared_ptr<FontFace>& face() const { return m_face; }
 
     // Puts every glyph of the text into the cache and the atlas. A full atlas is cleared and refilled
     // (glyph_generation() then changes); with `may_clear` false, glyphs that do not fit are skipped instead.
@@ -93,13 +89,12 @@ public:
     const Texture& atlas() const { return m_atlas; }
 
 private:
-    struct Face;
-    explicit Font(std::unique_ptr<Face> face, gpu::Device* device);
+    Font(std::shared_ptr<FontFace> face, gpu::Device* device);
     float advance_units(char32_t c) const;
     bool place(std::uint32_t w, std::uint32_t h, std::uint32_t& x, std::uint32_t& y);
     void clear_atlas();
 
-    std::unique_ptr<Face> m_face;
+    std::shared_ptr<FontFace> m_face;
     std::unordered_map<std::uint64_t, CachedGlyph> m_cache;
     Texture m_atlas;
     std::uint32_t m_cursor_x = 0;

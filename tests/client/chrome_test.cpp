@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -294,6 +296,29 @@ TEST_F(ChromeTest, ProgressBarsUseTheArtWhileItIsSet) {
     draw_progressbar_bordered(*renderer, {10, 10, 30, 6}, srgb(0, 0, 200), 0.5f);
     EXPECT_EQ(band().fills.size(), 3u);
     EXPECT_EQ(art.use_count(), 1);  // the slot let go of it
+}
+
+TEST_F(ChromeTest, GeneratedProgressBarArtDecodesAndFramesTheBar) {
+    std::ifstream in(std::string(VANDEL_BINARY_DIR) + "/assets/ui/progressbar.png", std::ios::binary);
+    ASSERT_TRUE(in) << "the build generates the assets";
+    const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::optional<PixelArt> art = PixelArt::decode(png);
+    ASSERT_TRUE(art.has_value());
+    EXPECT_EQ(art->width, 24u);
+    EXPECT_EQ(art->height, 12u);
+    // The clear middle of the glass is not listed; the frame is.
+    EXPECT_LT(art->pixels.size(), 24u * 12u);
+    EXPECT_EQ(art->pixels.front(), (ArtPixel{0, 0, 16, 14, 12, 255}));
+
+    set_progressbar_art(std::make_shared<PixelArt>(*art));
+    draw_progressbar_bordered(*renderer, {10, 10, 30, 8}, srgb(0, 0, 200), 1.0f);
+    render();
+    using P = std::array<std::uint8_t, 3>;
+    // The art spans the bar and its one-pixel frame: the black edges cover its dark rim, and its lit and
+    // shaded bevels show just inside.
+    EXPECT_EQ(pixel(9, 9), (P{0, 0, 0}));
+    EXPECT_EQ(pixel(10, 10), (P{120, 112, 96}));
+    EXPECT_EQ(pixel(39, 17), (P{48, 44, 38}));
 }
 
 }  // namespace

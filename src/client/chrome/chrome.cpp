@@ -5,6 +5,7 @@
 
 #include "client/frame/outlined_text.hpp"
 #include "graphics/renderer.hpp"
+#include "ui/tokens.hpp"
 
 namespace vandel::chrome {
 namespace {
@@ -41,9 +42,9 @@ bool progressbar_art(Renderer& renderer, const Rect& over, const Rect& filled, c
 
 }  // namespace
 
-Color progress_track() { return Color::from_srgb8(10, 10, 12, 1.0f); }
-Color sunken_shadow() { return Color::from_srgb8(4, 4, 6, 1.0f); }
-Color sunken_light() { return Color::from_srgb8(60, 55, 46, 1.0f); }
+Color progress_track() { return kemu::ui::tokens::client_theme()[16].to_color(); }
+Color sunken_shadow() { return kemu::ui::tokens::client_theme()[5].to_color(); }
+Color sunken_light() { return kemu::ui::tokens::client_theme()[6].to_color(); }
 
 void set_progressbar_art(std::shared_ptr<const PixelArt> art) { PROGRESSBAR = std::move(art); }
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "client/chrome/pixel_art.hpp"
 #include "graphics/color.hpp"
+#include "ui/art.hpp"
 
 namespace kemu::graphics {
 class Renderer;
@@ -21,11 +21,13 @@ namespace vandel::chrome {
 using kemu::graphics::Color;
 using kemu::graphics::Rect;
 using kemu::graphics::Renderer;
+using kemu::ui::art::ArtPixel;
+using kemu::ui::art::PixelArt;
 
-// Colours of the chrome (8-bit sRGB, opaque).
-Color progress_track();  // (10, 10, 12)
-Color sunken_shadow();   // (4, 4, 6)
-Color sunken_light();    // (60, 55, 46)
+// Colours of the chrome, from the client theme (8-bit sRGB, opaque).
+Color progress_track();  // token 16: (10, 10, 12)
+Color sunken_shadow();   // token 5: (4, 4, 6)
+Color sunken_light();    // token 6: (60, 55, 46)
 
 // The frame build hands the progress-bar art over once per frame; between frames the slot keeps the last one.
 // The slot is per thread, so only the UI thread's bars see it. Replacing it releases the previous art.

@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "client/spells/spell.hpp"
+#include "ui/tokens.hpp"
 
 namespace vandel::spell_icons {
 
-// An 8-bit sRGB colour with straight alpha, the same four bytes the toolkit's theme colours use.
-struct Srgb8 {
-    std::uint8_t r = 0, g = 0, b = 0, a = 0;
-    friend bool operator==(const Srgb8&, const Srgb8&) = default;
-};
+// Icon colours are the toolkit's packed sRGB colours, so a paint context fills with them directly.
+using kemu::ui::tokens::Srgb8;
 
 // A horizontal stretch of cells of one colour on the 32 x 32 grid.
 struct Run {

@@ -1,0 +1,102 @@
+#include "graphics/font_face.hpp"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_ADVANCES_H
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <system_error>
+
+namespace kemu::graphics {
+
+std::string to_string(const FontError& error) {
+    return (error.kind == FontError::Kind::Invalid ? "failed to parse font: " : "font asset not found: ") +
+           error.message;
+}
+
+FontFace::~FontFace() {
+    if (m_face != nullptr) FT_Done_Face(m_face);
+    if (m_library != nullptr) FT_Done_FreeType(m_library);
+}
+
+std::expected<std::shared_ptr<FontFace>, FontError> FontFace::from_bytes(std::vector<std::uint8_t> bytes) {
+    std::shared_ptr<FontFace> face(new FontFace());
+    face->m_bytes = std::move(bytes);
+    if (FT_Init_FreeType(&face->m_library) != 0) {
+        return std::unexpected(FontError{FontError::Kind::Invalid, "the font library could not start"});
+    }
+    const FT_Error error = FT_New_Memory_Face(face->m_library, face->m_bytes.data(),
+                                              static_cast<FT_Long>(face->m_bytes.size()), 0, &face->m_face);
+    if (error != 0) {
+        face->m_face = nullptr;
+        const char* text = FT_Error_String(error);
+        return std::unexpected(
+            FontError{FontError::Kind::Invalid, text ? text : fmt::format("FreeType error {}", error)});
+    }
+    const FT_Face ft = face->m_face;
+    if (!FT_IS_SCALABLE(ft) || ft->ascender - ft->descender <= 0) {
+        return std::unexpected(FontError{FontError::Kind::Invalid, "the face has no usable outlines"});
+    }
+    face->m_ascender = static_cast<float>(ft->ascender);
+    face->m_descender = static_cast<float>(ft->descender);
+    face->m_line_gap = static_cast<float>(ft->height - (ft->ascender - ft->descender));
+    return face;
+}
+
+std::expected<std::shared_ptr<FontFace>, FontError> FontFace::from_file(const std::filesystem::path& path) {
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::error_code ec(errno != 0 ? errno : ENOENT, std::generic_category());
+        return std::unexpected(FontError{FontError::Kind::Missing, ec.message()});
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::unexpected(FontError{FontError::Kind::Missing, "read error"});
+    return from_bytes(std::move(bytes));
+}
+
+std::expected<std::shared_ptr<FontFace>, FontError> FontFace::shared(const std::filesystem::path& path) {
+    // Per thread, because a face may only be used on one thread; weak, so that a face goes when its last
+    // user does and a later load reads the file afresh.
+    thread_local std::map<std::filesystem::path, std::weak_ptr<FontFace>> loaded;
+    if (auto found = loaded.find(path); found != loaded.end()) {
+        if (auto face = found->second.lock()) return face;
+    }
+    auto face = from_file(path);
+    if (face) loaded[path] = *face;
+    return face;
+}
+
+std::uint16_t FontFace::glyph_index(char32_t c) const {
+    const FT_UInt glyph = FT_Get_Char_Index(m_face, c);
+    return glyph > 0xFFFF ? 0 : static_cast<std::uint16_t>(glyph);
+}
+
+float FontFace::advance_units(std::uint16_t glyph) const {
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(m_face, glyph, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
+    if (advance < 0 || advance > 0xFFFF) return 0;
+    return static_cast<float>(advance);
+}
+
+std::optional<OutlineBounds> FontFace::outline_bounds(std::uint16_t glyph) const {
+    if (FT_Load_Glyph(m_face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
+        return std::nullopt;
+    }
+    const FT_GlyphSlot slot = m_face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) return std::nullopt;
+    // The control box of an unscaled TrueType outline is its points' extremes, which is what the glyph
+    // header records as the glyph's bounds.
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    return OutlineBounds{static_cast<float>(box.xMin), static_cast<float>(box.yMin), static_cast<float>(box.xMax),
+                         static_cast<float>(box.yMax)};
+}
+
+}  // namespace kemu::graphics
