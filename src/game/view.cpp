@@ -262,7 +262,8 @@ void append_native_tile(std::vector<VisibleThing>& list, world::Position positio
         v.elevation = e.cls == top_class ? 0 : elevation;
         v.floor = position.z;
         list.push_back(std::move(v));
-        elevation = static_cast<std::uint16_t>(std::min<std::uint32_t>(elevation + std::uint32_t{type_elevation(e.type)}, max_elevation));
+        const std::uint32_t raised = std::uint32_t{elevation} + type_elevation(e.type);
+        elevation = static_cast<std::uint16_t>(std::min<std::uint32_t>(raised, max_elevation));
     }
 }
 

@@ -16,7 +16,9 @@ using vandel::testing::write_file;
 // A minimap of `n` squares in one row.
 Minimap seen(int n) {
     Minimap m;
-    for (int i = 0; i < n; ++i) m.record_ground({std::uint16_t(100 + i), 200, 7}, std::uint8_t(1 + i % 200), true, i % 2 == 0, 150);
+    for (int i = 0; i < n; ++i) {
+        m.record_ground({std::uint16_t(100 + i), 200, 7}, std::uint8_t(1 + i % 200), true, i % 2 == 0, 150);
+    }
     return m;
 }
 

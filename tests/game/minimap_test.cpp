@@ -61,8 +61,8 @@ struct FileBuilder {
     }
 };
 
-Bytes record(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::uint8_t color, std::optional<std::uint8_t> flags = {},
-             std::optional<std::uint16_t> speed = {}) {
+Bytes record(std::uint16_t x, std::uint16_t y, std::uint8_t z, std::uint8_t color,
+             std::optional<std::uint8_t> flags = {}, std::optional<std::uint16_t> speed = {}) {
     Bytes b{std::uint8_t(x), std::uint8_t(x >> 8), std::uint8_t(y), std::uint8_t(y >> 8), z, color};
     if (flags) b.push_back(*flags);
     if (speed) b.push_back(std::uint8_t(*speed)), b.push_back(std::uint8_t(*speed >> 8));
@@ -126,6 +126,16 @@ TEST(MinimapFile, ReadsEveryVersion) {
         EXPECT_EQ(back.report, (MinimapLoadReport{1, 0, 1, true})) << c.name;
         ASSERT_EQ(back.minimap.tiles.size(), 1u) << c.name;
         EXPECT_EQ(back.minimap.tiles.at({100, 200, 7}), c.tile) << c.name;
+
+        // In every version a block with a wrong checksum is skipped and the next one still found.
+        Bytes other = c.record;
+        other[0] = 101;
+        const LoadedMinimap resynced = loaded(FileBuilder("KEMM", c.version)
+                                                  .block(other, other.size(), {}, 0xDEADBEEF)
+                                                  .block(c.record, c.record.size())
+                                                  .bytes);
+        EXPECT_EQ(resynced.report, (MinimapLoadReport{1, 1, 1, true})) << c.name;
+        EXPECT_EQ(resynced.minimap.tiles.count({100, 200, 7}), 1u) << c.name;
     }
     const Minimap v2 = loaded(FileBuilder("KEMM", 2).block(record(100, 200, 7, 12), 6).bytes).minimap;
     EXPECT_EQ(v2.color_at({100, 200, 7}), 12);

@@ -37,7 +37,9 @@ TEST(StepDuration, RoundsUpToWhole50MillisecondsAndNeverBelow50) {
         {65535, 10, 50},      // q = 0
         {1, 65535, 65535000}, // the largest
     };
-    for (const Case& c : cases) EXPECT_EQ(step_duration(c.speed, c.ground), milliseconds(c.ms)) << c.speed << "/" << c.ground;
+    for (const Case& c : cases) {
+        EXPECT_EQ(step_duration(c.speed, c.ground), milliseconds(c.ms)) << c.speed << "/" << c.ground;
+    }
 }
 
 TEST(FootDelay, SpreadsTheStepOverThePhasesWithA20MillisecondFloor) {
@@ -107,7 +109,9 @@ TEST(Directions, DiagonalsAndFacingFromADelta) {
         {{101, 101}, 5}, {{99, 101}, 6},  {{99, 99}, 7},   {{102, 100}, {}}, {{100, 100}, {}},
         {{0, 0}, {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(facing_from_delta({100, 100}, c.to), c.direction) << c.to.first << "," << c.to.second;
+    for (const Case& c : cases) {
+        EXPECT_EQ(facing_from_delta({100, 100}, c.to), c.direction) << c.to.first << "," << c.to.second;
+    }
     EXPECT_EQ(facing_from_delta({0, 0}, {65535, 65535}), std::nullopt);  // no wrapping around the world
 }
 

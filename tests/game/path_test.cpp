@@ -111,7 +111,8 @@ TEST(PathFinding, GoesAroundAWallAndFailsWhenEnclosed) {
     EXPECT_EQ(end, goal);
     EXPECT_TRUE(open);
     // Among the many routes of equal cost, exactly this one (worked out independently from the heap rules).
-    EXPECT_EQ(*codes, (Codes{1, 1, 1, 1, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 1, 1, 3, 3, 3, 3, 3, 3, 3, 1, 3, 1, 3, 3, 1, 1, 3}));
+    EXPECT_EQ(*codes, (Codes{1, 1, 1, 1, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 1,
+                             1, 3, 3, 3, 3, 3, 3, 3, 1, 3, 1, 3, 3, 1, 1, 3}));
 
     // Walled in: every reachable square is tried, then the search gives up long before the node limit.
     Ground ring;
@@ -172,7 +173,8 @@ TEST(PathFinding, MinGroundSpeedIsTheFastestWalkableGroundAtMost150) {
          150},
         {"a fast ground", item_table({{.id = 100, .ground_speed = 200}, {.id = 101, .ground_speed = 70}}), 70},
         {"a blocking type does not count",
-         item_table({{.id = 100, .ground_speed = 70}, {.id = 101, .flags = {flag::blocks_walking}, .ground_speed = 10}}),
+         item_table({{.id = 100, .ground_speed = 70},
+                     {.id = 101, .flags = {flag::blocks_walking}, .ground_speed = 10}}),
          70},
         {"a speed of 0 does not count", item_table({{.id = 100, .ground_speed = 0}}), 150},
         {"no types", dat::Things{}, 150},

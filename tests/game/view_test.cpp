@@ -293,7 +293,9 @@ TEST(OutfitAddonRows, RowZeroAndTheRowsOfTheMaskBits) {
         {3, 3, {0, 1, 2}}, {3, 2, {0, 2}}, {0, 3, {0}}, {1, 255, {0}},
         {12, 0xFF, {0, 1, 2, 3, 4, 5, 6, 7, 8}},  // rows past 8 are never addon rows
     };
-    for (const Case& c : cases) EXPECT_EQ(outfit_addon_rows(c.rows, c.mask), c.expected) << int(c.rows) << "/" << int(c.mask);
+    for (const Case& c : cases) {
+        EXPECT_EQ(outfit_addon_rows(c.rows, c.mask), c.expected) << int(c.rows) << "/" << int(c.mask);
+    }
 }
 
 }  // namespace
