@@ -4,11 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <span>
+#include <string_view>
 
 #include <spdlog/spdlog.h>
 
+#include "base/bytes.hpp"
 #include "client/persist/file_io.hpp"
 #include "client/persist/paths.hpp"
 
@@ -27,11 +28,11 @@ MinimapSaver::MinimapSaver() {
 
 MinimapSaver::~MinimapSaver() { shutdown(); }
 
-void MinimapSaver::save(SaveJob job) {
+void MinimapSaver::save(kemu::game::minimap::Minimap minimap, fs::path path) {
     {
         std::lock_guard lock(m_mutex);
         if (m_closed) return;
-        m_jobs.push_back(std::move(job));
+        m_jobs.push_back({std::move(minimap), std::move(path)});
     }
     m_ready.notify_one();
 }
@@ -63,28 +64,44 @@ void MinimapSaver::body() {
                 continue;
             }
         }
-        (void)save_minimap_to(job);
+        (void)save_minimap_to(job.minimap, job.path);
     }
 }
 
-std::expected<void, std::error_code> save_minimap_to(const SaveJob& job) {
-    if (auto saved = replace_file(job.path, job.bytes); !saved) {
-        spdlog::error("minimap: save failed e={} path={}", saved.error().message(), job.path.string());
+std::expected<void, std::error_code> save_minimap_to(const kemu::game::minimap::Minimap& minimap,
+                                                     const fs::path& path) {
+    kemu::base::ByteWriter file;
+    kemu::game::minimap::save(minimap, file);
+    const auto& bytes = file.data();
+    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (auto saved = replace_file(path, view); !saved) {
+        spdlog::error("minimap: save failed e={} path={}", saved.error().message(), path.string());
         return saved;
     }
-    spdlog::info("minimap: saved tiles={}", job.tiles);
+    spdlog::info("minimap: saved tiles={}", minimap.tiles.size());
     return {};
 }
 
-std::optional<std::string> read_minimap_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in || in.bad()) {
+kemu::game::minimap::Minimap load_minimap_from(const fs::path& path) {
+    const ReadResult bytes = read_bytes(path);
+    if (bytes && !*bytes) {
         spdlog::info("minimap: no saved map, starting empty path={}", path.string());
-        return std::nullopt;
+        return {};
     }
-    return bytes;
+    if (!bytes) {
+        // There is a file, but it cannot be read: handled like one whose header is unreadable, so that it
+        // is set aside (or never saved over) instead of being replaced by an empty minimap.
+        spdlog::warn("minimap: cannot read the saved map e={} path={}", bytes.error().message(), path.string());
+        report_minimap_load(path, {});
+        return {};
+    }
+    const auto& file = **bytes;
+    auto loaded = kemu::game::minimap::load(
+        std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
+    const auto& report = loaded.report;
+    report_minimap_load(path, {loaded.minimap.tiles.size(), report.records, report.blocks, report.bad_blocks,
+                               report.recognised});
+    return std::move(loaded.minimap);
 }
 
 void report_minimap_load(const fs::path& path, const MinimapLoadStats& s) {

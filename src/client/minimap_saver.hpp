@@ -1,7 +1,8 @@
 #pragma once
-// The minimap files: a dedicated thread writes them, so the UI thread pays only for handing over the bytes.
-// What the bytes hold belongs to the game's minimap model; this file owns the thread, the order of writes,
-// the replacement through a temporary sibling and what happens to a file that cannot be read.
+// The minimap files: a dedicated thread encodes and writes them, so the UI thread pays only for copying
+// the minimap. What the file holds belongs to the game's minimap model; this file owns the thread, the
+// order of writes, the replacement through a temporary sibling and what happens to a file that cannot be
+// read.
 
 #include <condition_variable>
 #include <cstdint>
@@ -14,14 +15,15 @@
 #include <system_error>
 #include <thread>
 
+#include "game/minimap.hpp"
+
 namespace vandel::persist {
 
 namespace fs = std::filesystem;
 
-// One file to write: a private copy of the encoded minimap, so later changes never reach a queued job.
+// One file to write: a private copy of the minimap, so later changes never reach a queued job.
 struct SaveJob {
-    std::string bytes;
-    std::uint64_t tiles = 0;  // squares in the minimap, for the log
+    kemu::game::minimap::Minimap minimap;
     fs::path path;
 };
 
@@ -36,7 +38,7 @@ public:
     MinimapSaver& operator=(const MinimapSaver&) = delete;
 
     // Queues a job and returns at once. After shutdown the job is dropped silently.
-    void save(SaveJob job);
+    void save(kemu::game::minimap::Minimap minimap, fs::path path);
     // Closes the queue and waits until every queued job is written. A second call does nothing.
     void shutdown();
 
@@ -50,13 +52,16 @@ private:
     std::thread m_thread;
 };
 
-// Writes one minimap file through its temporary sibling (the extension replaced by `tmp`), forced to disk
-// before the rename; after a failure the old file is untouched and no sibling remains. Logs its outcome.
-std::expected<void, std::error_code> save_minimap_to(const SaveJob& job);
+// Encodes and writes one minimap file through its temporary sibling (the extension replaced by `tmp`),
+// forced to disk before the rename; after a failure the old file is untouched and no sibling remains.
+// Logs its outcome. Runs on the "minimap-saver" thread.
+std::expected<void, std::error_code> save_minimap_to(const kemu::game::minimap::Minimap& minimap,
+                                                     const fs::path& path);
 
-// The bytes of a saved minimap for the decoder; none when the file cannot be opened ("minimap: no saved map,
-// starting empty").
-std::optional<std::string> read_minimap_file(const fs::path& path);
+// Reads a character's minimap when it enters the game world (UI thread). No file: an empty minimap. A
+// damaged file gives what its intact blocks hold and is replaced by the next save; a file that cannot be
+// read or has no valid header is set aside (see report_minimap_load) and the minimap starts empty.
+kemu::game::minimap::Minimap load_minimap_from(const fs::path& path);
 
 // What the decoder made of a file.
 struct MinimapLoadStats {

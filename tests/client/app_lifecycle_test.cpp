@@ -5,6 +5,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/support/persist_env.hpp"
+#include "game/minimap.hpp"
 
 namespace vandel {
 namespace {
@@ -12,18 +13,28 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using vandel::testing::read_file;
+using kemu::game::minimap::Minimap;
 
 class AppLifecycle : public vandel::testing::TempConfigHome {
 protected:
     void SetUp() override {
         TempConfigHome::SetUp();
         app = std::make_unique<ClientApp>(settings::Settings{}, clock);
-        app->encode_minimap = [this] { return std::pair{minimap_bytes, std::uint64_t{7}}; };
         app->minimap_path = root / "minimap" / "World" / "Ann.bin";
+        see(1);
+    }
+
+    // The player has seen `n` squares of one row.
+    void see(int n) {
+        for (int i = 0; i < n; ++i) app->minimap.record_ground({std::uint16_t(100 + i), 200, 7}, 24, true, true, 150);
+    }
+    // How many squares the file on disk holds; -1 when there is none.
+    long saved_squares() const {
+        if (!fs::exists(*app->minimap_path)) return -1;
+        return long(persist::load_minimap_from(*app->minimap_path).tiles.size());
     }
 
     kemu::base::ManualClock clock;
-    std::string minimap_bytes = "map v1";
     std::unique_ptr<ClientApp> app;
 };
 
@@ -31,14 +42,14 @@ TEST_F(AppLifecycle, CloseOutsideTheWorldWritesAChangedMinimapBeforeItAnswers) {
     app->minimap_changed = true;
     EXPECT_TRUE(app->close_requested());
     // The old saver was shut down, so the file is complete by now.
-    EXPECT_EQ(read_file(*app->minimap_path), "map v1");
+    EXPECT_EQ(saved_squares(), 1);
     EXPECT_FALSE(app->minimap_changed);
 
     // A fresh saver took its place: a later hand-off is still written.
-    minimap_bytes = "map v2";
+    see(2);
     app->minimap_changed = true;
     EXPECT_TRUE(app->close_requested());
-    EXPECT_EQ(read_file(*app->minimap_path), "map v2");
+    EXPECT_EQ(saved_squares(), 2);
 }
 
 TEST_F(AppLifecycle, AnUnchangedMinimapIsNotWrittenAgainOnClose) {
@@ -53,7 +64,7 @@ TEST_F(AppLifecycle, CloseInTheGameWorldWaitsForTheQuitDialogsExitChoice) {
     EXPECT_TRUE(app->minimap_changed);  // nothing handed over on a refused close
     app->quit_confirmed = true;
     EXPECT_TRUE(app->close_requested());
-    EXPECT_EQ(read_file(*app->minimap_path), "map v1");
+    EXPECT_EQ(saved_squares(), 1);
 }
 
 TEST_F(AppLifecycle, RedrawsHandTheMinimapOverAtMostOncePerMinute) {
@@ -61,21 +72,21 @@ TEST_F(AppLifecycle, RedrawsHandTheMinimapOverAtMostOncePerMinute) {
         // Waits for whatever was queued, without the close path's own hand-off.
         app->minimap_saver->shutdown();
         app->minimap_saver = std::make_unique<persist::MinimapSaver>();
-        return fs::exists(*app->minimap_path) ? read_file(*app->minimap_path) : std::string("none");
+        return saved_squares();
     };
     app->minimap_changed = true;
     app->redraw();
-    EXPECT_EQ(written(), "map v1");
+    see(3);  // the saver has a copy of its own: later changes do not reach it
+    EXPECT_EQ(written(), 1);
 
-    minimap_bytes = "map v2";
     app->minimap_changed = true;
     clock.advance(59s);
     app->redraw();
-    EXPECT_EQ(written(), "map v1");
+    EXPECT_EQ(written(), 1);
     EXPECT_TRUE(app->minimap_changed);
     clock.advance(1s);
     app->redraw();
-    EXPECT_EQ(written(), "map v2");
+    EXPECT_EQ(written(), 3);
 }
 
 TEST_F(AppLifecycle, TheWindowGeometryGoesThroughTheClientRecord) {

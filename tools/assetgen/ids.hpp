@@ -114,6 +114,20 @@ inline constexpr std::uint16_t painting_first = 453;
 inline constexpr std::uint16_t fountain = 490;  // 2 x 2, animated
 inline constexpr std::uint16_t portal = 491;    // animated, gives light
 
+// Corpses (containers) sit at the item catalogue's corpse ids; the four a player leaves are the
+// catalogue's player corpses.
+inline constexpr std::uint16_t dead_rat = 3987;
+inline constexpr std::uint16_t dead_wolf = 3988;
+inline constexpr std::uint16_t skeleton_remains = 3989;
+inline constexpr std::uint16_t dead_dragon = 3990;  // 2 x 2, spreads over its neighbours
+inline constexpr std::uint16_t dead_human = 4240;
+inline constexpr std::uint16_t dead_human_red = 4241;
+inline constexpr std::uint16_t decaying_human = 4247;
+inline constexpr std::uint16_t human_skeleton = 4248;
+inline constexpr std::uint16_t corpses[] = {dead_rat,   dead_wolf,      skeleton_remains, dead_dragon,
+                                            dead_human, dead_human_red, decaying_human,   human_skeleton};
+inline constexpr std::uint16_t player_corpses[] = {dead_human, dead_human_red, decaying_human, human_skeleton};
+
 // Fields the type file leaves without a flag (2120 and 2125 are not fields).
 inline constexpr std::uint16_t big_fire_field = 2118;
 inline constexpr std::uint16_t fire_field = 2119;

@@ -233,37 +233,54 @@ void add_corpses(Content& c) {
         t.set(flag::container).set(flag::not_moveable);
         return t;
     };
-    corpse(510, "dead rat", {}, [](Image& img, const Frame&) {
+    corpse(ids::dead_rat, "dead rat", {}, [](Image& img, const Frame&) {
         img.ellipse(16, 20, 8, 4, Rgb{110, 100, 96});
         img.line(8, 20, 2, 24, 1, Rgb{200, 150, 150});
         img.disc(23, 19, 2, Rgb{130, 118, 112});
     });
-    corpse(511, "dead wolf", {}, [](Image& img, const Frame&) {
+    corpse(ids::dead_wolf, "dead wolf", {}, [](Image& img, const Frame&) {
         img.ellipse(16, 20, 13, 6, Rgb{120, 116, 112});
         img.ellipse(27, 18, 4, 3, Rgb{130, 126, 120});
         img.line(4, 20, 0, 16, 2, Rgb{120, 116, 112});
     });
-    corpse(512, "skeleton remains", {}, [](Image& img, const Frame&) {
+    corpse(ids::skeleton_remains, "skeleton remains", {}, [](Image& img, const Frame&) {
         const Rgb bone{230, 226, 210};
         img.disc(8, 14, 4, bone);
         img.line(12, 16, 26, 18, 2, bone);
         for (int k = 0; k < 4; ++k) img.line(15 + k * 3.0f, 13, 15 + k * 3.0f, 21, 1, bone);
         img.line(26, 18, 30, 26, 1.5f, bone), img.line(26, 18, 30, 12, 1.5f, bone);
     });
-    corpse(513, "dead human", {}, [](Image& img, const Frame&) {
-        img.rect(6, 14, 16, 8, Rgb{90, 80, 140});
-        img.disc(25, 18, 4, colors::skin);
-        img.rect(1, 14, 6, 3, Rgb{80, 60, 40}), img.rect(1, 19, 6, 3, Rgb{80, 60, 40});
-        img.ellipse(14, 26, 8, 2, Rgb{140, 20, 20});
-    });
     // Large remains spread over the neighbouring squares (drawn above what stands there).
-    corpse(514, "dead dragon", Dims{.w = 2, .h = 2}, [](Image& img, const Frame&) {
+    corpse(ids::dead_dragon, "dead dragon", Dims{.w = 2, .h = 2}, [](Image& img, const Frame&) {
         const Rgb scale{60, 120, 60};
         img.ellipse(34, 40, 22, 12, scale);
         img.triangle(20, 34, 40, 30, 28, 10, scale.scaled(0.7f));
         img.ellipse(56, 44, 7, 5, scale);
         img.line(12, 42, 2, 54, 3, scale);
     }).set(flag::lying_corpse);
+    // What a fallen player leaves: two fresh bodies (clothes of either colour), then its decay.
+    const auto dead_human = [](Rgb clothes) {
+        return [clothes](Image& img, const Frame&) {
+            img.rect(6, 14, 16, 8, clothes);
+            img.disc(25, 18, 4, colors::skin);
+            img.rect(1, 14, 6, 3, Rgb{80, 60, 40}), img.rect(1, 19, 6, 3, Rgb{80, 60, 40});
+            img.ellipse(14, 26, 8, 2, Rgb{140, 20, 20});
+        };
+    };
+    corpse(ids::dead_human, "dead human", {}, dead_human(Rgb{90, 80, 140}));
+    corpse(ids::dead_human_red, "dead human", {}, dead_human(Rgb{150, 60, 50}));
+    corpse(ids::decaying_human, "decaying human", {}, [](Image& img, const Frame&) {
+        img.rect(6, 15, 16, 6, Rgb{90, 84, 70});
+        img.disc(25, 18, 3.5f, Rgb{200, 190, 160});
+        img.rect(1, 15, 6, 2, Rgb{70, 56, 40}), img.rect(1, 19, 6, 2, Rgb{70, 56, 40});
+    });
+    corpse(ids::human_skeleton, "human skeleton", {}, [](Image& img, const Frame&) {
+        const Rgb bone{226, 220, 200};
+        img.disc(25, 18, 3.5f, bone);
+        img.line(21, 18, 8, 18, 2, bone);
+        for (int k = 0; k < 3; ++k) img.line(18 - k * 3.0f, 14, 18 - k * 3.0f, 22, 1, bone);
+        img.line(8, 18, 2, 14, 1.5f, bone), img.line(8, 18, 2, 22, 1.5f, bone);
+    });
     c.item(515, "fallen tree", Dims{.w = 2}, [](Image& img, const Frame&) {
         img.rect(4, 14, 48, 9, colors::dark_wood);
         img.rect(4, 14, 48, 2, colors::dark_wood.scaled(1.3f));

@@ -25,6 +25,7 @@
 #include "client/settings/settings.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
+#include "game/minimap.hpp"
 #include "platform/app_handler.hpp"
 
 namespace kemu::graphics {
@@ -118,11 +119,11 @@ public:
     bool in_world = false;
     bool quit_confirmed = false;
 
-    // The minimap as the game world changes it: encoded on hand-off, so the saver only writes bytes.
+    // The squares the character has seen; copied whole on hand-off, so the saver encodes and writes on its
+    // own thread. The file is known while a character is in play.
+    kemu::game::minimap::Minimap minimap;
     bool minimap_changed = false;
     std::optional<persist::fs::path> minimap_path;
-    // The encoded minimap and its number of squares; provided by the game's minimap model. Unset: nothing to save.
-    std::function<std::pair<std::string, std::uint64_t>()> encode_minimap;
 };
 
 }  // namespace vandel

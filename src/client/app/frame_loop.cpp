@@ -55,15 +55,13 @@ void ClientApp::redraw() {
 std::optional<std::chrono::nanoseconds> ClientApp::frame_budget() { return app::frame_budget_for(settings.fps_limit); }
 
 void ClientApp::hand_off_minimap(bool closing) {
-    if (!encode_minimap) return;
     const auto now = clock.now();
     if (closing ? !(minimap_changed && minimap_path)
                 : !app::minimap_handoff_due(minimap_changed, minimap_path.has_value(),
                                             frame_loop.last_minimap_handoff, now)) {
         return;
     }
-    auto [bytes, tiles] = encode_minimap();
-    minimap_saver->save({std::move(bytes), tiles, *minimap_path});
+    minimap_saver->save(minimap, *minimap_path);
     minimap_changed = false;
     frame_loop.last_minimap_handoff = now;
 }
