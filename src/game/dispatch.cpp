@@ -3,8 +3,13 @@
 #include <array>
 
 #include "base/try.hpp"
+#include "game/opcodes/chat.hpp"
+#include "game/opcodes/containers.hpp"
+#include "game/opcodes/market.hpp"
 #include "game/opcodes/player.hpp"
 #include "game/opcodes/session.hpp"
+#include "game/opcodes/trade_shop.hpp"
+#include "game/opcodes/windows.hpp"
 #include "game/quickloot.hpp"
 
 namespace kemu::game {
@@ -64,17 +69,17 @@ DecodeResult apply_opcode(std::uint8_t opcode, protocol::InputMessage& body, con
         case Family::QuickLoot:
             state.quick_loot = KEMU_TRY_MAP(quickloot::parse_loot_containers(body), GameError::from_protocol);
             return {};
+        case Family::Containers: return opcodes::containers::apply(opcode, body, things, names, state);
+        case Family::TradeShop: return opcodes::trade_shop::apply(opcode, body, things, names, state);
+        case Family::Windows: return opcodes::windows::apply(opcode, body, things, names, state);
+        case Family::Chat: return opcodes::chat::apply(opcode, body, things, names, state);
+        case Family::Market: return opcodes::market::apply(opcode, body, things, names, state);
         case Family::None: return std::unexpected(GameError::unhandled_opcode(opcode));
         // Known messages whose decoders are still to come: their length is unknown, so the rest of the
         // frame is lost with them.
         case Family::Map:
-        case Family::Containers:
-        case Family::TradeShop:
         case Family::Ambient:
-        case Family::Creatures:
-        case Family::Windows:
-        case Family::Chat:
-        case Family::Market: return std::unexpected(GameError::not_decoded_yet(opcode));
+        case Family::Creatures: return std::unexpected(GameError::not_decoded_yet(opcode));
     }
     return std::unexpected(GameError::unhandled_opcode(opcode));
 }

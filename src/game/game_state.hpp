@@ -242,7 +242,9 @@ struct GameState {
     std::optional<std::string> torch_color;
     std::optional<std::vector<std::uint16_t>> owned_items;
     std::optional<LootContainers> quick_loot;
-    std::optional<OutfitWindow> outfit_window;  // news
+    // news: every outfit window that arrived since the last snapshot, in order (one frame may open
+    // several, and each must reach the UI)
+    std::vector<OutfitWindow> outfit_window;
 
     // Other players and parties.
     std::vector<VipEntry> vip;
@@ -283,9 +285,11 @@ struct GameState {
     // Windows.
     std::vector<ContainerState> containers;
     std::unordered_map<std::uint8_t, std::uint32_t> container_closes;  // close messages per container id
-    std::optional<EditTextWindow> text_window;  // news
-    std::optional<ListWindow> list_window;      // news
-    std::optional<ModalDialog> modal_dialog;    // news
+    // news: like `outfit_window`, every window since the last snapshot in arrival order, never only
+    // the last of a frame
+    std::vector<EditTextWindow> text_window;
+    std::vector<ListWindow> list_window;
+    std::vector<ModalDialog> modal_dialog;
 
     // Trade, shop and market.
     std::optional<TradeSide> own_trade;

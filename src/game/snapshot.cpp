@@ -26,10 +26,10 @@ void move_news(GameState& from, GameState& to) {
     to.report_locked = std::exchange(from.report_locked, false);
     to.quest_log = std::exchange(from.quest_log, std::nullopt);
     to.quest_line = std::exchange(from.quest_line, std::nullopt);
-    to.text_window = std::exchange(from.text_window, std::nullopt);
-    to.list_window = std::exchange(from.list_window, std::nullopt);
-    to.modal_dialog = std::exchange(from.modal_dialog, std::nullopt);
-    to.outfit_window = std::exchange(from.outfit_window, std::nullopt);
+    to.text_window = std::exchange(from.text_window, {});
+    to.list_window = std::exchange(from.list_window, {});
+    to.modal_dialog = std::exchange(from.modal_dialog, {});
+    to.outfit_window = std::exchange(from.outfit_window, {});
     to.death = std::exchange(from.death, std::nullopt);
     to.notice_text = std::exchange(from.notice_text, std::nullopt);
     to.fight_modes = std::exchange(from.fight_modes, std::nullopt);

@@ -2,6 +2,7 @@
 // What the container and window messages leave in the game state.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,10 @@ struct ContainerState {
     std::vector<std::pair<std::uint16_t, std::uint8_t>> items;  // (item id, count), from `first_index` on
     std::uint16_t first_index = 0;
     std::uint32_t total = 0;  // items in the whole container, across all pages
+
+    // The number of pages when the container is paged and `first_index` lies on one of them; the
+    // HUD shows the page bar from it.
+    std::optional<std::uint16_t> page_count() const;
     bool operator==(const ContainerState&) const = default;
 };
 

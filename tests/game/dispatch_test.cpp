@@ -39,8 +39,7 @@ TEST(ApplyOpcode, OpcodesOutsideTheTableAreUnhandled) {
 // Messages the client knows but cannot decode yet fail plainly, so that the frame handling drops the
 // rest of their frame instead of reading it from a wrong byte.
 TEST(ApplyOpcode, KnownOpcodesWithoutADecoderFailAsNotDecodedYet) {
-    for (const int opcode : {0x64, 0x6D, 0xBE, 0xBF, 0x6E, 0x72, 0x7A, 0x7F, 0x83, 0x86, 0x8C, 0x91, 0xA3, 0xB5,
-                             0x96, 0x97, 0xFA, 0xAA, 0xB4, 0xF0, 0xF1, 0xF6, 0xF9}) {
+    for (const int opcode : {0x64, 0x6D, 0xBE, 0xBF, 0x83, 0x86, 0x8C, 0x91, 0xA3, 0xB5}) {
         GameState state;
         const DecodeResult result = dispatch(std::uint8_t(opcode), Bytes{}, state);
         ASSERT_FALSE(result.has_value()) << opcode;

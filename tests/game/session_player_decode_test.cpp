@@ -180,13 +180,13 @@ std::vector<DecodeCase> cases() {
              w.outfits = {{128, "Citizen", 3}, {129, "Hunter", 0}};
              w.lists[0] = {{11, "Mount"}};
              w.lists[2] = {{12, "a"}, {13, "b"}};
-             s.outfit_window = w;
+             s.outfit_window.push_back(w);
          }},
         {"outfit window showing an item", Wire().u8(0xC8).u16(0).u16(3031).u16(0).u16(0).u16(0).str("").u8(0).u8(0).u8(0).u8(0).u8(0),
          [](GameState& s) {
              OutfitWindow w;
              w.current.look_item = 3031;
-             s.outfit_window = w;
+             s.outfit_window.push_back(w);
          }},
         {"new VIP entry keeps its status byte", Wire().u8(0xD2).u32(8).str("Ann").u8(7),
          [](GameState& s) { s.vip = {{"Bob", 5, 0}, {"Ann", 8, 7}}; }, [](GameState& s) { s.vip = {{"Bob", 5, 0}}; }},

@@ -57,14 +57,14 @@ std::vector<FieldCase> news_fields() {
          [](const GameState& s) { return s.quest_log.has_value(); }},
         {"quest_line", [](GameState& s) { s.quest_line = QuestLine{1, {}}; },
          [](const GameState& s) { return s.quest_line.has_value(); }},
-        {"text_window", [](GameState& s) { s.text_window = EditTextWindow{}; },
-         [](const GameState& s) { return s.text_window.has_value(); }},
-        {"list_window", [](GameState& s) { s.list_window = ListWindow{}; },
-         [](const GameState& s) { return s.list_window.has_value(); }},
-        {"modal_dialog", [](GameState& s) { s.modal_dialog = ModalDialog{}; },
-         [](const GameState& s) { return s.modal_dialog.has_value(); }},
-        {"outfit_window", [](GameState& s) { s.outfit_window = OutfitWindow{}; },
-         [](const GameState& s) { return s.outfit_window.has_value(); }},
+        {"text_window", [](GameState& s) { s.text_window.emplace_back(); },
+         [](const GameState& s) { return !s.text_window.empty(); }},
+        {"list_window", [](GameState& s) { s.list_window.emplace_back(); },
+         [](const GameState& s) { return !s.list_window.empty(); }},
+        {"modal_dialog", [](GameState& s) { s.modal_dialog.emplace_back(); },
+         [](const GameState& s) { return !s.modal_dialog.empty(); }},
+        {"outfit_window", [](GameState& s) { s.outfit_window.emplace_back(); },
+         [](const GameState& s) { return !s.outfit_window.empty(); }},
         {"death", [](GameState& s) { s.death = Death{0, 50}; }, [](const GameState& s) { return s.death.has_value(); }},
         {"notice_text", [](GameState& s) { s.notice_text = "restart soon"; },
          [](const GameState& s) { return s.notice_text.has_value(); }},
@@ -122,15 +122,19 @@ TEST(Snapshot, StateFieldsAreShownByEverySnapshotAndKept) {
     }
 }
 
-TEST(Snapshot, OnlyTheLatestValueOfAReplacedNewsFieldArrives) {
+TEST(Snapshot, ListsOfNewsArriveWholeAReplacedOptionalOnlyAsItsLatestValue) {
     GameState state;
-    state.outfit_window.emplace().outfits = {{1, "first", 0}};
-    state.outfit_window.emplace().outfits = {{2, "second", 0}};
+    state.quest_line = QuestLine{1, {}};
+    state.quest_line = QuestLine{2, {}};
+    state.outfit_window.emplace_back().outfits = {{1, "first", 0}};
+    state.outfit_window.emplace_back().outfits = {{2, "second", 0}};
     state.talk_lines.push_back({"Ann", "one", std::nullopt, 1, 1});
     state.talk_lines.push_back({"Bob", "two", std::nullopt, 1, 1});
     const GameState snap = state.take_snapshot();
-    ASSERT_TRUE(snap.outfit_window);
-    EXPECT_EQ(snap.outfit_window->outfits.at(0).name, "second");
+    ASSERT_TRUE(snap.quest_line);
+    EXPECT_EQ(snap.quest_line->quest_id, 2);
+    ASSERT_EQ(snap.outfit_window.size(), 2u) << "every window opened since the last snapshot, in order";
+    EXPECT_EQ(snap.outfit_window[1].outfits.at(0).name, "second");
     ASSERT_EQ(snap.talk_lines.size(), 2u) << "lists keep everything in arrival order";
     EXPECT_EQ(snap.talk_lines[1].text, "two");
 }

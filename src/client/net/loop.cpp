@@ -21,6 +21,7 @@
 #include "client/net/packets.hpp"
 #include "client/net/session.hpp"
 #include "game/dispatch.hpp"
+#include "game/record.hpp"
 #include "protocol/connection.hpp"
 #include "protocol/exchange.hpp"
 #include "protocol/live.hpp"
@@ -154,6 +155,12 @@ private:
     asio::awaitable<void> ping_tick();
     void housekeeping_tick();
     void connection_lost();
+    // Drops the live session, if any; a recording notes the session's end.
+    void end_session() {
+        if (!m_session) return;
+        m_session.reset();
+        kemu::game::record::finish_recording();
+    }
     void forget_reconnect() {
         m_reconnect_target.reset();
         m_pending_reconnect.reset();
@@ -204,7 +211,10 @@ asio::awaitable<void> NetLoop::run() {
         Woken woken = co_await wait();
         switch (woken.source) {
             case Source::Command:
-                if (!woken.command) co_return;  // every sender has gone
+                if (!woken.command) {  // every sender has gone
+                    end_session();
+                    co_return;
+                }
                 co_await handle(std::move(*woken.command));
                 break;
             case Source::Frame: co_await frame_received(std::move(woken.frame)); break;
@@ -463,7 +473,9 @@ asio::awaitable<void> NetLoop::enter_burst(game_login::GameSession entered, std:
             kemu::protocol::InputMessage body(Bytes(buffer.begin() + static_cast<std::ptrdiff_t>(position) + 1, buffer.end()));
             auto applied = kemu::game::apply_opcode(opcode, body, *m_things, names, state);
             if (applied) {
-                position += 1 + body.pos();
+                const std::size_t length = 1 + body.pos();
+                kemu::game::record::record_opcode(std::span<const std::uint8_t>(buffer).subspan(position, length));
+                position += length;
                 continue;
             }
             using Kind = kemu::game::GameError::Kind;
@@ -516,6 +528,7 @@ asio::awaitable<void> NetLoop::enter_burst(game_login::GameSession entered, std:
     m_failing = false;
     m_connection.emplace(std::move(connection));
     const auto rest = std::span<const std::uint8_t>(buffer).subspan(std::min(position, buffer.size()));
+    end_session();
     m_session.emplace(LiveSession{std::move(state), kemu::game::MessageQueue::with_leftover(rest), std::move(names)});
 }
 
@@ -588,7 +601,7 @@ asio::awaitable<void> NetLoop::cancel() {
         if (m_connection) (void)co_await m_connection->send(live::logout());
         m_end_reason = EndReason::User;
         m_connection.reset();
-        m_session.reset();
+        end_session();
     }
     emit(ev::Cancelled{});
 }
@@ -596,7 +609,7 @@ asio::awaitable<void> NetLoop::cancel() {
 asio::awaitable<void> NetLoop::logout() {
     if (!m_connection) {
         forget_reconnect();
-        m_session.reset();
+        end_session();
         emit(ev::Disconnected{});
         co_return;
     }
@@ -649,6 +662,7 @@ asio::awaitable<void> NetLoop::frame_received(kemu::protocol::Result<Bytes> fram
         co_return;
     }
     FrameOutcome outcome = on_frame(m_session, *frame, *m_things);
+    if (outcome.end_text) kemu::game::record::finish_recording();  // the frame ended the session
     for (std::uint32_t i = 0; i < outcome.pings && m_connection; ++i) (void)co_await m_connection->send(live::pong());
     for (const std::uint32_t echo : outcome.echoes) {
         if (!m_outstanding_ping || m_outstanding_ping->first != echo) continue;
@@ -720,7 +734,7 @@ void NetLoop::connection_lost() {
             emit(ev::SessionEnded{connection_lost_text});
         }
     }
-    m_session.reset();
+    end_session();
 }
 
 }  // namespace

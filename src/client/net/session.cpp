@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "game/dispatch.hpp"
+#include "game/record.hpp"
 #include "protocol/message.hpp"
 
 namespace vandel::net {
@@ -63,7 +64,9 @@ FrameOutcome on_frame(std::optional<LiveSession>& session, std::span<const std::
             ++out.dropped;
             continue;
         }
-        session->messages.advance(1 + body.pos());
+        const std::size_t length = 1 + body.pos();
+        kemu::game::record::record_opcode(current.first(length));
+        session->messages.advance(length);
         applied = true;
         if (session->state.session_end_text) {
             out.end_text = std::move(session->state.session_end_text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/try.hpp"
+#include "game/opcodes/extended_texts.hpp"
 #include "game/opcodes/things.hpp"
 
 namespace kemu::game::opcodes::player {
@@ -159,11 +160,8 @@ Result<void> apply_read(std::uint8_t opcode, InputMessage& m, const dat::Things&
         case 0x1E: return {};  // pings: the frame handling answers them before dispatch
         case 0x28: state.death = read_death(m); return {};
         case 0x32: {
-            // Extended texts: every one is kept with its sub-opcode for now, none is interpreted.
-            ExtendedText text;
-            text.sub_opcode = KEMU_TRY(m.get_u8());
-            text.text = KEMU_TRY(m.get_string());
-            state.extended_texts.push_back(std::move(text));
+            const std::uint8_t sub_opcode = KEMU_TRY(m.get_u8());
+            apply_extended_text(sub_opcode, KEMU_TRY(m.get_string()), state);
             return {};
         }
         case 0x3B: {
@@ -202,7 +200,7 @@ Result<void> apply_read(std::uint8_t opcode, InputMessage& m, const dat::Things&
             state.fight_modes = modes;
             return {};
         }
-        case 0xC8: state.outfit_window = KEMU_TRY(read_outfit_window(m)); return {};
+        case 0xC8: state.outfit_window.push_back(KEMU_TRY(read_outfit_window(m))); return {};
         case 0xD2: {
             VipEntry entry;
             entry.id = KEMU_TRY(m.get_u32());

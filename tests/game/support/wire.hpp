@@ -17,6 +17,8 @@ public:
     Wire& u8(std::uint8_t v) { m_bytes.push_back(v); return *this; }
     Wire& u16(std::uint16_t v) { return u8(std::uint8_t(v)).u8(std::uint8_t(v >> 8)); }
     Wire& u32(std::uint32_t v) { return u16(std::uint16_t(v)).u16(std::uint16_t(v >> 16)); }
+    Wire& u64(std::uint64_t v) { return u32(std::uint32_t(v)).u32(std::uint32_t(v >> 32)); }
+    Wire& position(std::uint16_t x, std::uint16_t y, std::uint8_t z) { return u16(x).u16(y).u8(z); }
     Wire& str(std::string_view s) {
         u16(std::uint16_t(s.size()));
         m_bytes.insert(m_bytes.end(), s.begin(), s.end());
