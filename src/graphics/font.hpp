@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "graphics/atlas_texture.hpp"
 #include "graphics/color.hpp"
 #include "graphics/texture.hpp"
 
@@ -90,7 +91,8 @@ public:
     std::size_t cache_size() const { return m_cache.size(); }
     // Changes whenever the atlas is cleared; texts prepared before then must be prepared again.
     std::uint64_t glyph_generation() const { return m_generation; }
-    const Texture& atlas() const { return m_atlas; }
+    // Holds the rows filled so far: a new texture after it grows (see AtlasTexture).
+    const Texture& atlas() const { return m_atlas.texture(); }
 
 private:
     struct Face;
@@ -101,7 +103,7 @@ private:
 
     std::unique_ptr<Face> m_face;
     std::unordered_map<std::uint64_t, CachedGlyph> m_cache;
-    Texture m_atlas;
+    AtlasTexture m_atlas;
     std::uint32_t m_cursor_x = 0;
     std::uint32_t m_row_y = 0;
     std::uint32_t m_row_height = 0;
