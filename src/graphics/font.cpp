@@ -10,9 +10,8 @@
 
 #include <bit>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
+#include "dat/read_file.hpp"
 #include "graphics/image.hpp"
 #include "graphics/utf8.hpp"
 #include "base/assets_dir.hpp"
@@ -109,16 +108,9 @@ std::expected<std::unique_ptr<Font>, FontError> Font::from_bytes(gpu::Device* de
 
 std::expected<std::unique_ptr<Font>, FontError> Font::from_file(gpu::Device* device,
                                                                 const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::error_code ec(errno != 0 ? errno : ENOENT, std::generic_category());
-        return std::unexpected(FontError{FontError::Kind::Missing, ec.message()});
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::unexpected(FontError{FontError::Kind::Missing, "read error"});
-    }
-    return from_bytes(device, std::move(bytes));
+    auto bytes = dat::read_whole_file(path);
+    if (!bytes) return std::unexpected(FontError{FontError::Kind::Missing, bytes.error()});
+    return from_bytes(device, std::move(*bytes));
 }
 
 std::expected<std::unique_ptr<Font>, FontError> Font::from_asset(gpu::Device* device,

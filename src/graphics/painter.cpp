@@ -109,6 +109,17 @@ Painter::~Painter() = default;
 void Painter::begin(std::uint32_t width, std::uint32_t height) {
     m_width = std::max<std::uint32_t>(width, 1);
     m_height = std::max<std::uint32_t>(height, 1);
+    const std::size_t used = m_vertices.size();
+    if (m_vertices.capacity() > kept_vertex_room && used < m_vertices.capacity() / 4) {
+        if (++m_small_passes >= small_passes_before_shrinking) {
+            std::vector<Vertex> smaller;
+            smaller.reserve(std::max(used * 2, kept_vertex_room));
+            m_vertices.swap(smaller);
+            m_small_passes = 0;
+        }
+    } else {
+        m_small_passes = 0;
+    }
     m_vertices.clear();
     m_batches.clear();
     m_scissor.reset();
