@@ -195,6 +195,10 @@ print_phases() {
     i=$((i + 1))
   done
 }
+# Each pair ran back to back, under much the same load: the median of the pairs' own ratios drifts less when the
+# machine's load changes during the run.
+pair_ratio() { paste "$work/client.tsv" "$work/baseline.tsv" | awk -v c="$1" '{ print $c / $(c + 4) }' | median; }
+printf 'median of the pairs'"'"' ratios: first frame presented %.2fx, saved %.2fx\n' "$(pair_ratio 1)" "$(pair_ratio 2)"
 echo
 echo "client phases (median ms, each from the previous line; the first from the process start):"
 print_phases "$work/client-phases.tsv" "${client_marks[@]}"
