@@ -59,7 +59,7 @@ std::optional<PixelBounds> load_scaled_outline(FT_Face face, std::uint16_t glyph
 }  // namespace
 
 Font::Font(std::shared_ptr<FontFace> face, gpu::Device* device)
-    : m_face(std::move(face)), m_atlas(Texture::empty(device, glyph_atlas_side, glyph_atlas_side)) {}
+    : m_face(std::move(face)), m_atlas(device, glyph_atlas_side, glyph_atlas_side) {}
 
 Font::~Font() = default;
 

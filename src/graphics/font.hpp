@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "graphics/atlas_texture.hpp"
 #include "graphics/color.hpp"
 #include "graphics/font_face.hpp"
 #include "graphics/texture.hpp"
@@ -86,7 +87,8 @@ public:
     std::size_t cache_size() const { return m_cache.size(); }
     // Changes whenever the atlas is cleared; texts prepared before then must be prepared again.
     std::uint64_t glyph_generation() const { return m_generation; }
-    const Texture& atlas() const { return m_atlas; }
+    // Holds the rows filled so far: a new texture after it grows (see AtlasTexture).
+    const Texture& atlas() const { return m_atlas.texture(); }
 
 private:
     Font(std::shared_ptr<FontFace> face, gpu::Device* device);
@@ -96,7 +98,7 @@ private:
 
     std::shared_ptr<FontFace> m_face;
     std::unordered_map<std::uint64_t, CachedGlyph> m_cache;
-    Texture m_atlas;
+    AtlasTexture m_atlas;
     std::uint32_t m_cursor_x = 0;
     std::uint32_t m_row_y = 0;
     std::uint32_t m_row_height = 0;

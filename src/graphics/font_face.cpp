@@ -7,11 +7,9 @@
 
 #include <fmt/format.h>
 
-#include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <system_error>
+
+#include "dat/read_file.hpp"
 
 namespace kemu::graphics {
 
@@ -50,15 +48,9 @@ std::expected<std::shared_ptr<FontFace>, FontError> FontFace::from_bytes(std::ve
 }
 
 std::expected<std::shared_ptr<FontFace>, FontError> FontFace::from_file(const std::filesystem::path& path) {
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::error_code ec(errno != 0 ? errno : ENOENT, std::generic_category());
-        return std::unexpected(FontError{FontError::Kind::Missing, ec.message()});
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::unexpected(FontError{FontError::Kind::Missing, "read error"});
-    return from_bytes(std::move(bytes));
+    auto bytes = dat::read_whole_file(path);
+    if (!bytes) return std::unexpected(FontError{FontError::Kind::Missing, bytes.error()});
+    return from_bytes(std::move(*bytes));
 }
 
 std::expected<std::shared_ptr<FontFace>, FontError> FontFace::shared(const std::filesystem::path& path) {

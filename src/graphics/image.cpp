@@ -157,6 +157,14 @@ std::expected<RgbaImage, std::string> load_image_file(const std::filesystem::pat
     return decode_png(bytes);
 }
 
+std::expected<RgbaImage, std::string> load_image_fitted(const std::filesystem::path& path, std::uint32_t max_side) {
+    auto image = load_image_file(path);
+    if (!image) return image;
+    const auto [w, h] = fit_inside(image->width, image->height, max_side);
+    if (w != image->width || h != image->height) *image = resize_triangle(*image, w, h);
+    return image;
+}
+
 std::expected<void, std::string> write_png(const std::filesystem::path& path, const RgbaImage& image) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;

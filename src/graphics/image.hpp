@@ -47,6 +47,10 @@ std::pair<std::uint32_t, std::uint32_t> fit_inside(std::uint32_t width, std::uin
 // Reads and decodes an image file, the format taken from the extension (PNG is what the client ships).
 std::expected<RgbaImage, std::string> load_image_file(const std::filesystem::path& path);
 
+// Reads and decodes an image file and fits it inside max_side x max_side (triangle filter, aspect ratio kept).
+// Touches no GPU, so it may run on any thread.
+std::expected<RgbaImage, std::string> load_image_fitted(const std::filesystem::path& path, std::uint32_t max_side);
+
 // Writes RGBA pixels as a PNG file.
 std::expected<void, std::string> write_png(const std::filesystem::path& path, const RgbaImage& image);
 

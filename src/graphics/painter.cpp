@@ -94,12 +94,12 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(gpu::Device
     auto painter = std::make_unique<Painter>(&device, surface_format);
     auto sprite = gpu::Pipeline::create(sprite_pipeline_desc("sprite-pipeline", gpu::Blend::Alpha));
     if (!sprite) return std::unexpected(sprite.error());
-    auto multiply = gpu::Pipeline::create(sprite_pipeline_desc("sprite-multiply-pipeline", gpu::Blend::Multiply));
-    if (!multiply) return std::unexpected(multiply.error());
+    // Both pipelines run the one sprite shader and differ only in blending: it is compiled once.
+    auto multiply = gpu::Pipeline::with_blend(**sprite, "sprite-multiply-pipeline", gpu::Blend::Multiply);
     painter->m_device = &device;
     painter->m_max_buffer_size = device.limits().max_buffer_size;
     painter->m_pipelines[0] = std::move(*sprite);
-    painter->m_pipelines[1] = std::move(*multiply);
+    painter->m_pipelines[1] = std::move(multiply);
     painter->m_buffers.push_back(std::make_unique<gpu::Buffer>("sprite-vertices", 1024 * sizeof(Vertex)));
     return painter;
 }
@@ -109,6 +109,17 @@ Painter::~Painter() = default;
 void Painter::begin(std::uint32_t width, std::uint32_t height) {
     m_width = std::max<std::uint32_t>(width, 1);
     m_height = std::max<std::uint32_t>(height, 1);
+    const std::size_t used = m_vertices.size();
+    if (m_vertices.capacity() > kept_vertex_room && used < m_vertices.capacity() / 4) {
+        if (++m_small_passes >= small_passes_before_shrinking) {
+            std::vector<Vertex> smaller;
+            smaller.reserve(std::max(used * 2, kept_vertex_room));
+            m_vertices.swap(smaller);
+            m_small_passes = 0;
+        }
+    } else {
+        m_small_passes = 0;
+    }
     m_vertices.clear();
     m_batches.clear();
     m_scissor.reset();

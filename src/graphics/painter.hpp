@@ -52,6 +52,10 @@ struct VertexBufferPlan {
 };
 VertexBufferPlan plan_vertex_buffers(std::uint64_t vertices, std::uint64_t max_buffer_size);
 
+// The vertex list's room that is always kept, and how many small passes in a row give back the rest.
+inline constexpr std::size_t kept_vertex_room = 6 * 4096;
+inline constexpr std::uint32_t small_passes_before_shrinking = 600;
+
 // The GLSL ES 3.00 sprite shader: tint, silhouette, aura and text modes.
 std::string_view sprite_vertex_shader();
 std::string_view sprite_fragment_shader();
@@ -67,6 +71,8 @@ public:
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
+    // Starts a pass. The vertex list keeps its room from pass to pass, but not a passing peak's for ever: once
+    // passes have used under a quarter of it for a while, it shrinks to twice what they use.
     void begin(std::uint32_t width, std::uint32_t height);
     void set_clip(std::optional<Scissor> scissor) { m_scissor = scissor; }
 
@@ -106,6 +112,8 @@ private:
     std::uint64_t m_chunk = 1024;
     std::uint64_t m_capacity = 1024;
     std::vector<Vertex> m_vertices;
+    // Passes in a row that used under a quarter of the vertex list's room.
+    std::uint32_t m_small_passes = 0;
     std::vector<Batch> m_batches;
     Texture m_white;
     std::uint64_t m_max_buffer_size = 268435456;

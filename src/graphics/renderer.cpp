@@ -51,6 +51,7 @@ struct Renderer::State {
     FrameCaptureHooks capture;
 
     gpu::TextureObject* last_frame = nullptr;
+    bool presented = false;
 
     FaceSet faces() const { return {regular.get(), oblique.get(), bold.get()}; }
     // The face a style draws with, for preparing glyphs.
@@ -335,6 +336,11 @@ std::expected<void, RendererError> Renderer::render() {
     // 7-9. Read-back hooks around presenting.
     if (m->capture.before_present) m->capture.before_present(*m->device, *frame->texture);
     m->device->present();
+    if (!m->presented) {
+        // The start-up milestone: from here on the window shows what the client draws.
+        m->presented = true;
+        spdlog::info("first frame presented");
+    }
     if (m->capture.after_present) m->capture.after_present(*m->device);
     return {};
 }
@@ -496,13 +502,14 @@ std::optional<std::uint64_t> Renderer::image_tag(std::uint64_t key) const {
 }
 
 bool Renderer::load_background(const std::filesystem::path& path) {
-    auto image = load_image_file(path);
+    return set_background(path, load_image_fitted(path, background_max_side));
+}
+
+bool Renderer::set_background(const std::filesystem::path& path, std::expected<RgbaImage, std::string> image) {
     if (!image) {
         spdlog::warn("graphics: background image load failed e={} path={}", image.error(), path.string());
         return false;
     }
-    const auto [w, h] = fit_inside(image->width, image->height, 2048);
-    if (w != image->width || h != image->height) *image = resize_triangle(*image, w, h);
     m->device->make_current();
     m->background = Texture::build(m->device.get(), image->width, image->height, image->pixels,
                                    gpu::TextureFormat::Rgba8UnormSrgb, true);

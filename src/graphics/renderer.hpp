@@ -20,6 +20,7 @@
 #include "graphics/color.hpp"
 #include "graphics/font.hpp"
 #include "graphics/graphics_api.hpp"
+#include "graphics/image.hpp"
 #include "graphics/layers.hpp"
 #include "graphics/light_map.hpp"
 #include "graphics/map_plan.hpp"
@@ -45,6 +46,9 @@ struct WindowHandle {
 struct FrameTarget {
     gpu::TextureObject* texture = nullptr;
 };
+
+// The largest side of the background picture; a larger one is scaled down to fit.
+inline constexpr std::uint32_t background_max_side = 2048;
 
 // The colour every frame and the composed map are cleared to: sRGB (22, 22, 28), opaque.
 Color frame_clear_color();
@@ -145,6 +149,9 @@ public:
     std::optional<std::uint64_t> image_tag(std::uint64_t key) const;
     // Loads, fits inside 2048 x 2048 and uploads the picture shown behind everything while show_background is set.
     bool load_background(const std::filesystem::path& path);
+    // The second half of load_background: uploads a picture already read by load_image_fitted(path,
+    // background_max_side) (which needs no renderer and may run meanwhile on another thread), or logs its error.
+    bool set_background(const std::filesystem::path& path, std::expected<RgbaImage, std::string> image);
     bool has_background() const;
 
     // ---- Text metrics ----

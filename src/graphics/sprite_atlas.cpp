@@ -15,7 +15,7 @@ std::uint32_t sprite_atlas_side(std::uint32_t max_texture_dimension_2d) {
 }
 
 SpriteAtlas::SpriteAtlas(gpu::Device* device, std::uint32_t side)
-    : m_texture(Texture::empty(device, side, side)), m_side(side), m_width(side), m_height(side) {}
+    : m_texture(device, side, side), m_side(side), m_width(side), m_height(side) {}
 
 std::optional<Rect> SpriteAtlas::insert(std::uint64_t key, std::span<const std::uint8_t> pixels) {
     if (auto found = m_keys.find(key); found != m_keys.end()) return found->second;

@@ -1,13 +1,15 @@
 #pragma once
 // The one large texture into which the game's 32 x 32 sprites are packed as they are first drawn.
 // Each sprite gets a 34 x 34 cell with a transparent one-pixel frame, so sampling at its edges never picks up
-// a neighbour. When the atlas is full, everything is dropped and refilled; there is no eviction.
+// a neighbour. When the atlas is full, everything is dropped and refilled; there is no eviction. The texture
+// holds only the shelves filled so far (see AtlasTexture).
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <unordered_map>
 
+#include "graphics/atlas_texture.hpp"
 #include "graphics/color.hpp"
 #include "graphics/texture.hpp"
 
@@ -32,13 +34,13 @@ public:
     // Forgets every key and restarts packing at the top-left; the texture's pixels are overwritten as it refills.
     void clear();
 
-    const Texture& texture() const { return m_texture; }
+    const Texture& texture() const { return m_texture.texture(); }
     std::uint32_t width() const { return m_width; }
     std::uint32_t height() const { return m_height; }
 
 private:
     std::unordered_map<std::uint64_t, Rect> m_keys;
-    Texture m_texture;
+    AtlasTexture m_texture;
     std::uint32_t m_side;
     std::uint32_t m_width;
     std::uint32_t m_height;

@@ -1,7 +1,5 @@
 #include "graphics/texture.hpp"
 
-#include <vector>
-
 namespace kemu::graphics {
 
 namespace {
@@ -21,14 +19,22 @@ Texture Texture::build(gpu::Device* device, std::uint32_t width, std::uint32_t h
     return t;
 }
 
+namespace {
+// Zeroed on the GPU: a large empty texture needs no buffer of zeros on the way.
+Texture zeroed(gpu::Device* device, std::uint32_t width, std::uint32_t height, gpu::TextureFormat format,
+               bool linear_filtering) {
+    Texture t = Texture::build(device, width, height, {}, format, linear_filtering);
+    if (t.bind_group) t.bind_group->clear();
+    return t;
+}
+}  // namespace
+
 Texture Texture::empty(gpu::Device* device, std::uint32_t width, std::uint32_t height) {
-    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(width) * height * 4, 0);
-    return build(device, width, height, zeros, gpu::TextureFormat::Rgba8UnormSrgb, false);
+    return zeroed(device, width, height, gpu::TextureFormat::Rgba8UnormSrgb, false);
 }
 
 Texture Texture::empty_linear(gpu::Device* device, std::uint32_t width, std::uint32_t height) {
-    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(width) * height * 4, 0);
-    return build(device, width, height, zeros, gpu::TextureFormat::Rgba8Unorm, true);
+    return zeroed(device, width, height, gpu::TextureFormat::Rgba8Unorm, true);
 }
 
 Texture Texture::render_target(gpu::Device* device, std::uint32_t width, std::uint32_t height,

@@ -207,6 +207,14 @@ TEST_F(WindowEndToEnd, FirstStartDrawsContinuouslyAndClosesCleanlySavingItsGeome
     EXPECT_TRUE(drawn) << client_log();
     ASSERT_TRUE(wait_for([&] { return client_log().find("renderer initialized") != std::string::npos; }, 20s));
     EXPECT_TRUE(wait_for([&] { return !fs::exists(config / "graphics.trying"); }, 30s)) << client_log();
+    // The login background, decoded while the renderer was being made, is loaded in its turn after it.
+    const std::string log = client_log();
+    const auto background = log.find("background image loaded");
+    ASSERT_NE(background, std::string::npos) << log;
+    EXPECT_LT(log.find("renderer initialized"), background) << log;
+    const auto presented = log.find("first frame presented");
+    ASSERT_NE(presented, std::string::npos) << log;
+    EXPECT_LT(background, presented) << log;
 
     const auto asked = Clock::now();
     send_close(*window);

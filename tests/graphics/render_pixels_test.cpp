@@ -96,6 +96,35 @@ TEST_F(RenderPixels, SpriteLandsAtItsExactPixelsOnTheDirectAndTheComposedPath) {
     }
 }
 
+TEST_F(RenderPixels, SpritesDrawExactlyFromBeforeAndAfterTheAtlasGrows) {
+    // The atlas texture starts with room for one shelf: the next shelf's first sprite makes it grow.
+    const dat::spr::SpritePixels sprite = sprite_under_test();
+    const std::uint32_t per_shelf = renderer->sprite_atlas_side() / 34;
+    for (std::uint64_t key = 1; key <= per_shelf + 1; ++key) {
+        dat::spr::SpritePixels pixels = sprite;
+        for (std::size_t at = 0; at < pixels.size(); at += 4) {
+            if (pixels[at + 3] != 0) pixels[at + 2] = static_cast<std::uint8_t>(key);  // each one told apart
+        }
+        ASSERT_TRUE(renderer->upload_sprite(key, pixels).has_value()) << key;
+    }
+    ASSERT_EQ(renderer->upload_sprite(per_shelf + 1, sprite), (Rect{1, 35, 32, 32}));
+
+    renderer->show_sprite(1, {4, 4, 32, 32}, 1.0f);
+    renderer->show_sprite(per_shelf + 1, {40, 4, 32, 32}, 1.0f);
+    render_frame();
+    for (const auto& [key, left] : {std::pair<std::uint64_t, std::uint32_t>{1, 4}, {per_shelf + 1, 40}}) {
+        for (std::uint32_t y = 0; y < 32; ++y) {
+            for (std::uint32_t x = 0; x < 32; ++x) {
+                const std::size_t at = (y * 32 + x) * 4;
+                const Pixel want = sprite[at + 3] == 0
+                                       ? clear
+                                       : Pixel{sprite[at], sprite[at + 1], static_cast<std::uint8_t>(key), 255};
+                ASSERT_EQ(pixel(left + x, 4 + y), want) << "sprite " << key << " pixel " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST_F(RenderPixels, ComposedMapIsScaledIntoTheMapRectangle) {
     // Tile size 64: the map is composed at 32 pixels per tile and drawn at twice that size.
     ASSERT_TRUE(renderer->upload_sprite(1, std::vector<std::uint8_t>(4096, 255)).has_value());

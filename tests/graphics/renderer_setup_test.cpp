@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -145,7 +146,12 @@ TEST_F(RendererOnWindow, EmptyFrameIsClearedToTheFrameColourAtTheSurfaceSize) {
     renderer.set_vsync(true);
     EXPECT_EQ(renderer.present_mode(), gpu::PresentMode::Fifo);
     EXPECT_EQ(renderer.width(), 20u);  // a mode change keeps the size
+    testing::LogCapture log;
     ASSERT_TRUE(renderer.render().has_value());
+    ASSERT_TRUE(renderer.render().has_value());
+    // The start-up milestone is logged for the first presented frame only.
+    const auto info = log.lines_at(spdlog::level::info);
+    EXPECT_EQ(std::count(info.begin(), info.end(), "first frame presented"), 1);
     const std::vector<std::uint8_t> pixels = renderer.read_frame_pixels();
     ASSERT_EQ(pixels.size(), 20u * 10u * 4u);
     for (std::size_t i = 0; i < pixels.size(); i += 4) {

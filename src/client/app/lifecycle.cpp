@@ -74,7 +74,9 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     const auto api = choice.api <= static_cast<std::uint8_t>(GraphicsApi::OpenGl) ? static_cast<GraphicsApi>(choice.api)
                                                                                   : GraphicsApi::Auto;
 
-    // 2. The renderer, once more with the GPU layer's own choice when the chosen API fails.
+    // 2. The renderer, once more with the GPU layer's own choice when the chosen API fails. The login
+    //    background is decoded meanwhile; it is loaded into the renderer in its turn below.
+    auto background = app::PendingBackground::start();
     const kemu::graphics::WindowHandle handle{window->native(), window};
     auto created = Renderer::new_with_api(handle, api);
     if (!created && api != GraphicsApi::Auto) {
@@ -88,6 +90,7 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
         const std::string text = kemu::graphics::to_string(created.error());
         spdlog::error("failed to initialize renderer: {}", text);
         kemu::platform::show_error_message("Vandel", "The game window could not be drawn: " + text);
+        background = {};  // the decoding worker ends before the program does
         minimap_saver->shutdown();
         std::exit(EXIT_FAILURE);
     }
@@ -97,7 +100,7 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     //    player's vertical sync.
     auto& fresh = **created;
     app::install_render_hooks(fresh);
-    app::load_login_background(fresh);
+    background.install(fresh);
     const auto assets = kemu::base::assets_dir();
     app::load_skull_icons(skull_icons, assets);
     app::load_shield_icons(shield_icons, assets);

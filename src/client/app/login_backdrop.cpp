@@ -11,10 +11,25 @@
 
 namespace vandel::app {
 
-void load_login_background(kemu::graphics::Renderer& renderer) {
-    const auto path = kemu::base::asset_path("login-bg.png");
+PendingBackground PendingBackground::start() {
+    PendingBackground pending;
+    pending.m_path = kemu::base::asset_path("login-bg.png");
     std::error_code ec;
-    if (std::filesystem::exists(path, ec)) renderer.load_background(path);
+    if (!std::filesystem::exists(pending.m_path, ec)) return pending;
+    try {
+        pending.m_image = std::async(std::launch::async, kemu::graphics::load_image_fitted, pending.m_path,
+                                     kemu::graphics::background_max_side);
+    } catch (const std::system_error&) {
+        // No thread to be had: decoded when it is installed, as before.
+        pending.m_image = std::async(std::launch::deferred, kemu::graphics::load_image_fitted, pending.m_path,
+                                     kemu::graphics::background_max_side);
+    }
+    return pending;
+}
+
+void PendingBackground::install(kemu::graphics::Renderer& renderer) {
+    if (!m_image || !m_image->valid()) return;
+    renderer.set_background(m_path, m_image->get());
 }
 
 void build_login_backdrop(kemu::graphics::Renderer& renderer) {

@@ -127,6 +127,31 @@ void TextureObject::write(std::uint32_t x, std::uint32_t y, std::uint32_t w, std
                     static_cast<GLsizei>(h), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 }
 
+void TextureObject::clear() {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer());
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    static constexpr GLfloat zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glClearBufferfv(GL_COLOR, 0, zero);
+}
+
+void copy_texture(TextureObject& source, TextureObject& target, std::uint32_t w, std::uint32_t h) {
+    if (source.format() != target.format() || w > source.width() || w > target.width() || h > source.height() ||
+        h > target.height() || w == 0 || h == 0) {
+        return;
+    }
+    // Same format, same size, nearest: the blit moves the stored bytes as they are.
+    const GLuint read = source.framebuffer();
+    const GLuint draw = target.framebuffer();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const auto sw = static_cast<GLint>(w);
+    const auto sh = static_cast<GLint>(h);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
 // ---- Buffer ----
 
 Buffer::Buffer(std::string label, std::uint64_t size) : m_label(std::move(label)), m_size(size) {
@@ -150,7 +175,22 @@ void Buffer::write(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
 
 Pipeline::~Pipeline() {
     if (m_vertex_array != 0) glDeleteVertexArrays(1, &m_vertex_array);
-    if (m_program != 0) glDeleteProgram(m_program);
+}
+
+namespace {
+std::shared_ptr<const GLuint> owned_program(GLuint program) {
+    return std::shared_ptr<const GLuint>(new GLuint(program), [](const GLuint* p) {
+        glDeleteProgram(*p);
+        delete p;
+    });
+}
+}  // namespace
+
+void Pipeline::make_vertex_array() {
+    glGenVertexArrays(1, &m_vertex_array);
+    glBindVertexArray(m_vertex_array);
+    for (const VertexAttribute& a : m_desc.attributes) glEnableVertexAttribArray(a.location);
+    glBindVertexArray(0);
 }
 
 std::expected<std::unique_ptr<Pipeline>, std::string> Pipeline::create(PipelineDesc desc) {
@@ -163,7 +203,7 @@ std::expected<std::unique_ptr<Pipeline>, std::string> Pipeline::create(PipelineD
     }
     std::unique_ptr<Pipeline> pipeline(new Pipeline(std::move(desc)));
     GLuint program = glCreateProgram();
-    pipeline->m_program = program;
+    pipeline->m_program = owned_program(program);
     glAttachShader(program, *vs);
     glAttachShader(program, *fs);
     glLinkProgram(program);
@@ -180,10 +220,17 @@ std::expected<std::unique_ptr<Pipeline>, std::string> Pipeline::create(PipelineD
     }
     glUseProgram(program);
     if (GLint at = glGetUniformLocation(program, "u_texture"); at >= 0) glUniform1i(at, 0);
-    glGenVertexArrays(1, &pipeline->m_vertex_array);
-    glBindVertexArray(pipeline->m_vertex_array);
-    for (const VertexAttribute& a : pipeline->m_desc.attributes) glEnableVertexAttribArray(a.location);
-    glBindVertexArray(0);
+    pipeline->make_vertex_array();
+    return pipeline;
+}
+
+std::unique_ptr<Pipeline> Pipeline::with_blend(const Pipeline& base, std::string label, Blend blend) {
+    PipelineDesc desc = base.m_desc;
+    desc.label = std::move(label);
+    desc.blend = blend;
+    std::unique_ptr<Pipeline> pipeline(new Pipeline(std::move(desc)));
+    pipeline->m_program = base.m_program;
+    pipeline->make_vertex_array();
     return pipeline;
 }
 

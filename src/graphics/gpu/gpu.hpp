@@ -74,6 +74,8 @@ public:
     // Writes a block of RGBA8 pixels (rows top first, width x 4 bytes each) at (x, y).
     void write(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
                std::span<const std::uint8_t> pixels);
+    // Sets every texel to zero on the GPU, so an empty texture costs no buffer of zeros on the CPU side.
+    void clear();
 
 private:
     std::string m_label;
@@ -85,6 +87,10 @@ private:
     std::uint32_t m_texture = 0;
     std::uint32_t m_framebuffer = 0;
 };
+
+// Copies the top-left w x h block of `source` into `target` unchanged, on the GPU (a grown texture keeps
+// what its smaller predecessor held). Both must hold the same format and the block must fit both.
+void copy_texture(TextureObject& source, TextureObject& target, std::uint32_t w, std::uint32_t h);
 
 // A vertex buffer of a fixed size.
 class Buffer {
@@ -139,15 +145,20 @@ public:
 
     // Compiles and links; the error is the compiler's or linker's log.
     static std::expected<std::unique_ptr<Pipeline>, std::string> create(PipelineDesc desc);
+    // The same shaders and vertex layout with another label and blend state, sharing the linked program:
+    // blending is not part of a GL program, so nothing is compiled again.
+    static std::unique_ptr<Pipeline> with_blend(const Pipeline& base, std::string label, Blend blend);
 
     const PipelineDesc& desc() const { return m_desc; }
-    std::uint32_t gl_program() const { return m_program; }
+    std::uint32_t gl_program() const { return *m_program; }
     std::uint32_t gl_vertex_array() const { return m_vertex_array; }
 
 private:
     explicit Pipeline(PipelineDesc desc) : m_desc(std::move(desc)) {}
+    void make_vertex_array();
     PipelineDesc m_desc;
-    std::uint32_t m_program = 0;
+    // Shared by the pipelines made with_blend from one another; deleted with the last of them.
+    std::shared_ptr<const std::uint32_t> m_program;
     std::uint32_t m_vertex_array = 0;
 };
 

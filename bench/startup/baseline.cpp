@@ -1,0 +1,160 @@
+// The start-up benchmark's yardstick: the least a program needs to show a frame the way the client does.
+// It opens the window the same way (SDL2, X11 through EGL, a GL ES 3.0 context), compiles one shader pair,
+// draws and presents one frame, saves that frame when VANDEL_SCREENSHOT names a file (read back before it is
+// presented and written as PNG after, as the client's capture does), then keeps presenting frames until it is
+// asked to close.
+// Its log lines carry the client's time stamps, so the benchmark reads both with one parser.
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+// "2026-01-31T12:34:56.789 info <message>", local time, as the client logs.
+void log_line(const std::string& message) {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
+    std::printf("%s.%03d info %s\n", stamp, static_cast<int>(ms), message.c_str());
+    std::fflush(stdout);
+}
+
+int fail(const std::string& what) {
+    log_line("baseline: " + what + " e=" + SDL_GetError());
+    return EXIT_FAILURE;
+}
+
+GLuint compile(GLenum stage, const char* source) {
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+constexpr const char* vertex_source = R"(#version 300 es
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p - 0.5, 0.0, 1.0);
+}
+)";
+
+constexpr const char* fragment_source = R"(#version 300 es
+precision mediump float;
+out vec4 out_color;
+void main() { out_color = vec4(0.8, 0.6, 0.2, 1.0); }
+)";
+
+// The frame's rows, bottom row first as GL reads the default framebuffer; read before it is presented.
+std::vector<unsigned char> read_frame(int width, int height) {
+    std::vector<unsigned char> rows(static_cast<std::size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    return rows;
+}
+
+bool save_png(const char* path, const std::vector<unsigned char>& rows, int width, int height) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(width);
+    png.height = static_cast<png_uint_32>(height);
+    png.format = PNG_FORMAT_RGBA;
+    // A negative stride writes the bottom-first rows top first.
+    const int stride = -width * 4;
+    FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) return false;
+    const bool encoded = png_image_write_to_stdio(&png, file, 0, rows.data(), stride, nullptr) != 0;
+    png_image_free(&png);
+    // Made durable like the client's capture, so both pay for the same work.
+    const bool flushed = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+    return std::fclose(file) == 0 && encoded && flushed;
+}
+
+}  // namespace
+
+int main() {
+    log_line("baseline: started");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail("SDL_Init failed");
+    log_line("baseline: event loop ready");
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The client's default window size.
+    SDL_Window* window = SDL_CreateWindow("baseline", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 984, 648,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) return fail("SDL_CreateWindow failed");
+    log_line("baseline: window shown");
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (context == nullptr) return fail("SDL_GL_CreateContext failed");
+    SDL_GL_SetSwapInterval(1);
+    log_line(std::string("baseline: context renderer=") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+    const GLuint program = glCreateProgram();
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertex_source);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment_source);
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) return fail("shader link failed");
+    GLuint vertex_array = 0;
+    glGenVertexArrays(1, &vertex_array);
+
+    const char* screenshot = std::getenv("VANDEL_SCREENSHOT");
+    bool first = true;
+    for (bool running = true; running;) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            if (event.type == SDL_QUIT) running = false;
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+        }
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(window, &width, &height);
+        glViewport(0, 0, width, height);
+        glClearColor(0.086f, 0.086f, 0.11f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glUseProgram(program);
+        glBindVertexArray(vertex_array);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        // As the client's capture does: the pixels are read before presenting and written after.
+        const bool capture = first && screenshot != nullptr && *screenshot != '\0';
+        std::vector<unsigned char> rows;
+        if (capture) rows = read_frame(width, height);
+        SDL_GL_SwapWindow(window);
+        if (first) log_line("baseline: first frame presented");
+        if (capture) {
+            log_line(save_png(screenshot, rows, width, height) ? std::string("capture: frame saved path=") + screenshot
+                                                               : std::string("capture: save failed"));
+        }
+        first = false;
+    }
+
+    glDeleteVertexArrays(1, &vertex_array);
+    glDeleteProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return EXIT_SUCCESS;
+}

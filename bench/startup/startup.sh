@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# Start-up benchmark: how long the client takes to present its first frame and how much resident memory it
+# holds at the login screen, as ratios to a bare GL ES program (startup_baseline) measured in the same run.
+#
+# Both programs are started alternately, several times, under a private Xvfb, each as a new user would meet
+# them (empty configuration directory, empty shader cache). A run ends once its first frame is saved
+# (VANDEL_SCREENSHOT) and the login screen has been shown for --settle seconds; then the peak (VmHWM) and the
+# current (VmRSS) resident memory are read and the program is asked to close. Times come from the programs' own
+# log lines ("first frame presented", and "capture: frame saved" once the screenshot is written; both programs
+# read their first frame back before presenting it and write it after), measured from the moment the benchmark
+# starts the process. The machine's load is printed with the figures: compare only figures of one run.
+#
+#   bench/startup/startup.sh [--build DIR] [--runs N] [--settle SECONDS] [--no-build] [--keep]
+#
+# --build DIR   build directory (default build/release, configured as an optimised build when missing)
+# --runs N      pairs of runs (default 7)
+# --settle S    seconds at the login screen before memory is read (default 2)
+# --no-build    use the programs already built in DIR
+# --keep        keep the logs and screenshots (their directory is printed)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build="$root/build/release"
+runs=7
+settle=2
+do_build=1
+keep=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build=$(cd "$2" 2>/dev/null && pwd || echo "$2"); shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --settle) settle=$2; shift 2 ;;
+    --no-build) do_build=0; shift ;;
+    --keep) keep=1; shift ;;
+    *) echo "unknown argument: $1" >&2; exit 2 ;;
+  esac
+done
+
+if [ "$do_build" = 1 ]; then
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANDEL_TESTS=OFF >/dev/null
+  fi
+  cmake -S "$root" -B "$build" -DVANDEL_BENCH=ON >/dev/null
+  cmake --build "$build" -j "${VANDEL_BENCH_JOBS:-3}" --target vandel startup_baseline assets
+fi
+
+client="$build/src/client/vandel"
+baseline="$build/bench/startup/startup_baseline"
+assets="$build/assets"
+for f in "$client" "$baseline"; do
+  [ -x "$f" ] || { echo "missing $f (build it, or drop --no-build)" >&2; exit 1; }
+done
+if ! command -v Xvfb >/dev/null; then
+  echo "Xvfb is not installed: nothing to measure" >&2
+  exit 77
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/startup-bench.XXXXXX")
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  if [ "$keep" = 1 ]; then echo "logs kept in $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+# 1. A private display: the server picks a free number and writes it to the descriptor we give it.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 1 200); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 77; }
+display=":$(head -n1 "$work/display")"
+
+now_ms() { date +%s%3N; }
+
+# Milliseconds since the epoch of the first log line that matches a pattern, or nothing.
+line_ms() {
+  local stamp
+  stamp=$(grep -m1 -- "$2" "$1" | cut -d' ' -f1) || true
+  [ -n "$stamp" ] && date -d "${stamp/T/ }" +%s%3N
+}
+
+# kB of a /proc/PID/status field.
+status_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status" 2>/dev/null; }
+
+# One run: a name, then the command. Prints "presented_ms saved_ms peak_kb rss_kb start_ms" and leaves the log
+# as $work/<name>.log. Both programs log "first frame presented" and, once the screenshot is written,
+# "capture: frame saved".
+run_one() {
+  local name=$1
+  shift
+  local dir="$work/$name"
+  mkdir -p "$dir/config" "$dir/cache"
+  local log="$work/$name.log"
+  local start
+  start=$(now_ms)
+  env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET DISPLAY="$display" SDL_VIDEODRIVER=x11 \
+    XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache" MESA_SHADER_CACHE_DIR="$dir/cache/mesa" \
+    KEMU_ASSETS_DIR="$assets" VANDEL_SCREENSHOT="$dir/first-frame.png" SPDLOG_LEVEL=info \
+    "$@" >"$log" 2>&1 &
+  local pid=$!
+  local waited=0
+  until grep -q -- "first frame presented" "$log" && grep -q -- "capture: frame saved" "$log"; do
+    if ! kill -0 "$pid" 2>/dev/null || [ "$waited" -ge 6000 ]; then
+      echo "$name: no first frame (log follows)" >&2
+      cat "$log" >&2
+      kill -KILL "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+      return 1
+    fi
+    sleep 0.02
+    waited=$((waited + 1))
+  done
+  sleep "$settle"
+  local peak rss
+  peak=$(status_kb "$pid" VmHWM)
+  rss=$(status_kb "$pid" VmRSS)
+  kill -TERM "$pid" 2>/dev/null || true
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  echo "$(($(line_ms "$log" "first frame presented") - start)) $(($(line_ms "$log" "capture: frame saved") - start))" \
+    "$peak $rss $start"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# Appends one line to a phase table: ms from the process start to the first mark, then from each mark to the next.
+record_phases() {
+  local log=$1 prev=$2 table=$3
+  shift 3
+  local phases="" t mark
+  for mark in "$@"; do
+    t=$(line_ms "$log" "$mark")
+    if [ -n "$t" ]; then
+      phases="$phases $((t - prev))"
+      prev=$t
+    else
+      phases="$phases -"
+    fi
+  done
+  echo "${phases# }" >>"$table"
+}
+
+# 2. Alternate the two programs, the baseline first in odd pairs and second in even ones.
+: >"$work/baseline.tsv"
+: >"$work/client.tsv"
+client_marks=("Tessaly client" "event loop ready" "dat: loaded" "spr: loaded" "graphics adapter"
+  "renderer initialized" "first frame presented" "capture: frame saved")
+baseline_marks=("baseline: started" "event loop ready" "window shown" "context" "first frame presented"
+  "capture: frame saved")
+echo "display $display, $runs pair(s), settle ${settle}s, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+for i in $(seq 1 "$runs"); do
+  order="baseline client"
+  [ $((i % 2)) = 0 ] && order="client baseline"
+  for who in $order; do
+    program=$client
+    [ "$who" = baseline ] && program=$baseline
+    read -r presented saved peak rss start < <(run_one "$who-$i" "$program")
+    echo "$presented $saved $peak $rss" >>"$work/$who.tsv"
+    if [ "$who" = baseline ]; then
+      record_phases "$work/$who-$i.log" "$start" "$work/$who-phases.tsv" "${baseline_marks[@]}"
+    else
+      record_phases "$work/$who-$i.log" "$start" "$work/$who-phases.tsv" "${client_marks[@]}"
+    fi
+    printf '%-9s run %d: first frame presented %5d ms, saved %5d ms; peak %4d MB, steady %4d MB\n' "$who" "$i" \
+      "$presented" "$saved" $((peak / 1024)) $((rss / 1024))
+  done
+done
+
+# 3. Medians and ratios.
+col() { awk -v c="$2" '{ print $c }' "$1" | median; }
+awk -v bf="$(col "$work/baseline.tsv" 1)" -v bs="$(col "$work/baseline.tsv" 2)" \
+  -v bp="$(col "$work/baseline.tsv" 3)" -v br="$(col "$work/baseline.tsv" 4)" \
+  -v cf="$(col "$work/client.tsv" 1)" -v cs="$(col "$work/client.tsv" 2)" \
+  -v cp="$(col "$work/client.tsv" 3)" -v cr="$(col "$work/client.tsv" 4)" 'BEGIN {
+  printf "\nmedians                 baseline     client    ratio   client - baseline peak\n"
+  printf "first frame presented   %6.0f ms  %6.0f ms   %5.2fx\n", bf, cf, cf / bf
+  printf "first frame saved       %6.0f ms  %6.0f ms   %5.2fx\n", bs, cs, cs / bs
+  printf "peak resident           %6.1f MB  %6.1f MB   %5.2fx   %+6.1f MB\n", bp / 1024, cp / 1024, cp / bp, (cp - bp) / 1024
+  printf "steady resident         %6.1f MB  %6.1f MB   %5.2fx   %+6.1f MB\n", br / 1024, cr / 1024, cr / br, (cr - bp) / 1024
+}'
+# Median phases, each from the previous mark; the first from the process start.
+print_phases() {
+  local table=$1 i=1 mark
+  shift
+  for mark in "$@"; do
+    printf '  %-24s %6s\n' "$mark" "$(awk -v c="$i" '$c != "-" { print $c }' "$table" | median)"
+    i=$((i + 1))
+  done
+}
+# Each pair ran back to back, under much the same load: the median of the pairs' own ratios drifts less when the
+# machine's load changes during the run.
+pair_ratio() { paste "$work/client.tsv" "$work/baseline.tsv" | awk -v c="$1" '{ print $c / $(c + 4) }' | median; }
+printf 'median of the pairs'"'"' ratios: first frame presented %.2fx, saved %.2fx\n' "$(pair_ratio 1)" "$(pair_ratio 2)"
+echo
+echo "client phases (median ms, each from the previous line; the first from the process start):"
+print_phases "$work/client-phases.tsv" "${client_marks[@]}"
+echo "baseline phases:"
+print_phases "$work/baseline-phases.tsv" "${baseline_marks[@]}"
