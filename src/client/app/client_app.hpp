@@ -111,7 +111,9 @@ public:
     // ---- Login form (app/login.cpp)
     // Checks the form and asks the network thread to log in (Enter, the login button).
     void submit_login();
-    // One key press for the focused field; returns the text to put on the clipboard, if any.
+    // One key press for the focused field (Backspace, Ctrl+V); returns the text to put on the clipboard, if
+    // any. Selections, and so copying and cutting, come with the toolkit's text field editor; the password
+    // field refuses Ctrl+C and Ctrl+X whatever it holds.
     std::optional<std::string> login_field_key(kemu::platform::Key key, kemu::platform::Modifiers modifiers);
     // One typed character for the focused field.
     void login_type_char(char32_t c);

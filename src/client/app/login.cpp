@@ -292,16 +292,6 @@ std::optional<std::string> asset_error_message(const std::optional<std::string>&
 
 }  // namespace vandel::app::login
 
-namespace vandel::app::update_gate {
-
-bool is_refusal(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower.find("too old") != std::string::npos || lower.find("please update") != std::string::npos;
-}
-
-}  // namespace vandel::app::update_gate
-
 namespace vandel {
 
 using app::login::Field;
@@ -409,8 +399,6 @@ void ClientApp::on_login_failed(const std::string& reason) {
     login.error = reason;
     if (step == app::login::ConnectStep::Account || characters.empty()) set_screen(Screen::Login);
 }
-
-bool ClientApp::update_box_up() const { return screen == Screen::Login && login_state.refused_too_old; }
 
 void ClientApp::toggle_remember(std::uint8_t box) {
     app::login::toggle_remember_at(persist::credentials_path(), login.remember, box);

@@ -63,7 +63,8 @@ struct LoginScreen {
     ConnectStep connect_step = ConnectStep::Account;
     std::uint8_t focus = 0;
 
-    // The record at start: server.cfg (the assets copy first), credentials.cfg, update.cfg's site.
+    // The record at start (the design's LoginScreen::default): server.cfg (the assets copy first),
+    // credentials.cfg, update.cfg's site.
     static LoginScreen from_files(const std::filesystem::path& config_dir, const std::filesystem::path& assets_dir);
 
     // The inline line under the form: a text with its tone.
