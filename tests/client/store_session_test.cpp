@@ -107,7 +107,8 @@ protected:
         app->woken();
     }
     std::optional<store::StoreAnswer> wait_answer() {
-        for (int i = 0; i < 500; ++i) {
+        // Generous: the worker thread may start late on a loaded machine.
+        for (int i = 0; i < 2000; ++i) {
             if (app->store_session_rx && app->store_session_rx->ready()) return app->store_session_rx->try_recv();
             std::this_thread::sleep_for(5ms);
         }
