@@ -9,15 +9,22 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "base/clock.hpp"
 #include "client/app/frame_loop.hpp"
 #include "client/app/graphics_marker.hpp"
 #include "client/app/icon_sets.hpp"
+#include "client/app/login.hpp"
+#include "client/app/services.hpp"
+#include "client/app/session.hpp"
+#include "client/app/store_session.hpp"
 #include "client/minimap_saver.hpp"
 #include "client/persist/records.hpp"
 #include "client/net/net.hpp"
@@ -27,6 +34,8 @@
 #include "dat/things.hpp"
 #include "game/minimap.hpp"
 #include "platform/app_handler.hpp"
+#include "platform/keys.hpp"
+#include "protocol/login.hpp"
 
 namespace kemu::graphics {
 class Renderer;
@@ -40,9 +49,10 @@ namespace vandel {
 class ClientApp final : public kemu::platform::AppHandler {
 public:
     // Every sub-state at its starting value, with the settings loaded at start; the minimap saver's thread
-    // starts here. Tests pass a manual clock.
+    // starts here; the login form reads its files. Tests pass a manual clock and their own services.
     explicit ClientApp(settings::Settings loaded,
-                       const kemu::base::Clock& clock = kemu::base::SystemClock::instance());
+                       const kemu::base::Clock& clock = kemu::base::SystemClock::instance(),
+                       app::Services services = app::default_services());
     ~ClientApp() override;
     ClientApp(const ClientApp&) = delete;
     ClientApp& operator=(const ClientApp&) = delete;
@@ -83,10 +93,70 @@ public:
     std::optional<std::string> char_blob_load(std::string_view name);
     std::expected<void, std::error_code> char_blob_save(std::string_view name, std::string_view bytes);
 
+    // ---- Screens and session (app/session.cpp)
+    // The only writer of `screen`: logs the change with the caller's place and forgets every held key.
+    void set_screen(Screen to, std::source_location at = std::source_location::current());
+    // Returns what belonged to the character that left to its initial state; called by leave_game.
+    void reset_session_state();
+    // The character is in the world: its identity is adopted and its interface record loaded.
+    void on_entered_world(std::uint32_t id, bool can_report_bugs, bool is_gm);
+    // Drops the connection, saves what belongs to the character and resets the session.
+    void leave_game();
+    // The connection ended while a logout was pending: back to login, on to another character, or to the list.
+    void finish_pending_logout();
+    void logout();
+    void back_to_char_list();
+    // A world snapshot from the network thread becomes the UI-side copy of the game state.
+    void on_world(std::unique_ptr<kemu::game::GameState> snapshot);
+
+    // ---- Login form (app/login.cpp)
+    // Checks the form and asks the network thread to log in (Enter, the login button).
+    void submit_login();
+    // One key press for the focused field (Backspace, Ctrl+V); returns the text to put on the clipboard, if
+    // any. Selections, and so copying and cutting, come with the toolkit's text field editor; the password
+    // field refuses Ctrl+C and Ctrl+X whatever it holds.
+    std::optional<std::string> login_field_key(kemu::platform::Key key, kemu::platform::Modifiers modifiers);
+    // One typed character for the focused field.
+    void login_type_char(char32_t c);
+    void on_login_failed(const std::string& reason);
+    // A remember box (0 account, 1 password) was clicked.
+    void toggle_remember(std::uint8_t box);
+    // Cancels the attempt under way, or dismisses the error when none is.
+    void cancel_login();
+    // The update gate stands in front of the form: the server refused this client as too old.
+    bool update_box_up() const;
+
+    // ---- Web site (app/site.cpp)
+    // Opens a page of the site (the root for an empty path) and records the hand-off for the form's line.
+    void open_site_page_with(std::string_view path);
+
+    // ---- Character selection (app/char_select.cpp)
+    // Takes the selected character toward the world: directly, after a fresh login, or after a logout.
+    void play_selected();
+    void char_row_clicked(std::size_t index);
+    void scroll_char_list(std::int32_t delta);
+    // Before the login screens' roots are built: a moved selection scrolls into view once.
+    void keep_selection_visible();
+    // Each redraw on the login screens: a waiting list whose time has come is retried.
+    void tick_waiting_list();
+
+    // ---- Network events (app/net_events.cpp, app/store_session.cpp)
+    // Applies every event queued now, in arrival order; never blocks.
+    void drain_net_events();
+    // Returns the name of the character awaiting entry when the list holds it.
+    std::optional<std::string> on_char_list_with(kemu::protocol::login::CharacterList list);
+    void open_store_session(const std::string& site, const std::string& account, const kemu::base::Secret& password,
+                            const kemu::base::Secret& code);
+    void on_login_wait(const std::string& message, std::uint8_t seconds);
+    void on_reconnecting(std::uint32_t attempt);
+    void on_reconnect_failed(const std::string& reason);
+    void on_session_end(const std::string& reason);
+
     // ---- State
     const kemu::base::Clock& clock;
+    app::Services services;
     settings::Settings settings;
-    // The world and character in play; none outside the game world.
+    // The world and character in play (the session identity); none outside the game world.
     std::optional<persist::CharacterKey> character;
     persist::UnreadableRecords unreadable_records;
     // The client-wide layout (settings.cfg's copy of the interface keys), the panels the HUD shows and the
@@ -115,9 +185,52 @@ public:
     app::ShieldIcons shield_icons;
 
     // The player is in the game world (set by the session); closing the window then needs the quit dialog's
-    // exit choice, which sets `quit_confirmed`.
+    // exit choice, which sets `quit_confirmed`. It stays set while the character list is shown over a
+    // live session.
     bool in_world = false;
     bool quit_confirmed = false;
+
+    // Session fields.
+    Screen screen = Screen::Login;
+    std::set<kemu::platform::Key> held_keys;
+    std::uint32_t player_id = 0;
+    bool can_report_bugs = false;
+    std::optional<std::uint32_t> reconnect_attempt;
+    bool connection_failing = false;
+    bool logout_pending = false;
+    // When the pending logout completes, go to the login screen.
+    bool logout_to_login = false;
+    std::optional<app::session::SwitchTarget> switch_target;
+    bool dead = false;
+    std::optional<std::uint16_t> last_ping;
+    // Set while a batch of network events is applied: the common time of its world updates.
+    std::optional<kemu::base::SteadyTime> batch_time;
+    // The UI-side copy of the game state; present while in the world.
+    std::unique_ptr<kemu::game::GameState> game;
+
+    // The login form and the state of the login screens.
+    app::login::LoginScreen login;
+    app::login::State login_state;
+    // What the last submission sent, and its two-factor code until the store session takes it.
+    std::optional<app::session::Relogin> relogin;
+    std::optional<kemu::base::Secret> pending_two_factor;
+    // The last login's character list, the selection and the account's premium days.
+    std::vector<kemu::protocol::login::Character> characters;
+    std::size_t selected_char = 0;
+    std::optional<std::uint16_t> premium_days;
+    // The character that last entered the world.
+    std::string character_name;
+    // An enter-world command was sent: the next play logs in again first.
+    bool needs_relogin = false;
+    // The name to enter once a fresh character list arrives, and the character being entered.
+    std::optional<std::string> pending_character;
+    std::optional<persist::CharacterKey> pending_identity;
+    std::optional<std::pair<kemu::base::SteadyTime, std::size_t>> last_row_click;
+
+    // The web store's session: the account that logged in last, its token and the session worker's answer.
+    std::optional<std::pair<std::string, kemu::base::Secret>> store_login;
+    std::optional<kemu::base::Secret> store_token;
+    std::optional<net::Receiver<app::store::StoreAnswer>> store_session_rx;
 
     // The squares the character has seen; copied whole on hand-off, so the saver encodes and writes on its
     // own thread. The file is known while a character is in play.

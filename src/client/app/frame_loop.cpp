@@ -40,10 +40,16 @@ void ClientApp::redraw() {
         }
     }
 
-    // 5. The minimap goes to its saver at most once a minute.
+    // 5. The login screens: a waiting list whose time has come is retried, and the list shows its selection.
+    if (screen != Screen::InGame) {
+        tick_waiting_list();
+        keep_selection_visible();
+    }
+
+    // 6. The minimap goes to its saver at most once a minute.
     hand_off_minimap(false);
 
-    // 6. Render and present; a failed frame is retried by the next one.
+    // 7. Render and present; a failed frame is retried by the next one.
     if (!renderer) return;
     if (!in_world) app::build_login_backdrop(*renderer);
     if (auto rendered = renderer->render(); !rendered) {

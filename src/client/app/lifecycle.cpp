@@ -36,8 +36,12 @@ std::size_t type_count(const kemu::dat::Things& things, kemu::dat::ThingCategory
 
 }  // namespace
 
-ClientApp::ClientApp(settings::Settings loaded, const kemu::base::Clock& clock)
-    : clock(clock), settings(std::move(loaded)), minimap_saver(std::make_unique<persist::MinimapSaver>()) {}
+ClientApp::ClientApp(settings::Settings loaded, const kemu::base::Clock& clock, app::Services services)
+    : clock(clock),
+      services(std::move(services)),
+      settings(std::move(loaded)),
+      minimap_saver(std::make_unique<persist::MinimapSaver>()),
+      login(app::login::LoginScreen::from_files(persist::config_dir(), kemu::base::assets_dir())) {}
 
 // Out of line: the renderer is only forward-declared in the header.
 ClientApp::~ClientApp() = default;
@@ -108,14 +112,7 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     renderer->set_vsync(settings.vsync);
 }
 
-void ClientApp::woken() {
-    if (!net) return;
-    // Clears the wake flag first, so an event sent while draining wakes the loop again.
-    for (const auto& event : net->drain()) {
-        // Nothing on the UI side acts on network events before the session does.
-        spdlog::debug("net: event before the session exists kind={}", event.index());
-    }
-}
+void ClientApp::woken() { drain_net_events(); }
 
 void ClientApp::resized(std::uint32_t width, std::uint32_t height) {
     if (renderer) renderer->resize(width, height);

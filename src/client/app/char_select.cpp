@@ -1,0 +1,183 @@
+// Choosing a character and taking it into the world: directly, after a fresh login, or after the
+// character in the world has logged out; the list's selection, scrolling and the waiting list.
+
+#include "client/app/char_select.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+
+#include "client/app/client_app.hpp"
+#include "client/persist/paths.hpp"
+#include "client/persist/records.hpp"
+
+namespace vandel::app::login {
+
+using kemu::protocol::login::Character;
+
+std::optional<std::pair<net::SocketAddress, std::optional<std::string>>> entry_destination(const Character& entry) {
+    auto address = parse_socket_address(
+        fmt::format("{}:{}", kemu::protocol::login::dotted_address(entry.ip), entry.port));
+    if (!address) return std::nullopt;
+    return std::pair{std::move(*address), entry.extra};
+}
+
+std::optional<std::size_t> last_used_index(std::span<const Character> entries, std::string_view record) {
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0; start < record.size() && lines.size() < 2;) {
+        const std::size_t end = std::min(record.find('\n', start), record.size());
+        std::string_view line = record.substr(start, end - start);
+        if (end < record.size() && line.ends_with('\r')) line.remove_suffix(1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    if (lines.size() < 2) return std::nullopt;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].world == lines[0] && entries[i].name == lines[1]) return i;
+    }
+    return std::nullopt;
+}
+
+std::string last_used_record(const Character& entry) { return entry.world + "\n" + entry.name + "\n"; }
+
+std::optional<std::size_t> find_name_ascii_ci(std::span<const Character> entries, std::string_view name) {
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string& candidate = entries[i].name;
+        if (candidate.size() == name.size() &&
+            std::equal(candidate.begin(), candidate.end(), name.begin(),
+                       [&](char a, char b) { return fold(a) == fold(b); })) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::size_t scrolled(std::size_t scroll, std::int32_t delta, std::size_t entries) {
+    const std::int64_t last = static_cast<std::int64_t>(entries > visible_rows ? entries - visible_rows : 0);
+    return static_cast<std::size_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(scroll) + delta, 0, last));
+}
+
+std::size_t scroll_to_show(std::size_t scroll, std::size_t selected, bool selection_moved, std::size_t entries) {
+    const std::size_t last = entries > visible_rows ? entries - visible_rows : 0;
+    if (selection_moved) {
+        if (selected < scroll) scroll = selected;
+        if (selected >= scroll + visible_rows) scroll = selected - (visible_rows - 1);
+    }
+    return std::min(scroll, last);
+}
+
+std::string countdown(std::uint64_t seconds) {
+    if (seconds >= 86400) return fmt::format("{}d {}h", seconds / 86400, seconds % 86400 / 3600);
+    if (seconds >= 3600) return fmt::format("{}h {}m", seconds / 3600, seconds % 3600 / 60);
+    if (seconds >= 60) return fmt::format("{}m {}s", seconds / 60, seconds % 60);
+    return fmt::format("{}s", seconds);
+}
+
+std::string WaitingList::time_text(kemu::base::SteadyTime now) const {
+    const auto left = now >= until ? std::chrono::nanoseconds(0) : until - now;
+    const auto seconds = static_cast<std::uint64_t>(std::llround(std::chrono::duration<double>(left).count()));
+    return fmt::format("Trying to reconnect in {}.", countdown(seconds));
+}
+
+}  // namespace vandel::app::login
+
+namespace vandel {
+
+void ClientApp::play_selected() {
+    if (selected_char >= characters.size()) return;
+    // An entry already under way is not started twice (a double click followed by Enter, say).
+    if (login.connecting) return;
+    const auto entry = characters[selected_char];
+
+    // 1. A character is in the world: back to it, or log it out and enter the chosen one afterwards.
+    if (in_world) {
+        set_screen(Screen::InGame);
+        if (entry.name == character_name) return;
+        switch_target.reset();
+        logout_to_login = false;
+        if (net) net->send(net::cmd::Logout{});
+        logout_pending = true;
+        switch_target = app::session::SwitchTarget{entry.name, clock.now()};
+        return;
+    }
+    if (!relogin) return;
+
+    // 2. After an entry was sent once, the list may be stale: log in again and enter when it arrives.
+    if (needs_relogin) {
+        pending_character = entry.name;
+        pending_identity = persist::CharacterKey{entry.world, entry.name};
+        if (relogin->with_code) {
+            // A one-time code is never sent twice: the player types a fresh one on the login form, and the
+            // list that login brings enters this character.
+            login.connecting = false;
+            login.focus = 2;
+            login.error = app::login::fresh_code_text;
+            set_screen(Screen::Login);
+            return;
+        }
+        login.error.reset();
+        login.connecting = true;
+        login.connect_step = app::login::ConnectStep::Account;
+        const auto address = app::login::server_address(login);
+        if (!address) {
+            login.connecting = false;
+            pending_character.reset();
+            login.error = app::login::bad_server_text;
+            return;
+        }
+        if (net) net->send(net::cmd::Login{relogin->account, *address, relogin->password});
+        return;
+    }
+
+    // 3. A direct entry with the list as it came.
+    auto destination = app::login::entry_destination(entry);
+    if (!destination) return;
+    pending_identity = persist::CharacterKey{entry.world, entry.name};
+    login.error.reset();
+    login.connecting = true;
+    login.connect_step = app::login::ConnectStep::World;
+    if (!net) return;
+    // Only a preselection hint for the next list: a failed write does not stop the entry.
+    (void)persist::save_blob_to(persist::client_blob_path_in(persist::config_dir(), "last_used_character"),
+                                app::login::last_used_record(entry));
+    net->send(net::cmd::EnterWorld{relogin->account, std::move(destination->first), std::move(destination->second),
+                                   entry.name, relogin->password});
+    needs_relogin = true;
+}
+
+void ClientApp::char_row_clicked(std::size_t index) {
+    const auto now = clock.now();
+    const bool second_click = last_row_click && last_row_click->second == index &&
+                              std::chrono::duration_cast<std::chrono::milliseconds>(now - last_row_click->first) <=
+                                  app::login::double_click_max;
+    selected_char = index;
+    if (second_click) {
+        // A double click is used up: a third click starts counting afresh.
+        last_row_click.reset();
+        play_selected();
+        return;
+    }
+    last_row_click = std::pair{now, index};
+}
+
+void ClientApp::scroll_char_list(std::int32_t delta) {
+    login_state.char_scroll = app::login::scrolled(login_state.char_scroll, delta, characters.size());
+}
+
+void ClientApp::keep_selection_visible() {
+    const bool moved = login_state.selection_seen != selected_char;
+    login_state.selection_seen = selected_char;
+    login_state.char_scroll =
+        app::login::scroll_to_show(login_state.char_scroll, selected_char, moved, characters.size());
+}
+
+void ClientApp::tick_waiting_list() {
+    if (screen == Screen::InGame || !login_state.waiting) return;
+    if (clock.now() < login_state.waiting->until) return;
+    login_state.waiting.reset();
+    play_selected();
+}
+
+}  // namespace vandel

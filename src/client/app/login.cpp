@@ -1,0 +1,423 @@
+// The login form: its defaults, the submission to the network thread, login failures and where each error
+// is shown, the remember boxes and the form's typing rules.
+
+#include "client/app/login.hpp"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include <spdlog/spdlog.h>
+
+#include "base/text.hpp"
+#include "client/app/client_app.hpp"
+#include "client/app/site.hpp"
+#include "client/app/update_gate.hpp"
+#include "client/persist/paths.hpp"
+#include "client/version.hpp"
+
+namespace vandel::app::login {
+
+using kemu::base::Secret;
+using kemu::base::trim;
+
+namespace {
+
+// The first two lines of the release notes: the release date and the version it describes.
+constexpr std::string_view release_notes = "2026-10-25\nv0.12.5\n";
+
+constexpr char32_t unit_separator = 0x1F;
+constexpr std::size_t field_limit = 64;
+constexpr std::size_t code_limit = 6;
+
+std::string lower_ascii(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+// The number of UTF-8 characters (lead bytes) in a text.
+std::size_t char_count(std::string_view s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+std::string utf8_of(char32_t c) {
+    std::string out;
+    if (c >= 0x110000 || (c >= 0xD800 && c <= 0xDFFF)) return out;
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+    return out;
+}
+
+namespace {
+
+void append_utf8(std::string& out, char32_t c) { out += utf8_of(c); }
+
+// Decodes valid UTF-8 (the clipboard may hold anything: its text is decoded like a file's first).
+std::u32string decode(std::string_view bytes) {
+    const std::string text = kemu::base::decode_utf8_or_latin1(bytes);
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+        for (std::size_t k = 1; k < n && i + k < text.size(); ++k) c = (c << 6) | (text[i + k] & 0x3F);
+        out.push_back(c);
+        i += n;
+    }
+    return out;
+}
+
+bool valid_date(std::string_view date) {
+    std::size_t parts = 0;
+    std::array<std::size_t, 3> widths{4, 2, 2};
+    for (std::size_t start = 0; start <= date.size(); ++parts) {
+        const std::size_t end = std::min(date.find('-', start), date.size());
+        const std::string_view part = date.substr(start, end - start);
+        if (parts >= 3 || part.size() != widths[parts] ||
+            !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return parts == 3;
+}
+
+}  // namespace
+
+std::string_view to_string(ConnectStep step) { return step == ConnectStep::World ? "World" : "Account"; }
+
+std::string build_version() {
+    const std::string_view built = trim(vandel::kClientVersion);
+    return built.empty() ? "v0.12.5" : "v" + std::string(built);
+}
+
+std::string version_label() {
+    const std::size_t first_end = release_notes.find('\n');
+    const std::string_view date = trim(release_notes.substr(0, first_end));
+    const std::string_view rest = first_end == std::string_view::npos ? "" : release_notes.substr(first_end + 1);
+    const std::string_view version = trim(rest.substr(0, rest.find('\n')));
+    const std::string build = build_version();
+    if (!valid_date(date) || version != build) return build;
+    return fmt::format("{} \u2014 {}/{}/{}", build, date.substr(8, 2), date.substr(5, 2), date.substr(0, 4));
+}
+
+LoginScreen LoginScreen::from_files(const std::filesystem::path& config_dir, const std::filesystem::path& assets_dir) {
+    LoginScreen form;
+    // 1. The login server: the installation's server.cfg wins over the configuration directory's copy.
+    const auto in_assets = assets_dir / "server.cfg";
+    const auto in_config = config_dir / "server.cfg";
+    persist::migrate_from_assets(in_assets, in_config);
+    std::error_code ec;
+    const auto address = persist::load_server_config(std::filesystem::exists(in_assets, ec) ? in_assets : in_config);
+    form.server_host = address.host;
+    form.server_port = address.port;
+
+    // 2. The remembered login; without a readable file the built-in account and password, both remembered.
+    if (auto saved = persist::load_login_from(config_dir / "credentials.cfg")) {
+        form.account = saved->account;
+        form.password = saved->password;
+        form.remember.save_account = saved->save_account;
+        form.remember.save_password = saved->save_password;
+    } else {
+        form.account = "1";
+        form.password = Secret("qorv");
+        form.remember.save_account = true;
+        form.remember.save_password = true;
+    }
+
+    // 3. The site and the version.
+    form.site = browser_site_url_in(assets_dir);
+    form.version_label = login::version_label();
+    return form;
+}
+
+std::optional<std::pair<std::string, std::uint8_t>> LoginScreen::message(kemu::base::SteadyTime now) const {
+    if (error) {
+        if (!is_inline_error(*error)) return std::nullopt;
+        std::string_view text = *error;
+        if (text.starts_with(rejected_prefix)) text.remove_prefix(rejected_prefix.size());
+        return std::pair{std::string(text), tone_error};
+    }
+    if (!browser_opened_at) return std::nullopt;
+    if (!browser_launched) {
+        const std::string address = opened_url ? *opened_url : site ? *site : std::string();
+        return std::pair{"Could not open a browser \u2014 visit " + address, tone_error};
+    }
+    if (now - *browser_opened_at < std::chrono::seconds(4)) {
+        return std::pair{std::string("Opening the website in your browser..."), tone_notice};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> LoginScreen::modal_error() const {
+    if (!error || is_inline_error(*error) || error->starts_with(rejected_prefix)) return std::nullopt;
+    return error;
+}
+
+std::optional<std::string> LoginScreen::rejection() const {
+    if (!error || is_inline_error(*error) || !error->starts_with(rejected_prefix)) return std::nullopt;
+    return error->substr(rejected_prefix.size());
+}
+
+void LoginScreen::forget_field_error() {
+    if (error && is_inline_error(*error)) error.reset();
+}
+
+std::optional<std::uint32_t> parse_account(std::string_view text) {
+    text = trim(text);
+    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        if (value > 0xFFFF'FFFFull) return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+std::optional<net::SocketAddress> parse_socket_address(std::string_view text) {
+    std::string_view host;
+    std::string_view port;
+    int family = AF_INET;
+    if (text.starts_with('[')) {
+        const std::size_t close = text.find("]:");
+        if (close == std::string_view::npos) return std::nullopt;
+        host = text.substr(1, close - 1);
+        port = text.substr(close + 2);
+        family = AF_INET6;
+    } else {
+        const std::size_t colon = text.find(':');
+        if (colon == std::string_view::npos) return std::nullopt;
+        host = text.substr(0, colon);
+        port = text.substr(colon + 1);
+    }
+    if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    const unsigned long number = std::stoul(std::string(port));
+    if (number > 65535) return std::nullopt;
+    const std::string host_text(host);
+    unsigned char parsed[16];
+    if (::inet_pton(family, host_text.c_str(), parsed) != 1) return std::nullopt;
+    return net::SocketAddress{host_text, static_cast<std::uint16_t>(number)};
+}
+
+std::optional<net::SocketAddress> server_address(const LoginScreen& form) {
+    return parse_socket_address(fmt::format("{}:{}", trim(form.server_host), trim(form.server_port)));
+}
+
+Secret login_password_text(const Secret& password, std::string_view code, std::string_view device_id) {
+    if (code.empty() && device_id.empty()) return password;
+    std::string joined = password.expose();
+    append_utf8(joined, unit_separator);
+    joined += code;
+    append_utf8(joined, unit_separator);
+    joined += device_id;
+    return Secret(std::move(joined));
+}
+
+bool is_two_factor_error(std::string_view text) {
+    return text.starts_with(rejected_prefix) &&
+           lower_ascii(text.substr(rejected_prefix.size())).find("two-factor") != std::string::npos;
+}
+
+bool is_credentials_error(std::string_view text) {
+    if (!text.starts_with(rejected_prefix) || is_two_factor_error(text)) return false;
+    const std::string rest = lower_ascii(text.substr(rejected_prefix.size()));
+    return rest.find("invalid") != std::string::npos || rest.find("not correct") != std::string::npos ||
+           rest.find("or password") != std::string::npos;
+}
+
+bool is_inline_error(std::string_view text) {
+    return is_credentials_error(text) || is_two_factor_error(text) || text == account_not_number_text ||
+           text == fresh_code_text;
+}
+
+bool accepts_char(Field field, std::string_view current, char32_t c) {
+    if (c < 32 || (c >= 127 && c <= 159)) return false;
+    if (field == Field::TwoFactor) return c >= '0' && c <= '9' && char_count(current) < code_limit;
+    return char_count(current) < field_limit;
+}
+
+std::string append_typed(Field field, std::string current, std::string_view text) {
+    for (const char32_t c : decode(text)) {
+        if (accepts_char(field, current, c)) append_utf8(current, c);
+    }
+    return current;
+}
+
+void toggle_remember_at(const std::filesystem::path& path, persist::SavedLogin& remember, std::uint8_t box) {
+    if (box == 1) {
+        remember.save_password = !remember.save_password;
+        if (remember.save_password) remember.save_account = true;
+    } else {
+        remember.save_account = !remember.save_account;
+        if (!remember.save_account) remember.save_password = false;
+    }
+    persist::SavedLogin saved = persist::load_login_from(path).value_or(persist::SavedLogin{});
+    saved.save_account = remember.save_account;
+    saved.save_password = remember.save_password;
+    persist::save_login_to(path, saved);
+}
+
+std::optional<std::string> asset_error_message(const std::optional<std::string>& dat_path,
+                                               const std::optional<std::string>& spr_path) {
+    std::string text;
+    if (dat_path) text = "Unable to load dat file, please place a valid dat in '" + *dat_path + "'";
+    if (spr_path) {
+        if (!text.empty()) text += '\n';
+        text += "Unable to load spr file, please place a valid spr in '" + *spr_path + "'";
+    }
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+}  // namespace vandel::app::login
+
+namespace vandel {
+
+using app::login::Field;
+using kemu::base::Secret;
+
+void ClientApp::submit_login() {
+    // 1. Nothing while the asset files are missing or the update gate is up.
+    if (login_state.asset_error || update_box_up()) return;
+    login.browser_opened_at.reset();
+
+    // 2. The form's checks, each stopping the submission with its text.
+    const auto account = app::login::parse_account(login.account);
+    if (!account) {
+        login.error = app::login::account_not_number_text;
+        return;
+    }
+    const auto address = app::login::server_address(login);
+    if (!address) {
+        login.error = app::login::bad_server_text;
+        return;
+    }
+    const std::string code(kemu::base::trim(login.two_factor.expose()));
+    const std::string device = services.device_id ? services.device_id() : std::string();
+    if (device.empty()) {
+        // Without the device id the server would see a different login than the player asked for.
+        spdlog::error("login: the system's random source failed; the login was not sent");
+        login.error = app::login::no_random_text;
+        return;
+    }
+    Secret sent = app::login::login_password_text(login.password, code, device);
+
+    // 3. What the submission leaves behind: a code is used once, and a later entry logs in with what was sent.
+    pending_two_factor = code.empty() ? std::nullopt : std::optional<Secret>(Secret(code));
+    login.two_factor.clear();
+    login.error.reset();
+    login.connecting = true;
+    login.connect_step = app::login::ConnectStep::Account;
+    relogin = app::session::Relogin{*account, sent, !code.empty()};
+
+    if (net) net->send(net::cmd::Login{*account, *address, std::move(sent)});
+}
+
+std::optional<std::string> ClientApp::login_field_key(kemu::platform::Key key, kemu::platform::Modifiers modifiers) {
+    using kemu::platform::Key;
+    const auto field = static_cast<Field>(std::min<std::uint8_t>(login.focus, 2));
+    const bool ctrl_only = modifiers.ctrl && !modifiers.shift && !modifiers.alt;
+    // The password is never copied or cut, selected or not.
+    if (field == Field::Password && ctrl_only && (key == Key::C || key == Key::X)) return std::nullopt;
+
+    std::string text = field == Field::Account    ? login.account
+                       : field == Field::Password ? login.password.expose()
+                                                  : login.two_factor.expose();
+    const std::string before = text;
+    if (key == Key::Backspace && !modifiers.ctrl && !modifiers.alt) {
+        std::string shorter = text;
+        // Backspace removes one whole character.
+        while (!shorter.empty() && (shorter.back() & 0xC0) == 0x80) shorter.pop_back();
+        if (!shorter.empty()) shorter.pop_back();
+        text = std::move(shorter);
+    } else if (key == Key::V && ctrl_only && services.clipboard_text) {
+        if (auto pasted = services.clipboard_text()) text = app::login::append_typed(field, std::move(text), *pasted);
+    }
+    if (text == before) return std::nullopt;
+    if (field == Field::Account) login.account = std::move(text);
+    else if (field == Field::Password) login.password = Secret(std::move(text));
+    else login.two_factor = Secret(std::move(text));
+    login.forget_field_error();
+    return std::nullopt;
+}
+
+void ClientApp::login_type_char(char32_t c) {
+    const auto field = static_cast<Field>(std::min<std::uint8_t>(login.focus, 2));
+    std::string text = field == Field::Account    ? login.account
+                       : field == Field::Password ? login.password.expose()
+                                                  : login.two_factor.expose();
+    if (!app::login::accepts_char(field, text, c)) return;
+    text = app::login::append_typed(field, std::move(text), app::login::utf8_of(c));
+    if (field == Field::Account) login.account = std::move(text);
+    else if (field == Field::Password) login.password = Secret(std::move(text));
+    else login.two_factor = Secret(std::move(text));
+    login.forget_field_error();
+}
+
+void ClientApp::on_login_failed(const std::string& reason) {
+    spdlog::warn("net: login failed reason={}", reason);
+    login.connecting = false;
+    const auto step = login.connect_step;
+    if (step == app::login::ConnectStep::Account && app::login::is_credentials_error(reason)) {
+        login.account.clear();
+        login.password.clear();
+        login.focus = 0;
+        // The saved login that was just refused goes too; the remember boxes stay as they are.
+        const auto path = persist::credentials_path();
+        if (auto saved = persist::load_login_from(path); saved && (!saved->account.empty() || !saved->password.empty())) {
+            saved->account.clear();
+            saved->password.clear();
+            persist::save_login_to(path, *saved);
+        }
+    }
+    if (app::login::is_two_factor_error(reason)) {
+        login.two_factor.clear();
+        login.focus = 2;
+    }
+    if (app::update_gate::is_refusal(reason)) login_state.refused_too_old = true;
+    login.error = reason;
+    if (step == app::login::ConnectStep::Account || characters.empty()) set_screen(Screen::Login);
+}
+
+void ClientApp::toggle_remember(std::uint8_t box) {
+    app::login::toggle_remember_at(persist::credentials_path(), login.remember, box);
+}
+
+void ClientApp::cancel_login() {
+    if (!login.connecting) {
+        login.error.reset();
+        return;
+    }
+    login.connecting = false;
+    login.error.reset();
+    pending_character.reset();
+    pending_identity.reset();
+    if (net) {
+        // Results of the cancelled attempt that are still on their way are dropped until Cancelled arrives.
+        net->stale_results = true;
+        net->send(net::cmd::Cancel{});
+    }
+}
+
+}  // namespace vandel

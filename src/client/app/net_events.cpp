@@ -1,0 +1,183 @@
+// The UI thread's single entry for the network thread's events: every event queued at a wake-up is
+// applied in arrival order, then the steps that must follow a whole batch run once.
+
+#include <spdlog/spdlog.h>
+
+#include "client/app/char_select.hpp"
+#include "client/app/client_app.hpp"
+#include "client/app/site.hpp"
+#include "client/persist/paths.hpp"
+#include "client/persist/records.hpp"
+#include "base/assets_dir.hpp"
+#include "game/game_state.hpp"
+
+namespace vandel {
+
+namespace {
+
+template <class... Fs>
+struct Overloaded : Fs... {
+    using Fs::operator()...;
+};
+template <class... Fs>
+Overloaded(Fs...) -> Overloaded<Fs...>;
+
+}  // namespace
+
+void ClientApp::drain_net_events() {
+    if (!net) return;
+    // The handle clears the wake flag before reading, so an event sent meanwhile wakes the loop again; it
+    // also drops what a cancelled attempt still delivers until its Cancelled event.
+    bool stale = net->stale_results;
+    auto events = net->drain();
+    batch_time = clock.now();
+    // The character a fresh list found; entered after the whole batch.
+    std::optional<std::string> enter_after_batch;
+
+    for (auto& event : events) {
+        std::visit(Overloaded{
+                       [&](net::ev::Connected&) { spdlog::info("net: connected"); },
+                       [&](net::ev::Disconnected&) {
+                           spdlog::info("net: disconnected");
+                           finish_pending_logout();
+                       },
+                       [&](net::ev::Message& m) { spdlog::trace("net: message len={}", m.bytes.size()); },
+                       [&](net::ev::Error& e) {
+                           spdlog::warn("net: error e={}", kemu::protocol::to_string(e.error));
+                           finish_pending_logout();
+                       },
+                       [&](net::ev::CharacterList& c) {
+                           if (auto found = on_char_list_with(std::move(c.list))) enter_after_batch = std::move(found);
+                       },
+                       [&](net::ev::LoginFailed& f) { on_login_failed(f.text); },
+                       [&](net::ev::EnteredWorld& e) { on_entered_world(e.player_id, e.can_report_bugs, e.is_gm); },
+                       [&](net::ev::World& w) { on_world(std::move(w.snapshot)); },
+                       [&](net::ev::ParseError& p) { spdlog::warn("world: parse error reason={}", p.text); },
+                       [&](net::ev::Ping& p) {
+                           spdlog::debug("net: ping ms={}", p.ms);
+                           last_ping = p.ms;
+                       },
+                       [&](net::ev::Reconnecting& r) {
+                           if (stale) {
+                               spdlog::info("net: stale reconnect after a cancel, ignored attempt={}", r.attempt);
+                               return;
+                           }
+                           on_reconnecting(r.attempt);
+                       },
+                       [&](net::ev::ReconnectFailed& r) { on_reconnect_failed(r.text); },
+                       [&](net::ev::SessionEnded& s) { on_session_end(s.text); },
+                       [&](net::ev::ConnectionFailing& c) {
+                           spdlog::warn("net: connection failing failing={}", c.failing);
+                           connection_failing = c.failing;
+                       },
+                       [&](net::ev::WaitingList& w) { on_login_wait(w.text, w.seconds); },
+                       [&](net::ev::Cancelled&) { stale = false; },
+                       [&](net::ev::LogoutRefused&) {
+                           spdlog::info("net: logout refused");
+                           logout_pending = false;
+                           switch_target.reset();
+                           logout_to_login = false;
+                       },
+                   },
+                   event);
+    }
+
+    batch_time.reset();
+    // Entering with a character picked out of a fresh list waits for the whole batch. A later list of the
+    // same batch has reset the selection to the last used character: the awaited one is picked again.
+    if (enter_after_batch) {
+        if (const auto index = app::login::find_name_ascii_ci(characters, *enter_after_batch)) {
+            selected_char = *index;
+            play_selected();
+        } else {
+            spdlog::warn("the character is no longer in the list name={}", *enter_after_batch);
+        }
+    }
+}
+
+std::optional<std::string> ClientApp::on_char_list_with(kemu::protocol::login::CharacterList list) {
+    // 1. The remembered login, as the boxes allow.
+    persist::SavedLogin remembered{login.account, login.password, login.remember.save_account,
+                                   login.remember.save_password};
+    persist::save_login(remembered);
+
+    // 2. The store's session for this account. The account is the number the login checked, so its token
+    //    file is named by digits alone however the field was typed.
+    const auto number = app::login::parse_account(login.account);
+    if (number && !login.password.empty()) {
+        const std::string account = std::to_string(*number);
+        if (!store_login || store_login->first != account) store_token.reset();
+        store_login = std::pair{account, login.password};
+        if (const auto site = app::login::browser_site_url_in(kemu::base::assets_dir())) {
+            const auto code = std::exchange(pending_two_factor, std::nullopt).value_or(kemu::base::Secret());
+            if (!code.empty()) {
+                open_store_session(*site, account, login.password, code);
+            } else if (!store_token) {
+                if (auto kept = persist::load_store_token(account)) {
+                    store_token = std::move(*kept);
+                } else {
+                    open_store_session(*site, account, login.password, code);
+                }
+            }
+        }
+    }
+
+    // 3. The list itself, with the last used character selected.
+    if (list.motd) spdlog::info("net: motd motd={}", *list.motd);
+    spdlog::info("net: login ok chars={} premium_days={}", list.characters.size(), list.premium_days);
+    premium_days = list.premium_days;
+    characters = std::move(list.characters);
+    const auto record =
+        persist::load_blob_from(persist::client_blob_path_in(persist::config_dir(), "last_used_character"));
+    selected_char = record ? app::login::last_used_index(characters, *record).value_or(0) : 0;
+    needs_relogin = false;
+    login.connecting = false;
+    login.error.reset();
+    set_screen(Screen::CharSelect);
+
+    // 4. A character chosen before this list was fetched is entered after the batch.
+    auto awaited = std::exchange(pending_character, std::nullopt);
+    if (!awaited) return std::nullopt;
+    if (const auto found = app::login::find_name_ascii_ci(characters, *awaited)) {
+        selected_char = *found;
+        return awaited;
+    }
+    spdlog::warn("the character is no longer in the list name={}", *awaited);
+    return std::nullopt;
+}
+
+void ClientApp::on_login_wait(const std::string& message, std::uint8_t seconds) {
+    const auto now = clock.now();
+    spdlog::info("net: waiting list message={} seconds={}", message, seconds);
+    login.connecting = false;
+    reconnect_attempt.reset();
+    if (!characters.empty()) set_screen(Screen::CharSelect);
+    login_state.waiting = app::login::WaitingList{message, now, now + std::chrono::seconds(seconds)};
+}
+
+void ClientApp::on_reconnecting(std::uint32_t attempt) {
+    spdlog::warn("net: reconnecting attempt={}", attempt);
+    reconnect_attempt = attempt;
+    in_world = false;
+    connection_failing = false;
+}
+
+void ClientApp::on_reconnect_failed(const std::string& reason) {
+    spdlog::warn("net: reconnect gave up why={}", reason);
+    reconnect_attempt.reset();
+    leave_game();
+    set_screen(Screen::Login);
+    login.connecting = false;
+    login.error = reason;
+}
+
+void ClientApp::on_session_end(const std::string& reason) {
+    spdlog::warn("net: session ended by the server reason={}", reason);
+    logout_pending = false;
+    reconnect_attempt.reset();
+    leave_game();
+    set_screen(Screen::CharSelect);
+    on_login_failed(reason);
+}
+
+}  // namespace vandel

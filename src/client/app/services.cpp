@@ -1,0 +1,49 @@
+// The desktop's side of the application's services.
+
+#include "client/app/services.hpp"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <thread>
+
+#include "client/persist/credentials.hpp"
+#include "platform/window.hpp"
+
+extern char** environ;
+
+namespace vandel::app {
+
+std::expected<void, std::string> start_detached(const std::vector<std::string>& argv) {
+    if (argv.empty()) return std::unexpected("no program");
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (const int e = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ); e != 0) {
+        return std::unexpected(std::string(std::strerror(e)));
+    }
+    try {
+        std::thread([pid] {
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // Without a reaper the child stays a zombie until the client ends; it has started all the same.
+    }
+    return {};
+}
+
+Services default_services() {
+    Services services;
+    services.clipboard_text = [] { return kemu::platform::clipboard_text(); };
+    services.set_clipboard_text = [](const std::string& text) { kemu::platform::set_clipboard_text(text); };
+    services.start_process = start_detached;
+    services.post_store = [](const std::string& url, const store::Form& form) { return store::post_store(url, form); };
+    services.device_id = [] { return persist::device_id(); };
+    return services;
+}
+
+}  // namespace vandel::app

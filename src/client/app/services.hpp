@@ -1,0 +1,35 @@
+#pragma once
+// What the application asks of the outside world beyond files and the network thread: the clipboard,
+// starting a program, the store's HTTP requests and the installation's device id. The defaults use the
+// desktop; tests hand in their own.
+
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/app/store_session.hpp"
+
+namespace vandel::app {
+
+struct Services {
+    // The clipboard's text (none when it holds none) and its replacement. UI thread only.
+    std::function<std::optional<std::string>()> clipboard_text;
+    std::function<void(const std::string&)> set_clipboard_text;
+    // Starts a program from an argument vector (the first element is looked up on PATH), never through a
+    // shell, without waiting for it; the error text says why it could not start.
+    std::function<std::expected<void, std::string>(const std::vector<std::string>&)> start_process;
+    // The store's POST; called on a worker thread.
+    std::function<store::StoreAnswer(const std::string& url, const store::Form& form)> post_store;
+    // 32 hexadecimal digits; empty when the operating system's random source failed.
+    std::function<std::string()> device_id;
+};
+
+// The desktop clipboard, posix_spawnp with a reaper thread, libcurl and persist::device_id.
+Services default_services();
+
+// Starts `argv` detached; a thread of its own reaps the child so no zombie is left behind.
+std::expected<void, std::string> start_detached(const std::vector<std::string>& argv);
+
+}  // namespace vandel::app

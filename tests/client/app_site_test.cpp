@@ -1,0 +1,121 @@
+// The web site address from update.cfg and handing its pages to the desktop browser.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
+
+#include "client/app/site.hpp"
+#include "client/support/app_fixture.hpp"
+
+namespace vandel {
+namespace {
+
+using namespace std::chrono_literals;
+using vandel::testing::LogCapture;
+using vandel::testing::read_file;
+using vandel::testing::write_file;
+namespace login = app::login;
+
+class AppSite : public vandel::testing::AppFixture {};
+
+TEST_F(AppSite, UpdateCfgGivesTheSiteOnlyWhenItsFirstLineIsAPlainWebAddressWithARealHost) {
+    struct Case {
+        std::string file;
+        std::optional<std::string> site;
+    };
+    const std::vector<Case> cases = {
+        {"  https://play.example.org/ \nhttp://other\n", "https://play.example.org/"},
+        {"http://play.example.org\r\n", "http://play.example.org"},
+        {"https://play.example.org:8443/x", "https://play.example.org:8443/x"},
+        {"https://[::1]:8443/", "https://[::1]:8443/"},  // the host ends at the first ':'
+        {"ftp://play.example.org/", std::nullopt},
+        {"https://play.example.org/a b", std::nullopt},
+        {"https://play.example.org/\"x", std::nullopt},
+        {"https://play.example.org/|x", std::nullopt},
+        {"https://play.example.org/%20", std::nullopt},
+        {"http://", std::nullopt},              // no host: not a site
+        {"https:///path", std::nullopt},
+        {"https://localhost/", std::nullopt},   // local and IP hosts never get a made-up replacement
+        {"http://127.0.0.1:8080/", std::nullopt},
+        {"https://10.1.2.3", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        write_file(assets() / "update.cfg", c.file);
+        EXPECT_EQ(login::browser_site_url_in(assets()), c.site);
+    }
+    std::filesystem::remove(assets() / "update.cfg");
+    EXPECT_EQ(login::browser_site_url_in(assets()), std::nullopt);
+
+    LogCapture log;
+    write_file(assets() / "update.cfg", "http://localhost:8080/\n");
+    EXPECT_EQ(login::browser_site_url_in(assets()), std::nullopt);
+    EXPECT_TRUE(log.contains("warning site: update.cfg names a local or IP address")) << log.text();
+}
+
+TEST_F(AppSite, OpeningAPageRecordsTheHandOffForTheFormsLine) {
+    write_file(assets() / "update.cfg", "https://play.example.org//\n");
+    make_app();
+    ASSERT_EQ(app->login.site, "https://play.example.org//");
+
+    app->open_site_page_with("/account/create");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", "https://play.example.org/account/create"}));
+    EXPECT_EQ(app->login.opened_url, "https://play.example.org/account/create");
+    EXPECT_EQ(app->login.message(clock.now())->first, "Opening the website in your browser...");
+    EXPECT_EQ(app->login.message(clock.now())->second, login::tone_notice);
+    clock.advance(4s);
+    EXPECT_EQ(app->login.message(clock.now()), std::nullopt);
+
+    // The site root, with a browser that does not start: the failure line names the site and stays.
+    app->services.start_process = [](const std::vector<std::string>&) -> std::expected<void, std::string> {
+        return std::unexpected("No such file or directory");
+    };
+    app->open_site_page_with("");
+    EXPECT_EQ(app->login.opened_url, std::nullopt);
+    clock.advance(60s);
+    EXPECT_EQ(app->login.message(clock.now())->first,
+              "Could not open a browser \u2014 visit https://play.example.org//");
+    // A submission takes the line away.
+    app->submit_login();
+    EXPECT_EQ(app->login.message(clock.now()), std::nullopt);
+}
+
+TEST_F(AppSite, WithoutASiteTheLinksDoNothing) {
+    make_app();
+    app->open_site_page_with("/x");
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(app->login.browser_opened_at, std::nullopt);
+}
+
+TEST_F(AppSite, TheBrowserOpenerIsStartedWithAnArgumentVectorNeverThroughAShell) {
+    // A stub xdg-open on PATH writes each argument on a line of its own.
+    const auto bin = root / "bin";
+    const auto record = root / "argv.txt";
+    write_file(bin / "xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + record.string() +
+                                     ".tmp\"\nmv \"" + record.string() + ".tmp\" \"" + record.string() + "\"\n");
+    ASSERT_EQ(::chmod((bin / "xdg-open").c_str(), 0755), 0);
+    const std::string old_path = ::getenv("PATH") ? ::getenv("PATH") : "";
+    ::setenv("PATH", (bin.string() + ":" + old_path).c_str(), 1);
+
+    const std::string url = "https://play.example.org/a;touch${IFS}pwned?x=$(id)";
+    const auto services = app::default_services();
+    EXPECT_TRUE(login::open_in_browser(services, url));
+    for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(read_file(record), url + "\n");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "pwned"));
+
+    // No opener at all: logged, and false.
+    ::setenv("PATH", (root / "empty").c_str(), 1);
+    LogCapture log;
+    EXPECT_FALSE(login::open_in_browser(services, url));
+    EXPECT_TRUE(log.contains("login: could not open the site")) << log.text();
+    ::setenv("PATH", old_path.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace vandel

@@ -1,0 +1,56 @@
+#include "client/support/app_fixture.hpp"
+
+namespace vandel::testing {
+
+net::Net FakeNet::handle() {
+    auto [command_tx, command_rx] = net::make_channel<net::NetCommand>();
+    auto [event_tx, event_rx] = net::make_channel<net::NetEvent>();
+    m_commands.emplace(std::move(command_rx));
+    m_events.emplace(std::move(event_tx));
+    m_wake = std::make_shared<std::atomic<bool>>(false);
+    return net::Net{std::move(command_tx), std::move(event_rx), m_wake, false, std::make_shared<net::ThreadEnd>()};
+}
+
+std::vector<net::NetCommand> FakeNet::commands() {
+    std::vector<net::NetCommand> out;
+    if (!m_commands) return out;
+    while (auto command = m_commands->try_recv()) out.push_back(std::move(*command));
+    return out;
+}
+
+void FakeNet::push(net::NetEvent event) {
+    m_events->send(std::move(event));
+    m_wake->store(true);
+}
+
+void AppFixture::SetUp() {
+    TempConfigHome::SetUp();
+    std::filesystem::create_directories(assets());
+}
+
+void AppFixture::make_app(bool with_net) {
+    app::Services services;
+    services.clipboard_text = [this] { return clipboard; };
+    services.set_clipboard_text = [this](const std::string& text) { clipboard = text; };
+    services.start_process = [this](const std::vector<std::string>& argv) -> std::expected<void, std::string> {
+        started.push_back(argv);
+        return {};
+    };
+    services.post_store = [this](const std::string& url, const app::store::Form& form) {
+        Post post{url, {}};
+        for (const auto& field : form) post.fields.emplace_back(field.name, field.value.expose());
+        std::lock_guard lock(m_posts_mutex);
+        m_posts.push_back(std::move(post));
+        return store_reply;
+    };
+    services.device_id = [this] { return device_id; };
+    app = std::make_unique<ClientApp>(settings::Settings{}, clock, std::move(services));
+    if (with_net) app->net.emplace(fake_net.handle());
+}
+
+std::vector<AppFixture::Post> AppFixture::posts() {
+    std::lock_guard lock(m_posts_mutex);
+    return m_posts;
+}
+
+}  // namespace vandel::testing

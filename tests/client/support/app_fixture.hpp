@@ -1,0 +1,60 @@
+#pragma once
+// A ClientApp without window, renderer or network thread: a manual clock, a network handle whose other
+// ends the test holds (it reads the commands sent and pushes events), a clipboard, a process starter and
+// a store poster that record what they were asked, and private configuration and assets directories.
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/app/client_app.hpp"
+#include "client/support/persist_env.hpp"
+
+namespace vandel::testing {
+
+class FakeNet {
+public:
+    // The handle the application holds; this object keeps the other ends.
+    net::Net handle();
+    // Every command sent since the last call, in order.
+    std::vector<net::NetCommand> commands();
+    // Queues an event as the network thread would (the wake flag goes up).
+    void push(net::NetEvent event);
+    bool wake_pending() const { return m_wake && m_wake->load(); }
+
+private:
+    std::optional<net::Receiver<net::NetCommand>> m_commands;
+    std::optional<net::Sender<net::NetEvent>> m_events;
+    std::shared_ptr<std::atomic<bool>> m_wake;
+};
+
+class AppFixture : public TempConfigHome {
+protected:
+    void SetUp() override;
+    // Builds the application (after the test has written its files) and gives it the fake network.
+    void make_app(bool with_net = true);
+    std::filesystem::path assets() const { return root / "assets"; }
+
+    // Posts the store worker made, guarded because they arrive on its thread.
+    struct Post {
+        std::string url;
+        std::vector<std::pair<std::string, std::string>> fields;
+    };
+    std::vector<Post> posts();
+
+    kemu::base::ManualClock clock;
+    FakeNet fake_net;
+    std::unique_ptr<ClientApp> app;
+    std::optional<std::string> clipboard;
+    std::vector<std::vector<std::string>> started;
+    std::string device_id = "0123456789abcdef0123456789abcdef";
+    app::store::StoreAnswer store_reply;
+
+private:
+    std::mutex m_posts_mutex;
+    std::vector<Post> m_posts;
+};
+
+}  // namespace vandel::testing
