@@ -3,6 +3,9 @@
 #include <array>
 
 #include "base/try.hpp"
+#include "game/opcodes/ambient.hpp"
+#include "game/opcodes/creatures.hpp"
+#include "game/opcodes/map.hpp"
 #include "game/opcodes/player.hpp"
 #include "game/opcodes/session.hpp"
 #include "game/quickloot.hpp"
@@ -64,14 +67,14 @@ DecodeResult apply_opcode(std::uint8_t opcode, protocol::InputMessage& body, con
         case Family::QuickLoot:
             state.quick_loot = KEMU_TRY_MAP(quickloot::parse_loot_containers(body), GameError::from_protocol);
             return {};
+        case Family::Map: return opcodes::map::apply(opcode, body, things, names, state);
+        case Family::Ambient: return opcodes::ambient::apply(opcode, body, things, names, state);
+        case Family::Creatures: return opcodes::creatures::apply(opcode, body, things, names, state);
         case Family::None: return std::unexpected(GameError::unhandled_opcode(opcode));
         // Known messages whose decoders are still to come: their length is unknown, so the rest of the
         // frame is lost with them.
-        case Family::Map:
         case Family::Containers:
         case Family::TradeShop:
-        case Family::Ambient:
-        case Family::Creatures:
         case Family::Windows:
         case Family::Chat:
         case Family::Market: return std::unexpected(GameError::not_decoded_yet(opcode));

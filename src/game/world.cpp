@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "dat/things.hpp"
+
 namespace kemu::game::world {
 
 std::string to_string(const Position& p) {
@@ -134,10 +136,171 @@ void WorldMap::for_each_tile(const std::function<void(Position, const Tile&)>& v
     }
 }
 
+std::uint8_t stack_class(const Thing& thing, const dat::Things& things) {
+    const auto* item = std::get_if<Item>(&thing);
+    if (item == nullptr) return 2;
+    const dat::ThingType* type = things.get(dat::ThingCategory::Item, item->id);
+    if (type == nullptr) return 3;
+    if (type->has_flag(dat::flag::ground) || type->has_flag(dat::flag::border)) return 0;
+    if (type->has_flag(dat::flag::on_bottom) || type->has_flag(dat::flag::on_top)) return 1;
+    return 3;
+}
+
+FloorRange floor_range(std::uint8_t centre_floor) {
+    if (centre_floor <= 7) return {0, 7};
+    return {centre_floor - 2, std::min(centre_floor + 2, 15)};
+}
+
+std::optional<Cell> screen_tile_at(Position centre, Position p) {
+    const int d = int{p.z} - int{centre.z};
+    const int column = int{p.x} - int{centre.x} + d + 8;
+    const int row = int{p.y} - int{centre.y} + d + 6;
+    if (column < 0 || column >= view_columns || row < 0 || row >= view_rows) return std::nullopt;
+    return Cell{column, row};
+}
+
+bool in_aware_area(Position centre, Position p) {
+    const FloorRange floors = floor_range(centre.z);
+    return int{p.z} >= floors.lo && int{p.z} <= floors.hi && screen_tile_at(centre, p).has_value();
+}
+
 std::size_t WorldMap::tile_count() const {
     std::size_t n = 0;
     for (const Slot& slot : m_slots) n += slot.chunk->tiles;
     return n;
+}
+
+std::optional<Position> WorldMap::find_tile(const std::function<bool(Position, const Tile&)>& wanted) const {
+    for (const Slot& slot : m_slots) {
+        for (std::size_t i = 0; i < slot.chunk->squares.size(); ++i) {
+            const Tile& t = slot.chunk->squares[i];
+            if (t.empty()) continue;
+            const Position p = square_position(slot.key, i);
+            if (wanted(p, t)) return p;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+bool is_creature(const Thing& thing, std::uint32_t id) {
+    const auto* c = std::get_if<Creature>(&thing);
+    return c != nullptr && c->id == id;
+}
+
+bool holds_creature(const Tile& tile, std::uint32_t id) {
+    return std::ranges::any_of(tile, [&](const Thing& t) { return is_creature(t, id); });
+}
+
+}  // namespace
+
+void WorldMap::add_thing(Position p, std::size_t index, Thing thing) {
+    edit_tile(p, [&](Tile& t) {
+        const auto at = std::min(index, t.size());
+        t.insert(t.begin() + static_cast<std::ptrdiff_t>(at), std::move(thing));
+    });
+}
+
+void WorldMap::insert_ordered(Position p, Thing thing, const dat::Things& things) {
+    const std::uint8_t cls = stack_class(thing, things);
+    edit_tile(p, [&](Tile& t) {
+        const auto lower = std::ranges::count_if(t, [&](const Thing& o) { return stack_class(o, things) < cls; });
+        t.insert(t.begin() + lower, std::move(thing));
+    });
+}
+
+std::optional<Thing> WorldMap::remove_thing(Position p, std::size_t index) {
+    const Tile* existing = tile(p);
+    if (existing == nullptr || index >= existing->size()) return std::nullopt;
+    std::optional<Thing> removed;
+    edit_tile(p, [&](Tile& t) {
+        removed = std::move(t[index]);
+        t.erase(t.begin() + static_cast<std::ptrdiff_t>(index));
+    });
+    return removed;
+}
+
+void WorldMap::turn_creature(Position p, std::uint32_t creature_id, std::uint8_t direction) {
+    std::optional<Position> at;
+    if (const Tile* t = tile(p); t != nullptr && holds_creature(*t, creature_id)) at = p;
+    else at = find_tile([&](Position, const Tile& t) { return holds_creature(t, creature_id); });
+    if (!at) return;
+    edit_tile(*at, [&](Tile& t) {
+        for (Thing& thing : t) {
+            if (is_creature(thing, creature_id)) {
+                std::get<Creature>(thing).direction = direction;
+                return;
+            }
+        }
+    });
+}
+
+void WorldMap::remove_creature(std::uint32_t creature_id) {
+    edit_tiles_if([&](Position, const Tile& t) { return holds_creature(t, creature_id); },
+                  [&](Position, Tile& t) { std::erase_if(t, [&](const Thing& th) { return is_creature(th, creature_id); }); });
+}
+
+void WorldMap::edit_first_creature(std::uint32_t creature_id, const std::function<void(Creature&)>& edit) {
+    const auto at = find_tile([&](Position, const Tile& t) { return holds_creature(t, creature_id); });
+    if (!at) return;
+    edit_tile(*at, [&](Tile& t) {
+        for (Thing& thing : t) {
+            if (is_creature(thing, creature_id)) {
+                edit(std::get<Creature>(thing));
+                return;
+            }
+        }
+    });
+}
+
+void WorldMap::set_creature_light(std::uint32_t creature_id, Light light) {
+    edit_first_creature(creature_id, [&](Creature& c) { c.light = light; });
+}
+
+void WorldMap::set_creature_speed(std::uint32_t creature_id, std::uint16_t speed) {
+    edit_first_creature(creature_id, [&](Creature& c) { c.speed = speed; });
+}
+
+void WorldMap::set_creature_skull(std::uint32_t creature_id, std::uint8_t skull) {
+    edit_first_creature(creature_id, [&](Creature& c) { c.skull = skull; });
+}
+
+void WorldMap::set_creature_shield(std::uint32_t creature_id, std::uint8_t shield) {
+    edit_first_creature(creature_id, [&](Creature& c) { c.shield = shield; });
+}
+
+void WorldMap::edit_creatures(std::uint32_t creature_id, const std::function<void(Creature&)>& edit) {
+    edit_tiles_if([&](Position, const Tile& t) { return holds_creature(t, creature_id); },
+                  [&](Position, Tile& t) {
+                      for (Thing& thing : t) {
+                          if (is_creature(thing, creature_id)) edit(std::get<Creature>(thing));
+                      }
+                  });
+}
+
+void WorldMap::remove_unaware_creatures(Position centre) {
+    const auto any_creature = [](const Tile& t) {
+        return std::ranges::any_of(t, [](const Thing& th) { return std::holds_alternative<Creature>(th); });
+    };
+    edit_tiles_if([&](Position p, const Tile& t) { return !in_aware_area(centre, p) && any_creature(t); },
+                  [](Position, Tile& t) { std::erase_if(t, [](const Thing& th) { return std::holds_alternative<Creature>(th); }); });
+}
+
+void WorldMap::prune() {
+    const FloorRange floors = floor_range(centre.z);
+    const auto far = [&](std::uint16_t a, std::uint16_t b) { return (a > b ? a - b : b - a) > 32; };
+    // Whole chunks off the floor range or far away go at once; the rest square by square.
+    std::erase_if(m_slots, [&](const Slot& slot) {
+        const int z = static_cast<int>(slot.key >> 32);
+        if (z < floors.lo || z > floors.hi) return true;
+        const int x0 = static_cast<int>((slot.key >> 16) & 0xFFFF) << chunk_shift;
+        const int y0 = static_cast<int>(slot.key & 0xFFFF) << chunk_shift;
+        const auto outside = [](int lo, int c) { return c - 32 > lo + chunk_side - 1 || c + 32 < lo; };
+        return outside(x0, centre.x) || outside(y0, centre.y);
+    });
+    edit_tiles_if([&](Position p, const Tile&) { return far(p.x, centre.x) || far(p.y, centre.y); },
+                  [](Position, Tile& t) { t.clear(); });
 }
 
 bool WorldMap::operator==(const WorldMap& other) const {
