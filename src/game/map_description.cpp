@@ -15,7 +15,8 @@ constexpr std::uint16_t end_marker = 0xFF00;
 
 void remove_described_creatures(world::WorldMap& map, const std::vector<world::Thing>& things) {
     for (const world::Thing& thing : things) {
-        if (const auto* c = std::get_if<world::Creature>(&thing)) map.remove_creature(c->id);
+        if (const auto* c = std::get_if<world::Creature>(&thing); c != nullptr && map.has_creature(c->id))
+            map.remove_creature(c->id);
     }
 }
 

@@ -18,6 +18,7 @@ struct WorldMap::Chunk {
     // Column-major inside the chunk (x outer, y inner); an empty vector is a square without a tile.
     std::array<Tile, chunk_side * chunk_side> squares;
     std::uint16_t tiles = 0;
+    std::uint16_t creatures = 0;  // creature things on all its squares
 };
 
 namespace {
@@ -45,7 +46,7 @@ Position square_position(std::uint64_t key, std::size_t index) {
 
 }  // namespace
 
-WorldMap::WorldMap(const WorldMap& other) : centre(other.centre), m_slots(other.m_slots) {
+WorldMap::WorldMap(const WorldMap& other) : centre(other.centre), m_slots(other.m_slots), m_creatures(other.m_creatures) {
     // Chunks the other map may still change in place cannot be shared with this copy.
     for (Slot& slot : m_slots) {
         if (slot.owned) slot.chunk = std::make_shared<Chunk>(*slot.chunk);
@@ -107,7 +108,9 @@ void WorldMap::edit_tile(Position p, const std::function<void(Tile&)>& edit) {
     Chunk& chunk = writable_chunk(key);
     Tile& t = chunk.squares[square_index(p)];
     const bool had = !t.empty();
+    count_creatures(chunk, t, -1);
     edit(t);
+    count_creatures(chunk, t, +1);
     if (t.empty()) {
         t.shrink_to_fit();
         if (had) --chunk.tiles;
@@ -221,12 +224,43 @@ std::optional<Thing> WorldMap::remove_thing(Position p, std::size_t index) {
     return removed;
 }
 
+void WorldMap::count_creatures(Chunk& chunk, const Tile& tile, int sign) {
+    for (const Thing& thing : tile) {
+        const auto* c = std::get_if<Creature>(&thing);
+        if (c == nullptr) continue;
+        chunk.creatures = static_cast<std::uint16_t>(chunk.creatures + sign);
+        auto& copies = m_creatures[c->id];
+        copies = static_cast<std::uint32_t>(copies + sign);
+        if (copies == 0) m_creatures.erase(c->id);
+    }
+}
+
+std::vector<Position> WorldMap::creature_squares(const std::function<bool(const Creature&)>& wanted,
+                                                 bool first_only) const {
+    std::vector<Position> found;
+    for (const Slot& slot : m_slots) {
+        if (slot.chunk->creatures == 0) continue;
+        for (std::size_t i = 0; i < slot.chunk->squares.size(); ++i) {
+            const bool holds = std::ranges::any_of(slot.chunk->squares[i], [&](const Thing& t) {
+                const auto* c = std::get_if<Creature>(&t);
+                return c != nullptr && wanted(*c);
+            });
+            if (!holds) continue;
+            found.push_back(square_position(slot.key, i));
+            if (first_only) return found;
+        }
+    }
+    return found;
+}
+
 void WorldMap::turn_creature(Position p, std::uint32_t creature_id, std::uint8_t direction) {
-    std::optional<Position> at;
-    if (const Tile* t = tile(p); t != nullptr && holds_creature(*t, creature_id)) at = p;
-    else at = find_tile([&](Position, const Tile& t) { return holds_creature(t, creature_id); });
-    if (!at) return;
-    edit_tile(*at, [&](Tile& t) {
+    if (!has_creature(creature_id)) return;
+    const Tile* here = tile(p);
+    if (here == nullptr || !holds_creature(*here, creature_id)) {
+        edit_first_creature(creature_id, [&](Creature& c) { c.direction = direction; });
+        return;
+    }
+    edit_tile(p, [&](Tile& t) {
         for (Thing& thing : t) {
             if (is_creature(thing, creature_id)) {
                 std::get<Creature>(thing).direction = direction;
@@ -237,14 +271,16 @@ void WorldMap::turn_creature(Position p, std::uint32_t creature_id, std::uint8_t
 }
 
 void WorldMap::remove_creature(std::uint32_t creature_id) {
-    edit_tiles_if([&](Position, const Tile& t) { return holds_creature(t, creature_id); },
-                  [&](Position, Tile& t) { std::erase_if(t, [&](const Thing& th) { return is_creature(th, creature_id); }); });
+    if (!has_creature(creature_id)) return;
+    for (Position p : creature_squares([&](const Creature& c) { return c.id == creature_id; }, false))
+        edit_tile(p, [&](Tile& t) { std::erase_if(t, [&](const Thing& th) { return is_creature(th, creature_id); }); });
 }
 
 void WorldMap::edit_first_creature(std::uint32_t creature_id, const std::function<void(Creature&)>& edit) {
-    const auto at = find_tile([&](Position, const Tile& t) { return holds_creature(t, creature_id); });
-    if (!at) return;
-    edit_tile(*at, [&](Tile& t) {
+    if (!has_creature(creature_id)) return;
+    const auto at = creature_squares([&](const Creature& c) { return c.id == creature_id; }, true);
+    if (at.empty()) return;
+    edit_tile(at.front(), [&](Tile& t) {
         for (Thing& thing : t) {
             if (is_creature(thing, creature_id)) {
                 edit(std::get<Creature>(thing));
@@ -271,36 +307,54 @@ void WorldMap::set_creature_shield(std::uint32_t creature_id, std::uint8_t shiel
 }
 
 void WorldMap::edit_creatures(std::uint32_t creature_id, const std::function<void(Creature&)>& edit) {
-    edit_tiles_if([&](Position, const Tile& t) { return holds_creature(t, creature_id); },
-                  [&](Position, Tile& t) {
-                      for (Thing& thing : t) {
-                          if (is_creature(thing, creature_id)) edit(std::get<Creature>(thing));
-                      }
-                  });
+    if (!has_creature(creature_id)) return;
+    for (Position p : creature_squares([&](const Creature& c) { return c.id == creature_id; }, false)) {
+        edit_tile(p, [&](Tile& t) {
+            for (Thing& thing : t) {
+                if (is_creature(thing, creature_id)) edit(std::get<Creature>(thing));
+            }
+        });
+    }
 }
 
 void WorldMap::remove_unaware_creatures(Position centre) {
-    const auto any_creature = [](const Tile& t) {
-        return std::ranges::any_of(t, [](const Thing& th) { return std::holds_alternative<Creature>(th); });
-    };
-    edit_tiles_if([&](Position p, const Tile& t) { return !in_aware_area(centre, p) && any_creature(t); },
-                  [](Position, Tile& t) { std::erase_if(t, [](const Thing& th) { return std::holds_alternative<Creature>(th); }); });
+    if (m_creatures.empty()) return;
+    for (Position p : creature_squares([](const Creature&) { return true; }, false)) {
+        if (in_aware_area(centre, p)) continue;
+        edit_tile(p, [](Tile& t) { std::erase_if(t, [](const Thing& th) { return std::holds_alternative<Creature>(th); }); });
+    }
 }
 
 void WorldMap::prune() {
     const FloorRange floors = floor_range(centre.z);
     const auto far = [&](std::uint16_t a, std::uint16_t b) { return (a > b ? a - b : b - a) > 32; };
-    // Whole chunks off the floor range or far away go at once; the rest square by square.
-    std::erase_if(m_slots, [&](const Slot& slot) {
+    // 1. Chunks wholly off the floor range or far away go at once, with the count of their creatures.
+    const auto span_far = [](int lo, int c) { return c - 32 > lo + chunk_side - 1 || c + 32 < lo; };
+    const auto span_near = [](int lo, int c) { return lo >= c - 32 && lo + chunk_side - 1 <= c + 32; };
+    std::vector<Position> straddling;
+    std::erase_if(m_slots, [&](Slot& slot) {
         const int z = static_cast<int>(slot.key >> 32);
-        if (z < floors.lo || z > floors.hi) return true;
         const int x0 = static_cast<int>((slot.key >> 16) & 0xFFFF) << chunk_shift;
         const int y0 = static_cast<int>(slot.key & 0xFFFF) << chunk_shift;
-        const auto outside = [](int lo, int c) { return c - 32 > lo + chunk_side - 1 || c + 32 < lo; };
-        return outside(x0, centre.x) || outside(y0, centre.y);
+        const bool gone = z < floors.lo || z > floors.hi || span_far(x0, centre.x) || span_far(y0, centre.y);
+        if (gone) {
+            if (slot.chunk->creatures != 0) {
+                Chunk scratch;
+                for (const Tile& t : slot.chunk->squares) count_creatures(scratch, t, -1);
+            }
+            return true;
+        }
+        // 2. Chunks across the edge are looked at square by square.
+        if (!span_near(x0, centre.x) || !span_near(y0, centre.y)) {
+            for (std::size_t i = 0; i < slot.chunk->squares.size(); ++i) {
+                if (slot.chunk->squares[i].empty()) continue;
+                const Position p = square_position(slot.key, i);
+                if (far(p.x, centre.x) || far(p.y, centre.y)) straddling.push_back(p);
+            }
+        }
+        return false;
     });
-    edit_tiles_if([&](Position p, const Tile&) { return far(p.x, centre.x) || far(p.y, centre.y); },
-                  [](Position, Tile& t) { t.clear(); });
+    for (Position p : straddling) edit_tile(p, [](Tile& t) { t.clear(); });
 }
 
 bool WorldMap::operator==(const WorldMap& other) const {

@@ -156,6 +156,8 @@ public:
     std::optional<Thing> remove_thing(Position p, std::size_t index);
     // The first copy of the creature on the square turns; failing that, the first on the map.
     void turn_creature(Position p, std::uint32_t creature_id, std::uint8_t direction);
+    // Whether any tile holds the creature; costs a lookup, not a search.
+    bool has_creature(std::uint32_t creature_id) const { return m_creatures.contains(creature_id); }
     // Every copy, on every tile.
     void remove_creature(std::uint32_t creature_id);
     // These change only the first copy of the creature in iteration order.
@@ -193,9 +195,17 @@ private:
     void drop_if_empty(std::uint64_t key);
     // The first creature with the id, in iteration order, handed to `edit`.
     void edit_first_creature(std::uint32_t creature_id, const std::function<void(Creature&)>& edit);
+    // The squares holding a creature that `wanted` accepts, in iteration order; only chunks holding
+    // creatures are looked at. Stops after the first when `first_only`.
+    std::vector<Position> creature_squares(const std::function<bool(const Creature&)>& wanted, bool first_only) const;
+    // Keeps the creature counts of the map and of the chunk as a tile's things come (+1) or go (-1).
+    void count_creatures(Chunk& chunk, const Tile& tile, int sign);
 
     // Sorted by key, so that iteration order is stable and lookups are a binary search.
     std::vector<Slot> m_slots;
+    // Copies of each creature id on the map, kept by every change, so that looking for a creature that
+    // is not there (most creatures a description names) costs a lookup instead of a search.
+    std::unordered_map<std::uint32_t, std::uint32_t> m_creatures;
 };
 
 }  // namespace kemu::game::world

@@ -166,9 +166,32 @@ TEST(WorldMap, CreatureSettersChangeTheFirstCopyRemovalAndTurnsFindItAnywhere) {
     EXPECT_EQ(std::get<Creature>(map.tile(second)->at(0)).direction, 1);
     EXPECT_EQ(std::get<Creature>(map.tile(first)->at(1)).direction, 3);
 
+    EXPECT_TRUE(map.has_creature(7));
     map.remove_creature(7);
     EXPECT_EQ(*map.tile(first), (Tile{Item{100, 0}}));
     EXPECT_EQ(map.tile(second), nullptr);
+    EXPECT_FALSE(map.has_creature(7));
+}
+
+// Whatever takes a creature off the map (an edit, a pruned chunk, a copy's own change) leaves the
+// map's knowledge of which creatures it holds right.
+TEST(WorldMap, KnowsWhichCreaturesItHolds) {
+    WorldMap map({100, 100, 7});
+    map.insert_tile({100, 100, 7}, Tile{Item{100, 0}, creature(1)});
+    map.insert_tile({200, 200, 7}, Tile{creature(2)});  // in a chunk that pruning drops whole
+    map.insert_tile({133, 100, 7}, Tile{creature(3)});  // in a chunk across the edge
+    map.insert_tile({101, 100, 8}, Tile{creature(4)});  // off the floor range
+    WorldMap copy = map.share();
+    map.prune();
+    EXPECT_TRUE(map.has_creature(1));
+    for (std::uint32_t gone : {2u, 3u, 4u}) EXPECT_FALSE(map.has_creature(gone)) << gone;
+    EXPECT_TRUE(copy.has_creature(2)) << "the copy keeps its own";
+    copy.edit_tile({100, 100, 7}, [](Tile& t) { t.pop_back(); });
+    EXPECT_FALSE(copy.has_creature(1));
+    EXPECT_TRUE(map.has_creature(1));
+    map.add_thing({100, 101, 7}, 0, creature(1));
+    map.remove_thing({100, 100, 7}, 1);
+    EXPECT_TRUE(map.has_creature(1)) << "one copy is left";
 }
 
 TEST(WorldMap, ScreenCellsFollowTheFloorShift) {

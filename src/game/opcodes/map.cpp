@@ -1,7 +1,6 @@
 #include "game/opcodes/map.hpp"
 
 #include <algorithm>
-#include <unordered_set>
 #include <vector>
 
 #include <spdlog/spdlog.h>
@@ -290,13 +289,7 @@ void GameState::forget_absent_creatures() {
     const bool only_player = std::ranges::all_of(creature_lights, [&](const CreatureLight& l) { return is_player(l.creature_id); }) &&
                              std::ranges::all_of(creature_speeds, [&](const CreatureSpeed& s) { return is_player(s.creature_id); });
     if (only_player || !world) return;
-    std::unordered_set<std::uint32_t> present;
-    world->for_each_tile([&](world::Position, const world::Tile& tile) {
-        for (const world::Thing& thing : tile) {
-            if (const auto* c = std::get_if<world::Creature>(&thing)) present.insert(c->id);
-        }
-    });
-    const auto absent = [&](std::uint32_t id) { return !is_player(id) && !present.contains(id); };
+    const auto absent = [&](std::uint32_t id) { return !is_player(id) && !world->has_creature(id); };
     std::erase_if(creature_lights, [&](const CreatureLight& l) { return absent(l.creature_id); });
     std::erase_if(creature_speeds, [&](const CreatureSpeed& s) { return absent(s.creature_id); });
 }
