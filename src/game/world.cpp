@@ -235,7 +235,7 @@ void WorldMap::count_creatures(Chunk& chunk, const Tile& tile, int sign) {
     }
 }
 
-std::vector<Position> WorldMap::creature_squares(const std::function<bool(const Creature&)>& wanted,
+std::vector<Position> WorldMap::squares_with_creatures(const std::function<bool(const Creature&)>& wanted,
                                                  bool first_only) const {
     std::vector<Position> found;
     for (const Slot& slot : m_slots) {
@@ -272,13 +272,13 @@ void WorldMap::turn_creature(Position p, std::uint32_t creature_id, std::uint8_t
 
 void WorldMap::remove_creature(std::uint32_t creature_id) {
     if (!has_creature(creature_id)) return;
-    for (Position p : creature_squares([&](const Creature& c) { return c.id == creature_id; }, false))
+    for (Position p : squares_with_creatures([&](const Creature& c) { return c.id == creature_id; }, false))
         edit_tile(p, [&](Tile& t) { std::erase_if(t, [&](const Thing& th) { return is_creature(th, creature_id); }); });
 }
 
 void WorldMap::edit_first_creature(std::uint32_t creature_id, const std::function<void(Creature&)>& edit) {
     if (!has_creature(creature_id)) return;
-    const auto at = creature_squares([&](const Creature& c) { return c.id == creature_id; }, true);
+    const auto at = squares_with_creatures([&](const Creature& c) { return c.id == creature_id; }, true);
     if (at.empty()) return;
     edit_tile(at.front(), [&](Tile& t) {
         for (Thing& thing : t) {
@@ -308,7 +308,7 @@ void WorldMap::set_creature_shield(std::uint32_t creature_id, std::uint8_t shiel
 
 void WorldMap::edit_creatures(std::uint32_t creature_id, const std::function<void(Creature&)>& edit) {
     if (!has_creature(creature_id)) return;
-    for (Position p : creature_squares([&](const Creature& c) { return c.id == creature_id; }, false)) {
+    for (Position p : squares_with_creatures([&](const Creature& c) { return c.id == creature_id; }, false)) {
         edit_tile(p, [&](Tile& t) {
             for (Thing& thing : t) {
                 if (is_creature(thing, creature_id)) edit(std::get<Creature>(thing));
@@ -319,7 +319,7 @@ void WorldMap::edit_creatures(std::uint32_t creature_id, const std::function<voi
 
 void WorldMap::remove_unaware_creatures(Position centre) {
     if (m_creatures.empty()) return;
-    for (Position p : creature_squares([](const Creature&) { return true; }, false)) {
+    for (Position p : squares_with_creatures([](const Creature&) { return true; }, false)) {
         if (in_aware_area(centre, p)) continue;
         edit_tile(p, [](Tile& t) { std::erase_if(t, [](const Thing& th) { return std::holds_alternative<Creature>(th); }); });
     }

@@ -197,7 +197,7 @@ private:
     void edit_first_creature(std::uint32_t creature_id, const std::function<void(Creature&)>& edit);
     // The squares holding a creature that `wanted` accepts, in iteration order; only chunks holding
     // creatures are looked at. Stops after the first when `first_only`.
-    std::vector<Position> creature_squares(const std::function<bool(const Creature&)>& wanted, bool first_only) const;
+    std::vector<Position> squares_with_creatures(const std::function<bool(const Creature&)>& wanted, bool first_only) const;
     // Keeps the creature counts of the map and of the chunk as a tile's things come (+1) or go (-1).
     void count_creatures(Chunk& chunk, const Tile& tile, int sign);
 
