@@ -3,8 +3,11 @@
 #include <array>
 
 #include "base/try.hpp"
+#include "game/opcodes/ambient.hpp"
 #include "game/opcodes/chat.hpp"
 #include "game/opcodes/containers.hpp"
+#include "game/opcodes/creatures.hpp"
+#include "game/opcodes/map.hpp"
 #include "game/opcodes/market.hpp"
 #include "game/opcodes/player.hpp"
 #include "game/opcodes/session.hpp"
@@ -69,17 +72,15 @@ DecodeResult apply_opcode(std::uint8_t opcode, protocol::InputMessage& body, con
         case Family::QuickLoot:
             state.quick_loot = KEMU_TRY_MAP(quickloot::parse_loot_containers(body), GameError::from_protocol);
             return {};
+        case Family::Map: return opcodes::map::apply(opcode, body, things, names, state);
+        case Family::Ambient: return opcodes::ambient::apply(opcode, body, things, names, state);
+        case Family::Creatures: return opcodes::creatures::apply(opcode, body, things, names, state);
         case Family::Containers: return opcodes::containers::apply(opcode, body, things, names, state);
         case Family::TradeShop: return opcodes::trade_shop::apply(opcode, body, things, names, state);
         case Family::Windows: return opcodes::windows::apply(opcode, body, things, names, state);
         case Family::Chat: return opcodes::chat::apply(opcode, body, things, names, state);
         case Family::Market: return opcodes::market::apply(opcode, body, things, names, state);
         case Family::None: return std::unexpected(GameError::unhandled_opcode(opcode));
-        // Known messages whose decoders are still to come: their length is unknown, so the rest of the
-        // frame is lost with them.
-        case Family::Map:
-        case Family::Ambient:
-        case Family::Creatures: return std::unexpected(GameError::not_decoded_yet(opcode));
     }
     return std::unexpected(GameError::unhandled_opcode(opcode));
 }

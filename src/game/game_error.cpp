@@ -9,7 +9,6 @@ std::string to_string(const GameError& e) {
         case GameError::Kind::Protocol: return protocol::to_string(e.protocol);
         case GameError::Kind::UnhandledOpcode:
             return fmt::format("unhandled opcode 0x{:02x} at offset {}", e.opcode, e.offset);
-        case GameError::Kind::NotDecodedYet: return fmt::format("opcode 0x{:02x} is not decoded yet", e.opcode);
     }
     return {};
 }

@@ -303,6 +303,10 @@ struct GameState {
     // The map's chunks are shared with the result, never changed in place again (see world.hpp).
     GameState take_snapshot();
 
+    // Drops the light and speed overrides of creatures no longer on any tile; the player's stay.
+    // Called by the map messages after they change the map.
+    void forget_absent_creatures();
+
     // The player's own party: the first, in key order, holding a member marked as the player.
     const PartyState* party() const;
     // The parties that invite the creature, in key order; none while the player is in a party.

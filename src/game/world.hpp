@@ -14,7 +14,12 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <utility>
 #include <vector>
+
+namespace kemu::dat {
+struct Things;
+}
 
 namespace kemu::game::world {
 
@@ -86,6 +91,31 @@ using Thing = std::variant<Item, Creature, CreatureTurn>;
 // One square's things; index 0 is the bottom of the stack and the index is the server's stack index.
 using Tile = std::vector<Thing>;
 
+// Where a thing goes in its tile's stack: 0 grounds and borders, 1 items drawn at the bottom or on
+// top, 2 creatures and creature turns, 3 every other item (and items without a type).
+std::uint8_t stack_class(const Thing& thing, const dat::Things& things);
+
+// The floors described around a centre floor: 0..7 above ground, else cz - 2 ..= min(cz + 2, 15).
+// `lo` exceeds `hi` for a centre floor past 17, which has no floor range.
+struct FloorRange {
+    int lo = 0;
+    int hi = 0;
+};
+FloorRange floor_range(std::uint8_t centre_floor);
+
+// The 18 x 14 grid of known cells, the centre at (8, 6); each floor above the centre's lies one cell
+// south-east further per floor, each floor below one north-west.
+inline constexpr int view_columns = 18;
+inline constexpr int view_rows = 14;
+struct Cell {
+    int column = 0;
+    int row = 0;
+    bool operator==(const Cell&) const = default;
+};
+std::optional<Cell> screen_tile_at(Position centre, Position p);
+// The squares described around the centre on every floor of its range.
+bool in_aware_area(Position centre, Position p);
+
 // The known squares and the map's centre. A position without a tile is unknown; a kept tile is never
 // empty. Copies share unchanged chunks (see the file comment); a copy behaves as an independent value.
 class WorldMap {
@@ -115,6 +145,32 @@ public:
     // then by square inside the chunk (x, then y).
     void for_each_tile(const std::function<void(Position, const Tile&)>& visit) const;
     std::size_t tile_count() const;
+    // The first tile in iteration order for which `wanted` holds.
+    std::optional<Position> find_tile(const std::function<bool(Position, const Tile&)>& wanted) const;
+
+    // Inserts at min(index, length), creating the tile when absent.
+    void add_thing(Position p, std::size_t index, Thing thing);
+    // Inserts above every thing of a lower stack class and below those of its own class and higher.
+    void insert_ordered(Position p, Thing thing, const dat::Things& things);
+    // Nothing when the square has no tile or the index is past its end; an emptied tile is removed.
+    std::optional<Thing> remove_thing(Position p, std::size_t index);
+    // The first copy of the creature on the square turns; failing that, the first on the map.
+    void turn_creature(Position p, std::uint32_t creature_id, std::uint8_t direction);
+    // Whether any tile holds the creature; costs a lookup, not a search.
+    bool has_creature(std::uint32_t creature_id) const { return m_creatures.contains(creature_id); }
+    // Every copy, on every tile.
+    void remove_creature(std::uint32_t creature_id);
+    // These change only the first copy of the creature in iteration order.
+    void set_creature_light(std::uint32_t creature_id, Light light);
+    void set_creature_speed(std::uint32_t creature_id, std::uint16_t speed);
+    void set_creature_skull(std::uint32_t creature_id, std::uint8_t skull);
+    void set_creature_shield(std::uint32_t creature_id, std::uint8_t shield);
+    // Every copy, on every tile (health and outfit reach all copies).
+    void edit_creatures(std::uint32_t creature_id, const std::function<void(Creature&)>& edit);
+    // Takes the creatures off every tile outside the aware area of the centre; items stay.
+    void remove_unaware_creatures(Position centre);
+    // Drops tiles more than 32 squares from the map's centre in x or y, or off its floor range.
+    void prune();
 
     // A copy that shares every chunk with this map; from now on neither side changes those chunks in
     // place. Costs one pointer per chunk, whatever the chunks hold.
@@ -137,9 +193,19 @@ private:
     // The slot's chunk made private to this map (cloned when shared); the slot is created when absent.
     Chunk& writable_chunk(std::uint64_t key);
     void drop_if_empty(std::uint64_t key);
+    // The first creature with the id, in iteration order, handed to `edit`.
+    void edit_first_creature(std::uint32_t creature_id, const std::function<void(Creature&)>& edit);
+    // The squares holding a creature that `wanted` accepts, in iteration order; only chunks holding
+    // creatures are looked at. Stops after the first when `first_only`.
+    std::vector<Position> squares_with_creatures(const std::function<bool(const Creature&)>& wanted, bool first_only) const;
+    // Keeps the creature counts of the map and of the chunk as a tile's things come (+1) or go (-1).
+    void count_creatures(Chunk& chunk, const Tile& tile, int sign);
 
     // Sorted by key, so that iteration order is stable and lookups are a binary search.
     std::vector<Slot> m_slots;
+    // Copies of each creature id on the map, kept by every change, so that looking for a creature that
+    // is not there (most creatures a description names) costs a lookup instead of a search.
+    std::unordered_map<std::uint32_t, std::uint32_t> m_creatures;
 };
 
 }  // namespace kemu::game::world

@@ -36,18 +36,6 @@ TEST(ApplyOpcode, OpcodesOutsideTheTableAreUnhandled) {
     EXPECT_EQ(to_string(GameError::unhandled_opcode(0x0C)), "unhandled opcode 0x0c at offset 0");
 }
 
-// Messages the client knows but cannot decode yet fail plainly, so that the frame handling drops the
-// rest of their frame instead of reading it from a wrong byte.
-TEST(ApplyOpcode, KnownOpcodesWithoutADecoderFailAsNotDecodedYet) {
-    for (const int opcode : {0x64, 0x6D, 0xBE, 0xBF, 0x83, 0x86, 0x8C, 0x91, 0xA3, 0xB5}) {
-        GameState state;
-        const DecodeResult result = dispatch(std::uint8_t(opcode), Bytes{}, state);
-        ASSERT_FALSE(result.has_value()) << opcode;
-        EXPECT_EQ(result.error(), GameError::not_decoded_yet(std::uint8_t(opcode)));
-    }
-    EXPECT_EQ(to_string(GameError::not_decoded_yet(0x64)), "opcode 0x64 is not decoded yet");
-}
-
 TEST(ApplyOpcode, AShortBodyIsTheProtocolErrorWithItsOwnText) {
     GameState state;
     const DecodeResult result = dispatch(0xC0, Bytes{1}, state);
@@ -84,8 +72,8 @@ FrameRun run_pending(MessageQueue& queue, GameState& state) {
 
 TEST(InboundFrames, AFailingMessageDropsTheRestOfItsFrameAndTheNextFrameAppliesCleanly) {
     MessageQueue queue;
-    // Frame 1: two good messages, one the client cannot decode, then one that must not be applied.
-    queue.push(Wire().u8(0x15).str("first").u8(0x82).u8(3).u8(215).u8(0x64).u8(0x15).str("lost").bytes());
+    // Frame 1: two good messages, one the client does not know, then one that must not be applied.
+    queue.push(Wire().u8(0x15).str("first").u8(0x82).u8(3).u8(215).u8(0x0C).u8(0x15).str("lost").bytes());
     // Frame 2: a message cut short at the end of its frame; it must not borrow the next frame's bytes.
     queue.push(Wire().u8(0xA2).u8(0x01).bytes());
     // Frame 3: applies from its first byte.
@@ -95,7 +83,7 @@ TEST(InboundFrames, AFailingMessageDropsTheRestOfItsFrameAndTheNextFrameAppliesC
     const FrameRun run = run_pending(queue, state);
     EXPECT_EQ(run.applied, (std::vector<std::uint8_t>{0x15, 0x82, 0xA2, 0xD2}));
     ASSERT_EQ(run.failures.size(), 2u);
-    EXPECT_EQ(run.failures[0], GameError::not_decoded_yet(0x64));
+    EXPECT_EQ(run.failures[0], GameError::unhandled_opcode(0x0C));
     EXPECT_EQ(run.failures[1], GameError::from_protocol(protocol::ProtocolError::truncated()));
 
     GameState expected;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/world.hpp"
+#include "support/wire.hpp"
 
 namespace kemu::game::world {
 namespace {
@@ -81,6 +82,162 @@ TEST(WorldMap, CopiesAreIndependentValuesBothWays) {
     EXPECT_NE(shared, original);
     shared.insert_tile({1, 1, 7}, ground(2));
     EXPECT_EQ(shared, original);
+}
+
+// The fixture table plus a wall (drawn at the bottom) at 105; 106 lies past the table.
+constexpr std::uint16_t wall_id = 105;
+constexpr std::uint16_t past_id = 106;
+const dat::Things& things() {
+    static const dat::Things table = [] {
+        dat::Things t = testing::tiny_things();
+        dat::ThingType wall;
+        wall.id = wall_id;
+        wall.flags = std::uint64_t{1} << dat::flag::on_bottom;
+        t.lists[std::size_t(dat::ThingCategory::Item)].push_back(wall);
+        return t;
+    }();
+    return table;
+}
+
+Creature creature(std::uint32_t id, std::uint16_t speed = 0) {
+    Creature c;
+    c.id = id;
+    c.speed = speed;
+    return c;
+}
+
+TEST(WorldMap, StackClassesOrderInsertedThings) {
+    namespace item = testing::item;
+    const std::vector<std::pair<Thing, int>> classes{
+        {Item{item::ground, 0}, 0},      {Item{wall_id, 0}, 1},   {creature(1), 2},
+        {CreatureTurn{1, 2}, 2},         {Item{item::stackable, 3}, 3}, {Item{past_id, 0}, 3},
+        {Item{item::placeholder, 0}, 3},
+    };
+    for (const auto& [thing, cls] : classes) EXPECT_EQ(stack_class(thing, things()), cls) << thing.index();
+
+    WorldMap map;
+    const Position p{10, 10, 7};
+    map.insert_ordered(p, creature(1), things());
+    EXPECT_EQ(*map.tile(p), (Tile{creature(1)})) << "an empty square gets a tile of its own";
+    map.insert_ordered(p, Item{item::ground, 0}, things());
+    map.insert_ordered(p, Item{item::stackable, 5}, things());
+    map.insert_ordered(p, creature(2), things());  // above the ground, below the older creature
+    map.insert_ordered(p, Item{past_id, 0}, things());  // with the other plain items, newest lowest
+    map.insert_ordered(p, Item{wall_id, 0}, things());
+    const Tile expected{Item{item::ground, 0}, Item{wall_id, 0}, creature(2), creature(1), Item{past_id, 0},
+                        Item{item::stackable, 5}};
+    EXPECT_EQ(*map.tile(p), expected);
+}
+
+TEST(WorldMap, AddAndRemoveByStackIndex) {
+    WorldMap map;
+    const Position p{5, 5, 7};
+    map.add_thing(p, 200, Item{100, 0});  // far past the end: appended
+    map.add_thing(p, 200, Item{101, 1});
+    map.add_thing(p, 0, Item{102, 2});
+    EXPECT_EQ(*map.tile(p), (Tile{Item{102, 2}, Item{100, 0}, Item{101, 1}}));
+    EXPECT_FALSE(map.remove_thing(p, 3)) << "an index equal to the length removes nothing";
+    EXPECT_FALSE(map.remove_thing({6, 6, 7}, 0));
+    EXPECT_EQ(map.remove_thing(p, 1), Thing(Item{100, 0}));
+    map.remove_thing(p, 0);
+    map.remove_thing(p, 0);
+    EXPECT_EQ(map.tile(p), nullptr) << "the emptied tile is gone";
+    EXPECT_EQ(map.tile_count(), 0u);
+}
+
+TEST(WorldMap, CreatureSettersChangeTheFirstCopyRemovalAndTurnsFindItAnywhere) {
+    WorldMap map;
+    const Position first{10, 10, 7};  // first in iteration order
+    const Position second{40, 10, 7};
+    map.insert_tile(first, Tile{Item{100, 0}, creature(7, 100)});
+    map.insert_tile(second, Tile{creature(7, 100)});
+    map.set_creature_speed(7, 300);
+    map.set_creature_skull(7, 2);
+    map.set_creature_shield(7, 3);
+    map.set_creature_light(7, Light{4, 5});
+    const auto& a = std::get<Creature>(map.tile(first)->at(1));
+    const auto& b = std::get<Creature>(map.tile(second)->at(0));
+    EXPECT_EQ(std::tuple(a.speed, a.skull, a.shield, a.light), std::tuple(std::uint16_t(300), std::uint8_t(2), std::uint8_t(3), Light{4, 5}));
+    EXPECT_EQ(b, creature(7, 100));
+
+    map.turn_creature({99, 99, 7}, 7, 3);  // not there: the first copy on the map turns
+    EXPECT_EQ(std::get<Creature>(map.tile(first)->at(1)).direction, 3);
+    map.turn_creature(second, 7, 1);  // there: that copy turns
+    EXPECT_EQ(std::get<Creature>(map.tile(second)->at(0)).direction, 1);
+    EXPECT_EQ(std::get<Creature>(map.tile(first)->at(1)).direction, 3);
+
+    EXPECT_TRUE(map.has_creature(7));
+    map.remove_creature(7);
+    EXPECT_EQ(*map.tile(first), (Tile{Item{100, 0}}));
+    EXPECT_EQ(map.tile(second), nullptr);
+    EXPECT_FALSE(map.has_creature(7));
+}
+
+// Whatever takes a creature off the map (an edit, a pruned chunk, a copy's own change) leaves the
+// map's knowledge of which creatures it holds right.
+TEST(WorldMap, KnowsWhichCreaturesItHolds) {
+    WorldMap map({100, 100, 7});
+    map.insert_tile({100, 100, 7}, Tile{Item{100, 0}, creature(1)});
+    map.insert_tile({200, 200, 7}, Tile{creature(2)});  // in a chunk that pruning drops whole
+    map.insert_tile({133, 100, 7}, Tile{creature(3)});  // in a chunk across the edge
+    map.insert_tile({101, 100, 8}, Tile{creature(4)});  // off the floor range
+    WorldMap copy = map.share();
+    map.prune();
+    EXPECT_TRUE(map.has_creature(1));
+    for (std::uint32_t gone : {2u, 3u, 4u}) EXPECT_FALSE(map.has_creature(gone)) << gone;
+    EXPECT_TRUE(copy.has_creature(2)) << "the copy keeps its own";
+    copy.edit_tile({100, 100, 7}, [](Tile& t) { t.pop_back(); });
+    EXPECT_FALSE(copy.has_creature(1));
+    EXPECT_TRUE(map.has_creature(1));
+    map.add_thing({100, 101, 7}, 0, creature(1));
+    map.remove_thing({100, 100, 7}, 1);
+    EXPECT_TRUE(map.has_creature(1)) << "one copy is left";
+}
+
+TEST(WorldMap, ScreenCellsFollowTheFloorShift) {
+    const Position centre{100, 100, 7};
+    const std::vector<std::pair<Position, std::optional<Cell>>> cases{
+        {{92, 94, 7}, Cell{0, 0}}, {{109, 107, 7}, Cell{17, 13}}, {{101, 101, 6}, Cell{8, 6}},
+        {{99, 99, 8}, Cell{8, 6}}, {{110, 100, 7}, std::nullopt}, {{91, 94, 7}, std::nullopt},
+        {{100, 100, 7}, Cell{8, 6}},
+    };
+    for (const auto& [p, cell] : cases) EXPECT_EQ(screen_tile_at(centre, p), cell) << to_string(p);
+}
+
+TEST(WorldMap, PruneKeepsTheFloorRangeAnd32SquaresAround) {
+    struct Case {
+        Position centre;
+        std::vector<Position> kept;
+        std::vector<Position> dropped;
+    };
+    const std::vector<Case> cases{
+        {{100, 100, 7}, {{100, 100, 0}, {132, 68, 7}, {68, 132, 7}}, {{100, 100, 8}, {100, 100, 15}, {133, 100, 7}, {100, 67, 7}}},
+        {{100, 100, 8}, {{100, 100, 6}, {100, 100, 10}}, {{100, 100, 5}, {100, 100, 11}}},
+        {{100, 100, 14}, {{100, 100, 12}, {100, 100, 15}}, {{100, 100, 11}}},
+        {{10, 10, 7}, {{0, 0, 7}, {42, 42, 7}}, {{43, 10, 7}}},
+    };
+    for (const Case& c : cases) {
+        WorldMap map(c.centre);
+        for (const auto& p : c.kept) map.insert_tile(p, ground(1));
+        for (const auto& p : c.dropped) map.insert_tile(p, ground(2));
+        map.prune();
+        for (const auto& p : c.kept) EXPECT_NE(map.tile(p), nullptr) << to_string(c.centre) << " keeps " << to_string(p);
+        for (const auto& p : c.dropped) EXPECT_EQ(map.tile(p), nullptr) << to_string(c.centre) << " drops " << to_string(p);
+    }
+}
+
+TEST(WorldMap, UnawareCreaturesLeaveTheirTilesItemsAndTurnsStay) {
+    const Position centre{100, 100, 7};
+    WorldMap map(centre);
+    map.insert_tile({109, 107, 7}, Tile{creature(1)});                   // aware corner
+    map.insert_tile({110, 100, 7}, Tile{creature(2)});                   // one past the east edge
+    map.insert_tile({111, 108, 5}, Tile{creature(3)});                   // floor 5 shifts south-east: aware
+    map.insert_tile({110, 101, 7}, Tile{Item{100, 0}, creature(4), CreatureTurn{4, 1}});
+    map.remove_unaware_creatures(centre);
+    EXPECT_NE(map.tile({109, 107, 7}), nullptr);
+    EXPECT_EQ(map.tile({110, 100, 7}), nullptr);
+    EXPECT_NE(map.tile({111, 108, 5}), nullptr);
+    EXPECT_EQ(*map.tile({110, 101, 7}), (Tile{Item{100, 0}, CreatureTurn{4, 1}}));
 }
 
 TEST(Position, LogFormNamesEveryField) {

@@ -1,11 +1,13 @@
 // vandel-testserver [port]: our scripted game server for trying the client by hand. Serves account
 // 1 with password "qorv" and two characters on this same port; 0 (the default) picks a free port.
+// Every character enters the same small world: walk, climb the stairs, open the chest, say "hi".
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "testserver/small_world.hpp"
 #include "testserver/test_server.hpp"
 
 int main(int argc, char** argv) {
@@ -34,6 +36,9 @@ int main(int argc, char** argv) {
     account.premium_days = 30;
     script.accounts.push_back(account);
     script.motds.push_back("1\nWelcome to the Vandel test server.");
+    script.live.world = [](std::uint32_t player_id, const std::string& name) {
+        return std::make_unique<kemu::testserver::SmallWorld>(player_id, name);
+    };
     kemu::testserver::TestServer server(script, static_cast<std::uint16_t>(port));
     std::printf("%u\n", static_cast<unsigned>(server.port()));
     std::fflush(stdout);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -66,6 +67,17 @@ struct LoginAttempt {
     std::array<std::uint8_t, 256> block{};  // the deciphered RSA block, byte for byte
 };
 
+// A world that plays a live game session: what it says on entry, what it answers to each message of
+// the client (in one frame), and what it says by itself now and then. One per game session; it runs
+// on the server's thread.
+class LiveWorld {
+public:
+    virtual ~LiveWorld() = default;
+    virtual std::vector<Bytes> enter() = 0;
+    virtual std::vector<Bytes> answer(const Bytes& message) = 0;
+    virtual std::vector<Bytes> tick() = 0;
+};
+
 // How a live game session answers the client after a successful game login.
 struct LiveScript {
     // Frames sent right after the login success, in their own frames (the enter burst).
@@ -80,6 +92,10 @@ struct LiveScript {
     // last one serves every later login. The steps run while the client's messages are answered;
     // after the last step the session goes silent. Close ends the session (Hold is not for these).
     std::vector<Answer> sessions;
+    // When set, every game session plays a world made by this (from the player's id and name): its
+    // entry messages follow the scripted ones, it answers the client's messages, and it ticks.
+    std::function<std::unique_ptr<LiveWorld>(std::uint32_t player_id, const std::string& name)> world;
+    std::chrono::milliseconds world_tick{1500};
 };
 
 struct Script {

@@ -256,7 +256,27 @@ struct TestServer::Impl {
         co_await forever.async_wait(no_throw);
     }
 
-    asio::awaitable<void> live_session(tcp::socket& socket, const protocol::FrameSettings& frames, WriteLock& lock) {
+    // The world's answer to one client message travels in one frame.
+    asio::awaitable<bool> send_world_answer(tcp::socket& socket, const std::vector<Bytes>& messages,
+                                            const protocol::FrameSettings& frames, WriteLock& lock) {
+        Answer answer;
+        for (const Bytes& m : messages) answer.push_back(SendMessage{m});
+        co_return co_await run_answer(socket, answer, frames, &lock);
+    }
+
+    asio::awaitable<void> world_ticks(tcp::socket& socket, LiveWorld* world, const protocol::FrameSettings& frames,
+                                      WriteLock& lock) {
+        asio::steady_timer timer(socket.get_executor());
+        for (;;) {
+            timer.expires_after(world ? script.live.world_tick : std::chrono::hours(24 * 365));
+            auto [ec] = co_await timer.async_wait(no_throw);
+            if (ec) co_return;
+            if (world && !co_await send_world_answer(socket, world->tick(), frames, lock)) co_return;
+        }
+    }
+
+    asio::awaitable<void> live_session(tcp::socket& socket, const protocol::FrameSettings& frames, WriteLock& lock,
+                                       LiveWorld* world) {
         for (;;) {
             auto body = co_await read_body(socket);
             if (!body) co_return;
@@ -265,6 +285,10 @@ struct TestServer::Impl {
             {
                 std::lock_guard lock(mutex);
                 live.push_back(*message);
+            }
+            if (world) {
+                const auto answer = world->answer(*message);
+                if (!answer.empty() && !co_await send_world_answer(socket, answer, frames, lock)) co_return;
             }
             if (script.live.echo_pings && message->size() >= 5 && (*message)[0] == 0x40) {
                 const Answer echo{SendMessage{Bytes(message->begin(), message->begin() + 5)}};
@@ -310,7 +334,12 @@ struct TestServer::Impl {
             co_return;
         }
         bool live_after = false;
-        const Answer answer = game_answer(*attempt, live_after);
+        Answer answer = game_answer(*attempt, live_after);
+        std::unique_ptr<LiveWorld> world;
+        if (live_after && script.live.world) {
+            world = script.live.world(script.player_id, attempt->name);
+            for (Bytes& m : world->enter()) answer.push_back(SendMessage{std::move(m)});
+        }
         if (!co_await run_answer(socket, answer, frames)) co_return;
         if (!live_after) {
             co_await run_answer(socket, hold, frames);
@@ -325,7 +354,8 @@ struct TestServer::Impl {
         }
         // Either side ending ends the session: the script's Close, or the client's going or logout.
         WriteLock lock(socket.get_executor());
-        co_await (live_session(socket, frames, lock) || live_script(socket, steps, frames, lock));
+        co_await (live_session(socket, frames, lock, world.get()) || live_script(socket, steps, frames, lock) ||
+                  world_ticks(socket, world.get(), frames, lock));
     }
 
     asio::awaitable<void> accept_loop() {

@@ -481,7 +481,7 @@ asio::awaitable<void> NetLoop::enter_burst(game_login::GameSession entered, std:
             using Kind = kemu::game::GameError::Kind;
             const auto& error = applied.error();
             if (error.kind == Kind::Protocol && error.protocol == ProtocolError::truncated()) break;
-            if ((error.kind == Kind::UnhandledOpcode || error.kind == Kind::NotDecodedYet) && state.world) {
+            if (error.kind == Kind::UnhandledOpcode && state.world) {
                 // The burst reached the first message of the live session.
                 state.enter_burst_complete = true;
                 state.first_live_opcode = opcode;

@@ -15,7 +15,6 @@ const char* kind_text(kemu::game::GameError::Kind kind) {
     using Kind = kemu::game::GameError::Kind;
     switch (kind) {
         case Kind::UnhandledOpcode: return "unknown opcode";
-        case Kind::NotDecodedYet: return "not decoded yet";
         case Kind::Protocol: break;
     }
     return "malformed body";

@@ -40,4 +40,47 @@ protocol::Result<world::Outfit> parse_outfit(protocol::InputMessage& message) {
     return outfit;
 }
 
+protocol::Result<world::Creature> finish_creature(protocol::InputMessage& message, std::uint32_t creature_id,
+                                                  std::string name) {
+    world::Creature c;
+    c.id = creature_id;
+    c.name = std::move(name);
+    c.health = KEMU_TRY(message.get_u8());
+    c.direction = KEMU_TRY(message.get_u8());
+    c.outfit = KEMU_TRY(parse_outfit(message));
+    c.light.level = KEMU_TRY(message.get_u8());
+    c.light.colour = KEMU_TRY(message.get_u8());
+    c.speed = KEMU_TRY(message.get_u16());
+    c.skull = KEMU_TRY(message.get_u8());
+    c.shield = KEMU_TRY(message.get_u8());
+    return c;
+}
+
+protocol::Result<world::Thing> parse_thing(protocol::InputMessage& message, const dat::Things& things,
+                                           CreatureNames& names) {
+    const std::uint16_t code = KEMU_TRY(message.get_u16());
+    switch (code) {
+        case 0x61: {
+            const std::uint32_t forget = KEMU_TRY(message.get_u32());
+            if (forget != 0) names.erase(forget);
+            const std::uint32_t id = KEMU_TRY(message.get_u32());
+            std::string name = KEMU_TRY(message.get_string());
+            names.insert_or_assign(id, name);
+            return KEMU_TRY(finish_creature(message, id, std::move(name)));
+        }
+        case 0x62: {
+            const std::uint32_t id = KEMU_TRY(message.get_u32());
+            const auto known = names.find(id);
+            return KEMU_TRY(finish_creature(message, id, known == names.end() ? std::string() : known->second));
+        }
+        case 0x63: {
+            world::CreatureTurn turn;
+            turn.id = KEMU_TRY(message.get_u32());
+            turn.direction = KEMU_TRY(message.get_u8());
+            return turn;
+        }
+        default: return KEMU_TRY(parse_item(message, code, things));
+    }
+}
+
 }  // namespace kemu::game::opcodes

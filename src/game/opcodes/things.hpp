@@ -1,10 +1,14 @@
 #pragma once
-// Readers of the things that several messages carry: an item and an outfit. Each returns the message's
+// Readers of the things that several messages carry: a thing of a map square, an item, an outfit and
+// a creature. Each returns the message's
 // protocol error when the bytes run out. Network thread.
 
 #include <cstdint>
 
+#include <string>
+
 #include "dat/things.hpp"
+#include "game/opcodes/decoder.hpp"
 #include "game/world.hpp"
 #include "protocol/message.hpp"
 
@@ -18,5 +22,16 @@ protocol::Result<world::Item> parse_item(protocol::InputMessage& message, std::u
 // u16 look type; with a look type: head, body, legs, feet and addons, else a u16 item look; then
 // three u16 extra looks and a text.
 protocol::Result<world::Outfit> parse_outfit(protocol::InputMessage& message);
+
+// A u16 code, then: 0x61 a creature with its name (u32 id to forget, u32 id, text, body), which the
+// name table learns before the body is read; 0x62 a known creature (u32 id, body), named from the
+// table; 0x63 a creature turn (u32 id, u8 direction); any other code is an item id.
+protocol::Result<world::Thing> parse_thing(protocol::InputMessage& message, const dat::Things& things,
+                                           CreatureNames& names);
+
+// The creature body: u8 health, u8 direction, outfit, u8 light level, u8 light colour, u16 speed,
+// u8 skull, u8 shield.
+protocol::Result<world::Creature> finish_creature(protocol::InputMessage& message, std::uint32_t creature_id,
+                                                  std::string name);
 
 }  // namespace kemu::game::opcodes

@@ -1,0 +1,119 @@
+// Decoding speed of map messages: the full map of the test server's small world, a full map with
+// every square of all eight floors covered, and a stream of typical live frames (the player's steps
+// with the rows they scroll in, effects, animated texts and missiles), each frame applied as the
+// network thread applies it, snapshot included. Reported in bytes per second.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <tuple>
+
+#include "dat/things.hpp"
+#include "game/dispatch.hpp"
+#include "game/message_queue.hpp"
+#include "testserver/map_wire.hpp"
+#include "testserver/small_world.hpp"
+
+namespace {
+
+namespace game = kemu::game;
+namespace mw = kemu::testserver::mapwire;
+using Bytes = std::vector<std::uint8_t>;
+
+const kemu::dat::Things& things() {
+    static const kemu::dat::Things table = [] {
+        auto loaded = kemu::dat::load_dat(VANDEL_GENERATED_ASSETS_DIR "/things/800/Velka.dat");
+        return loaded ? std::move(*loaded) : kemu::dat::Things{};
+    }();
+    return table;
+}
+
+// Applies one frame's messages; false when one failed.
+bool apply_frame(const Bytes& frame, game::MessageQueue& queue, game::GameState& state, game::CreatureNames& names) {
+    queue.push(frame);
+    bool ok = true;
+    while (!queue.current().empty()) {
+        const auto bytes = queue.current();
+        kemu::protocol::InputMessage body(Bytes(bytes.begin() + 1, bytes.end()));
+        if (!game::apply_opcode(bytes[0], body, things(), names, state)) {
+            queue.skip_message();
+            ok = false;
+            continue;
+        }
+        queue.advance(1 + body.pos());
+    }
+    return ok;
+}
+
+void decode_full_map(benchmark::State& bench, const Bytes& message) {
+    game::MessageQueue queue;
+    game::CreatureNames names;
+    for (auto _ : bench) {
+        game::GameState state;
+        if (!apply_frame(message, queue, state, names)) bench.SkipWithError("full map failed to decode");
+        benchmark::DoNotOptimize(state.world);
+    }
+    bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations() * message.size()));
+}
+
+void BM_FullMapSmallWorld(benchmark::State& bench) {
+    kemu::testserver::SmallWorld world(0x10000001, "Bench");
+    decode_full_map(bench, world.enter().front());
+}
+BENCHMARK(BM_FullMapSmallWorld);
+
+// 18 x 14 squares on floors 7 to 0, each with a ground, a border on every third and an item on every
+// fifth, and a creature on every 23rd.
+void BM_FullMapEveryFloorCovered(benchmark::State& bench) {
+    std::map<std::tuple<int, int, int>, mw::WireSquare> squares;
+    std::uint32_t id = 0x40000000;
+    for (int z = 0; z <= 7; ++z)
+        for (int x = 80; x < 120; ++x)
+            for (int y = 80; y < 120; ++y) {
+                mw::WireSquare s{mw::WireItem{100, std::nullopt}};
+                if ((x + y) % 3 == 0) s.push_back(mw::WireItem{140, std::nullopt});
+                if ((x * 3 + y) % 5 == 0) s.push_back(mw::WireItem{2132, 20});
+                if ((x * 7 + y * 5 + z) % 23 == 0) {
+                    mw::WireCreature c;
+                    c.id = id++;
+                    c.name = "Rat";
+                    c.outfit.look_type = 9;
+                    s.push_back(c);
+                }
+                squares[{x, y, z}] = std::move(s);
+            }
+    const mw::SquareSource source = [&](std::int32_t x, std::int32_t y, int z) -> const mw::WireSquare* {
+        const auto it = squares.find({x, y, z});
+        return it == squares.end() ? nullptr : &it->second;
+    };
+    decode_full_map(bench, mw::full_map_message(source, {100, 100, 7}));
+}
+BENCHMARK(BM_FullMapEveryFloorCovered);
+
+// Ten steps east and ten back, with the scheduled events between them: the state comes back to where
+// it started, so the stream can be replayed.
+void BM_LiveFrames(benchmark::State& bench) {
+    kemu::testserver::SmallWorld world(0x10000001, "Bench");
+    game::GameState state;
+    state.player_id = 0x10000001;
+    game::MessageQueue queue;
+    game::CreatureNames names;
+    for (const Bytes& m : world.enter()) apply_frame(m, queue, state, names);
+    std::vector<Bytes> frames;
+    for (int i = 0; i < 20; ++i) {
+        for (Bytes& f : world.answer(Bytes{std::uint8_t(i < 10 ? 0x66 : 0x68)})) frames.push_back(std::move(f));
+        for (Bytes& f : world.tick()) frames.push_back(std::move(f));
+    }
+    std::size_t bytes = 0;
+    for (const Bytes& f : frames) bytes += f.size();
+    for (auto _ : bench) {
+        for (const Bytes& f : frames) {
+            if (!apply_frame(f, queue, state, names)) bench.SkipWithError("live frame failed to decode");
+            benchmark::DoNotOptimize(state.take_snapshot());
+        }
+    }
+    bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations() * bytes));
+}
+BENCHMARK(BM_LiveFrames);
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "game/map_description.hpp"
+
+#include <algorithm>
+
+#include "base/try.hpp"
+#include "game/opcodes/things.hpp"
+
+namespace kemu::game {
+
+namespace {
+
+constexpr std::uint16_t end_marker = 0xFF00;
+
+}  // namespace
+
+void remove_described_creatures(world::WorldMap& map, const std::vector<world::Thing>& things) {
+    for (const world::Thing& thing : things) {
+        if (const auto* c = std::get_if<world::Creature>(&thing); c != nullptr && map.has_creature(c->id))
+            map.remove_creature(c->id);
+    }
+}
+
+protocol::Result<int> read_floor_block(world::WorldMap& map, protocol::InputMessage& message, const dat::Things& things,
+                                       CreatureNames& names, const FloorBlock& block, int skip) {
+    const bool floor_kept = block.floor >= 0 && block.floor <= 15;
+    for (int i = 0; i < block.width; ++i) {
+        for (int j = 0; j < block.height; ++j) {
+            const std::int64_t x = std::int64_t{block.x0} + block.offset + i;
+            const std::int64_t y = std::int64_t{block.y0} + block.offset + j;
+            const bool kept = floor_kept && x >= 0 && x <= 0xFFFF && y >= 0 && y <= 0xFFFF;
+            const world::Position p{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
+                                    static_cast<std::uint8_t>(block.floor)};
+            if (skip > 0) {
+                --skip;
+                if (kept) map.insert_tile(p, std::nullopt);
+                continue;
+            }
+            if (const std::uint16_t next = KEMU_TRY(message.peek_u16()); next >= end_marker) {
+                message.get_u16();
+                skip = next & 0xFF;
+                if (kept) map.insert_tile(p, std::nullopt);
+                continue;
+            }
+            world::Tile tile;
+            for (;;) {
+                const std::uint16_t next = KEMU_TRY(message.peek_u16());
+                if (next >= end_marker) {
+                    message.get_u16();
+                    skip = next & 0xFF;
+                    break;
+                }
+                tile.push_back(KEMU_TRY(opcodes::parse_thing(message, things, names)));
+            }
+            if (!kept) continue;
+            remove_described_creatures(map, tile);
+            map.insert_tile(p, std::move(tile));
+        }
+    }
+    return skip;
+}
+
+protocol::Result<void> read_map(world::WorldMap& map, protocol::InputMessage& message, const dat::Things& things,
+                                CreatureNames& names, std::int32_t x0, std::int32_t y0, std::uint8_t z, int width,
+                                int height) {
+    int first = 7, last = 0, step = -1;
+    if (z > 7) {
+        first = z - 2;
+        last = std::min<int>(z, 13) + 2;
+        step = 1;
+    }
+    int skip = 0;
+    for (int f = first; step < 0 ? f >= last : f <= last; f += step) {
+        const FloorBlock block{x0, y0, f, width, height, int{z} - f};
+        skip = KEMU_TRY(read_floor_block(map, message, things, names, block, skip));
+    }
+    return {};
+}
+
+}  // namespace kemu::game

@@ -1,0 +1,65 @@
+#include "game/opcodes/ambient.hpp"
+
+#include <chrono>
+
+#include "base/try.hpp"
+#include "game/motion.hpp"
+
+namespace kemu::game::opcodes::ambient {
+
+namespace {
+
+using protocol::InputMessage;
+namespace events = game::ambient;
+
+constexpr auto square_lasts = std::chrono::seconds(1);
+
+protocol::Result<void> decode(std::uint8_t opcode, InputMessage& m, GameState& state, base::SteadyTime now) {
+    switch (opcode) {
+        case 0x83: {
+            events::Effect effect;
+            effect.position = KEMU_TRY(motion::read_position(m));
+            effect.effect_id = KEMU_TRY(m.get_u8());
+            state.ambient_events.emplace_back(effect);
+            return {};
+        }
+        case 0x84: {
+            events::AnimatedText text;
+            text.position = KEMU_TRY(motion::read_position(m));
+            text.colour = KEMU_TRY(m.get_u8());
+            text.text = KEMU_TRY(m.get_string());
+            state.ambient_events.emplace_back(std::move(text));
+            return {};
+        }
+        case 0x85: {
+            events::Missile missile;
+            missile.from = KEMU_TRY(motion::read_position(m));
+            missile.to = KEMU_TRY(motion::read_position(m));
+            missile.missile_id = KEMU_TRY(m.get_u8());
+            state.ambient_events.emplace_back(missile);
+            return {};
+        }
+        default: {
+            const std::uint32_t id = KEMU_TRY(m.get_u32());
+            const std::uint8_t colour = KEMU_TRY(m.get_u8());
+            std::erase_if(state.creature_squares, [&](const auto& entry) { return entry.second.deadline <= now; });
+            state.creature_squares.insert_or_assign(id, CreatureSquare{now + square_lasts, colour});
+            return {};
+        }
+    }
+}
+
+}  // namespace
+
+DecodeResult apply_at(std::uint8_t opcode, protocol::InputMessage& message, GameState& state, base::SteadyTime now) {
+    if (opcode < 0x83 || opcode > 0x86) return std::unexpected(GameError::unhandled_opcode(opcode));
+    KEMU_TRY_MAP(decode(opcode, message, state, now), GameError::from_protocol);
+    return {};
+}
+
+DecodeResult apply(std::uint8_t opcode, protocol::InputMessage& message, const dat::Things&, CreatureNames&,
+                   GameState& state) {
+    return apply_at(opcode, message, state, base::SystemClock::instance().now());
+}
+
+}  // namespace kemu::game::opcodes::ambient

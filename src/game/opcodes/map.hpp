@@ -1,0 +1,29 @@
+#pragma once
+// Map messages: the full map (0x64), the four scrolls (0x65 north, 0x66 east, 0x67 south, 0x68 west),
+// one square (0x69), adding, changing and removing a thing (0x6A to 0x6C), a creature's move (0x6D)
+// and the floor changes (0xBE up, 0xBF down). Network thread.
+//
+// Before the first full map there is no map to change, but a scroll or a floor change still carries a
+// description: it is read into a scratch map (as if the player stood on ground level) and dropped, so
+// that the messages after it in the frame are found.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "dat/things.hpp"
+#include "game/game_state.hpp"
+#include "game/opcodes/decoder.hpp"
+#include "protocol/message.hpp"
+
+namespace kemu::game::opcodes::map {
+
+DecodeResult apply(std::uint8_t opcode, protocol::InputMessage& message, const dat::Things& things,
+                   CreatureNames& names, GameState& state);
+
+// The creature a move means when its stack index names none: on the player's own square the player's
+// creature, else the one creature of the square; nothing when the square holds none or several.
+std::optional<std::size_t> creature_move_fallback(const world::WorldMap& map, world::Position from,
+                                                  std::uint32_t player_id);
+
+}  // namespace kemu::game::opcodes::map

@@ -1,0 +1,120 @@
+// The network thread plays the test server's small world: it enters, walks (into the rows and columns
+// that scroll into view, against a wall, down the stairs and up the ladder), and the snapshots show the
+// map and the player where the server put them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "dat/things.hpp"
+#include "live_client.hpp"
+#include "testserver/small_world.hpp"
+
+namespace vandel::net {
+namespace {
+
+using namespace test_support;
+namespace ts = kemu::testserver;
+using kemu::game::world::Creature;
+using kemu::game::world::Position;
+
+std::shared_ptr<const kemu::dat::Things> generated_things() {
+    static const auto things = [] {
+        auto loaded = kemu::dat::load_dat(VANDEL_GENERATED_ASSETS_DIR "/things/800/Velka.dat");
+        EXPECT_TRUE(loaded) << (loaded ? "" : kemu::dat::to_string(loaded.error()));
+        return std::make_shared<const kemu::dat::Things>(loaded ? std::move(*loaded) : kemu::dat::Things{});
+    }();
+    return things;
+}
+
+ts::Script small_world_script(std::chrono::milliseconds tick) {
+    auto script = one_account();
+    script.live.world = [](std::uint32_t id, const std::string& name) { return std::make_unique<ts::SmallWorld>(id, name); };
+    script.live.world_tick = tick;
+    return script;
+}
+
+Position pos(ts::mapwire::WirePosition p) { return {p.x, p.y, p.z}; }
+
+bool player_on(const kemu::game::GameState& s, Position p) {
+    const auto* tile = s.world ? s.world->tile(p) : nullptr;
+    return tile != nullptr && std::ranges::any_of(*tile, [&](const auto& thing) {
+               const auto* c = std::get_if<Creature>(&thing);
+               return c != nullptr && c->id == s.player_id;
+           });
+}
+
+std::unique_ptr<kemu::game::GameState> enter(Ui& ui, const TestServer& server) {
+    ui.login(server);
+    ui.expect<ev::CharacterList>();
+    ui.enter(server);
+    ui.expect<ev::EnteredWorld>();
+    return ui.expect<ev::World>().snapshot;
+}
+
+TEST(SmallWorld, TheNetworkThreadEntersWalksAndChangesFloors) {
+    TestServer server(small_world_script(std::chrono::hours(1)));
+    Ui ui(fast_config(), generated_things());
+    const auto entered = enter(ui, server);
+    ASSERT_TRUE(entered && entered->world);
+    EXPECT_EQ(entered->world->centre, pos(ts::SmallWorld::start));
+    EXPECT_TRUE(player_on(*entered, pos(ts::SmallWorld::start)));
+    EXPECT_EQ(entered->stats->level, 8);
+    EXPECT_EQ(entered->world_light, (kemu::game::WorldLight{250, 215}));
+    EXPECT_EQ(entered->world->tile({96, 96, 7}), nullptr) << "the house's north wall is out of view";
+    const auto* npc_tile = entered->world->tile({96, 99, 7});
+    ASSERT_NE(npc_tile, nullptr);
+    EXPECT_EQ(std::get<Creature>(npc_tile->back()).name, ts::SmallWorld::npc_name);
+
+    struct Step {
+        std::uint8_t direction;
+        Position expected;
+        bool refused = false;
+    };
+    // North out of the start, against the house wall, then west and in through the door, out again
+    // and east along the wall to the stairs, which lead down; in the cave east onto the ladder, up.
+    const std::vector<Step> route{
+        {0, {96, 102, 7}}, {0, {96, 102, 7}, true}, {3, {95, 102, 7}}, {0, {95, 101, 7}}, {0, {95, 100, 7}},
+        {2, {95, 101, 7}}, {2, {95, 102, 7}}, {1, {96, 102, 7}}, {1, {97, 102, 7}}, {1, {98, 102, 7}},
+        {1, {99, 102, 7}}, {1, {100, 102, 7}}, {1, {101, 102, 7}}, {1, {102, 102, 7}}, {4, {103, 101, 7}},
+        {4, {104, 100, 8}},  // onto the stairs: down to the square below
+        {1, {105, 100, 8}}, {1, {106, 101, 7}},  // onto the ladder: up to the square south of it
+    };
+    for (const Step& step : route) {
+        SCOPED_TRACE(kemu::game::world::to_string(step.expected));
+        ui.net.send(cmd::Walk{step.direction});
+        const auto snapshot = ui.expect<ev::World>().snapshot;
+        ASSERT_TRUE(snapshot && snapshot->world);
+        EXPECT_EQ(snapshot->world->centre, step.expected);
+        EXPECT_TRUE(player_on(*snapshot, step.expected));
+        EXPECT_EQ(snapshot->walk_cancelled.has_value(), step.refused);
+        if (step.expected == Position{96, 102, 7} && !step.refused) {
+            EXPECT_NE(snapshot->world->tile({96, 96, 7}), nullptr) << "the row scrolled into view";
+        }
+        if (step.expected.z == 8) {
+            EXPECT_NE(snapshot->world->tile({104, 95, 8}), nullptr) << "the cave is known";
+            EXPECT_NE(snapshot->world->tile({104, 100, 7}), nullptr) << "the floor above stays known";
+            EXPECT_EQ(snapshot->world->tile({104, 100, 5}), nullptr) << "floors out of range are dropped";
+        }
+    }
+}
+
+TEST(SmallWorld, EffectsAnimatedTextsAndMissilesComeNowAndThen) {
+    TestServer server(small_world_script(std::chrono::milliseconds(20)));
+    Ui ui(fast_config(), generated_things());
+    enter(ui, server);
+    bool effect = false, text = false, missile = false;
+    for (int i = 0; i < 30 && !(effect && text && missile); ++i) {
+        const auto world = ui.expect<ev::World>();
+        ASSERT_TRUE(world.snapshot);
+        for (const auto& e : world.snapshot->ambient_events) {
+            effect |= std::holds_alternative<kemu::game::ambient::Effect>(e);
+            text |= std::holds_alternative<kemu::game::ambient::AnimatedText>(e);
+            missile |= std::holds_alternative<kemu::game::ambient::Missile>(e);
+        }
+    }
+    EXPECT_TRUE(effect && text && missile);
+}
+
+}  // namespace
+}  // namespace vandel::net

@@ -1,0 +1,356 @@
+#include "testserver/small_world.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "assetgen/ids.hpp"
+#include "base/bytes.hpp"
+
+namespace kemu::testserver {
+
+namespace ids = assetgen::ids;
+using namespace mapwire;
+
+namespace {
+
+// How the client orders a stack: grounds and borders, then bottom items (walls, doors, stairs), then
+// creatures, then everything else.
+int stack_class(const WireThing& thing) {
+    const auto* item = std::get_if<WireItem>(&thing);
+    if (item == nullptr) return 2;
+    if (item->id <= ids::ground_last || (item->id >= ids::border_first && item->id <= ids::border_last)) return 0;
+    if ((item->id >= ids::wall_first && item->id <= ids::wall_last) ||
+        (item->id >= ids::stairs_down && item->id <= ids::hole))
+        return 1;
+    return 3;
+}
+
+bool blocks(std::uint16_t id) {
+    switch (id) {
+        case ids::water:
+        case ids::deep_water:
+        case ids::void_ground:
+        case ids::door_closed_h:
+        case ids::door_closed_v:
+        case ids::rock:
+        case ids::wooden_chest:
+        case ids::oak_tree: return true;
+        default: break;
+    }
+    const bool wall = id >= ids::wall_first && id < ids::stone_window_h;
+    const bool window = id >= ids::stone_window_h && id <= ids::wood_window_v;
+    return wall || window;
+}
+
+WireItem item(std::uint16_t id) { return {id, std::nullopt}; }
+
+WireCreature creature(std::uint32_t id, std::string name, std::uint16_t look_type, std::uint8_t direction) {
+    WireCreature c;
+    c.id = id;
+    c.name = std::move(name);
+    c.direction = direction;
+    c.outfit.look_type = look_type;
+    c.outfit.head = 78;
+    c.outfit.body = 69;
+    c.outfit.legs = 58;
+    c.outfit.feet = 76;
+    return c;
+}
+
+struct Delta {
+    int dx = 0;
+    int dy = 0;
+};
+
+// The client's walk opcodes 0x65 to 0x68 and 0x6A to 0x6D: north, east, south, west, then the
+// diagonals north-east, south-east, south-west and north-west.
+constexpr Delta steps[8] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+
+WirePosition moved(WirePosition p, Delta s) {
+    return {static_cast<std::uint16_t>(p.x + s.dx), static_cast<std::uint16_t>(p.y + s.dy), p.z};
+}
+
+Bytes concat(const std::vector<Bytes>& parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+void write_text(base::ByteWriter& out, const std::string& text) {
+    if (!out.string_u16(text)) throw std::length_error("world text too long");
+}
+
+}  // namespace
+
+SmallWorld::SmallWorld(std::uint32_t player_id, std::string player_name)
+    : m_player_id(player_id), m_player_name(std::move(player_name)) {
+    // 1. Floor 7: a meadow with a pond and a few trees and rocks.
+    for (int x = 80; x <= 124; ++x)
+        for (int y = 84; y <= 116; ++y) put(x, y, 7, {item((x + y) % 7 == 0 ? ids::dark_grass : ids::grass)});
+    for (int x = 112; x <= 115; ++x)
+        for (int y = 94; y <= 96; ++y) put(x, y, 7, {item(ids::water)});
+    put(110, 106, 7, {item(ids::grass), item(ids::rock)});
+    put(86, 92, 7, {item(ids::grass), item(ids::oak_tree)});
+    put(101, 103, 7, {item(ids::grass), WireItem{ids::gold_coin, 12}});
+
+    // 2. A stone house (92..98, 96..101) with a wooden floor, a door in the south wall, a chest and a
+    //    torch; a wooden floor above it on floor 6.
+    for (int x = 92; x <= 98; ++x)
+        for (int y = 96; y <= 101; ++y) {
+            const bool vertical = x == 92 || x == 98;
+            const bool horizontal = y == 96 || y == 101;
+            if (vertical || horizontal) {
+                const auto piece = vertical && horizontal ? ids::WallPiece::Corner
+                                   : vertical             ? ids::WallPiece::Vertical
+                                                          : ids::WallPiece::Horizontal;
+                put(x, y, 7, {item(ids::cobblestone), item(ids::wall(ids::WallMaterial::Stone, piece))});
+            } else {
+                put(x, y, 7, {item(ids::wooden_floor)});
+            }
+            put(x, y, 6, {item(ids::wooden_floor)});
+        }
+    put(95, 101, 7, {item(ids::wooden_floor), item(ids::door_open_h)});
+    put(chest.x, chest.y, chest.z, {item(ids::wooden_floor), item(ids::wooden_chest)});
+    put(97, 97, 7, {item(ids::wooden_floor), item(ids::lit_torch)});
+
+    // 3. Stairs down into a cave on floor 8, with a ladder back up; rock floors below it.
+    put(stairs.x, stairs.y, stairs.z, {item(ids::grass), item(ids::stairs_down)});
+    for (int x = 96; x <= 112; ++x)
+        for (int y = 94; y <= 106; ++y) put(x, y, 8, {item(ids::cave_floor)});
+    put(ladder.x, ladder.y, ladder.z, {item(ids::cave_floor), item(ids::ladder)});
+    for (int z : {9, 10})
+        for (int x = 98; x <= 110; ++x)
+            for (int y = 96; y <= 104; ++y) put(x, y, z, {item(ids::rock_floor)});
+
+    // 4. Creatures: the NPC in the house, a rat in the meadow, a bat in the cave, and the player.
+    place_creature({96, 99, 7}, creature(npc_id, npc_name, ids::outfit_citizen, 2));
+    place_creature({108, 104, 7}, creature(0x40000002, "Rat", ids::outfit_rat, 3));
+    place_creature({108, 97, 8}, creature(0x40000003, "Bat", ids::outfit_bat, 1));
+    WireCreature player = creature(m_player_id, m_player_name, ids::outfit_knight, m_facing);
+    player.light_level = 4;
+    player.light_colour = 215;
+    place_creature(m_player, player);
+}
+
+void SmallWorld::put(int x, int y, int z, WireSquare things) { m_squares[{x, y, z}] = std::move(things); }
+
+WireSquare* SmallWorld::square(WirePosition p) {
+    const auto it = m_squares.find({p.x, p.y, p.z});
+    return it == m_squares.end() ? nullptr : &it->second;
+}
+
+SquareSource SmallWorld::source() const {
+    return [this](std::int32_t x, std::int32_t y, int z) -> const WireSquare* {
+        const auto it = m_squares.find({x, y, z});
+        return it == m_squares.end() ? nullptr : &it->second;
+    };
+}
+
+bool SmallWorld::walkable(WirePosition p) const {
+    const auto it = m_squares.find({p.x, p.y, p.z});
+    if (it == m_squares.end() || it->second.empty()) return false;
+    return std::ranges::none_of(it->second, [](const WireThing& t) {
+        const auto* i = std::get_if<WireItem>(&t);
+        return i == nullptr ? !std::holds_alternative<WireTurn>(t) : blocks(i->id);
+    });
+}
+
+std::uint8_t SmallWorld::stack_index_of(WirePosition p, std::uint32_t id) const {
+    const auto& things = m_squares.at({p.x, p.y, p.z});
+    for (std::size_t i = 0; i < things.size(); ++i) {
+        const auto* c = std::get_if<WireCreature>(&things[i]);
+        if (c != nullptr && c->id == id) return static_cast<std::uint8_t>(i);
+    }
+    return 0;
+}
+
+std::pair<WireCreature, std::uint8_t> SmallWorld::take_creature(WirePosition p, std::uint32_t id) {
+    const std::uint8_t index = stack_index_of(p, id);
+    WireSquare& things = *square(p);
+    WireCreature c = std::get<WireCreature>(things[index]);
+    things.erase(things.begin() + index);
+    return {std::move(c), index};
+}
+
+std::uint8_t SmallWorld::place_creature(WirePosition p, WireCreature c) {
+    WireSquare& things = m_squares[{p.x, p.y, p.z}];
+    const auto index = std::ranges::count_if(things, [](const WireThing& t) { return stack_class(t) < 2; });
+    things.insert(things.begin() + index, std::move(c));
+    return static_cast<std::uint8_t>(index);
+}
+
+std::vector<Bytes> SmallWorld::enter() {
+    base::ByteWriter stats;
+    stats.u8(0xA0);
+    for (std::uint16_t v : {std::uint16_t(185), std::uint16_t(185), std::uint16_t(470)}) stats.u16(v);  // hp, max, cap
+    stats.u32(4200);  // experience
+    stats.u16(8);     // level
+    stats.u8(40);
+    stats.u16(35);  // mana, max mana
+    stats.u16(35);
+    stats.u8(3);  // magic level and percent, soul
+    stats.u8(10);
+    stats.u8(100);
+    stats.u16(0);
+    return {full_map_message(source(), m_player), stats.take(), Bytes{0x82, 250, 215}};
+}
+
+std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
+    if (message.empty()) return {};
+    const std::uint8_t opcode = message[0];
+    if (opcode >= 0x65 && opcode <= 0x68) return walk(opcode - 0x65);
+    if (opcode >= 0x6A && opcode <= 0x6D) return walk(opcode - 0x6A + 4);
+    if (opcode >= 0x6F && opcode <= 0x72) return turn(opcode - 0x6F);
+    if (opcode == 0x96) return talk(message);
+    if (opcode == 0x82) return use_item(message);
+    if (opcode == 0x87 && message.size() >= 2) {
+        const std::uint8_t id = message[1];
+        if (std::erase(m_open_containers, id) == 0) return {};
+        return {Bytes{0x6F, id}};
+    }
+    return {};
+}
+
+std::vector<Bytes> SmallWorld::walk(std::uint8_t direction) {
+    const Delta step = steps[direction];
+    const WirePosition from = m_player;
+    const WirePosition to = moved(from, step);
+    if (!walkable(to)) {
+        return {concat({Bytes{0xB5, m_facing}, Bytes(text_message(0x14, "Sorry, not possible."))})};
+    }
+    // 1. The move, then the rows before the columns that come into view: a diagonal step's corner
+    //    square comes with the column, which the client reads from the new centre.
+    auto [player, stack] = take_creature(from, m_player_id);
+    if (step.dx != 0) m_facing = step.dx > 0 ? 1 : 3;
+    if (step.dy != 0 && step.dx == 0) m_facing = step.dy > 0 ? 2 : 0;
+    player.direction = m_facing;
+    place_creature(to, std::move(player));
+    m_player = to;
+    std::vector<Bytes> out{move_creature_message(from, stack, to)};
+    if (step.dy < 0) out.push_back(scroll_message(0x65, source(), to, from));
+    if (step.dy > 0) out.push_back(scroll_message(0x67, source(), to, from));
+    if (step.dx > 0) out.push_back(scroll_message(0x66, source(), to, from));
+    if (step.dx < 0) out.push_back(scroll_message(0x68, source(), to, from));
+
+    // 2. Stairs take the player down to the square below; from floor 7 the client is told by taking
+    //    the player off the map, describing floors 8 to 10 and putting the player back one floor down.
+    const auto on = [&](std::uint16_t id) {
+        const WireSquare& things = m_squares.at({to.x, to.y, to.z});
+        return std::ranges::any_of(things, [&](const WireThing& t) {
+            const auto* i = std::get_if<WireItem>(&t);
+            return i != nullptr && i->id == id;
+        });
+    };
+    if (to.z == 7 && on(ids::stairs_down)) {
+        auto [me, index] = take_creature(to, m_player_id);
+        out.push_back(remove_thing_message(to, index));
+        out.push_back(floor_down_message(source(), to, to));
+        const WirePosition below{to.x, to.y, 8};
+        me.known = true;
+        const std::uint8_t at = place_creature(below, me);
+        out.push_back(add_thing_message(below, at, me));
+        m_player = below;
+    } else if (to.z == 8 && on(ids::ladder)) {
+        // The ladder leads up to the square south of it.
+        auto [me, index] = take_creature(to, m_player_id);
+        const WirePosition above{to.x, static_cast<std::uint16_t>(to.y + 1), 7};
+        m_facing = 2;
+        me.direction = m_facing;
+        place_creature(above, me);
+        out.push_back(move_creature_message(to, index, above));
+        out.push_back(floor_up_message(source(), above, to));
+        m_player = above;
+    }
+    return {concat(out)};
+}
+
+std::vector<Bytes> SmallWorld::turn(std::uint8_t direction) {
+    m_facing = direction;
+    const std::uint8_t index = stack_index_of(m_player, m_player_id);
+    std::get<WireCreature>((*square(m_player))[index]).direction = direction;
+    return {transform_thing_message(m_player, index, WireTurn{m_player_id, direction})};
+}
+
+Bytes SmallWorld::speech(const std::string& speaker, WirePosition at, const std::string& text) const {
+    base::ByteWriter out;
+    out.u8(0xAA);
+    out.u32(0);
+    write_text(out, speaker);
+    out.u16(1);
+    out.u8(1);  // said
+    write_position(out, at);
+    write_text(out, text);
+    return out.take();
+}
+
+std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
+    // 0x96, the speak type, then the text; only plain speech is answered.
+    if (message.size() < 4 || message[1] != 1) return {};
+    const std::size_t length = std::size_t{message[2]} | std::size_t{message[3]} << 8;
+    if (message.size() - 4 < length) return {};
+    const std::string text(message.begin() + 4, message.begin() + 4 + static_cast<std::ptrdiff_t>(length));
+    std::vector<Bytes> out{speech(m_player_name, m_player, text)};
+    std::string lower = text;
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const WirePosition npc{96, 99, 7};
+    const bool near = m_player.z == npc.z && std::abs(m_player.x - npc.x) <= 4 && std::abs(m_player.y - npc.y) <= 4;
+    if (near && (lower == "hi" || lower == "hello")) out.push_back(speech(npc_name, npc, "Hello, " + m_player_name + "! Mind the stairs."));
+    return {concat(out)};
+}
+
+std::vector<Bytes> SmallWorld::use_item(const Bytes& message) {
+    // 0x82, position, u16 item id, u8 stack index, u8 container index.
+    if (message.size() < 10) return {};
+    const WirePosition at{static_cast<std::uint16_t>(message[1] | message[2] << 8),
+                          static_cast<std::uint16_t>(message[3] | message[4] << 8), message[5]};
+    const std::uint16_t id = static_cast<std::uint16_t>(message[6] | message[7] << 8);
+    const std::uint8_t container = message[9];
+    if (at.x != chest.x || at.y != chest.y || at.z != chest.z || id != ids::wooden_chest) return {};
+    const bool adjacent = m_player.z == at.z && std::abs(m_player.x - at.x) <= 1 && std::abs(m_player.y - at.y) <= 1;
+    if (!adjacent) return {text_message(0x14, "You are too far away.")};
+    base::ByteWriter out;
+    out.u8(0x6E);
+    out.u8(container);
+    write_thing(out, item(ids::wooden_chest));
+    write_text(out, "wooden chest");
+    out.u16(8);  // capacity
+    out.u8(0);   // no parent
+    const std::vector<WireThing> items{WireItem{ids::gold_coin, 37}, item(ids::short_sword), WireItem{ids::apple, 3},
+                                       WireItem{ids::vial, 1}};
+    out.u8(static_cast<std::uint8_t>(items.size()));
+    for (const WireThing& t : items) write_thing(out, t);
+    out.u16(0);  // first index
+    out.u32(static_cast<std::uint32_t>(items.size()));
+    if (std::ranges::find(m_open_containers, container) == m_open_containers.end()) m_open_containers.push_back(container);
+    return {out.take()};
+}
+
+std::vector<Bytes> SmallWorld::tick() {
+    // An effect at the house door, an animated text over the rat, a missile across the meadow.
+    const std::uint32_t n = m_ticks++;
+    base::ByteWriter out;
+    switch (n % 3) {
+        case 0:
+            out.u8(0x83);
+            write_position(out, {95, 102, 7});
+            out.u8(static_cast<std::uint8_t>(ids::effect_first + n / 3 % ids::effect_count));
+            break;
+        case 1:
+            out.u8(0x84);
+            write_position(out, {108, 104, 7});
+            out.u8(180);
+            write_text(out, "squeak");
+            break;
+        default:
+            out.u8(0x85);
+            write_position(out, {102, 106, 7});
+            write_position(out, {109, 103, 7});
+            out.u8(static_cast<std::uint8_t>(ids::missile_first + n / 3 % ids::missile_count));
+            break;
+    }
+    return {out.take()};
+}
+
+}  // namespace kemu::testserver

@@ -1,0 +1,64 @@
+#pragma once
+// The small world our test server plays: a few floors of grass, a stone house with a door, a chest and
+// an upper floor, stairs down into a cave with a ladder back up, an NPC who answers "hi", a rat, a bat,
+// light, and the player. It answers walking (a move and the rows and columns that scroll into view, or
+// a refusal), turning, floor changes, opening and closing the chest and talk, and now and then sends an
+// effect, an animated text or a missile. Built from the generated assets' item ids.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "testserver/map_wire.hpp"
+#include "testserver/script.hpp"
+
+namespace kemu::testserver {
+
+class SmallWorld final : public LiveWorld {
+public:
+    SmallWorld(std::uint32_t player_id, std::string player_name);
+
+    std::vector<Bytes> enter() override;
+    std::vector<Bytes> answer(const Bytes& message) override;
+    std::vector<Bytes> tick() override;
+
+    // Where things stand, for tests that walk the world.
+    static constexpr mapwire::WirePosition start{96, 103, 7};  // south of the house door
+    static constexpr mapwire::WirePosition chest{94, 98, 7};
+    static constexpr mapwire::WirePosition stairs{104, 100, 7};
+    static constexpr mapwire::WirePosition ladder{106, 100, 8};
+    static constexpr std::uint32_t npc_id = 0x40000001;
+    static constexpr const char* npc_name = "Marla";
+    mapwire::WirePosition player_position() const { return m_player; }
+
+private:
+    using Key = std::tuple<int, int, int>;
+    mapwire::SquareSource source() const;
+    mapwire::WireSquare* square(mapwire::WirePosition p);
+    void put(int x, int y, int z, mapwire::WireSquare things);
+    bool walkable(mapwire::WirePosition p) const;
+    // Takes the creature off its square; returns it and the stack index it had.
+    std::pair<mapwire::WireCreature, std::uint8_t> take_creature(mapwire::WirePosition p, std::uint32_t id);
+    // Puts it above grounds and bottom items, as the client orders a stack; returns its stack index.
+    std::uint8_t place_creature(mapwire::WirePosition p, mapwire::WireCreature creature);
+    std::uint8_t stack_index_of(mapwire::WirePosition p, std::uint32_t id) const;
+
+    std::vector<Bytes> walk(std::uint8_t direction);
+    std::vector<Bytes> turn(std::uint8_t direction);
+    std::vector<Bytes> talk(const Bytes& message);
+    std::vector<Bytes> use_item(const Bytes& message);
+    Bytes speech(const std::string& speaker, mapwire::WirePosition at, const std::string& text) const;
+
+    std::map<Key, mapwire::WireSquare> m_squares;
+    std::uint32_t m_player_id;
+    std::string m_player_name;
+    mapwire::WirePosition m_player = start;
+    std::uint8_t m_facing = 2;
+    std::vector<std::uint8_t> m_open_containers;
+    std::uint32_t m_ticks = 0;
+};
+
+}  // namespace kemu::testserver
