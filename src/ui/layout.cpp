@@ -18,7 +18,23 @@ float clamp(float v, std::optional<float> min, std::optional<float> max) {
 float Layout::clamp_w(float v) const { return clamp(v, min_w, max_w); }
 float Layout::clamp_h(float v) const { return clamp(v, min_h, max_h); }
 
+namespace {
+// floor(v) for edges well inside the 32-bit range, without a library call: every painted rectangle passes here.
+bool fast_floor(float v, float& out) {
+    if (!(v > -2.0e9f && v < 2.0e9f)) return false;  // also refuses NaN
+    const auto i = static_cast<std::int32_t>(v);
+    out = static_cast<float>(i - (v < static_cast<float>(i) ? 1 : 0));
+    return true;
+}
+}  // namespace
+
 Rect physical(const Rect& r, float s) {
+    float left, top, right, bottom;
+    if (fast_floor(r.x * s + 0.001f, left) && fast_floor(r.y * s + 0.001f, top) &&
+        fast_floor((r.x + r.w) * s + 0.001f, right) && fast_floor((r.y + r.h) * s + 0.001f, bottom)) {
+        return {left, top, right - left, bottom - top};
+    }
+    // Far out or not a number: the saturating rule.
     const scale::PixelRect p = scale::Scale{s}.snap(r);
     return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.w), static_cast<float>(p.h)};
 }
@@ -51,7 +67,8 @@ bool fills(const Size& s) { return s.tag == Size::Tag::Fill || s.tag == Size::Ta
 
 std::pair<float, float> Ui::measure(NodeId id) {
     // 1. Children first; 2. their content size by direction (only flow children count).
-    const std::vector<NodeId> children = node(id).children;
+    // Measuring cannot change the tree, so the child list is read in place.
+    const std::vector<NodeId>& children = node(id).children;
     const layout::Layout& l = node(id).layout;
     float cw = 0, ch = 0;
     std::size_t n = 0;
@@ -93,12 +110,11 @@ void Ui::arrange(NodeId id, const Rect& r) {
     const Rect content{r.x + l.pad[0] + e[0], r.y + l.pad[1] + e[1],
                        std::fmax(0.0f, r.w - (l.pad[0] + e[0]) - (l.pad[2] + e[2])),
                        std::fmax(0.0f, r.h - (l.pad[1] + e[1]) - (l.pad[3] + e[3]))};
-    const std::vector<NodeId> children = self.children;
-    std::vector<NodeId> flow;
-    std::vector<NodeId> anchored;
-    for (NodeId c : children) (node(c).layout.anchored() ? anchored : flow).push_back(c);
-    std::vector<std::pair<NodeId, Rect>> placed;
-    placed.reserve(children.size());
+    // This node's placements live at the end of the shared scratch list, from `begin` on; arranging can only
+    // change rectangles, so the child list is read in place.
+    const std::vector<NodeId>& children = self.children;
+    const std::size_t begin = m_placed.size();
+    // 1. Flow children by direction.
     if (l.direction == Direction::Stack) {
         const auto size = [](const Size& s, float measured, float avail) {
             switch (s.tag) {
@@ -109,58 +125,68 @@ void Ui::arrange(NodeId id, const Rect& r) {
             }
             return measured;
         };
-        for (NodeId c : flow) {
+        for (NodeId c : children) {
             const Node& cn = node(c);
-            placed.emplace_back(c, Rect{content.x, content.y, size(cn.layout.width, cn.size.first, content.w),
-                                        size(cn.layout.height, cn.size.second, content.h)});
+            if (cn.layout.anchored()) continue;
+            m_placed.emplace_back(c, Rect{content.x, content.y, size(cn.layout.width, cn.size.first, content.w),
+                                          size(cn.layout.height, cn.size.second, content.h)});
         }
     } else {
-        arrange_flex(node(id), content, flow, placed);
+        arrange_flex(self, content);
     }
+    // 2. Anchored children, each once, in child order.
     std::vector<NodeId> visiting;
-    for (NodeId c : anchored) resolve_anchor(c, r, children, placed, visiting);
-    // Children are arranged after all siblings are placed; `placed` is read by index as it is not changed below.
-    for (std::size_t i = 0; i < placed.size(); ++i) arrange(placed[i].first, placed[i].second);
+    for (NodeId c : children) {
+        if (node(c).layout.anchored()) resolve_anchor(c, r, children, begin, visiting);
+    }
+    // 3. Then their own children; each recursion leaves the list as it found it.
+    const std::size_t end = m_placed.size();
+    for (std::size_t i = begin; i < end; ++i) {
+        const auto [child, rect] = m_placed[i];
+        arrange(child, rect);
+    }
+    m_placed.resize(begin);
 }
 
-void Ui::arrange_flex(const Node& n, const Rect& content, const std::vector<NodeId>& flow,
-                      std::vector<std::pair<NodeId, Rect>>& placed) {
+void Ui::arrange_flex(const Node& n, const Rect& content) {
     const layout::Layout& l = n.layout;
     const Axis axis{l.direction == Direction::Row};
     const float avail = axis.row ? content.w : content.h;
     const float cross_avail = axis.row ? content.h : content.w;
-    const std::size_t count = flow.size();
-    // 1. Main sizes of fixed, automatic and fractional children.
-    std::vector<float> main(count, 0);
+    const std::size_t begin = m_placed.size();
+    // 1. Main sizes of fixed, automatic and fractional children (kept in the rectangle's x until placed).
     float sum = 0, weights = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Node& c = node(flow[i]);
-        const Size& s = axis.main(c.layout);
+    for (NodeId c : n.children) {
+        const Node& cn = node(c);
+        if (cn.layout.anchored()) continue;
+        const Size& s = axis.main(cn.layout);
+        float main = 0;
         if (s.tag == Size::Tag::Fraction) {
-            main[i] = layout::clamp(s.value * avail, axis.main_min(c.layout), axis.main_max(c.layout));
+            main = layout::clamp(s.value * avail, axis.main_min(cn.layout), axis.main_max(cn.layout));
         } else if (s.tag == Size::Tag::Fill) {
             weights += s.value;
         } else {
-            main[i] = axis.main(c.size);
+            main = axis.main(cn.size);
         }
-        sum += main[i];
+        sum += main;
+        m_placed.emplace_back(c, Rect{main, 0, 0, 0});
     }
+    const std::size_t count = m_placed.size() - begin;
     const float gaps = count > 0 ? static_cast<float>(count - 1) * l.gap : 0;
     // 2. Free space to the fill children by weight, or else by justify.
     float start = 0, spacing = 0;
     if (weights > 0) {
         const float free = std::fmax(0.0f, avail - (sum + gaps));
-        for (std::size_t i = 0; i < count; ++i) {
-            const Node& c = node(flow[i]);
-            const Size& s = axis.main(c.layout);
+        for (std::size_t i = begin; i < m_placed.size(); ++i) {
+            const Node& cn = node(m_placed[i].first);
+            const Size& s = axis.main(cn.layout);
             if (s.tag == Size::Tag::Fill) {
-                main[i] = layout::clamp(s.value * free / weights, axis.main_min(c.layout), axis.main_max(c.layout));
+                m_placed[i].second.x =
+                    layout::clamp(s.value * free / weights, axis.main_min(cn.layout), axis.main_max(cn.layout));
             }
         }
     } else {
-        float total = 0;
-        for (float m : main) total += m;
-        const float left = std::fmax(0.0f, avail - (gaps + total));
+        const float left = std::fmax(0.0f, avail - (gaps + sum));
         switch (l.justify) {
             case Justify::Start: break;
             case Justify::Center: start = left * 0.5f; break;
@@ -172,30 +198,30 @@ void Ui::arrange_flex(const Node& n, const Rect& content, const std::vector<Node
     }
     // 3. Cross sizes and offsets, then the walk along the main axis.
     float pos = start;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Node& c = node(flow[i]);
-        const Size& s = axis.cross(c.layout);
+    for (std::size_t i = begin; i < m_placed.size(); ++i) {
+        const Node& cn = node(m_placed[i].first);
+        const float main = m_placed[i].second.x;
+        const Size& s = axis.cross(cn.layout);
         float cross = 0;
         switch (s.tag) {
             case Size::Tag::Fixed: cross = s.value; break;
             case Size::Tag::Fill: cross = cross_avail; break;
             case Size::Tag::Fraction: cross = s.value * cross_avail; break;
-            case Size::Tag::Auto: cross = l.align == Align::Stretch ? cross_avail : axis.cross(c.size); break;
+            case Size::Tag::Auto: cross = l.align == Align::Stretch ? cross_avail : axis.cross(cn.size); break;
         }
         float offset = 0;
         if (l.align == Align::Center) offset = (cross_avail - cross) * 0.5f;
         else if (l.align == Align::End) offset = cross_avail - cross;
-        const Rect r = axis.row ? Rect{content.x + pos, content.y + offset, main[i], cross}
-                                : Rect{content.x + offset, content.y + pos, cross, main[i]};
-        placed.emplace_back(flow[i], r);
-        pos += main[i] + l.gap + spacing;
+        m_placed[i].second = axis.row ? Rect{content.x + pos, content.y + offset, main, cross}
+                                      : Rect{content.x + offset, content.y + pos, cross, main};
+        pos += main + l.gap + spacing;
     }
 }
 
-Rect Ui::resolve_anchor(NodeId id, const Rect& base, const std::vector<NodeId>& siblings,
-                        std::vector<std::pair<NodeId, Rect>>& placed, std::vector<NodeId>& visiting) {
-    for (const auto& [p, r] : placed) {
-        if (p == id) return r;
+Rect Ui::resolve_anchor(NodeId id, const Rect& base, const std::vector<NodeId>& siblings, std::size_t placed_from,
+                        std::vector<NodeId>& visiting) {
+    for (std::size_t i = placed_from; i < m_placed.size(); ++i) {
+        if (m_placed[i].first == id) return m_placed[i].second;
     }
     if (std::find(visiting.begin(), visiting.end(), id) != visiting.end()) return {base.x, base.y, 0, 0};
     visiting.push_back(id);
@@ -209,7 +235,7 @@ Rect Ui::resolve_anchor(NodeId id, const Rect& base, const std::vector<NodeId>& 
             for (NodeId s : siblings) {
                 const Node& sn = node(s);
                 if (sn.key && sn.key->text() == *a->target) {
-                    t = resolve_anchor(s, base, siblings, placed, visiting);
+                    t = resolve_anchor(s, base, siblings, placed_from, visiting);
                     break;
                 }
             }
@@ -248,7 +274,7 @@ Rect Ui::resolve_anchor(NodeId id, const Rect& base, const std::vector<NodeId>& 
     const float y = place(top, bottom, cy, base.y, h);
     const Rect result{x, y, l.clamp_w(w), l.clamp_h(h)};
     visiting.pop_back();
-    placed.emplace_back(id, result);
+    m_placed.emplace_back(id, result);
     return result;
 }
 

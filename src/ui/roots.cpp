@@ -271,8 +271,8 @@ void Ui::paint_node(NodeId id, paint::PaintCx& cx) {
     if (auto ink = n->widget->ink(theme)) cx.ink = ink;
     const bool clip = n->clip;
     if (clip) cx.canvas.push_clip(layout::physical(r, scale));
-    const std::vector<NodeId> children = n->children;
-    for (NodeId c : children) paint_node(c, cx);
+    // Painting cannot change the tree (widgets only see the paint context), so the list is read in place.
+    for (NodeId c : n->children) paint_node(c, cx);
     if (clip) cx.canvas.pop_clip();
     cx.ink = saved_ink;
     cx.interaction = own;

@@ -74,22 +74,6 @@ void Ui::unmount(NodeId id) {
     for (NodeId child : node.children) unmount(child);
 }
 
-bool Ui::is_live(NodeId id) const { return find_node(id) != nullptr; }
-
-Node* Ui::find_node(NodeId id) {
-    if (id.index >= m_nodes.size()) return nullptr;
-    auto& slot = m_nodes[id.index].node;
-    return slot && slot->generation == id.generation ? &*slot : nullptr;
-}
-
-const Node* Ui::find_node(NodeId id) const { return const_cast<Ui*>(this)->find_node(id); }
-
-const Node& Ui::node(NodeId id) const {
-    const Node* n = find_node(id);
-    if (!n) fail("a live node");
-    return *n;
-}
-
 Node& Ui::node_mut(NodeId id) {
     Node* n = find_node(id);
     if (!n) fail("a live node");

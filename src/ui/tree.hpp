@@ -239,9 +239,13 @@ public:
     NodeId mount(Element element, std::optional<NodeId> parent, const WidgetPath& base);
     // Removes a node and its subtree; a stale id does nothing. The parent's child list is the caller's.
     void unmount(NodeId id);
-    bool is_live(NodeId id) const;
+    bool is_live(NodeId id) const { return find_node(id) != nullptr; }
     // The live node; a stale id is a fault ("a live node").
-    const Node& node(NodeId id) const;
+    const Node& node(NodeId id) const {
+        const Node* n = find_node(id);
+        if (!n) fail("a live node");
+        return *n;
+    }
     Node& node_mut(NodeId id);
     // The keyed node mounted under that path.
     std::optional<NodeId> find(std::string_view path) const;
@@ -328,16 +332,22 @@ private:
         std::optional<Node> node;
     };
     layout::MeasureCx measure_cx() const { return {&metrics, &theme}; }
-    Node* find_node(NodeId id);
-    const Node* find_node(NodeId id) const;
+    // The node of a live id, else none: the generation must match, so a stale id finds nothing.
+    const Node* find_node(NodeId id) const {
+        if (id.index >= m_nodes.size()) return nullptr;
+        const auto& slot = m_nodes[id.index].node;
+        return slot && slot->generation == id.generation ? &*slot : nullptr;
+    }
+    Node* find_node(NodeId id) { return const_cast<Node*>(std::as_const(*this).find_node(id)); }
     NodeId top_of(NodeId id) const;
     std::optional<std::size_t> root_index_of_node(NodeId root_node) const;
     std::optional<std::size_t> root_index(std::string_view key) const;
     void reconcile(NodeId id, std::vector<Child> next);
-    Rect resolve_anchor(NodeId id, const Rect& base, const std::vector<NodeId>& siblings,
-                        std::vector<std::pair<NodeId, Rect>>& placed, std::vector<NodeId>& visiting);
-    void arrange_flex(const Node& n, const Rect& content, const std::vector<NodeId>& flow,
-                      std::vector<std::pair<NodeId, Rect>>& placed);
+    // The rectangle of an anchored node; siblings already decided are m_placed from `placed_from` on (the memo).
+    Rect resolve_anchor(NodeId id, const Rect& base, const std::vector<NodeId>& siblings, std::size_t placed_from,
+                        std::vector<NodeId>& visiting);
+    // Appends the flow children of a row or column with their rectangles to m_placed.
+    void arrange_flex(const Node& n, const Rect& content);
     paint::PaintCx paint_cx(paint::Canvas& canvas, paint::SpritePainter& sprites) const;
     void paint_entry(const RootEntry& entry, paint::PaintCx& cx);
     void paint_node(NodeId id, paint::PaintCx& cx);
@@ -359,7 +369,9 @@ private:
     std::uint32_t m_unkeyed = 0;
     std::vector<RootEntry> m_roots;
     std::map<std::string, std::pair<float, float>, std::less<>> m_positions;
-    mutable bool m_crowded = false;  // more stacked roots than bands, already logged
+    mutable bool m_crowded = false;
+    // Rectangles decided during arrange, shared by every level of the recursion as a stack.
+    std::vector<std::pair<NodeId, Rect>> m_placed;  // more stacked roots than bands, already logged
 };
 
 }  // namespace kemu::ui::tree
