@@ -30,7 +30,7 @@ NodePaths name_node(const WidgetPath& base, const std::optional<Segment>& key, s
         WidgetPath path = base.empty() ? WidgetPath(std::string(key->text())) : base.child(*key);
         return {path, path};
     }
-    const std::uint32_t n = unkeyed_counter++;
+    const std::uint32_t n = ++unkeyed_counter;  // the counter as it stands after this node
     return {WidgetPath(fmt::format("{}#{}", base.text(), n)), base};
 }
 

@@ -67,8 +67,8 @@ struct NodePaths {
     WidgetPath children_base;
 };
 
-// A keyed node: "{base}/{key}", or the key alone under an empty base. An unkeyed node: "{base}#{n}" with n
-// taken from `unkeyed_counter`, which only grows so such a path is never reused within a run.
+// A keyed node: "{base}/{key}", or the key alone under an empty base. An unkeyed node: "{base}#{n}" where n is
+// `unkeyed_counter` after it is increased, so it only grows and such a path is never reused within a run.
 NodePaths name_node(const WidgetPath& base, const std::optional<Segment>& key, std::uint32_t& unkeyed_counter);
 
 }  // namespace kemu::ui::id

@@ -52,9 +52,9 @@ TEST(WidgetPath, UnkeyedNodesStayOutOfTheirDescendantsPaths) {
         std::vector<std::string> paths;
     };
     const std::vector<Case> cases = {
-        {{std::nullopt, Segment::key("name")}, {"store", "store#0", "store/name"}},
+        {{std::nullopt, Segment::key("name")}, {"store", "store#1", "store/name"}},
         {{Segment::name("list"), std::nullopt, std::nullopt, Segment::key(3)},
-         {"store", "store/list", "store/list#0", "store/list#1", "store/list/3"}},
+         {"store", "store/list", "store/list#1", "store/list#2", "store/list/3"}},
         {{Segment::key("row"), Segment::name("label")}, {"store", "store/row", "store/row/label"}},
     };
     for (const Case& c : cases) {
@@ -63,10 +63,10 @@ TEST(WidgetPath, UnkeyedNodesStayOutOfTheirDescendantsPaths) {
     }
 
     // The counter only grows, so an unkeyed path is never handed out twice in a run.
-    std::uint32_t counter = 7;
+    std::uint32_t counter = 6;
     EXPECT_EQ(name_node(WidgetPath("a"), std::nullopt, counter).path.text(), "a#7");
     EXPECT_EQ(name_node(WidgetPath("a"), std::nullopt, counter).path.text(), "a#8");
-    EXPECT_EQ(counter, 9u);
+    EXPECT_EQ(counter, 8u);
     // Under an empty base a key stands alone.
     EXPECT_EQ(name_node(WidgetPath(), Segment::key("top"), counter).path.text(), "top");
 }

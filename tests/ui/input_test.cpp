@@ -1,0 +1,315 @@
+// Scripted input through Ui::input: clicks, focus and Tab, Escape and Enter, popups, the wheel, hover.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "ui/support/tree_fixture.hpp"
+
+namespace kemu::ui::testing {
+namespace {
+
+using platform::Key;
+using platform::MouseButton;
+namespace ev = platform::input;
+
+const MouseButton LEFT{MouseButton::Kind::Left, 0};
+const MouseButton RIGHT{MouseButton::Kind::Right, 0};
+
+layout::Layout at(float x, float y, float w, float h) {
+    layout::Layout l;
+    l.left = layout::Anchor{std::nullopt, x, layout::Edge::Left};
+    l.top = layout::Anchor{std::nullopt, y, layout::Edge::Top};
+    l.width = layout::Size::fixed(w);
+    l.height = layout::Size::fixed(h);
+    return l;
+}
+
+// A 200 x 100 window placed at (0, 0) with buttons the test adds; events are routed through every band.
+struct InputTest : ::testing::Test {
+    std::unique_ptr<Ui> ui = make_ui();
+    Log log;
+    int t = 0;
+
+    Element button(const char* key, float x, float y, std::function<void(Probe&)> more = {}) {
+        return probe(key, at(x, y, 20, 10), [&, more](Probe& p) {
+                   p.hit_kind = input::Solid;
+                   p.log = &log;
+                   if (more) more(p);
+               })
+            .keyed(key);
+    }
+    RootSpec window(const char* name, std::vector<Element> children, float x = 0) {
+        layout::Layout l;
+        l.width = layout::Size::fixed(200);
+        l.height = layout::Size::fixed(100);
+        Element w = probe(name, l);
+        for (auto& c : children) w.common.children.push_back(std::move(c));
+        RootSpec spec = root_spec(std::move(w), name, RootKind::window());
+        spec.placement = layout::RootPlacement::at({x, 0, 200, 100});
+        return spec;
+    }
+    void frame() { ui->frame(NoApp{}, at_ms(t)); }
+    input::Outcome send(const platform::InputEvent& e) {
+        t += 10;
+        return ui->input(e, NoApp{}, input::BandRange::all(), at_ms(t));
+    }
+    input::Outcome move(float x, float y) { return send(ev::MouseMoved{x, y}); }
+    input::Outcome press(MouseButton b = LEFT) { return send(ev::MouseButton{b, true, {}}); }
+    input::Outcome release(MouseButton b = LEFT) { return send(ev::MouseButton{b, false, {}}); }
+    input::Outcome key(Key k, bool shift = false, bool ctrl = false) {
+        return send(ev::Key{k, {ctrl, shift, false}, true});
+    }
+    std::optional<std::string> focus_path() {
+        if (!ui->input_state.focus || !ui->is_live(*ui->input_state.focus)) return std::nullopt;
+        return ui->node(*ui->input_state.focus).path.text();
+    }
+};
+
+TEST_F(InputTest, AClickNeedsPressAndReleaseWithOneButtonOverTheSameSolidNode) {
+    ui->open(window("w", [&] {
+        std::vector<Element> v;
+        v.push_back(button("ok", 10, 10));
+        v.push_back(button("no", 50, 10));
+        return v;
+    }()));
+    frame();
+    move(15, 15);
+    auto down = press();
+    EXPECT_TRUE(down.consumed);
+    auto up = release();
+    EXPECT_EQ(strings_of(up.msgs), (std::vector<std::string>{"ok:click"}));
+    EXPECT_TRUE(up.consumed);
+
+    // Moved off before the release: consumed, no click.
+    press();
+    move(55, 15);
+    auto off = release();
+    EXPECT_TRUE(off.msgs.empty());
+    EXPECT_TRUE(off.consumed);
+
+    // Left down, right up: no click.
+    press();
+    auto other = release(RIGHT);
+    EXPECT_TRUE(other.msgs.empty());
+    release();  // a release without a press on a solid node is still consumed
+    // The press is held while the pointer moves off ("held" again), even past the drag threshold.
+    EXPECT_EQ(log, (std::vector<std::string>{"ok:press", "ok:held", "ok:click", "ok:press", "ok:held", "ok:held",
+                                              "no:press", "no:held"}));
+
+    // A right click raises nothing here but clicks, and never presses.
+    log.clear();
+    move(15, 15);
+    press(RIGHT);
+    EXPECT_EQ(strings_of(release(RIGHT).msgs), (std::vector<std::string>{"ok:click-other"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"ok:click-other"}));
+
+    // Over nothing: not consumed.
+    move(500, 500);
+    EXPECT_FALSE(press().consumed);
+    EXPECT_FALSE(release().consumed);
+}
+
+TEST_F(InputTest, APressRaisesItsWindowAndADeadNodeEndsConsumedWithoutAMessage) {
+    ui->open(window("a", [&] {
+        std::vector<Element> v;
+        v.push_back(button("x", 10, 10));
+        return v;
+    }()));
+    ui->open(window("b", {}, 300));
+    frame();
+    move(15, 15);
+    press();
+    EXPECT_EQ(ui->roots().back().key, "a");
+    ui->open(window("a", {}));  // the pressed button is gone
+    frame();
+    auto up = release();
+    EXPECT_TRUE(up.msgs.empty());
+    EXPECT_TRUE(up.consumed);
+}
+
+TEST_F(InputTest, TabCyclesFocusAndWrapsBothWays) {
+    ui->open(window("w", [&] {
+        std::vector<Element> v;
+        for (const char* k : {"a", "b", "c"}) v.push_back(button(k, 10, 10, [](Probe& p) { p.can_focus = true; }));
+        return v;
+    }()));
+    frame();
+    struct Step {
+        bool shift;
+        const char* expected;
+    };
+    const std::vector<Step> steps = {{false, "w/a"}, {false, "w/b"}, {false, "w/c"}, {false, "w/a"},
+                                     {true, "w/c"},  {true, "w/b"},  {true, "w/a"},  {true, "w/c"}};
+    for (const Step& s : steps) {
+        EXPECT_TRUE(key(Key::Tab, s.shift).consumed);
+        EXPECT_EQ(focus_path(), s.expected);
+    }
+    // Keys go to the focused widget; a release never does.
+    key(Key::A);
+    send(ev::Key{Key::B, {}, false});
+    send(ev::Text{U'x'});
+    EXPECT_EQ(strings_of(key(Key::Enter).msgs), (std::vector<std::string>{"c:submit"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"c:key-A", "c:char", "c:submit"}));
+
+    // A root without focusable nodes: Tab is consumed and changes nothing.
+    auto plain = make_ui();
+    plain->open(window("p", {}));
+    plain->frame(NoApp{}, at_ms(0));
+    EXPECT_TRUE(plain->input(ev::Key{Key::Tab, {}, true}, NoApp{}, input::BandRange::all(), at_ms(1)).consumed);
+    EXPECT_FALSE(plain->input_state.focus);
+}
+
+TEST_F(InputTest, EscapeAnswersTheTopRootsCloseMessageOrNothingButIsConsumedEither) {
+    RootSpec with = window("with", {});
+    with.on_close = Msg(std::string("closed"));
+    ui->open(window("without", {}));
+    frame();
+    auto none = key(Key::Escape);
+    EXPECT_TRUE(none.consumed);
+    EXPECT_TRUE(none.msgs.empty());
+    ui->open(std::move(with));
+    frame();
+    EXPECT_EQ(strings_of(key(Key::Escape).msgs), (std::vector<std::string>{"closed"}));
+}
+
+TEST_F(InputTest, EnterClicksTheEnterTargetAndCtrlVPastesOnlyWithoutShift) {
+    RootSpec spec = window("dlg", [&] {
+        std::vector<Element> v;
+        v.push_back(button("ok", 10, 10));
+        v.push_back(button("field", 50, 10, [](Probe& p) {
+            p.can_focus = true;
+            p.copy_on_key = "copied";
+        }));
+        return v;
+    }());
+    spec.enter_target = "ok";
+    spec.modal = true;
+    ui->open(std::move(spec));
+    frame();
+    EXPECT_EQ(strings_of(key(Key::Enter).msgs), (std::vector<std::string>{"ok:click"}));
+    key(Key::Tab);
+    key(Key::Tab);
+    ASSERT_EQ(focus_path(), "dlg/field");
+    ui->input_state.paste = "clip";
+    EXPECT_EQ(strings_of(key(Key::V, false, true).msgs), (std::vector<std::string>{"field:paste-clip"}));
+    ui->input_state.paste = "clip";
+    auto shifted = key(Key::V, true, true);
+    EXPECT_EQ(shifted.copy, "copied");  // a Key event, and the widget's copy is handed over
+    EXPECT_EQ(log.back(), "field:key-V+ctrl+shift");
+    // Keys no widget takes are kept from the game while a modal root is open.
+    send(ev::Key{Key::A, {}, false});
+    EXPECT_TRUE(send(ev::Key{Key::F1, {}, false}).consumed);
+}
+
+TEST_F(InputTest, PopupsCloseOnOutsidePressesAndNotOnTheirOwnButton) {
+    int closed = 0;
+    ui->open(window("w", [&] {
+        std::vector<Element> v;
+        v.push_back(button("select", 10, 10, [&](Probe& p) {
+            p.click_msg = false;
+            p.popups_closed = &closed;
+            p.make_popup = [this] {
+                std::vector<Element> items;
+                items.push_back(button("pick", 0, 0));
+                items.push_back(button("inert", 0, 20, [](Probe& p) { p.click_msg = false; }));
+                layout::Layout l;
+                l.width = layout::Size::fixed(60);
+                l.height = layout::Size::fixed(40);
+                Element menu = probe("menu", l);
+                for (auto& i : items) menu.common.children.push_back(std::move(i));
+                RootSpec spec = root_spec(std::move(menu), "menu", RootKind::overlay());
+                spec.placement = layout::RootPlacement::at({100, 50, 60, 40});
+                return spec;
+            };
+        }));
+        return v;
+    }()));
+    frame();
+    const auto click_at = [&](float x, float y) {
+        move(x, y);
+        press();
+        auto o = release();
+        frame();
+        return o;
+    };
+    click_at(15, 15);
+    ASSERT_TRUE(ui->is_open("menu"));
+    // A click in the popup without a message keeps it; the select button toggles it shut.
+    click_at(105, 75);
+    EXPECT_TRUE(ui->is_open("menu"));
+    click_at(15, 15);
+    EXPECT_FALSE(ui->is_open("menu"));
+    EXPECT_EQ(closed, 1);
+    // Choosing an item closes it.
+    click_at(15, 15);
+    EXPECT_EQ(strings_of(click_at(105, 55).msgs), (std::vector<std::string>{"pick:click"}));
+    EXPECT_FALSE(ui->is_open("menu"));
+    // A press outside every node closes it too.
+    click_at(15, 15);
+    move(700, 500);
+    EXPECT_FALSE(press().consumed);
+    EXPECT_FALSE(ui->is_open("menu"));
+}
+
+TEST_F(InputTest, TheWheelGoesToTheNearestScrollableAncestorAndNotANumberIsDropped) {
+    layout::Layout l = at(0, 0, 200, 100);
+    Element list = probe("list", l, [&](Probe& p) {
+                       p.can_scroll = true;
+                       p.log = &log;
+                   }).keyed("list");
+    list.common.children.push_back(button("row", 10, 10));
+    std::vector<Element> v;
+    v.push_back(std::move(list));
+    ui->open(window("w", std::move(v)));
+    ui->open(window("plain", {}, 300));
+    frame();
+    move(15, 15);
+    EXPECT_EQ(strings_of(send(ev::MouseWheel{0, -1, {}}).msgs), (std::vector<std::string>{"list:wheel"}));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto dropped = send(ev::MouseWheel{0, nan, {}});
+    EXPECT_TRUE(dropped.consumed);
+    EXPECT_TRUE(dropped.msgs.empty());
+    EXPECT_EQ(log, (std::vector<std::string>{"list:wheel"}));
+    // Over a transparent window area: not consumed.
+    move(350, 50);
+    EXPECT_FALSE(send(ev::MouseWheel{0, -1, {}}).consumed);
+}
+
+TEST_F(InputTest, SmallPointerMovesKeepTheHoverTimerAndALargerOneRestartsIt) {
+    ui->open(window("w", [&] {
+        std::vector<Element> v;
+        v.push_back(button("b", 10, 10));
+        return v;
+    }()));
+    frame();
+    move(12, 12);
+    const auto since = ui->input_state.hover_since;
+    ASSERT_TRUE(since);
+    move(14, 14);
+    EXPECT_EQ(ui->input_state.hover_since, since);
+    move(14.5f, 16.5f);
+    EXPECT_NE(ui->input_state.hover_since, since);
+    move(150, 80);
+    EXPECT_FALSE(ui->input_state.hover_since);
+}
+
+TEST_F(InputTest, ABackdropBlocksThePointerBelowAModal) {
+    ui->open(window("w", [&] {
+        std::vector<Element> v;
+        v.push_back(button("b", 10, 10));
+        return v;
+    }()));
+    RootSpec m = root_spec(probe("m", at(0, 0, 10, 10)), "m", RootKind::modal());
+    m.placement = layout::RootPlacement::at({600, 500, 10, 10});
+    m.backdrop = Backdrop::viewport();
+    ui->open(std::move(m));
+    frame();
+    move(15, 15);
+    EXPECT_TRUE(press().consumed);
+    EXPECT_TRUE(release().msgs.empty());
+    EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
+}  // namespace kemu::ui::testing
