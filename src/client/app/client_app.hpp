@@ -18,6 +18,7 @@
 #include "client/app/frame_loop.hpp"
 #include "client/app/graphics_marker.hpp"
 #include "client/app/icon_sets.hpp"
+#include "client/app/render/world_scene.hpp"
 #include "client/minimap_saver.hpp"
 #include "client/persist/records.hpp"
 #include "client/net/net.hpp"
@@ -26,6 +27,8 @@
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
 #include "game/minimap.hpp"
+#include "game/world.hpp"
+#include "graphics/hud_layout.hpp"
 #include "platform/app_handler.hpp"
 
 namespace kemu::graphics {
@@ -83,6 +86,18 @@ public:
     std::optional<std::string> char_blob_load(std::string_view name);
     std::expected<void, std::error_code> char_blob_save(std::string_view name, std::string_view bytes);
 
+    // ---- World scene (app/render/world_scene.cpp, app/map_pick_app.cpp)
+    // The HUD's regions for a window of this size.
+    kemu::graphics::HudLayout hud(float width, float height) const;
+    // The map square under a window point (physical pixels), through the floors that are drawn.
+    std::optional<kemu::game::world::Position> tile_at_screen(float x, float y) const;
+    // The creature the last frame drew under the point, the player and creatures shown as nothing excepted.
+    std::optional<std::uint32_t> creature_drawn_at_screen(float x, float y) const;
+    // The creature a use-with at the point aims at: the first on the square, else one drawn there.
+    std::optional<std::uint32_t> use_with_creature_at_screen(float x, float y) const;
+    // The drawn tiles with lights or ground, for the light pass.
+    std::vector<app::render::light::LitTile> lit_tiles() const;
+
     // ---- State
     const kemu::base::Clock& clock;
     settings::Settings settings;
@@ -124,6 +139,8 @@ public:
     kemu::game::minimap::Minimap minimap;
     bool minimap_changed = false;
     std::optional<persist::fs::path> minimap_path;
+
+    app::render::WorldScene scene{clock.now()};
 };
 
 }  // namespace vandel
