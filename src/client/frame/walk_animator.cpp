@@ -100,7 +100,7 @@ void WalkAnimator::on_snapshot(const world::WorldMap& map, const kemu::game::Gam
         const std::uint16_t ground = motion::ground_speed_at(map, things, pos);
         const Nanos step = motion::step_duration(speed, ground);
         const Nanos stored = motion::is_diagonal(*direction) ? step * 3 : step;
-        spdlog::debug("walk motion id={} dir={} speed={} ground={} dur_ms={}", id, *direction, speed, ground,
+        spdlog::debug("walk: walk motion id={} dir={} speed={} ground={} dur_ms={}", id, *direction, speed, ground,
                       duration_cast<milliseconds>(stored).count());
 
         const auto m = motions.find(id);
