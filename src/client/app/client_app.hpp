@@ -22,6 +22,7 @@
 #include "client/app/graphics_marker.hpp"
 #include "client/app/icon_sets.hpp"
 #include "client/app/login.hpp"
+#include "client/app/render/world_scene.hpp"
 #include "client/app/services.hpp"
 #include "client/app/session.hpp"
 #include "client/app/store_session.hpp"
@@ -33,6 +34,8 @@
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
 #include "game/minimap.hpp"
+#include "game/world.hpp"
+#include "graphics/hud_layout.hpp"
 #include "platform/app_handler.hpp"
 #include "platform/keys.hpp"
 #include "protocol/login.hpp"
@@ -152,6 +155,18 @@ public:
     void on_reconnect_failed(const std::string& reason);
     void on_session_end(const std::string& reason);
 
+    // ---- World scene (app/render/world_scene.cpp, app/map_pick_app.cpp)
+    // The HUD's regions for a window of this size.
+    kemu::graphics::HudLayout hud(float width, float height) const;
+    // The map square under a window point (physical pixels), through the floors that are drawn.
+    std::optional<kemu::game::world::Position> tile_at_screen(float x, float y) const;
+    // The creature the last frame drew under the point, the player and creatures shown as nothing excepted.
+    std::optional<std::uint32_t> creature_drawn_at_screen(float x, float y) const;
+    // The creature a use-with at the point aims at: the first on the square, else one drawn there.
+    std::optional<std::uint32_t> use_with_creature_at_screen(float x, float y) const;
+    // The drawn tiles with lights or ground, for the light pass.
+    std::vector<app::render::light::LitTile> lit_tiles() const;
+
     // ---- State
     const kemu::base::Clock& clock;
     app::Services services;
@@ -237,6 +252,8 @@ public:
     kemu::game::minimap::Minimap minimap;
     bool minimap_changed = false;
     std::optional<persist::fs::path> minimap_path;
+
+    app::render::WorldScene scene{clock.now()};
 };
 
 }  // namespace vandel

@@ -1,0 +1,116 @@
+#pragma once
+// Map picking: the one place where a window point becomes a map square, a creature as drawn, or the thing of
+// a square that a Look, a Use, a use-with or a drag acts on; also the hover highlight's entry in the draw
+// list and the crosshair square. Everything here only reads. The ClientApp methods (tile_at_screen,
+// creature_drawn_at_screen, use_with_creature_at_screen) gather the application's state and call the free
+// functions below.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "client/app/render/floor_fade.hpp"
+#include "client/frame/creature_hit.hpp"
+#include "game/view.hpp"
+#include "game/world.hpp"
+#include "graphics/color.hpp"
+
+namespace kemu::dat {
+struct Things;
+}
+namespace kemu::dat::spr {
+struct Sprites;
+}
+
+namespace vandel::app::map_pick {
+
+using kemu::game::world::Position;
+using kemu::game::world::Tile;
+
+// The creature id a move pick gives for a creature.
+inline constexpr std::uint16_t creature_thing_id = 99;
+
+struct UsePick {
+    std::size_t index = 0;
+    std::uint16_t id = 0;
+    bool operator==(const UsePick&) const = default;
+};
+
+struct MovePick {
+    std::size_t index = 0;
+    std::uint16_t id = 0;
+    std::uint8_t count = 0;
+    bool operator==(const MovePick&) const = default;
+};
+
+struct ItemMark {
+    Position square;
+    std::uint16_t item_id = 0;
+    std::size_t index = 0;
+    bool operator==(const ItemMark&) const = default;
+};
+struct CreatureMark {
+    std::uint32_t id = 0;
+    bool operator==(const CreatureMark&) const = default;
+};
+// The thing highlighted under the pointer; no highlight is an absent value.
+using HoverMark = std::variant<ItemMark, CreatureMark>;
+
+// ---- What of a square an action acts on
+std::optional<UsePick> top_use_thing(const Tile& tile, const kemu::dat::Things& types);
+std::size_t top_look_index(const Tile& tile, const kemu::dat::Things& types);
+std::optional<MovePick> top_move_thing(const Tile& tile, const kemu::dat::Things& types);
+std::optional<UsePick> use_with_item_target(const kemu::dat::Things& types, std::uint16_t used, const Tile& tile);
+
+// ---- Hover mark and crosshair
+// The two steps of the hover mark: the use pick's item (choice), else the look index's item (fallback).
+std::optional<HoverMark> hover_mark_choice(Position square, const Tile& tile, const kemu::dat::Things& types,
+                                           std::size_t use_index);
+std::optional<HoverMark> hover_mark_fallback(Position square, const Tile& tile, const kemu::dat::Things& types);
+// The choice when the tile has a use pick, the fallback otherwise or when the choice gives none.
+std::optional<HoverMark> hover_mark_at(Position square, const Tile& tile, const kemu::dat::Things& types);
+std::optional<std::size_t> marked_draw_index(std::span<const kemu::game::view::VisibleThing> draw_list,
+                                             const std::optional<HoverMark>& mark,
+                                             const kemu::game::world::WorldMap& map, const kemu::dat::Things& types);
+struct CrosshairPlace {
+    std::size_t after = 0;
+    std::int64_t column = 0;
+    std::int64_t row = 0;
+    bool operator==(const CrosshairPlace&) const = default;
+};
+std::optional<CrosshairPlace> crosshair_draw_after(std::span<const kemu::game::view::VisibleThing> draw_list,
+                                                   Position square, const kemu::dat::Things& types);
+// The 32 x 32 RGBA image of crosshair style 2 or 3; none for other styles.
+std::optional<std::array<std::uint8_t, 4096>> crosshair_rgba(std::uint8_t style);
+
+// ---- From a window point to a square
+// What the square search needs of the application, gathered by ClientApp::tile_at_screen.
+struct ScreenPickView {
+    kemu::graphics::Rect map_area;  // the HUD layout's map rectangle
+    std::uint32_t zoom_level = 0;
+    Position centre;  // the world map's centre
+    std::optional<std::pair<std::int32_t, std::int32_t>> predicted_step;
+    // The player's running step at now: (direction, progress).
+    std::optional<std::pair<std::uint8_t, float>> player_walk;
+    const render::FloorOpacities* opacities = nullptr;
+    const kemu::game::world::WorldMap* map = nullptr;
+    const kemu::dat::Things* types = nullptr;  // none: the centre's floor is the answer
+};
+std::optional<Position> square_at_point(const ScreenPickView& view, float px, float py);
+
+// Searches the hit list from its last record. `shown_as_nothing` says a creature is on the map with an
+// outfit that shows nothing.
+std::optional<std::uint32_t> creature_hit_at(std::span<const frame::CreatureHit> hits,
+                                             const kemu::dat::spr::Sprites& sprites, float x, float y,
+                                             std::optional<std::uint32_t> skip_id,
+                                             const kemu::game::world::WorldMap* shown_as_nothing_in);
+
+// The first creature of a tile (creature turns are not creatures).
+std::optional<std::uint32_t> first_creature(const Tile& tile);
+
+}  // namespace vandel::app::map_pick

@@ -1,0 +1,19 @@
+#include "client/app/client_app.hpp"
+#include "client/app/render/light.hpp"
+#include "game/game_state.hpp"
+
+namespace vandel {
+
+kemu::graphics::HudLayout ClientApp::hud(float width, float height) const {
+    // The dock decides the side columns; until it does, one on each side.
+    return kemu::graphics::hud_layout_cols(1, 1, width, height, chat_height);
+}
+
+std::vector<app::render::light::LitTile> ClientApp::lit_tiles() const {
+    const auto& game = scene.game;
+    if (!game || !game->world || !things) return {};
+    return app::render::light::lit_tiles(*game->world, scene.floor_fade.first_visible_floor, game->world->centre,
+                                         game->player_id, *things);
+}
+
+}  // namespace vandel

@@ -1,0 +1,43 @@
+#pragma once
+// What the world view keeps on the UI thread between frames and snapshots: the UI copy of the game state,
+// the map zoom, the floor fade, the walk and ambient animators, the creatures the last frame drew, the
+// ambient light fade and the running predicted step of client-side walking.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "base/clock.hpp"
+#include "client/app/render/floor_fade.hpp"
+#include "client/app/render/light.hpp"
+#include "client/frame/ambient_animator.hpp"
+#include "client/frame/creature_hit.hpp"
+#include "client/frame/walk_animator.hpp"
+
+namespace kemu::game {
+struct GameState;
+}
+
+namespace vandel::app::render {
+
+struct WorldScene {
+    explicit WorldScene(kemu::base::SteadyTime now) : walk(now) {}
+
+    // The latest snapshot; absent outside the game world.
+    std::shared_ptr<const kemu::game::GameState> game;
+    // Changed by the zoom shortcuts; levels above 3 show as 3.
+    std::uint32_t map_zoom_level = 0;
+    FloorFade floor_fade;
+    frame::WalkAnimator walk;
+    frame::AmbientAnimator ambient;
+    // The creatures the last frame drew, in drawing order: picking between frames sees them; the frame build
+    // empties them at its start and sets them after its world pass.
+    std::vector<frame::CreatureHit> creature_hits;
+    light::LightFade light_fade;
+    // The player's predicted step (columns, rows) while client-side walking has one in force.
+    std::optional<std::pair<std::int32_t, std::int32_t>> predicted_step;
+};
+
+}  // namespace vandel::app::render
