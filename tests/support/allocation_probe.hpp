@@ -28,14 +28,38 @@ public:
 
 }  // namespace vandel::testing
 
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    if (vandel::testing::allocation_probe_armed) {
-        std::size_t seen = vandel::testing::allocation_probe_largest;
-        while (size > seen && !vandel::testing::allocation_probe_largest.compare_exchange_weak(seen, size)) {
+namespace vandel::testing {
+
+inline void* probe_allocate(std::size_t size) noexcept {
+    if (allocation_probe_armed) {
+        std::size_t seen = allocation_probe_largest;
+        while (size > seen && !allocation_probe_largest.compare_exchange_weak(seen, size)) {
         }
     }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+}  // namespace vandel::testing
+
+// Every unaligned form, so whatever pairs of new and delete the program and its libraries use, each
+// allocation is a malloc and each release a free.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    if (void* p = vandel::testing::probe_allocate(size)) return p;
     throw std::bad_alloc();
 }
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+    if (void* p = vandel::testing::probe_allocate(size)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return vandel::testing::probe_allocate(size);
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return vandel::testing::probe_allocate(size);
+}
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
