@@ -8,12 +8,22 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "client/minimap_saver.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("vandel-fuzz-minimap-" + std::to_string(::getpid()) + ".bin");
+    // One scratch file per process, removed when the process ends.
+    struct Scratch {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("vandel-fuzz-minimap-" + std::to_string(::getpid()) + ".bin");
+        ~Scratch() {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }
+    };
+    static const Scratch scratch;
+    const std::filesystem::path& path = scratch.path;
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
