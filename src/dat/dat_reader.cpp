@@ -1,5 +1,6 @@
 // The type-file parser: header, then every record of the four categories in one forward pass.
 
+#include <algorithm>
 #include <limits>
 
 #include "base/bytes.hpp"
@@ -110,8 +111,11 @@ Parsed read_frame_group(ByteReader& r, ThingType& t) {
 }
 
 Parsed read_list(ByteReader& r, ThingCategory category, std::uint16_t max_id, std::vector<ThingType>& list) {
-    list.reserve(std::size_t{max_id} + 1);
     const std::uint16_t first = first_thing_id(category);
+    // The header's count is only a claim: reserve no more than the bytes left could hold (a type takes
+    // at least its flag terminator and seven frame-group bytes), so a short file never allocates much.
+    constexpr std::size_t min_type_bytes = 8;
+    list.reserve(std::min(std::size_t{max_id} + 1, std::size_t{first} + r.remaining() / min_type_bytes));
     for (std::uint32_t id = 0; id <= max_id; ++id) {
         ThingType& t = list.emplace_back();
         t.id = static_cast<std::uint16_t>(id);

@@ -1,5 +1,7 @@
 #include "dat/spr.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "base/bytes.hpp"
@@ -52,8 +54,9 @@ std::expected<Sprites, SprError> parse_spr(std::vector<std::uint8_t> bytes) {
     ByteReader r(bytes);
     sprites.signature = SPR_READ(r.u32());
     const std::uint16_t count = SPR_READ(r.u16());
-    sprites.offsets.resize(count);
-    for (auto& address : sprites.offsets) address = SPR_READ(r.u32());
+    // The count is only a claim: grow the table as its addresses are read, never ahead of the bytes.
+    sprites.offsets.reserve(std::min(std::size_t{count}, r.remaining() / 4));
+    for (std::size_t i = 0; i < count; ++i) sprites.offsets.push_back(SPR_READ(r.u32()));
 
     // Every address either is empty, or lies after the table and no further than the end of the file, so
     // decoding only has to keep its own reads inside the file.

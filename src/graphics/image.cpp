@@ -19,8 +19,16 @@ std::expected<RgbaImage, std::string> decode_png(std::span<const std::uint8_t> b
         return std::unexpected(message);
     }
     image.format = PNG_FORMAT_RGBA;
+    // The header's size is only a claim: deflate expands at most 1032 times and a pixel takes at least one
+    // bit, so an image that could not come out of these bytes is refused before its buffer is allocated.
+    const std::uint64_t needed = std::uint64_t{image.width} * image.height * 4;
+    const std::uint64_t most = (std::uint64_t{bytes.size()} + 1) * 1032 * 32;
+    if (needed > most) {
+        png_image_free(&image);
+        return std::unexpected(std::string("image larger than its data could hold"));
+    }
     RgbaImage out{image.width, image.height, {}};
-    out.pixels.resize(PNG_IMAGE_SIZE(image));
+    out.pixels.resize(static_cast<std::size_t>(needed));
     if (png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr) == 0) {
         std::string message = image.message;
         png_image_free(&image);

@@ -467,32 +467,8 @@ asio::awaitable<void> NetLoop::enter_burst(game_login::GameSession entered, std:
     constexpr std::uint32_t max_passes = 16;
     for (std::uint32_t pass = 1;; ++pass) {
         // 1. Apply whole messages from the position; a message cut short waits for more bytes.
-        bool complete = false;
-        while (!failure && !complete && position < buffer.size()) {
-            const std::uint8_t opcode = buffer[position];
-            kemu::protocol::InputMessage body(Bytes(buffer.begin() + static_cast<std::ptrdiff_t>(position) + 1, buffer.end()));
-            auto applied = kemu::game::apply_opcode(opcode, body, *m_things, names, state);
-            if (applied) {
-                const std::size_t length = 1 + body.pos();
-                kemu::game::record::record_opcode(std::span<const std::uint8_t>(buffer).subspan(position, length));
-                position += length;
-                continue;
-            }
-            using Kind = kemu::game::GameError::Kind;
-            const auto& error = applied.error();
-            if (error.kind == Kind::Protocol && error.protocol == ProtocolError::truncated()) break;
-            if (error.kind == Kind::UnhandledOpcode && state.world) {
-                // The burst reached the first message of the live session.
-                state.enter_burst_complete = true;
-                state.first_live_opcode = opcode;
-                state.remaining_bytes = buffer.size() - position;
-                complete = true;
-                break;
-            }
-            failure = error;
-            failure->offset = position;
-        }
-        if (failure || complete) break;
+        const BurstStep step = apply_burst(buffer, position, *m_things, names, state, failure);
+        if (step != BurstStep::NeedMore) break;
         // 2. Wait a short while for the next frame of the burst.
         asio::steady_timer timer(m_executor, m_config.burst_frame_wait);
         auto winner = co_await (connection.recv() || timer.async_wait(no_throw));

@@ -23,6 +23,9 @@ template <class... F>
 struct Overload : F... {
     using F::operator()...;
 };
+// Spelled out for compilers without deduction for aggregates (clang 16, which the fuzz build uses).
+template <class... F>
+Overload(F...) -> Overload<F...>;
 
 std::span<const std::uint8_t> text_bytes(std::string_view s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};

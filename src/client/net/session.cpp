@@ -79,6 +79,39 @@ FrameOutcome on_frame(std::optional<LiveSession>& session, std::span<const std::
     return out;
 }
 
+BurstStep apply_burst(std::span<const std::uint8_t> burst, std::size_t& position, const kemu::dat::Things& things,
+                      kemu::game::CreatureNames& names, kemu::game::GameState& state,
+                      std::optional<kemu::game::GameError>& failure) {
+    using Kind = kemu::game::GameError::Kind;
+    while (position < burst.size()) {
+        const std::uint8_t opcode = burst[position];
+        kemu::protocol::InputMessage body(
+            kemu::protocol::Bytes(burst.begin() + static_cast<std::ptrdiff_t>(position) + 1, burst.end()));
+        auto applied = kemu::game::apply_opcode(opcode, body, things, names, state);
+        if (applied) {
+            const std::size_t length = 1 + body.pos();
+            kemu::game::record::record_opcode(burst.subspan(position, length));
+            position += length;
+            continue;
+        }
+        const auto& error = applied.error();
+        if (error.kind == Kind::Protocol && error.protocol == kemu::protocol::ProtocolError::truncated()) {
+            return BurstStep::NeedMore;
+        }
+        if (error.kind == Kind::UnhandledOpcode && state.world) {
+            // The burst reached the first message of the live session.
+            state.enter_burst_complete = true;
+            state.first_live_opcode = opcode;
+            state.remaining_bytes = burst.size() - position;
+            return BurstStep::Complete;
+        }
+        failure = error;
+        failure->offset = position;
+        return BurstStep::Failed;
+    }
+    return BurstStep::NeedMore;
+}
+
 void apply_unanswered_command(kemu::game::GameState& state, std::uint32_t removed_vip) {
     std::erase_if(state.vip, [&](const kemu::game::VipEntry& v) { return v.id == removed_vip; });
 }

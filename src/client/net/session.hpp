@@ -33,6 +33,19 @@ struct FrameOutcome {
 FrameOutcome on_frame(std::optional<LiveSession>& session, std::span<const std::uint8_t> frame,
                       const kemu::dat::Things& things);
 
+// Where applying the entry burst's bytes stopped.
+enum class BurstStep : std::uint8_t {
+    NeedMore,  // every whole message is applied; the rest (if any) is a message cut short
+    Complete,  // the first message of the live session begins at the position
+    Failed,    // a message failed; the failure carries its offset in the burst
+};
+
+// Network thread. Applies the entry burst's whole messages from `position` (advanced past each one); the
+// burst is complete at the first message the burst cannot hold once the world is there.
+BurstStep apply_burst(std::span<const std::uint8_t> burst, std::size_t& position, const kemu::dat::Things& things,
+                      kemu::game::CreatureNames& names, kemu::game::GameState& state,
+                      std::optional<kemu::game::GameError>& failure);
+
 // Removes what a command changes locally before the server answers (the VIP entry of RemoveVip).
 void apply_unanswered_command(kemu::game::GameState& state, std::uint32_t removed_vip);
 

@@ -110,6 +110,22 @@ fs::path store_token_path(const fs::path& dir, const std::string& account) {
 
 }  // namespace
 
+std::optional<DecodedLogin> decode_login(std::string_view text) {
+    const std::vector<std::string_view> lines = split_lines(text);
+    const bool key_form = std::any_of(lines.begin(), lines.end(),
+                                      [](std::string_view line) { return line.starts_with("save_account="); });
+    if (key_form) {
+        DecodedLogin decoded;
+        decoded.login = decode_key_form(lines, decoded.password_line_seen);
+        return decoded;
+    }
+
+    const std::string_view account = lines.empty() ? std::string_view{} : trim(lines[0]);
+    if (account.empty()) return std::nullopt;
+    const std::string_view password = lines.size() > 1 ? trim(lines[1]) : std::string_view{};
+    return DecodedLogin{SavedLogin{std::string(account), Secret(std::string(password)), true, true}, true};
+}
+
 std::optional<SavedLogin> load_login_from(const fs::path& path) {
     auto text = read_strict_text(path);
     if (!text) {
@@ -117,26 +133,16 @@ std::optional<SavedLogin> load_login_from(const fs::path& path) {
         return std::nullopt;
     }
     if (!*text) return std::nullopt;
-    const std::vector<std::string_view> lines = split_lines(**text);
-
-    const bool key_form = std::any_of(lines.begin(), lines.end(),
-                                      [](std::string_view line) { return line.starts_with("save_account="); });
-    if (key_form) {
-        bool password_line_seen = false;
-        SavedLogin login = decode_key_form(lines, password_line_seen);
-        if (login.save_password && !password_line_seen) {
-            // Written by a save that handed the password to the keyring.
-            if (auto kept = keyring::lookup(keyring::Purpose::LoginPassword, login.account); kept && *kept) {
-                login.password = std::move(**kept);
-            }
+    auto decoded = decode_login(**text);
+    if (!decoded) return std::nullopt;
+    SavedLogin& login = decoded->login;
+    if (login.save_password && !decoded->password_line_seen) {
+        // Written by a save that handed the password to the keyring.
+        if (auto kept = keyring::lookup(keyring::Purpose::LoginPassword, login.account); kept && *kept) {
+            login.password = std::move(**kept);
         }
-        return login;
     }
-
-    const std::string_view account = lines.empty() ? std::string_view{} : trim(lines[0]);
-    if (account.empty()) return std::nullopt;
-    const std::string_view password = lines.size() > 1 ? trim(lines[1]) : std::string_view{};
-    return SavedLogin{std::string(account), Secret(std::string(password)), true, true};
+    return std::move(login);
 }
 
 void save_login_to(const fs::path& path, const SavedLogin& login) {
@@ -161,14 +167,18 @@ void save_login_to(const fs::path& path, const SavedLogin& login) {
 
 void save_login(const SavedLogin& login) { save_login_to(credentials_path(), login); }
 
-ServerAddress load_server_config(const fs::path& path) {
+ServerAddress decode_server_config(std::string_view text) {
     ServerAddress address;
-    auto text = read_strict_text(path);
-    if (!text || !*text) return address;
-    const std::vector<std::string_view> lines = split_lines(**text);
+    const std::vector<std::string_view> lines = split_lines(text);
     if (!lines.empty() && !trim(lines[0]).empty()) address.host = std::string(trim(lines[0]));
     if (lines.size() > 1 && !trim(lines[1]).empty()) address.port = std::string(trim(lines[1]));
     return address;
+}
+
+ServerAddress load_server_config(const fs::path& path) {
+    auto text = read_strict_text(path);
+    if (!text || !*text) return ServerAddress{};
+    return decode_server_config(**text);
 }
 
 std::string device_id() {

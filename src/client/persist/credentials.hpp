@@ -30,6 +30,14 @@ struct SavedLogin {
 // "password="; a remembered password without a "password=" line is looked up in the keyring.
 std::optional<SavedLogin> load_login_from(const fs::path& path);
 
+// What a credentials file's text holds, before the keyring is asked; `password_line_seen` tells whether
+// the key form carried the password itself.
+struct DecodedLogin {
+    SavedLogin login;
+    bool password_line_seen = false;
+};
+std::optional<DecodedLogin> decode_login(std::string_view text);
+
 // Replaces the file (owner-only from its first byte); a remembered password goes to the keyring when one
 // answers and into the file otherwise. Failures are logged ("credentials: save failed").
 void save_login_to(const fs::path& path, const SavedLogin& login);
@@ -44,6 +52,7 @@ struct ServerAddress {
 // The first line is the host, the second the port, both trimmed; missing or empty lines and any read
 // failure give the defaults. The port is checked by the login form, not here.
 ServerAddress load_server_config(const fs::path& path);
+ServerAddress decode_server_config(std::string_view text);
 
 // 32 hexadecimal digits identifying this installation: the stored ones when valid (letter case kept),
 // otherwise freshly drawn from the operating system and stored. Empty when the random source fails.
