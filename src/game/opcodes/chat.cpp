@@ -169,7 +169,7 @@ Result<ParsedTalk> parse_talk_after_speaker(InputMessage& m, std::string speaker
     std::string text = KEMU_TRY(m.get_string());
 
     ParsedTalk parsed;
-    if (speaks_on_map(speak_type)) parsed.map_speech = ambient::Talk{speaker, text, *position, speak_type};
+    if (speaks_on_map(speak_type)) parsed.map_speech = game::ambient::Talk{speaker, text, *position, speak_type};
     if (reaches_console(speak_type))
         parsed.line = TalkLine{std::move(speaker), std::move(text), channel, level, speak_type};
     return parsed;
