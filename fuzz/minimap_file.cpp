@@ -1,34 +1,22 @@
-// The saved minimap file as the client reads it back: whatever bytes the file holds reach the decoder
-// unchanged. The decoder of its contents comes with the minimap model.
-
-#include <unistd.h>
+// The saved minimap file as the client reads it back: whatever the bytes, the decoder keeps only what its
+// intact blocks hold, and what it kept survives being written and read again unchanged.
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <system_error>
+#include <span>
 
-#include "client/minimap_saver.hpp"
+#include "base/bytes.hpp"
+#include "game/minimap.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // One scratch file per process, removed when the process ends.
-    struct Scratch {
-        std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("vandel-fuzz-minimap-" + std::to_string(::getpid()) + ".bin");
-        ~Scratch() {
-            std::error_code ignored;
-            std::filesystem::remove(path, ignored);
-        }
-    };
-    static const Scratch scratch;
-    const std::filesystem::path& path = scratch.path;
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    namespace minimap = kemu::game::minimap;
+    const minimap::LoadedMinimap loaded = minimap::load(std::span<const std::uint8_t>(data, size));
+    if (!loaded.report.recognised && !loaded.minimap.tiles.empty()) __builtin_trap();
+
+    kemu::base::ByteWriter out;
+    minimap::save(loaded.minimap, out);
+    const minimap::LoadedMinimap again = minimap::load(out.data());
+    if (!again.report.recognised || again.report.bad_blocks != 0 || again.minimap.tiles != loaded.minimap.tiles) {
+        __builtin_trap();
     }
-    const auto bytes = vandel::persist::read_minimap_file(path);
-    if (!bytes || *bytes != std::string(reinterpret_cast<const char*>(data), size)) __builtin_trap();
     return 0;
 }
