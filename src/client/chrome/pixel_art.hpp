@@ -2,7 +2,12 @@
 // Decoded pixel art as the HUD chrome reads it: a size and the list of its non-transparent pixels.
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
 #include <vector>
+
+#include "graphics/image.hpp"
 
 namespace vandel::chrome {
 
@@ -19,5 +24,13 @@ struct PixelArt {
     std::uint32_t height = 0;
     std::vector<ArtPixel> pixels;
 };
+
+// PNG bytes as pixel art, optionally cut to a region first; nothing when the bytes do not decode, the region
+// lies outside the picture, or the picture is wider or taller than 256 pixels.
+std::optional<PixelArt> decode_pixel_art(std::span<const std::uint8_t> png,
+                                         std::optional<kemu::graphics::ImageCrop> crop = std::nullopt);
+// The same from a whole file; nothing when it cannot be read.
+std::optional<PixelArt> load_pixel_art(const std::filesystem::path& path,
+                                       std::optional<kemu::graphics::ImageCrop> crop = std::nullopt);
 
 }  // namespace vandel::chrome
