@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -205,6 +206,11 @@ bool set_keyboard_layout(const char* layout) {
 
 TEST(EventLoop, TextTypedWithAltGrArrivesAsText) {
     ASSERT_TRUE(ensure_display()) << "Xvfb did not start";
+    // Xvfb goes back to its default layout whenever its last client leaves: a connection held meanwhile
+    // keeps the layout set here until the typing is done.
+    const std::unique_ptr<Display, int (*)(Display*)> holder(XOpenDisplay(vandel::testing::private_display().c_str()),
+                                                             XCloseDisplay);
+    ASSERT_NE(holder, nullptr);
     ASSERT_TRUE(set_keyboard_layout("de")) << "setxkbmap failed";
     Typed typed;
     const auto result = run(std::make_unique<AltGrTypist>(typed));
