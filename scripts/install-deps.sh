@@ -10,14 +10,16 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # logging, JSON
   libspdlog-dev libfmt-dev nlohmann-json3-dev
-  # window, GPU, glyphs, images
-  libsdl2-dev libx11-dev libegl-dev libgles-dev libfreetype-dev libpng-dev zlib1g-dev fonts-dejavu-core
+  # window, GPU, glyphs, images; the fonts the asset generator copies (regular and bold: core; oblique: extra)
+  libsdl2-dev libx11-dev libegl-dev libgles-dev libfreetype-dev libpng-dev zlib1g-dev
+  fonts-dejavu-core fonts-dejavu-extra
   # network, crypto, HTTPS
   libasio-dev libssl-dev libcurl4-openssl-dev
   # Unicode, remembered secrets
   libicu-dev libsecret-1-dev
-  # headless display, software GPU, keyring for tests
-  xvfb x11-utils libegl-mesa0 libgl1-mesa-dri mesa-utils-bin gnome-keyring dbus dbus-x11
+  # headless display with its keyboard layouts, typed keys, software GPU, keyring for tests
+  xvfb x11-utils x11-xkb-utils xkb-data libxtst-dev libegl-mesa0 libgl1-mesa-dri mesa-utils-bin
+  gnome-keyring dbus dbus-x11
 )
 
 missing=()

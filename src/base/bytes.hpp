@@ -65,6 +65,10 @@ struct LengthOverflow {
 
 class ByteWriter {
 public:
+    ByteWriter() = default;
+    // Room for `capacity` bytes up front: a writer that knows its size never moves what it wrote.
+    explicit ByteWriter(std::size_t capacity) { m_buf.reserve(capacity); }
+
     void u8(std::uint8_t v) { m_buf.push_back(v); }
     void u16(std::uint16_t v) { put_le(v, 2); }
     void u32(std::uint32_t v) { put_le(v, 4); }

@@ -7,7 +7,7 @@
 namespace kemu::graphics {
 
 void log_api_fallback(GraphicsApi api, const RendererError& error) {
-    spdlog::warn("graphics: requested graphics API is not available, using the automatic choice api={} error={}",
+    spdlog::warn("requested graphics API is not available, using the automatic choice api={} error={}",
                  to_string(api), debug_string(error));
 }
 

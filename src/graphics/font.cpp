@@ -164,7 +164,7 @@ void Font::prepare(std::string_view text, float size, bool may_clear) {
             // A full atlas is cleared and refilled, like the sprite atlas; the renderer prepares the frame's
             // texts again when the generation changes.
             if (!m_warned_full) {
-                spdlog::warn("graphics: glyph atlas full; clearing and refilling");
+                spdlog::warn("glyph atlas full; clearing and refilling");
                 m_warned_full = true;
             }
             clear_atlas();
@@ -172,7 +172,7 @@ void Font::prepare(std::string_view text, float size, bool may_clear) {
         }
         if (!placed) {
             if (m_warned.insert(c).second) {
-                spdlog::warn("graphics: glyph atlas full; skipping glyph ch={}", static_cast<std::uint32_t>(c));
+                spdlog::warn("glyph atlas full; skipping glyph ch={}", static_cast<std::uint32_t>(c));
             }
             continue;
         }

@@ -16,16 +16,15 @@ const Font& FaceSet::face(FontStyle style) const {
 }
 
 Scissor scissor_from_clip(const Rect& clip, std::uint32_t width, std::uint32_t height) {
-    const auto clamp_to = [](float v, std::uint32_t max) {
-        return std::clamp(base::saturating_cast<std::int64_t>(v), std::int64_t{0}, static_cast<std::int64_t>(max));
-    };
-    const std::int64_t left = clamp_to(clip.x, width);
-    const std::int64_t right = clamp_to(clip.x + clip.w, width);
-    const std::int64_t top = clamp_to(clip.y, height);
-    const std::int64_t bottom = clamp_to(clip.y + clip.h, height);
-    return {static_cast<std::uint32_t>(left), static_cast<std::uint32_t>(top),
-            static_cast<std::uint32_t>(std::max<std::int64_t>(right - left, 0)),
-            static_cast<std::uint32_t>(std::max<std::int64_t>(bottom - top, 0))};
+    // The edges are clamped as they are; only the origin and the extent are truncated, so a clip with
+    // fractional edges never gains the pixel its right or bottom edge only touches.
+    const auto clamp_to = [](float v, std::uint32_t max) { return std::clamp(v, 0.0f, static_cast<float>(max)); };
+    const float left = clamp_to(clip.x, width);
+    const float right = clamp_to(clip.x + clip.w, width);
+    const float top = clamp_to(clip.y, height);
+    const float bottom = clamp_to(clip.y + clip.h, height);
+    return {base::saturating_cast<std::uint32_t>(left), base::saturating_cast<std::uint32_t>(top),
+            base::saturating_cast<std::uint32_t>(right - left), base::saturating_cast<std::uint32_t>(bottom - top)};
 }
 
 Rect background_cover(std::uint32_t frame_width, std::uint32_t frame_height, std::uint32_t tw, std::uint32_t th) {

@@ -101,14 +101,14 @@ std::expected<std::unique_ptr<Renderer>, RendererError> Renderer::new_with_api(W
     gpu::Device* dev = state->device.get();
 
     // 4.
-    spdlog::info("graphics: graphics adapter backend={}", dev->adapter().backend);
+    spdlog::info("graphics adapter backend={}", dev->adapter().backend);
 
     // 6-7. The first sRGB format; the surface at the window's size with vertical sync on.
     const gpu::SurfaceCapabilities caps = dev->surface_capabilities();
     if (caps.formats.empty()) return std::unexpected(RendererError::create_surface("the surface lists no format"));
     auto format = std::find_if(caps.formats.begin(), caps.formats.end(), gpu::is_srgb);
     if (format == caps.formats.end()) {
-        spdlog::warn("graphics: no sRGB surface format available; sprite colors may render too dark");
+        spdlog::warn("no sRGB surface format available; sprite colors may render too dark");
         format = caps.formats.begin();
     }
     state->surface_config = {.format = *format,
@@ -134,7 +134,7 @@ std::expected<std::unique_ptr<Renderer>, RendererError> Renderer::new_with_api(W
     for (FontStyle style : {FontStyle::Oblique, FontStyle::Bold}) {
         auto face = Font::from_asset(dev, font_file(style));
         if (!face) {
-            spdlog::warn("graphics: font face missing; its text falls back to the regular face e={} rel={}",
+            spdlog::warn("font face missing; its text falls back to the regular face e={} rel={}",
                          to_string(face.error()), font_file(style));
             continue;
         }
@@ -250,7 +250,7 @@ std::expected<void, RendererError> Renderer::render() {
     auto frame = acquire_frame();
     if (!frame && (frame.error().kind == RendererError::Kind::SurfaceLost ||
                    frame.error().kind == RendererError::Kind::SurfaceOutdated)) {
-        spdlog::warn("graphics: surface lost/outdated, reconfiguring and retrying");
+        spdlog::warn("surface lost/outdated, reconfiguring and retrying");
         m->device->configure_surface(m->surface_config);
         frame = acquire_frame();
     }
@@ -404,7 +404,7 @@ void Renderer::show_sprite(std::uint64_t key, const Rect& dest, float alpha) {
     auto place = m->atlas->find(key);
     if (!place) {
         // Logged once per key: a missing sprite would otherwise warn every frame.
-        if (m->warned_sprites.insert(key).second) spdlog::warn("graphics: show_sprite: sprite not uploaded id={}", key);
+        if (m->warned_sprites.insert(key).second) spdlog::warn("show_sprite: sprite not uploaded id={}", key);
         return;
     }
     m->queues.world_sprite(*place, dest, {1, 1, 1, alpha}, SpriteKind::Tint);
@@ -414,7 +414,7 @@ void Renderer::show_sprite_silhouette(std::uint64_t key, const Rect& dest, const
     auto place = m->atlas->find(key);
     if (!place) {
         if (m->warned_sprites.insert(key).second) {
-            spdlog::warn("graphics: show_sprite_silhouette: sprite not uploaded id={}", key);
+            spdlog::warn("show_sprite_silhouette: sprite not uploaded id={}", key);
         }
         return;
     }
@@ -507,13 +507,13 @@ bool Renderer::load_background(const std::filesystem::path& path) {
 
 bool Renderer::set_background(const std::filesystem::path& path, std::expected<RgbaImage, std::string> image) {
     if (!image) {
-        spdlog::warn("graphics: background image load failed e={} path={}", image.error(), path.string());
+        spdlog::warn("background image load failed e={} path={}", image.error(), path.string());
         return false;
     }
     m->device->make_current();
     m->background = Texture::build(m->device.get(), image->width, image->height, image->pixels,
                                    gpu::TextureFormat::Rgba8UnormSrgb, true);
-    spdlog::info("graphics: background image loaded w={} h={}", image->width, image->height);
+    spdlog::info("background image loaded w={} h={}", image->width, image->height);
     return true;
 }
 

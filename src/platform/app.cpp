@@ -105,12 +105,15 @@ void App::window_event(const WindowEvent& event) {
                 const Key key = m_latch.key(e.code, e.logical, e.pressed);
                 send_input(input::Key{key, m_modifiers, e.pressed});
             } else if constexpr (std::is_same_v<E, we::TextTyped>) {
-                for (const char32_t c : typed_characters(e.utf8, m_modifiers)) {
+                Modifiers typing = m_modifiers;
+                if (m_altgr) typing.alt = false;
+                for (const char32_t c : typed_characters(e.utf8, typing)) {
                     send_input(input::Text{c});
                     if (m_exit) return;
                 }
             } else if constexpr (std::is_same_v<E, we::ModifiersChanged>) {
                 m_modifiers = e.modifiers;
+                m_altgr = e.altgr;
             } else if constexpr (std::is_same_v<E, we::CursorMoved>) {
                 send_input(input::MouseMoved{static_cast<float>(e.x), static_cast<float>(e.y)});
             } else if constexpr (std::is_same_v<E, we::Wheel>) {

@@ -39,7 +39,9 @@ struct Occluded {};
 struct Keyboard { std::string code; LogicalKey logical; bool pressed; };
 // The text a key press typed.
 struct TextTyped { std::string utf8; };
-struct ModifiersChanged { Modifiers modifiers; };
+// `altgr`: alt is held only through AltGr (Right Alt), which picks characters on many layouts (@ { [ ~ €), so
+// the text it types still counts.
+struct ModifiersChanged { Modifiers modifiers; bool altgr = false; };
 struct CursorMoved { double x, y; };
 struct Wheel { float dx, dy; };
 struct Button { MouseButton button; bool pressed; };
@@ -86,6 +88,7 @@ private:
     std::optional<WindowPosition> m_position;
     bool m_maximized = false;
     Modifiers m_modifiers;
+    bool m_altgr = false;
     bool m_fullscreen_applied = false;
     // Set when a key press ended the program, so the text it typed is not delivered.
     bool m_exit = false;

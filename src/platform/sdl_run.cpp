@@ -228,9 +228,12 @@ private:
     // SDL has no modifiers event of its own: the state travels with key events.
     void sync_modifiers(Uint16 mod) {
         const auto modifiers = modifiers_of(mod);
-        if (modifiers == m_modifiers) return;
+        // Right Alt alone is AltGr on the layouts that have one; a left Alt held with it is a real Alt.
+        const bool altgr = (mod & KMOD_RALT) != 0 && (mod & KMOD_LALT) == 0;
+        if (modifiers == m_modifiers && altgr == m_altgr) return;
         m_modifiers = modifiers;
-        m_app.window_event(window_event::ModifiersChanged{modifiers});
+        m_altgr = altgr;
+        m_app.window_event(window_event::ModifiersChanged{modifiers, altgr});
     }
 
     double ratio() const { return m_window ? m_window->pixel_ratio() : 1.0; }
@@ -239,6 +242,7 @@ private:
     Uint32 m_wake_type;
     std::shared_ptr<SdlWindow> m_window;
     Modifiers m_modifiers;
+    bool m_altgr = false;
 };
 
 }  // namespace
@@ -284,7 +288,7 @@ std::expected<void, std::string> run(std::unique_ptr<AppHandler> handler) {
     Dispatcher dispatcher(*app, target->event_type);
     SdlWindowSystem system;
     std::expected<void, std::string> result = app->resumed(system);
-    if (!result) spdlog::error("platform: {}", result.error());
+    if (!result) spdlog::error("{}", result.error());
     dispatcher.set_window(app->window());
     if (result) {
         // The first size and place of the window count as a resize and a move, as they do on desktops that

@@ -30,7 +30,7 @@ std::expected<Rsa::Block, GameLoginError> credentials_block(const GameLoginReque
     if (needed > block.size()) return std::unexpected(GameLoginError::credentials_too_long(needed));
 
     // Every string fits its count here: the whole block is at most 256 bytes.
-    OutputMessage out;
+    OutputMessage out(block.size());
     out.add_u8(0x00);
     out.add_bytes(request.key);
     out.add_u8(0x00);
@@ -46,7 +46,7 @@ std::expected<Rsa::Block, GameLoginError> credentials_block(const GameLoginReque
 std::expected<Bytes, GameLoginError> build_game_login_packet(const GameLoginRequest& request, const Rsa& rsa) {
     auto block = credentials_block(request);
     if (!block) return std::unexpected(block.error());
-    OutputMessage packet;
+    OutputMessage packet(1 + 2 + 2 + block->size());
     packet.add_u8(0x0A);
     packet.add_u16(request.client_os);
     packet.add_u16(request.protocol_version);

@@ -36,7 +36,7 @@ std::expected<Bytes, LoginError> build_login_packet(const LoginRequest& request,
     const std::size_t needed = 1 + 16 + 4 + 2 + password.size() + 2 + request.extended_data.size();
     if (needed > Rsa::Block{}.size()) return std::unexpected(wrap(ProtocolError::too_large(needed)));
 
-    OutputMessage block;
+    OutputMessage block(Rsa::Block{}.size());
     block.add_u8(0x00);
     block.add_bytes(request.key);
     block.add_u32(request.account);
@@ -45,7 +45,7 @@ std::expected<Bytes, LoginError> build_login_packet(const LoginRequest& request,
     Rsa::Block plain{};
     std::copy(block.data().begin(), block.data().end(), plain.begin());
 
-    OutputMessage packet;
+    OutputMessage packet(1 + 2 + 2 + 12 + Rsa::Block{}.size());
     packet.add_u8(0x01);
     packet.add_u16(request.client_os);
     packet.add_u16(request.protocol_version);

@@ -58,6 +58,10 @@ private:
 // The growable body of an outgoing packet.
 class OutputMessage {
 public:
+    OutputMessage() = default;
+    // A packet whose size is known up front is written without growing its buffer.
+    explicit OutputMessage(std::size_t capacity) : m_writer(capacity) {}
+
     void add_u8(std::uint8_t v) { m_writer.u8(v); }
     void add_u16(std::uint16_t v) { m_writer.u16(v); }
     void add_u32(std::uint32_t v) { m_writer.u32(v); }

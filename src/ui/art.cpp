@@ -2,8 +2,6 @@
 
 #include <png.h>
 
-#include "graphics/image.hpp"
-
 namespace kemu::ui::art {
 namespace {
 
@@ -22,10 +20,10 @@ bool header_within_limit(std::span<const std::uint8_t> png) {
 
 }  // namespace
 
-std::optional<PixelArt> PixelArt::decode(std::span<const std::uint8_t> png) {
+std::optional<PixelArt> PixelArt::decode(std::span<const std::uint8_t> png, std::optional<graphics::ImageCrop> crop) {
     // 1. The size first, so that a huge picture is never decoded into memory.
     if (png.empty() || !header_within_limit(png)) return std::nullopt;
-    auto image = graphics::decode_png_rgba(png, std::nullopt, false, 0);
+    auto image = graphics::decode_png_rgba(png, crop, false, 0);
     if (!image || image->width > MAX_SIDE || image->height > MAX_SIDE) return std::nullopt;
 
     // 2. The visible pixels in row-major order.

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "graphics/image.hpp"
+
 namespace kemu::ui::art {
 
 // One visible pixel: its place and 8-bit sRGB colour with straight alpha (never 0).
@@ -27,7 +29,9 @@ struct PixelArt {
 
     // None for bytes that are not a PNG the decoder accepts, and for a picture wider or taller than MAX_SIDE
     // (refused from its header, before any pixel is decoded). A fully transparent picture keeps its size.
-    static std::optional<PixelArt> decode(std::span<const std::uint8_t> png);
+    // A crop cuts one picture out of a sheet first; a crop past the sheet gives none.
+    static std::optional<PixelArt> decode(std::span<const std::uint8_t> png,
+                                          std::optional<graphics::ImageCrop> crop = std::nullopt);
 };
 
 }  // namespace kemu::ui::art

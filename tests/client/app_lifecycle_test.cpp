@@ -6,6 +6,7 @@
 #include "client/app/client_app.hpp"
 #include "client/support/persist_env.hpp"
 #include "game/minimap.hpp"
+#include "platform/window.hpp"
 
 namespace vandel {
 namespace {
@@ -113,6 +114,37 @@ TEST_F(AppLifecycle, RedrawsCountDownTheGraphicsMarkerWithoutARenderer) {
     EXPECT_TRUE(fs::exists(config / "graphics.trying"));
     app->redraw();
     EXPECT_FALSE(fs::exists(config / "graphics.trying"));
+}
+
+// A window without a native one: it only remembers the titles it was given.
+class TitleWindow final : public kemu::platform::Window {
+public:
+    void set_title(std::string_view title) override { titles.emplace_back(title); }
+    kemu::platform::WindowState state() const override { return {}; }
+    void set_fullscreen(bool) override {}
+    kemu::platform::PhysicalSize inner_size() const override { return {800, 600}; }
+    SDL_Window* native() const override { return nullptr; }
+
+    std::vector<std::string> titles;
+};
+
+TEST_F(AppLifecycle, TheWindowTitleNamesTheCharacterInPlayAndIsSetOnlyWhenItChanges) {
+    auto window = std::make_shared<TitleWindow>();
+    app->window = window;
+    app->redraw();
+    app->redraw();
+    EXPECT_EQ(window->titles, std::vector<std::string>{"Vandel"});
+
+    // Entering the game world.
+    app->character = persist::CharacterKey{"Velmora", "Aldric"};
+    app->in_world = true;
+    app->redraw();
+    app->redraw();
+    // Leaving it.
+    app->in_world = false;
+    app->character.reset();
+    app->redraw();
+    EXPECT_EQ(window->titles, (std::vector<std::string>{"Vandel", "Vandel - Aldric", "Vandel"}));
 }
 
 }  // namespace

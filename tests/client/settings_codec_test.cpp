@@ -200,8 +200,9 @@ TEST(DecodeSettings, DeploymentValuesDefaultToTheBuiltInOnes) {
     EXPECT_EQ(s.default_account, "777");
     EXPECT_EQ(s.default_password.expose(), "pw");
     EXPECT_EQ(s.rsa_modulus, modulus);
-    EXPECT_EQ(decode_settings("rsa_modulus=" + std::string(511, 'a')).rsa_modulus, "");
-    EXPECT_EQ(decode_settings("rsa_modulus=" + std::string(512, 'g')).rsa_modulus, "");
+    // Kept as written, whatever it holds: the network thread's start reports a value it cannot use.
+    EXPECT_EQ(decode_settings("rsa_modulus=" + std::string(511, 'a')).rsa_modulus, std::string(511, 'a'));
+    EXPECT_EQ(decode_settings("rsa_modulus= xyz ").rsa_modulus, "xyz");
 }
 
 TEST(EncodeSettings, DefaultsInFileOrder) {

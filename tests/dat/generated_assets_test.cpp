@@ -76,6 +76,10 @@ TEST(GeneratedAssets, ItemsCarryEveryFlagAndPayload) {
     const Loaded& set = default_set();
     std::uint64_t seen = 0;
     bool speed = false, light = false, displacement = false, elevation = false, minimap = false, market = false;
+    bool item_displacement = false;
+    for (const auto& t : set.things.lists[static_cast<std::size_t>(ThingCategory::Item)])
+        item_displacement |= t.displacement.has_value() && t.displacement->x > 0 && t.displacement->y > 0;
+    EXPECT_TRUE(item_displacement) << "an item drawn away from its square (flag 24)";
     for (const auto& list : set.things.lists)
         for (const auto& t : list) {
             seen |= t.flags;
@@ -155,7 +159,8 @@ TEST(GeneratedAssets, OutfitMasksMatchTheirBase) {
                     }
                 }
     }
-    EXPECT_GE(coloured, 8);
+    // The players' outfits and the creatures drawn with colour masks.
+    EXPECT_GE(coloured, 20);
 }
 
 TEST(GeneratedAssets, SameBytesEveryRun) {

@@ -156,6 +156,8 @@ TEST(FramePaint, ScissorsAreClampedToTheFrameAndTruncated) {
     };
     const std::vector<Case> cases = {
         {{10.5f, 12.7f, 20, 15}, {10, 12, 20, 15}},
+        // The extent is truncated, not the edges: 10.6 wide is 10 pixels, though its right edge is at 11.1.
+        {{0.5f, 0.5f, 10.6f, 10.6f}, {0, 0, 10, 10}},
         {{-5, -5, 20, 20}, {0, 0, 15, 15}},
         {{90, 70, 50, 50}, {90, 70, 6, 10}},
         {{200, 200, 10, 10}, {96, 80, 0, 0}},

@@ -163,7 +163,8 @@ TEST_F(RenderPixels, LaterLayersCoverEarlierOnesWhateverTheQueueingOrder) {
 
 TEST_F(RenderPixels, ClipRectangleCutsAtWholePixels) {
     const Pixel white{255, 255, 255, 255};
-    renderer->push_clip({10.5f, 12.7f, 20.0f, 15.0f});  // scissor (10, 12) to (30, 27)
+    // Edges at 31.1 and 28.2, but the extent is truncated: scissor (10, 12) to (30, 27).
+    renderer->push_clip({10.5f, 12.7f, 20.6f, 15.5f});
     renderer->queue_fill({0, 0, 96, 80}, Color::from_srgb8(255, 255, 255, 1));
     renderer->push_clip({60, 60, 10, 10});  // outside the first: zero-sized, cuts everything
     renderer->queue_fill({0, 0, 96, 80}, Color::from_srgb8(255, 0, 0, 1));

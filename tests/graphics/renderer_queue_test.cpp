@@ -46,8 +46,9 @@ TEST_F(RendererQueues, MissingSpritesQueueNothingAndOnlyMapSpritesWarnOncePerKey
     renderer->show_aura({0, 0, 32, 32}, {1, 0, 0, 1});
     const auto warnings = log.lines_at(spdlog::level::warn);
     ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_NE(warnings[0].find("show_sprite: sprite not uploaded id=5"), std::string::npos);
-    EXPECT_NE(warnings[1].find("show_sprite_silhouette: sprite not uploaded id=6"), std::string::npos);
+    // The texts stand as they are, with nothing in front.
+    EXPECT_EQ(warnings[0].rfind("show_sprite: sprite not uploaded id=5", 0), 0u) << warnings[0];
+    EXPECT_EQ(warnings[1].rfind("show_sprite_silhouette: sprite not uploaded id=6", 0), 0u) << warnings[1];
     EXPECT_EQ(renderer->queues().world.size(), 1u);  // only the aura
     EXPECT_TRUE(renderer->queues().band(0).images.empty());
     EXPECT_TRUE(renderer->queues().overhead.sprites.empty());

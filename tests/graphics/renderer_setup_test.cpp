@@ -1,5 +1,7 @@
 // Renderer set-up: back-end fallback, errors' texts, surface size and vertical sync, the cleared frame.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,6 +123,9 @@ TEST_F(RendererOnWindow, ForcedDirectX12FallsBackToAWorkingRenderer) {
     ASSERT_TRUE(renderer.has_value()) << to_string(renderer.error());
     EXPECT_EQ(log.lines_at(spdlog::level::warn).size(), 1u);
     EXPECT_TRUE((*renderer)->software_adapter());
+    const auto infos = log.lines_at(spdlog::level::info);
+    EXPECT_TRUE(std::any_of(infos.begin(), infos.end(),
+                            [](const std::string& line) { return line.rfind("graphics adapter backend=", 0) == 0; }));
 }
 
 TEST_F(RendererOnWindow, EmptyFrameIsClearedToTheFrameColourAtTheSurfaceSize) {
@@ -188,7 +193,8 @@ TEST_F(RendererOnWindow, MissingRegularFaceFailsCreationAndMissingOptionalFacesF
         ASSERT_TRUE(made.has_value()) << to_string(made.error());
         const auto warnings = log.lines_at(spdlog::level::warn);
         ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_NE(warnings[0].find("font face missing; its text falls back to the regular face"), std::string::npos);
+        EXPECT_EQ(warnings[0].rfind("font face missing; its text falls back to the regular face e=", 0), 0u)
+            << warnings[0];
         EXPECT_NE(warnings[0].find("rel=fonts/DejaVuSans-Bold.ttf"), std::string::npos);
         // Bold text is measured (and so drawn) in the regular face.
         Renderer& r = **made;

@@ -72,8 +72,9 @@ TEST(LiveSession, FramesBecomeUpdatesALossMidFrameIsSurvivedAndALogoutEndsItForG
 
 TEST(LiveSession, AnEchoOfAPingThatANewerOneReplacedIsIgnored) {
     auto script = one_account();
-    // Ping 1 goes as the session starts; by the time its echo comes, newer pings have been sent.
-    script.live.sessions = {{ts::Pause{500ms}, ts::SendMessage{{0x40, 1, 0, 0, 0, 0x82, 2, 2}}}};
+    // Ping 1 goes as the session starts; its echo comes once the server has read a newer one, whatever
+    // the machine's load.
+    script.live.sessions = {{ts::AwaitClient{0x40, 2}, ts::SendMessage{{0x40, 1, 0, 0, 0, 0x82, 2, 2}}}};
     TestServer server(script);
     NetConfig config = fast_config();
     config.ping_interval = 30ms;

@@ -1,9 +1,13 @@
 // The network thread for real: spawn_net against the scripted server on loopback, with the loop's
 // durations shortened through its configuration.
 
+#include <system_error>
+
+#include <asio/io_context.hpp>
 #include <gtest/gtest.h>
 
 #include "live_client.hpp"
+#include "client/net/runtime.hpp"
 #include "protocol/framing.hpp"
 
 namespace kemu::protocol {
@@ -227,6 +231,21 @@ TEST(NetLoop, CancelWithNothingRunningStillAnswersCancelled) {
     ui.expect<ev::Cancelled>();
     ui.net.send(cmd::Logout{});
     ui.expect<ev::Disconnected>();
+}
+
+TEST(NetThread, ARuntimeThatCannotBeBuiltIsReportedAndTheUiRunsOnWithoutANetwork) {
+    // The operating system refuses the runtime's descriptors, as it does when none are left.
+    set_runtime_builder([]() -> std::unique_ptr<asio::io_context> {
+        throw std::system_error(std::make_error_code(std::errc::too_many_files_open), "epoll");
+    });
+    Ui ui;
+    set_runtime_builder(nullptr);
+    const auto error = ui.expect<ev::Error>().error;
+    EXPECT_EQ(error.kind, kemu::protocol::ProtocolError::Kind::Io);
+    EXPECT_EQ(error.io_text.rfind("build net runtime: ", 0), 0u) << error.io_text;
+    // The thread has gone: commands are refused, and the process carries on.
+    ASSERT_TRUE(ui.net.stopped->wait_for(5s));
+    EXPECT_FALSE(ui.net.send(cmd::Cancel{}));
 }
 
 }  // namespace

@@ -166,6 +166,24 @@ TEST_F(AppFixture, KeysCarryTheCurrentModifiersAndFocusLossClearsTheLatch) {
     EXPECT_EQ(handler->inputs, expected);
 }
 
+TEST_F(AppFixture, TextTypedWithAltGrArrivesWhileARealAltKeepsItOut) {
+    make();
+    // AltGr (Right Alt): the key carries alt, the character it picked is text.
+    app->window_event(window_event::ModifiersChanged{{false, false, true}, true});
+    app->window_event(window_event::Keyboard{"KeyQ", LogicalKey{"@"}, true});
+    app->window_event(window_event::TextTyped{"@"});
+    // Left Alt: a command, no text.
+    app->window_event(window_event::ModifiersChanged{{false, false, true}, false});
+    app->window_event(window_event::Keyboard{"KeyF", LogicalKey{"f"}, true});
+    app->window_event(window_event::TextTyped{"f"});
+    const std::vector<InputEvent> expected = {
+        input::Key{Key::Q, {false, false, true}, true},
+        input::Text{U'@'},
+        input::Key{Key::F, {false, false, true}, true},
+    };
+    EXPECT_EQ(handler->inputs, expected);
+}
+
 TEST_F(AppFixture, MouseEventsBecomeInputEvents) {
     make();
     app->window_event(window_event::ModifiersChanged{{false, true, false}});

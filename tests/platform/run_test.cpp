@@ -1,9 +1,15 @@
-// The event loop on a private X server: start, window, wake-ups from another thread, close.
+// The event loop on a private X server: start, window, wake-ups from another thread, close, and keys typed
+// through the X server.
 
 #include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -12,6 +18,13 @@
 #include "platform/run.hpp"
 #include "platform/window.hpp"
 #include "support/xvfb.hpp"
+
+// Last: Xlib's macros (None, Bool, True, ...) would otherwise meet the names of the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace kemu::platform {
 namespace {
@@ -100,6 +113,112 @@ TEST(EventLoop, StartsCreatesTheWindowDeliversWakesAndEndsOnAClose) {
     EXPECT_FALSE(calls.saved[0].maximized);
     // A wake after the loop has ended is lost, harmlessly.
     calls.kept_waker->wake();
+}
+
+
+// Types AltGr+Q on a German keyboard layout through the X server itself (XTest), so the key events travel
+// the whole way a typist's do: server, SDL, the event loop, the application.
+struct Typed {
+    std::vector<char32_t> texts;
+    std::optional<Modifiers> q_modifiers;
+    bool right_alt_is_altgr = false;
+};
+
+class AltGrTypist final : public AppHandler {
+public:
+    explicit AltGrTypist(Typed& typed) : m(typed) {}
+    void start(std::shared_ptr<Waker>) override {}
+    void resumed(std::shared_ptr<Window> window) override { m_window = window->native(); }
+    void woken() override {}
+    bool input(const InputEvent& event) override {
+        if (const auto* text = std::get_if<input::Text>(&event)) m.texts.push_back(text->c);
+        if (const auto* key = std::get_if<input::Key>(&event); key && key->code == Key::Q && key->pressed)
+            m.q_modifiers = key->modifiers;
+        return false;
+    }
+    void redraw() override {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (m_window == nullptr || SDL_GetWindowWMInfo(m_window, &info) != SDL_TRUE) return quit();
+        Display* display = info.info.x11.display;
+        switch (m_step) {
+            case Step::Focus:
+                XSetInputFocus(display, info.info.x11.window, RevertToParent, CurrentTime);
+                XFlush(display);
+                m_step = Step::Type;
+                break;
+            case Step::Type: {
+                // Only once SDL has taken the focus: a focus change re-reads the keyboard and would drop a
+                // key pressed before it.
+                if (SDL_GetKeyboardFocus() != m_window) break;
+                const KeyCode right_alt = 108;  // the physical Right Alt key (evdev)
+                const KeyCode q = XKeysymToKeycode(display, XK_q);
+                m.right_alt_is_altgr = XkbKeycodeToKeysym(display, right_alt, 0, 0) == XK_ISO_Level3_Shift;
+                XTestFakeKeyEvent(display, right_alt, True, CurrentTime);
+                XTestFakeKeyEvent(display, q, True, CurrentTime);
+                XTestFakeKeyEvent(display, q, False, CurrentTime);
+                XTestFakeKeyEvent(display, right_alt, False, CurrentTime);
+                XFlush(display);
+                m_step = Step::Wait;
+                break;
+            }
+            case Step::Wait:
+                if (!m.texts.empty() || std::chrono::steady_clock::now() > m_deadline) quit();
+                break;
+            case Step::Done: break;
+        }
+    }
+    std::optional<std::chrono::nanoseconds> frame_budget() override { return std::chrono::milliseconds(1); }
+    bool close_requested() override { return true; }
+    void save_window_geometry(const WindowGeometry&) override {}
+    void resized(std::uint32_t, std::uint32_t) override {}
+    std::optional<std::string> saved_window_geometry() override { return std::nullopt; }
+    bool fullscreen_wanted() override { return false; }
+
+private:
+    void quit() {
+        m_step = Step::Done;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+
+    enum class Step { Focus, Type, Wait, Done };
+    Typed& m;
+    SDL_Window* m_window = nullptr;
+    Step m_step = Step::Focus;
+    // Only a safety net for a broken display: the test waits for the text, not for a time.
+    std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+};
+
+// Sets the private display's keyboard layout; false when the layout tool cannot run.
+bool set_keyboard_layout(const char* layout) {
+    const std::string display = vandel::testing::private_display();
+    std::vector<std::string> args = {"setxkbmap", "-display", display, "-layout", layout};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "setxkbmap", nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(EventLoop, TextTypedWithAltGrArrivesAsText) {
+    ASSERT_TRUE(ensure_display()) << "Xvfb did not start";
+    // Xvfb goes back to its default layout whenever its last client leaves: a connection held meanwhile
+    // keeps the layout set here until the typing is done.
+    const std::unique_ptr<Display, int (*)(Display*)> holder(XOpenDisplay(vandel::testing::private_display().c_str()),
+                                                             XCloseDisplay);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_TRUE(set_keyboard_layout("de")) << "setxkbmap failed";
+    Typed typed;
+    const auto result = run(std::make_unique<AltGrTypist>(typed));
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_TRUE(typed.right_alt_is_altgr);
+    // The key arrives as Q, and the character AltGr picked with it as text.
+    EXPECT_TRUE(typed.q_modifiers.has_value());
+    EXPECT_EQ(typed.texts, std::vector<char32_t>{U'@'});
 }
 
 }  // namespace

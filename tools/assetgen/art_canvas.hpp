@@ -3,6 +3,7 @@
 // with anti-aliased edges and composited "over" what is already there. Unlike sprites, art may hold partial
 // alpha. Everything is deterministic, so the generator writes the same bytes on every run.
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -54,10 +55,28 @@ private:
 // The deterministic hash the art uses for stars and texture.
 float hash01(std::uint32_t a, std::uint32_t b, std::uint32_t seed);
 
+// Small pictograms for icons: a shape around (cx, cy) with radius r in one colour, outlined.
+enum class Motif {
+    Disc, Star, Diamond, Drop, Flame, Bolt, Ring, Cross, Plus, Minus, Heart, Shield, Crescent,
+    ArrowUp, ArrowDown, ArrowLeft, ArrowRight, Square, Bubbles, Swords, Lock, Question,
+};
+inline constexpr std::size_t motif_count = static_cast<std::size_t>(Motif::Question) + 1;
+void draw_motif(Canvas& c, Motif m, float cx, float cy, float r, Rgba colour);
+// The motif and the colour of the index-th picture of a set, so a set's pictures differ from each other.
+Motif motif_for(std::size_t index);
+Rgba palette(std::size_t index);
+// A dark square plate with a coloured rim that icons sit on.
+void icon_badge(Canvas& c, float x, float y, float side, Rgba rim);
+
 // The art writers of this module.
 std::expected<void, std::string> write_login_background(const std::filesystem::path& root);
 std::expected<void, std::string> write_skull_icons(const std::filesystem::path& root);
 std::expected<void, std::string> write_shield_icons(const std::filesystem::path& root);
 std::expected<void, std::string> write_progressbar(const std::filesystem::path& root);
+std::expected<void, std::string> write_condition_icons(const std::filesystem::path& root);
+std::expected<void, std::string> write_vip_icons(const std::filesystem::path& root);
+std::expected<void, std::string> write_map_mark_icons(const std::filesystem::path& root);
+std::expected<void, std::string> write_window_buttons(const std::filesystem::path& root);
+std::expected<void, std::string> write_cyclopedia_art(const std::filesystem::path& root);
 
 }  // namespace kemu::assetgen::art

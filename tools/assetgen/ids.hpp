@@ -208,6 +208,14 @@ inline constexpr std::uint16_t outfit_chicken = 21;
 inline constexpr std::uint16_t outfit_sheep = 22;
 inline constexpr std::uint16_t outfit_dragon = 23;  // 2 x 2
 inline constexpr std::uint16_t outfit_golem = 24;
+// More coloured human outfits with two addon rows.
+inline constexpr std::uint16_t outfit_druid = 25;
+inline constexpr std::uint16_t outfit_pirate = 26;
+inline constexpr std::uint16_t outfit_monk = 27;
+inline constexpr std::uint16_t outfit_ranger = 28;
+inline constexpr std::uint16_t outfit_paladin = 29;
+inline constexpr std::uint16_t outfit_merchant = 30;
+inline constexpr std::uint16_t outfit_nomad = 31;
 
 // Effects (1 to 30) and missiles (1 to 10); see catalog.txt for every name.
 inline constexpr std::uint16_t effect_first = 1;

@@ -22,14 +22,21 @@ void trunk(Image& img, float x, float top, float bottom, float w, Rgb c) {
     img.ellipse(x, bottom - 1, w * 0.9f, 2, c.scaled(0.8f));
 }
 
+// A tall tree spills over the tile above and to its left: it is drawn 8 pixels up and left of its square.
+ThingDef& displaced(ThingDef& t) {
+    t.set(flag::displacement);
+    t.displacement_x = 8, t.displacement_y = 8;
+    return t;
+}
+
 void add_trees(Content& c) {
     const Dims big{.w = 2, .h = 2};
-    set_obstacle(c.item(ids::oak_tree, "oak tree", big, [](Image& img, const Frame&) {
+    displaced(set_obstacle(c.item(ids::oak_tree, "oak tree", big, [](Image& img, const Frame&) {
         trunk(img, 48, 36, 62, 7, colors::dark_wood);
         paint_foliage(img, 42, 28, 21, colors::leaf, 1);
         img.outline();
-    }), cube(0, 2, 0));
-    set_obstacle(c.item(ids::pine_tree, "pine tree", big, [](Image& img, const Frame&) {
+    }), cube(0, 2, 0)));
+    displaced(set_obstacle(c.item(ids::pine_tree, "pine tree", big, [](Image& img, const Frame&) {
         trunk(img, 48, 50, 62, 5, colors::dark_wood);
         for (int i = 0; i < 4; ++i) {
             const float y = 52 - i * 12.0f, w = 18 - i * 3.5f;
@@ -37,14 +44,14 @@ void add_trees(Content& c) {
         }
         img.grain(20, 0, 44, 60, 0.12f, 2);
         img.outline();
-    }), cube(0, 2, 1));
-    set_obstacle(c.item(ids::birch_tree, "birch tree", big, [](Image& img, const Frame&) {
+    }), cube(0, 2, 1)));
+    displaced(set_obstacle(c.item(ids::birch_tree, "birch tree", big, [](Image& img, const Frame&) {
         trunk(img, 48, 30, 62, 5, Rgb{230, 226, 214});
         for (int y = 34; y < 60; y += 6) img.rect(46, y, 3, 1, colors::black);
         paint_foliage(img, 44, 24, 18, Rgb{110, 170, 60}, 3);
         img.outline();
-    }), cube(1, 3, 0));
-    set_obstacle(c.item(ids::palm_tree, "palm tree", big, [](Image& img, const Frame&) {
+    }), cube(1, 3, 0)));
+    displaced(set_obstacle(c.item(ids::palm_tree, "palm tree", big, [](Image& img, const Frame&) {
         for (int i = 0; i < 30; ++i) img.disc(50 - std::sin(i / 30.0f * 1.4f) * 10, 62 - i * 1.2f, 2.6f, Rgb{150, 110, 70}.scaled(i % 4 == 0 ? 0.7f : 1.0f));
         for (int k = 0; k < 6; ++k) {
             const float a = -pi / 2 + (k - 2.5f) * 0.55f;
@@ -52,7 +59,7 @@ void add_trees(Content& c) {
                 img.disc(41 + std::cos(a) * s * 1.3f, 26 + std::sin(a) * s * 1.1f + s * s * 0.04f, 2.2f - s * 0.08f, Rgb{60, 150, 50});
         }
         img.outline();
-    }), cube(1, 3, 0));
+    }), cube(1, 3, 0)));
     set_obstacle(c.item(ids::small_tree, "small tree", {}, [](Image& img, const Frame&) {
         trunk(img, 17, 18, 31, 4, colors::dark_wood);
         paint_foliage(img, 16, 12, 11, colors::leaf.scaled(1.1f), 4);

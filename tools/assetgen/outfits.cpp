@@ -238,6 +238,27 @@ struct Person {
     Extra addon1, addon2;
 };
 
+// A mask pixel left dark by the hood's face cut-out must not tint anything.
+void clear_dark_mask(Image& img) {
+    for (int yy = 0; yy < img.height(); ++yy)
+        for (int xx = 0; xx < img.width(); ++xx)
+            if (img.opaque(xx, yy) && img.at(xx, yy) == Rgb{1, 1, 1}) img.clear(xx, yy);
+}
+
+void add_person(Content& c, const Person& p) {
+    c.outfit(p.name, Dims{.layers = 2, .px = 4, .py = 3, .phases = 3}, [p](Image& img, const Frame& f) {
+        Look look;
+        look.head_kind = p.head, look.body_kind = p.body;
+        const bool mask = f.layer == 1;
+        Figure figure(img, look, mask, f.x, f.phase);
+        // Row 0 is the outfit itself; rows 1 and 2 hold only their addon, drawn over row 0 by the client.
+        if (f.y == 0) figure.draw();
+        else figure.extra(f.y == 1 ? p.addon1 : p.addon2);
+        if (!mask) img.outline(0.6f);
+        else clear_dark_mask(img);
+    });
+}
+
 void add_people(Content& c) {
     const Person people[] = {
         {ids::outfit_citizen, "citizen", Head::Hair, Body::Tunic, Extra::Feather, Extra::Cape},
@@ -251,23 +272,25 @@ void add_people(Content& c) {
     };
     for (const auto& p : people) {
         if (c.next_outfit_id() != p.id) continue;
-        ThingDef& t = c.outfit(p.name, Dims{.layers = 2, .px = 4, .py = 3, .phases = 3}, [p](Image& img, const Frame& f) {
-            Look look;
-            look.head_kind = p.head, look.body_kind = p.body;
-            const bool mask = f.layer == 1;
-            Figure figure(img, look, mask, f.x, f.phase);
-            // Row 0 is the outfit itself; rows 1 and 2 hold only their addon, drawn over row 0 by the client.
-            if (f.y == 0) figure.draw();
-            else figure.extra(f.y == 1 ? p.addon1 : p.addon2);
-            if (!mask) img.outline(0.6f);
-            // A mask pixel left dark by the hood's face cut-out must not tint anything.
-            if (mask)
-                for (int yy = 0; yy < 32; ++yy)
-                    for (int xx = 0; xx < 32; ++xx)
-                        if (img.opaque(xx, yy) && img.at(xx, yy) == Rgb{1, 1, 1}) img.clear(xx, yy);
-        });
+        add_person(c, p);
         if (c.small()) return;
-        (void)t;
+    }
+}
+
+// Player outfits added after the creatures, so the ids of everything before them stay.
+void add_more_people(Content& c) {
+    const Person people[] = {
+        {ids::outfit_druid, "druid", Head::Hood, Body::Robe, Extra::Staff, Extra::Feather},
+        {ids::outfit_pirate, "pirate", Head::Bandana, Body::Coat, Extra::Sword, Extra::Feather},
+        {ids::outfit_monk, "monk", Head::Bald, Body::Robe, Extra::Staff, Extra::Cape},
+        {ids::outfit_ranger, "ranger", Head::BrimHat, Body::Vest, Extra::Bow, Extra::Cape},
+        {ids::outfit_paladin, "paladin", Head::Helmet, Body::Armor, Extra::Shield, Extra::Cape},
+        {ids::outfit_merchant, "merchant", Head::BrimHat, Body::Coat, Extra::Feather, Extra::Cape},
+        {ids::outfit_nomad, "nomad", Head::LongHair, Body::Tunic, Extra::Bow, Extra::Horns},
+    };
+    for (const auto& p : people) {
+        if (c.next_outfit_id() != p.id) continue;
+        add_person(c, p);
     }
 }
 
@@ -308,12 +331,15 @@ void quadruped(Image& img, int dir, int phase, Rgb fur, float size, Rgb accent, 
 
 void add_creatures(Content& c) {
     const Dims walker{.px = 4, .phases = 3};
+    // Humanoid creatures carry a colour mask like the players' outfits, so a server may dress them too.
     const auto humanoid = [&](const char* name, Look look, Extra extra) -> ThingDef& {
-        return c.outfit(name, walker, [look, extra](Image& img, const Frame& f) {
-            Figure figure(img, look, false, f.x, f.phase);
+        return c.outfit(name, Dims{.layers = 2, .px = 4, .phases = 3}, [look, extra](Image& img, const Frame& f) {
+            const bool mask = f.layer == 1;
+            Figure figure(img, look, mask, f.x, f.phase);
             figure.draw();
             figure.extra(extra);
-            img.outline(0.6f);
+            if (!mask) img.outline(0.6f);
+            else clear_dark_mask(img);
         });
     };
     c.outfit("rat", walker, [](Image& img, const Frame& f) { quadruped(img, f.x, f.phase, Rgb{120, 110, 104}, 0.6f, Rgb{210, 160, 160}, 1); });
@@ -429,6 +455,7 @@ void add_outfits(Content& c) {
     add_people(c);
     if (c.small()) return;
     add_creatures(c);
+    add_more_people(c);
 }
 
 }  // namespace kemu::assetgen

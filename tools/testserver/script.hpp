@@ -32,8 +32,13 @@ struct Pause {
 struct Close {};
 // Keeps the connection open and says nothing more until the client goes or the server stops.
 struct Hold {};
+// In a live session: waits until the client has sent `count` messages starting with `opcode` on it.
+struct AwaitClient {
+    std::uint8_t opcode = 0;
+    std::size_t count = 1;
+};
 
-using Step = std::variant<SendMessage, SendRaw, Pause, Close, Hold>;
+using Step = std::variant<SendMessage, SendRaw, Pause, Close, Hold, AwaitClient>;
 using Answer = std::vector<Step>;
 
 struct CharacterEntry {
@@ -114,6 +119,9 @@ struct Script {
     std::optional<std::size_t> cut_answer_at;
 
     LiveScript live;
+    // The server's RSA private key (PEM); unset: the key kept with the server, whose public half is the
+    // client's compiled-in modulus.
+    std::optional<std::string> key_pem;
 };
 
 // Message builders for scripts.

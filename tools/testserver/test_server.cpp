@@ -1,6 +1,7 @@
 #include "testserver/test_server.hpp"
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -123,6 +124,18 @@ asio::awaitable<bool> acquire(WriteLock& lock) {
     co_return true;
 }
 
+// What the client has sent on one live session so far; `arrived` is cancelled on every message, waking a
+// script step that waits for them (both run on the server's one thread).
+struct ClientMessages {
+    explicit ClientMessages(asio::any_io_executor executor) : arrived(executor) {}
+    std::size_t count(std::uint8_t opcode) const {
+        const auto it = by_opcode.find(opcode);
+        return it == by_opcode.end() ? 0 : it->second;
+    }
+    std::map<std::uint8_t, std::size_t> by_opcode;
+    asio::steady_timer arrived;
+};
+
 void release(WriteLock& lock) {
     lock.busy = false;
     lock.freed.cancel();
@@ -132,7 +145,7 @@ void release(WriteLock& lock) {
 
 struct TestServer::Impl {
     Script script;
-    ServerKey key = ServerKey::load();
+    ServerKey key = ServerKey::load();  // or the script's own key
     asio::io_context io;
     tcp::acceptor acceptor{io};
     std::thread thread;
@@ -206,7 +219,7 @@ struct TestServer::Impl {
 
     // Runs the steps; false when the connection was closed on purpose (Close or the cut).
     asio::awaitable<bool> run_answer(tcp::socket& socket, const Answer& answer, const protocol::FrameSettings& frames,
-                                     WriteLock* lock = nullptr) {
+                                     WriteLock* lock = nullptr, ClientMessages* heard = nullptr) {
         std::size_t written = 0;
         for (const Step& step : answer) {
             Bytes chunk;
@@ -223,6 +236,15 @@ struct TestServer::Impl {
                 continue;
             } else if (std::holds_alternative<Close>(step)) {
                 co_return false;
+            } else if (auto* await_client = std::get_if<AwaitClient>(&step)) {
+                if (!heard) throw std::logic_error("AwaitClient outside a live session");
+                while (heard->count(await_client->opcode) < await_client->count) {
+                    heard->arrived.expires_at(asio::steady_timer::time_point::max());
+                    co_await heard->arrived.async_wait(no_throw);
+                    const auto state = co_await asio::this_coro::cancellation_state;
+                    if (state.cancelled() != asio::cancellation_type::none) co_return false;
+                }
+                continue;
             } else if (std::holds_alternative<Hold>(step)) {
                 std::array<std::uint8_t, 256> sink{};
                 for (;;) {
@@ -250,8 +272,8 @@ struct TestServer::Impl {
 
     // The scripted part of a live session; once it has run the session stays open but silent.
     asio::awaitable<void> live_script(tcp::socket& socket, const Answer& steps, const protocol::FrameSettings& frames,
-                                      WriteLock& lock) {
-        if (!co_await run_answer(socket, steps, frames, &lock)) co_return;
+                                      WriteLock& lock, ClientMessages& heard) {
+        if (!co_await run_answer(socket, steps, frames, &lock, &heard)) co_return;
         asio::steady_timer forever(socket.get_executor(), asio::steady_timer::time_point::max());
         co_await forever.async_wait(no_throw);
     }
@@ -276,7 +298,7 @@ struct TestServer::Impl {
     }
 
     asio::awaitable<void> live_session(tcp::socket& socket, const protocol::FrameSettings& frames, WriteLock& lock,
-                                       LiveWorld* world) {
+                                       ClientMessages& heard, LiveWorld* world) {
         for (;;) {
             auto body = co_await read_body(socket);
             if (!body) co_return;
@@ -286,6 +308,8 @@ struct TestServer::Impl {
                 std::lock_guard lock(mutex);
                 live.push_back(*message);
             }
+            if (!message->empty()) ++heard.by_opcode[(*message)[0]];
+            heard.arrived.cancel();
             if (world) {
                 const auto answer = world->answer(*message);
                 if (!answer.empty() && !co_await send_world_answer(socket, answer, frames, lock)) co_return;
@@ -354,8 +378,9 @@ struct TestServer::Impl {
         }
         // Either side ending ends the session: the script's Close, or the client's going or logout.
         WriteLock lock(socket.get_executor());
-        co_await (live_session(socket, frames, lock, world.get()) || live_script(socket, steps, frames, lock) ||
-                  world_ticks(socket, world.get(), frames, lock));
+        ClientMessages heard(socket.get_executor());
+        co_await (live_session(socket, frames, lock, heard, world.get()) ||
+                  live_script(socket, steps, frames, lock, heard) || world_ticks(socket, world.get(), frames, lock));
     }
 
     asio::awaitable<void> accept_loop() {
@@ -373,6 +398,11 @@ struct TestServer::Impl {
 
 TestServer::TestServer(Script script, std::uint16_t port) : m_impl(std::make_unique<Impl>()) {
     m_impl->script = std::move(script);
+    if (m_impl->script.key_pem) {
+        auto key = ServerKey::from_pem(*m_impl->script.key_pem);
+        if (!key) throw std::invalid_argument("script key is not an RSA private key in PEM");
+        m_impl->key = std::move(*key);
+    }
     const tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"), port);
     m_impl->acceptor.open(endpoint.protocol());
     m_impl->acceptor.set_option(tcp::acceptor::reuse_address(true));

@@ -26,11 +26,15 @@
 #include "client/app/services.hpp"
 #include "client/app/session.hpp"
 #include "client/app/store_session.hpp"
+#include "client/hud/condition_icons.hpp"
+#include "client/hud/vip_icons.hpp"
+#include "client/mapmarks/mark_icons.hpp"
 #include "client/minimap_saver.hpp"
 #include "client/persist/records.hpp"
 #include "client/net/net.hpp"
 #include "client/settings/interface.hpp"
 #include "client/settings/settings.hpp"
+#include "client/windows/cyclopedia_art.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
 #include "game/minimap.hpp"
@@ -198,6 +202,10 @@ public:
     // Loaded with the renderer on every resume.
     app::SkullIcons skull_icons;
     app::ShieldIcons shield_icons;
+    hud::equipment::ConditionIcons condition_icons;
+    mapmarks::MarkIcons mark_icons;
+    hud::vip::VipIcons vip_icons;
+    windows::cyclopedia_art::CyclopediaArt cyclopedia_art;
 
     // The player is in the game world (set by the session); closing the window then needs the quit dialog's
     // exit choice, which sets `quit_confirmed`. It stays set while the character list is shown over a

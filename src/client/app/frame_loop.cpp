@@ -4,6 +4,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/login_backdrop.hpp"
+#include "client/chrome/chrome.hpp"
 #include "client/persist/paths.hpp"
 #include "graphics/renderer.hpp"
 #include "platform/window.hpp"
@@ -33,7 +34,7 @@ void ClientApp::redraw() {
 
     // 4. The window title follows the character in play.
     if (window) {
-        auto title = app::window_title(std::nullopt, in_world);
+        auto title = app::window_title(character ? std::optional(character->character) : std::nullopt, in_world);
         if (frame_loop.title != title) {
             window->set_title(title);
             frame_loop.title = std::move(title);
@@ -49,7 +50,10 @@ void ClientApp::redraw() {
     // 6. The minimap goes to its saver at most once a minute.
     hand_off_minimap(false);
 
-    // 7. Render and present; a failed frame is retried by the next one.
+    // 7. The frame's HUD bars are drawn with the progress-bar frame loaded on resume (flat without it).
+    chrome::set_progressbar_art(mark_icons.progressbar);
+
+    // 8. Render and present; a failed frame is retried by the next one.
     if (!renderer) return;
     if (!in_world) app::build_login_backdrop(*renderer);
     if (auto rendered = renderer->render(); !rendered) {

@@ -64,8 +64,8 @@ void ClientApp::start(std::shared_ptr<kemu::platform::Waker> waker) {
         sprites.reset();
     }
 
-    // 2. The network thread, with the type table it decodes the world with.
-    net.emplace(net::spawn_net(std::move(waker), things));
+    // 2. The network thread, with the type table it decodes the world with and the deployment's server key.
+    net.emplace(net::spawn_net(std::move(waker), things, net::config_for(settings.rsa_modulus)));
 }
 
 void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
@@ -108,6 +108,10 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     const auto assets = kemu::base::assets_dir();
     app::load_skull_icons(skull_icons, assets);
     app::load_shield_icons(shield_icons, assets);
+    condition_icons = hud::equipment::load_condition_icons(assets);
+    mark_icons = mapmarks::load_mark_icons(assets);
+    vip_icons = hud::vip::load_vip_icons(assets);
+    cyclopedia_art = windows::cyclopedia_art::load_cyclopedia_art(assets);
     renderer = std::move(*created);
     renderer->set_vsync(settings.vsync);
 }

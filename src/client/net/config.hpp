@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "protocol/crypto.hpp"
 
@@ -33,5 +34,10 @@ struct NetConfig {
 std::optional<kemu::protocol::SessionKey> os_random_key();
 
 NetConfig default_config();
+
+// The configuration the client starts its network thread with: the defaults, with the server key of the
+// `rsa_modulus` setting when that holds one. A value that is not a 2048-bit modulus in 512 hexadecimal
+// digits is logged as an ERROR and the compiled-in key is used.
+NetConfig config_for(std::string_view rsa_modulus);
 
 }  // namespace vandel::net

@@ -4,13 +4,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <expected>
+#include <mutex>
+#include <string>
 #include <thread>
 
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/io_context.hpp>
+#include <spdlog/spdlog.h>
 
 #include "client/net/loop.hpp"
+#include "client/net/runtime.hpp"
 
 namespace vandel::net {
 
@@ -35,6 +40,29 @@ std::function<void(NetEvent)> make_event_sink(Sender<NetEvent> events, std::shar
     };
 }
 
+namespace {
+
+std::mutex g_builder_mutex;
+RuntimeBuilder g_builder;
+
+// The thread's single-threaded runtime, or why the operating system refused it (its descriptors).
+std::expected<std::unique_ptr<asio::io_context>, std::string> build_runtime(const RuntimeBuilder& builder) {
+    try {
+        if (builder) return builder();
+        return std::make_unique<asio::io_context>(1);
+    } catch (const std::exception& e) {
+        spdlog::error("build net runtime e={}", e.what());
+        return std::unexpected(std::string(e.what()));
+    }
+}
+
+}  // namespace
+
+void set_runtime_builder(RuntimeBuilder builder) {
+    std::lock_guard lock(g_builder_mutex);
+    g_builder = std::move(builder);
+}
+
 Net spawn_net(std::shared_ptr<kemu::platform::Waker> waker, std::shared_ptr<const kemu::dat::Things> things,
               NetConfig config) {
     auto [command_tx, command_rx] = make_channel<NetCommand>();
@@ -42,16 +70,25 @@ Net spawn_net(std::shared_ptr<kemu::platform::Waker> waker, std::shared_ptr<cons
     auto wake_pending = std::make_shared<std::atomic<bool>>(false);
     auto sink = make_event_sink(std::move(event_tx), wake_pending, std::move(waker));
     auto stopped = std::make_shared<ThreadEnd>();
+    RuntimeBuilder builder;
+    {
+        std::lock_guard lock(g_builder_mutex);
+        builder = g_builder;
+    }
     try {
         std::thread thread([sink = std::move(sink), commands = std::move(command_rx), things = std::move(things),
-                            config = std::move(config), stopped]() mutable {
+                            config = std::move(config), stopped, builder = std::move(builder)]() mutable {
             pthread_setname_np(pthread_self(), "kemu-net");
-            {
-                asio::io_context io(1);
-                asio::co_spawn(io,
+            if (auto io = build_runtime(builder)) {
+                asio::co_spawn(**io,
                                net_loop(std::move(sink), std::move(commands), std::move(things), std::move(config)),
                                asio::detached);
-                io.run();
+                (*io)->run();
+            } else {
+                // The UI runs on without a network: the failure is its last event, and commands find the
+                // channel closed.
+                { const auto closed = std::move(commands); }
+                sink(ev::Error{kemu::protocol::ProtocolError::io("build net runtime: " + io.error())});
             }
             stopped->signal();
         });

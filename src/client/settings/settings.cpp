@@ -186,12 +186,6 @@ std::optional<std::uint8_t> legacy_reach(std::uint64_t distance) {
     return static_cast<std::uint8_t>(reach);
 }
 
-bool is_hex_modulus(std::string_view text) {
-    return text.size() == 512 && std::all_of(text.begin(), text.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-           });
-}
-
 }  // namespace
 
 bool PanelVisibility::decode_key(PanelVisibility& panels, std::string_view key, bool on) {
@@ -260,7 +254,8 @@ Settings decode_settings(std::string_view text) {
         } else if (key == "default_password") {
             s.default_password = kemu::base::Secret(std::string(value));
         } else if (key == "rsa_modulus") {
-            if (value.empty() || is_hex_modulus(value)) s.rsa_modulus = std::string(value);
+            // Kept as written: the start of the network thread checks it and says what is wrong with it.
+            s.rsa_modulus = std::string(value);
         } else {
             Settings::decode_parity_option(s, key, value);
             if (key == "health_mana_circle_reach") reach_seen = true;

@@ -102,7 +102,8 @@ struct Settings {
     PanelVisibility panels;
 
     // Deployment data rather than options: the login form's account and password when nothing is
-    // remembered, and the login server's RSA modulus (512 hexadecimal digits; empty: the compiled-in one).
+    // remembered, and the login server's RSA modulus (512 hexadecimal digits; empty: the compiled-in one;
+    // kept as written, and checked where the network thread starts).
     // Written only when they differ from these defaults.
     std::string default_account = "1";
     kemu::base::Secret default_password{"qorv"};
