@@ -6,11 +6,33 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <string>
 
 #include "assetgen/ids.hpp"
 #include "dat/things.hpp"
 #include "live_client.hpp"
 #include "testserver/small_world.hpp"
+
+// Readable failure output for the records the snapshots are compared by.
+namespace kemu::game {
+void PrintTo(const ContainerState& c, std::ostream* os) {
+    *os << "container " << int(c.id) << " (item " << c.item_id << ", \"" << c.name << "\", capacity " << c.capacity
+        << ", parent " << c.has_parent << ", first " << c.first_index << ", total " << c.total << ") [";
+    for (const auto& [id, count] : c.items) *os << " " << id << "x" << int(count);
+    *os << " ]";
+}
+void PrintTo(const TalkLine& l, std::ostream* os) {
+    *os << l.speaker << " (level " << l.level << ", type " << int(l.speak_type) << ", channel "
+        << (l.channel ? std::to_string(*l.channel) : "none") << "): " << l.text;
+}
+void PrintTo(const TextMessage& m, std::ostream* os) { *os << "type " << int(m.type) << ": " << m.text; }
+namespace ambient {
+void PrintTo(const Talk& t, std::ostream* os) {
+    *os << t.speaker << " at " << world::to_string(t.position) << " (type " << int(t.speak_type) << "): " << t.text;
+}
+}  // namespace ambient
+}  // namespace kemu::game
 
 namespace vandel::net {
 namespace {
