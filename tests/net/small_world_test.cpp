@@ -1,14 +1,38 @@
 // The network thread plays the test server's small world: it enters, walks (into the rows and columns
-// that scroll into view, against a wall, down the stairs and up the ladder), and the snapshots show the
-// map and the player where the server put them.
+// that scroll into view, against a wall, down the stairs and up the ladder), opens and closes the chest
+// and greets the NPC, and the snapshots show the map, the player, the container and the speech as the
+// server sent them.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <string>
 
+#include "assetgen/ids.hpp"
 #include "dat/things.hpp"
 #include "live_client.hpp"
 #include "testserver/small_world.hpp"
+
+// Readable failure output for the records the snapshots are compared by.
+namespace kemu::game {
+void PrintTo(const ContainerState& c, std::ostream* os) {
+    *os << "container " << int(c.id) << " (item " << c.item_id << ", \"" << c.name << "\", capacity " << c.capacity
+        << ", parent " << c.has_parent << ", first " << c.first_index << ", total " << c.total << ") [";
+    for (const auto& [id, count] : c.items) *os << " " << id << "x" << int(count);
+    *os << " ]";
+}
+void PrintTo(const TalkLine& l, std::ostream* os) {
+    *os << l.speaker << " (level " << l.level << ", type " << int(l.speak_type) << ", channel "
+        << (l.channel ? std::to_string(*l.channel) : "none") << "): " << l.text;
+}
+void PrintTo(const TextMessage& m, std::ostream* os) { *os << "type " << int(m.type) << ": " << m.text; }
+namespace ambient {
+void PrintTo(const Talk& t, std::ostream* os) {
+    *os << t.speaker << " at " << world::to_string(t.position) << " (type " << int(t.speak_type) << "): " << t.text;
+}
+}  // namespace ambient
+}  // namespace kemu::game
 
 namespace vandel::net {
 namespace {
@@ -17,6 +41,7 @@ using namespace test_support;
 namespace ts = kemu::testserver;
 using kemu::game::world::Creature;
 using kemu::game::world::Position;
+namespace ids = kemu::assetgen::ids;
 
 std::shared_ptr<const kemu::dat::Things> generated_things() {
     static const auto things = [] {
@@ -88,6 +113,9 @@ TEST(SmallWorld, TheNetworkThreadEntersWalksAndChangesFloors) {
         EXPECT_EQ(snapshot->world->centre, step.expected);
         EXPECT_TRUE(player_on(*snapshot, step.expected));
         EXPECT_EQ(snapshot->walk_cancelled.has_value(), step.refused);
+        // The refusal's text message comes in the same frame, after the cancel.
+        const std::vector<kemu::game::TextMessage> refusal{{0x14, "Sorry, not possible."}};
+        EXPECT_EQ(snapshot->text_messages, step.refused ? refusal : std::vector<kemu::game::TextMessage>{});
         if (step.expected == Position{96, 102, 7} && !step.refused) {
             EXPECT_NE(snapshot->world->tile({96, 96, 7}), nullptr) << "the row scrolled into view";
         }
@@ -97,6 +125,74 @@ TEST(SmallWorld, TheNetworkThreadEntersWalksAndChangesFloors) {
             EXPECT_EQ(snapshot->world->tile({104, 100, 5}), nullptr) << "floors out of range are dropped";
         }
     }
+}
+
+std::vector<kemu::game::ambient::Talk> speech_in(const kemu::game::GameState& s) {
+    std::vector<kemu::game::ambient::Talk> out;
+    for (const auto& e : s.ambient_events)
+        if (const auto* talk = std::get_if<kemu::game::ambient::Talk>(&e)) out.push_back(*talk);
+    return out;
+}
+
+TEST(SmallWorld, TheNetworkThreadOpensTheChestAndGreetsTheNpc) {
+    TestServer server(small_world_script(std::chrono::hours(1)));
+    Ui ui(fast_config(), generated_things());
+    enter(ui, server);
+    const auto walk = [&](std::uint8_t direction, Position expected) {
+        ui.net.send(cmd::Walk{direction});
+        const auto snapshot = ui.expect<ev::World>().snapshot;
+        ASSERT_TRUE(snapshot && snapshot->world);
+        ASSERT_EQ(snapshot->world->centre, expected);
+    };
+    // In through the door to the square diagonal to the chest, beside the NPC.
+    walk(0, {96, 102, 7});
+    walk(3, {95, 102, 7});
+    walk(0, {95, 101, 7});
+    walk(0, {95, 100, 7});
+    const Position chest = pos(ts::SmallWorld::chest);
+    const cmd::UseItem open_chest{chest, ids::wooden_chest, 1, 0};  // on the wooden floor, as container 0
+
+    // Two squares away the server refuses with a text message and nothing opens.
+    ui.net.send(open_chest);
+    auto snapshot = ui.expect<ev::World>().snapshot;
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->text_messages, (std::vector<kemu::game::TextMessage>{{0x14, "You are too far away."}}));
+    EXPECT_TRUE(snapshot->containers.empty());
+
+    walk(0, {95, 99, 7});
+    ui.net.send(open_chest);
+    snapshot = ui.expect<ev::World>().snapshot;
+    ASSERT_TRUE(snapshot);
+    kemu::game::ContainerState opened;
+    opened.id = 0;
+    opened.item_id = ids::wooden_chest;
+    opened.name = "wooden chest";
+    opened.capacity = 8;
+    opened.items = {{ids::gold_coin, 37}, {ids::short_sword, 0}, {ids::apple, 3}, {ids::vial, 1}};
+    opened.total = 4;
+    EXPECT_EQ(snapshot->containers, std::vector{opened});
+
+    // The NPC answers a greeting; both lines are shown on the map and in the console, and the open
+    // chest stays open.
+    ui.net.send(cmd::Say{"hi"});
+    snapshot = ui.expect<ev::World>().snapshot;
+    ASSERT_TRUE(snapshot);
+    const std::string answer = "Hello, Aldric! Mind the stairs.";
+    EXPECT_EQ(speech_in(*snapshot), (std::vector<kemu::game::ambient::Talk>{
+                                        {"Aldric", "hi", {95, 99, 7}, 1},
+                                        {ts::SmallWorld::npc_name, answer, {96, 99, 7}, 1},
+                                    }));
+    EXPECT_EQ(snapshot->talk_lines, (std::vector<kemu::game::TalkLine>{
+                                        {"Aldric", "hi", std::nullopt, 1, 1},
+                                        {ts::SmallWorld::npc_name, answer, std::nullopt, 1, 1},
+                                    }));
+    EXPECT_EQ(snapshot->containers, std::vector{opened});
+
+    ui.net.send(cmd::CloseContainer{0});
+    snapshot = ui.expect<ev::World>().snapshot;
+    ASSERT_TRUE(snapshot);
+    EXPECT_TRUE(snapshot->containers.empty());
+    EXPECT_EQ(snapshot->container_closes.at(0), 1u);
 }
 
 TEST(SmallWorld, EffectsAnimatedTextsAndMissilesComeNowAndThen) {
