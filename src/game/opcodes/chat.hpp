@@ -19,7 +19,7 @@ DecodeResult apply(std::uint8_t opcode, protocol::InputMessage& message, const d
 // The parts of a talk message after its speaker: the speech shown on the map (speak types 1, 2, 3, 16
 // and 17) and the console line (every speak type but 16 and 17).
 struct ParsedTalk {
-    std::optional<ambient::Talk> map_speech;
+    std::optional<game::ambient::Talk> map_speech;
     std::optional<TalkLine> line;
 };
 protocol::Result<ParsedTalk> parse_talk_after_speaker(protocol::InputMessage& message, std::string speaker);
