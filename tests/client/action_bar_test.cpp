@@ -1,9 +1,11 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "client/actionbar/action_bar.hpp"
+#include "game/catalog.hpp"
 
 namespace vandel::actionbar {
 namespace {
@@ -196,6 +198,21 @@ TEST(ActionBarMigrations, ManagerFKeyLinesMoveIntoTheFirstBarOnce) {
     EXPECT_TRUE(bar.manager_keys_moved);
     EXPECT_FALSE(move_manager_fkeys_to_cells(bar, lines, other));
     EXPECT_EQ(lines.lines.size(), 3u);
+}
+
+TEST(ActionBarLabels, CellsDescribeTheirActions) {
+    const auto& row = kemu::game::catalog::MARKET_CATALOG.front();
+    std::string_view name = row.name;
+    if (name.starts_with("an ")) name.remove_prefix(3);
+    else if (name.starts_with("a ")) name.remove_prefix(2);
+    EXPECT_EQ(slot_label(ItemSlot{row.id, 1}), fmt::format("#{}", name));
+    EXPECT_EQ(slot_label(ItemSlot{row.id, 5}), fmt::format("#{} x5", name));
+    ASSERT_FALSE(kemu::game::catalog::name(7));
+    EXPECT_EQ(item_label(7, 0), "#7");
+    EXPECT_EQ(slot_label(SpellSlot{"exura", "Light Healing"}), "Light Healing");
+    EXPECT_EQ(slot_label(TextSlot{"hi there", false}), "hi there");
+    EXPECT_EQ(slot_label(BattleSlot{BattleAction::Prev}), "Previous monster from battle");
+    EXPECT_EQ(slot_label(BattleSlot{BattleAction::Stop}), "Stop attack");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/text.hpp"
+#include "game/catalog.hpp"
 
 namespace vandel::actionbar {
 namespace {
@@ -157,6 +158,33 @@ std::string spell_name_for(std::span<const spells::Spell> table, std::string_vie
         if (equals_ignoring_case(spell.words, words)) return std::string(spell.name);
     }
     return std::string(words);
+}
+
+std::string item_label(std::uint16_t id, std::uint8_t count) {
+    std::string label = std::to_string(id);
+    if (const auto name = kemu::game::catalog::name(id)) {
+        std::string_view bare = *name;
+        for (const std::string_view article : {"a ", "an "}) {
+            if (bare.starts_with(article)) {
+                bare.remove_prefix(article.size());
+                break;
+            }
+        }
+        label = std::string(bare);
+    }
+    return count <= 1 ? fmt::format("#{}", label) : fmt::format("#{} x{}", label, count);
+}
+
+std::string slot_label(const ActionSlot& slot) {
+    if (const auto* item = std::get_if<ItemSlot>(&slot)) return item_label(item->id, item->count);
+    if (const auto* spell = std::get_if<SpellSlot>(&slot)) return spell->name;
+    if (const auto* say = std::get_if<TextSlot>(&slot)) return say->text;
+    switch (std::get<BattleSlot>(slot).action) {
+        case BattleAction::Next: return "Next monster from battle";
+        case BattleAction::Prev: return "Previous monster from battle";
+        case BattleAction::Stop: return "Stop attack";
+    }
+    return {};
 }
 
 std::string encode_action_bar(const ActionBarConfig& bar) {

@@ -94,6 +94,12 @@ std::optional<std::size_t> slot_for_combo(const ActionBarConfig& bar, kemu::plat
 // The table name of the spell with these words (ASCII case ignored), else the words themselves.
 std::string spell_name_for(std::span<const spells::Spell> table, std::string_view words);
 
+// '#', the item's catalogue name without a leading "a " or "an " (else its id), then " x<count>" for
+// counts above 1.
+std::string item_label(std::uint16_t id, std::uint8_t count);
+// What a cell shows for its action.
+std::string slot_label(const ActionSlot& slot);
+
 std::string encode_action_bar(const ActionBarConfig& bar);
 // Never fails: lines that do not parse are skipped. Spell names come from `table`.
 ActionBarConfig decode_action_bar(std::string_view text, std::span<const spells::Spell> table = {});
