@@ -18,6 +18,10 @@ struct KeyCombo {
     std::uint8_t alt = 0;
     kemu::platform::Key key = kemu::platform::Key::Unknown;
     bool operator==(const KeyCombo&) const = default;
+
+    // The optional form's "no key".
+    static constexpr KeyCombo none() { return KeyCombo{2, 0, 0, kemu::platform::Key::Unknown}; }
+    bool is_none() const { return ctrl == 2; }
 };
 
 // "A".."Z", "0".."9", "Left", ..., "F1".."F12", "Numpad0".., "Home", ..., "Minus"; none for the key

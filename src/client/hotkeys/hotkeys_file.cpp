@@ -1,0 +1,82 @@
+#include "client/hotkeys/hotkeys_file.hpp"
+
+#include <charconv>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "base/text.hpp"
+
+namespace vandel::hotkeys {
+namespace {
+
+// An unsigned decimal with an optional leading '+' (after trimming) that fits in T.
+template <typename T>
+std::optional<T> parse_unsigned(std::string_view field) {
+    std::string_view digits = kemu::base::trim(field);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
+    T value{};
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
+bool blank_or_comment(std::string_view line) {
+    const std::string_view body = kemu::base::trim(line);
+    return body.empty() || body.front() == '#';
+}
+
+std::optional<Hotkey> decode_line(std::string_view line) {
+    std::string_view fields[3];
+    for (std::string_view& field : fields) {
+        const std::size_t bar = line.find('|');
+        if (bar == std::string_view::npos) return std::nullopt;
+        field = line.substr(0, bar);
+        line.remove_prefix(bar + 1);
+    }
+    const std::string_view rest = line;  // the fourth field may hold '|'
+    const auto combo = combo_from_label(fields[0]);
+    if (!combo) return std::nullopt;
+    const std::string_view kind = fields[1];
+    if (kind == "say") return Hotkey{*combo, Say{std::string(rest), fields[2] == "1"}};
+    const auto mode = item_mode_from_keyword(kind);
+    if (!mode) return std::nullopt;
+    const auto id = parse_unsigned<std::uint16_t>(rest);
+    if (!id || *id == 0) return std::nullopt;
+    const std::uint8_t count = parse_unsigned<std::uint8_t>(fields[2]).value_or(1);
+    return Hotkey{*combo, Item{*id, count == 0 ? std::uint8_t{1} : count, *mode}};
+}
+
+}  // namespace
+
+HotkeyConfig decode_hotkeys(std::string_view text) {
+    HotkeyConfig config;
+    while (!text.empty()) {
+        const std::size_t newline = text.find('\n');
+        std::string_view line = text.substr(0, newline);
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        // A "\r\n" ending loses its '\r', and one further trailing '\r' goes as well.
+        if (newline != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (blank_or_comment(line)) continue;
+        if (auto hotkey = decode_line(line)) config.lines.push_back(std::move(*hotkey));
+    }
+    return config;
+}
+
+std::string encode_hotkeys(const HotkeyConfig& config) {
+    std::string text;
+    for (const Hotkey& line : config.lines) {
+        text += combo_label(line.combo);
+        if (const auto* say = std::get_if<Say>(&line.action)) {
+            text += fmt::format("|say|{}|{}\n", say->send ? '1' : '0', say->text);
+        } else {
+            const auto& item = std::get<Item>(line.action);
+            text += fmt::format("|{}|{}|{}\n", item_mode_keyword(item.mode), item.count, item.id);
+        }
+    }
+    return text;
+}
+
+}  // namespace vandel::hotkeys

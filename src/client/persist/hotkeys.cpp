@@ -1,0 +1,28 @@
+#include "client/persist/hotkeys.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include "client/hotkeys/hotkeys_file.hpp"
+#include "client/persist/file_io.hpp"
+#include "client/persist/records.hpp"
+
+namespace vandel::persist {
+
+HotkeysLoad load_hotkeys_from(const fs::path& path) {
+    auto text = read_text(path);
+    if (!text) {
+        spdlog::warn("hotkeys: unreadable, left untouched for this session e={} path={}", text.error().message(),
+                     path.string());
+        return {.config = {}, .unreadable = true};
+    }
+    HotkeysLoad loaded;
+    if (*text) loaded.config = hotkeys::decode_hotkeys(**text);
+    spdlog::info("hotkeys: loaded bound={} path={}", loaded.config.lines.size(), path.string());
+    return loaded;
+}
+
+std::expected<void, std::error_code> save_hotkeys_to(const fs::path& path, const hotkeys::HotkeyConfig& config) {
+    return save_list_file(ListFile::Hotkeys, path, hotkeys::encode_hotkeys(config), config.lines.size());
+}
+
+}  // namespace vandel::persist

@@ -1,0 +1,27 @@
+#pragma once
+// Loading and saving a character's hotkeys file (hotkeys_path_for).
+
+#include <expected>
+#include <filesystem>
+#include <system_error>
+
+#include "client/hotkeys/hotkey.hpp"
+
+namespace vandel::persist {
+
+namespace fs = std::filesystem;
+
+struct HotkeysLoad {
+    hotkeys::HotkeyConfig config;  // empty when the file is missing or unreadable
+    // The file exists but could not be read: it is left as it is, and the caller must not save over it
+    // until the character next enters the world.
+    bool unreadable = false;
+};
+
+// Logs "hotkeys: loaded", or WARN "hotkeys: unreadable, left untouched for this session".
+HotkeysLoad load_hotkeys_from(const fs::path& path);
+
+// Replaces the file atomically; logs "hotkeys: saved" or "hotkeys: save failed".
+std::expected<void, std::error_code> save_hotkeys_to(const fs::path& path, const hotkeys::HotkeyConfig& config);
+
+}  // namespace vandel::persist
