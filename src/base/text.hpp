@@ -2,6 +2,7 @@
 // Text decoding of files and names.
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,6 +29,18 @@ std::optional<std::string> decode_utf8_strict(std::string_view bytes);
 
 // Trims ASCII white space at both ends.
 std::string_view trim(std::string_view s);
+
+// An unsigned decimal with an optional leading '+' (after trimming) that fits in T; nothing otherwise.
+template <typename T>
+std::optional<T> parse_unsigned(std::string_view field) {
+    std::string_view digits = trim(field);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
+    T value{};
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
 
 // Walks key=value lines: calls fn(key, value) for each line holding '=', both trimmed (which also drops
 // the carriage return of a CRLF line end); lines without '=' are skipped.

@@ -13,18 +13,8 @@ namespace vandel::actionbar {
 namespace {
 
 using hotkeys::KeyCombo;
+using kemu::base::parse_unsigned;
 using kemu::base::trim;
-
-template <typename T>
-std::optional<T> parse_unsigned(std::string_view field) {
-    std::string_view digits = trim(field);
-    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-    if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
-    T value{};
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
-    return value;
-}
 
 KeyCombo fkey(std::size_t cell) {
     return KeyCombo{0, 0, 0, static_cast<kemu::platform::Key>(static_cast<std::size_t>(kemu::platform::Key::F1) + cell)};

@@ -10,17 +10,7 @@
 namespace vandel::hotkeys {
 namespace {
 
-// An unsigned decimal with an optional leading '+' (after trimming) that fits in T.
-template <typename T>
-std::optional<T> parse_unsigned(std::string_view field) {
-    std::string_view digits = kemu::base::trim(field);
-    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-    if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
-    T value{};
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
-    return value;
-}
+using kemu::base::parse_unsigned;
 
 bool blank_or_comment(std::string_view line) {
     const std::string_view body = kemu::base::trim(line);
