@@ -46,10 +46,17 @@ struct Child {
     struct Keep {
         Segment key;
     };
-    std::variant<Keep, std::unique_ptr<Element>> value;
+    using Value = std::variant<Keep, std::unique_ptr<Element>>;
+    Value value;
 
-    static Child keep(Segment key) { return Child{Keep{std::move(key)}}; }
+    static Child keep(Segment key);
     static Child make(Element element);
+
+    // Out of line, where Element is complete: some compilers instantiate the destructor eagerly.
+    explicit Child(Value v);
+    Child(Child&&) noexcept;
+    Child& operator=(Child&&) noexcept;
+    ~Child();
 };
 
 // A snapshot of what a widget shows; nothing in the toolkit reads it.
@@ -163,7 +170,12 @@ public:
     std::unique_ptr<Widget> widget;
 };
 
-inline Child Child::make(Element element) { return Child{std::make_unique<Element>(std::move(element))}; }
+inline Child Child::keep(Segment key) { return Child(Value(Keep{std::move(key)})); }
+inline Child Child::make(Element element) { return Child(Value(std::make_unique<Element>(std::move(element)))); }
+inline Child::Child(Value v) : value(std::move(v)) {}
+inline Child::Child(Child&&) noexcept = default;
+inline Child& Child::operator=(Child&&) noexcept = default;
+inline Child::~Child() = default;
 
 // One mounted element.
 struct Node {
