@@ -57,11 +57,9 @@ Loaded loaded(ClientApp& app) {
 class AppResume : public vandel::testing::TempConfigHome {
 protected:
     void SetUp() override {
-        // The private display starts before the home directory moves to a temporary one that does not exist.
-        std::string why;
-        const bool display = kg::testing::ensure_display(&why);
         TempConfigHome::SetUp();
-        if (!display) GTEST_SKIP() << "no display: " << why;
+        std::string why;
+        if (!kg::testing::ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
     }
 
     // Resumes on a fresh window, runs one frame, then draws a progress bar as the HUD does and answers how

@@ -23,6 +23,8 @@ void TempConfigHome::SetUp() {
         ::unsetenv(name);
     }
     ::setenv("XDG_CONFIG_HOME", (root / "xdg").c_str(), 1);
+    // A home that exists: the display server and X clients a test starts look into it.
+    std::filesystem::create_directories(root / "home");
     ::setenv("HOME", (root / "home").c_str(), 1);
     ::setenv("KEMU_ASSETS_DIR", (root / "assets").c_str(), 1);
     config = root / "xdg" / "Vandel";
