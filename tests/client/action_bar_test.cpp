@@ -71,6 +71,7 @@ TEST(ActionBarCodec, ReadsOrSkipsEachLine) {
         {"5|text|-|hello", std::nullopt, 5},
         {"5|text|-| 1 :a:b|c", text("a:b|c", true), 5},
         {"5|text|-|yes:hi", text("hi", false), 5},
+        {"5|text|-|1:a\rb\x7f" "c", text("abc", true), 5},  // no control character survives to be written back
         {"6|spell|-| go \"Ann \"  ", spell("go", "Ann "), 6},
         {"6|spell|-|go far\"", spell("go far\"", ""), 6},
         {"6|spell|-|\"Ann\"", spell("\"Ann\"", ""), 6},

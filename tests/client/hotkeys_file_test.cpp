@@ -91,6 +91,8 @@ TEST(HotkeysCodec, DecodesEachLineByItsKind) {
     };
     const std::vector<Case> cases = {
         {"F1|say|1|a|b|c", Hotkey{combo(Key::F1), Say{"a|b|c", true}}},
+        // Control characters would break the file's lines when it is written back.
+        {"F1|say|1|a\rb\x01" "c", Hotkey{combo(Key::F1), Say{"abc", true}}},
         {"F1|say|yes|hi", Hotkey{combo(Key::F1), Say{"hi", false}}},
         {"F1|say| 1| spaced ", Hotkey{combo(Key::F1), Say{" spaced ", false}}},
         {"F1|say|01|x", Hotkey{combo(Key::F1), Say{"x", false}}},

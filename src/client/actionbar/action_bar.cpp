@@ -43,7 +43,7 @@ std::optional<ActionBinding> decode_cell(std::string_view kind, std::string_view
     } else if (kind == "text") {
         const std::size_t colon = payload.find(':');
         if (colon == std::string_view::npos) return std::nullopt;
-        binding.slot = TextSlot{std::string(payload.substr(colon + 1)), trim(payload.substr(0, colon)) == "1"};
+        binding.slot = TextSlot{kemu::base::strip_control(payload.substr(colon + 1)), trim(payload.substr(0, colon)) == "1"};
     } else if (kind == "spell") {
         const std::string_view spell = trim(payload);
         if (spell.empty()) return std::nullopt;
@@ -194,7 +194,7 @@ std::string encode_action_bar(const ActionBarConfig& bar) {
             const std::string payload = cell->param.empty() ? spell->words : fmt::format("{} \"{}\"", spell->words, cell->param);
             text += fmt::format("{}|spell|{}|{}\n", i, key, payload);
         } else if (const auto* say = std::get_if<TextSlot>(&cell->slot)) {
-            text += fmt::format("{}|text|{}|{}:{}\n", i, key, say->send ? '1' : '0', say->text);
+            text += fmt::format("{}|text|{}|{}:{}\n", i, key, say->send ? '1' : '0', kemu::base::strip_control(say->text));
         } else {
             const auto action = std::get<BattleSlot>(cell->slot).action;
             text += fmt::format("{}|battle|{}|{}\n", i, key, kBattleWords.at(static_cast<std::size_t>(action)));

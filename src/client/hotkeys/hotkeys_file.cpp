@@ -29,7 +29,8 @@ std::optional<Hotkey> decode_line(std::string_view line) {
     const auto combo = combo_from_label(fields[0]);
     if (!combo) return std::nullopt;
     const std::string_view kind = fields[1];
-    if (kind == "say") return Hotkey{*combo, Say{std::string(rest), fields[2] == "1"}};
+    // A line break or other control character in a text would break the file's lines when written back.
+    if (kind == "say") return Hotkey{*combo, Say{kemu::base::strip_control(rest), fields[2] == "1"}};
     const auto mode = item_mode_from_keyword(kind);
     if (!mode) return std::nullopt;
     const auto id = parse_unsigned<std::uint16_t>(rest);
@@ -60,7 +61,7 @@ std::string encode_hotkeys(const HotkeyConfig& config) {
     for (const Hotkey& line : config.lines) {
         text += combo_label(line.combo);
         if (const auto* say = std::get_if<Say>(&line.action)) {
-            text += fmt::format("|say|{}|{}\n", say->send ? '1' : '0', say->text);
+            text += fmt::format("|say|{}|{}\n", say->send ? '1' : '0', kemu::base::strip_control(say->text));
         } else {
             const auto& item = std::get<Item>(line.action);
             text += fmt::format("|{}|{}|{}\n", item_mode_keyword(item.mode), item.count, item.id);
