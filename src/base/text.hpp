@@ -42,6 +42,20 @@ std::optional<T> parse_unsigned(std::string_view field) {
     return value;
 }
 
+// Walks the lines of a line-based record: calls fn(line) for each, without its "\n", the '\r' of a "\r\n"
+// ending, and one further trailing '\r'.
+template <typename Fn>
+void for_each_record_line(std::string_view text, Fn&& fn) {
+    while (!text.empty()) {
+        const std::size_t newline = text.find('\n');
+        std::string_view line = text.substr(0, newline);
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        if (newline != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        fn(line);
+    }
+}
+
 // Walks key=value lines: calls fn(key, value) for each line holding '=', both trimmed (which also drops
 // the carriage return of a CRLF line end); lines without '=' are skipped.
 template <typename Fn>

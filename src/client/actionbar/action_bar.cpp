@@ -205,17 +205,11 @@ std::string encode_action_bar(const ActionBarConfig& bar) {
 
 ActionBarConfig decode_action_bar(std::string_view text, std::span<const spells::Spell> table) {
     ActionBarConfig bar;
-    while (!text.empty()) {
-        const std::size_t newline = text.find('\n');
-        std::string_view line = text.substr(0, newline);
-        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-        if (newline != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-
+    kemu::base::for_each_record_line(text, [&](std::string_view line) {
         const std::string_view body = trim(line);
         if (body == "# default keys filled") bar.default_keys_filled = true;
         if (body == "# manager keys moved") bar.manager_keys_moved = true;
-        if (body.empty() || body.front() == '#') continue;
+        if (body.empty() || body.front() == '#') return;
 
         std::string_view fields[3];
         bool complete = true;
@@ -228,22 +222,22 @@ ActionBarConfig decode_action_bar(std::string_view text, std::span<const spells:
             field = line.substr(0, sep);
             line.remove_prefix(sep + 1);
         }
-        if (!complete) continue;
+        if (!complete) return;
         const auto index = parse_unsigned<std::uint8_t>(fields[0]);
-        if (!index || *index >= kCells) continue;
+        if (!index || *index >= kCells) return;
         const std::string_view key_field = trim(fields[2]);
         const std::optional<KeyCombo> key = key_field == "-" ? std::nullopt : hotkeys::combo_from_label(key_field);
 
         if (fields[1] == "key") {
             if (!bar.cells[*index]) bar.keys[*index] = key;
-            continue;
+            return;
         }
         auto binding = decode_cell(fields[1], line, table);
-        if (!binding) continue;
+        if (!binding) return;
         binding->key = key;
         bar.keys[*index].reset();
         bar.cells[*index] = std::move(*binding);
-    }
+    });
     return bar;
 }
 

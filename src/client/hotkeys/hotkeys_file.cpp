@@ -43,16 +43,10 @@ std::optional<Hotkey> decode_line(std::string_view line) {
 
 HotkeyConfig decode_hotkeys(std::string_view text) {
     HotkeyConfig config;
-    while (!text.empty()) {
-        const std::size_t newline = text.find('\n');
-        std::string_view line = text.substr(0, newline);
-        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-        // A "\r\n" ending loses its '\r', and one further trailing '\r' goes as well.
-        if (newline != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        if (blank_or_comment(line)) continue;
+    kemu::base::for_each_record_line(text, [&](std::string_view line) {
+        if (blank_or_comment(line)) return;
         if (auto hotkey = decode_line(line)) config.lines.push_back(std::move(*hotkey));
-    }
+    });
     return config;
 }
 
