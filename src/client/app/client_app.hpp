@@ -23,6 +23,7 @@
 #include "client/app/icon_sets.hpp"
 #include "client/app/login.hpp"
 #include "client/app/render/world_scene.hpp"
+#include "client/app/screen_messages.hpp"
 #include "client/app/services.hpp"
 #include "client/app/session.hpp"
 #include "client/app/store_session.hpp"
@@ -170,6 +171,8 @@ public:
     std::optional<std::uint32_t> use_with_creature_at_screen(float x, float y) const;
     // The drawn tiles with lights or ground, for the light pass.
     std::vector<app::render::light::LitTile> lit_tiles() const;
+    // A refused walk shows in the status line in white, 50 ms a character and at least 3 s.
+    void show_walk_failure(std::string_view text);
 
     // ---- State
     const kemu::base::Clock& clock;
@@ -262,6 +265,8 @@ public:
     std::optional<persist::fs::path> minimap_path;
 
     app::render::WorldScene scene{clock.now()};
+    // One message per place on the game view (the status line among them).
+    app::ScreenMessages screen_messages;
 };
 
 }  // namespace vandel
