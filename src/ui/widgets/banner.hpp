@@ -44,7 +44,7 @@ struct Banner {
 
     explicit Banner(Text text) : text(std::move(text)) {}
     // An action button, in order.
-    Banner&& action(Element button) && {
+    Banner action(Element button) && {
         actions.push_back(std::move(button));
         return std::move(*this);
     }

@@ -50,19 +50,19 @@ struct Check {
         return c;
     }
     template <class A, class F>
-    Check&& disabled(F f) && {
+    Check disabled(F f) && {
         widget.disabled = parts::Cached<bool>::bound<A>(std::move(f));
         return std::move(*this);
     }
-    Check&& on_click(Msg m) && {
+    Check on_click(Msg m) && {
         widget.msg = std::move(m);
         return std::move(*this);
     }
-    Check&& as_radio(bool on = true) && {
+    Check as_radio(bool on = true) && {
         widget.radio = on;
         return std::move(*this);
     }
-    Check&& keyed(std::uint64_t k) && {
+    Check keyed(std::uint64_t k) && {
         common.key = id::Segment::key(static_cast<std::int64_t>(k));
         return std::move(*this);
     }

@@ -67,11 +67,11 @@ struct Menu {
     tree::Common common;
     std::vector<Entry> entries;
 
-    Menu&& item(MenuItem i) && {
+    Menu item(MenuItem i) && {
         entries.emplace_back(std::move(i));
         return std::move(*this);
     }
-    Menu&& separator() && {
+    Menu separator() && {
         entries.emplace_back(Separator{});
         return std::move(*this);
     }

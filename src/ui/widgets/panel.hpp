@@ -56,7 +56,7 @@ struct Panel {
 
     // `f` reads the collapsed state from the application of type A; `now` is that state as the panel is built.
     template <class A, class F>
-    Panel&& collapse(bool now, F f) && {
+    Panel collapse(bool now, F f) && {
         collapse_fn = std::make_shared<const std::function<bool(AppRef)>>(
             [f = std::move(f)](AppRef app) -> bool { return f(app.get<A>()); });
         collapsed_now = now;
@@ -64,49 +64,49 @@ struct Panel {
     }
     // The count shown right-aligned in the title line, read from the application of type A.
     template <class A, class F>
-    Panel&& with_count(F f, Tone tone) && {
+    Panel with_count(F f, Tone tone) && {
         count = [f = std::move(f)](AppRef app) -> Text { return Text::literal(f(app.get<A>())); };
         count_tone = tone;
         return std::move(*this);
     }
-    Panel&& on_close(Msg m) && {
+    Panel on_close(Msg m) && {
         close = std::move(m);
         return std::move(*this);
     }
-    Panel&& on_minimize(Msg m) && {
+    Panel on_minimize(Msg m) && {
         minimize = std::move(m);
         return std::move(*this);
     }
-    Panel&& with_button(Element b) && {
+    Panel with_button(Element b) && {
         button = std::move(b);
         return std::move(*this);
     }
-    Panel&& with_body(Element b) && {
+    Panel with_body(Element b) && {
         body = std::move(b);
         return std::move(*this);
     }
-    Panel&& with_icon(Element i, float inset) && {
+    Panel with_icon(Element i, float inset) && {
         icon = std::move(i);
         icon_inset = inset;
         return std::move(*this);
     }
-    Panel&& extra(Element e) && {
+    Panel extra(Element e) && {
         extras.push_back(std::move(e));
         return std::move(*this);
     }
-    Panel&& keeping_case(bool on = true) && {
+    Panel keeping_case(bool on = true) && {
         keep_case = on;
         return std::move(*this);
     }
-    Panel&& passing_through(bool on = true) && {
+    Panel passing_through(bool on = true) && {
         pass_through = on;
         return std::move(*this);
     }
-    Panel&& with_layout(const layout::Layout& l) && {
+    Panel with_layout(const layout::Layout& l) && {
         common.layout = l;
         return std::move(*this);
     }
-    Panel&& named(std::string_view static_name) && {
+    Panel named(std::string_view static_name) && {
         common.key = id::Segment::name(static_name);
         return std::move(*this);
     }

@@ -2,6 +2,10 @@
 // Small building blocks the framed widgets compose: cached values read from the application, the text tones, a
 // one-line text, a row or column container, the window frame painter, a title-line button and a plain button.
 // Panels, grids, banners and selects build their subtrees from these.
+//
+// The widget builders beside this file hold an element's settings and their widget's fields; each setter consumes
+// the builder and returns it by value, so `b = std::move(b).setter(...)` is safe, and a builder converts into an
+// `Element` wherever one is taken.
 
 #include <cstdint>
 #include <functional>

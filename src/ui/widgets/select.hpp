@@ -57,17 +57,17 @@ struct Select {
     static Select make(std::string_view static_name, std::vector<Text> choices, std::optional<Text> placeholder,
                        bool invalid, const layout::Layout& size);
     template <class A, class F>
-    Select&& selected(F f) && {
+    Select selected(F f) && {
         widget.selected = parts::Cached<std::optional<std::size_t>>::bound<A>(std::move(f));
         return std::move(*this);
     }
     template <class F>
-    Select&& on_pick(F f) && {
+    Select on_pick(F f) && {
         widget.on_pick = std::make_shared<const std::function<Msg(std::size_t)>>(std::move(f));
         return std::move(*this);
     }
     template <class A, class F>
-    Select&& disabled(F f) && {
+    Select disabled(F f) && {
         widget.disabled = parts::Cached<bool>::bound<A>(std::move(f));
         return std::move(*this);
     }

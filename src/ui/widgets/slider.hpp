@@ -56,11 +56,11 @@ struct Slider {
         return s;
     }
     template <class F>
-    Slider&& on_change(F f) && {
+    Slider on_change(F f) && {
         widget.on_change = std::make_shared<const std::function<Msg(std::int32_t)>>(std::move(f));
         return std::move(*this);
     }
-    Slider&& with_layout(const layout::Layout& l) && {
+    Slider with_layout(const layout::Layout& l) && {
         common.layout = l;
         return std::move(*this);
     }

@@ -9,7 +9,7 @@ void ToolbarWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
 
 void SepWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) { cx.fill({r.x + 2, r.y, 1, r.h}, cx.theme[52]); }
 
-Toolbar&& Toolbar::sep() && {
+Toolbar Toolbar::sep() && {
     tree::Common c;
     c.layout.width = layout::Size::fixed(5);
     c.layout.height = layout::Size::fill(1);

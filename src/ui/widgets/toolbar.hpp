@@ -23,12 +23,12 @@ struct Toolbar {
     tree::Common common;
 
     // A row of buttons or a button, in order.
-    Toolbar&& child(Element e) && {
+    Toolbar child(Element e) && {
         common.children.push_back(std::move(e));
         return std::move(*this);
     }
     // A separator 5 px wide that fills the toolbar's height.
-    Toolbar&& sep() &&;
+    Toolbar sep() &&;
     Element build() && { return Element::make(ToolbarWidget{}, std::move(common)); }
     operator Element() && { return std::move(*this).build(); }  // NOLINT: a builder converts where an element goes
 };
