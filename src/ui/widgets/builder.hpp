@@ -65,25 +65,30 @@ struct Bound {
 // A value that is either constant or read from the application every frame (with the last value cached).
 template <class T>
 struct ConstOrBound {
-    std::variant<T, Bound<T>> v;
+    T constant{};
+    std::function<T(AppRef)> read;  // empty: the constant
+    std::optional<T> last;          // the last value read; none before the first evaluation
 
-    ConstOrBound(T constant) : v(std::move(constant)) {}  // NOLINT: implicit on purpose
+    ConstOrBound(T c) : constant(std::move(c)) {}  // NOLINT: implicit on purpose
     template <class F>
     static ConstOrBound of(F f) {
         ConstOrBound c{T{}};
-        c.v = Bound<T>::of(std::move(f));
+        using A = app_of_t<F>;
+        c.read = [f = std::move(f)](AppRef app) -> T { return f(app.template get<A>()); };
         return c;
     }
-    // True when a bound value changed; a constant never changes.
+    // True when a bound value changed (always at its first evaluation); a constant never changes.
     bool eval(AppRef app) {
-        auto* b = std::get_if<Bound<T>>(&v);
-        return b && b->eval(app);
+        if (!read) return false;
+        T v = read(app);
+        if (last && bind::same_value(*last, v)) return false;
+        last = std::move(v);
+        return true;
     }
     // The value, or `unevaluated` for a bound value before its first evaluation.
     T get_or(T unevaluated) const {
-        if (const T* c = std::get_if<T>(&v)) return *c;
-        const auto& b = std::get<Bound<T>>(v);
-        return b.last ? *b.last : unevaluated;
+        if (!read) return constant;
+        return last ? *last : unevaluated;
     }
 };
 
