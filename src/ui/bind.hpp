@@ -56,6 +56,8 @@ public:
     }
     // The last value; a bound value before its first evaluation is a fault of the caller.
     const T& get() const { return *m_last; }
+    // The last value, or none for a bound value not yet evaluated.
+    const T* last() const { return m_last ? &*m_last : nullptr; }
     bool is_bound() const { return static_cast<bool>(m_read); }
 
 private:
