@@ -56,6 +56,9 @@ public:
     }
     // The last value; a bound value before its first evaluation is a fault of the caller.
     const T& get() const { return *m_last; }
+    // The last value, none before a bound value's first evaluation; for widgets that must tell "not yet known"
+    // from a known value.
+    const std::optional<T>& cached() const { return m_last; }
     bool is_bound() const { return static_cast<bool>(m_read); }
 
 private:
