@@ -76,6 +76,7 @@ struct List : BuilderSetters<List> {
     tree::Common common;
     ListWidget widget;
 
+    using BuilderSetters<List>::keyed;
     // items(app) gives the items (a copy), key(item) a text or an unsigned integer, row(item) a builder or an
     // element. Rows are built only when they come into view; all of them share the one row function.
     template <class FItems, class FKey, class FRow>
