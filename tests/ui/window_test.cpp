@@ -58,6 +58,7 @@ TEST(Windows, ATitledClosableWindowAnchorsItsPartsToTheFrame) {
     const NodeId title = h.ui->node(root).children[1];
     EXPECT_EQ(h.ui->node(title).rect, (Rect{6, 3, 200 - 6 - 24, h.ui->metrics.line_height(12)}));
     EXPECT_EQ(h.rect_of("win/close"), (Rect{200 - 3 - 13, 2, 13, 13}));
+    EXPECT_EQ(h.ui->node(*h.ui->find("win/close")).tooltip->resolve().view(), "Close");
     EXPECT_EQ(h.rect_of("win/body"), (Rect{6, 22, 188, 100 - 22 - 6}));
     EXPECT_EQ(h.ui->node(root).rect, AT);
 

@@ -3,6 +3,7 @@
 // that follows the theme. A button sends its stored message on a left click, can stand for an on/off state of
 // the application (a toggle), can be disabled by a function of the application state, and can open a popup.
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -43,6 +44,7 @@ struct Face {
 
     Face() : value(Label{}) {}
     template <class V>
+        requires(!std::same_as<std::remove_cvref_t<V>, Face>)
     Face(V v) : value(std::move(v)) {}  // NOLINT: any one of the faces
 };
 
