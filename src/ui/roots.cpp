@@ -113,6 +113,7 @@ NodeId Ui::open(RootSpec spec) {
         .modal = spec.modal,
         .host_painted = spec.host_painted,
         .inert = inert,
+        .position = spec.position,
         .change = bind::REBUILT,
     };
     if (remembers_offset(entry)) {
