@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/clock.hpp"
+#include "client/app/dialogs/modal_dialog.hpp"
 #include "client/app/frame_loop.hpp"
 #include "client/app/graphics_marker.hpp"
 #include "client/app/icon_sets.hpp"
@@ -28,6 +29,7 @@
 #include "client/app/session.hpp"
 #include "client/app/store_session.hpp"
 #include "client/hud/condition_icons.hpp"
+#include "client/input/routing.hpp"
 #include "client/hud/vip_icons.hpp"
 #include "client/mapmarks/mark_icons.hpp"
 #include "client/minimap_saver.hpp"
@@ -41,6 +43,9 @@
 #include "game/minimap.hpp"
 #include "game/world.hpp"
 #include "graphics/hud_layout.hpp"
+#include "input/action.hpp"
+#include "input/mapper.hpp"
+#include "input/walk_pacing.hpp"
 #include "platform/app_handler.hpp"
 #include "platform/keys.hpp"
 #include "protocol/login.hpp"
@@ -82,8 +87,32 @@ public:
     // per minute.
     void hand_off_minimap(bool closing);
 
-    // ---- Input routing (app/input.cpp)
+    // ---- Input routing (app/input.cpp, input/map_keys.cpp, input/modal_keys.cpp)
+    // Every input event of the window: a fixed bookkeeping step, then the takers of the current screen in
+    // their fixed order until one takes it. True when the client must end.
     bool input(const kemu::platform::InputEvent& event) override;
+    // Ends every mouse gesture at once (focus loss).
+    void cancel_drags();
+    // The keys of open modal windows and dialogs; today the server's modal dialog has them.
+    input::TakerResult modal_keys(const kemu::platform::InputEvent& event);
+    // What the client does with a walking, turning or stop key the mapper reports; steps themselves come
+    // from the redraw's poll. Never asks to end the run.
+    input::TakerResult map_key_action(const kemu::input::Action& action);
+    // Forgets the attack and follow targets and tells the server to stop.
+    void stop_actions();
+
+    // ---- Server modal dialog (app/dialogs/modal_dialog_app.cpp)
+    // A dialog from the server: shown at once, or after the dialogs before it were answered.
+    void open_modal_dialog(const kemu::game::ModalDialog& sent);
+    // Answers the shown dialog with a button and closes it; the next waiting dialog, if any, is shown.
+    void confirm_modal_dialog(std::uint8_t button);
+    // Keeps the selected choice among the visible rows.
+    void scroll_modal_choices_to_focus();
+    // A click on choice row `index`; the second of two on one row within 400 ms presses the enter button.
+    void modal_choice_clicked(std::size_t index);
+    // Whether any modal window or dialog is open, leaving out the one a top-menu toggle id names (12 the
+    // quest log, 13 the full map; 255 leaves out none).
+    bool modal_open_except(std::uint8_t exception) const;
 
     // ---- Saved settings and the per-character interface record (app/interface.cpp, app/char_records.cpp)
     // The one way to save changed settings; with a character in play it also rewrites its record and keeps
@@ -141,6 +170,8 @@ public:
     // ---- Character selection (app/char_select.cpp)
     // Takes the selected character toward the world: directly, after a fresh login, or after a logout.
     void play_selected();
+    // Leaves the character list: back to the game when a character is in it, else to the login form.
+    void char_list_escape();
     void char_row_clicked(std::size_t index);
     void scroll_char_list(std::int32_t delta);
     // Before the login screens' roots are built: a moved selection scrolls into view once.
@@ -267,6 +298,34 @@ public:
     app::render::WorldScene scene{clock.now()};
     // One message per place on the game view (the status line among them).
     app::ScreenMessages screen_messages;
+
+    // Input: the key-to-action mapper, the key-walk lock and turn pacing, and the routing's own state.
+    kemu::input::InputMapper mapper;
+    kemu::input::WalkPacing walk_pacing;
+    input::RoutingState routing;
+
+    // The server's modal dialog on screen, and the dialogs waiting behind it with the choice list's state.
+    std::optional<app::dialogs::ModalDialogUi> modal_dialog;
+    app::dialogs::State dialogs;
+
+private:
+    // Each redraw in the game world: a walking key's step is taken when the walk lock allows it.
+    void walk_by_keys(kemu::base::SteadyTime now);
+    // Predicted steps join here with client-side walking; until then the step is only sent.
+    void predict_key_step(std::uint8_t direction, bool diagonal, kemu::base::SteadyTime now);
+    // The player's creature is mid-step in `direction` (a turn that way is ignored); joins with client-side
+    // walking, until then never.
+    bool player_stepping_toward(std::uint8_t direction, kemu::base::SteadyTime now) const;
+    // The UI host's taker of every band: it joins here with the UI host; until then it takes nothing.
+    input::TakerResult route_to_ui_host(const kemu::platform::InputEvent& event);
+    // An entry dialog (connecting, an error, the waiting list, the update gate, death) stands over the login
+    // screens and swallows their keys.
+    bool entry_dialog_up() const;
+    // The routing of the game world, after the shared bookkeeping.
+    input::TakerResult route_in_game(const kemu::platform::InputEvent& event);
+    // The login form's and the character list's own keys.
+    void login_keys(const kemu::platform::InputEvent& event);
+    void char_list_keys(const kemu::platform::InputEvent& event);
 };
 
 }  // namespace vandel

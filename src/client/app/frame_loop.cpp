@@ -47,13 +47,16 @@ void ClientApp::redraw() {
         keep_selection_visible();
     }
 
-    // 6. The minimap goes to its saver at most once a minute.
+    // 6. In the game world a walking key's step goes when the walk lock allows it.
+    if (screen == Screen::InGame && in_world) walk_by_keys(now);
+
+    // 7. The minimap goes to its saver at most once a minute.
     hand_off_minimap(false);
 
-    // 7. The frame's HUD bars are drawn with the progress-bar frame loaded on resume (flat without it).
+    // 8. The frame's HUD bars are drawn with the progress-bar frame loaded on resume (flat without it).
     chrome::set_progressbar_art(mark_icons.progressbar);
 
-    // 8. Render and present; a failed frame is retried by the next one.
+    // 9. Render and present; a failed frame is retried by the next one.
     if (!renderer) return;
     if (!in_world) app::build_login_backdrop(*renderer);
     if (auto rendered = renderer->render(); !rendered) {

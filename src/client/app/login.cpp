@@ -290,6 +290,15 @@ std::optional<std::string> asset_error_message(const std::optional<std::string>&
     return text;
 }
 
+void forget_unremembered(LoginScreen& form) {
+    if (!form.remember.save_account) {
+        form.account.clear();
+        form.password.clear();
+    } else if (!form.remember.save_password) {
+        form.password.clear();
+    }
+}
+
 }  // namespace vandel::app::login
 
 namespace vandel {

@@ -77,6 +77,9 @@ struct LoginScreen {
     void forget_field_error();
 };
 
+// Every path back to the login screen forgets what the remember boxes do not keep.
+void forget_unremembered(LoginScreen& form);
+
 // The login-side state beside the form (the parts the login and character-list screens keep).
 struct WaitingList {
     std::string message;

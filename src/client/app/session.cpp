@@ -24,6 +24,7 @@ void ClientApp::set_screen(Screen to, std::source_location at) {
                  at.column());
     // A key held across the switch would otherwise keep acting on a screen that never saw it pressed.
     held_keys.clear();
+    mapper.forget_held_keys();
     screen = to;
 }
 
@@ -31,6 +32,9 @@ void ClientApp::reset_session_state() {
     // Each feature returns its own per-session state to its start as it arrives; today the session holds
     // only these.
     game.reset();
+    // The server that asked these questions is gone with the session.
+    modal_dialog.reset();
+    dialogs = {};
     dead = false;
     connection_failing = false;
     last_ping.reset();
@@ -68,20 +72,6 @@ void ClientApp::leave_game() {
     character.reset();
 }
 
-namespace {
-
-// Every path back to the login screen forgets what the remember boxes do not keep.
-void forget_login_form(app::login::LoginScreen& form) {
-    if (!form.remember.save_account) {
-        form.account.clear();
-        form.password.clear();
-    } else if (!form.remember.save_password) {
-        form.password.clear();
-    }
-}
-
-}  // namespace
-
 void ClientApp::finish_pending_logout() {
     if (!logout_pending) return;
     logout_pending = false;
@@ -95,7 +85,7 @@ void ClientApp::finish_pending_logout() {
         leave_game();
         login.error.reset();
         set_screen(Screen::Login);
-        forget_login_form(login);
+        app::login::forget_unremembered(login);
         login.connecting = false;
         characters.clear();
         selected_char = 0;
@@ -123,7 +113,7 @@ void ClientApp::logout() {
     leave_game();
     login.connecting = false;
     login.error.reset();
-    forget_login_form(login);
+    app::login::forget_unremembered(login);
     set_screen(Screen::Login);
 }
 
