@@ -57,6 +57,9 @@ public:
     // The last value; a bound value before its first evaluation is a fault of the caller.
     const T& get() const { return *m_last; }
     bool is_bound() const { return static_cast<bool>(m_read); }
+    // Replaces the last value (a widget's own edit shows at once); a bound value's next evaluation compares
+    // against it.
+    void set_cached(T v) { m_last = std::move(v); }
 
 private:
     Prop() = default;
