@@ -110,6 +110,26 @@ TEST_F(UiHost, TheTreeIsMadeByTheFirstFrameAndKeptAfterwards) {
     EXPECT_EQ(app->ui.state, State::Ready);
 }
 
+// Ticks once with a message that focuses the login form's third field.
+struct Ticker final : ku::tree::Widget {
+    bool sent = false;
+    std::string_view kind() const override { return "ticker"; }
+    std::optional<ku::Msg> tick(ku::input::Instant) override {
+        if (std::exchange(sent, true)) return std::nullopt;
+        return ku::Msg(ui_host::session(ui_host::SessionMsg::FocusLoginField{2}));
+    }
+};
+
+TEST_F(UiHost, MessagesATickProducesAreAppliedInTheSameFrame) {
+    app->redraw();
+    app->with_ui([](ClientApp&, ku::tree::Ui& tree) {
+        tree.open({ku::tree::Element::make(Ticker{}).named("ticker"), {}, ku::tree::RootKind::base(), {}, {}, {}, {}});
+    });
+    EXPECT_EQ(app->login.focus, 0);
+    app->redraw();
+    EXPECT_EQ(app->login.focus, 2);
+}
+
 TEST_F(UiHost, MissingFontsDisableTheInterfaceWithOneWarningAndInputIsNeverTaken) {
     std::filesystem::remove(assets() / "fonts" / "DejaVuSans-Bold.ttf");
     kemu::graphics::testing::LogCapture log;
