@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "client/app/services.hpp"
 #include "client/app/session.hpp"
 #include "client/app/store_session.hpp"
+#include "client/chat/panel.hpp"
 #include "client/hud/condition_icons.hpp"
 #include "client/input/routing.hpp"
 #include "client/hud/vip_icons.hpp"
@@ -37,6 +39,9 @@
 #include "client/net/net.hpp"
 #include "client/settings/interface.hpp"
 #include "client/settings/settings.hpp"
+#include "client/ui_host/host.hpp"
+#include "client/ui_host/msg.hpp"
+#include "client/windows/quit_confirm.hpp"
 #include "client/windows/cyclopedia_art.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
@@ -49,12 +54,16 @@
 #include "platform/app_handler.hpp"
 #include "platform/keys.hpp"
 #include "protocol/login.hpp"
+#include "ui/input.hpp"
 
 namespace kemu::graphics {
 class Renderer;
 }
 namespace kemu::platform {
 class Window;
+}
+namespace kemu::ui::tree {
+class Ui;
 }
 
 namespace vandel {
@@ -205,6 +214,66 @@ public:
     // A refused walk shows in the status line in white, 50 ms a character and at least 3 s.
     void show_walk_failure(std::string_view text);
 
+    // ---- UI host: the widget tree's slot, the frame pass, input and painting (ui_host/host.cpp), the one
+    // dispatcher of UI messages (ui_host/dispatch.cpp) and the session messages (ui_host/session_msgs.cpp)
+    // Runs `operation(app, ui)` with the tree taken out of its slot, creating the tree first when it was never
+    // made. Gives the operation's result (true for a void operation), or nothing while the tree is in use by
+    // an operation already running, disabled, or failed to be made.
+    template <class F>
+    auto with_ui(F&& operation) {
+        using R = std::invoke_result_t<F&, ClientApp&, kemu::ui::tree::Ui&>;
+        if constexpr (std::is_void_v<R>) {
+            return run_with_ui([&](kemu::ui::tree::Ui& tree) { operation(*this, tree); });
+        } else {
+            std::optional<R> result;
+            run_with_ui([&](kemu::ui::tree::Ui& tree) { result.emplace(operation(*this, tree)); });
+            return result;
+        }
+    }
+    bool run_with_ui(const std::function<void(kemu::ui::tree::Ui&)>& operation);
+    // The per-frame UI pass: roots synchronised, widgets ticked and their messages applied, every root bound
+    // and laid out for this frame's viewport.
+    void frame_ui(kemu::base::SteadyTime now);
+    // Offers one input event to the roots inside `bands`.
+    ui_host::UiAnswer ui_input(const kemu::platform::InputEvent& event, kemu::ui::input::BandRange bands);
+    // frame_ui, then the tree paints into the renderer.
+    void render_ui(kemu::base::SteadyTime now);
+    // Applies one message a widget sent; never fails outward.
+    void apply_ui_message(ui_host::UiMsg msg);
+    void apply_session_message(ui_host::SessionMsg msg);
+    void apply_quit_answer(windows::quit_confirm::QuitAction action);
+    // The roots the login screens and the game world want; until their own builders arrive they only make
+    // sure the tree exists.
+    void sync_login_roots();
+    void sync_hud_roots();
+    // The platform clipboard's text, read once per paste; the copy a widget handed over goes back to it.
+    std::optional<std::string> clipboard_text();
+    void copy_to_clipboard(const std::string& text);
+    // Session steps the messages call (defined in app/session.cpp): a logout the server may refuse and giving
+    // up a reconnect under way. Leaving the character list is `char_list_escape`.
+    void safe_logout();
+    void cancel_reconnect();
+
+    ui_host::UiSlot ui;
+    // The current input event ends the run (the quit dialog's exit, a started launcher).
+    bool quit_requested = false;
+    windows::quit_confirm::QuitDialog quit_dialog;
+    // The launcher could not be started, so the download page is offered instead.
+    bool download_offered = false;
+    // A slider of the options window is being dragged: the settings are saved when the left button is released.
+    std::optional<std::uint8_t> pending_slider_save;
+    // The console's tabs and histories, and the lines the frame pass laid out from the active one.
+    chat::tabs::ChatPanel chat;
+    chat::panel::ChatLines chat_lines;
+    // The pointer's last position, window pixels.
+    std::pair<float, float> pointer{0.0f, 0.0f};
+    // The top menu's overflow menu is open.
+    bool more_menu_open = false;
+    // The cyclopedia's messages pass only while its window is open and, when one of its filter menus was open
+    // as the current input event began, only the picks of those menus.
+    bool cyclopedia_open = false;
+    bool cyclopedia_menu_at_event = false;
+
     // ---- State
     const kemu::base::Clock& clock;
     app::Services services;
@@ -317,7 +386,7 @@ private:
     // walking, until then never.
     bool player_stepping_toward(std::uint8_t direction, kemu::base::SteadyTime now) const;
     // The UI host's taker of every band: it joins here with the UI host; until then it takes nothing.
-    input::TakerResult route_to_ui_host(const kemu::platform::InputEvent& event);
+    input::TakerResult route_to_ui_host(const kemu::platform::InputEvent& event, kemu::ui::input::BandRange bands);
     // An entry dialog (connecting, an error, the waiting list, the update gate, death) stands over the login
     // screens and swallows their keys.
     bool entry_dialog_up() const;

@@ -56,9 +56,12 @@ void ClientApp::redraw() {
     // 8. The frame's HUD bars are drawn with the progress-bar frame loaded on resume (flat without it).
     chrome::set_progressbar_art(mark_icons.progressbar);
 
-    // 9. Render and present; a failed frame is retried by the next one.
+    // 9. The login screens' interface over their backdrop (in the game world the frame build runs the UI).
+    if (renderer && !in_world) app::build_login_backdrop(*renderer);
+    if (screen != Screen::InGame) render_ui(now);
+
+    // 10. Render and present; a failed frame is retried by the next one.
     if (!renderer) return;
-    if (!in_world) app::build_login_backdrop(*renderer);
     if (auto rendered = renderer->render(); !rendered) {
         const auto text = kemu::graphics::to_string(rendered.error());
         if (frame_loop.reported_render_errors.insert(text).second) spdlog::warn("render error: {}", text);

@@ -22,6 +22,12 @@ using input::TakerResult;
 namespace in = kemu::platform::input;
 namespace action = kemu::input::action;
 using kemu::platform::Key;
+using kemu::ui::input::BandRange;
+
+// The UI bands the routing offers events to: the windows, dialogs and menus (the modal band and the overlay
+// with them), and the docked panels' base band.
+constexpr BandRange window_bands{kemu::graphics::Layer::window(1), kemu::graphics::Layer::top()};
+constexpr BandRange base_band{kemu::graphics::Layer::base0(), kemu::graphics::Layer::base0()};
 
 namespace {
 
@@ -92,7 +98,9 @@ bool ClientApp::input(const kemu::platform::InputEvent& event) {
     if (noted == Screen::InGame) return static_cast<std::uint8_t>(route_in_game(event)) & 1;
 
     // 3. The login form and the character list.
-    if (const auto r = route_to_ui_host(event); r != TakerResult::NotTaken) return static_cast<std::uint8_t>(r) & 1;
+    if (const auto r = route_to_ui_host(event, BandRange::all()); r != TakerResult::NotTaken) {
+        return static_cast<std::uint8_t>(r) & 1;
+    }
     if (entry_dialog_up()) return false;
     if (noted == Screen::Login) {
         login_keys(event);
@@ -155,7 +163,7 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     }
 
     // 4.8-4.10 The UI's window bands (every window, dialog and menu).
-    if (const auto r = route_to_ui_host(event); r != TakerResult::NotTaken) {
+    if (const auto r = route_to_ui_host(event, window_bands); r != TakerResult::NotTaken) {
         const auto* button = std::get_if<in::MouseButton>(&event);
         if (button && !button->pressed && button->button.kind == kemu::platform::MouseButton::Kind::Left) {
             routing.base_press = false;
@@ -169,7 +177,7 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     // 4.12 Keys and text for the UI's base band (the docked panels).
     const bool keyboard = std::holds_alternative<in::Key>(event) || std::holds_alternative<in::Text>(event);
     if (keyboard) {
-        if (const auto r = route_to_ui_host(event); r != TakerResult::NotTaken) return forward_release(r);
+        if (const auto r = route_to_ui_host(event, base_band); r != TakerResult::NotTaken) return forward_release(r);
     }
 
     // 4.13 Pointer events and the base band. Nothing behind a modal window is offered; the left press that the
@@ -189,7 +197,7 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
             offer = !left_release;
         }
         if (offer) {
-            const auto r = route_to_ui_host(event);
+            const auto r = route_to_ui_host(event, base_band);
             const bool taken = r != TakerResult::NotTaken;
             if (left_press || (routing.base_press && left)) routing.base_press = taken && button->pressed;
             if (taken) return forward_release(r);
@@ -242,9 +250,12 @@ void ClientApp::cancel_drags() {
     // panel moves and resizes, the console's grip and selection); none exists yet.
 }
 
-input::TakerResult ClientApp::route_to_ui_host(const kemu::platform::InputEvent& /*event*/) {
-    // The UI host's taker joins here (every band on the login screens; the window bands, then the base band,
-    // in the game world). Until it does, the UI takes nothing.
+input::TakerResult ClientApp::route_to_ui_host(const kemu::platform::InputEvent& event, BandRange bands) {
+    switch (ui_input(event, bands)) {
+        case ui_host::UiAnswer::Consumed: return TakerResult::Taken;
+        case ui_host::UiAnswer::Quit: return TakerResult::Quit;
+        case ui_host::UiAnswer::Ignored: break;
+    }
     return TakerResult::NotTaken;
 }
 

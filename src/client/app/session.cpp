@@ -134,6 +134,26 @@ void ClientApp::back_to_char_list() {
     set_screen(Screen::CharSelect);
 }
 
+void ClientApp::safe_logout() {
+    switch_target.reset();
+    logout_to_login = false;
+    if (net) net->send(net::cmd::Logout{});
+    logout_pending = true;
+}
+
+void ClientApp::cancel_reconnect() {
+    spdlog::info("net: reconnect cancelled by the player");
+    if (net) {
+        net->send(net::cmd::ForgetReconnect{});
+        net->send(net::cmd::Cancel{});
+        net->stale_results = true;
+    }
+    reconnect_attempt.reset();
+    leave_game();
+    login.connecting = false;
+    set_screen(characters.empty() ? Screen::Login : Screen::CharSelect);
+}
+
 void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) { game = std::move(snapshot); }
 
 }  // namespace vandel
