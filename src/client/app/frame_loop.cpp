@@ -41,21 +41,37 @@ void ClientApp::redraw() {
         }
     }
 
-    // 5. The login screens: a waiting list whose time has come is retried, and the list shows its selection.
+    // 5. Per screen: the login screens retry a waiting list and keep the selection in view; the character
+    // list over a live session and the game world draw the world.
     if (screen != Screen::InGame) {
         tick_waiting_list();
         keep_selection_visible();
+    }
+    if (screen == Screen::InGame || (screen == Screen::CharSelect && in_world)) {
+        build_frame(now);
+    } else {
+        // The HUD bars of the login screens use the progress-bar frame too.
+        chrome::set_progressbar_art(mark_icons.progressbar);
     }
 
     // 6. The minimap goes to its saver at most once a minute.
     hand_off_minimap(false);
 
-    // 7. The frame's HUD bars are drawn with the progress-bar frame loaded on resume (flat without it).
-    chrome::set_progressbar_art(mark_icons.progressbar);
-
-    // 8. Render and present; a failed frame is retried by the next one.
+    // 7. Render and present; a failed frame is retried by the next one.
     if (!renderer) return;
     if (!in_world) app::build_login_backdrop(*renderer);
+
+    // 8. The map view: in the game world the map takes a whole number of squares of at least 8 pixels, centred
+    // in the HUD's map area; the renderer composes and upscales it there.
+    renderer->map_view.reset();
+    if (screen == Screen::InGame) {
+        const auto [width, height] = window_size();
+        const auto layout = hud(width, height);
+        if (layout.map.w > 0 && layout.map.h > 0) {
+            const auto geometry = app::render::view_geometry(layout.map, scene.map_zoom_level);
+            renderer->map_view = kemu::graphics::MapView{geometry.view, geometry.tile};
+        }
+    }
     if (auto rendered = renderer->render(); !rendered) {
         const auto text = kemu::graphics::to_string(rendered.error());
         if (frame_loop.reported_render_errors.insert(text).second) spdlog::warn("render error: {}", text);

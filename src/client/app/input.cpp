@@ -5,6 +5,10 @@
 
 namespace vandel {
 
-bool ClientApp::input(const kemu::platform::InputEvent& /*event*/) { return false; }
+bool ClientApp::input(const kemu::platform::InputEvent& event) {
+    // The hover mark and the crosshair follow the last pointer position.
+    if (const auto* moved = std::get_if<kemu::platform::input::MouseMoved>(&event)) pointer = {moved->x, moved->y};
+    return false;
+}
 
 }  // namespace vandel
