@@ -24,15 +24,20 @@
 #include "client/app/graphics_marker.hpp"
 #include "client/app/icon_sets.hpp"
 #include "client/app/login.hpp"
+#include "client/app/minimap.hpp"
+#include "client/app/neighbours.hpp"
+#include "client/app/render/frame_ctx.hpp"
 #include "client/app/render/world_scene.hpp"
 #include "client/app/screen_messages.hpp"
 #include "client/app/services.hpp"
 #include "client/app/session.hpp"
 #include "client/app/store_session.hpp"
 #include "client/chat/panel.hpp"
+#include "client/dock/dock.hpp"
 #include "client/hud/condition_icons.hpp"
 #include "client/input/routing.hpp"
 #include "client/hud/vip_icons.hpp"
+#include "client/mapmarks/map_marks.hpp"
 #include "client/mapmarks/mark_icons.hpp"
 #include "client/minimap_saver.hpp"
 #include "client/persist/records.hpp"
@@ -64,6 +69,12 @@ class Window;
 }
 namespace kemu::ui::tree {
 class Ui;
+}
+namespace kemu::ui::tokens {
+struct PanelStyle;
+}
+namespace vandel::frame {
+class SpriteTarget;
 }
 
 namespace vandel {
@@ -273,6 +284,61 @@ public:
     // as the current input event began, only the picks of those menus.
     bool cyclopedia_open = false;
     bool cyclopedia_menu_at_event = false;
+    // ---- World scene: the frame build (app/render/frame_build.cpp, housekeeping.cpp, world_pass.cpp,
+    // overlay.cpp). One frame of the game view at `now`, drawn into the renderer's queues (or into
+    // `world_target`): setup, world pass, overlay passes, then the hand-over to the UI.
+    void build_frame(kemu::base::SteadyTime now);
+    // Housekeeping of the HUD and panels, then the view of this frame; none when the world cannot be drawn.
+    std::optional<app::render::FrameCtx> frame_setup(kemu::base::SteadyTime now);
+    // The first ten steps of frame_setup; they run also on frames that draw no world.
+    void frame_housekeeping(kemu::base::SteadyTime now);
+    void render_world(app::render::FrameCtx& ctx, kemu::base::SteadyTime now, frame::SpriteTarget& target);
+    void overlay_passes(app::render::FrameCtx& ctx, kemu::base::SteadyTime now);
+    void hand_over_to_ui(app::render::FrameCtx& ctx, kemu::base::SteadyTime now);
+    // The strip settings of the HUD (action bars, top bar, top menu), shared by `hud` and the minimum width.
+    kemu::graphics::HudStrips hud_strips() const;
+    // The window's inner size (the renderer's without a window); 1280 x 720 with neither.
+    std::pair<float, float> window_size() const;
+
+    // ---- Minimap and full map (app/minimap_app.cpp)
+    // Loads the panel zoom of the character in play once.
+    void ensure_minimap_prefs();
+    // Takes the zoom snapped to a power of two in 0.5..8 and saves it in the record "minimap".
+    void set_minimap_zoom(float zoom);
+    std::optional<app::minimap::MinimapView> map_view_at(float x, float y) const;
+    std::optional<app::minimap::MinimapView> fullmap_view() const;
+    void close_fullmap();
+    void step_fullmap_floor(std::int32_t step);
+    // A one-row context menu to create or delete a mark at the point; false when no map is there.
+    bool open_map_mark_menu(float x, float y);
+    // Stores the mark of the open mark dialog and saves the marks.
+    void commit_mark_dialog();
+    // Reads the map marks of the character that entered; a file that cannot be read is left alone and the
+    // marks are not saved over it this session.
+    void load_map_marks();
+    // Saves the marks when their file is known; otherwise logs that they could not be saved.
+    void save_map_marks();
+
+    // ---- Seams: operations of the HUD frame, HUD panels, windows and the UI host that the frame build
+    // calls, with the least they must do until their owners build them (app/neighbours_app.cpp).
+    bool cols_fit(std::uint64_t left, std::uint64_t right) const;
+    void change_col(bool left_side, bool grow);
+    void fit_dock_columns();
+    void prune_hidden();
+    bool dock_kind_visible(std::uint8_t kind) const;
+    std::optional<kemu::graphics::Rect> dock_item_frame(std::uint8_t kind) const;
+    std::optional<kemu::graphics::Rect> header_panel_rect(std::uint8_t kind) const;
+    void ensure_topbar_prefs();
+    std::optional<hud::topbar::TopbarPrefs> current_topbar_prefs() const;
+    std::optional<std::uint8_t> loot_drop_category(float x, float y) const;
+    // The HUD pass: rebuilds the container windows as drawn and draws the status line.
+    void render_hud(app::render::FrameCtx& ctx, const kemu::ui::tokens::PanelStyle& style,
+                    kemu::base::SteadyTime now);
+    // Whether a modal, or any window, dialog or menu of the client is open (the UI host's answer).
+    bool modal_open() const;
+    bool any_window_open() const;
+    // Replaces the open context menu with one row at the point.
+    void open_context_menu_row(std::string label, float x, float y, std::function<void(ClientApp&)> action);
 
     // ---- State
     const kemu::base::Clock& clock;
@@ -331,8 +397,8 @@ public:
     std::optional<std::uint16_t> last_ping;
     // Set while a batch of network events is applied: the common time of its world updates.
     std::optional<kemu::base::SteadyTime> batch_time;
-    // The UI-side copy of the game state; present while in the world.
-    std::unique_ptr<kemu::game::GameState> game;
+    // The UI-side copy of the game state; present while in the world. The world scene holds the same copy.
+    std::shared_ptr<const kemu::game::GameState> game;
 
     // The login form and the state of the login screens.
     app::login::LoginScreen login;
@@ -365,6 +431,52 @@ public:
     std::optional<persist::fs::path> minimap_path;
 
     app::render::WorldScene scene{clock.now()};
+    // Tests draw the world into a recorder; without one the frame build draws into the renderer.
+    frame::SpriteTarget* world_target = nullptr;
+    // The memos of the frame build's housekeeping: the minimum width applied and the dock as last fitted.
+    std::optional<std::uint32_t> min_width_applied;
+    struct DockFitMemo {
+        std::uint32_t width = 0, height = 0;
+        std::uint64_t left = 0, right = 0;
+        std::vector<std::pair<std::uint8_t, bool>> visible;
+        bool operator==(const DockFitMemo&) const = default;
+    };
+    std::optional<DockFitMemo> dock_fit_memo;
+    // The top bar's rectangle of the last frame, for right-click routing; none while it is off.
+    std::optional<kemu::graphics::Rect> topbar_rect;
+    app::minimap::State minimap_view;
+    mapmarks::MapMarks map_marks;
+    std::optional<persist::fs::path> map_marks_path;
+    // The open mark dialog: the text typed, the square and the chosen icon.
+    struct MarkDialog {
+        std::string text;
+        kemu::game::world::Position position;
+        std::uint8_t icon = 0;
+    };
+    std::optional<MarkDialog> mark_dialog;
+
+    // ---- Seam state, owned later by the HUD frame, HUD panels, chat, windows and the UI host.
+    dock::Dock dock;
+    bool top_menu_action_bars = true;
+    bool top_menu_hidden = false;
+    std::optional<hud::topbar::TopbarPrefs> topbar_prefs;
+    std::vector<app::containers::ContainerWindowUi> container_windows;
+    std::optional<app::drag::ItemDragOrigin> item_drag;
+    bool pointer_dragging = false;
+    std::pair<float, float> drag_pointer{0, 0};
+    chat::panel::ChatPanel chat_panel;
+    hud::skills::SkillsState skills_state;
+    hud::skills::ExpTracker exp_tracker;
+    // The context menu the UI host shows: its rows, where it opened, and what each row does.
+    struct ContextMenuRow {
+        std::string label;
+        std::function<void(ClientApp&)> action;
+    };
+    struct ContextMenu {
+        std::vector<ContextMenuRow> rows;
+        float x = 0, y = 0;
+    };
+    std::optional<ContextMenu> context_menu;
     // One message per place on the game view (the status line among them).
     app::ScreenMessages screen_messages;
 

@@ -82,6 +82,7 @@ bool ClientApp::input(const kemu::platform::InputEvent& event) {
             routing.last_move = std::pair{now, input::PointerPos{moved->x, moved->y}};
         }
         routing.pointer_pos = {moved->x, moved->y};
+        pointer = {moved->x, moved->y};
     } else if (const auto* button = std::get_if<in::MouseButton>(&event)) {
         if (button->button.kind == kemu::platform::MouseButton::Kind::Left) routing.left_held = button->pressed;
     } else if (std::holds_alternative<in::FocusLost>(event)) {

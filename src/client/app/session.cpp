@@ -35,6 +35,15 @@ void ClientApp::reset_session_state() {
     // The server that asked these questions is gone with the session.
     modal_dialog.reset();
     dialogs = {};
+    scene.game.reset();
+    scene.predicted_step.reset();
+    scene.creature_hits.clear();
+    scene.foot_clocks.clear();
+    scene.creature_marks.clear();
+    scene.hover_mark.reset();
+    map_marks = {};
+    map_marks_path.reset();
+    minimap_view = {};
     dead = false;
     connection_failing = false;
     last_ping.reset();
@@ -59,6 +68,7 @@ void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm
     character = std::move(*entered);
     enter_character_interface();
     character_name = character->character;
+    load_map_marks();
 }
 
 void ClientApp::leave_game() {
@@ -154,6 +164,24 @@ void ClientApp::cancel_reconnect() {
     set_screen(characters.empty() ? Screen::Login : Screen::CharSelect);
 }
 
-void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) { game = std::move(snapshot); }
+void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
+    const auto now = batch_time.value_or(clock.now());
+    // The animators take the snapshot's news first: the walks of the creatures that moved, then the
+    // effects, missiles, texts and talk.
+    if (snapshot->world && things) {
+        scene.walk.on_snapshot(*snapshot->world, *snapshot, *things, now, scene.predicted_step.has_value());
+        scene.ambient.ingest(snapshot->ambient_events, *things, now);
+        if (kemu::game::minimap::absorb_map(minimap, *snapshot->world, *things)) minimap_changed = true;
+    }
+    for (const auto& timer : snapshot->creature_timers) {
+        if (timer.milliseconds == 0) {
+            scene.creature_marks.erase(timer.creature_id);
+        } else {
+            scene.creature_marks[timer.creature_id] = {now, timer.milliseconds, timer.flag};
+        }
+    }
+    game = std::move(snapshot);
+    scene.game = game;
+}
 
 }  // namespace vandel

@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "base/clock.hpp"
+#include "client/app/map_pick.hpp"
 #include "client/app/render/floor_fade.hpp"
+#include "client/app/render/world.hpp"
 #include "client/app/render/light.hpp"
 #include "client/frame/ambient_animator.hpp"
 #include "client/frame/creature_hit.hpp"
@@ -38,6 +41,22 @@ struct WorldScene {
     light::LightFade light_fade;
     // The player's predicted step (columns, rows) while client-side walking has one in force.
     std::optional<std::pair<std::int32_t, std::int32_t>> predicted_step;
+    // Each drawn creature's foot frame clock; creatures that left the map lose theirs every frame.
+    world::FootClocks foot_clocks;
+    // The thing highlighted under the pointer, refreshed at most every 100 ms, and the square the use-with
+    // crosshair marks this frame.
+    std::optional<map_pick::HoverMark> hover_mark;
+    std::optional<kemu::base::SteadyTime> hover_refreshed;
+    std::optional<kemu::game::world::Position> crosshair_square;
+    // Timed creature marks from the world updates: (start, duration in ms, flag) by creature id.
+    struct TimedMark {
+        kemu::base::SteadyTime start;
+        std::uint32_t duration_ms = 0;
+        bool flag = false;
+    };
+    std::unordered_map<std::uint32_t, TimedMark> creature_marks;
+    // A sprite atlas too small for one frame is reported once.
+    bool atlas_overflow_reported = false;
 };
 
 }  // namespace vandel::app::render
