@@ -31,6 +31,11 @@ void ClientApp::reset_session_state() {
     // Each feature returns its own per-session state to its start as it arrives; today the session holds
     // only these.
     game.reset();
+    walk = {};
+    scene.predicted_step.reset();
+    pending_crosshair = {};
+    attack_target.reset();
+    follow_target.reset();
     dead = false;
     connection_failing = false;
     last_ping.reset();
@@ -144,6 +149,13 @@ void ClientApp::back_to_char_list() {
     set_screen(Screen::CharSelect);
 }
 
-void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) { game = std::move(snapshot); }
+void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
+    // The snapshot becomes the UI copy the world scene reads, and the client's walking is reconciled with
+    // where the server put the player.
+    const std::shared_ptr<const kemu::game::GameState> previous = std::move(scene.game);
+    game = std::move(snapshot);
+    scene.game = std::make_shared<const kemu::game::GameState>(*game);
+    reconcile_walk(previous.get(), *scene.game, batch_time.value_or(clock.now()));
+}
 
 }  // namespace vandel

@@ -15,6 +15,7 @@
 #include "client/frame/ambient_animator.hpp"
 #include "client/frame/creature_hit.hpp"
 #include "client/frame/walk_animator.hpp"
+#include "game/world.hpp"
 
 namespace kemu::game {
 struct GameState;
@@ -36,8 +37,10 @@ struct WorldScene {
     // empties them at its start and sets them after its world pass.
     std::vector<frame::CreatureHit> creature_hits;
     light::LightFade light_fade;
-    // The player's predicted step (columns, rows) while client-side walking has one in force.
+    // The player's predicted step (columns, rows) while client-side walking has one in force, and the
+    // square the player stepped from.
     std::optional<std::pair<std::int32_t, std::int32_t>> predicted_step;
+    kemu::game::world::Position predicted_origin;
 };
 
 }  // namespace vandel::app::render
