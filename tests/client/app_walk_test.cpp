@@ -28,6 +28,7 @@ constexpr std::uint16_t wall = 101;   // blocks walking
 constexpr std::uint16_t rocks = 102;  // blocks paths
 constexpr std::uint16_t fire = 2118;  // a field the type file leaves unflagged
 constexpr std::uint16_t crate = 103;  // raised
+constexpr std::uint16_t moss = 104;   // lies at the bottom
 constexpr Position centre{100, 100, 7};
 
 kemu::dat::Things walk_types() {
@@ -35,18 +36,21 @@ kemu::dat::Things walk_types() {
                                          ItemSpec{wall, {flag::blocks_walking}},
                                          ItemSpec{rocks, {flag::blocks_path}},
                                          ItemSpec{crate, {}, std::nullopt, 8},
+                                         ItemSpec{moss, {flag::on_bottom}},
                                          ItemSpec{fire, {}}});
 }
 
-// A meadow of 21 x 21 squares around the player.
-vandel::testing::SnapshotBuilder meadow() {
-    vandel::testing::SnapshotBuilder b(centre);
+// A meadow of 21 x 21 squares around (100, 100) on the player's floor, the player standing at `at`
+// facing `facing`.
+vandel::testing::SnapshotBuilder meadow(Position at = centre, std::uint8_t facing = 2) {
+    vandel::testing::SnapshotBuilder b(at);
     for (std::uint16_t x = 90; x <= 110; ++x) {
-        for (std::uint16_t y = 90; y <= 110; ++y) b.item({x, y, 7}, grass);
+        for (std::uint16_t y = 90; y <= 110; ++y) b.item({x, y, at.z}, grass);
     }
     auto player = vandel::testing::creature(b.state.player_id);
     player.health = 100;
-    b.creature(centre, player);
+    player.direction = facing;
+    b.creature(at, player);
     return b;
 }
 
@@ -62,6 +66,12 @@ protected:
     std::string status() const {
         const auto& m = app->screen_messages.at(vandel::app::ScreenZone::StatusLine);
         return m ? m->text : "";
+    }
+    // A world update as the network thread delivers it, taken through the event drain.
+    void update(vandel::testing::SnapshotBuilder b, std::optional<std::uint8_t> refused = std::nullopt) {
+        b.state.walk_cancelled = refused;
+        fake_net.push(vandel::net::ev::World{std::make_unique<kemu::game::GameState>(b.build())});
+        app->drain_net_events();
     }
     template <class T>
     std::vector<T> sent() {
@@ -320,6 +330,175 @@ TEST_F(WalkApp, WalkThenUseRecordsTheUseForTheMerge) {
     EXPECT_EQ(app->walk.pending.kind, vandel::app::walk::use_action);
     EXPECT_EQ(app->walk.pending.target, (Position{104, 102, 7}));
     EXPECT_EQ(app->walk.pending.goal, (Position{104, 102, 7}));
+}
+
+// ---- Reconciliation with the world updates
+
+TEST_F(WalkApp, APredictedStepIsConfirmedKeptOrAbandonedByTheNextUpdate) {
+    enter(meadow());
+    const auto id = app->scene.game->player_id;
+    app->install_prewalk(1, false, clock.now());
+    update(meadow(centre));  // still on the start square: the prediction runs on
+    EXPECT_TRUE(app->scene.predicted_step);
+    EXPECT_TRUE(app->scene.walk.motions.contains(id));
+    update(meadow({101, 100, 7}));  // at the destination: confirmed, the glide carries on
+    EXPECT_FALSE(app->scene.predicted_step);
+    EXPECT_TRUE(app->scene.walk.motions.contains(id));
+
+    app->install_prewalk(1, false, clock.now());
+    update(meadow({101, 101, 7}));  // somewhere else: the prediction failed
+    EXPECT_FALSE(app->scene.predicted_step);
+    EXPECT_FALSE(app->scene.walk.motions.contains(id));
+}
+
+TEST_F(WalkApp, RefusedAutoWalkStepsRetryFourTimesThenGiveUp) {
+    enter(meadow());
+    app->autowalk_to({104, 100, 7});
+    ASSERT_EQ(sent<cmd::AutoWalk>().size(), 1u);
+    const auto next_square = app->walk.route.at(1);
+    for (int refusal = 1; refusal <= 4; ++refusal) {
+        update(meadow(centre, 3), 1);
+        SCOPED_TRACE(refusal);
+        EXPECT_TRUE(app->walk.goal);
+        EXPECT_EQ(app->walk.replan_count, refusal);
+        EXPECT_EQ(app->walk.replan_at, clock.now() + 50ms);
+        EXPECT_EQ(app->walk.lock, clock.now() + 50ms);
+        EXPECT_FALSE(app->scene.predicted_step);
+        EXPECT_EQ(app->walk.blocked, (std::vector<Position>{next_square}));
+        // The hint remembers the refused direction and the facing the player had.
+        EXPECT_TRUE(app->walk.turn_hint.active);
+        EXPECT_EQ(app->walk.turn_hint.direction, 1);
+        EXPECT_EQ(app->walk.turn_hint.facing, 3);
+        EXPECT_EQ(status(), "");
+    }
+    update(meadow(centre, 3), 1);
+    EXPECT_FALSE(app->walk.goal);
+    EXPECT_TRUE(app->walk.route.empty());
+    EXPECT_EQ(status(), vandel::app::walk::no_way_text);
+    // The hint fades once the player faces elsewhere.
+    update(meadow(centre, 3));
+    EXPECT_TRUE(app->walk.turn_hint.active);
+    update(meadow(centre, 0));
+    EXPECT_FALSE(app->walk.turn_hint.active);
+}
+
+TEST_F(WalkApp, TheRedrawReplansARefusedAutoWalkAroundTheBlockedSquare) {
+    enter(meadow());
+    app->autowalk_to({103, 100, 7});
+    ASSERT_EQ(sent<cmd::AutoWalk>().size(), 1u);
+    update(meadow(), 1);
+    clock.advance(50ms);
+    app->redraw();
+    const auto walks = sent<cmd::AutoWalk>();
+    ASSERT_EQ(walks.size(), 1u);
+    EXPECT_EQ(std::count(app->walk.route.begin(), app->walk.route.end(), Position{101, 100, 7}), 0);
+}
+
+TEST_F(WalkApp, ARefusedKeyStepMarksItsSquareOnlyWhileFresh) {
+    struct Case {
+        std::chrono::milliseconds since_key;
+        bool marked;
+    };
+    for (const auto& c : {Case{900ms, true}, Case{1500ms, false}}) {
+        SCOPED_TRACE(c.since_key.count());
+        enter(meadow());
+        app->walk.last_key_step = {clock.now(), true, 2};
+        clock.advance(c.since_key);
+        update(meadow(), 2);
+        ASSERT_EQ(app->walk.blocked_square.has_value(), c.marked);
+        if (!c.marked) continue;
+        EXPECT_EQ(app->walk.blocked_square->square, (Position{100, 101, 7}));
+        ASSERT_TRUE(app->walk.blocked_square->things);
+        EXPECT_EQ(app->walk.blocked_square->things->size(), 1u);
+        EXPECT_EQ(app->walk.blocked_square->taken, clock.now());
+    }
+}
+
+TEST_F(WalkApp, AJumpHoldsTheWalkingKeys) {
+    struct Case {
+        Position to;
+        std::optional<std::chrono::milliseconds> hold;
+    };
+    const std::vector<Case> cases = {
+        {{101, 101, 7}, std::nullopt},
+        {{102, 100, 6}, 50ms},
+        {{102, 100, 7}, 50ms},
+        {{103, 100, 6}, 200ms},
+        {{100, 100, 9}, 200ms},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kemu::game::world::to_string(c.to));
+        enter(meadow());
+        update(meadow());  // the first update has nothing before it
+        app->walk.replan_count = 2;
+        update(meadow(c.to));
+        EXPECT_EQ(app->walk.post_jump_hold, c.hold ? std::optional(clock.now() + *c.hold) : std::nullopt)
+            << kemu::game::world::to_string(c.to);
+        EXPECT_EQ(app->walk.replan_count, 0);
+    }
+}
+
+TEST_F(WalkApp, TheAutoWalkEndsAtItsGoalAndReplansAtTheEndOfAShortRoute) {
+    enter(meadow());
+    app->autowalk_to({103, 100, 7});
+    update(meadow({103, 100, 7}));
+    EXPECT_FALSE(app->walk.goal);
+    EXPECT_TRUE(app->walk.route.empty());
+
+    app->walk.goal = Position{120, 100, 7};
+    app->walk.route_ends_short = true;
+    app->walk.route_end = {110, 100, 7};
+    app->walk.replan_count = 3;
+    update(meadow({110, 100, 7}));
+    EXPECT_FALSE(app->walk.route_ends_short);
+    EXPECT_EQ(app->walk.replan_count, 0);
+    EXPECT_EQ(app->walk.replan_at, clock.now());
+}
+
+TEST_F(WalkApp, AWalkThenUseFiresBesideItsTarget) {
+    const Position chest{104, 102, 7};
+    auto world_with_chest = [&](Position at) {
+        auto b = meadow(at);
+        for (int i = 0; i < 11; ++i) b.item(chest, moss);
+        b.item(chest, crate);  // stack position 12
+        return b;
+    };
+    enter(world_with_chest(centre));
+    ASSERT_TRUE(app->walk_then_use(chest));
+    (void)fake_net.commands();
+    update(world_with_chest({102, 101, 7}));  // two squares away: nothing yet
+    EXPECT_TRUE(fake_net.commands().empty());
+    EXPECT_EQ(app->walk.pending.kind, vandel::app::walk::use_action);
+
+    update(world_with_chest({103, 101, 7}));  // diagonal to the target: stop, then use the top item
+    const auto commands = fake_net.commands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<cmd::StopWalk>(commands[0]));
+    const auto& use = std::get<cmd::UseItem>(commands[1]);
+    EXPECT_EQ(use.pos, chest);
+    EXPECT_EQ(use.item, crate);
+    EXPECT_EQ(use.stack, 9);  // the stack position 12 is capped
+    EXPECT_EQ(app->walk.pending.kind, vandel::app::walk::no_action);
+    EXPECT_FALSE(app->walk.goal);
+
+    // A use-with that arrives on the goal itself sends no stop.
+    enter(world_with_chest(centre));
+    app->autowalk_to(chest);
+    app->walk.pending = {vandel::app::walk::use_with_action, chest, chest, {65535, 64, 0}, crate, 0};
+    (void)fake_net.commands();
+    update(world_with_chest(chest));
+    const auto used = sent<cmd::UseWith>();
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0].from, (Position{65535, 64, 0}));
+    EXPECT_EQ(used[0].to, chest);
+    EXPECT_EQ(used[0].to_stack, 9);
+
+    // A pending use whose goal is no longer walked to is dropped.
+    enter(world_with_chest(centre));
+    app->walk.pending = {vandel::app::walk::use_action, chest, chest, {}, 0, 0};
+    update(world_with_chest({103, 101, 7}));
+    EXPECT_EQ(app->walk.pending.kind, vandel::app::walk::no_action);
+    EXPECT_TRUE(fake_net.commands().empty());
 }
 
 TEST(WalkRules, GoalOnThePlayersFloorAndClimbableStacks) {
