@@ -58,6 +58,10 @@ class Renderer;
 namespace kemu::platform {
 class Window;
 }
+namespace vandel::app::render {
+struct FrameCtx;
+class OverlayTarget;
+}  // namespace vandel::app::render
 
 namespace vandel {
 
@@ -211,6 +215,19 @@ public:
     // Consumes the pending crosshair and carries it out on what lies under the point.
     void resolve_use_with(float x, float y);
 
+    // ---- Overlay passes (app/render/overlay.cpp)
+    // After the world pass: names, bars and marks; animated texts; speech; bars on top when asked for; the
+    // light map. The `_on` forms draw into any target (tests record them).
+    void overlay_passes(app::render::FrameCtx& ctx, kemu::base::SteadyTime now);
+    void overlay_passes_on(app::render::OverlayTarget& target, app::render::FrameCtx& ctx,
+                           kemu::base::SteadyTime now);
+    // One pass of names, bars and marks over the frame's creatures; `second` is the pass of bars on top.
+    void overhead_pass(app::render::FrameCtx& ctx, kemu::base::SteadyTime now, bool second);
+    void overhead_pass_on(app::render::OverlayTarget& target, const app::render::FrameCtx& ctx,
+                          kemu::base::SteadyTime now, bool second);
+    // The "Clear map texts" shortcut: animated texts, speech and the single on-screen messages go; effects stay.
+    void clear_map_texts();
+
     // ---- Seams of subsystems built later: the least their owners' contracts ask
     // The equipment slot under a point of the shown equipment panel (none until the panel exists).
     std::optional<std::uint8_t> equipment_slot_at(float x, float y) const;
@@ -321,6 +338,8 @@ public:
     app::CombatModes combat_modes;
     // The use-with or trade-with waiting for its target click.
     app::map_pick::Crosshair pending_crosshair;
+    // Shields that blink flash on this clock, started by the first overhead pass.
+    std::optional<kemu::base::SteadyTime> overhead_blink_start;
     // The last pointer position in window pixels.
     float pointer_x = 0;
     float pointer_y = 0;
