@@ -21,12 +21,15 @@
 #include "base/clock.hpp"
 #include "client/app/dialogs/modal_dialog.hpp"
 #include "client/app/frame_loop.hpp"
+#include "client/app/combat.hpp"
+#include "client/app/containers.hpp"
 #include "client/app/graphics_marker.hpp"
 #include "client/app/icon_sets.hpp"
 #include "client/app/login.hpp"
 #include "client/app/minimap.hpp"
 #include "client/app/neighbours.hpp"
 #include "client/app/render/frame_ctx.hpp"
+#include "client/app/map_pick.hpp"
 #include "client/app/render/world_scene.hpp"
 #include "client/app/screen_messages.hpp"
 #include "client/app/services.hpp"
@@ -34,6 +37,7 @@
 #include "client/app/store_session.hpp"
 #include "client/chat/panel.hpp"
 #include "client/dock/dock.hpp"
+#include "client/app/walk.hpp"
 #include "client/hud/condition_icons.hpp"
 #include "client/input/routing.hpp"
 #include "client/hud/vip_icons.hpp"
@@ -61,6 +65,9 @@
 #include "protocol/login.hpp"
 #include "ui/input.hpp"
 
+namespace kemu::game {
+struct GameState;
+}
 namespace kemu::graphics {
 class Renderer;
 }
@@ -76,6 +83,10 @@ struct PanelStyle;
 namespace vandel::frame {
 class SpriteTarget;
 }
+namespace vandel::app::render {
+struct FrameCtx;
+class OverlayTarget;
+}  // namespace vandel::app::render
 
 namespace vandel {
 
@@ -293,7 +304,6 @@ public:
     // The first ten steps of frame_setup; they run also on frames that draw no world.
     void frame_housekeeping(kemu::base::SteadyTime now);
     void render_world(app::render::FrameCtx& ctx, kemu::base::SteadyTime now, frame::SpriteTarget& target);
-    void overlay_passes(app::render::FrameCtx& ctx, kemu::base::SteadyTime now);
     void hand_over_to_ui(app::render::FrameCtx& ctx, kemu::base::SteadyTime now);
     // The strip settings of the HUD (action bars, top bar, top menu), shared by `hud` and the minimum width.
     kemu::graphics::HudStrips hud_strips() const;
@@ -339,6 +349,60 @@ public:
     bool any_window_open() const;
     // Replaces the open context menu with one row at the point.
     void open_context_menu_row(std::string label, float x, float y, std::function<void(ClientApp&)> action);
+
+    // ---- Client-side walking (app/walk_app.cpp, app/walk_reconcile.cpp)
+    // Accepts the goal and routes to it, or refuses an unwalkable one ("Sorry, not possible.").
+    void autowalk_to(kemu::game::world::Position goal);
+    // Plans the route, sends it as one auto-walk and predicts its first step; "There is no way." when no
+    // route is found. Offline nothing is planned or predicted and the status line says nothing was sent.
+    void route_autowalk(kemu::game::world::Position goal);
+    // Walks to the square and uses what lies there on arrival; false (nothing done) for an unwalkable
+    // square of the player's floor.
+    bool walk_then_use(kemu::game::world::Position target);
+    // The square beside the target to walk to, nearest to the player.
+    std::optional<kemu::game::world::Position> stand_beside(kemu::game::world::Position target) const;
+    // Predicts one step of the player: its glide starts now and the view follows it before the server answers.
+    void install_prewalk(std::uint8_t direction, bool diagonal, kemu::base::SteadyTime now);
+    // Holds off predicted steps for 200 ms.
+    void lock_walk_for();
+    // Each redraw in the world: a re-plan whose time has come routes the auto-walk again.
+    void replan_autowalk(kemu::base::SteadyTime now);
+    // The world-update merge's walk step: confirms or abandons the predicted step, advances or ends the
+    // auto-walk, carries out a walk-then-use on arrival and answers a refused step. Skipped without a map.
+    void reconcile_walk(const kemu::game::GameState* previous, const kemu::game::GameState& next,
+                        kemu::base::SteadyTime now);
+    // Hands a game command to the network thread; false when there is none to take it (nothing was sent).
+    bool send_game_command(net::NetCommand command);
+
+    // ---- Look, use-with and pointer feedback (app/look_use.cpp)
+    // A Look at the equipment slot, container slot or map square under the point; true when one was sent.
+    bool look_at_point(float x, float y);
+    // Consumes the pending crosshair and carries it out on what lies under the point.
+    void resolve_use_with(float x, float y);
+
+    // ---- Overlay passes (app/render/overlay.cpp)
+    // After the world pass: names, bars and marks; animated texts; speech; bars on top when asked for; the
+    // light map. The `_on` forms draw into any target (tests record them).
+    void overlay_passes(app::render::FrameCtx& ctx, kemu::base::SteadyTime now);
+    void overlay_passes_on(app::render::OverlayTarget& target, app::render::FrameCtx& ctx,
+                           kemu::base::SteadyTime now);
+    // One pass of names, bars and marks over the frame's creatures; `second` is the pass of bars on top.
+    void overhead_pass(app::render::FrameCtx& ctx, kemu::base::SteadyTime now, bool second);
+    void overhead_pass_on(app::render::OverlayTarget& target, const app::render::FrameCtx& ctx,
+                          kemu::base::SteadyTime now, bool second);
+    // The "Clear map texts" shortcut: animated texts, speech and the single on-screen messages go; effects stay.
+    void clear_map_texts();
+
+    // ---- Seams of subsystems built later: the least their owners' contracts ask
+    // The equipment slot under a point of the shown equipment panel (none until the panel exists).
+    std::optional<std::uint8_t> equipment_slot_at(float x, float y) const;
+    // The trade request of the context action "Trade with" (sends the request to the creature).
+    void request_trade_with(kemu::game::world::Position source, std::uint8_t stack, std::uint16_t item,
+                            std::uint32_t creature);
+    // The container id the server should open a used container into.
+    std::uint8_t next_container_id() const;
+    // Saves the combat modes as the character's record "combat_modes" (app/combat.cpp).
+    void save_combat_modes();
 
     // ---- State
     const kemu::base::Clock& clock;
@@ -477,6 +541,18 @@ public:
         float x = 0, y = 0;
     };
     std::optional<ContextMenu> context_menu;
+    // Client-side walking: the goal, route, pending action, walk lock and what the merge keeps for it.
+    app::walk::State walk;
+    // Whom the player attacks and follows, and how it fights.
+    std::optional<std::uint32_t> attack_target;
+    std::optional<std::uint32_t> follow_target;
+    app::CombatModes combat_modes;
+    // The use-with or trade-with waiting for its target click.
+    app::map_pick::Crosshair pending_crosshair;
+    // Shields that blink flash on this clock, started by the first overhead pass.
+    std::optional<kemu::base::SteadyTime> overhead_blink_start;
+    // The HUD panel rows that showed a creature in the last drawn frame, for clicks between frames.
+    std::vector<std::pair<kemu::graphics::Rect, std::uint32_t>> panel_hits;
     // One message per place on the game view (the status line among them).
     app::ScreenMessages screen_messages;
 

@@ -41,10 +41,13 @@ void ClientApp::redraw() {
         }
     }
 
-    // 5. The login screens retry a waiting list and keep the selection in view.
+    // 5. The login screens: a waiting list whose time has come is retried, and the list shows its selection.
+    // In the world, an auto-walk whose re-plan time has come is routed again.
     if (screen != Screen::InGame) {
         tick_waiting_list();
         keep_selection_visible();
+    } else {
+        replan_autowalk(now);
     }
 
     // 6. In the game world a walking key's step goes when the walk lock allows it.

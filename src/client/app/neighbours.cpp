@@ -8,9 +8,7 @@ std::size_t TopbarPrefs::shown() const { return static_cast<std::size_t>(std::ra
 
 namespace vandel::app::containers {
 bool point_in_any(const std::vector<ContainerWindowUi>& windows, float x, float y) {
-    return std::ranges::any_of(windows, [&](const ContainerWindowUi& w) {
-        return x >= w.rect.x && x <= w.rect.x + w.rect.w && y >= w.rect.y && y <= w.rect.y + w.rect.h;
-    });
+    return std::ranges::any_of(windows, [&](const ContainerWindowUi& w) { return contains(w.rect, x, y); });
 }
 }  // namespace vandel::app::containers
 

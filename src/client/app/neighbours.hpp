@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/clock.hpp"
+#include "client/app/containers.hpp"
 #include "graphics/color.hpp"
 
 namespace kemu::game {
@@ -26,12 +27,6 @@ struct TopbarPrefs {
 }  // namespace vandel::hud::topbar
 
 namespace vandel::app::containers {
-// One container window as the HUD pass last drew it: its frame, its slot cells in slot order, its container.
-struct ContainerWindowUi {
-    kemu::graphics::Rect rect;
-    std::vector<kemu::graphics::Rect> slots;
-    std::uint8_t container_id = 0;
-};
 // Inclusive on all four edges.
 bool point_in_any(const std::vector<ContainerWindowUi>& windows, float x, float y);
 }  // namespace vandel::app::containers

@@ -44,6 +44,10 @@ void ClientApp::reset_session_state() {
     map_marks = {};
     map_marks_path.reset();
     minimap_view = {};
+    walk = {};
+    pending_crosshair = {};
+    attack_target.reset();
+    follow_target.reset();
     dead = false;
     connection_failing = false;
     last_ping.reset();
@@ -180,8 +184,11 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
             scene.creature_marks[timer.creature_id] = {now, timer.milliseconds, timer.flag};
         }
     }
+    // The client's walking is reconciled with where the server put the player.
+    const std::shared_ptr<const kemu::game::GameState> previous = std::move(scene.game);
     game = std::move(snapshot);
     scene.game = game;
+    reconcile_walk(previous.get(), *scene.game, now);
 }
 
 }  // namespace vandel

@@ -18,6 +18,7 @@
 #include "client/frame/ambient_animator.hpp"
 #include "client/frame/creature_hit.hpp"
 #include "client/frame/walk_animator.hpp"
+#include "game/world.hpp"
 
 namespace kemu::game {
 struct GameState;
@@ -39,7 +40,8 @@ struct WorldScene {
     // empties them at its start and sets them after its world pass.
     std::vector<frame::CreatureHit> creature_hits;
     light::LightFade light_fade;
-    // The player's predicted step (columns, rows) while client-side walking has one in force.
+    // The player's predicted step (columns, rows) while client-side walking has one in force, and the
+    // square the player stepped from.
     std::optional<std::pair<std::int32_t, std::int32_t>> predicted_step;
     // Each drawn creature's foot frame clock; creatures that left the map lose theirs every frame.
     world::FootClocks foot_clocks;
@@ -57,6 +59,7 @@ struct WorldScene {
     std::unordered_map<std::uint32_t, TimedMark> creature_marks;
     // A sprite atlas too small for one frame is reported once.
     bool atlas_overflow_reported = false;
+    kemu::game::world::Position predicted_origin;
 };
 
 }  // namespace vandel::app::render
