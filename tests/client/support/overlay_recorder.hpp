@@ -39,6 +39,7 @@ public:
     void show_sprite_silhouette(std::uint64_t key, const Rect& r, const Color& c) override {
         add({"silhouette", "", r, c, 0, {}, key});
     }
+    void show_aura(const Rect& r, const Color& c) override { add({"aura", "", r, c}); }
     void queue_text(std::string_view t, const Color& c, float x, float y, float size) override {
         add({"text", std::string(t), {x, y, 0, 0}, c, size});
     }
