@@ -67,8 +67,8 @@ TEST_F(BannerTest, ABannerShowsItsTextAndItsActionsAtTheRightUnderIt) {
     Banner b(Text::literal("Connection lost."));
     b.common.layout.width = layout::Size::fixed(300);
     open(std::move(b)
-             .action(widgets::parts::button("retry", Text(18), Msg(std::string("retry"))))
-             .action(widgets::parts::button("cancel", Text(16), Msg(std::string("cancel")))));
+             .action(widgets::button::Button::label(Text(18), Msg(std::string("retry"))).named("retry"))
+             .action(widgets::button::Button::label(Text(16), Msg(std::string("cancel"))).named("cancel")));
     EXPECT_EQ(child_kinds("b"), (Msgs{"label", "row"}));
     const Rect cancel = *ui->logical_rect("b/cancel");
     EXPECT_EQ(cancel.x + cancel.w, 300 - 8);  // at the right edge inside the padding

@@ -10,10 +10,8 @@ namespace kemu::ui::testing {
 namespace {
 
 using widgets::grid::CellFace;
-using widgets::grid::CellPicture;
 using widgets::grid::CellStyle;
 using widgets::grid::Grid;
-using widgets::grid::ItemPic;
 namespace ev = platform::input;
 
 struct GridApp {
@@ -34,7 +32,7 @@ std::vector<CellFace> colours(std::size_t n) {
 
 std::vector<CellFace> items(std::size_t n) {
     std::vector<CellFace> out;
-    for (std::size_t i = 0; i < n; ++i) out.emplace_back(CellPicture(ItemPic{100 + i}));
+    for (std::size_t i = 0; i < n; ++i) out.emplace_back(widgets::picture::Pic{widgets::picture::Pic::Item{100 + i}});
     return out;
 }
 

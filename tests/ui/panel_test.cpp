@@ -11,7 +11,8 @@ namespace kemu::ui::testing {
 namespace {
 
 using widgets::panel::Panel;
-using widgets::parts::TitleGlyph;
+using widgets::title_button::TitleButton;
+using widgets::title_button::TitleGlyph;
 namespace ev = platform::input;
 
 struct PanelApp {
@@ -85,10 +86,10 @@ TEST_F(PanelTest, TheTitleStopsBeforeTheLeftmostButtonAndTheCount) {
         if (c.minimize) p = std::move(p).on_minimize(Msg(std::string("minimize")));
         if (c.extra) {
             p = std::move(p).with_button(
-                widgets::parts::title_button("help", TitleGlyph::Extra, 162, Msg(std::string("help"))));
+                TitleButton::make("help", TitleGlyph::Extra, strings::Str{162}).on_click(Msg(std::string("help"))));
         }
         if (c.count) p = std::move(p).with_count<PanelApp>([](const PanelApp& a) { return std::to_string(a.entries); },
-                                                            widgets::parts::Tone::Muted);
+                                                            widgets::label::Tone::Muted);
         open(std::move(p));
         for (const auto& [path, gap] : c.buttons) {
             auto r = ui->logical_rect(path);
@@ -109,7 +110,7 @@ TEST_F(PanelTest, TheTitleStopsBeforeTheLeftmostButtonAndTheCount) {
 
 TEST_F(PanelTest, ACollapsedPanelShrinksToItsTitleLineAndItsMinimizeGlyphFollows) {
     auto minimize_glyph = [&] {
-        return dynamic_cast<widgets::parts::TitleButtonWidget&>(*ui->node(*ui->find("p/minimize")).widget).glyph;
+        return dynamic_cast<widgets::title_button::TitleButtonWidget&>(*ui->node(*ui->find("p/minimize")).widget).glyph;
     };
     Element body = probe("body").keyed("body");
     Panel p = std::move(Panel(Text::literal("Battle")).with_layout(sized(180, 120)))
@@ -183,7 +184,7 @@ TEST_F(PanelTest, TheCountFollowsTheApplicationAndThePanelPaintsItsFrame) {
     open(std::move(Panel(Text::literal("Vip")).with_layout(sized(180, 120)))
              .on_close(Msg(std::string("close")))
              .with_count<PanelApp>([](const PanelApp& a) { return std::to_string(a.entries); },
-                                   widgets::parts::Tone::Muted));
+                                   widgets::label::Tone::Muted));
     PaintLog log;
     paint::NoSprites sprites;
     ui->paint(log, sprites);

@@ -26,20 +26,32 @@ using layout::Edge;
 using layout::Justify;
 using layout::Size;
 
-// The application type a binding function reads: the parameter of `F::operator()`, without reference or const.
+// The application type a binding function reads: its first parameter without reference and const.
 template <class F>
-struct app_of;
-template <class F, class R, class A>
-struct app_of<R (F::*)(const A&) const> {
-    using type = A;
+struct app_arg : app_arg<decltype(&std::remove_cvref_t<F>::operator())> {};
+template <class C, class R, class A, class... Rest>
+struct app_arg<R (C::*)(A, Rest...) const> {
+    using type = std::remove_cvref_t<A>;
+};
+template <class C, class R, class A, class... Rest>
+struct app_arg<R (C::*)(A, Rest...) const noexcept> {
+    using type = std::remove_cvref_t<A>;
+};
+template <class C, class R, class A, class... Rest>
+struct app_arg<R (C::*)(A, Rest...)> {
+    using type = std::remove_cvref_t<A>;
+};
+template <class R, class A, class... Rest>
+struct app_arg<R (*)(A, Rest...)> {
+    using type = std::remove_cvref_t<A>;
 };
 template <class F>
-using app_of_t = typename app_of<decltype(&F::operator())>::type;
+using app_arg_t = typename app_arg<F>::type;
 
-// A property read from the application every frame through f, whose parameter names the application type.
+// A property read from the application every frame through f, whose first parameter names the application type.
 template <class T, class F>
-bind::Prop<T> bound_prop(F f) {
-    return bind::Prop<T>::template bound<app_of_t<F>>(std::move(f));
+bind::Prop<T> bound(F f) {
+    return bind::Prop<T>::template bound<app_arg_t<F>>(std::move(f));
 }
 
 // A function of the application with the last value it gave; empty until the first evaluation.
@@ -50,7 +62,7 @@ struct Bound {
 
     template <class F>
     static Bound of(F f) {
-        using A = app_of_t<F>;
+        using A = app_arg_t<F>;
         return Bound{[f = std::move(f)](AppRef app) -> T { return f(app.template get<A>()); }, std::nullopt};
     }
     // True when the value differs from the last one (always at the first evaluation).
@@ -73,7 +85,7 @@ struct ConstOrBound {
     template <class F>
     static ConstOrBound of(F f) {
         ConstOrBound c{T{}};
-        using A = app_of_t<F>;
+        using A = app_arg_t<F>;
         c.read = [f = std::move(f)](AppRef app) -> T { return f(app.template get<A>()); };
         return c;
     }
@@ -196,6 +208,11 @@ struct Builder {
     // 0 never a hit, 1 a normal hit, 2 a pass-through hit; replaces the widget's own answer.
     B hit(std::uint8_t kind) && {
         common.hittable = kind;
+        return self();
+    }
+    // Replaces every layout setting at once.
+    B with_layout(const layout::Layout& l) && {
+        common.layout = l;
         return self();
     }
     B move_handle(bool on = true) && {

@@ -52,7 +52,7 @@ struct Label : Builder<Label> {
     template <class F>
     static Label bound(F f) {
         Label l;
-        l.widget.text = bound_prop<strings::Text>(std::move(f));
+        l.widget.text = widgets::bound<strings::Text>(std::move(f));
         return l;
     }
 

@@ -6,6 +6,7 @@
 
 #include "base/numeric.hpp"
 #include "ui/text.hpp"
+#include "ui/widgets/picture.hpp"
 #include "ui/widgets/scrollbar.hpp"
 
 namespace kemu::ui::widgets::list {
@@ -134,9 +135,7 @@ std::optional<tokens::Srgb8> RowWidget::ink(const tokens::Theme& theme) const {
 }
 
 std::optional<Msg> RowWidget::event(const input::WidgetEvent& e) {
-    const auto* click = std::get_if<input::WidgetEvent::Click>(&e.value);
-    if (!click || click->button.kind != platform::MouseButton::Kind::Left || !msg) return std::nullopt;
-    return *msg;
+    return picture::left_click(msg, e);
 }
 
 ListRow ListRow::make() {

@@ -26,9 +26,13 @@ void paint_target(paint::PaintCx& cx, const graphics::Rect& r, Target target) {
     cx.ring({r.x + 1, r.y + 1, r.w - 2, r.h - 2}, cx.theme[target == Target::Red ? TARGET_RED : TARGET_GREEN]);
 }
 
-std::optional<Msg> left_click(const std::optional<Msg>& msg, const input::WidgetEvent& e) {
+bool is_left_click(const input::WidgetEvent& e) {
     const auto* click = std::get_if<input::WidgetEvent::Click>(&e.value);
-    if (!click || click->button.kind != platform::MouseButton::Kind::Left || !msg) return std::nullopt;
+    return click && click->button.kind == platform::MouseButton::Kind::Left;
+}
+
+std::optional<Msg> left_click(const std::optional<Msg>& msg, const input::WidgetEvent& e) {
+    if (!is_left_click(e) || !msg) return std::nullopt;
     return *msg;
 }
 

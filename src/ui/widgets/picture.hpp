@@ -49,6 +49,8 @@ struct PictureWidget final : tree::Widget {
     tree::WidgetState state() const override;
 };
 
+// True for a click with the left button.
+bool is_left_click(const input::WidgetEvent& e);
 // A copy of the message for a left click, else none.
 std::optional<Msg> left_click(const std::optional<Msg>& msg, const input::WidgetEvent& e);
 
@@ -64,7 +66,7 @@ struct Picture : Builder<Picture> {
     template <class F>
     static Picture bound(F f) {
         Picture p;
-        p.widget.pic = bound_prop<Pic>(std::move(f));
+        p.widget.pic = widgets::bound<Pic>(std::move(f));
         return p;
     }
     Picture on_click(Msg m) && {

@@ -32,8 +32,7 @@ void paint_face(paint::PaintCx& cx, const graphics::Rect& r) {
 }
 
 std::optional<Msg> left(const Msg& msg, const input::WidgetEvent& e) {
-    const auto* click = std::get_if<input::WidgetEvent::Click>(&e.value);
-    if (click && click->button.kind == platform::MouseButton::Kind::Left) return msg;
+    if (picture::is_left_click(e)) return msg;
     return std::nullopt;
 }
 }  // namespace

@@ -45,7 +45,7 @@ using SelectFn = std::function<Msg(std::size_t)>;
 
 template <class F>
 CurrentFn current_fn(F f) {
-    using A = app_of_t<F>;
+    using A = app_arg_t<F>;
     return std::make_shared<const std::function<std::int64_t(AppRef)>>(
         [f = std::move(f)](AppRef app) -> std::int64_t { return static_cast<std::int64_t>(f(app.get<A>())); });
 }
