@@ -10,6 +10,12 @@ NodeId WidgetHarness::open_at(Element e, std::string_view name, const Rect& r) {
     return ui->open(std::move(spec));
 }
 
+NodeId WidgetHarness::open_own_size(Element e, std::string_view name, float x, float y, RootKind kind) {
+    RootSpec spec = root_spec(std::move(e), name, std::move(kind));
+    spec.placement = layout::RootPlacement::below({x, y - 2, 0, 0});  // 2 px under an empty anchor: (x, y)
+    return ui->open(std::move(spec));
+}
+
 std::uint8_t WidgetHarness::frame(AppRef app) {
     now_ms += 16;
     return ui->frame(app, at_ms(now_ms));
@@ -46,6 +52,7 @@ input::Outcome WidgetHarness::wheel(float x, float y, float dx, float dy, AppRef
 void WidgetHarness::paint() {
     queues.clear_fills();
     queues.clear_texts();
+    sprites.items.clear();
     ui->now = at_ms(now_ms);
     ui->paint(canvas, sprites);
 }
@@ -77,6 +84,30 @@ std::vector<graphics::TextEntry> WidgetHarness::all_texts() const {
         const auto& t = queues.band(i).texts;
         out.insert(out.end(), t.begin(), t.end());
     }
+    return out;
+}
+
+std::vector<Rect> WidgetHarness::areas_of(std::size_t token) const {
+    const graphics::Color c = testing::token(token);
+    std::vector<Rect> out;
+    for (const graphics::FillEntry& f : all_fills()) {
+        if (f.color == c) out.push_back(f.area);
+    }
+    return out;
+}
+
+const graphics::TextEntry* WidgetHarness::text_of(std::string_view s) const {
+    for (std::size_t i = 0; i < graphics::layer_count; ++i) {
+        for (const graphics::TextEntry& t : queues.band(i).texts) {
+            if (t.text == s) return &t;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> WidgetHarness::strings() const {
+    std::vector<std::string> out;
+    for (const graphics::TextEntry& t : all_texts()) out.push_back(t.text);
     return out;
 }
 

@@ -39,6 +39,9 @@ struct WidgetHarness {
 
     // Opens `e` as a window root named `name`, placed at the rectangle.
     NodeId open_at(Element e, std::string_view name, const Rect& r);
+    // Opens `e` as a root named `name` with its top-left corner at (x, y), at its own size.
+    NodeId open_own_size(Element e, std::string_view name, float x = 0, float y = 0,
+                         RootKind kind = RootKind::window());
     // Opens `e` as the window root "w" at the rectangle, then runs one frame against the application.
     void mount(Element e, Rect at, AppRef app = NoApp{}) {
         open_at(std::move(e), "w", at);
@@ -56,7 +59,7 @@ struct WidgetHarness {
     std::vector<Msg> click(float x, float y, platform::MouseButton b = LEFT, AppRef app = NoApp{});
     input::Outcome wheel(float x, float y, float dx, float dy, AppRef app = NoApp{});
 
-    // Clears the queues and paints every root.
+    // Clears the queues and the sprite log, and paints every root.
     void paint();
     const graphics::Band& band(graphics::Layer l = graphics::Layer::window(1)) const {
         return queues.band(graphics::queue_index(l));
@@ -67,6 +70,12 @@ struct WidgetHarness {
     // Every fill and every text of every layer, in painting order.
     std::vector<graphics::FillEntry> all_fills() const;
     std::vector<graphics::TextEntry> all_texts() const;
+    // The rectangles filled in a token's colour of the client theme, over every layer in painting order.
+    std::vector<Rect> areas_of(std::size_t token) const;
+    // The first text entry showing exactly `s`, if any (valid until the next paint).
+    const graphics::TextEntry* text_of(std::string_view s) const;
+    // Every text shown, over every layer in painting order.
+    std::vector<std::string> strings() const;
     // The logical rectangle of the node at the path, e.g. "w/title".
     Rect rect_of(std::string_view path) const;
 };
