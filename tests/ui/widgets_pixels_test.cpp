@@ -62,9 +62,12 @@ struct Screen {
     graphics::testing::GlWindow window{W, H};
     std::unique_ptr<graphics::Renderer> renderer;
     std::vector<std::uint8_t> frame;
+    std::unique_ptr<Ui> ui = make_ui();
 
-    // False (with the reason) when the renderer cannot start.
+    // False (with the reason) when the renderer cannot start. The Ui's viewport is the whole frame.
     bool start(std::string* why) {
+        ui->viewport = {0, 0, W, H};
+        ui->center_area = ui->viewport;
         if (!window) {
             *why = "no window";
             return false;
@@ -79,8 +82,8 @@ struct Screen {
         return true;
     }
     // Paints the Ui, reads the frame back and writes it as `png` into the build directory.
-    void shoot(Ui& ui, paint::SpritePainter& sprites, std::string_view png) {
-        ui.paint(*renderer, sprites);
+    void shoot(paint::SpritePainter& sprites, std::string_view png) {
+        ui->paint(*renderer, sprites);
         ASSERT_TRUE(renderer->render().has_value());
         frame = renderer->read_frame_pixels();
         ASSERT_EQ(frame.size(), static_cast<std::size_t>(W) * H * 4);
@@ -98,10 +101,7 @@ TEST(WidgetPixels, APanelOfDisplayWidgetsOnScreen) {
     if (!graphics::testing::ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
     Screen screen;
     ASSERT_TRUE(screen.start(&why)) << why;
-
-    auto ui = make_ui();
-    ui->viewport = {0, 0, W, H};
-    ui->center_area = ui->viewport;
+    Ui* ui = screen.ui.get();
 
     slot::SlotState stack;
     stack.item = 3031 | std::uint64_t{25} << 16;
@@ -152,7 +152,7 @@ TEST(WidgetPixels, APanelOfDisplayWidgetsOnScreen) {
     ui->frame(App{}, at_ms(0));
 
     SquareSprites sprites;
-    ASSERT_NO_FATAL_FAILURE(screen.shoot(*ui, sprites, "ui_widgets_display.png"));
+    ASSERT_NO_FATAL_FAILURE(screen.shoot(sprites, "ui_widgets_display.png"));
     const auto pixel = [&](float x, float y) { return screen.pixel(x, y); };
     const tokens::Theme& theme = tokens::client_theme();
     EXPECT_EQ(pixel(12, 188), opaque(theme[3]));   // the group's background
@@ -176,10 +176,7 @@ TEST(WidgetPixels, AWindowOfInteractiveWidgetsOnScreen) {
     if (!graphics::testing::ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
     Screen screen;
     ASSERT_TRUE(screen.start(&why)) << why;
-
-    auto ui = make_ui();
-    ui->viewport = {0, 0, W, H};
-    ui->center_area = ui->viewport;
+    Ui* ui = screen.ui.get();
 
     list::List lines = list::List::keyed([](const App& a) { return a.lines; },
                                          [](const std::string& line) { return line; },
@@ -217,7 +214,7 @@ TEST(WidgetPixels, AWindowOfInteractiveWidgetsOnScreen) {
     ui->frame(App{}, at_ms(0));
 
     paint::NoSprites sprites;
-    ASSERT_NO_FATAL_FAILURE(screen.shoot(*ui, sprites, "ui_widgets_window.png"));
+    ASSERT_NO_FATAL_FAILURE(screen.shoot(sprites, "ui_widgets_window.png"));
     const auto pixel = [&](float x, float y) { return screen.pixel(x, y); };
     const tokens::Theme& theme = tokens::client_theme();
 

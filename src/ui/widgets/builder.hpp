@@ -54,56 +54,6 @@ bind::Prop<T> bound(F f) {
     return bind::Prop<T>::template bound<app_arg_t<F>>(std::move(f));
 }
 
-// A function of the application with the last value it gave; empty until the first evaluation.
-template <class T>
-struct Bound {
-    std::function<T(AppRef)> read;
-    std::optional<T> last;
-
-    template <class F>
-    static Bound of(F f) {
-        using A = app_arg_t<F>;
-        return Bound{[f = std::move(f)](AppRef app) -> T { return f(app.template get<A>()); }, std::nullopt};
-    }
-    // True when the value differs from the last one (always at the first evaluation).
-    bool eval(AppRef app) {
-        T v = read(app);
-        if (last && bind::same_value(*last, v)) return false;
-        last = std::move(v);
-        return true;
-    }
-};
-
-// A value that is either constant or read from the application every frame (with the last value cached).
-template <class T>
-struct ConstOrBound {
-    T constant{};
-    std::function<T(AppRef)> read;  // empty: the constant
-    std::optional<T> last;          // the last value read; none before the first evaluation
-
-    ConstOrBound(T c) : constant(std::move(c)) {}  // NOLINT: implicit on purpose
-    template <class F>
-    static ConstOrBound of(F f) {
-        ConstOrBound c{T{}};
-        using A = app_arg_t<F>;
-        c.read = [f = std::move(f)](AppRef app) -> T { return f(app.template get<A>()); };
-        return c;
-    }
-    // True when a bound value changed (always at its first evaluation); a constant never changes.
-    bool eval(AppRef app) {
-        if (!read) return false;
-        T v = read(app);
-        if (last && bind::same_value(*last, v)) return false;
-        last = std::move(v);
-        return true;
-    }
-    // The value, or `unevaluated` for a bound value before its first evaluation.
-    T get_or(T unevaluated) const {
-        if (!read) return constant;
-        return last ? *last : unevaluated;
-    }
-};
-
 // The shared builder operations and the setters of single `Common` fields.
 template <class B>
 struct Builder {

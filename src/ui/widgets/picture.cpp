@@ -45,7 +45,7 @@ std::uint8_t PictureWidget::bind(AppRef app) {
 
 void PictureWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
     paint_well(cx, r, false);
-    paint_ring(cx, r, selected.get_or(false), msg && cx.interaction.hovered);
+    paint_ring(cx, r, selected.value_or(false), msg && cx.interaction.hovered);
     if (const Pic* p = pic.last()) {
         cx.canvas.push_clip(layout::physical(r, cx.scale));
         if (const auto* item = std::get_if<Pic::Item>(&p->value)) {
@@ -57,14 +57,14 @@ void PictureWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
         }
         cx.canvas.pop_clip();
     }
-    paint_target(cx, r, target.get_or(Target::None));
+    paint_target(cx, r, target.value_or(Target::None));
 }
 
 std::optional<Msg> PictureWidget::event(const input::WidgetEvent& e) { return left_click(msg, e); }
 
 tree::WidgetState PictureWidget::state() const {
     tree::WidgetState s;
-    s.selected = selected.get_or(false);
+    s.selected = selected.value_or(false);
     return s;
 }
 

@@ -37,8 +37,8 @@ void paint_target(paint::PaintCx& cx, const graphics::Rect& r, Target target);
 struct PictureWidget final : tree::Widget {
     std::optional<Msg> msg;  // also makes the picture a pointer target
     bind::Prop<Pic> pic{Pic{}};
-    ConstOrBound<bool> selected{false};           // not yet evaluated: not selected
-    ConstOrBound<Target> target{Target::None};    // not yet evaluated: no ring
+    bind::Prop<bool> selected{false};           // not yet evaluated: not selected
+    bind::Prop<Target> target{Target::None};    // not yet evaluated: no ring
     float size = 32;                              // edge of the item's square
 
     std::string_view kind() const override { return "picture"; }
@@ -79,7 +79,7 @@ struct Picture : Builder<Picture> {
     }
     template <class F>
     Picture selected_by(F f) && {
-        widget.selected = ConstOrBound<bool>::of(std::move(f));
+        widget.selected = widgets::bound<bool>(std::move(f));
         return self();
     }
     Picture target(Target t) && {
@@ -88,7 +88,7 @@ struct Picture : Builder<Picture> {
     }
     template <class F>
     Picture target_by(F f) && {
-        widget.target = ConstOrBound<Target>::of(std::move(f));
+        widget.target = widgets::bound<Target>(std::move(f));
         return self();
     }
     Picture item_size(float s) && {

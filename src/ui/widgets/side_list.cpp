@@ -8,7 +8,7 @@ Element SideList::build(std::string_view name, std::vector<strings::Text> labels
     for (std::size_t i = 0; i < labels.size(); ++i) {
         list::ListRow row = list::ListRow::make().keyed(std::uint64_t{i}).child(label::Label::of(std::move(labels[i])));
         row.widget.msg = select(i);
-        row.widget.selected = bind::Prop<bool>::from(std::move(tabs::is_current(current, i).read));
+        row.widget.selected = tabs::is_current(current, i);
         column = std::move(column).child(std::move(row));
     }
     return column;

@@ -69,23 +69,22 @@ std::vector<std::string> WidgetHarness::texts(graphics::Layer l) const {
     return out;
 }
 
-std::vector<graphics::FillEntry> WidgetHarness::all_fills() const {
-    std::vector<graphics::FillEntry> out;
+namespace {
+// The entries of one kind of every layer, in painting order.
+template <class Entry>
+std::vector<Entry> every_layer(const graphics::DrawQueues& queues, std::vector<Entry> graphics::Band::*entries) {
+    std::vector<Entry> out;
     for (std::size_t i = 0; i < graphics::layer_count; ++i) {
-        const auto& f = queues.band(i).fills;
-        out.insert(out.end(), f.begin(), f.end());
+        const auto& e = queues.band(i).*entries;
+        out.insert(out.end(), e.begin(), e.end());
     }
     return out;
 }
+}  // namespace
 
-std::vector<graphics::TextEntry> WidgetHarness::all_texts() const {
-    std::vector<graphics::TextEntry> out;
-    for (std::size_t i = 0; i < graphics::layer_count; ++i) {
-        const auto& t = queues.band(i).texts;
-        out.insert(out.end(), t.begin(), t.end());
-    }
-    return out;
-}
+std::vector<graphics::FillEntry> WidgetHarness::all_fills() const { return every_layer(queues, &graphics::Band::fills); }
+
+std::vector<graphics::TextEntry> WidgetHarness::all_texts() const { return every_layer(queues, &graphics::Band::texts); }
 
 std::vector<Rect> WidgetHarness::areas_of(std::size_t token) const {
     const graphics::Color c = testing::token(token);
