@@ -15,13 +15,6 @@ using widgets::banner::UndoBanner;
 namespace ev = platform::input;
 using Msgs = std::vector<std::string>;
 
-layout::Layout sized(float w, float h) {
-    layout::Layout l;
-    l.width = layout::Size::fixed(w);
-    l.height = layout::Size::fixed(h);
-    return l;
-}
-
 struct BannerTest : ::testing::Test, WidgetHarness {
     // The first frame comes at the instant the banner opens, so a countdown starting then is still whole.
     void open(Element e) {

@@ -20,13 +20,6 @@ struct PanelApp {
     int entries = 3;
 };
 
-layout::Layout sized(float w, float h) {
-    layout::Layout l;
-    l.width = layout::Size::fixed(w);
-    l.height = layout::Size::fixed(h);
-    return l;
-}
-
 struct PanelTest : ::testing::Test, WidgetHarness {
     PanelApp app;
 

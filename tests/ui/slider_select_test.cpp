@@ -24,13 +24,6 @@ struct FormApp {
     bool locked = false;
 };
 
-layout::Layout sized(float w, float h) {
-    layout::Layout l;
-    l.width = layout::Size::fixed(w);
-    l.height = layout::Size::fixed(h);
-    return l;
-}
-
 struct SliderSelectTest : ::testing::Test, WidgetHarness {
     FormApp app;
 

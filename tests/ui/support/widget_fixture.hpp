@@ -27,6 +27,14 @@ struct Fill {
     bool operator==(const Fill&) const = default;
 };
 
+// A layout of a fixed size, w x h logical px.
+inline layout::Layout sized(float w, float h) {
+    layout::Layout l;
+    l.width = layout::Size::fixed(w);
+    l.height = layout::Size::fixed(h);
+    return l;
+}
+
 inline const platform::MouseButton LEFT{platform::MouseButton::Kind::Left, 0};
 inline const platform::MouseButton RIGHT{platform::MouseButton::Kind::Right, 0};
 
