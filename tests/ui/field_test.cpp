@@ -101,7 +101,9 @@ TEST_F(FieldTest, PasteAndCopyGoThroughTheHostAndNeverForAPassword) {
         for (Key k : {Key::C, Key::X}) {
             const auto o = send(ev::Key{k, {true, false, false}, true});
             EXPECT_EQ(o.copy.has_value(), c.copy_expected);
-            if (c.password) EXPECT_TRUE(o.msgs.empty());
+            if (c.password) {
+                EXPECT_TRUE(o.msgs.empty());
+            }
         }
         // The host hands the clipboard text over as the paste of this key.
         ui->input_state.paste = std::string("P\tQ");
