@@ -64,11 +64,20 @@ TEST(MinimapView, SquaresAndMarksUnderAPoint) {
 TEST(MapMarks, DescriptionsAreCleanedAndTheFileReadsBack) {
     EXPECT_EQ(mapmarks::clean_description("\tab\x7f" "c"), "abc");
     EXPECT_EQ(mapmarks::clean_description("\xc2\x85x\xc3\xa9"), "x\xc3\xa9");  // U+0085 goes, U+00E9 stays
+    // A broken sequence hides no control character: the carriage return after a lone lead byte goes too.
+    EXPECT_EQ(mapmarks::clean_description("a\xf6re\r"), "a\xf6re");
+    EXPECT_EQ(mapmarks::clean_description("\xe8\x12h"), "\xe8h");
     mapmarks::MapMarks marks;
     marks.marks = {{"Depot, north", 100, 200, 7, 3}, {"", 65535, 0, 15, 19}};
     const auto back = mapmarks::decode_map_marks(mapmarks::encode_map_marks(marks));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->marks, marks.marks);
+    // A description that ended in a broken sequence and a carriage return reads back as it was saved.
+    const auto read = mapmarks::decode_map_marks("1,2,7,1,ab\xf6re\r\r\n");
+    ASSERT_TRUE(read);
+    const auto again = mapmarks::decode_map_marks(mapmarks::encode_map_marks(*read));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->marks, read->marks);
     EXPECT_FALSE(mapmarks::decode_map_marks("1,2,3\n"));
     EXPECT_FALSE(mapmarks::decode_map_marks("1,2,16,0,x\n"));
 }

@@ -25,8 +25,16 @@ std::string clean_description(std::string_view text) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < text.size() && kept < max_description;) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
-        const std::string_view ch = text.substr(i, std::min(len, text.size() - i));
+        std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
+        // A lead byte without its continuation bytes stands alone, so a control character after it is still
+        // dropped (a carriage return kept inside a broken sequence would not survive the file's lines).
+        for (std::size_t k = 1; k < len; ++k) {
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0u) != 0x80u) {
+                len = 1;
+                break;
+            }
+        }
+        const std::string_view ch = text.substr(i, len);
         i += ch.size();
         std::uint32_t code = lead;
         if (ch.size() == 2) code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(ch[1]) & 0x3Fu);
