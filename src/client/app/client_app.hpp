@@ -18,15 +18,20 @@
 #include <vector>
 
 #include "base/clock.hpp"
+#include "client/app/battle/combat_modes.hpp"
 #include "client/app/frame_loop.hpp"
 #include "client/app/graphics_marker.hpp"
+#include "client/app/hotkeys.hpp"
 #include "client/app/icon_sets.hpp"
 #include "client/app/login.hpp"
+#include "client/app/quit.hpp"
 #include "client/app/render/world_scene.hpp"
 #include "client/app/screen_messages.hpp"
+#include "client/app/seams.hpp"
 #include "client/app/services.hpp"
 #include "client/app/session.hpp"
 #include "client/app/store_session.hpp"
+#include "client/app/world_merge.hpp"
 #include "client/hud/condition_icons.hpp"
 #include "client/hud/vip_icons.hpp"
 #include "client/mapmarks/mark_icons.hpp"
@@ -106,16 +111,59 @@ public:
     void set_screen(Screen to, std::source_location at = std::source_location::current());
     // Returns what belonged to the character that left to its initial state; called by leave_game.
     void reset_session_state();
-    // The character is in the world: its identity is adopted and its interface record loaded.
+    // The character is in the world: its identity is adopted and its files and records are loaded, in a
+    // fixed order; a re-entry after a reconnect only re-opens its channels and sends its modes
+    // (app/world_entry.cpp).
     void on_entered_world(std::uint32_t id, bool can_report_bugs, bool is_gm);
     // Drops the connection, saves what belongs to the character and resets the session.
     void leave_game();
+    // The saves of leaving, without the reset: the dock at once, the minimap to its saver, the open
+    // channels and the interface record. Leaving and the quit dialog's exit both run them.
+    void save_leaving_records();
+    // Asks the server to log out; the session ends when the connection does.
+    void safe_logout();
     // The connection ended while a logout was pending: back to login, on to another character, or to the list.
     void finish_pending_logout();
     void logout();
     void back_to_char_list();
-    // A world snapshot from the network thread becomes the UI-side copy of the game state.
+    // The character list over a live session, and leaving it again.
+    void open_char_window();
+    void char_list_escape();
+    // The hotkeys, bar 0 with its migrations and bars 1 to 8 of the character entering; lines left in
+    // the hotkeys file move into free cells of shown bars.
+    void load_hotkeys_and_bars();
+    // The open channel tabs (ids up to 99, never the own private channel) and "loot_closed".
+    void save_open_channels();
+    void reopen_saved_channels();
+
+    // ---- World update merge (app/world_merge.cpp, app/walk_reconcile.cpp)
+    // Merges one snapshot from the network thread; it then becomes the UI-side copy of the game state.
     void on_world(std::unique_ptr<kemu::game::GameState> snapshot);
+    void reconcile_walk(const kemu::game::GameState* previous, const kemu::game::GameState& next,
+                        kemu::base::SteadyTime now);
+    // Writes the record "combat_modes"; a failure is logged here.
+    void save_combat_modes();
+    // Replaces the status line: the text in white for 50 ms a character, at least 3 s.
+    void status_message(std::string_view text);
+
+    // ---- Hotkeys and action bars (app/hotkeys.cpp)
+    // Loads bars 1 to 8 of the character in play once per identity.
+    void ensure_action_bars();
+    // Replaces a bar and saves it; true when it reached its file. A bar whose saved form could not be read
+    // this run keeps the edit in memory and says so once in the status line.
+    bool set_action_bar_cfg(std::size_t bar, actionbar::ActionBarConfig cfg);
+    // True, with the locked notice in the status line, while the bars may not be edited.
+    bool bars_locked_notice();
+    // The first cell of a shown bar with neither a binding nor a key.
+    std::optional<app::hotkeys::CellRef> free_bar_cell();
+    // Whether bar n (0-8) shows, by the three side counts of the settings.
+    bool bar_shown(std::size_t bar) const;
+    // Whether a bar's edits can reach its file this session.
+    bool bar_saveable(std::size_t bar) const;
+
+    // ---- Quit dialog (app/quit.cpp)
+    // The player's answer; the exit runs the saves of leaving first, then asks the run to end.
+    void answer_quit(app::quit::QuitAnswer answer);
 
     // ---- Login form (app/login.cpp)
     // Checks the form and asks the network thread to log in (Enter, the login button).
@@ -174,6 +222,35 @@ public:
     // A refused walk shows in the status line in white, 50 ms a character and at least 3 s.
     void show_walk_failure(std::string_view text);
 
+    // ---- Seams: operations of subsystems not built yet, with the least behaviour the session and the merge
+    //      need of them (app/seams.cpp). Their owners replace the bodies.
+    // Console: routes the snapshot's talk and texts into the console; the tracked drops it saw.
+    std::vector<std::string> absorb_console(const kemu::game::GameState& snapshot);
+    // Ignore list: whether a talk line of this speaker and mode is dropped.
+    bool talk_dropped(std::string_view speaker, std::uint8_t mode, const std::vector<kemu::game::VipEntry>& vip) const;
+    // Overlay cascade: an announcement to show over the game view.
+    void push_emerging(std::string text, kemu::graphics::Color colour, kemu::base::SteadyTime start);
+    // Cyclopedia, charm and house results of a snapshot.
+    void merge_cyclopedia_results(const kemu::game::GameState& snapshot);
+    // Text windows: a window the server opened (shown now or queued by the text windows).
+    void open_text_window(app::seams::TextWindowRequest request);
+    // Server modal dialog: shown when none is, else kept until the open one closes.
+    void offer_modal_dialog(const kemu::game::ModalDialog& dialog);
+    // Channel picker: the server's channel list.
+    void show_channel_list(const std::vector<kemu::game::ChannelEntry>& channels);
+    // Quest tracker and quest log: a quest's missions.
+    void apply_quest_line(const kemu::game::QuestLine& line);
+    // Outfit dialog: opened from the window, or rebuilt in place when open.
+    void show_outfit_window(const kemu::game::OutfitWindow& window);
+    // Information dialog (application dialog kind 3) with the server's text.
+    void show_information(const std::string& text);
+    // Dock: saves the layout now (no debounce); the layout itself comes with the dock.
+    void persist_dock_now();
+    // Map marks: loaded on entry from the character's marks file.
+    void load_map_marks(const persist::fs::path& path);
+    // Ignore list: loaded on entry from the record "ignore" (absent: defaults).
+    void load_ignore_list(const std::optional<std::string>& record);
+
     // ---- State
     const kemu::base::Clock& clock;
     app::Services services;
@@ -231,8 +308,9 @@ public:
     std::optional<std::uint16_t> last_ping;
     // Set while a batch of network events is applied: the common time of its world updates.
     std::optional<kemu::base::SteadyTime> batch_time;
-    // The UI-side copy of the game state; present while in the world.
-    std::unique_ptr<kemu::game::GameState> game;
+    // The UI-side copy of the game state; present from the first snapshot of a session until it is left.
+    // The world scene shares it.
+    std::shared_ptr<const kemu::game::GameState> game;
 
     // The login form and the state of the login screens.
     app::login::LoginScreen login;
@@ -267,6 +345,39 @@ public:
     app::render::WorldScene scene{clock.now()};
     // One message per place on the game view (the status line among them).
     app::ScreenMessages screen_messages;
+
+    // The combat modes and what the first world update does with the server's.
+    app::battle::CombatModes combat_modes;
+    app::battle::CombatReconcile combat_reconcile = app::battle::CombatReconcile::Settled;
+    app::world::CreatureTimers creature_timers;
+    std::optional<std::uint32_t> attack_target;
+    std::optional<std::uint32_t> follow_target;
+    // The death notice's two values, kept for the death dialog while `dead`.
+    std::optional<kemu::game::Death> death_notice;
+    // Hotkey lines and action bars of the character in play.
+    app::hotkeys::State hotkey_state;
+    // The quit dialog: the question open (none when closed) and the text of an information question.
+    std::optional<app::quit::QuitKind> quit_question;
+    std::optional<std::string> quit_text;
+    // The exit was chosen: the input pass ends the run.
+    bool quit_requested = false;
+
+    // State of the seams above, until their owners bring their own records.
+    app::seams::Console console;
+    std::optional<app::seams::PendingVipAdd> pending_vip_add;
+    std::optional<app::seams::VipAddDialog> vip_add_dialog;
+    std::vector<app::seams::Overlay> emerging_overlays;
+    std::vector<app::seams::TextWindowRequest> text_windows;
+    // The shown server modal dialog first, then those waiting.
+    std::vector<kemu::game::ModalDialog> server_modals;
+    app::seams::ChannelPicker channel_picker;
+    std::optional<kemu::game::OutfitWindow> outfit_window;
+    std::optional<std::string> information_text;
+    // The application dialog shown (3 is the information dialog); none when no dialog is open.
+    std::optional<std::uint8_t> app_dialog;
+    // The dock file of the character in play; the dock layout itself comes with the dock.
+    std::optional<persist::fs::path> dock_path;
+    std::optional<persist::fs::path> map_marks_path;
 };
 
 }  // namespace vandel

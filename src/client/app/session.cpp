@@ -28,33 +28,45 @@ void ClientApp::set_screen(Screen to, std::source_location at) {
 }
 
 void ClientApp::reset_session_state() {
-    // Each feature returns its own per-session state to its start as it arrives; today the session holds
-    // only these.
+    // 1. The open channels are saved before the console forgets them.
+    save_open_channels();
+
+    // 2. The game state copy and client-side walking.
     game.reset();
+    scene.game.reset();
+    scene.predicted_step.reset();
+
+    // 3. Texts over the map and on the game view.
+    scene.ambient.clear_texts();
+    screen_messages.clear_all();
+    emerging_overlays.clear();
+
+    // 4. Every in-game window and dialog closes; the console forgets the session.
+    text_windows.clear();
+    server_modals.clear();
     dead = false;
+    death_notice.reset();
+    quit_question.reset();
+    quit_text.reset();
+    outfit_window.reset();
+    vip_add_dialog.reset();
+    pending_vip_add.reset();
+    channel_picker = {};
+    app_dialog.reset();
+    information_text.reset();
     connection_failing = false;
     last_ping.reset();
-}
+    console = {};
 
-void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm) {
-    spdlog::info("net: entered world player_id={} can_report_bugs={} is_gm={}", id, reports_bugs, is_gm);
-    player_id = id;
-    in_world = true;
-    login.connecting = false;
-    login.error.reset();
-    reconnect_attempt.reset();
-    connection_failing = false;
-    dead = false;
-    set_screen(Screen::InGame);
-    can_report_bugs = reports_bugs;
-    last_ping.reset();
+    // 6. Targets, map animations and creature timers.
+    attack_target.reset();
+    follow_target.reset();
+    scene.ambient = {};
+    creature_timers.clear();
 
-    // A re-entry after a reconnect keeps the identity it has.
-    auto entered = std::exchange(pending_identity, std::nullopt);
-    if (!entered) return;
-    character = std::move(*entered);
-    enter_character_interface();
-    character_name = character->character;
+    // 7. Default combat modes until the next character's record is read.
+    combat_modes = {};
+    combat_reconcile = app::battle::CombatReconcile::Settled;
 }
 
 void ClientApp::leave_game() {
@@ -62,10 +74,25 @@ void ClientApp::leave_game() {
     switch_target.reset();
     if (net) net->send(net::cmd::Disconnect{});
     in_world = false;
+    persist_dock_now();
     hand_off_minimap(true);
     reset_session_state();
     leave_character_interface();
     character.reset();
+}
+
+void ClientApp::save_leaving_records() {
+    persist_dock_now();
+    hand_off_minimap(true);
+    save_open_channels();
+    save_interface_blob();
+}
+
+void ClientApp::safe_logout() {
+    switch_target.reset();
+    logout_to_login = false;
+    if (net) net->send(net::cmd::Logout{});
+    logout_pending = true;
 }
 
 namespace {
@@ -144,6 +171,35 @@ void ClientApp::back_to_char_list() {
     set_screen(Screen::CharSelect);
 }
 
-void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) { game = std::move(snapshot); }
+void ClientApp::open_char_window() {
+    if (characters.empty()) {
+        logout();
+        return;
+    }
+    if (dead) {
+        leave_game();
+    } else {
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            if (characters[i].name == character_name) {
+                selected_char = i;
+                break;
+            }
+        }
+    }
+    set_screen(Screen::CharSelect);
+}
+
+void ClientApp::char_list_escape() {
+    if (in_world) {
+        set_screen(Screen::InGame);
+        return;
+    }
+    set_screen(Screen::Login);
+    forget_login_form(login);
+    login.connecting = false;
+    characters.clear();
+    selected_char = 0;
+    premium_days.reset();
+}
 
 }  // namespace vandel
