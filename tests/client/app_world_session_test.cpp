@@ -250,5 +250,26 @@ TEST_F(WorldSession, TheCharacterListOverALiveSessionReturnsToTheGameWithNothing
     EXPECT_EQ(app->character, (persist::CharacterKey{"Aurel", "Bea"}));
 }
 
+TEST_F(WorldSession, AKeyIsNeverTakenFromACellWhileTheBarsAreLocked) {
+    make_app();
+    enter();
+    const hotkeys::KeyCombo combo{0, 0, 0, kemu::platform::Key::F3};
+    ASSERT_EQ(app->hotkey_state.bar0.key_of(2), combo);  // the default keys of bar 0
+    const app::hotkeys::ComboCheck take = app::hotkeys::TakeFromCell{{0, 2}};
+
+    app->settings.action_bars_locked = true;
+    EXPECT_FALSE(app->release_owner(take));
+    EXPECT_EQ(app->hotkey_state.bar0.key_of(2), combo);
+    EXPECT_EQ(app->screen_messages.at(app::ScreenZone::StatusLine)->text,
+              "Action bars are locked. Unlock them in Options to change them.");
+    EXPECT_EQ(app->screen_messages.at(app::ScreenZone::StatusLine)->duration_ms, 3100u);
+
+    app->settings.action_bars_locked = false;
+    EXPECT_TRUE(app->release_owner(take));
+    EXPECT_EQ(app->hotkey_state.bar0.key_of(2), std::nullopt);
+    EXPECT_EQ(persist::load_action_bar_from(bar0_file()).bar.key_of(2), std::nullopt);
+    EXPECT_FALSE(app->release_owner(app::hotkeys::Free{}));
+}
+
 }  // namespace
 }  // namespace vandel

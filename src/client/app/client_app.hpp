@@ -160,6 +160,9 @@ public:
     bool bar_shown(std::size_t bar) const;
     // Whether a bar's edits can reach its file this session.
     bool bar_saveable(std::size_t bar) const;
+    // Takes the key from the cell a TakeFromCell names, unless the bars are locked (the notice shows);
+    // true when the key was taken.
+    bool release_owner(const app::hotkeys::ComboCheck& check);
 
     // ---- Quit dialog (app/quit.cpp)
     // The player's answer; the exit runs the saves of leaving first, then asks the run to end.

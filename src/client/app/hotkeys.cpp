@@ -7,6 +7,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/persist/action_bar.hpp"
+#include "client/spells/table.hpp"
 
 namespace vandel::app::hotkeys {
 
@@ -32,7 +33,7 @@ void ClientApp::ensure_action_bars() {
     if (state.bars_loaded_for == character) return;
     for (std::size_t n = 1; n < app::hotkeys::kBars; ++n) {
         const auto text = char_blob_load(bar_record(n));
-        state.bars[n - 1] = text ? actionbar::decode_action_bar(*text) : actionbar::ActionBarConfig{};
+        state.bars[n - 1] = text ? actionbar::decode_action_bar(*text, spells::table()) : actionbar::ActionBarConfig{};
     }
     state.bars_loaded_for = character;
 }
@@ -75,6 +76,23 @@ bool ClientApp::bars_locked_notice() {
 bool ClientApp::bar_shown(std::size_t bar) const {
     return app::hotkeys::bar_shown(bar, settings.action_bars_bottom, settings.action_bars_left,
                                    settings.action_bars_right);
+}
+
+bool ClientApp::release_owner(const app::hotkeys::ComboCheck& check) {
+    const auto* take = std::get_if<app::hotkeys::TakeFromCell>(&check);
+    if (!take || take->cell.bar >= app::hotkeys::kBars || take->cell.cell >= actionbar::kCells) return false;
+    // Taking a key is an edit of its bar: locked bars keep their keys.
+    if (bars_locked_notice()) return false;
+    ensure_action_bars();
+    const auto [bar, cell] = take->cell;
+    auto cfg = bar == 0 ? hotkey_state.bar0 : hotkey_state.bars[bar - 1];
+    if (cfg.cells[cell]) {
+        cfg.cells[cell]->key.reset();
+    } else {
+        cfg.keys[cell].reset();
+    }
+    set_action_bar_cfg(bar, std::move(cfg));
+    return true;
 }
 
 std::optional<app::hotkeys::CellRef> ClientApp::free_bar_cell() {

@@ -8,6 +8,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
+#include <variant>
 
 #include "base/clock.hpp"
 #include "client/actionbar/action_bar.hpp"
@@ -42,6 +44,19 @@ struct State {
     // told once in the status line.
     std::set<std::size_t> unsaved_notice_shown;
 };
+
+// What the conflict check found for a key combination.
+struct Free {};
+struct TakeFromCell {
+    CellRef cell;  // a cell uses it and the same combination was pressed twice in a row
+};
+struct Refused {
+    std::string text;
+};
+struct AskAgain {
+    std::string text;
+};
+using ComboCheck = std::variant<Free, TakeFromCell, Refused, AskAgain>;
 
 // Bar n shows when n mod 3 is below the count of its side (bottom 0-2, left 3-5, right 6-8).
 bool bar_shown(std::size_t bar, std::uint8_t bottom, std::uint8_t left, std::uint8_t right);

@@ -3,26 +3,22 @@
 // server hears the combat modes and the reconnect setting. A re-entry after a reconnect loads nothing
 // again: it re-opens the channels whose tabs are open and sends the modes.
 
-#include <charconv>
-
 #include <spdlog/spdlog.h>
 
 #include "base/assets_dir.hpp"
+#include "base/text.hpp"
 #include "client/app/client_app.hpp"
 #include "client/persist/action_bar.hpp"
 #include "client/persist/file_io.hpp"
 #include "client/persist/hotkeys.hpp"
 #include "client/persist/paths.hpp"
+#include "client/spells/table.hpp"
 
 namespace vandel {
 
-namespace {
+using kemu::base::trim;
 
-std::string_view trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t\r\n\f\v") - first + 1);
-}
+namespace {
 
 // A per-character file's copy in the assets directory of an older installation.
 persist::fs::path legacy_copy(std::string_view folder, const persist::CharacterKey& who, std::string_view extension) {
@@ -123,7 +119,7 @@ void ClientApp::load_hotkeys_and_bars() {
 
     // 2. Bar 0; an unreadable file leaves an empty bar that is never saved over, and no migration runs.
     const auto bar_path = persist::action_bar_path_for(who.world, who.character);
-    auto bar = persist::load_action_bar_from(bar_path);
+    auto bar = persist::load_action_bar_from(bar_path, spells::table());
     state.bar0 = std::move(bar.bar);
     state.bar0_path = bar.unreadable ? std::nullopt : std::optional(bar_path);
     if (bar.unreadable) return;
@@ -192,12 +188,7 @@ void ClientApp::reopen_saved_channels() {
     }
     if (!net) return;
     for (const auto line : lines) {
-        auto text = trim(line);
-        if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-        unsigned value = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value > 0xFFFF) continue;
-        net->send(net::cmd::OpenChannel{static_cast<std::uint16_t>(value)});
+        if (const auto channel = kemu::base::parse_unsigned<std::uint16_t>(line)) net->send(net::cmd::OpenChannel{*channel});
     }
 }
 
