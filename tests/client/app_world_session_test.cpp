@@ -149,6 +149,22 @@ TEST_F(WorldSession, AnUnreadableActionBarFileIsNeverSavedOverAndMovesNothing) {
     EXPECT_EQ(read_file(hotkeys_file()), hotkey_lines(2));
     EXPECT_FALSE(app->set_action_bar_cfg(0, actionbar::ActionBarConfig{}));
     EXPECT_EQ(read_file(bar0_file() / "keep"), "x");
+    // The map marks file beside it is readable: its path is known for later saves.
+    EXPECT_EQ(app->map_marks_path, config / "mapmarks" / "Aurel" / "Bea.txt");
+}
+
+TEST_F(WorldSession, UnreadableHotkeysAndMarksFilesAreLeftAsTheyAre) {
+    write_file(hotkeys_file() / "keep", "x");
+    write_file(config / "mapmarks" / "Aurel" / "Bea.txt" / "keep", "y");
+    make_app();
+    LogCapture log;
+    enter();
+    EXPECT_TRUE(log.contains("hotkeys: unreadable, left untouched for this session")) << log.text();
+    EXPECT_TRUE(log.contains("map marks: unreadable, left untouched for this session")) << log.text();
+    EXPECT_EQ(app->hotkey_state.hotkeys_path, std::nullopt);
+    EXPECT_EQ(app->map_marks_path, std::nullopt);
+    EXPECT_TRUE(app->hotkey_state.hotkeys.lines.empty());
+    EXPECT_EQ(read_file(hotkeys_file() / "keep"), "x");
 }
 
 TEST_F(WorldSession, AReconnectsSecondEntryLoadsNothingAndReopensTheOpenTabsQuietly) {

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/persist/file_io.hpp"
 
 namespace vandel {
 
@@ -57,7 +58,13 @@ void ClientApp::persist_dock_now() {
 }
 
 void ClientApp::load_map_marks(const persist::fs::path& path) {
-    // The marks file is kept as it is until the map marks read it.
+    // The marks themselves come with the map marks; a file that cannot be read is never saved over.
+    if (auto text = persist::read_text(path); !text) {
+        spdlog::warn("map marks: unreadable, left untouched for this session e={} path={}", text.error().message(),
+                     path.string());
+        map_marks_path.reset();
+        return;
+    }
     map_marks_path = path;
 }
 
