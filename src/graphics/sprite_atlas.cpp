@@ -18,12 +18,35 @@ SpriteAtlas::SpriteAtlas(gpu::Device* device, std::uint32_t side)
     : m_texture(device, side, side), m_side(side), m_width(side), m_height(side) {}
 
 std::optional<Rect> SpriteAtlas::insert(std::uint64_t key, std::span<const std::uint8_t> pixels) {
-    if (auto found = m_keys.find(key); found != m_keys.end()) return found->second;
+    if (auto found = m_keys.find(key); found != m_keys.end()) {
+        touch(found->second);
+        return found->second.place;
+    }
     if (pixels.size() != sprite_bytes) return std::nullopt;
-    if (m_width < cell) return std::nullopt;
 
+    // 1. A fresh cell while the shelves have room.
+    std::optional<Rect> place = pack();
+    // 2. Else the cell used least recently, unless the current frame already shows it.
+    if (!place && !m_recent.empty()) {
+        const std::uint64_t oldest = m_recent.back();
+        const auto victim = m_keys.find(oldest);
+        if (victim->second.used == m_frame) return std::nullopt;
+        place = victim->second.place;
+        m_recent.pop_back();
+        m_keys.erase(victim);
+    }
+    if (!place) return std::nullopt;
+
+    write_cell(*place, pixels);
+    m_recent.push_front(key);
+    m_keys.emplace(key, Entry{*place, m_frame, m_recent.begin()});
+    return place;
+}
+
+std::optional<Rect> SpriteAtlas::pack() {
+    if (m_width < cell) return std::nullopt;
     // A shelf packer with 34-pixel cells. A shelf change made for a sprite that does not fit stays in place,
-    // so every later insert also finds the atlas full until it is cleared.
+    // so every later call also finds the shelves full until the atlas is cleared.
     std::uint32_t needed = 0;
     if (m_cursor_x > m_width - cell) {
         m_shelf_y += m_shelf_height;
@@ -39,20 +62,28 @@ std::optional<Rect> SpriteAtlas::insert(std::uint64_t key, std::span<const std::
     const std::uint32_t y = m_shelf_y;
     m_cursor_x += cell;
     m_shelf_height = needed;
+    return Rect{static_cast<float>(x + 1), static_cast<float>(y + 1), 32.0f, 32.0f};
+}
 
+void SpriteAtlas::write_cell(const Rect& place, std::span<const std::uint8_t> pixels) {
     std::array<std::uint8_t, cell * cell * 4> framed{};
     for (std::uint32_t row = 0; row < sprite_side; ++row) {
         std::memcpy(&framed[((row + 1) * cell + 1) * 4], &pixels[row * sprite_side * 4], sprite_side * 4);
     }
-    m_texture.write(x, y, cell, cell, framed);
-    const Rect place{static_cast<float>(x + 1), static_cast<float>(y + 1), 32.0f, 32.0f};
-    m_keys.emplace(key, place);
-    return place;
+    m_texture.write(static_cast<std::uint32_t>(place.x) - 1, static_cast<std::uint32_t>(place.y) - 1, cell, cell,
+                    framed);
 }
 
-std::optional<Rect> SpriteAtlas::find(std::uint64_t key) const {
-    if (auto found = m_keys.find(key); found != m_keys.end()) return found->second;
-    return std::nullopt;
+void SpriteAtlas::touch(Entry& entry) {
+    entry.used = m_frame;
+    m_recent.splice(m_recent.begin(), m_recent, entry.order);
+}
+
+std::optional<Rect> SpriteAtlas::find(std::uint64_t key) {
+    auto found = m_keys.find(key);
+    if (found == m_keys.end()) return std::nullopt;
+    touch(found->second);
+    return found->second.place;
 }
 
 void SpriteAtlas::clear() {
@@ -62,6 +93,7 @@ void SpriteAtlas::clear() {
     m_shelf_y = 0;
     m_shelf_height = 0;
     m_keys.clear();
+    m_recent.clear();
 }
 
 }  // namespace kemu::graphics

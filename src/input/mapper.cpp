@@ -171,12 +171,16 @@ Action InputMapper::button_released(const platform::input::MouseButton& event) {
     }
 }
 
-void InputMapper::focus_lost() {
-    // A dead gesture must not produce a release later; both_buttons is left to the release handling.
+void InputMapper::forget_held_keys() {
     m_held_walk.clear();
     m_held_diagonal.clear();
     m_held_turn.clear();
     pending.set = false;
+}
+
+void InputMapper::focus_lost() {
+    // A dead gesture must not produce a release later; both_buttons is left to the release handling.
+    forget_held_keys();
     m_left_down = false;
     m_left_dragging = false;
     m_right_down = false;

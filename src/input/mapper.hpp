@@ -36,6 +36,10 @@ public:
     // held_step, or else the pending single step; clears nothing.
     std::optional<std::uint8_t> pending_step() const;
 
+    // Forgets every held walking and turning key and the pending step (the screen changed under them); the
+    // mouse gestures are left to their releases.
+    void forget_held_keys();
+
     // Switching off forgets the held letter keys at once; true only when the flag goes from off to on.
     bool set_wasd_walking(bool on);
     bool wasd_walking() const { return m_wasd_walking; }

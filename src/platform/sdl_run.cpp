@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -76,6 +78,11 @@ public:
         return {static_cast<std::uint32_t>(std::max(w, 0)), static_cast<std::uint32_t>(std::max(h, 0))};
     }
     SDL_Window* native() const override { return m_window; }
+    void set_min_inner_size(PhysicalSize size) override {
+        const double ratio = pixel_ratio();
+        SDL_SetWindowMinimumSize(m_window, static_cast<int>(std::ceil(size.width / ratio)),
+                                 static_cast<int>(std::ceil(size.height / ratio)));
+    }
 
     // Physical pixels per logical unit (1 on X11; the output scale on Wayland).
     double pixel_ratio() const {

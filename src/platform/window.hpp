@@ -57,6 +57,8 @@ public:
     // Borderless fullscreen on the window's current monitor, or back to a normal window.
     virtual void set_fullscreen(bool on) = 0;
     virtual PhysicalSize inner_size() const = 0;
+    // The smallest inner size the user can make the window, in physical pixels.
+    virtual void set_min_inner_size(PhysicalSize size) = 0;
     // The native window, for the GPU layer; null for windows that have none (tests).
     virtual SDL_Window* native() const = 0;
 };

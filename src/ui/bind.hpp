@@ -56,7 +56,12 @@ public:
     }
     // The last value; a bound value before its first evaluation is a fault of the caller.
     const T& get() const { return *m_last; }
+    // The last value, or none for a bound value not yet evaluated.
+    const T* last() const { return m_last ? &*m_last : nullptr; }
     bool is_bound() const { return static_cast<bool>(m_read); }
+    // Replaces the last value (a widget's own edit shows at once); a bound value's next evaluation compares
+    // against it.
+    void set_cached(T v) { m_last = std::move(v); }
 
 private:
     Prop() = default;

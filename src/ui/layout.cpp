@@ -298,6 +298,9 @@ void Ui::layout_one(std::size_t i) {
         if (tag == Tag::TopCenter) {
             cx = A.x + (A.w - w) * 0.5f;
             cy = A.y + p.p.x;
+        } else if (tag == Tag::None && entry.position) {
+            cx = entry.position->first;
+            cy = entry.position->second;
         } else if (tag != Tag::ScreenCenter && A.w >= w && A.h >= h) {
             cx = A.x + (A.w - w) * 0.5f;
             cy = A.y + (A.h - h) * 0.5f;

@@ -25,6 +25,23 @@ bool remembers_offset(const RootEntry& e) {
 constexpr auto HOVER_TOOLTIP_DELAY = std::chrono::milliseconds(400);
 constexpr std::size_t DIM_TOKEN = 10;
 
+// The tooltip of the topmost node under the point inside `id`'s subtree, deepest first. Nodes that are no
+// pointer target (a label cut short inside a panel) offer their tooltips through the target that holds them.
+std::optional<std::pair<std::string, const Node*>> tooltip_within(const Ui& ui, NodeId id, float x, float y,
+                                                                  const layout::MeasureCx& mcx) {
+    if (!ui.is_live(id)) return std::nullopt;
+    const Node& n = ui.node(id);
+    const bool in = x >= n.rect.x && y >= n.rect.y && x < n.rect.x + n.rect.w && y < n.rect.y + n.rect.h;
+    if (!in) return std::nullopt;
+    for (auto it = n.children.rbegin(); it != n.children.rend(); ++it) {
+        if (ui.node(*it).hit_kind() != input::Transparent) continue;
+        if (auto t = tooltip_within(ui, *it, x, y, mcx)) return t;
+    }
+    if (n.tooltip) return std::pair{n.tooltip->resolve().str(), &n};
+    if (auto t = n.widget->tooltip(n.rect, mcx)) return std::pair{std::move(*t), &n};
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::size_t> Ui::root_index(std::string_view key) const {
@@ -96,6 +113,7 @@ NodeId Ui::open(RootSpec spec) {
         .modal = spec.modal,
         .host_painted = spec.host_painted,
         .inert = inert,
+        .position = spec.position,
         .change = bind::REBUILT,
     };
     if (remembers_offset(entry)) {
@@ -312,6 +330,11 @@ void Ui::paint_tooltip(paint::Canvas& canvas, paint::SpritePainter& sprites) {
             shown = true;
         } else if (auto t = hovered->widget->tooltip(hovered->rect, measure_cx())) {
             title = std::move(*t);
+            shown = true;
+        } else if (auto inner = tooltip_within(*this, *in.hovered, in.pointer.first, in.pointer.second,
+                                               measure_cx())) {
+            title = std::move(inner->first);
+            hovered = inner->second;
             shown = true;
         }
         if (shown) {

@@ -217,6 +217,9 @@ struct RootSpec {
     layout::RootPlacement placement;
     bool modal = false;         // blocks keyboard input to the bands below
     bool host_painted = false;  // Ui::paint skips it; the application paints it itself
+    // Where an unplaced window, modal or dialog root opens (logical px) instead of the centre; the user's
+    // remembered displacement still applies on top.
+    std::optional<std::pair<float, float>> position = std::nullopt;
 };
 
 struct RootEntry {
@@ -232,6 +235,7 @@ struct RootEntry {
     bool modal = false;
     bool host_painted = false;
     bool inert = false;  // takes no input
+    std::optional<std::pair<float, float>> position = std::nullopt;
     std::uint8_t change = 0;  // 0 nothing, 1 repaint, 2 layout, 3 opened or restructured
 };
 

@@ -122,6 +122,7 @@ public:
     void set_title(std::string_view title) override { titles.emplace_back(title); }
     kemu::platform::WindowState state() const override { return {}; }
     void set_fullscreen(bool) override {}
+    void set_min_inner_size(kemu::platform::PhysicalSize) override {}
     kemu::platform::PhysicalSize inner_size() const override { return {800, 600}; }
     SDL_Window* native() const override { return nullptr; }
 

@@ -31,6 +31,14 @@ TEST_F(AppLogin, TheFormStartsFromServerCfgAndCredentialsCfg) {
     EXPECT_EQ(app->login.version_label, "v0.12.5 \u2014 25/10/2026");
     EXPECT_EQ(app->screen, Screen::Login);
 
+    // Without credentials.cfg the default account and password come from the settings.
+    start_settings.default_account = "77";
+    start_settings.default_password = kemu::base::Secret("s3cret");
+    make_app();
+    EXPECT_EQ(app->login.account, "77");
+    EXPECT_EQ(app->login.password.expose(), "s3cret");
+    start_settings = {};
+
     // The installation's server.cfg is copied once and wins over the configuration directory's copy.
     write_file(assets() / "server.cfg", " 10.0.0.5 \n 7300\n");
     write_file(config / "credentials.cfg", "save_account=1\nsave_password=0\naccount=42\n");

@@ -78,7 +78,7 @@ TEST_F(WorldMerge, CombatModesAfterEnteringWithASavedRecord) {
     GameState first;
     first.fight_modes = kemu::game::FightModes{1, 0, 1};
     merge(std::move(first));
-    EXPECT_EQ(app->combat_modes, (app::battle::CombatModes{3, 1, 0}));
+    EXPECT_EQ(app->combat_modes, (app::CombatModes{3, 1, 0}));
     auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(std::get<net::cmd::FightModes>(sent[0]).fight, 3);
@@ -86,7 +86,7 @@ TEST_F(WorldMerge, CombatModesAfterEnteringWithASavedRecord) {
     GameState second;
     second.fight_modes = kemu::game::FightModes{1, 0, 1};
     merge(std::move(second));
-    EXPECT_EQ(app->combat_modes, (app::battle::CombatModes{1, 0, 1}));
+    EXPECT_EQ(app->combat_modes, (app::CombatModes{1, 0, 1}));
     EXPECT_TRUE(fake_net.commands().empty());
     EXPECT_EQ(read_file(config / "blobs" / "char" / "Aurel" / "Bea" / "combat_modes.txt"),
               "fight=1\nchase=0\nsecure=1\n");
@@ -96,7 +96,7 @@ TEST_F(WorldMerge, CombatModesAfterEnteringWithoutARecordFollowTheServer) {
     GameState first;
     first.fight_modes = kemu::game::FightModes{1, 1, 1};
     merge(std::move(first));
-    EXPECT_EQ(app->combat_modes, (app::battle::CombatModes{1, 1, 1}));
+    EXPECT_EQ(app->combat_modes, (app::CombatModes{1, 1, 1}));
     auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);  // they differed from the defaults held
     EXPECT_EQ(std::get<net::cmd::FightModes>(sent[0]).chase, 1);
@@ -177,17 +177,17 @@ TEST_F(WorldMerge, CreatureTimersAreSetReplacedRemovedAndRunOut) {
     GameState first;
     first.creature_timers = {{5, 1500, true}, {6, 4000, false}, {6, 2000, true}, {7, 100, false}, {7, 0, false}};
     merge(std::move(first));
-    ASSERT_EQ(app->creature_timers.size(), 2u);
-    EXPECT_EQ(app->creature_timers.at(6).duration_ms, 2000u);  // the later entry wins
-    EXPECT_TRUE(app->creature_timers.at(6).flag);
+    ASSERT_EQ(app->scene.creature_marks.size(), 2u);
+    EXPECT_EQ(app->scene.creature_marks.at(6).duration_ms, 2000u);  // the later entry wins
+    EXPECT_TRUE(app->scene.creature_marks.at(6).flag);
 
     clock.advance(1499ms);
     merge(GameState{});
-    EXPECT_TRUE(app->creature_timers.contains(5));
+    EXPECT_TRUE(app->scene.creature_marks.contains(5));
     clock.advance(1ms);
     merge(GameState{});
-    EXPECT_FALSE(app->creature_timers.contains(5));
-    EXPECT_TRUE(app->creature_timers.contains(6));
+    EXPECT_FALSE(app->scene.creature_marks.contains(5));
+    EXPECT_TRUE(app->scene.creature_marks.contains(6));
 }
 
 TEST_F(WorldMerge, TargetsLeaveWithTheirCreatureOrWhenTheServerClearsThem) {
@@ -219,8 +219,10 @@ TEST_F(WorldMerge, ServerWindowsReachTheirOwnersAndASecondModalDialogWaits) {
     snapshot.list_window.push_back({"Ann\nBea", 45, 1});
     snapshot.channel_list = {{3, "Trade"}, {5, "Help"}};
     merge(std::move(snapshot));
-    ASSERT_EQ(app->server_modals.size(), 2u);
-    EXPECT_EQ(app->server_modals[0].dialog_id, 10u);
+    ASSERT_TRUE(app->modal_dialog);
+    EXPECT_EQ(app->modal_dialog->dialog_id, 10u);
+    ASSERT_EQ(app->dialogs.modal_waiting.size(), 1u);
+    EXPECT_EQ(app->dialogs.modal_waiting.front().dialog_id, 11u);
     ASSERT_EQ(app->text_windows.size(), 2u);
     EXPECT_EQ(app->text_windows[1].max_length, 8192);
     EXPECT_EQ(app->text_windows[1].list_kind, 1);
@@ -236,7 +238,7 @@ TEST_F(WorldMerge, LeavingDropsTheCopyAndTheSessionsMergeState) {
     app->back_to_char_list();
     EXPECT_EQ(app->game, nullptr);
     EXPECT_EQ(app->scene.game, nullptr);
-    EXPECT_TRUE(app->creature_timers.empty());
+    EXPECT_TRUE(app->scene.creature_marks.empty());
     EXPECT_FALSE(app->screen_messages.at(ScreenZone::Zone1));
 }
 

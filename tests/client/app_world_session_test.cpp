@@ -76,14 +76,14 @@ TEST_F(WorldSession, EntryLoadsTheCharacterMigratesItsHotkeysAndTellsTheServer) 
     // then the modes and the reconnect setting go out.
     EXPECT_TRUE(fs::exists(blobs() / "interface.txt"));
     EXPECT_EQ(read_file(blobs() / "combat_modes.txt"), "fight=2\nchase=0\nsecure=1\n");
-    EXPECT_FALSE(app->console.loot_tab_open);
+    EXPECT_FALSE(app->chat.loot_channel);
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(std::get<net::cmd::OpenChannel>(sent[0]).channel, 5);
     EXPECT_EQ(std::get<net::cmd::OpenChannel>(sent[1]).channel, 7);
     EXPECT_EQ(std::get<net::cmd::FightModes>(sent[2]).fight, 2);
     EXPECT_TRUE(std::get<net::cmd::SetAutoReconnect>(sent[3]).on);
-    EXPECT_EQ(app->combat_reconcile, app::battle::CombatReconcile::RecordMissing);
+    EXPECT_EQ(app->combat_reconcile, app::CombatReconcile::RecordMissing);
 }
 
 TEST_F(WorldSession, AHotkeyLineMovesOnlyIntoABarThatWasSaved) {
@@ -173,7 +173,7 @@ TEST_F(WorldSession, AReconnectsSecondEntryLoadsNothingAndReopensTheOpenTabsQuie
     (void)fake_net.commands();
     write_file(hotkeys_file(), hotkey_lines(3));  // not read again
     app->console.channel_tabs = {5, 120, 9};
-    app->console.own_private_channel = 9;
+    app->chat.own_channel = 9;
 
     fake_net.push(ev::Reconnecting{1});
     fake_net.push(ev::EnteredWorld{77, false, false});
@@ -192,8 +192,8 @@ TEST_F(WorldSession, LeavingSavesTheCharactersRecordsAndForgetsTheSession) {
     make_app();
     enter();
     app->console.channel_tabs = {5, 120, 9, 3};
-    app->console.own_private_channel = 9;
-    app->console.loot_tab_open = false;
+    app->chat.own_channel = 9;
+    app->chat.loot_channel = false;
     app->combat_modes = {3, 1, 0};
     app->chat_height = 222.0f;
     (void)fake_net.commands();
@@ -202,7 +202,7 @@ TEST_F(WorldSession, LeavingSavesTheCharactersRecordsAndForgetsTheSession) {
     EXPECT_EQ(read_file(blobs() / "open_channels.txt"), "5\n3\nloot_closed\n");
     EXPECT_NE(read_file(blobs() / "interface.txt").find("222"), std::string::npos);
     EXPECT_EQ(app->character, std::nullopt);
-    EXPECT_EQ(app->combat_modes, (app::battle::CombatModes{2, 0, 1}));
+    EXPECT_EQ(app->combat_modes, (app::CombatModes{2, 0, 1}));
     EXPECT_TRUE(app->console.channel_tabs.empty());
     EXPECT_EQ(app->screen, Screen::Login);
     EXPECT_EQ(of_kind<net::cmd::Disconnect>(fake_net.commands()).size(), 1u);
@@ -218,19 +218,21 @@ TEST_F(WorldSession, ClosingTheWindowInTheWorldAsksAndItsExitSavesFirst) {
     app->chat_height = 190.0f;
 
     EXPECT_FALSE(app->close_requested());
-    ASSERT_EQ(app->quit_question, app::quit::QuitKind::CloseWindow);
-    const auto shown = app::quit::shown_question(*app->quit_question, false, std::nullopt);
+    ASSERT_EQ(app->quit_dialog.mode, app::quit::QuitKind::CloseWindow);
+    const auto shown = app::quit::shown_question(*app->quit_dialog.mode, false, std::nullopt);
     ASSERT_EQ(shown.buttons.size(), 3u);
     EXPECT_EQ(shown.buttons[0].label, "Force Exit");
     EXPECT_FALSE(fs::exists(blobs() / "open_channels.txt"));
 
     // Cancel keeps playing; the exit saves what leaving saves, then the run may end.
     app->answer_quit(app::quit::QuitAnswer::Cancel);
-    EXPECT_EQ(app->quit_question, std::nullopt);
+    EXPECT_EQ(app->quit_dialog.mode, std::nullopt);
     EXPECT_FALSE(app->quit_requested);
     EXPECT_FALSE(app->close_requested());
-    app->answer_quit(app::quit::QuitAnswer::ForceExit);
+    // The quit window's button reaches the same answer through the UI host's message.
+    app->apply_ui_message(ui_host::session(ui_host::SessionMsg::QuitAnswer{app::quit::QuitAnswer::ForceExit}));
     EXPECT_TRUE(app->quit_requested);
+    EXPECT_TRUE(app->quit_dialog.force_exit);
     EXPECT_EQ(read_file(blobs() / "open_channels.txt"), "4\n");
     EXPECT_NE(read_file(blobs() / "interface.txt").find("190"), std::string::npos);
     EXPECT_TRUE(app->close_requested());
@@ -241,7 +243,7 @@ TEST_F(WorldSession, TheQuitDialogsLogOutAsksTheServerAndALogoutQuestionFollowsT
     enter();
     (void)fake_net.commands();
     app->set_screen(Screen::CharSelect);
-    app->quit_question = app::quit::QuitKind::CloseWindow;
+    app->quit_dialog.mode = app::quit::QuitKind::CloseWindow;
     app->answer_quit(app::quit::QuitAnswer::LogOut);
     EXPECT_EQ(app->screen, Screen::InGame);
     EXPECT_TRUE(app->logout_pending);

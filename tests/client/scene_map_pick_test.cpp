@@ -277,6 +277,7 @@ struct FixedWindow final : kemu::platform::Window {
     kemu::platform::WindowState state() const override { return {}; }
     void set_fullscreen(bool) override {}
     kemu::platform::PhysicalSize inner_size() const override { return size; }
+    void set_min_inner_size(kemu::platform::PhysicalSize) override {}
     SDL_Window* native() const override { return nullptr; }
 };
 

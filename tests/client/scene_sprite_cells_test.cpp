@@ -36,6 +36,7 @@ struct RecordingTarget final : SpriteTarget {
     void show_sprite_silhouette(std::uint64_t key, const Rect& r, const kemu::graphics::Color&) override {
         record("outline", key, r);
     }
+    void show_aura(const Rect& r, const kemu::graphics::Color&) override { record("aura", 0, r); }
     void queue_text(std::string_view, const kemu::graphics::Color&, float, float, float) override {}
     void queue_world_text_styled(std::string_view t, const kemu::graphics::Color&, kemu::graphics::FontStyle, float x,
                                  float y, float) override {

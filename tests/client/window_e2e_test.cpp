@@ -15,14 +15,19 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "client/support/persist_env.hpp"
 #include "support/xvfb.hpp"
+#include "testserver/small_world.hpp"
+#include "testserver/test_server.hpp"
 
 // Last: Xlib's macros (None, Bool, Status) would otherwise rewrite names in the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 extern char** environ;
 
@@ -264,6 +269,106 @@ TEST_F(WindowEndToEnd, ANextStartRestoresTheGeometryAndGivesUpAnApiThatNeverDrew
     ASSERT_TRUE(status) << client_log();
     EXPECT_EQ(*status, 0) << client_log();
     EXPECT_EQ(vandel::testing::read_file(window_record()), "width=1000\nheight=700\nx=30\ny=40\nmaximized=0\n");
+}
+
+// A player at the keyboard: keys pressed and released through the X server, as a real keyboard sends them.
+class Keyboard {
+public:
+    Keyboard(Display* display, Window window) : m_display(display) {
+        // No window manager runs on the private display: give the window the focus and the pointer.
+        XWarpPointer(display, 0, window, 0, 0, 0, 0, 100, 100);
+        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        XFlush(display);
+    }
+    void key(KeySym sym, bool pressed) {
+        XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, sym), pressed ? True : False, 0);
+        XFlush(m_display);
+        std::this_thread::sleep_for(30ms);
+    }
+    void tap(KeySym sym) {
+        key(sym, true);
+        key(sym, false);
+    }
+    void type(std::string_view text) {
+        for (char c : text) tap(static_cast<KeySym>(c));  // digits and lower-case letters are their keysyms
+    }
+
+private:
+    Display* m_display;
+};
+
+TEST_F(WindowEndToEnd, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys) {
+    int event_base = 0, error_base = 0, major = 0, minor = 0;
+    ASSERT_TRUE(XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) << "no XTEST on the display";
+
+    // Our server on a free port, playing the small world for account 1 as the README's run command starts it.
+    kemu::testserver::Script script;
+    kemu::testserver::Account account;
+    kemu::testserver::CharacterEntry aldric;
+    aldric.name = "Aldric";
+    account.characters = {aldric};
+    script.accounts.push_back(account);
+    script.live.world = [](std::uint32_t player_id, const std::string& name) {
+        return std::make_unique<kemu::testserver::SmallWorld>(player_id, name);
+    };
+    kemu::testserver::TestServer server(script);
+
+    // The generated assets, with a server.cfg that names this server.
+    const fs::path own_assets = root / "assets";
+    fs::create_directories(own_assets);
+    for (const auto& entry : fs::directory_iterator(assets)) {
+        if (entry.path().filename() != "server.cfg") fs::create_symlink(entry.path(), own_assets / entry.path().filename());
+    }
+    vandel::testing::write_file(own_assets / "server.cfg", "127.0.0.1\n" + std::to_string(server.port()) + "\n");
+    assets = own_assets;
+    // Nothing remembered: the form starts empty and the player types both fields.
+    vandel::testing::write_file(config / "credentials.cfg", "save_account=0\nsave_password=0\n");
+
+    start_client();
+    const auto window = find_window();
+    ASSERT_TRUE(window) << client_log();
+    ASSERT_TRUE(wait_for([&] { return client_log().find("first frame presented") != std::string::npos; }, 30s))
+        << client_log();
+    Keyboard keyboard(display, *window);
+
+    // The account and password, Enter: the character list.
+    keyboard.type("1");
+    keyboard.tap(XK_Tab);
+    keyboard.type("qorv");
+    keyboard.tap(XK_Return);
+    auto attempts = [&] {
+        std::string seen;
+        for (const auto& a : server.attempts()) seen += fmt::format("account={} password={:?}\n", a.account, a.password);
+        return seen;
+    };
+    ASSERT_TRUE(wait_for([&] { return client_log().find("to=CharSelect") != std::string::npos; }, 20s))
+        << attempts() << client_log();
+    ASSERT_FALSE(server.attempts().empty());
+    EXPECT_EQ(server.attempts()[0].account, 1u);
+
+    // Enter on the character: the small world.
+    keyboard.tap(XK_Return);
+    ASSERT_TRUE(wait_for([&] { return client_log().find("to=InGame") != std::string::npos; }, 20s)) << client_log();
+
+    // Right held for a while, then Up tapped: steps east, then one north.
+    keyboard.key(XK_Right, true);
+    std::this_thread::sleep_for(700ms);
+    keyboard.key(XK_Right, false);
+    std::this_thread::sleep_for(300ms);
+    keyboard.tap(XK_Up);
+    auto walks = [&] {
+        std::vector<std::uint8_t> opcodes;
+        for (const auto& message : server.live_messages()) {
+            if (!message.empty() && message[0] >= 0x65 && message[0] <= 0x6D && message[0] != 0x69) {
+                opcodes.push_back(message[0]);
+            }
+        }
+        return opcodes;
+    };
+    ASSERT_TRUE(wait_for([&] { return !walks().empty() && walks().back() == 0x65; }, 10s)) << client_log();
+    const auto sent = walks();
+    EXPECT_GE(sent.size(), 3u);
+    for (std::size_t i = 0; i + 1 < sent.size(); ++i) EXPECT_EQ(sent[i], 0x66) << i;
 }
 
 TEST_F(WindowEndToEnd, WithoutADisplayTheClientLogsItsVersionAndFails) {

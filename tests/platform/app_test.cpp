@@ -57,6 +57,7 @@ struct FakeWindow final : Window {
         window_state.fullscreen = on;
     }
     PhysicalSize inner_size() const override { return {}; }
+    void set_min_inner_size(PhysicalSize) override {}
     SDL_Window* native() const override { return nullptr; }
 };
 

@@ -77,6 +77,7 @@ std::expected<void, std::string> write_condition_icons(const std::filesystem::pa
 std::expected<void, std::string> write_vip_icons(const std::filesystem::path& root);
 std::expected<void, std::string> write_map_mark_icons(const std::filesystem::path& root);
 std::expected<void, std::string> write_window_buttons(const std::filesystem::path& root);
+std::expected<void, std::string> write_title_buttons(const std::filesystem::path& root);
 std::expected<void, std::string> write_cyclopedia_art(const std::filesystem::path& root);
 
 }  // namespace kemu::assetgen::art

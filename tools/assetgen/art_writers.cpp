@@ -10,7 +10,7 @@ namespace kemu::assetgen {
 
 std::span<const ArtWriter> art_writers() {
     // One line per writer: {"what it draws", &function}.
-    static constexpr std::array<ArtWriter, 9> writers{{
+    static constexpr std::array<ArtWriter, 10> writers{{
         {"login background", &art::write_login_background},
         {"skull icons", &art::write_skull_icons},
         {"shield icons", &art::write_shield_icons},
@@ -19,6 +19,7 @@ std::span<const ArtWriter> art_writers() {
         {"VIP icons", &art::write_vip_icons},
         {"map-mark icons", &art::write_map_mark_icons},
         {"window buttons", &art::write_window_buttons},
+        {"title buttons", &art::write_title_buttons},
         {"cyclopedia art", &art::write_cyclopedia_art},
     }};
     return writers;

@@ -1,6 +1,5 @@
 // The HUD's small pictures: the condition icons ("states"), the VIP markers ("viplist/icons.png"), the
-// twenty map-mark icons ("mapmarks"), the three button faces ("ui/button.png") and the sheet of mini-window
-// title buttons ("ui/miniwindow_buttons.png").
+// twenty map-mark icons ("mapmarks") and the three button faces ("ui/button.png").
 
 #include <fmt/format.h>
 
@@ -71,22 +70,7 @@ std::expected<void, std::string> write_window_buttons(const std::filesystem::pat
     Canvas button(22, 69);
     const Rgba faces[] = {rgb(72, 66, 58), rgb(96, 88, 76), rgb(60, 55, 48)};
     for (int k = 0; k < 3; ++k) button_face(button, 0, 23.0f * k, 22, 23, faces[k], k == 2);
-    if (auto r = button.save_png(root / "ui" / "button.png"); !r) return r;
-
-    // "ui/miniwindow_buttons.png": nine columns of 14 x 14 cells (normal, hovered, pressed rows). Columns 4
-    // and 5 are unused; the glyphs are close, collapse, expand, up, lock, help and add.
-    Canvas sheet(14 * 9, 14 * 3);
-    const std::pair<int, Motif> glyphs[] = {{0, Motif::Cross},   {1, Motif::Minus}, {2, Motif::Plus},
-                                            {3, Motif::ArrowUp}, {6, Motif::Lock},  {7, Motif::Question},
-                                            {8, Motif::Plus}};
-    for (const auto& [column, glyph] : glyphs) {
-        for (int row = 0; row < 3; ++row) {
-            const float x = 14.0f * column, y = 14.0f * row;
-            button_face(sheet, x, y, 14, 14, faces[row], row == 2);
-            draw_motif(sheet, glyph, x + 7, y + 7, 3.5f, rgb(200, 196, 188));
-        }
-    }
-    return sheet.save_png(root / "ui" / "miniwindow_buttons.png");
+    return button.save_png(root / "ui" / "button.png");
 }
 
 }  // namespace kemu::assetgen::art

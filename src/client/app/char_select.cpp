@@ -147,6 +147,19 @@ void ClientApp::play_selected() {
     needs_relogin = true;
 }
 
+void ClientApp::char_list_escape() {
+    if (in_world) {
+        set_screen(Screen::InGame);
+        return;
+    }
+    set_screen(Screen::Login);
+    app::login::forget_unremembered(login);
+    login.connecting = false;
+    characters.clear();
+    selected_char = 0;
+    premium_days.reset();
+}
+
 void ClientApp::char_row_clicked(std::size_t index) {
     const auto now = clock.now();
     const bool second_click = last_row_click && last_row_click->second == index &&

@@ -14,17 +14,24 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "base/clock.hpp"
-#include "client/app/battle/combat_modes.hpp"
+#include "client/app/dialogs/modal_dialog.hpp"
 #include "client/app/frame_loop.hpp"
+#include "client/app/combat.hpp"
+#include "client/app/containers.hpp"
 #include "client/app/graphics_marker.hpp"
 #include "client/app/hotkeys.hpp"
 #include "client/app/icon_sets.hpp"
 #include "client/app/login.hpp"
 #include "client/app/quit.hpp"
+#include "client/app/minimap.hpp"
+#include "client/app/neighbours.hpp"
+#include "client/app/render/frame_ctx.hpp"
+#include "client/app/map_pick.hpp"
 #include "client/app/render/world_scene.hpp"
 #include "client/app/screen_messages.hpp"
 #include "client/app/seams.hpp"
@@ -32,30 +39,58 @@
 #include "client/app/session.hpp"
 #include "client/app/store_session.hpp"
 #include "client/app/world_merge.hpp"
+#include "client/chat/panel.hpp"
+#include "client/dock/dock.hpp"
+#include "client/app/walk.hpp"
 #include "client/hud/condition_icons.hpp"
+#include "client/input/routing.hpp"
 #include "client/hud/vip_icons.hpp"
+#include "client/mapmarks/map_marks.hpp"
 #include "client/mapmarks/mark_icons.hpp"
 #include "client/minimap_saver.hpp"
 #include "client/persist/records.hpp"
 #include "client/net/net.hpp"
 #include "client/settings/interface.hpp"
 #include "client/settings/settings.hpp"
+#include "client/ui_host/host.hpp"
+#include "client/ui_host/msg.hpp"
+#include "client/windows/quit_confirm.hpp"
 #include "client/windows/cyclopedia_art.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
 #include "game/minimap.hpp"
 #include "game/world.hpp"
 #include "graphics/hud_layout.hpp"
+#include "input/action.hpp"
+#include "input/mapper.hpp"
+#include "input/walk_pacing.hpp"
 #include "platform/app_handler.hpp"
 #include "platform/keys.hpp"
 #include "protocol/login.hpp"
+#include "ui/input.hpp"
 
+namespace kemu::game {
+struct GameState;
+}
 namespace kemu::graphics {
 class Renderer;
 }
 namespace kemu::platform {
 class Window;
 }
+namespace kemu::ui::tree {
+class Ui;
+}
+namespace kemu::ui::tokens {
+struct PanelStyle;
+}
+namespace vandel::frame {
+class SpriteTarget;
+}
+namespace vandel::app::render {
+struct FrameCtx;
+class OverlayTarget;
+}  // namespace vandel::app::render
 
 namespace vandel {
 
@@ -87,8 +122,32 @@ public:
     // per minute.
     void hand_off_minimap(bool closing);
 
-    // ---- Input routing (app/input.cpp)
+    // ---- Input routing (app/input.cpp, input/map_keys.cpp, input/modal_keys.cpp)
+    // Every input event of the window: a fixed bookkeeping step, then the takers of the current screen in
+    // their fixed order until one takes it. True when the client must end.
     bool input(const kemu::platform::InputEvent& event) override;
+    // Ends every mouse gesture at once (focus loss).
+    void cancel_drags();
+    // The keys of open modal windows and dialogs; today the server's modal dialog has them.
+    input::TakerResult modal_keys(const kemu::platform::InputEvent& event);
+    // What the client does with a walking, turning or stop key the mapper reports; steps themselves come
+    // from the redraw's poll. Never asks to end the run.
+    input::TakerResult map_key_action(const kemu::input::Action& action);
+    // Forgets the attack and follow targets and tells the server to stop.
+    void stop_actions();
+
+    // ---- Server modal dialog (app/dialogs/modal_dialog_app.cpp)
+    // A dialog from the server: shown at once, or after the dialogs before it were answered.
+    void open_modal_dialog(const kemu::game::ModalDialog& sent);
+    // Answers the shown dialog with a button and closes it; the next waiting dialog, if any, is shown.
+    void confirm_modal_dialog(std::uint8_t button);
+    // Keeps the selected choice among the visible rows.
+    void scroll_modal_choices_to_focus();
+    // A click on choice row `index`; the second of two on one row within 400 ms presses the enter button.
+    void modal_choice_clicked(std::size_t index);
+    // Whether any modal window or dialog is open, leaving out the one a top-menu toggle id names (12 the
+    // quest log, 13 the full map; 255 leaves out none).
+    bool modal_open_except(std::uint8_t exception) const;
 
     // ---- Saved settings and the per-character interface record (app/interface.cpp, app/char_records.cpp)
     // The one way to save changed settings; with a character in play it also rewrites its record and keeps
@@ -126,9 +185,8 @@ public:
     void finish_pending_logout();
     void logout();
     void back_to_char_list();
-    // The character list over a live session, and leaving it again.
+    // The character list over a live session (leaving it again is `char_list_escape`).
     void open_char_window();
-    void char_list_escape();
     // The hotkeys, bar 0 with its migrations and bars 1 to 8 of the character entering; lines left in
     // the hotkeys file move into free cells of shown bars.
     void load_hotkeys_and_bars();
@@ -139,10 +197,7 @@ public:
     // ---- World update merge (app/world_merge.cpp, app/walk_reconcile.cpp)
     // Merges one snapshot from the network thread; it then becomes the UI-side copy of the game state.
     void on_world(std::unique_ptr<kemu::game::GameState> snapshot);
-    void reconcile_walk(const kemu::game::GameState* previous, const kemu::game::GameState& next,
-                        kemu::base::SteadyTime now);
-    // Writes the record "combat_modes"; a failure is logged here.
-    void save_combat_modes();
+    // Its walk step is `reconcile_walk`; the record "combat_modes" is written by `save_combat_modes`.
     // Replaces the status line: the text in white for 50 ms a character, at least 3 s.
     void status_message(std::string_view text);
 
@@ -192,6 +247,8 @@ public:
     // ---- Character selection (app/char_select.cpp)
     // Takes the selected character toward the world: directly, after a fresh login, or after a logout.
     void play_selected();
+    // Leaves the character list: back to the game when a character is in it, else to the login form.
+    void char_list_escape();
     void char_row_clicked(std::size_t index);
     void scroll_char_list(std::int32_t delta);
     // Before the login screens' roots are built: a moved selection scrolls into view once.
@@ -237,8 +294,6 @@ public:
     void merge_cyclopedia_results(const kemu::game::GameState& snapshot);
     // Text windows: a window the server opened (shown now or queued by the text windows).
     void open_text_window(app::seams::TextWindowRequest request);
-    // Server modal dialog: shown when none is, else kept until the open one closes.
-    void offer_modal_dialog(const kemu::game::ModalDialog& dialog);
     // Channel picker: the server's channel list.
     void show_channel_list(const std::vector<kemu::game::ChannelEntry>& channels);
     // Quest tracker and quest log: a quest's missions.
@@ -249,10 +304,176 @@ public:
     void show_information(const std::string& text);
     // Dock: saves the layout now (no debounce); the layout itself comes with the dock.
     void persist_dock_now();
-    // Map marks: loaded on entry from the character's marks file.
-    void load_map_marks(const persist::fs::path& path);
     // Ignore list: loaded on entry from the record "ignore" (absent: defaults).
     void load_ignore_list(const std::optional<std::string>& record);
+
+    // ---- UI host: the widget tree's slot, the frame pass, input and painting (ui_host/host.cpp), the one
+    // dispatcher of UI messages (ui_host/dispatch.cpp) and the session messages (ui_host/session_msgs.cpp)
+    // Runs `operation(app, ui)` with the tree taken out of its slot, creating the tree first when it was never
+    // made. Gives the operation's result (true for a void operation), or nothing while the tree is in use by
+    // an operation already running, disabled, or failed to be made.
+    template <class F>
+    auto with_ui(F&& operation) {
+        using R = std::invoke_result_t<F&, ClientApp&, kemu::ui::tree::Ui&>;
+        if constexpr (std::is_void_v<R>) {
+            return run_with_ui([&](kemu::ui::tree::Ui& tree) { operation(*this, tree); });
+        } else {
+            std::optional<R> result;
+            run_with_ui([&](kemu::ui::tree::Ui& tree) { result.emplace(operation(*this, tree)); });
+            return result;
+        }
+    }
+    bool run_with_ui(const std::function<void(kemu::ui::tree::Ui&)>& operation);
+    // The per-frame UI pass: roots synchronised, widgets ticked and their messages applied, every root bound
+    // and laid out for this frame's viewport.
+    void frame_ui(kemu::base::SteadyTime now);
+    // Offers one input event to the roots inside `bands`.
+    ui_host::UiAnswer ui_input(const kemu::platform::InputEvent& event, kemu::ui::input::BandRange bands);
+    // frame_ui, then the tree paints into the renderer.
+    void render_ui(kemu::base::SteadyTime now);
+    // Applies one message a widget sent; never fails outward.
+    void apply_ui_message(ui_host::UiMsg msg);
+    void apply_session_message(ui_host::SessionMsg msg);
+    // The roots the login screens and the game world want; until their own builders arrive they only make
+    // sure the tree exists.
+    void sync_login_roots();
+    void sync_hud_roots();
+    // The platform clipboard's text, read once per paste; the copy a widget handed over goes back to it.
+    std::optional<std::string> clipboard_text();
+    void copy_to_clipboard(const std::string& text);
+    // Giving up a reconnect under way (app/session.cpp). The messages' other session steps are
+    // `safe_logout`, `char_list_escape` and `answer_quit`.
+    void cancel_reconnect();
+
+    ui_host::UiSlot ui;
+    // The current input event ends the run (the quit dialog's exit, a started launcher).
+    bool quit_requested = false;
+    // The quit dialog: the question open (none when closed), a text to show once it is answered, and
+    // whether the player chose to end the program without logging out (app/quit.cpp answers it).
+    windows::quit_confirm::QuitDialog quit_dialog;
+    // The launcher could not be started, so the download page is offered instead.
+    bool download_offered = false;
+    // A slider of the options window is being dragged: the settings are saved when the left button is released.
+    std::optional<std::uint8_t> pending_slider_save;
+    // The console's tabs and histories, and the lines the frame pass laid out from the active one.
+    chat::tabs::ChatPanel chat;
+    chat::panel::ChatLines chat_lines;
+    // The pointer's last position, window pixels.
+    std::pair<float, float> pointer{0.0f, 0.0f};
+    // The top menu's overflow menu is open.
+    bool more_menu_open = false;
+    // The cyclopedia's messages pass only while its window is open and, when one of its filter menus was open
+    // as the current input event began, only the picks of those menus.
+    bool cyclopedia_open = false;
+    bool cyclopedia_menu_at_event = false;
+    // ---- World scene: the frame build (app/render/frame_build.cpp, housekeeping.cpp, world_pass.cpp,
+    // overlay.cpp). One frame of the game view at `now`, drawn into the renderer's queues (or into
+    // `world_target`): setup, world pass, overlay passes, then the hand-over to the UI.
+    void build_frame(kemu::base::SteadyTime now);
+    // Housekeeping of the HUD and panels, then the view of this frame; none when the world cannot be drawn.
+    std::optional<app::render::FrameCtx> frame_setup(kemu::base::SteadyTime now);
+    // The first ten steps of frame_setup; they run also on frames that draw no world.
+    void frame_housekeeping(kemu::base::SteadyTime now);
+    void render_world(app::render::FrameCtx& ctx, kemu::base::SteadyTime now, frame::SpriteTarget& target);
+    void hand_over_to_ui(app::render::FrameCtx& ctx, kemu::base::SteadyTime now);
+    // The strip settings of the HUD (action bars, top bar, top menu), shared by `hud` and the minimum width.
+    kemu::graphics::HudStrips hud_strips() const;
+    // The window's inner size (the renderer's without a window); 1280 x 720 with neither.
+    std::pair<float, float> window_size() const;
+
+    // ---- Minimap and full map (app/minimap_app.cpp)
+    // Loads the panel zoom of the character in play once.
+    void ensure_minimap_prefs();
+    // Takes the zoom snapped to a power of two in 0.5..8 and saves it in the record "minimap".
+    void set_minimap_zoom(float zoom);
+    std::optional<app::minimap::MinimapView> map_view_at(float x, float y) const;
+    std::optional<app::minimap::MinimapView> fullmap_view() const;
+    void close_fullmap();
+    void step_fullmap_floor(std::int32_t step);
+    // A one-row context menu to create or delete a mark at the point; false when no map is there.
+    bool open_map_mark_menu(float x, float y);
+    // Stores the mark of the open mark dialog and saves the marks.
+    void commit_mark_dialog();
+    // Reads the map marks of the character that entered; a file that cannot be read is left alone and the
+    // marks are not saved over it this session.
+    void load_map_marks();
+    // Saves the marks when their file is known; otherwise logs that they could not be saved.
+    void save_map_marks();
+
+    // ---- Seams: operations of the HUD frame, HUD panels, windows and the UI host that the frame build
+    // calls, with the least they must do until their owners build them (app/neighbours_app.cpp).
+    bool cols_fit(std::uint64_t left, std::uint64_t right) const;
+    void change_col(bool left_side, bool grow);
+    void fit_dock_columns();
+    void prune_hidden();
+    bool dock_kind_visible(std::uint8_t kind) const;
+    std::optional<kemu::graphics::Rect> dock_item_frame(std::uint8_t kind) const;
+    std::optional<kemu::graphics::Rect> header_panel_rect(std::uint8_t kind) const;
+    void ensure_topbar_prefs();
+    std::optional<hud::topbar::TopbarPrefs> current_topbar_prefs() const;
+    std::optional<std::uint8_t> loot_drop_category(float x, float y) const;
+    // The HUD pass: rebuilds the container windows as drawn and draws the status line.
+    void render_hud(app::render::FrameCtx& ctx, const kemu::ui::tokens::PanelStyle& style,
+                    kemu::base::SteadyTime now);
+    // Whether a modal, or any window, dialog or menu of the client is open (the UI host's answer).
+    bool modal_open() const;
+    bool any_window_open() const;
+    // Replaces the open context menu with one row at the point.
+    void open_context_menu_row(std::string label, float x, float y, std::function<void(ClientApp&)> action);
+
+    // ---- Client-side walking (app/walk_app.cpp, app/walk_reconcile.cpp)
+    // Accepts the goal and routes to it, or refuses an unwalkable one ("Sorry, not possible.").
+    void autowalk_to(kemu::game::world::Position goal);
+    // Plans the route, sends it as one auto-walk and predicts its first step; "There is no way." when no
+    // route is found. Offline nothing is planned or predicted and the status line says nothing was sent.
+    void route_autowalk(kemu::game::world::Position goal);
+    // Walks to the square and uses what lies there on arrival; false (nothing done) for an unwalkable
+    // square of the player's floor.
+    bool walk_then_use(kemu::game::world::Position target);
+    // The square beside the target to walk to, nearest to the player.
+    std::optional<kemu::game::world::Position> stand_beside(kemu::game::world::Position target) const;
+    // Predicts one step of the player: its glide starts now and the view follows it before the server answers.
+    void install_prewalk(std::uint8_t direction, bool diagonal, kemu::base::SteadyTime now);
+    // Holds off predicted steps for 200 ms.
+    void lock_walk_for();
+    // Each redraw in the world: a re-plan whose time has come routes the auto-walk again.
+    void replan_autowalk(kemu::base::SteadyTime now);
+    // The world-update merge's walk step: confirms or abandons the predicted step, advances or ends the
+    // auto-walk, carries out a walk-then-use on arrival and answers a refused step. Skipped without a map.
+    void reconcile_walk(const kemu::game::GameState* previous, const kemu::game::GameState& next,
+                        kemu::base::SteadyTime now);
+    // Hands a game command to the network thread; false when there is none to take it (nothing was sent).
+    bool send_game_command(net::NetCommand command);
+
+    // ---- Look, use-with and pointer feedback (app/look_use.cpp)
+    // A Look at the equipment slot, container slot or map square under the point; true when one was sent.
+    bool look_at_point(float x, float y);
+    // Consumes the pending crosshair and carries it out on what lies under the point.
+    void resolve_use_with(float x, float y);
+
+    // ---- Overlay passes (app/render/overlay.cpp)
+    // After the world pass: names, bars and marks; animated texts; speech; bars on top when asked for; the
+    // light map. The `_on` forms draw into any target (tests record them).
+    void overlay_passes(app::render::FrameCtx& ctx, kemu::base::SteadyTime now);
+    void overlay_passes_on(app::render::OverlayTarget& target, app::render::FrameCtx& ctx,
+                           kemu::base::SteadyTime now);
+    // One pass of names, bars and marks over the frame's creatures; `second` is the pass of bars on top.
+    void overhead_pass(app::render::FrameCtx& ctx, kemu::base::SteadyTime now, bool second);
+    void overhead_pass_on(app::render::OverlayTarget& target, const app::render::FrameCtx& ctx,
+                          kemu::base::SteadyTime now, bool second);
+    // The "Clear map texts" shortcut: animated texts, speech and the single on-screen messages go; effects stay.
+    void clear_map_texts();
+
+    // ---- Seams of subsystems built later: the least their owners' contracts ask
+    // The equipment slot under a point of the shown equipment panel (none until the panel exists).
+    std::optional<std::uint8_t> equipment_slot_at(float x, float y) const;
+    // The trade request of the context action "Trade with" (sends the request to the creature).
+    void request_trade_with(kemu::game::world::Position source, std::uint8_t stack, std::uint16_t item,
+                            std::uint32_t creature);
+    // The container id the server should open a used container into.
+    std::uint8_t next_container_id() const;
+    // Saves the combat modes as the character's record "combat_modes" (app/combat.cpp).
+    void save_combat_modes();
 
     // ---- State
     const kemu::base::Clock& clock;
@@ -346,24 +567,73 @@ public:
     std::optional<persist::fs::path> minimap_path;
 
     app::render::WorldScene scene{clock.now()};
+    // Tests draw the world into a recorder; without one the frame build draws into the renderer.
+    frame::SpriteTarget* world_target = nullptr;
+    // The memos of the frame build's housekeeping: the minimum width applied and the dock as last fitted.
+    std::optional<std::uint32_t> min_width_applied;
+    struct DockFitMemo {
+        std::uint32_t width = 0, height = 0;
+        std::uint64_t left = 0, right = 0;
+        std::vector<std::pair<std::uint8_t, bool>> visible;
+        bool operator==(const DockFitMemo&) const = default;
+    };
+    std::optional<DockFitMemo> dock_fit_memo;
+    // The top bar's rectangle of the last frame, for right-click routing; none while it is off.
+    std::optional<kemu::graphics::Rect> topbar_rect;
+    app::minimap::State minimap_view;
+    mapmarks::MapMarks map_marks;
+    std::optional<persist::fs::path> map_marks_path;
+    // The open mark dialog: the text typed, the square and the chosen icon.
+    struct MarkDialog {
+        std::string text;
+        kemu::game::world::Position position;
+        std::uint8_t icon = 0;
+    };
+    std::optional<MarkDialog> mark_dialog;
+
+    // ---- Seam state, owned later by the HUD frame, HUD panels, chat, windows and the UI host.
+    dock::Dock dock;
+    bool top_menu_action_bars = true;
+    bool top_menu_hidden = false;
+    std::optional<hud::topbar::TopbarPrefs> topbar_prefs;
+    std::vector<app::containers::ContainerWindowUi> container_windows;
+    std::optional<app::drag::ItemDragOrigin> item_drag;
+    bool pointer_dragging = false;
+    std::pair<float, float> drag_pointer{0, 0};
+    chat::panel::ChatPanel chat_panel;
+    hud::skills::SkillsState skills_state;
+    hud::skills::ExpTracker exp_tracker;
+    // The context menu the UI host shows: its rows, where it opened, and what each row does.
+    struct ContextMenuRow {
+        std::string label;
+        std::function<void(ClientApp&)> action;
+    };
+    struct ContextMenu {
+        std::vector<ContextMenuRow> rows;
+        float x = 0, y = 0;
+    };
+    std::optional<ContextMenu> context_menu;
+    // Client-side walking: the goal, route, pending action, walk lock and what the merge keeps for it.
+    app::walk::State walk;
+    // Whom the player attacks and follows, and how it fights.
+    std::optional<std::uint32_t> attack_target;
+    std::optional<std::uint32_t> follow_target;
+    app::CombatModes combat_modes;
+    // What the first world update after entering does with the server's combat modes.
+    app::CombatReconcile combat_reconcile = app::CombatReconcile::Settled;
+    // The use-with or trade-with waiting for its target click.
+    app::map_pick::Crosshair pending_crosshair;
+    // Shields that blink flash on this clock, started by the first overhead pass.
+    std::optional<kemu::base::SteadyTime> overhead_blink_start;
+    // The HUD panel rows that showed a creature in the last drawn frame, for clicks between frames.
+    std::vector<std::pair<kemu::graphics::Rect, std::uint32_t>> panel_hits;
     // One message per place on the game view (the status line among them).
     app::ScreenMessages screen_messages;
 
-    // The combat modes and what the first world update does with the server's.
-    app::battle::CombatModes combat_modes;
-    app::battle::CombatReconcile combat_reconcile = app::battle::CombatReconcile::Settled;
-    app::world::CreatureTimers creature_timers;
-    std::optional<std::uint32_t> attack_target;
-    std::optional<std::uint32_t> follow_target;
     // The death notice's two values, kept for the death dialog while `dead`.
     std::optional<kemu::game::Death> death_notice;
     // Hotkey lines and action bars of the character in play.
     app::hotkeys::State hotkey_state;
-    // The quit dialog: the question open (none when closed) and the text of an information question.
-    std::optional<app::quit::QuitKind> quit_question;
-    std::optional<std::string> quit_text;
-    // The exit was chosen: the input pass ends the run.
-    bool quit_requested = false;
 
     // State of the seams above, until their owners bring their own records.
     app::seams::Console console;
@@ -371,8 +641,6 @@ public:
     std::optional<app::seams::VipAddDialog> vip_add_dialog;
     std::vector<app::seams::Overlay> emerging_overlays;
     std::vector<app::seams::TextWindowRequest> text_windows;
-    // The shown server modal dialog first, then those waiting.
-    std::vector<kemu::game::ModalDialog> server_modals;
     app::seams::ChannelPicker channel_picker;
     std::optional<kemu::game::OutfitWindow> outfit_window;
     std::optional<std::string> information_text;
@@ -380,7 +648,34 @@ public:
     std::optional<std::uint8_t> app_dialog;
     // The dock file of the character in play; the dock layout itself comes with the dock.
     std::optional<persist::fs::path> dock_path;
-    std::optional<persist::fs::path> map_marks_path;
+
+    // Input: the key-to-action mapper, the key-walk lock and turn pacing, and the routing's own state.
+    kemu::input::InputMapper mapper;
+    kemu::input::WalkPacing walk_pacing;
+    input::RoutingState routing;
+
+    // The server's modal dialog on screen, and the dialogs waiting behind it with the choice list's state.
+    std::optional<app::dialogs::ModalDialogUi> modal_dialog;
+    app::dialogs::State dialogs;
+
+private:
+    // Each redraw in the game world: a walking key's step is taken when the walk lock allows it.
+    void walk_by_keys(kemu::base::SteadyTime now);
+    // Predicted steps join here with client-side walking; until then the step is only sent.
+    void predict_key_step(std::uint8_t direction, bool diagonal, kemu::base::SteadyTime now);
+    // The player's creature is mid-step in `direction` (a turn that way is ignored); joins with client-side
+    // walking, until then never.
+    bool player_stepping_toward(std::uint8_t direction, kemu::base::SteadyTime now) const;
+    // The UI host's taker of every band: it joins here with the UI host; until then it takes nothing.
+    input::TakerResult route_to_ui_host(const kemu::platform::InputEvent& event, kemu::ui::input::BandRange bands);
+    // An entry dialog (connecting, an error, the waiting list, the update gate, death) stands over the login
+    // screens and swallows their keys.
+    bool entry_dialog_up() const;
+    // The routing of the game world, after the shared bookkeeping.
+    input::TakerResult route_in_game(const kemu::platform::InputEvent& event);
+    // The login form's and the character list's own keys.
+    void login_keys(const kemu::platform::InputEvent& event);
+    void char_list_keys(const kemu::platform::InputEvent& event);
 };
 
 }  // namespace vandel

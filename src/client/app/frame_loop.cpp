@@ -42,20 +42,46 @@ void ClientApp::redraw() {
     }
 
     // 5. The login screens: a waiting list whose time has come is retried, and the list shows its selection.
+    // In the world, an auto-walk whose re-plan time has come is routed again.
     if (screen != Screen::InGame) {
         tick_waiting_list();
         keep_selection_visible();
+    } else {
+        replan_autowalk(now);
     }
 
-    // 6. The minimap goes to its saver at most once a minute.
+    // 6. In the game world a walking key's step goes when the walk lock allows it.
+    if (screen == Screen::InGame && in_world) walk_by_keys(now);
+
+    // 7. The game world, and the character list over a live session, draw the world; the HUD bars of the
+    //    login screens use the progress-bar frame too.
+    if (screen == Screen::InGame || (screen == Screen::CharSelect && in_world)) {
+        build_frame(now);
+    } else {
+        chrome::set_progressbar_art(mark_icons.progressbar);
+    }
+
+    // 8. The minimap goes to its saver at most once a minute.
     hand_off_minimap(false);
 
-    // 7. The frame's HUD bars are drawn with the progress-bar frame loaded on resume (flat without it).
-    chrome::set_progressbar_art(mark_icons.progressbar);
+    // 9. The login screens' interface over their backdrop (in the game world the frame build runs the UI).
+    if (renderer && !in_world) app::build_login_backdrop(*renderer);
+    if (screen != Screen::InGame) render_ui(now);
 
-    // 8. Render and present; a failed frame is retried by the next one.
+    // 10. Render and present; a failed frame is retried by the next one.
     if (!renderer) return;
-    if (!in_world) app::build_login_backdrop(*renderer);
+
+    // The map view: in the game world the map takes a whole number of squares of at least 8 pixels, centred
+    // in the HUD's map area; the renderer composes and upscales it there.
+    renderer->map_view.reset();
+    if (screen == Screen::InGame) {
+        const auto [width, height] = window_size();
+        const auto layout = hud(width, height);
+        if (layout.map.w > 0 && layout.map.h > 0) {
+            const auto geometry = app::render::view_geometry(layout.map, scene.map_zoom_level);
+            renderer->map_view = kemu::graphics::MapView{geometry.view, geometry.tile};
+        }
+    }
     if (auto rendered = renderer->render(); !rendered) {
         const auto text = kemu::graphics::to_string(rendered.error());
         if (frame_loop.reported_render_errors.insert(text).second) spdlog::warn("render error: {}", text);

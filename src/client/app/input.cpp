@@ -1,10 +1,272 @@
-// Input events from the platform layer. Each event is offered to its takers in a fixed order; the first
-// taker consumes it. Answers true when the event ends the program.
+// Input events from the platform layer. Every event first passes a fixed bookkeeping step, then is offered
+// to the takers of the current screen in a fixed order; the first that takes it ends the routing. The order
+// is also the priority between windows open together. In the game world every key release and pointer
+// release still reaches the key-to-action mapper, even when an earlier taker took it, so no key stays held
+// and no button pressed; on the login screens a key release never reaches it.
+//
+// Takers that belong to parts of the client not built yet are marked where they stand in the order; each
+// takes nothing until it arrives.
+
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <variant>
 
 #include "client/app/client_app.hpp"
 
 namespace vandel {
 
-bool ClientApp::input(const kemu::platform::InputEvent& /*event*/) { return false; }
+using input::TakerResult;
+namespace in = kemu::platform::input;
+namespace action = kemu::input::action;
+using kemu::platform::Key;
+using kemu::ui::input::BandRange;
+
+// The UI bands the routing offers events to: the windows, dialogs and menus (the modal band and the overlay
+// with them), and the docked panels' base band.
+constexpr BandRange window_bands{kemu::graphics::Layer::window(1), kemu::graphics::Layer::top()};
+constexpr BandRange base_band{kemu::graphics::Layer::base0(), kemu::graphics::Layer::base0()};
+
+namespace {
+
+bool is_key_release(const kemu::platform::InputEvent& event) {
+    const auto* key = std::get_if<in::Key>(&event);
+    return key && !key->pressed;
+}
+
+const in::Key* key_press(const kemu::platform::InputEvent& event) {
+    const auto* key = std::get_if<in::Key>(&event);
+    return key && key->pressed ? key : nullptr;
+}
+
+bool no_modifiers(kemu::platform::Modifiers m) { return !m.ctrl && !m.shift && !m.alt; }
+
+std::string debug_form(const kemu::platform::InputEvent& event) {
+    return std::visit(
+        [](const auto& e) -> std::string {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, in::Key>) {
+                return fmt::format("Key({}, pressed={})", kemu::platform::key_text(e.code), e.pressed);
+            } else if constexpr (std::is_same_v<E, in::MouseMoved>) {
+                return fmt::format("MouseMoved({}, {})", e.x, e.y);
+            } else if constexpr (std::is_same_v<E, in::MouseButton>) {
+                return fmt::format("MouseButton({}, pressed={})", static_cast<int>(e.button.kind), e.pressed);
+            } else if constexpr (std::is_same_v<E, in::MouseWheel>) {
+                return fmt::format("MouseWheel({}, {})", e.dx, e.dy);
+            } else if constexpr (std::is_same_v<E, in::Text>) {
+                return fmt::format("Text(U+{:04X})", static_cast<std::uint32_t>(e.c));
+            } else if constexpr (std::is_same_v<E, in::FocusLost>) {
+                return "FocusLost";
+            } else {
+                return "CloseRequested";
+            }
+        },
+        event);
+}
+
+}  // namespace
+
+bool ClientApp::input(const kemu::platform::InputEvent& event) {
+    const auto now = clock.now();
+
+    // 1. Bookkeeping for every event, before any taker. (The held hotkey's repeat, the hover cursor and the
+    //    trackers' press join here with the hotkeys, the world scene's cursor and the trackers.)
+    if (const auto* key = std::get_if<in::Key>(&event); key && !key->pressed) {
+        held_keys.erase(key->code);
+        if (key->code == Key::Space) routing.space_press_at.reset();
+    } else if (const auto* moved = std::get_if<in::MouseMoved>(&event)) {
+        const auto& last = routing.last_move;
+        if (!last || std::abs(moved->x - last->second.x) > 2.0f || std::abs(moved->y - last->second.y) > 2.0f) {
+            routing.last_move = std::pair{now, input::PointerPos{moved->x, moved->y}};
+        }
+        routing.pointer_pos = {moved->x, moved->y};
+        pointer = {moved->x, moved->y};
+    } else if (const auto* button = std::get_if<in::MouseButton>(&event)) {
+        if (button->button.kind == kemu::platform::MouseButton::Kind::Left) routing.left_held = button->pressed;
+    } else if (std::holds_alternative<in::FocusLost>(event)) {
+        routing.left_held = false;
+        mapper.process(event);
+        routing.base_press = false;
+        held_keys.clear();
+        cancel_drags();
+    }
+
+    // 2. The rest follows the screen as it is now. (The UI host brings the login roots up to date here before
+    //    the UI sees the event.)
+    const Screen noted = screen;
+    if (noted == Screen::InGame) return static_cast<std::uint8_t>(route_in_game(event)) & 1;
+
+    // 3. The login form and the character list.
+    if (const auto r = route_to_ui_host(event, BandRange::all()); r != TakerResult::NotTaken) {
+        return static_cast<std::uint8_t>(r) & 1;
+    }
+    if (entry_dialog_up()) return false;
+    if (noted == Screen::Login) {
+        login_keys(event);
+    } else {
+        char_list_keys(event);
+    }
+    return false;
+}
+
+void ClientApp::login_keys(const kemu::platform::InputEvent& event) {
+    if (const auto* text = std::get_if<in::Text>(&event)) {
+        // Refuses what the focused field does not take (a seventh digit or a letter in the two-factor code)
+        // and clears an inline error when the text changed.
+        login_type_char(text->c);
+        return;
+    }
+    const auto* key = key_press(event);
+    if (!key) return;
+    if (key->code == Key::Enter) {
+        submit_login();
+    } else if (key->code == Key::Tab) {
+        // Account, password, two-factor code, and round again. A field's caret stays at the end of its text.
+        login.focus = static_cast<std::uint8_t>((login.focus + 1) % 3);
+    } else if (auto copied = login_field_key(key->code, key->modifiers)) {
+        if (services.set_clipboard_text) services.set_clipboard_text(*copied);
+    }
+}
+
+void ClientApp::char_list_keys(const kemu::platform::InputEvent& event) {
+    const auto* key = key_press(event);
+    if (!key) return;
+    switch (key->code) {
+        case Key::Up: selected_char = selected_char > 0 ? selected_char - 1 : 0; break;
+        case Key::Down:
+            if (selected_char + 1 < characters.size()) ++selected_char;
+            break;
+        case Key::Enter: play_selected(); break;
+        case Key::Escape: char_list_escape(); break;
+        default: break;
+    }
+}
+
+input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& event) {
+    // A taker that takes a release hands it to the mapper too, so the key or button is not left held there.
+    auto forward_release = [&](TakerResult r) {
+        const auto* button = std::get_if<in::MouseButton>(&event);
+        if (is_key_release(event) || std::holds_alternative<in::MouseMoved>(event) || (button && !button->pressed)) {
+            mapper.process(event);
+        }
+        return r;
+    };
+
+    // 4.1-4.7 Not built yet: the HUD roots, the key captures of the hotkey and action-bar editors, the
+    //         market's offer field, the window roots, and the context menu with the cyclopedia's spell drag.
+    if (const auto* button = std::get_if<in::MouseButton>(&event);
+        button && button->button.kind != kemu::platform::MouseButton::Kind::Left) {
+        routing.other_button_held = button->pressed;
+    } else if (std::holds_alternative<in::FocusLost>(event)) {
+        routing.other_button_held = false;
+    }
+
+    // 4.8-4.10 The UI's window bands (every window, dialog and menu).
+    if (const auto r = route_to_ui_host(event, window_bands); r != TakerResult::NotTaken) {
+        const auto* button = std::get_if<in::MouseButton>(&event);
+        if (button && !button->pressed && button->button.kind == kemu::platform::MouseButton::Kind::Left) {
+            routing.base_press = false;
+        }
+        return forward_release(r);
+    }
+
+    // 4.11 The keys of open modal windows and dialogs.
+    if (const auto r = modal_keys(event); r != TakerResult::NotTaken) return forward_release(r);
+
+    // 4.12 Keys and text for the UI's base band (the docked panels).
+    const bool keyboard = std::holds_alternative<in::Key>(event) || std::holds_alternative<in::Text>(event);
+    if (keyboard) {
+        if (const auto r = route_to_ui_host(event, base_band); r != TakerResult::NotTaken) return forward_release(r);
+    }
+
+    // 4.13 Pointer events and the base band. Nothing behind a modal window is offered; the left press that the
+    //      base band took owns the moves and the release that follow it.
+    const bool pointer = std::holds_alternative<in::MouseMoved>(event) ||
+                         std::holds_alternative<in::MouseButton>(event) || std::holds_alternative<in::MouseWheel>(event);
+    if (pointer && !modal_open_except(255)) {
+        const auto* button = std::get_if<in::MouseButton>(&event);
+        const bool left = button && button->button.kind == kemu::platform::MouseButton::Kind::Left;
+        const bool left_press = left && button->pressed;
+        const bool left_release = left && !button->pressed;
+        const bool moved = std::holds_alternative<in::MouseMoved>(event);
+        bool offer = true;
+        if (routing.left_held && !routing.base_press) {
+            offer = !(moved || left_release);
+        } else if (!routing.base_press) {
+            offer = !left_release;
+        }
+        if (offer) {
+            const auto r = route_to_ui_host(event, base_band);
+            const bool taken = r != TakerResult::NotTaken;
+            if (left_press || (routing.base_press && left)) routing.base_press = taken && button->pressed;
+            if (taken) return forward_release(r);
+        }
+    }
+
+    // 4.14-4.19 Not built yet: the console's keys, the own-channel invite field, the chat line (its editing,
+    //           history, opening, sending and closing) and Escape for the use-with crosshair and the context
+    //           menu. They take nothing here; whichever of them ends the routing later still hands a key
+    //           release to the mapper.
+
+    // 4.20 Held keys in the game world (the hotkeys that fire on a press join here); never takes the event.
+    if (in_world) {
+        if (const auto* key = key_press(event); key && !held_keys.contains(key->code)) {
+            held_keys.insert(key->code);
+            if (key->code == Key::Space && no_modifiers(key->modifiers)) routing.space_press_at = clock.now();
+        }
+    }
+
+    // 4.21 Walking with the letter keys: the settings reach the mapper before it sees the key. Chat mode, in
+    //      which letters type, joins with the chat console.
+    constexpr bool chat_on = false;
+    mapper.smart_walk = settings.smart_walk;
+    if (mapper.set_wasd_walking(settings.wasd_walking && !chat_on)) {
+        walk_pacing.lock_walk_until(clock.now() + std::chrono::milliseconds(100));
+    }
+
+    // 4.22-4.23 Not built yet: the wheel over containers, the console, the minimap and docked panels, and
+    //           the minimap's Alt+arrow pan.
+
+    // 4.24 Last, the key-to-action mapper and the mouse routes.
+    const auto mapped = mapper.process(event);
+    if (std::holds_alternative<action::None>(mapped)) {
+        spdlog::trace("vandel::input: input event={}", debug_form(event));
+        return TakerResult::Taken;
+    }
+    if (std::holds_alternative<action::Walk>(mapped) || std::holds_alternative<action::WalkDiagonal>(mapped) ||
+        std::holds_alternative<action::Turn>(mapped) || std::holds_alternative<action::TurnRepeat>(mapped) ||
+        std::holds_alternative<action::TurnRelease>(mapped) || std::holds_alternative<action::Stop>(mapped) ||
+        std::holds_alternative<action::Pan>(mapped) || std::holds_alternative<action::Wheel>(mapped)) {
+        return map_key_action(mapped);
+    }
+    // The mouse routes (clicks, drags, both buttons, back and forward on the map and the container windows)
+    // are not built yet: the gesture is recognised and nothing acts on it.
+    return TakerResult::NotTaken;
+}
+
+void ClientApp::cancel_drags() {
+    // The gestures that can be under way join here as they are built (item, spell, slider and minimap drags,
+    // panel moves and resizes, the console's grip and selection); none exists yet.
+}
+
+input::TakerResult ClientApp::route_to_ui_host(const kemu::platform::InputEvent& event, BandRange bands) {
+    switch (ui_input(event, bands)) {
+        case ui_host::UiAnswer::Consumed: return TakerResult::Taken;
+        case ui_host::UiAnswer::Quit: return TakerResult::Quit;
+        case ui_host::UiAnswer::Ignored: break;
+    }
+    return TakerResult::NotTaken;
+}
+
+bool ClientApp::entry_dialog_up() const {
+    // The entry dialogs the login roots open over the login screens, in their order: the connect window, the
+    // login server's rejection, the waiting list, the asset error, the update gate and death (the quit
+    // question joins with it).
+    return login.connecting || login.modal_error() || (screen == Screen::Login && login.rejection()) ||
+           login_state.waiting || (screen == Screen::Login && login_state.asset_error_shown && login_state.asset_error) ||
+           update_box_up() || dead;
+}
 
 }  // namespace vandel

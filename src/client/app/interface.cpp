@@ -3,6 +3,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/settings/settings_file.hpp"
+#include "ui/tree.hpp"
 
 namespace vandel {
 
@@ -20,6 +21,13 @@ void ClientApp::save_interface_blob() {
 
 void ClientApp::save_settings() {
     settings.panels = live_panels;
+    // Windows reopen where the player left them, in this run and the next.
+    if (ui.state == ui_host::UiSlot::State::Ready) {
+        settings.window_positions.clear();
+        for (const auto& [key, at] : ui.tree->remembered_positions()) {
+            settings.window_positions.emplace(key, settings::WindowPosition{at.first, at.second});
+        }
+    }
     if (!character) {
         base_interface = live_interface();
         settings::write_settings_file(settings);

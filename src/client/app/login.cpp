@@ -118,7 +118,8 @@ std::string version_label() {
     return fmt::format("{} \u2014 {}/{}/{}", build, date.substr(8, 2), date.substr(5, 2), date.substr(0, 4));
 }
 
-LoginScreen LoginScreen::from_files(const std::filesystem::path& config_dir, const std::filesystem::path& assets_dir) {
+LoginScreen LoginScreen::from_files(const std::filesystem::path& config_dir, const std::filesystem::path& assets_dir,
+                                    std::string_view default_account, const Secret& default_password) {
     LoginScreen form;
     // 1. The login server: the installation's server.cfg wins over the configuration directory's copy.
     const auto in_assets = assets_dir / "server.cfg";
@@ -129,15 +130,15 @@ LoginScreen LoginScreen::from_files(const std::filesystem::path& config_dir, con
     form.server_host = address.host;
     form.server_port = address.port;
 
-    // 2. The remembered login; without a readable file the built-in account and password, both remembered.
+    // 2. The remembered login; without a readable file the default account and password, both remembered.
     if (auto saved = persist::load_login_from(config_dir / "credentials.cfg")) {
         form.account = saved->account;
         form.password = saved->password;
         form.remember.save_account = saved->save_account;
         form.remember.save_password = saved->save_password;
     } else {
-        form.account = "1";
-        form.password = Secret("qorv");
+        form.account = std::string(default_account);
+        form.password = default_password;
         form.remember.save_account = true;
         form.remember.save_password = true;
     }
@@ -288,6 +289,15 @@ std::optional<std::string> asset_error_message(const std::optional<std::string>&
     }
     if (text.empty()) return std::nullopt;
     return text;
+}
+
+void forget_unremembered(LoginScreen& form) {
+    if (!form.remember.save_account) {
+        form.account.clear();
+        form.password.clear();
+    } else if (!form.remember.save_password) {
+        form.password.clear();
+    }
 }
 
 }  // namespace vandel::app::login

@@ -63,9 +63,10 @@ struct LoginScreen {
     ConnectStep connect_step = ConnectStep::Account;
     std::uint8_t focus = 0;
 
-    // The record at start (the design's LoginScreen::default): server.cfg (the assets copy first),
-    // credentials.cfg, update.cfg's site.
-    static LoginScreen from_files(const std::filesystem::path& config_dir, const std::filesystem::path& assets_dir);
+    // The record at start: server.cfg (the assets copy first), credentials.cfg, update.cfg's site. Without a
+    // readable credentials.cfg the form holds the default account and password of the settings.
+    static LoginScreen from_files(const std::filesystem::path& config_dir, const std::filesystem::path& assets_dir,
+                                  std::string_view default_account, const kemu::base::Secret& default_password);
 
     // The inline line under the form: a text with its tone.
     std::optional<std::pair<std::string, std::uint8_t>> message(kemu::base::SteadyTime now) const;
@@ -76,6 +77,9 @@ struct LoginScreen {
     // Editing a field clears an inline error and leaves the others.
     void forget_field_error();
 };
+
+// Every path back to the login screen forgets what the remember boxes do not keep.
+void forget_unremembered(LoginScreen& form);
 
 // The login-side state beside the form (the parts the login and character-list screens keep).
 struct WaitingList {

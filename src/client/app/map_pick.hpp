@@ -110,6 +110,17 @@ std::optional<std::uint32_t> creature_hit_at(std::span<const frame::CreatureHit>
                                              std::optional<std::uint32_t> skip_id,
                                              const kemu::game::world::WorldMap* shown_as_nothing_in);
 
+// The use-with or trade-with the player started and finishes with the next click on a target.
+inline constexpr std::uint8_t crosshair_use_with = 0;
+inline constexpr std::uint8_t crosshair_trade_with = 1;
+inline constexpr std::uint8_t crosshair_none = 2;
+struct Crosshair {
+    Position source;  // a map square, or x 65535 with a container or equipment slot
+    std::uint16_t item = 0;
+    std::uint8_t stack = 0;
+    std::uint8_t kind = crosshair_none;
+};
+
 // The first creature of a tile (creature turns are not creatures).
 std::optional<std::uint32_t> first_creature(const Tile& tile);
 

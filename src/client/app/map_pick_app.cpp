@@ -9,10 +9,10 @@ namespace vandel {
 
 std::optional<kemu::game::world::Position> ClientApp::tile_at_screen(float x, float y) const {
     const auto& game = scene.game;
-    if (!game || !game->world || !renderer || !window) return std::nullopt;
-    const auto size = window->inner_size();
+    if (!game || !game->world || !((renderer && window) || world_target)) return std::nullopt;
+    const auto [width, height] = window_size();
     app::map_pick::ScreenPickView view;
-    view.map_area = hud(static_cast<float>(size.width), static_cast<float>(size.height)).map;
+    view.map_area = hud(width, height).map;
     view.zoom_level = scene.map_zoom_level;
     view.centre = game->world->centre;
     view.predicted_step = scene.predicted_step;

@@ -43,7 +43,7 @@ using app::quit::QuitKind;
 bool ClientApp::close_requested() {
     if (in_world && !quit_confirmed) {
         // The player chooses between logging out, leaving the character in the game and going on.
-        quit_question = QuitKind::CloseWindow;
+        quit_dialog.mode = QuitKind::CloseWindow;
         return false;
     }
     // The last hand-off, then a fresh saver takes the old one's place (a later redraw may still hand over a
@@ -60,28 +60,31 @@ void ClientApp::answer_quit(QuitAnswer answer) {
             // The character may stay in the game, but what belongs to it on disk is saved first.
             spdlog::info("quit: exit chosen in_world={}", in_world);
             if (in_world) save_leaving_records();
-            quit_question.reset();
+            quit_dialog.mode.reset();
+            quit_dialog.force_exit = true;
             quit_confirmed = true;
             quit_requested = true;
             if (net) net->stale_results = true;
             return;
         case QuitAnswer::LogOut:
-            quit_question.reset();
+            quit_dialog.mode.reset();
             if (screen == Screen::CharSelect) set_screen(Screen::InGame);
             safe_logout();
-            if (!quit_question && quit_text) quit_question = QuitKind::Info;
+            if (!quit_dialog.mode && quit_dialog.info) quit_dialog.mode = QuitKind::Info;
             return;
         case QuitAnswer::Cancel:
-            quit_question = quit_text ? std::optional(QuitKind::Info) : std::nullopt;
+            quit_dialog.mode = quit_dialog.info ? std::optional(QuitKind::Info) : std::nullopt;
             return;
         case QuitAnswer::ForceLogout:
-            quit_question.reset();
+            quit_dialog.mode.reset();
+            logout_pending = false;
+            switch_target.reset();
             if (net) net->send(net::cmd::Logout{});
             back_to_char_list();
             return;
         case QuitAnswer::InfoOk:
-            quit_question.reset();
-            quit_text.reset();
+            quit_dialog.mode.reset();
+            quit_dialog.info.reset();
             return;
     }
 }

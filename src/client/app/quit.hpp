@@ -1,5 +1,6 @@
 #pragma once
-// The quit dialog's question and answers. Its state lives in ClientApp; a window shows it from there.
+// The quit dialog's questions, texts and buttons. Its state (`quit_dialog`) lives in ClientApp; a window
+// shows it from there.
 
 #include <cstdint>
 #include <optional>
@@ -7,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "client/windows/quit_confirm.hpp"
+
 namespace vandel::app::quit {
 
-// The question the dialog asks.
-enum class QuitKind : std::uint8_t { CloseWindow = 0, Logout = 1, ForceLogout = 2, Info = 3 };
-
-// The dialog's buttons.
-enum class QuitAnswer : std::uint8_t { ForceExit = 0, LogOut = 1, Cancel = 2, ForceLogout = 3, InfoOk = 4 };
+// The question the dialog asks and the answers of its buttons.
+using QuitKind = windows::quit_confirm::QuitKind;
+using QuitAnswer = windows::quit_confirm::QuitAction;
 
 struct Button {
     std::string_view key;    // the label key

@@ -1,12 +1,11 @@
 // The least behaviour of the operations that later subsystems own (the console, the ignore list, the
-// overlay cascade, the cyclopedia results, text windows, the server modal dialog, the channel picker, the
-// quest tracker, the outfit dialog, the information dialog, the dock and the map marks). Each keeps what
+// overlay cascade, the cyclopedia results, text windows, the channel picker, the quest tracker, the outfit
+// dialog, the information dialog and the dock). Each keeps what
 // it is handed where its owner will find it, and claims nothing it does not do.
 
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
-#include "client/persist/file_io.hpp"
 
 namespace vandel {
 
@@ -27,11 +26,6 @@ void ClientApp::push_emerging(std::string text, kemu::graphics::Color colour, ke
 void ClientApp::merge_cyclopedia_results(const kemu::game::GameState&) {}
 
 void ClientApp::open_text_window(app::seams::TextWindowRequest request) { text_windows.push_back(std::move(request)); }
-
-void ClientApp::offer_modal_dialog(const kemu::game::ModalDialog& dialog) {
-    // A dialog behind an open one waits for it instead of going unanswered.
-    server_modals.push_back(dialog);
-}
 
 void ClientApp::show_channel_list(const std::vector<kemu::game::ChannelEntry>& channels) {
     channel_picker.channels = channels;
@@ -55,17 +49,6 @@ void ClientApp::show_information(const std::string& text) {
 
 void ClientApp::persist_dock_now() {
     // Without a dock layout there is nothing to write; the file on disk stays as it is.
-}
-
-void ClientApp::load_map_marks(const persist::fs::path& path) {
-    // The marks themselves come with the map marks; a file that cannot be read is never saved over.
-    if (auto text = persist::read_text(path); !text) {
-        spdlog::warn("map marks: unreadable, left untouched for this session e={} path={}", text.error().message(),
-                     path.string());
-        map_marks_path.reset();
-        return;
-    }
-    map_marks_path = path;
 }
 
 void ClientApp::load_ignore_list(const std::optional<std::string>&) {}

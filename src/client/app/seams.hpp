@@ -14,12 +14,10 @@
 
 namespace vandel::app::seams {
 
-// The console's share of the session: the channel tabs (ids in tab order), the player's own private
-// channel, the loot tab and the chat line switch.
+// The console's share of the session beside the chat panel's tabs (`ClientApp::chat`): the channel tabs
+// (ids in tab order) and the chat line switch.
 struct Console {
     std::vector<std::uint16_t> channel_tabs;
-    std::optional<std::uint16_t> own_private_channel;
-    bool loot_tab_open = true;
     bool chat_on = false;
     std::string input_line;
     // Channels re-opened after a reconnect: their tabs are not activated when the server answers.

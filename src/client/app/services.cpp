@@ -15,15 +15,24 @@ extern char** environ;
 
 namespace vandel::app {
 
-std::expected<void, std::string> start_detached(const std::vector<std::string>& argv) {
+std::expected<void, std::string> start_detached(const std::vector<std::string>& argv,
+                                                const std::optional<std::filesystem::path>& working_dir) {
     if (argv.empty()) return std::unexpected("no program");
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;
-    if (const int e = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ); e != 0) {
-        return std::unexpected(std::string(std::strerror(e)));
+    int e = 0;
+    if (working_dir) {
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        e = ::posix_spawn_file_actions_addchdir_np(&actions, working_dir->c_str());
+        if (e == 0) e = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+        ::posix_spawn_file_actions_destroy(&actions);
+    } else {
+        e = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
     }
+    if (e != 0) return std::unexpected(std::string(std::strerror(e)));
     try {
         std::thread([pid] {
             int status = 0;
@@ -40,7 +49,10 @@ Services default_services() {
     Services services;
     services.clipboard_text = [] { return kemu::platform::clipboard_text(); };
     services.set_clipboard_text = [](const std::string& text) { kemu::platform::set_clipboard_text(text); };
-    services.start_process = start_detached;
+    services.start_process = [](const std::vector<std::string>& argv) { return start_detached(argv); };
+    services.start_process_in = [](const std::vector<std::string>& argv, const std::filesystem::path& dir) {
+        return start_detached(argv, dir);
+    };
     services.post_store = [](const std::string& url, const store::Form& form) { return store::post_store(url, form); };
     services.device_id = [] { return persist::device_id(); };
     return services;

@@ -4,6 +4,7 @@
 // desktop; tests hand in their own.
 
 #include <expected>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ struct Services {
     // Starts a program from an argument vector (the first element is looked up on PATH), never through a
     // shell, without waiting for it; the error text says why it could not start.
     std::function<std::expected<void, std::string>(const std::vector<std::string>&)> start_process;
+    // The same for a program named by its path, started in the working directory given.
+    std::function<std::expected<void, std::string>(const std::vector<std::string>&, const std::filesystem::path&)>
+        start_process_in;
     // The store's POST; called on a worker thread.
     std::function<store::StoreAnswer(const std::string& url, const store::Form& form)> post_store;
     // 32 hexadecimal digits; empty when the operating system's random source failed.
@@ -29,7 +33,9 @@ struct Services {
 // The desktop clipboard, posix_spawnp with a reaper thread, libcurl and persist::device_id.
 Services default_services();
 
-// Starts `argv` detached; a thread of its own reaps the child so no zombie is left behind.
-std::expected<void, std::string> start_detached(const std::vector<std::string>& argv);
+// Starts `argv` detached; a thread of its own reaps the child so no zombie is left behind. With a working
+// directory the program is not looked up on PATH and starts in that directory.
+std::expected<void, std::string> start_detached(const std::vector<std::string>& argv,
+                                                const std::optional<std::filesystem::path>& working_dir = {});
 
 }  // namespace vandel::app

@@ -24,6 +24,7 @@ void ClientApp::set_screen(Screen to, std::source_location at) {
                  at.column());
     // A key held across the switch would otherwise keep acting on a screen that never saw it pressed.
     held_keys.clear();
+    mapper.forget_held_keys();
     screen = to;
 }
 
@@ -35,19 +36,25 @@ void ClientApp::reset_session_state() {
     game.reset();
     scene.game.reset();
     scene.predicted_step.reset();
+    scene.creature_hits.clear();
+    scene.foot_clocks.clear();
+    scene.hover_mark.reset();
+    walk = {};
+    pending_crosshair = {};
 
     // 3. Texts over the map and on the game view.
     scene.ambient.clear_texts();
     screen_messages.clear_all();
     emerging_overlays.clear();
 
-    // 4. Every in-game window and dialog closes; the console forgets the session.
+    // 4. Every in-game window and dialog closes (the server that asked its questions is gone with the
+    //    session); the console forgets the session.
     text_windows.clear();
-    server_modals.clear();
+    modal_dialog.reset();
+    dialogs = {};
     dead = false;
     death_notice.reset();
-    quit_question.reset();
-    quit_text.reset();
+    quit_dialog = {};
     outfit_window.reset();
     vip_add_dialog.reset();
     pending_vip_add.reset();
@@ -57,16 +64,23 @@ void ClientApp::reset_session_state() {
     connection_failing = false;
     last_ping.reset();
     console = {};
+    chat.own_channel.reset();
+    chat.loot_channel = true;
 
     // 6. Targets, map animations and creature timers.
     attack_target.reset();
     follow_target.reset();
     scene.ambient = {};
-    creature_timers.clear();
+    scene.creature_marks.clear();
 
     // 7. Default combat modes until the next character's record is read.
     combat_modes = {};
-    combat_reconcile = app::battle::CombatReconcile::Settled;
+    combat_reconcile = app::CombatReconcile::Settled;
+
+    // 8. The map marks and the minimap view of the character that left.
+    map_marks = {};
+    map_marks_path.reset();
+    minimap_view = {};
 }
 
 void ClientApp::leave_game() {
@@ -95,20 +109,6 @@ void ClientApp::safe_logout() {
     logout_pending = true;
 }
 
-namespace {
-
-// Every path back to the login screen forgets what the remember boxes do not keep.
-void forget_login_form(app::login::LoginScreen& form) {
-    if (!form.remember.save_account) {
-        form.account.clear();
-        form.password.clear();
-    } else if (!form.remember.save_password) {
-        form.password.clear();
-    }
-}
-
-}  // namespace
-
 void ClientApp::finish_pending_logout() {
     if (!logout_pending) return;
     logout_pending = false;
@@ -122,7 +122,7 @@ void ClientApp::finish_pending_logout() {
         leave_game();
         login.error.reset();
         set_screen(Screen::Login);
-        forget_login_form(login);
+        app::login::forget_unremembered(login);
         login.connecting = false;
         characters.clear();
         selected_char = 0;
@@ -150,7 +150,7 @@ void ClientApp::logout() {
     leave_game();
     login.connecting = false;
     login.error.reset();
-    forget_login_form(login);
+    app::login::forget_unremembered(login);
     set_screen(Screen::Login);
 }
 
@@ -189,17 +189,17 @@ void ClientApp::open_char_window() {
     set_screen(Screen::CharSelect);
 }
 
-void ClientApp::char_list_escape() {
-    if (in_world) {
-        set_screen(Screen::InGame);
-        return;
+void ClientApp::cancel_reconnect() {
+    spdlog::info("net: reconnect cancelled by the player");
+    if (net) {
+        net->send(net::cmd::ForgetReconnect{});
+        net->send(net::cmd::Cancel{});
+        net->stale_results = true;
     }
-    set_screen(Screen::Login);
-    forget_login_form(login);
+    reconnect_attempt.reset();
+    leave_game();
     login.connecting = false;
-    characters.clear();
-    selected_char = 0;
-    premium_days.reset();
+    set_screen(characters.empty() ? Screen::Login : Screen::CharSelect);
 }
 
 }  // namespace vandel

@@ -1,5 +1,5 @@
 // The update gate as far as the login form needs it: a refusal raises it, and while it is up nothing is
-// submitted. The published-version check and the launcher come with the gate's window.
+// submitted; its button finds and starts the installation's launcher.
 
 #include "client/app/update_gate.hpp"
 
@@ -7,14 +7,69 @@
 #include <cctype>
 #include <string>
 
+#include <spdlog/spdlog.h>
+
+#include "base/assets_dir.hpp"
+#include "base/text.hpp"
 #include "client/app/client_app.hpp"
+#include "client/persist/file_io.hpp"
 
 namespace vandel::app::update_gate {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The canonical form of `path` when it is a regular file inside `dir` (itself canonical).
+std::optional<fs::path> regular_inside(const fs::path& dir, const fs::path& path) {
+    std::error_code e;
+    const fs::path real = fs::canonical(path, e);
+    if (e || !fs::is_regular_file(real, e) || e) return std::nullopt;
+    const auto [dir_end, real_it] = std::mismatch(dir.begin(), dir.end(), real.begin(), real.end());
+    if (dir_end != dir.end() || real_it == real.end()) {
+        spdlog::warn("update: the launcher lies outside the installation; not started path={}", real.string());
+        return std::nullopt;
+    }
+    return real;
+}
+
+}  // namespace
 
 bool is_refusal(std::string_view text) {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     return lower.find("too old") != std::string::npos || lower.find("please update") != std::string::npos;
+}
+
+std::optional<fs::path> install_dir_of(const fs::path& assets) {
+    std::error_code e;
+    const fs::path real = fs::canonical(assets, e);
+    if (e || !real.has_parent_path() || real.parent_path() == real) return std::nullopt;
+    return real.parent_path();
+}
+
+std::optional<fs::path> install_dir() { return install_dir_of(kemu::base::assets_dir()); }
+
+std::optional<fs::path> installed_launcher(const fs::path& dir) {
+    std::error_code e;
+    const fs::path root = fs::canonical(dir, e);
+    if (e) return std::nullopt;
+    if (auto text = persist::read_text(root / "launcher.path"); text && *text) {
+        std::string_view line = **text;
+        line = line.substr(0, line.find('\n'));
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        line = kemu::base::trim(line);
+        if (!line.empty()) {
+            const fs::path named(line);
+            if (auto found = regular_inside(root, named.is_absolute() ? named : root / named)) return found;
+        }
+    }
+    return regular_inside(root, root / "launcher");
+}
+
+bool launch_launcher(const Services& services, const fs::path& path) {
+    if (!services.start_process_in) return false;
+    return services.start_process_in({path.string()}, path.parent_path()).has_value();
 }
 
 }  // namespace vandel::app::update_gate

@@ -66,7 +66,7 @@ void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm
 
         // 10-11. The dock and the map marks.
         dock_path = persist::dock_path_for(who.world, who.character);
-        load_map_marks(persist::map_marks_path_for(who.world, who.character));
+        load_map_marks();
 
         // 12. Bar 0's cells start without cooldowns.
         hotkey_state.cooldown_until[0].clear();
@@ -75,7 +75,7 @@ void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm
         load_ignore_list(char_blob_load("ignore"));
         reopen_saved_channels();
         const auto modes = char_blob_load("combat_modes");
-        combat_modes = modes ? app::battle::parse_combat_modes(*modes) : app::battle::CombatModes{};
+        combat_modes = modes ? app::parse_combat_modes(*modes) : app::CombatModes{};
         const auto chat = char_blob_load("chat_on");
         console.chat_on = chat && trim(*chat) == "1";
         if (!console.chat_on) console.input_line.clear();
@@ -86,9 +86,9 @@ void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm
     if (reconnected) {
         std::vector<std::uint16_t> reopen;
         for (const auto tab : console.channel_tabs) {
-            if (tab <= 99 && tab != console.own_private_channel) reopen.push_back(tab);
+            if (tab <= 99 && tab != chat.own_channel) reopen.push_back(tab);
         }
-        if (console.own_private_channel) std::erase(console.channel_tabs, *console.own_private_channel);
+        if (chat.own_channel) std::erase(console.channel_tabs, *chat.own_channel);
         if (net) {
             console.quiet_reopen = reopen;
             for (const auto channel : reopen) net->send(net::cmd::OpenChannel{channel});
@@ -96,8 +96,8 @@ void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm
     }
 
     // 15. The combat record decides what the first world update does; the server hears the modes.
-    combat_reconcile = char_blob_load("combat_modes") ? app::battle::CombatReconcile::RecordLoaded
-                                                      : app::battle::CombatReconcile::RecordMissing;
+    combat_reconcile = char_blob_load("combat_modes") ? app::CombatReconcile::RecordLoaded
+                                                      : app::CombatReconcile::RecordMissing;
     save_combat_modes();
     if (net) {
         net->send(net::cmd::FightModes{combat_modes.fight, combat_modes.chase, combat_modes.secure});
@@ -184,7 +184,7 @@ void ClientApp::reopen_saved_channels() {
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
     }
     for (const auto line : lines) {
-        if (trim(line) == "loot_closed") console.loot_tab_open = false;
+        if (trim(line) == "loot_closed") chat.loot_channel = false;
     }
     if (!net) return;
     for (const auto line : lines) {
@@ -195,10 +195,10 @@ void ClientApp::reopen_saved_channels() {
 void ClientApp::save_open_channels() {
     std::string text;
     for (const auto tab : console.channel_tabs) {
-        if (tab > 99 || tab == console.own_private_channel) continue;
+        if (tab > 99 || tab == chat.own_channel) continue;
         text += fmt::format("{}\n", tab);
     }
-    if (!console.loot_tab_open) text += "loot_closed\n";
+    if (!chat.loot_channel) text += "loot_closed\n";
     // A failure is logged by the record layer; leaving goes on.
     (void)char_blob_save("open_channels", text);
 }

@@ -20,7 +20,7 @@ void apply_creature_timer(CreatureTimers& timers, const kemu::game::CreatureTime
         timers.erase(notice.creature_id);
         return;
     }
-    timers[notice.creature_id] = CreatureTimer{now, notice.milliseconds, notice.flag};
+    timers[notice.creature_id] = render::TimedMark{now, notice.milliseconds, notice.flag};
 }
 
 void expire_creature_timers(CreatureTimers& timers, kemu::base::SteadyTime now) {
@@ -82,27 +82,27 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
 
     // 2. Combat modes: after entering with a saved record the client's choice wins once; otherwise the
     //    server's modes are taken.
-    const auto reconcile = std::exchange(combat_reconcile, app::battle::CombatReconcile::Settled);
+    const auto reconcile = std::exchange(combat_reconcile, app::CombatReconcile::Settled);
     if (next.fight_modes) {
-        const app::battle::CombatModes server{next.fight_modes->a, next.fight_modes->b, next.fight_modes->c};
+        const app::CombatModes server{next.fight_modes->a, next.fight_modes->b, next.fight_modes->c};
         const auto send_modes = [&] {
             if (net) net->send(net::cmd::FightModes{combat_modes.fight, combat_modes.chase, combat_modes.secure});
         };
         switch (reconcile) {
-            case app::battle::CombatReconcile::RecordLoaded:
+            case app::CombatReconcile::RecordLoaded:
                 if (server != combat_modes) {
                     save_combat_modes();
                     send_modes();
                 }
                 break;
-            case app::battle::CombatReconcile::RecordMissing: {
+            case app::CombatReconcile::RecordMissing: {
                 const bool differ = server != combat_modes;
                 combat_modes = server;
                 save_combat_modes();
                 if (differ) send_modes();
                 break;
             }
-            case app::battle::CombatReconcile::Settled:
+            case app::CombatReconcile::Settled:
                 combat_modes = server;
                 save_combat_modes();
                 break;
@@ -194,7 +194,7 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
     }
 
     // 12-14. The server modal dialog, the channel list and a quest line.
-    for (const auto& dialog : next.modal_dialog) offer_modal_dialog(dialog);
+    for (const auto& dialog : next.modal_dialog) open_modal_dialog(dialog);
     if (!next.channel_list.empty()) show_channel_list(next.channel_list);
     if (next.quest_line) apply_quest_line(*next.quest_line);
 
@@ -214,9 +214,10 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
         scene.ambient.ingest(events, *things, clock.now());
     }
 
-    // 17. Creature timers: each notice from its own instant, then the ones that ran out go.
-    for (const auto& notice : next.creature_timers) app::world::apply_creature_timer(creature_timers, notice, clock.now());
-    app::world::expire_creature_timers(creature_timers, clock.now());
+    // 17. Timed creature marks (the frame build draws them): each notice from its own instant, then the ones
+    //     that ran out go.
+    for (const auto& notice : next.creature_timers) app::world::apply_creature_timer(scene.creature_marks, notice, clock.now());
+    app::world::expire_creature_timers(scene.creature_marks, clock.now());
 
     // 18. Client-side walking against the server's answer.
     reconcile_walk(game.get(), next, batch_now);
@@ -253,12 +254,6 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
     app::world::clear_one_shots(next);
     game = std::shared_ptr<const kemu::game::GameState>(std::move(snapshot));
     scene.game = game;
-}
-
-void ClientApp::save_combat_modes() {
-    if (auto saved = char_blob_save("combat_modes", app::battle::encode_combat_modes(combat_modes)); !saved) {
-        spdlog::error("combat modes: saving failed e={}", saved.error().message());
-    }
 }
 
 void ClientApp::status_message(std::string_view text) {

@@ -1,23 +1,17 @@
 #pragma once
-// What the world-update merge keeps beside the UI-side copy of the game state: the bars over creatures
-// that the server timed, and the helpers of the merge that need no application state.
+// The helpers of the world-update merge that need no application state, among them the upkeep of the
+// timed creature marks the frame build draws.
 
 #include <cstdint>
-#include <map>
 #include <span>
 
 #include "base/clock.hpp"
+#include "client/app/render/world_scene.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel::app::world {
 
-struct CreatureTimer {
-    kemu::base::SteadyTime start;
-    std::uint32_t duration_ms = 0;
-    bool flag = false;  // the frame builder anchors the bar by it
-    bool operator==(const CreatureTimer&) const = default;
-};
-using CreatureTimers = std::map<std::uint32_t, CreatureTimer>;
+using CreatureTimers = render::CreatureMarks;
 
 // One server notice: a zero duration removes the creature's timer, any other sets it from `now`.
 void apply_creature_timer(CreatureTimers& timers, const kemu::game::CreatureTimer& notice, kemu::base::SteadyTime now);

@@ -27,6 +27,7 @@ void RendererTarget::show_hud_sprite(std::uint64_t key, const Rect& dest, float 
 void RendererTarget::show_sprite_silhouette(std::uint64_t key, const Rect& dest, const kemu::graphics::Color& c) {
     m_renderer.show_sprite_silhouette(key, dest, c);
 }
+void RendererTarget::show_aura(const Rect& dest, const kemu::graphics::Color& c) { m_renderer.show_aura(dest, c); }
 void RendererTarget::queue_text(std::string_view text, const kemu::graphics::Color& c, float x, float y, float size) {
     m_renderer.queue_text(text, c, x, y, size);
 }

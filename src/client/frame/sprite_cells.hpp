@@ -42,6 +42,8 @@ public:
     virtual void show_sprite(std::uint64_t key, const Rect& dest, float alpha) = 0;
     virtual void show_hud_sprite(std::uint64_t key, const Rect& dest, float alpha) = 0;
     virtual void show_sprite_silhouette(std::uint64_t key, const Rect& dest, const kemu::graphics::Color& colour) = 0;
+    // A soft coloured disc on the map, in the same list as the map's sprites.
+    virtual void show_aura(const Rect& dest, const kemu::graphics::Color& colour) = 0;
     virtual void queue_text(std::string_view text, const kemu::graphics::Color& colour, float x, float y,
                             float size) = 0;
     virtual void queue_world_text_styled(std::string_view text, const kemu::graphics::Color& colour,
@@ -56,6 +58,7 @@ public:
     void show_sprite(std::uint64_t key, const Rect& dest, float alpha) override;
     void show_hud_sprite(std::uint64_t key, const Rect& dest, float alpha) override;
     void show_sprite_silhouette(std::uint64_t key, const Rect& dest, const kemu::graphics::Color& colour) override;
+    void show_aura(const Rect& dest, const kemu::graphics::Color& colour) override;
     void queue_text(std::string_view text, const kemu::graphics::Color& colour, float x, float y,
                     float size) override;
     void queue_world_text_styled(std::string_view text, const kemu::graphics::Color& colour,

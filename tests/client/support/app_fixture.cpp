@@ -44,7 +44,7 @@ void AppFixture::make_app(bool with_net) {
         return store_reply;
     };
     services.device_id = [this] { return device_id; };
-    app = std::make_unique<ClientApp>(settings::Settings{}, clock, std::move(services));
+    app = std::make_unique<ClientApp>(start_settings, clock, std::move(services));
     if (with_net) app->net.emplace(fake_net.handle());
 }
 

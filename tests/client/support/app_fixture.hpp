@@ -45,6 +45,8 @@ protected:
     std::vector<Post> posts();
 
     kemu::base::ManualClock clock;
+    // The settings the application starts with.
+    settings::Settings start_settings;
     FakeNet fake_net;
     std::unique_ptr<ClientApp> app;
     std::optional<std::string> clipboard;

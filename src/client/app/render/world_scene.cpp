@@ -4,10 +4,6 @@
 
 namespace vandel {
 
-kemu::graphics::HudLayout ClientApp::hud(float width, float height) const {
-    // The dock decides the side columns; until it does, one on each side.
-    return kemu::graphics::hud_layout_cols(1, 1, width, height, chat_height);
-}
 
 std::vector<app::render::light::LitTile> ClientApp::lit_tiles() const {
     const auto& game = scene.game;

@@ -6,21 +6,35 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "base/clock.hpp"
+#include "client/app/map_pick.hpp"
 #include "client/app/render/floor_fade.hpp"
+#include "client/app/render/world.hpp"
 #include "client/app/render/light.hpp"
 #include "client/frame/ambient_animator.hpp"
 #include "client/frame/creature_hit.hpp"
 #include "client/frame/walk_animator.hpp"
+#include "game/world.hpp"
 
 namespace kemu::game {
 struct GameState;
 }
 
 namespace vandel::app::render {
+
+// A timed creature mark from the world updates: it runs from `start` for `duration_ms`; the frame build
+// draws it by its flag until it has run out.
+struct TimedMark {
+    kemu::base::SteadyTime start;
+    std::uint32_t duration_ms = 0;
+    bool flag = false;
+    bool operator==(const TimedMark&) const = default;
+};
+using CreatureMarks = std::unordered_map<std::uint32_t, TimedMark>;
 
 struct WorldScene {
     explicit WorldScene(kemu::base::SteadyTime now) : walk(now) {}
@@ -36,8 +50,21 @@ struct WorldScene {
     // empties them at its start and sets them after its world pass.
     std::vector<frame::CreatureHit> creature_hits;
     light::LightFade light_fade;
-    // The player's predicted step (columns, rows) while client-side walking has one in force.
+    // The player's predicted step (columns, rows) while client-side walking has one in force, and the
+    // square the player stepped from.
     std::optional<std::pair<std::int32_t, std::int32_t>> predicted_step;
+    // Each drawn creature's foot frame clock; creatures that left the map lose theirs every frame.
+    world::FootClocks foot_clocks;
+    // The thing highlighted under the pointer, refreshed at most every 100 ms, and the square the use-with
+    // crosshair marks this frame.
+    std::optional<map_pick::HoverMark> hover_mark;
+    std::optional<kemu::base::SteadyTime> hover_refreshed;
+    std::optional<kemu::game::world::Position> crosshair_square;
+    // Timed creature marks from the world updates, by creature id.
+    CreatureMarks creature_marks;
+    // A sprite atlas too small for one frame is reported once.
+    bool atlas_overflow_reported = false;
+    kemu::game::world::Position predicted_origin;
 };
 
 }  // namespace vandel::app::render

@@ -1,15 +1,16 @@
 #pragma once
-// The player's three combat modes and their per-character record "combat_modes".
+// The player's combat modes as the client keeps them: the fight, chase and secure mode bytes the server
+// is told with the fight-modes command, and their per-character record "combat_modes".
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace vandel::app::battle {
+namespace vandel::app {
 
 struct CombatModes {
     std::uint8_t fight = 2;   // 1-3
-    std::uint8_t chase = 0;   // 0 or 1
+    std::uint8_t chase = 0;   // 1: chasing the attack target
     std::uint8_t secure = 1;  // 0 or 1
     bool operator==(const CombatModes&) const = default;
 };
@@ -21,9 +22,9 @@ enum class CombatReconcile : std::uint8_t {
     Settled = 2,        // nothing left to reconcile; the server's modes are taken every time
 };
 
-// "fight={}\nchase={}\nsecure={}\n".
+// The record's text: "fight={}\nchase={}\nsecure={}\n".
 std::string encode_combat_modes(const CombatModes& modes);
 // Starts from the defaults; bad lines and values out of their range are skipped one by one.
 CombatModes parse_combat_modes(std::string_view text);
 
-}  // namespace vandel::app::battle
+}  // namespace vandel::app

@@ -1,11 +1,14 @@
-#include "client/app/battle/combat_modes.hpp"
+#include "client/app/combat.hpp"
 
 #include <charconv>
 #include <optional>
 
 #include <fmt/format.h>
+#include <spdlog/spdlog.h>
 
-namespace vandel::app::battle {
+#include "client/app/client_app.hpp"
+
+namespace vandel::app {
 
 namespace {
 
@@ -51,4 +54,14 @@ CombatModes parse_combat_modes(std::string_view text) {
     return modes;
 }
 
-}  // namespace vandel::app::battle
+}  // namespace vandel::app
+
+namespace vandel {
+
+void ClientApp::save_combat_modes() {
+    if (auto saved = char_blob_save("combat_modes", app::encode_combat_modes(combat_modes)); !saved) {
+        spdlog::warn("combat modes: saving failed error={}", saved.error().message());
+    }
+}
+
+}  // namespace vandel

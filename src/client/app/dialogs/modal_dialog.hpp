@@ -1,0 +1,80 @@
+#pragma once
+// The server's modal question: a title, a message, a row of buttons and optionally a list of choices. The
+// player answers with a button, possibly after selecting a choice; the answer carries the dialog id, the
+// button id and the chosen choice's id. One dialog is shown at a time; one that arrives while another is
+// shown waits for it to close, so no question of the server goes unanswered.
+//
+// The pure rules live here as free functions; the ClientApp side (answering, the choice messages, the keys
+// and the test every input route asks) is in modal_dialog_app.cpp.
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/clock.hpp"
+#include "game/window_records.hpp"
+
+namespace vandel::app::dialogs {
+
+// The shown dialog.
+struct ModalDialogUi {
+    // A position in `choices`; none when the dialog opens.
+    std::optional<std::size_t> selected;
+    std::string title;
+    std::string message;
+    std::vector<std::pair<std::uint8_t, std::string>> buttons;  // (id, label), in the server's order
+    std::vector<std::pair<std::uint8_t, std::string>> choices;  // (id, text), in the server's order
+    std::uint32_t dialog_id = 0;
+    // The window's root was opened for this dialog.
+    bool root_opened = false;
+    // Pressed by Enter and a double click on a choice.
+    std::uint8_t enter_button = 0;
+    // Pressed by Escape and the window's close control.
+    std::uint8_t escape_button = 0;
+};
+
+// The dialog as it arrives from the server: nothing selected.
+ModalDialogUi modal_dialog_from(const kemu::game::ModalDialog& sent);
+
+// The dialog side of the application's state.
+struct State {
+    // Dialogs that arrived while one was shown, in arrival order.
+    std::deque<ModalDialogUi> modal_waiting;
+    // The first visible choice row.
+    std::size_t modal_choice_scroll = 0;
+    // The instant and choice index of the last single click on a choice.
+    std::optional<std::pair<kemu::base::SteadyTime, std::size_t>> modal_last_click;
+};
+
+// Ten choice rows are visible.
+inline constexpr std::size_t visible_choices = 10;
+// Sent as the choice when none is selected.
+inline constexpr std::uint8_t no_choice = 255;
+// Two clicks on one choice closer than this press the enter button.
+inline constexpr std::chrono::milliseconds double_click_under{400};
+
+// The choice byte of the answer: the selected choice's id, or 255 without a selection inside the list.
+std::uint8_t choice_byte(const ModalDialogUi& dialog);
+
+// The scroll that keeps `selected` among the ten visible rows of `count` choices, first clamped to the last
+// full page.
+std::size_t scroll_to_focus(std::size_t scroll, std::size_t count, std::optional<std::size_t> selected);
+
+// The scroll after a wheel turn of `dy` (positive is up), at least one row per turn, within the last full page.
+std::size_t wheel_scroll(std::size_t scroll, std::size_t count, float dy);
+
+// Up from the first choice wraps to the last, and with nothing selected starts at the last; Down wraps to the
+// first and starts there. None without choices.
+std::optional<std::size_t> select_previous(std::optional<std::size_t> selected, std::size_t count);
+std::optional<std::size_t> select_next(std::optional<std::size_t> selected, std::size_t count);
+
+// Whether a click on choice `index` at `now` is the second of a double click: the last click was on the same
+// choice less than 400 whole milliseconds ago.
+bool is_double_click(const std::optional<std::pair<kemu::base::SteadyTime, std::size_t>>& last_click,
+                     std::size_t index, kemu::base::SteadyTime now);
+
+}  // namespace vandel::app::dialogs

@@ -1,0 +1,224 @@
+// The actions on what lies under the pointer: a Look at an equipment slot, a container slot or a map
+// square, and the click that finishes a pending use-with or trade-with, walking first to a distant target.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "client/app/client_app.hpp"
+#include "game/game_state.hpp"
+#include "game/item_types.hpp"
+#include "game/motion.hpp"
+
+namespace vandel {
+
+namespace world = kemu::game::world;
+using world::Position;
+using app::containers::contains;
+
+namespace {
+
+// Commands address a container slot as x 65535, y 64 + the container id, z the slot index.
+Position container_slot(std::uint8_t container_id, std::size_t slot) {
+    return {65535, static_cast<std::uint16_t>(64 + (container_id & 15)), static_cast<std::uint8_t>(slot)};
+}
+
+// The item in slot n of the first open container with this id.
+std::optional<std::uint16_t> container_item(const kemu::game::GameState& game, std::uint8_t id, std::size_t n) {
+    for (const auto& c : game.containers) {
+        if (c.id != id) continue;
+        if (n < c.items.size()) return c.items[n].first;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The slot cell of the window under the point, first in slot order.
+std::optional<std::size_t> slot_at(const app::containers::ContainerWindowUi& window, float x, float y) {
+    for (std::size_t i = 0; i < window.slots.size(); ++i) {
+        if (contains(window.slots[i], x, y)) return i;
+    }
+    return std::nullopt;
+}
+
+// The last window drawn over the point: the one on top.
+const app::containers::ContainerWindowUi* window_at(const std::vector<app::containers::ContainerWindowUi>& windows,
+                                                    float x, float y) {
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (contains(it->rect, x, y)) return &*it;
+    }
+    return nullptr;
+}
+
+std::uint8_t capped_stack(std::size_t index) { return static_cast<std::uint8_t>(std::min<std::size_t>(index, 9)); }
+
+}  // namespace
+
+bool ClientApp::look_at_point(float x, float y) {
+    const kemu::game::GameState* game = in_world ? scene.game.get() : nullptr;
+    std::optional<net::cmd::Look> look;
+
+    // 1. An equipment slot holding an item.
+    if (const auto slot = equipment_slot_at(x, y); slot && game != nullptr) {
+        const auto& inventory = game->inventory;
+        const auto held = std::find_if(inventory.begin(), inventory.end(),
+                                       [&](const auto& s) { return s.slot == *slot && s.item.has_value(); });
+        if (held != inventory.end()) look = net::cmd::Look{{65535, *slot, 0}, 0};
+    }
+    // 2. A container slot holding an item, in the window on top.
+    if (!look) {
+        if (const auto* window = window_at(container_windows, x, y); window != nullptr && game != nullptr) {
+            if (const auto n = slot_at(*window, x, y); n && container_item(*game, window->container_id, *n)) {
+                look = net::cmd::Look{container_slot(window->container_id, *n), 0};
+            }
+        }
+    }
+    // 3. Otherwise the map square beneath, at the first thing a player means to look at.
+    if (!look) {
+        const auto square = tile_at_screen(x, y);
+        if (!square || game == nullptr || !game->world || !things) return false;
+        const world::Tile* tile = game->world->tile(*square);
+        if (tile == nullptr || tile->empty()) return false;
+        look = net::cmd::Look{*square, capped_stack(app::map_pick::top_look_index(*tile, *things))};
+    }
+    if (!net) {
+        show_walk_failure(app::walk::not_sent_text);
+        return false;
+    }
+    // A command the network thread is gone for is dropped; the Look still counts as issued.
+    send_game_command(std::move(*look));
+    return true;
+}
+
+void ClientApp::resolve_use_with(float x, float y) {
+    // 1. One click consumes the crosshair, whatever follows.
+    const app::map_pick::Crosshair crosshair = pending_crosshair;
+    pending_crosshair.kind = app::map_pick::crosshair_none;
+    const kemu::game::GameState* game = in_world ? scene.game.get() : nullptr;
+
+    // 2. Trade-with: a player under the point gets the trade request.
+    if (crosshair.kind == app::map_pick::crosshair_trade_with) {
+        if (window_at(container_windows, x, y) != nullptr) return;
+        std::optional<std::uint32_t> target;
+        for (const auto& [rect, id] : panel_hits) {
+            if (contains(rect, x, y)) {
+                target = id;
+                break;
+            }
+        }
+        if (!target) {
+            const auto square = tile_at_screen(x, y);
+            const world::Tile* tile = square && game != nullptr && game->world ? game->world->tile(*square) : nullptr;
+            if (tile != nullptr) {
+                for (const world::Thing& thing : *tile) {
+                    const auto* c = std::get_if<world::Creature>(&thing);
+                    if (c == nullptr || (c->outfit.look_type == 0 && c->outfit.look_item == 0)) continue;
+                    if (c->id != (game ? game->player_id : 0)) target = c->id;
+                    break;
+                }
+            }
+        }
+        if (!target) target = creature_drawn_at_screen(x, y);
+        const std::uint32_t player = game != nullptr ? game->player_id : 0;
+        if (target && *target != player && *target >= 0x10000000 && *target <= 0x3FFFFFFF) {
+            request_trade_with(crosshair.source, crosshair.stack, crosshair.item, *target);
+        }
+        return;
+    }
+    if (crosshair.kind != app::map_pick::crosshair_use_with) return;
+
+    // 3. Use-with, only while commands can go out.
+    if (!net) {
+        show_walk_failure(app::walk::not_sent_text);
+        return;
+    }
+    auto send_to = [&](Position to, std::uint16_t to_item, std::uint8_t to_stack) {
+        send_game_command(net::cmd::UseWith{crosshair.source, crosshair.item, crosshair.stack, to, to_item, to_stack});
+    };
+    auto on_creature = [&](std::uint32_t id) {
+        send_game_command(net::cmd::UseOnCreature{crosshair.source, crosshair.item, crosshair.stack, id});
+    };
+    //   a. A container window under the point decides alone.
+    if (const auto* window = window_at(container_windows, x, y)) {
+        if (const auto n = slot_at(*window, x, y); n && game != nullptr) {
+            if (const auto item = container_item(*game, window->container_id, *n)) {
+                send_to(container_slot(window->container_id, *n), *item, 0);
+            }
+        }
+        return;
+    }
+    //   b. A HUD panel row showing a creature.
+    for (const auto& [rect, id] : panel_hits) {
+        if (contains(rect, x, y)) return on_creature(id);
+    }
+    //   c. Creatures first, for items meant for them.
+    const kemu::dat::ThingType* type = things ? kemu::game::item_type(*things, crosshair.item) : nullptr;
+    const bool for_creatures =
+        !things || (crosshair.item != 3180 && crosshair.item != 3156 &&
+                    (type == nullptr || type->has_flag(kemu::dat::flag::multi_use) ||
+                     type->has_flag(kemu::dat::flag::fluid_container)));
+    if (for_creatures) {
+        if (const auto id = use_with_creature_at_screen(x, y)) return on_creature(*id);
+    }
+    //   d. The square under the point.
+    const auto square = tile_at_screen(x, y);
+    if (!square) return;
+    const Position t = *square;
+    //   e. Far: on the player's floor, more than one square away.
+    const world::WorldMap* map = game != nullptr && game->world ? &*game->world : nullptr;
+    const bool far = map != nullptr && t.z == map->centre.z &&
+                     (std::abs(int{t.x} - int{map->centre.x}) > 1 || std::abs(int{t.y} - int{map->centre.y}) > 1);
+    //   f. Direct use.
+    auto direct = [&] {
+        const world::Tile* tile = map != nullptr ? map->tile(t) : nullptr;
+        if (tile == nullptr || !things) return;
+        if (const auto pick = app::map_pick::use_with_item_target(*things, crosshair.item, *tile)) {
+            send_to(t, pick->id, capped_stack(pick->index));
+        }
+    };
+    if (!things || crosshair.item == 3483 || type == nullptr || !far || type->has_flag(kemu::dat::flag::chargeable)) {
+        return direct();
+    }
+    //   g. Walk first: beside a square nobody can stand on, onto any other.
+    Position goal = t;
+    if (map->tile(t) != nullptr && !kemu::game::motion::tile_walkable_ignoring_creatures(*map, *things, t)) {
+        const auto beside = stand_beside(t);
+        if (!beside) return direct();
+        goal = *beside;
+    }
+    autowalk_to(goal);
+    if (walk.goal == goal) {
+        walk.pending = {.kind = app::walk::use_with_action,
+                        .target = t,
+                        .goal = goal,
+                        .source = crosshair.source,
+                        .item = crosshair.item,
+                        .stack = crosshair.stack};
+    }
+}
+
+// ---- Seams: the least the later subsystems' contracts ask, until their owners fill them in.
+
+std::optional<std::uint8_t> ClientApp::equipment_slot_at(float, float) const {
+    // The equipment panel is not drawn yet, so no point lies on one of its slots.
+    return std::nullopt;
+}
+
+void ClientApp::request_trade_with(Position source, std::uint8_t stack, std::uint16_t item, std::uint32_t creature) {
+    if (!send_game_command(net::cmd::RequestTrade{source, item, stack, creature})) {
+        show_walk_failure(app::walk::not_sent_text);
+    }
+}
+
+std::uint8_t ClientApp::next_container_id() const {
+    // The lowest id no open container uses.
+    const auto* game = scene.game.get();
+    for (std::uint8_t id = 0; id < 16; ++id) {
+        if (game == nullptr || std::none_of(game->containers.begin(), game->containers.end(),
+                                            [&](const auto& c) { return c.id == id; })) {
+            return id;
+        }
+    }
+    return 0;
+}
+
+}  // namespace vandel

@@ -1,0 +1,99 @@
+#include "client/app/minimap.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace vandel::app::minimap {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// Rounds halves away from zero, as every rule of the view does.
+float round_away(float v) { return std::round(v); }
+
+}  // namespace
+
+std::optional<kemu::game::world::Position> MinimapView::tile_at(float px, float py) const {
+    if (!(rect.x <= px && px <= rect.x + rect.w && rect.y <= py && py <= rect.y + rect.h)) return std::nullopt;
+    const double column = centre_x + round_away((px - (rect.x + rect.w / 2)) / zoom);
+    const double row = centre_y + round_away((py - (rect.y + rect.h / 2)) / zoom);
+    if (column < 0 || column > 65535 || row < 0 || row > 65535) return std::nullopt;
+    return kemu::game::world::Position{static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(row), floor};
+}
+
+std::optional<mapmarks::MapMark> MinimapView::mark_at(const mapmarks::MapMarks& marks, float px, float py) const {
+    if (!(rect.x <= px && px < rect.x + rect.w && rect.y <= py && py < rect.y + rect.h)) return std::nullopt;
+    std::optional<mapmarks::MapMark> found;
+    for (const auto& placed : mapmarks::placed_marks(marks, floor, rect, centre_x, centre_y, zoom)) {
+        const auto& r = placed.icon;
+        if (r.x <= px && px < r.x + r.w && r.y <= py && py < r.y + r.h) found = placed.mark;
+    }
+    return found;
+}
+
+std::optional<float> parse_minimap_prefs(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        line = trim(line);
+        if (line.size() < 5 || !line.starts_with("zoom=")) continue;
+        std::string_view value = trim(line.substr(5));
+        if (value.starts_with('+')) value.remove_prefix(1);
+        int n = 0;
+        const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+        if (value.empty() || ec != std::errc{} || ptr != value.data() + value.size()) return std::nullopt;
+        if (n < -5 || n > 5) return std::nullopt;
+        return std::ldexp(1.0f, n);
+    }
+    return std::nullopt;
+}
+
+float snap_panel_zoom(float zoom) {
+    if (!(zoom > 0.0f)) return 1.0f;
+    const float n = std::clamp(round_away(std::log2(zoom)), -1.0f, 3.0f);
+    return std::ldexp(1.0f, static_cast<int>(n));
+}
+
+namespace towns {
+
+namespace {
+struct TownArea {
+    std::uint16_t x0, x1, y0, y1;  // inclusive
+    std::string_view name;
+};
+// Our own world's towns.
+constexpr std::array<TownArea, 12> areas{{
+    {80, 130, 80, 130, "Meadowby"},
+    {200, 260, 180, 240, "Ashford"},
+    {300, 360, 90, 150, "Brinewick"},
+    {420, 480, 300, 360, "Cindermoor"},
+    {520, 600, 120, 190, "Dunhollow"},
+    {640, 700, 420, 480, "Elmstead"},
+    {120, 180, 500, 560, "Fenmarch"},
+    {760, 830, 220, 290, "Greywater"},
+    {880, 940, 600, 660, "Highcairn"},
+    {300, 370, 700, 770, "Ironvale"},
+    {1000, 1080, 100, 170, "Juniper Cove"},
+    {1100, 1160, 800, 860, "Kestrel Rock"},
+}};
+}  // namespace
+
+std::optional<std::string_view> town_at(std::uint16_t x, std::uint16_t y) {
+    for (const TownArea& a : areas) {
+        if (x >= a.x0 && x <= a.x1 && y >= a.y0 && y <= a.y1) return a.name;
+    }
+    return std::nullopt;
+}
+
+}  // namespace towns
+
+}  // namespace vandel::app::minimap

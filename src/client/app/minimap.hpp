@@ -1,0 +1,66 @@
+#pragma once
+// How the minimap panel and the full map look at the world: the panel's zoom (remembered per character in
+// the record "minimap"), its pan and floor offset, the full map's centre, zoom and floor, and the geometry
+// that turns a screen point into a square or a map mark. The HUD draws both maps from this state. UI thread.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "client/mapmarks/map_marks.hpp"
+#include "client/persist/records.hpp"
+#include "game/world.hpp"
+#include "graphics/color.hpp"
+
+namespace vandel::app::minimap {
+
+// One map view: its area on screen, the square at its middle, pixels per square and the floor shown.
+struct MinimapView {
+    kemu::graphics::Rect rect;
+    std::int32_t centre_x = 0;
+    std::int32_t centre_y = 0;
+    float zoom = 1.0f;
+    std::uint8_t floor = 7;
+
+    // The square under a point inside the rectangle (edges included); none off the map's 0..65535.
+    std::optional<kemu::game::world::Position> tile_at(float px, float py) const;
+    // The last mark, in list order, whose icon holds the point (left and top edges included).
+    std::optional<mapmarks::MapMark> mark_at(const mapmarks::MapMarks& marks, float px, float py) const;
+};
+
+inline constexpr float min_panel_zoom = 0.5f;
+inline constexpr float max_panel_zoom = 8.0f;
+inline constexpr float default_fullmap_zoom = 4.0f;
+
+struct State {
+    // The character whose panel zoom is loaded.
+    std::optional<persist::CharacterKey> loaded_for;
+    // Set by the houses page when it opens the full map; closing the map goes back to that page.
+    std::optional<std::string> houses_label;
+    std::optional<float> fullmap_zoom;
+    std::optional<kemu::game::world::Position> fullmap_centre;
+
+    float panel_zoom = 1.0f;
+    std::int32_t pan_x = 0;
+    std::int32_t pan_y = 0;
+    std::int32_t floor_offset = 0;
+    bool fullmap_open = false;
+    // The full map's drag in progress: the pointer where it started.
+    std::optional<std::pair<float, float>> fullmap_drag;
+    // The player's square when last seen by the frame build: moving resets the panel's pan.
+    std::optional<kemu::game::world::Position> last_player;
+};
+
+// The zoom of the first "zoom=" line: 2^n for a whole n in -5..5; none for a bad or missing line.
+std::optional<float> parse_minimap_prefs(std::string_view text);
+
+// The nearest power of two within 0.5..8, so the zoom the panel uses is the zoom its record keeps.
+float snap_panel_zoom(float zoom);
+
+namespace towns {
+// The town whose area holds the square, floors ignored.
+std::optional<std::string_view> town_at(std::uint16_t x, std::uint16_t y);
+}
+
+}  // namespace vandel::app::minimap

@@ -1,0 +1,158 @@
+// The application's side of the minimap and full-map views: the panel zoom remembered per character, the
+// view under a screen point, the full map's floor and closing, and the map-mark menu and dialog.
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "client/app/client_app.hpp"
+#include "client/persist/file_io.hpp"
+#include "client/persist/paths.hpp"
+#include "game/game_state.hpp"
+#include "ui/strings.hpp"
+
+namespace vandel {
+
+namespace {
+
+// Logical to physical pixels at scale 1.0: every edge snapped down.
+kemu::graphics::Rect snapped(kemu::graphics::Rect r) {
+    const float x0 = std::floor(r.x + 0.001f), y0 = std::floor(r.y + 0.001f);
+    const float x1 = std::floor(r.x + r.w + 0.001f), y1 = std::floor(r.y + r.h + 0.001f);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool inside_inclusive(const kemu::graphics::Rect& r, float x, float y) {
+    return r.x <= x && x <= r.x + r.w && r.y <= y && y <= r.y + r.h;
+}
+
+}  // namespace
+
+void ClientApp::ensure_minimap_prefs() {
+    if (!character || minimap_view.loaded_for == character) return;
+    if (const auto text = char_blob_load("minimap")) {
+        if (const auto zoom = app::minimap::parse_minimap_prefs(*text)) {
+            minimap_view.panel_zoom = std::clamp(*zoom, app::minimap::min_panel_zoom, app::minimap::max_panel_zoom);
+        }
+    }
+    minimap_view.loaded_for = character;
+}
+
+void ClientApp::set_minimap_zoom(float zoom) {
+    ensure_minimap_prefs();
+    // Only powers of two can be saved: the zoom in use is the zoom the record keeps.
+    minimap_view.panel_zoom = app::minimap::snap_panel_zoom(zoom);
+    const int n = static_cast<int>(std::round(std::log2(minimap_view.panel_zoom)));
+    if (auto saved = char_blob_save("minimap", fmt::format("zoom={}\n", n)); !saved) {
+        spdlog::error("minimap: saving the zoom failed e={}", saved.error().message());
+    }
+}
+
+std::optional<app::minimap::MinimapView> ClientApp::fullmap_view() const {
+    std::optional<kemu::game::world::Position> centre = minimap_view.fullmap_centre;
+    if (!centre && in_world && scene.game && scene.game->world) centre = scene.game->world->centre;
+    if (!centre) return std::nullopt;
+    const auto [w, h] = window_size();
+    return app::minimap::MinimapView{{0, 0, w, h}, centre->x, centre->y,
+                                     minimap_view.fullmap_zoom.value_or(app::minimap::default_fullmap_zoom), centre->z};
+}
+
+std::optional<app::minimap::MinimapView> ClientApp::map_view_at(float x, float y) const {
+    if (!in_world || !scene.game || !scene.game->world) return std::nullopt;
+    if (!minimap_view.fullmap_open) {
+        if (modal_open() || !live_panels.minimap) return std::nullopt;
+        const auto panel = header_panel_rect(dock::minimap_kind);
+        if (!panel) return std::nullopt;
+        const auto rect = snapped({panel->x + 8, panel->y + 22, panel->w - 16, panel->h - 46});
+        if (!inside_inclusive(rect, x, y)) return std::nullopt;
+        const auto& player = scene.game->world->centre;
+        const int floor = std::clamp(int{player.z} + minimap_view.floor_offset, 0, 15);
+        return app::minimap::MinimapView{rect, player.x + minimap_view.pan_x, player.y + minimap_view.pan_y,
+                                         minimap_view.panel_zoom, static_cast<std::uint8_t>(floor)};
+    }
+    if (modal_open() || any_window_open()) return std::nullopt;
+    auto view = fullmap_view();
+    if (!view || !inside_inclusive(view->rect, x, y)) return std::nullopt;
+    return view;
+}
+
+void ClientApp::step_fullmap_floor(std::int32_t step) {
+    std::optional<kemu::game::world::Position> centre = minimap_view.fullmap_centre;
+    if (!centre && in_world && scene.game && scene.game->world) centre = scene.game->world->centre;
+    if (!centre) return;
+    centre->z = static_cast<std::uint8_t>(std::clamp<std::int64_t>(std::int64_t{centre->z} + step, 0, 15));
+    minimap_view.fullmap_centre = centre;
+}
+
+void ClientApp::close_fullmap() {
+    minimap_view.fullmap_open = false;
+    // Going back to the houses page that opened the map comes with the cyclopedia window.
+    minimap_view.houses_label.reset();
+}
+
+bool ClientApp::open_map_mark_menu(float x, float y) {
+    const auto view = map_view_at(x, y);
+    if (!view) return false;
+    if (const auto mark = view->mark_at(map_marks, x, y)) {
+        const kemu::game::world::Position at{mark->x, mark->y, mark->z};
+        open_context_menu_row(std::string(kemu::ui::strings::en(259)), x, y,
+                              [at](ClientApp& app) {
+                                  if (app.map_marks.remove(at) > 0) app.save_map_marks();
+                              });
+        return true;
+    }
+    const auto square = view->tile_at(x, y);
+    if (!square) return false;
+    open_context_menu_row(std::string(kemu::ui::strings::en(272)), x, y,
+                          [square = *square](ClientApp& app) { app.mark_dialog = MarkDialog{"", square, 0}; });
+    return true;
+}
+
+void ClientApp::commit_mark_dialog() {
+    auto dialog = std::exchange(mark_dialog, std::nullopt);
+    if (!dialog) return;
+    map_marks.remove(dialog->position);
+    map_marks.marks.push_back({mapmarks::clean_description(dialog->text), dialog->position.x, dialog->position.y,
+                               dialog->position.z, std::min(dialog->icon, mapmarks::max_icon)});
+    save_map_marks();
+}
+
+void ClientApp::load_map_marks() {
+    map_marks = {};
+    map_marks_path.reset();
+    if (!character) return;
+    const auto path = persist::map_marks_path_for(character->world, character->character);
+    const auto read = persist::read_text(path);
+    if (!read) {
+        spdlog::warn("map marks: unreadable, left untouched for this session e={} path={}", read.error().message(),
+                     path.string());
+        return;
+    }
+    if (*read) {
+        auto marks = mapmarks::decode_map_marks(**read);
+        if (!marks) {
+            spdlog::warn("map marks: unreadable, left untouched for this session e={} path={}", "not a map-marks file",
+                         path.string());
+            return;
+        }
+        map_marks = std::move(*marks);
+    }
+    map_marks_path = path;
+}
+
+void ClientApp::save_map_marks() {
+    // A committed mark is never dropped without a word: it is saved, or the log says it was not.
+    if (!map_marks_path) {
+        spdlog::error("map marks: save failed e={} marks={}", "no map-marks file for this character",
+                      map_marks.marks.size());
+        return;
+    }
+    (void)persist::save_list_file(persist::ListFile::MapMarks, *map_marks_path, mapmarks::encode_map_marks(map_marks),
+                                  map_marks.marks.size());
+}
+
+}  // namespace vandel

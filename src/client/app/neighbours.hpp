@@ -1,0 +1,93 @@
+#pragma once
+// Records of the HUD, chat, windows and drag-and-drop that the frame build reads or writes before those
+// parts of the client exist in full. Each keeps the name its owner will use; the owner replaces the record
+// with its own and fills in what is left out here.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/clock.hpp"
+#include "client/app/containers.hpp"
+#include "graphics/color.hpp"
+
+namespace kemu::game {
+struct PlayerStats;
+}
+
+namespace vandel::hud::topbar {
+// The top bar's nine on/off items of the character in play.
+struct TopbarPrefs {
+    std::array<bool, 9> items{};
+    std::size_t shown() const;
+};
+}  // namespace vandel::hud::topbar
+
+namespace vandel::app::containers {
+// Inclusive on all four edges.
+bool point_in_any(const std::vector<ContainerWindowUi>& windows, float x, float y);
+}  // namespace vandel::app::containers
+
+namespace vandel::app::drag {
+// Where an item drag started: a map square, a container slot or an equipment slot.
+enum class OriginKind : std::uint8_t { MapSquare = 0, ContainerSlot = 1, EquipmentSlot = 2 };
+struct ItemDragOrigin {
+    OriginKind kind = OriginKind::MapSquare;
+    std::uint16_t item_id = 0;
+    std::uint8_t count = 0;
+};
+}  // namespace vandel::app::drag
+
+namespace vandel::hud::loot_panel {
+// What the loot panel shows this frame: quick loot is available, and the category row under a dragged item.
+struct LootView {
+    bool available = false;
+    std::optional<std::uint8_t> drop_category;
+};
+// The UI thread's cell, written by the frame build first thing every frame.
+LootView loot_view();
+void set_loot_view(LootView view);
+}  // namespace vandel::hud::loot_panel
+
+namespace vandel::chat::panel {
+// The console's text zoom for this frame (1.0, 1.25 or 1.5 by the interface scale).
+float chat_zoom();
+void set_chat_zoom(float zoom);
+float chat_zoom_for(std::uint8_t ui_scale);
+
+// The console's channel members announced but not yet shown, each until its time is up.
+struct PendingMember {
+    std::string name;
+    kemu::base::SteadyTime until;
+};
+struct ChatPanel {
+    std::vector<PendingMember> pending_members;
+    void sweep_pending_members(kemu::base::SteadyTime now);
+};
+}  // namespace vandel::chat::panel
+
+namespace vandel::hud::skills {
+// One row of the skills panel: its id and, for a row with a bar, the bar's colour.
+struct SkillRow {
+    std::uint8_t id = 0;
+    std::optional<kemu::graphics::Color> bar_tone;
+};
+struct SkillsState {
+    std::set<std::uint8_t> hidden_bars;
+    float scroll = 0;
+};
+// The rows of the skills panel; the panel itself comes with the HUD panels and gives none until then.
+std::vector<SkillRow> rows_for(const kemu::game::PlayerStats& player, const SkillsState& state);
+// The panel's content height: 4 px plus 15 px a row without a shown bar and 21 px a row with one.
+float content_height(const std::vector<SkillRow>& rows, const SkillsState& state);
+
+// The experience-rate tracker: samples of (instant, experience) for one creature, restarted for another.
+struct ExpTracker {
+    std::optional<std::uint32_t> creature_id;
+    std::vector<std::pair<kemu::base::SteadyTime, std::uint32_t>> samples;
+    void sample(std::uint32_t id, std::uint32_t experience, kemu::base::SteadyTime now);
+};
+}  // namespace vandel::hud::skills

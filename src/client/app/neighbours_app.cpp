@@ -1,0 +1,98 @@
+// The least that the HUD frame, the HUD panels, the windows and the UI host must do for the frame build
+// until their owners build them: the dock's columns fit by the HUD's minimum width, nothing is placed on
+// screen yet, the HUD pass draws only the status line, and no window, menu or modal is open.
+
+#include <algorithm>
+#include <cmath>
+
+#include "client/app/client_app.hpp"
+#include "graphics/renderer.hpp"
+
+namespace vandel {
+
+kemu::graphics::HudLayout ClientApp::hud(float width, float height) const {
+    return kemu::graphics::hud_layout_strips(dock.left, dock.right, hud_strips(), width, height, chat_height);
+}
+
+bool ClientApp::cols_fit(std::uint64_t left, std::uint64_t right) const {
+    return window_size().first >= kemu::graphics::hud_min_width(left, right, hud_strips());
+}
+
+void ClientApp::change_col(bool left_side, bool grow) {
+    auto& count = left_side ? dock.left : dock.right;
+    if (grow) {
+        // A new left column takes number `left`: the right columns move up by one.
+        if (left_side) {
+            for (auto& item : dock.items) {
+                if (item.column >= dock.left && item.column < dock::unplaced_column) item.column += 1;
+            }
+        }
+        count += 1;
+    } else {
+        dock::remove_last_column(dock, !left_side);
+    }
+    fit_dock_columns();
+}
+
+void ClientApp::fit_dock_columns() {
+    // Panels whose column no longer exists go to the last column of the dock.
+    const std::uint64_t columns = dock.left + dock.right;
+    for (auto& item : dock.items) {
+        if (item.column < dock::unplaced_column && item.column >= columns) item.column = columns - 1;
+    }
+}
+
+void ClientApp::prune_hidden() {
+    // A kind placed again is no longer hidden; kinds no item has are forgotten.
+    std::erase_if(dock.hidden, [&](const dock::HiddenDock& h) { return dock_kind_visible(h.kind); });
+    std::erase_if(dock.kinds, [&](std::uint8_t kind) {
+        return std::ranges::find(dock.items, kind, &dock::DockItem::kind) == dock.items.end();
+    });
+}
+
+bool ClientApp::dock_kind_visible(std::uint8_t kind) const {
+    return std::ranges::any_of(dock.items, [&](const dock::DockItem& item) {
+        return item.kind == kind && item.column < dock::unplaced_column;
+    });
+}
+
+// The dock lays out no panel on screen yet.
+std::optional<kemu::graphics::Rect> ClientApp::dock_item_frame(std::uint8_t) const { return std::nullopt; }
+std::optional<kemu::graphics::Rect> ClientApp::header_panel_rect(std::uint8_t) const { return std::nullopt; }
+
+// The top-bar record is not read yet: the character's preferences are the defaults (every item off).
+void ClientApp::ensure_topbar_prefs() {
+    if (character && !topbar_prefs) topbar_prefs = hud::topbar::TopbarPrefs{};
+    if (!character) topbar_prefs.reset();
+}
+std::optional<hud::topbar::TopbarPrefs> ClientApp::current_topbar_prefs() const { return topbar_prefs; }
+
+// There is no loot panel on screen yet.
+std::optional<std::uint8_t> ClientApp::loot_drop_category(float, float) const { return std::nullopt; }
+
+void ClientApp::render_hud(app::render::FrameCtx& ctx, const kemu::ui::tokens::PanelStyle&,
+                           kemu::base::SteadyTime now) {
+    // No container window is drawn yet.
+    container_windows.clear();
+    // The status line, centred above the map's bottom edge, until its time is up.
+    const auto& status = screen_messages.at(app::ScreenZone::StatusLine);
+    if (!status) return;
+    if (!status->showing(now)) {
+        screen_messages.clear(app::ScreenZone::StatusLine);
+        return;
+    }
+    if (!renderer) return;
+    constexpr float size = 12.0f;
+    const float w = renderer->measure_text(status->text, size);
+    renderer->queue_text(status->text, status->colour, std::floor(ctx.view.x + (ctx.view.w - w) / 2),
+                         std::floor(ctx.view.y + ctx.view.h - 2 * size), size);
+}
+
+bool ClientApp::modal_open() const { return false; }
+bool ClientApp::any_window_open() const { return context_menu.has_value() || mark_dialog.has_value(); }
+
+void ClientApp::open_context_menu_row(std::string label, float x, float y, std::function<void(ClientApp&)> action) {
+    context_menu = ContextMenu{{ContextMenuRow{std::move(label), std::move(action)}}, x, y};
+}
+
+}  // namespace vandel

@@ -1,0 +1,141 @@
+// The frame build: one frame of the game view, composed into the renderer's queues from the UI copy of the
+// game state. Four stages, always in this order: setup, the world pass, the overlay passes, the hand-over to
+// the UI. UI thread only.
+
+#include <spdlog/spdlog.h>
+
+#include "client/app/client_app.hpp"
+#include "client/app/map_pick.hpp"
+#include "client/frame/player_view.hpp"
+#include "client/frame/sprite_cells.hpp"
+#include "game/game_state.hpp"
+#include "game/view.hpp"
+#include "graphics/renderer.hpp"
+#include "platform/window.hpp"
+#include "ui/tokens.hpp"
+
+namespace vandel {
+
+namespace {
+
+constexpr auto hover_refresh = std::chrono::milliseconds(100);
+
+}  // namespace
+
+std::pair<float, float> ClientApp::window_size() const {
+    if (window) {
+        const auto size = window->inner_size();
+        return {static_cast<float>(size.width), static_cast<float>(size.height)};
+    }
+    if (renderer) return {static_cast<float>(renderer->width()), static_cast<float>(renderer->height())};
+    return {1280.0f, 720.0f};
+}
+
+void ClientApp::build_frame(kemu::base::SteadyTime now) {
+    auto ctx = frame_setup(now);
+    if (!ctx) return;
+    std::optional<frame::RendererTarget> renderer_target;
+    frame::SpriteTarget* target = world_target;
+    if (!target) target = &renderer_target.emplace(*renderer);
+    render_world(*ctx, now, *target);
+    overlay_passes(*ctx, now);
+    hand_over_to_ui(*ctx, now);
+}
+
+std::optional<app::render::FrameCtx> ClientApp::frame_setup(kemu::base::SteadyTime now) {
+    // 1. Housekeeping runs on every frame, drawn or not.
+    frame_housekeeping(now);
+
+    // 2. Nothing is drawn without a world, a player, somewhere to draw and the types and sprites.
+    const auto game = scene.game;
+    if (!game || !game->world || game->player_id == 0 || !(renderer || world_target) || !things || !sprites) {
+        return std::nullopt;
+    }
+    const auto& map = *game->world;
+
+    // 3. The centre moves with a predicted step; the floors above it fade in and out.
+    const auto centre = frame::effective_player_pos(map.centre, scene.predicted_step);
+    const std::uint8_t first_visible = kemu::game::view::first_visible_floor(map, *things, centre);
+    const std::uint8_t draw_from = scene.floor_fade.advance(centre, first_visible, settings.floor_fading_ms, now);
+
+    // 4. HUD layout, view geometry and camera.
+    app::render::FrameCtx ctx;
+    const auto [width, height] = window_size();
+    ctx.hud = hud(width, height);
+    const auto geometry = app::render::view_geometry(ctx.hud.map, scene.map_zoom_level);
+    if (const auto walk = scene.walk.sample(game->player_id, now)) {
+        const auto camera = app::render::camera_offset(walk->direction, walk->progress, geometry.tile);
+        ctx.scroll = {-camera.x, -camera.y};
+    }
+
+    // 5-6. The atlas gives least used cells to new sprites instead of being emptied; a frame that needs more
+    // sprites than it holds is reported once. No login picture behind the world; last frame's queues go.
+    if (renderer) {
+        if (renderer->sprite_atlas_full()) {
+            if (!scene.atlas_overflow_reported) {
+                spdlog::warn("sprite atlas full: one frame needs more sprites than the atlas holds side={}",
+                             renderer->sprite_atlas_side());
+                scene.atlas_overflow_reported = true;
+            }
+            // The report only says some sprite found no cell; the atlas keeps what it holds.
+            renderer->clear_sprite_atlas_report();
+        }
+        renderer->show_background = false;
+        renderer->world_scroll = {ctx.scroll.x, ctx.scroll.y};
+        renderer->clear_sprites();
+        renderer->clear_texts();
+        renderer->clear_fills();
+    }
+
+    // 7. The frame context.
+    ctx.view = geometry.view;
+    ctx.window = {width, height};
+    ctx.tile = geometry.tile;
+    ctx.grid_origin = geometry.grid_origin;
+    ctx.centre = centre;
+    ctx.draw_from_floor = draw_from;
+
+    // 8. Effects, missiles, texts and talk whose time is up go.
+    scene.ambient.prune(now);
+
+    // 9. The hover mark, at most every 100 ms: it walks the container windows and the map's picking.
+    const auto [px, py] = pointer;
+    if (!scene.hover_refreshed || now - *scene.hover_refreshed >= hover_refresh) {
+        scene.hover_refreshed = now;
+        scene.hover_mark.reset();
+        if (settings.highlight_under_cursor && !app::containers::point_in_any(container_windows, px, py)) {
+            if (const auto creature = use_with_creature_at_screen(px, py)) {
+                scene.hover_mark = app::map_pick::CreatureMark{*creature};
+            } else if (const auto square = tile_at_screen(px, py)) {
+                if (const auto* tile = map.tile(*square)) scene.hover_mark = app::map_pick::hover_mark_at(*square, *tile, *things);
+            }
+        }
+    }
+
+    // 10. The crosshair square, when the setting picks a crosshair.
+    scene.crosshair_square.reset();
+    if (app::map_pick::crosshair_rgba(settings.crosshair) && !app::containers::point_in_any(container_windows, px, py)) {
+        scene.crosshair_square = tile_at_screen(px, py);
+    }
+    return ctx;
+}
+
+void ClientApp::hand_over_to_ui(app::render::FrameCtx& ctx, kemu::base::SteadyTime now) {
+    // 1. The panel style of the client's theme for the HUD pass.
+    const auto style = kemu::ui::tokens::client_theme().panel_style();
+    // 2. The top bar, when it is on and the character has its preferences.
+    ensure_topbar_prefs();
+    topbar_rect.reset();
+    if (settings.topbar && current_topbar_prefs()) topbar_rect = ctx.hud.top_bar;
+    // 3. The experience-rate tracker of the skills panel.
+    if (scene.game && scene.game->player_id != 0 && scene.game->stats) {
+        exp_tracker.sample(scene.game->player_id, scene.game->stats->experience, now);
+    }
+    // 4-6 join here with the UI host: ensure_action_bars, refresh_action_drop, frame_ui (now), and the UI slot
+    // painting the root "hud/actionbars".
+    // 7. The HUD pass.
+    render_hud(ctx, style, now);
+    // 8-9 join here with the UI host: render_modal_band (now), and render_ui (now) on the game screen only.
+}
+
+}  // namespace vandel

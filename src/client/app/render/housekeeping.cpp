@@ -1,0 +1,127 @@
+// The frame build's housekeeping: per-frame values for the HUD and UI code, the dock kept fitted to the
+// window, the window's minimum size, the console's pending members, the skills panel's scroll and the
+// minimap's view reset when the player moves. Runs first in every frame, drawn or not. UI thread only.
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/numeric.hpp"
+#include "client/app/client_app.hpp"
+#include "client/chrome/chrome.hpp"
+#include "game/game_state.hpp"
+#include "platform/window.hpp"
+
+namespace vandel {
+
+namespace {
+
+constexpr std::uint32_t min_window_width = 800;
+constexpr std::uint32_t min_window_height = 640;
+
+}  // namespace
+
+kemu::graphics::HudStrips ClientApp::hud_strips() const {
+    kemu::graphics::HudStrips strips;
+    if (top_menu_action_bars) {
+        strips.bottom_bars = std::min<std::uint64_t>(settings.action_bars_bottom, 3);
+        strips.left_bars = std::min<std::uint64_t>(settings.action_bars_left, 3);
+        strips.right_bars = std::min<std::uint64_t>(settings.action_bars_right, 3);
+    }
+    strips.top_bar_height = 19.0f;
+    if (settings.topbar) {
+        if (const auto prefs = current_topbar_prefs()) {
+            strips.top_bar_height = static_cast<float>((prefs->shown() + 1) / 2 * 19 + 23);
+        }
+    }
+    strips.top_menu_height = top_menu_hidden ? 0.0f : 24.0f;
+    return strips;
+}
+
+void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) {
+    // 1-2. The item clock and the progress-bar art for the HUD and window cells of this frame.
+    frame::set_item_cell_clock_ms(scene.walk.elapsed_ms(now));
+    chrome::set_progressbar_art(mark_icons.progressbar);
+
+    // 3. The loot panel: a container item dragged from a slot can be dropped on a loot category row.
+    const auto& game = scene.game;
+    hud::loot_panel::LootView loot;
+    loot.available = game && game->player_id != 0 && game->quick_loot.has_value();
+    if (loot.available && item_drag && pointer_dragging && item_drag->kind != app::drag::OriginKind::MapSquare) {
+        const auto* type = things ? things->get(kemu::dat::ThingCategory::Item, item_drag->item_id) : nullptr;
+        if (!things || (type && type->has_flag(kemu::dat::flag::container))) {
+            loot.drop_category = loot_drop_category(drag_pointer.first, drag_pointer.second);
+        }
+    }
+    hud::loot_panel::set_loot_view(loot);
+
+    // 4. The console's text zoom.
+    chat::panel::set_chat_zoom(chat::panel::chat_zoom_for(settings.ui_scale));
+
+    // 5. A frame that draws no world leaves no creatures to pick.
+    scene.creature_hits.clear();
+
+    // 6. The dock keeps to the window: columns come back up to the wanted counts while they fit, and go
+    // while they do not.
+    const auto [window_w, window_h] = window_size();
+    const bool fit_due = !dock.fit_suspended && !(dock.fit_deadline && *dock.fit_deadline >= clock.now()) &&
+                         renderer && window_w >= 2.0f && window_h >= 2.0f;
+    if (fit_due) {
+        prune_hidden();
+        if (cols_fit(dock.left, dock.right) && (dock.wanted_left || dock.wanted_right)) {
+            while (dock.wanted_left && dock.left < *dock.wanted_left && cols_fit(dock.left + 1, dock.right)) {
+                change_col(true, true);
+            }
+            while (dock.wanted_right && dock.right < *dock.wanted_right && cols_fit(dock.left, dock.right + 1)) {
+                change_col(false, true);
+            }
+        }
+        dock::shrink_to_fit(dock, [&](std::uint64_t l, std::uint64_t r) { return cols_fit(l, r); });
+        DockFitMemo memo{static_cast<std::uint32_t>(window_w), static_cast<std::uint32_t>(window_h), dock.left,
+                         dock.right, {}};
+        for (const auto& item : dock.items) memo.visible.emplace_back(item.kind, dock_kind_visible(item.kind));
+        if (dock_fit_memo != memo) {
+            fit_dock_columns();
+            dock.kinds.clear();
+            dock_fit_memo = std::move(memo);
+        }
+    }
+
+    // 7. The window never gets narrower than the HUD with one column on each side, nor than 800 x 640.
+    const float wanted = std::ceil(kemu::graphics::hud_min_width(1, 1, hud_strips()));
+    const std::uint32_t min_width = std::max(min_window_width, kemu::base::saturating_cast<std::uint32_t>(wanted));
+    if (window && min_width_applied != min_width) {
+        window->set_min_inner_size({min_width, min_window_height});
+        min_width_applied = min_width;
+    }
+
+    // 8. The console's pending channel members whose time is up.
+    chat_panel.sweep_pending_members(now);
+
+    // 9. The skills panel's scroll stays inside its content.
+    if (const auto frame_rect = dock_item_frame(dock::skills_kind)) {
+        auto item = std::ranges::find(dock.items, dock::skills_kind, &dock::DockItem::kind);
+        if (item != dock.items.end() && !item->collapsed) {
+            const float available = std::max(0.0f, frame_rect->h - 22.0f - 2.0f);
+            float content = 4.0f;
+            if (game && game->player_id != 0 && game->stats) {
+                content = hud::skills::content_height(hud::skills::rows_for(*game->stats, skills_state), skills_state);
+            }
+            item->scroll = std::min(std::max(item->scroll, 0.0f), std::max(content - available, 0.0f));
+            item->content_height = content;
+            skills_state.scroll = item->scroll;
+        }
+    }
+
+    // 10. The minimap: its preferences, and its view back on the player when the player moves.
+    ensure_minimap_prefs();
+    if (!minimap_view.fullmap_open) minimap_view.fullmap_drag.reset();
+    std::optional<kemu::game::world::Position> player;
+    if (game && game->player_id != 0 && game->world) player = game->world->centre;
+    if (player != minimap_view.last_player) {
+        minimap_view.last_player = player;
+        minimap_view.pan_x = minimap_view.pan_y = 0;
+        if (!minimap_view.fullmap_open) minimap_view.floor_offset = 0;
+    }
+}
+
+}  // namespace vandel

@@ -1,0 +1,217 @@
+// The overlays laid over the map after the world pass, in this order: names, bars and marks; animated
+// texts; speech; a second pass of bars when they are to be on top; the light map. Also the "Clear map
+// texts" shortcut's operation.
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "client/app/client_app.hpp"
+#include "client/app/render/ambient.hpp"
+#include "client/app/render/frame_ctx.hpp"
+#include "client/app/render/overlay_target.hpp"
+#include "client/hud/overhead.hpp"
+#include "dat/things.hpp"
+#include "game/game_state.hpp"
+#include "game/item_types.hpp"
+#include "graphics/light_map.hpp"
+#include "graphics/renderer.hpp"
+
+namespace vandel {
+
+namespace world = kemu::game::world;
+using app::render::FrameCtx;
+using app::render::OverlayTarget;
+
+namespace {
+
+// Whether a ground of a floor above hides the square: looking up from it, one floor and one square
+// south-east further at a time, up to the first floor drawn.
+bool covered_at(const world::WorldMap& map, const kemu::dat::Things& types, world::Position square,
+                std::uint8_t first_visible) {
+    std::uint32_t x = square.x, y = square.y;
+    for (int z = int{square.z} - 1; z >= int{first_visible}; --z) {
+        x = std::min<std::uint32_t>(x + 1, 65535);
+        y = std::min<std::uint32_t>(y + 1, 65535);
+        const world::Tile* tile =
+            map.tile({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), static_cast<std::uint8_t>(z)});
+        if (tile == nullptr || tile->empty()) continue;
+        const auto* item = std::get_if<world::Item>(&tile->front());
+        if (item != nullptr && kemu::game::item_has_flag(types, item->id, kemu::dat::flag::ground)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void ClientApp::overlay_passes(FrameCtx& ctx, kemu::base::SteadyTime now) {
+    if (!renderer) return;
+    app::render::RendererOverlay target(*renderer);
+    overlay_passes_on(target, ctx, now);
+}
+
+void ClientApp::overlay_passes_on(OverlayTarget& target, FrameCtx& ctx, kemu::base::SteadyTime now) {
+    const auto* game = scene.game.get();
+    const bool world_known = game != nullptr && game->world.has_value();
+
+    // 1. Names, bars and marks.
+    overhead_pass_on(target, ctx, now, false);
+
+    // 2. Animated texts rise and fade over their last sixth; speech sits above its speaker.
+    if (world_known) {
+        for (const auto& text : scene.ambient.texts) {
+            if (text.position.z != ctx.centre.z) continue;
+            const auto cell = world::screen_tile_at(ctx.centre, text.position);
+            if (!cell) continue;
+            const float age = static_cast<float>(std::min<std::uint64_t>(frame::age_ms(text.start, now), 1000));
+            const float rise = age * 48 / 1000;
+            float opacity = age <= 833.333f ? 1.0f : std::max(0.0f, (age - 833.333f) / -166.667f + 1);
+            opacity *= settings.animated_text_opacity;
+            if (opacity <= 0.01f) continue;
+            const float x = static_cast<float>(cell->column) * ctx.tile + ctx.grid_origin.x + ctx.scroll.x + ctx.tile / 2;
+            const float y = static_cast<float>(cell->row) * ctx.tile + ctx.grid_origin.y + ctx.scroll.y + ctx.tile / 4;
+            app::render::ambient::queue_animated_text(target, text.text,
+                                                      kemu::graphics::Color::from_text8(text.colour, opacity), ctx.view,
+                                                      x, y, text.offset - rise, 12.0f);
+        }
+        const auto blocks =
+            app::render::ambient::speech_blocks(target, scene.ambient.talk, *game->world, settings.display_text, 12.0f);
+        for (const auto& block : blocks) {
+            const auto cell = world::screen_tile_at(ctx.centre, block.position);
+            if (!cell) continue;
+            const float x = static_cast<float>(cell->column) * ctx.tile + ctx.grid_origin.x + ctx.scroll.x + ctx.tile / 2;
+            const float y = static_cast<float>(cell->row) * ctx.tile + ctx.grid_origin.y + ctx.scroll.y;
+            app::render::ambient::queue_speech_block(target, block.lines, ctx.view, x, y, 12.0f);
+        }
+    }
+
+    // 3. Bars over everything else, when asked for.
+    if (settings.display_health_on_top) overhead_pass_on(target, ctx, now, true);
+
+    // 4. The light map, unless the player wants full light.
+    if (world_known && things && sprites && game->world_light && settings.ambient_light_min < 100) {
+        const world::WorldMap& map = *game->world;
+        const std::uint8_t player_floor = map.centre.z;
+        const std::uint8_t first_visible = scene.floor_fade.first_visible_floor;
+        std::uint8_t level = scene.light_fade.sample(game->world_light->level, clock.now());
+        const auto min_level = static_cast<std::uint8_t>(
+            std::clamp(static_cast<float>(settings.ambient_light_min) / 100.0f * 255.0f, 0.0f, 255.0f));
+        std::uint8_t colour = app::render::light::default_light_colour;
+        if (player_floor <= 7) {
+            colour = game->world_light->colour;
+            level = std::max(level, min_level);
+        } else {
+            level = min_level;
+        }
+        auto tiles = app::render::light::lit_tiles(map, first_visible, ctx.centre, game->player_id, *things);
+        auto far = app::render::light::far_lit_tiles(game->far_lights, first_visible, ctx.centre, &map);
+        tiles.insert(tiles.end(), std::make_move_iterator(far.begin()), std::make_move_iterator(far.end()));
+        auto gathered = app::render::light::gather_lights(tiles, 18, 14, player_floor);
+        const float t = static_cast<float>(scene.walk.elapsed_ms(now)) / 1000.0f;
+        map.for_each_tile([&](world::Position p, const world::Tile& tile) {
+            if (p.z < first_visible) return;
+            const auto cell = world::screen_tile_at(ctx.centre, p);
+            if (!cell) return;
+            for (const world::Thing& thing : tile) {
+                const auto* c = std::get_if<world::Creature>(&thing);
+                if (c == nullptr || c->light.colour != app::render::light::rainbow_colour) continue;
+                const auto lights = app::render::light::rainbow_lights(
+                    c->light.level, static_cast<float>(cell->column) + 0.5f, static_cast<float>(cell->row) + 0.5f, t);
+                gathered.lights.insert(gathered.lights.end(), lights.begin(), lights.end());
+            }
+        });
+        const auto grid = kemu::graphics::light_view_grid(18, 14, kemu::graphics::global_light_srgb8(colour, level),
+                                                          gathered.lights, gathered.cover_start,
+                                                          gathered.player_floor_start);
+        target.queue_lightmap(72, 56, grid,
+                              {ctx.grid_origin.x + ctx.scroll.x, ctx.grid_origin.y + ctx.scroll.y, 18 * ctx.tile,
+                               14 * ctx.tile},
+                              ctx.view);
+    }
+    // 5. The health and mana circles come with the equipment panel's circle art.
+}
+
+void ClientApp::overhead_pass(FrameCtx& ctx, kemu::base::SteadyTime now, bool second) {
+    if (!renderer) return;
+    app::render::RendererOverlay target(*renderer);
+    overhead_pass_on(target, ctx, now, second);
+}
+
+void ClientApp::overhead_pass_on(OverlayTarget& target, const FrameCtx& ctx, kemu::base::SteadyTime now,
+                                 bool second) {
+    const auto* game = scene.game.get();
+    if (!things || !in_world || game == nullptr || !game->world) return;
+    const world::WorldMap& map = *game->world;
+    const world::Position player_at = map.centre;
+
+    // 1. The blink clock of the flashing shields.
+    if (!overhead_blink_start) overhead_blink_start = now;
+    const auto blink_ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - *overhead_blink_start).count();
+    const bool blink = (blink_ms / 500) % 2 == 1;
+
+    // 2. Where each creature of the player's floor stands.
+    std::unordered_map<std::uint32_t, world::Position> positions;
+    map.for_each_tile([&](world::Position p, const world::Tile& tile) {
+        if (p.z != player_at.z) return;
+        for (const world::Thing& thing : tile) {
+            if (const auto* c = std::get_if<world::Creature>(&thing)) positions.emplace(c->id, p);
+        }
+    });
+
+    // 3. The creature of the HUD panel row under the pointer.
+    std::optional<std::uint32_t> hovered;
+    for (const auto& [rect, id] : panel_hits) {
+        if (app::containers::contains(rect, pointer.first, pointer.second)) {
+            hovered = id;
+            break;
+        }
+    }
+
+    // 4. Each creature as the settings want it.
+    const auto& s = settings;
+    for (const auto& entry : ctx.overheads) {
+        const bool is_player = entry.id == game->player_id;
+        hud::overhead::OverheadOptions o;
+        if (!second) {
+            o.show_name = s.show_names;
+            if (!is_player || s.show_player_bars) {
+                o.show_health_bar = s.show_health_bars && !s.display_health_on_top;
+                o.show_mana_bar = s.display_mana && !s.display_health_on_top;
+            }
+            o.show_marks = s.show_skulls_shields;
+            o.show_squares = true;
+        } else {
+            if (!s.display_health_on_top) continue;
+            o.on_top = true;
+            if (!is_player || s.show_player_bars) {
+                o.show_health_bar = s.show_health_bars;
+                o.show_mana_bar = s.display_mana;
+            }
+        }
+        std::optional<world::Position> square = is_player ? std::optional(player_at) : std::nullopt;
+        if (!is_player) {
+            if (const auto found = positions.find(entry.id); found != positions.end()) square = found->second;
+        }
+        o.covered = square && covered_at(map, *things, *square, scene.floor_fade.first_visible_floor);
+        o.hide_shield = (entry.shield == 7 || entry.shield == 8) && blink;
+        o.square = game->creature_square(entry.id, now);
+        o.view = ctx.view;
+        o.is_player = is_player;
+        o.attack_target = attack_target;
+        o.follow_target = follow_target;
+        o.hovered = hovered;
+        o.text_scale = 1.0f;
+        hud::overhead::draw_creature_overhead_with(target, entry, o, skull_icons, shield_icons, ctx.tile);
+    }
+}
+
+void ClientApp::clear_map_texts() {
+    scene.ambient.clear_texts();
+    // The on-screen message cascade joins this when the chat overlays arrive.
+    for (const auto zone : {app::ScreenZone::Zone0, app::ScreenZone::Zone1, app::ScreenZone::Zone2,
+                            app::ScreenZone::StatusLine, app::ScreenZone::Zone5, app::ScreenZone::Zone6}) {
+        screen_messages.clear(zone);
+    }
+}
+
+}  // namespace vandel

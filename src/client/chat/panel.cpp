@@ -1,0 +1,129 @@
+#include "client/chat/panel.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "ui/layout.hpp"
+#include "ui/scale.hpp"
+#include "ui/text.hpp"
+
+namespace vandel::chat::panel {
+
+namespace {
+
+constexpr float ROW_H = 12.0f;
+
+std::uint8_t channel_byte(float linear) {
+    const float c = std::clamp(linear, 0.0f, 1.0f);
+    const float encoded = c <= 0.0031308f ? 12.92f * c : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+    return static_cast<std::uint8_t>(std::clamp(std::round(encoded * 255.0f), 0.0f, 255.0f));
+}
+
+std::string entry_line_text(const ChatEntry& entry, bool show_timestamps) {
+    if (!show_timestamps) return entry.text;
+    return fmt::format("{:02}:{:02} {}", entry.hour, entry.minute, entry.text);
+}
+
+}  // namespace
+
+std::uint32_t packed_srgb8(const kemu::graphics::Color& c) {
+    const auto alpha = static_cast<std::uint8_t>(std::clamp(std::round(c.a * 255.0f), 0.0f, 255.0f));
+    return std::uint32_t{channel_byte(c.r)} | std::uint32_t{channel_byte(c.g)} << 8 |
+           std::uint32_t{channel_byte(c.b)} << 16 | std::uint32_t{alpha} << 24;
+}
+
+std::vector<std::optional<std::pair<std::size_t, std::size_t>>> entry_name_spans(
+    const ChatEntry& entry, bool show_timestamps, const std::vector<std::string>& lines) {
+    std::vector<std::optional<std::pair<std::size_t, std::size_t>>> spans(lines.size());
+    if (entry.speaker.empty() || lines.empty()) return spans;
+    const std::size_t at = show_timestamps ? 6 : 0;  // "hh:mm "
+    if (lines[0].compare(at, entry.speaker.size(), entry.speaker) == 0) spans[0] = std::pair{at, at + entry.speaker.size()};
+    return spans;
+}
+
+ChatLines layout_lines(const ChatHistory& history, const TabScroll& scroll, tabs::ChatTab tab,
+                       const kemu::graphics::Rect& console, float reserved, bool show_timestamps,
+                       const kemu::ui::text::TextMetrics& metrics) {
+    // 1. Geometry: the rows that fit under the reserved strip.
+    const float text_h = std::max(console.h - 30.0f - reserved, 0.0f);
+    const auto rows = static_cast<std::size_t>(std::floor(text_h / ROW_H));
+    if (rows == 0) return {};
+    const float px = kemu::ui::scale::TextSize{10}.px();
+    // A console narrower than its margins still wraps (one character a row), never at a width of zero or less.
+    const float wrap_w = std::max(std::max(console.w - 12.0f, 0.0f) - 9.0f, 1.0f);
+    const float left = console.x + 6.0f, bottom = console.y + reserved + text_h;
+
+    // 2. Entries newest first; each entry's lines are appended last line first.
+    struct Line {
+        std::string text;
+        ChatLineMeta meta;
+        std::uint32_t colour;
+    };
+    std::vector<Line> lines;
+    std::vector<std::size_t> line_counts;
+    const auto& entries = history.entries;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const ChatEntry& entry = entries[entries.size() - 1 - k];
+        const std::string full = entry_line_text(entry, show_timestamps);
+        const std::vector<std::string> wrapped = metrics.wrap(full, px, wrap_w);
+        const auto spans = entry_name_spans(entry, show_timestamps, wrapped);
+        line_counts.push_back(wrapped.size());
+        const std::uint32_t colour = packed_srgb8(entry.colour);
+        for (std::size_t j = wrapped.size(); j-- > 0;) lines.push_back({wrapped[j], {k, spans[j], full}, colour});
+    }
+
+    // 3. Scroll: offset 0 follows the newest line; a scrolled view moves up by the lines that arrived since.
+    ChatLines out;
+    out.present = true;
+    out.tab = tab;
+    out.rows = rows;
+    out.total = lines.size();
+    out.max_scroll = out.total > rows ? out.total - rows : 0;
+    out.pushed_at_layout = history.pushed;
+    if (scroll.offset != 0) {
+        const std::uint64_t since = history.pushed >= scroll.pushed_at ? history.pushed - scroll.pushed_at : 0;
+        const std::size_t k = static_cast<std::size_t>(
+            std::min<std::uint64_t>({entries.size(), since, line_counts.size()}));
+        std::size_t arrived = 0;
+        for (std::size_t i = 0; i < k; ++i) arrived += line_counts[i];
+        out.scroll = std::min(scroll.offset + arrived, out.max_scroll);
+    }
+    out.top_line = out.scroll;
+
+    // 4. The visible rows, from the bottom up.
+    for (std::size_t i = 0; i < rows && out.scroll + i < lines.size(); ++i) {
+        Line& line = lines[out.scroll + i];
+        const float y = bottom - static_cast<float>(i + 1) * ROW_H;
+        out.visible.emplace_back(std::move(line.text),
+                                 kemu::ui::layout::physical({left, y, console.w - 12.0f, ROW_H}, 1.0f));
+        out.meta.push_back(std::move(line.meta));
+        out.colours.push_back(line.colour);
+    }
+    out.clip = kemu::ui::layout::physical(
+        {left, bottom - static_cast<float>(rows) * ROW_H, console.w - 12.0f, static_cast<float>(rows) * ROW_H}, 1.0f);
+    return out;
+}
+
+}  // namespace vandel::chat::panel
+
+namespace vandel::chat::tabs {
+
+const panel::ChatHistory& ChatPanel::source(ChatTab tab) const {
+    const auto in = [&](const std::map<std::uint16_t, panel::ChatHistory>& m) -> const panel::ChatHistory& {
+        const auto it = m.find(tab.id);
+        return it == m.end() ? local : it->second;
+    };
+    switch (tab.kind) {
+        case 1: return server_log;
+        case 2: return loot_channel ? loot : local;
+        case 3: return rvr_report ? *rvr_report : local;
+        case 5: return in(rvr_chats);
+        case 6: return in(channels);
+        case 7: return in(privates);
+        default: return local;
+    }
+}
+
+}  // namespace vandel::chat::tabs

@@ -1,0 +1,109 @@
+#pragma once
+// The console's histories and the lines the UI host lays out from them each frame for the console panel to
+// draw: which history a tab shows, the rows that fit, newest at the bottom, and a scrolled view that stays
+// still while new lines arrive.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "client/chat/tab.hpp"
+#include "graphics/color.hpp"
+
+namespace kemu::ui::text {
+class TextMetrics;
+}
+
+namespace vandel::chat::panel {
+
+// One console entry.
+struct ChatEntry {
+    std::string text;
+    // The speaker's name as it stands at the start of the text (after the time), when the entry has one.
+    std::string speaker;
+    kemu::graphics::Color colour{1, 1, 1, 1};  // linear
+    std::uint8_t hour = 0, minute = 0;
+};
+
+// A tab's entries, oldest first, and how many were ever pushed (entries dropped from the front still count).
+struct ChatHistory {
+    std::vector<ChatEntry> entries;
+    std::uint64_t pushed = 0;
+    void push(ChatEntry entry) {
+        entries.push_back(std::move(entry));
+        ++pushed;
+    }
+};
+
+// Per row: the entry it comes from (0 the newest), the speaker's byte span in the row, the text to copy.
+struct ChatLineMeta {
+    std::size_t entry = 0;
+    std::optional<std::pair<std::size_t, std::size_t>> speaker;
+    std::string copy_text;
+};
+
+struct ChatLines {
+    bool present = false;
+    std::size_t top_line = 0;
+    std::size_t rows = 0;
+    std::size_t total = 0;
+    // The visible rows, bottom (newest) first, each with its rectangle in physical pixels.
+    std::vector<std::pair<std::string, kemu::graphics::Rect>> visible;
+    std::vector<ChatLineMeta> meta;
+    // 8-bit sRGB, red in the low byte, then green, blue, alpha.
+    std::vector<std::uint32_t> colours;
+    kemu::graphics::Rect clip;
+    std::size_t scroll = 0;
+    std::size_t max_scroll = 0;
+    std::uint64_t pushed_at_layout = 0;
+    float line_height = 12.0f;
+    tabs::ChatTab tab{tabs::no_tab_kind, 0};
+};
+
+// What the console shows of one tab: its history and its scroll.
+struct TabScroll {
+    // Lines scrolled up from the newest; 0 follows the newest line.
+    std::size_t offset = 0;
+    // The history's pushed counter when the offset was set.
+    std::uint64_t pushed_at = 0;
+};
+
+// The speaker's span in each wrapped line of an entry: in its first line, where the name follows the time.
+std::vector<std::optional<std::pair<std::size_t, std::size_t>>> entry_name_spans(
+    const ChatEntry& entry, bool show_timestamps, const std::vector<std::string>& lines);
+
+// Lays out the lines of `history` in the console rectangle (x, y, w, h): `reserved` px above the text, rows
+// of 12 px, newest at the bottom. The wrap width never goes below 1 px.
+ChatLines layout_lines(const ChatHistory& history, const TabScroll& scroll, tabs::ChatTab tab,
+                       const kemu::graphics::Rect& console, float reserved, bool show_timestamps,
+                       const kemu::ui::text::TextMetrics& metrics);
+
+// A linear colour as packed 8-bit sRGB (alpha stays linear).
+std::uint32_t packed_srgb8(const kemu::graphics::Color& c);
+
+}  // namespace vandel::chat::panel
+
+namespace vandel::chat::tabs {
+
+// The console's tabs as far as the UI host reads them.
+struct ChatPanel {
+    std::optional<ChatTab> active;
+    panel::ChatHistory local, server_log, loot;
+    // By channel id: server channels, private conversations and rule-violation chats.
+    std::map<std::uint16_t, panel::ChatHistory> channels, privates, rvr_chats;
+    // The player's own rule-violation report tab.
+    std::optional<panel::ChatHistory> rvr_report;
+    // The player's own private channel, while it exists.
+    std::optional<std::uint16_t> own_channel;
+    bool loot_channel = true;
+    std::map<std::pair<std::uint16_t, std::uint16_t>, panel::TabScroll> scrolls;
+
+    // The history a tab shows; a tab whose history is gone shows Local Chat.
+    const panel::ChatHistory& source(ChatTab tab) const;
+};
+
+}  // namespace vandel::chat::tabs

@@ -1,0 +1,201 @@
+#include "client/hud/overhead.hpp"
+
+#include <algorithm>
+
+#include "ui/scale.hpp"
+
+namespace vandel::hud::overhead {
+
+using app::render::OverlayTarget;
+using kemu::graphics::FontStyle;
+
+namespace {
+
+Color srgb(std::uint8_t r, std::uint8_t g, std::uint8_t b, float alpha) { return Color::from_srgb8(r, g, b, alpha); }
+
+Color with_alpha(Color c, float alpha) {
+    c.a = alpha;
+    return c;
+}
+
+// A dark skull colour brightened until its strongest channel reaches 0.5, so the name stays readable.
+Color lightened(Color c) {
+    const float m = std::max({c.r, c.g, c.b});
+    if (m > 0.0f && m < 0.5f) {
+        const float k = 0.5f / m;
+        c.r = std::min(c.r * k, 1.0f);
+        c.g = std::min(c.g * k, 1.0f);
+        c.b = std::min(c.b * k, 1.0f);
+    }
+    return c;
+}
+
+// Shows art cell `code` under `key`, uploading it first; false when there is no picture to show.
+bool show_art(OverlayTarget& target, ArtCells art, std::uint8_t code, std::uint64_t key, const Rect& dest,
+              float alpha) {
+    if (code >= art.size() || !art[code]) return false;
+    if (!target.has_sprite(key) && !target.upload_sprite(key, *art[code])) return false;
+    target.show_world_sprite(key, dest, alpha);
+    return true;
+}
+
+}  // namespace
+
+Color health_colour(std::uint8_t p, float alpha) {
+    if (p > 92) return srgb(0, 188, 0, alpha);
+    if (p > 60) return srgb(80, 161, 80, alpha);
+    if (p > 30) return srgb(161, 161, 0, alpha);
+    if (p > 8) return srgb(191, 10, 10, alpha);
+    if (p >= 4) return srgb(145, 15, 15, alpha);
+    return srgb(133, 12, 12, alpha);
+}
+
+std::optional<std::pair<std::string_view, Color>> skull_glyph(std::uint8_t skull) {
+    switch (skull) {
+        case 1: return std::pair{std::string_view("S"), srgb(230, 200, 46, 1)};
+        case 2: return std::pair{std::string_view("S"), srgb(60, 176, 64, 1)};
+        case 3: return std::pair{std::string_view("S"), srgb(232, 232, 232, 1)};
+        case 4: return std::pair{std::string_view("S"), srgb(194, 43, 43, 1)};
+        case 5: return std::pair{std::string_view("S"), srgb(32, 32, 32, 1)};
+        default: return std::nullopt;
+    }
+}
+
+std::optional<Color> creature_ring_color(std::uint32_t id, std::uint8_t skull, std::uint8_t shield) {
+    const auto glyph = skull_glyph(skull);
+    if (id < 0x40000000) {
+        if (glyph && skull != 2) return glyph->second;
+        if (shield >= 3 && shield <= 10) return srgb(60, 200, 80, 1);
+        return std::nullopt;
+    }
+    if (glyph) return glyph->second;
+    return std::nullopt;
+}
+
+void draw_skull(OverlayTarget& target, const Color& c, bool world, float x, float y, float k) {
+    auto fill = [&](const Rect& r, const Color& colour) {
+        world ? target.queue_world_fill(r, colour) : target.queue_fill(r, colour);
+    };
+    const Color black{0, 0, 0, c.a};
+    fill({x, y, k, 0.72f * k}, c);
+    fill({x + 0.22f * k, y + 0.72f * k, 0.56f * k, 0.28f * k}, c);
+    fill({x + 0.1f * k, y + 0.22f * k, 0.3f * k, 0.3f * k}, black);
+    fill({x + 0.6f * k, y + 0.22f * k, 0.3f * k, 0.3f * k}, black);
+    fill({x + 0.43f * k, y + 0.52f * k, 0.14f * k, 0.16f * k}, black);
+    fill({x + 0.47f * k, y + 0.72f * k, 0.06f * k, 0.28f * k}, black);
+}
+
+void draw_creature_overhead_with(OverlayTarget& target, const app::battle::CreatureOverhead& e,
+                                 const OverheadOptions& o, ArtCells skull_art, ArtCells shield_art, float T) {
+    const float a = std::clamp(e.opacity, 0.0f, 1.0f);
+    // 1. Anchor: the middle above the outfit; the square's origin for the marks around it.
+    const float ax = e.x + T / 2 - (e.width - 1) * T / 2 - e.elevation;
+    const float ay = e.y - (e.displacement_y + e.elevation);
+    const float sx = e.x - e.displacement_x - e.elevation;
+
+    // 2. Squares around the creature.
+    if (o.show_squares) {
+        if (o.square) {
+            const float t = T / 32;
+            target.stroke_world_rect({sx + 2 * t, ay + 2 * t, T - 4 * t, T - 4 * t}, Color::from_text8(*o.square, a),
+                                     2 * t);
+        }
+        const Rect square{sx, ay, T, T};
+        if (o.attack_target == e.id) {
+            target.stroke_world_rect(square, srgb(255, 0, 0, a), 2);
+        } else if (o.follow_target == e.id) {
+            target.stroke_world_rect(square, srgb(0, 255, 0, a), 2);
+        } else if (o.hovered == e.id) {
+            target.stroke_world_rect(square, srgb(255, 255, 255, 0.8f * a), 1);
+        }
+    }
+    // 3. The dead show nothing more.
+    if (e.health_percent == 0) return;
+
+    // 4. Where name and bars go.
+    const float s = kemu::ui::scale::TextSize{12}.px() * o.text_scale.value_or(1.0f);
+    const float nw = target.measure_text_styled(FontStyle::Regular, e.name, s);
+    float nx = ax - nw / 2;
+    float bx = ax - 13.5f;
+    float by = ay - T / 16;
+    float ny = by - 12;
+    // 5. Kept inside the view.
+    if (o.view) {
+        const Rect& v = *o.view;
+        const float R = v.x + v.w, B = v.y + v.h, G = o.is_player ? 24.0f : 12.0f;
+        bx = std::max(v.x, std::min(bx, R - 27));
+        ny = std::max(v.y, std::min(ny, B - s));
+        nx = std::max(v.x, std::min(nx, R - nw));
+        by = ny == v.y ? v.y + G : std::max(v.y, std::min(by, B - 4));
+        if (by + 4 == B) ny = by - G;
+    }
+
+    // 6. Bars: health, mana, progress, one 27 x 4 row each.
+    if (o.show_health_bar) {
+        auto fill = [&](const Rect& r, const Color& c) {
+            o.on_top ? target.queue_fill(r, c) : target.queue_world_fill(r, c);
+        };
+        const Color black{0, 0, 0, a};
+        float row = by;
+        fill({bx, row, 27, 4}, black);
+        fill({bx + 1, row + 1, std::min<float>(e.health_percent, 100) / 100 * 25, 2}, health_colour(e.health_percent, a));
+        if (o.show_mana_bar && e.has_mana) {
+            row += 4;
+            fill({bx, row, 27, 4}, black);
+            fill({bx + 1, row + 1, std::min<float>(e.mana_percent, 100) / 100 * 25, 2}, srgb(0, 0, 255, a));
+        }
+        if (e.mark_state != 2) {
+            row += 4;
+            const float w = std::clamp(e.mark_progress, 0.0f, 1.0f) * 25;
+            fill({bx, row, 27, 4}, black);
+            fill({(e.mark_state & 1) != 0 ? bx + 1 : bx + 26 - w, row + 1, w, 2}, srgb(224, 192, 48, a));
+        }
+    }
+
+    // 7. The name, outlined.
+    if (o.show_name) {
+        constexpr float offsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+        for (const auto& d : offsets) target.queue_world_text(e.name, Color{0, 0, 0, a}, nx + d[0], ny + d[1], s);
+        Color colour = health_colour(e.health_percent, a);
+        if (o.covered) {
+            colour = srgb(96, 96, 96, a);
+        } else if (const auto glyph = skull_glyph(e.skull)) {
+            colour = with_alpha(lightened(glyph->second), a);
+        }
+        target.queue_world_text(e.name, colour, nx, ny, s);
+    }
+
+    // 8. Marks.
+    if (!o.show_marks) return;
+    if (e.skull >= 1 && e.skull <= 6) {
+        const Rect dest{bx + 25.5f, by + 5, 11, 11};
+        if (!show_art(target, skull_art, e.skull, skull_key_base + e.skull, dest, a)) {
+            if (const auto glyph = skull_glyph(e.skull)) {
+                draw_skull(target, with_alpha(glyph->second, a), true, dest.x, dest.y, 11);
+            }
+        }
+    }
+    if (e.shield >= 1 && e.shield <= 11 && !o.hide_shield) {
+        const Rect dest{bx + 13.5f, by + 5, 11, 11};
+        if (!show_art(target, shield_art, e.shield, shield_key_base + e.shield, dest, a)) {
+            const bool yellow = e.shield == 4 || e.shield == 6 || e.shield == 8;
+            const Color fill = yellow ? srgb(230, 200, 46, a) : srgb(60, 116, 224, a);
+            target.queue_world_fill(dest, fill);
+            const float luminance = 0.299f * fill.r + 0.587f * fill.g + 0.114f * fill.b;
+            const Color letter = luminance > 0.35f ? srgb(16, 16, 16, a) : srgb(240, 240, 240, a);
+            const float lw = target.measure_text_styled(FontStyle::Regular, "P", 8);
+            target.queue_world_text("P", letter, dest.x + (11 - lw) / 2, dest.y, 8);
+        }
+    }
+    if (e.emblem >= 3 && e.emblem <= 5) {
+        static constexpr int widths[11] = {1, 3, 5, 7, 9, 11, 9, 7, 5, 3, 1};
+        const Color c = e.emblem == 3 ? srgb(48, 160, 224, a) : e.emblem == 4 ? srgb(224, 48, 48, a)
+                                                                              : srgb(224, 192, 48, a);
+        for (int i = 0; i < 11; ++i) {
+            const float w = static_cast<float>(widths[i]);
+            target.queue_world_fill({bx + 31 - w / 2, by + 16 + static_cast<float>(i), w, 1}, c);
+        }
+    }
+}
+
+}  // namespace vandel::hud::overhead

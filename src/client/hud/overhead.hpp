@@ -1,0 +1,60 @@
+#pragma once
+// What the world view shows above a creature: its name, health bar (the player's mana bar too), a timed
+// progress bar, the skull, shield and emblem marks, and the squares drawn around attack and follow targets,
+// a hovered creature and server-marked creatures. Laid out in window pixels from the creature's record as
+// the world pass drew it; the overhead pass decides per creature what is shown.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "client/app/render/frame_ctx.hpp"
+#include "client/app/render/overlay_target.hpp"
+#include "graphics/color.hpp"
+
+namespace vandel::hud::overhead {
+
+using kemu::graphics::Color;
+using kemu::graphics::Rect;
+
+// Pictures of 32 x 32 RGBA by code (skulls 1 to 6, shields 1 to 11); an absent entry is drawn from shapes.
+using ArtCells = std::span<const std::optional<std::vector<std::uint8_t>>>;
+
+// Atlas keys of the skull and shield pictures.
+inline constexpr std::uint64_t skull_key_base = 0xF0000000;
+inline constexpr std::uint64_t shield_key_base = 0xF0010000;
+
+struct OverheadOptions {
+    std::optional<Rect> view;  // name and bars stay inside it
+    bool is_player = false;
+    std::optional<std::uint32_t> attack_target;
+    std::optional<std::uint32_t> follow_target;
+    std::optional<std::uint32_t> hovered;
+    std::optional<float> text_scale;
+    std::optional<std::uint8_t> square;  // the server-marked square's colour index
+    bool show_name = false;
+    bool show_health_bar = false;
+    bool show_mana_bar = false;
+    bool show_marks = false;
+    bool show_squares = false;
+    bool on_top = false;      // bars use the plain fill on the current layer
+    bool covered = false;     // under a roof: the name is grey
+    bool hide_shield = false;  // the blinking shields' off phase
+};
+
+// The bar and name colour of a health percent.
+Color health_colour(std::uint8_t percent, float alpha);
+// ("S", colour) of skull codes 1 to 5.
+std::optional<std::pair<std::string_view, Color>> skull_glyph(std::uint8_t skull);
+// The ring drawn under a creature: players show their skull (not green) or a party green; others their skull.
+std::optional<Color> creature_ring_color(std::uint32_t id, std::uint8_t skull, std::uint8_t shield);
+
+void draw_skull(app::render::OverlayTarget& target, const Color& colour, bool world, float x, float y, float size);
+void draw_creature_overhead_with(app::render::OverlayTarget& target, const app::battle::CreatureOverhead& entry,
+                                 const OverheadOptions& options, ArtCells skull_art, ArtCells shield_art, float tile);
+
+}  // namespace vandel::hud::overhead

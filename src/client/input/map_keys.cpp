@@ -1,0 +1,45 @@
+// What the client does with the walking, turning and stop keys that reach the key-to-action mapper. Walking
+// keys do nothing here: the redraw polls the mapper for the step to take (app/key_walk.cpp).
+
+#include <variant>
+
+#include "client/app/client_app.hpp"
+
+namespace vandel {
+
+using input::TakerResult;
+namespace action = kemu::input::action;
+
+input::TakerResult ClientApp::map_key_action(const kemu::input::Action& action) {
+    const auto now = clock.now();
+    auto turn = [&](kemu::input::Direction direction, bool repeat) {
+        if (!in_world) return;
+        const std::uint8_t d = kemu::input::step_number(direction);
+        if (!walk_pacing.turn(now, repeat, player_stepping_toward(d, now))) return;
+        if (net) net->send(net::cmd::Turn{d});
+        // The predicted facing joins with client-side walking: until then the player faces the new way when
+        // the server says so.
+    };
+    if (const auto* t = std::get_if<action::Turn>(&action)) {
+        turn(t->direction, false);
+    } else if (const auto* r = std::get_if<action::TurnRepeat>(&action)) {
+        turn(r->direction, true);
+    } else if (std::holds_alternative<action::TurnRelease>(action)) {
+        // Letting go of Ctrl while the arrow stays down must not walk at once.
+        if (in_world) walk_pacing.turn_released(now);
+    } else if (std::holds_alternative<action::Stop>(action)) {
+        stop_actions();
+    }
+    return TakerResult::Taken;
+}
+
+void ClientApp::stop_actions() {
+    // The attack and follow targets and the auto-walk are forgotten here once the battle list and
+    // client-side walking keep them; the server is told in any case.
+    if (!net) return;
+    net->send(net::cmd::Attack{0});
+    net->send(net::cmd::Follow{0});
+    net->send(net::cmd::Stop{});
+}
+
+}  // namespace vandel

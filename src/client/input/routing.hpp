@@ -1,0 +1,40 @@
+#pragma once
+// What the input routing keeps between events (ClientApp::input, app/input.cpp) and the answer every taker
+// of an event gives.
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "base/clock.hpp"
+
+namespace vandel::input {
+
+// One byte, as every taker answers: the low bit is what ClientApp::input returns.
+enum class TakerResult : std::uint8_t {
+    Taken = 0,     // taken; the client goes on
+    Quit = 1,      // taken, and the client must end
+    NotTaken = 2,  // the next taker is tried
+};
+
+struct PointerPos {
+    float x = 0;
+    float y = 0;
+};
+
+// Kept for the whole run; `held_keys` lives beside the screen in ClientApp because every screen change
+// empties it.
+struct RoutingState {
+    PointerPos pointer_pos;
+    // Time and place of the last pointer movement of more than 2 px on either axis (hover tooltips wait on it).
+    std::optional<std::pair<kemu::base::SteadyTime, PointerPos>> last_move;
+    bool left_held = false;
+    // The last press or release of a button other than the left one was a press.
+    bool other_button_held = false;
+    // The base band of the UI took the current left press: moves and the left release go to it too.
+    bool base_press = false;
+    // A plain Space press that nothing binds, with chat mode off: held long enough, it switches chase on.
+    std::optional<kemu::base::SteadyTime> space_press_at;
+};
+
+}  // namespace vandel::input

@@ -1,0 +1,39 @@
+// The one road from the interface into the application: every message a widget sends is applied here, one at
+// a time, by the handler of its group. UI thread only.
+
+#include <spdlog/spdlog.h>
+
+#include "client/app/client_app.hpp"
+
+namespace vandel::ui_host {
+
+const char* group_name(const UiMsg& msg) {
+    static constexpr const char* names[] = {"Session", "Hud", "Panel", "Window", "Dialog", "Cyclopedia"};
+    return names[msg.group()];
+}
+
+bool cyclopedia_passes(const CyclopediaMsg& msg, bool window_open, bool menu_open_at_event) {
+    using Tag = CyclopediaMsg::Tag;
+    if (!window_open) return false;
+    return !menu_open_at_event || msg.tag == Tag::ClearItemFilters || msg.tag == Tag::SpellsVocation;
+}
+
+}  // namespace vandel::ui_host
+
+namespace vandel {
+
+void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
+    if (auto* session = std::get_if<ui_host::SessionMsg>(&msg.value)) {
+        apply_session_message(std::move(*session));
+        return;
+    }
+    if (auto* cyclopedia = std::get_if<ui_host::CyclopediaMsg>(&msg.value);
+        cyclopedia && !ui_host::cyclopedia_passes(*cyclopedia, cyclopedia_open, cyclopedia_menu_at_event)) {
+        spdlog::debug("ui: cyclopedia message dropped tag={}", static_cast<int>(cyclopedia->tag));
+        return;
+    }
+    // The other groups' handlers come with their windows and panels; until then their messages change nothing.
+    spdlog::debug("ui: message not handled group={}", ui_host::group_name(msg));
+}
+
+}  // namespace vandel

@@ -1,0 +1,198 @@
+// The UI host: the tree's slot, the per-frame UI pass, input offered to the tree and painting. Everything
+// here runs on the UI thread; the slot's InUse state is the guard against re-entrance.
+
+#include "client/ui_host/host.hpp"
+
+#include <algorithm>
+#include <any>
+#include <map>
+
+#include <spdlog/spdlog.h>
+
+#include "client/app/client_app.hpp"
+#include "graphics/renderer.hpp"
+#include "ui/paint.hpp"
+#include "ui/scale.hpp"
+#include "ui/text.hpp"
+#include "ui/tokens.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel::ui_host {
+
+void UiDeleter::operator()(kemu::ui::tree::Ui* ui) const { delete ui; }
+
+}  // namespace vandel::ui_host
+
+namespace vandel {
+
+namespace {
+
+using State = ui_host::UiSlot::State;
+using kemu::ui::tree::Ui;
+
+constexpr float default_viewport_w = 1280.0f, default_viewport_h = 720.0f;
+
+// Ctrl+V alone: the key the focused field pastes with.
+bool is_paste_key(const kemu::platform::InputEvent& event) {
+    const auto* key = std::get_if<kemu::platform::input::Key>(&event);
+    return key && key->pressed && key->code == kemu::platform::Key::V && key->modifiers.ctrl &&
+           !key->modifiers.shift && !key->modifiers.alt;
+}
+
+float text_zoom_for(std::uint8_t ui_scale) { return ui_scale == 0 ? 1.0f : ui_scale == 1 ? 1.25f : 1.5f; }
+
+std::map<std::string, std::pair<float, float>> positions_of(const settings::Settings& settings) {
+    std::map<std::string, std::pair<float, float>> out;
+    for (const auto& [key, at] : settings.window_positions) out.emplace(key, std::pair{at.x, at.y});
+    return out;
+}
+
+// The tree's remembered positions differ from what the settings hold.
+bool positions_moved(const Ui& tree, const settings::Settings& settings) {
+    return tree.remembered_positions() != positions_of(settings);
+}
+
+}  // namespace
+
+bool ClientApp::run_with_ui(const std::function<void(Ui&)>& operation) {
+    if (ui.state == State::InUse || ui.state == State::Disabled) return false;
+    if (ui.state == State::Absent) {
+        ui.state = State::InUse;
+        auto metrics = kemu::ui::text::TextMetrics::load();
+        if (!metrics) {
+            // The run goes on without any interface root; nothing retries.
+            spdlog::warn("kemu-ui disabled: {}", metrics.error());
+            ui.state = State::Disabled;
+            return false;
+        }
+        ui.tree.reset(new Ui(kemu::ui::tokens::client_theme(), std::move(*metrics)));
+        ui.tree->remember_positions(positions_of(settings));
+    }
+    ui.state = State::InUse;
+    operation(*ui.tree);
+    ui.state = State::Ready;
+    return true;
+}
+
+void ClientApp::frame_ui(kemu::base::SteadyTime now) {
+    // 1. The roots the screen and state want; the first call of the run makes the tree.
+    sync_login_roots();
+    sync_hud_roots();
+    if (ui.state != State::Ready) return;
+
+    // 2. Text zoom, viewport and the map area the roots anchor to.
+    kemu::ui::scale::set_text_zoom(text_zoom_for(settings.ui_scale));
+    const float vw = renderer ? static_cast<float>(renderer->width()) : default_viewport_w;
+    const float vh = renderer ? static_cast<float>(renderer->height()) : default_viewport_h;
+    const kemu::graphics::Rect viewport{0, 0, vw, vh};
+    const kemu::graphics::Rect map_area =
+        screen == Screen::InGame || in_world ? hud(vw, vh).map : kemu::graphics::Rect{0, 0, 0, 0};
+
+    // 3. The console's lines, laid out with the tree's text metrics; none outside the game world.
+    chat_lines = {};
+    const chat::tabs::ChatTab tab = chat.active.value_or(chat::tabs::ChatTab{});
+    constexpr std::uint16_t rule_violations_channel = 4;
+    if (screen == Screen::InGame && live_panels.chat && tab.kind != rule_violations_channel) {
+        const kemu::graphics::Rect console = hud(vw, vh).console;
+        constexpr float reserved = 38.0f, with_member_strip = 74.0f;
+        const bool own_channel = tab.kind == 6 && chat.own_channel == tab.id;
+        const bool strip_fits = std::max(console.h - 30.0f - reserved, 0.0f) - 36.0f >= 24.0f;
+        const auto scroll = chat.scrolls.find({tab.kind, tab.id});
+        chat_lines = chat::panel::layout_lines(chat.source(tab),
+                                               scroll == chat.scrolls.end() ? chat::panel::TabScroll{} : scroll->second,
+                                               tab, console, own_channel && strip_fits ? with_member_strip : reserved,
+                                               settings.show_timestamps, ui.tree->metrics);
+    }
+
+    // 4. First tree run: the widgets tick; their messages are applied once the tree is back in its slot.
+    std::vector<kemu::ui::Msg> produced;
+    with_ui([&](ClientApp&, Ui& tree) { produced = tree.tick(now); });
+    for (auto& msg : produced) {
+        if (auto* ui_msg = std::any_cast<ui_host::UiMsg>(&msg)) apply_ui_message(std::move(*ui_msg));
+    }
+
+    // 5. Roots those messages opened or closed follow at once.
+    sync_hud_roots();
+
+    // 6. Second tree run: bind every root and lay out what changed.
+    with_ui([&](ClientApp& app, Ui& tree) {
+        if (tree.scale != 1.0f) tree.scale = 1.0f;
+        if (!(tree.viewport == viewport) || !(tree.center_area == map_area)) {
+            tree.viewport = viewport;
+            tree.center_area = map_area;
+            tree.relayout = true;
+        }
+        tree.frame(kemu::ui::AppRef(std::as_const(app)), now);
+    });
+}
+
+ui_host::UiAnswer ClientApp::ui_input(const kemu::platform::InputEvent& event, kemu::ui::input::BandRange bands) {
+    using ui_host::UiAnswer;
+    if (ui.state != State::Ready) return UiAnswer::Ignored;
+    const auto now = clock.now();
+
+    // 1. Ctrl+V into a focused field: the clipboard is read here, once, and handed to the tree.
+    // 2. The tree routes the event.
+    kemu::ui::input::Outcome outcome;
+    with_ui([&](ClientApp& app, Ui& tree) {
+        if (is_paste_key(event) && tree.focused_in(bands)) tree.input_state.paste = app.clipboard_text();
+        outcome = tree.input(event, kemu::ui::AppRef(std::as_const(app)), bands, now);
+    });
+    if (const auto* moved = std::get_if<kemu::platform::input::MouseMoved>(&event)) pointer = {moved->x, moved->y};
+
+    // 3. What a widget copied goes to the clipboard; its messages are applied in order.
+    if (outcome.copy) copy_to_clipboard(*outcome.copy);
+    for (auto& msg : outcome.msgs) {
+        if (auto* ui_msg = std::any_cast<ui_host::UiMsg>(&msg)) apply_ui_message(std::move(*ui_msg));
+    }
+
+    // 4. The top menu's overflow menu.
+    more_menu_open = ui.state == State::Ready && ui.tree->is_open("hud/topmenu/more_menu");
+
+    // 5. A quit chosen during this event ends the run, whatever the tree did with the event.
+    if (quit_requested) {
+        quit_requested = false;
+        return UiAnswer::Quit;
+    }
+
+    // 6. A release ends slider and window drags: their settings are saved now, once.
+    if (const auto* button = std::get_if<kemu::platform::input::MouseButton>(&event); button && !button->pressed) {
+        if (button->button.kind == kemu::platform::MouseButton::Kind::Left && pending_slider_save) {
+            pending_slider_save.reset();
+            save_settings();
+        }
+        if (ui.state == State::Ready && positions_moved(*ui.tree, settings)) save_settings();
+    }
+    return outcome.consumed ? UiAnswer::Consumed : UiAnswer::Ignored;
+}
+
+void ClientApp::render_ui(kemu::base::SteadyTime now) {
+    frame_ui(now);
+    if (!renderer) return;
+    // The item painter comes with the game world's sprites; until then widgets draw without game sprites.
+    kemu::ui::paint::NoSprites no_sprites;
+    with_ui([&](ClientApp& app, Ui& tree) { tree.paint(*app.renderer, no_sprites); });
+}
+
+void ClientApp::sync_login_roots() {
+    with_ui([](ClientApp&, Ui&) {});
+}
+
+void ClientApp::sync_hud_roots() {
+    if (screen != Screen::InGame) return;
+    with_ui([](ClientApp&, Ui&) {});
+}
+
+std::optional<std::string> ClientApp::clipboard_text() {
+    return services.clipboard_text ? services.clipboard_text() : std::nullopt;
+}
+
+void ClientApp::copy_to_clipboard(const std::string& text) {
+    if (!services.set_clipboard_text) {
+        spdlog::warn("clipboard: copy failed");
+        return;
+    }
+    services.set_clipboard_text(text);
+}
+
+}  // namespace vandel

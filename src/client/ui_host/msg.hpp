@@ -1,0 +1,400 @@
+#pragma once
+// What widgets send to the application: one value of `UiMsg` per click, edit or key they act on. Widgets never
+// change the application; ClientApp::apply_ui_message applies these one at a time, in the order produced.
+//
+// Six groups, each a variant of its kinds in a fixed order (the index is the kind's stable number): Session,
+// Hud, Panel, Window, Dialog and Cyclopedia. A widget builds a message from the kind's name, never from a
+// number. Payloads are plain values and owned strings, so a message is copied freely.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "client/chat/tab.hpp"
+#include "client/windows/quit_confirm.hpp"
+#include "ui/dnd.hpp"
+
+namespace vandel::hud::hotkey_bar {
+
+// Action-bar cells: bar 0-8, slot 0-11 (checked by the handler).
+struct ActionBarMsg {
+    struct FireSlot { std::uint64_t bar = 0, slot = 0; };
+    struct SlotMenu { std::uint64_t bar = 0, slot = 0; };
+    struct DropOnCell { kemu::ui::dnd::Payload what; std::uint64_t bar = 0, slot = 0; };
+    struct DropOffBars { kemu::ui::dnd::Payload what; };
+    struct ToggleBarLock {};
+    std::variant<FireSlot, SlotMenu, DropOnCell, DropOffBars, ToggleBarLock> value;
+};
+
+}  // namespace vandel::hud::hotkey_bar
+
+namespace vandel::windows::outfit {
+
+// The outfit window: a kind with an 8-bit argument or a 64-bit list position.
+struct OutfitMsg {
+    enum class Kind : std::uint8_t {
+        ApplyOutfit, CloseOutfit, OutfitEscape,
+        RotatePreview,           // arg: the step as a signed byte, +1 or -1
+        TogglePreviewFloor, TogglePreviewAnimation,
+        ToggleAddon,             // arg: addon bits (1 first, 2 second)
+        SelectColourRegion,      // arg: 0 head, 1 body, 2 legs, 3 feet
+        PickColour,              // arg: palette index
+        ShowPresets,             // arg: 1 show
+        SelectOutfit,            // index: position in the outfit list
+        ScrollOutfitList,        // arg: 1 down
+        OutfitTextEdited, NewPreset, StartPresetRename, OverwritePreset, DeletePreset, CommitPresetRename,
+        WearPreset,              // index: position in the preset list
+    };
+    Kind kind = Kind::CloseOutfit;
+    std::uint8_t arg = 0;
+    std::uint64_t index = 0;
+};
+
+}  // namespace vandel::windows::outfit
+
+namespace vandel::ui_host {
+
+// ---- Group 0: login screen, character list, notices, death and quit dialogs
+
+struct SessionMsg {
+    struct FocusLoginField { std::uint8_t field = 0; };
+    struct SubmitLogin {};
+    struct ToggleRemember { std::uint8_t which = 0; };  // 0 remember account, otherwise remember password
+    struct OpenSite {};
+    struct OpenSitePage { const char* path = ""; };     // a fixed page path such as "/shop"
+    struct DismissLoginNotice {};
+    struct CancelConnect {};
+    struct LeaveWaitingList {};
+    struct DismissAssetError {};
+    struct UpdateClient {};
+    struct OpenDownloadPage {};
+    struct ClickCharacter { std::uint64_t index = 0; };
+    struct PlaySelected {};
+    struct CharListLogout {};
+    struct CharListEscape {};
+    struct ScrollCharacters { std::int32_t delta = 0; };
+    struct DeathOk {};
+    struct DeathLogout {};
+    struct QuitAnswer { windows::quit_confirm::QuitAction action = windows::quit_confirm::QuitAction::Cancel; };
+    struct CancelReconnect {};
+    struct Noop {};
+    std::variant<FocusLoginField, SubmitLogin, ToggleRemember, OpenSite, OpenSitePage, DismissLoginNotice,
+                 CancelConnect, LeaveWaitingList, DismissAssetError, UpdateClient, OpenDownloadPage, ClickCharacter,
+                 PlaySelected, CharListLogout, CharListEscape, ScrollCharacters, DeathOk, DeathLogout, QuitAnswer,
+                 CancelReconnect, Noop>
+        value;
+};
+
+// ---- Group 1: top menu, options toggle, console, action bars, dock
+
+struct HudChat {
+    struct ToggleChatOn {};
+    struct OpenIgnoreList {};
+    struct ClearActiveTab {};
+    struct CycleSayMode {};
+    struct SelectTab { chat::tabs::ChatTab tab; };
+    struct TabMenu { chat::tabs::ChatTab tab; };
+    struct CloseTab { chat::tabs::ChatTab tab; };
+    struct OpenChannelList {};
+    struct BlurInput {};
+    struct PlaceInputCaret { std::uint64_t position = 0; };
+    struct FocusInput {};
+    struct InviteToOwnChannel {};
+    struct ExcludeFromOwnChannel {};
+    struct EditInviteName { std::string text; };
+    struct SelectReport { std::string reporter; };
+    struct ProcessReport {};
+    struct CloseReport {};
+    std::variant<ToggleChatOn, OpenIgnoreList, ClearActiveTab, CycleSayMode, SelectTab, TabMenu, CloseTab,
+                 OpenChannelList, BlurInput, PlaceInputCaret, FocusInput, InviteToOwnChannel, ExcludeFromOwnChannel,
+                 EditInviteName, SelectReport, ProcessReport, CloseReport>
+        value;
+};
+
+struct HudDock {
+    struct ToggleSideColumn { std::uint8_t side = 0; };  // 0 right, 1 left
+    struct BeginPanelDrag { std::uint64_t panel = 0; };  // a fixed panel's kind number
+    struct EndPanelDrag {};
+    struct DropPanel {};
+    std::variant<ToggleSideColumn, BeginPanelDrag, EndPanelDrag, DropPanel> value;
+};
+
+struct HudMsg {
+    struct TopMenuToggle { std::uint32_t id = 0; };
+    struct ToggleOptions {};
+    std::variant<TopMenuToggle, ToggleOptions, HudChat, hud::hotkey_bar::ActionBarMsg, HudDock> value;
+};
+
+// ---- Group 2: side panels, equipment buttons, minimap, battle list, skills, containers
+
+struct PanelMsg {
+    enum class Kind : std::uint8_t {
+        TogglePanelCollapsed,      // value: panel kind
+        ClosePanel,                // value: panel kind
+        ToggleSkillRow,            // value: the skill row id's two bytes
+        ScrollSkills,              // delta: wheel notches
+        PressCombatButton,         // value: combat button
+        StopActions, RequestOutfit, ToggleStore, OpenStoreInbox, ToggleLootHelp, CloseLootHelp,
+        MinimapFloor,              // value: floors as a signed 32-bit number
+        MinimapZoom,               // flag: zoom in
+        MinimapReset, ToggleFullMap,
+        ScrollPanel,               // value: panel kind; delta: wheel notches
+        ToggleBattleFilter,        // value: filter
+        ToggleBattleSortDirection, OpenBattleSortMenu, OpenVipAdd,
+        ToggleContainerCollapsed,  // value: container id
+        CloseContainer,            // value: container id
+        ContainerUp,               // value: container id
+        ContainerPage,             // value: container id; flag: backwards
+        OpenBestiaryFromTracker,
+    };
+    Kind kind = Kind::StopActions;
+    std::uint64_t value = 0;
+    float delta = 0;
+    bool flag = false;
+};
+
+// ---- Group 3: options, hotkey assignment, outfit, store, market, merchant shop, player trade
+
+struct OptionsMsg {
+    enum class Kind : std::uint8_t {
+        SelectOptionsTab,   // arg: tab 0-5
+        ToggleSetting,      // arg: setting row 0-30
+        DragSlider,         // arg: slider row; number: the value in the row's units
+        ChooseOption,       // arg: choice row 0-7; index: the chosen option
+        OpenWebsite, AskLogout, CloseOptions,
+        SelectHotkeysTab,   // arg: 0 "My hotkeys", 1 "Keys in use"
+        ClickKeyLine,       // cell: an action-bar cell (bar, slot), else index: a hotkey
+        AddHotkey, EditKeyLine, ClearKeyLine,
+        SelectShortcut,     // arg: shortcut id
+        RebindShortcut, AskDefaultKeys,
+        AnswerDefaultKeys,  // arg: 1 yes
+    };
+    Kind kind = Kind::CloseOptions;
+    std::uint8_t arg = 0;
+    std::int32_t number = 0;
+    std::uint64_t index = 0;
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> cell;
+};
+
+// The hotkey assignment windows: a kind and an 8-bit argument.
+struct AssignMsg {
+    enum class Kind : std::uint8_t {
+        AssignSayMode, AssignItemMode, ChooseAssignItem, ToggleSendImmediately,
+        SetUseMode,          // arg: item use mode 0-3
+        AssignBattleAction,  // arg: 0 next target, 1 previous target, 2 stop attack
+        ClearAssignTarget, CloseAssign, ConfirmAssign, CloseAddKeyCapture, CloseCellKeyCapture,
+    };
+    Kind kind = Kind::CloseAssign;
+    std::uint8_t arg = 0;
+};
+
+// The store: a kind and one 64-bit value.
+struct StoreMsg {
+    enum class Kind : std::uint8_t {
+        CloseStore,
+        SelectStoreTab,      // value: tab 0-5
+        SelectStoreGroup,    // value: group index on the tab
+        SelectStoreVariant,  // value: variant index
+        ClickBuy,            // value: offer index on the tab
+        ShowStoreInbox, OpenShopSite, OpenCheckoutSite, ConfirmPurchase, CancelPurchase,
+    };
+    Kind kind = Kind::CloseStore;
+    std::uint64_t value = 0;
+};
+
+// The market: a kind, an 8-bit argument and one value.
+struct MarketMsg {
+    enum class Kind : std::uint8_t {
+        LeaveMarket, ResetMarket, RefreshOffers,
+        SelectMarketView,    // arg: 0 offers, 1 own offers, 2 history
+        SelectItemSubTab,    // arg: 0 offers, 1 details, 2 statistics
+        SelectCategory,      // arg: 0-21
+        SelectBrowseFilter,  // arg: hand filter 0-2
+        SetOfferType,        // arg: 0 buy, 1 sell
+        ToggleDepotOnly, ToggleAnonymous, ShowAllItems, ClearMarketSearch,
+        FocusMarketField,    // arg: 1 piece price, 2 amount, 3 search
+        ScrollBrowse,        // number: wheel notches
+        SetBrowseScroll,     // number: offset
+        BrowseItem,          // value: item id
+        SortBook,            // arg: column
+        SortOwnOffers,       // arg: column
+        SelectOffer,         // value: offer time; counter
+        BuyNow, SellNow, CreateOffer, CancelOffer,
+    };
+    Kind kind = Kind::LeaveMarket;
+    std::uint8_t arg = 0;
+    std::uint64_t value = 0;
+    std::uint16_t counter = 0;
+    float number = 0;
+};
+
+// The merchant shop: a kind, an 8-bit argument and one value.
+struct ShopMsg {
+    enum class Kind : std::uint8_t {
+        CloseShop,
+        SelectShopTab,       // arg: 0 buy, 1 sell
+        FocusShopSearch, ClearShopSearch, BlurShopSearch, ToggleAllSellable, ToggleBuyBackpack,
+        SelectShopRow,       // value: item id; arg: sub-type
+        ScrollShop,          // number: wheel notches
+        SetShopScroll,       // number: offset
+        AmountDown, AmountUp, AmountMax, SellAll, SellAllPaced, LookAtShopItem, SendShopTrade, ExplainShopRefusal,
+    };
+    Kind kind = Kind::CloseShop;
+    std::uint8_t arg = 0;
+    std::uint64_t value = 0;
+    float number = 0;
+};
+
+// The player trade: a kind, an 8-bit argument, a side and wheel notches.
+struct TradeMsg {
+    enum class Kind : std::uint8_t {
+        AcceptTrade, RejectTrade,
+        InspectTradeItem,  // arg: item index; partner: whose offer
+        ScrollTrade,       // partner: whose offer; number: wheel notches
+    };
+    Kind kind = Kind::AcceptTrade;
+    std::uint8_t arg = 0;
+    bool partner = false;
+    float number = 0;
+};
+
+struct WindowMsg {
+    std::variant<OptionsMsg, AssignMsg, windows::outfit::OutfitMsg, StoreMsg, MarketMsg, ShopMsg, TradeMsg> value;
+};
+
+// ---- Group 4: dialogs. Each dialog's sub-message is a kind and the few values its kinds carry.
+
+struct DialogMsg {
+    // A context menu entry; `action` is the menu's own action code.
+    struct ContextAction { std::uint64_t action = 0; std::string text; };
+    struct MoveDialog {
+        enum class Kind : std::uint8_t { SetAmount, Confirm, Close, Noop };
+        Kind kind = Kind::Noop;
+        std::int32_t amount = 0;
+    };
+    struct TextWindow {
+        enum class Kind : std::uint8_t { Focus, Send, Close };
+        Kind kind = Kind::Close;
+        std::uint64_t window = 0;
+    };
+    struct ItemSelector {
+        enum class Kind : std::uint8_t {
+            SetCategory,  // index
+            FocusSearch, ClearSearch, FocusId, Noop,
+            Select,       // item, count
+            CountDown, CountUp,
+            Scroll,       // number: wheel delta
+            ScrollTo,     // number: offset
+            Confirm, ClearItem, Close,
+        };
+        Kind kind = Kind::Noop;
+        std::uint64_t index = 0;
+        std::uint16_t item = 0;
+        std::uint8_t count = 0;
+        float number = 0;
+    };
+    struct VipAdd {
+        enum class Kind : std::uint8_t { Commit, Cancel, Noop };
+        Kind kind = Kind::Noop;
+    };
+    struct VipEdit {
+        enum class Kind : std::uint8_t { SetMarker, Commit, Close, Noop };
+        Kind kind = Kind::Noop;
+        std::uint8_t icon = 0;
+    };
+    struct MapMark {
+        enum class Kind : std::uint8_t { SetIcon, Commit, Close, Noop };
+        Kind kind = Kind::Noop;
+        std::uint8_t icon = 0;
+    };
+    struct Undo {
+        enum class Kind : std::uint8_t { Undo, Dismiss };
+        Kind kind = Kind::Dismiss;
+    };
+    struct FullMap {
+        enum class Kind : std::uint8_t { Floor, Zoom, Recentre, Close };
+        Kind kind = Kind::Close;
+        std::int32_t floors = 0;
+        bool zoom_in = false;
+    };
+    struct ChannelPicker {
+        enum class Kind : std::uint8_t { ClickRow, Commit, Close, Noop };
+        Kind kind = Kind::Noop;
+        std::uint16_t row = 0;
+    };
+    struct IgnoreList {
+        enum class Kind : std::uint8_t { ToggleOption, SelectRow, FocusName, Add, Remove, SaveClose, Close };
+        Kind kind = Kind::Close;
+        std::uint8_t arg = 0;  // the option index, or the list: 0 ignore list, 1 white list
+        std::uint64_t row = 0;
+    };
+    struct QuestLog {
+        enum class Kind : std::uint8_t { ClickQuest, OpenQuest, ToggleTracker, CloseLog, SelectMission, ToggleTrack, BackToLog };
+        Kind kind = Kind::CloseLog;
+        std::uint16_t quest = 0;
+        std::uint64_t mission = 0;
+    };
+    struct Report {
+        enum class Verb : std::uint8_t { Send, Close, Noop };
+        enum class Target : std::uint8_t { Bug, RuleViolation };
+        Verb verb = Verb::Noop;
+        Target target = Target::Bug;
+    };
+    struct ModalDialog {
+        enum class Kind : std::uint8_t { ClickChoice, Button };
+        Kind kind = Kind::ClickChoice;
+        std::uint64_t row = 0;
+        std::uint8_t button = 0;
+    };
+    std::variant<ContextAction, MoveDialog, TextWindow, ItemSelector, VipAdd, VipEdit, MapMark, Undo, FullMap,
+                 ChannelPicker, IgnoreList, QuestLog, Report, ModalDialog>
+        value;
+};
+
+// ---- Group 5: the cyclopedia's pages, charms and houses: an 8-bit tag and its payload.
+
+struct CyclopediaMsg {
+    enum class Tag : std::uint8_t {
+        CloseWindow, SelectTab, Back, Retry, ItemsCategory, CategoryScroll, CategoryScrollTo, ToggleLevelFilter,
+        ToggleVocationFilter, ToggleMerchantSource, ToggleMarketSource, ClearItemFilters, ItemsScroll,
+        ItemsScrollTo, SelectItem, FocusItemSearch, ClearItemSearch, FocusOwnValue, SetLootSourceMarket,
+        ToggleTracked, ToggleSkip, ManageContainers, SpellsVocation, SpellsScroll, SpellsScrollTo, ClickSpellRow,
+        FocusSpellSearch, ClearSpellSearch, SpellSubTab, AssignSpell, OpenClass, OpenCreature, BestiaryPage,
+        FocusBestiarySearch, ResetBestiary, ToggleBestiaryTrack, ToggleBestiaryTracker, BestiaryCharm,
+        BestiaryLootScroll, BestiaryLootScrollTo, BestiaryLocationsScroll, BestiaryLocationsScrollTo,
+        CharmCategory, SelectCharm, SelectGrade, SelectCreature, FocusCreatureSearch, ClearCreatureSearch,
+        PurchaseCharm, AssignCharm, ClearCharm, ResetCharms, RequestCharms, RetryCharmOperation,
+        ConfirmCharmAction, DropCharmQuote, CharmCardsScroll, CharmCardsScrollTo, CharmDescriptionScroll,
+        CharmDescriptionScrollTo, CharmCreaturesScroll, CharmCreaturesScrollTo, NextHouseFilter, SelectHouse,
+        SelectHouseFloor, HousePreviewButton, HousePreviewWheel, HouseListScroll, HouseListScrollTo,
+        FocusHouseField, RequestHouseQuote, ShowHouseOnMap, RefreshHouses, RetryHouseOperation, ConfirmHouseAction,
+        DropHouseQuote,
+    };
+    // No payload; an index, id, category, slot or grade; a wheel delta or an offset; a flag; a charm key.
+    using Payload = std::variant<std::monostate, std::uint64_t, float, bool, std::string>;
+    Tag tag = Tag::CloseWindow;
+    Payload payload;
+};
+inline constexpr std::uint8_t cyclopedia_tag_count = 76;
+
+// ---- The message
+
+struct UiMsg {
+    std::variant<SessionMsg, HudMsg, PanelMsg, WindowMsg, DialogMsg, CyclopediaMsg> value;
+
+    // The group number, 0 Session to 5 Cyclopedia.
+    std::size_t group() const { return value.index(); }
+};
+
+// A message of each group from one of its kinds.
+inline UiMsg session(auto kind) { return UiMsg{SessionMsg{std::move(kind)}}; }
+
+// The cyclopedia's gate: nothing while its window is closed; while one of its filter menus was open as the
+// input event began, only that menu's picks (tags 11 and 22).
+bool cyclopedia_passes(const CyclopediaMsg& msg, bool window_open, bool menu_open_at_event);
+
+// "Session", "Hud", "Panel", "Window", "Dialog", "Cyclopedia".
+const char* group_name(const UiMsg& msg);
+
+}  // namespace vandel::ui_host

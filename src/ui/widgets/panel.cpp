@@ -1,0 +1,135 @@
+#include "ui/widgets/panel.hpp"
+
+#include <climits>
+
+#include <unicode/ucasemap.h>
+
+namespace kemu::ui::widgets::panel {
+
+namespace {
+
+using parts::from_bottom;
+using parts::from_left;
+using parts::from_right;
+using parts::from_top;
+
+constexpr float TITLE_LINE = 18;  // a collapsed panel's height, and a panel's without a fixed one
+
+void anchor_top_right(Element& e, float right, float top) {
+    e.common.layout.right = from_right(right);
+    e.common.layout.top = from_top(top);
+}
+
+}  // namespace
+
+std::string upper_case(std::string_view text) {
+    if (text.empty() || text.size() > INT32_MAX / 4) return std::string(text);
+    UErrorCode status = U_ZERO_ERROR;
+    // The root locale: no language's special rules, the same result on every desktop.
+    std::unique_ptr<UCaseMap, void (*)(UCaseMap*)> map(ucasemap_open("", 0, &status), ucasemap_close);
+    if (U_FAILURE(status) || !map) return std::string(text);
+    const auto length = static_cast<std::int32_t>(text.size());
+    // Upper-casing can grow a text (one "ß" becomes "SS"), never past three times its length.
+    std::string out(text.size() * 3, '\0');
+    const std::int32_t written = ucasemap_utf8ToUpper(map.get(), out.data(), static_cast<std::int32_t>(out.size()),
+                                                      text.data(), length, &status);
+    if (U_FAILURE(status) || written < 0) return std::string(text);
+    out.resize(static_cast<std::size_t>(written));
+    return out;
+}
+
+std::uint8_t PanelFrame::bind(AppRef app) { return collapsed.eval(app) ? bind::RELAYOUT : bind::UNCHANGED; }
+
+std::pair<float, float> PanelFrame::measure(const layout::MeasureCx&) const {
+    const bool is_collapsed = collapsed.last().value_or(false);
+    return {0.0f, is_collapsed ? TITLE_LINE : height};
+}
+
+Element Panel::build() && {
+    // 1. The frame: a collapsible panel takes its height from the frame's own measure.
+    PanelFrame frame;
+    frame.height = common.layout.height.tag == layout::Size::Tag::Fixed ? common.layout.height.value : TITLE_LINE;
+    if (collapse_fn) {
+        frame.collapsed = parts::Cached<bool>::from([f = collapse_fn](AppRef app) { return (*f)(app); });
+        common.layout.height = layout::Size::automatic();
+    }
+    if (pass_through) common.hittable = input::PassThrough;
+    Element out = Element::make(std::move(frame), std::move(common));
+    const auto through = [&](Element& e) {
+        if (pass_through) e.common.hittable = input::PassThrough;
+    };
+
+    // 2. The title text, upper-cased once, now.
+    Text shown = keep_case ? std::move(title) : Text::literal(upper_case(title.resolve().view()));
+
+    // 3-6. Title buttons in fixed slots 18 px apart from the right edge.
+    float leftmost = -1;
+    if (close) {
+        Element b = parts::title_button("close", parts::TitleGlyph::Close, 121, std::move(close));
+        anchor_top_right(b, 3, 2);
+        through(b);
+        out.common.children.push_back(std::move(b));
+        leftmost = 3;
+    }
+    if (minimize) {
+        auto glyph = [f = collapse_fn](AppRef app) {
+            const bool is_collapsed = f && (*f)(app);
+            return is_collapsed ? parts::TitleGlyph::Expand : parts::TitleGlyph::Collapse;
+        };
+        Element b = parts::title_button("minimize", parts::TitleGlyph::Collapse, collapsed_now ? 123 : 122,
+                                        std::move(minimize), std::move(glyph));
+        anchor_top_right(b, 21, 2);
+        through(b);
+        out.common.children.push_back(std::move(b));
+        leftmost = 21;
+    }
+    if (button) {
+        anchor_top_right(*button, 39, 2);
+        through(*button);
+        out.common.children.push_back(std::move(*button));
+        leftmost = 39;
+    }
+
+    // 7. The title stops 6 px before the leftmost button (13 px wide) present.
+    float reserve = leftmost < 0 ? 6 : leftmost + 13 + 6;
+
+    // 8. The count, right-aligned before the buttons.
+    if (count) {
+        Element c = parts::label_bound(std::move(count), count_tone, 9).keyed("count");
+        static_cast<parts::TextLine&>(*c.widget).right = true;
+        anchor_top_right(c, reserve, 4);
+        out.common.children.push_back(std::move(c));
+        reserve += 24;
+    }
+
+    // 9. The icon, placed by the caller.
+    float title_left = 6;
+    if (icon) {
+        out.common.children.push_back(std::move(*icon));
+        title_left = icon_inset;
+    }
+
+    // 10. The title, cut with an ellipsis when it does not fit.
+    Element t = parts::label(std::move(shown), Tone::Grey, 12);
+    t.common.layout.left = from_left(title_left);
+    t.common.layout.right = from_right(reserve);
+    t.common.layout.top = from_top(3);
+    out.common.children.push_back(std::move(t));
+
+    // 11. The body under the title line, clipped to its place.
+    if (body) {
+        layout::Layout& l = body->common.layout;
+        l.left = from_left(2);
+        l.right = from_right(2);
+        l.top = from_top(22);
+        l.bottom = from_bottom(2);
+        body->common.clip = true;
+        out.common.children.push_back(std::move(*body));
+    }
+
+    // 12. Extras over everything, unchanged.
+    for (Element& e : extras) out.common.children.push_back(std::move(e));
+    return out;
+}
+
+}  // namespace kemu::ui::widgets::panel

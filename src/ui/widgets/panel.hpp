@@ -1,0 +1,119 @@
+#pragma once
+// The frame of a side panel: a bevelled box with a title line (icon, title, count, up to three title
+// buttons), a body under it and further elements laid over it. It can collapse to its title line by a function
+// of the application state. Every part of the title line is placed by anchors on the frame.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/widgets/parts.hpp"
+
+namespace kemu::ui::widgets::panel {
+
+using parts::Tone;
+using strings::Text;
+using tree::Element;
+
+// Full Unicode upper-casing, language-neutral ("straße" becomes "STRASSE").
+std::string upper_case(std::string_view text);
+
+// The frame's widget, kind "panel".
+struct PanelFrame final : tree::Widget {
+    // Absent: never collapsed; bound but not read yet: not collapsed.
+    parts::Cached<bool> collapsed;
+    float height = 18;   // when not collapsed
+    bool titled = true;  // draws the rule under the title line
+
+    std::string_view kind() const override { return "panel"; }
+    std::uint8_t bind(AppRef app) override;
+    std::pair<float, float> measure(const layout::MeasureCx&) const override;
+    void paint(paint::PaintCx& cx, const graphics::Rect& r) override { parts::paint_frame(cx, r, titled); }
+    std::uint8_t hit() const override { return input::Solid; }
+};
+
+struct Panel {
+    tree::Common common;
+    std::vector<Element> extras;
+    std::optional<Element> button;  // an extra title button (help, add, sort), already made
+    std::optional<Element> body;
+    std::optional<Element> icon;
+    float icon_inset = 6;
+    Text title;
+    std::function<Text(AppRef)> count;
+    Tone count_tone = Tone::Normal;
+    std::optional<Msg> minimize;
+    std::optional<Msg> close;
+    std::shared_ptr<const std::function<bool(AppRef)>> collapse_fn;
+    bool keep_case = false;
+    bool collapsed_now = false;  // chooses the minimize button's tooltip
+    bool pass_through = false;   // the frame and its buttons take no clicks; the application's pointer does
+
+    explicit Panel(Text title) : title(std::move(title)) {}
+
+    // `f` reads the collapsed state from the application of type A; `now` is that state as the panel is built.
+    template <class A, class F>
+    Panel collapse(bool now, F f) && {
+        collapse_fn = std::make_shared<const std::function<bool(AppRef)>>(
+            [f = std::move(f)](AppRef app) -> bool { return f(app.get<A>()); });
+        collapsed_now = now;
+        return std::move(*this);
+    }
+    // The count shown right-aligned in the title line, read from the application of type A.
+    template <class A, class F>
+    Panel with_count(F f, Tone tone) && {
+        count = [f = std::move(f)](AppRef app) -> Text { return Text::literal(f(app.get<A>())); };
+        count_tone = tone;
+        return std::move(*this);
+    }
+    Panel on_close(Msg m) && {
+        close = std::move(m);
+        return std::move(*this);
+    }
+    Panel on_minimize(Msg m) && {
+        minimize = std::move(m);
+        return std::move(*this);
+    }
+    Panel with_button(Element b) && {
+        button = std::move(b);
+        return std::move(*this);
+    }
+    Panel with_body(Element b) && {
+        body = std::move(b);
+        return std::move(*this);
+    }
+    Panel with_icon(Element i, float inset) && {
+        icon = std::move(i);
+        icon_inset = inset;
+        return std::move(*this);
+    }
+    Panel extra(Element e) && {
+        extras.push_back(std::move(e));
+        return std::move(*this);
+    }
+    Panel keeping_case(bool on = true) && {
+        keep_case = on;
+        return std::move(*this);
+    }
+    Panel passing_through(bool on = true) && {
+        pass_through = on;
+        return std::move(*this);
+    }
+    Panel with_layout(const layout::Layout& l) && {
+        common.layout = l;
+        return std::move(*this);
+    }
+    Panel named(std::string_view static_name) && {
+        common.key = id::Segment::name(static_name);
+        return std::move(*this);
+    }
+
+    // The frame element with its children: close, minimize, extra button, count, icon, title, body, extras.
+    Element build() &&;
+    operator Element() && { return std::move(*this).build(); }  // NOLINT: a builder converts where an element goes
+};
+
+}  // namespace kemu::ui::widgets::panel

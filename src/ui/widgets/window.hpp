@@ -1,0 +1,83 @@
+#pragma once
+// Windows: a framed box with an optional title line, an optional close button in it, one body column and an
+// optional row of buttons along the bottom edge. A window converts into an element whose widget is the inert
+// `Frame` (it paints and catches the pointer, and sends nothing), and opens as a window root (`Window::root`) or,
+// wrapped in a `modal::Modal`, as a modal root.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "ui/strings.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/builder_setters.hpp"
+
+namespace kemu::ui::widgets::window {
+
+// Insets of the window's parts from its frame, logical px.
+inline constexpr float INSET = 6;
+inline constexpr float TITLED_BODY_TOP = 22;
+
+// Paints a window frame: the fill and a raised bevel (2 px, or 1 px in the thin style), and under a title the
+// line that separates it from the body. Also used by other framed widgets.
+void paint_frame(paint::PaintCx& cx, const graphics::Rect& rect, bool thin, bool titled);
+
+struct Frame final : tree::Widget {
+    std::string_view kind_text = "window";
+    bool thin = false;
+    bool titled = false;
+
+    std::string_view kind() const override { return kind_text; }
+    void paint(paint::PaintCx& cx, const graphics::Rect& r) override { paint_frame(cx, r, thin, titled); }
+    std::uint8_t hit() const override { return input::Solid; }
+};
+
+struct Window : BuilderSetters<Window> {
+    tree::Common common;  // the window's own size, fixed name (its root key) and children
+    std::vector<tree::Element> buttons;
+    std::optional<tree::Element> body;
+    std::optional<strings::Text> title;
+    std::optional<Msg> message;  // the close message: the close button's and the root's
+    bool thin = false;
+    bool closable = false;
+
+    // A window named `name` (a static text, its root key).
+    static Window make(std::string_view name) { return Window{}.named(name); }
+
+    Window titled(strings::Text t) && {
+        title = std::move(t);
+        return std::move(*this);
+    }
+    Window on_close(Msg m) && {
+        message = std::move(m);
+        return std::move(*this);
+    }
+    Window with_close() && {
+        closable = true;
+        return std::move(*this);
+    }
+    Window thin_frame() && {
+        thin = true;
+        return std::move(*this);
+    }
+    // The body column; a later body replaces an earlier one. The element is laid out as a column.
+    Window with_body(tree::Element column) && {
+        column.common.layout.direction = layout::Direction::Column;
+        body = std::move(column);
+        return std::move(*this);
+    }
+    // One item of the bottom button row (a button, a label, a row or a column), in the order added.
+    Window button(tree::Element item) && {
+        buttons.push_back(std::move(item));
+        return std::move(*this);
+    }
+
+    // The frame with, in paint order, the window's own children, the title, the close button, the body and the
+    // button row. A message that did not go to a close button is dropped here.
+    operator tree::Element() &&;  // NOLINT: builders convert implicitly, as children
+
+    // A window root: no dimming, the close message copied before the conversion takes it.
+    static tree::RootSpec root(Window window);
+};
+
+}  // namespace kemu::ui::widgets::window

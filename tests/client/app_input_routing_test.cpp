@@ -1,0 +1,273 @@
+// Input routing through ClientApp::input as the platform layer calls it: the login form's keys, the
+// character list's keys, walking and turning by keys in the game world with the redraw's poll, and the key
+// releases that reach the mapper even when something earlier took the key.
+
+#include <gtest/gtest.h>
+
+#include "client/support/app_fixture.hpp"
+
+namespace vandel {
+namespace {
+
+using namespace std::chrono_literals;
+using kemu::base::Secret;
+using kemu::platform::Key;
+using kemu::platform::Modifiers;
+namespace in = kemu::platform::input;
+
+class AppInputRouting : public vandel::testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        make_app();
+    }
+    bool press(Key code, Modifiers m = {}) { return app->input(in::Key{code, m, true}); }
+    bool release(Key code, Modifiers m = {}) { return app->input(in::Key{code, m, false}); }
+    void type(std::u32string_view text) {
+        for (char32_t c : text) app->input(in::Text{c});
+    }
+    void enter_world() {
+        app->on_entered_world(1, false, false);
+        fake_net.commands();
+    }
+    // The walk and turn packets the client sent since the last call, as step numbers (turns as 10 + d).
+    std::vector<int> moves() {
+        std::vector<int> out;
+        for (const auto& c : fake_net.commands()) {
+            if (const auto* w = std::get_if<net::cmd::Walk>(&c)) out.push_back(w->direction);
+            if (const auto* t = std::get_if<net::cmd::Turn>(&c)) out.push_back(10 + t->direction);
+        }
+        return out;
+    }
+    // Redraws for `span`, one every 10 ms.
+    void run_frames(std::chrono::milliseconds span) {
+        for (auto t = 0ms; t < span; t += 10ms) {
+            app->redraw();
+            clock.advance(10ms);
+        }
+    }
+};
+
+TEST_F(AppInputRouting, TheLoginFormTypesTabsAndSubmits) {
+    app->login.account.clear();
+    app->login.password.clear();
+    type(U"12");
+    press(Key::Backspace);
+    type(U"1");
+    press(Key::Tab);
+    type(U"qorv");
+    press(Key::Tab);
+    // The two-factor code takes digits only, at most six.
+    type(U"12a34567");
+    EXPECT_EQ(app->login.account, "11");
+    EXPECT_EQ(app->login.password.expose(), "qorv");
+    EXPECT_EQ(app->login.two_factor.expose(), "123456");
+    // Tab from the code goes back to the account, where typing goes on at the end.
+    press(Key::Tab);
+    EXPECT_EQ(app->login.focus, 0);
+    type(U"5");
+    EXPECT_EQ(app->login.account, "115");
+
+    // Releases on the login screen never reach the mapper: an arrow released here walks nowhere later.
+    press(Key::Up);
+    release(Key::Up);
+    EXPECT_FALSE(app->mapper.pending_step());
+
+    press(Key::Enter);
+    const auto commands = fake_net.commands();
+    ASSERT_EQ(commands.size(), 1u);
+    const auto* login = std::get_if<net::cmd::Login>(&commands[0]);
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->account, 115u);
+    EXPECT_TRUE(app->login.connecting);
+
+    // While the connect window stands over the form, keys and text are swallowed.
+    press(Key::Enter);
+    type(U"9");
+    EXPECT_TRUE(fake_net.commands().empty());
+    EXPECT_EQ(app->login.account, "115");
+}
+
+TEST_F(AppInputRouting, AnInlineErrorGoesWhenTheFieldChanges) {
+    app->login.account = "x";
+    press(Key::Enter);
+    ASSERT_EQ(app->login.error, std::optional<std::string>(app::login::account_not_number_text));
+    press(Key::Backspace);
+    EXPECT_FALSE(app->login.error);
+}
+
+TEST_F(AppInputRouting, TheCharacterListMovesWithinItsRowsEntersAndLeaves) {
+    app->relogin = app::session::Relogin{1, Secret("qorv")};
+    app->characters = {{"Aldric", "Vandel", std::nullopt, 0x0100007F, 7172},
+                       {"Brisa", "Corvanne", std::nullopt, 0x0100007F, 7172}};
+    app->set_screen(Screen::CharSelect);
+    struct Step {
+        Key key;
+        std::size_t selected;
+    };
+    for (const auto& s : std::vector<Step>{{Key::Up, 0}, {Key::Down, 1}, {Key::Down, 1}, {Key::Up, 0}}) {
+        press(s.key);
+        EXPECT_EQ(app->selected_char, s.selected) << kemu::platform::key_text(s.key);
+    }
+    // A release here is not given to the mapper.
+    release(Key::Down);
+    EXPECT_FALSE(app->mapper.pending_step());
+
+    press(Key::Enter);
+    const auto commands = fake_net.commands();
+    ASSERT_EQ(commands.size(), 1u);
+    const auto* enter = std::get_if<net::cmd::EnterWorld>(&commands[0]);
+    ASSERT_NE(enter, nullptr);
+    EXPECT_EQ(enter->character, "Aldric");
+
+    // Escape outside the world goes back to the login form and forgets the list.
+    app->login.connecting = false;
+    press(Key::Escape);
+    EXPECT_EQ(app->screen, Screen::Login);
+    EXPECT_TRUE(app->characters.empty());
+}
+
+TEST_F(AppInputRouting, EscapeOnTheListOverALiveSessionReturnsToTheGame) {
+    enter_world();
+    app->characters = {{"Aldric", "Vandel", std::nullopt, 0x0100007F, 7172}};
+    app->set_screen(Screen::CharSelect);
+    press(Key::Escape);
+    EXPECT_EQ(app->screen, Screen::InGame);
+    EXPECT_FALSE(app->characters.empty());
+}
+
+TEST_F(AppInputRouting, HeldArrowsWalkAtTheStepPaceAndCombineIntoDiagonals) {
+    enter_world();
+    press(Key::Up);
+    app->redraw();
+    EXPECT_EQ(moves(), std::vector<int>{0});
+    // Held: the next step goes when this one has lasted its 250 ms, not on the platform's auto-repeat.
+    press(Key::Up);
+    run_frames(240ms);
+    EXPECT_TRUE(moves().empty());
+    run_frames(20ms);
+    EXPECT_EQ(moves(), std::vector<int>{0});
+
+    // Right joins Up: north-east, a diagonal step lasting three times as long.
+    clock.advance(250ms);
+    press(Key::Right);
+    app->redraw();
+    EXPECT_EQ(moves(), std::vector<int>{4});
+    release(Key::Up);
+    run_frames(740ms);
+    EXPECT_TRUE(moves().empty());
+    run_frames(20ms);
+    EXPECT_EQ(moves(), std::vector<int>{1});
+
+    // Released: no more steps.
+    release(Key::Right);
+    run_frames(1s);
+    EXPECT_TRUE(moves().empty());
+}
+
+TEST_F(AppInputRouting, ATappedKeyStillStepsOnceAndTheLaterVerticalWins) {
+    enter_world();
+    press(Key::Left);
+    release(Key::Left);
+    app->redraw();
+    EXPECT_EQ(moves(), std::vector<int>{3});
+    run_frames(1s);
+    EXPECT_TRUE(moves().empty());
+
+    press(Key::Up);
+    press(Key::Down);
+    run_frames(5ms);
+    EXPECT_EQ(moves(), std::vector<int>{2});
+    release(Key::Down);
+    run_frames(300ms);
+    EXPECT_EQ(moves(), std::vector<int>{0});
+}
+
+TEST_F(AppInputRouting, TurningSendsATurnAndHoldsWalkingBack) {
+    enter_world();
+    const Modifiers ctrl{true, false, false};
+    press(Key::Left, ctrl);
+    EXPECT_EQ(moves(), std::vector<int>{13});
+    // Auto-repeat within 150 ms of the press sends nothing, later at most one turn per 100 ms.
+    clock.advance(140ms);
+    press(Key::Left, ctrl);
+    EXPECT_TRUE(moves().empty());
+    clock.advance(20ms);
+    press(Key::Left, ctrl);
+    EXPECT_EQ(moves(), std::vector<int>{13});
+    // Letting go of the turn and holding the arrow walks only after 200 ms.
+    release(Key::Left);
+    press(Key::Left);
+    run_frames(190ms);
+    EXPECT_TRUE(moves().empty());
+    run_frames(20ms);
+    EXPECT_EQ(moves(), std::vector<int>{3});
+}
+
+TEST_F(AppInputRouting, AKeyReleasedWhileADialogTakesItStillStopsTheWalk) {
+    enter_world();
+    press(Key::Down);
+    app->redraw();
+    EXPECT_EQ(moves(), std::vector<int>{2});
+    kemu::game::ModalDialog question;
+    question.dialog_id = 9;
+    question.buttons = {{1, "Ok"}};
+    question.enter_button = 1;
+    question.escape_button = 1;
+    app->open_modal_dialog(question);
+    run_frames(500ms);
+    EXPECT_TRUE(moves().empty());
+    // The dialog takes the release, and the mapper hears it too.
+    release(Key::Down);
+    EXPECT_FALSE(app->mapper.held_step());
+    press(Key::Enter);
+    fake_net.commands();
+    run_frames(500ms);
+    EXPECT_TRUE(moves().empty());
+}
+
+TEST_F(AppInputRouting, FocusLossAndScreenChangesForgetHeldKeys) {
+    enter_world();
+    press(Key::W);
+    app->redraw();
+    EXPECT_EQ(moves(), std::vector<int>{0});
+    app->input(in::FocusLost{});
+    EXPECT_FALSE(app->mapper.pending_step());
+    EXPECT_TRUE(app->held_keys.empty());
+
+    press(Key::D);
+    EXPECT_TRUE(app->held_keys.contains(Key::D));
+    app->set_screen(Screen::CharSelect);
+    EXPECT_FALSE(app->mapper.pending_step());
+    EXPECT_TRUE(app->held_keys.empty());
+}
+
+TEST_F(AppInputRouting, LettersWalkOnlyWithLetterWalkingOn) {
+    app->settings.wasd_walking = false;
+    enter_world();
+    press(Key::W);
+    run_frames(300ms);
+    EXPECT_TRUE(moves().empty());
+    release(Key::W);
+
+    // Switched on: the first letter waits out a short lock, then walks.
+    app->settings.wasd_walking = true;
+    press(Key::A);
+    app->redraw();
+    EXPECT_TRUE(moves().empty());
+    run_frames(110ms);
+    EXPECT_EQ(moves(), std::vector<int>{3});
+}
+
+TEST_F(AppInputRouting, EscapeInTheWorldStopsAttackFollowAndWalk) {
+    enter_world();
+    press(Key::Escape);
+    const auto commands = fake_net.commands();
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_TRUE(std::holds_alternative<net::cmd::Attack>(commands[0]));
+    EXPECT_TRUE(std::holds_alternative<net::cmd::Follow>(commands[1]));
+    EXPECT_TRUE(std::holds_alternative<net::cmd::Stop>(commands[2]));
+}
+
+}  // namespace
+}  // namespace vandel

@@ -1,0 +1,516 @@
+// Client-side walking: goals accepted and refused, the route sent as one auto-walk with its first step
+// predicted, the square costs, standing beside a target, the walk lock, the redraw's re-plan, and what
+// happens offline (nothing planned, nothing predicted, the status line says so).
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <functional>
+
+#include "client/app/walk.hpp"
+#include "client/support/app_fixture.hpp"
+#include "game/game_state.hpp"
+#include "game/motion.hpp"
+#include "game/path.hpp"
+#include "support/world_scene.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using kemu::game::world::Position;
+using vandel::testing::ItemSpec;
+namespace cmd = vandel::net::cmd;
+namespace flag = kemu::dat::flag;
+
+constexpr std::uint16_t grass = 100;  // ground, speed 100
+constexpr std::uint16_t wall = 101;   // blocks walking
+constexpr std::uint16_t rocks = 102;  // blocks paths
+constexpr std::uint16_t fire = 2118;  // a field the type file leaves unflagged
+constexpr std::uint16_t crate = 103;  // raised
+constexpr std::uint16_t moss = 104;   // lies at the bottom
+constexpr Position centre{100, 100, 7};
+
+kemu::dat::Things walk_types() {
+    return vandel::testing::scene_types({ItemSpec{grass, {flag::ground}, 100},
+                                         ItemSpec{wall, {flag::blocks_walking}},
+                                         ItemSpec{rocks, {flag::blocks_path}},
+                                         ItemSpec{crate, {}, std::nullopt, 8},
+                                         ItemSpec{moss, {flag::on_bottom}},
+                                         ItemSpec{fire, {}}});
+}
+
+// A meadow of 21 x 21 squares around (100, 100) on the player's floor, the player standing at `at`
+// facing `facing`.
+vandel::testing::SnapshotBuilder meadow(Position at = centre, std::uint8_t facing = 2) {
+    vandel::testing::SnapshotBuilder b(at);
+    for (std::uint16_t x = 90; x <= 110; ++x) {
+        for (std::uint16_t y = 90; y <= 110; ++y) b.item({x, y, at.z}, grass);
+    }
+    auto player = vandel::testing::creature(b.state.player_id);
+    player.health = 100;
+    player.direction = facing;
+    b.creature(at, player);
+    return b;
+}
+
+class WalkApp : public vandel::testing::AppFixture {
+protected:
+    void enter(const vandel::testing::SnapshotBuilder& b, bool with_net = true) {
+        make_app(with_net);
+        app->in_world = true;
+        app->screen = vandel::Screen::InGame;
+        app->things = std::make_shared<kemu::dat::Things>(walk_types());
+        app->scene.game = std::make_shared<kemu::game::GameState>(b.build());
+    }
+    std::string status() const {
+        const auto& m = app->screen_messages.at(vandel::app::ScreenZone::StatusLine);
+        return m ? m->text : "";
+    }
+    // A world update as the network thread delivers it, taken through the event drain.
+    void update(vandel::testing::SnapshotBuilder b, std::optional<std::uint8_t> refused = std::nullopt) {
+        b.state.walk_cancelled = refused;
+        fake_net.push(vandel::net::ev::World{std::make_unique<kemu::game::GameState>(b.build())});
+        app->drain_net_events();
+    }
+    template <class T>
+    std::vector<T> sent() {
+        std::vector<T> out;
+        for (auto& c : fake_net.commands()) {
+            if (auto* t = std::get_if<T>(&c)) out.push_back(*t);
+        }
+        return out;
+    }
+};
+
+TEST_F(WalkApp, AutowalkSendsTheRouteAndStartsTheFirstStepAtOnce) {
+    enter(meadow());
+    app->autowalk_to({103, 101, 7});
+
+    const auto commands = fake_net.commands();
+    ASSERT_EQ(commands.size(), 1u);
+    const auto* autowalk = std::get_if<cmd::AutoWalk>(&commands[0]);
+    ASSERT_NE(autowalk, nullptr);
+    // A diagonal step costs three straight ones: three steps east and one south.
+    ASSERT_EQ(autowalk->steps.size(), 4u);
+    EXPECT_EQ(app->walk.route.front(), centre);
+    EXPECT_EQ(app->walk.route.back(), (Position{103, 101, 7}));
+    EXPECT_EQ(app->walk.route.size(), 5u);
+    EXPECT_FALSE(app->walk.route_ends_short);
+    EXPECT_EQ(app->walk.goal, (Position{103, 101, 7}));
+
+    // The first step is predicted with the time the server will take for it.
+    const auto delta = kemu::game::path::step_delta(autowalk->steps[0]);
+    ASSERT_TRUE(app->scene.predicted_step);
+    EXPECT_EQ(app->scene.predicted_step, delta);
+    EXPECT_EQ(app->scene.predicted_origin, centre);
+    const auto& motion = app->scene.walk.motions.at(app->scene.game->player_id);
+    const auto step = kemu::game::motion::step_duration(220, 100);
+    EXPECT_EQ(motion.duration, kemu::game::motion::is_diagonal(motion.direction) ? step * 3 : step);
+    EXPECT_EQ(motion.start, clock.now());
+    EXPECT_EQ(status(), "");
+}
+
+TEST_F(WalkApp, GoalsAndSquareCosts) {
+    struct Case {
+        const char* name;
+        std::function<void(vandel::testing::SnapshotBuilder&)> world;
+        Position goal;
+        bool routed;
+        std::string status;
+        std::vector<Position> avoided = {};  // squares the route must not cross
+    };
+    const Position goal{104, 100, 7};
+    auto wall_across = [](vandel::testing::SnapshotBuilder& b, std::uint16_t id, std::uint16_t gap_y) {
+        for (std::uint16_t y = 90; y <= 110; ++y) {
+            if (y != gap_y) b.item({102, y, 7}, wall);
+        }
+        if (gap_y <= 110) b.item({102, gap_y, 7}, id);
+    };
+    const std::vector<Case> cases = {
+        {"a wall as goal is refused", [](auto& b) { b.item({104, 100, 7}, wall); }, goal, false,
+         vandel::app::walk::not_possible_text},
+        {"a creature never blocks the goal",
+         [](auto& b) { b.creature({104, 100, 7}, vandel::testing::creature(0x10000002)); }, goal, true, ""},
+        {"a creature on the way is walked around",
+         [](auto& b) { b.creature({101, 100, 7}, vandel::testing::creature(0x10000002)); }, {102, 100, 7}, true, "",
+         {{101, 100, 7}}},
+        {"a path blocker as goal is reachable", [](auto& b) { b.item({104, 100, 7}, rocks); }, goal, true, ""},
+        {"a path blocker on the way is avoided", [](auto& b) { b.item({101, 100, 7}, rocks); }, {102, 100, 7}, true,
+         "", {{101, 100, 7}}},
+        {"a field is crossed when nothing else leads there",
+         [&](auto& b) { wall_across(b, fire, 100); }, goal, true, ""},
+        {"a field is walked around when a way exists",
+         [&](auto& b) {
+             wall_across(b, fire, 100);
+             b.state.world->insert_tile({102, 104, 7}, kemu::game::world::Tile{kemu::game::world::Item{grass, 0}});
+         },
+         goal, true, "", {{102, 100, 7}}},
+        {"no way through a closed wall", [&](auto& b) { wall_across(b, wall, 999); }, goal, false,
+         vandel::app::walk::no_way_text},
+        {"a goal out of sight with no minimap is no way", [](auto&) {}, {130, 100, 7}, false,
+         vandel::app::walk::no_way_text},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto b = meadow();
+        c.world(b);
+        enter(b);
+        app->autowalk_to(c.goal);
+        const auto walks = sent<cmd::AutoWalk>();
+        EXPECT_EQ(walks.size(), c.routed ? 1u : 0u);
+        EXPECT_EQ(status(), c.status);
+        if (!c.routed) {
+            EXPECT_FALSE(app->walk.goal);
+            EXPECT_TRUE(app->walk.route.empty());
+            EXPECT_FALSE(app->scene.predicted_step);
+            continue;
+        }
+        EXPECT_EQ(app->walk.route.back(), c.goal);
+        for (const auto& square : c.avoided) {
+            EXPECT_EQ(std::count(app->walk.route.begin(), app->walk.route.end(), square), 0);
+        }
+    }
+}
+
+TEST_F(WalkApp, RoutesOutOfSightFollowTheMinimap) {
+    enter(meadow());
+    // A strip of remembered squares east of the known map; one of them blocks paths.
+    for (std::uint16_t x = 111; x <= 115; ++x) app->minimap.record_ground({x, 100, 7}, 5, true, x != 113, 0);
+    app->autowalk_to({112, 100, 7});
+    EXPECT_EQ(sent<cmd::AutoWalk>().size(), 1u);
+    app->autowalk_to({115, 100, 7});
+    EXPECT_TRUE(sent<cmd::AutoWalk>().empty());
+    EXPECT_EQ(status(), vandel::app::walk::no_way_text);
+    // A path blocker is fine as the goal.
+    app->autowalk_to({113, 100, 7});
+    EXPECT_EQ(sent<cmd::AutoWalk>().size(), 1u);
+}
+
+TEST_F(WalkApp, PlanningStopsFollowingAndChasingFirst) {
+    enter(meadow());
+    app->follow_target = 0x10000005;
+    app->attack_target = 0x10000006;
+    app->combat_modes = {1, 1, 0};
+    app->autowalk_to({103, 100, 7});
+    const auto commands = fake_net.commands();
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(std::get<cmd::Follow>(commands[0]).creature, 0u);
+    const auto& modes = std::get<cmd::FightModes>(commands[1]);
+    EXPECT_EQ((std::array{modes.fight, modes.chase, modes.secure}), (std::array<std::uint8_t, 3>{1, 0, 0}));
+    EXPECT_TRUE(std::holds_alternative<cmd::AutoWalk>(commands[2]));
+    EXPECT_FALSE(app->follow_target);
+    EXPECT_EQ(app->combat_modes.chase, 0);
+
+    // Without the override, chasing stays on.
+    app->settings.auto_chase_override = false;
+    app->combat_modes.chase = 1;
+    app->scene.predicted_step.reset();
+    app->autowalk_to({104, 100, 7});
+    EXPECT_EQ(sent<cmd::FightModes>().size(), 0u);
+}
+
+TEST_F(WalkApp, AClickDuringAPredictedStepPlansFromTheSquareAhead) {
+    enter(meadow());
+    app->install_prewalk(1, false, clock.now());  // stepping east
+    ASSERT_TRUE(app->scene.predicted_step);
+    const auto before = app->scene.walk.motions.at(app->scene.game->player_id);
+    clock.advance(100ms);
+    app->autowalk_to({104, 100, 7});
+    const auto walks = sent<cmd::AutoWalk>();
+    ASSERT_EQ(walks.size(), 1u);
+    EXPECT_EQ(walks[0].steps.size(), 3u);
+    EXPECT_EQ(app->walk.route.front(), (Position{101, 100, 7}));
+    // The running prediction is left alone.
+    EXPECT_EQ(app->scene.walk.motions.at(app->scene.game->player_id).start, before.start);
+}
+
+TEST_F(WalkApp, NoStepIsPredictedWhileSomethingHoldsThePlayer) {
+    struct Case {
+        const char* name;
+        std::function<void(vandel::ClientApp&)> hold;
+    };
+    const std::vector<Case> cases = {
+        {"dead", [](auto& a) { a.dead = true; }},
+        {"health 0", [](auto& a) {
+             auto g = std::make_shared<kemu::game::GameState>(*a.scene.game);
+             g->world->edit_creatures(g->player_id, [](auto& c) { c.health = 0; });
+             a.scene.game = g;
+         }},
+        {"walk lock", [](auto& a) { a.lock_walk_for(); }},
+        {"speed 0", [](auto& a) {
+             auto g = std::make_shared<kemu::game::GameState>(*a.scene.game);
+             g->world->set_creature_speed(g->player_id, 0);
+             a.scene.game = g;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        enter(meadow());
+        c.hold(*app);
+        app->autowalk_to({103, 100, 7});
+        EXPECT_EQ(sent<cmd::AutoWalk>().size(), 1u);
+        EXPECT_FALSE(app->scene.predicted_step);
+    }
+}
+
+TEST_F(WalkApp, OfflineNothingIsPlannedOrPredictedAndTheStatusLineSaysSo) {
+    enter(meadow(), /*with_net=*/false);
+    app->follow_target = 0x10000005;
+    app->autowalk_to({103, 100, 7});
+    EXPECT_FALSE(app->scene.predicted_step);
+    EXPECT_TRUE(app->scene.walk.motions.empty());
+    EXPECT_FALSE(app->walk.goal);
+    EXPECT_TRUE(app->walk.route.empty());
+    EXPECT_EQ(app->follow_target, 0x10000005u);
+    EXPECT_EQ(status(), vandel::app::walk::not_sent_text);
+}
+
+TEST_F(WalkApp, TheRedrawRoutesAgainOnceTheReplanTimeHasCome) {
+    enter(meadow());
+    app->walk.goal = Position{103, 100, 7};
+    app->walk.replan_at = clock.now() + 50ms;
+    app->redraw();
+    EXPECT_TRUE(sent<cmd::AutoWalk>().empty());
+    clock.advance(50ms);
+    app->redraw();
+    EXPECT_EQ(sent<cmd::AutoWalk>().size(), 1u);
+    EXPECT_FALSE(app->walk.replan_at);
+    EXPECT_TRUE(app->scene.predicted_step);
+    // A time without a goal only empties itself.
+    app->walk.goal.reset();
+    app->walk.replan_at = clock.now();
+    app->redraw();
+    EXPECT_TRUE(sent<cmd::AutoWalk>().empty());
+    EXPECT_FALSE(app->walk.replan_at);
+}
+
+TEST_F(WalkApp, PredictedStepsOnlyOntoSquaresThePlayerMayEnter) {
+    auto b = meadow();
+    b.item({101, 100, 7}, wall);
+    b.creature({99, 100, 7}, vandel::testing::creature(0x10000002));
+    enter(b);
+    for (std::uint8_t blocked : {1, 3, 8}) {  // a wall, a creature, no direction
+        app->install_prewalk(blocked, false, clock.now());
+        EXPECT_FALSE(app->scene.predicted_step) << int(blocked);
+    }
+    app->install_prewalk(5, true, clock.now());  // south-east, diagonal: three step times
+    ASSERT_TRUE(app->scene.predicted_step);
+    EXPECT_EQ(*app->scene.predicted_step, (std::pair<std::int32_t, std::int32_t>{1, 1}));
+    EXPECT_EQ(app->scene.walk.motions.at(app->scene.game->player_id).duration,
+              kemu::game::motion::step_duration(220, 100) * 3);
+}
+
+TEST_F(WalkApp, TheWalkLockKeepsTheLaterTime) {
+    enter(meadow());
+    app->lock_walk_for();
+    clock.advance(50ms);
+    app->lock_walk_for();
+    EXPECT_EQ(app->walk.lock, clock.now() + 200ms);
+}
+
+TEST_F(WalkApp, StandBesideTakesTheNeighbourOnThePlayersSide) {
+    auto b = meadow();
+    b.item({104, 100, 7}, wall);
+    enter(b);
+    EXPECT_EQ(app->stand_beside({104, 100, 7}), (Position{103, 100, 7}));
+    EXPECT_EQ(app->stand_beside({104, 97, 7}), (Position{103, 98, 7}));
+    // No walkable neighbour.
+    EXPECT_FALSE(app->stand_beside({130, 130, 7}));
+}
+
+TEST_F(WalkApp, WalkThenUseRecordsTheUseForTheMerge) {
+    auto b = meadow();
+    b.item({105, 100, 7}, wall);
+    enter(b);
+    EXPECT_FALSE(app->walk_then_use({105, 100, 7}));
+    EXPECT_TRUE(fake_net.commands().empty());
+    EXPECT_TRUE(app->walk_then_use({104, 102, 7}));
+    EXPECT_EQ(sent<cmd::AutoWalk>().size(), 1u);
+    EXPECT_EQ(app->walk.pending.kind, vandel::app::walk::use_action);
+    EXPECT_EQ(app->walk.pending.target, (Position{104, 102, 7}));
+    EXPECT_EQ(app->walk.pending.goal, (Position{104, 102, 7}));
+}
+
+// ---- Reconciliation with the world updates
+
+TEST_F(WalkApp, APredictedStepIsConfirmedKeptOrAbandonedByTheNextUpdate) {
+    enter(meadow());
+    const auto id = app->scene.game->player_id;
+    app->install_prewalk(1, false, clock.now());
+    update(meadow(centre));  // still on the start square: the prediction runs on
+    EXPECT_TRUE(app->scene.predicted_step);
+    EXPECT_TRUE(app->scene.walk.motions.contains(id));
+    update(meadow({101, 100, 7}));  // at the destination: confirmed, the glide carries on
+    EXPECT_FALSE(app->scene.predicted_step);
+    EXPECT_TRUE(app->scene.walk.motions.contains(id));
+
+    app->install_prewalk(1, false, clock.now());
+    update(meadow({101, 101, 7}));  // somewhere else: the prediction failed
+    EXPECT_FALSE(app->scene.predicted_step);
+    EXPECT_FALSE(app->scene.walk.motions.contains(id));
+}
+
+TEST_F(WalkApp, RefusedAutoWalkStepsRetryFourTimesThenGiveUp) {
+    enter(meadow());
+    app->autowalk_to({104, 100, 7});
+    ASSERT_EQ(sent<cmd::AutoWalk>().size(), 1u);
+    const auto next_square = app->walk.route.at(1);
+    for (int refusal = 1; refusal <= 4; ++refusal) {
+        update(meadow(centre, 3), 1);
+        SCOPED_TRACE(refusal);
+        EXPECT_TRUE(app->walk.goal);
+        EXPECT_EQ(app->walk.replan_count, refusal);
+        EXPECT_EQ(app->walk.replan_at, clock.now() + 50ms);
+        EXPECT_EQ(app->walk.lock, clock.now() + 50ms);
+        EXPECT_FALSE(app->scene.predicted_step);
+        EXPECT_EQ(app->walk.blocked, (std::vector<Position>{next_square}));
+        // The hint remembers the refused direction and the facing the player had.
+        EXPECT_TRUE(app->walk.turn_hint.active);
+        EXPECT_EQ(app->walk.turn_hint.direction, 1);
+        EXPECT_EQ(app->walk.turn_hint.facing, 3);
+        EXPECT_EQ(status(), "");
+    }
+    update(meadow(centre, 3), 1);
+    EXPECT_FALSE(app->walk.goal);
+    EXPECT_TRUE(app->walk.route.empty());
+    EXPECT_EQ(status(), vandel::app::walk::no_way_text);
+    // The hint fades once the player faces elsewhere.
+    update(meadow(centre, 3));
+    EXPECT_TRUE(app->walk.turn_hint.active);
+    update(meadow(centre, 0));
+    EXPECT_FALSE(app->walk.turn_hint.active);
+}
+
+TEST_F(WalkApp, TheRedrawReplansARefusedAutoWalkAroundTheBlockedSquare) {
+    enter(meadow());
+    app->autowalk_to({103, 100, 7});
+    ASSERT_EQ(sent<cmd::AutoWalk>().size(), 1u);
+    update(meadow(), 1);
+    clock.advance(50ms);
+    app->redraw();
+    const auto walks = sent<cmd::AutoWalk>();
+    ASSERT_EQ(walks.size(), 1u);
+    EXPECT_EQ(std::count(app->walk.route.begin(), app->walk.route.end(), Position{101, 100, 7}), 0);
+}
+
+TEST_F(WalkApp, ARefusedKeyStepMarksItsSquareOnlyWhileFresh) {
+    struct Case {
+        std::chrono::milliseconds since_key;
+        bool marked;
+    };
+    for (const auto& c : {Case{900ms, true}, Case{1500ms, false}}) {
+        SCOPED_TRACE(c.since_key.count());
+        enter(meadow());
+        app->walk.last_key_step = {clock.now(), true, 2};
+        clock.advance(c.since_key);
+        update(meadow(), 2);
+        ASSERT_EQ(app->walk.blocked_square.has_value(), c.marked);
+        if (!c.marked) continue;
+        EXPECT_EQ(app->walk.blocked_square->square, (Position{100, 101, 7}));
+        ASSERT_TRUE(app->walk.blocked_square->things);
+        EXPECT_EQ(app->walk.blocked_square->things->size(), 1u);
+        EXPECT_EQ(app->walk.blocked_square->taken, clock.now());
+    }
+}
+
+TEST_F(WalkApp, AJumpHoldsTheWalkingKeys) {
+    struct Case {
+        Position to;
+        std::optional<std::chrono::milliseconds> hold;
+    };
+    const std::vector<Case> cases = {
+        {{101, 101, 7}, std::nullopt},
+        {{102, 100, 6}, 50ms},
+        {{102, 100, 7}, 50ms},
+        {{103, 100, 6}, 200ms},
+        {{100, 100, 9}, 200ms},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kemu::game::world::to_string(c.to));
+        enter(meadow());
+        update(meadow());  // the first update has nothing before it
+        app->walk.replan_count = 2;
+        update(meadow(c.to));
+        EXPECT_EQ(app->walk.post_jump_hold, c.hold ? std::optional(clock.now() + *c.hold) : std::nullopt)
+            << kemu::game::world::to_string(c.to);
+        EXPECT_EQ(app->walk.replan_count, 0);
+    }
+}
+
+TEST_F(WalkApp, TheAutoWalkEndsAtItsGoalAndReplansAtTheEndOfAShortRoute) {
+    enter(meadow());
+    app->autowalk_to({103, 100, 7});
+    update(meadow({103, 100, 7}));
+    EXPECT_FALSE(app->walk.goal);
+    EXPECT_TRUE(app->walk.route.empty());
+
+    app->walk.goal = Position{120, 100, 7};
+    app->walk.route_ends_short = true;
+    app->walk.route_end = {110, 100, 7};
+    app->walk.replan_count = 3;
+    update(meadow({110, 100, 7}));
+    EXPECT_FALSE(app->walk.route_ends_short);
+    EXPECT_EQ(app->walk.replan_count, 0);
+    EXPECT_EQ(app->walk.replan_at, clock.now());
+}
+
+TEST_F(WalkApp, AWalkThenUseFiresBesideItsTarget) {
+    const Position chest{104, 102, 7};
+    auto world_with_chest = [&](Position at) {
+        auto b = meadow(at);
+        for (int i = 0; i < 11; ++i) b.item(chest, moss);
+        b.item(chest, crate);  // stack position 12
+        return b;
+    };
+    enter(world_with_chest(centre));
+    ASSERT_TRUE(app->walk_then_use(chest));
+    (void)fake_net.commands();
+    update(world_with_chest({102, 101, 7}));  // two squares away: nothing yet
+    EXPECT_TRUE(fake_net.commands().empty());
+    EXPECT_EQ(app->walk.pending.kind, vandel::app::walk::use_action);
+
+    update(world_with_chest({103, 101, 7}));  // diagonal to the target: stop, then use the top item
+    const auto commands = fake_net.commands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<cmd::StopWalk>(commands[0]));
+    const auto& use = std::get<cmd::UseItem>(commands[1]);
+    EXPECT_EQ(use.pos, chest);
+    EXPECT_EQ(use.item, crate);
+    EXPECT_EQ(use.stack, 9);  // the stack position 12 is capped
+    EXPECT_EQ(app->walk.pending.kind, vandel::app::walk::no_action);
+    EXPECT_FALSE(app->walk.goal);
+
+    // A use-with that arrives on the goal itself sends no stop.
+    enter(world_with_chest(centre));
+    app->autowalk_to(chest);
+    app->walk.pending = {vandel::app::walk::use_with_action, chest, chest, {65535, 64, 0}, crate, 0};
+    (void)fake_net.commands();
+    update(world_with_chest(chest));
+    const auto used = sent<cmd::UseWith>();
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0].from, (Position{65535, 64, 0}));
+    EXPECT_EQ(used[0].to, chest);
+    EXPECT_EQ(used[0].to_stack, 9);
+
+    // A pending use whose goal is no longer walked to is dropped.
+    enter(world_with_chest(centre));
+    app->walk.pending = {vandel::app::walk::use_action, chest, chest, {}, 0, 0};
+    update(world_with_chest({103, 101, 7}));
+    EXPECT_EQ(app->walk.pending.kind, vandel::app::walk::no_action);
+    EXPECT_TRUE(fake_net.commands().empty());
+}
+
+TEST(WalkRules, GoalOnThePlayersFloorAndClimbableStacks) {
+    using vandel::app::walk::walk_goal_on_player_floor;
+    EXPECT_EQ(walk_goal_on_player_floor({100, 100, 6}, 7), (Position{99, 99, 7}));
+    EXPECT_EQ(walk_goal_on_player_floor({0, 5, 6}, 7), (Position{0, 4, 7}));
+    EXPECT_EQ(walk_goal_on_player_floor({65535, 10, 8}, 7), (Position{65535, 11, 7}));
+
+    const auto types = walk_types();
+    const kemu::game::world::Tile tile{kemu::game::world::Item{grass, 0}, kemu::game::world::Item{crate, 0},
+                                       vandel::testing::creature(1), kemu::game::world::Item{crate, 0}};
+    EXPECT_EQ(vandel::app::walk::elevated_items(tile, types), 2u);
+}
+
+}  // namespace

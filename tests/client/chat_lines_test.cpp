@@ -1,0 +1,158 @@
+// The console lines the UI host lays out each frame: the rows that fit under the reserved strip, newest at the
+// bottom, a scrolled view held still while lines arrive, the wrap width never below one pixel, and the tab a
+// vanished channel falls back from.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "client/support/app_fixture.hpp"
+#include "graphics/support/assets_fixture.hpp"
+#include "ui/text.hpp"
+
+namespace vandel {
+namespace {
+
+using chat::panel::ChatEntry;
+using chat::panel::ChatHistory;
+using chat::panel::layout_lines;
+using chat::panel::TabScroll;
+using chat::tabs::ChatTab;
+
+ChatEntry line(const char* text) {
+    ChatEntry e;
+    e.text = text;
+    return e;
+}
+
+struct ChatLinesTest : ::testing::Test {
+    kemu::graphics::testing::AssetsFixture fonts;
+    kemu::ui::text::TextMetrics metrics = *kemu::ui::text::TextMetrics::load();
+
+    static ChatHistory history(std::initializer_list<const char*> texts) {
+        ChatHistory h;
+        for (const char* t : texts) h.push(line(t));
+        return h;
+    }
+    std::vector<std::string> shown(const chat::panel::ChatLines& lines) {
+        std::vector<std::string> out;
+        for (const auto& [text, rect] : lines.visible) out.push_back(text);
+        return out;
+    }
+};
+
+TEST_F(ChatLinesTest, RowsFitUnderTheReservedStripNewestAtTheBottom) {
+    struct Case {
+        float height, reserved;
+        std::size_t rows;
+    };
+    for (const Case c : {Case{140, 38, 6}, Case{140, 74, 3}, Case{80, 38, 1}, Case{68, 38, 0}, Case{10, 38, 0}}) {
+        const auto lines = layout_lines(history({"one", "two", "three"}), {}, {}, {0, 500, 400, c.height}, c.reserved,
+                                        false, metrics);
+        EXPECT_EQ(lines.rows, c.rows) << c.height << " " << c.reserved;
+        EXPECT_EQ(lines.present, c.rows > 0);
+        if (c.rows == 0) {
+            EXPECT_TRUE(lines.visible.empty());
+            EXPECT_EQ(lines.tab.kind, chat::tabs::no_tab_kind);
+            continue;
+        }
+        const std::vector<std::string> newest_first{"three", "two", "one"};
+        EXPECT_EQ(shown(lines), std::vector<std::string>(newest_first.begin(),
+                                                         newest_first.begin() + std::min<std::size_t>(3, c.rows)));
+        // The bottom row ends where the text area ends.
+        EXPECT_EQ(lines.visible[0].second.y + 12, 500 + c.reserved + (c.height - 30 - c.reserved));
+    }
+}
+
+TEST_F(ChatLinesTest, TimestampsAndColoursGoWithEachRow) {
+    ChatHistory h;
+    h.push({"Hero: hi", "Hero", {1, 0, 0, 1}, 9, 7});
+    const auto lines = layout_lines(h, {}, {}, {0, 0, 400, 140}, 38, true, metrics);
+    ASSERT_EQ(shown(lines), std::vector<std::string>{"09:07 Hero: hi"});
+    EXPECT_EQ(lines.colours[0], 0xFF0000FFu);
+    EXPECT_EQ(lines.meta[0].speaker, (std::pair<std::size_t, std::size_t>{6, 10}));
+}
+
+TEST_F(ChatLinesTest, AScrolledViewStaysStillWhileLinesArrive) {
+    ChatHistory h = history({"a", "b", "c", "d", "e", "f", "g", "h"});
+    const TabScroll scrolled{2, h.pushed};
+    const auto before = layout_lines(h, scrolled, {}, {0, 0, 400, 92}, 38, false, metrics);  // 2 rows
+    EXPECT_EQ(shown(before), (std::vector<std::string>{"f", "e"}));
+    h.push(line("i"));
+    h.push(line("j"));
+    const auto after = layout_lines(h, scrolled, {}, {0, 0, 400, 92}, 38, false, metrics);
+    EXPECT_EQ(shown(after), shown(before));
+    EXPECT_EQ(after.scroll, 4u);
+    // Following the newest line (offset 0), the new lines show at once.
+    EXPECT_EQ(shown(layout_lines(h, {}, {}, {0, 0, 400, 92}, 38, false, metrics)), (std::vector<std::string>{"j", "i"}));
+    // Scrolled as far as it goes, the offset stays at its largest.
+    const auto top = layout_lines(h, {100, h.pushed}, {}, {0, 0, 400, 92}, 38, false, metrics);
+    EXPECT_EQ(top.scroll, top.max_scroll);
+    EXPECT_EQ(shown(top), (std::vector<std::string>{"b", "a"}));
+}
+
+TEST_F(ChatLinesTest, ANarrowConsoleStillWrapsAndEnds) {
+    for (const float width : {0.0f, 5.0f, 21.0f, 22.0f}) {
+        const auto lines = layout_lines(history({"many words in a row"}), {}, {}, {0, 0, width, 140}, 38, false, metrics);
+        EXPECT_EQ(lines.total, 5u) << width;  // one word a row
+    }
+}
+
+class ConsoleFrame : public testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        std::filesystem::create_directories(assets() / "fonts");
+        for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+            std::filesystem::create_symlink(kemu::graphics::testing::system_font(face), assets() / "fonts" / face);
+        }
+        make_app();
+        app->settings.show_timestamps = false;
+        app->set_screen(Screen::InGame);
+        app->chat.local.push(line("local line"));
+        app->chat.channels[9].push(line("channel line"));
+    }
+};
+
+TEST_F(ConsoleFrame, TheFramePassShowsTheActiveTabAndFallsBackToLocalChat) {
+    struct Case {
+        ChatTab tab;
+        const char* newest;
+    };
+    for (const Case c : {Case{{6, 9}, "channel line"}, Case{{6, 10}, "local line"}, Case{{7, 3}, "local line"}}) {
+        app->chat.active = c.tab;
+        app->frame_ui(clock.now());
+        ASSERT_TRUE(app->chat_lines.present);
+        EXPECT_EQ(app->chat_lines.visible.at(0).first, c.newest);
+        EXPECT_EQ(app->chat_lines.tab, c.tab);
+    }
+    // The rule violations channel and a hidden console show none; nor does any screen but the game world.
+    app->chat.active = ChatTab{4, 0};
+    app->frame_ui(clock.now());
+    EXPECT_FALSE(app->chat_lines.present);
+    app->chat.active.reset();
+    app->live_panels.chat = false;
+    app->frame_ui(clock.now());
+    EXPECT_FALSE(app->chat_lines.present);
+    app->live_panels.chat = true;
+    app->set_screen(Screen::CharSelect);
+    app->redraw();
+    EXPECT_FALSE(app->chat_lines.present);
+    EXPECT_EQ(app->chat_lines.tab.kind, chat::tabs::no_tab_kind);
+}
+
+TEST_F(ConsoleFrame, TheOwnChannelReservesRoomForItsMemberStrip) {
+    app->chat.channels[12].push(line("mine"));
+    app->chat.active = ChatTab{6, 12};
+    const float h = app->hud(1280, 720).console.h;
+    app->frame_ui(clock.now());
+    const std::size_t plain = app->chat_lines.rows;
+    EXPECT_EQ(plain, static_cast<std::size_t>((h - 30 - 38) / 12));
+    app->chat.own_channel = 12;
+    app->frame_ui(clock.now());
+    const bool fits = std::max(h - 30 - 38, 0.0f) - 36 >= 24;
+    EXPECT_EQ(app->chat_lines.rows, fits ? static_cast<std::size_t>((h - 30 - 74) / 12) : plain);
+}
+
+}  // namespace
+}  // namespace vandel

@@ -1,0 +1,466 @@
+// The frame build through ClientApp::build_frame on a small world drawn into a recorder: painter's order
+// across floors, auras above their floor's ground, rings, the hover highlight, the crosshair after its anchor,
+// coloured outfits, an invisible creature, the creature records for the overhead pass and for picking, and
+// the housekeeping that runs on every frame.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "client/app/client_app.hpp"
+#include "client/app/render/world.hpp"
+#include "client/frame/sprite_cells.hpp"
+#include "client/support/app_fixture.hpp"
+#include "game/game_state.hpp"
+#include "platform/window.hpp"
+#include "support/world_scene.hpp"
+
+namespace vandel {
+namespace {
+
+using kemu::dat::ThingCategory;
+using kemu::dat::ThingType;
+using kemu::game::world::Creature;
+using kemu::graphics::Color;
+using kemu::graphics::Rect;
+using testing::OpaqueBlock;
+using testing::Position;
+
+constexpr std::uint16_t ground = 100, plain = 101, outfit = 128;
+constexpr std::uint32_t player = 0x10000001, monster = 0x40000005, ghost = 0x40000006;
+// Sprite ids: 1 ground, 2 plain item, 3 outfit, 4 outfit colour mask, 5 the invisibility effect.
+constexpr std::uint16_t ground_sprite = 1, plain_sprite = 2, outfit_sprite = 3, effect_sprite = 5;
+
+// The renderer's map queue as a record of calls, in order, with an atlas of unlimited size.
+struct Recorder final : frame::SpriteTarget {
+    struct Call {
+        std::string kind;  // "sprite", "outline", "aura"
+        std::uint64_t key = 0;
+        Rect rect;
+        Color colour;
+    };
+    std::map<std::uint64_t, std::vector<std::uint8_t>> atlas;
+    std::vector<Call> calls;
+
+    bool has_sprite(std::uint64_t key) const override { return atlas.contains(key); }
+    bool upload_sprite(std::uint64_t key, std::span<const std::uint8_t> pixels) override {
+        atlas[key].assign(pixels.begin(), pixels.end());
+        return true;
+    }
+    void show_sprite(std::uint64_t key, const Rect& r, float alpha) override {
+        calls.push_back({"sprite", key, r, {1, 1, 1, alpha}});
+    }
+    void show_hud_sprite(std::uint64_t key, const Rect& r, float alpha) override {
+        calls.push_back({"hud", key, r, {1, 1, 1, alpha}});
+    }
+    void show_sprite_silhouette(std::uint64_t key, const Rect& r, const Color& c) override {
+        calls.push_back({"outline", key, r, c});
+    }
+    void show_aura(const Rect& r, const Color& c) override { calls.push_back({"aura", 0, r, c}); }
+    void queue_text(std::string_view, const Color&, float, float, float) override {}
+    void queue_world_text_styled(std::string_view, const Color&, kemu::graphics::FontStyle, float, float,
+                                 float) override {}
+
+    // Index of the first call matching, or calls.size().
+    std::size_t first(const std::string& kind, std::uint64_t key) const {
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            if (calls[i].kind == kind && calls[i].key == key) return i;
+        }
+        return calls.size();
+    }
+    std::size_t count(const std::string& kind, std::uint64_t key) const {
+        return static_cast<std::size_t>(std::ranges::count_if(
+            calls, [&](const Call& c) { return c.kind == kind && c.key == key; }));
+    }
+};
+
+ThingType drawable(ThingCategory category, std::uint16_t id, std::vector<std::uint16_t> sprites,
+                   std::uint8_t layers = 1, std::uint8_t pattern_x = 1) {
+    ThingType t;
+    t.id = id;
+    t.category = category;
+    t.width = t.height = t.pattern_y = t.pattern_z = t.phases = 1;
+    t.layers = layers;
+    t.pattern_x = pattern_x;
+    t.sprites = std::move(sprites);
+    return t;
+}
+
+kemu::dat::Things scene_things() {
+    auto things = testing::scene_types({{ground, {0}}, {plain, {}}}, 13);
+    auto& items = things.lists[std::size_t(ThingCategory::Item)];
+    items[ground] = drawable(ThingCategory::Item, ground, {ground_sprite});
+    items[ground].flags = 1u << kemu::dat::flag::ground;
+    items[plain] = drawable(ThingCategory::Item, plain, {plain_sprite});
+    auto& outfits = things.lists[std::size_t(ThingCategory::Outfit)];
+    for (std::uint16_t id = 0; id < outfit; ++id) {
+        ThingType t;
+        t.id = id;
+        t.category = ThingCategory::Outfit;
+        t.placeholder = true;
+        outfits.push_back(t);
+    }
+    // Four facings, each a base cell and its colour mask.
+    outfits.push_back(drawable(ThingCategory::Outfit, outfit, {3, 4, 3, 4, 3, 4, 3, 4}, 2, 4));
+    things.lists[std::size_t(ThingCategory::Effect)][13] = drawable(ThingCategory::Effect, 13, {effect_sprite});
+    return things;
+}
+
+Creature being(std::uint32_t id, std::uint16_t look, std::uint8_t skull = 0) {
+    Creature c = testing::creature(id);
+    c.name = id == player ? "Hero" : "Other";
+    c.health = 80;
+    c.direction = 2;
+    c.outfit.look_type = look;
+    c.outfit.head = 10;
+    c.outfit.body = 20;
+    c.outfit.legs = 30;
+    c.outfit.feet = 40;
+    c.skull = skull;
+    return c;
+}
+
+class FrameBuild : public testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        make_app(false);
+        app->things = std::make_shared<kemu::dat::Things>(scene_things());
+        // Every sprite an opaque block; the mask is pure yellow so colouring shows.
+        app->sprites = std::make_shared<kemu::dat::spr::Sprites>(testing::sprite_store(
+            {{OpaqueBlock{}}, {OpaqueBlock{}}, {OpaqueBlock{}}, {OpaqueBlock{0, 0, 32, 32, 255, 255, 0}}, {OpaqueBlock{}}}));
+        app->world_target = &recorder;
+        app->in_world = true;
+        app->screen = Screen::InGame;
+    }
+
+    // The player's square, a monster with a red skull east of it, an invisible creature west of it, and a
+    // plain item one floor up, far from the roof test.
+    void enter_world() {
+        testing::SnapshotBuilder b({100, 100, 7}, player);
+        for (int dx = -1; dx <= 1; ++dx) b.item({std::uint16_t(100 + dx), 100, 7}, ground);
+        b.creature({100, 100, 7}, being(player, outfit));
+        b.creature({101, 100, 7}, being(monster, outfit, 4));
+        b.creature({99, 100, 7}, being(ghost, 0));
+        b.item({110, 105, 6}, plain);
+        auto state = b.build();
+        state.stats = kemu::game::PlayerStats{};
+        state.stats->hp = 50;
+        state.stats->max_hp = 200;
+        state.stats->mana = 1;
+        state.stats->max_mana = 3;
+        state.emblems[monster] = 3;
+        app->on_world(std::make_unique<kemu::game::GameState>(std::move(state)));
+    }
+
+    // The middle of a square of the centre's floor on screen, as the frame build places it.
+    std::pair<float, float> screen_point(Position p) const {
+        const auto [w, h] = app->window_size();
+        const auto g = app::render::view_geometry(app->hud(w, h).map, 0);
+        return {g.grid_origin.x + (static_cast<float>(p.x) - 100 + 8.5f) * g.tile,
+                g.grid_origin.y + (static_cast<float>(p.y) - 100 + 6.5f) * g.tile};
+    }
+    float tile() const {
+        const auto [w, h] = app->window_size();
+        return app::render::view_geometry(app->hud(w, h).map, 0).tile;
+    }
+
+    Recorder recorder;
+};
+
+TEST_F(FrameBuild, PaintersOrderAurasRingsHighlightCrosshairAndColouredOutfits) {
+    enter_world();
+    app->pointer = screen_point({101, 100, 7});
+    app->build_frame(clock.now());
+    const auto& calls = recorder.calls;
+    ASSERT_FALSE(calls.empty());
+
+    // Deepest floor first: everything of floor 7 before the item of floor 6, which is drawn last.
+    EXPECT_EQ(calls.back().key, plain_sprite);
+    EXPECT_EQ(recorder.count("sprite", plain_sprite), 1u);
+
+    // The three grounds come first, then the crosshair on the monster's square (its anchor is the floor's
+    // last ground), then the aura of floor 7, before any creature.
+    EXPECT_EQ(recorder.count("sprite", ground_sprite), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(calls[i].key, ground_sprite) << i;
+    EXPECT_EQ(calls[3].key, 0xF0040000u + app->settings.crosshair);
+    const std::size_t aura = recorder.first("aura", 0);
+    ASSERT_EQ(aura, 4u);
+    EXPECT_EQ(recorder.count("aura", 0), 1u);  // only the monster has a skull
+    // A monster's aura at the pulse's start: full strength 0.35 x 0.5 + 0.35, two squares wide.
+    EXPECT_FLOAT_EQ(calls[aura].colour.a, 0.525f);
+    EXPECT_FLOAT_EQ(calls[aura].colour.r, 194.0f / 255.0f);
+    EXPECT_FLOAT_EQ(calls[aura].rect.w, 2 * tile());
+
+    // Coloured outfits: the player and the monster wear the same outfit in their own colours, under keys of
+    // their own; the player is drawn in the middle square.
+    const std::uint64_t coloured = frame::outfit_key(outfit_sprite, 10, 20, 30, 40);
+    EXPECT_EQ(recorder.count("sprite", coloured), 2u);
+    EXPECT_EQ(recorder.count("sprite", outfit_sprite), 0u);
+    const auto [cx, cy] = screen_point({100, 100, 7});
+    const std::size_t me = recorder.first("sprite", coloured);
+    EXPECT_FLOAT_EQ(calls[me].rect.x + tile() / 2, cx);
+    EXPECT_FLOAT_EQ(calls[me].rect.y + tile() / 2, cy);
+
+    // The invisible creature shows the invisibility effect.
+    EXPECT_EQ(recorder.count("sprite", effect_sprite), 1u);
+
+    // The monster: its red ring (eight offset outlines) comes before its cell, the yellow highlight after it.
+    std::vector<std::size_t> monster_cells;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].kind == "sprite" && calls[i].key == coloured) monster_cells.push_back(i);
+    }
+    ASSERT_EQ(monster_cells.size(), 2u);
+    const std::size_t cell = monster_cells[0] == me ? monster_cells[1] : monster_cells[0];
+    std::size_t rings = 0;
+    for (std::size_t i = 0; i < cell; ++i) {
+        if (calls[i].kind == "outline" && calls[i].colour.g < 0.5f && calls[i].colour.r > 0.7f) ++rings;
+    }
+    EXPECT_EQ(rings, 8u);
+    ASSERT_LT(cell + 1, calls.size());
+    EXPECT_EQ(calls[cell + 1].kind, "outline");
+    EXPECT_EQ(calls[cell + 1].colour.b, 0.0f);
+    EXPECT_EQ(calls[cell + 1].colour.g, 1.0f);
+
+    // The creatures of the player's floor are left for picking, in drawing order.
+    EXPECT_EQ(app->scene.creature_hits.size(), 3u);
+}
+
+TEST_F(FrameBuild, EachCreatureOnThePlayersFloorLeavesItsOverheadRecord) {
+    enter_world();
+    auto ctx = app->frame_setup(clock.now());
+    ASSERT_TRUE(ctx);
+    app->render_world(*ctx, clock.now(), recorder);
+    ASSERT_EQ(ctx->overheads.size(), 3u);
+    const auto find = [&](std::uint32_t id) {
+        return *std::ranges::find(ctx->overheads, id, &app::battle::CreatureOverhead::id);
+    };
+    const auto me = find(player);
+    EXPECT_EQ(me.name, "Hero");
+    EXPECT_EQ(me.health_percent, 25);  // 50 of 200 from the stats, not the thing's 80
+    EXPECT_TRUE(me.has_mana);
+    EXPECT_EQ(me.mana_percent, 33);
+    EXPECT_EQ(me.mark_state, 2);
+    EXPECT_FLOAT_EQ(me.opacity, 1.0f);
+    EXPECT_FLOAT_EQ(me.width, 1.0f);
+    const auto [cx, cy] = screen_point({100, 100, 7});
+    EXPECT_FLOAT_EQ(me.x + tile() / 2, cx);
+    EXPECT_FLOAT_EQ(me.y + tile() / 2, cy);
+    const auto other = find(monster);
+    EXPECT_EQ(other.health_percent, 80);
+    EXPECT_FALSE(other.has_mana);
+    EXPECT_EQ(other.skull, 4);
+    EXPECT_EQ(other.emblem, 3);
+    // The picking list moved to the application; the frame's own is left empty.
+    EXPECT_TRUE(ctx->creature_hits.empty());
+    EXPECT_EQ(app->scene.creature_hits.size(), 3u);
+}
+
+TEST_F(FrameBuild, ATimedMarkRunsFromItsFlagToRunOut) {
+    enter_world();
+    kemu::game::GameState next = *app->game;
+    next.creature_timers.push_back({monster, 1000, true});
+    app->on_world(std::make_unique<kemu::game::GameState>(std::move(next)));
+    const struct {
+        int after_ms;
+        float progress;
+        std::uint8_t state;
+    } cases[] = {{0, 0.0f, 1}, {250, 0.25f, 1}, {1000, 1.0f, 2}, {1500, 1.0f, 2}};
+    const auto start = clock.now();
+    for (const auto& c : cases) {
+        const auto now = start + std::chrono::milliseconds(c.after_ms);
+        auto ctx = app->frame_setup(now);
+        ASSERT_TRUE(ctx);
+        app->render_world(*ctx, now, recorder);
+        const auto mark = *std::ranges::find(ctx->overheads, monster, &app::battle::CreatureOverhead::id);
+        EXPECT_FLOAT_EQ(mark.mark_progress, c.progress) << c.after_ms;
+        EXPECT_EQ(mark.mark_state, c.state) << c.after_ms;
+    }
+}
+
+TEST_F(FrameBuild, TheRedrawDrawsTheWorldInGameAndOnTheCharacterListOverALiveSession) {
+    enter_world();
+    const struct {
+        Screen screen;
+        bool in_world;
+        bool drawn;
+    } cases[] = {{Screen::InGame, true, true}, {Screen::CharSelect, true, true}, {Screen::CharSelect, false, false},
+                 {Screen::Login, false, false}};
+    for (const auto& c : cases) {
+        recorder.calls.clear();
+        app->screen = c.screen;
+        app->in_world = c.in_world;
+        app->redraw();
+        EXPECT_EQ(!recorder.calls.empty(), c.drawn) << int(c.screen) << c.in_world;
+    }
+}
+
+TEST_F(FrameBuild, WithoutAWorldNothingIsDrawnAndNoCreatureIsLeftToPick) {
+    app->scene.creature_hits.push_back({7, {}});
+    app->build_frame(clock.now());
+    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_TRUE(app->scene.creature_hits.empty());
+}
+
+TEST_F(FrameBuild, TheHoverMarkIsRefreshedAtMostEvery100Ms) {
+    enter_world();
+    app->pointer = screen_point({101, 100, 7});
+    const auto start = clock.now();
+    app->build_frame(start);
+    ASSERT_TRUE(app->scene.hover_mark);
+    EXPECT_EQ(*app->scene.hover_mark, (app::map_pick::HoverMark{app::map_pick::CreatureMark{monster}}));
+
+    // Moved over the invisible creature: the old mark stays until 100 ms have passed.
+    app->pointer = screen_point({99, 100, 7});
+    app->build_frame(start + std::chrono::milliseconds(99));
+    EXPECT_EQ(*app->scene.hover_mark, (app::map_pick::HoverMark{app::map_pick::CreatureMark{monster}}));
+    app->build_frame(start + std::chrono::milliseconds(100));
+    EXPECT_EQ(*app->scene.hover_mark, (app::map_pick::HoverMark{app::map_pick::CreatureMark{ghost}}));
+
+    // Over a container window there is no mark and no crosshair, whatever lies beneath.
+    app->container_windows.push_back({{app->pointer.first - 5, app->pointer.second - 5, 10, 10}, {}, 0});
+    app->build_frame(start + std::chrono::milliseconds(200));
+    EXPECT_FALSE(app->scene.hover_mark);
+    EXPECT_FALSE(app->scene.crosshair_square);
+
+    // With the highlight setting off, the next refresh clears it.
+    app->container_windows.clear();
+    app->settings.highlight_under_cursor = false;
+    app->build_frame(start + std::chrono::milliseconds(300));
+    EXPECT_FALSE(app->scene.hover_mark);
+}
+
+TEST_F(FrameBuild, FootClocksOfCreaturesThatLeftTheMapGo) {
+    enter_world();
+    app->build_frame(clock.now());
+    EXPECT_TRUE(app->scene.foot_clocks.contains(monster));
+    kemu::game::GameState next = *app->game;
+    next.world->remove_creature(monster);
+    app->on_world(std::make_unique<kemu::game::GameState>(std::move(next)));
+    app->build_frame(clock.now());
+    EXPECT_FALSE(app->scene.foot_clocks.contains(monster));
+    EXPECT_TRUE(app->scene.foot_clocks.contains(player));
+}
+
+TEST(WorldRules, FacingPhasesAndPulses) {
+    ThingType four = drawable(ThingCategory::Outfit, 1, {}, 1, 4);
+    ThingType one = drawable(ThingCategory::Outfit, 1, {}, 1, 1);
+    const struct {
+        std::uint8_t direction;
+        std::uint32_t four, one;
+    } facings[] = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}, {4, 1, 0}, {5, 1, 0}, {6, 3, 0}, {7, 3, 0}, {9, 0, 0}};
+    for (const auto& f : facings) {
+        EXPECT_EQ(app::render::world::facing_pattern(four, f.direction), f.four) << int(f.direction);
+        EXPECT_EQ(app::render::world::facing_pattern(one, f.direction), f.one) << int(f.direction);
+    }
+
+    // An outfit of 3 phases with flag 27 standing still: 0, 1, 2 every 333 ms.
+    const auto origin = kemu::base::SteadyTime{};
+    frame::WalkAnimator walk(origin);
+    app::render::world::FootClocks clocks;
+    ThingType always = drawable(ThingCategory::Outfit, 1, {}, 1, 1);
+    always.phases = 3;
+    always.flags = std::uint64_t{1} << kemu::dat::flag::animate_always;
+    const struct {
+        int ms;
+        std::uint32_t phase;
+    } phases[] = {{0, 0}, {332, 0}, {333, 1}, {666, 2}, {999, 0}};
+    for (const auto& p : phases) {
+        EXPECT_EQ(app::render::world::creature_draw_phase(clocks, walk, 5, always, origin + std::chrono::milliseconds(p.ms)),
+                  p.phase)
+            << p.ms;
+    }
+
+    // The highlight runs from 0.6 down to 0.1 and back each second; dark skull colours brighten to 0.5.
+    EXPECT_FLOAT_EQ(app::render::world::highlight_pulse(0), 0.6f);
+    EXPECT_FLOAT_EQ(app::render::world::highlight_pulse(500), 0.1f);
+    EXPECT_FLOAT_EQ(app::render::world::highlight_pulse(1750), 0.35f);
+    const Color dark = app::render::world::aura_colour({0.125f, 0.125f, 0.125f, 1}, 0.0f, 1.0f, true);
+    EXPECT_FLOAT_EQ(dark.r, 0.5f);
+    EXPECT_FLOAT_EQ(dark.a, 0.525f * 0.6f);
+}
+
+// A window that remembers the minimum size it was given.
+struct SizeWindow final : kemu::platform::Window {
+    void set_title(std::string_view) override {}
+    kemu::platform::WindowState state() const override { return {}; }
+    void set_fullscreen(bool) override {}
+    kemu::platform::PhysicalSize inner_size() const override { return {1280, 720}; }
+    void set_min_inner_size(kemu::platform::PhysicalSize size) override { sizes.push_back(size); }
+    SDL_Window* native() const override { return nullptr; }
+    std::vector<kemu::platform::PhysicalSize> sizes;
+};
+
+TEST_F(FrameBuild, TheWindowsMinimumSizeFollowsTheHudOnlyWhenItChanges) {
+    auto window = std::make_shared<SizeWindow>();
+    app->window = window;
+    app->build_frame(clock.now());
+    ASSERT_EQ(window->sizes.size(), 1u);
+    // Two columns and no side bars need 640 px, raised to 800.
+    EXPECT_EQ(window->sizes[0], (kemu::platform::PhysicalSize{800, 640}));
+    app->build_frame(clock.now());
+    EXPECT_EQ(window->sizes.size(), 1u);  // unchanged: not set again
+
+    // Three action bars on each side (four configured count as three) add 6 x 40 px.
+    app->settings.action_bars_left = 4;
+    app->settings.action_bars_right = 3;
+    app->build_frame(clock.now());
+    ASSERT_EQ(window->sizes.size(), 2u);
+    EXPECT_EQ(window->sizes[1], (kemu::platform::PhysicalSize{880, 640}));
+    app->settings.action_bars_left = 3;
+    app->build_frame(clock.now());
+    EXPECT_EQ(window->sizes.size(), 2u);
+    // With the top menu's "Action bars" off, the bars count as none.
+    app->top_menu_action_bars = false;
+    app->build_frame(clock.now());
+    ASSERT_EQ(window->sizes.size(), 3u);
+    EXPECT_EQ(window->sizes[2].width, 800u);
+}
+
+TEST_F(FrameBuild, TheConsoleZoomFollowsTheInterfaceScale) {
+    const struct {
+        std::uint8_t scale;
+        float zoom;
+    } cases[] = {{0, 1.0f}, {1, 1.25f}, {2, 1.5f}, {7, 1.5f}};
+    for (const auto& c : cases) {
+        app->settings.ui_scale = c.scale;
+        app->build_frame(clock.now());
+        EXPECT_FLOAT_EQ(chat::panel::chat_zoom(), c.zoom) << int(c.scale);
+    }
+}
+
+TEST(DockFit, ColumnsGoRightFirstAndTheirPanelsAreHiddenOrMoved) {
+    dock::Dock d;
+    d.left = 2;
+    d.right = 2;
+    // Columns 0-1 left, 2-3 right.
+    const auto item = [](std::uint8_t kind, std::uint64_t column, std::optional<std::pair<float, float>> free = {}) {
+        dock::DockItem i;
+        i.kind = kind;
+        i.column = column;
+        i.free_position = free;
+        return i;
+    };
+    d.items = {item(1, 0), item(2, 1), item(3, 2), item(4, 3), item(5, 3, std::pair{10.0f, 10.0f})};
+    // Fits only with one column a side.
+    dock::shrink_to_fit(d, [](std::uint64_t l, std::uint64_t r) { return l + r <= 2; });
+    EXPECT_EQ(d.left, 1u);
+    EXPECT_EQ(d.right, 1u);
+    // Panel 4 of the last right column was hidden; 5 had a free position and moved back a column.
+    EXPECT_EQ(d.items[3].column, dock::hidden_column);
+    EXPECT_EQ(d.items[4].column, 1u);
+    // The left column 1 went next: its panel hidden, the right columns moved down.
+    EXPECT_EQ(d.items[1].column, dock::hidden_column);
+    EXPECT_EQ(d.items[2].column, 1u);
+    ASSERT_EQ(d.hidden.size(), 2u);
+    EXPECT_EQ(d.hidden[0].kind, 4);
+    EXPECT_TRUE(d.hidden[0].right);
+    EXPECT_EQ(d.hidden[1].kind, 2);
+    EXPECT_FALSE(d.hidden[1].right);
+}
+
+}  // namespace
+}  // namespace vandel

@@ -1,0 +1,195 @@
+// The minimap and full-map view state: the panel zoom record, snapping so the zoom in use is the zoom saved,
+// squares and marks under a point, the full map's floor, committing a mark (saved, or an ERROR when its file
+// is not known) and the panel's pan reset when the player moves.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "client/app/client_app.hpp"
+#include "client/app/minimap.hpp"
+#include "client/persist/paths.hpp"
+#include "client/support/app_fixture.hpp"
+#include "game/game_state.hpp"
+#include "graphics/support/log_capture.hpp"
+#include "support/world_scene.hpp"
+
+namespace vandel {
+namespace {
+
+using app::minimap::MinimapView;
+using kemu::game::world::Position;
+
+TEST(MinimapPrefs, ParseTable) {
+    const struct {
+        const char* text;
+        std::optional<float> zoom;
+    } cases[] = {
+        {"zoom=2\n", 4.0f},          {"zoom=-1", 0.5f},           {"zoom=-3", 0.125f},
+        {"zoom=5", 32.0f},           {"zoom=6", std::nullopt},    {"zoom=", std::nullopt},
+        {"zoom=-", std::nullopt},    {"zoom=ab", std::nullopt},   {"foo=1\nzoom=1\r\n", 2.0f},
+        {"zoom=x\nzoom=1", std::nullopt}, {"  zoom= +1  ", 2.0f}, {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::minimap::parse_minimap_prefs(c.text), c.zoom) << c.text;
+}
+
+TEST(MinimapView, SquaresAndMarksUnderAPoint) {
+    const MinimapView view{{100, 100, 200, 100}, 1000, 2000, 4.0f, 7};
+    EXPECT_EQ(view.tile_at(200, 150), (Position{1000, 2000, 7}));
+    EXPECT_EQ(view.tile_at(204, 150), (Position{1001, 2000, 7}));
+    EXPECT_EQ(view.tile_at(202, 150), (Position{1001, 2000, 7}));  // half a square rounds away from zero
+    EXPECT_EQ(view.tile_at(300, 200), (Position{1025, 2013, 7}));  // edges included
+    EXPECT_FALSE(view.tile_at(301, 150));
+    const MinimapView corner{{0, 0, 100, 100}, 2, 2, 1.0f, 7};
+    EXPECT_FALSE(corner.tile_at(0, 50));  // column -48 is off the map
+
+    mapmarks::MapMarks marks;
+    marks.marks = {{"a", 1000, 2000, 7, 0}, {"b", 1001, 2000, 7, 1}, {"c", 1000, 2000, 6, 2}};
+    // Icons are 11 px at zoom 4: the later of two overlapping marks wins; another floor's mark is not seen.
+    EXPECT_EQ(view.mark_at(marks, 200, 150)->description, "b");
+    EXPECT_EQ(view.mark_at(marks, 196, 150)->description, "a");
+    EXPECT_FALSE(view.mark_at(marks, 250, 150));
+    const struct {
+        float zoom;
+        float side;
+    } sizes[] = {{4.0f, 11}, {0.25f, 3}, {0.5f, 6}};
+    for (const auto& s : sizes) {
+        const auto placed = mapmarks::placed_marks(marks, 7, view.rect, 1000, 2000, s.zoom);
+        ASSERT_FALSE(placed.empty());
+        EXPECT_EQ(placed[0].icon.w, s.side) << s.zoom;
+    }
+}
+
+TEST(MapMarks, DescriptionsAreCleanedAndTheFileReadsBack) {
+    EXPECT_EQ(mapmarks::clean_description("\tab\x7f" "c"), "abc");
+    EXPECT_EQ(mapmarks::clean_description("\xc2\x85x\xc3\xa9"), "x\xc3\xa9");  // U+0085 goes, U+00E9 stays
+    mapmarks::MapMarks marks;
+    marks.marks = {{"Depot, north", 100, 200, 7, 3}, {"", 65535, 0, 15, 19}};
+    const auto back = mapmarks::decode_map_marks(mapmarks::encode_map_marks(marks));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->marks, marks.marks);
+    EXPECT_FALSE(mapmarks::decode_map_marks("1,2,3\n"));
+    EXPECT_FALSE(mapmarks::decode_map_marks("1,2,16,0,x\n"));
+}
+
+class MinimapApp : public testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        make_app(false);
+    }
+    void enter(Position where) {
+        app->character = persist::CharacterKey{"Velka", "Hero"};
+        app->in_world = true;
+        testing::SnapshotBuilder b(where);
+        app->on_world(std::make_unique<kemu::game::GameState>(b.build()));
+    }
+};
+
+TEST_F(MinimapApp, TheZoomSetIsSnappedSavedAndLoadedAgain) {
+    enter({100, 100, 7});
+    const struct {
+        float set;
+        float used;
+        const char* saved;
+    } cases[] = {{2.0f, 2.0f, "zoom=1\n"}, {3.0f, 4.0f, "zoom=2\n"}, {100.0f, 8.0f, "zoom=3\n"}, {0.1f, 0.5f, "zoom=-1\n"}};
+    for (const auto& c : cases) {
+        app->set_minimap_zoom(c.set);
+        EXPECT_EQ(app->minimap_view.panel_zoom, c.used) << c.set;
+        EXPECT_EQ(app->char_blob_load("minimap"), c.saved) << c.set;
+    }
+    app->set_minimap_zoom(3.0f);
+    // Another run of the same character finds the zoom it used.
+    make_app(false);
+    enter({100, 100, 7});
+    app->ensure_minimap_prefs();
+    EXPECT_EQ(app->minimap_view.panel_zoom, 4.0f);
+}
+
+TEST_F(MinimapApp, TheFullMapsFloorStepsWithinTheWorld) {
+    enter({100, 100, 7});
+    app->step_fullmap_floor(-20);
+    EXPECT_EQ(app->fullmap_view()->floor, 0);
+    app->step_fullmap_floor(20);
+    EXPECT_EQ(app->fullmap_view()->floor, 15);
+    EXPECT_EQ(app->fullmap_view()->zoom, 4.0f);
+    EXPECT_EQ(app->fullmap_view()->rect.w, 1280.0f);
+}
+
+TEST_F(MinimapApp, ACommittedMarkIsSavedOrTheLogSaysItWasNot) {
+    enter({100, 100, 7});
+    kemu::graphics::testing::LogCapture log;
+    // No file known (the character's marks were never loaded): the mark stays and an ERROR says so.
+    app->mark_dialog = ClientApp::MarkDialog{"home", {100, 100, 7}, 2};
+    app->commit_mark_dialog();
+    ASSERT_EQ(app->map_marks.marks.size(), 1u);
+    const auto errors = log.lines_at(spdlog::level::err);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("map marks: save failed"), std::string::npos);
+
+    // With the file known every commit is saved: a replaced mark moves to the end, texts and icons are cleaned.
+    app->load_map_marks();
+    app->map_marks.marks = {{"old", 100, 100, 7, 0}, {"other", 5, 5, 7, 0}};
+    app->mark_dialog = ClientApp::MarkDialog{"\t" + std::string(120, 'a'), {100, 100, 7}, 25};
+    app->commit_mark_dialog();
+    EXPECT_FALSE(app->mark_dialog);
+    ASSERT_EQ(app->map_marks.marks.size(), 2u);
+    EXPECT_EQ(app->map_marks.marks[1].description, std::string(100, 'a'));
+    EXPECT_EQ(app->map_marks.marks[1].icon, 19);
+    std::ifstream file(persist::map_marks_path_for("Velka", "Hero"));
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "5,5,7,0,other\n100,100,7,19," + std::string(100, 'a') + "\n");
+
+    // The next entry reads them back.
+    app->map_marks = {};
+    app->load_map_marks();
+    EXPECT_EQ(app->map_marks.marks.size(), 2u);
+}
+
+TEST_F(MinimapApp, AnUnreadableMarksFileIsNeverSavedOver) {
+    const auto path = persist::map_marks_path_for("Velka", "Hero");
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << "not marks\n";
+    enter({100, 100, 7});
+    app->load_map_marks();
+    kemu::graphics::testing::LogCapture log;
+    app->mark_dialog = ClientApp::MarkDialog{"x", {1, 1, 7}, 0};
+    app->commit_mark_dialog();
+    EXPECT_EQ(log.lines_at(spdlog::level::err).size(), 1u);
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "not marks\n");
+}
+
+TEST_F(MinimapApp, ThePlayerMovingResetsThePanAndTheFloorOffsetUnlessTheFullMapIsOpen) {
+    enter({100, 100, 7});
+    app->build_frame(clock.now());
+    app->minimap_view.pan_x = 5;
+    app->minimap_view.pan_y = -3;
+    app->minimap_view.floor_offset = 2;
+    app->build_frame(clock.now());
+    EXPECT_EQ(app->minimap_view.pan_x, 5);  // the player has not moved
+
+    app->minimap_view.fullmap_open = true;
+    enter({101, 100, 7});
+    app->build_frame(clock.now());
+    EXPECT_EQ(app->minimap_view.pan_x, 0);
+    EXPECT_EQ(app->minimap_view.pan_y, 0);
+    EXPECT_EQ(app->minimap_view.floor_offset, 2);
+
+    app->minimap_view.fullmap_open = false;
+    enter({101, 101, 7});
+    app->build_frame(clock.now());
+    EXPECT_EQ(app->minimap_view.floor_offset, 0);
+}
+
+TEST(Towns, AreasNameTheirTown) {
+    EXPECT_EQ(app::minimap::towns::town_at(100, 100), "Meadowby");
+    EXPECT_FALSE(app::minimap::towns::town_at(0, 0));
+}
+
+}  // namespace
+}  // namespace vandel

@@ -1,0 +1,347 @@
+// The login and session messages as the dispatcher applies them: the login form, site pages and the launcher,
+// the character list's clicks and scrolling, the death and quit dialogs, the cancel paths, and the gate of the
+// cyclopedia's messages.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "client/app/update_gate.hpp"
+#include "client/support/app_fixture.hpp"
+#include "graphics/support/log_capture.hpp"
+
+namespace vandel {
+namespace {
+
+using namespace std::chrono_literals;
+using M = ui_host::SessionMsg;
+using windows::quit_confirm::QuitAction;
+using windows::quit_confirm::QuitKind;
+
+kemu::protocol::login::Character character(std::string name) {
+    return {std::move(name), "Aurel", std::nullopt, 0x0100007F, 7172};
+}
+
+class SessionMsgs : public testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        make_app();
+        app->services.start_process_in = [this](const std::vector<std::string>& argv, const std::filesystem::path& dir)
+            -> std::expected<void, std::string> {
+            started.push_back(argv);
+            started_in = dir;
+            return {};
+        };
+    }
+    void apply(auto kind) { app->apply_ui_message(ui_host::session(std::move(kind))); }
+    template <class C>
+    std::size_t sent() {
+        std::size_t n = 0;
+        for (const auto& c : commands) n += std::holds_alternative<C>(c);
+        return n;
+    }
+    void take_commands() { commands = fake_net.commands(); }
+    void with_characters(std::size_t n) {
+        app->characters.clear();
+        for (std::size_t i = 0; i < n; ++i) app->characters.push_back(character("C" + std::to_string(i)));
+        app->relogin = app::session::Relogin{42, kemu::base::Secret("pw")};
+    }
+    void write(const std::filesystem::path& p, std::string_view text) {
+        std::ofstream(p, std::ios::binary) << text;
+    }
+
+    std::vector<net::NetCommand> commands;
+    std::filesystem::path started_in;
+};
+
+TEST_F(SessionMsgs, TheLoginFormsFieldsNoticeAndRememberBoxes) {
+    apply(M::FocusLoginField{2});
+    EXPECT_EQ(app->login.focus, 2);
+    apply(M::FocusLoginField{9});  // no such field
+    EXPECT_EQ(app->login.focus, 2);
+
+    app->login.error = "Account must be a number";
+    apply(M::DismissLoginNotice{});
+    EXPECT_FALSE(app->login.error);
+
+    app->login.remember = {};
+    apply(M::ToggleRemember{7});  // any value but 0 is the password box, which implies the account
+    EXPECT_TRUE(app->login.remember.save_password);
+    EXPECT_TRUE(app->login.remember.save_account);
+    apply(M::ToggleRemember{0});
+    EXPECT_FALSE(app->login.remember.save_account);
+    EXPECT_FALSE(app->login.remember.save_password);
+
+    app->login.account = "12";
+    app->login.password = kemu::base::Secret("pw");
+    apply(M::SubmitLogin{});
+    take_commands();
+    EXPECT_EQ(sent<net::cmd::Login>(), 1u);
+    EXPECT_TRUE(app->login.connecting);
+}
+
+TEST_F(SessionMsgs, CancelConnectCancelsOnlyAnAttemptUnderWay) {
+    app->login.error = "old";
+    apply(M::CancelConnect{});
+    take_commands();
+    EXPECT_TRUE(commands.empty());
+    EXPECT_FALSE(app->login.error);
+    EXPECT_FALSE(app->net->stale_results);
+
+    app->login.connecting = true;
+    app->pending_character = "C0";
+    apply(M::CancelConnect{});
+    take_commands();
+    EXPECT_EQ(sent<net::cmd::Cancel>(), 1u);
+    EXPECT_FALSE(app->login.connecting);
+    EXPECT_FALSE(app->pending_character);
+    EXPECT_TRUE(app->net->stale_results);
+}
+
+TEST_F(SessionMsgs, SitePagesOpenOnlyWithASiteAndAlwaysAsOneArgument) {
+    apply(M::OpenSitePage{"/shop"});
+    EXPECT_TRUE(started.empty());
+    app->login.site = "https://example.org//";
+    apply(M::OpenSite{});
+    apply(M::OpenSitePage{"/shop"});
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", "https://example.org"}));
+    EXPECT_EQ(started[1], (std::vector<std::string>{"xdg-open", "https://example.org/shop"}));
+}
+
+TEST_F(SessionMsgs, TheUpdateButtonStartsTheInstallationsLauncherAndEndsTheRun) {
+    const auto install = std::filesystem::canonical(root);
+    write(install / "launcher", "#!/bin/sh\n");
+    apply(M::UpdateClient{});
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], (std::vector<std::string>{(install / "launcher").string()}));
+    EXPECT_EQ(started_in, install);
+    EXPECT_TRUE(app->quit_requested);
+    EXPECT_FALSE(app->download_offered);
+}
+
+TEST_F(SessionMsgs, ALauncherOutsideTheInstallationIsRefusedAndTheDownloadPageOffered) {
+    const auto install = std::filesystem::canonical(root);
+    const auto outside = install.parent_path() / ("outside-launcher-" + install.filename().string());
+    write(outside, "#!/bin/sh\n");
+    struct Case {
+        std::string path_line;
+    };
+    for (const Case& c : {Case{outside.string()}, Case{"../" + outside.filename().string()}}) {
+        SCOPED_TRACE(c.path_line);
+        write(install / "launcher.path", c.path_line + "\n");
+        EXPECT_FALSE(app::update_gate::installed_launcher(install));
+    }
+    std::filesystem::create_symlink(outside, install / "launcher");
+    EXPECT_FALSE(app::update_gate::installed_launcher(install));
+
+    app->login.site = "https://example.org/";
+    apply(M::UpdateClient{});
+    EXPECT_FALSE(app->quit_requested);
+    EXPECT_TRUE(app->download_offered);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", "https://example.org/download"}));
+    apply(M::OpenDownloadPage{});
+    EXPECT_EQ(started.size(), 2u);
+    std::filesystem::remove(outside);
+}
+
+TEST_F(SessionMsgs, TheDownloadPageOpensOnlyOnceOffered) {
+    app->login.site = "https://example.org";
+    apply(M::OpenDownloadPage{});
+    EXPECT_TRUE(started.empty());
+}
+
+TEST_F(SessionMsgs, TwoClicksOnOneRowWithin399MsEnterTheWorld) {
+    struct Case {
+        std::uint64_t first_row, second_row;
+        std::chrono::milliseconds gap;
+        bool enters;
+    };
+    for (const Case c : {Case{1, 1, 399ms, true}, Case{1, 1, 400ms, false}, Case{0, 1, 10ms, false}}) {
+        SCOPED_TRACE(c.gap.count());
+        make_app();
+        with_characters(3);
+        app->set_screen(Screen::CharSelect);
+        apply(M::ClickCharacter{c.first_row});
+        clock.advance(c.gap);
+        apply(M::ClickCharacter{c.second_row});
+        take_commands();
+        EXPECT_EQ(app->selected_char, c.second_row);
+        EXPECT_EQ(sent<net::cmd::EnterWorld>(), c.enters ? 1u : 0u);
+    }
+    apply(M::ClickCharacter{99});  // past the list: nothing
+    EXPECT_EQ(app->selected_char, 1u);
+}
+
+TEST_F(SessionMsgs, ScrollingKeepsTheListsSixRowsFull) {
+    struct Case {
+        std::size_t characters;
+        std::int32_t delta;
+        std::size_t scroll;
+    };
+    for (const Case c : {Case{4, 3, 0}, Case{10, 3, 3}, Case{10, 30, 4}, Case{10, -30, 0}}) {
+        with_characters(c.characters);
+        app->login_state.char_scroll = 0;
+        apply(M::ScrollCharacters{c.delta});
+        EXPECT_EQ(app->login_state.char_scroll, c.scroll) << c.characters << " " << c.delta;
+    }
+}
+
+TEST_F(SessionMsgs, TheDeathDialogEntersAgainOrLogsOut) {
+    app->in_world = true;
+    app->dead = true;
+    app->set_screen(Screen::InGame);
+    apply(M::DeathOk{});  // no characters to enter with: logged out
+    EXPECT_FALSE(app->dead);
+    EXPECT_EQ(app->screen, Screen::Login);
+
+    with_characters(2);
+    app->in_world = true;
+    app->dead = true;
+    app->set_screen(Screen::InGame);
+    fake_net.commands();
+    apply(M::DeathOk{});
+    take_commands();
+    EXPECT_EQ(sent<net::cmd::EnterWorld>(), 1u);
+    EXPECT_EQ(app->screen, Screen::CharSelect);
+
+    app->dead = true;
+    apply(M::DeathLogout{});
+    take_commands();
+    EXPECT_EQ(sent<net::cmd::Logout>(), 1u);
+    EXPECT_FALSE(app->dead);
+    EXPECT_EQ(app->screen, Screen::Login);
+}
+
+TEST_F(SessionMsgs, TheQuitDialogsAnswers) {
+    app->in_world = true;
+    app->set_screen(Screen::CharSelect);
+    app->quit_dialog.mode = QuitKind::Logout;
+    app->quit_dialog.info = "You are muted.";
+    apply(M::QuitAnswer{QuitAction::LogOut});
+    take_commands();
+    EXPECT_EQ(sent<net::cmd::Logout>(), 1u);
+    EXPECT_TRUE(app->logout_pending);
+    EXPECT_EQ(app->screen, Screen::InGame);
+    EXPECT_EQ(app->quit_dialog.mode, QuitKind::Info);  // the pending info text shows next
+
+    apply(M::QuitAnswer{QuitAction::InfoOk});
+    EXPECT_FALSE(app->quit_dialog.mode);
+    EXPECT_FALSE(app->quit_dialog.info);
+
+    app->quit_dialog.mode = QuitKind::Logout;
+    apply(M::QuitAnswer{QuitAction::Cancel});
+    EXPECT_FALSE(app->quit_dialog.mode);
+
+    with_characters(2);
+    app->character_name = "C1";
+    app->quit_dialog.mode = QuitKind::ForceLogout;
+    apply(M::QuitAnswer{QuitAction::ForceLogout});
+    take_commands();
+    EXPECT_EQ(sent<net::cmd::Logout>(), 1u);
+    EXPECT_FALSE(app->logout_pending);
+    EXPECT_EQ(app->screen, Screen::CharSelect);
+    EXPECT_EQ(app->selected_char, 1u);
+    EXPECT_FALSE(app->in_world);
+
+    apply(M::QuitAnswer{QuitAction::ForceExit});
+    EXPECT_TRUE(app->quit_requested);
+    EXPECT_TRUE(app->quit_dialog.force_exit);
+}
+
+TEST_F(SessionMsgs, LeavingTheCharacterList) {
+    with_characters(2);
+    app->in_world = true;
+    app->set_screen(Screen::CharSelect);
+    apply(M::CharListEscape{});
+    EXPECT_EQ(app->screen, Screen::InGame);
+
+    app->set_screen(Screen::CharSelect);
+    apply(M::CharListLogout{});
+    take_commands();
+    EXPECT_EQ(app->screen, Screen::InGame);
+    EXPECT_EQ(sent<net::cmd::Logout>(), 1u);
+    EXPECT_TRUE(app->logout_to_login);
+
+    app->in_world = false;
+    app->set_screen(Screen::CharSelect);
+    apply(M::CharListLogout{});
+    EXPECT_EQ(app->screen, Screen::Login);
+    EXPECT_TRUE(app->characters.empty());
+}
+
+TEST_F(SessionMsgs, CancellingAReconnectForgetsItsTargetsAndLeavesTheWorld) {
+    with_characters(1);
+    app->in_world = true;
+    app->reconnect_attempt = 2;
+    app->set_screen(Screen::InGame);
+    apply(M::CancelReconnect{});
+    take_commands();
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<net::cmd::ForgetReconnect>(commands[0]));
+    EXPECT_TRUE(std::holds_alternative<net::cmd::Cancel>(commands[1]));
+    EXPECT_TRUE(app->net->stale_results);
+    EXPECT_FALSE(app->reconnect_attempt);
+    EXPECT_FALSE(app->in_world);
+    EXPECT_EQ(app->screen, Screen::CharSelect);
+}
+
+TEST_F(SessionMsgs, OfflineTheLocalStepsStillRun) {
+    make_app(/*with_net=*/false);
+    with_characters(1);
+    app->in_world = true;
+    app->reconnect_attempt = 1;
+    apply(M::CancelReconnect{});
+    EXPECT_FALSE(app->in_world);
+    EXPECT_EQ(app->screen, Screen::CharSelect);
+    app->dead = true;
+    apply(M::DeathLogout{});
+    EXPECT_EQ(app->screen, Screen::Login);
+}
+
+TEST_F(SessionMsgs, NoticesAreDismissed) {
+    app->login_state.waiting = app::login::WaitingList{"Too many players.", clock.now(), clock.now() + 10s};
+    apply(M::LeaveWaitingList{});
+    EXPECT_FALSE(app->login_state.waiting);
+    app->login_state.asset_error_shown = true;
+    apply(M::DismissAssetError{});
+    EXPECT_FALSE(app->login_state.asset_error_shown);
+    apply(M::Noop{});
+}
+
+TEST_F(SessionMsgs, MessagesOfGroupsWithoutTheirHandlerYetChangeNothing) {
+    kemu::graphics::testing::LogCapture log;
+    app->apply_ui_message(ui_host::UiMsg{ui_host::PanelMsg{ui_host::PanelMsg::Kind::StopActions}});
+    app->apply_ui_message(ui_host::UiMsg{ui_host::HudMsg{ui_host::HudMsg::ToggleOptions{}}});
+    take_commands();
+    EXPECT_TRUE(commands.empty());
+    const auto debug = log.lines_at(spdlog::level::debug);
+    ASSERT_EQ(debug.size(), 2u);
+    EXPECT_EQ(debug[0], "ui: message not handled group=Panel");
+    EXPECT_EQ(debug[1], "ui: message not handled group=Hud");
+}
+
+TEST(CyclopediaGate, OnlyAnOpenWindowsMessagesPassAndUnderAFilterMenuOnlyItsPicks) {
+    using Tag = ui_host::CyclopediaMsg::Tag;
+    struct Case {
+        Tag tag;
+        bool open, menu, passes;
+    };
+    const Case cases[] = {
+        {Tag::SelectItem, false, false, false},      {Tag::ClearItemFilters, false, true, false},
+        {Tag::SelectItem, true, false, true},        {Tag::SelectItem, true, true, false},
+        {Tag::ClearItemFilters, true, true, true},   {Tag::SpellsVocation, true, true, true},
+        {Tag::ToggleVocationFilter, true, true, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ui_host::cyclopedia_passes({c.tag, {}}, c.open, c.menu), c.passes)
+            << static_cast<int>(c.tag) << " open=" << c.open << " menu=" << c.menu;
+    }
+    EXPECT_EQ(static_cast<int>(Tag::DropHouseQuote) + 1, ui_host::cyclopedia_tag_count);
+}
+
+}  // namespace
+}  // namespace vandel

@@ -1,0 +1,213 @@
+// Text fields through the tree: focus by a press, editing and its messages, passwords, paste, the caret placed
+// by a press, caret scrolling and what a field paints.
+
+#include <gtest/gtest.h>
+
+#include "ui/support/tree_fixture.hpp"
+#include "ui/widgets/field/field.hpp"
+
+namespace kemu::ui::testing {
+namespace {
+
+using platform::Key;
+using platform::MouseButton;
+using widgets::field::Field;
+using widgets::field::FieldAlign;
+using widgets::field::FieldWidget;
+namespace ev = platform::input;
+
+const MouseButton LEFT{MouseButton::Kind::Left, 0};
+
+// One field of 120 x 20 at (10, 10) in a window root at the origin; edits come back as "edit:<text>".
+struct FieldTest : ::testing::Test {
+    std::unique_ptr<Ui> ui = make_ui();
+    int t = 0;
+
+    void open(Field field, float width = 120) {
+        layout::Layout l;
+        l.left = layout::Anchor{std::nullopt, 10, layout::Edge::Left};
+        l.top = layout::Anchor{std::nullopt, 10, layout::Edge::Top};
+        l.width = layout::Size::fixed(width);
+        l.height = layout::Size::fixed(20);
+        layout::Layout w;
+        w.width = layout::Size::fixed(300);
+        w.height = layout::Size::fixed(100);
+        Element window = probe("w", w);
+        window.common.children.push_back(
+            std::move(field)
+                .on_edit([](const std::string& s) -> std::optional<Msg> { return Msg(std::string("edit:" + s)); })
+                .with_layout(l)
+                .named("f"));
+        RootSpec spec = root_spec(std::move(window), "w", RootKind::window());
+        spec.placement = layout::RootPlacement::at({0, 0, 300, 100});
+        ui->open(std::move(spec));
+        ui->frame(NoApp{}, at_ms(t));
+    }
+    FieldWidget& widget() { return static_cast<FieldWidget&>(*ui->node_mut(*ui->find("w/f")).widget); }
+    input::Outcome send(const platform::InputEvent& e) {
+        t += 10;
+        return ui->input(e, NoApp{}, input::BandRange::all(), at_ms(t));
+    }
+    std::vector<std::string> click_at(float x, float y = 20) {
+        send(ev::MouseMoved{x, y});
+        auto pressed = strings_of(send(ev::MouseButton{LEFT, true, {}}).msgs);
+        send(ev::MouseButton{LEFT, false, {}});
+        return pressed;
+    }
+    std::vector<std::string> key(Key k, platform::Modifiers m = {}) { return strings_of(send(ev::Key{k, m, true}).msgs); }
+    std::vector<std::string> type(char32_t c) { return strings_of(send(ev::Text{c}).msgs); }
+    // The texts the window's layer got when the tree painted.
+    std::vector<graphics::TextEntry> painted() {
+        graphics::DrawQueues queues;
+        paint::QueueCanvas canvas{queues};
+        paint::NoSprites sprites;
+        ui->paint(canvas, sprites);
+        return queues.band(graphics::queue_index(graphics::Layer::window(1))).texts;
+    }
+};
+
+TEST_F(FieldTest, EditingSendsAMessageOnlyWhenTheTextChanged) {
+    open(Field().text(std::string("ab")));
+    click_at(100);  // focuses the field, caret at the end
+    EXPECT_EQ(type(U'c'), (std::vector<std::string>{"edit:abc"}));
+    EXPECT_EQ(type(U'\x1b'), std::vector<std::string>{});
+    EXPECT_EQ(key(Key::Left), std::vector<std::string>{});
+    EXPECT_EQ(key(Key::Home), std::vector<std::string>{});
+    EXPECT_EQ(key(Key::Delete), (std::vector<std::string>{"edit:bc"}));
+    EXPECT_EQ(widget().text.get(), "bc");
+    // Enter is the submit event: without a submit message nothing is sent and the text stays.
+    EXPECT_EQ(key(Key::Enter), std::vector<std::string>{});
+    EXPECT_EQ(widget().text.get(), "bc");
+}
+
+TEST_F(FieldTest, AFieldAtItsLimitSendsNothingWhenTyped) {
+    open(Field().text(std::string("abc")).max_chars(3));
+    click_at(100);
+    EXPECT_TRUE(type(U'd').empty());
+    EXPECT_EQ(widget().text.get(), "abc");
+}
+
+TEST_F(FieldTest, PasteAndCopyGoThroughTheHostAndNeverForAPassword) {
+    struct Case {
+        bool password;
+        bool copy_expected;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.password);
+        ui = make_ui();
+        open(Field().text(std::string("secret")).password(c.password));
+        click_at(100);
+        key(Key::A, {true, false, false});
+        for (Key k : {Key::C, Key::X}) {
+            const auto o = send(ev::Key{k, {true, false, false}, true});
+            EXPECT_EQ(o.copy.has_value(), c.copy_expected);
+            if (c.password) {
+                EXPECT_TRUE(o.msgs.empty());
+            }
+        }
+        // The host hands the clipboard text over as the paste of this key.
+        ui->input_state.paste = std::string("P\tQ");
+        const auto pasted = strings_of(send(ev::Key{Key::V, {true, false, false}, true}).msgs);
+        ASSERT_EQ(pasted.size(), 1u);
+        EXPECT_EQ(widget().text.get(), "P Q");
+    }
+}
+
+TEST_F(FieldTest, APasswordMeasuresPaintsAndPlacesByItsStars) {
+    // "WWW" is far wider than "***": a field sized by the plain text would reveal its glyph widths.
+    open(Field().text(std::string("WWW")).password());
+    const auto& metrics = ui->metrics;
+    const auto size = widget().measure({&metrics, &ui->theme});
+    EXPECT_FLOAT_EQ(size.first, metrics.measure("***", 10) + 12);
+    EXPECT_EQ(size.second, 20);
+
+    const auto texts = painted();
+    ASSERT_FALSE(texts.empty());
+    for (const auto& t : texts) EXPECT_EQ(t.text.find('W'), std::string::npos) << t.text;
+
+    // Between the second and third star: after the second character of the real text.
+    const float star = metrics.measure("*", 10);
+    click_at(10 + 6 + 2 * star + 0.2f);
+    EXPECT_EQ(widget().edit.caret, 2u);
+    EXPECT_EQ(widget().state().text, "***");
+}
+
+TEST_F(FieldTest, APressPlacesTheCaretOnMultiByteBoundaries) {
+    open(Field().text(std::string("\xc3\xa9\xc3\xa9\xc3\xa9")));  // "ééé"
+    const float w = ui->metrics.measure("\xc3\xa9", 10);
+    click_at(10 + 6 + w + 0.3f);
+    EXPECT_EQ(widget().edit.caret, 2u);
+    EXPECT_FALSE(widget().edit.anchor);
+}
+
+TEST_F(FieldTest, ALongTextScrollsToKeepTheCaretInTheBox) {
+    const std::string long_text(40, 'm');
+    open(Field().text(long_text), 80);
+    auto before = painted();
+    ASSERT_FALSE(before.empty());
+    EXPECT_FLOAT_EQ(before.front().x, 16);  // unfocused: the start of the text at the padding
+    click_at(60);
+    widget().edit.caret = long_text.size();
+    ui->frame(NoApp{}, at_ms(t));
+    const auto after = painted();
+    ASSERT_FALSE(after.empty());
+    // The caret bar ends at the right padding: x + w - 6.
+    const auto& bar = after.back();
+    EXPECT_EQ(bar.text, "|");
+    EXPECT_NEAR(bar.x + ui->metrics.measure("|", 10), 10 + 80 - 6, 1.0);
+}
+
+TEST_F(FieldTest, PlaceholderShowsOnlyWithoutCaretAndCentredFieldsStayDisplayOnly) {
+    open(Field().placeholder(strings::Text::literal("Name")));
+    auto texts = painted();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "Name");
+    click_at(50);
+    texts = painted();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "|");
+
+    ui = make_ui();
+    open(Field().text(std::string("fixed")).align(FieldAlign::Center));
+    click_at(50);
+    EXPECT_TRUE(type(U'x').empty());
+    EXPECT_EQ(widget().text.get(), "fixed");
+}
+
+TEST_F(FieldTest, ACheckShowsItsNoticeUntilTheFieldIsEmptied) {
+    open(Field()
+             .text(std::string("x"))
+             .check([](std::string_view) -> std::optional<strings::Text> { return strings::Text::literal("Bad"); }));
+    EXPECT_TRUE(widget().notice.has_value());
+    click_at(100);
+    key(Key::Backspace);
+    ui->frame(NoApp{}, at_ms(t));
+    EXPECT_FALSE(widget().notice.has_value());
+}
+
+TEST_F(FieldTest, AnApplicationEditedFieldReportsClicksAndPressesOnly) {
+    open(Field()
+             .text(std::string("abc"))
+             .edited_by_app(std::optional<widgets::field::Selection>(widgets::field::Selection{1, 1}), Msg(std::string("click")))
+             .place_caret([](std::size_t at) -> std::optional<Msg> { return Msg("caret:" + std::to_string(at)); }));
+    const float ab = ui->metrics.measure("ab", 10);
+    send(ev::MouseMoved{10 + 6 + ab, 20});
+    EXPECT_EQ(strings_of(send(ev::MouseButton{LEFT, true, {}}).msgs), (std::vector<std::string>{"caret:2"}));
+    EXPECT_EQ(strings_of(send(ev::MouseButton{LEFT, false, {}}).msgs), (std::vector<std::string>{"click"}));
+    EXPECT_TRUE(type(U'x').empty());
+    EXPECT_EQ(widget().text.get(), "abc");
+}
+
+TEST_F(FieldTest, ASearchFieldCarriesItsClearHitArea) {
+    open(Field().text(std::string("q")).search(Msg(std::string("clear"))));
+    ASSERT_TRUE(ui->find("w/f/clear"));
+    const auto r = ui->logical_rect("w/f/clear");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, (graphics::Rect{10 + 120 - 2 - 16, 12, 16, 16}));
+    send(ev::MouseMoved{r->x + 8, r->y + 8});
+    send(ev::MouseButton{LEFT, true, {}});
+    EXPECT_EQ(strings_of(send(ev::MouseButton{LEFT, false, {}}).msgs), (std::vector<std::string>{"clear"}));
+}
+
+}  // namespace
+}  // namespace kemu::ui::testing

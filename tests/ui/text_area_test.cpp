@@ -1,0 +1,190 @@
+// Text areas: wrapping and the caret's row, editing through the tree, scrolling by the wheel and by the caret,
+// the visible lines following the laid-out height, and the application-edited mode.
+
+#include <gtest/gtest.h>
+
+#include "ui/support/tree_fixture.hpp"
+#include "ui/widgets/text_area.hpp"
+
+namespace kemu::ui::testing {
+namespace {
+
+using platform::Key;
+using platform::MouseButton;
+using widgets::text_area::AreaWidget;
+using widgets::text_area::cursor_row;
+using widgets::text_area::Row;
+using widgets::text_area::TextArea;
+using widgets::text_area::wrap_rows;
+namespace ev = platform::input;
+
+const MouseButton LEFT{MouseButton::Kind::Left, 0};
+
+// Every character is 10 px wide.
+float tens(std::string_view s) { return 10.0f * static_cast<float>(widgets::field::cursor::char_count(s)); }
+
+TEST(WrapRows, BreaksAtSpacesAndBeforeWhatNoLongerFits) {
+    struct Case {
+        const char* text;
+        float width;
+        std::vector<Row> rows;
+    };
+    const Case cases[] = {
+        {"", 50, {{0, 0}}},
+        {"ab\n", 50, {{0, 2}, {3, 3}}},
+        {"aaa bbb ccc", 75, {{0, 8}, {8, 11}}},           // the space stays on the upper row
+        {"abcdefgh", 35, {{0, 3}, {3, 6}, {6, 8}}},      // a long word breaks before the first misfit
+        {"abc", 5, {{0, 1}, {1, 2}, {2, 3}}},            // a character wider than the width stays alone
+        {"a\xc3\xa9\xc3\xa9", 25, {{0, 3}, {3, 5}}},     // characters, not bytes
+        {"ab cd\nef", 1e9f, {{0, 5}, {6, 8}}},
+        {"abc", 0, {{0, 1}, {1, 2}, {2, 3}}},            // any width ends, even none
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(wrap_rows(c.text, tens, c.width), c.rows);
+    }
+}
+
+TEST(CursorRow, TheLastRowStartingAtOrBeforeTheOffset) {
+    const std::vector<Row> rows{{0, 4}, {4, 8}, {8, 10}};
+    struct Case {
+        std::size_t offset;
+        std::size_t row;
+    };
+    for (const Case c : {Case{0, 0}, Case{3, 0}, Case{4, 1}, Case{8, 2}, Case{99, 2}}) {
+        EXPECT_EQ(cursor_row(rows, c.offset), c.row) << c.offset;
+    }
+    EXPECT_EQ(cursor_row({}, 5), 0u);
+}
+
+TEST(TextAreaRows, AFixedHeightFixesTheLinesAtCreation) {
+    for (const auto& [height, rows] : {std::pair{66.0f, 4u}, std::pair{10.0f, 1u}}) {
+        layout::Layout l;
+        l.height = layout::Size::fixed(height);
+        Element e = TextArea().with_layout(l);
+        EXPECT_EQ(static_cast<AreaWidget&>(*e.widget).rows, rows) << height;
+    }
+}
+
+// An area of 200 x h at (10, 10) in a window root; edits come back as "edit:<text>".
+struct AreaTest : ::testing::Test {
+    std::unique_ptr<Ui> ui = make_ui();
+    int t = 0;
+
+    void open(TextArea area, float height) {
+        layout::Layout l;
+        l.left = layout::Anchor{std::nullopt, 10, layout::Edge::Left};
+        l.top = layout::Anchor{std::nullopt, 10, layout::Edge::Top};
+        l.width = layout::Size::fixed(200);
+        l.height = layout::Size::fixed(height);
+        layout::Layout w;
+        w.width = layout::Size::fixed(300);
+        w.height = layout::Size::fixed(300);
+        Element window = probe("w", w);
+        window.common.children.push_back(
+            std::move(area)
+                .on_edit([](const std::string& s) -> std::optional<Msg> { return Msg(std::string("edit:" + s)); })
+                .with_layout(l)
+                .named("a"));
+        RootSpec spec = root_spec(std::move(window), "w", RootKind::window());
+        spec.placement = layout::RootPlacement::at({0, 0, 300, 300});
+        ui->open(std::move(spec));
+        ui->frame(NoApp{}, at_ms(t));
+    }
+    AreaWidget& widget() { return static_cast<AreaWidget&>(*ui->node_mut(*ui->find("w/a")).widget); }
+    input::Outcome send(const platform::InputEvent& e) {
+        t += 10;
+        return ui->input(e, NoApp{}, input::BandRange::all(), at_ms(t));
+    }
+    void focus() {
+        send(ev::MouseMoved{20, 15});
+        send(ev::MouseButton{LEFT, true, {}});
+        send(ev::MouseButton{LEFT, false, {}});
+    }
+    std::vector<graphics::TextEntry> painted() {
+        graphics::DrawQueues queues;
+        paint::QueueCanvas canvas{queues};
+        paint::NoSprites sprites;
+        ui->paint(canvas, sprites);
+        return queues.band(graphics::queue_index(graphics::Layer::window(1))).texts;
+    }
+};
+
+TEST_F(AreaTest, EnterInsertsALineFeedAndTheCaretsLineScrollsIntoView) {
+    open(TextArea().text(std::string("one\ntwo\nthree")), 34);  // two lines fit
+    focus();
+    EXPECT_EQ(widget().rows, 2u);
+    const auto o = send(ev::Key{Key::Enter, {}, true});
+    EXPECT_EQ(strings_of(o.msgs), (std::vector<std::string>{"edit:one\ntwo\nthree\n"}));
+    EXPECT_EQ(widget().first, 2u);  // the caret's line 3 is the last one shown
+    EXPECT_TRUE(strings_of(send(ev::Key{Key::Up, {}, true}).msgs).empty());
+    EXPECT_EQ(widget().first, 2u);
+    send(ev::Key{Key::Home, {}, true});
+    EXPECT_EQ(widget().first, 0u);
+}
+
+TEST_F(AreaTest, TheWheelScrollsByLinesWithinTheText) {
+    open(TextArea().text(std::string("1\n2\n3\n4\n5\n")), 34);
+    const auto wheel = [&](float dy) { send(ev::MouseMoved{20, 15}); send(ev::MouseWheel{0, dy, {}}); };
+    wheel(1);
+    EXPECT_EQ(widget().first, 0u);
+    for (int i = 0; i < 6; ++i) wheel(-1);
+    EXPECT_EQ(widget().first, 3u);  // five lines, two shown; the empty line after the last feed does not count
+    wheel(1);
+    EXPECT_EQ(widget().first, 2u);
+}
+
+TEST_F(AreaTest, AfterAResizeTheVisibleLinesFollowTheHeightAndTheCaretStaysInView) {
+    open(TextArea().text(std::string("a\nb\nc\nd\ne\nf")), 98);  // six lines fit
+    focus();
+    painted();
+    EXPECT_EQ(widget().rows, 6u);
+    EXPECT_EQ(widget().first, 0u);
+    // The area shrinks to two lines: the caret on the last line is kept in view.
+    auto& node = ui->node_mut(*ui->find("w/a"));
+    node.layout.height = layout::Size::fixed(34);
+    ui->relayout = true;
+    ui->frame(NoApp{}, at_ms(t));
+    const auto texts = painted();
+    EXPECT_EQ(widget().rows, 2u);
+    EXPECT_EQ(widget().first, 4u);
+    bool caret_drawn = false;
+    for (const auto& e : texts) caret_drawn = caret_drawn || e.text == "|";
+    EXPECT_TRUE(caret_drawn);
+    // Typing now follows the caret with the new count.
+    const auto o = send(ev::Key{Key::Enter, {}, true});
+    EXPECT_EQ(o.msgs.size(), 1u);
+    EXPECT_EQ(widget().first, 5u);
+}
+
+TEST_F(AreaTest, OwnModeCutsLongLinesWithoutTheCaretAndShowsThePlaceholderWhenEmpty) {
+    const std::string long_line(60, 'w');
+    open(TextArea().text("x\n" + long_line), 66);
+    auto texts = painted();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[1].text.find("\u2026"), std::string::npos);
+
+    ui = make_ui();
+    open(TextArea().placeholder(strings::Text::literal("Write here")), 66);
+    focus();
+    texts = painted();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "Write here");
+}
+
+TEST_F(AreaTest, TheApplicationsAreaShowsItsCaretOnItsRowAndReportsClicks) {
+    widgets::text_area::AppEdit::Caret caret{std::pair<std::size_t, std::size_t>{4, 4}, 0};
+    open(TextArea().text(std::string("abcd efgh")).wrapped_by_app(caret, Msg(std::string("click"))), 66);
+    const auto texts = painted();
+    std::size_t bars = 0;
+    for (const auto& e : texts) bars += e.text == "|";
+    EXPECT_EQ(bars, 1u);
+    send(ev::MouseMoved{20, 15});
+    send(ev::MouseButton{LEFT, true, {}});
+    EXPECT_EQ(strings_of(send(ev::MouseButton{LEFT, false, {}}).msgs), (std::vector<std::string>{"click"}));
+    EXPECT_TRUE(send(ev::Text{U'x'}).msgs.empty());
+    EXPECT_EQ(widget().text.get(), "abcd efgh");
+}
+
+}  // namespace
+}  // namespace kemu::ui::testing

@@ -1,0 +1,128 @@
+// Tooltip boxes: their size from lines and lead, their colours with and without the title look, the tooltip
+// widget in a tree and the tree's own hover tooltip.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ui/support/widget_harness.hpp"
+#include "ui/widgets/tooltip.hpp"
+
+namespace kemu::ui::testing {
+namespace {
+
+using widgets::tooltip::paint_tooltip;
+using widgets::tooltip::paint_tooltip_lead;
+using widgets::tooltip::Tooltip;
+using widgets::tooltip::tooltip_size;
+
+struct Zoom {
+    explicit Zoom(float z) { scale::set_text_zoom(z); }
+    ~Zoom() { scale::set_text_zoom(1); }
+};
+
+TEST(Tooltips, SizeIsTheWidestRowPlusPaddingAndOneTextSizePerLine) {
+    WidgetRig h;
+    const auto& m = h.ui->metrics;
+    struct Case {
+        const char* text;
+        std::optional<const char*> lead;
+        float zoom;
+        float width, height;
+    };
+    const float s12 = 12, s18 = 18;
+    const Case cases[] = {
+        {"Hello there", std::nullopt, 1, std::ceil(m.measure("Hello there", s12) + 12), 24},
+        {"Hello there", "Ctrl+H", 1, std::ceil(m.measure("Ctrl+H", s12) + 6 + m.measure("Hello there", s12) + 12), 24},
+        {"an empty lead still takes its gap", "", 1, std::ceil(6 + m.measure("an empty lead still takes its gap", s12) + 12),
+         24},
+        {"a\nwider second line\nc", std::nullopt, 1.5f, std::ceil(m.measure("wider second line", s18) + 12), 66},
+        {"ends with a line feed\n", std::nullopt, 1, std::ceil(m.measure("ends with a line feed", s12) + 12), 36},
+        {"", std::nullopt, 1, 12, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Zoom zoom(c.zoom);
+        const auto [w, hh] = tooltip_size(m, c.text, c.lead ? std::optional<std::string_view>(*c.lead) : std::nullopt);
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(hh, c.height);
+    }
+}
+
+TEST(Tooltips, PaintTheBoxThenEachLineOnItsRowAndTheLeadAfterTheFirst) {
+    WidgetRig h;
+    paint::PaintCx cx(h.canvas, h.sprites, h.ui->theme, h.ui->metrics, 1.0f);
+    const Rect box{100, 50, 120, 48};
+    struct Case {
+        bool title;
+        std::size_t first, rest;
+    };
+    for (const Case c : {Case{false, 88, 88}, Case{true, 92, 90}}) {
+        SCOPED_TRACE(c.title);
+        h.queues.clear_fills();
+        h.queues.clear_texts();
+        paint_tooltip_lead(cx, box, "First\n\nThird", "lead", c.title);
+        const auto fills = h.fills();
+        ASSERT_EQ(fills.size(), 5u);
+        EXPECT_EQ(fills[0].area, box);
+        EXPECT_EQ(fills[0].color, token(0));
+        EXPECT_EQ(fills[1].area, (Rect{100, 50, 120, 2}));  // raised 2 px bevel: light top
+        EXPECT_EQ(fills[1].color, token(1));
+        EXPECT_EQ(fills[4].area, (Rect{100, 96, 120, 2}));  // dark bottom
+        EXPECT_EQ(fills[4].color, token(2));
+        const auto texts = h.texts();
+        ASSERT_EQ(texts.size(), 3u);  // the empty line draws nothing but keeps its row
+        EXPECT_EQ(texts[0].text, "First");
+        EXPECT_EQ((std::pair{texts[0].x, texts[0].y}), (std::pair{106.0f, 56.0f}));
+        EXPECT_EQ(texts[0].color, token(c.first));
+        EXPECT_EQ(texts[1].text, "Third");
+        EXPECT_EQ((std::pair{texts[1].x, texts[1].y}), (std::pair{106.0f, 56.0f + 24}));
+        EXPECT_EQ(texts[1].color, token(c.rest));
+        EXPECT_EQ(texts[2].text, "lead");
+        EXPECT_EQ(texts[2].x, std::floor(106 + h.ui->metrics.measure("First", 12) + 6));
+        EXPECT_EQ(texts[2].y, 56.0f);
+        EXPECT_EQ(texts[2].color, token(90));
+    }
+    // An empty lead draws nothing.
+    h.queues.clear_texts();
+    paint_tooltip(cx, box, "Only", "");
+    EXPECT_EQ(h.texts().size(), 1u);
+}
+
+TEST(Tooltips, TheWidgetMeasuresAndPaintsItsBoxInATree) {
+    WidgetRig h;
+    h.open_at(probe("w").child(Element(Tooltip::make(strings::Text::literal("Use with"),
+                                                     strings::Text::literal("(1)")))
+                                   .keyed("tip")),
+              "w", {40, 30, 300, 200});
+    h.frame();
+    const Rect r = h.rect_of("w/tip");
+    const auto [w, hh] = tooltip_size(h.ui->metrics, "Use with", "(1)");
+    EXPECT_EQ(r, (Rect{40, 30, w, hh}));
+    h.paint();
+    ASSERT_EQ(h.texts().size(), 2u);
+    EXPECT_EQ((std::pair{h.texts()[0].x, h.texts()[0].y}), (std::pair{46.0f, 36.0f}));
+    EXPECT_EQ(h.texts()[0].color, token(88));
+    EXPECT_EQ(h.fills()[0].area, r);
+}
+
+TEST(Tooltips, TheHoverTooltipShowsTheLeadOnItsFirstRow) {
+    WidgetRig h;
+    h.open_at(probe("w", [](Probe& p) { p.hit_kind = input::Solid; })
+                  .tooltip_key(strings::Text::literal("Save"), strings::Text::literal("Ctrl+S")),
+              "w", {0, 0, 300, 200});
+    h.frame();
+    h.move(100, 100);
+    h.ui->now = at_ms(h.t + 400);
+    h.paint();
+    const auto& texts = h.queues.band(graphics::queue_index(graphics::Layer::overlay())).texts;
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, "Save");
+    EXPECT_EQ((std::pair{texts[0].x, texts[0].y}), (std::pair{100.0f + 12 + 6, 100.0f + 16 + 6}));
+    EXPECT_EQ(texts[1].text, "Ctrl+S");
+    EXPECT_EQ(texts[1].y, texts[0].y);
+    EXPECT_EQ(texts[1].x, std::floor(118 + h.ui->metrics.measure("Save", 12) + 6));
+}
+
+}  // namespace
+}  // namespace kemu::ui::testing

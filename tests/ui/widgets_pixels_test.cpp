@@ -1,0 +1,144 @@
+// One panel holding each display widget, painted by the real renderer under Xvfb and read back: known pixels
+// are checked and the frame is written as "ui_widgets_display.png" into the build directory for a person to
+// look at.
+
+#include <gtest/gtest.h>
+
+#include "graphics/image.hpp"
+#include "graphics/renderer.hpp"
+#include "graphics/support/assets_fixture.hpp"
+#include "graphics/support/gl_window.hpp"
+#include "ui/support/tree_fixture.hpp"
+#include "ui/widgets/bar.hpp"
+#include "ui/widgets/card.hpp"
+#include "ui/widgets/flex.hpp"
+#include "ui/widgets/group.hpp"
+#include "ui/widgets/image.hpp"
+#include "ui/widgets/key_value.hpp"
+#include "ui/widgets/label.hpp"
+#include "ui/widgets/marks.hpp"
+#include "ui/widgets/picture.hpp"
+#include "ui/widgets/rule.hpp"
+#include "ui/widgets/slot.hpp"
+#include "ui/widgets/state_view.hpp"
+#include "ui/widgets/tabs.hpp"
+
+namespace kemu::ui::testing {
+namespace {
+
+using namespace kemu::ui::widgets;
+using layout::Size;
+using strings::Text;
+
+constexpr int W = 320, H = 200;
+
+struct App {
+    int page = 1;
+};
+
+// Draws every item as a solid square in one colour, standing in for the game's sprites.
+struct SquareSprites final : paint::SpritePainter {
+    graphics::Renderer* renderer = nullptr;
+    void item(paint::Canvas& canvas, std::uint64_t, const Rect& r) override {
+        canvas.fill({r.x + 4, r.y + 4, r.w - 8, r.h - 8}, tokens::Srgb8{40, 160, 220, 255}.to_color());
+    }
+    void host(paint::Canvas&, std::uint32_t, const Rect&) override {}
+};
+
+using Pixel = std::array<std::uint8_t, 4>;
+Pixel opaque(tokens::Srgb8 c) { return {c.r, c.g, c.b, 255}; }
+
+TEST(WidgetPixels, APanelOfDisplayWidgetsOnScreen) {
+    std::string why;
+    if (!graphics::testing::ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
+    graphics::testing::AssetsFixture assets;
+    graphics::testing::GlWindow window(W, H);
+    ASSERT_TRUE(window);
+    auto made = graphics::Renderer::create({window.get(), nullptr});
+    ASSERT_TRUE(made.has_value()) << graphics::to_string(made.error());
+    auto renderer = std::move(*made);
+    renderer->resize(W, H);
+
+    auto ui = make_ui();
+    ui->viewport = {0, 0, W, H};
+    ui->center_area = ui->viewport;
+
+    slot::SlotState stack;
+    stack.item = 3031 | std::uint64_t{25} << 16;
+    slot::SlotState cooling;
+    cooling.item = 3160 | std::uint64_t{1} << 16;
+    cooling.cooldown = slot::Cooldown{0.5f, 7};
+    std::vector<tabs::Page> pages;
+    for (const char* p : {"General", "Skills", "Loot"}) pages.push_back(tabs::Page::of(Text::literal(p)));
+
+    Element panel =
+        group::Group{}
+            .size(Size::fixed(300), Size::fixed(180))
+            .child(flex::Column{}
+                       .size(Size::fill(1), Size::fill(1))
+                       .padding(6, 6, 6, 6)
+                       .gap(4)
+                       .child(tabs::Tabs::make("tabs", std::move(pages), [](const App& a) { return a.page; },
+                                               [](std::size_t i) { return Msg(i); }))
+                       .child(label::Label::of(Text::literal("Character sheet")).tone(label::Tone::Gold).bold())
+                       .child(key_value::KeyValue::of(Text::literal("Level"), "42")
+                                  .tone(label::Tone::Green)
+                                  .width(Size::fill(1)))
+                       .child(rule::Rule{}.size(Size::fill(1), Size::fixed(1)))
+                       .child(bar::Bar::fixed(0.75f, bar::BarColour::Red)
+                                  .styled()
+                                  .label([](const App&) { return std::string("75/100"); })
+                                  .size(Size::fill(1), Size::fixed(14))
+                                  .keyed("bar"))
+                       .child(flex::Row{}
+                                  .gap(8)
+                                  .align(layout::Align::Center)
+                                  .child(slot::Slot::of(stack).keyed("slot"))
+                                  .child(slot::Slot::of(cooling))
+                                  .child(picture::Picture::item(3031)
+                                             .selected(true)
+                                             .target(picture::Target::Green)
+                                             .size(Size::fixed(34), Size::fixed(34)))
+                                  .child(image::Image::of(nullptr, "?").square(32))
+                                  .child(marks::Dot::of(marks::DOT_GREEN).size(Size::fixed(6), Size::fixed(6))))
+                       .child(card::Card::choice_toned(Text::literal("Knight"), Text::literal("Level 8"),
+                                                       label::Tone::Gold)
+                                  .selected_const(true)
+                                  .keyed("card"))
+                       .child(state_view::StateView::empty(Text::literal("No offers")).height(Size::fixed(14))));
+    RootSpec spec = root_spec(std::move(panel), "panel", RootKind::window());
+    spec.placement = layout::RootPlacement::at({10, 10, 300, 180});
+    ui->open(std::move(spec));
+    ui->frame(App{}, at_ms(0));
+
+    SquareSprites sprites;
+    ui->paint(*renderer, sprites);
+    ASSERT_TRUE(renderer->render().has_value());
+    const std::vector<std::uint8_t> frame = renderer->read_frame_pixels();
+    ASSERT_EQ(frame.size(), static_cast<std::size_t>(W) * H * 4);
+    const graphics::RgbaImage shot{W, H, frame};
+    EXPECT_TRUE(graphics::write_png(std::filesystem::path(VANDEL_BINARY_DIR) / "ui_widgets_display.png", shot));
+
+    const auto pixel = [&](float x, float y) {
+        const std::size_t at = (static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)) * 4;
+        return Pixel{frame[at], frame[at + 1], frame[at + 2], frame[at + 3]};
+    };
+    const tokens::Theme& theme = tokens::client_theme();
+    EXPECT_EQ(pixel(12, 188), opaque(theme[3]));   // the group's background
+    EXPECT_EQ(pixel(10, 10), opaque(theme[5]));    // its top-left frame
+    EXPECT_EQ(pixel(309, 189), opaque(theme[6]));  // its bottom-right frame
+
+    const Rect bar = *ui->logical_rect("panel/bar");
+    EXPECT_EQ(pixel(bar.x + 2, bar.y + bar.h / 2)[0] > 150, true);  // the red fill under the sheen
+    EXPECT_EQ(pixel(bar.x + bar.w - 3, bar.y + bar.h / 2), opaque(theme[68]));  // the empty track
+
+    const Rect slot = *ui->logical_rect("panel/slot");
+    EXPECT_EQ(pixel(slot.x + 2, slot.y + 2), opaque(theme[4]));  // the well
+    EXPECT_EQ(pixel(slot.x + 16, slot.y + 16), (Pixel{40, 160, 220, 255}));  // the item
+
+    const Rect card = *ui->logical_rect("panel/card");
+    EXPECT_EQ(pixel(card.x + 2, card.y + 2), opaque(theme[56]));  // the selected card
+}
+
+}  // namespace
+}  // namespace kemu::ui::testing
