@@ -45,6 +45,12 @@ public:
         p.m_read = [f = std::move(f)](AppRef app) -> T { return f(app.get<A>()); };
         return p;
     }
+    // Read through a function of the application that already knows its type.
+    static Prop from(std::function<T(AppRef)> read) {
+        Prop p;
+        p.m_read = std::move(read);
+        return p;
+    }
 
     // True when the value changed; a bound value always changes at its first evaluation.
     bool eval(AppRef app) {
@@ -58,6 +64,8 @@ public:
     const T& get() const { return *m_last; }
     // The last value, or none for a bound value not yet evaluated.
     const T* last() const { return m_last ? &*m_last : nullptr; }
+    // The last value, or `unread` for a bound value not yet evaluated.
+    T value_or(T unread) const { return m_last ? *m_last : std::move(unread); }
     bool is_bound() const { return static_cast<bool>(m_read); }
     // Replaces the last value (a widget's own edit shows at once); a bound value's next evaluation compares
     // against it.

@@ -40,9 +40,9 @@ struct FixedWindow final : kemu::platform::Window {
     void set_title(std::string_view) override {}
     kemu::platform::WindowState state() const override { return {}; }
     void set_fullscreen(bool) override {}
+    void set_min_inner_size(kemu::platform::PhysicalSize) override {}
     kemu::platform::PhysicalSize inner_size() const override { return {1280, 960}; }
     SDL_Window* native() const override { return nullptr; }
-    void set_min_inner_size(kemu::platform::PhysicalSize) override {}
 };
 
 class LookUseApp : public vandel::testing::AppFixture {

@@ -295,6 +295,8 @@ TEST_F(FrameBuild, TheRedrawDrawsTheWorldInGameAndOnTheCharacterListOverALiveSes
         app->in_world = c.in_world;
         app->redraw();
         EXPECT_EQ(!recorder.calls.empty(), c.drawn) << int(c.screen) << c.in_world;
+        // The frame build runs the UI pass, so the interface's tree exists from the first frame in the world.
+        EXPECT_NE(app->ui.state, ui_host::UiSlot::State::Absent);
     }
 }
 

@@ -27,9 +27,9 @@ public:
     void set_title(std::string_view) override {}
     kemu::platform::WindowState state() const override { return {}; }
     void set_fullscreen(bool) override {}
+    void set_min_inner_size(kemu::platform::PhysicalSize) override {}
     kemu::platform::PhysicalSize inner_size() const override { return {W, H}; }
     SDL_Window* native() const override { return m_window; }
-    void set_min_inner_size(kemu::platform::PhysicalSize) override {}
 
 private:
     SDL_Window* m_window;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/support/paint_log.hpp"
+#include "ui/support/widget_fixture.hpp"
 #include "ui/support/tree_fixture.hpp"
 #include "ui/widgets/banner.hpp"
 
@@ -15,28 +15,11 @@ using widgets::banner::UndoBanner;
 namespace ev = platform::input;
 using Msgs = std::vector<std::string>;
 
-layout::Layout sized(float w, float h) {
-    layout::Layout l;
-    l.width = layout::Size::fixed(w);
-    l.height = layout::Size::fixed(h);
-    return l;
-}
-
-struct BannerTest : ::testing::Test {
-    std::unique_ptr<Ui> ui = make_ui();
-    PaintLog log;
-    paint::NoSprites sprites;
-    int t = 0;
-
+struct BannerTest : ::testing::Test, WidgetHarness {
+    // The first frame comes at the instant the banner opens, so a countdown starting then is still whole.
     void open(Element e) {
-        RootSpec spec = root_spec(std::move(e), "b", RootKind::window());
-        spec.placement = layout::RootPlacement::below({0, -2, 0, 0});  // top-left at (0, 0), its own size
-        ui->open(std::move(spec));
-        ui->frame(NoApp{}, at_ms(t));
-    }
-    void paint() {
-        log.clear();
-        ui->paint(log, sprites);
+        open_own_size(std::move(e), "b");
+        ui->frame(NoApp{}, at_ms(now_ms));
     }
     // The kinds of the banner's children, in order.
     std::vector<std::string> child_kinds(std::string_view path) {
@@ -44,14 +27,7 @@ struct BannerTest : ::testing::Test {
         for (NodeId c : ui->node(*ui->find(path)).children) out.emplace_back(ui->node(c).widget->kind());
         return out;
     }
-    std::vector<std::string> click(float x, float y) {
-        const auto send = [&](const platform::InputEvent& e) {
-            return ui->input(e, NoApp{}, input::BandRange::all(), at_ms(t));
-        };
-        send(ev::MouseMoved{x, y});
-        send(ev::MouseButton{{platform::MouseButton::Kind::Left, 0}, true, {}});
-        return strings_of(send(ev::MouseButton{{platform::MouseButton::Kind::Left, 0}, false, {}}).msgs);
-    }
+    std::vector<std::string> click(float x, float y) { return strings_of(WidgetHarness::click(x, y)); }
     UndoBanner undo(Text text, std::optional<std::string> highlight, input::Instant start) {
         UndoBanner u{{}, std::move(highlight), std::move(text), Msg(std::string("undo")), Msg(std::string("expire")),
                      start};
@@ -67,8 +43,8 @@ TEST_F(BannerTest, ABannerShowsItsTextAndItsActionsAtTheRightUnderIt) {
     Banner b(Text::literal("Connection lost."));
     b.common.layout.width = layout::Size::fixed(300);
     open(std::move(b)
-             .action(widgets::parts::button("retry", Text(18), Msg(std::string("retry"))))
-             .action(widgets::parts::button("cancel", Text(16), Msg(std::string("cancel")))));
+             .action(widgets::button::Button::label(Text(18), Msg(std::string("retry"))).named("retry"))
+             .action(widgets::button::Button::label(Text(16), Msg(std::string("cancel"))).named("cancel")));
     EXPECT_EQ(child_kinds("b"), (Msgs{"label", "row"}));
     const Rect cancel = *ui->logical_rect("b/cancel");
     EXPECT_EQ(cancel.x + cancel.w, 300 - 8);  // at the right edge inside the padding
@@ -76,7 +52,7 @@ TEST_F(BannerTest, ABannerShowsItsTextAndItsActionsAtTheRightUnderIt) {
     EXPECT_EQ(cancel.y, 6 + ui->metrics.line_height(10) + 6);
     EXPECT_EQ(click(cancel.x + 4, cancel.y + 4), Msgs{"cancel"});
     // Clicks on the banner itself do not fall through, and send nothing.
-    const input::Outcome on_frame = ui->input(ev::MouseMoved{2, 2}, NoApp{}, input::BandRange::all(), at_ms(t));
+    const input::Outcome on_frame = ui->input(ev::MouseMoved{2, 2}, NoApp{}, input::BandRange::all(), at_ms(now_ms));
     EXPECT_TRUE(on_frame.consumed);
     EXPECT_TRUE(click(2, 2).empty());
 }
@@ -99,10 +75,10 @@ TEST_F(BannerTest, TheRemovedNameIsHighlightedWhereItOccurs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        open(undo(c.text, c.highlight, at_ms(t)));
+        open(undo(c.text, c.highlight, at_ms(now_ms)));
         paint();
         std::vector<std::pair<std::string, std::size_t>> shown;
-        for (const auto& text : log.texts) {
+        for (const auto& text : all_texts()) {
             if (text.text == "Undo") continue;
             std::size_t token = 0;
             for (std::size_t k : {88u, 92u}) {
@@ -116,18 +92,18 @@ TEST_F(BannerTest, TheRemovedNameIsHighlightedWhereItOccurs) {
 }
 
 TEST_F(BannerTest, TheCountdownShrinksOverFiveSecondsAndTheExpiryIsSentOnce) {
-    t = 1000;
+    now_ms = 1000;
     open(undo(Text::literal("Removed."), std::nullopt, at_ms(1000)));
     const auto line = [&] {
         paint();
-        const auto lines = log.areas_of(53);
+        const auto lines = areas_of(53);
         return lines.empty() ? 0.0f : lines.at(0).w;
     };
     EXPECT_EQ(line(), 296);  // the whole inside of the frame at creation
     EXPECT_EQ(strings_of(ui->tick(at_ms(3500))), Msgs{});
     EXPECT_EQ(line(), 148);
     paint();
-    EXPECT_EQ(log.areas_of(53).at(0), (Rect{2, 27, 148, 1}));
+    EXPECT_EQ(areas_of(53).at(0), (Rect{2, 27, 148, 1}));
     EXPECT_EQ(strings_of(ui->tick(at_ms(5999))), Msgs{});
     EXPECT_EQ(strings_of(ui->tick(at_ms(6000))), Msgs{"expire"});
     EXPECT_EQ(line(), 0);
@@ -146,7 +122,7 @@ TEST_F(BannerTest, ACountdownThatStartedLongAgoExpiresOnTheFirstTickAndOneInTheF
     open(undo(Text::literal("Removed."), std::nullopt, at_ms(10000)));
     EXPECT_EQ(strings_of(ui->tick(at_ms(2000))), Msgs{});  // a start in the future counts as no time passed
     paint();
-    EXPECT_EQ(log.areas_of(53).at(0).w, 296);
+    EXPECT_EQ(areas_of(53).at(0).w, 296);
     EXPECT_EQ(strings_of(ui->tick(at_ms(15000))), Msgs{"expire"});
 }
 

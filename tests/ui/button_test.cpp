@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "ui/support/widget_harness.hpp"
+#include "ui/support/widget_fixture.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/link.hpp"
 
@@ -21,7 +21,7 @@ using widgets::link::Link;
 constexpr Rect AREA{10, 20, 300, 200};
 
 // A root at AREA holding one element at its top-left corner.
-NodeId hold(WidgetRig& h, Element e) { return h.open_at(probe("w").child(std::move(e).keyed("b")), "w", AREA); }
+NodeId hold(WidgetHarness& h, Element e) { return h.open_at(probe("w").child(std::move(e).keyed("b")), "w", AREA); }
 
 art::PixelArt solid(std::uint32_t w, std::uint32_t hgt, tokens::Srgb8 c) {
     art::PixelArt a{w, hgt, {}};
@@ -65,7 +65,7 @@ TEST(Buttons, MeasureFromTheirFaceHeightAndIconFlag) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WidgetRig h;
+        WidgetHarness h;
         hold(h, c.make());
         h.frame();
         const Rect r = h.rect_of("w/b");
@@ -75,11 +75,11 @@ TEST(Buttons, MeasureFromTheirFaceHeightAndIconFlag) {
 }
 
 TEST(Buttons, TheLargeButtonShowsItsLabelUpperCasedAtFourteenCentred) {
-    WidgetRig h;
+    WidgetHarness h;
     hold(h, Button::label(strings::Text::literal("Log in")).button_height(30));
     h.frame();
     h.paint();
-    const auto texts = h.texts();
+    const auto texts = h.all_texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "LOG IN");
     EXPECT_EQ(texts[0].size, 14.0f);
@@ -91,22 +91,22 @@ TEST(Buttons, TheLargeButtonShowsItsLabelUpperCasedAtFourteenCentred) {
 
 TEST(Buttons, ALabelWiderThanItsButtonOverflowsBothEdgesAndAnIconLabelIsSizeNine) {
     const std::string long_text = "Far too long for sixty pixels";
-    WidgetRig h;
+    WidgetHarness h;
     hold(h, Button::label(strings::Text::literal(long_text)).width(layout::Size::fixed(60)));
     h.frame();
     h.paint();
-    ASSERT_EQ(h.texts().size(), 1u);
+    ASSERT_EQ(h.all_texts().size(), 1u);
     const float w = width10(*h.ui, long_text);
-    EXPECT_EQ(h.texts()[0].x, AREA.x + std::floor((60 - w) / 2));
-    EXPECT_LT(h.texts()[0].x, AREA.x);
-    EXPECT_EQ(h.texts()[0].text, long_text);
+    EXPECT_EQ(h.all_texts()[0].x, AREA.x + std::floor((60 - w) / 2));
+    EXPECT_LT(h.all_texts()[0].x, AREA.x);
+    EXPECT_EQ(h.all_texts()[0].text, long_text);
 
-    WidgetRig i;
+    WidgetHarness i;
     hold(i, Button::label(strings::Text::literal("x")).icon());
     i.frame();
     i.paint();
-    ASSERT_EQ(i.texts().size(), 1u);
-    EXPECT_EQ(i.texts()[0].size, 9.0f);
+    ASSERT_EQ(i.all_texts().size(), 1u);
+    EXPECT_EQ(i.all_texts()[0].size, 9.0f);
     EXPECT_EQ(i.rect_of("w/b").w, 16.0f);
 }
 
@@ -151,7 +151,7 @@ TEST(Buttons, FacesFollowStyleStateAndPointer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WidgetRig h;
+        WidgetHarness h;
         TestApp app;
         app.level = c.disabled ? 1 : 0;
         app.title = c.on ? "on" : "off";
@@ -164,19 +164,19 @@ TEST(Buttons, FacesFollowStyleStateAndPointer) {
         h.paint();
         const Rect R{AREA.x, AREA.y, 48, 16};
         const auto expected = face(R, c.fill, c.edge, c.sunken);
-        const auto fills = h.fills();
+        const auto fills = h.all_fills();
         ASSERT_EQ(fills.size(), expected.size());  // the root's probe paints nothing
         for (std::size_t i = 0; i < expected.size(); ++i) {
             EXPECT_EQ(fills[i].area, expected[i].area) << i;
             EXPECT_EQ(fills[i].color, expected[i].color) << i;
         }
-        ASSERT_EQ(h.texts().size(), 1u);
-        EXPECT_EQ(h.texts()[0].color, token(c.content));
+        ASSERT_EQ(h.all_texts().size(), 1u);
+        EXPECT_EQ(h.all_texts()[0].color, token(c.content));
     }
 }
 
 TEST(Buttons, ALeftClickSendsACopyOfTheMessageOnceAndOtherButtonsNothing) {
-    WidgetRig h;
+    WidgetHarness h;
     hold(h, Button::label(strings::Text::literal("Ok"), Msg(std::string("ok"))));
     h.frame();
     EXPECT_EQ(strings_of(h.click(15, 25, LEFT)), (std::vector<std::string>{"ok"}));
@@ -193,7 +193,7 @@ TEST(Buttons, ADisabledButtonSendsAndOpensNothingAndAnUnevaluatedBindingCountsAs
     int opened = 0;
     TestApp app;
     app.level = 1;
-    WidgetRig h;
+    WidgetHarness h;
     hold(h, Button::label(strings::Text::literal("Ok"), Msg(std::string("ok")))
                 .disabled([](const TestApp& a) { return a.level > 0; })
                 .opens([&](const TestApp&, const Rect&) -> std::optional<RootSpec> {
@@ -212,7 +212,7 @@ TEST(Buttons, ADisabledButtonSendsAndOpensNothingAndAnUnevaluatedBindingCountsAs
     EXPECT_TRUE(h.click(15, 25, LEFT, app).empty());
     EXPECT_EQ(opened, 0);
     h.paint();
-    EXPECT_EQ(h.fills()[0].color, token(75));
+    EXPECT_EQ(h.all_fills()[0].color, token(75));
 
     app.level = 0;
     EXPECT_EQ(h.frame(app), 1);  // a repaint, no new layout
@@ -223,7 +223,7 @@ TEST(Buttons, ADisabledButtonSendsAndOpensNothingAndAnUnevaluatedBindingCountsAs
 
 TEST(Buttons, APopupOpensOnceHoldsTheOnLookAndLetsGoWhenItCloses) {
     int opened = 0;
-    WidgetRig h;
+    WidgetHarness h;
     hold(h, Button::label(strings::Text::literal("Menu")).opens([&](const NoApp&, const Rect& r) {
         ++opened;
         RootSpec spec = root_spec(probe("menu", [](Probe& p) { p.own = {40, 40}; }), "menu", RootKind::overlay());
@@ -239,7 +239,7 @@ TEST(Buttons, APopupOpensOnceHoldsTheOnLookAndLetsGoWhenItCloses) {
     EXPECT_TRUE(widget.state().checked);
     h.frame();
     h.paint();
-    EXPECT_EQ(h.fills()[0].color, token(74));  // the on look
+    EXPECT_EQ(h.all_fills()[0].color, token(74));  // the on look
     // A click on the owner closes its popup instead of opening a second one.
     h.click(15, 25, LEFT);
     EXPECT_EQ(opened, 1);
@@ -249,7 +249,7 @@ TEST(Buttons, APopupOpensOnceHoldsTheOnLookAndLetsGoWhenItCloses) {
 
 TEST(Buttons, AToggleFollowsItsFunctionAndReportsARepaintOnlyOnChange) {
     TestApp app;
-    WidgetRig h;
+    WidgetHarness h;
     hold(h, Button::toggle("fps", strings::Text::literal("FPS"), [](const TestApp& a) { return a.level > 0; }));
     EXPECT_EQ(h.frame(app), 1);  // the first evaluation
     EXPECT_EQ(h.frame(app), 0);
@@ -271,12 +271,12 @@ TEST(Buttons, AMaskGlyphIsCentredInTheContentColour) {
         TestApp app;
         app.level = c.on ? 1 : 0;
         app.title = c.disabled ? "off" : "";
-        WidgetRig h;
+        WidgetHarness h;
         hold(h, Button::mask("m", solid(4, 6, {255, 255, 255, 255}), [](const TestApp& a) { return a.level > 0; })
                     .disabled([](const TestApp& a) { return a.title == "off"; }));
         h.frame(app);
         h.paint();
-        const auto fills = h.fills();
+        const auto fills = h.all_fills();
         ASSERT_FALSE(fills.empty());
         // The glyph is the last thing painted: six one-row runs at floor((16 - 4) / 2), floor((16 - 6) / 2).
         const auto& glyph = fills.back();
@@ -308,11 +308,11 @@ TEST(Buttons, ImageButtonsShowOneImageAndNoFace) {
         app.level = c.disable ? 1 : 0;
         Button b = Button::images(std::move(images)).disabled([](const TestApp& a) { return a.level > 0; });
         b.common.forced = paint::Interaction{c.pressing, c.pressing, false};
-        WidgetRig h;
+        WidgetHarness h;
         hold(h, std::move(b));
         h.frame(app);
         h.paint();
-        const auto fills = h.fills();
+        const auto fills = h.all_fills();
         ASSERT_EQ(fills.size(), 2u);  // one run per row
         EXPECT_EQ(fills[0].area, (Rect{AREA.x, AREA.y, 3, 1}));
         EXPECT_EQ(fills[0].color, c.shown.to_color());
@@ -321,19 +321,19 @@ TEST(Buttons, ImageButtonsShowOneImageAndNoFace) {
 
 TEST(Links, AreAsWideAsTheirTextUnderlinedAndClickableWithTheLeftButton) {
     const std::string text = "Create an account";
-    WidgetRig h;
+    WidgetHarness h;
     hold(h, Link::make(strings::Text::literal(text), Msg(std::string("site"))));
     h.frame();
     const float w = h.ui->metrics.measure(text, 12);
     const Rect r = h.rect_of("w/b");
     EXPECT_EQ((std::pair{r.w, r.h}), (std::pair{w, 12.0f}));
     h.paint();
-    ASSERT_EQ(h.texts().size(), 1u);
-    EXPECT_EQ((std::pair{h.texts()[0].x, h.texts()[0].y}), (std::pair{AREA.x, AREA.y}));
-    EXPECT_EQ(h.texts()[0].color, token(65));
-    ASSERT_EQ(h.fills().size(), 1u);
-    EXPECT_EQ(h.fills()[0].area, (Rect{AREA.x, AREA.y + 13, std::ceil(w), 1}));
-    EXPECT_EQ(h.fills()[0].color, token(65));
+    ASSERT_EQ(h.all_texts().size(), 1u);
+    EXPECT_EQ((std::pair{h.all_texts()[0].x, h.all_texts()[0].y}), (std::pair{AREA.x, AREA.y}));
+    EXPECT_EQ(h.all_texts()[0].color, token(65));
+    ASSERT_EQ(h.all_fills().size(), 1u);
+    EXPECT_EQ(h.all_fills()[0].area, (Rect{AREA.x, AREA.y + 13, std::ceil(w), 1}));
+    EXPECT_EQ(h.all_fills()[0].color, token(65));
 
     EXPECT_EQ(h.move(15, 25).cursor, input::Hand);
     EXPECT_TRUE(h.click(15, 25, RIGHT).empty());

@@ -7,7 +7,7 @@
 #include <limits>
 #include <tuple>
 
-#include "ui/support/paint_log.hpp"
+#include "ui/support/widget_fixture.hpp"
 #include "ui/support/tree_fixture.hpp"
 #include "ui/widgets/check.hpp"
 #include "ui/widgets/switch.hpp"
@@ -27,31 +27,13 @@ struct CheckApp {
     std::vector<std::string> rows;
 };
 
-struct CheckTest : ::testing::Test {
-    std::unique_ptr<Ui> ui = make_ui();
+struct CheckTest : ::testing::Test, WidgetHarness {
     CheckApp app;
-    int t = 0;
-    PaintLog log;
-    paint::NoSprites sprites;
 
-    void open(Element e, float x = 0, float y = 0) {
-        RootSpec spec = root_spec(std::move(e), "w", RootKind::window());
-        spec.placement = layout::RootPlacement::below({x, y - 2, 0, 0});  // top-left at (x, y), its own size
-        ui->open(std::move(spec));
-    }
-    void frame() { ui->frame(app, at_ms(t += 10)); }
-    void paint() {
-        log.clear();
-        ui->paint(log, sprites);
-    }
-    input::Outcome send(const platform::InputEvent& e) {
-        return ui->input(e, app, input::BandRange::all(), at_ms(t += 10));
-    }
-    std::vector<std::string> click(float x, float y) {
-        send(ev::MouseMoved{x, y});
-        send(ev::MouseButton{{platform::MouseButton::Kind::Left, 0}, true, {}});
-        return strings_of(send(ev::MouseButton{{platform::MouseButton::Kind::Left, 0}, false, {}}).msgs);
-    }
+    void open(Element e, float x = 0, float y = 0) { open_own_size(std::move(e), "w", x, y); }
+    void frame() { WidgetHarness::frame(app); }
+    input::Outcome send(const platform::InputEvent& e) { return WidgetHarness::send(e, app); }
+    std::vector<std::string> click(float x, float y) { return strings_of(WidgetHarness::click(x, y, LEFT, app)); }
     static Element check(bool radio) {
         return std::move(Check::make<CheckApp>("opt", 15, [](const CheckApp& a) { return a.checked; }))
             .disabled<CheckApp>([](const CheckApp& a) { return a.disabled; })
@@ -67,22 +49,22 @@ TEST_F(CheckTest, ACheckBoxIsTwelvePixelsHighWithItsLabelEighteenToTheRight) {
     EXPECT_EQ(r.h, 12);
     EXPECT_EQ(r.w, ui->metrics.measure("OK", 10) + 18);
     paint();
-    ASSERT_EQ(log.texts.size(), 1u);
-    EXPECT_EQ(log.texts[0].text, "OK");
-    EXPECT_EQ(log.texts[0].x, 28);
-    EXPECT_EQ(log.texts[0].color, tokens::client_theme()[88].to_color());
+    ASSERT_EQ(all_texts().size(), 1u);
+    EXPECT_EQ(all_texts()[0].text, "OK");
+    EXPECT_EQ(all_texts()[0].x, 28);
+    EXPECT_EQ(all_texts()[0].color, tokens::client_theme()[88].to_color());
     // Sunken square, no dot while unchecked.
-    EXPECT_EQ(log.areas_of(3), (std::vector<Rect>{{10, 20, 12, 12}}));
-    EXPECT_EQ(log.areas_of(5), (std::vector<Rect>{{10, 20, 12, 1}, {10, 20, 1, 12}}));
-    EXPECT_EQ(log.areas_of(6), (std::vector<Rect>{{21, 20, 1, 12}, {10, 31, 12, 1}}));
-    EXPECT_TRUE(log.areas_of(54).empty());
+    EXPECT_EQ(areas_of(3), (std::vector<Rect>{{10, 20, 12, 12}}));
+    EXPECT_EQ(areas_of(5), (std::vector<Rect>{{10, 20, 12, 1}, {10, 20, 1, 12}}));
+    EXPECT_EQ(areas_of(6), (std::vector<Rect>{{21, 20, 1, 12}, {10, 31, 12, 1}}));
+    EXPECT_TRUE(areas_of(54).empty());
 
     app.checked = true;
     app.disabled = true;
     frame();
     paint();
-    EXPECT_EQ(log.areas_of(54), (std::vector<Rect>{{13, 23, 6, 6}}));
-    EXPECT_EQ(log.texts[0].color, tokens::client_theme()[90].to_color());
+    EXPECT_EQ(areas_of(54), (std::vector<Rect>{{13, 23, 6, 6}}));
+    EXPECT_EQ(all_texts()[0].color, tokens::client_theme()[90].to_color());
 }
 
 TEST_F(CheckTest, ARadioButtonDrawsARoundDiscAndDot) {
@@ -95,20 +77,20 @@ TEST_F(CheckTest, ARadioButtonDrawsARoundDiscAndDot) {
     const std::vector<std::tuple<float, float, std::size_t, std::size_t>> rows = {
         {4, 4, 5, 5}, {2, 8, 3, 5}, {1, 10, 3, 5}, {1, 10, 3, 5},  {0, 12, 3, 5},  {0, 12, 3, 5},
         {0, 12, 3, 6}, {0, 12, 3, 6}, {1, 10, 3, 6}, {1, 10, 3, 6}, {2, 8, 3, 6}, {4, 4, 6, 6}};
-    ASSERT_GE(log.fills.size(), 36u + 6u);
+    ASSERT_GE(all_fills().size(), 36u + 6u);
     const auto colour = [](std::size_t token) { return tokens::client_theme()[token].to_color(); };
     for (std::size_t row = 0; row < rows.size(); ++row) {
         SCOPED_TRACE(row);
         const auto [from, width, span, right] = rows[row];
         const float y = static_cast<float>(row);
-        EXPECT_EQ(log.fills[3 * row].area, (Rect{from, y, width, 1}));
-        EXPECT_EQ(log.fills[3 * row].color, colour(span));
-        EXPECT_EQ(log.fills[3 * row + 1].area, (Rect{from, y, 1, 1}));
-        EXPECT_EQ(log.fills[3 * row + 1].color, colour(5));
-        EXPECT_EQ(log.fills[3 * row + 2].area, (Rect{from + width - 1, y, 1, 1}));
-        EXPECT_EQ(log.fills[3 * row + 2].color, colour(right));
+        EXPECT_EQ(all_fills()[3 * row].area, (Rect{from, y, width, 1}));
+        EXPECT_EQ(all_fills()[3 * row].color, colour(span));
+        EXPECT_EQ(all_fills()[3 * row + 1].area, (Rect{from, y, 1, 1}));
+        EXPECT_EQ(all_fills()[3 * row + 1].color, colour(5));
+        EXPECT_EQ(all_fills()[3 * row + 2].area, (Rect{from + width - 1, y, 1, 1}));
+        EXPECT_EQ(all_fills()[3 * row + 2].color, colour(right));
     }
-    EXPECT_EQ(log.areas_of(54), (std::vector<Rect>{{4, 3, 4, 1}, {3, 4, 6, 1}, {3, 5, 6, 1}, {3, 6, 6, 1},
+    EXPECT_EQ(areas_of(54), (std::vector<Rect>{{4, 3, 4, 1}, {3, 4, 6, 1}, {3, 5, 6, 1}, {3, 6, 6, 1},
                                                    {3, 7, 6, 1}, {4, 8, 4, 1}}));
 }
 
@@ -117,7 +99,7 @@ TEST_F(CheckTest, ABoxNotReadYetIsEmpty) {
     open(check(false));
     ui->layout_one(0);  // laid out, never bound
     paint();
-    EXPECT_TRUE(log.areas_of(54).empty());
+    EXPECT_TRUE(areas_of(54).empty());
 }
 
 TEST_F(CheckTest, AClickOnlySendsTheMessageAndTheBoxFollowsTheApplication) {
@@ -126,11 +108,11 @@ TEST_F(CheckTest, AClickOnlySendsTheMessageAndTheBoxFollowsTheApplication) {
     EXPECT_EQ(click(5, 5), std::vector<std::string>{"toggle"});
     frame();
     paint();
-    EXPECT_TRUE(log.areas_of(54).empty());  // the application has not changed yet
+    EXPECT_TRUE(areas_of(54).empty());  // the application has not changed yet
     app.checked = true;
     frame();
     paint();
-    EXPECT_EQ(log.areas_of(54).size(), 1u);
+    EXPECT_EQ(areas_of(54).size(), 1u);
 
     app.disabled = true;
     frame();

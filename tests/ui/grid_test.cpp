@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/support/paint_log.hpp"
+#include "ui/support/widget_fixture.hpp"
 #include "ui/support/tree_fixture.hpp"
 #include "ui/widgets/grid.hpp"
 
@@ -10,20 +10,12 @@ namespace kemu::ui::testing {
 namespace {
 
 using widgets::grid::CellFace;
-using widgets::grid::CellPicture;
 using widgets::grid::CellStyle;
 using widgets::grid::Grid;
-using widgets::grid::ItemPic;
 namespace ev = platform::input;
 
 struct GridApp {
     std::optional<std::size_t> selected;
-};
-
-struct SpriteLog final : paint::SpritePainter {
-    std::vector<std::pair<std::uint64_t, Rect>> items;
-    void item(paint::Canvas&, std::uint64_t ref, const Rect& r) override { items.emplace_back(ref, r); }
-    void host(paint::Canvas&, std::uint32_t, const Rect&) override {}
 };
 
 std::vector<CellFace> colours(std::size_t n) {
@@ -34,39 +26,24 @@ std::vector<CellFace> colours(std::size_t n) {
 
 std::vector<CellFace> items(std::size_t n) {
     std::vector<CellFace> out;
-    for (std::size_t i = 0; i < n; ++i) out.emplace_back(CellPicture(ItemPic{100 + i}));
+    for (std::size_t i = 0; i < n; ++i) out.emplace_back(widgets::picture::Pic{widgets::picture::Pic::Item{100 + i}});
     return out;
 }
 
-struct GridTest : ::testing::Test {
-    std::unique_ptr<Ui> ui = make_ui();
+struct GridTest : ::testing::Test, WidgetHarness {
     GridApp app;
-    int t = 0;
-    PaintLog log;
-    SpriteLog sprites;
 
     void open(std::string_view name, CellStyle style, std::size_t columns, std::vector<CellFace> faces, float cell) {
         Grid g = Grid::make<GridApp>(
             name, style, columns, std::move(faces), cell, [](const GridApp& a) { return a.selected; },
             [](std::size_t i) { return Msg("cell " + std::to_string(i)); });
-        RootSpec spec = root_spec(std::move(g), "g", RootKind::window());
-        spec.placement = layout::RootPlacement::below({0, -2, 0, 0});  // top-left at (0, 0), its own size
-        ui->open(std::move(spec));
+        open_own_size(std::move(g), "g");
         frame();
     }
-    void frame() { ui->frame(app, at_ms(t += 10)); }
-    void paint() {
-        log.clear();
-        sprites.items.clear();
-        ui->paint(log, sprites);
-    }
-    input::Outcome send(const platform::InputEvent& e) {
-        return ui->input(e, app, input::BandRange::all(), at_ms(t += 10));
-    }
+    void frame() { WidgetHarness::frame(app); }
+    input::Outcome send(const platform::InputEvent& e) { return WidgetHarness::send(e, app); }
     std::vector<std::string> click(float x, float y, platform::MouseButton::Kind b) {
-        send(ev::MouseMoved{x, y});
-        send(ev::MouseButton{{b, 0}, true, {}});
-        return strings_of(send(ev::MouseButton{{b, 0}, false, {}}).msgs);
+        return strings_of(WidgetHarness::click(x, y, {b, 0}, app));
     }
     std::vector<Rect> ring_at(Rect c) {
         return {{c.x - 1, c.y - 1, c.w + 2, 1}, {c.x - 1, c.y + c.h, c.w + 2, 1}, {c.x - 1, c.y, 1, c.h},
@@ -104,14 +81,14 @@ TEST_F(GridTest, TheRingFollowsTheSelectedIndex) {
     open("palette", CellStyle::Flat, 19, colours(133), 13);
     // Nothing selected: no ring.
     paint();
-    EXPECT_TRUE(log.areas_of(54).empty());
+    EXPECT_TRUE(areas_of(54).empty());
 
     app.selected = 20;
     frame();
     paint();
-    EXPECT_EQ(log.areas_of(54), ring_at({13, 13, 13, 13}));
+    EXPECT_EQ(areas_of(54), ring_at({13, 13, 13, 13}));
     // The flat style's black inner frame comes with it.
-    const auto black = log.areas_of(57);
+    const auto black = areas_of(57);
     EXPECT_EQ(black.size(), 4u);
     for (const Rect& r : black) EXPECT_TRUE(r.x >= 13 && r.y >= 13 && r.x + r.w <= 26 && r.y + r.h <= 26);
 
@@ -119,8 +96,8 @@ TEST_F(GridTest, TheRingFollowsTheSelectedIndex) {
     app.selected = 3;
     frame();
     paint();
-    EXPECT_EQ(log.areas_of(54), ring_at({66, 0, 20, 20}));
-    EXPECT_TRUE(log.areas_of(57).empty());
+    EXPECT_EQ(areas_of(54), ring_at({66, 0, 20, 20}));
+    EXPECT_TRUE(areas_of(57).empty());
 }
 
 TEST_F(GridTest, ASelectedIndexPastTheCellsDrawsNoRing) {
@@ -131,7 +108,7 @@ TEST_F(GridTest, ASelectedIndexPastTheCellsDrawsNoRing) {
             app.selected = index;
             frame();
             paint();
-            EXPECT_TRUE(log.areas_of(54).empty()) << index;
+            EXPECT_TRUE(areas_of(54).empty()) << index;
         }
     }
 }
@@ -152,13 +129,13 @@ TEST_F(GridTest, RaisedCellsLightUpUnderThePointerAndFlatOnesDoNot) {
         open("cells", style, 4, items(4), 20);
         send(ev::MouseMoved{25, 5});  // over cell 1 (raised) or cell 1 (flat, no gap: 20..40)
         paint();
-        const auto hovered = log.areas_of(73);
+        const auto hovered = areas_of(73);
         if (style == CellStyle::Raised) {
             EXPECT_EQ(hovered, (std::vector<Rect>{{22, 0, 20, 20}}));
-            EXPECT_EQ(log.areas_of(72).size(), 3u);
+            EXPECT_EQ(areas_of(72).size(), 3u);
         } else {
             EXPECT_TRUE(hovered.empty());
-            EXPECT_TRUE(log.areas_of(72).empty());
+            EXPECT_TRUE(areas_of(72).empty());
         }
         // Items sit 1 px in from every edge.
         ASSERT_EQ(sprites.items.size(), 4u);

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "ui/support/widget_harness.hpp"
+#include "ui/support/widget_fixture.hpp"
 #include "ui/widgets/list.hpp"
 #include "ui/widgets/scrollbar.hpp"
 
@@ -37,7 +37,7 @@ struct InkProbe final : Widget {
     void paint(paint::PaintCx& cx, const Rect& r) override { cx.fill(r, cx.ink.value_or(tokens::Srgb8{255, 255, 255, 255})); }
 };
 
-struct ListHarness : WidgetRig {
+struct ListHarness : WidgetHarness {
     Book book;
     int built = 0;
 
@@ -172,7 +172,7 @@ TEST(Lists, TheScrollbarLaneTrackAndThumb) {
         h.scroll(-1, c.steps_down);
         h.step();
         h.paint();
-        const auto fills = h.fills();
+        const auto fills = h.all_fills();
         ASSERT_GE(fills.size(), c.bar.size());
         const std::size_t at = fills.size() - c.bar.size();
         for (std::size_t i = 0; i < c.bar.size(); ++i) {
@@ -188,7 +188,7 @@ TEST(Lists, TheScrollbarLaneTrackAndThumb) {
 }
 
 TEST(Lists, ThumbSizeAndOffsetFollowTheCounts) {
-    WidgetRig h;
+    WidgetHarness h;
     paint::PaintCx cx(h.canvas, h.sprites, h.ui->theme, h.ui->metrics, 1.0f);
     struct Case {
         std::size_t first, visible, total;
@@ -207,7 +207,7 @@ TEST(Lists, ThumbSizeAndOffsetFollowTheCounts) {
         SCOPED_TRACE(::testing::Message() << c.first << "/" << c.visible << "/" << c.total);
         h.queues.clear_fills();
         widgets::scrollbar::paint_scrollbar(cx, track, c.first, c.visible, c.total);
-        const auto fills = h.fills();
+        const auto fills = h.all_fills();
         ASSERT_EQ(fills.size(), c.thumb ? 2u : 1u);
         EXPECT_EQ(fills[0].area, track);
         if (c.thumb) {
@@ -217,7 +217,7 @@ TEST(Lists, ThumbSizeAndOffsetFollowTheCounts) {
     // A zero-width rectangle paints nothing.
     h.queues.clear_fills();
     widgets::scrollbar::paint_scrollbar(cx, {0, 0, 0, 100}, 0, 1, 10);
-    EXPECT_TRUE(h.fills().empty());
+    EXPECT_TRUE(h.all_fills().empty());
 }
 
 TEST(Lists, AScrollToFunctionPlacesTheWindowAndTheWheelDoesNothing) {
@@ -260,7 +260,7 @@ TEST(Lists, WithoutARowHeightEveryItemIsMountedWithNoLaneNoScrollbarAndNoWheel) 
     h.step();
     EXPECT_EQ(h.widget().first, 0u);
     h.paint();
-    for (const auto& f : h.fills()) EXPECT_NE(f.color, token(82));
+    for (const auto& f : h.all_fills()) EXPECT_NE(f.color, token(82));
 }
 
 TEST(Lists, AnAutomaticHeightHoldsItsRowsUpToTheCapFromTheFirstFrame) {
@@ -300,7 +300,7 @@ TEST(Lists, AnAutomaticHeightHoldsItsRowsUpToTheCapFromTheFirstFrame) {
 TEST(Lists, RowsAreClickableWithTheLeftButtonAndPaintSelectedAndHovered) {
     Book book = numbered(3);
     book.selected = 1;
-    WidgetRig h;
+    WidgetHarness h;
     List l = List::keyed([](const Book& b) { return b.lines; },
                          [](const std::pair<std::uint32_t, std::string>& line) { return line.first; },
                          [](std::pair<std::uint32_t, std::string> line) {
@@ -323,7 +323,7 @@ TEST(Lists, RowsAreClickableWithTheLeftButtonAndPaintSelectedAndHovered) {
     h.frame(book);
     h.move(20, 40, book);  // over row 2
     h.paint();
-    const auto fills = h.fills();
+    const auto fills = h.all_fills();
     // Row 0: nothing, its label white; row 1 selected: token 56 and a black label; row 2 hovered: token 55.
     ASSERT_GE(fills.size(), 5u);
     EXPECT_EQ(fills[0].area, (Rect{6, 3, 10, 5}));
@@ -336,7 +336,7 @@ TEST(Lists, RowsAreClickableWithTheLeftButtonAndPaintSelectedAndHovered) {
     // Selected and hovered: still the selected look.
     h.move(20, 20, book);
     h.paint();
-    EXPECT_EQ(h.fills()[1].color, token(56));
+    EXPECT_EQ(h.all_fills()[1].color, token(56));
 
     EXPECT_TRUE(h.click(20, 20, RIGHT, book).empty());
     EXPECT_EQ(strings_of(h.click(20, 20, LEFT, book)), (std::vector<std::string>{"line 1"}));
@@ -369,7 +369,7 @@ TEST(Lists, RowConstructorsSetTheirSizesPaddingAndAxis) {
 TEST(Lists, HeaderAndGroupHeadingPaintTheirStripsAndTexts) {
     Book book;
     book.lines = {{0, "12 keys"}};
-    WidgetRig h;
+    WidgetHarness h;
     GroupWidget group;
     group.title = strings::Text::literal("Movement");
     group.detail = widgets::bound<strings::Text>(
@@ -392,14 +392,14 @@ TEST(Lists, HeaderAndGroupHeadingPaintTheirStripsAndTexts) {
     EXPECT_EQ(h.frame(book), 1);
     EXPECT_EQ(h.frame(book), 0);
     h.paint();
-    const auto fills = h.fills();
+    const auto fills = h.all_fills();
     ASSERT_EQ(fills.size(), 3u);
     EXPECT_EQ(fills[0].area, (Rect{0, 13, 180, 1}));  // the header's bottom rule
     EXPECT_EQ(fills[0].color, token(52));
     EXPECT_EQ(fills[1].color, token(54));  // the header's gold ink
     EXPECT_EQ(fills[2].area, (Rect{0, 14, 180, 16}));
     EXPECT_EQ(fills[2].color, token(52));
-    const auto texts = h.texts();
+    const auto texts = h.all_texts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "Movement");
     EXPECT_EQ((std::pair{texts[0].x, texts[0].y}), (std::pair{6.0f, 17.0f}));

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/support/paint_log.hpp"
+#include "ui/support/widget_fixture.hpp"
 #include "ui/support/tree_fixture.hpp"
 #include "ui/widgets/menu.hpp"
 #include "ui/widgets/toolbar.hpp"
@@ -22,30 +22,12 @@ MenuItem item(const char* label, const char* msg = nullptr) {
     return i;
 }
 
-struct MenuTest : ::testing::Test {
-    std::unique_ptr<Ui> ui = make_ui();
-    int t = 0;
-    PaintLog log;
-    paint::NoSprites sprites;
-
+struct MenuTest : ::testing::Test, WidgetHarness {
     void open(Element e, RootKind kind = RootKind::overlay()) {
-        RootSpec spec = root_spec(std::move(e), "m", std::move(kind));
-        spec.placement = layout::RootPlacement::below({0, -2, 0, 0});  // top-left at (0, 0), its own size
-        ui->open(std::move(spec));
-        ui->frame(NoApp{}, at_ms(t += 10));
+        open_own_size(std::move(e), "m", 0, 0, std::move(kind));
+        frame();
     }
-    void paint() {
-        log.clear();
-        ui->paint(log, sprites);
-    }
-    input::Outcome send(const platform::InputEvent& e) {
-        return ui->input(e, NoApp{}, input::BandRange::all(), at_ms(t += 10));
-    }
-    std::vector<std::string> click(float x, float y) {
-        send(ev::MouseMoved{x, y});
-        send(ev::MouseButton{{platform::MouseButton::Kind::Left, 0}, true, {}});
-        return strings_of(send(ev::MouseButton{{platform::MouseButton::Kind::Left, 0}, false, {}}).msgs);
-    }
+    std::vector<std::string> click(float x, float y) { return strings_of(WidgetHarness::click(x, y)); }
 };
 
 TEST_F(MenuTest, AMenuIsAtLeastFiftyWideAndSixteenPerRowPlusItsPadding) {
@@ -83,7 +65,7 @@ TEST_F(MenuTest, RowsAreKeyedByTheirPlaceAmongTheRowsAndSeparatorsAreFivePixelsH
     EXPECT_EQ(ui->logical_rect("m")->h, 16 * 3 + 5 + 8);
     paint();
     // The frame's 1 px bevel and the separator's line 2 px below its top, both in token 1.
-    const auto lines = log.areas_of(1);
+    const auto lines = areas_of(1);
     EXPECT_NE(std::find(lines.begin(), lines.end(), Rect{4, 22, 42, 1}), lines.end());
     // Clicking the second item sends its message.
     EXPECT_EQ(click(10, 30), std::vector<std::string>{"2nd"});
@@ -119,15 +101,15 @@ TEST_F(MenuTest, RowLooksFollowDisabledCurrentAndOnAndTheHover) {
         send(ev::MouseMoved{c.hovered ? 20.0f : 300.0f, c.hovered ? 10.0f : 300.0f});
         paint();
         const Rect row{4, 4, 92, 16};
-        const bool filled_55 = !log.areas_of(55).empty(), filled_56 = !log.areas_of(56).empty();
+        const bool filled_55 = !areas_of(55).empty(), filled_56 = !areas_of(56).empty();
         EXPECT_EQ(filled_55, c.fill == 55u);
         EXPECT_EQ(filled_56, c.fill == 56u);
         if (c.fill) {
-            EXPECT_EQ(log.areas_of(*c.fill), std::vector<Rect>{row});
+            EXPECT_EQ(areas_of(*c.fill), std::vector<Rect>{row});
         }
-        ASSERT_TRUE(log.text_of("Row"));
-        EXPECT_EQ(log.text_of("Row")->color, colour(c.label));
-        EXPECT_EQ(log.text_of("Row")->x, 10);
+        ASSERT_TRUE(text_of("Row"));
+        EXPECT_EQ(text_of("Row")->color, colour(c.label));
+        EXPECT_EQ(text_of("Row")->x, 10);
         EXPECT_EQ(click(20, 10).empty(), !c.sends);
     }
 }
@@ -145,12 +127,12 @@ TEST_F(MenuTest, ATickBoxAndAnIconPushTheLabelAndTheShortcutSitsAtTheRight) {
     m.common.layout.min_w = 200;
     open(std::move(m).item(std::move(i)));
     paint();
-    EXPECT_EQ(log.text_of("Lock")->x, 4 + 42);
-    EXPECT_EQ(log.text_of("Lock")->y, 4 + 3);
-    EXPECT_FLOAT_EQ(log.text_of("F9")->x, std::floor(4 + 192 - 6 - ui->metrics.measure("F9", 10)));
+    EXPECT_EQ(text_of("Lock")->x, 4 + 42);
+    EXPECT_EQ(text_of("Lock")->y, 4 + 3);
+    EXPECT_FLOAT_EQ(text_of("F9")->x, std::floor(4 + 192 - 6 - ui->metrics.measure("F9", 10)));
     // The radio's dot at the tick box's place, the icon as a mask in the label colour after it.
-    EXPECT_EQ(log.areas_of(54).front(), (Rect{10 + 4, 4 + 2 + 3, 4, 1}));
-    EXPECT_EQ(log.areas_of(88), (std::vector<Rect>{{28, 6, 1, 1}, {29, 7, 1, 1}}));
+    EXPECT_EQ(areas_of(54).front(), (Rect{10 + 4, 4 + 2 + 3, 4, 1}));
+    EXPECT_EQ(areas_of(88), (std::vector<Rect>{{28, 6, 1, 1}, {29, 7, 1, 1}}));
 }
 
 TEST_F(MenuTest, ToolbarSeparatorsAreFivePixelsWideWithALineTwoIn) {
@@ -166,8 +148,8 @@ TEST_F(MenuTest, ToolbarSeparatorsAreFivePixelsWideWithALineTwoIn) {
          RootKind::window());
     EXPECT_EQ(ui->logical_rect("m/b")->x, 2 + 16 + 5);
     paint();
-    EXPECT_EQ(log.areas_of(52), (std::vector<Rect>{{2 + 16 + 2, 2, 1, 20}}));
-    EXPECT_EQ(log.areas_of(0), (std::vector<Rect>{{0, 0, 100, 24}}));
+    EXPECT_EQ(areas_of(52), (std::vector<Rect>{{2 + 16 + 2, 2, 1, 20}}));
+    EXPECT_EQ(areas_of(0), (std::vector<Rect>{{0, 0, 100, 24}}));
     EXPECT_EQ(ui->node(*ui->find("m")).widget->kind(), "toolbar");
 }
 

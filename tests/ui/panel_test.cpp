@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/support/paint_log.hpp"
+#include "ui/support/widget_fixture.hpp"
 #include "ui/support/tree_fixture.hpp"
 #include "ui/widgets/panel.hpp"
 
@@ -11,7 +11,8 @@ namespace kemu::ui::testing {
 namespace {
 
 using widgets::panel::Panel;
-using widgets::parts::TitleGlyph;
+using widgets::title_button::TitleButton;
+using widgets::title_button::TitleGlyph;
 namespace ev = platform::input;
 
 struct PanelApp {
@@ -19,25 +20,14 @@ struct PanelApp {
     int entries = 3;
 };
 
-layout::Layout sized(float w, float h) {
-    layout::Layout l;
-    l.width = layout::Size::fixed(w);
-    l.height = layout::Size::fixed(h);
-    return l;
-}
-
-struct PanelTest : ::testing::Test {
-    std::unique_ptr<Ui> ui = make_ui();
+struct PanelTest : ::testing::Test, WidgetHarness {
     PanelApp app;
-    int t = 0;
 
     void open(Element e) {
-        RootSpec spec = root_spec(std::move(e), "p", RootKind::window());
-        spec.placement = layout::RootPlacement::below({10, 8, 0, 0});  // top-left at (10, 10), its own size
-        ui->open(std::move(spec));
+        open_own_size(std::move(e), "p", 10, 10);
         frame();
     }
-    void frame() { ui->frame(app, at_ms(t += 10)); }
+    void frame() { WidgetHarness::frame(app); }
     Rect frame_rect() { return *ui->logical_rect("p"); }
     // The right edge of a child, counted from the frame's right edge.
     float right_gap(const Rect& r) { return frame_rect().x + frame_rect().w - (r.x + r.w); }
@@ -50,14 +40,8 @@ struct PanelTest : ::testing::Test {
         ADD_FAILURE() << "no title";
         return {};
     }
-    input::Outcome send(const platform::InputEvent& e) {
-        return ui->input(e, app, input::BandRange::all(), at_ms(t += 10));
-    }
-    std::vector<std::string> click(float x, float y) {
-        send(ev::MouseMoved{x, y});
-        send(ev::MouseButton{{platform::MouseButton::Kind::Left, 0}, true, {}});
-        return strings_of(send(ev::MouseButton{{platform::MouseButton::Kind::Left, 0}, false, {}}).msgs);
-    }
+    input::Outcome send(const platform::InputEvent& e) { return WidgetHarness::send(e, app); }
+    std::vector<std::string> click(float x, float y) { return strings_of(WidgetHarness::click(x, y, LEFT, app)); }
 };
 
 TEST_F(PanelTest, TheTitleStopsBeforeTheLeftmostButtonAndTheCount) {
@@ -85,10 +69,10 @@ TEST_F(PanelTest, TheTitleStopsBeforeTheLeftmostButtonAndTheCount) {
         if (c.minimize) p = std::move(p).on_minimize(Msg(std::string("minimize")));
         if (c.extra) {
             p = std::move(p).with_button(
-                widgets::parts::title_button("help", TitleGlyph::Extra, 162, Msg(std::string("help"))));
+                TitleButton::make("help", TitleGlyph::Extra, strings::Str{162}).on_click(Msg(std::string("help"))));
         }
         if (c.count) p = std::move(p).with_count<PanelApp>([](const PanelApp& a) { return std::to_string(a.entries); },
-                                                            widgets::parts::Tone::Muted);
+                                                            widgets::label::Tone::Muted);
         open(std::move(p));
         for (const auto& [path, gap] : c.buttons) {
             auto r = ui->logical_rect(path);
@@ -109,7 +93,7 @@ TEST_F(PanelTest, TheTitleStopsBeforeTheLeftmostButtonAndTheCount) {
 
 TEST_F(PanelTest, ACollapsedPanelShrinksToItsTitleLineAndItsMinimizeGlyphFollows) {
     auto minimize_glyph = [&] {
-        return dynamic_cast<widgets::parts::TitleButtonWidget&>(*ui->node(*ui->find("p/minimize")).widget).glyph;
+        return dynamic_cast<widgets::title_button::TitleButtonWidget&>(*ui->node(*ui->find("p/minimize")).widget).glyph;
     };
     Element body = probe("body").keyed("body");
     Panel p = std::move(Panel(Text::literal("Battle")).with_layout(sized(180, 120)))
@@ -166,39 +150,32 @@ TEST_F(PanelTest, TitlesAreUpperCasedByFullUnicodeRulesUnlessTheCaseIsKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         open(std::move(Panel(Text::literal(c.title)).with_layout(sized(300, 60))).keeping_case(c.keep));
-        PaintLog log;
-        paint::NoSprites sprites;
-        ui->paint(log, sprites);
-        EXPECT_TRUE(log.text_of(c.shown)) << ::testing::PrintToString(log.strings());
+        paint();
+        EXPECT_TRUE(text_of(c.shown)) << ::testing::PrintToString(strings());
     }
     // A table key is resolved and upper-cased once, at building.
     open(Panel(Text(122)).with_layout(sized(300, 60)));
-    PaintLog log;
-    paint::NoSprites sprites;
-    ui->paint(log, sprites);
-    EXPECT_TRUE(log.text_of("COLLAPSE"));
+    paint();
+    EXPECT_TRUE(text_of("COLLAPSE"));
 }
 
 TEST_F(PanelTest, TheCountFollowsTheApplicationAndThePanelPaintsItsFrame) {
     open(std::move(Panel(Text::literal("Vip")).with_layout(sized(180, 120)))
              .on_close(Msg(std::string("close")))
              .with_count<PanelApp>([](const PanelApp& a) { return std::to_string(a.entries); },
-                                   widgets::parts::Tone::Muted));
-    PaintLog log;
-    paint::NoSprites sprites;
-    ui->paint(log, sprites);
-    ASSERT_TRUE(log.text_of("3"));
-    EXPECT_EQ(log.text_of("3")->color, tokens::client_theme()[90].to_color());
+                                   widgets::label::Tone::Muted));
+    paint();
+    ASSERT_TRUE(text_of("3"));
+    EXPECT_EQ(text_of("3")->color, tokens::client_theme()[90].to_color());
     // Fill, bevel and the title rule at (x + 2, y + 16).
-    EXPECT_EQ(log.areas_of(0).front(), (Rect{10, 10, 180, 120}));
-    EXPECT_EQ(log.areas_of(52), (std::vector<Rect>{{12, 26, 176, 1}}));
+    EXPECT_EQ(areas_of(0).front(), (Rect{10, 10, 180, 120}));
+    EXPECT_EQ(areas_of(52), (std::vector<Rect>{{12, 26, 176, 1}}));
 
     app.entries = 12;
     frame();
-    log.clear();
-    ui->paint(log, sprites);
-    EXPECT_TRUE(log.text_of("12"));
-    EXPECT_FALSE(log.text_of("3"));
+    paint();
+    EXPECT_TRUE(text_of("12"));
+    EXPECT_FALSE(text_of("3"));
 }
 
 TEST_F(PanelTest, TheCloseButtonSendsItsMessageUnlessThePanelPassesClicksThrough) {

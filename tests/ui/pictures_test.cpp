@@ -99,9 +99,9 @@ TEST(Pictures, WellsRingsAndClicks) {
     EXPECT_EQ(h.sprites.items[0], (std::pair<std::uint64_t, Rect>{0x1234, {101, 101, 32, 32}}));
 
     // A picture without a message is no target: no ring under the pointer and no message.
-    EXPECT_TRUE(strings_of(h.click(150, 110).msgs).empty());
-    EXPECT_EQ(strings_of(h.click(110, 110).msgs), (std::vector<std::string>{"clicked"}));
-    EXPECT_TRUE(strings_of(h.click(110, 110, platform::MouseButton::Kind::Right).msgs).empty());
+    EXPECT_TRUE(strings_of(h.click(150, 110)).empty());
+    EXPECT_EQ(strings_of(h.click(110, 110)), (std::vector<std::string>{"clicked"}));
+    EXPECT_TRUE(strings_of(h.click(110, 110, RIGHT)).empty());
 
     // Selected and hovered: only the gold ring.
     h.frame(App{true});
@@ -158,8 +158,8 @@ TEST(Cards, ChoiceCardsHighlightSelectAndHandDownBlackInk) {
     h.paint();
     EXPECT_EQ(h.fills()[0], (Fill{{0, 0, 150, 20}, token(72)}));
     EXPECT_EQ(h.fills()[5], (Fill{{0, 20, 150, 20}, token(73)}));
-    EXPECT_TRUE(h.click(20, 30).msgs.empty());
-    EXPECT_EQ(strings_of(h.click(20, 5).msgs), (std::vector<std::string>{"knight"}));
+    EXPECT_TRUE(h.click(20, 30).empty());
+    EXPECT_EQ(strings_of(h.click(20, 5)), (std::vector<std::string>{"knight"}));
 
     h.frame(App{0});
     h.paint();

@@ -6,7 +6,7 @@
 #include <climits>
 #include <limits>
 
-#include "ui/support/paint_log.hpp"
+#include "ui/support/widget_fixture.hpp"
 #include "ui/support/tree_fixture.hpp"
 #include "ui/widgets/select.hpp"
 #include "ui/widgets/slider.hpp"
@@ -24,45 +24,20 @@ struct FormApp {
     bool locked = false;
 };
 
-layout::Layout sized(float w, float h) {
-    layout::Layout l;
-    l.width = layout::Size::fixed(w);
-    l.height = layout::Size::fixed(h);
-    return l;
-}
-
-struct SliderSelectTest : ::testing::Test {
-    std::unique_ptr<Ui> ui = make_ui();
+struct SliderSelectTest : ::testing::Test, WidgetHarness {
     FormApp app;
-    int t = 0;
-    PaintLog log;
-    paint::NoSprites sprites;
 
     // The element at (x, y).
     void open(Element e, float x, float y) {
-        RootSpec spec = root_spec(std::move(e), "w", RootKind::window());
-        spec.placement = layout::RootPlacement::below({x, y - 2, 0, 0});
-        ui->open(std::move(spec));
+        open_own_size(std::move(e), "w", x, y);
         frame();
     }
-    void frame() { ui->frame(app, at_ms(t += 10)); }
-    void paint() {
-        log.clear();
-        ui->paint(log, sprites);
-    }
-    std::vector<std::string> send(const platform::InputEvent& e) {
-        return strings_of(ui->input(e, app, input::BandRange::all(), at_ms(t += 10)).msgs);
-    }
-    std::vector<std::string> move(float x, float y) { return send(ev::MouseMoved{x, y}); }
-    std::vector<std::string> press() { return send(ev::MouseButton{{platform::MouseButton::Kind::Left, 0}, true, {}}); }
-    std::vector<std::string> release() {
-        return send(ev::MouseButton{{platform::MouseButton::Kind::Left, 0}, false, {}});
-    }
-    std::vector<std::string> click(float x, float y) {
-        move(x, y);
-        press();
-        return release();
-    }
+    void frame() { WidgetHarness::frame(app); }
+    std::vector<std::string> send(const platform::InputEvent& e) { return strings_of(WidgetHarness::send(e, app).msgs); }
+    std::vector<std::string> move(float x, float y) { return strings_of(WidgetHarness::move(x, y, app).msgs); }
+    std::vector<std::string> press() { return strings_of(WidgetHarness::press(LEFT, app).msgs); }
+    std::vector<std::string> release() { return strings_of(WidgetHarness::release(LEFT, app).msgs); }
+    std::vector<std::string> click(float x, float y) { return strings_of(WidgetHarness::click(x, y, LEFT, app)); }
 };
 
 using Msgs = std::vector<std::string>;
@@ -131,7 +106,7 @@ TEST_F(SliderSelectTest, TheKnobFollowsTheApplicationNotThePointer) {
     open(volume_slider(0, 10, 100), 10, 20);
     const auto knob = [&] {
         paint();
-        return log.areas_of(88).at(0);
+        return areas_of(88).at(0);
     };
     EXPECT_EQ(knob(), (Rect{8, 17, 4, 14}));
     move(80, 24);
@@ -140,7 +115,7 @@ TEST_F(SliderSelectTest, TheKnobFollowsTheApplicationNotThePointer) {
     app.volume = 7;
     frame();
     EXPECT_EQ(knob(), (Rect{10 + 70 - 2, 17, 4, 14}));
-    EXPECT_EQ(log.areas_of(53), (std::vector<Rect>{{10, 20, 70, 8}}));
+    EXPECT_EQ(areas_of(53), (std::vector<Rect>{{10, 20, 70, 8}}));
     release();
 }
 
@@ -169,9 +144,9 @@ TEST_F(SliderSelectTest, ASelectOpensItsMenuRightUnderItAsWideAsItWithItsChoices
     EXPECT_EQ(*ui->logical_rect("cyc_filter_menu"), (Rect{30, 62, 200, 88}));
     // The current choice is marked; its light fill lies on the third row.
     paint();
-    EXPECT_EQ(log.areas_of(56), (std::vector<Rect>{{34, 62 + 4 + 32, 192, 16}}));
+    EXPECT_EQ(areas_of(56), (std::vector<Rect>{{34, 62 + 4 + 32, 192, 16}}));
     // The open select rings itself in token 81.
-    EXPECT_EQ(log.areas_of(81).size(), 4u);
+    EXPECT_EQ(areas_of(81).size(), 4u);
     // A second click on the select closes its menu and opens no other; a third opens it again.
     click(50, 50);
     EXPECT_FALSE(ui->is_open("cyc_filter_menu"));
@@ -183,12 +158,12 @@ TEST_F(SliderSelectTest, ASelectOpensItsMenuRightUnderItAsWideAsItWithItsChoices
     EXPECT_FALSE(ui->is_open("cyc_filter_menu"));
     // The select shows the new choice only once the application took it.
     paint();
-    EXPECT_TRUE(log.text_of("Choice 2"));
+    EXPECT_TRUE(text_of("Choice 2"));
     app.filter = 4;
     frame();
     paint();
-    EXPECT_TRUE(log.text_of("Choice 4"));
-    EXPECT_EQ(log.areas_of(80).size(), 4u);  // closed again: the resting ring
+    EXPECT_TRUE(text_of("Choice 4"));
+    EXPECT_EQ(areas_of(80).size(), 4u);  // closed again: the resting ring
 }
 
 TEST_F(SliderSelectTest, ADisabledSelectOrOneWithoutMessagesOpensNothing) {
@@ -221,18 +196,18 @@ TEST_F(SliderSelectTest, MenuNamesAreInternedOnceAndASuffixedNameIsKept) {
 TEST_F(SliderSelectTest, ASelectWithoutAChoiceShowsItsPlaceholderOrNothingButTheArrow) {
     open(filter_select("empty", 3), 0, 0);
     paint();
-    EXPECT_EQ(log.strings(), Msgs{"\u25be"});
-    EXPECT_EQ(log.texts[0].color, tokens::client_theme()[90].to_color());
-    EXPECT_EQ(log.areas_of(79), (std::vector<Rect>{{0, 0, 200, 20}}));
+    EXPECT_EQ(strings(), Msgs{"\u25be"});
+    EXPECT_EQ(all_texts()[0].color, tokens::client_theme()[90].to_color());
+    EXPECT_EQ(areas_of(79), (std::vector<Rect>{{0, 0, 200, 20}}));
 
     app.filter = 9;  // outside the list: no choice
     open(std::move(Select::make("hint", choices(3), Text::literal("Any"), true, sized(200, 20)))
              .selected<FormApp>([](const FormApp& a) { return a.filter; }),
          0, 0);
     paint();
-    EXPECT_EQ(log.strings(), (Msgs{"Any", "\u25be"}));
-    EXPECT_EQ(log.texts[0].color, tokens::client_theme()[93].to_color());
-    EXPECT_EQ(log.areas_of(62).size(), 4u);  // the error ring
+    EXPECT_EQ(strings(), (Msgs{"Any", "\u25be"}));
+    EXPECT_EQ(all_texts()[0].color, tokens::client_theme()[93].to_color());
+    EXPECT_EQ(areas_of(62).size(), 4u);  // the error ring
 }
 
 }  // namespace

@@ -126,8 +126,8 @@ TEST(Slots, HoverClicksAndTheDisabledSlot) {
     const std::vector<Fill> grey_ring{{{-1, -1, 36, 1}, token(53)}, {{-1, 34, 36, 1}, token(53)},
                                       {{-1, 0, 1, 34}, token(53)}, {{34, 0, 1, 34}, token(53)}};
     EXPECT_EQ(h.fills(), well({0, 0, 34, 34}, 55) + grey_ring + well({34, 0, 34, 34}));
-    EXPECT_EQ(strings_of(h.click(5, 5).msgs), (std::vector<std::string>{"use"}));
-    EXPECT_TRUE(h.click(40, 5).msgs.empty());
+    EXPECT_EQ(strings_of(h.click(5, 5)), (std::vector<std::string>{"use"}));
+    EXPECT_TRUE(h.click(40, 5).empty());
 
     // The disabled slot under the pointer keeps the plain well and draws its item faded.
     h.sprites.items.clear();

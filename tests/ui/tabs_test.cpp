@@ -79,7 +79,7 @@ TEST(Tabs, SixPagesMakeAStripAndSevenASideListOfLabels) {
             EXPECT_EQ(h.fills()[0], (Fill{{0, 0, std::floor(list.w), 200}, token(3)}));
             EXPECT_EQ(h.fills()[1], (Fill{{0, 16, std::floor(list.w), 16}, token(56)}));
         }
-        EXPECT_EQ(strings_of(h.click(second.rect.x + 3, second.rect.y + 3).msgs),
+        EXPECT_EQ(strings_of(h.click(second.rect.x + 3, second.rect.y + 3)),
                   (std::vector<std::string>{"page1"}));
     }
 }
@@ -182,11 +182,11 @@ TEST(Tabs, FacesClicksAndTheClosableTab) {
     const float dot_x = star_x + h.ui->metrics.measure("*", 10) + 4;
     EXPECT_EQ(fills.back().area, (Rect{std::floor(dot_x + 1), 11, 4, 1}));  // the dot's last strip, 6 px centred
 
-    EXPECT_EQ(strings_of(h.click(d.x + 3, 5).msgs), (std::vector<std::string>{"default"}));
-    EXPECT_EQ(strings_of(h.click(d.x + 3, 5, platform::MouseButton::Kind::Right).msgs),
+    EXPECT_EQ(strings_of(h.click(d.x + 3, 5)), (std::vector<std::string>{"default"}));
+    EXPECT_EQ(strings_of(h.click(d.x + 3, 5, RIGHT)),
               (std::vector<std::string>{"menu"}));
-    EXPECT_TRUE(h.click(trade.x + 3, 5, platform::MouseButton::Kind::Right).msgs.empty());
-    EXPECT_EQ(strings_of(h.click(close.x + 2, 5).msgs), (std::vector<std::string>{"close"}));
+    EXPECT_TRUE(h.click(trade.x + 3, 5, RIGHT).empty());
+    EXPECT_EQ(strings_of(h.click(close.x + 2, 5)), (std::vector<std::string>{"close"}));
 
     // The selection moves at the next frame: a repaint.
     EXPECT_EQ(h.frame(Chat{2}), bind::REPAINT);
@@ -215,7 +215,7 @@ TEST(Tabs, AnIconTabWidensWhenSelectedAndAnEmptyListGivesAnEmptyStrip) {
     EXPECT_EQ(h.frame(App{1}), bind::RELAYOUT);
     EXPECT_EQ(h.rect_of("w/sections/0").w, 34.0f);
     EXPECT_EQ(h.rect_of("w/sections/1"), (Rect{36, 0, 150, 34}));
-    EXPECT_EQ(strings_of(h.click(10, 10).msgs), (std::vector<std::string>{"page0"}));
+    EXPECT_EQ(strings_of(h.click(10, 10)), (std::vector<std::string>{"page0"}));
 
     EXPECT_TRUE(h.ui->node(*h.ui->find("w/none")).children.empty());
 }

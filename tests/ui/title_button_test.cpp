@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "assetgen/art_canvas.hpp"
-#include "ui/support/widget_harness.hpp"
+#include "ui/support/widget_fixture.hpp"
 #include "ui/widgets/title_button.hpp"
 
 namespace kemu::ui::testing {
@@ -147,10 +147,10 @@ std::shared_ptr<const TitleButtonArt> state_art() {
     })));
 }
 
-NodeId hold(WidgetRig& h, TitleButton b) { return h.open_at(probe("w").child(std::move(b)), "w", {20, 10, 100, 50}); }
+NodeId hold(WidgetHarness& h, TitleButton b) { return h.open_at(probe("w").child(std::move(b)), "w", {20, 10, 100, 50}); }
 
 TEST(TitleButtons, WithTheSheetTheyShowTheFrameOfTheirPointerState) {
-    WidgetRig h;
+    WidgetHarness h;
     TitleButton b = TitleButton::make("close", TitleGlyph::Close, 121);
     b.widget.art = state_art();
     hold(h, std::move(b));
@@ -158,7 +158,7 @@ TEST(TitleButtons, WithTheSheetTheyShowTheFrameOfTheirPointerState) {
     EXPECT_EQ(h.rect_of("w/close"), (Rect{20, 10, 13, 13}));
     const auto first = [&] {
         h.paint();
-        const auto fills = h.fills();
+        const auto fills = h.all_fills();
         EXPECT_EQ(fills.size(), 13u);  // one run per row
         return fills.empty() ? graphics::FillEntry{} : fills[0];
     };
@@ -168,7 +168,7 @@ TEST(TitleButtons, WithTheSheetTheyShowTheFrameOfTheirPointerState) {
     EXPECT_EQ(first().color, (tokens::Srgb8{0, 90, 0, 255}.to_color()));
     h.press(LEFT);
     EXPECT_EQ(first().color, (tokens::Srgb8{0, 0, 90, 255}.to_color()));
-    EXPECT_TRUE(h.texts().empty());
+    EXPECT_TRUE(h.all_texts().empty());
 }
 
 TEST(TitleButtons, WithoutTheSheetTheyDrawABoxWithATextGlyph) {
@@ -181,19 +181,19 @@ TEST(TitleButtons, WithoutTheSheetTheyDrawABoxWithATextGlyph) {
                           {TitleGlyph::Unlocked, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.glyph));
-        WidgetRig h;
+        WidgetHarness h;
         TitleButton b = TitleButton::make("t", c.glyph, 121);
         b.widget.art = nullptr;
         hold(h, std::move(b));
         h.frame();
         h.paint();
-        auto fills = h.fills();
+        auto fills = h.all_fills();
         ASSERT_EQ(fills.size(), 2u);
         EXPECT_EQ(fills[0].area, (Rect{20, 10, 13, 13}));
         EXPECT_EQ(fills[0].color, token(84));
         EXPECT_EQ(fills[1].area, (Rect{21, 11, 11, 11}));
         EXPECT_EQ(fills[1].color, token(83));
-        const auto texts = h.texts();
+        const auto texts = h.all_texts();
         if (*c.text) {
             ASSERT_EQ(texts.size(), 1u);
             EXPECT_EQ(texts[0].text, c.text);
@@ -210,7 +210,7 @@ TEST(TitleButtons, WithoutTheSheetTheyDrawABoxWithATextGlyph) {
         h.move(25, 15);
         h.press(LEFT);
         h.paint();
-        fills = h.fills();
+        fills = h.all_fills();
         ASSERT_EQ(fills.size(), 2u);
         EXPECT_EQ(fills[1].color, token(85));
     }
@@ -220,26 +220,26 @@ TEST(TitleButtons, AnIconIsCentredAsAGroupOverEitherFace) {
     static constexpr std::array<IconRect, 3> plus_box{{{0, 0, 9, 1}, {0, 8, 9, 1}, {4, 0, 1, 9}}};
     for (bool with_art : {false, true}) {
         SCOPED_TRACE(with_art);
-        WidgetRig h;
+        WidgetHarness h;
         TitleButton b = TitleButton::make("help", TitleGlyph::Extra, 162).icon(plus_box);
         b.widget.art = with_art ? state_art() : nullptr;
         hold(h, std::move(b));
         h.frame();
         h.paint();
-        const auto fills = h.fills();
+        const auto fills = h.all_fills();
         ASSERT_GE(fills.size(), 3u);
         const std::vector<Rect> icon{{22, 12, 9, 1}, {22, 20, 9, 1}, {26, 12, 1, 9}};
         for (std::size_t i = 0; i < 3; ++i) {
             EXPECT_EQ(fills[fills.size() - 3 + i].area, icon[i]);
             EXPECT_EQ(fills[fills.size() - 3 + i].color, token(91));
         }
-        EXPECT_TRUE(h.texts().empty());
+        EXPECT_TRUE(h.all_texts().empty());
     }
 }
 
 TEST(TitleButtons, ABoundGlyphSwitchesAndReportsARepaintOnlyOnChange) {
     TestApp app;
-    WidgetRig h;
+    WidgetHarness h;
     TitleButton b = TitleButton::make("minimize", TitleGlyph::Collapse, 121).glyph_bound([](const TestApp& a) {
         return a.level > 0 ? TitleGlyph::Expand : TitleGlyph::Collapse;
     });
@@ -248,23 +248,23 @@ TEST(TitleButtons, ABoundGlyphSwitchesAndReportsARepaintOnlyOnChange) {
     EXPECT_EQ(h.frame(app), 1);  // the first evaluation
     EXPECT_EQ(h.frame(app), 0);
     h.paint();
-    ASSERT_EQ(h.texts().size(), 1u);
-    EXPECT_EQ(h.texts()[0].text, "-");
+    ASSERT_EQ(h.all_texts().size(), 1u);
+    EXPECT_EQ(h.all_texts()[0].text, "-");
     app.level = 1;
     EXPECT_EQ(h.frame(app), 1);
     h.paint();
-    ASSERT_EQ(h.texts().size(), 1u);
-    EXPECT_EQ(h.texts()[0].text, "+");
+    ASSERT_EQ(h.all_texts().size(), 1u);
+    EXPECT_EQ(h.all_texts()[0].text, "+");
 }
 
 TEST(TitleButtons, OnlyALeftClickSendsTheMessage) {
-    WidgetRig h;
+    WidgetHarness h;
     hold(h, TitleButton::make("close", TitleGlyph::Close, 121).on_click(Msg(std::string("close"))));
     h.frame();
     EXPECT_TRUE(h.click(25, 15, RIGHT).empty());
     EXPECT_EQ(strings_of(h.click(25, 15, LEFT)), (std::vector<std::string>{"close"}));
 
-    WidgetRig quiet;
+    WidgetHarness quiet;
     hold(quiet, TitleButton::make("up", TitleGlyph::Up, 124));
     quiet.frame();
     EXPECT_TRUE(quiet.click(25, 15, LEFT).empty());

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "ui/support/widget_harness.hpp"
+#include "ui/support/widget_fixture.hpp"
 #include "ui/widgets/tooltip.hpp"
 
 namespace kemu::ui::testing {
@@ -22,7 +22,7 @@ struct Zoom {
 };
 
 TEST(Tooltips, SizeIsTheWidestRowPlusPaddingAndOneTextSizePerLine) {
-    WidgetRig h;
+    WidgetHarness h;
     const auto& m = h.ui->metrics;
     struct Case {
         const char* text;
@@ -50,7 +50,7 @@ TEST(Tooltips, SizeIsTheWidestRowPlusPaddingAndOneTextSizePerLine) {
 }
 
 TEST(Tooltips, PaintTheBoxThenEachLineOnItsRowAndTheLeadAfterTheFirst) {
-    WidgetRig h;
+    WidgetHarness h;
     paint::PaintCx cx(h.canvas, h.sprites, h.ui->theme, h.ui->metrics, 1.0f);
     const Rect box{100, 50, 120, 48};
     struct Case {
@@ -62,7 +62,7 @@ TEST(Tooltips, PaintTheBoxThenEachLineOnItsRowAndTheLeadAfterTheFirst) {
         h.queues.clear_fills();
         h.queues.clear_texts();
         paint_tooltip_lead(cx, box, "First\n\nThird", "lead", c.title);
-        const auto fills = h.fills();
+        const auto fills = h.all_fills();
         ASSERT_EQ(fills.size(), 5u);
         EXPECT_EQ(fills[0].area, box);
         EXPECT_EQ(fills[0].color, token(0));
@@ -70,7 +70,7 @@ TEST(Tooltips, PaintTheBoxThenEachLineOnItsRowAndTheLeadAfterTheFirst) {
         EXPECT_EQ(fills[1].color, token(1));
         EXPECT_EQ(fills[4].area, (Rect{100, 96, 120, 2}));  // dark bottom
         EXPECT_EQ(fills[4].color, token(2));
-        const auto texts = h.texts();
+        const auto texts = h.all_texts();
         ASSERT_EQ(texts.size(), 3u);  // the empty line draws nothing but keeps its row
         EXPECT_EQ(texts[0].text, "First");
         EXPECT_EQ((std::pair{texts[0].x, texts[0].y}), (std::pair{106.0f, 56.0f}));
@@ -86,11 +86,11 @@ TEST(Tooltips, PaintTheBoxThenEachLineOnItsRowAndTheLeadAfterTheFirst) {
     // An empty lead draws nothing.
     h.queues.clear_texts();
     paint_tooltip(cx, box, "Only", "");
-    EXPECT_EQ(h.texts().size(), 1u);
+    EXPECT_EQ(h.all_texts().size(), 1u);
 }
 
 TEST(Tooltips, TheWidgetMeasuresAndPaintsItsBoxInATree) {
-    WidgetRig h;
+    WidgetHarness h;
     h.open_at(probe("w").child(Element(Tooltip::make(strings::Text::literal("Use with"),
                                                      strings::Text::literal("(1)")))
                                    .keyed("tip")),
@@ -100,20 +100,20 @@ TEST(Tooltips, TheWidgetMeasuresAndPaintsItsBoxInATree) {
     const auto [w, hh] = tooltip_size(h.ui->metrics, "Use with", "(1)");
     EXPECT_EQ(r, (Rect{40, 30, w, hh}));
     h.paint();
-    ASSERT_EQ(h.texts().size(), 2u);
-    EXPECT_EQ((std::pair{h.texts()[0].x, h.texts()[0].y}), (std::pair{46.0f, 36.0f}));
-    EXPECT_EQ(h.texts()[0].color, token(88));
-    EXPECT_EQ(h.fills()[0].area, r);
+    ASSERT_EQ(h.all_texts().size(), 2u);
+    EXPECT_EQ((std::pair{h.all_texts()[0].x, h.all_texts()[0].y}), (std::pair{46.0f, 36.0f}));
+    EXPECT_EQ(h.all_texts()[0].color, token(88));
+    EXPECT_EQ(h.all_fills()[0].area, r);
 }
 
 TEST(Tooltips, TheHoverTooltipShowsTheLeadOnItsFirstRow) {
-    WidgetRig h;
+    WidgetHarness h;
     h.open_at(probe("w", [](Probe& p) { p.hit_kind = input::Solid; })
                   .tooltip_key(strings::Text::literal("Save"), strings::Text::literal("Ctrl+S")),
               "w", {0, 0, 300, 200});
     h.frame();
     h.move(100, 100);
-    h.ui->now = at_ms(h.t + 400);
+    h.now_ms += 400;  // the paint happens 400 ms after the move
     h.paint();
     const auto& texts = h.queues.band(graphics::queue_index(graphics::Layer::overlay())).texts;
     ASSERT_EQ(texts.size(), 2u);

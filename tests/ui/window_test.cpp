@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/support/widget_harness.hpp"
+#include "ui/support/widget_fixture.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/modal.hpp"
 #include "ui/widgets/title_button.hpp"
@@ -29,7 +29,7 @@ Element fixed(std::string_view key, float w, float h) {
     return probe(std::string(key), l).keyed(key);
 }
 
-NodeId open(WidgetRig& h, Window w) {
+NodeId open(WidgetHarness& h, Window w) {
     RootSpec spec = Window::root(std::move(w));
     spec.placement = layout::RootPlacement::at(AT);
     return h.ui->open(std::move(spec));
@@ -41,12 +41,12 @@ std::vector<std::string_view> kinds(const Ui& ui, NodeId id) {
     return out;
 }
 
-void press_escape(WidgetRig& h, std::vector<std::string>& out) {
+void press_escape(WidgetHarness& h, std::vector<std::string>& out) {
     out = strings_of(h.send(platform::input::Key{platform::Key::Escape, {}, true}).msgs);
 }
 
 TEST(Windows, ATitledClosableWindowAnchorsItsPartsToTheFrame) {
-    WidgetRig h;
+    WidgetHarness h;
     const NodeId root = open(h, sized("win")
                                     .titled(strings::Text::literal("Options"))
                                     .with_close()
@@ -73,7 +73,7 @@ TEST(Windows, ATitledClosableWindowAnchorsItsPartsToTheFrame) {
 }
 
 TEST(Windows, WithoutATitleThereIsNoCloseButtonAndTheBodyIsInsetSixAllRound) {
-    WidgetRig h;
+    WidgetHarness h;
     const NodeId root = open(h, sized("win").with_close().on_close(Msg(std::string("closed"))).with_body(fixed("body", 1, 1)));
     h.frame();
     EXPECT_EQ(kinds(*h.ui, root), (std::vector<std::string_view>{"probe"}));
@@ -85,12 +85,12 @@ TEST(Windows, WithoutATitleThereIsNoCloseButtonAndTheBodyIsInsetSixAllRound) {
 }
 
 TEST(Windows, ATitledWindowThatIsNotClosableHasItsRuleAndNoCloseButton) {
-    WidgetRig h;
+    WidgetHarness h;
     open(h, sized("win").titled(strings::Text::literal("Quest log")).on_close(Msg(std::string("closed"))));
     h.frame();
     EXPECT_FALSE(h.ui->find("win/close"));
     h.paint();
-    const auto fills = h.fills();
+    const auto fills = h.all_fills();
     ASSERT_EQ(fills.size(), 6u);  // fill, four bevel strips, the rule
     EXPECT_EQ(fills[5].area, (Rect{2, 16, 196, 1}));
     EXPECT_EQ(fills[5].color, token(52));
@@ -107,13 +107,13 @@ TEST(Windows, TheTwoFrameLooks) {
     };
     for (const Case c : {Case{false, 0, 1, 2, 2}, Case{true, 7, 9, 8, 1}}) {
         SCOPED_TRACE(c.thin);
-        WidgetRig h;
+        WidgetHarness h;
         Window w = sized("win");
         w.thin = c.thin;
         open(h, std::move(w));
         h.frame();
         h.paint();
-        const auto fills = h.fills();
+        const auto fills = h.all_fills();
         ASSERT_EQ(fills.size(), 5u);  // untitled: no rule
         const float b = c.bevel;
         const std::vector<std::pair<Rect, std::size_t>> expected{
@@ -127,7 +127,7 @@ TEST(Windows, TheTwoFrameLooks) {
 }
 
 TEST(Windows, TheLaterBodyReplacesTheEarlier) {
-    WidgetRig h;
+    WidgetHarness h;
     open(h, sized("win").with_body(fixed("first", 1, 1)).with_body(fixed("second", 1, 1)));
     h.frame();
     EXPECT_FALSE(h.ui->find("win/first"));
@@ -135,7 +135,7 @@ TEST(Windows, TheLaterBodyReplacesTheEarlier) {
 }
 
 TEST(Windows, ButtonsSitRightAlignedFourApartSixAboveTheBottom) {
-    WidgetRig h;
+    WidgetHarness h;
     const NodeId root = open(h, sized("win")
                                     .titled(strings::Text::literal("Trade"))
                                     .with_body(fixed("body", 1, 1))
@@ -173,7 +173,7 @@ TEST(Windows, AWindowRootCarriesACopyOfItsMessageAndNothingElse) {
 }
 
 TEST(Modals, DimTheirRootOrTheViewportOpenWhereAskedAndCloseWithTheirOwnMessage) {
-    WidgetRig h;
+    WidgetHarness h;
     open(h, sized("market"));
     Modal m{sized("confirm")
                 .titled(strings::Text::literal("Sure?"))
@@ -187,7 +187,7 @@ TEST(Modals, DimTheirRootOrTheViewportOpenWhereAskedAndCloseWithTheirOwnMessage)
     h.frame();
     EXPECT_EQ(h.ui->node(h.ui->root("confirm")->node).rect, (Rect{300, 200, 200, 100}));
     h.paint();
-    const auto fills = h.fills();
+    const auto fills = h.all_fills();
     // The market's five frame fills, then the dimmed market rectangle (inside its bevel) under the modal.
     ASSERT_GT(fills.size(), 5u);
     EXPECT_EQ(fills[5].area, (Rect{2, 2, 196, 96}));
@@ -198,11 +198,11 @@ TEST(Modals, DimTheirRootOrTheViewportOpenWhereAskedAndCloseWithTheirOwnMessage)
     press_escape(h, escaped);
     EXPECT_EQ(escaped, (std::vector<std::string>{"modal close"}));
 
-    WidgetRig v;
+    WidgetHarness v;
     v.ui->open(Modal::root(Modal{sized("quit"), std::nullopt, std::nullopt, std::nullopt, false}));
     v.frame();
     v.paint();
-    EXPECT_EQ(v.fills()[0].area, (Rect{0, 0, 800, 600}));  // the whole viewport
+    EXPECT_EQ(v.all_fills()[0].area, (Rect{0, 0, 800, 600}));  // the whole viewport
     EXPECT_EQ(v.ui->node(v.ui->root("quit")->node).rect, (Rect{300, 250, 200, 100}));  // centred without a position
 }
 

@@ -1,4 +1,5 @@
 #include "client/hud/overhead.hpp"
+#include "client/hud/overhead_colours.hpp"
 
 #include <algorithm>
 
@@ -50,27 +51,16 @@ Color health_colour(std::uint8_t p, float alpha) {
     return srgb(133, 12, 12, alpha);
 }
 
-std::optional<std::pair<std::string_view, Color>> skull_glyph(std::uint8_t skull) {
-    switch (skull) {
-        case 1: return std::pair{std::string_view("S"), srgb(230, 200, 46, 1)};
-        case 2: return std::pair{std::string_view("S"), srgb(60, 176, 64, 1)};
-        case 3: return std::pair{std::string_view("S"), srgb(232, 232, 232, 1)};
-        case 4: return std::pair{std::string_view("S"), srgb(194, 43, 43, 1)};
-        case 5: return std::pair{std::string_view("S"), srgb(32, 32, 32, 1)};
-        default: return std::nullopt;
-    }
+namespace {
+
+// The colour of skull codes 1 to 5, from the one table the world pass shares.
+std::optional<Color> skull_colour(std::uint8_t skull) {
+    const auto glyph = skull_glyph(skull);
+    if (!glyph) return std::nullopt;
+    return srgb(glyph->colour.r, glyph->colour.g, glyph->colour.b, 1);
 }
 
-std::optional<Color> creature_ring_color(std::uint32_t id, std::uint8_t skull, std::uint8_t shield) {
-    const auto glyph = skull_glyph(skull);
-    if (id < 0x40000000) {
-        if (glyph && skull != 2) return glyph->second;
-        if (shield >= 3 && shield <= 10) return srgb(60, 200, 80, 1);
-        return std::nullopt;
-    }
-    if (glyph) return glyph->second;
-    return std::nullopt;
-}
+}  // namespace
 
 void draw_skull(OverlayTarget& target, const Color& c, bool world, float x, float y, float k) {
     auto fill = [&](const Rect& r, const Color& colour) {
@@ -159,8 +149,8 @@ void draw_creature_overhead_with(OverlayTarget& target, const app::battle::Creat
         Color colour = health_colour(e.health_percent, a);
         if (o.covered) {
             colour = srgb(96, 96, 96, a);
-        } else if (const auto glyph = skull_glyph(e.skull)) {
-            colour = with_alpha(lightened(glyph->second), a);
+        } else if (const auto skull = skull_colour(e.skull)) {
+            colour = with_alpha(lightened(*skull), a);
         }
         target.queue_world_text(e.name, colour, nx, ny, s);
     }
@@ -170,8 +160,8 @@ void draw_creature_overhead_with(OverlayTarget& target, const app::battle::Creat
     if (e.skull >= 1 && e.skull <= 6) {
         const Rect dest{bx + 25.5f, by + 5, 11, 11};
         if (!show_art(target, skull_art, e.skull, skull_key_base + e.skull, dest, a)) {
-            if (const auto glyph = skull_glyph(e.skull)) {
-                draw_skull(target, with_alpha(glyph->second, a), true, dest.x, dest.y, 11);
+            if (const auto skull = skull_colour(e.skull)) {
+                draw_skull(target, with_alpha(*skull, a), true, dest.x, dest.y, 11);
             }
         }
     }

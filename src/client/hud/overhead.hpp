@@ -48,10 +48,6 @@ struct OverheadOptions {
 
 // The bar and name colour of a health percent.
 Color health_colour(std::uint8_t percent, float alpha);
-// ("S", colour) of skull codes 1 to 5.
-std::optional<std::pair<std::string_view, Color>> skull_glyph(std::uint8_t skull);
-// The ring drawn under a creature: players show their skull (not green) or a party green; others their skull.
-std::optional<Color> creature_ring_color(std::uint32_t id, std::uint8_t skull, std::uint8_t shield);
 
 void draw_skull(app::render::OverlayTarget& target, const Color& colour, bool world, float x, float y, float size);
 void draw_creature_overhead_with(app::render::OverlayTarget& target, const app::battle::CreatureOverhead& entry,

@@ -4,7 +4,7 @@ namespace vandel::hud::overhead {
 
 using kemu::ui::tokens::Srgb8;
 
-std::optional<SkullGlyph> skull_srgb(std::uint8_t skull) {
+std::optional<SkullGlyph> skull_glyph(std::uint8_t skull) {
     switch (skull) {
     case 1: return SkullGlyph{"S", {230, 200, 46, 255}};
     case 2: return SkullGlyph{"S", {60, 176, 64, 255}};
@@ -15,8 +15,8 @@ std::optional<SkullGlyph> skull_srgb(std::uint8_t skull) {
     }
 }
 
-std::optional<Srgb8> creature_ring_srgb(std::uint32_t id, std::uint8_t skull, std::uint8_t shield) {
-    const auto glyph = skull_srgb(skull);
+std::optional<Srgb8> creature_ring_color(std::uint32_t id, std::uint8_t skull, std::uint8_t shield) {
+    const auto glyph = skull_glyph(skull);
     if (id >= 0x40000000u) {
         if (glyph) return glyph->colour;
         return std::nullopt;

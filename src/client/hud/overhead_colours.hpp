@@ -1,7 +1,6 @@
 #pragma once
-// The sRGB colours of the marks the world pass draws under creatures (auras, rings): a skull's colour with
-// its one-letter badge text, and the ring under a marked creature. The overhead pass has its own
-// (hud/overhead.hpp).
+// The colours of the marks shown over and under creatures: a skull's colour with its one-letter badge text,
+// and the ring drawn under a marked creature. Shared by the world pass (auras, rings) and the overhead pass.
 
 #include <cstdint>
 #include <optional>
@@ -17,10 +16,10 @@ struct SkullGlyph {
 };
 
 // Skulls 1 to 5 have a colour; other codes none.
-std::optional<SkullGlyph> skull_srgb(std::uint8_t skull);
+std::optional<SkullGlyph> skull_glyph(std::uint8_t skull);
 
 // The ring under a creature: for a player (id below 2^30) its skull's colour unless the skull is 2, else green
 // for a party shield (3 to 10), else none; for any other creature its skull's colour or none.
-std::optional<kemu::ui::tokens::Srgb8> creature_ring_srgb(std::uint32_t id, std::uint8_t skull, std::uint8_t shield);
+std::optional<kemu::ui::tokens::Srgb8> creature_ring_color(std::uint32_t id, std::uint8_t skull, std::uint8_t shield);
 
 }  // namespace vandel::hud::overhead

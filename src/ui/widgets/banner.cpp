@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/widgets/flex.hpp"
+#include "ui/widgets/label.hpp"
+
 namespace kemu::ui::widgets::banner {
 
 namespace {
 
-using parts::Tone;
+using label::Label;
+using label::Tone;
 
 void frame_settings(tree::Common& c, float gap, layout::Direction direction) {
     layout::Layout& l = c.layout;
@@ -21,11 +25,10 @@ void frame_settings(tree::Common& c, float gap, layout::Direction direction) {
 Element Banner::build() && {
     frame_settings(common, 6, layout::Direction::Column);
     Element out = Element::make(BannerFrame{}, std::move(common));
-    out.common.children.push_back(parts::label(std::move(text), Tone::Normal, 10));
+    out.common.children.push_back(Label::of(std::move(text)));
     if (!actions.empty()) {
-        Element row = parts::row(4, layout::Justify::End);
-        row.common.layout.width = layout::Size::fill(1);
-        for (Element& a : actions) row.common.children.push_back(std::move(a));
+        flex::Row row = flex::Row{}.gap(4).justify(layout::Justify::End).width(layout::Size::fill(1));
+        for (Element& a : actions) row = std::move(row).child(std::move(a));
         out.common.children.push_back(std::move(row));
     }
     return out;
@@ -34,13 +37,13 @@ Element Banner::build() && {
 Element undo_message(const Text& text, const std::optional<std::string>& highlight) {
     const std::string whole = text.resolve().str();
     const std::size_t at = highlight && !highlight->empty() ? whole.find(*highlight) : std::string::npos;
-    if (at == std::string::npos) return parts::label(text, Tone::Normal, 10);
-    Element row = parts::row();
+    if (at == std::string::npos) return Label::of(text);
+    flex::Row row;
     const std::string before = whole.substr(0, at);
     const std::string after = whole.substr(at + highlight->size());
-    if (!before.empty()) row.common.children.push_back(parts::label(Text::literal(before), Tone::Normal, 10));
-    row.common.children.push_back(parts::label(Text::literal(*highlight), Tone::White, 10).named("name"));
-    if (!after.empty()) row.common.children.push_back(parts::label(Text::literal(after), Tone::Normal, 10));
+    if (!before.empty()) row = std::move(row).child(Label::of(Text::literal(before)));
+    row = std::move(row).child(Label::of(Text::literal(*highlight)).tone(Tone::White).named("name"));
+    if (!after.empty()) row = std::move(row).child(Label::of(Text::literal(after)));
     return row;
 }
 
@@ -51,13 +54,9 @@ Element UndoBanner::build() && {
     frame.msg = std::move(expire);
     frame.start = start;
     Element out = Element::make(std::move(frame), std::move(common));
-    Element message = parts::column();
-    message.common.children.push_back(undo_message(text, highlight));
-    out.common.children.push_back(std::move(message));
-    Element filler = parts::row();
-    filler.common.layout.width = layout::Size::fill(1);
-    out.common.children.push_back(std::move(filler));
-    out.common.children.push_back(parts::button("undo", Text(19), std::move(undo)));
+    out.common.children.push_back(flex::Column{}.child(undo_message(text, highlight)));
+    out.common.children.push_back(flex::Row{}.width(layout::Size::fill(1)));
+    out.common.children.push_back(button::Button::label(Text(19), std::move(undo)).named("undo"));
     return out;
 }
 
@@ -72,7 +71,7 @@ std::optional<Msg> UndoFrame::tick(input::Instant now) {
 }
 
 void UndoFrame::paint(paint::PaintCx& cx, const graphics::Rect& r) {
-    parts::paint_frame(cx, r, false);
+    window::paint_frame(cx, r, false, false);
     cx.fill({r.x + 2, r.y + r.h - 3, std::floor((r.w - 4) * remaining), 1}, cx.theme[53]);
 }
 

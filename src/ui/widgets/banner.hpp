@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/widgets/parts.hpp"
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/window.hpp"
 
 namespace kemu::ui::widgets::banner {
 
@@ -20,7 +21,7 @@ inline constexpr std::chrono::seconds UNDO_TIME{5};
 // Kind "banner": the window frame without a title rule; takes clicks so they do not fall through.
 struct BannerFrame final : tree::Widget {
     std::string_view kind() const override { return "banner"; }
-    void paint(paint::PaintCx& cx, const graphics::Rect& r) override { parts::paint_frame(cx, r, false); }
+    void paint(paint::PaintCx& cx, const graphics::Rect& r) override { window::paint_frame(cx, r, false, false); }
     std::uint8_t hit() const override { return input::Solid; }
 };
 
@@ -37,15 +38,14 @@ struct UndoFrame final : tree::Widget {
     std::uint8_t hit() const override { return input::Solid; }
 };
 
-struct Banner {
-    tree::Common common;
+struct Banner : Builder<Banner> {
     std::vector<Element> actions;
     Text text;
 
     explicit Banner(Text text) : text(std::move(text)) {}
     // An action button, in order.
-    Banner action(Element button) && {
-        actions.push_back(std::move(button));
+    Banner action(button::Button b) && {
+        actions.push_back(std::move(b));
         return std::move(*this);
     }
     // A column of the text and, with actions, a row of them at the right under it.
@@ -53,8 +53,7 @@ struct Banner {
     operator Element() && { return std::move(*this).build(); }  // NOLINT: a builder converts where an element goes
 };
 
-struct UndoBanner {
-    tree::Common common;
+struct UndoBanner : Builder<UndoBanner> {
     std::optional<std::string> highlight;  // the part of the message to show in white (a name)
     Text text;
     Msg undo;

@@ -44,7 +44,7 @@ struct Bar : Builder<Bar> {
     template <class F>
     static Bar of(F f, BarColour colour) {
         Bar b = base(colour);
-        using A = app_of_t<F>;
+        using A = app_arg_t<F>;
         b.widget.read = [f = std::move(f)](AppRef app) -> float { return f(app.template get<A>()); };
         return b;
     }
@@ -56,7 +56,7 @@ struct Bar : Builder<Bar> {
     // Replaces an earlier label.
     template <class F>
     Bar label(F f) && {
-        widget.label = bound_prop<std::string>(std::move(f));
+        widget.label = widgets::bound<std::string>(std::move(f));
         return self();
     }
     Bar segments(std::uint8_t n) && {

@@ -26,71 +26,33 @@ using layout::Edge;
 using layout::Justify;
 using layout::Size;
 
-// The application type a binding function reads: the parameter of `F::operator()`, without reference or const.
+// The application type a binding function reads: its first parameter without reference and const.
 template <class F>
-struct app_of;
-template <class F, class R, class A>
-struct app_of<R (F::*)(const A&) const> {
-    using type = A;
+struct app_arg : app_arg<decltype(&std::remove_cvref_t<F>::operator())> {};
+template <class C, class R, class A, class... Rest>
+struct app_arg<R (C::*)(A, Rest...) const> {
+    using type = std::remove_cvref_t<A>;
+};
+template <class C, class R, class A, class... Rest>
+struct app_arg<R (C::*)(A, Rest...) const noexcept> {
+    using type = std::remove_cvref_t<A>;
+};
+template <class C, class R, class A, class... Rest>
+struct app_arg<R (C::*)(A, Rest...)> {
+    using type = std::remove_cvref_t<A>;
+};
+template <class R, class A, class... Rest>
+struct app_arg<R (*)(A, Rest...)> {
+    using type = std::remove_cvref_t<A>;
 };
 template <class F>
-using app_of_t = typename app_of<decltype(&F::operator())>::type;
+using app_arg_t = typename app_arg<F>::type;
 
-// A property read from the application every frame through f, whose parameter names the application type.
+// A property read from the application every frame through f, whose first parameter names the application type.
 template <class T, class F>
-bind::Prop<T> bound_prop(F f) {
-    return bind::Prop<T>::template bound<app_of_t<F>>(std::move(f));
+bind::Prop<T> bound(F f) {
+    return bind::Prop<T>::template bound<app_arg_t<F>>(std::move(f));
 }
-
-// A function of the application with the last value it gave; empty until the first evaluation.
-template <class T>
-struct Bound {
-    std::function<T(AppRef)> read;
-    std::optional<T> last;
-
-    template <class F>
-    static Bound of(F f) {
-        using A = app_of_t<F>;
-        return Bound{[f = std::move(f)](AppRef app) -> T { return f(app.template get<A>()); }, std::nullopt};
-    }
-    // True when the value differs from the last one (always at the first evaluation).
-    bool eval(AppRef app) {
-        T v = read(app);
-        if (last && bind::same_value(*last, v)) return false;
-        last = std::move(v);
-        return true;
-    }
-};
-
-// A value that is either constant or read from the application every frame (with the last value cached).
-template <class T>
-struct ConstOrBound {
-    T constant{};
-    std::function<T(AppRef)> read;  // empty: the constant
-    std::optional<T> last;          // the last value read; none before the first evaluation
-
-    ConstOrBound(T c) : constant(std::move(c)) {}  // NOLINT: implicit on purpose
-    template <class F>
-    static ConstOrBound of(F f) {
-        ConstOrBound c{T{}};
-        using A = app_of_t<F>;
-        c.read = [f = std::move(f)](AppRef app) -> T { return f(app.template get<A>()); };
-        return c;
-    }
-    // True when a bound value changed (always at its first evaluation); a constant never changes.
-    bool eval(AppRef app) {
-        if (!read) return false;
-        T v = read(app);
-        if (last && bind::same_value(*last, v)) return false;
-        last = std::move(v);
-        return true;
-    }
-    // The value, or `unevaluated` for a bound value before its first evaluation.
-    T get_or(T unevaluated) const {
-        if (!read) return constant;
-        return last ? *last : unevaluated;
-    }
-};
 
 // The shared builder operations and the setters of single `Common` fields.
 template <class B>
@@ -196,6 +158,11 @@ struct Builder {
     // 0 never a hit, 1 a normal hit, 2 a pass-through hit; replaces the widget's own answer.
     B hit(std::uint8_t kind) && {
         common.hittable = kind;
+        return self();
+    }
+    // Replaces every layout setting at once.
+    B with_layout(const layout::Layout& l) && {
+        common.layout = l;
         return self();
     }
     B move_handle(bool on = true) && {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/text.hpp"
+#include "ui/widgets/picture.hpp"
 
 namespace kemu::ui::widgets::button {
 namespace {
@@ -119,9 +120,8 @@ void ButtonWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
 }
 
 std::optional<Msg> ButtonWidget::event(const input::WidgetEvent& e) {
-    const auto* click = std::get_if<input::WidgetEvent::Click>(&e.value);
-    if (!click || click->button.kind != platform::MouseButton::Kind::Left || is_disabled() || !msg) return std::nullopt;
-    return *msg;
+    if (is_disabled()) return std::nullopt;
+    return picture::left_click(msg, e);
 }
 
 std::optional<tree::RootSpec> ButtonWidget::popup(AppRef app, const graphics::Rect& r) {

@@ -15,7 +15,7 @@
 #include "ui/bind.hpp"
 #include "ui/strings.hpp"
 #include "ui/tree.hpp"
-#include "ui/widgets/builder_setters.hpp"
+#include "ui/widgets/builder.hpp"
 
 namespace kemu::ui::widgets::button {
 
@@ -83,8 +83,7 @@ struct ButtonWidget final : tree::Widget {
     tree::WidgetState state() const override;
 };
 
-struct Button : BuilderSetters<Button> {
-    tree::Common common;
+struct Button : Builder<Button> {
     ButtonWidget widget;
 
     // A plain label button, 16 px high.

@@ -23,7 +23,7 @@ Card Card::choice_toned(strings::Text label_text, strings::Text value, label::To
 }
 
 void CardWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
-    if (selected.get_or(false)) {
+    if (selected.value_or(false)) {
         cx.fill(r, cx.theme[SELECTED_FILL]);
         return;
     }
@@ -32,7 +32,7 @@ void CardWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
 }
 
 std::optional<tokens::Srgb8> CardWidget::ink(const tokens::Theme& theme) const {
-    if (selected.get_or(false)) return theme[SELECTED_INK];
+    if (selected.value_or(false)) return theme[SELECTED_INK];
     return std::nullopt;
 }
 
@@ -40,7 +40,7 @@ std::optional<Msg> CardWidget::event(const input::WidgetEvent& e) { return pictu
 
 tree::WidgetState CardWidget::state() const {
     tree::WidgetState s;
-    s.selected = selected.get_or(false);
+    s.selected = selected.value_or(false);
     return s;
 }
 

@@ -9,7 +9,7 @@ namespace kemu::ui::widgets::card {
 
 struct CardWidget final : tree::Widget {
     std::optional<Msg> msg;
-    ConstOrBound<bool> selected{false};  // not yet evaluated: not selected
+    bind::Prop<bool> selected{false};  // not yet evaluated: not selected
 
     std::string_view kind() const override { return "card"; }
     std::uint8_t bind(AppRef app) override { return selected.eval(app) ? bind::REPAINT : bind::UNCHANGED; }
@@ -33,7 +33,7 @@ struct Card : Builder<Card> {
     }
     template <class F>
     Card selected(F f) && {
-        widget.selected = ConstOrBound<bool>::of(std::move(f));
+        widget.selected = widgets::bound<bool>(std::move(f));
         return self();
     }
     Card selected_const(bool on) && {

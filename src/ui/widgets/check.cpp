@@ -1,4 +1,5 @@
 #include "ui/widgets/check.hpp"
+#include "ui/widgets/picture.hpp"
 
 #include <cmath>
 
@@ -55,7 +56,7 @@ void CheckWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
 }
 
 std::optional<Msg> CheckWidget::event(const input::WidgetEvent& e) {
-    if (parts::left_click(e) && !is_disabled() && msg) return *msg;
+    if (picture::is_left_click(e) && !is_disabled() && msg) return *msg;
     return std::nullopt;
 }
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "ui/widgets/parts.hpp"
+#include "ui/widgets/builder.hpp"
 
 namespace kemu::ui::widgets::check {
 
@@ -20,11 +20,11 @@ void paint_tick_box(paint::PaintCx& cx, bool radio, bool checked, float x, float
 struct CheckWidget final : tree::Widget {
     Text label;
     std::optional<Msg> msg;
-    parts::Cached<bool> checked;   // not read yet: unchecked
-    parts::Cached<bool> disabled;  // not read yet: enabled
+    bind::Prop<bool> checked{false};   // not read yet: unchecked
+    bind::Prop<bool> disabled{false};  // not read yet: enabled
     bool radio = false;
 
-    explicit CheckWidget(Text label) : label(std::move(label)), disabled(parts::Cached<bool>::constant(false)) {}
+    explicit CheckWidget(Text label) : label(std::move(label)) {}
     std::string_view kind() const override { return radio ? "radio" : "check"; }
     std::uint8_t bind(AppRef app) override;
     std::pair<float, float> measure(const layout::MeasureCx& cx) const override;
@@ -33,25 +33,26 @@ struct CheckWidget final : tree::Widget {
     std::optional<Msg> event(const input::WidgetEvent& e) override;
     tree::WidgetState state() const override;
 
-    bool is_checked() const { return checked.last().value_or(false); }
-    bool is_disabled() const { return disabled.last().value_or(false); }
+    bool is_checked() const { return checked.value_or(false); }
+    bool is_disabled() const { return disabled.value_or(false); }
 };
 
-struct Check {
-    tree::Common common;
+struct Check : Builder<Check> {
     CheckWidget widget;
+
+    explicit Check(CheckWidget w) : widget(std::move(w)) {}
 
     // `checked` reads the state from the application of type A.
     template <class A, class F>
     static Check make(std::string_view static_name, strings::Str label, F checked) {
-        Check c{{}, CheckWidget(Text(label))};
+        Check c{CheckWidget(Text(label))};
         c.common.key = id::Segment::name(static_name);
-        c.widget.checked = parts::Cached<bool>::bound<A>(std::move(checked));
+        c.widget.checked = bind::Prop<bool>::bound<A>(std::move(checked));
         return c;
     }
     template <class A, class F>
     Check disabled(F f) && {
-        widget.disabled = parts::Cached<bool>::bound<A>(std::move(f));
+        widget.disabled = bind::Prop<bool>::bound<A>(std::move(f));
         return std::move(*this);
     }
     Check on_click(Msg m) && {
@@ -60,10 +61,6 @@ struct Check {
     }
     Check as_radio(bool on = true) && {
         widget.radio = on;
-        return std::move(*this);
-    }
-    Check keyed(std::uint64_t k) && {
-        common.key = id::Segment::key(static_cast<std::int64_t>(k));
         return std::move(*this);
     }
     Element build() && { return Element::make(std::move(widget), std::move(common)); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/widgets/flex.hpp"
+
 namespace kemu::ui::widgets::grid {
 
 void CellWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
@@ -17,23 +19,23 @@ void CellWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
         return;
     }
     // 3. A picture centred in it: an item 1 px in from every edge, art at its own size.
-    const auto& pic = std::get<CellPicture>(face);
-    if (const auto* item = std::get_if<ItemPic>(&pic)) {
+    const auto& pic = std::get<picture::Pic>(face).value;
+    if (const auto* item = std::get_if<picture::Pic::Item>(&pic)) {
         const float s = r.w - 2;
         cx.item(item->item_ref, {r.x + std::floor((r.w - s) / 2), r.y + std::floor((r.h - s) / 2), s, s});
-    } else if (const auto* art = std::get_if<std::shared_ptr<const art::PixelArt>>(&pic); art && *art) {
+    } else if (const auto* art = std::get_if<picture::Pic::Art>(&pic); art && *art) {
         const auto w = static_cast<float>((*art)->width), h = static_cast<float>((*art)->height);
         cx.art(**art, {r.x + std::floor((r.w - w) / 2), r.y + std::floor((r.h - h) / 2), w, h});
     }
 }
 
 std::optional<Msg> CellWidget::event(const input::WidgetEvent& e) {
-    if (parts::left_click(e)) return msg;
+    if (picture::is_left_click(e)) return msg;
     return std::nullopt;
 }
 
 void GridWidget::paint_over(paint::PaintCx& cx, const graphics::Rect& r) {
-    const auto& k = selected.last();
+    const auto* k = selected.last();
     // Nothing selected, not read yet, or an index past the cells: no ring where no cell is.
     if (!k || !*k || **k >= count) return;
     const std::size_t i = **k;
@@ -52,7 +54,7 @@ Grid Grid::make_erased(std::string_view static_name, CellStyle style, std::size_
     const float gap = style == CellStyle::Flat ? 0.0f : 2.0f;
     const std::size_t per_row = std::max<std::size_t>(columns, 1);
     // 3-4. Cells keyed by index, in rows of per_row, the rows in one column.
-    Element rows = parts::column(gap);
+    Element rows = flex::Column{}.gap(gap);
     std::optional<Element> open;
     const std::size_t count = faces.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -60,7 +62,7 @@ Grid Grid::make_erased(std::string_view static_name, CellStyle style, std::size_
         c.layout.width = layout::Size::fixed(cell);
         c.layout.height = layout::Size::fixed(cell);
         c.key = id::Segment::key(static_cast<std::int64_t>(i));
-        if (!open) open = parts::row(gap);
+        if (!open) open = flex::Row{}.gap(gap);
         open->common.children.push_back(Element::make(CellWidget(message(i), std::move(faces[i]), style), std::move(c)));
         if ((i + 1) % per_row == 0) {
             rows.common.children.push_back(std::move(*open));
@@ -73,7 +75,7 @@ Grid Grid::make_erased(std::string_view static_name, CellStyle style, std::size_
     g.common.key = id::Segment::name(static_name);
     g.common.layout.direction = layout::Direction::Column;
     g.common.children.push_back(std::move(rows));
-    g.widget.selected = parts::Cached<std::optional<std::size_t>>::from(std::move(selected));
+    g.widget.selected = bind::Prop<std::optional<std::size_t>>::from(std::move(selected));
     g.widget.columns = per_row;
     g.widget.count = count;
     g.widget.cell = cell;

@@ -13,20 +13,15 @@
 #include <vector>
 
 #include "ui/art.hpp"
-#include "ui/widgets/parts.hpp"
+#include "ui/widgets/builder.hpp"
+#include "ui/widgets/picture.hpp"
 
 namespace kemu::ui::widgets::grid {
 
 using tree::Element;
 
-// What a picture cell shows: nothing, a packed item reference drawn by the sprite painter, or art.
-struct ItemPic {
-    std::uint64_t item_ref = 0;
-};
-using CellPicture = std::variant<std::monostate, ItemPic, std::shared_ptr<const art::PixelArt>>;
-
-// What one cell shows: a colour filling it, or a picture centred in it.
-using CellFace = std::variant<tokens::Srgb8, CellPicture>;
+// What one cell shows: a colour filling it, or a picture (nothing, an item, art) centred in it.
+using CellFace = std::variant<tokens::Srgb8, picture::Pic>;
 
 // Raised: a card face under every cell, cells 2 px apart. Flat: no face, cells edge to edge, and the selected
 // cell gets a black inner frame as well.
@@ -47,7 +42,7 @@ struct CellWidget final : tree::Widget {
 
 // Kind "grid": draws the selection ring over its cells.
 struct GridWidget final : tree::Widget {
-    parts::Cached<std::optional<std::size_t>> selected;
+    bind::Prop<std::optional<std::size_t>> selected{std::nullopt};
     std::size_t columns = 1;  // at least 1
     std::size_t count = 0;    // cells; a selected index at or past it draws no ring
     float cell = 0;
@@ -59,8 +54,7 @@ struct GridWidget final : tree::Widget {
     void paint_over(paint::PaintCx& cx, const graphics::Rect& r) override;
 };
 
-struct Grid {
-    tree::Common common;
+struct Grid : Builder<Grid> {
     GridWidget widget;
 
     // The grid of `faces` in rows of `columns` (0 counts as 1), each cell `cell` px square. `selected` reads an

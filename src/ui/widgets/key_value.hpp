@@ -30,7 +30,7 @@ struct KeyValue : Builder<KeyValue> {
     static KeyValue bound(strings::Text key, F f) {
         KeyValue kv;
         kv.widget.key = std::move(key);
-        kv.widget.value = bound_prop<std::string>(std::move(f));
+        kv.widget.value = widgets::bound<std::string>(std::move(f));
         return kv;
     }
     KeyValue style(graphics::FontStyle s) && {

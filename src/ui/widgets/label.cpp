@@ -26,7 +26,7 @@ Label Label::of(strings::Text text) {
 
 std::uint8_t LabelWidget::bind(AppRef app) {
     std::uint8_t level = text.eval(app) ? bind::RELAYOUT : bind::UNCHANGED;
-    if (auto* b = std::get_if<Bound<tokens::Srgb8>>(&colour); b && b->eval(app)) {
+    if (auto* b = std::get_if<bind::Prop<tokens::Srgb8>>(&colour); b && b->eval(app)) {
         level = std::max(level, bind::REPAINT);
     }
     return level;
@@ -41,7 +41,7 @@ std::pair<float, float> LabelWidget::measure(const layout::MeasureCx& mcx) const
 
 tokens::Srgb8 LabelWidget::own_colour(const tokens::Theme& theme) const {
     if (const auto* fixed = std::get_if<tokens::Srgb8>(&colour)) return *fixed;
-    if (const auto* b = std::get_if<Bound<tokens::Srgb8>>(&colour); b && b->last) return *b->last;
+    if (const auto* b = std::get_if<bind::Prop<tokens::Srgb8>>(&colour); b && b->last()) return *b->last();
     return tone_colour(theme, tone);
 }
 

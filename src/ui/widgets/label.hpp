@@ -20,7 +20,7 @@ inline tokens::Srgb8 tone_colour(const tokens::Theme& theme, Tone tone) { return
 
 // Where a label's colour comes from: its tone, a fixed colour, or a function of the application.
 struct ToneColour {};
-using Colour = std::variant<ToneColour, tokens::Srgb8, Bound<tokens::Srgb8>>;
+using Colour = std::variant<ToneColour, tokens::Srgb8, bind::Prop<tokens::Srgb8>>;
 
 struct LabelWidget final : tree::Widget {
     // A bound text not yet evaluated counts as no text.
@@ -52,7 +52,7 @@ struct Label : Builder<Label> {
     template <class F>
     static Label bound(F f) {
         Label l;
-        l.widget.text = bound_prop<strings::Text>(std::move(f));
+        l.widget.text = widgets::bound<strings::Text>(std::move(f));
         return l;
     }
 
@@ -63,7 +63,7 @@ struct Label : Builder<Label> {
     // Replaces any earlier colour; the colour is the tone's until the first evaluation.
     template <class F>
     Label colour_bound(F f) && {
-        widget.colour = Bound<tokens::Srgb8>::of(std::move(f));
+        widget.colour = widgets::bound<tokens::Srgb8>(std::move(f));
         return self();
     }
     Label tone(Tone t) && {

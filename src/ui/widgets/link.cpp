@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ui/text.hpp"
+#include "ui/widgets/picture.hpp"
 
 namespace kemu::ui::widgets::link {
 namespace {
@@ -25,9 +26,7 @@ void LinkWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
 }
 
 std::optional<Msg> LinkWidget::event(const input::WidgetEvent& e) {
-    const auto* click = std::get_if<input::WidgetEvent::Click>(&e.value);
-    if (!click || click->button.kind != platform::MouseButton::Kind::Left || !msg) return std::nullopt;
-    return *msg;
+    return picture::left_click(msg, e);
 }
 
 tree::WidgetState LinkWidget::state() const {

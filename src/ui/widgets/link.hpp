@@ -6,7 +6,7 @@
 
 #include "ui/strings.hpp"
 #include "ui/tree.hpp"
-#include "ui/widgets/builder_setters.hpp"
+#include "ui/widgets/builder.hpp"
 
 namespace kemu::ui::widgets::link {
 
@@ -24,8 +24,7 @@ struct LinkWidget final : tree::Widget {
     tree::WidgetState state() const override;
 };
 
-struct Link : BuilderSetters<Link> {
-    tree::Common common;
+struct Link : Builder<Link> {
     LinkWidget widget;
 
     static Link make(strings::Text text, std::optional<Msg> msg = std::nullopt) {

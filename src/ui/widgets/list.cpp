@@ -6,6 +6,7 @@
 
 #include "base/numeric.hpp"
 #include "ui/text.hpp"
+#include "ui/widgets/picture.hpp"
 #include "ui/widgets/scrollbar.hpp"
 
 namespace kemu::ui::widgets::list {
@@ -134,40 +135,21 @@ std::optional<tokens::Srgb8> RowWidget::ink(const tokens::Theme& theme) const {
 }
 
 std::optional<Msg> RowWidget::event(const input::WidgetEvent& e) {
-    const auto* click = std::get_if<input::WidgetEvent::Click>(&e.value);
-    if (!click || click->button.kind != platform::MouseButton::Kind::Left || !msg) return std::nullopt;
-    return *msg;
+    return picture::left_click(msg, e);
 }
 
-ListRow ListRow::make() {
-    ListRow r;
-    layout::Layout& l = r.common.layout;
-    l.width = layout::Size::fill(1);
-    l.height = layout::Size::fixed(16);
-    l.pad[0] = 6;
-    l.pad[1] = 3;
-    l.pad[2] = 6;
-    l.pad[3] = 0;
-    l.gap = 6;
-    l.direction = layout::Direction::Row;
-    l.align = layout::Align::Start;
+namespace {
+// A full-width row of h px laying its children out along x, 6 px apart.
+ListRow row_of(float h) {
+    ListRow r = ListRow{}.size(Size::fill(1), Size::fixed(h)).gap(6);
+    r.common.layout.direction = layout::Direction::Row;
     return r;
 }
+}  // namespace
 
-ListRow ListRow::tall() {
-    ListRow r;
-    layout::Layout& l = r.common.layout;
-    l.width = layout::Size::fill(1);
-    l.height = layout::Size::fixed(34);
-    l.pad[0] = 1;
-    l.pad[1] = 1;
-    l.pad[2] = 6;
-    l.pad[3] = 1;
-    l.gap = 6;
-    l.direction = layout::Direction::Row;
-    l.align = layout::Align::Center;
-    return r;
-}
+ListRow ListRow::make() { return row_of(16).padding(6, 3, 6, 0).align(Align::Start); }
+
+ListRow ListRow::tall() { return row_of(34).padding(1, 1, 6, 1).align(Align::Center); }
 
 void HeaderWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
     cx.fill({r.x, r.y + r.h - 1, r.w, 1}, cx.theme[HEADER_RULE]);

@@ -19,7 +19,7 @@
 #include "ui/dnd.hpp"
 #include "ui/strings.hpp"
 #include "ui/tree.hpp"
-#include "ui/widgets/builder_setters.hpp"
+#include "ui/widgets/builder.hpp"
 
 namespace kemu::ui::widgets::list {
 
@@ -72,11 +72,10 @@ std::string key_text(const K& k) {
 }
 }  // namespace detail
 
-struct List : BuilderSetters<List> {
-    tree::Common common;
+struct List : Builder<List> {
     ListWidget widget;
 
-    using BuilderSetters<List>::keyed;
+    using Builder<List>::keyed;
     // items(app) gives the items (a copy), key(item) a text or an unsigned integer, row(item) a builder or an
     // element. Rows are built only when they come into view; all of them share the one row function.
     template <class FItems, class FKey, class FRow>
@@ -134,8 +133,7 @@ struct RowWidget final : tree::Widget {
     std::optional<Msg> event(const input::WidgetEvent& e) override;
 };
 
-struct ListRow : BuilderSetters<ListRow> {
-    tree::Common common;
+struct ListRow : Builder<ListRow> {
     RowWidget widget;
 
     // The 16 px text row.
@@ -178,8 +176,7 @@ struct HeaderWidget final : tree::Widget {
     std::optional<tokens::Srgb8> ink(const tokens::Theme& theme) const override;
 };
 
-struct ListHeader : BuilderSetters<ListHeader> {
-    tree::Common common;
+struct ListHeader : Builder<ListHeader> {
 
     static ListHeader make() { return {}; }
     operator tree::Element() && {  // NOLINT: builders convert implicitly, as children

@@ -3,7 +3,7 @@
 namespace kemu::ui::widgets::marks {
 
 void DotWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
-    const std::uint8_t i = colour.get_or(DOT_GREY);
+    const std::uint8_t i = colour.value_or(DOT_GREY);
     const tokens::Srgb8 c = cx.theme[i == DOT_GREEN ? 60 : i == DOT_RED ? 62 : 90];
     const float x = r.x, y = r.y;
     cx.fill({x + 1, y, 4, 1}, c);

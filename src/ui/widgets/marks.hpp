@@ -9,7 +9,7 @@ namespace kemu::ui::widgets::marks {
 inline constexpr std::uint8_t DOT_GREEN = 0, DOT_RED = 1, DOT_GREY = 2;
 
 struct DotWidget final : tree::Widget {
-    ConstOrBound<std::uint8_t> colour{DOT_GREY};  // not yet evaluated: grey
+    bind::Prop<std::uint8_t> colour{DOT_GREY};  // not yet evaluated: grey
 
     std::string_view kind() const override { return "dot"; }
     std::uint8_t bind(AppRef app) override { return colour.eval(app) ? bind::REPAINT : bind::UNCHANGED; }
@@ -28,7 +28,7 @@ struct Dot : Builder<Dot> {
     template <class F>
     static Dot bound(F f) {
         Dot d;
-        d.widget.colour = ConstOrBound<std::uint8_t>::of(std::move(f));
+        d.widget.colour = widgets::bound<std::uint8_t>(std::move(f));
         return d;
     }
     operator Element() && { return Element::make(std::move(widget), std::move(common)); }

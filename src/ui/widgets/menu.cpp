@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/widgets/check.hpp"
+#include "ui/widgets/picture.hpp"
 
 namespace kemu::ui::widgets::menu {
 
@@ -65,7 +66,7 @@ void Row::paint(paint::PaintCx& cx, const graphics::Rect& r) {
 }
 
 std::optional<Msg> Row::event(const input::WidgetEvent& e) {
-    if (parts::left_click(e) && !item.disabled && item.msg) return *item.msg;
+    if (picture::is_left_click(e) && !item.disabled && item.msg) return *item.msg;
     return std::nullopt;
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ui/art.hpp"
-#include "ui/widgets/parts.hpp"
+#include "ui/widgets/builder.hpp"
 
 namespace kemu::ui::widgets::menu {
 
@@ -63,8 +63,7 @@ inline constexpr float ROW_HEIGHT = 16;
 inline constexpr float PADDING = 4;
 inline constexpr float MIN_WIDTH = 50;
 
-struct Menu {
-    tree::Common common;
+struct Menu : Builder<Menu> {
     std::vector<Entry> entries;
 
     Menu item(MenuItem i) && {

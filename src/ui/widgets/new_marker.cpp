@@ -14,7 +14,7 @@ void paint_dot(paint::PaintCx& cx, float x, float y) {
 }
 
 void MarkerWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
-    if (!visible.get_or(false)) return;
+    if (!visible.value_or(false)) return;
     if (ring) cx.inset(r, cx.theme[GOLD], cx.theme[GOLD], 1);
     else paint_dot(cx, r.x, r.y);
 }

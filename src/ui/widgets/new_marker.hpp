@@ -9,7 +9,7 @@ namespace kemu::ui::widgets::new_marker {
 void paint_dot(paint::PaintCx& cx, float x, float y);
 
 struct MarkerWidget final : tree::Widget {
-    ConstOrBound<bool> visible{false};  // not yet evaluated: hidden
+    bind::Prop<bool> visible{false};  // not yet evaluated: hidden
     bool ring = false;                   // a frame inside the rectangle instead of the dot
 
     std::string_view kind() const override { return "new_marker"; }
@@ -24,7 +24,7 @@ struct NewMarker : Builder<NewMarker> {
     template <class F>
     static NewMarker dot(F visible) {
         NewMarker m;
-        m.widget.visible = ConstOrBound<bool>::of(std::move(visible));
+        m.widget.visible = widgets::bound<bool>(std::move(visible));
         return m;
     }
     // A frame covering the parent exactly, anchored to its four edges (out of the parent's flow).

@@ -8,16 +8,26 @@ namespace kemu::ui::widgets::panel {
 
 namespace {
 
-using parts::from_bottom;
-using parts::from_left;
-using parts::from_right;
-using parts::from_top;
+using title_button::TitleButton;
+using title_button::TitleGlyph;
+
+Anchor from_left(float offset) { return to_parent(Edge::Left, offset); }
+Anchor from_right(float offset) { return to_parent(Edge::Right, offset); }
+Anchor from_top(float offset) { return to_parent(Edge::Top, offset); }
+Anchor from_bottom(float offset) { return to_parent(Edge::Bottom, offset); }
 
 constexpr float TITLE_LINE = 18;  // a collapsed panel's height, and a panel's without a fixed one
 
-void anchor_top_right(Element& e, float right, float top) {
-    e.common.layout.right = from_right(right);
-    e.common.layout.top = from_top(top);
+void anchor_top_right(Common& c, float right, float top) {
+    c.layout.right = from_right(right);
+    c.layout.top = from_top(top);
+}
+
+// A title button in its slot, taking no clicks when the panel passes them through.
+Element placed(TitleButton b, float right, bool pass_through) {
+    anchor_top_right(b.common, right, 2);
+    if (pass_through) b.common.hittable = input::PassThrough;
+    return b;
 }
 
 }  // namespace
@@ -41,7 +51,7 @@ std::string upper_case(std::string_view text) {
 std::uint8_t PanelFrame::bind(AppRef app) { return collapsed.eval(app) ? bind::RELAYOUT : bind::UNCHANGED; }
 
 std::pair<float, float> PanelFrame::measure(const layout::MeasureCx&) const {
-    const bool is_collapsed = collapsed.last().value_or(false);
+    const bool is_collapsed = collapsed.value_or(false);
     return {0.0f, is_collapsed ? TITLE_LINE : height};
 }
 
@@ -50,14 +60,11 @@ Element Panel::build() && {
     PanelFrame frame;
     frame.height = common.layout.height.tag == layout::Size::Tag::Fixed ? common.layout.height.value : TITLE_LINE;
     if (collapse_fn) {
-        frame.collapsed = parts::Cached<bool>::from([f = collapse_fn](AppRef app) { return (*f)(app); });
+        frame.collapsed = bind::Prop<bool>::from([f = collapse_fn](AppRef app) { return (*f)(app); });
         common.layout.height = layout::Size::automatic();
     }
     if (pass_through) common.hittable = input::PassThrough;
     Element out = Element::make(std::move(frame), std::move(common));
-    const auto through = [&](Element& e) {
-        if (pass_through) e.common.hittable = input::PassThrough;
-    };
 
     // 2. The title text, upper-cased once, now.
     Text shown = keep_case ? std::move(title) : Text::literal(upper_case(title.resolve().view()));
@@ -65,28 +72,23 @@ Element Panel::build() && {
     // 3-6. Title buttons in fixed slots 18 px apart from the right edge.
     float leftmost = -1;
     if (close) {
-        Element b = parts::title_button("close", parts::TitleGlyph::Close, 121, std::move(close));
-        anchor_top_right(b, 3, 2);
-        through(b);
-        out.common.children.push_back(std::move(b));
+        TitleButton b = TitleButton::make("close", TitleGlyph::Close, strings::Str{121}).on_click(std::move(*close));
+        out.common.children.push_back(placed(std::move(b), 3, pass_through));
         leftmost = 3;
     }
     if (minimize) {
         auto glyph = [f = collapse_fn](AppRef app) {
             const bool is_collapsed = f && (*f)(app);
-            return is_collapsed ? parts::TitleGlyph::Expand : parts::TitleGlyph::Collapse;
+            return is_collapsed ? TitleGlyph::Expand : TitleGlyph::Collapse;
         };
-        Element b = parts::title_button("minimize", parts::TitleGlyph::Collapse, collapsed_now ? 123 : 122,
-                                        std::move(minimize), std::move(glyph));
-        anchor_top_right(b, 21, 2);
-        through(b);
-        out.common.children.push_back(std::move(b));
+        TitleButton b = TitleButton::make("minimize", TitleGlyph::Collapse, static_cast<strings::Str>(collapsed_now ? 123 : 122))
+                            .on_click(std::move(*minimize));
+        b.widget.glyph_prop = bind::Prop<TitleGlyph>::from(std::move(glyph));
+        out.common.children.push_back(placed(std::move(b), 21, pass_through));
         leftmost = 21;
     }
     if (button) {
-        anchor_top_right(*button, 39, 2);
-        through(*button);
-        out.common.children.push_back(std::move(*button));
+        out.common.children.push_back(placed(std::move(*button), 39, pass_through));
         leftmost = 39;
     }
 
@@ -95,9 +97,9 @@ Element Panel::build() && {
 
     // 8. The count, right-aligned before the buttons.
     if (count) {
-        Element c = parts::label_bound(std::move(count), count_tone, 9).keyed("count");
-        static_cast<parts::TextLine&>(*c.widget).right = true;
-        anchor_top_right(c, reserve, 4);
+        label::Label c = label::Label{}.tone(count_tone).text_size(9).right_aligned().keyed("count");
+        c.widget.text = bind::Prop<Text>::from(std::move(count));
+        anchor_top_right(c.common, reserve, 4);
         out.common.children.push_back(std::move(c));
         reserve += 24;
     }
@@ -110,11 +112,12 @@ Element Panel::build() && {
     }
 
     // 10. The title, cut with an ellipsis when it does not fit.
-    Element t = parts::label(std::move(shown), Tone::Grey, 12);
-    t.common.layout.left = from_left(title_left);
-    t.common.layout.right = from_right(reserve);
-    t.common.layout.top = from_top(3);
-    out.common.children.push_back(std::move(t));
+    out.common.children.push_back(label::Label::of(std::move(shown))
+                                      .tone(Tone::Grey)
+                                      .text_size(12)
+                                      .left(from_left(title_left))
+                                      .right(from_right(reserve))
+                                      .top(from_top(3)));
 
     // 11. The body under the title line, clipped to its place.
     if (body) {

@@ -10,11 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/widgets/parts.hpp"
+#include "ui/widgets/label.hpp"
+#include "ui/widgets/title_button.hpp"
+#include "ui/widgets/window.hpp"
 
 namespace kemu::ui::widgets::panel {
 
-using parts::Tone;
+using label::Tone;
 using strings::Text;
 using tree::Element;
 
@@ -24,21 +26,20 @@ std::string upper_case(std::string_view text);
 // The frame's widget, kind "panel".
 struct PanelFrame final : tree::Widget {
     // Absent: never collapsed; bound but not read yet: not collapsed.
-    parts::Cached<bool> collapsed;
+    bind::Prop<bool> collapsed{false};
     float height = 18;   // when not collapsed
     bool titled = true;  // draws the rule under the title line
 
     std::string_view kind() const override { return "panel"; }
     std::uint8_t bind(AppRef app) override;
     std::pair<float, float> measure(const layout::MeasureCx&) const override;
-    void paint(paint::PaintCx& cx, const graphics::Rect& r) override { parts::paint_frame(cx, r, titled); }
+    void paint(paint::PaintCx& cx, const graphics::Rect& r) override { window::paint_frame(cx, r, false, titled); }
     std::uint8_t hit() const override { return input::Solid; }
 };
 
-struct Panel {
-    tree::Common common;
+struct Panel : Builder<Panel> {
     std::vector<Element> extras;
-    std::optional<Element> button;  // an extra title button (help, add, sort), already made
+    std::optional<title_button::TitleButton> button;  // an extra title button (help, add, sort)
     std::optional<Element> body;
     std::optional<Element> icon;
     float icon_inset = 6;
@@ -77,7 +78,7 @@ struct Panel {
         minimize = std::move(m);
         return std::move(*this);
     }
-    Panel with_button(Element b) && {
+    Panel with_button(title_button::TitleButton b) && {
         button = std::move(b);
         return std::move(*this);
     }
@@ -100,14 +101,6 @@ struct Panel {
     }
     Panel passing_through(bool on = true) && {
         pass_through = on;
-        return std::move(*this);
-    }
-    Panel with_layout(const layout::Layout& l) && {
-        common.layout = l;
-        return std::move(*this);
-    }
-    Panel named(std::string_view static_name) && {
-        common.key = id::Segment::name(static_name);
         return std::move(*this);
     }
 

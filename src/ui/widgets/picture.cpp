@@ -26,9 +26,13 @@ void paint_target(paint::PaintCx& cx, const graphics::Rect& r, Target target) {
     cx.ring({r.x + 1, r.y + 1, r.w - 2, r.h - 2}, cx.theme[target == Target::Red ? TARGET_RED : TARGET_GREEN]);
 }
 
-std::optional<Msg> left_click(const std::optional<Msg>& msg, const input::WidgetEvent& e) {
+bool is_left_click(const input::WidgetEvent& e) {
     const auto* click = std::get_if<input::WidgetEvent::Click>(&e.value);
-    if (!click || click->button.kind != platform::MouseButton::Kind::Left || !msg) return std::nullopt;
+    return click && click->button.kind == platform::MouseButton::Kind::Left;
+}
+
+std::optional<Msg> left_click(const std::optional<Msg>& msg, const input::WidgetEvent& e) {
+    if (!is_left_click(e) || !msg) return std::nullopt;
     return *msg;
 }
 
@@ -41,7 +45,7 @@ std::uint8_t PictureWidget::bind(AppRef app) {
 
 void PictureWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
     paint_well(cx, r, false);
-    paint_ring(cx, r, selected.get_or(false), msg && cx.interaction.hovered);
+    paint_ring(cx, r, selected.value_or(false), msg && cx.interaction.hovered);
     if (const Pic* p = pic.last()) {
         cx.canvas.push_clip(layout::physical(r, cx.scale));
         if (const auto* item = std::get_if<Pic::Item>(&p->value)) {
@@ -53,14 +57,14 @@ void PictureWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
         }
         cx.canvas.pop_clip();
     }
-    paint_target(cx, r, target.get_or(Target::None));
+    paint_target(cx, r, target.value_or(Target::None));
 }
 
 std::optional<Msg> PictureWidget::event(const input::WidgetEvent& e) { return left_click(msg, e); }
 
 tree::WidgetState PictureWidget::state() const {
     tree::WidgetState s;
-    s.selected = selected.get_or(false);
+    s.selected = selected.value_or(false);
     return s;
 }
 

@@ -37,8 +37,8 @@ void paint_target(paint::PaintCx& cx, const graphics::Rect& r, Target target);
 struct PictureWidget final : tree::Widget {
     std::optional<Msg> msg;  // also makes the picture a pointer target
     bind::Prop<Pic> pic{Pic{}};
-    ConstOrBound<bool> selected{false};           // not yet evaluated: not selected
-    ConstOrBound<Target> target{Target::None};    // not yet evaluated: no ring
+    bind::Prop<bool> selected{false};           // not yet evaluated: not selected
+    bind::Prop<Target> target{Target::None};    // not yet evaluated: no ring
     float size = 32;                              // edge of the item's square
 
     std::string_view kind() const override { return "picture"; }
@@ -49,6 +49,8 @@ struct PictureWidget final : tree::Widget {
     tree::WidgetState state() const override;
 };
 
+// True for a click with the left button.
+bool is_left_click(const input::WidgetEvent& e);
 // A copy of the message for a left click, else none.
 std::optional<Msg> left_click(const std::optional<Msg>& msg, const input::WidgetEvent& e);
 
@@ -64,7 +66,7 @@ struct Picture : Builder<Picture> {
     template <class F>
     static Picture bound(F f) {
         Picture p;
-        p.widget.pic = bound_prop<Pic>(std::move(f));
+        p.widget.pic = widgets::bound<Pic>(std::move(f));
         return p;
     }
     Picture on_click(Msg m) && {
@@ -77,7 +79,7 @@ struct Picture : Builder<Picture> {
     }
     template <class F>
     Picture selected_by(F f) && {
-        widget.selected = ConstOrBound<bool>::of(std::move(f));
+        widget.selected = widgets::bound<bool>(std::move(f));
         return self();
     }
     Picture target(Target t) && {
@@ -86,7 +88,7 @@ struct Picture : Builder<Picture> {
     }
     template <class F>
     Picture target_by(F f) && {
-        widget.target = ConstOrBound<Target>::of(std::move(f));
+        widget.target = widgets::bound<Target>(std::move(f));
         return self();
     }
     Picture item_size(float s) && {

@@ -32,8 +32,6 @@ void paint_field_box(paint::PaintCx& cx, const graphics::Rect& r, std::size_t ri
 Select Select::make(std::string_view static_name, std::vector<Text> choices, std::optional<Text> placeholder,
                     bool invalid, const layout::Layout& size) {
     Select s;
-    s.widget.selected = parts::Cached<std::optional<std::size_t>>::constant(std::nullopt);
-    s.widget.disabled = parts::Cached<bool>::constant(false);
     s.widget.choices = std::move(choices);
     s.widget.placeholder = std::move(placeholder);
     s.widget.name = static_name;

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/widgets/parts.hpp"
+#include "ui/widgets/builder.hpp"
 
 namespace kemu::ui::widgets::select {
 
@@ -27,10 +27,10 @@ void paint_field_box(paint::PaintCx& cx, const graphics::Rect& r, std::size_t ri
 
 // Kind "select".
 struct SelectWidget final : tree::Widget {
-    parts::Cached<std::optional<std::size_t>> selected;  // a choice outside the list counts as none
+    bind::Prop<std::optional<std::size_t>> selected{std::nullopt};  // a choice outside the list counts as none
     std::vector<Text> choices;
     std::optional<Text> placeholder;
-    parts::Cached<bool> disabled;  // not read yet: enabled
+    bind::Prop<bool> disabled{false};  // not read yet: enabled
     std::string_view name;         // static; the menu is named after it
     std::shared_ptr<const std::function<Msg(std::size_t)>> on_pick;
     bool invalid = false;    // the error ring
@@ -46,19 +46,18 @@ struct SelectWidget final : tree::Widget {
     tree::WidgetState state() const override;
 
     std::optional<std::size_t> current() const;
-    bool is_disabled() const { return disabled.last().value_or(false); }
+    bool is_disabled() const { return disabled.value_or(false); }
 };
 
-struct Select {
+struct Select : Builder<Select> {
     SelectWidget widget;
-    tree::Common common;
 
     // A select measures nothing of its own: the caller gives it its size. No choice until `selected` binds one.
     static Select make(std::string_view static_name, std::vector<Text> choices, std::optional<Text> placeholder,
                        bool invalid, const layout::Layout& size);
     template <class A, class F>
     Select selected(F f) && {
-        widget.selected = parts::Cached<std::optional<std::size_t>>::bound<A>(std::move(f));
+        widget.selected = bind::Prop<std::optional<std::size_t>>::bound<A>(std::move(f));
         return std::move(*this);
     }
     template <class F>
@@ -68,7 +67,7 @@ struct Select {
     }
     template <class A, class F>
     Select disabled(F f) && {
-        widget.disabled = parts::Cached<bool>::bound<A>(std::move(f));
+        widget.disabled = bind::Prop<bool>::bound<A>(std::move(f));
         return std::move(*this);
     }
     Element build() && { return Element::make(std::move(widget), std::move(common)); }

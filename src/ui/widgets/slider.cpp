@@ -27,7 +27,7 @@ std::optional<Msg> SliderWidget::event(const input::WidgetEvent& e) {
     const auto* held = std::get_if<input::WidgetEvent::Held>(&e.value);
     if (!held) return std::nullopt;
     const std::int32_t v = value_at(low, high, held->pointer.first, held->rect);
-    const std::optional<std::int32_t>& compare = sent ? sent : value.last();
+    const std::int32_t* compare = sent ? &*sent : value.last();
     if (compare && *compare == v) return std::nullopt;
     sent = v;
     if (on_change) return (*on_change)(v);

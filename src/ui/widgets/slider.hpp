@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "ui/widgets/parts.hpp"
+#include "ui/widgets/builder.hpp"
 
 namespace kemu::ui::widgets::slider {
 
@@ -23,7 +23,7 @@ std::int32_t value_at(std::int32_t low, std::int32_t high, float pointer_x, cons
 struct SliderWidget final : tree::Widget {
     // The last value sent and not yet seen in the bound value: a drag never sends one value twice.
     std::optional<std::int32_t> sent;
-    parts::Cached<std::int32_t> value;  // not read yet: shown as `low`
+    bind::Prop<std::int32_t> value{0};  // not read yet: shown as `low`
     std::shared_ptr<const std::function<Msg(std::int32_t)>> on_change;
     std::int32_t low = 0;
     std::int32_t high = 0;  // never below low
@@ -36,11 +36,10 @@ struct SliderWidget final : tree::Widget {
     std::optional<Msg> event(const input::WidgetEvent& e) override;
     tree::WidgetState state() const override;
 
-    std::int32_t current() const { return value.last().value_or(low); }
+    std::int32_t current() const { return value.value_or(low); }
 };
 
-struct Slider {
-    tree::Common common;
+struct Slider : Builder<Slider> {
     SliderWidget widget;
 
     // `value` reads the current value from the application of type A; a high end below low is raised to low.
@@ -52,16 +51,12 @@ struct Slider {
         s.common.layout.height = layout::Size::fixed(8);
         s.widget.low = low;
         s.widget.high = high < low ? low : high;
-        s.widget.value = parts::Cached<std::int32_t>::bound<A>(std::move(value));
+        s.widget.value = bind::Prop<std::int32_t>::bound<A>(std::move(value));
         return s;
     }
     template <class F>
     Slider on_change(F f) && {
         widget.on_change = std::make_shared<const std::function<Msg(std::int32_t)>>(std::move(f));
-        return std::move(*this);
-    }
-    Slider with_layout(const layout::Layout& l) && {
-        common.layout = l;
         return std::move(*this);
     }
     Element build() && { return Element::make(std::move(widget), std::move(common)); }

@@ -56,7 +56,7 @@ struct Slot : Builder<Slot> {
     template <class F>
     static Slot bound(F f) {
         Slot slot = sized();
-        slot.widget.state = bound_prop<SlotState>(std::move(f));
+        slot.widget.state = widgets::bound<SlotState>(std::move(f));
         return slot;
     }
     Slot on_click(Msg m) && {

@@ -32,8 +32,7 @@ void paint_face(paint::PaintCx& cx, const graphics::Rect& r) {
 }
 
 std::optional<Msg> left(const Msg& msg, const input::WidgetEvent& e) {
-    const auto* click = std::get_if<input::WidgetEvent::Click>(&e.value);
-    if (click && click->button.kind == platform::MouseButton::Kind::Left) return msg;
+    if (picture::is_left_click(e)) return msg;
     return std::nullopt;
 }
 }  // namespace
@@ -47,12 +46,11 @@ float tab_width(const text::TextMetrics& m, const Page& page, bool closable) {
                      (page.dot ? DOT_ROOM : 0) + END_PAD);
 }
 
-Bound<bool> is_current(CurrentFn current, std::size_t index) {
-    return Bound<bool>{[current = std::move(current), index](AppRef app) {
-                           const std::int64_t c = (*current)(app);
-                           return c >= 0 && static_cast<std::uint64_t>(c) == index;
-                       },
-                       std::nullopt};
+bind::Prop<bool> is_current(CurrentFn current, std::size_t index) {
+    return bind::Prop<bool>::from([current = std::move(current), index](AppRef app) {
+        const std::int64_t c = (*current)(app);
+        return c >= 0 && static_cast<std::uint64_t>(c) == index;
+    });
 }
 
 std::pair<float, float> TabWidget::measure(const layout::MeasureCx& mcx) const {
@@ -162,11 +160,11 @@ Element Tabs::build(std::string_view name, std::vector<Page> pages, CurrentFn cu
 }
 
 std::pair<float, float> CycTab::measure(const layout::MeasureCx&) const {
-    return {selected.last.value_or(false) ? CYC_SELECTED_WIDTH : CYC_SIDE, CYC_SIDE};
+    return {selected.value_or(false) ? CYC_SELECTED_WIDTH : CYC_SIDE, CYC_SIDE};
 }
 
 void CycTab::paint(paint::PaintCx& cx, const graphics::Rect& r) {
-    if (selected.last.value_or(false)) {
+    if (selected.value_or(false)) {
         cx.fill(r, cx.theme[SELECTED_FILL]);
         if (page.selected_art) {
             const auto w = static_cast<float>(page.selected_art->width);

@@ -45,19 +45,19 @@ using SelectFn = std::function<Msg(std::size_t)>;
 
 template <class F>
 CurrentFn current_fn(F f) {
-    using A = app_of_t<F>;
+    using A = app_arg_t<F>;
     return std::make_shared<const std::function<std::int64_t(AppRef)>>(
         [f = std::move(f)](AppRef app) -> std::int64_t { return static_cast<std::int64_t>(f(app.get<A>())); });
 }
 
 // A boolean read from the application: whether page `index` is the current one.
-Bound<bool> is_current(CurrentFn current, std::size_t index);
+bind::Prop<bool> is_current(CurrentFn current, std::size_t index);
 
 struct TabWidget final : tree::Widget {
     Page page;
     Msg select_message;
     std::optional<Msg> alt_message;  // sent by a right click
-    Bound<bool> selected;            // empty until the first evaluation: not selected
+    bind::Prop<bool> selected{false};  // not selected until the first evaluation
     bool closable = false;           // reserves room for the close area
 
     std::string_view kind() const override { return "tab"; }
@@ -69,7 +69,7 @@ struct TabWidget final : tree::Widget {
     std::optional<Msg> event(const input::WidgetEvent& e) override;
     tree::WidgetState state() const override;
 
-    bool is_selected() const { return selected.last.value_or(false); }
+    bool is_selected() const { return selected.value_or(false); }
 };
 
 // The close area at the right end of a closable tab.
@@ -90,7 +90,7 @@ struct Tab : Builder<Tab> {
     template <class F>
     static Tab of(Page page, F selected, Msg select_message) {
         Tab t = base(std::move(page), std::move(select_message));
-        t.widget.selected = Bound<bool>::of(std::move(selected));
+        t.widget.selected = widgets::bound<bool>(std::move(selected));
         return t;
     }
     // Adds the close area (the fixed name "close") with its tooltip.
@@ -125,7 +125,7 @@ struct CycPage {
 struct CycTab final : tree::Widget {
     CycPage page;
     Msg select_message;
-    Bound<bool> selected;
+    bind::Prop<bool> selected{false};
 
     std::string_view kind() const override { return "tab"; }
     // The width follows the selection, so a change lays out again.

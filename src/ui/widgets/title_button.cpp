@@ -9,6 +9,7 @@
 #include "base/assets_dir.hpp"
 #include "graphics/image.hpp"
 #include "ui/text.hpp"
+#include "ui/widgets/picture.hpp"
 
 namespace kemu::ui::widgets::title_button {
 namespace {
@@ -153,9 +154,7 @@ void TitleButtonWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
 }
 
 std::optional<Msg> TitleButtonWidget::event(const input::WidgetEvent& e) {
-    const auto* click = std::get_if<input::WidgetEvent::Click>(&e.value);
-    if (!click || click->button.kind != platform::MouseButton::Kind::Left || !message) return std::nullopt;
-    return *message;
+    return picture::left_click(message, e);
 }
 
 TitleButton TitleButton::make(std::string_view name, TitleGlyph glyph, strings::Text tooltip) {

@@ -16,7 +16,7 @@
 #include "ui/bind.hpp"
 #include "ui/strings.hpp"
 #include "ui/tree.hpp"
-#include "ui/widgets/builder_setters.hpp"
+#include "ui/widgets/builder.hpp"
 
 namespace kemu::ui::widgets::title_button {
 
@@ -73,8 +73,7 @@ struct TitleButtonWidget final : tree::Widget {
     std::optional<Msg> event(const input::WidgetEvent& e) override;
 };
 
-struct TitleButton : BuilderSetters<TitleButton> {
-    tree::Common common;
+struct TitleButton : Builder<TitleButton> {
     TitleButtonWidget widget;
 
     // A 13 x 13 button named `name` (a static text) with that glyph and tooltip, on the shared sheet.

@@ -1,7 +1,7 @@
 #pragma once
 // A toolbar: a bevelled strip holding rows of buttons and thin vertical separators.
 
-#include "ui/tree.hpp"
+#include "ui/widgets/builder.hpp"
 
 namespace kemu::ui::widgets::toolbar {
 
@@ -19,14 +19,8 @@ struct SepWidget final : tree::Widget {
     void paint(paint::PaintCx& cx, const graphics::Rect& r) override;
 };
 
-struct Toolbar {
-    tree::Common common;
-
-    // A row of buttons or a button, in order.
-    Toolbar child(Element e) && {
-        common.children.push_back(std::move(e));
-        return std::move(*this);
-    }
+// Its children are rows of buttons or buttons, in order (`child`).
+struct Toolbar : Builder<Toolbar> {
     // A separator 5 px wide that fills the toolbar's height.
     Toolbar sep() &&;
     Element build() && { return Element::make(ToolbarWidget{}, std::move(common)); }

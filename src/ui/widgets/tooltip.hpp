@@ -11,7 +11,7 @@
 #include "ui/strings.hpp"
 #include "ui/text.hpp"
 #include "ui/tree.hpp"
-#include "ui/widgets/builder_setters.hpp"
+#include "ui/widgets/builder.hpp"
 
 namespace kemu::ui::widgets::tooltip {
 
@@ -37,8 +37,7 @@ struct TooltipWidget final : tree::Widget {
     void paint(paint::PaintCx& cx, const graphics::Rect& r) override;
 };
 
-struct Tooltip : BuilderSetters<Tooltip> {
-    tree::Common common;
+struct Tooltip : Builder<Tooltip> {
     TooltipWidget widget;
 
     static Tooltip make(strings::Text text, std::optional<strings::Text> lead = std::nullopt) {

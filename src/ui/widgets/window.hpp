@@ -10,7 +10,7 @@
 
 #include "ui/strings.hpp"
 #include "ui/tree.hpp"
-#include "ui/widgets/builder_setters.hpp"
+#include "ui/widgets/builder.hpp"
 
 namespace kemu::ui::widgets::window {
 
@@ -32,8 +32,7 @@ struct Frame final : tree::Widget {
     std::uint8_t hit() const override { return input::Solid; }
 };
 
-struct Window : BuilderSetters<Window> {
-    tree::Common common;  // the window's own size, fixed name (its root key) and children
+struct Window : Builder<Window> {
     std::vector<tree::Element> buttons;
     std::optional<tree::Element> body;
     std::optional<strings::Text> title;

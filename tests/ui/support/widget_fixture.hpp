@@ -1,10 +1,14 @@
 #pragma once
-// Widgets mounted in a real tree: one window root placed at a fixed rectangle, framed through Ui::frame and
-// painted into recording queues, with a sprite painter that records the items it is asked to draw.
+// Widgets mounted in a real Ui and run through its frame, input and paint, with everything painted recorded in
+// bare draw queues and a sprite painter that records the items it is asked to draw: what widget tests check
+// numbers on.
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "graphics/layers.hpp"
 #include "ui/support/tree_fixture.hpp"
 
 namespace kemu::ui::testing {
@@ -23,6 +27,17 @@ struct Fill {
     bool operator==(const Fill&) const = default;
 };
 
+// A layout of a fixed size, w x h logical px.
+inline layout::Layout sized(float w, float h) {
+    layout::Layout l;
+    l.width = layout::Size::fixed(w);
+    l.height = layout::Size::fixed(h);
+    return l;
+}
+
+inline const platform::MouseButton LEFT{platform::MouseButton::Kind::Left, 0};
+inline const platform::MouseButton RIGHT{platform::MouseButton::Kind::Right, 0};
+
 struct WidgetHarness {
     std::unique_ptr<Ui> ui = make_ui();
     graphics::DrawQueues queues;
@@ -30,36 +45,47 @@ struct WidgetHarness {
     SpriteLog sprites;
     int now_ms = 0;
 
+    // Opens `e` as a window root named `name`, placed at the rectangle.
+    NodeId open_at(Element e, std::string_view name, const Rect& r);
+    // Opens `e` as a root named `name` with its top-left corner at (x, y), at its own size.
+    NodeId open_own_size(Element e, std::string_view name, float x = 0, float y = 0,
+                         RootKind kind = RootKind::window());
     // Opens `e` as the window root "w" at the rectangle, then runs one frame against the application.
-    template <class App = NoApp>
-    void mount(Element e, Rect at, const App& app = {}) {
-        RootSpec spec = root_spec(std::move(e), "w", RootKind::window());
-        spec.placement = layout::RootPlacement::at(at);
-        ui->open(std::move(spec));
+    void mount(Element e, Rect at, AppRef app = NoApp{}) {
+        open_at(std::move(e), "w", at);
         frame(app);
     }
-    template <class App = NoApp>
-    std::uint8_t frame(const App& app = {}) {
-        now_ms += 16;
-        return ui->frame(app, at_ms(now_ms));
-    }
-    // Paints every root into fresh queues.
-    void paint() {
-        queues.clear_fills();
-        queues.clear_texts();
-        ui->now = at_ms(now_ms);
-        ui->paint(canvas, sprites);
-    }
-    const graphics::Band& band(graphics::Layer l = graphics::Layer::window(1)) {
+    // Binds and lays out every root, 16 ms after the last step.
+    std::uint8_t frame(AppRef app = NoApp{});
+
+    // Pointer and key events through the whole band range, each 10 ms after the last step.
+    input::Outcome send(const platform::InputEvent& e, AppRef app = NoApp{});
+    input::Outcome move(float x, float y, AppRef app = NoApp{});
+    input::Outcome press(platform::MouseButton b, AppRef app = NoApp{});
+    input::Outcome release(platform::MouseButton b, AppRef app = NoApp{});
+    // Moves there, presses and releases one button: the messages of the release.
+    std::vector<Msg> click(float x, float y, platform::MouseButton b = LEFT, AppRef app = NoApp{});
+    input::Outcome wheel(float x, float y, float dx, float dy, AppRef app = NoApp{});
+
+    // Clears the queues and the sprite log, and paints every root.
+    void paint();
+    const graphics::Band& band(graphics::Layer l = graphics::Layer::window(1)) const {
         return queues.band(graphics::queue_index(l));
     }
-    std::vector<Fill> fills(graphics::Layer l = graphics::Layer::window(1));
-    std::vector<std::string> texts(graphics::Layer l = graphics::Layer::window(1));
-    // The logical rectangle of the keyed node under the root, e.g. "w/title".
+    // The fills and texts of one layer, in painting order.
+    std::vector<Fill> fills(graphics::Layer l = graphics::Layer::window(1)) const;
+    std::vector<std::string> texts(graphics::Layer l = graphics::Layer::window(1)) const;
+    // Every fill and every text of every layer, in painting order.
+    std::vector<graphics::FillEntry> all_fills() const;
+    std::vector<graphics::TextEntry> all_texts() const;
+    // The rectangles filled in a token's colour of the client theme, over every layer in painting order.
+    std::vector<Rect> areas_of(std::size_t token) const;
+    // The first text entry showing exactly `s`, if any (valid until the next paint).
+    const graphics::TextEntry* text_of(std::string_view s) const;
+    // Every text shown, over every layer in painting order.
+    std::vector<std::string> strings() const;
+    // The logical rectangle of the node at the path, e.g. "w/title".
     Rect rect_of(std::string_view path) const;
-    // Pointer events through the whole band range.
-    input::Outcome move(float x, float y, int after_ms = 10);
-    input::Outcome click(float x, float y, platform::MouseButton::Kind button = platform::MouseButton::Kind::Left);
 };
 
 // A token of the client theme as the queues hold it.

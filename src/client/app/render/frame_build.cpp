@@ -131,11 +131,15 @@ void ClientApp::hand_over_to_ui(app::render::FrameCtx& ctx, kemu::base::SteadyTi
     if (scene.game && scene.game->player_id != 0 && scene.game->stats) {
         exp_tracker.sample(scene.game->player_id, scene.game->stats->experience, now);
     }
-    // 4-6 join here with the UI host: ensure_action_bars, refresh_action_drop, frame_ui (now), and the UI slot
-    // painting the root "hud/actionbars".
+    // 4. The action bars' preparation (ensure_action_bars, refresh_action_drop) and 6, the painting of the root
+    //    "hud/actionbars", join here with the action bars.
+    // 5. The UI pass: the HUD pass and the modal band see a tree reconciled and laid out for this frame.
+    frame_ui(now);
     // 7. The HUD pass.
     render_hud(ctx, style, now);
-    // 8-9 join here with the UI host: render_modal_band (now), and render_ui (now) on the game screen only.
+    // 8. The modal band joins here with the application's dialogs.
+    // 9. The UI again, now painted: on the game screen only (the login screens' redraw paints it otherwise).
+    if (screen == Screen::InGame) render_ui(now);
 }
 
 }  // namespace vandel

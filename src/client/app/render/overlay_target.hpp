@@ -50,10 +50,10 @@ public:
     void show_sprite_silhouette(std::uint64_t key, const Rect& dest, const Color& colour) override {
         m_sprites.show_sprite_silhouette(key, dest, colour);
     }
-    void show_aura(const Rect& dest, const Color& colour) override { m_sprites.show_aura(dest, colour); }
     void queue_text(std::string_view text, const Color& colour, float x, float y, float size) override {
         m_sprites.queue_text(text, colour, x, y, size);
     }
+    void show_aura(const Rect& dest, const Color& colour) override { m_sprites.show_aura(dest, colour); }
     void queue_world_text_styled(std::string_view text, const Color& colour, FontStyle style, float x, float y,
                                  float size) override {
         m_sprites.queue_world_text_styled(text, colour, style, x, y, size);
