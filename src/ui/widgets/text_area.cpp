@@ -48,16 +48,16 @@ std::vector<Row> wrap_rows(std::string_view text, const std::function<float(std:
     for (const auto& [line_start, line_end] : split_lines(text)) {
         const std::string_view line = text.substr(line_start, line_end - line_start);
         std::size_t c = 0;  // the row's start
-        std::optional<std::size_t> after_space;
+        std::size_t after_space = 0;  // just past the row's last space; 0 while it has none
         for (std::size_t f = 0; f < line.size();) {
             const std::size_t e = next_boundary(line, f);
             if (line[f] == ' ') {
                 after_space = e;
             } else if (f > c && measure(line.substr(c, e - c)) > max_width) {
-                const std::size_t end = after_space && *after_space > c ? *after_space : f;
+                const std::size_t end = after_space > c ? after_space : f;
                 rows.emplace_back(line_start + c, line_start + end);
                 c = end;
-                after_space.reset();
+                after_space = 0;
             }
             f = e;
         }
