@@ -1,3 +1,4 @@
+#include <set>
 #include <string>
 #include <vector>
 
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/actionbar/action_bar.hpp"
+#include "client/spells/table.hpp"
 #include "game/catalog.hpp"
 
 namespace vandel::actionbar {
@@ -16,25 +18,25 @@ using kemu::platform::Key;
 
 constexpr KeyCombo key(Key k, bool ctrl = false) { return KeyCombo{std::uint8_t(ctrl), 0, 0, k}; }
 
-const std::array<spells::Spell, 1> kTable = {{{"Light Healing", "exura", 2, false}}};
+const std::array<spells::Spell, 1> kTable = {{{"Ash Mend", "asha ula", 2, false}}};
 
 TEST(ActionBarCodec, WritesEachKindAndReadsItBack) {
     ActionBarConfig bar;
     bar.default_keys_filled = true;
-    bar.cells[0] = ActionBinding{"", SpellSlot{"exura", "Light Healing"}, key(Key::F1), ItemUseMode::Use};
+    bar.cells[0] = ActionBinding{"", SpellSlot{"asha ula", "Ash Mend"}, key(Key::F1), ItemUseMode::Use};
     bar.cells[1] = ActionBinding{"", ItemSlot{250, 1}, key(Key::F2), ItemUseMode::OnTarget};
     bar.cells[2] = ActionBinding{"", TextSlot{"hello: there|x", true}, std::nullopt, ItemUseMode::Use};
     bar.cells[3] = ActionBinding{"", BattleSlot{BattleAction::Next}, key(Key::Tab, true), ItemUseMode::Use};
     bar.keys[4] = key(Key::F5);
-    bar.cells[6] = ActionBinding{"Ann Lee", SpellSlot{"exura", "Light Healing"}, std::nullopt, ItemUseMode::Use};
+    bar.cells[6] = ActionBinding{"Ann Lee", SpellSlot{"asha ula", "Ash Mend"}, std::nullopt, ItemUseMode::Use};
     const std::string text =
         "# default keys filled\n"
-        "0|spell|F1|exura\n"
+        "0|spell|F1|asha ula\n"
         "1|item-target|F2|250:1\n"
         "2|text|-|1:hello: there|x\n"
         "3|battle|Ctrl+Tab|next\n"
         "4|key|F5|\n"
-        "6|spell|-|exura \"Ann Lee\"\n";
+        "6|spell|-|asha ula \"Ann Lee\"\n";
     EXPECT_EQ(encode_action_bar(bar), text);
     EXPECT_EQ(decode_action_bar(text, kTable), bar);
     EXPECT_EQ(bar.bound(), 5u);
@@ -126,7 +128,7 @@ TEST(ActionBarEdits, KeysStayWithCellPositions) {
     EXPECT_EQ(slot_for_combo(bar, Key::F2, {}), 1u);
     EXPECT_EQ(slot_for_combo(bar, Key::F2, {.ctrl = true}), std::nullopt);
 
-    bar.cells[4] = ActionBinding{"Ann", SpellSlot{"exura", "exura"}, std::nullopt, ItemUseMode::Use};
+    bar.cells[4] = ActionBinding{"Ann", SpellSlot{"asha ula", "asha ula"}, std::nullopt, ItemUseMode::Use};
     set_spell_param(bar, 4, "  \"Bo b\"  ");
     EXPECT_EQ(bar.cells[4]->param, "Bo b");
     set_spell_param(bar, 4, "   ");
@@ -210,10 +212,58 @@ TEST(ActionBarLabels, CellsDescribeTheirActions) {
     EXPECT_EQ(slot_label(ItemSlot{row.id, 5}), fmt::format("#{} x5", name));
     ASSERT_FALSE(kemu::game::catalog::name(7));
     EXPECT_EQ(item_label(7, 0), "#7");
-    EXPECT_EQ(slot_label(SpellSlot{"exura", "Light Healing"}), "Light Healing");
+    EXPECT_EQ(slot_label(SpellSlot{"asha ula", "Ash Mend"}), "Ash Mend");
     EXPECT_EQ(slot_label(TextSlot{"hi there", false}), "hi there");
     EXPECT_EQ(slot_label(BattleSlot{BattleAction::Prev}), "Previous monster from battle");
     EXPECT_EQ(slot_label(BattleSlot{BattleAction::Stop}), "Stop attack");
+}
+
+}  // namespace
+}  // namespace vandel::actionbar
+
+namespace vandel::actionbar {
+namespace {
+
+TEST(SpellTable, HoldsEveryRowOnceSortedByNameWithLowerCaseWords) {
+    const auto table = spells::table();
+    ASSERT_EQ(table.size(), 135u);
+    std::set<std::string_view> words;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(table[i].name);
+        if (i > 0) {
+            EXPECT_LT(table[i - 1].name, table[i].name);
+        }
+        EXPECT_TRUE(words.insert(table[i].words).second);
+        EXPECT_EQ(table[i].words.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string_view::npos);
+        EXPECT_GE(table[i].kind, 1);
+        EXPECT_LE(table[i].kind, 3);
+    }
+}
+
+TEST(ActionBarEdits, AssigningASpellFillsTheCellFromItsTableRow) {
+    ActionBarConfig bar;
+    bar.keys[4] = hotkeys::KeyCombo{0, 0, 0, kemu::platform::Key::F5};
+    assign_spell(bar, 4, 0);
+    ASSERT_TRUE(bar.cells[4]);
+    const auto& slot = std::get<SpellSlot>(bar.cells[4]->slot);
+    EXPECT_EQ(slot.words, spells::table()[0].words);
+    EXPECT_EQ(slot.name, spells::table()[0].name);
+    EXPECT_EQ(bar.key_of(4), (hotkeys::KeyCombo{0, 0, 0, kemu::platform::Key::F5}));
+    // A row past the table changes nothing.
+    const auto before = bar;
+    assign_spell(bar, 5, 135);
+    EXPECT_EQ(bar, before);
+    // The words read back to the same name.
+    EXPECT_EQ(decode_action_bar(encode_action_bar(bar), spells::table()), bar);
+}
+
+TEST(ActionBarEdits, OnlySixSpellsTakeAParameter) {
+    std::size_t with_parameter = 0;
+    for (const auto& spell : spells::table()) with_parameter += spell_takes_parameter(spell.words);
+    EXPECT_EQ(with_parameter, 6u);
+    EXPECT_TRUE(spell_takes_parameter("  ASHA Ula "));
+    EXPECT_FALSE(spell_takes_parameter("asha ula x"));
+    EXPECT_FALSE(spell_takes_parameter(""));
 }
 
 }  // namespace

@@ -174,10 +174,10 @@ TEST_F(HotkeysFile, SavedListLoadsBackFromTheCharactersFile) {
     EXPECT_FALSE(missing.unreadable);
     EXPECT_TRUE(missing.config.lines.empty());
 
-    const HotkeyConfig list{{Hotkey{combo(Key::F1), Say{"exura|x", true}},
+    const HotkeyConfig list{{Hotkey{combo(Key::F1), Say{"asha ula|x", true}},
                              Hotkey{combo(Key::A, true, false, true), Item{3160, 1, ItemUseMode::OnTarget}}}};
     ASSERT_TRUE(persist::save_hotkeys_to(path, list));
-    EXPECT_EQ(testing::read_file(path), "F1|say|1|exura|x\nCtrl+Alt+A|item-target|1|3160\n");
+    EXPECT_EQ(testing::read_file(path), "F1|say|1|asha ula|x\nCtrl+Alt+A|item-target|1|3160\n");
     EXPECT_FALSE(fs::exists(path.parent_path() / "Ann Lee.tmp"));
     EXPECT_TRUE(log.contains("hotkeys: saved"));
 

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/text.hpp"
+#include "client/spells/table.hpp"
 #include "game/catalog.hpp"
 
 namespace vandel::actionbar {
@@ -141,6 +142,28 @@ std::optional<std::size_t> slot_for_combo(const ActionBarConfig& bar, kemu::plat
         if (bar.key_of(i) == pressed) return i;
     }
     return std::nullopt;
+}
+
+void assign_spell(ActionBarConfig& bar, std::size_t index, std::size_t row) {
+    const auto table = spells::table();
+    if (row >= table.size()) return;
+    set_payload(bar, index, SpellSlot{std::string(table[row].words), std::string(table[row].name)});
+}
+
+bool spell_takes_parameter(std::string_view words) {
+    // The mending spells that are cast on another player by name.
+    static constexpr std::string_view with_parameter[] = {"asha ula", "brina ula", "sinda ula",
+                                                          "duska ula", "emba ula", "fera ula"};
+    words = trim(words);
+    for (const auto candidate : with_parameter) {
+        if (candidate.size() == words.size() &&
+            std::equal(candidate.begin(), candidate.end(), words.begin(), [](char a, char b) {
+                return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
+            })) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string spell_name_for(std::span<const spells::Spell> table, std::string_view words) {

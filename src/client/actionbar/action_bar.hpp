@@ -76,6 +76,10 @@ void clear_slot(ActionBarConfig& bar, std::size_t index);
 void swap_slots(ActionBarConfig& bar, std::size_t a, std::size_t b);
 // Spell cells only: the text without double quotes, trimmed; empty means no parameter.
 void set_spell_param(ActionBarConfig& bar, std::size_t index, std::string_view text);
+// A spell of the built-in table (by row) into a cell, as set_payload does; a row past the table does nothing.
+void assign_spell(ActionBarConfig& bar, std::size_t index, std::size_t row);
+// Whether a spell's words (trimmed, ASCII case ignored) are followed by a parameter when spoken.
+bool spell_takes_parameter(std::string_view words);
 
 struct OutOfRange {};
 struct TakenByHotkey {

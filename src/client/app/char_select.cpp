@@ -154,6 +154,7 @@ void ClientApp::char_list_escape() {
     }
     set_screen(Screen::Login);
     app::login::forget_unremembered(login);
+    login.connecting = false;
     characters.clear();
     selected_char = 0;
     premium_days.reset();

@@ -24,17 +24,21 @@
 #include "client/app/combat.hpp"
 #include "client/app/containers.hpp"
 #include "client/app/graphics_marker.hpp"
+#include "client/app/hotkeys.hpp"
 #include "client/app/icon_sets.hpp"
 #include "client/app/login.hpp"
+#include "client/app/quit.hpp"
 #include "client/app/minimap.hpp"
 #include "client/app/neighbours.hpp"
 #include "client/app/render/frame_ctx.hpp"
 #include "client/app/map_pick.hpp"
 #include "client/app/render/world_scene.hpp"
 #include "client/app/screen_messages.hpp"
+#include "client/app/seams.hpp"
 #include "client/app/services.hpp"
 #include "client/app/session.hpp"
 #include "client/app/store_session.hpp"
+#include "client/app/world_merge.hpp"
 #include "client/chat/panel.hpp"
 #include "client/dock/dock.hpp"
 #include "client/app/walk.hpp"
@@ -166,16 +170,58 @@ public:
     void set_screen(Screen to, std::source_location at = std::source_location::current());
     // Returns what belonged to the character that left to its initial state; called by leave_game.
     void reset_session_state();
-    // The character is in the world: its identity is adopted and its interface record loaded.
+    // The character is in the world: its identity is adopted and its files and records are loaded, in a
+    // fixed order; a re-entry after a reconnect only re-opens its channels and sends its modes
+    // (app/world_entry.cpp).
     void on_entered_world(std::uint32_t id, bool can_report_bugs, bool is_gm);
     // Drops the connection, saves what belongs to the character and resets the session.
     void leave_game();
+    // The saves of leaving, without the reset: the dock at once, the minimap to its saver, the open
+    // channels and the interface record. Leaving and the quit dialog's exit both run them.
+    void save_leaving_records();
+    // Asks the server to log out; the session ends when the connection does.
+    void safe_logout();
     // The connection ended while a logout was pending: back to login, on to another character, or to the list.
     void finish_pending_logout();
     void logout();
     void back_to_char_list();
-    // A world snapshot from the network thread becomes the UI-side copy of the game state.
+    // The character list over a live session (leaving it again is `char_list_escape`).
+    void open_char_window();
+    // The hotkeys, bar 0 with its migrations and bars 1 to 8 of the character entering; lines left in
+    // the hotkeys file move into free cells of shown bars.
+    void load_hotkeys_and_bars();
+    // The open channel tabs (ids up to 99, never the own private channel) and "loot_closed".
+    void save_open_channels();
+    void reopen_saved_channels();
+
+    // ---- World update merge (app/world_merge.cpp, app/walk_reconcile.cpp)
+    // Merges one snapshot from the network thread; it then becomes the UI-side copy of the game state.
     void on_world(std::unique_ptr<kemu::game::GameState> snapshot);
+    // Its walk step is `reconcile_walk`; the record "combat_modes" is written by `save_combat_modes`.
+    // Replaces the status line: the text in white for 50 ms a character, at least 3 s.
+    void status_message(std::string_view text);
+
+    // ---- Hotkeys and action bars (app/hotkeys.cpp)
+    // Loads bars 1 to 8 of the character in play once per identity.
+    void ensure_action_bars();
+    // Replaces a bar and saves it; true when it reached its file. A bar whose saved form could not be read
+    // this run keeps the edit in memory and says so once in the status line.
+    bool set_action_bar_cfg(std::size_t bar, actionbar::ActionBarConfig cfg);
+    // True, with the locked notice in the status line, while the bars may not be edited.
+    bool bars_locked_notice();
+    // The first cell of a shown bar with neither a binding nor a key.
+    std::optional<app::hotkeys::CellRef> free_bar_cell();
+    // Whether bar n (0-8) shows, by the three side counts of the settings.
+    bool bar_shown(std::size_t bar) const;
+    // Whether a bar's edits can reach its file this session.
+    bool bar_saveable(std::size_t bar) const;
+    // Takes the key from the cell a TakeFromCell names, unless the bars are locked (the notice shows);
+    // true when the key was taken.
+    bool release_owner(const app::hotkeys::ComboCheck& check);
+
+    // ---- Quit dialog (app/quit.cpp)
+    // The player's answer; the exit runs the saves of leaving first, then asks the run to end.
+    void answer_quit(app::quit::QuitAnswer answer);
 
     // ---- Login form (app/login.cpp)
     // Checks the form and asks the network thread to log in (Enter, the login button).
@@ -236,6 +282,31 @@ public:
     // A refused walk shows in the status line in white, 50 ms a character and at least 3 s.
     void show_walk_failure(std::string_view text);
 
+    // ---- Seams: operations of subsystems not built yet, with the least behaviour the session and the merge
+    //      need of them (app/seams.cpp). Their owners replace the bodies.
+    // Console: routes the snapshot's talk and texts into the console; the tracked drops it saw.
+    std::vector<std::string> absorb_console(const kemu::game::GameState& snapshot);
+    // Ignore list: whether a talk line of this speaker and mode is dropped.
+    bool talk_dropped(std::string_view speaker, std::uint8_t mode, const std::vector<kemu::game::VipEntry>& vip) const;
+    // Overlay cascade: an announcement to show over the game view.
+    void push_emerging(std::string text, kemu::graphics::Color colour, kemu::base::SteadyTime start);
+    // Cyclopedia, charm and house results of a snapshot.
+    void merge_cyclopedia_results(const kemu::game::GameState& snapshot);
+    // Text windows: a window the server opened (shown now or queued by the text windows).
+    void open_text_window(app::seams::TextWindowRequest request);
+    // Channel picker: the server's channel list.
+    void show_channel_list(const std::vector<kemu::game::ChannelEntry>& channels);
+    // Quest tracker and quest log: a quest's missions.
+    void apply_quest_line(const kemu::game::QuestLine& line);
+    // Outfit dialog: opened from the window, or rebuilt in place when open.
+    void show_outfit_window(const kemu::game::OutfitWindow& window);
+    // Information dialog (application dialog kind 3) with the server's text.
+    void show_information(const std::string& text);
+    // Dock: saves the layout now (no debounce); the layout itself comes with the dock.
+    void persist_dock_now();
+    // Ignore list: loaded on entry from the record "ignore" (absent: defaults).
+    void load_ignore_list(const std::optional<std::string>& record);
+
     // ---- UI host: the widget tree's slot, the frame pass, input and painting (ui_host/host.cpp), the one
     // dispatcher of UI messages (ui_host/dispatch.cpp) and the session messages (ui_host/session_msgs.cpp)
     // Runs `operation(app, ui)` with the tree taken out of its slot, creating the tree first when it was never
@@ -263,7 +334,6 @@ public:
     // Applies one message a widget sent; never fails outward.
     void apply_ui_message(ui_host::UiMsg msg);
     void apply_session_message(ui_host::SessionMsg msg);
-    void apply_quit_answer(windows::quit_confirm::QuitAction action);
     // The roots the login screens and the game world want; until their own builders arrive they only make
     // sure the tree exists.
     void sync_login_roots();
@@ -271,14 +341,15 @@ public:
     // The platform clipboard's text, read once per paste; the copy a widget handed over goes back to it.
     std::optional<std::string> clipboard_text();
     void copy_to_clipboard(const std::string& text);
-    // Session steps the messages call (defined in app/session.cpp): a logout the server may refuse and giving
-    // up a reconnect under way. Leaving the character list is `char_list_escape`.
-    void safe_logout();
+    // Giving up a reconnect under way (app/session.cpp). The messages' other session steps are
+    // `safe_logout`, `char_list_escape` and `answer_quit`.
     void cancel_reconnect();
 
     ui_host::UiSlot ui;
     // The current input event ends the run (the quit dialog's exit, a started launcher).
     bool quit_requested = false;
+    // The quit dialog: the question open (none when closed), a text to show once it is answered, and
+    // whether the player chose to end the program without logging out (app/quit.cpp answers it).
     windows::quit_confirm::QuitDialog quit_dialog;
     // The launcher could not be started, so the download page is offered instead.
     bool download_offered = false;
@@ -461,7 +532,8 @@ public:
     std::optional<std::uint16_t> last_ping;
     // Set while a batch of network events is applied: the common time of its world updates.
     std::optional<kemu::base::SteadyTime> batch_time;
-    // The UI-side copy of the game state; present while in the world. The world scene holds the same copy.
+    // The UI-side copy of the game state; present from the first snapshot of a session until it is left.
+    // The world scene shares it.
     std::shared_ptr<const kemu::game::GameState> game;
 
     // The login form and the state of the login screens.
@@ -547,6 +619,8 @@ public:
     std::optional<std::uint32_t> attack_target;
     std::optional<std::uint32_t> follow_target;
     app::CombatModes combat_modes;
+    // What the first world update after entering does with the server's combat modes.
+    app::CombatReconcile combat_reconcile = app::CombatReconcile::Settled;
     // The use-with or trade-with waiting for its target click.
     app::map_pick::Crosshair pending_crosshair;
     // Shields that blink flash on this clock, started by the first overhead pass.
@@ -555,6 +629,25 @@ public:
     std::vector<std::pair<kemu::graphics::Rect, std::uint32_t>> panel_hits;
     // One message per place on the game view (the status line among them).
     app::ScreenMessages screen_messages;
+
+    // The death notice's two values, kept for the death dialog while `dead`.
+    std::optional<kemu::game::Death> death_notice;
+    // Hotkey lines and action bars of the character in play.
+    app::hotkeys::State hotkey_state;
+
+    // State of the seams above, until their owners bring their own records.
+    app::seams::Console console;
+    std::optional<app::seams::PendingVipAdd> pending_vip_add;
+    std::optional<app::seams::VipAddDialog> vip_add_dialog;
+    std::vector<app::seams::Overlay> emerging_overlays;
+    std::vector<app::seams::TextWindowRequest> text_windows;
+    app::seams::ChannelPicker channel_picker;
+    std::optional<kemu::game::OutfitWindow> outfit_window;
+    std::optional<std::string> information_text;
+    // The application dialog shown (3 is the information dialog); none when no dialog is open.
+    std::optional<std::uint8_t> app_dialog;
+    // The dock file of the character in play; the dock layout itself comes with the dock.
+    std::optional<persist::fs::path> dock_path;
 
     // Input: the key-to-action mapper, the key-walk lock and turn pacing, and the routing's own state.
     kemu::input::InputMapper mapper;

@@ -1,5 +1,8 @@
 #include "client/app/combat.hpp"
 
+#include <charconv>
+#include <optional>
+
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
@@ -7,8 +10,48 @@
 
 namespace vandel::app {
 
+namespace {
+
+std::string_view trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r\n\f\v");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r\n\f\v");
+    return s.substr(first, last - first + 1);
+}
+
+// A decimal 0-255 with an optional leading '+'.
+std::optional<std::uint8_t> byte_value(std::string_view s) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return std::nullopt;
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size() || value > 255) return std::nullopt;
+    return static_cast<std::uint8_t>(value);
+}
+
+}  // namespace
+
 std::string encode_combat_modes(const CombatModes& modes) {
     return fmt::format("fight={}\nchase={}\nsecure={}\n", modes.fight, modes.chase, modes.secure);
+}
+
+CombatModes parse_combat_modes(std::string_view text) {
+    CombatModes modes;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const auto eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        const auto key = trim(line.substr(0, eq));
+        const auto value = byte_value(trim(line.substr(eq + 1)));
+        if (!value) continue;
+        if (key == "fight" && *value >= 1 && *value <= 3) modes.fight = *value;
+        if (key == "chase" && *value <= 1) modes.chase = *value;
+        if (key == "secure" && *value <= 1) modes.secure = *value;
+    }
+    return modes;
 }
 
 }  // namespace vandel::app

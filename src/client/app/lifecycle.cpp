@@ -132,14 +132,4 @@ void ClientApp::save_window_geometry(const kemu::platform::WindowGeometry& geome
     if (!saved) spdlog::warn("window geometry: save failed e={}", saved.error().message());
 }
 
-bool ClientApp::close_requested() {
-    if (in_world && !quit_confirmed) return false;
-    // The last hand-off, then a fresh saver takes the old one's place (a later redraw may still hand over a
-    // minimap) while the old one finishes every queued file.
-    hand_off_minimap(true);
-    auto finished = std::exchange(minimap_saver, std::make_unique<persist::MinimapSaver>());
-    finished->shutdown();
-    return true;
-}
-
 }  // namespace vandel

@@ -29,50 +29,58 @@ void ClientApp::set_screen(Screen to, std::source_location at) {
 }
 
 void ClientApp::reset_session_state() {
-    // Each feature returns its own per-session state to its start as it arrives; today the session holds
-    // only these.
+    // 1. The open channels are saved before the console forgets them.
+    save_open_channels();
+
+    // 2. The game state copy and client-side walking.
     game.reset();
-    // The server that asked these questions is gone with the session.
-    modal_dialog.reset();
-    dialogs = {};
     scene.game.reset();
     scene.predicted_step.reset();
     scene.creature_hits.clear();
     scene.foot_clocks.clear();
-    scene.creature_marks.clear();
     scene.hover_mark.reset();
+    walk = {};
+    pending_crosshair = {};
+
+    // 3. Texts over the map and on the game view.
+    scene.ambient.clear_texts();
+    screen_messages.clear_all();
+    emerging_overlays.clear();
+
+    // 4. Every in-game window and dialog closes (the server that asked its questions is gone with the
+    //    session); the console forgets the session.
+    text_windows.clear();
+    modal_dialog.reset();
+    dialogs = {};
+    dead = false;
+    death_notice.reset();
+    quit_dialog = {};
+    outfit_window.reset();
+    vip_add_dialog.reset();
+    pending_vip_add.reset();
+    channel_picker = {};
+    app_dialog.reset();
+    information_text.reset();
+    connection_failing = false;
+    last_ping.reset();
+    console = {};
+    chat.own_channel.reset();
+    chat.loot_channel = true;
+
+    // 6. Targets, map animations and creature timers.
+    attack_target.reset();
+    follow_target.reset();
+    scene.ambient = {};
+    scene.creature_marks.clear();
+
+    // 7. Default combat modes until the next character's record is read.
+    combat_modes = {};
+    combat_reconcile = app::CombatReconcile::Settled;
+
+    // 8. The map marks and the minimap view of the character that left.
     map_marks = {};
     map_marks_path.reset();
     minimap_view = {};
-    walk = {};
-    pending_crosshair = {};
-    attack_target.reset();
-    follow_target.reset();
-    dead = false;
-    connection_failing = false;
-    last_ping.reset();
-}
-
-void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm) {
-    spdlog::info("net: entered world player_id={} can_report_bugs={} is_gm={}", id, reports_bugs, is_gm);
-    player_id = id;
-    in_world = true;
-    login.connecting = false;
-    login.error.reset();
-    reconnect_attempt.reset();
-    connection_failing = false;
-    dead = false;
-    set_screen(Screen::InGame);
-    can_report_bugs = reports_bugs;
-    last_ping.reset();
-
-    // A re-entry after a reconnect keeps the identity it has.
-    auto entered = std::exchange(pending_identity, std::nullopt);
-    if (!entered) return;
-    character = std::move(*entered);
-    enter_character_interface();
-    character_name = character->character;
-    load_map_marks();
 }
 
 void ClientApp::leave_game() {
@@ -80,10 +88,25 @@ void ClientApp::leave_game() {
     switch_target.reset();
     if (net) net->send(net::cmd::Disconnect{});
     in_world = false;
+    persist_dock_now();
     hand_off_minimap(true);
     reset_session_state();
     leave_character_interface();
     character.reset();
+}
+
+void ClientApp::save_leaving_records() {
+    persist_dock_now();
+    hand_off_minimap(true);
+    save_open_channels();
+    save_interface_blob();
+}
+
+void ClientApp::safe_logout() {
+    switch_target.reset();
+    logout_to_login = false;
+    if (net) net->send(net::cmd::Logout{});
+    logout_pending = true;
 }
 
 void ClientApp::finish_pending_logout() {
@@ -148,11 +171,22 @@ void ClientApp::back_to_char_list() {
     set_screen(Screen::CharSelect);
 }
 
-void ClientApp::safe_logout() {
-    switch_target.reset();
-    logout_to_login = false;
-    if (net) net->send(net::cmd::Logout{});
-    logout_pending = true;
+void ClientApp::open_char_window() {
+    if (characters.empty()) {
+        logout();
+        return;
+    }
+    if (dead) {
+        leave_game();
+    } else {
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            if (characters[i].name == character_name) {
+                selected_char = i;
+                break;
+            }
+        }
+    }
+    set_screen(Screen::CharSelect);
 }
 
 void ClientApp::cancel_reconnect() {
@@ -166,29 +200,6 @@ void ClientApp::cancel_reconnect() {
     leave_game();
     login.connecting = false;
     set_screen(characters.empty() ? Screen::Login : Screen::CharSelect);
-}
-
-void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
-    const auto now = batch_time.value_or(clock.now());
-    // The animators take the snapshot's news first: the walks of the creatures that moved, then the
-    // effects, missiles, texts and talk.
-    if (snapshot->world && things) {
-        scene.walk.on_snapshot(*snapshot->world, *snapshot, *things, now, scene.predicted_step.has_value());
-        scene.ambient.ingest(snapshot->ambient_events, *things, now);
-        if (kemu::game::minimap::absorb_map(minimap, *snapshot->world, *things)) minimap_changed = true;
-    }
-    for (const auto& timer : snapshot->creature_timers) {
-        if (timer.milliseconds == 0) {
-            scene.creature_marks.erase(timer.creature_id);
-        } else {
-            scene.creature_marks[timer.creature_id] = {now, timer.milliseconds, timer.flag};
-        }
-    }
-    // The client's walking is reconciled with where the server put the player.
-    const std::shared_ptr<const kemu::game::GameState> previous = std::move(scene.game);
-    game = std::move(snapshot);
-    scene.game = game;
-    reconcile_walk(previous.get(), *scene.game, now);
 }
 
 }  // namespace vandel

@@ -1,6 +1,6 @@
 // The messages of the login screen, the character list, the update notice, the connect, waiting-list and
-// reconnect notices, the death dialog and the quit dialog. Most call the login and session steps; the quit
-// answers, the double click and the cancel paths are carried out here.
+// reconnect notices, the death dialog and the quit dialog. Most call the login and session steps (the quit
+// answers go to `answer_quit`); the double click and the cancel paths are carried out here.
 
 #include <spdlog/spdlog.h>
 
@@ -11,9 +11,6 @@
 namespace vandel {
 
 namespace {
-
-using windows::quit_confirm::QuitAction;
-using windows::quit_confirm::QuitKind;
 
 constexpr std::string_view download_path = "/download";
 
@@ -89,7 +86,7 @@ void ClientApp::apply_session_message(ui_host::SessionMsg msg) {
                 if (net) net->send(net::cmd::Logout{});
                 logout();
             } else if constexpr (std::is_same_v<K, M::QuitAnswer>) {
-                apply_quit_answer(kind.action);
+                answer_quit(kind.action);
             } else if constexpr (std::is_same_v<K, M::CancelReconnect>) {
                 cancel_reconnect();
             } else {
@@ -97,37 +94,6 @@ void ClientApp::apply_session_message(ui_host::SessionMsg msg) {
             }
         },
         std::move(msg.value));
-}
-
-void ClientApp::apply_quit_answer(QuitAction action) {
-    auto& dialog = quit_dialog;
-    switch (action) {
-        case QuitAction::ForceExit:
-            dialog.force_exit = true;
-            quit_confirmed = true;
-            quit_requested = true;
-            return;
-        case QuitAction::LogOut:
-            dialog.mode.reset();
-            if (screen == Screen::CharSelect) set_screen(Screen::InGame);
-            safe_logout();
-            if (!dialog.mode && dialog.info) dialog.mode = QuitKind::Info;
-            return;
-        case QuitAction::Cancel:
-            dialog.mode = dialog.info ? std::optional(QuitKind::Info) : std::nullopt;
-            return;
-        case QuitAction::ForceLogout:
-            dialog.mode.reset();
-            logout_pending = false;
-            switch_target.reset();
-            if (net) net->send(net::cmd::Logout{});
-            back_to_char_list();
-            return;
-        case QuitAction::InfoOk:
-            dialog.mode.reset();
-            dialog.info.reset();
-            return;
-    }
 }
 
 }  // namespace vandel

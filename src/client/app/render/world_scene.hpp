@@ -26,6 +26,16 @@ struct GameState;
 
 namespace vandel::app::render {
 
+// A timed creature mark from the world updates: it runs from `start` for `duration_ms`; the frame build
+// draws it by its flag until it has run out.
+struct TimedMark {
+    kemu::base::SteadyTime start;
+    std::uint32_t duration_ms = 0;
+    bool flag = false;
+    bool operator==(const TimedMark&) const = default;
+};
+using CreatureMarks = std::unordered_map<std::uint32_t, TimedMark>;
+
 struct WorldScene {
     explicit WorldScene(kemu::base::SteadyTime now) : walk(now) {}
 
@@ -50,13 +60,8 @@ struct WorldScene {
     std::optional<map_pick::HoverMark> hover_mark;
     std::optional<kemu::base::SteadyTime> hover_refreshed;
     std::optional<kemu::game::world::Position> crosshair_square;
-    // Timed creature marks from the world updates: (start, duration in ms, flag) by creature id.
-    struct TimedMark {
-        kemu::base::SteadyTime start;
-        std::uint32_t duration_ms = 0;
-        bool flag = false;
-    };
-    std::unordered_map<std::uint32_t, TimedMark> creature_marks;
+    // Timed creature marks from the world updates, by creature id.
+    CreatureMarks creature_marks;
     // A sprite atlas too small for one frame is reported once.
     bool atlas_overflow_reported = false;
     kemu::game::world::Position predicted_origin;

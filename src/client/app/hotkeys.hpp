@@ -1,0 +1,64 @@
+#pragma once
+// The application's hotkey state for the character in play: the hotkey-manager lines and the nine action
+// bars with the files they are saved to. Bar 0 is the per-character actionbar file; bars 1 to 8 are the
+// records "action_bar_2" to "action_bar_9".
+
+#include <array>
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+
+#include "base/clock.hpp"
+#include "client/actionbar/action_bar.hpp"
+#include "client/hotkeys/hotkey.hpp"
+#include "client/persist/paths.hpp"
+#include "client/persist/records.hpp"
+
+namespace vandel::app::hotkeys {
+
+inline constexpr std::size_t kBars = 9;
+
+// One action-bar cell: (bar 0-8, cell 0-11).
+struct CellRef {
+    std::size_t bar = 0;
+    std::size_t cell = 0;
+    bool operator==(const CellRef&) const = default;
+};
+
+struct State {
+    vandel::hotkeys::HotkeyConfig hotkeys;
+    // Unset while the hotkeys file is unreadable: nothing is saved over it until the next entry.
+    std::optional<persist::fs::path> hotkeys_path;
+    actionbar::ActionBarConfig bar0;
+    // Unset while the actionbar file is unreadable.
+    std::optional<persist::fs::path> bar0_path;
+    // Bars 1 to 8, index 0 here is bar 1.
+    std::array<actionbar::ActionBarConfig, kBars - 1> bars{};
+    std::optional<persist::CharacterKey> bars_loaded_for;
+    // Per bar: cell index to the instant the cell may fire again.
+    std::array<std::map<std::size_t, kemu::base::SteadyTime>, kBars> cooldown_until{};
+    // Bars whose saved form could not be read this run and whose edits stay in memory; each one is
+    // told once in the status line.
+    std::set<std::size_t> unsaved_notice_shown;
+};
+
+// What the conflict check found for a key combination.
+struct Free {};
+struct TakeFromCell {
+    CellRef cell;  // a cell uses it and the same combination was pressed twice in a row
+};
+struct Refused {
+    std::string text;
+};
+struct AskAgain {
+    std::string text;
+};
+using ComboCheck = std::variant<Free, TakeFromCell, Refused, AskAgain>;
+
+// Bar n shows when n mod 3 is below the count of its side (bottom 0-2, left 3-5, right 6-8).
+bool bar_shown(std::size_t bar, std::uint8_t bottom, std::uint8_t left, std::uint8_t right);
+
+}  // namespace vandel::app::hotkeys

@@ -1,0 +1,206 @@
+// Entering the game world: the character's identity is adopted and everything that belongs to it is
+// loaded in a fixed order (interface, minimap, hotkeys, action bars, dock, map marks, records); then the
+// server hears the combat modes and the reconnect setting. A re-entry after a reconnect loads nothing
+// again: it re-opens the channels whose tabs are open and sends the modes.
+
+#include <spdlog/spdlog.h>
+
+#include "base/assets_dir.hpp"
+#include "base/text.hpp"
+#include "client/app/client_app.hpp"
+#include "client/persist/action_bar.hpp"
+#include "client/persist/file_io.hpp"
+#include "client/persist/hotkeys.hpp"
+#include "client/persist/paths.hpp"
+#include "client/spells/table.hpp"
+
+namespace vandel {
+
+using kemu::base::trim;
+
+namespace {
+
+// A per-character file's copy in the assets directory of an older installation.
+persist::fs::path legacy_copy(std::string_view folder, const persist::CharacterKey& who, std::string_view extension) {
+    return kemu::base::assets_dir() / folder / persist::sanitize_path_segment(who.world) /
+           (persist::sanitize_path_segment(who.character) + std::string(extension));
+}
+
+}  // namespace
+
+void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm) {
+    // 1-3. The session goes into the game.
+    spdlog::info("net: entered world player_id={} can_report_bugs={} is_gm={}", id, reports_bugs, is_gm);
+    player_id = id;
+    in_world = true;
+    login.connecting = false;
+    login.error.reset();
+    const bool reconnected = std::exchange(reconnect_attempt, std::nullopt).has_value();
+    connection_failing = false;
+    dead = false;
+    set_screen(Screen::InGame);
+    can_report_bugs = reports_bugs;
+    last_ping.reset();
+    attack_target.reset();
+    follow_target.reset();
+
+    // 4-13. A first entry adopts the character and loads its files; a re-entry keeps what it has.
+    if (auto entered = std::exchange(pending_identity, std::nullopt)) {
+        character = std::move(*entered);
+        const auto& who = *character;
+        const auto now = clock.now();
+
+        // 6. The character's interface layout.
+        enter_character_interface();
+
+        // 7. The minimap; its next hand-off is at least a minute away.
+        const auto map_path = persist::minimap_path_for(who.world, who.character);
+        persist::migrate_from_assets(legacy_copy("minimap", who, ".bin"), map_path);
+        minimap = persist::load_minimap_from(map_path);
+        minimap_path = map_path;
+        minimap_changed = false;
+        frame_loop.last_minimap_handoff = now;
+
+        // 8-9. Hotkeys and action bars.
+        load_hotkeys_and_bars();
+
+        // 10-11. The dock and the map marks.
+        dock_path = persist::dock_path_for(who.world, who.character);
+        load_map_marks();
+
+        // 12. Bar 0's cells start without cooldowns.
+        hotkey_state.cooldown_until[0].clear();
+
+        // 13. Records.
+        load_ignore_list(char_blob_load("ignore"));
+        reopen_saved_channels();
+        const auto modes = char_blob_load("combat_modes");
+        combat_modes = modes ? app::parse_combat_modes(*modes) : app::CombatModes{};
+        const auto chat = char_blob_load("chat_on");
+        console.chat_on = chat && trim(*chat) == "1";
+        if (!console.chat_on) console.input_line.clear();
+        character_name = who.character;
+    }
+
+    // 14. After a reconnect the channels whose tabs are open are asked for again, quietly.
+    if (reconnected) {
+        std::vector<std::uint16_t> reopen;
+        for (const auto tab : console.channel_tabs) {
+            if (tab <= 99 && tab != chat.own_channel) reopen.push_back(tab);
+        }
+        if (chat.own_channel) std::erase(console.channel_tabs, *chat.own_channel);
+        if (net) {
+            console.quiet_reopen = reopen;
+            for (const auto channel : reopen) net->send(net::cmd::OpenChannel{channel});
+        }
+    }
+
+    // 15. The combat record decides what the first world update does; the server hears the modes.
+    combat_reconcile = char_blob_load("combat_modes") ? app::CombatReconcile::RecordLoaded
+                                                      : app::CombatReconcile::RecordMissing;
+    save_combat_modes();
+    if (net) {
+        net->send(net::cmd::FightModes{combat_modes.fight, combat_modes.chase, combat_modes.secure});
+        net->send(net::cmd::SetAutoReconnect{settings.auto_reconnect});
+    }
+}
+
+void ClientApp::load_hotkeys_and_bars() {
+    const auto& who = *character;
+    auto& state = hotkey_state;
+
+    // 1. The hotkey-manager lines; an unreadable file is never saved over this session.
+    const auto keys_path = persist::hotkeys_path_for(who.world, who.character);
+    persist::migrate_from_assets(legacy_copy("hotkeys", who, ".txt"), keys_path);
+    auto keys = persist::load_hotkeys_from(keys_path);
+    state.hotkeys = std::move(keys.config);
+    state.hotkeys_path = keys.unreadable ? std::nullopt : std::optional(keys_path);
+    state.unsaved_notice_shown.clear();
+
+    // 2. Bar 0; an unreadable file leaves an empty bar that is never saved over, and no migration runs.
+    const auto bar_path = persist::action_bar_path_for(who.world, who.character);
+    auto bar = persist::load_action_bar_from(bar_path, spells::table());
+    state.bar0 = std::move(bar.bar);
+    state.bar0_path = bar.unreadable ? std::nullopt : std::optional(bar_path);
+    if (bar.unreadable) return;
+
+    // 3. Bars 1 to 8, then bar 0's one-time migrations. Bar 0 is saved first: the hotkeys file loses the
+    //    lines that moved only once bar 0 holds them on disk; otherwise both stay as they were.
+    ensure_action_bars();
+    const auto other = actionbar::other_keys(state.bars);
+    const auto hotkeys_before = state.hotkeys;
+    const auto bar_before = state.bar0;
+    const bool moved = actionbar::move_manager_fkeys_to_cells(state.bar0, state.hotkeys, other);
+    const bool filled = actionbar::fill_default_cell_keys(state.bar0, state.hotkeys, other);
+    if (moved || filled) {
+        const bool saved = persist::save_action_bar_to(state.bar0, *state.bar0_path).has_value();
+        if (!saved) {
+            state.bar0 = bar_before;
+            state.hotkeys = hotkeys_before;
+        } else if (moved && state.hotkeys_path) {
+            (void)persist::save_hotkeys_to(*state.hotkeys_path, state.hotkeys);
+        }
+    }
+
+    // 4. The lines left go into free cells of shown bars, one by one. A line leaves the list only when
+    //    its bar was saved with it; a bar that cannot be saved this session takes none.
+    bool moved_any = false;
+    while (!state.hotkeys.lines.empty()) {
+        std::optional<app::hotkeys::CellRef> free;
+        for (std::size_t n = 0; n < app::hotkeys::kBars && !free; ++n) {
+            if (!bar_shown(n) || !bar_saveable(n)) continue;
+            const auto& cfg = n == 0 ? state.bar0 : state.bars[n - 1];
+            for (std::size_t cell = 0; cell < actionbar::kCells; ++cell) {
+                if (!cfg.cells[cell] && !cfg.keys[cell]) {
+                    free = app::hotkeys::CellRef{n, cell};
+                    break;
+                }
+            }
+        }
+        if (!free) break;
+        const auto& line = state.hotkeys.lines.front();
+        const auto before = free->bar == 0 ? state.bar0 : state.bars[free->bar - 1];
+        auto cfg = before;
+        cfg.keys[free->cell] = line.combo;
+        cfg.put_payload(free->cell, actionbar::binding_from_hotkey(line));
+        if (!set_action_bar_cfg(free->bar, std::move(cfg))) {
+            // Not on disk: the bar returns to what its file holds and the line stays where it is.
+            (free->bar == 0 ? state.bar0 : state.bars[free->bar - 1]) = before;
+            break;
+        }
+        state.hotkeys.lines.erase(state.hotkeys.lines.begin());
+        moved_any = true;
+    }
+    if (moved_any && state.hotkeys_path) (void)persist::save_hotkeys_to(*state.hotkeys_path, state.hotkeys);
+}
+
+void ClientApp::reopen_saved_channels() {
+    const auto record = char_blob_load("open_channels");
+    if (!record) return;
+    std::vector<std::string_view> lines;
+    for (std::string_view rest = *record; !rest.empty();) {
+        const auto end = rest.find('\n');
+        lines.push_back(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    }
+    for (const auto line : lines) {
+        if (trim(line) == "loot_closed") chat.loot_channel = false;
+    }
+    if (!net) return;
+    for (const auto line : lines) {
+        if (const auto channel = kemu::base::parse_unsigned<std::uint16_t>(line)) net->send(net::cmd::OpenChannel{*channel});
+    }
+}
+
+void ClientApp::save_open_channels() {
+    std::string text;
+    for (const auto tab : console.channel_tabs) {
+        if (tab > 99 || tab == chat.own_channel) continue;
+        text += fmt::format("{}\n", tab);
+    }
+    if (!chat.loot_channel) text += "loot_closed\n";
+    // A failure is logged by the record layer; leaving goes on.
+    (void)char_blob_save("open_channels", text);
+}
+
+}  // namespace vandel

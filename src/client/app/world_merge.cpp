@@ -1,0 +1,265 @@
+// The world-update merge: each snapshot the network thread sends is handed, kind of news by kind of
+// news, to the features that own it, and then becomes the UI-side copy of the game state. UI thread only.
+
+#include "client/app/world_merge.hpp"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "client/app/client_app.hpp"
+#include "client/chat/routing.hpp"
+#include "game/minimap.hpp"
+#include "ui/widgets/field/cursor.hpp"
+
+namespace vandel::app::world {
+
+void apply_creature_timer(CreatureTimers& timers, const kemu::game::CreatureTimer& notice,
+                          kemu::base::SteadyTime now) {
+    if (notice.milliseconds == 0) {
+        timers.erase(notice.creature_id);
+        return;
+    }
+    timers[notice.creature_id] = render::TimedMark{now, notice.milliseconds, notice.flag};
+}
+
+void expire_creature_timers(CreatureTimers& timers, kemu::base::SteadyTime now) {
+    std::erase_if(timers, [&](const auto& entry) {
+        const auto& timer = entry.second;
+        if (now < timer.start) return false;
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - timer.start).count();
+        return static_cast<std::uint64_t>(elapsed) >= timer.duration_ms;
+    });
+}
+
+bool is_emerging(const kemu::game::TextMessage& message) {
+    if (message.type != 18) return false;
+    std::string_view text = message.text;
+    const auto last = text.find_last_not_of(" \t\r\n\f\v");
+    text = last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+    return text.size() >= 9 && text.ends_with("emerging!");
+}
+
+bool on_map(const kemu::game::world::WorldMap& map, std::uint32_t creature_id) { return map.has_creature(creature_id); }
+
+void clear_one_shots(kemu::game::GameState& snapshot) {
+    snapshot.walk_cancelled.reset();
+    snapshot.target_cancelled = false;
+    snapshot.outfit_window.clear();
+    snapshot.notice_text.reset();
+    snapshot.death.reset();
+}
+
+}  // namespace vandel::app::world
+
+namespace vandel {
+
+namespace {
+
+using app::ScreenZone;
+using kemu::graphics::Color;
+
+std::uint32_t message_duration_ms(std::string_view text) {
+    return app::status_line_duration_ms(kemu::ui::widgets::field::cursor::char_count(text));
+}
+
+// Talk modes 6 to 9 are never dropped by the ignore list.
+bool ignorable(std::uint8_t mode) { return mode < 6 || mode > 9; }
+
+}  // namespace
+
+void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
+    if (!snapshot) return;
+    auto& next = *snapshot;
+    const auto batch_now = batch_time.value_or(clock.now());
+
+    // 1. Milestones.
+    if (next.world) {
+        const auto at = next.world->centre;
+        spdlog::info("world: player position x={} y={} z={}", at.x, at.y, at.z);
+    }
+    spdlog::info("world: map non_empty_tiles={}", next.world ? next.world->tile_count() : 0);
+
+    // 2. Combat modes: after entering with a saved record the client's choice wins once; otherwise the
+    //    server's modes are taken.
+    const auto reconcile = std::exchange(combat_reconcile, app::CombatReconcile::Settled);
+    if (next.fight_modes) {
+        const app::CombatModes server{next.fight_modes->a, next.fight_modes->b, next.fight_modes->c};
+        const auto send_modes = [&] {
+            if (net) net->send(net::cmd::FightModes{combat_modes.fight, combat_modes.chase, combat_modes.secure});
+        };
+        switch (reconcile) {
+            case app::CombatReconcile::RecordLoaded:
+                if (server != combat_modes) {
+                    save_combat_modes();
+                    send_modes();
+                }
+                break;
+            case app::CombatReconcile::RecordMissing: {
+                const bool differ = server != combat_modes;
+                combat_modes = server;
+                save_combat_modes();
+                if (differ) send_modes();
+                break;
+            }
+            case app::CombatReconcile::Settled:
+                combat_modes = server;
+                save_combat_modes();
+                break;
+        }
+    }
+
+    // 3. More milestones.
+    if (next.stats) spdlog::info("world: stats level={} hp={} mana={}", next.stats->level, next.stats->hp, next.stats->mana);
+    spdlog::info("world: misc vip={} inventory={} containers={} text_messages={} creature_speeds={}", next.vip.size(),
+                 next.inventory.size(), next.containers.size(), next.text_messages.size(),
+                 next.creature_speeds.size());
+    if (next.enter_burst_complete) {
+        spdlog::info("world: enter burst complete (stopped at first live opcode) opcode={:#04x} remaining_bytes={}",
+                     next.first_live_opcode, next.remaining_bytes);
+    }
+
+    // 4. Walking glides and the minimap, only with a map and a type table.
+    if (things && next.world) {
+        scene.walk.on_snapshot(*next.world, next, *things, batch_now, scene.predicted_step.has_value());
+        if (kemu::game::minimap::absorb_map(minimap, *next.world, *things)) minimap_changed = true;
+    }
+
+    // 5. The console takes the talk and texts; it reports the tracked drops it saw.
+    const auto tracked_drops = absorb_console(next);
+
+    // 6. Cyclopedia, charm and house results.
+    merge_cyclopedia_results(next);
+
+    // 7. A refused VIP addition reopens its window with the server's reason, within 3 s of sending it.
+    for (const auto& message : next.text_messages) {
+        if (message.type != 23) continue;
+        auto pending = std::exchange(pending_vip_add, std::nullopt);
+        if (!pending) continue;
+        if (clock.now() - pending->sent > std::chrono::seconds(3)) continue;
+        static constexpr std::string_view refusals[] = {
+            "You cannot add yourself.", "You cannot add more buddies.", "This player is already in your list.",
+            "A player with this name does not exist.", "You are changing your VIP list too fast."};
+        if (std::find(std::begin(refusals), std::end(refusals), message.text) == std::end(refusals)) {
+            pending_vip_add = std::move(pending);
+            continue;
+        }
+        if (!vip_add_dialog) vip_add_dialog = app::seams::VipAddDialog{pending->name, message.text};
+    }
+
+    // 8. Announcements of something emerging go to the overlay and empty both centre places.
+    const auto t = clock.now();
+    for (const auto& message : next.text_messages) {
+        if (!app::world::is_emerging(message)) continue;
+        push_emerging(message.text, chat::routing::classify_message(message.type).colour, t);
+        screen_messages.clear(ScreenZone::Zone2);
+        screen_messages.clear(ScreenZone::Zone5);
+    }
+
+    // 9. On-screen messages: server texts first, then talk; the latest of a place wins.
+    std::vector<chat::routing::OnScreen> on_screen;
+    for (const auto& message : next.text_messages) {
+        if (app::world::is_emerging(message)) continue;
+        const auto placement = chat::routing::classify_message(message.type);
+        on_screen.push_back({placement.zone, placement.colour, message.text});
+    }
+    for (const auto& line : next.talk_lines) {
+        if (ignorable(line.speak_type) && talk_dropped(line.speaker, line.speak_type, next.vip)) continue;
+        if (auto shown = chat::routing::talk_screen_message(line, settings.private_messages_on_screen)) {
+            on_screen.push_back(std::move(*shown));
+        }
+    }
+    for (auto& message : on_screen) {
+        if (message.zone == ScreenZone::ConsoleOnly) continue;
+        if (message.zone == ScreenZone::Zone2) screen_messages.clear(ScreenZone::Zone5);
+        if (message.zone == ScreenZone::Zone5) screen_messages.clear(ScreenZone::Zone2);
+        const auto duration = message_duration_ms(message.text);
+        screen_messages.show(message.zone, {std::move(message.text), message.colour, t, duration});
+    }
+
+    // 10. A tracked drop shows in the status line.
+    if (!tracked_drops.empty()) {
+        auto text = fmt::format("Tracked drop: {}", tracked_drops.back());
+        const auto duration = message_duration_ms(text);
+        screen_messages.show(ScreenZone::StatusLine,
+                             {std::move(text), Color::from_srgb8(204, 198, 182, 1.0f), t, duration});
+    }
+
+    // 11. Text windows and lists to edit.
+    for (const auto& window : next.text_window) {
+        open_text_window({window.window_id, window.item_id, window.text, window.editable, window.max_length, {}});
+    }
+    for (const auto& list : next.list_window) {
+        open_text_window({list.window_id, 0, list.text, true, 8192, list.kind});
+    }
+
+    // 12-14. The server modal dialog, the channel list and a quest line.
+    for (const auto& dialog : next.modal_dialog) open_modal_dialog(dialog);
+    if (!next.channel_list.empty()) show_channel_list(next.channel_list);
+    if (next.quest_line) apply_quest_line(*next.quest_line);
+
+    // 15. The minimap leaves the UI thread at most once a minute.
+    hand_off_minimap(false);
+
+    // 16. Effects, missiles, texts and speech on the map, without the talk the ignore list drops.
+    if (things) {
+        std::vector<kemu::game::ambient::AmbientEvent> events;
+        events.reserve(next.ambient_events.size());
+        for (const auto& event : next.ambient_events) {
+            if (const auto* talk = std::get_if<kemu::game::ambient::Talk>(&event)) {
+                if (ignorable(talk->speak_type) && talk_dropped(talk->speaker, talk->speak_type, next.vip)) continue;
+            }
+            events.push_back(event);
+        }
+        scene.ambient.ingest(events, *things, clock.now());
+    }
+
+    // 17. Timed creature marks (the frame build draws them): each notice from its own instant, then the ones
+    //     that ran out go.
+    for (const auto& notice : next.creature_timers) app::world::apply_creature_timer(scene.creature_marks, notice, clock.now());
+    app::world::expire_creature_timers(scene.creature_marks, clock.now());
+
+    // 18. Client-side walking against the server's answer.
+    reconcile_walk(game.get(), next, batch_now);
+
+    // 19. Targets the server cleared, or whose creature left the map.
+    if (next.target_cancelled) {
+        attack_target.reset();
+        follow_target.reset();
+    }
+    if (next.world) {
+        if (attack_target && !app::world::on_map(*next.world, *attack_target)) attack_target.reset();
+        if (follow_target && !app::world::on_map(*next.world, *follow_target)) follow_target.reset();
+    }
+
+    // 20-21. The outfit window and the server's information text.
+    for (const auto& window : next.outfit_window) show_outfit_window(window);
+    if (next.notice_text) show_information(*next.notice_text);
+
+    // 22. Death: walking stops and the death dialog gets its values.
+    if (next.death && !dead) {
+        scene.predicted_step.reset();
+        scene.walk.motions.erase(player_id);
+        const auto now = clock.now();
+        const auto& slot = screen_messages.at(ScreenZone::Zone1);
+        if (!(slot && slot->showing(now))) {
+            screen_messages.show(ScreenZone::Zone1,
+                                 {"You are dead.", Color::from_srgb8(255, 255, 255, 1.0f), now, 3000});
+        }
+        dead = true;
+        death_notice = next.death;
+    }
+
+    // 23. The snapshot, without what it announced once, is the UI-side copy.
+    app::world::clear_one_shots(next);
+    game = std::shared_ptr<const kemu::game::GameState>(std::move(snapshot));
+    scene.game = game;
+}
+
+void ClientApp::status_message(std::string_view text) {
+    screen_messages.show(ScreenZone::StatusLine,
+                         {std::string(text), Color::from_srgb8(255, 255, 255, 1.0f), clock.now(),
+                          message_duration_ms(text)});
+}
+
+}  // namespace vandel

@@ -1,0 +1,29 @@
+#pragma once
+// Loading and saving action bar 0, the character's actionbar file (action_bar_path_for).
+
+#include <expected>
+#include <filesystem>
+#include <span>
+#include <system_error>
+
+#include "client/actionbar/action_bar.hpp"
+
+namespace vandel::persist {
+
+namespace fs = std::filesystem;
+
+struct ActionBarLoad {
+    actionbar::ActionBarConfig bar;  // empty when the file is missing or unreadable
+    bool found = false;
+    // The file exists but could not be read: it is left as it is, and the caller must not save over it
+    // until the character next enters the world.
+    bool unreadable = false;
+};
+
+// Logs "action bar: loaded", or WARN "action bar: unreadable, left untouched for this session".
+ActionBarLoad load_action_bar_from(const fs::path& path, std::span<const spells::Spell> table = {});
+
+// Replaces the file atomically; logs "action bar: saved" or "action bar: save failed".
+std::expected<void, std::error_code> save_action_bar_to(const actionbar::ActionBarConfig& bar, const fs::path& path);
+
+}  // namespace vandel::persist

@@ -1,0 +1,246 @@
+// The world-update merge, driven by snapshots delivered through the network event drain.
+
+#include <gtest/gtest.h>
+
+#include "client/support/app_fixture.hpp"
+#include "game/game_state.hpp"
+
+namespace vandel {
+namespace {
+
+using namespace std::chrono_literals;
+using kemu::game::GameState;
+using vandel::testing::LogCapture;
+using vandel::testing::read_file;
+using vandel::testing::write_file;
+namespace ev = net::ev;
+using app::ScreenZone;
+
+class WorldMerge : public vandel::testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        make_app();
+        enter();
+    }
+    void enter() {
+        app->pending_identity = persist::CharacterKey{"Aurel", "Bea"};
+        fake_net.push(ev::EnteredWorld{77, false, false});
+        app->woken();
+        (void)fake_net.commands();
+    }
+    // One snapshot through the drain.
+    void merge(GameState snapshot) {
+        fake_net.push(ev::World{std::make_unique<GameState>(std::move(snapshot))});
+        app->woken();
+    }
+    std::optional<std::string> shown(ScreenZone zone) const {
+        const auto& slot = app->screen_messages.at(zone);
+        return slot ? std::optional(slot->text) : std::nullopt;
+    }
+};
+
+GameState with_texts(std::vector<kemu::game::TextMessage> texts) {
+    GameState state;
+    state.text_messages = std::move(texts);
+    return state;
+}
+
+TEST_F(WorldMerge, ASnapshotBecomesTheSharedCopyWithoutItsOneShots) {
+    GameState snapshot;
+    snapshot.target_cancelled = true;
+    snapshot.walk_cancelled = 2;
+    snapshot.notice_text = "Server restarts soon.";
+    snapshot.death = kemu::game::Death{1, 80};
+    LogCapture log;
+    merge(std::move(snapshot));
+    ASSERT_NE(app->game, nullptr);
+    EXPECT_EQ(app->scene.game, app->game);
+    EXPECT_FALSE(app->game->target_cancelled);
+    EXPECT_FALSE(app->game->walk_cancelled);
+    EXPECT_FALSE(app->game->notice_text);
+    EXPECT_FALSE(app->game->death);
+    EXPECT_TRUE(log.contains("world: map non_empty_tiles=0")) << log.text();
+    EXPECT_FALSE(log.contains("world: player position"));
+    // The one-shots reached their owners.
+    EXPECT_EQ(app->information_text, "Server restarts soon.");
+    EXPECT_EQ(app->app_dialog, 3);
+    EXPECT_TRUE(app->dead);
+    EXPECT_EQ(app->death_notice, (kemu::game::Death{1, 80}));
+    EXPECT_EQ(shown(ScreenZone::Zone1), "You are dead.");
+}
+
+TEST_F(WorldMerge, CombatModesAfterEnteringWithASavedRecord) {
+    // The record said 3, 1, 0: the first report is overruled once, the next one is taken.
+    app->leave_game();
+    write_file(config / "blobs" / "char" / "Aurel" / "Bea" / "combat_modes.txt", "fight=3\nchase=1\nsecure=0\n");
+    enter();
+    GameState first;
+    first.fight_modes = kemu::game::FightModes{1, 0, 1};
+    merge(std::move(first));
+    EXPECT_EQ(app->combat_modes, (app::CombatModes{3, 1, 0}));
+    auto sent = fake_net.commands();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(std::get<net::cmd::FightModes>(sent[0]).fight, 3);
+
+    GameState second;
+    second.fight_modes = kemu::game::FightModes{1, 0, 1};
+    merge(std::move(second));
+    EXPECT_EQ(app->combat_modes, (app::CombatModes{1, 0, 1}));
+    EXPECT_TRUE(fake_net.commands().empty());
+    EXPECT_EQ(read_file(config / "blobs" / "char" / "Aurel" / "Bea" / "combat_modes.txt"),
+              "fight=1\nchase=0\nsecure=1\n");
+}
+
+TEST_F(WorldMerge, CombatModesAfterEnteringWithoutARecordFollowTheServer) {
+    GameState first;
+    first.fight_modes = kemu::game::FightModes{1, 1, 1};
+    merge(std::move(first));
+    EXPECT_EQ(app->combat_modes, (app::CombatModes{1, 1, 1}));
+    auto sent = fake_net.commands();
+    ASSERT_EQ(sent.size(), 1u);  // they differed from the defaults held
+    EXPECT_EQ(std::get<net::cmd::FightModes>(sent[0]).chase, 1);
+}
+
+TEST_F(WorldMerge, ScreenMessagesTakeTheirPlaceAndLastFiftyMillisecondsACharacter) {
+    struct Case {
+        std::uint8_t message_class;
+        std::string text;
+        ScreenZone zone;
+        std::uint32_t duration_ms;
+    };
+    const Case cases[] = {
+        {19, "0123456789", ScreenZone::Zone1, 3000},
+        {22, std::string(61, 'x'), ScreenZone::Zone0, 3050},
+        {23, "Not enough room.", ScreenZone::StatusLine, 3000},
+        {18, "The door opens.", ScreenZone::Zone2, 3000},
+        {26, std::string(30, 'y') + "\xc3\xa9", ScreenZone::Zone0, 3000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        merge(with_texts({{c.message_class, c.text}}));
+        const auto& slot = app->screen_messages.at(c.zone);
+        ASSERT_TRUE(slot);
+        EXPECT_EQ(slot->text, c.text);
+        EXPECT_EQ(slot->duration_ms, c.duration_ms);
+    }
+    // A console-only class shows nowhere.
+    app->screen_messages.clear_all();
+    merge(with_texts({{4, "Hello"}}));
+    for (auto zone : {ScreenZone::Zone0, ScreenZone::Zone1, ScreenZone::Zone2, ScreenZone::StatusLine,
+                      ScreenZone::Zone5, ScreenZone::Zone6}) {
+        EXPECT_FALSE(app->screen_messages.at(zone));
+    }
+}
+
+TEST_F(WorldMerge, AnEmergingAnnouncementEmptiesTheCentreBeforeTheSnapshotsOwnMessages) {
+    GameState talk;
+    talk.talk_lines.push_back({"Guide", "Welcome!", std::nullopt, 1, 9});
+    merge(std::move(talk));
+    EXPECT_EQ(shown(ScreenZone::Zone5), "Guide: Welcome!");
+
+    merge(with_texts({{18, "A giant is emerging!  "}, {18, "The gate opens."}}));
+    ASSERT_EQ(app->emerging_overlays.size(), 1u);
+    EXPECT_EQ(app->emerging_overlays[0].text, "A giant is emerging!  ");
+    EXPECT_FALSE(app->screen_messages.at(ScreenZone::Zone5));
+    EXPECT_EQ(shown(ScreenZone::Zone2), "The gate opens.");  // after the emptying, so it shows
+}
+
+TEST_F(WorldMerge, ARefusedVipAdditionReopensItsWindowWithinThreeSeconds) {
+    struct Case {
+        std::chrono::nanoseconds age;
+        std::string text;
+        bool reopened;
+        bool still_pending;
+    };
+    const Case cases[] = {
+        {3s, "A player with this name does not exist.", true, false},
+        {3s + 1ns, "A player with this name does not exist.", false, false},
+        {1s, "Something else entirely.", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.age.count());
+        app->vip_add_dialog.reset();
+        app->pending_vip_add = app::seams::PendingVipAdd{"Zed", clock.now()};
+        clock.advance(c.age);
+        merge(with_texts({{23, c.text}}));
+        EXPECT_EQ(app->vip_add_dialog.has_value(), c.reopened);
+        if (c.reopened) {
+            EXPECT_EQ(app->vip_add_dialog->name, "Zed");
+            EXPECT_EQ(app->vip_add_dialog->error, c.text);
+        }
+        EXPECT_EQ(app->pending_vip_add.has_value(), c.still_pending);
+    }
+}
+
+TEST_F(WorldMerge, CreatureTimersAreSetReplacedRemovedAndRunOut) {
+    GameState first;
+    first.creature_timers = {{5, 1500, true}, {6, 4000, false}, {6, 2000, true}, {7, 100, false}, {7, 0, false}};
+    merge(std::move(first));
+    ASSERT_EQ(app->scene.creature_marks.size(), 2u);
+    EXPECT_EQ(app->scene.creature_marks.at(6).duration_ms, 2000u);  // the later entry wins
+    EXPECT_TRUE(app->scene.creature_marks.at(6).flag);
+
+    clock.advance(1499ms);
+    merge(GameState{});
+    EXPECT_TRUE(app->scene.creature_marks.contains(5));
+    clock.advance(1ms);
+    merge(GameState{});
+    EXPECT_FALSE(app->scene.creature_marks.contains(5));
+    EXPECT_TRUE(app->scene.creature_marks.contains(6));
+}
+
+TEST_F(WorldMerge, TargetsLeaveWithTheirCreatureOrWhenTheServerClearsThem) {
+    using namespace kemu::game::world;
+    GameState with_map;
+    with_map.world = WorldMap(Position{100, 100, 7});
+    Creature rat;
+    rat.id = 900;
+    with_map.world->add_thing(Position{101, 100, 7}, 0, rat);
+    app->attack_target = 900;
+    app->follow_target = 901;
+    LogCapture log;
+    merge(with_map);
+    EXPECT_TRUE(log.contains("world: player position x=100 y=100 z=7")) << log.text();
+    EXPECT_EQ(app->attack_target, 900u);
+    EXPECT_EQ(app->follow_target, std::nullopt);
+
+    GameState cleared;
+    cleared.target_cancelled = true;
+    merge(std::move(cleared));
+    EXPECT_EQ(app->attack_target, std::nullopt);
+}
+
+TEST_F(WorldMerge, ServerWindowsReachTheirOwnersAndASecondModalDialogWaits) {
+    GameState snapshot;
+    snapshot.modal_dialog.push_back({"First", "?", {{1, "Ok"}}, {}, 10, 1, 1});
+    snapshot.modal_dialog.push_back({"Second", "?", {{1, "Ok"}}, {}, 11, 1, 1});
+    snapshot.text_window.push_back({"text", "", "", 44, 2650, 200, true});
+    snapshot.list_window.push_back({"Ann\nBea", 45, 1});
+    snapshot.channel_list = {{3, "Trade"}, {5, "Help"}};
+    merge(std::move(snapshot));
+    ASSERT_TRUE(app->modal_dialog);
+    EXPECT_EQ(app->modal_dialog->dialog_id, 10u);
+    ASSERT_EQ(app->dialogs.modal_waiting.size(), 1u);
+    EXPECT_EQ(app->dialogs.modal_waiting.front().dialog_id, 11u);
+    ASSERT_EQ(app->text_windows.size(), 2u);
+    EXPECT_EQ(app->text_windows[1].max_length, 8192);
+    EXPECT_EQ(app->text_windows[1].list_kind, 1);
+    EXPECT_TRUE(app->channel_picker.open);
+    EXPECT_EQ(app->channel_picker.channels.size(), 2u);
+}
+
+TEST_F(WorldMerge, LeavingDropsTheCopyAndTheSessionsMergeState) {
+    GameState snapshot;
+    snapshot.creature_timers = {{5, 1500, true}};
+    snapshot.text_messages = {{19, "Welcome."}};
+    merge(std::move(snapshot));
+    app->back_to_char_list();
+    EXPECT_EQ(app->game, nullptr);
+    EXPECT_EQ(app->scene.game, nullptr);
+    EXPECT_TRUE(app->scene.creature_marks.empty());
+    EXPECT_FALSE(app->screen_messages.at(ScreenZone::Zone1));
+}
+
+}  // namespace
+}  // namespace vandel

@@ -1,0 +1,293 @@
+// Entering and leaving the game world and the quit dialog, from a fixture configuration tree, through the
+// network event drain, the close request and the session operations.
+
+#include <gtest/gtest.h>
+
+#include "client/hotkeys/hotkeys_file.hpp"
+#include "client/persist/action_bar.hpp"
+#include "client/support/app_fixture.hpp"
+#include "game/game_state.hpp"
+
+namespace vandel {
+namespace {
+
+using namespace std::chrono_literals;
+using vandel::testing::LogCapture;
+using vandel::testing::read_file;
+using vandel::testing::write_file;
+namespace ev = net::ev;
+namespace fs = std::filesystem;
+
+template <typename T>
+std::vector<T> of_kind(const std::vector<net::NetCommand>& commands) {
+    std::vector<T> out;
+    for (const auto& c : commands) {
+        if (const auto* x = std::get_if<T>(&c)) out.push_back(*x);
+    }
+    return out;
+}
+
+// `count` say lines on Ctrl+A, Ctrl+B, ...
+std::string hotkey_lines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += fmt::format("Ctrl+{}|say|1|line {}\n", static_cast<char>('A' + i), i);
+    return text;
+}
+
+class WorldSession : public vandel::testing::AppFixture {
+protected:
+    fs::path blobs() const { return config / "blobs" / "char" / "Aurel" / "Bea"; }
+    fs::path hotkeys_file() const { return config / "hotkeys" / "Aurel" / "Bea.txt"; }
+    fs::path bar0_file() const { return config / "actionbar" / "Aurel" / "Bea.txt"; }
+
+    // The character list chose Bea; the server lets her in.
+    void enter() {
+        app->pending_identity = persist::CharacterKey{"Aurel", "Bea"};
+        fake_net.push(ev::EnteredWorld{77, false, false});
+        app->woken();
+    }
+};
+
+TEST_F(WorldSession, EntryLoadsTheCharacterMigratesItsHotkeysAndTellsTheServer) {
+    write_file(hotkeys_file(), hotkey_lines(13));
+    write_file(blobs() / "open_channels.txt", "5\n 7 \nloot_closed\nx\n");
+    make_app();
+    app->base_interface.action_bars_bottom = 2;  // bars 0 and 1 show
+
+    LogCapture log;
+    enter();
+    EXPECT_EQ(app->screen, Screen::InGame);
+    EXPECT_TRUE(log.contains("hotkeys: loaded bound=13")) << log.text();
+    EXPECT_TRUE(log.contains("action bar: loaded found=false bound=0")) << log.text();
+
+    // Bar 0 got the plain F-keys, so its cells are taken; bar 1 takes twelve lines and one stays.
+    const auto& state = app->hotkey_state;
+    for (std::size_t i = 0; i < 12; ++i) {
+        const auto f = static_cast<kemu::platform::Key>(static_cast<int>(kemu::platform::Key::F1) + static_cast<int>(i));
+        EXPECT_EQ(state.bar0.key_of(i), (hotkeys::KeyCombo{0, 0, 0, f}));
+    }
+    EXPECT_EQ(state.bars[0].bound(), 12u);
+    EXPECT_EQ(actionbar::decode_action_bar(read_file(blobs() / "action_bar_2.txt")), state.bars[0]);
+    ASSERT_EQ(state.hotkeys.lines.size(), 1u);
+    EXPECT_EQ(read_file(hotkeys_file()), "Ctrl+M|say|1|line 12\n");
+    EXPECT_TRUE(actionbar::decode_action_bar(read_file(bar0_file())).default_keys_filled);
+
+    // Records: the interface and combat records exist, the loot tab is closed and channels 5 and 7 reopen,
+    // then the modes and the reconnect setting go out.
+    EXPECT_TRUE(fs::exists(blobs() / "interface.txt"));
+    EXPECT_EQ(read_file(blobs() / "combat_modes.txt"), "fight=2\nchase=0\nsecure=1\n");
+    EXPECT_FALSE(app->chat.loot_channel);
+    const auto sent = fake_net.commands();
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(std::get<net::cmd::OpenChannel>(sent[0]).channel, 5);
+    EXPECT_EQ(std::get<net::cmd::OpenChannel>(sent[1]).channel, 7);
+    EXPECT_EQ(std::get<net::cmd::FightModes>(sent[2]).fight, 2);
+    EXPECT_TRUE(std::get<net::cmd::SetAutoReconnect>(sent[3]).on);
+    EXPECT_EQ(app->combat_reconcile, app::CombatReconcile::RecordMissing);
+}
+
+TEST_F(WorldSession, AHotkeyLineMovesOnlyIntoABarThatWasSaved) {
+    struct Case {
+        const char* name;
+        // What stands in the way of bar 1's record: nothing, an unreadable record, or a write that fails.
+        std::optional<fs::path> blocker;
+        std::size_t lines_left;
+    };
+    const Case cases[] = {
+        {"saved", std::nullopt, 1},
+        {"unreadable record", fs::path("action_bar_2.txt") / "keep", 13},
+        {"failing write", fs::path("action_bar_2.tmp") / "keep", 13},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(config);
+        write_file(hotkeys_file(), hotkey_lines(13));
+        if (c.blocker) write_file(blobs() / *c.blocker, "x");
+        make_app();
+        app->base_interface.action_bars_bottom = 2;
+        enter();
+        EXPECT_EQ(app->hotkey_state.hotkeys.lines.size(), c.lines_left);
+        EXPECT_EQ(hotkeys::decode_hotkeys(read_file(hotkeys_file())).lines.size(), c.lines_left);
+        if (c.lines_left == 13) {
+            EXPECT_EQ(app->hotkey_state.bars[0].bound(), 0u);
+        }
+    }
+}
+
+TEST_F(WorldSession, EditsOfABarThatCouldNotBeReadAreNoticedOnce) {
+    write_file(blobs() / "action_bar_3.txt" / "keep", "x");
+    make_app();
+    enter();
+    app->ensure_action_bars();
+    actionbar::ActionBarConfig bar;
+    bar.keys[0] = hotkeys::KeyCombo{0, 0, 0, kemu::platform::Key::Q};
+
+    EXPECT_FALSE(app->set_action_bar_cfg(2, bar));
+    const auto& slot = app->screen_messages.at(app::ScreenZone::StatusLine);
+    ASSERT_TRUE(slot);
+    EXPECT_EQ(slot->text, "Action bar 3 could not be read, so changes to it are not saved.");
+    EXPECT_EQ(app->hotkey_state.bars[1], bar);  // kept in memory for the session
+    app->screen_messages.clear(app::ScreenZone::StatusLine);
+    EXPECT_FALSE(app->set_action_bar_cfg(2, bar));
+    EXPECT_FALSE(app->screen_messages.at(app::ScreenZone::StatusLine));
+    EXPECT_EQ(read_file(blobs() / "action_bar_3.txt" / "keep"), "x");
+
+    // A readable bar saves without a word.
+    EXPECT_TRUE(app->set_action_bar_cfg(1, bar));
+    EXPECT_FALSE(app->screen_messages.at(app::ScreenZone::StatusLine));
+}
+
+TEST_F(WorldSession, AnUnreadableActionBarFileIsNeverSavedOverAndMovesNothing) {
+    write_file(hotkeys_file(), hotkey_lines(2));
+    write_file(bar0_file() / "keep", "x");
+    make_app();
+    LogCapture log;
+    enter();
+    EXPECT_TRUE(log.contains("action bar: unreadable, left untouched for this session")) << log.text();
+    EXPECT_EQ(app->hotkey_state.bar0_path, std::nullopt);
+    EXPECT_EQ(app->hotkey_state.hotkeys.lines.size(), 2u);
+    EXPECT_EQ(read_file(hotkeys_file()), hotkey_lines(2));
+    EXPECT_FALSE(app->set_action_bar_cfg(0, actionbar::ActionBarConfig{}));
+    EXPECT_EQ(read_file(bar0_file() / "keep"), "x");
+    // The map marks file beside it is readable: its path is known for later saves.
+    EXPECT_EQ(app->map_marks_path, config / "mapmarks" / "Aurel" / "Bea.txt");
+}
+
+TEST_F(WorldSession, UnreadableHotkeysAndMarksFilesAreLeftAsTheyAre) {
+    write_file(hotkeys_file() / "keep", "x");
+    write_file(config / "mapmarks" / "Aurel" / "Bea.txt" / "keep", "y");
+    make_app();
+    LogCapture log;
+    enter();
+    EXPECT_TRUE(log.contains("hotkeys: unreadable, left untouched for this session")) << log.text();
+    EXPECT_TRUE(log.contains("map marks: unreadable, left untouched for this session")) << log.text();
+    EXPECT_EQ(app->hotkey_state.hotkeys_path, std::nullopt);
+    EXPECT_EQ(app->map_marks_path, std::nullopt);
+    EXPECT_TRUE(app->hotkey_state.hotkeys.lines.empty());
+    EXPECT_EQ(read_file(hotkeys_file() / "keep"), "x");
+}
+
+TEST_F(WorldSession, AReconnectsSecondEntryLoadsNothingAndReopensTheOpenTabsQuietly) {
+    make_app();
+    enter();
+    (void)fake_net.commands();
+    write_file(hotkeys_file(), hotkey_lines(3));  // not read again
+    app->console.channel_tabs = {5, 120, 9};
+    app->chat.own_channel = 9;
+
+    fake_net.push(ev::Reconnecting{1});
+    fake_net.push(ev::EnteredWorld{77, false, false});
+    app->woken();
+    EXPECT_TRUE(app->hotkey_state.hotkeys.lines.empty());
+    EXPECT_EQ(app->console.channel_tabs, (std::vector<std::uint16_t>{5, 120}));
+    EXPECT_EQ(app->console.quiet_reopen, (std::vector<std::uint16_t>{5}));
+    const auto sent = fake_net.commands();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(std::get<net::cmd::OpenChannel>(sent[0]).channel, 5);
+    EXPECT_TRUE(std::holds_alternative<net::cmd::FightModes>(sent[1]));
+    EXPECT_TRUE(std::holds_alternative<net::cmd::SetAutoReconnect>(sent[2]));
+}
+
+TEST_F(WorldSession, LeavingSavesTheCharactersRecordsAndForgetsTheSession) {
+    make_app();
+    enter();
+    app->console.channel_tabs = {5, 120, 9, 3};
+    app->chat.own_channel = 9;
+    app->chat.loot_channel = false;
+    app->combat_modes = {3, 1, 0};
+    app->chat_height = 222.0f;
+    (void)fake_net.commands();
+
+    app->logout();
+    EXPECT_EQ(read_file(blobs() / "open_channels.txt"), "5\n3\nloot_closed\n");
+    EXPECT_NE(read_file(blobs() / "interface.txt").find("222"), std::string::npos);
+    EXPECT_EQ(app->character, std::nullopt);
+    EXPECT_EQ(app->combat_modes, (app::CombatModes{2, 0, 1}));
+    EXPECT_TRUE(app->console.channel_tabs.empty());
+    EXPECT_EQ(app->screen, Screen::Login);
+    EXPECT_EQ(of_kind<net::cmd::Disconnect>(fake_net.commands()).size(), 1u);
+    // Without a character nothing more is written.
+    EXPECT_TRUE(app->char_blob_save("open_channels", "1\n"));
+    EXPECT_EQ(read_file(blobs() / "open_channels.txt"), "5\n3\nloot_closed\n");
+}
+
+TEST_F(WorldSession, ClosingTheWindowInTheWorldAsksAndItsExitSavesFirst) {
+    make_app();
+    enter();
+    app->console.channel_tabs = {4};
+    app->chat_height = 190.0f;
+
+    EXPECT_FALSE(app->close_requested());
+    ASSERT_EQ(app->quit_dialog.mode, app::quit::QuitKind::CloseWindow);
+    const auto shown = app::quit::shown_question(*app->quit_dialog.mode, false, std::nullopt);
+    ASSERT_EQ(shown.buttons.size(), 3u);
+    EXPECT_EQ(shown.buttons[0].label, "Force Exit");
+    EXPECT_FALSE(fs::exists(blobs() / "open_channels.txt"));
+
+    // Cancel keeps playing; the exit saves what leaving saves, then the run may end.
+    app->answer_quit(app::quit::QuitAnswer::Cancel);
+    EXPECT_EQ(app->quit_dialog.mode, std::nullopt);
+    EXPECT_FALSE(app->quit_requested);
+    EXPECT_FALSE(app->close_requested());
+    // The quit window's button reaches the same answer through the UI host's message.
+    app->apply_ui_message(ui_host::session(ui_host::SessionMsg::QuitAnswer{app::quit::QuitAnswer::ForceExit}));
+    EXPECT_TRUE(app->quit_requested);
+    EXPECT_TRUE(app->quit_dialog.force_exit);
+    EXPECT_EQ(read_file(blobs() / "open_channels.txt"), "4\n");
+    EXPECT_NE(read_file(blobs() / "interface.txt").find("190"), std::string::npos);
+    EXPECT_TRUE(app->close_requested());
+}
+
+TEST_F(WorldSession, TheQuitDialogsLogOutAsksTheServerAndALogoutQuestionFollowsTheConnection) {
+    make_app();
+    enter();
+    (void)fake_net.commands();
+    app->set_screen(Screen::CharSelect);
+    app->quit_dialog.mode = app::quit::QuitKind::CloseWindow;
+    app->answer_quit(app::quit::QuitAnswer::LogOut);
+    EXPECT_EQ(app->screen, Screen::InGame);
+    EXPECT_TRUE(app->logout_pending);
+    EXPECT_EQ(of_kind<net::cmd::Logout>(fake_net.commands()).size(), 1u);
+
+    EXPECT_EQ(app::quit::shown_question(app::quit::QuitKind::Logout, true, std::nullopt).kind,
+              app::quit::QuitKind::ForceLogout);
+    EXPECT_EQ(app::quit::shown_question(app::quit::QuitKind::Logout, false, std::nullopt).text,
+              "Are you sure you want to log out?");
+}
+
+TEST_F(WorldSession, TheCharacterListOverALiveSessionReturnsToTheGameWithNothingReloaded) {
+    make_app();
+    app->characters = {{"Ann", "Aurel", std::nullopt, 1, 7172}, {"Bea", "Aurel", std::nullopt, 2, 7172}};
+    enter();
+    app->open_char_window();
+    EXPECT_EQ(app->screen, Screen::CharSelect);
+    EXPECT_EQ(app->selected_char, 1u);
+    EXPECT_TRUE(app->in_world);
+    app->char_list_escape();
+    EXPECT_EQ(app->screen, Screen::InGame);
+    EXPECT_EQ(app->character, (persist::CharacterKey{"Aurel", "Bea"}));
+}
+
+TEST_F(WorldSession, AKeyIsNeverTakenFromACellWhileTheBarsAreLocked) {
+    make_app();
+    enter();
+    const hotkeys::KeyCombo combo{0, 0, 0, kemu::platform::Key::F3};
+    ASSERT_EQ(app->hotkey_state.bar0.key_of(2), combo);  // the default keys of bar 0
+    const app::hotkeys::ComboCheck take = app::hotkeys::TakeFromCell{{0, 2}};
+
+    app->settings.action_bars_locked = true;
+    EXPECT_FALSE(app->release_owner(take));
+    EXPECT_EQ(app->hotkey_state.bar0.key_of(2), combo);
+    EXPECT_EQ(app->screen_messages.at(app::ScreenZone::StatusLine)->text,
+              "Action bars are locked. Unlock them in Options to change them.");
+    EXPECT_EQ(app->screen_messages.at(app::ScreenZone::StatusLine)->duration_ms, 3100u);
+
+    app->settings.action_bars_locked = false;
+    EXPECT_TRUE(app->release_owner(take));
+    EXPECT_EQ(app->hotkey_state.bar0.key_of(2), std::nullopt);
+    EXPECT_EQ(persist::load_action_bar_from(bar0_file()).bar.key_of(2), std::nullopt);
+    EXPECT_FALSE(app->release_owner(app::hotkeys::Free{}));
+}
+
+}  // namespace
+}  // namespace vandel
