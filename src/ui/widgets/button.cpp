@@ -126,9 +126,9 @@ std::optional<Msg> ButtonWidget::event(const input::WidgetEvent& e) {
 
 std::optional<tree::RootSpec> ButtonWidget::popup(AppRef app, const graphics::Rect& r) {
     if (is_disabled() || !opens) return std::nullopt;
-    auto spec = opens(app, r);
-    if (spec) popup_open = 1;
-    return spec;
+    auto popup = opens(app, r);
+    if (popup) popup_open = 1;
+    return popup;
 }
 
 tree::WidgetState ButtonWidget::state() const {

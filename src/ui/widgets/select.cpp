@@ -98,10 +98,10 @@ std::optional<tree::RootSpec> SelectWidget::popup(AppRef, const graphics::Rect& 
     // 4. Right under the select, as wide as it, one 16 px row per choice inside the 4 px padding.
     menu_open = true;
     const float height = menu::ROW_HEIGHT * static_cast<float>(choices.size()) + 2 * menu::PADDING;
-    tree::RootSpec spec{std::move(m).build().named(menu_name), std::nullopt, tree::RootKind::overlay(),
-                        std::nullopt, std::nullopt, std::nullopt,
-                        layout::RootPlacement::at({r.x, r.y + r.h + 2, r.w, height})};
-    return spec;
+    tree::RootSpec menu_root{std::move(m).build().named(menu_name), std::nullopt, tree::RootKind::overlay(),
+                             std::nullopt, std::nullopt, std::nullopt,
+                             layout::RootPlacement::at({r.x, r.y + r.h + 2, r.w, height})};
+    return menu_root;
 }
 
 tree::WidgetState SelectWidget::state() const {

@@ -6,6 +6,7 @@
 #include "base/numeric.hpp"
 #include "ui/layout.hpp"
 #include "ui/paint.hpp"
+#include "ui/widgets/picture.hpp"
 #include "ui/text.hpp"
 #include "ui/widgets/field/field.hpp"
 
@@ -184,8 +185,7 @@ std::optional<Msg> AreaWidget::finish_edit(std::string next) {
 std::optional<Msg> AreaWidget::event(const input::WidgetEvent& e) {
     using E = input::WidgetEvent;
     if (app_edit) {
-        const auto* click = std::get_if<E::Click>(&e.value);
-        if (click && click->button.kind == platform::MouseButton::Kind::Left) return app_edit->click;
+        if (picture::is_left_click(e)) return app_edit->click;
         return std::nullopt;
     }
     std::string copy = text.get();

@@ -9,6 +9,7 @@
 #include "base/assets_dir.hpp"
 #include "ui/layout.hpp"
 #include "ui/paint.hpp"
+#include "ui/widgets/picture.hpp"
 #include "ui/text.hpp"
 
 namespace kemu::ui::widgets::field {
@@ -203,8 +204,7 @@ std::optional<Msg> FieldWidget::edited(std::string next) {
 std::optional<Msg> FieldWidget::event(const input::WidgetEvent& e) {
     using E = input::WidgetEvent;
     if (app_edit) {
-        const auto* click = std::get_if<E::Click>(&e.value);
-        if (click && click->button.kind == platform::MouseButton::Kind::Left) return app_edit->click;
+        if (picture::is_left_click(e)) return app_edit->click;
         return std::nullopt;
     }
     std::string copy = text.get();
