@@ -441,9 +441,9 @@ TEST(DockFit, ColumnsGoRightFirstAndTheirPanelsAreHiddenOrMoved) {
     // Columns 0-1 left, 2-3 right.
     const auto item = [](std::uint8_t kind, std::uint64_t column, std::optional<std::pair<float, float>> free = {}) {
         dock::DockItem i;
-        i.kind = kind;
+        i.kind = dock::DockKind::panel(kind);
         i.column = column;
-        i.free_position = free;
+        i.floating = free;
         return i;
     };
     d.items = {item(1, 0), item(2, 1), item(3, 2), item(4, 3), item(5, 3, std::pair{10.0f, 10.0f})};
@@ -458,10 +458,10 @@ TEST(DockFit, ColumnsGoRightFirstAndTheirPanelsAreHiddenOrMoved) {
     EXPECT_EQ(d.items[1].column, dock::hidden_column);
     EXPECT_EQ(d.items[2].column, 1u);
     ASSERT_EQ(d.hidden.size(), 2u);
-    EXPECT_EQ(d.hidden[0].kind, 4);
-    EXPECT_TRUE(d.hidden[0].right);
-    EXPECT_EQ(d.hidden[1].kind, 2);
-    EXPECT_FALSE(d.hidden[1].right);
+    EXPECT_EQ(d.hidden[0].kind, dock::DockKind::panel(4));
+    EXPECT_FALSE(d.hidden[0].left);
+    EXPECT_EQ(d.hidden[1].kind, dock::DockKind::panel(2));
+    EXPECT_TRUE(d.hidden[1].left);
 }
 
 }  // namespace

@@ -219,6 +219,36 @@ public:
     // true when the key was taken.
     bool release_owner(const app::hotkeys::ComboCheck& check);
 
+    // ---- Dock: restore, container windows and saving (app/dock_state.cpp, app/container_panels.cpp)
+    // Entering the world: the character's dock file gives the column counts, the fixed panels' places and
+    // the container windows' places waiting for their containers; nothing is fitted or saved until the
+    // first world update's grace time is over.
+    void restore_dock(const persist::CharacterKey& who);
+    // After a batch of network events with a world update: container windows follow the open containers
+    // of the newest world copy, new ones at a saved, source-adjacent or configured place; then saved.
+    void sync_container_panels();
+    // Leaving the world: saved at once, then the container windows go.
+    void leave_dock();
+    // Writes the dock file when its saved form changed; never while the dock waits (entry restore or its
+    // grace time) or without a character's file.
+    void persist_dock();
+    // The same without waiting for the grace time (leaving, the quit dialog's exit).
+    void persist_dock_now();
+    // Whether the dock waits: the entry restore is pending or its grace time has not passed.
+    bool dock_waiting() const;
+    // Puts a just-added restored item into its column, or hides it until its column exists.
+    void place_restored(std::size_t index, dock::Placement placement);
+    // Fits one item into its column, then saves.
+    void fit_docked_in(dock::DockKind kind);
+    // Drops hidden records and recently placed kinds whose item is gone or shown again.
+    void prune_hidden();
+    // Hidden items whose column will not come back go to the last column of their side.
+    void settle_hidden();
+    // Adds or removes one column at the inner edge of a side; an added column takes back its hidden items.
+    void change_col(bool left_side, bool grow);
+    void place_saved_container(dock::DockKind kind, const dock::SavedDock& record, float natural);
+    void place_new_container(dock::DockKind kind, bool has_parent, float natural);
+
     // ---- Quit dialog (app/quit.cpp)
     // The player's answer; the exit runs the saves of leaving first, then asks the run to end.
     void answer_quit(app::quit::QuitAnswer answer);
@@ -302,8 +332,6 @@ public:
     void show_outfit_window(const kemu::game::OutfitWindow& window);
     // Information dialog (application dialog kind 3) with the server's text.
     void show_information(const std::string& text);
-    // Dock: saves the layout now (no debounce); the layout itself comes with the dock.
-    void persist_dock_now();
     // Ignore list: loaded on entry from the record "ignore" (absent: defaults).
     void load_ignore_list(const std::optional<std::string>& record);
 
@@ -403,12 +431,10 @@ public:
     // ---- Seams: operations of the HUD frame, HUD panels, windows and the UI host that the frame build
     // calls, with the least they must do until their owners build them (app/neighbours_app.cpp).
     bool cols_fit(std::uint64_t left, std::uint64_t right) const;
-    void change_col(bool left_side, bool grow);
     void fit_dock_columns();
-    void prune_hidden();
-    bool dock_kind_visible(std::uint8_t kind) const;
-    std::optional<kemu::graphics::Rect> dock_item_frame(std::uint8_t kind) const;
-    std::optional<kemu::graphics::Rect> header_panel_rect(std::uint8_t kind) const;
+    bool dock_kind_visible(dock::DockKind kind) const;
+    std::optional<kemu::graphics::Rect> dock_item_frame(dock::DockKind kind) const;
+    std::optional<kemu::graphics::Rect> header_panel_rect(dock::DockKind kind) const;
     void ensure_topbar_prefs();
     std::optional<hud::topbar::TopbarPrefs> current_topbar_prefs() const;
     std::optional<std::uint8_t> loot_drop_category(float x, float y) const;
@@ -574,7 +600,7 @@ public:
     struct DockFitMemo {
         std::uint32_t width = 0, height = 0;
         std::uint64_t left = 0, right = 0;
-        std::vector<std::pair<std::uint8_t, bool>> visible;
+        std::vector<std::pair<dock::DockKind, bool>> visible;
         bool operator==(const DockFitMemo&) const = default;
     };
     std::optional<DockFitMemo> dock_fit_memo;

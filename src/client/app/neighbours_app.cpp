@@ -18,47 +18,24 @@ bool ClientApp::cols_fit(std::uint64_t left, std::uint64_t right) const {
     return window_size().first >= kemu::graphics::hud_min_width(left, right, hud_strips());
 }
 
-void ClientApp::change_col(bool left_side, bool grow) {
-    auto& count = left_side ? dock.left : dock.right;
-    if (grow) {
-        // A new left column takes number `left`: the right columns move up by one.
-        if (left_side) {
-            for (auto& item : dock.items) {
-                if (item.column >= dock.left && item.column < dock::unplaced_column) item.column += 1;
-            }
-        }
-        count += 1;
-    } else {
-        dock::remove_last_column(dock, !left_side);
-    }
-    fit_dock_columns();
-}
-
 void ClientApp::fit_dock_columns() {
-    // Panels whose column no longer exists go to the last column of the dock.
-    const std::uint64_t columns = dock.left + dock.right;
+    // Panels whose column no longer exists go to the last column of the dock; the Big Slots keep theirs.
+    const std::uint64_t last = dock::last_column(dock);
     for (auto& item : dock.items) {
-        if (item.column < dock::unplaced_column && item.column >= columns) item.column = columns - 1;
+        if (item.column < dock::right_big_slot_first && item.column > last) item.column = last;
     }
+    persist_dock();
 }
 
-void ClientApp::prune_hidden() {
-    // A kind placed again is no longer hidden; kinds no item has are forgotten.
-    std::erase_if(dock.hidden, [&](const dock::HiddenDock& h) { return dock_kind_visible(h.kind); });
-    std::erase_if(dock.kinds, [&](std::uint8_t kind) {
-        return std::ranges::find(dock.items, kind, &dock::DockItem::kind) == dock.items.end();
-    });
-}
-
-bool ClientApp::dock_kind_visible(std::uint8_t kind) const {
+bool ClientApp::dock_kind_visible(dock::DockKind kind) const {
     return std::ranges::any_of(dock.items, [&](const dock::DockItem& item) {
         return item.kind == kind && item.column < dock::unplaced_column;
     });
 }
 
 // The dock lays out no panel on screen yet.
-std::optional<kemu::graphics::Rect> ClientApp::dock_item_frame(std::uint8_t) const { return std::nullopt; }
-std::optional<kemu::graphics::Rect> ClientApp::header_panel_rect(std::uint8_t) const { return std::nullopt; }
+std::optional<kemu::graphics::Rect> ClientApp::dock_item_frame(dock::DockKind) const { return std::nullopt; }
+std::optional<kemu::graphics::Rect> ClientApp::header_panel_rect(dock::DockKind) const { return std::nullopt; }
 
 // The top-bar record is not read yet: the character's preferences are the defaults (every item off).
 void ClientApp::ensure_topbar_prefs() {

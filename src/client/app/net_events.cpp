@@ -33,6 +33,7 @@ void ClientApp::drain_net_events() {
     batch_time = clock.now();
     // The character a fresh list found; entered after the whole batch.
     std::optional<std::string> enter_after_batch;
+    bool world_updated = false;
 
     for (auto& event : events) {
         std::visit(Overloaded{
@@ -51,7 +52,10 @@ void ClientApp::drain_net_events() {
                        },
                        [&](net::ev::LoginFailed& f) { on_login_failed(f.text); },
                        [&](net::ev::EnteredWorld& e) { on_entered_world(e.player_id, e.can_report_bugs, e.is_gm); },
-                       [&](net::ev::World& w) { on_world(std::move(w.snapshot)); },
+                       [&](net::ev::World& w) {
+                           world_updated = true;
+                           on_world(std::move(w.snapshot));
+                       },
                        [&](net::ev::ParseError& p) { spdlog::warn("world: parse error reason={}", p.text); },
                        [&](net::ev::Ping& p) {
                            spdlog::debug("net: ping ms={}", p.ms);
@@ -82,6 +86,8 @@ void ClientApp::drain_net_events() {
                    event);
     }
 
+    // The dock's container windows follow the open containers of the newest world copy.
+    if (world_updated) sync_container_panels();
     batch_time.reset();
     // Entering with a character picked out of a fresh list waits for the whole batch. A later list of the
     // same batch has reset the selection to the last used character: the awaited one is picked again.

@@ -1,6 +1,6 @@
 // The least behaviour of the operations that later subsystems own (the console, the ignore list, the
 // overlay cascade, the cyclopedia results, text windows, the channel picker, the quest tracker, the outfit
-// dialog, the information dialog and the dock). Each keeps what
+// dialog and the information dialog). Each keeps what
 // it is handed where its owner will find it, and claims nothing it does not do.
 
 #include <spdlog/spdlog.h>
@@ -45,10 +45,6 @@ void ClientApp::show_outfit_window(const kemu::game::OutfitWindow& window) { out
 void ClientApp::show_information(const std::string& text) {
     information_text = text;
     if (!app_dialog) app_dialog = 3;
-}
-
-void ClientApp::persist_dock_now() {
-    // Without a dock layout there is nothing to write; the file on disk stays as it is.
 }
 
 void ClientApp::load_ignore_list(const std::optional<std::string>&) {}

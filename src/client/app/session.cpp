@@ -88,7 +88,7 @@ void ClientApp::leave_game() {
     switch_target.reset();
     if (net) net->send(net::cmd::Disconnect{});
     in_world = false;
-    persist_dock_now();
+    leave_dock();
     hand_off_minimap(true);
     reset_session_state();
     leave_character_interface();

@@ -65,7 +65,7 @@ void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm
         load_hotkeys_and_bars();
 
         // 10-11. The dock and the map marks.
-        dock_path = persist::dock_path_for(who.world, who.character);
+        restore_dock(who);
         load_map_marks();
 
         // 12. Bar 0's cells start without cooldowns.

@@ -1,11 +1,13 @@
 #pragma once
-// The side-panel dock as the frame build sees it: the panels (dock items) placed in numbered columns on the
-// left and right of the map, the column counts the player wants, and the panels hidden because their column
-// went away when the window became too narrow. The dock's own layout and drawing come with the HUD frame;
-// the frame build only keeps the columns fitted to the window.
+// The side-panel dock: the panels and container windows (dock items) placed in numbered columns on the
+// left and right of the map, the column counts the player wants, the items hidden because their column
+// went away or had no room, and what the dock remembers between its saves and for the containers the
+// server opens after the character entered the world. The dock's layout and drawing come with the HUD
+// frame; the frame build keeps the columns fitted to the window.
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -14,30 +16,106 @@
 
 namespace vandel::dock {
 
-// Column numbers from here up mean "not placed"; `hidden_column` marks a panel hidden by a lost column.
+// Column numbers. Regular columns count from 0, the left side's first; 0x20000-0x4FFFF is the right Big
+// Slot and 0x50000-0x7FFFF the left one; from `unplaced_column` up an item is not laid out, and
+// `hidden_column` is what the dock writes for an item it hid.
+inline constexpr std::uint64_t right_big_slot_first = 0x20000;
+inline constexpr std::uint64_t right_big_slot = 0x40000;
+inline constexpr std::uint64_t left_big_slot_first = 0x50000;
+inline constexpr std::uint64_t left_big_slot = 0x60000;
 inline constexpr std::uint64_t unplaced_column = std::uint64_t{1} << 19;
 inline constexpr std::uint64_t hidden_column = std::uint64_t{1} << 20;
 
-// Dock kind of the skills panel and of the minimap panel.
-inline constexpr std::uint8_t skills_kind = 2;
-inline constexpr std::uint8_t minimap_kind = 6;
+// What an item holds: a fixed HUD panel by its number, or the window of an open container by its id.
+struct DockKind {
+    enum class Variant : std::uint8_t { Panel, Container };
+    Variant variant = Variant::Panel;
+    std::uint64_t number = 0;  // the panel number, or the container id
 
-struct DockItem {
-    std::uint8_t kind = 0;
-    // Left columns first (0 .. left - 1), then the right ones.
-    std::uint64_t column = unplaced_column;
-    // A panel dragged out of the columns keeps its own position.
-    std::optional<std::pair<float, float>> free_position;
-    float scroll = 0;
-    float content_height = 0;
-    bool collapsed = false;
+    static constexpr DockKind panel(std::uint64_t n) { return {Variant::Panel, n}; }
+    static constexpr DockKind container(std::uint8_t id) { return {Variant::Container, id}; }
+    bool is_container() const { return variant == Variant::Container; }
+    auto operator<=>(const DockKind&) const = default;
 };
 
-// A panel that lost its column: where it stood, to put it back when the window widens.
+// Dock kind of the skills panel and of the minimap panel, as the frame build knows them.
+inline constexpr DockKind skills_kind = DockKind::panel(2);
+inline constexpr DockKind minimap_kind = DockKind::panel(6);
+
+struct DockItem {
+    DockKind kind;
+    std::uint64_t column = unplaced_column;
+    // Lower orders stand higher in the column; equal orders keep the list's order.
+    std::uint32_t order = 0;
+    float height = 0;
+    // A panel dragged out of the columns keeps its own position.
+    std::optional<std::pair<float, float>> floating;
+    bool sized_by_user = false;
+    bool collapsed = false;
+    // Runtime content state, never saved: the body's scroll, its content height, and the container a
+    // container window was opened from.
+    float scroll = 0;
+    float content_height = 0;
+    std::optional<std::uint8_t> source_container;
+};
+
+// An item without a place: its column is gone (`for_height` false) or had no room for it (true). The
+// column counts within its side.
 struct HiddenDock {
-    std::uint8_t kind = 0;
+    DockKind kind;
     std::uint64_t column = 0;
-    bool right = false;
+    bool left = false;
+    bool for_height = false;
+    bool operator==(const HiddenDock&) const = default;
+};
+
+// Where a restored item goes: a full column number, or (hidden) the column within its side that it waits for.
+struct Placement {
+    bool hidden = false;
+    bool left = false;
+    std::uint64_t column = 0;
+};
+
+// One saved panel and one saved container window, as the dock file holds them (saved_dock.hpp), with the
+// file's column numbering: the left columns, then the right ones, 98 and 99 the left and right Big Slot.
+struct SavedPanel {
+    std::uint64_t panel = 0;
+    std::uint64_t column = 0;
+    std::uint32_t order = 0;
+    float height = 0;
+    std::optional<std::pair<float, float>> floating;
+    bool sized_by_user = false;
+    bool collapsed = false;
+    // The record of a panel item already renumbered for the file; none for a container item.
+    static std::optional<SavedPanel> of(const DockItem& item);
+    bool operator==(const SavedPanel&) const = default;
+};
+struct SavedDock {
+    std::uint64_t column = 0;
+    std::optional<std::pair<float, float>> floating;
+    std::uint32_t order = 0;
+    float height = 0;
+    bool sized_by_user = false;
+    bool collapsed = false;
+    std::uint8_t container = 0;
+    // The record of a container item already renumbered for the file; none for a panel item.
+    static std::optional<SavedDock> of(const DockItem& item);
+    bool operator==(const SavedDock&) const = default;
+};
+
+// The dock's memory between saves and across one stay in the game world.
+struct Saved {
+    // The counts, panel and container records of the last save (or of the loaded file).
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> cols;
+    std::vector<SavedPanel> panels;
+    std::vector<SavedDock> docks;
+    // The loaded file's counts, each 1..2; none when the file had no column line.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> file_cols;
+    // The file's container records that have not met their container yet.
+    std::vector<SavedDock> pending_docks;
+    // The items restored from the file, with their orders, and how far the file's orders were raised.
+    std::vector<std::pair<DockKind, std::uint32_t>> restored_orders;
+    std::uint32_t order_shift = 0;
 };
 
 struct Dock {
@@ -46,13 +124,65 @@ struct Dock {
     std::uint64_t right = 1;
     std::optional<std::uint64_t> wanted_left;
     std::optional<std::uint64_t> wanted_right;
-    // While set, or before the deadline, the frame build leaves the columns alone (a drag or resize is on).
+    // Set on entering the world and cleared by the first world update after it, which sets the deadline:
+    // the grace time in which opening containers take their saved places. Until it has passed (the instant
+    // itself still waits) the dock is neither fitted nor saved.
     bool fit_suspended = false;
     std::optional<kemu::base::SteadyTime> fit_deadline;
     std::vector<HiddenDock> hidden;
-    // Kinds placed since the last fit, pruned with the hidden list.
-    std::vector<std::uint8_t> kinds;
+    // Containers placed by the default rule since the last refit, oldest first.
+    std::vector<DockKind> kinds;
+
+    Saved saved;
+    // When each open container's window was docked.
+    std::map<std::uint8_t, kemu::base::SteadyTime> container_opened_at;
+    // The container a context-menu action opens a container window from; read and cleared by the dock.
+    std::optional<std::uint8_t> new_window_source;
+    // The first shown index of every open container: a page change resets its window's scroll.
+    std::map<std::uint8_t, std::uint16_t> container_pages;
 };
+
+// The index of the first item of a kind.
+std::optional<std::size_t> index_of(const Dock& dock, DockKind kind);
+
+// The last regular column: left + right - 1, or 0 without columns.
+std::uint64_t last_column(const Dock& dock);
+
+// One more than the highest order of the items docked (not floating) exactly in `column`; 0 when none.
+std::uint32_t next_free_order(const Dock& dock, std::uint64_t column);
+
+// Renumbers the orders of the docked items of one column 0, 1, 2, ... in their current order.
+void renumber_column(std::vector<DockItem>& items, std::uint64_t column);
+
+// A container window's natural height for `slots` shown slots: rows of five, 34 px a row (at least one),
+// 24 px of frame, and 22 px more for the page bar of a paged container.
+float natural_container_height(std::uint64_t slots, bool paged);
+
+// The column the setting `container_panel` names (1-4 the left side from the window's left edge, 5-8 the
+// right side from the game view outwards; 0 reads as 1, above 8 as 8), for the live counts.
+std::uint64_t container_panel_column(std::uint8_t setting, std::uint64_t left, std::uint64_t right);
+
+// Whether a panel number is written to the dock file (trade and the quest tracker never are).
+bool panel_saved(std::uint64_t number);
+
+// The initial place of a fixed panel: right side (else the left one), order and height; none for the
+// panels the dock starts without (trade, quest tracker) and unknown numbers.
+struct InitialPanel {
+    bool right = false;
+    std::uint32_t order = 0;
+    float height = 0;
+};
+std::optional<InitialPanel> initial_panel(std::uint64_t number);
+
+// Where a saved column number (the file's numbering, see SavedDock) goes in the live dock: the Big Slots
+// keep their meaning while `extra_big` is on, else they mean the last column; without the file's counts
+// the column is clamped to the last one. A column of the file that the live dock lacks hides a docked
+// item until its column returns, and puts a floating one into the last column of its side.
+Placement map_saved_column(const Dock& dock, std::uint64_t column, bool floating, std::uint8_t extra_big);
+
+// Merges the innermost column of one side into the one before it (restoring fewer columns than shown):
+// its items, floating or not, join that column (renumbered by order), and the columns after it close up.
+void merge_last_column(Dock& dock, bool right);
 
 // Takes the last column of one side away (not the side's only one): its panels with a free position move to
 // the column before it, the others are hidden; the columns after it close up.

@@ -1,0 +1,154 @@
+// The dock's state operations that its restore, the container windows and leaving share: placing a
+// restored item, hiding and settling items whose column is gone, adding and removing columns, fitting one
+// item, and saving the layout whenever its saved form changed. UI thread only.
+
+#include <algorithm>
+#include <tuple>
+
+#include "client/app/client_app.hpp"
+#include "client/dock/saved_dock.hpp"
+#include "client/persist/dock.hpp"
+
+namespace vandel {
+
+bool ClientApp::dock_waiting() const {
+    return dock.fit_suspended || (dock.fit_deadline && clock.now() <= *dock.fit_deadline);
+}
+
+void ClientApp::place_restored(std::size_t index, dock::Placement placement) {
+    if (index >= dock.items.size()) return;
+    auto& item = dock.items[index];
+    std::erase_if(dock.hidden, [&](const dock::HiddenDock& h) { return h.kind == item.kind; });
+    if (!placement.hidden) {
+        item.column = placement.column;
+        return;
+    }
+    item.column = dock::hidden_column;
+    dock.hidden.push_back({item.kind, placement.column, placement.left, false});
+}
+
+void ClientApp::prune_hidden() {
+    std::erase_if(dock.kinds, [&](dock::DockKind kind) { return !dock::index_of(dock, kind); });
+    std::erase_if(dock.hidden, [&](const dock::HiddenDock& h) {
+        const auto index = dock::index_of(dock, h.kind);
+        return !index || dock.items[*index].column < dock::unplaced_column;
+    });
+}
+
+void ClientApp::settle_hidden() {
+    prune_hidden();
+    const std::uint64_t want_left = dock.wanted_left.value_or(dock.left);
+    const std::uint64_t want_right = dock.wanted_right.value_or(dock.right);
+    // The records whose column lies beyond their side's count have nowhere to wait for.
+    std::vector<dock::HiddenDock> gone;
+    std::erase_if(dock.hidden, [&](const dock::HiddenDock& h) {
+        const bool beyond = h.column >= (h.left ? want_left : want_right);
+        if (beyond) gone.push_back(h);
+        return beyond;
+    });
+    const auto order_of = [&](dock::DockKind kind) {
+        const auto index = dock::index_of(dock, kind);
+        return index ? dock.items[*index].order : 0u;
+    };
+    std::ranges::stable_sort(gone, [&](const dock::HiddenDock& a, const dock::HiddenDock& b) {
+        return std::tuple(a.left, a.column, order_of(a.kind)) < std::tuple(b.left, b.column, order_of(b.kind));
+    });
+    for (const auto& h : gone) {
+        const auto index = dock::index_of(dock, h.kind);
+        if (!index) continue;
+        const std::uint64_t column = h.left ? (dock.left == 0 ? 0 : dock.left - 1) : dock::last_column(dock);
+        const auto order = dock::next_free_order(dock, column);
+        dock.items[*index].column = column;
+        dock.items[*index].order = order;
+    }
+}
+
+void ClientApp::change_col(bool left_side, bool grow) {
+    if (!grow) {
+        dock::remove_last_column(dock, !left_side);
+        fit_dock_columns();
+        return;
+    }
+    // A new left column takes number `left`: the right columns (and the Big Slot numbers, within their
+    // ranges) move up by one.
+    if (left_side) {
+        for (auto& item : dock.items) {
+            if (item.column >= dock.left && item.column < dock::unplaced_column) item.column += 1;
+        }
+    }
+    auto& count = left_side ? dock.left : dock.right;
+    count += 1;
+    // The items that waited for this column come back to it.
+    const std::uint64_t within = count - 1;
+    const std::uint64_t column = left_side ? dock.left - 1 : dock.left + dock.right - 1;
+    std::vector<dock::DockKind> back;
+    std::erase_if(dock.hidden, [&](const dock::HiddenDock& h) {
+        const bool match = h.left == left_side && h.column == within;
+        if (match) back.push_back(h.kind);
+        return match;
+    });
+    for (const auto kind : back) {
+        if (const auto index = dock::index_of(dock, kind)) {
+            const auto order = dock::next_free_order(dock, column);
+            dock.items[*index].column = column;
+            dock.items[*index].order = order;
+        }
+    }
+    fit_dock_columns();
+}
+
+void ClientApp::fit_docked_in(dock::DockKind kind) {
+    if (dock_waiting()) return;
+    if (!dock::index_of(dock, kind)) return;
+    // Shrinking, moving or hiding what no longer fits its column comes with the dock's layout engine.
+    persist_dock();
+}
+
+void ClientApp::persist_dock() {
+    if (dock_waiting() || !dock_path) return;
+
+    // 1. The counts to save: the wanted ones when higher, and room for every hidden item's column.
+    std::uint64_t save_left = std::max(dock.left, dock.wanted_left.value_or(0));
+    std::uint64_t save_right = std::max(dock.right, dock.wanted_right.value_or(0));
+    for (const auto& h : dock.hidden) {
+        auto& count = h.left ? save_left : save_right;
+        count = std::max(count, h.column + 1);
+    }
+    const std::uint64_t last_saved = std::max<std::uint64_t>(save_left + save_right, 1) - 1;
+
+    // 2. The items in the file's numbering, then their records in list order.
+    std::vector<dock::SavedDock> docks;
+    std::vector<dock::SavedPanel> panels;
+    for (auto item : dock.items) {
+        const auto c = item.column;
+        if (c >= dock::unplaced_column) {
+            const auto record = std::ranges::find(dock.hidden, item.kind, &dock::HiddenDock::kind);
+            item.column = record == dock.hidden.end() ? last_saved : record->column + (record->left ? 0 : save_left);
+        } else if (c >= dock::left_big_slot_first) {
+            item.column = 98;
+        } else if (c >= dock::right_big_slot_first) {
+            item.column = 99;
+        } else if (c >= dock.left) {
+            item.column = c - dock.left + save_left;
+        }
+        if (auto record = dock::SavedDock::of(item)) docks.push_back(*record);
+        if (auto record = dock::SavedPanel::of(item); record && dock::panel_saved(record->panel)) {
+            panels.push_back(*record);
+        }
+    }
+
+    // 3. Written only when it differs from the last save; a failed write counts as saved until it changes.
+    const std::pair cols{save_left, save_right};
+    if (docks == dock.saved.docks && panels == dock.saved.panels && dock.saved.cols == cols) return;
+    (void)persist::save_dock_to(*dock_path, docks, panels, save_left, save_right);
+    dock.saved.docks = std::move(docks);
+    dock.saved.panels = std::move(panels);
+    dock.saved.cols = cols;
+}
+
+void ClientApp::persist_dock_now() {
+    dock.fit_deadline.reset();
+    persist_dock();
+}
+
+}  // namespace vandel

@@ -1,0 +1,28 @@
+#include "client/persist/dock.hpp"
+
+#include "client/dock/saved_dock.hpp"
+#include "client/persist/file_io.hpp"
+#include "client/persist/records.hpp"
+
+namespace vandel::persist {
+
+DockLoad load_dock_from(const fs::path& path) {
+    auto text = read_strict_text(path);
+    if (!text) {
+        set_aside_unreadable(path, "dock", text.error());
+        return {};
+    }
+    if (!*text) return {};
+    return {.found = true,
+            .cols = dock::decode_saved_cols(**text),
+            .docks = dock::decode_saved_dock(**text),
+            .panels = dock::decode_saved_panels(**text)};
+}
+
+std::expected<void, std::error_code> save_dock_to(const fs::path& path, const std::vector<dock::SavedDock>& docks,
+                                                  const std::vector<dock::SavedPanel>& panels, std::uint64_t left,
+                                                  std::uint64_t right) {
+    return save_list_file(ListFile::Dock, path, dock::encode_saved_dock(docks, panels, left, right), 0);
+}
+
+}  // namespace vandel::persist

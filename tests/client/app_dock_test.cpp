@@ -1,0 +1,269 @@
+// The dock across a stay in the game world, through the real paths: entering restores the saved dock,
+// world updates delivered through the network event drain open and close container windows, and leaving
+// (or the quit dialog's exit) saves the dock at once.
+
+#include <gtest/gtest.h>
+
+#include "client/support/app_fixture.hpp"
+#include "game/game_state.hpp"
+
+namespace vandel {
+namespace {
+
+using namespace std::chrono_literals;
+using kemu::game::ContainerState;
+using kemu::game::GameState;
+using vandel::testing::read_file;
+using vandel::testing::write_file;
+namespace ev = net::ev;
+namespace fs = std::filesystem;
+
+// An open container: `items` items on a page of `slots`, `total` in the whole container.
+ContainerState container(std::uint8_t id, std::size_t items, std::uint16_t slots = 20,
+                         std::optional<std::uint32_t> total = {}, std::uint16_t first_index = 0) {
+    ContainerState c;
+    c.id = id;
+    c.capacity = slots;
+    c.items.assign(items, {2853, 1});
+    c.total = total.value_or(static_cast<std::uint32_t>(items));
+    c.first_index = first_index;
+    return c;
+}
+
+class DockSession : public vandel::testing::AppFixture {
+protected:
+    fs::path dock_file() const { return config / "dock" / "Aurel" / "Bea.txt"; }
+
+    void enter() {
+        app->pending_identity = persist::CharacterKey{"Aurel", "Bea"};
+        fake_net.push(ev::EnteredWorld{77, false, false});
+        app->woken();
+    }
+    // One world update with these containers open, through the drain.
+    void update(std::vector<ContainerState> open) {
+        GameState snapshot;
+        snapshot.containers = std::move(open);
+        fake_net.push(ev::World{std::make_unique<GameState>(std::move(snapshot))});
+        app->woken();
+    }
+    const dock::DockItem* window_of(std::uint8_t id) const {
+        const auto index = dock::index_of(app->dock, dock::DockKind::container(id));
+        return index ? &app->dock.items[*index] : nullptr;
+    }
+    std::vector<std::uint8_t> windows_in_list_order() const {
+        std::vector<std::uint8_t> ids;
+        for (const auto& item : app->dock.items) {
+            if (item.kind.is_container()) ids.push_back(static_cast<std::uint8_t>(item.kind.number));
+        }
+        return ids;
+    }
+    // Enters and lets the grace time after the first world update pass.
+    void enter_and_settle() {
+        make_app();
+        enter();
+        update({});
+        clock.advance(3s);
+    }
+};
+
+TEST_F(DockSession, ANewContainerWindowIsAsTallAsItsItemsNeed) {
+    enter_and_settle();
+    const struct {
+        std::size_t items;
+        std::uint16_t slots;
+        std::optional<std::uint32_t> total;
+        float height;
+    } cases[] = {
+        {0, 20, {}, 58.0f},     // one row at least
+        {6, 20, {}, 92.0f},     // two rows
+        {6, 20, 40, 114.0f},    // a page bar for a paged container
+        {20, 20, {}, 160.0f},   // four rows
+        {255, 255, {}, 1758.0f} // 51 rows
+    };
+    std::uint8_t id = 0;
+    for (const auto& c : cases) {
+        update({container(id, c.items, c.slots, c.total)});
+        ASSERT_NE(window_of(id), nullptr);
+        EXPECT_EQ(window_of(id)->height, c.height) << c.items << " items";
+        // The previous one closed with this update.
+        if (id > 0) {
+            EXPECT_EQ(window_of(id - 1), nullptr);
+        }
+        ++id;
+    }
+}
+
+TEST_F(DockSession, AShrunkWindowKeepsItsHeightAndATallOneShrinksToAFullPage) {
+    enter_and_settle();
+    update({container(1, 6), container(2, 6)});
+    app->dock.items[*dock::index_of(app->dock, dock::DockKind::container(1))].height = 70.0f;
+    app->dock.items[*dock::index_of(app->dock, dock::DockKind::container(2))].height = 400.0f;
+    update({container(1, 14), container(2, 14)});
+    EXPECT_EQ(window_of(1)->height, 70.0f);
+    EXPECT_EQ(window_of(2)->height, 160.0f);  // 20 slots a page
+}
+
+TEST_F(DockSession, ClosingAContainerRemovesItsWindowAndKeepsTheOthersOrder) {
+    enter_and_settle();
+    update({container(3, 1), container(1, 1), container(2, 1)});
+    const auto order_of = [&](std::uint8_t id) { return window_of(id)->order; };
+    const std::uint32_t before[] = {order_of(3), order_of(1), order_of(2)};
+    EXPECT_LT(before[0], before[1]);
+    EXPECT_LT(before[1], before[2]);
+    update({container(3, 1), container(2, 1)});
+    EXPECT_EQ(windows_in_list_order(), (std::vector<std::uint8_t>{3, 2}));
+    EXPECT_EQ(order_of(3), before[0]);
+    EXPECT_EQ(order_of(2), before[2]);
+    EXPECT_FALSE(app->dock.container_opened_at.contains(1));
+}
+
+TEST_F(DockSession, TheContainerSettingPicksTheColumnOnTheSidesThereAre) {
+    const struct {
+        std::uint64_t left, right;
+        std::uint64_t column;
+    } cases[] = {
+        {1, 1, 1},  // one right column: that one
+        {2, 0, 1},  // no right column: the last left one
+        {2, 2, 2},  // the outermost right column
+    };
+    enter_and_settle();
+    app->settings.container_panel = 6;
+    std::uint8_t id = 10;
+    for (const auto& c : cases) {
+        app->dock.left = c.left;
+        app->dock.right = c.right;
+        update({container(id, 1)});
+        ASSERT_NE(window_of(id), nullptr);
+        EXPECT_EQ(window_of(id)->column, c.column) << c.left << "+" << c.right;
+        ++id;
+    }
+}
+
+TEST_F(DockSession, AWindowOpenedFromAnotherStandsRightBelowIt) {
+    enter_and_settle();
+    app->settings.container_panel = 1;
+    update({container(1, 1), container(2, 1)});  // column 0, orders 0 and 1
+    app->dock.new_window_source = 1;
+    auto child = container(3, 1);
+    child.has_parent = true;
+    update({container(1, 1), container(2, 1), child});
+    EXPECT_EQ(window_of(3)->column, window_of(1)->column);
+    EXPECT_EQ(window_of(3)->order, window_of(1)->order + 1);
+    EXPECT_EQ(window_of(2)->order, window_of(3)->order + 1);
+    EXPECT_EQ(window_of(3)->source_container, std::optional<std::uint8_t>{1});
+    EXPECT_EQ(app->dock.new_window_source, std::nullopt);
+}
+
+TEST_F(DockSession, SavedPlacesHoldForContainersOpeningWithinTwoSecondsOfTheFirstUpdate) {
+    // Containers 5 and 6 were docked in the left column; the setting puts new windows on the right.
+    write_file(dock_file(), "cols 1 1\n5 0 3 300 1 0 - -\n6 0 4 80 0 1 - -\n");
+    make_app();
+    enter();
+    app->settings.container_panel = 8;
+    EXPECT_TRUE(app->dock.fit_suspended);
+    update({});  // the first world update starts the grace time
+
+    clock.advance(1900ms);
+    update({container(5, 6)});
+    ASSERT_NE(window_of(5), nullptr);
+    EXPECT_EQ(window_of(5)->column, 0u);
+    EXPECT_EQ(window_of(5)->order, 3u);
+    EXPECT_EQ(window_of(5)->height, 160.0f);  // the saved height, at most a full page
+    EXPECT_TRUE(window_of(5)->sized_by_user);
+
+    clock.advance(200ms);  // 2.1 s: too late for container 6's saved place, and its record is dropped
+    update({container(5, 6), container(6, 1)});
+    ASSERT_NE(window_of(6), nullptr);
+    EXPECT_EQ(window_of(6)->column, 1u);
+    EXPECT_FALSE(window_of(6)->collapsed);
+    EXPECT_EQ(window_of(6)->height, 58.0f);
+    EXPECT_TRUE(app->dock.saved.pending_docks.empty());
+}
+
+TEST_F(DockSession, ChangingAContainersPageReturnsItsWindowToTheTop) {
+    enter_and_settle();
+    update({container(1, 20, 20, 60, 0)});
+    app->dock.items[*dock::index_of(app->dock, dock::DockKind::container(1))].scroll = 50.0f;
+    update({container(1, 20, 20, 60, 0)});
+    EXPECT_EQ(window_of(1)->scroll, 50.0f);
+    update({container(1, 20, 20, 60, 20)});
+    EXPECT_EQ(window_of(1)->scroll, 0.0f);
+}
+
+TEST_F(DockSession, EnteringRestoresTheSavedColumnCounts) {
+    const struct {
+        const char* file;
+        std::uint64_t left, right;
+    } cases[] = {
+        {"cols 2 2\n", 2, 2},
+        {"cols 0 7\n", 1, 2},  // within 1..2
+        {"cols 1 1\n", 1, 1},
+    };
+    make_app();
+    for (const auto& c : cases) {
+        write_file(dock_file(), c.file);
+        enter();
+        EXPECT_EQ(app->dock.left, c.left) << c.file;
+        EXPECT_EQ(app->dock.right, c.right) << c.file;
+        EXPECT_EQ(app->dock.wanted_left, c.left);
+        EXPECT_EQ(app->dock.wanted_right, c.right);
+        app->logout();
+    }
+}
+
+TEST_F(DockSession, LeavingSavesTheOpenWindowsAtOnceThenClosesThem) {
+    make_app();
+    enter();
+    app->settings.container_panel = 1;  // after the character's interface record was applied
+    update({container(4, 6)});
+    // Within the grace time nothing is saved ...
+    EXPECT_FALSE(fs::exists(dock_file()));
+    clock.advance(1s);
+
+    // ... but leaving does not wait: the file lists the window that was open.
+    app->logout();
+    EXPECT_EQ(read_file(dock_file()), "cols 1 1\n4 0 0 92 0 0 - -\n");
+    EXPECT_TRUE(app->dock.items.empty());
+    EXPECT_FALSE(app->dock.fit_suspended);
+
+    // The next entry restores it when the container opens again.
+    enter();
+    update({container(4, 6)});
+    ASSERT_NE(window_of(4), nullptr);
+    EXPECT_EQ(window_of(4)->column, 0u);
+}
+
+TEST_F(DockSession, LeavingBeforeTheFirstWorldUpdateLeavesTheFileAlone) {
+    write_file(dock_file(), "cols 2 2\n9 3 0 100 0 0 - -\n");
+    make_app();
+    enter();
+    app->logout();
+    EXPECT_EQ(read_file(dock_file()), "cols 2 2\n9 3 0 100 0 0 - -\n");
+}
+
+TEST_F(DockSession, TheQuitDialogsExitSavesTheDockFirst) {
+    make_app();
+    enter();
+    app->settings.container_panel = 1;
+    update({container(2, 1)});
+    EXPECT_FALSE(app->close_requested());
+    app->answer_quit(app::quit::QuitAnswer::ForceExit);
+    EXPECT_EQ(read_file(dock_file()), "cols 1 1\n2 0 0 58 0 0 - -\n");
+}
+
+TEST_F(DockSession, AnUnchangedDockIsWrittenOnce) {
+    enter_and_settle();
+    app->settings.container_panel = 1;
+    update({container(1, 1)});
+    ASSERT_TRUE(fs::exists(dock_file()));
+    fs::remove(dock_file());
+    update({container(1, 1)});
+    EXPECT_FALSE(fs::exists(dock_file()));
+    update({container(1, 2)});  // a window shown as before: still nothing new to write
+    EXPECT_FALSE(fs::exists(dock_file()));
+    update({});
+    EXPECT_EQ(read_file(dock_file()), "cols 1 1\n");
+}
+
+}  // namespace
+}  // namespace vandel
