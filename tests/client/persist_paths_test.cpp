@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/persist/file_io.hpp"
 #include "client/persist/paths.hpp"
 #include "client/support/persist_env.hpp"
 #include "base/assets_dir.hpp"
@@ -117,6 +118,22 @@ TEST_F(ConfigDir, MigrationCopiesOnceAndNeverOverwrites) {
 
     migrate_from_assets(root / "assets" / "missing.cfg", config / "missing.cfg");
     EXPECT_FALSE(fs::exists(config / "missing.cfg"));
+}
+
+TEST_F(ConfigDir, MigrationWritesThroughTheReplacementAndLeavesNoPartialCopy) {
+    // The copy is made in the temporary sibling and renamed: when the sibling cannot be made, no file
+    // appears that a later run would take for the real one.
+    const fs::path legacy = root / "assets" / "hotkeys" / "W" / "A.txt";
+    write_file(legacy, "F1|say|1|hi\n");
+    const fs::path target = config / "hotkeys" / "W" / "A.txt";
+    write_file(tmp_sibling(target) / "blocker", "x");
+    migrate_from_assets(legacy, target);
+    EXPECT_FALSE(fs::exists(target));
+
+    fs::remove_all(tmp_sibling(target));
+    migrate_from_assets(legacy, target);
+    EXPECT_EQ(read_file(target), "F1|say|1|hi\n");
+    EXPECT_FALSE(fs::exists(tmp_sibling(target)));
 }
 
 TEST_F(ConfigDir, CreatedDirectoriesAreOwnerOnly) {

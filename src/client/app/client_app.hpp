@@ -218,6 +218,24 @@ public:
     // Takes the key from the cell a TakeFromCell names, unless the bars are locked (the notice shows);
     // true when the key was taken.
     bool release_owner(const app::hotkeys::ComboCheck& check);
+    // One edit of one cell, unless the bars are locked (the notice shows): made on a copy of the bar, which
+    // is then stored. A cell index past the bar changes nothing but still stores the bar.
+    void edit_bar(std::size_t bar, std::size_t cell, const app::hotkeys::BarEdit& edit);
+    // Whether a combination may be given to a hotkey line or a cell: Backspace and the reserved keys are
+    // refused, as is one a hotkey line (other than `skip_line`) holds; one a cell (other than `skip_cell`)
+    // holds asks for a second press, and that press (`pending` equal to it) takes it from the cell.
+    app::hotkeys::ComboCheck check_combo(const hotkeys::KeyCombo& combo, std::optional<std::size_t> skip_line,
+                                         std::optional<app::hotkeys::CellRef> skip_cell,
+                                         std::optional<hotkeys::KeyCombo> pending);
+    // The key pressed while the hotkeys page rebinds a line: the line takes the combination when it is
+    // free (or taken from a cell) and the list is saved; otherwise the page says why and keeps capturing.
+    void rebind_hotkey(std::size_t line, kemu::platform::Key key, kemu::platform::Modifiers flags);
+    // Ends the page's rebinding and the add-hotkey capture; the cell-key capture stays.
+    void drop_hotkey_capture();
+    // The cell a drag would land on now, for the bars to highlight.
+    void refresh_action_drop();
+    // The rows of the "My hotkeys" list: each shown bar's twelve cells, then the hotkey-manager lines.
+    std::vector<hud::settings::MineLine> my_hotkey_lines();
 
     // ---- Dock: restore, container windows and saving (app/dock_state.cpp, app/container_panels.cpp)
     // Entering the world: the character's dock file gives the column counts, the fixed panels' places and
@@ -624,6 +642,8 @@ public:
     std::optional<hud::topbar::TopbarPrefs> topbar_prefs;
     std::vector<app::containers::ContainerWindowUi> container_windows;
     std::optional<app::drag::ItemDragOrigin> item_drag;
+    // A spell carried from the spell list: its row in the built-in table.
+    std::optional<std::uint16_t> spell_drag;
     bool pointer_dragging = false;
     std::pair<float, float> drag_pointer{0, 0};
     chat::panel::ChatPanel chat_panel;
@@ -660,6 +680,8 @@ public:
     std::optional<kemu::game::Death> death_notice;
     // Hotkey lines and action bars of the character in play.
     app::hotkeys::State hotkey_state;
+    // The Options window's hotkeys page: its selection and the key captures it runs.
+    hud::settings::HotkeyManagerState hotkey_page;
 
     // State of the seams above, until their owners bring their own records.
     app::seams::Console console;

@@ -1,13 +1,18 @@
 // The action bars of the character in play: loading bars 1 to 8 once per identity, storing an edited bar,
-// the lock that stops the player's editors and the first free cell.
+// the lock that stops the player's editors, the check that a key combination is free, rebinding a hotkey
+// line from the Options window, the cell under a drag and the rows of the "My hotkeys" list.
 
 #include "client/app/hotkeys.hpp"
 
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/hud/hotkey_bar.hpp"
+#include "client/input/reserved_keys.hpp"
 #include "client/persist/action_bar.hpp"
+#include "client/persist/hotkeys.hpp"
 #include "client/spells/table.hpp"
+#include "ui/tree.hpp"
 
 namespace vandel::app::hotkeys {
 
@@ -24,6 +29,18 @@ namespace vandel {
 namespace {
 
 std::string bar_record(std::size_t bar) { return fmt::format("action_bar_{}", bar + 1); }
+
+template <class... Fs>
+struct Overloaded : Fs... {
+    using Fs::operator()...;
+};
+
+// A cell of a bar on screen, from a widget path; none for anything else or numbers past the bars.
+std::optional<app::hotkeys::CellRef> cell_at_path(std::string_view path) {
+    const auto cell = hud::hotkey_bar::parse_action_cell(path);
+    if (!cell || cell->first >= app::hotkeys::kBars || cell->second >= actionbar::kCells) return std::nullopt;
+    return app::hotkeys::CellRef{static_cast<std::size_t>(cell->first), static_cast<std::size_t>(cell->second)};
+}
 
 }  // namespace
 
@@ -105,6 +122,136 @@ std::optional<app::hotkeys::CellRef> ClientApp::free_bar_cell() {
         }
     }
     return std::nullopt;
+}
+
+void ClientApp::edit_bar(std::size_t bar, std::size_t cell, const app::hotkeys::BarEdit& edit) {
+    if (bars_locked_notice()) return;
+    if (bar >= app::hotkeys::kBars) return;
+    // Bars 1 to 8 may still belong to the previous character: an edit never stores a stale bar.
+    ensure_action_bars();
+    auto cfg = bar == 0 ? hotkey_state.bar0 : hotkey_state.bars[bar - 1];
+    std::visit(Overloaded{
+                   [&](const app::hotkeys::SetCellKey& set) {
+                       if (cell >= actionbar::kCells) return;
+                       (cfg.cells[cell] ? cfg.cells[cell]->key : cfg.keys[cell]) = set.combo;
+                   },
+                   [&](const app::hotkeys::AssignSpell& spell) { actionbar::assign_spell(cfg, cell, spell.row); },
+               },
+               edit);
+    set_action_bar_cfg(bar, std::move(cfg));
+}
+
+app::hotkeys::ComboCheck ClientApp::check_combo(const hotkeys::KeyCombo& combo, std::optional<std::size_t> skip_line,
+                                                std::optional<app::hotkeys::CellRef> skip_cell,
+                                                std::optional<hotkeys::KeyCombo> pending) {
+    using namespace app::hotkeys;
+    ensure_action_bars();
+    const std::string label = hotkeys::combo_label(combo);
+
+    // 1. Backspace goes back, with any modifiers.
+    if (combo.key == kemu::platform::Key::Backspace) return Refused{fmt::format("{} is reserved for going back.", label)};
+
+    // 2. The client's own keys.
+    if (const auto action = input::reserved_keys::reserved_label(combo, settings.wasd_walking, settings.shortcut_overrides)) {
+        return Refused{fmt::format("{} is reserved for \"{}\".", label, *action)};
+    }
+
+    // 3. A hotkey-manager line keeps its combination.
+    const auto& lines = hotkey_state.hotkeys.lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i != skip_line && lines[i].combo == combo) return Refused{fmt::format("{} is already used by hotkey {}.", label, i + 1)};
+    }
+
+    // 4. A cell of any bar, shown or hidden, gives its key up when it is pressed twice in a row.
+    for (std::size_t bar = 0; bar < kBars; ++bar) {
+        const auto& cfg = bar == 0 ? hotkey_state.bar0 : hotkey_state.bars[bar - 1];
+        for (std::size_t cell = 0; cell < actionbar::kCells; ++cell) {
+            if (skip_cell == CellRef{bar, cell} || cfg.key_of(cell) != combo) continue;
+            if (pending == combo) return TakeFromCell{CellRef{bar, cell}};
+            return AskAgain{fmt::format("{} is used by action bar {}, slot {}. Press it again to replace.", label, bar + 1,
+                                        cell + 1)};
+        }
+    }
+    return Free{};
+}
+
+void ClientApp::rebind_hotkey(std::size_t line, kemu::platform::Key key, kemu::platform::Modifiers flags) {
+    using namespace app::hotkeys;
+    auto& page = hotkey_page;
+    const hotkeys::KeyCombo combo{std::uint8_t(flags.ctrl), std::uint8_t(flags.shift), std::uint8_t(flags.alt), key};
+    const ComboCheck check = check_combo(combo, line, std::nullopt, page.rebind_pending);
+    if (const auto* refused = std::get_if<Refused>(&check)) {
+        page.rebind_error = refused->text;
+        page.rebind_pending.reset();
+        return;
+    }
+    if (const auto* ask = std::get_if<AskAgain>(&check)) {
+        page.rebind_error = ask->text;
+        page.rebind_pending = combo;
+        return;
+    }
+    if (std::holds_alternative<TakeFromCell>(check)) {
+        // Locked bars keep their keys, and a line never shares its key with a cell: the capture goes on.
+        if (bars_locked_notice()) {
+            page.rebind_pending.reset();
+            return;
+        }
+        release_owner(check);
+    }
+    auto& lines = hotkey_state.hotkeys.lines;
+    if (line < lines.size()) lines[line].combo = combo;
+    page.rebinding.reset();
+    page.rebind_error.reset();
+    page.rebind_pending.reset();
+    if (hotkey_state.hotkeys_path) (void)persist::save_hotkeys_to(*hotkey_state.hotkeys_path, hotkey_state.hotkeys);
+}
+
+void ClientApp::drop_hotkey_capture() {
+    hotkey_page.rebinding.reset();
+    hotkey_page.add_capture.reset();
+    hotkey_page.rebind_error.reset();
+    hotkey_page.rebind_pending.reset();
+}
+
+void ClientApp::refresh_action_drop() {
+    auto& drop = hotkey_state.action_drop_cell;
+    drop.reset();
+    // 2. The application's own drags: an item or a spell over the shown bars, outside the container windows.
+    const bool own_drag = pointer_dragging && (item_drag || spell_drag) && top_menu_action_bars &&
+                          !app::containers::point_in_any(container_windows, drag_pointer.first, drag_pointer.second);
+    with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+        // 1. A payload the widget tree carries, over a cell.
+        const auto& drag = tree.input_state.drag;
+        if (drag && std::holds_alternative<kemu::ui::dnd::Drag::Carry>(drag->value)) {
+            const auto [x, y] = tree.input_state.pointer_px;
+            if (const auto path = tree.hit(x, y)) drop = cell_at_path(path->text());
+            if (drop) return;
+        }
+        if (!own_drag) return;
+        if (const auto path = tree.hit(drag_pointer.first, drag_pointer.second)) drop = cell_at_path(path->text());
+    });
+}
+
+std::vector<hud::settings::MineLine> ClientApp::my_hotkey_lines() {
+    using namespace hud::settings;
+    ensure_action_bars();
+    std::vector<MineLine> rows;
+    for (std::size_t bar = 0; bar < app::hotkeys::kBars; ++bar) {
+        if (!bar_shown(bar)) continue;
+        rows.emplace_back(MineHeading{fmt::format("Action bar {}", bar + 1)});
+        const auto& cfg = bar == 0 ? hotkey_state.bar0 : hotkey_state.bars[bar - 1];
+        for (std::size_t cell = 0; cell < actionbar::kCells; ++cell) {
+            const auto key = cfg.key_of(cell);
+            rows.emplace_back(MineCell{bar, cell, key ? hotkeys::combo_label(*key) : "-",
+                                       cfg.cells[cell] ? actionbar::slot_label(cfg.cells[cell]->slot) : "Empty"});
+        }
+    }
+    const auto& lines = hotkey_state.hotkeys.lines;
+    if (!lines.empty()) rows.emplace_back(MineHeading{"Other hotkeys"});
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        rows.emplace_back(MineHotkey{i, hotkeys::combo_label(lines[i].combo), hotkey_manager_label(lines[i])});
+    }
+    return rows;
 }
 
 }  // namespace vandel

@@ -14,6 +14,7 @@
 #include "base/clock.hpp"
 #include "client/actionbar/action_bar.hpp"
 #include "client/hotkeys/hotkey.hpp"
+#include "client/hud/settings.hpp"
 #include "client/persist/paths.hpp"
 #include "client/persist/records.hpp"
 
@@ -38,6 +39,9 @@ struct State {
     // Bars 1 to 8, index 0 here is bar 1.
     std::array<actionbar::ActionBarConfig, kBars - 1> bars{};
     std::optional<persist::CharacterKey> bars_loaded_for;
+    // The cell under the pointer while something that may land on a cell is dragged; recomputed every
+    // frame and every input pass, never left over from an earlier drag.
+    std::optional<CellRef> action_drop_cell;
     // Per bar: cell index to the instant the cell may fire again.
     std::array<std::map<std::size_t, kemu::base::SteadyTime>, kBars> cooldown_until{};
     // Bars whose saved form could not be read this run and whose edits stay in memory; each one is
@@ -57,6 +61,15 @@ struct AskAgain {
     std::string text;
 };
 using ComboCheck = std::variant<Free, TakeFromCell, Refused, AskAgain>;
+
+// The edits a single cell takes through ClientApp::edit_bar.
+struct SetCellKey {
+    vandel::hotkeys::KeyCombo combo;  // in the cell's binding when filled, else its empty-cell key
+};
+struct AssignSpell {
+    std::size_t row = 0;  // a row of the built-in spell table
+};
+using BarEdit = std::variant<SetCellKey, AssignSpell>;
 
 // Bar n shows when n mod 3 is below the count of its side (bottom 0-2, left 3-5, right 6-8).
 bool bar_shown(std::size_t bar, std::uint8_t bottom, std::uint8_t left, std::uint8_t right);

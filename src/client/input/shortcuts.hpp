@@ -1,7 +1,14 @@
 #pragma once
-// The fixed Ctrl shortcuts. Their ids are stored in the settings file through their names.
+// The fixed Ctrl shortcuts: their ids (stored in the settings file through their names), their labels and
+// the lookup from a pressed combination to the shortcut it fires.
 
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "client/hotkeys/key_combo.hpp"
+#include "platform/keys.hpp"
 
 namespace vandel::input::shortcuts {
 
@@ -26,5 +33,19 @@ enum class CtrlShortcut : std::uint8_t {
 };
 
 inline constexpr int kCtrlShortcutCount = 17;
+
+// The player's combinations, replacing the defaults. An entry may hold the unset combination (Ctrl byte 2):
+// its shortcut then fires on no key.
+using Overrides = std::map<CtrlShortcut, hotkeys::KeyCombo>;
+
+// What the Options window and the conflict messages call a shortcut ("Log out", "Battle list", ...).
+std::string_view shortcut_label(CtrlShortcut shortcut);
+// The group a shortcut is listed under among the reserved keys (0 is the walking keys').
+std::uint8_t shortcut_category(CtrlShortcut shortcut);
+
+// The shortcut a key press fires: an override with exactly that combination first, then, with Ctrl held,
+// a default combination whose shortcut has no override.
+std::optional<CtrlShortcut> shortcut_for(const Overrides& overrides, kemu::platform::Key key,
+                                         kemu::platform::Modifiers modifiers);
 
 }  // namespace vandel::input::shortcuts

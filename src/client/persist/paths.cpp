@@ -11,6 +11,7 @@
 
 #include "base/assets_dir.hpp"
 #include "base/text.hpp"
+#include "client/persist/file_io.hpp"
 
 namespace vandel::persist {
 namespace {
@@ -115,8 +116,13 @@ void migrate_from_assets(const fs::path& legacy, const fs::path& target) {
     std::error_code ec;
     if (fs::exists(target, ec) || ec) return;
     if (!fs::exists(legacy, ec)) return;
-    if (create_parent_dirs(target)) return;
-    fs::copy_file(legacy, target, fs::copy_options::none, ec);
+    // Through the shared replacement, so that a run killed halfway leaves no torn copy that would be
+    // taken for the real file next time; the copy keeps the old file's permission bits.
+    const auto bytes = read_bytes(legacy);
+    if (!bytes || !*bytes) return;
+    if (!replace_file(target, **bytes)) return;
+    const auto permissions = fs::status(legacy, ec).permissions();
+    if (!ec) fs::permissions(target, permissions & fs::perms::mask, ec);
 }
 
 std::error_code create_parent_dirs(const fs::path& target) {

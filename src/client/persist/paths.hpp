@@ -38,8 +38,9 @@ fs::path map_marks_path_for(std::string_view world, std::string_view character);
 fs::path minimap_path_for(std::string_view world, std::string_view character);
 fs::path credentials_path();
 
-// Copies a file from an older installation once: only when `target` is missing and `legacy` exists.
-// Failures are silent; the reader then finds no file and uses its defaults.
+// Copies a file from an older installation once: only when `target` is missing and `legacy` exists. The
+// copy is an atomic replacement of `target`. Failures are silent; the reader then finds no file and uses
+// its defaults.
 void migrate_from_assets(const fs::path& legacy, const fs::path& target);
 
 // Creates the missing parent directories of `target`, each owner-only (0700), so the configuration

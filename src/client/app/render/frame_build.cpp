@@ -131,8 +131,10 @@ void ClientApp::hand_over_to_ui(app::render::FrameCtx& ctx, kemu::base::SteadyTi
     if (scene.game && scene.game->player_id != 0 && scene.game->stats) {
         exp_tracker.sample(scene.game->player_id, scene.game->stats->experience, now);
     }
-    // 4. The action bars' preparation (ensure_action_bars, refresh_action_drop) and 6, the painting of the root
-    //    "hud/actionbars", join here with the action bars.
+    // 4. The action bars of the character in play, and the cell a drag would land on. (6, the painting of the
+    //    root "hud/actionbars", joins here with the bars on screen.)
+    ensure_action_bars();
+    refresh_action_drop();
     // 5. The UI pass: the HUD pass and the modal band see a tree reconciled and laid out for this frame.
     frame_ui(now);
     // 7. The HUD pass.

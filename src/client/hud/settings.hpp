@@ -1,0 +1,71 @@
+#pragma once
+// The Options window's hotkeys page as the application keeps it: the selected row, the key captures the
+// page runs and the rows of its "My hotkeys" list.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "base/clock.hpp"
+#include "client/hotkeys/hotkey.hpp"
+
+namespace vandel::hud::settings {
+
+// A row that stands for something: an action-bar cell (bar 0-8, cell 0-11) or a hotkey-manager line.
+struct CellRow {
+    std::size_t bar = 0;
+    std::size_t cell = 0;
+    bool operator==(const CellRow&) const = default;
+};
+struct HotkeyRow {
+    std::size_t line = 0;
+    bool operator==(const HotkeyRow&) const = default;
+};
+using LineRef = std::variant<CellRow, HotkeyRow>;
+
+struct HotkeyManagerState {
+    // The hotkey-manager line shown as selected.
+    std::optional<std::size_t> selected_line;
+    // The row the page's edit and clear buttons act on.
+    std::optional<LineRef> selection;
+    // The previous click on a row, for double clicks.
+    std::optional<std::pair<kemu::base::SteadyTime, LineRef>> last_click;
+    // The hotkey-manager line whose key the next press gives it.
+    std::optional<std::size_t> rebinding;
+    // The refusal or question shown on the page.
+    std::optional<std::string> rebind_error;
+    // A combination a cell holds, pressed once: pressed again, it is taken from the cell.
+    std::optional<hotkeys::KeyCombo> rebind_pending;
+    // The add-hotkey capture: open while set, with its last refusal or question.
+    std::optional<std::optional<std::string>> add_capture;
+    std::optional<hotkeys::KeyCombo> add_pending;
+    std::optional<hotkeys::KeyCombo> add_captured;
+};
+
+// One row of the "My hotkeys" list.
+struct MineHeading {
+    std::string text;
+    bool operator==(const MineHeading&) const = default;
+};
+struct MineCell {
+    std::size_t bar = 0;
+    std::size_t cell = 0;
+    std::string key_label;  // "-" for a cell without a key
+    std::string action_label;  // "Empty" for an empty cell
+    bool operator==(const MineCell&) const = default;
+};
+struct MineHotkey {
+    std::size_t line = 0;
+    std::string key_label;
+    std::string action_label;
+    bool operator==(const MineHotkey&) const = default;
+};
+using MineLine = std::variant<MineHeading, MineCell, MineHotkey>;
+
+// What a hotkey-manager line does, as its row says it: "use item #<label>" with " self", " target" or
+// " crosshair" for the aimed uses, or the say text cut to 14 characters.
+std::string hotkey_manager_label(const hotkeys::Hotkey& line);
+
+}  // namespace vandel::hud::settings
