@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "client/support/app_fixture.hpp"
+#include "graphics/support/assets_fixture.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/field/field.hpp"
 
 namespace vandel {
 namespace {
@@ -257,6 +262,54 @@ TEST_F(AppInputRouting, LettersWalkOnlyWithLetterWalkingOn) {
     EXPECT_TRUE(moves().empty());
     run_frames(110ms);
     EXPECT_EQ(moves(), std::vector<int>{3});
+}
+
+TEST_F(AppInputRouting, AFieldHoldingTheKeyboardKeepsKeysFromTheWorldButNotReleasesFromTheMapper) {
+    namespace ku = kemu::ui;
+    std::filesystem::create_directories(assets() / "fonts");
+    for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+        std::filesystem::create_symlink(kemu::graphics::testing::system_font(face), assets() / "fonts" / face);
+    }
+    app->settings.wasd_walking = true;
+    enter_world();
+    // Without a map the redraw draws no world, so the frame's UI pass runs here.
+    app->frame_ui(clock.now());
+    ASSERT_EQ(app->ui.state, ui_host::UiSlot::State::Ready);
+    // A window holding one text field at (100, 100), 100 x 20.
+    app->with_ui([](ClientApp&, ku::tree::Ui& tree) {
+        ku::layout::Layout at;
+        at.width = ku::layout::Size::fixed(100);
+        at.height = ku::layout::Size::fixed(20);
+        ku::tree::RootSpec spec{ku::widgets::field::Field().text(std::string("")).with_layout(at).named("note"),
+                                {}, ku::tree::RootKind::window(), {}, {}, {}, {}};
+        spec.placement = ku::layout::RootPlacement::at({100, 100, 100, 20});
+        tree.open(std::move(spec));
+    });
+    app->frame_ui(clock.now());
+
+    // Walking west before the field takes the keyboard; the release while it holds it still stops the walk.
+    press(Key::Left);
+    app->redraw();
+    EXPECT_EQ(moves(), std::vector<int>{3});
+    app->input(in::MouseMoved{150, 110});
+    app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, true, {}});
+    app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, false, {}});
+    ASSERT_TRUE(app->ui.tree->input_state.focus);
+    release(Key::Left);
+    EXPECT_FALSE(app->mapper.held_step());
+    fake_net.commands();
+
+    // Arrows, letters that walk, the numeric pad and Escape's neighbours: none walks or turns.
+    for (const Key key : {Key::Up, Key::Down, Key::Right, Key::D, Key::Numpad9}) {
+        press(key);
+        run_frames(300ms);
+        release(key);
+    }
+    press(Key::Up, Modifiers{.ctrl = true});
+    release(Key::Up, Modifiers{.ctrl = true});
+    type(U"wasd");
+    run_frames(300ms);
+    EXPECT_TRUE(moves().empty());
 }
 
 TEST_F(AppInputRouting, EscapeInTheWorldStopsAttackFollowAndWalk) {

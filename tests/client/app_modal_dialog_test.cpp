@@ -1,10 +1,17 @@
 // The server's modal dialog: the answer's bytes, the choice list's scroll and selection, double clicks, the
-// keys that reach it through the input routing, a second dialog waiting for the first, and the modal test.
+// keys that reach it through the input routing, a second dialog waiting for the first, the modal test, and
+// its window: laid out from the dialog, built once per dialog, answered by clicks through the input routing.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "client/app/dialogs/modal_dialog.hpp"
 #include "client/support/app_fixture.hpp"
+#include "graphics/support/assets_fixture.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/list.hpp"
 
 namespace vandel {
 namespace {
@@ -81,10 +88,44 @@ TEST(ModalDialog, UpAndDownWrapAndStartAtTheEnds) {
     EXPECT_EQ(dialogs::select_next(std::nullopt, 0), std::nullopt);
 }
 
+TEST(ModalDialog, TheWindowsHeightFollowsTheMessageAndTheVisibleChoices) {
+    struct Case {
+        std::size_t rows, choices;
+        float height;
+    };
+    // 22 title strip + message (at least one line) + 28 button strip, and 6 + 16 a visible choice.
+    const std::vector<Case> cases = {{1, 0, 66}, {0, 0, 66}, {3, 0, 98}, {1, 3, 120}, {2, 10, 248}, {2, 20, 248}};
+    for (const auto& c : cases) EXPECT_EQ(dialogs::dialog_height(c.rows, c.choices), c.height) << c.rows << " " << c.choices;
+}
+
+TEST(ModalDialog, TheEnterButtonIsPlacedLastAndTheOthersKeepTheServersOrder) {
+    using Buttons = std::vector<std::pair<std::uint8_t, std::string>>;
+    struct Case {
+        Buttons buttons;
+        std::uint8_t enter;
+        std::vector<std::size_t> order;
+    };
+    const std::vector<Case> cases = {
+        {{{1, "Yes"}, {2, "No"}}, 1, {1, 0}},
+        {{{1, "Yes"}, {2, "No"}}, 2, {0, 1}},
+        {{{4, "A"}, {7, "B"}, {9, "C"}}, 7, {0, 2, 1}},
+        {{{4, "A"}, {7, "B"}}, 99, {0, 1}},  // an enter id no button has
+        {{}, 1, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dialogs::button_order(c.buttons, c.enter), c.order);
+}
+
 class AppModalDialog : public vandel::testing::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
+        if (with_fonts) {
+            std::filesystem::create_directories(assets() / "fonts");
+            for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+                std::filesystem::create_symlink(kemu::graphics::testing::system_font(face),
+                                                assets() / "fonts" / face);
+            }
+        }
         make_app();
         app->on_entered_world(1, false, false);
         fake_net.commands();
@@ -100,7 +141,9 @@ protected:
     static std::tuple<std::uint32_t, std::uint8_t, std::uint8_t> bytes(const net::cmd::AnswerModalDialog& a) {
         return {a.dialog, a.button, a.choice};
     }
+    bool with_fonts = false;
 };
+// The world is not drawn without a renderer and a map, so the tests run the frame's UI pass themselves.
 
 TEST_F(AppModalDialog, EnterAndEscapeAnswerWithTheirButtons) {
     app->open_modal_dialog(question(7, 0));
@@ -208,6 +251,194 @@ TEST_F(AppModalDialog, TheSessionResetForgetsShownAndWaitingDialogs) {
     app->leave_game();
     EXPECT_FALSE(app->modal_dialog);
     EXPECT_TRUE(app->dialogs.modal_waiting.empty());
+}
+
+TEST_F(AppModalDialog, WithoutTheInterfaceTheKeysStillAnswer) {
+    // No fonts here: the tree cannot be made, and the dialog is answered by its keys alone.
+    app->open_modal_dialog(question(9, 2));
+    app->frame_ui(clock.now());
+    EXPECT_EQ(app->ui.state, ui_host::UiSlot::State::Disabled);
+    key(Key::Down);
+    key(Key::Enter);
+    const auto sent = answers();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(bytes(sent[0]), std::make_tuple(9u, std::uint8_t{1}, std::uint8_t{10}));
+}
+
+// The same, with the fonts the interface needs: the dialog is drawn as the window "modal_dialog".
+class AppModalDialogWindow : public AppModalDialog {
+protected:
+    void SetUp() override {
+        with_fonts = true;
+        AppModalDialog::SetUp();
+    }
+    kemu::ui::tree::Ui& tree() { return *app->ui.tree; }
+    kemu::graphics::Rect rect(std::string_view path) {
+        const auto r = tree().rect(path);
+        EXPECT_TRUE(r) << path;
+        return r.value_or(kemu::graphics::Rect{});
+    }
+    // A left click at the centre of a widget, through the client's input routing.
+    void click(std::string_view path) {
+        const auto r = rect(path);
+        app->input(in::MouseMoved{r.x + r.w / 2, r.y + r.h / 2});
+        app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, true, {}});
+        app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, false, {}});
+    }
+    std::optional<kemu::ui::tree::NodeId> window_node() { return tree().find("modal_dialog"); }
+};
+
+TEST_F(AppModalDialogWindow, TheWindowIsLaidOutFromTheDialog) {
+    struct Case {
+        std::size_t choices;
+        std::string message;
+        float list_height;
+    };
+    const std::vector<Case> cases = {
+        {0, "Where to?", 0},
+        {3, "Where to?", 48},
+        {20, "The ferry leaves at dawn and sails along the whole coast, calling at every port where a passenger waits.", 160},
+    };
+    std::uint32_t id = 1;
+    for (const auto& c : cases) {
+        auto sent = question(id++, c.choices);
+        sent.message = c.message;
+        app->open_modal_dialog(sent);
+        app->frame_ui(clock.now());
+        ASSERT_TRUE(tree().is_open("modal_dialog"));
+        ASSERT_TRUE(app->dialogs.modal_key);
+        const std::size_t rows = app->dialogs.modal_key->message_rows.size();
+        // The long message wraps to the window's inner width; the short one is one line.
+        if (c.message.size() > 60) {
+            EXPECT_GT(rows, 1u);
+        } else {
+            EXPECT_EQ(rows, 1u);
+        }
+
+        const auto window = rect("modal_dialog");
+        EXPECT_EQ(window.w, 260.0f);
+        EXPECT_EQ(window.h, dialogs::dialog_height(rows, c.choices)) << c.choices;
+        const auto message = rect("modal_dialog/message");
+        EXPECT_EQ(message.y, window.y + 22);
+        EXPECT_EQ(message.x, window.x + 6);
+        EXPECT_EQ(message.h, 16.0f * static_cast<float>(rows));
+        EXPECT_EQ(tree().find("modal_dialog/choices").has_value(), c.choices > 0);
+        if (c.choices > 0) {
+            const auto list = rect("modal_dialog/choices");
+            EXPECT_EQ(list.y, message.y + message.h + 6);
+            EXPECT_EQ(list.w, 248.0f);
+            EXPECT_EQ(list.h, c.list_height);
+        }
+        // The enter button (id 1, first in the server's list) stands right of the other, and is the primary one.
+        const auto stay = rect("modal_dialog/b1"), go = rect("modal_dialog/b0");
+        EXPECT_LT(stay.x, go.x);
+        EXPECT_EQ(go.y + go.h, window.y + window.h - 6);
+        const auto style = [&](std::string_view path) {
+            return static_cast<const kemu::ui::widgets::button::ButtonWidget&>(*tree().node(*tree().find(path)).widget).style;
+        };
+        EXPECT_EQ(style("modal_dialog/b0"), kemu::ui::widgets::button::ButtonStyle::Primary);
+        EXPECT_EQ(style("modal_dialog/b1"), kemu::ui::widgets::button::ButtonStyle::Plain);
+        app->confirm_modal_dialog(2);
+    }
+    app->frame_ui(clock.now());
+    EXPECT_FALSE(tree().is_open("modal_dialog"));
+    EXPECT_FALSE(app->dialogs.modal_key);
+}
+
+TEST_F(AppModalDialogWindow, ClicksOnTheWindowAnswerWithTheirButtons) {
+    // A button: its id, and 255 with no choice.
+    app->open_modal_dialog(question(21, 0));
+    app->frame_ui(clock.now());
+    click("modal_dialog/b1");
+    auto sent = answers();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(bytes(sent[0]), std::make_tuple(21u, std::uint8_t{2}, std::uint8_t{255}));
+
+    // Two clicks on one choice 399 ms apart press the enter button with that choice.
+    app->open_modal_dialog(question(22, 4));
+    app->frame_ui(clock.now());
+    click("modal_dialog/choices/2");
+    EXPECT_EQ(app->modal_dialog->selected, 2u);
+    clock.advance(399ms);
+    click("modal_dialog/choices/2");
+    sent = answers();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(bytes(sent[0]), std::make_tuple(22u, std::uint8_t{1}, std::uint8_t{12}));
+
+    // 400 ms apart they only select; the selected row shows it. The close control presses the escape button.
+    app->open_modal_dialog(question(23, 4));
+    app->frame_ui(clock.now());
+    click("modal_dialog/choices/1");
+    clock.advance(400ms);
+    click("modal_dialog/choices/1");
+    EXPECT_TRUE(answers().empty());
+    app->frame_ui(clock.now());
+    const auto& row = static_cast<const kemu::ui::widgets::list::RowWidget&>(
+        *tree().node(*tree().find("modal_dialog/choices/1")).widget);
+    EXPECT_TRUE(row.is_selected());
+    click("modal_dialog/close");
+    sent = answers();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(bytes(sent[0]), std::make_tuple(23u, std::uint8_t{2}, std::uint8_t{11}));
+    app->frame_ui(clock.now());
+    EXPECT_FALSE(tree().is_open("modal_dialog"));
+}
+
+TEST_F(AppModalDialogWindow, KeysAndTheWheelPassTheWindowToTheDialog) {
+    app->open_modal_dialog(question(31, 20));
+    app->frame_ui(clock.now());
+    const auto built = window_node();
+    ASSERT_TRUE(built);
+    // The pointer rests on the list; the wheel scrolls the choices, arrows move the selection, Escape answers.
+    const auto list = rect("modal_dialog/choices");
+    app->input(in::MouseMoved{list.x + 10, list.y + 10});
+    app->input(in::MouseWheel{0, -2, {}});
+    EXPECT_EQ(app->dialogs.modal_choice_scroll, 2u);
+    key(Key::Up);
+    EXPECT_EQ(app->modal_dialog->selected, 19u);
+    EXPECT_EQ(app->dialogs.modal_choice_scroll, 10u);
+    app->frame_ui(clock.now());
+    // Selection and scroll are read by the window; it is not rebuilt for them.
+    EXPECT_EQ(window_node(), built);
+    EXPECT_TRUE(tree().find("modal_dialog/choices/19").has_value());
+    EXPECT_FALSE(tree().find("modal_dialog/choices/0").has_value());
+    key(Key::Escape);
+    const auto sent = answers();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(bytes(sent[0]), std::make_tuple(31u, std::uint8_t{2}, std::uint8_t{29}));
+}
+
+TEST_F(AppModalDialogWindow, EachDialogGetsItsOwnWindowAndKeepsIt) {
+    app->open_modal_dialog(question(41, 2));
+    app->frame_ui(clock.now());
+    const auto first = window_node();
+    ASSERT_TRUE(first);
+    app->frame_ui(clock.now());
+    app->frame_ui(clock.now());
+    EXPECT_EQ(window_node(), first);
+
+    // An identical dialog after the first was answered still gets a fresh window.
+    key(Key::Enter);
+    app->open_modal_dialog(question(41, 2));
+    app->frame_ui(clock.now());
+    const auto second = window_node();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+
+    // A dialog waiting behind the shown one takes the window over when that one is answered, before the
+    // next event is routed.
+    auto other = question(42, 0);
+    other.title = "Toll";
+    app->open_modal_dialog(other);
+    key(Key::Escape);
+    ASSERT_TRUE(app->modal_dialog);
+    EXPECT_EQ(app->modal_dialog->dialog_id, 42u);
+    app->input(in::MouseMoved{1, 1});
+    ASSERT_TRUE(app->dialogs.modal_key);
+    EXPECT_EQ(app->dialogs.modal_key->title, "Toll");
+    EXPECT_EQ(app->dialogs.modal_key->choice_count, 0u);
+    EXPECT_FALSE(tree().find("modal_dialog/choices").has_value());
+    EXPECT_NE(window_node(), second);
 }
 
 }  // namespace

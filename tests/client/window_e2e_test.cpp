@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -19,7 +22,9 @@
 #include <gtest/gtest.h>
 
 #include "client/support/persist_env.hpp"
+#include "graphics/image.hpp"
 #include "support/xvfb.hpp"
+#include "ui/tokens.hpp"
 #include "testserver/small_world.hpp"
 #include "testserver/test_server.hpp"
 
@@ -146,6 +151,28 @@ protected:
         const unsigned long p = XGetPixel(image, 0, 0);
         XDestroyImage(image);
         return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+    }
+
+    // The whole window as the X server shows it, rows top first.
+    kemu::graphics::RgbaImage screenshot(Window window) {
+        XWindowAttributes attributes;
+        kemu::graphics::RgbaImage shot;
+        if (!XGetWindowAttributes(display, window, &attributes)) return shot;
+        XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        if (image == nullptr) return shot;
+        shot.width = static_cast<std::uint32_t>(attributes.width);
+        shot.height = static_cast<std::uint32_t>(attributes.height);
+        shot.pixels.reserve(std::size_t{shot.width} * shot.height * 4);
+        for (int y = 0; y < attributes.height; ++y) {
+            for (int x = 0; x < attributes.width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                for (const int shift : {16, 8, 0}) shot.pixels.push_back(static_cast<std::uint8_t>((p >> shift) & 0xFF));
+                shot.pixels.push_back(255);
+            }
+        }
+        XDestroyImage(image);
+        return shot;
     }
 
     // What the window manager's close button sends.
@@ -289,6 +316,21 @@ public:
         key(sym, true);
         key(sym, false);
     }
+    // A left click at a point of the window.
+    void click(Window window, int x, int y) {
+        int root_x = 0, root_y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), x, y, &root_x, &root_y, &child);
+        XTestFakeMotionEvent(m_display, -1, root_x, root_y, 0);
+        XFlush(m_display);
+        std::this_thread::sleep_for(60ms);
+        XTestFakeButtonEvent(m_display, 1, True, 0);
+        XFlush(m_display);
+        std::this_thread::sleep_for(30ms);
+        XTestFakeButtonEvent(m_display, 1, False, 0);
+        XFlush(m_display);
+        std::this_thread::sleep_for(60ms);
+    }
     void type(std::string_view text) {
         for (char c : text) tap(static_cast<KeySym>(c));  // digits and lower-case letters are their keysyms
     }
@@ -296,6 +338,67 @@ public:
 private:
     Display* m_display;
 };
+
+// What the test and the server's thread share: the player's square after each answer of the world, and the
+// modal questions the world is to ask on its next tick.
+struct WorldWatch {
+    std::atomic<std::uint64_t> player{0};
+    std::atomic<bool> ask{false};
+    static std::uint64_t pack(kemu::testserver::mapwire::WirePosition p) {
+        return std::uint64_t{p.x} << 24 | std::uint64_t{p.y} << 8 | p.z;
+    }
+};
+
+// The small world, reporting where the player stands and asking two modal questions when the test says so.
+class WatchedWorld final : public kemu::testserver::LiveWorld {
+public:
+    WatchedWorld(std::uint32_t player_id, const std::string& name, std::shared_ptr<WorldWatch> watch)
+        : m_world(player_id, name), m_watch(std::move(watch)) {}
+    std::vector<kemu::testserver::Bytes> enter() override { return published(m_world.enter()); }
+    std::vector<kemu::testserver::Bytes> answer(const kemu::testserver::Bytes& message) override {
+        return published(m_world.answer(message));
+    }
+    std::vector<kemu::testserver::Bytes> tick() override {
+        auto out = m_world.tick();
+        if (m_watch->ask.exchange(false)) {
+            const std::vector<std::pair<std::uint8_t, std::string>> ports = {{10, "North port"}, {11, "South port"},
+                                                                              {12, "Isle"}};
+            out.push_back(kemu::testserver::modal_dialog_message(501, "Ferry", "Where to?", {{1, "Go"}, {2, "Stay"}},
+                                                                 ports, 1, 2));
+            out.push_back(kemu::testserver::modal_dialog_message(502, "Ferry", "Where to?", {{1, "Go"}, {2, "Stay"}},
+                                                                 ports, 1, 2));
+        }
+        return out;
+    }
+
+private:
+    std::vector<kemu::testserver::Bytes> published(std::vector<kemu::testserver::Bytes> out) {
+        m_watch->player = WorldWatch::pack(m_world.player_position());
+        return out;
+    }
+    kemu::testserver::SmallWorld m_world;
+    std::shared_ptr<WorldWatch> m_watch;
+};
+
+// The last player square the client's world updates reported in its log, packed as WorldWatch packs it.
+std::optional<std::uint64_t> last_logged_position(const std::string& log) {
+    const std::string tag = "world: player position ";
+    const auto at = log.rfind(tag);
+    if (at == std::string::npos) return std::nullopt;
+    unsigned x = 0, y = 0, z = 0;
+    if (std::sscanf(log.c_str() + at + tag.size(), "x=%u y=%u z=%u", &x, &y, &z) != 3) return std::nullopt;
+    return WorldWatch::pack({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), static_cast<std::uint8_t>(z)});
+}
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb rgb_at(const kemu::graphics::RgbaImage& shot, int x, int y) {
+    const std::size_t at = (static_cast<std::size_t>(y) * shot.width + static_cast<std::size_t>(x)) * 4;
+    return {shot.pixels[at], shot.pixels[at + 1], shot.pixels[at + 2]};
+}
+// The generated grass: green well above red and blue.
+bool grass_like(Rgb c) { return c.g > c.r + 25 && c.g > c.b + 40; }
 
 TEST_F(WindowEndToEnd, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys) {
     int event_base = 0, error_base = 0, major = 0, minor = 0;
@@ -308,9 +411,11 @@ TEST_F(WindowEndToEnd, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys)
     aldric.name = "Aldric";
     account.characters = {aldric};
     script.accounts.push_back(account);
-    script.live.world = [](std::uint32_t player_id, const std::string& name) {
-        return std::make_unique<kemu::testserver::SmallWorld>(player_id, name);
+    auto watch = std::make_shared<WorldWatch>();
+    script.live.world = [watch](std::uint32_t player_id, const std::string& name) {
+        return std::make_unique<WatchedWorld>(player_id, name, watch);
     };
+    script.live.world_tick = 500ms;
     kemu::testserver::TestServer server(script);
 
     // The generated assets, with a server.cfg that names this server.
@@ -369,6 +474,80 @@ TEST_F(WindowEndToEnd, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys)
     const auto sent = walks();
     EXPECT_GE(sent.size(), 3u);
     for (std::size_t i = 0; i + 1 < sent.size(); ++i) EXPECT_EQ(sent[i], 0x66) << i;
+
+    // The client's own world update shows the player where the server put it: east of the start, one north.
+    const auto start = WorldWatch::pack(kemu::testserver::SmallWorld::start);
+    ASSERT_TRUE(wait_for(
+        [&] { return watch->player != start && last_logged_position(client_log()) == watch->player.load(); }, 10s))
+        << client_log();
+    const std::uint64_t now_at = watch->player;
+    EXPECT_GT(now_at >> 24, std::uint64_t{kemu::testserver::SmallWorld::start.x});
+    EXPECT_EQ((now_at >> 8) & 0xFFFF, std::uint64_t{kemu::testserver::SmallWorld::start.y} - 1u);
+
+    // A screenshot of the world, kept in the build directory: the map is the grass-covered middle of the
+    // window, centred on the player, whose outfit stands out from the grass around it.
+    std::this_thread::sleep_for(500ms);  // the last step's glide ends
+    const auto shot = screenshot(*window);
+    ASSERT_GT(shot.width, 0u);
+    const fs::path binary_dir = client.parent_path().parent_path().parent_path();
+    EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "e2e_world.png", shot).has_value());
+    int left = static_cast<int>(shot.width), right = -1, top = static_cast<int>(shot.height), bottom = -1;
+    for (int y = 0; y < static_cast<int>(shot.height); ++y) {
+        for (int x = 0; x < static_cast<int>(shot.width); ++x) {
+            if (!grass_like(rgb_at(shot, x, y))) continue;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    ASSERT_GT(right, left) << "no grass on screen";
+    const int cx = (left + right) / 2, cy = (top + bottom) / 2;
+    const int tile = (bottom - top + 1) / 11;  // the view shows 11 rows of squares
+    ASSERT_GT(tile, 8);
+    int outfit = 0, samples = 0;
+    for (int y = cy - tile / 2; y < cy + tile / 2; ++y) {
+        for (int x = cx - tile / 2; x < cx + tile / 2; ++x, ++samples) outfit += grass_like(rgb_at(shot, x, y)) ? 0 : 1;
+    }
+    EXPECT_GT(outfit * 5, samples) << "the player's square shows only grass";
+    int grass_around = 0;
+    for (const auto& [dx, dy] : {std::pair{-2, 0}, {2, 0}, {0, 2}, {-2, 2}, {2, 2}, {-3, 1}, {3, 1}, {0, 3}}) {
+        grass_around += grass_like(rgb_at(shot, cx + dx * tile, cy + dy * tile)) ? 1 : 0;
+    }
+    EXPECT_GE(grass_around, 5) << "centre " << cx << "," << cy << " tile " << tile;
+
+    // The server asks two modal questions at once; the first is drawn over the world, centred on the view.
+    watch->ask = true;
+    const auto& theme = kemu::ui::tokens::client_theme();
+    const Rgb frame_fill{theme[0].r, theme[0].g, theme[0].b};
+    // The window is 260 x 120 (a message line and three choices); right of the message lies its plain fill.
+    const int dialog_top = cy - 60, dialog_left = cx - 130;
+    auto dialog_drawn = [&] {
+        const Pixel p = pixel_at(*window, dialog_left + 240, dialog_top + 30);
+        return p.r == frame_fill.r && p.g == frame_fill.g && p.b == frame_fill.b;
+    };
+    ASSERT_TRUE(wait_for(dialog_drawn, 10s)) << client_log();
+    EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "e2e_modal_dialog.png", screenshot(*window)).has_value());
+    auto answers = [&] {
+        std::vector<std::vector<std::uint8_t>> out;
+        for (const auto& message : server.live_messages()) {
+            if (!message.empty() && message[0] == 0xF9) out.push_back(message);
+        }
+        return out;
+    };
+    // Down twice selects the second choice; Enter answers with the enter button and that choice's id.
+    keyboard.tap(XK_Down);
+    keyboard.tap(XK_Down);
+    keyboard.tap(XK_Return);
+    ASSERT_TRUE(wait_for([&] { return answers().size() == 1; }, 10s)) << client_log();
+    EXPECT_EQ(answers()[0], (std::vector<std::uint8_t>{0xF9, 0xF5, 0x01, 0, 0, 1, 11}));
+
+    // The second question takes its place: a click on the third choice, then on "Go" at the window's
+    // bottom right, answers it.
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(dialog_drawn());
+    keyboard.click(*window, cx, dialog_top + 22 + 16 + 6 + 2 * 16 + 8);
+    keyboard.click(*window, dialog_left + 260 - 6 - 6, dialog_top + 120 - 6 - 8);
+    ASSERT_TRUE(wait_for([&] { return answers().size() == 2; }, 10s)) << client_log();
+    EXPECT_EQ(answers()[1], (std::vector<std::uint8_t>{0xF9, 0xF6, 0x01, 0, 0, 1, 12}));
+    EXPECT_TRUE(wait_for([&] { return !dialog_drawn(); }, 5s));
 }
 
 TEST_F(WindowEndToEnd, WithoutADisplayTheClientLogsItsVersionAndFails) {

@@ -75,4 +75,26 @@ Bytes world_light_message(std::uint8_t level, std::uint8_t colour) { return {0x8
 
 Bytes death_message() { return {0x28, 0x00, 0x32}; }
 
+Bytes modal_dialog_message(std::uint32_t dialog_id, const std::string& title, const std::string& message,
+                           const std::vector<std::pair<std::uint8_t, std::string>>& buttons,
+                           const std::vector<std::pair<std::uint8_t, std::string>>& choices,
+                           std::uint8_t enter_button, std::uint8_t escape_button) {
+    protocol::OutputMessage out;
+    out.add_u8(0xFA);
+    out.add_u32(dialog_id);
+    add_text(out, title);
+    add_text(out, message);
+    for (const auto* labels : {&buttons, &choices}) {
+        out.add_u8(static_cast<std::uint8_t>(labels->size()));
+        for (const auto& [id, text] : *labels) {
+            add_text(out, text);
+            out.add_u8(id);
+        }
+    }
+    out.add_u8(enter_button);
+    out.add_u8(escape_button);
+    out.add_u8(0);  // priority, unused by the client
+    return out.take();
+}
+
 }  // namespace kemu::testserver

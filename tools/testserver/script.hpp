@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -136,6 +137,12 @@ Bytes text_message(std::uint8_t kind, const std::string& text);
 Bytes session_end_message(const std::string& text);
 Bytes world_light_message(std::uint8_t level, std::uint8_t colour);
 Bytes death_message();
+// A modal question (0xFA): the dialog id, title, message, buttons and choices as (id, text) in the order
+// shown, and the ids of the buttons Enter and Escape press.
+Bytes modal_dialog_message(std::uint32_t dialog_id, const std::string& title, const std::string& message,
+                           const std::vector<std::pair<std::uint8_t, std::string>>& buttons,
+                           const std::vector<std::pair<std::uint8_t, std::string>>& choices,
+                           std::uint8_t enter_button, std::uint8_t escape_button);
 
 // The texts the default login server refuses with.
 inline constexpr const char* wrong_credentials_text = "Account number or password is not correct.";

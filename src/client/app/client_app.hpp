@@ -145,6 +145,12 @@ public:
     void scroll_modal_choices_to_focus();
     // A click on choice row `index`; the second of two on one row within 400 ms presses the enter button.
     void modal_choice_clicked(std::size_t index);
+    // The dialog window's messages: a button pressed (the close control presses the escape button), or a
+    // choice row clicked.
+    void apply_modal_dialog_msg(const ui_host::DialogMsg::ModalDialog& msg);
+    // Opens, rebuilds or closes the window "modal_dialog" to match the shown dialog; each frame, and before
+    // every input event in the game world. `inert`: the window lets this event pass (keys and the wheel).
+    void sync_modal_dialog_root(bool inert);
     // Whether any modal window or dialog is open, leaving out the one a top-menu toggle id names (12 the
     // quest log, 13 the full map; 255 leaves out none).
     bool modal_open_except(std::uint8_t exception) const;

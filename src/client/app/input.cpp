@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "client/app/client_app.hpp"
+#include "ui/tree.hpp"
 
 namespace vandel {
 
@@ -154,8 +155,13 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
         return r;
     };
 
-    // 4.1-4.7 Not built yet: the HUD roots, the key captures of the hotkey and action-bar editors, the
-    //         market's offer field, the window roots, and the context menu with the cyclopedia's spell drag.
+    // 4.1-4.3 Not built yet: the HUD roots, the key captures of the hotkey and action-bar editors and the
+    //         market's offer field.
+    // 4.4 The window roots follow the state before the UI sees the event; keys (and for the dialog the wheel)
+    //     pass the server dialog's window on to its own keys.
+    const bool keyboard = std::holds_alternative<in::Key>(event) || std::holds_alternative<in::Text>(event);
+    sync_modal_dialog_root(keyboard || std::holds_alternative<in::MouseWheel>(event));
+    // 4.5-4.7 Not built yet: the context menu with the cyclopedia's spell drag.
     if (const auto* button = std::get_if<in::MouseButton>(&event);
         button && button->button.kind != kemu::platform::MouseButton::Kind::Left) {
         routing.other_button_held = button->pressed;
@@ -176,9 +182,14 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     if (const auto r = modal_keys(event); r != TakerResult::NotTaken) return forward_release(r);
 
     // 4.12 Keys and text for the UI's base band (the docked panels).
-    const bool keyboard = std::holds_alternative<in::Key>(event) || std::holds_alternative<in::Text>(event);
     if (keyboard) {
         if (const auto r = route_to_ui_host(event, base_band); r != TakerResult::NotTaken) return forward_release(r);
+        // A field of the interface that holds the keyboard keeps even the keys it has no use for (arrows,
+        // letters) from the world; their releases still reach the mapper.
+        if (ui.state == ui_host::UiSlot::State::Ready && ui.tree->input_state.focus &&
+            ui.tree->is_live(*ui.tree->input_state.focus)) {
+            return forward_release(TakerResult::Taken);
+        }
     }
 
     // 4.13 Pointer events and the base band. Nothing behind a modal window is offered; the left press that the

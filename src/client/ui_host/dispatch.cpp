@@ -27,6 +27,12 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
         apply_session_message(std::move(*session));
         return;
     }
+    if (auto* dialog = std::get_if<ui_host::DialogMsg>(&msg.value)) {
+        if (const auto* modal = std::get_if<ui_host::DialogMsg::ModalDialog>(&dialog->value)) {
+            apply_modal_dialog_msg(*modal);
+            return;
+        }
+    }
     if (auto* cyclopedia = std::get_if<ui_host::CyclopediaMsg>(&msg.value);
         cyclopedia && !ui_host::cyclopedia_passes(*cyclopedia, cyclopedia_open, cyclopedia_menu_at_event)) {
         spdlog::debug("ui: cyclopedia message dropped tag={}", static_cast<int>(cyclopedia->tag));

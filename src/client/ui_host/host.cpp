@@ -179,8 +179,9 @@ void ClientApp::sync_login_roots() {
 }
 
 void ClientApp::sync_hud_roots() {
-    if (screen != Screen::InGame) return;
-    with_ui([](ClientApp&, Ui&) {});
+    if (screen == Screen::InGame) with_ui([](ClientApp&, Ui&) {});
+    // The window roots, in or out of the game world.
+    sync_modal_dialog_root(false);
 }
 
 std::optional<std::string> ClientApp::clipboard_text() {

@@ -55,6 +55,29 @@ std::optional<std::size_t> select_next(std::optional<std::size_t> selected, std:
     return selected && *selected + 1 < count ? *selected + 1 : 0;
 }
 
+float message_height(std::size_t rows) {
+    return std::max(static_cast<float>(rows) * line_height, line_height);
+}
+
+float dialog_height(std::size_t message_rows, std::size_t choices) {
+    constexpr float title_strip = 22.0f, button_strip = 28.0f;
+    float h = message_height(message_rows) + title_strip + button_strip;
+    if (choices > 0) h += static_cast<float>(std::min(choices, visible_choices)) * line_height + choices_gap;
+    return h;
+}
+
+std::vector<std::size_t> button_order(const std::vector<std::pair<std::uint8_t, std::string>>& buttons,
+                                      std::uint8_t enter_button) {
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (buttons[i].first != enter_button) order.push_back(i);
+    }
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (buttons[i].first == enter_button) order.push_back(i);
+    }
+    return order;
+}
+
 bool is_double_click(const std::optional<std::pair<kemu::base::SteadyTime, std::size_t>>& last_click,
                      std::size_t index, kemu::base::SteadyTime now) {
     if (!last_click || last_click->second != index) return false;

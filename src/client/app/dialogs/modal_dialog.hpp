@@ -40,6 +40,19 @@ struct ModalDialogUi {
 // The dialog as it arrives from the server: nothing selected.
 ModalDialogUi modal_dialog_from(const kemu::game::ModalDialog& sent);
 
+// What the dialog's window is built from, and rebuilt when it changes: the selection and the scroll are read
+// from the application every frame, so moving them never rebuilds the window.
+struct ModalKey {
+    std::string title;
+    // The message wrapped to the window's inner width.
+    std::vector<std::string> message_rows;
+    std::vector<std::pair<std::uint8_t, std::string>> buttons;
+    std::uint64_t choice_count = 0;
+    std::uint8_t enter_button = 0;
+    std::uint8_t escape_button = 0;
+    bool operator==(const ModalKey&) const = default;
+};
+
 // The dialog side of the application's state.
 struct State {
     // Dialogs that arrived while one was shown, in arrival order.
@@ -48,10 +61,18 @@ struct State {
     std::size_t modal_choice_scroll = 0;
     // The instant and choice index of the last single click on a choice.
     std::optional<std::pair<kemu::base::SteadyTime, std::size_t>> modal_last_click;
+    // The key the open window was built from; only the window's synchronisation writes it.
+    std::optional<ModalKey> modal_key;
 };
 
 // Ten choice rows are visible.
 inline constexpr std::size_t visible_choices = 10;
+// The window's width, and the width its message is wrapped to (the window less its insets).
+inline constexpr float dialog_width = 260.0f;
+inline constexpr float message_width = 248.0f;
+// One message line and one choice row; the choice list sits this far below the message.
+inline constexpr float line_height = 16.0f;
+inline constexpr float choices_gap = 6.0f;
 // Sent as the choice when none is selected.
 inline constexpr std::uint8_t no_choice = 255;
 // Two clicks on one choice closer than this press the enter button.
@@ -71,6 +92,16 @@ std::size_t wheel_scroll(std::size_t scroll, std::size_t count, float dy);
 // first and starts there. None without choices.
 std::optional<std::size_t> select_previous(std::optional<std::size_t> selected, std::size_t count);
 std::optional<std::size_t> select_next(std::optional<std::size_t> selected, std::size_t count);
+
+// The message's height: a line per row, never less than one line.
+float message_height(std::size_t rows);
+// The window's height: the title strip, the message, the choice list with its gap when there are choices,
+// and the button strip.
+float dialog_height(std::size_t message_rows, std::size_t choices);
+// The positions (in the server's list) of the buttons as the window shows them, left to right: every button
+// but the enter button in the server's order, then the enter button, which Enter presses, at the right.
+std::vector<std::size_t> button_order(const std::vector<std::pair<std::uint8_t, std::string>>& buttons,
+                                      std::uint8_t enter_button);
 
 // Whether a click on choice `index` at `now` is the second of a double click: the last click was on the same
 // choice less than 400 whole milliseconds ago.

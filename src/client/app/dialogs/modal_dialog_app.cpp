@@ -1,10 +1,12 @@
 // The server's modal dialog on the application: opening it (or queueing it behind the shown one),
-// answering it, its choice list's clicks and scroll, and the one test every input route asks of modal
-// windows.
+// answering it, its choice list's clicks and scroll, keeping its window in step with it, and the one test
+// every input route asks of modal windows.
 
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dialogs/modal_dialog_root.hpp"
+#include "ui/tree.hpp"
 
 namespace vandel {
 
@@ -65,12 +67,52 @@ void ClientApp::modal_choice_clicked(std::size_t index) {
     dialogs.modal_last_click = std::pair{now, index};
 }
 
-bool ClientApp::modal_open_except(std::uint8_t /*exception*/) const {
-    // The windows that count as modal join this test as they are built (options, the VIP, map-mark and
-    // outfit dialogs, the channel picker, the quest log and the full map, which toggles 12 and 13 leave out,
-    // the hotkey windows, the item selector, the reports, the market, the cyclopedia, the move dialog, the
-    // quit question, text windows and the ignore list). Today: death and the server's dialog.
-    return dead || modal_dialog.has_value();
+void ClientApp::apply_modal_dialog_msg(const ui_host::DialogMsg::ModalDialog& msg) {
+    using Kind = ui_host::DialogMsg::ModalDialog::Kind;
+    if (msg.kind == Kind::Button) {
+        confirm_modal_dialog(msg.button);
+    } else {
+        modal_choice_clicked(msg.row);
+    }
+}
+
+void ClientApp::sync_modal_dialog_root(bool inert) {
+    namespace dialogs_ns = app::dialogs;
+    constexpr std::string_view name = dialogs_ns::modal_root_name;
+    // The tree is not made for a dialog that is not there.
+    if (!modal_dialog && ui.state != ui_host::UiSlot::State::Ready) {
+        dialogs.modal_key.reset();
+        return;
+    }
+    with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+        if (!app.modal_dialog) {
+            tree.close(name);
+            app.dialogs.modal_key.reset();
+            return;
+        }
+        auto next = dialogs_ns::modal_key_for(*app.modal_dialog, tree.metrics);
+        // A dialog not shown yet gets a window of its own even when its texts equal the last one's.
+        const bool fresh = !app.modal_dialog->root_opened;
+        if (fresh) tree.close(name);
+        if (fresh || app.dialogs.modal_key != next || !tree.is_open(name)) {
+            tree.open(dialogs_ns::modal_dialog_root(next));
+            tree.frame_root(name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
+            app.dialogs.modal_key = std::move(next);
+        }
+        app.modal_dialog->root_opened = true;
+        // Keys and the wheel go past the window to the dialog's own keys.
+        tree.set_inert(name, inert);
+    });
+}
+
+bool ClientApp::modal_open_except(std::uint8_t exception) const {
+    // Toggle 13 is the full map's. The other windows that count as modal join this test as they are built
+    // (options, the VIP and outfit dialogs, the channel picker, the quest log that toggle 12 leaves out,
+    // the hotkey windows, the item selector, the reports, the market, the cyclopedia, the move dialog, text
+    // windows and the ignore list).
+    constexpr std::uint8_t full_map_toggle = 13;
+    return dead || modal_dialog.has_value() || quit_dialog.mode.has_value() || mark_dialog.has_value() ||
+           (minimap_view.fullmap_open && exception != full_map_toggle);
 }
 
 }  // namespace vandel
