@@ -119,7 +119,7 @@ TEST_F(SessionMsgs, TheUpdateButtonStartsTheInstallationsLauncherAndEndsTheRun) 
     EXPECT_EQ(started[0], (std::vector<std::string>{(install / "launcher").string()}));
     EXPECT_EQ(started_in, install);
     EXPECT_TRUE(app->quit_requested);
-    EXPECT_FALSE(app->download_offered);
+    EXPECT_FALSE(app->login_state.launcher_missing);
 }
 
 TEST_F(SessionMsgs, ALauncherOutsideTheInstallationIsRefusedAndTheDownloadPageOffered) {
@@ -140,7 +140,7 @@ TEST_F(SessionMsgs, ALauncherOutsideTheInstallationIsRefusedAndTheDownloadPageOf
     app->login.site = "https://example.org/";
     apply(M::UpdateClient{});
     EXPECT_FALSE(app->quit_requested);
-    EXPECT_TRUE(app->download_offered);
+    EXPECT_TRUE(app->login_state.launcher_missing);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", "https://example.org/download"}));
     apply(M::OpenDownloadPage{});

@@ -291,12 +291,22 @@ public:
     void toggle_remember(std::uint8_t box);
     // Cancels the attempt under way, or dismisses the error when none is.
     void cancel_login();
-    // The update gate stands in front of the form: the server refused this client as too old.
+    // The update gate stands in front of the form (login screen only): the server refused this client as too
+    // old, or the site publishes a version other than this build's.
     bool update_box_up() const;
 
     // ---- Web site (app/site.cpp)
     // Opens a page of the site (the root for an empty path) and records the hand-off for the form's line.
     void open_site_page_with(std::string_view path);
+
+    // ---- Update check (app/update_check.cpp); its gate is `update_box_up`
+    // Starts a check with `fetch` on a worker thread when the site is known, none is in flight and none
+    // started in the last five minutes. A thread that cannot start is a warning; the next check is due
+    // five minutes later. The redraw calls it with update_gate::fetch_latest on the login screen.
+    void start_update_check_with(app::login::UpdateFetch fetch);
+    // Takes a finished check's answer without waiting: a version becomes `latest_version`, an error is
+    // logged and the version known stays.
+    void poll_update_check();
 
     // ---- Character selection (app/char_select.cpp)
     // Takes the selected character toward the world: directly, after a fresh login, or after a logout.
@@ -403,8 +413,6 @@ public:
     // The quit dialog: the question open (none when closed), a text to show once it is answered, and
     // whether the player chose to end the program without logging out (app/quit.cpp answers it).
     windows::quit_confirm::QuitDialog quit_dialog;
-    // The launcher could not be started, so the download page is offered instead.
-    bool download_offered = false;
     // A slider of the options window is being dragged: the settings are saved when the left button is released.
     std::optional<std::uint8_t> pending_slider_save;
     // The console's tabs and histories, and the lines the frame pass laid out from the active one.

@@ -4,6 +4,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/login_backdrop.hpp"
+#include "client/app/update_gate.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/persist/paths.hpp"
 #include "graphics/renderer.hpp"
@@ -43,6 +44,12 @@ void ClientApp::redraw() {
 
     // 5. The login screens: a waiting list whose time has come is retried, and the list shows its selection.
     // In the world, an auto-walk whose re-plan time has come is routed again.
+    // On the login form the site is asked for its published version every five minutes; its answer is taken
+    // without waiting.
+    if (screen == Screen::Login) {
+        start_update_check_with([](const std::string& site) { return app::update_gate::fetch_latest(site); });
+        poll_update_check();
+    }
     if (screen != Screen::InGame) {
         tick_waiting_list();
         keep_selection_visible();

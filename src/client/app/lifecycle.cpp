@@ -65,7 +65,13 @@ void ClientApp::start(std::shared_ptr<kemu::platform::Waker> waker) {
         sprites.reset();
     }
 
-    // 2. The network thread, with the type table it decodes the world with and the deployment's server key.
+    // 2. The login screen says which of them is missing and where it belongs; no login goes out meanwhile.
+    login_state.asset_error = app::login::asset_error_message(
+        things ? std::nullopt : std::optional(kemu::dat::default_dat_path().string()),
+        sprites ? std::nullopt : std::optional(kemu::dat::spr::default_spr_path().string()));
+    login_state.asset_error_shown = login_state.asset_error.has_value();
+
+    // 3. The network thread, with the type table it decodes the world with and the deployment's server key.
     net.emplace(net::spawn_net(std::move(waker), things, net::config_for(settings.rsa_modulus)));
 }
 

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 
 #include "base/clock.hpp"
 #include "base/secret.hpp"
+#include "client/net/channel.hpp"
 #include "client/net/command.hpp"
 #include "client/persist/credentials.hpp"
 
@@ -90,12 +93,25 @@ struct WaitingList {
     std::string time_text(kemu::base::SteadyTime now) const;
 };
 
+// What an update check's worker sends back, once: the version the site publishes, or why there is none.
+using UpdateAnswer = std::expected<std::string, std::string>;
+// Asks a site for the version it publishes; runs on the update check's worker thread.
+using UpdateFetch = std::function<UpdateAnswer(const std::string& site)>;
+
 struct State {
-    // Why the asset files failed to load; no login can be submitted while it is set.
+    // Why the asset files failed to load; no login can be submitted while it is set. The window that shows
+    // it is wanted until the player dismisses it.
     std::optional<std::string> asset_error;
     bool asset_error_shown = false;
     // A login failure said the client is too old.
     bool refused_too_old = false;
+    // The update check in flight, the version the site last published (kept until a newer answer), and
+    // when the last check started.
+    std::optional<net::Receiver<UpdateAnswer>> update_check;
+    std::optional<std::string> latest_version;
+    std::optional<kemu::base::SteadyTime> last_update_check;
+    // The player asked for the launcher and none could be started: the gate offers the download page.
+    bool launcher_missing = false;
     // The first visible row of the character list (six rows show), and the selection the list last saw.
     std::size_t char_scroll = 0;
     std::optional<std::size_t> selection_seen;

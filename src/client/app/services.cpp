@@ -45,6 +45,15 @@ std::expected<void, std::string> start_detached(const std::vector<std::string>& 
     return {};
 }
 
+std::expected<void, std::string> start_detached_thread(std::function<void()> work) {
+    try {
+        std::thread(std::move(work)).detach();
+    } catch (const std::system_error& e) {
+        return std::unexpected(std::string(e.what()));
+    }
+    return {};
+}
+
 Services default_services() {
     Services services;
     services.clipboard_text = [] { return kemu::platform::clipboard_text(); };
@@ -55,6 +64,7 @@ Services default_services() {
     };
     services.post_store = [](const std::string& url, const store::Form& form) { return store::post_store(url, form); };
     services.device_id = [] { return persist::device_id(); };
+    services.start_thread = [](std::function<void()> work) { return start_detached_thread(std::move(work)); };
     return services;
 }
 

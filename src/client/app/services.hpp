@@ -28,10 +28,15 @@ struct Services {
     std::function<store::StoreAnswer(const std::string& url, const store::Form& form)> post_store;
     // 32 hexadecimal digits; empty when the operating system's random source failed.
     std::function<std::string()> device_id;
+    // Runs `work` on a new detached thread; the error text says why no thread could start.
+    std::function<std::expected<void, std::string>(std::function<void()> work)> start_thread;
 };
 
 // The desktop clipboard, posix_spawnp with a reaper thread, libcurl and persist::device_id.
 Services default_services();
+
+// A detached std::thread running `work`; the error when the system would not give one.
+std::expected<void, std::string> start_detached_thread(std::function<void()> work);
 
 // Starts `argv` detached; a thread of its own reaps the child so no zombie is left behind. With a working
 // directory the program is not looked up on PATH and starts in that directory.

@@ -76,6 +76,14 @@ bool launch_launcher(const Services& services, const fs::path& path) {
 
 namespace vandel {
 
-bool ClientApp::update_box_up() const { return screen == Screen::Login && login_state.refused_too_old; }
+bool ClientApp::update_box_up() const {
+    if (screen != Screen::Login) return false;
+    if (login_state.refused_too_old) return true;
+    if (!login_state.latest_version) return false;
+    // A site that publishes an older version raises the gate too: only this build's own version keeps it down.
+    const std::string build = app::login::build_version();
+    const std::string_view latest = kemu::base::trim(*login_state.latest_version);
+    return !latest.empty() && latest != kemu::base::trim(build);
+}
 
 }  // namespace vandel

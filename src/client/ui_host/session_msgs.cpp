@@ -48,10 +48,10 @@ void ClientApp::apply_session_message(ui_host::SessionMsg msg) {
                     quit_requested = true;
                     return;
                 }
-                download_offered = true;
+                login_state.launcher_missing = true;
                 if (login.site) app::login::open_in_browser(services, app::login::site_page(*login.site, download_path));
             } else if constexpr (std::is_same_v<K, M::OpenDownloadPage>) {
-                if (login.site && download_offered) {
+                if (login.site && login_state.launcher_missing) {
                     app::login::open_in_browser(services, app::login::site_page(*login.site, download_path));
                 }
             } else if constexpr (std::is_same_v<K, M::ClickCharacter>) {

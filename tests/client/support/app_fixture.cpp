@@ -44,6 +44,7 @@ void AppFixture::make_app(bool with_net) {
         return store_reply;
     };
     services.device_id = [this] { return device_id; };
+    services.start_thread = [](std::function<void()> work) { return app::start_detached_thread(std::move(work)); };
     app = std::make_unique<ClientApp>(start_settings, clock, std::move(services));
     if (with_net) app->net.emplace(fake_net.handle());
 }

@@ -1,0 +1,166 @@
+// The update check: every five minutes on the login screen the game's web site is asked which version it
+// publishes, on a short-lived worker thread that hands back one answer. The redraw only looks at the answer,
+// never waits for it; a version other than this build's raises the update gate.
+
+#include <curl/curl.h>
+
+#include <algorithm>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "base/text.hpp"
+#include "client/app/client_app.hpp"
+#include "client/app/update_gate.hpp"
+
+namespace vandel::app::update_gate {
+
+namespace {
+
+constexpr std::chrono::seconds check_interval{300};
+
+bool version_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '/' || c == '_';
+}
+
+// The line between quotes with quotes, backslashes and control characters escaped: what the error carries
+// and the log shows can never break a line or hide in a terminal.
+std::string quoted(std::string_view line) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        switch (c) {
+            case '"': out += "\\\""; continue;
+            case '\\': out += "\\\\"; continue;
+            case '\n': out += "\\n"; continue;
+            case '\r': out += "\\r"; continue;
+            case '\t': out += "\\t"; continue;
+            case '\0': out += "\\0"; continue;
+            default: break;
+        }
+        if (c < 0x20 || c == 0x7F) {
+            out += fmt::format("\\u{{{:x}}}", c);
+        } else if (c == 0xC2 && i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) < 0xA0) {
+            // A C1 control character (U+0080 to U+009F); the text is valid UTF-8 here.
+            out += fmt::format("\\u{{{:x}}}", static_cast<unsigned char>(line[i + 1]));
+            ++i;
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::size_t collect_body(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* body = static_cast<std::string*>(user);
+    const std::size_t n = size * count;
+    // Returning less than was handed over makes libcurl stop the transfer with a write error.
+    if (n > max_answer_bytes - body->size()) return 0;
+    body->append(data, n);
+    return n;
+}
+
+// A check is due when none was ever started or the last one started at least five minutes ago.
+bool check_due(const std::optional<kemu::base::SteadyTime>& last, kemu::base::SteadyTime now) {
+    return !last || now - *last >= check_interval;
+}
+
+}  // namespace
+
+std::string latest_url(std::string_view site) {
+    while (site.ends_with('/')) site.remove_suffix(1);
+    return std::string(site) + "/downloads/latest.txt";
+}
+
+login::UpdateAnswer version_from_body(std::string_view body) {
+    // 1. The first line, without the carriage return of a CRLF ending, trimmed.
+    std::string_view line = body.substr(0, body.find('\n'));
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    line = kemu::base::trim(line);
+    // 2. A version names a release and may become part of a path: a short, plain, relative text.
+    const bool valid = !line.empty() && line.size() <= max_version_bytes && std::ranges::all_of(line, version_char) &&
+                       line.find("..") == std::string_view::npos && line.find("//") == std::string_view::npos &&
+                       !line.starts_with('/') && !line.ends_with('/');
+    if (valid) return std::string(line);
+    return std::unexpected("the site published an invalid version (" + quoted(line) + ")");
+}
+
+login::UpdateAnswer fetch_latest(const std::string& site, std::chrono::milliseconds timeout) {
+    static const bool curl_ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!curl_ready) return std::unexpected(std::string("request failed: the HTTP client could not start"));
+    CURL* curl = curl_easy_init();
+    if (!curl) return std::unexpected(std::string("request failed: the HTTP client could not start"));
+
+    const std::string url = latest_url(site);
+    std::string body;
+    char error_text[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "vandel-client");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // The whole exchange, a slow trickle of bytes included, ends by the limit.
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_answer_bytes));
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect_body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text);
+
+    const CURLcode result = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    const std::string why = error_text[0] != '\0' ? error_text : curl_easy_strerror(result);
+    if (result == CURLE_WRITE_ERROR || result == CURLE_FILESIZE_EXCEEDED) {
+        return std::unexpected(fmt::format("read failed: the answer is larger than {} bytes", max_answer_bytes));
+    }
+    if (result != CURLE_OK) return std::unexpected("request failed: " + why);
+    return version_from_body(kemu::base::decode_utf8_lossy(body));
+}
+
+}  // namespace vandel::app::update_gate
+
+namespace vandel {
+
+void ClientApp::start_update_check_with(app::login::UpdateFetch fetch) {
+    const auto now = clock.now();
+    if (!login.site || login_state.update_check || !app::update_gate::check_due(login_state.last_update_check, now)) {
+        return;
+    }
+    login_state.last_update_check = now;
+    auto [answer_tx, answer_rx] = net::make_channel<app::login::UpdateAnswer>();
+    login_state.update_check = std::move(answer_rx);
+    // The worker owns its copy of the address and the sending end; an answer to a receiver dropped meanwhile
+    // is lost quietly.
+    auto work = [fetch = std::move(fetch), site = *login.site, answer_tx = std::move(answer_tx)] {
+        answer_tx.send(fetch(site));
+    };
+    const auto started = services.start_thread ? services.start_thread(std::move(work))
+                                               : std::expected<void, std::string>(std::unexpect, "no threads");
+    if (!started) {
+        // Without a thread there is no check this time; the next one is due after the usual interval.
+        spdlog::warn("update check: the worker thread did not start e={}", started.error());
+        login_state.update_check.reset();
+    }
+}
+
+void ClientApp::poll_update_check() {
+    auto& check = login_state.update_check;
+    if (!check) return;
+    if (auto answer = check->try_recv()) {
+        if (*answer) {
+            login_state.latest_version = std::move(**answer);
+        } else {
+            spdlog::warn("update check failed error={}", answer->error());
+        }
+        check.reset();
+        return;
+    }
+    // The worker ended without an answer.
+    if (check->closed()) check.reset();
+}
+
+}  // namespace vandel
