@@ -295,6 +295,16 @@ public:
     // old, or the site publishes a version other than this build's.
     bool update_box_up() const;
 
+    // ---- Login roots: which login-side windows and entry dialogs are open (app/login_roots.cpp)
+    // The entry dialogs wanted now, as (root name, memo key) pairs in their fixed opening order.
+    std::vector<std::pair<std::string, std::string>> entry_modals_wanted() const;
+    // The character list's memo key on the CharSelect screen (none on the other screens): it changes whenever
+    // what the list shows apart from the selection and the scroll changes.
+    std::optional<std::string> charlist_memo_key() const;
+    // Abandons the action-slot key capture when one is open. Seam: the key captures of the action-bar editors
+    // are not built yet, so there is none to abandon.
+    void abandon_action_key_capture();
+
     // ---- Web site (app/site.cpp)
     // Opens a page of the site (the root for an empty path) and records the hand-off for the form's line.
     void open_site_page_with(std::string_view path);
@@ -396,9 +406,10 @@ public:
     // Applies one message a widget sent; never fails outward.
     void apply_ui_message(ui_host::UiMsg msg);
     void apply_session_message(ui_host::SessionMsg msg);
-    // The roots the login screens and the game world want; until their own builders arrive they only make
-    // sure the tree exists.
+    // Brings the login-side roots (login window, character list, reconnect banner, entry dialogs) in line with
+    // the state; a frame in which nothing changed builds nothing (app/login_roots.cpp).
     void sync_login_roots();
+    // The in-game roots; until their own builders arrive it only makes sure the tree exists.
     void sync_hud_roots();
     // The platform clipboard's text, read once per paste; the copy a widget handed over goes back to it.
     std::optional<std::string> clipboard_text();
@@ -730,9 +741,6 @@ private:
     bool player_stepping_toward(std::uint8_t direction, kemu::base::SteadyTime now) const;
     // The UI host's taker of every band: it joins here with the UI host; until then it takes nothing.
     input::TakerResult route_to_ui_host(const kemu::platform::InputEvent& event, kemu::ui::input::BandRange bands);
-    // An entry dialog (connecting, an error, the waiting list, the update gate, death) stands over the login
-    // screens and swallows their keys.
-    bool entry_dialog_up() const;
     // The routing of the game world, after the shared bookkeeping.
     input::TakerResult route_in_game(const kemu::platform::InputEvent& event);
     // The login form's and the character list's own keys.

@@ -94,16 +94,18 @@ bool ClientApp::input(const kemu::platform::InputEvent& event) {
         cancel_drags();
     }
 
-    // 2. The rest follows the screen as it is now. (The UI host brings the login roots up to date here before
-    //    the UI sees the event.)
+    // 2. The rest follows the screen as it is now; the login roots are brought up to date first, so that a
+    //    click never lands on a stale root.
     const Screen noted = screen;
+    sync_login_roots();
     if (noted == Screen::InGame) return static_cast<std::uint8_t>(route_in_game(event)) & 1;
 
     // 3. The login form and the character list.
     if (const auto r = route_to_ui_host(event, BandRange::all()); r != TakerResult::NotTaken) {
         return static_cast<std::uint8_t>(r) & 1;
     }
-    if (entry_dialog_up()) return false;
+    // An entry dialog stands over the login screens and swallows their keys.
+    if (!entry_modals_wanted().empty()) return false;
     if (noted == Screen::Login) {
         login_keys(event);
     } else {
@@ -269,15 +271,6 @@ input::TakerResult ClientApp::route_to_ui_host(const kemu::platform::InputEvent&
         case ui_host::UiAnswer::Ignored: break;
     }
     return TakerResult::NotTaken;
-}
-
-bool ClientApp::entry_dialog_up() const {
-    // The entry dialogs the login roots open over the login screens, in their order: the connect window, the
-    // login server's rejection, the waiting list, the asset error, the update gate and death (the quit
-    // question joins with it).
-    return login.connecting || login.modal_error() || (screen == Screen::Login && login.rejection()) ||
-           login_state.waiting || (screen == Screen::Login && login_state.asset_error_shown && login_state.asset_error) ||
-           update_box_up() || dead;
 }
 
 }  // namespace vandel

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/clock.hpp"
 #include "base/secret.hpp"
@@ -116,6 +117,17 @@ struct State {
     std::size_t char_scroll = 0;
     std::optional<std::size_t> selection_seen;
     std::optional<WaitingList> waiting;
+
+    // What the login roots have open, so that a frame in which nothing changed builds nothing: the entry
+    // dialogs as (root name, memo key) pairs in opening order, the character list's memo key and the
+    // reconnect attempt the banner shows.
+    std::vector<std::pair<std::string, std::string>> entry_dialogs;
+    std::optional<std::string> charlist_key;
+    std::optional<std::uint32_t> reconnect_shown;
+    // The version the update check found, and whether the launcher is missing (the update gate then offers
+    // the site's download page).
+    std::optional<std::string> latest_version;
+    bool launcher_missing = false;
 };
 
 // The build version, "v0.12.5".

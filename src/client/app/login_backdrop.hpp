@@ -1,6 +1,6 @@
 #pragma once
-// What the window shows outside the game world until the login screen draws its own widgets: the login
-// background behind everything and the client's version line. Runs on the UI thread.
+// The login background: the picture shown behind the login screens' windows outside the game world.
+// Runs on the UI thread.
 
 #include <expected>
 #include <filesystem>
@@ -33,7 +33,7 @@ private:
     std::optional<std::future<std::expected<kemu::graphics::RgbaImage, std::string>>> m_image;
 };
 
-// Clears the frame's queues and queues the login backdrop: the background flag and the version line.
+// Clears the frame's queues and shows the background picture; the login windows draw over it.
 void build_login_backdrop(kemu::graphics::Renderer& renderer);
 
 }  // namespace vandel::app

@@ -174,10 +174,6 @@ void ClientApp::render_ui(kemu::base::SteadyTime now) {
     with_ui([&](ClientApp& app, Ui& tree) { tree.paint(*app.renderer, no_sprites); });
 }
 
-void ClientApp::sync_login_roots() {
-    with_ui([](ClientApp&, Ui&) {});
-}
-
 void ClientApp::sync_hud_roots() {
     if (screen == Screen::InGame) with_ui([](ClientApp&, Ui&) {});
     // The window roots, in or out of the game world.

@@ -1,0 +1,350 @@
+#include "client/app/login_window.hpp"
+
+#include <chrono>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "client/app/client_app.hpp"
+#include "graphics/renderer.hpp"
+#include "ui/paint.hpp"
+#include "ui/scale.hpp"
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/check.hpp"
+#include "ui/widgets/flex.hpp"
+#include "ui/widgets/label.hpp"
+#include "ui/widgets/link.hpp"
+#include "ui/widgets/marks.hpp"
+#include "ui/widgets/rule.hpp"
+#include "ui/widgets/switch.hpp"
+#include "ui/widgets/window.hpp"
+
+namespace vandel::app::login {
+
+namespace ku = kemu::ui;
+namespace kw = kemu::ui::widgets;
+using ku::layout::Anchor;
+using ku::layout::Edge;
+using ku::layout::Size;
+using ku::strings::Text;
+using ku::tree::Element;
+using kw::to_parent;
+using kw::label::Label;
+using kw::label::Tone;
+using M = ui_host::SessionMsg;
+
+namespace {
+
+// String-table texts of the window.
+constexpr ku::strings::Str title_text = 417, banner_text = 418, heading_text = 419, account_label = 420,
+                           password_label = 421, code_label = 422, save_account_text = 423,
+                           save_password_text = 424, create_account_text = 425, forgot_password_text = 426,
+                           version_line_text = 429, connecting_text = 430, entering_text = 431, log_in_text = 65,
+                           visit_website_text = 66, password_placeholder = 190, code_placeholder = 191;
+constexpr float panel_width = 364;
+constexpr auto site_pressed_for = std::chrono::seconds(4);
+
+// Theme tokens of the backdrop and the status bar.
+constexpr std::size_t window_fill = 0, bar_rule = 1, veil = 11;
+
+float px(std::int8_t size) { return ku::scale::TextSize{size}.px(); }
+
+Element spacer(float height) { return kw::flex::Column{}.height(Size::fixed(height)); }
+
+Label small_label(ku::strings::Str text, Tone tone, std::int8_t size) {
+    return Label::of(text).tone(tone).text_size(size);
+}
+
+// Centres an element horizontally on its parent, its top `above` px over the parent's vertical centre.
+template <class B>
+B centred_above(B b, float above) {
+    b.common.layout.center_x = to_parent(Edge::CenterX, 0);
+    b.common.layout.top = to_parent(Edge::CenterY, -above);
+    return b;
+}
+
+// The line under the form: the message in its tone, or nothing.
+Element message_switch() {
+    return kw::switch_::Switch::bound<ClientApp>(
+        [](const ClientApp& app) { return app.login.message(app.clock.now()); },
+        [](const ClientApp& app) -> Element {
+            const auto message = app.login.message(app.clock.now());
+            if (!message) return kw::flex::Column{};
+            return kw::flex::Column{}
+                .padding(0, 4, 0, 0)
+                .child(Label::of(Text::literal(message->first))
+                           .tone(static_cast<Tone>(message->second))
+                           .text_size(10)
+                           .height(Size::fixed(px(10)))
+                           .keyed("message"));
+        });
+}
+
+// The two site links, or an empty line as tall as they are so that nothing below moves.
+Element link_switch() {
+    return kw::switch_::Switch::bound<ClientApp>(
+        [](const ClientApp& app) { return app.login.site.has_value(); },
+        [](const ClientApp& app) -> Element {
+            if (!app.login.site) return kw::flex::Column{}.height(Size::fixed(px(12)));
+            return kw::flex::Row{}
+                .width(Size::fill())
+                .justify(ku::layout::Justify::SpaceBetween)
+                .child(kw::link::Link::make(create_account_text, ui_host::session(M::OpenSitePage{"/sign_up"}))
+                           .keyed("create_account"))
+                .child(kw::link::Link::make(forgot_password_text, ui_host::session(M::OpenSitePage{"/recover"}))
+                           .keyed("forgot_password"));
+        });
+}
+
+Element buttons_row() {
+    kw::button::Button visit =
+        kw::button::Button::toggle("visit_website", visit_website_text,
+                                   [](const ClientApp& app) {
+                                       const auto& at = app.login.browser_opened_at;
+                                       return at && app.clock.now() - *at < site_pressed_for;
+                                   })
+            .on_click(ui_host::session(M::OpenSite{}))
+            .disabled([](const ClientApp& app) { return !app.login.site.has_value(); })
+            .button_height(30)
+            .width(Size::fixed(112));
+    kw::button::Button log_in =
+        kw::button::Button::label(log_in_text, ui_host::session(M::SubmitLogin{}))
+            .named("log_in")
+            .style(kw::button::ButtonStyle::Primary)
+            .disabled([](const ClientApp& app) { return app.login.connecting || app.login_state.asset_error.has_value(); })
+            .button_height(30)
+            .width(Size::fixed(140));
+    return kw::flex::Row{}
+        .width(Size::fill())
+        .justify(ku::layout::Justify::SpaceBetween)
+        .child(std::move(visit))
+        .child(std::move(log_in));
+}
+
+Element form_column() {
+    using kw::check::Check;
+    return kw::flex::Column{}
+        .width(Size::fill())
+        .padding(16, 56, 16, 16)
+        .child(small_label(account_label, Tone::Muted, 10).height(Size::fixed(14)))
+        .child(login_field_el("account", 0).with_layout([] {
+            ku::layout::Layout l;
+            l.width = Size::fill();
+            l.height = Size::fixed(28);
+            return l;
+        }()))
+        .child(spacer(12))
+        .child(kw::flex::Row{}
+                   .gap(8)
+                   .child(small_label(password_label, Tone::Muted, 10).size(Size::fixed(228), Size::fixed(14)))
+                   .child(small_label(code_label, Tone::Muted, 10).height(Size::fixed(14))))
+        .child([] {
+            auto password = login_field_el("password", 1).password().placeholder(password_placeholder);
+            password.common.layout.width = Size::fixed(228);
+            auto code = login_field_el("two_factor", 2).placeholder(code_placeholder);
+            code.common.layout.width = Size::fill();
+            return kw::flex::Row{}.gap(8).width(Size::fill()).child(std::move(password)).child(std::move(code));
+        }())
+        .child(message_switch())
+        .child(spacer(12))
+        .child(Check::make<ClientApp>("remember_account", save_account_text,
+                                      [](const ClientApp& app) { return app.login.remember.save_account; })
+                   .on_click(ui_host::session(M::ToggleRemember{0})))
+        .child(spacer(6))
+        .child(Check::make<ClientApp>("remember_password", save_password_text,
+                                      [](const ClientApp& app) { return app.login.remember.save_password; })
+                   .on_click(ui_host::session(M::ToggleRemember{1})))
+        .child(spacer(16))
+        .child(buttons_row())
+        .child(spacer(16))
+        .child(link_switch())
+        .child(spacer(12))
+        .child(kw::flex::Row{}
+                   .width(Size::fill())
+                   .justify(ku::layout::Justify::Center)
+                   .child(Label::bound([](const ClientApp& app) { return Text::literal(app.login.version_label); })
+                              .tone(Tone::Muted)
+                              .text_size(10)
+                              .height(Size::fixed(px(10)))
+                              .keyed("version")));
+}
+
+Element login_panel() {
+    Element frame(ku::tree::Common{}, std::make_unique<LoginFrame>());
+    frame.common.key = ku::id::Segment::key("frame");
+    frame.common.layout.left = to_parent(Edge::Left);
+    frame.common.layout.right = to_parent(Edge::Right);
+    frame.common.layout.top = to_parent(Edge::Top);
+    frame.common.layout.bottom = to_parent(Edge::Bottom);
+    Label heading = small_label(heading_text, Tone::Bright, 16).top(to_parent(Edge::Top, 12));
+    heading.common.layout.center_x = to_parent(Edge::CenterX);
+    return centred_above(kw::flex::Column{}.width(Size::fixed(panel_width)), 158)
+        .child(std::move(frame))
+        .child(std::move(heading))
+        .child(kw::rule::Rule{}
+                   .height(Size::fixed(1))
+                   .top(to_parent(Edge::Top, 40))
+                   .left(to_parent(Edge::Left, 1))
+                   .right(to_parent(Edge::Right, 1))
+                   .make_strong())
+        .child(form_column());
+}
+
+// What the connection is doing, as the status bar says it: nothing while no attempt is under way. (The
+// form never holds a connection of its own, so there is no standing "online" to report.)
+std::optional<ku::strings::Str> connection_state(const ClientApp& app) {
+    if (!app.login.connecting) return std::nullopt;
+    return app.login.connect_step == ConnectStep::World ? entering_text : connecting_text;
+}
+
+Element status_bar() {
+    Element bar(ku::tree::Common{}, std::make_unique<StatusBar>());
+    bar.common.layout.height = Size::fixed(32);
+    bar.common.layout.left = to_parent(Edge::Left);
+    bar.common.layout.right = to_parent(Edge::Right);
+    bar.common.layout.bottom = to_parent(Edge::Bottom);
+    auto state = kw::switch_::Switch::bound<ClientApp>(
+        [](const ClientApp& app) { return connection_state(app); },
+        [](const ClientApp& app) -> Element {
+            const auto text = connection_state(app);
+            if (!text) return kw::flex::Row{};
+            return kw::flex::Row{}
+                .align(ku::layout::Align::Center)
+                .child(kw::marks::Dot::of(kw::marks::DOT_GREY)
+                           .size(Size::fixed(12), Size::fixed(6))
+                           .padding(0, 0, 6, 0))
+                .child(small_label(*text, Tone::Normal, 12).keyed("server_state"))
+                .child(kw::flex::Column{}.width(Size::fixed(8)));
+        });
+    bar.common.children.push_back(
+        kw::flex::Row{}
+            .left(to_parent(Edge::Left, 16))
+            .top(to_parent(Edge::Top, 10))
+            .align(ku::layout::Align::Center)
+            .child(std::move(state))
+            .child(Label::bound([](const ClientApp& app) {
+                       return Text::literal(fmt::format("{}:{}", app.login.server_host, app.login.server_port));
+                   })
+                       .tone(Tone::Muted)
+                       .text_size(12)
+                       .keyed("server_address")));
+    bar.common.children.push_back(Label::of(Text::fmt(version_line_text, {{"version", build_version()}}))
+                                      .tone(Tone::Muted)
+                                      .text_size(12)
+                                      .right(to_parent(Edge::Right, 16))
+                                      .top(to_parent(Edge::Top, 10)));
+    return bar;
+}
+
+}  // namespace
+
+std::string widget_key(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            // One '-' per character: the continuation bytes of a UTF-8 sequence add nothing.
+            if ((c & 0xC0) != 0x80) out.push_back('-');
+            continue;
+        }
+        if (std::isalnum(c) || c == '-' || c == '_') out.push_back(static_cast<char>(c));
+        else if (c == ' ') out.push_back('_');
+        else out.push_back('-');
+    }
+    return out.empty() ? std::string("-") : out;
+}
+
+std::uint8_t veil_alpha(std::uint8_t a) {
+    const double shaped = 1.0 - std::pow(1.0 - a / 255.0, 2.2);
+    return static_cast<std::uint8_t>(std::clamp(std::lround(shaped * 255.0), 0L, 255L));
+}
+
+std::uint8_t LoginArt::bind(ku::AppRef app) {
+    if (!m_has_picture.eval(app) && m_last != 2) return ku::bind::UNCHANGED;
+    const std::uint8_t next = m_has_picture.get() ? 1 : 0;
+    if (next == m_last) return ku::bind::UNCHANGED;
+    m_last = next;
+    return ku::bind::REPAINT;
+}
+
+void LoginArt::paint(ku::paint::PaintCx& cx, const kemu::graphics::Rect& r) {
+    if (m_last == 1) {
+        auto c = cx.theme[veil];
+        c.a = veil_alpha(c.a);
+        cx.fill(r, c);
+    } else {
+        cx.fill(r, cx.theme[window_fill]);
+    }
+}
+
+void LoginFrame::paint(ku::paint::PaintCx& cx, const kemu::graphics::Rect& r) {
+    kw::window::paint_frame(cx, r, false, false);
+}
+
+void StatusBar::paint(ku::paint::PaintCx& cx, const kemu::graphics::Rect& r) {
+    cx.fill(r, cx.theme[window_fill]);
+    cx.rule(cx.theme[bar_rule], r.x, r.y, r.w);
+}
+
+Element login_art() {
+    return Element(ku::tree::Common{}, std::make_unique<LoginArt>(kw::bound<bool>([](const ClientApp& app) {
+                       return app.renderer && app.renderer->has_background();
+                   })));
+}
+
+std::uint8_t error_marks(const std::optional<std::string>& error) {
+    if (!error) return 0;
+    if (is_two_factor_error(*error)) return 4;
+    if (*error == account_not_number_text) return 1;
+    if (is_credentials_error(*error)) return 3;
+    return 0;
+}
+
+kw::field::Field login_field_el(std::string_view key, std::uint8_t index) {
+    using Selection = kw::field::Selection;
+    auto text_of = [index](const ClientApp& app) -> std::string {
+        return index == 0 ? app.login.account : index == 1 ? app.login.password.expose() : app.login.two_factor.expose();
+    };
+    // The form keeps no selection: the focused field's caret stands at the end of its text.
+    auto caret = kw::bound<std::optional<Selection>>([index, text_of](const ClientApp& app) -> std::optional<Selection> {
+        if (app.login.focus != index) return std::nullopt;
+        const std::size_t end = text_of(app).size();
+        return Selection{end, end};
+    });
+    return kw::field::Field()
+        .keyed(key)
+        .text(kw::bound<std::string>(text_of))
+        .edited_by_app(std::move(caret), ui_host::session(M::FocusLoginField{index}))
+        .invalid(kw::bound<bool>([index](const ClientApp& app) {
+            return (error_marks(app.login.error) >> index & 1) != 0;
+        }))
+        .with_layout([] {
+            ku::layout::Layout l;
+            l.height = Size::fixed(28);
+            return l;
+        }());
+}
+
+ku::tree::RootSpec login_root() {
+    Element root = login_art();
+    root.common.key = ku::id::Segment::name("login");
+    root.common.children.push_back(centred_above(small_label(title_text, Tone::White, 44), 281));
+    root.common.children.push_back(centred_above(small_label(banner_text, Tone::Muted, 12), 231));
+    root.common.children.push_back(login_panel());
+    root.common.children.push_back(status_bar());
+    return screen_root(std::move(root));
+}
+
+ku::tree::RootSpec screen_root(Element element) {
+    return ku::tree::RootSpec{.element = std::move(element),
+                              .backdrop = std::nullopt,
+                              .kind = ku::tree::RootKind::base(),
+                              .on_close = std::nullopt,
+                              .enter_target = std::nullopt,
+                              .owner = std::nullopt,
+                              .placement = {}};
+}
+
+}  // namespace vandel::app::login
