@@ -124,10 +124,6 @@ struct State {
     std::vector<std::pair<std::string, std::string>> entry_dialogs;
     std::optional<std::string> charlist_key;
     std::optional<std::uint32_t> reconnect_shown;
-    // The version the update check found, and whether the launcher is missing (the update gate then offers
-    // the site's download page).
-    std::optional<std::string> latest_version;
-    bool launcher_missing = false;
 };
 
 // The build version, "v0.12.5".
