@@ -243,12 +243,13 @@ void paint_ball(Image& img, float cx, float cy, float r, Rgb c) {
     img.disc(cx - r * 0.35f, cy - r * 0.35f, std::max(r * 0.25f, 0.8f), c.mixed(colors::white, 0.6f));
 }
 
+// The middle tone is the flame colour torches are recoloured by (red of 240 or more, blue below 21).
 void paint_flame(Image& img, float cx, float base_y, float height, int phase, std::uint32_t seed) {
     const float sway = (noise01(static_cast<std::uint32_t>(phase), 1, seed) - 0.5f) * height * 0.25f;
     const float w = height * 0.38f;
     img.triangle(cx - w, base_y, cx + w, base_y, cx + sway, base_y - height, Rgb{220, 60, 20});
     img.ellipse(cx, base_y - w * 0.6f, w, w * 0.8f, Rgb{220, 60, 20});
-    img.triangle(cx - w * 0.6f, base_y, cx + w * 0.6f, base_y, cx + sway * 0.7f, base_y - height * 0.7f, Rgb{250, 150, 30});
+    img.triangle(cx - w * 0.6f, base_y, cx + w * 0.6f, base_y, cx + sway * 0.7f, base_y - height * 0.7f, Rgb{250, 150, 16});
     img.triangle(cx - w * 0.3f, base_y, cx + w * 0.3f, base_y, cx + sway * 0.4f, base_y - height * 0.4f, Rgb{255, 236, 120});
 }
 

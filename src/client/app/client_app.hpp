@@ -452,6 +452,33 @@ public:
     // The window's inner size (the renderer's without a window); 1280 x 720 with neither.
     std::pair<float, float> window_size() const;
 
+    // ---- Modal band: what lies above every window (ui_host/band.cpp, app/store_session.cpp)
+    // The last application step of a world frame, after the HUD pass and before render_ui: the store's
+    // replies, the roots that need a painter of their own, the full map, the application tooltip, the ghost
+    // of what is dragged and the overlay messages, all queued in the renderer's first window layer, whose
+    // fills block clicks to the world; the first base layer is current again when it returns.
+    void render_modal_band(kemu::base::SteadyTime now);
+    // The application tooltip under a window point, and whether its first line is drawn as a lead line.
+    std::optional<std::pair<std::string, bool>> band_tooltip(float x, float y) const;
+    // Applies the store session's answer once it has arrived; never waits.
+    void poll_store_replies();
+    // Seams of the windows that bring painters of their own, with the least the band needs of them until
+    // their owners build them (ui_host/band_seams.cpp): no such root opens, nothing is polled.
+    void sync_market_root();
+    void poll_cyclopedia(kemu::base::SteadyTime now);
+    void sync_cyclopedia_root();
+    void refresh_cyclopedia_hits();
+    void sync_store_root();
+    void sync_outfit_root();
+    std::optional<std::string> say_mode_tooltip_at(float x, float y) const;
+    // The overlay cascade's messages on screen at `now`, oldest first, at most three.
+    std::vector<app::ScreenMessage> visible_overlays(kemu::base::SteadyTime now) const;
+    // The market was open in the last frame; the store window's account numbers; tests record the band's
+    // drawing here instead of the renderer.
+    bool market_initialised = false;
+    app::store::StoreWindow store_window;
+    app::render::OverlayTarget* band_target = nullptr;
+
     // ---- Minimap and full map (app/minimap_app.cpp)
     // Loads the panel zoom of the character in play once.
     void ensure_minimap_prefs();

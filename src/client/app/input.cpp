@@ -9,12 +9,14 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
 #include <variant>
 
 #include "client/app/client_app.hpp"
+#include "graphics/renderer.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel {
@@ -194,11 +196,20 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
         }
     }
 
-    // 4.13 Pointer events and the base band. Nothing behind a modal window is offered; the left press that the
-    //      base band took owns the moves and the release that follow it.
+    // 4.13 Pointer events and the base band. Nothing behind a modal window, or under a fill the modal band
+    //      queued this frame, is offered; the left press that the base band took owns the moves and the
+    //      release that follow it.
     const bool pointer = std::holds_alternative<in::MouseMoved>(event) ||
                          std::holds_alternative<in::MouseButton>(event) || std::holds_alternative<in::MouseWheel>(event);
-    if (pointer && !modal_open_except(255)) {
+    const auto over_band_fill = [&] {
+        if (!renderer) return false;
+        const float x = routing.pointer_pos.x, y = routing.pointer_pos.y;
+        const auto within = [&](const kemu::graphics::Rect& r) { return r.x <= x && x < r.x + r.w && r.y <= y && y < r.y + r.h; };
+        return std::ranges::any_of(renderer->queued_modal_fills(), [&](const kemu::graphics::FillEntry& fill) {
+            return within(fill.area) && (!fill.clip || within(*fill.clip));
+        });
+    };
+    if (pointer && !modal_open_except(255) && !over_band_fill()) {
         const auto* button = std::get_if<in::MouseButton>(&event);
         const bool left = button && button->button.kind == kemu::platform::MouseButton::Kind::Left;
         const bool left_press = left && button->pressed;

@@ -47,22 +47,9 @@ std::optional<hud::topbar::TopbarPrefs> ClientApp::current_topbar_prefs() const 
 // There is no loot panel on screen yet.
 std::optional<std::uint8_t> ClientApp::loot_drop_category(float, float) const { return std::nullopt; }
 
-void ClientApp::render_hud(app::render::FrameCtx& ctx, const kemu::ui::tokens::PanelStyle&,
-                           kemu::base::SteadyTime now) {
-    // No container window is drawn yet.
+void ClientApp::render_hud(app::render::FrameCtx&, const kemu::ui::tokens::PanelStyle&, kemu::base::SteadyTime) {
+    // No container window is drawn yet; the status line is one of the modal band's overlay messages.
     container_windows.clear();
-    // The status line, centred above the map's bottom edge, until its time is up.
-    const auto& status = screen_messages.at(app::ScreenZone::StatusLine);
-    if (!status) return;
-    if (!status->showing(now)) {
-        screen_messages.clear(app::ScreenZone::StatusLine);
-        return;
-    }
-    if (!renderer) return;
-    constexpr float size = 12.0f;
-    const float w = renderer->measure_text(status->text, size);
-    renderer->queue_text(status->text, status->colour, std::floor(ctx.view.x + (ctx.view.w - w) / 2),
-                         std::floor(ctx.view.y + ctx.view.h - 2 * size), size);
 }
 
 bool ClientApp::modal_open() const { return false; }

@@ -12,6 +12,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/site.hpp"
+#include "client/persist/credentials.hpp"
 
 namespace vandel::app::store {
 
@@ -169,6 +170,25 @@ void ClientApp::open_store_session(const std::string& site, const std::string& a
     }
     // An older session's answer is never looked at.
     store_session_rx = std::move(answer_rx);
+}
+
+void ClientApp::poll_store_replies() {
+    // The session answer, read without waiting and at most once: nothing yet keeps the channel; a worker
+    // gone without answering drops it.
+    if (!store_session_rx) return;
+    auto answer = store_session_rx->try_recv();
+    if (!answer) {
+        if (store_session_rx->closed()) store_session_rx.reset();
+        return;
+    }
+    store_session_rx.reset();
+    if (answer->token) {
+        store_token = answer->token;
+        if (store_login) persist::save_store_token(store_login->first, store_token);
+    }
+    if (answer->points) store_window.points = answer->points;
+    if (answer->vip_until) store_window.vip_until = answer->vip_until;
+    if (!answer->ok) store_window.status = answer->text;
 }
 
 }  // namespace vandel

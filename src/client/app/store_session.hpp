@@ -31,6 +31,14 @@ struct FormField {
 };
 using Form = std::vector<FormField>;
 
+// What the store window shows of the account; the window's offers and pages come with the store itself.
+struct StoreWindow {
+    bool open = false;
+    std::optional<std::uint32_t> points;
+    std::optional<std::int64_t> vip_until;
+    std::optional<std::string> status;
+};
+
 // The form as application/x-www-form-urlencoded: letters, digits and - _ . ! ~ * ' ( ) kept, a space as
 // '+', every other byte as %XX.
 std::string encode_form(const Form& form);

@@ -10,6 +10,8 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/ui_host/sprites.hpp"
+#include "client/windows/torch.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/paint.hpp"
 #include "ui/scale.hpp"
@@ -169,9 +171,13 @@ ui_host::UiAnswer ClientApp::ui_input(const kemu::platform::InputEvent& event, k
 void ClientApp::render_ui(kemu::base::SteadyTime now) {
     frame_ui(now);
     if (!renderer) return;
-    // The item painter comes with the game world's sprites; until then widgets draw without game sprites.
+    // Item pictures need both the type table and the sprite store; without either no item is drawn.
     kemu::ui::paint::NoSprites no_sprites;
-    with_ui([&](ClientApp& app, Ui& tree) { tree.paint(*app.renderer, no_sprites); });
+    std::optional<ui_host::ClientSprites> client_sprites;
+    if (things && sprites) client_sprites.emplace(*things, *sprites, windows::containers::torch_none);
+    kemu::ui::paint::SpritePainter& painter =
+        client_sprites ? static_cast<kemu::ui::paint::SpritePainter&>(*client_sprites) : no_sprites;
+    with_ui([&](ClientApp& app, Ui& tree) { tree.paint(*app.renderer, painter); });
 }
 
 void ClientApp::sync_hud_roots() {

@@ -1,7 +1,7 @@
 #pragma once
 // A recording fake of the renderer for the overlay passes: every queued fill, stroke, sprite, text and
 // light map in call order, with text measured as 6 pixels a character at size 12 (scaled with the size)
-// and wrapped word by word on that measure.
+// and wrapped word by word on that measure; a line is 2 pixels taller than the text size.
 
 #include <sstream>
 #include <string>
@@ -67,6 +67,7 @@ public:
     float measure_text_styled(FontStyle, std::string_view text, float size) const override {
         return static_cast<float>(text.size()) * 6.0f * size / 12.0f;
     }
+    float text_line_height(float size) const override { return size + 2.0f; }
     std::vector<std::string> wrap_styled(FontStyle style, std::string_view text, float size,
                                          float max_width) const override {
         std::vector<std::string> lines;

@@ -139,7 +139,8 @@ void ClientApp::hand_over_to_ui(app::render::FrameCtx& ctx, kemu::base::SteadyTi
     frame_ui(now);
     // 7. The HUD pass.
     render_hud(ctx, style, now);
-    // 8. The modal band joins here with the application's dialogs.
+    // 8. The modal band: what lies above every window.
+    render_modal_band(now);
     // 9. The UI again, now painted: on the game screen only (the login screens' redraw paints it otherwise).
     if (screen == Screen::InGame) render_ui(now);
 }

@@ -21,6 +21,8 @@ void RendererOverlay::queue_lightmap(std::uint32_t width, std::uint32_t height, 
                                      const Rect& dest, const Rect& clip) {
     m_renderer.queue_lightmap(width, height, cells, dest, clip);
 }
+float RendererOverlay::text_line_height(float size) const { return m_renderer.text_line_height(size); }
+
 float RendererOverlay::measure_text_styled(FontStyle style, std::string_view text, float size) const {
     return m_renderer.measure_text_styled(style, text, size);
 }

@@ -34,6 +34,8 @@ public:
     virtual float measure_text_styled(FontStyle style, std::string_view text, float size) const = 0;
     virtual std::vector<std::string> wrap_styled(FontStyle style, std::string_view text, float size,
                                                  float max_width) const = 0;
+    // The height of one line of regular text at the size.
+    virtual float text_line_height(float size) const = 0;
 };
 
 class RendererOverlay final : public OverlayTarget {
@@ -68,6 +70,7 @@ public:
     float measure_text_styled(FontStyle style, std::string_view text, float size) const override;
     std::vector<std::string> wrap_styled(FontStyle style, std::string_view text, float size,
                                          float max_width) const override;
+    float text_line_height(float size) const override;
 
 private:
     kemu::graphics::Renderer& m_renderer;

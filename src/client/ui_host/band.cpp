@@ -1,0 +1,272 @@
+// The modal band: the last application step of a world frame. It polls what lives outside the message flow,
+// paints the roots whose pictures need a painter of their own, and draws what lies above every window: the
+// full map, the application tooltip, the ghost of what is dragged and the overlay messages. Everything it
+// queues itself lands in the renderer's first window layer, whose fills the input routing treats as blocking
+// clicks to the world. UI thread.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "client/actionbar/action_bar.hpp"
+#include "client/app/client_app.hpp"
+#include "client/app/map_pick.hpp"
+#include "client/app/render/overlay_target.hpp"
+#include "client/chrome/chrome.hpp"
+#include "client/frame/sprite_cells.hpp"
+#include "client/hud/item_tooltip.hpp"
+#include "client/hud/minimap_picture.hpp"
+#include "client/outfit/stack_sprite.hpp"
+#include "client/ui_host/sprites.hpp"
+#include "client/windows/overlay_message.hpp"
+#include "client/windows/torch.hpp"
+#include "game/game_state.hpp"
+#include "graphics/renderer.hpp"
+#include "ui/paint.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel {
+
+namespace {
+
+using kemu::graphics::Color;
+using kemu::graphics::Layer;
+using kemu::graphics::Rect;
+using kemu::ui::tree::Ui;
+
+constexpr float ghost_side = 32.0f, ghost_offset = 16.0f;
+constexpr float ghost_text_size = 9.0f;
+
+bool inside(const Rect& r, float x, float y) { return r.x <= x && x <= r.x + r.w && r.y <= y && y <= r.y + r.h; }
+
+// The bar and cell a dragged action-bar payload names: a cell of the bars directly, or a hotkey-bar cell by
+// its path "hud/actionbars/<bar>/<cell>".
+std::optional<std::pair<std::size_t, std::size_t>> dragged_cell(const kemu::ui::dnd::Payload& payload) {
+    if (const auto* cell = std::get_if<kemu::ui::dnd::Payload::BarCell>(&payload.value)) {
+        return std::pair<std::size_t, std::size_t>{cell->bar, cell->cell};
+    }
+    const auto* named = std::get_if<kemu::ui::dnd::Payload::Named>(&payload.value);
+    constexpr std::string_view prefix = "hud/actionbars/";
+    if (!named || !named->text.starts_with(prefix)) return std::nullopt;
+    const std::string_view rest = std::string_view(named->text).substr(prefix.size());
+    const auto slash = rest.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    const auto number = [](std::string_view digits) -> std::optional<std::size_t> {
+        if (digits.empty() || digits.size() > 2) return std::nullopt;
+        std::size_t n = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return std::nullopt;
+            n = n * 10 + static_cast<std::size_t>(c - '0');
+        }
+        return n;
+    };
+    const auto bar = number(rest.substr(0, slash)), cell = number(rest.substr(slash + 1));
+    if (!bar || !cell) return std::nullopt;
+    return std::pair{*bar, *cell};
+}
+
+}  // namespace
+
+void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
+    const auto to_band = [&] {
+        if (renderer) renderer->layer = Layer::window(0);
+    };
+    const kemu::ui::AppRef app_ref(std::as_const(*this));
+
+    // 1. Everything queued below goes to the band's layer.
+    to_band();
+
+    // 2. The market: reset on its first frame, its root synchronised, bound, laid out and painted with the
+    //    item painter. Its own state arrives with the market window.
+    if (game && game->market) {
+        market_initialised = true;
+        sync_market_root();
+        with_ui([&](ClientApp& app, Ui& tree) {
+            if (!tree.is_open("market")) return;
+            tree.frame_root("market", app_ref, now);
+            if (app.things && app.sprites && app.renderer) {
+                ui_host::ClientSprites painter(*app.things, *app.sprites, windows::containers::torch_none);
+                kemu::ui::paint::RendererCanvas canvas(*app.renderer);
+                tree.paint_root("market", canvas, painter);
+            }
+        });
+    } else {
+        market_initialised = false;
+    }
+    to_band();
+
+    // 3. The cyclopedia: its timers and the synchronisation of its roots (their painter comes with it).
+    if (cyclopedia_open) {
+        poll_cyclopedia(now);
+        sync_cyclopedia_root();
+        refresh_cyclopedia_hits();
+    }
+    to_band();
+
+    // 4. The store: the replies of its workers, then its root.
+    if (store_window.open) {
+        poll_store_replies();
+        sync_store_root();
+        to_band();
+    }
+
+    app::render::OverlayTarget* target = band_target;
+    std::optional<app::render::RendererOverlay> own_target;
+    if (!target && renderer) target = &own_target.emplace(*renderer);
+
+    // 5. The full map over the whole surface.
+    if (minimap_view.fullmap_open && game && game->world && game->world->tile_count() > 0) {
+        if (const auto view = fullmap_view(); view && renderer) {
+            chrome::hud_sunken(*renderer, view->rect, Color{0.0f, 0.0f, 0.0f, 1.0f});
+            hud::minimap::draw_minimap(*renderer, minimap, *view, map_marks, minimap_view.houses_label);
+        }
+    }
+
+    // 6. The outfit window (its painter comes with it).
+    if (outfit_window) {
+        sync_outfit_root();
+        to_band();
+    }
+
+    // 7. The application tooltip, once the pointer has rested long enough over something that has one.
+    const float px = pointer.first, py = pointer.second;
+    bool toolkit_drag = false;
+    std::optional<kemu::ui::dnd::Payload> carried_payload;
+    with_ui([&](ClientApp&, Ui& tree) {
+        if (!tree.input_state.drag) return;
+        toolkit_drag = true;
+        if (const auto* carry = std::get_if<kemu::ui::dnd::Drag::Carry>(&tree.input_state.drag->value)) {
+            carried_payload = carry->payload;
+        }
+    });
+    const bool carrying_item = item_drag && pointer_dragging;
+    const bool dwell_over = routing.last_move && now - routing.last_move->first >= hud::equipment::hover_dwell;
+    const bool covered = context_menu || quit_dialog.mode || outfit_window || dead || mark_dialog ||
+                         (game && game->market) || cyclopedia_open;
+    std::optional<std::pair<std::string, bool>> tooltip;
+    if (dwell_over && !covered && !toolkit_drag && !pointer_dragging && !carrying_item) tooltip = band_tooltip(px, py);
+    with_ui([&](ClientApp&, Ui& tree) {
+        if (tooltip) {
+            tree.host_tooltip = tooltip->first;
+            tree.host_tooltip_at = {px, py};
+            tree.host_tooltip_lead = tooltip->second;
+        } else {
+            tree.host_tooltip.reset();
+            tree.host_tooltip_lead = false;
+        }
+    });
+
+    // 8. The ghost of what is dragged, a 32 px box up and left of the pointer.
+    const Rect ghost{px - ghost_offset, py - ghost_offset, ghost_side, ghost_side};
+    const auto ghost_item = [&](std::uint16_t id, std::uint8_t count) {
+        if (!target || !things || !sprites) return;
+        const auto* type = things->get(kemu::dat::ThingCategory::Item, id);
+        if (!type || type->sprites.empty()) return;
+        if (const auto sprite = outfit::stack_sprite_id(*type, count)) {
+            frame::place_hud_cell_alpha(*target, *sprites, *sprite, *sprite, ghost, 1.0f);
+        }
+    };
+    if (carrying_item) {
+        ghost_item(item_drag->item_id, item_drag->count);
+    } else if (const auto cell = carried_payload ? dragged_cell(*carried_payload) : std::nullopt;
+               cell && cell->first < app::hotkeys::kBars && cell->second < actionbar::kCells) {
+        const auto& bar = cell->first == 0 ? hotkey_state.bar0 : hotkey_state.bars[cell->first - 1];
+        if (const auto& binding = bar.cells[cell->second]) {
+            if (const auto* item = std::get_if<actionbar::ItemSlot>(&binding->slot)) {
+                ghost_item(item->id, item->count);
+            } else if (renderer) {
+                renderer->queue_overlay_fill(ghost, Color::from_srgb8(16, 16, 19, 0.85f));
+                const auto lines = renderer->wrap(actionbar::slot_label(binding->slot), ghost_text_size, ghost_side - 2);
+                const float line_height = renderer->text_line_height(ghost_text_size);
+                for (std::size_t i = 0; i < lines.size() && (i + 1) * line_height <= ghost_side; ++i) {
+                    renderer->queue_overlay_text(lines[i], Color::from_srgb8(204, 198, 182, 1.0f), ghost.x + 1,
+                                                 ghost.y + static_cast<float>(i) * line_height, ghost_text_size);
+                }
+            }
+        }
+    }
+    to_band();
+
+    // 9. The overlay messages over the game view: the screen places, then the cascade below the centre ones.
+    if (settings.show_text_messages && target) {
+        const auto [sw, sh] = renderer ? std::pair{static_cast<float>(renderer->width()), static_cast<float>(renderer->height())}
+                                       : window_size();
+        const Rect v = hud(sw, sh).map;
+        const auto draw = [&](const app::ScreenMessage& message, float top, float size, float width) {
+            return windows::text::draw_overlay_message(*target, message, now, v.x, v.w, top, size, width).first;
+        };
+        const auto place = [&](app::ScreenZone zone, float top, float size, float width) {
+            const auto& message = screen_messages.at(zone);
+            return message ? draw(*message, top, size, width) : 0.0f;
+        };
+        place(app::ScreenZone::Zone0, v.y + 0.30f * v.h, 16, 360);
+        place(app::ScreenZone::Zone1, v.y + 0.45f * v.h, 16, 360);
+        const float centre = place(app::ScreenZone::Zone2, v.y + 0.60f * v.h, 17, 360);
+        place(app::ScreenZone::StatusLine, v.y + v.h - 24, 16, v.w);
+        const float private_place = place(app::ScreenZone::Zone5, v.y + 0.60f * v.h, 17, 360);
+        place(app::ScreenZone::Zone6, v.y + 0.10f * v.h, 16, 275);
+        float top = v.y + 0.60f * v.h + std::max(centre, private_place);
+        for (const auto& message : visible_overlays(now)) top += draw(message, top, 17, 360);
+    }
+
+    // 10. Back to the first base layer.
+    if (renderer) renderer->layer = Layer::base0();
+}
+
+std::optional<std::pair<std::string, bool>> ClientApp::band_tooltip(float x, float y) const {
+    using Tip = std::pair<std::string, bool>;
+    // 1. The full map, while nothing stands over it.
+    if (minimap_view.fullmap_open) {
+        if (modal_open_except(255) || any_window_open() || dead || quit_dialog.mode || outfit_window ||
+            cyclopedia_open || (game && game->market)) {
+            return std::nullopt;
+        }
+        const auto view = fullmap_view();
+        if (!view) return std::nullopt;
+        if (ui.state == ui_host::UiSlot::State::Ready) {
+            if (const auto buttons = ui.tree->rect("fullmap"); buttons && inside(*buttons, x, y)) return std::nullopt;
+        }
+        if (const auto mark = view->mark_at(map_marks, x, y); mark && !mark->description.empty()) {
+            return Tip{mark->description, false};
+        }
+        if (const auto square = view->tile_at(x, y)) {
+            if (const auto town = app::minimap::towns::town_at(square->x, square->y)) return Tip{std::string(*town), false};
+        }
+        return std::nullopt;
+    }
+    // 2. The minimap panel's marks.
+    if (const auto view = map_view_at(x, y)) {
+        if (const auto mark = view->mark_at(map_marks, x, y); mark && !mark->description.empty()) {
+            return Tip{mark->description, false};
+        }
+    }
+    // 3. The chat's say-mode button.
+    if (auto text = say_mode_tooltip_at(x, y)) return Tip{std::move(*text), false};
+    // 7. Items in the equipment slots and the top thing of the map square under the pointer.
+    if (!things) return std::nullopt;
+    if (const auto slot = equipment_slot_at(x, y); slot && game) {
+        for (const auto& entry : game->inventory) {
+            if (entry.slot == *slot && entry.item) {
+                return Tip{hud::equipment::item_tooltip_text(*things, entry.item->id, entry.item->count), true};
+            }
+        }
+    }
+    if (!game || !game->world) return std::nullopt;
+    const auto square = tile_at_screen(x, y);
+    if (!square) return std::nullopt;
+    const auto* tile = game->world->tile(*square);
+    if (!tile || tile->empty()) return std::nullopt;
+    const auto& thing = (*tile)[app::map_pick::top_look_index(*tile, *things)];
+    if (const auto* item = std::get_if<kemu::game::world::Item>(&thing)) {
+        return Tip{hud::equipment::item_tooltip_text(*things, item->id, item->count), true};
+    }
+    if (const auto* creature = std::get_if<kemu::game::world::Creature>(&thing)) {
+        return Tip{fmt::format("{}\ncreature", creature->name), true};
+    }
+    return std::nullopt;
+}
+
+}  // namespace vandel

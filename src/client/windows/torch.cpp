@@ -1,0 +1,81 @@
+#include "client/windows/torch.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "client/frame/sprite_cells.hpp"
+#include "client/outfit/stack_sprite.hpp"
+#include "dat/things.hpp"
+
+namespace vandel::windows::containers {
+
+namespace {
+
+bool flame_pixel(const kemu::dat::spr::SpritePixels& p, std::size_t i) {
+    return p[i + 3] != 0 && p[i] >= 240 && p[i + 2] < 21;
+}
+
+std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::trunc(std::clamp(v, 0.0f, 255.0f))); }
+
+}  // namespace
+
+void recolor_flame(kemu::dat::spr::SpritePixels& pixels, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        if (!flame_pixel(pixels, i)) continue;
+        const float f = static_cast<float>(pixels[i + 1]) / 255.0f * 0.8f + 0.5f;
+        pixels[i] = channel(f * r);
+        pixels[i + 1] = channel(f * g);
+        pixels[i + 2] = channel(f * b);
+    }
+}
+
+void recolor_flame_rainbow(kemu::dat::spr::SpritePixels& pixels, std::uint8_t step) {
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        if (!flame_pixel(pixels, i)) continue;
+        const std::size_t index = i / 4, row = index / 32, column = index % 32;
+        float hue = static_cast<float>(row + column) / 20.0f + static_cast<float>(step) / 12.0f;
+        hue -= std::floor(hue);
+        const float k = hue * 6.0f;
+        const float x = 1.0f - std::fabs(std::fmod(k, 2.0f) - 1.0f);
+        float rgb[3];
+        switch (static_cast<int>(k)) {
+            case 0: rgb[0] = 1, rgb[1] = x, rgb[2] = 0; break;
+            case 1: rgb[0] = x, rgb[1] = 1, rgb[2] = 0; break;
+            case 2: rgb[0] = 0, rgb[1] = 1, rgb[2] = x; break;
+            case 3: rgb[0] = 0, rgb[1] = x, rgb[2] = 1; break;
+            case 4: rgb[0] = x, rgb[1] = 0, rgb[2] = 1; break;
+            default: rgb[0] = 1, rgb[1] = 0, rgb[2] = x; break;
+        }
+        const float lift = 1.0f + 0.6f * static_cast<float>(pixels[i + 1]) / 255.0f;
+        for (int c = 0; c < 3; ++c) pixels[i + c] = channel(rgb[c] * 255.0f * lift);
+    }
+}
+
+void draw_torch_sprite(frame::SpriteTarget& target, const kemu::dat::Things& things,
+                       const kemu::dat::spr::Sprites& sprites, std::uint64_t reference, std::uint32_t torch,
+                       const kemu::graphics::Rect& rect) {
+    const std::uint8_t mode = torch & 0xFF;
+    const std::uint16_t id = mode == torch_off ? unlit_torch_type : static_cast<std::uint16_t>(reference & 0xFFFF);
+    const auto* type = things.get(kemu::dat::ThingCategory::Item, id);
+    if (!type) return;
+    const auto sprite = outfit::stack_sprite_id(*type, 1);
+    if (!sprite) return;
+    const std::uint8_t b1 = (torch >> 8) & 0xFF, b2 = (torch >> 16) & 0xFF, b3 = (torch >> 24) & 0xFF;
+    std::uint64_t key = *sprite;
+    if (mode == torch_rainbow) {
+        key = 0x7D00000000000000ull | std::uint64_t{b1} << 24 | *sprite;
+    } else if (mode == torch_plain) {
+        key = 0x7E00000000000000ull | std::uint64_t{b1} << 40 | std::uint64_t{b2} << 32 | std::uint64_t{b3} << 24 |
+              *sprite;
+    }
+    if (!target.has_sprite(key)) {
+        auto pixels = sprites.sprite(*sprite);
+        if (!pixels || !*pixels) return;
+        if (mode == torch_rainbow) recolor_flame_rainbow(**pixels, b1);
+        if (mode == torch_plain) recolor_flame(**pixels, b1, b2, b3);
+        if (!target.upload_sprite(key, **pixels)) return;
+    }
+    target.show_hud_sprite(key, rect, 1.0f);
+}
+
+}  // namespace vandel::windows::containers

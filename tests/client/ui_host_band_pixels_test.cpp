@@ -1,0 +1,178 @@
+// The item painter and the modal band through the real frame loop under a private display: a slot widget
+// shows its item's stack sprite on the login screen and in the game world, no item picture appears while the
+// sprite store is missing, and the full map's backing, queued in the band's layer, keeps a click from the
+// docked panels below it.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "assetgen/ids.hpp"
+#include "client/app/client_app.hpp"
+#include "client/support/persist_env.hpp"
+#include "dat/spr.hpp"
+#include "game/game_state.hpp"
+#include "graphics/renderer.hpp"
+#include "graphics/support/gl_window.hpp"
+#include "platform/waker.hpp"
+#include "platform/window.hpp"
+#include "testserver/small_world.hpp"
+#include "testserver/test_server.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/slot.hpp"
+
+namespace vandel {
+namespace {
+
+namespace kg = kemu::graphics;
+namespace ku = kemu::ui;
+namespace ts = kemu::testserver;
+namespace ev = kemu::platform::input;
+using namespace std::chrono_literals;
+
+constexpr int width = 984, height = 648;
+constexpr float slot_x = 600, slot_y = 120;
+
+class PixelWindow final : public kemu::platform::Window {
+public:
+    explicit PixelWindow(SDL_Window* window) : m_window(window) {}
+    void set_title(std::string_view) override {}
+    kemu::platform::WindowState state() const override { return {}; }
+    void set_fullscreen(bool) override {}
+    kemu::platform::PhysicalSize inner_size() const override { return {width, height}; }
+    void set_min_inner_size(kemu::platform::PhysicalSize) override {}
+    SDL_Window* native() const override { return m_window; }
+
+private:
+    SDL_Window* m_window;
+};
+
+struct NoWaker final : kemu::platform::Waker {
+    void wake() override {}
+};
+
+bool pump_until(ClientApp& app, const std::function<bool()>& done, std::chrono::seconds limit = 20s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        app.woken();
+        app.redraw();
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+class BandPixels : public testing::TempConfigHome {
+protected:
+    void SetUp() override {
+        TempConfigHome::SetUp();
+        std::string why;
+        if (!kg::testing::ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
+    }
+
+    // A docked panel root holding one slot with seven gold coins at (slot_x, slot_y).
+    static void open_probe(ClientApp& app) {
+        app.with_ui([](ClientApp&, ku::tree::Ui& tree) {
+            ku::widgets::slot::SlotState state;
+            state.item = kemu::assetgen::ids::gold_coin | std::uint64_t{7} << 16;
+            ku::tree::RootSpec spec{ku::widgets::slot::Slot::of(state).named("band_probe"),
+                                    {}, ku::tree::RootKind::base(), {}, {}, {}, {}};
+            spec.placement = ku::layout::RootPlacement::at({slot_x, slot_y, 34, 34});
+            tree.open(std::move(spec));
+        });
+    }
+
+    // The share of the sprite's opaque pixels in its top half that the frame shows at the slot's sprite cell.
+    static double sprite_match(ClientApp& app, const kemu::dat::spr::Sprites& sprites, std::uint16_t sprite) {
+        app.redraw();
+        const auto frame = app.renderer->read_frame_pixels();
+        const auto pixels = sprites.sprite(sprite);
+        if (!pixels || !*pixels) return 0;
+        int opaque = 0, matched = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const auto* s = &(**pixels)[static_cast<std::size_t>(y * 32 + x) * 4];
+                if (s[3] != 255) continue;
+                ++opaque;
+                const std::size_t at = (static_cast<std::size_t>(slot_y + 1 + y) * width + static_cast<std::size_t>(slot_x + 1 + x)) * 4;
+                bool same = true;
+                for (int c = 0; c < 3; ++c) same = same && std::abs(int(frame[at + c]) - int(s[c])) <= 8;
+                matched += same;
+            }
+        }
+        return opaque == 0 ? 0 : double(matched) / opaque;
+    }
+};
+
+TEST_F(BandPixels, ASlotShowsItsItemSpriteAndTheFullMapKeepsClicksFromThePanelsBelow) {
+    ts::Script script;
+    ts::Account account;
+    account.number = 4711;
+    ts::CharacterEntry hero;
+    hero.name = "Aldric";
+    account.characters = {hero};
+    script.accounts.push_back(account);
+    script.live.world = [](std::uint32_t id, const std::string& name) { return std::make_unique<ts::SmallWorld>(id, name); };
+    ts::TestServer server(script);
+
+    ::setenv("KEMU_ASSETS_DIR", VANDEL_BINARY_DIR "/assets", 1);
+    ClientApp app(settings::Settings{});
+    app.start(std::make_shared<NoWaker>());
+    ASSERT_TRUE(app.things && app.sprites);
+    kg::testing::GlWindow gl(width, height);
+    ASSERT_TRUE(gl);
+    app.resumed(std::make_shared<PixelWindow>(gl.get()));
+    ASSERT_TRUE(app.renderer);
+    app.redraw();
+
+    // Seven coins show the stack picture of the second row's first column.
+    const auto* coin = app.things->get(kemu::dat::ThingCategory::Item, kemu::assetgen::ids::gold_coin);
+    ASSERT_TRUE(coin && coin->sprites.size() >= 8);
+    const std::uint16_t seven = coin->sprites[4];
+    open_probe(app);
+    EXPECT_GT(sprite_match(app, *app.sprites, seven), 0.9) << "on the login screen";
+
+    // Without the sprite store no item picture is drawn.
+    const auto store = app.sprites;
+    app.sprites.reset();
+    EXPECT_LT(sprite_match(app, *store, seven), 0.5);
+    app.sprites = store;
+
+    // In the game world the frame build paints it the same way; the band queues no fill of its own.
+    app.login.account = "4711";
+    app.login.password = kemu::base::Secret("qorv");
+    app.login.server_host = "127.0.0.1";
+    app.login.server_port = std::to_string(server.port());
+    app.submit_login();
+    ASSERT_TRUE(pump_until(app, [&] { return !app.characters.empty(); }));
+    app.play_selected();
+    ASSERT_TRUE(pump_until(app, [&] { return app.in_world && app.scene.game && app.scene.game->world; }));
+    open_probe(app);
+    EXPECT_GT(sprite_match(app, *app.sprites, seven), 0.9) << "in the game world";
+    EXPECT_TRUE(app.renderer->queued_modal_fills().empty());
+
+    // A left press on the slot: the docked panels take it, unless the full map lies over them.
+    const auto press = [&] {
+        app.routing.base_press = false;
+        (void)app.input(ev::MouseMoved{slot_x + 16, slot_y + 16});
+        (void)app.input(ev::MouseButton{{}, true, {}});
+        const bool taken = app.routing.base_press;
+        (void)app.input(ev::MouseButton{{}, false, {}});
+        return taken;
+    };
+    EXPECT_TRUE(press());
+    app.minimap_view.fullmap_open = true;
+    app.redraw();
+    ASSERT_FALSE(app.renderer->queued_modal_fills().empty());
+    EXPECT_FALSE(press());
+    app.close_fullmap();
+    app.redraw();
+    EXPECT_TRUE(app.renderer->queued_modal_fills().empty());
+    EXPECT_TRUE(press());
+    app.renderer.reset();
+}
+
+}  // namespace
+}  // namespace vandel

@@ -1,0 +1,312 @@
+// The modal band on a ClientApp without window or renderer, its drawing recorded: the overlay messages by
+// place with the cascade below the centre places, the ghost of a carried item or a dragged bar cell, the
+// application tooltip through the frame build, and the store session's answer taken once. The overlay
+// message drawer itself: fading, loot highlights and line feeds.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "client/app/client_app.hpp"
+#include "client/app/render/world.hpp"
+#include "client/persist/credentials.hpp"
+#include "client/support/app_fixture.hpp"
+#include "client/windows/overlay_message.hpp"
+#include "game/game_state.hpp"
+#include "graphics/support/assets_fixture.hpp"
+#include "support/overlay_recorder.hpp"
+#include "support/world_scene.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel {
+namespace {
+
+using namespace std::chrono_literals;
+using app::ScreenMessage;
+using app::ScreenZone;
+using kemu::graphics::Color;
+using kemu::graphics::Rect;
+using testing::Drawn;
+using testing::OverlayRecorder;
+using testing::Position;
+
+constexpr std::uint16_t ground = 100, apple = 101;
+constexpr std::uint16_t ground_sprite = 1, apple_sprite = 2;
+constexpr std::uint32_t player = 0x10000001;
+const Color white = Color::from_srgb8(255, 255, 255, 1.0f);
+
+// The texts drawn in the message colour (not the black outline copies).
+std::vector<Drawn> lit_texts(const OverlayRecorder& r) {
+    std::vector<Drawn> out;
+    for (const auto& d : r.of("text")) {
+        if (d.colour.r > 0.5f) out.push_back(d);
+    }
+    return out;
+}
+
+class ModalBand : public testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        std::filesystem::create_directories(assets() / "fonts");
+        for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+            std::filesystem::create_symlink(kemu::graphics::testing::system_font(face), assets() / "fonts" / face);
+        }
+        make_app(false);
+        auto things = testing::scene_types({{ground, {kemu::dat::flag::ground}}, {apple, {}}});
+        auto& items = things.lists[std::size_t(kemu::dat::ThingCategory::Item)];
+        for (auto [id, sprite] : {std::pair{ground, ground_sprite}, std::pair{apple, apple_sprite}}) {
+            items[id].layers = items[id].phases = 1;
+            items[id].sprites = {sprite};
+        }
+        items[apple].market_name = "apple";
+        app->things = std::make_shared<kemu::dat::Things>(std::move(things));
+        app->sprites = std::make_shared<kemu::dat::spr::Sprites>(
+            testing::sprite_store({{testing::OpaqueBlock{}}, {testing::OpaqueBlock{}}}));
+        app->band_target = &recorder;
+        app->in_world = true;
+        app->screen = Screen::InGame;
+    }
+
+    void enter_world() {
+        testing::SnapshotBuilder b({100, 100, 7}, player);
+        for (int dx = -1; dx <= 1; ++dx) b.item({std::uint16_t(100 + dx), 100, 7}, ground);
+        b.item({101, 100, 7}, apple, 3);
+        kemu::game::world::Creature hero = testing::creature(player);
+        hero.name = "Hero";
+        b.creature({100, 100, 7}, hero);
+        app->on_world(std::make_unique<kemu::game::GameState>(b.build()));
+    }
+
+    std::pair<float, float> screen_point(Position p) const {
+        const auto [w, h] = app->window_size();
+        const auto g = app::render::view_geometry(app->hud(w, h).map, 0);
+        return {g.grid_origin.x + (static_cast<float>(p.x) - 100 + 8.5f) * g.tile,
+                g.grid_origin.y + (static_cast<float>(p.y) - 100 + 6.5f) * g.tile};
+    }
+
+    Rect view() const {
+        const auto [w, h] = app->window_size();
+        return app->hud(w, h).map;
+    }
+
+    std::optional<std::string> tooltip() {
+        std::optional<std::string> out;
+        app->with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) { out = tree.host_tooltip; });
+        return out;
+    }
+
+    OverlayRecorder recorder;
+};
+
+TEST_F(ModalBand, OverlayMessagesTakeTheirPlacesAndTheCascadeFollowsTheTallerCentrePlace) {
+    const auto now = clock.now();
+    const auto show = [&](ScreenZone zone, std::string text) {
+        app->screen_messages.show(zone, ScreenMessage{std::move(text), white, now, 5000});
+    };
+    show(ScreenZone::Zone0, "zero");
+    show(ScreenZone::Zone1, "one");
+    show(ScreenZone::Zone2, "two");
+    show(ScreenZone::StatusLine, "status");
+    show(ScreenZone::Zone5, "private\nsecond row");
+    show(ScreenZone::Zone6, "upper");
+    app->push_emerging("first emerging!", white, now);
+    app->push_emerging("second emerging!", white, now);
+
+    app->render_modal_band(now);
+    const Rect v = view();
+    const auto texts = lit_texts(recorder);
+    std::vector<std::pair<std::string, float>> placed;
+    for (const auto& d : texts) placed.emplace_back(d.text, d.rect.y);
+    // The recorder's lines are two pixels taller than the text size.
+    const float centre = v.y + 0.60f * v.h;
+    const std::vector<std::pair<std::string, float>> expected{
+        {"zero", v.y + 0.30f * v.h},   {"one", v.y + 0.45f * v.h},      {"two", centre},
+        {"status", v.y + v.h - 24},    {"private", centre},             {"second row", centre + 19},
+        {"upper", v.y + 0.10f * v.h},  {"first emerging!", centre + 38}, {"second emerging!", centre + 38 + 19},
+    };
+    EXPECT_EQ(placed, expected);
+    // Every line is centred in the game view and outlined by eight black copies before it.
+    for (const auto& d : texts) {
+        EXPECT_FLOAT_EQ(d.rect.x + recorder.measure_text_styled({}, d.text, d.size) / 2, v.x + v.w / 2) << d.text;
+    }
+    EXPECT_EQ(recorder.of("text").size(), texts.size() * 9);
+
+    // Switched off, no message is drawn.
+    recorder.drawn.clear();
+    app->settings.show_text_messages = false;
+    app->render_modal_band(now);
+    EXPECT_TRUE(recorder.drawn.empty());
+}
+
+TEST_F(ModalBand, AGhostShowsACarriedItemOrTheItemOfADraggedBarCellButNotAnEmptyCell) {
+    app->pointer = {300, 200};
+    const Rect ghost{284, 184, 32, 32};
+    const auto ghosts = [&] {
+        recorder.drawn.clear();
+        app->render_modal_band(clock.now());
+        return recorder.of("hud_sprite");
+    };
+
+    app->item_drag = app::drag::ItemDragOrigin{app::drag::OriginKind::MapSquare, apple, 1};
+    EXPECT_TRUE(ghosts().empty()) << "pressed but not yet dragged";
+    app->pointer_dragging = true;
+    auto drawn = ghosts();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].key, apple_sprite);
+    EXPECT_EQ(drawn[0].rect, ghost);
+    app->item_drag.reset();
+    app->pointer_dragging = false;
+
+    // A cell of bar 0 dragged by the toolkit: its item shows; an empty cell shows nothing.
+    app->hotkey_state.bar0.cells[2] = actionbar::ActionBinding{"", actionbar::ItemSlot{apple, 1}, {}, {}};
+    const auto drag_cell = [&](std::uint8_t cell) {
+        app->with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+            tree.input_state.drag = kemu::ui::dnd::Drag{
+                kemu::ui::dnd::Drag::Carry{kemu::ui::dnd::Payload{kemu::ui::dnd::Payload::BarCell{0, cell}}, {}, false, {}}};
+        });
+    };
+    drag_cell(2);
+    drawn = ghosts();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].key, apple_sprite);
+    EXPECT_EQ(drawn[0].rect, ghost);
+    drag_cell(3);
+    EXPECT_TRUE(ghosts().empty());
+
+    // The ghost lies under the overlay messages: they are drawn after it.
+    drag_cell(2);
+    app->status_message("moved");
+    recorder.drawn.clear();
+    app->render_modal_band(clock.now());
+    ASSERT_FALSE(recorder.drawn.empty());
+    EXPECT_EQ(recorder.drawn.front().kind, "hud_sprite");
+    EXPECT_EQ(recorder.drawn.back().text, "moved");
+}
+
+TEST_F(ModalBand, TheFrameBuildSetsTheTooltipOfTheThingUnderTheRestingPointer) {
+    enter_world();
+    testing::OverlayRecorder world;
+    app->world_target = &world;
+    const auto at = screen_point({101, 100, 7});
+    app->pointer = at;
+    const auto rest_since = [&](std::chrono::milliseconds ago) {
+        app->routing.last_move = std::pair{clock.now() - ago, input::PointerPos{at.first, at.second}};
+    };
+
+    rest_since(399ms);
+    app->build_frame(clock.now());
+    EXPECT_FALSE(tooltip());
+    rest_since(400ms);
+    app->build_frame(clock.now());
+    EXPECT_EQ(tooltip(), "apple (3)\nID 101");
+    bool lead = false;
+    app->with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) { lead = tree.host_tooltip_lead; });
+    EXPECT_TRUE(lead);
+
+    // A creature on top of its square is named as one; an open context menu or a carried item hides it.
+    app->pointer = screen_point({100, 100, 7});
+    rest_since(1s);
+    app->build_frame(clock.now());
+    EXPECT_EQ(tooltip(), "Hero\ncreature");
+    app->open_context_menu_row("Look", 0, 0, [](ClientApp&) {});
+    app->build_frame(clock.now());
+    EXPECT_FALSE(tooltip());
+    app->context_menu.reset();
+    app->item_drag = app::drag::ItemDragOrigin{app::drag::OriginKind::MapSquare, apple, 1};
+    app->pointer_dragging = true;
+    app->build_frame(clock.now());
+    EXPECT_FALSE(tooltip());
+}
+
+TEST_F(ModalBand, TheStoreSessionAnswerIsTakenOnceWhileTheStoreIsOpen) {
+    auto [tx, rx] = net::make_channel<app::store::StoreAnswer>();
+    app->store_session_rx = std::move(rx);
+    app->store_login = std::pair{std::string("4711"), kemu::base::Secret("pw")};
+    app::store::StoreAnswer answer;
+    answer.ok = false;
+    answer.token = kemu::base::Secret("t0ken");
+    answer.points = 250;
+    answer.vip_until = 99;
+    answer.text = "Almost there";
+    tx.send(answer);
+
+    // Closed, the store reads nothing.
+    app->render_modal_band(clock.now());
+    EXPECT_TRUE(app->store_session_rx);
+    EXPECT_FALSE(app->store_token);
+
+    app->store_window.open = true;
+    app->render_modal_band(clock.now());
+    EXPECT_FALSE(app->store_session_rx);
+    ASSERT_TRUE(app->store_token);
+    EXPECT_EQ(app->store_token->expose(), "t0ken");
+    EXPECT_EQ(persist::load_store_token("4711")->expose(), "t0ken");
+    EXPECT_EQ(app->store_window.points, 250u);
+    EXPECT_EQ(app->store_window.vip_until, 99);
+    EXPECT_EQ(app->store_window.status, "Almost there");
+
+    // A worker that ends without answering drops its channel and changes nothing.
+    {
+        auto [gone_tx, gone_rx] = net::make_channel<app::store::StoreAnswer>();
+        app->store_session_rx = std::move(gone_rx);
+    }
+    app->render_modal_band(clock.now());
+    EXPECT_FALSE(app->store_session_rx);
+    EXPECT_EQ(app->store_window.status, "Almost there");
+}
+
+TEST(OverlayMessage, FadesOutInItsLastFourHundredMilliseconds) {
+    kemu::base::ManualClock clock;
+    const auto start = clock.now();
+    const ScreenMessage message{"hello", white, start, 3000};
+    struct Case {
+        std::chrono::milliseconds at;
+        float alpha;  // 0: nothing drawn
+    };
+    for (const auto& c : {Case{-50ms, 1.0f}, {0ms, 1.0f}, {2600ms, 1.0f}, {2800ms, 0.5f}, {3000ms, 0.0f}}) {
+        OverlayRecorder r;
+        const auto [height, lines] = windows::text::draw_overlay_message(r, message, start + c.at, 0, 400, 10, 16, 360);
+        if (c.alpha == 0.0f) {
+            EXPECT_TRUE(r.drawn.empty()) << c.at.count();
+            EXPECT_EQ(height, 0.0f);
+            continue;
+        }
+        EXPECT_EQ(lines, 1.0f);
+        EXPECT_EQ(height, 18.0f);
+        ASSERT_EQ(r.drawn.size(), 9u);
+        EXPECT_FLOAT_EQ(r.drawn.back().colour.a, c.alpha) << c.at.count();
+        EXPECT_FLOAT_EQ(r.drawn.front().colour.a, c.alpha) << "the outline fades too";
+    }
+}
+
+TEST(OverlayMessage, LootPrefixesAreHighlightedAndLineFeedsKeepEmptyLines) {
+    kemu::base::ManualClock clock;
+    const auto lit = [&](const std::string& text, float width) {
+        OverlayRecorder r;
+        const auto drawn = windows::text::draw_overlay_message(r, {text, white, clock.now(), 5000}, clock.now(), 0,
+                                                               width, 0, 12, width);
+        std::vector<std::pair<std::string, bool>> runs;  // text, highlighted
+        for (const auto& d : r.of("text")) {
+            if (d.colour.a > 0 && (d.colour.r > 0 || d.colour.g > 0)) runs.emplace_back(d.text, d.colour.r < 1.0f);
+        }
+        return std::pair{runs, drawn};
+    };
+    using Runs = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(lit("Loot of a rat: 3 gold coins", 1000).first,
+              (Runs{{"Loot of a rat:", true}, {" 3 gold coins", false}}));
+    // The prefix wraps over two rows: each row gets its part of it.
+    EXPECT_EQ(lit("Loot of a big rat: 3 gold coins", 66).first,
+              (Runs{{"Loot of a", true}, {"big rat:", true}, {" 3", false}, {"gold coins", false}}));
+    // No name, no colon, or a later line-feed piece: no highlight.
+    EXPECT_EQ(lit("Loot of : nothing", 1000).first, (Runs{{"Loot of : nothing", false}}));
+    EXPECT_EQ(lit("Nothing here", 1000).first, (Runs{{"Nothing here", false}}));
+    EXPECT_EQ(lit("first\nLoot of a rat: gold", 1000).first, (Runs{{"first", false}, {"Loot of a rat: gold", false}}));
+    // Two line feeds leave an empty line, which counts in the height.
+    EXPECT_EQ(lit("a\n\nb", 1000).second, (std::pair{42.0f, 3.0f}));
+    // A wrap width below 1 puts every word on its own row.
+    EXPECT_EQ(lit("x y", 0.5f).second.second, 2.0f);
+}
+
+}  // namespace
+}  // namespace vandel
