@@ -4,6 +4,15 @@
 
 namespace kemu::platform {
 
+std::string_view cursor_icon_name(CursorIcon icon) {
+    switch (icon) {
+        case CursorIcon::Grabbing: return "grabbing";
+        case CursorIcon::NsResize: return "ns-resize";
+        case CursorIcon::Default: break;
+    }
+    return "default";
+}
+
 WindowAttributes window_attributes(const std::optional<WindowGeometry>& geometry, bool fullscreen) {
     WindowAttributes attributes;
     attributes.title = "Vandel";

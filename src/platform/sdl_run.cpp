@@ -13,6 +13,7 @@
 
 #include "platform/app.hpp"
 #include "platform/run.hpp"
+#include "platform/sdl_cursors.hpp"
 #include "platform/sdl_keys.hpp"
 
 namespace kemu::platform {
@@ -78,6 +79,7 @@ public:
         return {static_cast<std::uint32_t>(std::max(w, 0)), static_cast<std::uint32_t>(std::max(h, 0))};
     }
     SDL_Window* native() const override { return m_window; }
+    void set_cursor(CursorIcon icon) override { m_cursors.show(icon); }
     void set_min_inner_size(PhysicalSize size) override {
         const double ratio = pixel_ratio();
         SDL_SetWindowMinimumSize(m_window, static_cast<int>(std::ceil(size.width / ratio)),
@@ -95,6 +97,7 @@ public:
 
 private:
     SDL_Window* m_window;
+    SystemCursors m_cursors;
 };
 
 class SdlWindowSystem final : public WindowSystem {

@@ -2,6 +2,7 @@
 // The one top-level window, as the application and the renderer see it. The windowing library stays behind
 // this interface; the renderer reaches the native handle through a forward declaration only.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +34,12 @@ struct LogicalSize {
     friend bool operator==(const LogicalSize&, const LogicalSize&) = default;
 };
 
+// The pointer's look over the window, by the names the platform gives its cursor icons.
+enum class CursorIcon : std::uint8_t { Default = 0, Grabbing = 1, NsResize = 2 };
+inline constexpr std::size_t cursor_icon_count = 3;
+// "default", "grabbing", "ns-resize".
+std::string_view cursor_icon_name(CursorIcon icon);
+
 // What a new window is made with.
 struct WindowAttributes {
     std::string title;
@@ -61,6 +68,9 @@ public:
     virtual void set_min_inner_size(PhysicalSize size) = 0;
     // The native window, for the GPU layer; null for windows that have none (tests).
     virtual SDL_Window* native() const = 0;
+    // Shows the system's cursor of that icon over the window. Windows without a pointer of their own (most
+    // test windows) ignore it.
+    virtual void set_cursor(CursorIcon icon) { (void)icon; }
 };
 
 // A plain message box for failures that leave nothing else to show; blocks until it is dismissed.

@@ -1,7 +1,7 @@
 // The frame build through ClientApp::build_frame on a small world drawn into a recorder: painter's order
 // across floors, auras above their floor's ground, rings, the hover highlight, the crosshair after its anchor,
-// coloured outfits, an invisible creature, the creature records for the overhead pass and for picking, and
-// the housekeeping that runs on every frame.
+// coloured outfits, an invisible creature, the creature records for the overhead pass and for picking, the
+// overlays after the world with the circles last, and the housekeeping that runs on every frame.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "client/app/render/world.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/support/app_fixture.hpp"
+#include "client/support/overlay_recorder.hpp"
 #include "game/game_state.hpp"
 #include "platform/window.hpp"
 #include "support/world_scene.hpp"
@@ -257,6 +258,35 @@ TEST_F(FrameBuild, EachCreatureOnThePlayersFloorLeavesItsOverheadRecord) {
     // The picking list moved to the application; the frame's own is left empty.
     EXPECT_TRUE(ctx->creature_hits.empty());
     EXPECT_EQ(app->scene.creature_hits.size(), 3u);
+}
+
+TEST_F(FrameBuild, TheOverlaysComeAfterTheWorldWithTheCirclesLast) {
+    testing::OverlayRecorder overlays;
+    app->overlay_target = &overlays;
+    app->settings.health_mana_circles = true;
+    enter_world();
+    kemu::game::GameState next = *app->game;
+    next.world_light = kemu::game::WorldLight{20, 215};
+    app->on_world(std::make_unique<kemu::game::GameState>(std::move(next)));
+    app->scene.ambient.texts.push_back({"12", clock.now(), 0, {101, 100, 7}, 180});
+    app->scene.ambient.talk.push_back({"Hero", "hello", clock.now(), 3000, {100, 100, 7}, 1});
+    app->build_frame(clock.now());
+    ASSERT_FALSE(recorder.calls.empty());
+
+    // Names and bars, the animated text, the speech, the light map, then the six pieces of the circles.
+    std::vector<std::string> stages;
+    for (const auto& d : overlays.drawn) {
+        const bool overhead =
+            d.kind == "world_text" || d.kind == "world_fill" || d.kind == "stroke" || d.kind == "world_sprite";
+        std::string stage = overhead ? "overheads"
+                            : d.kind == "styled_text" ? (d.text == "12" ? "text" : "speech")
+                                                      : d.kind;
+        if (stages.empty() || stages.back() != stage) stages.push_back(stage);
+    }
+    EXPECT_EQ(stages, (std::vector<std::string>{"overheads", "text", "speech", "lightmap", "world_image"}));
+    EXPECT_EQ(overlays.of("world_image").size(), 6u);
+    // Health 50 of 200: a quarter of the health arc is filled.
+    EXPECT_NEAR(overlays.of("world_image").at(1).rect.h, 52 * tile() / 32, 1e-3);
 }
 
 TEST_F(FrameBuild, ATimedMarkRunsFromItsFlagToRunOut) {

@@ -126,6 +126,38 @@ TEST_F(MinimapApp, TheFullMapsFloorStepsWithinTheWorld) {
     EXPECT_EQ(app->fullmap_view()->rect.w, 1280.0f);
 }
 
+TEST_F(MinimapApp, ClosingAFullMapTheHousesPageOpenedGoesBackToThatPage) {
+    enter({100, 100, 7});
+    const struct {
+        const char* name;
+        bool from_houses;
+        bool cyclopedia_open;
+        std::optional<std::uint32_t> house;
+        bool back_to_houses;
+    } cases[] = {
+        {"opened from the map", false, false, 7, false},
+        {"from the houses page", true, false, 7, true},
+        {"from the houses page, nothing selected", true, false, std::nullopt, true},
+        {"from the houses page, cyclopedia already open", true, true, 7, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->minimap_view.fullmap_open = true;
+        if (c.from_houses) app->minimap_view.houses_label = "Harbour Street 4";
+        app->cyclopedia_open = c.cyclopedia_open;
+        app->cyclopedia_page = 0;
+        app->house_listing_wanted = false;
+        app->selected_house = c.house;
+        app->close_fullmap();
+        EXPECT_FALSE(app->minimap_view.fullmap_open);
+        EXPECT_FALSE(app->minimap_view.houses_label);
+        EXPECT_EQ(app->cyclopedia_open, c.back_to_houses || c.cyclopedia_open);
+        EXPECT_EQ(app->cyclopedia_page, c.back_to_houses ? app::minimap::cyclopedia_houses_page : 0);
+        EXPECT_EQ(app->house_listing_wanted, c.back_to_houses);
+        EXPECT_EQ(app->selected_house, c.house);
+    }
+}
+
 TEST_F(MinimapApp, ACommittedMarkIsSavedOrTheLogSaysItWasNot) {
     enter({100, 100, 7});
     kemu::graphics::testing::LogCapture log;

@@ -1,5 +1,5 @@
 // The overlays over the map, recorded through a fake renderer: the painter's order of names, marks,
-// animated texts, speech, bars on top and the light map; bar fills and clamps; names kept inside the view;
+// animated texts, speech, bars on top, the light map and the health and mana circles; bar fills and clamps; names kept inside the view;
 // blinking shields and shields without art; speech blocks and their headers; the fade of animated texts;
 // the light level; clearing the map texts. One test queues a frame's overlays into a real renderer.
 
@@ -9,6 +9,7 @@
 
 #include "client/app/render/ambient.hpp"
 #include "client/app/render/frame_ctx.hpp"
+#include "client/hud/equipment.hpp"
 #include "client/hud/overhead.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/overlay_recorder.hpp"
@@ -76,6 +77,11 @@ protected:
         rat.name = "Rat";
         b.creature({static_cast<std::uint16_t>(at.x + 1), at.y, at.z}, rat);
         b.state.world_light = light;
+        b.state.stats = kemu::game::PlayerStats{};
+        b.state.stats->hp = 50;
+        b.state.stats->max_hp = 100;
+        b.state.stats->mana = 10;
+        b.state.stats->max_mana = 20;
         app->scene.game = std::make_shared<kemu::game::GameState>(b.build());
     }
     vandel::app::render::FrameCtx ctx;
@@ -84,6 +90,7 @@ protected:
 
 TEST_F(OverlayApp, OverlaysArePaintedInTheirOrder) {
     app->settings.display_health_on_top = true;
+    app->settings.health_mana_circles = true;
     auto ann = entry("Ann", player_id, 93);
     ann.has_mana = true;
     ann.mana_percent = 50;
@@ -96,7 +103,8 @@ TEST_F(OverlayApp, OverlaysArePaintedInTheirOrder) {
     app->overlay_passes_on(rec, ctx, clock.now());
     EXPECT_EQ(rec.summary(), (std::vector<std::string>{"world_text:Ann x9", "world_text:Rat x9", "world_fill x6",
                                                        "styled_text:12 x9", "styled_text:Ann says: x9",
-                                                       "styled_text:hello x9", "fill x6", "lightmap:72x56"}));
+                                                       "styled_text:hello x9", "fill x6", "lightmap:72x56",
+                                                       "world_image x6"}));
     // The light map covers the whole grid and keeps to the view.
     const auto lightmap = rec.of("lightmap").at(0);
     EXPECT_EQ(lightmap.rect, (Rect{68, 18, 18 * 32, 14 * 32}));
@@ -109,7 +117,8 @@ TEST_F(OverlayApp, OverlaysArePaintedInTheirOrder) {
     app->scene.ambient.talk.clear();
     app->overlay_passes_on(rec, ctx, clock.now());
     EXPECT_EQ(rec.summary(), (std::vector<std::string>{"world_fill x4", "world_text:Ann x9", "world_fill x2",
-                                                       "world_text:Rat x9", "world_fill x6", "lightmap:72x56"}));
+                                                       "world_text:Rat x9", "world_fill x6", "lightmap:72x56",
+                                                       "world_image x6"}));
 }
 
 TEST_F(OverlayApp, ThePlayersBarsFollowTheirSetting) {
@@ -383,6 +392,7 @@ TEST_F(OverlayApp, OverlaysQueueIntoTheRenderer) {
     ctx.overheads = {entry("Ann", player_id, 93, 356, 210)};
     app->scene.ambient.texts.push_back({"12", clock.now(), 0, {101, 100, 7}, 180});
     app->scene.ambient.talk.push_back({"Ann", "hello", clock.now(), 3000, centre, 1});
+    app->settings.health_mana_circles = true;
     app->overlay_passes(ctx, clock.now());
 
     std::vector<std::string> texts;
@@ -391,6 +401,9 @@ TEST_F(OverlayApp, OverlaysQueueIntoTheRenderer) {
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"Ann", "12", "Ann says:", "hello"}));
     EXPECT_EQ(app->renderer->queues().overhead.fills.size(), 2u);
+    // The circles' masks are kept in the renderer under their key, and their six pieces are queued from it.
+    EXPECT_EQ(app->renderer->image_tag(vandel::hud::equipment::circle_image_key), 8u);
+    EXPECT_EQ(app->renderer->queues().overhead.images.size(), 6u);
     app->renderer.reset();
 }
 

@@ -1,5 +1,5 @@
-// The event loop on a private X server: start, window, wake-ups from another thread, close, and keys typed
-// through the X server.
+// The event loop on a private X server: start, window, wake-ups from another thread, close, the named
+// cursors, and keys typed through the X server.
 
 #include <SDL.h>
 #include <spawn.h>
@@ -115,6 +115,45 @@ TEST(EventLoop, StartsCreatesTheWindowDeliversWakesAndEndsOnAClose) {
     calls.kept_waker->wake();
 }
 
+// Shows each named cursor on the real window once it exists, then ends.
+class CursorShower final : public AppHandler {
+public:
+    explicit CursorShower(std::vector<bool>& custom) : m(custom) {}
+    void start(std::shared_ptr<Waker>) override {}
+    void resumed(std::shared_ptr<Window> window) override {
+        for (const CursorIcon icon : {CursorIcon::NsResize, CursorIcon::Grabbing, CursorIcon::Default}) {
+            window->set_cursor(icon);
+            m.push_back(SDL_GetCursor() != SDL_GetDefaultCursor());
+        }
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+    void woken() override {}
+    bool input(const InputEvent&) override { return false; }
+    void redraw() override {}
+    std::optional<std::chrono::nanoseconds> frame_budget() override { return std::chrono::milliseconds(1); }
+    bool close_requested() override { return true; }
+    void save_window_geometry(const WindowGeometry&) override {}
+    void resized(std::uint32_t, std::uint32_t) override {}
+    std::optional<std::string> saved_window_geometry() override { return std::nullopt; }
+    bool fullscreen_wanted() override { return false; }
+
+private:
+    std::vector<bool>& m;
+};
+
+TEST(EventLoop, TheWindowShowsTheSystemCursorOfEachNamedIcon) {
+    ASSERT_TRUE(ensure_display()) << "Xvfb did not start";
+    std::vector<bool> custom;
+    const auto result = run(std::make_unique<CursorShower>(custom));
+    ASSERT_TRUE(result) << result.error();
+    // The resize and grab cursors are the system's own; "default" is SDL's default pointer again.
+    EXPECT_EQ(custom, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(cursor_icon_name(CursorIcon::NsResize), "ns-resize");
+    EXPECT_EQ(cursor_icon_name(CursorIcon::Grabbing), "grabbing");
+    EXPECT_EQ(cursor_icon_name(CursorIcon::Default), "default");
+}
 
 // Types AltGr+Q on a German keyboard layout through the X server itself (XTest), so the key events travel
 // the whole way a typist's do: server, SDL, the event loop, the application.

@@ -66,6 +66,7 @@
 #include "input/walk_pacing.hpp"
 #include "platform/app_handler.hpp"
 #include "platform/keys.hpp"
+#include "platform/window.hpp"
 #include "protocol/login.hpp"
 #include "ui/input.hpp"
 
@@ -546,10 +547,39 @@ public:
     bool look_at_point(float x, float y);
     // Consumes the pending crosshair and carries it out on what lies under the point.
     void resolve_use_with(float x, float y);
+    // Sets the window's cursor for the drags under way and what lies under the last pointer position:
+    // "grabbing" while an item or action-bar cell is dragged, "ns-resize" while the console's height or a
+    // panel is resized or over the console's top edge or a panel's resize grip, else "default". Only a
+    // change reaches the window.
+    void update_hover_cursor();
+    // The tooltips of the chat console's say-mode button and stay-on toggle, when the point lies on them.
+    std::optional<std::string> say_mode_tooltip_at(float x, float y) const;
+    std::optional<std::string> chat_toggle_tooltip_at(float x, float y) const;
+    // Seam of the dock (the least its contract asks until it is built): the dock kind of the panel whose
+    // resize grip lies under the point; none until the dock draws grips.
+    std::optional<std::uint8_t> dock_resize_at(float x, float y) const;
+    // The cursor icon last set; none before the first.
+    std::optional<kemu::platform::CursorIcon> hover_cursor;
+    // Seam state of the input routing, the dock and the chat console until their owners bring their own: the
+    // console's top edge is being dragged; the dock kind of the panel being resized; the chat line's say mode
+    // (0 whisper, 1 say, 2 yell).
+    bool console_grip_drag = false;
+    std::optional<std::uint8_t> panel_resize;
+    std::uint8_t chat_say_mode = 1;
+    // Seams of the cyclopedia's houses page, which closing a full map it opened goes back to (the least their
+    // owner's contract asks; the cyclopedia window's open flag is `cyclopedia_open`). Loads the house journal
+    // once per character: nothing to load until the journal exists. Asks for the house listing: marks it
+    // wanted, for the houses page to send. Selects a house: remembers it as the page's selection.
+    void ensure_house_journal();
+    void request_house_listing();
+    void select_house(std::uint32_t house_id);
+    std::uint8_t cyclopedia_page = 0;
+    std::optional<std::uint32_t> selected_house;
+    bool house_listing_wanted = false;
 
     // ---- Overlay passes (app/render/overlay.cpp)
     // After the world pass: names, bars and marks; animated texts; speech; bars on top when asked for; the
-    // light map. The `_on` forms draw into any target (tests record them).
+    // light map; the health and mana circles. The `_on` forms draw into any target (tests record them).
     void overlay_passes(app::render::FrameCtx& ctx, kemu::base::SteadyTime now);
     void overlay_passes_on(app::render::OverlayTarget& target, app::render::FrameCtx& ctx,
                            kemu::base::SteadyTime now);
@@ -559,6 +589,11 @@ public:
                           kemu::base::SteadyTime now, bool second);
     // The "Clear map texts" shortcut: animated texts, speech and the single on-screen messages go; effects stay.
     void clear_map_texts();
+    // The health and mana circles of the frame when they are on and the player's stats are known; their masks
+    // are made first when the drawn size changed.
+    void health_mana_circles_on(app::render::OverlayTarget& target, const app::render::FrameCtx& ctx);
+    // Tests record the overlays here; without one the frame build queues them into the renderer.
+    app::render::OverlayTarget* overlay_target = nullptr;
 
     // ---- Seams of subsystems built later: the least their owners' contracts ask
     // The equipment slot under a point of the shown equipment panel (none until the panel exists).

@@ -74,8 +74,8 @@ std::string debug_form(const kemu::platform::InputEvent& event) {
 bool ClientApp::input(const kemu::platform::InputEvent& event) {
     const auto now = clock.now();
 
-    // 1. Bookkeeping for every event, before any taker. (The held hotkey's repeat, the hover cursor and the
-    //    trackers' press join here with the hotkeys, the world scene's cursor and the trackers.)
+    // 1. Bookkeeping for every event, before any taker; a move also refreshes the cursor. (The held hotkey's
+    //    repeat and the trackers' press join here with the hotkeys and the trackers.)
     if (const auto* key = std::get_if<in::Key>(&event); key && !key->pressed) {
         held_keys.erase(key->code);
         if (key->code == Key::Space) routing.space_press_at.reset();
@@ -86,6 +86,7 @@ bool ClientApp::input(const kemu::platform::InputEvent& event) {
         }
         routing.pointer_pos = {moved->x, moved->y};
         pointer = {moved->x, moved->y};
+        update_hover_cursor();
     } else if (const auto* button = std::get_if<in::MouseButton>(&event)) {
         if (button->button.kind == kemu::platform::MouseButton::Kind::Left) routing.left_held = button->pressed;
     } else if (std::holds_alternative<in::FocusLost>(event)) {
@@ -271,8 +272,13 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
 }
 
 void ClientApp::cancel_drags() {
-    // The gestures that can be under way join here as they are built (item, spell, slider and minimap drags,
-    // panel moves and resizes, the console's grip and selection); none exists yet.
+    // The other gestures that can be under way join here as they are built (spell, slider and minimap drags,
+    // panel moves, the console's selection).
+    item_drag.reset();
+    pointer_dragging = false;
+    panel_resize.reset();
+    console_grip_drag = false;
+    update_hover_cursor();
 }
 
 input::TakerResult ClientApp::route_to_ui_host(const kemu::platform::InputEvent& event, BandRange bands) {

@@ -1,5 +1,6 @@
 // The actions on what lies under the pointer: a Look at an equipment slot, a container slot or a map
 // square, and the click that finishes a pending use-with or trade-with, walking first to a distant target.
+// Also the pointer feedback of the game screen: the mouse cursor and the tooltips of two chat buttons.
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,6 +9,10 @@
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 #include "game/motion.hpp"
+#include "platform/window.hpp"
+#include "ui/layout.hpp"
+#include "ui/strings.hpp"
+#include "ui/tree.hpp"
 
 namespace vandel {
 
@@ -196,7 +201,72 @@ void ClientApp::resolve_use_with(float x, float y) {
     }
 }
 
+void ClientApp::update_hover_cursor() {
+    using kemu::platform::CursorIcon;
+    const auto [x, y] = pointer;
+    // 1-2. A drag in progress decides; 3-4. else what lies under the pointer: the console's top edge (3 px
+    // either side) or a panel's resize grip.
+    CursorIcon icon = CursorIcon::Default;
+    if (pointer_dragging) {
+        icon = CursorIcon::Grabbing;
+    } else if (console_grip_drag || panel_resize) {
+        icon = CursorIcon::NsResize;
+    } else if (renderer && [&] {
+                   const auto [w, h] = window_size();
+                   const auto console = hud(w, h).console;
+                   return console.x <= x && x <= console.x + console.w && console.y - 3 <= y && y <= console.y + 3;
+               }()) {
+        icon = CursorIcon::NsResize;
+    } else if (dock_resize_at(x, y)) {
+        icon = CursorIcon::NsResize;
+    }
+    // 5. Only a change reaches the window.
+    if (hover_cursor == icon) return;
+    hover_cursor = icon;
+    if (window) window->set_cursor(icon);
+}
+
+namespace {
+
+// The rectangle of a mounted widget in physical pixels, when the point lies on it (edges included).
+bool on_widget(const ui_host::UiSlot& slot, std::string_view path, float x, float y) {
+    if (slot.state != ui_host::UiSlot::State::Ready || !slot.tree) return false;
+    const auto logical = slot.tree->logical_rect(path);
+    if (!logical) return false;
+    return contains(kemu::ui::layout::physical(*logical, slot.tree->scale), x, y);
+}
+
+}  // namespace
+
+std::optional<std::string> ClientApp::say_mode_tooltip_at(float x, float y) const {
+    if (!on_widget(ui, "hud/chat/say_mode", x, y)) return std::nullopt;
+    // The button's own labels: "Whisper", "Say", "Yell".
+    constexpr kemu::ui::strings::Str names[3] = {23, 22, 24};
+    return std::string(kemu::ui::strings::en(names[std::min<std::uint8_t>(chat_say_mode, 2)]));
+}
+
+std::optional<std::string> ClientApp::chat_toggle_tooltip_at(float x, float y) const {
+    if (!on_widget(ui, "hud/chat/toggle", x, y)) return std::nullopt;
+    return std::string(app::map_pick::chat_toggle_tooltip);
+}
+
 // ---- Seams: the least the later subsystems' contracts ask, until their owners fill them in.
+
+void ClientApp::ensure_house_journal() {
+    // The house journal comes with the houses page; there is nothing to load before it.
+}
+
+void ClientApp::request_house_listing() {
+    // The houses page sends the listing request it wants once it exists.
+    house_listing_wanted = true;
+}
+
+void ClientApp::select_house(std::uint32_t house_id) { selected_house = house_id; }
+
+std::optional<std::uint8_t> ClientApp::dock_resize_at(float, float) const {
+    // The dock draws no panels with resize grips yet, so no point lies on one.
+    return std::nullopt;
+}
 
 std::optional<std::uint8_t> ClientApp::equipment_slot_at(float, float) const {
     // The equipment panel is not drawn yet, so no point lies on one of its slots.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -114,6 +115,9 @@ std::optional<std::uint32_t> creature_hit_at(std::span<const frame::CreatureHit>
 inline constexpr std::uint8_t crosshair_use_with = 0;
 inline constexpr std::uint8_t crosshair_trade_with = 1;
 inline constexpr std::uint8_t crosshair_none = 2;
+// The tooltip of the chat console's stay-on toggle.
+inline constexpr std::string_view chat_toggle_tooltip = "Allow chat to stay on while checked.";
+
 struct Crosshair {
     Position source;  // a map square, or x 65535 with a container or equipment slot
     std::uint16_t item = 0;

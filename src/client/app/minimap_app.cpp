@@ -90,8 +90,14 @@ void ClientApp::step_fullmap_floor(std::int32_t step) {
 
 void ClientApp::close_fullmap() {
     minimap_view.fullmap_open = false;
-    // Going back to the houses page that opened the map comes with the cyclopedia window.
-    minimap_view.houses_label.reset();
+    const bool from_houses = std::exchange(minimap_view.houses_label, std::nullopt).has_value();
+    // A map the houses page opened goes back to that page, with its listing and the house it showed.
+    if (!from_houses || cyclopedia_open) return;
+    cyclopedia_open = true;
+    cyclopedia_page = app::minimap::cyclopedia_houses_page;
+    ensure_house_journal();
+    request_house_listing();
+    if (selected_house) select_house(*selected_house);
 }
 
 bool ClientApp::open_map_mark_menu(float x, float y) {

@@ -1,8 +1,10 @@
 #pragma once
-// A recording fake of the renderer for the overlay passes: every queued fill, stroke, sprite, text and
-// light map in call order, with text measured as 6 pixels a character at size 12 (scaled with the size)
-// and wrapped word by word on that measure; a line is 2 pixels taller than the text size.
+// A recording fake of the renderer for the overlay passes: every queued fill, stroke, sprite, text, light
+// map and keyed image in call order (images stored apart, with how often each was set), with text measured
+// as 6 pixels a character at size 12 (scaled with the size) and wrapped word by word on that measure; a line
+// is 2 pixels taller than the text size.
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +21,14 @@ struct Drawn {
     float size = 0;  // text size or stroke thickness
     kemu::graphics::FontStyle style = kemu::graphics::FontStyle::Regular;
     std::uint64_t key = 0;
+    kemu::graphics::Rect source{};  // the image part of a "world_image"
+};
+
+struct StoredImage {
+    std::uint64_t tag = 0;
+    std::uint32_t width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    int times_set = 0;
 };
 
 class OverlayRecorder final : public app::render::OverlayTarget {
@@ -83,6 +93,23 @@ public:
         return lines;
     }
 
+    std::uint32_t max_image_side() const override { return max_side; }
+    void set_image(std::uint64_t key, std::uint64_t tag, std::uint32_t width, std::uint32_t height,
+                   std::span<const std::uint8_t> pixels) override {
+        auto& image = images[key];
+        image = {tag, width, height, {pixels.begin(), pixels.end()}, image.times_set + 1};
+    }
+    std::optional<std::uint64_t> image_tag(std::uint64_t key) const override {
+        const auto found = images.find(key);
+        if (found == images.end()) return std::nullopt;
+        return found->second.tag;
+    }
+    void queue_world_image(std::uint64_t key, const Rect& dest, const Rect& source, const Color& c) override {
+        Drawn d{"world_image", "", dest, c, 0, {}, key};
+        d.source = source;
+        add(std::move(d));
+    }
+
     // The kinds drawn, in order, with runs of one kind and text folded into "kind:text xN".
     std::vector<std::string> summary() const {
         std::vector<std::string> out;
@@ -114,6 +141,8 @@ public:
 
     std::vector<Drawn> drawn;
     std::vector<std::uint64_t> atlas;
+    std::map<std::uint64_t, StoredImage> images;
+    std::uint32_t max_side = 4096;
     Rect lightmap_clip;
     Color lightmap_first;
 

@@ -38,7 +38,11 @@ void ClientApp::build_frame(kemu::base::SteadyTime now) {
     frame::SpriteTarget* target = world_target;
     if (!target) target = &renderer_target.emplace(*renderer);
     render_world(*ctx, now, *target);
-    overlay_passes(*ctx, now);
+    if (overlay_target) {
+        overlay_passes_on(*overlay_target, *ctx, now);
+    } else {
+        overlay_passes(*ctx, now);
+    }
     hand_over_to_ui(*ctx, now);
 }
 

@@ -1,6 +1,6 @@
 // The overlays laid over the map after the world pass, in this order: names, bars and marks; animated
-// texts; speech; a second pass of bars when they are to be on top; the light map. Also the "Clear map
-// texts" shortcut's operation.
+// texts; speech; a second pass of bars when they are to be on top; the light map; the health and mana
+// circles. Also the "Clear map texts" shortcut's operation.
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,8 @@
 #include "client/app/render/ambient.hpp"
 #include "client/app/render/frame_ctx.hpp"
 #include "client/app/render/overlay_target.hpp"
+#include "client/hud/equipment.hpp"
+#include "client/hud/equipment/vital_arc.hpp"
 #include "client/hud/overhead.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
@@ -128,7 +130,33 @@ void ClientApp::overlay_passes_on(OverlayTarget& target, FrameCtx& ctx, kemu::ba
                                14 * ctx.tile},
                               ctx.view);
     }
-    // 5. The health and mana circles come with the equipment panel's circle art.
+    // 5. The health and mana circles around the player.
+    health_mana_circles_on(target, ctx);
+}
+
+void ClientApp::health_mana_circles_on(OverlayTarget& target, const FrameCtx& ctx) {
+    namespace eq = hud::equipment;
+    const auto* game = scene.game.get();
+    if (!settings.health_mana_circles || game == nullptr || game->player_id == 0 || !game->stats) return;
+    const auto& stats = *game->stats;
+    const auto look = eq::CircleLook::from_settings(settings);
+
+    // 1. The masks follow the drawn size in eighths; they are rasterised again only when that step changes.
+    const float s = eq::circle_mask_scale(ctx.tile, look.size, target.max_image_side());
+    const auto tag = static_cast<std::uint64_t>(std::lround(s * 8.0f));
+    if (target.image_tag(eq::circle_image_key) != tag) {
+        const auto masks = eq::vital_arc::arc_masks(s);
+        target.set_image(eq::circle_image_key, tag, masks.width, masks.height, masks.pixels);
+    }
+
+    // 2. Each piece from its mask column: health body, health frame, mana body, mana frame.
+    const float column_width = static_cast<float>(eq::vital_arc::mask_width(s));
+    for (const auto& quad : eq::health_mana_circles(ctx.view, stats, look, ctx.tile)) {
+        const int column = (quad.arc == eq::ArcQuad::Mana ? 2 : 0) + (quad.layer == eq::ArcQuad::Frame ? 1 : 0);
+        const kemu::graphics::Rect source{quad.source.x * s + static_cast<float>(column) * column_width + 2,
+                                          quad.source.y * s + 2, quad.source.w * s, quad.source.h * s};
+        target.queue_world_image(eq::circle_image_key, quad.dest, source, quad.colour);
+    }
 }
 
 void ClientApp::overhead_pass(FrameCtx& ctx, kemu::base::SteadyTime now, bool second) {

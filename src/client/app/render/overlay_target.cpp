@@ -31,4 +31,15 @@ std::vector<std::string> RendererOverlay::wrap_styled(FontStyle style, std::stri
     return m_renderer.wrap_styled(style, text, size, max_width);
 }
 
+std::uint32_t RendererOverlay::max_image_side() const { return m_renderer.max_image_side(); }
+void RendererOverlay::set_image(std::uint64_t key, std::uint64_t tag, std::uint32_t width, std::uint32_t height,
+                                std::span<const std::uint8_t> pixels) {
+    m_renderer.set_image(key, tag, width, height, pixels);
+}
+std::optional<std::uint64_t> RendererOverlay::image_tag(std::uint64_t key) const { return m_renderer.image_tag(key); }
+void RendererOverlay::queue_world_image(std::uint64_t key, const Rect& dest, const Rect& source,
+                                        const Color& colour) {
+    m_renderer.queue_world_image(key, dest, source, colour);
+}
+
 }  // namespace vandel::app::render

@@ -1,10 +1,11 @@
 #pragma once
-// What the overlay passes (names and bars, animated texts, speech, the light map) ask of the renderer:
-// the sprite queue of sprite cell placement plus fills, strokes, world texts, text measuring and the light
-// map. Drawing goes through this interface so that the painter's order is tested without a GPU;
+// What the overlay passes (names and bars, animated texts, speech, the light map, the health and mana
+// circles) ask of the renderer: the sprite queue of sprite cell placement plus fills, strokes, world texts,
+// text measuring, the light map and keyed images. Drawing goes through this interface so that the painter's order is tested without a GPU;
 // `RendererOverlay` is the renderer's own.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +37,13 @@ public:
                                                  float max_width) const = 0;
     // The height of one line of regular text at the size.
     virtual float text_line_height(float size) const = 0;
+    // Keyed images: the largest side one may have, storing one with its tag, the tag stored, and queuing a
+    // tinted part of one (source in image pixels) over the map.
+    virtual std::uint32_t max_image_side() const = 0;
+    virtual void set_image(std::uint64_t key, std::uint64_t tag, std::uint32_t width, std::uint32_t height,
+                           std::span<const std::uint8_t> pixels) = 0;
+    virtual std::optional<std::uint64_t> image_tag(std::uint64_t key) const = 0;
+    virtual void queue_world_image(std::uint64_t key, const Rect& dest, const Rect& source, const Color& colour) = 0;
 };
 
 class RendererOverlay final : public OverlayTarget {
@@ -71,6 +79,11 @@ public:
     std::vector<std::string> wrap_styled(FontStyle style, std::string_view text, float size,
                                          float max_width) const override;
     float text_line_height(float size) const override;
+    std::uint32_t max_image_side() const override;
+    void set_image(std::uint64_t key, std::uint64_t tag, std::uint32_t width, std::uint32_t height,
+                   std::span<const std::uint8_t> pixels) override;
+    std::optional<std::uint64_t> image_tag(std::uint64_t key) const override;
+    void queue_world_image(std::uint64_t key, const Rect& dest, const Rect& source, const Color& colour) override;
 
 private:
     kemu::graphics::Renderer& m_renderer;

@@ -1,0 +1,106 @@
+// Whole frames per second of the busy view at 984 x 648 under Mesa's software renderer on a private X
+// server: each iteration is one redraw of the game screen (frame build, UI, GPU work and presentation).
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "base/clock.hpp"
+#include "busy_view.hpp"
+#include "client/app/client_app.hpp"
+#include "graphics/renderer.hpp"
+#include "platform/window.hpp"
+#include "support/xvfb.hpp"
+
+namespace {
+
+constexpr int width = 984, height = 648;
+
+// The SDL window the client draws into, as the platform layer hands it over.
+class BenchWindow final : public kemu::platform::Window {
+public:
+    explicit BenchWindow(SDL_Window* window) : m_window(window) {}
+    ~BenchWindow() override { SDL_DestroyWindow(m_window); }
+    void set_title(std::string_view) override {}
+    kemu::platform::WindowState state() const override { return {}; }
+    void set_fullscreen(bool) override {}
+    kemu::platform::PhysicalSize inner_size() const override { return {width, height}; }
+    void set_min_inner_size(kemu::platform::PhysicalSize) override {}
+    SDL_Window* native() const override { return m_window; }
+
+private:
+    SDL_Window* m_window;
+};
+
+// A GL ES 3.0 window on the private display under llvmpipe; null (with the reason) when there is none.
+std::shared_ptr<BenchWindow> open_window(std::string& why) {
+    const std::string& display = vandel::testing::private_display(&why);
+    if (display.empty()) return nullptr;
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    vandel::testing::keep_gl_driver_loaded();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        why = SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_Window* window = SDL_CreateWindow("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window == nullptr) {
+        why = SDL_GetError();
+        return nullptr;
+    }
+    return std::make_shared<BenchWindow>(window);
+}
+
+void BM_WholeFramesBusyView(benchmark::State& state) {
+    const auto home = std::filesystem::temp_directory_path() / "vandel-fps-bench";
+    std::filesystem::create_directories(home);
+    ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    ::setenv("KEMU_ASSETS_DIR", VANDEL_GENERATED_ASSETS_DIR, 1);
+    std::string why;
+    auto window = open_window(why);
+    if (!window) {
+        state.SkipWithError(("no display: " + why).c_str());
+        return;
+    }
+    kemu::base::ManualClock clock;
+    vandel::settings::Settings settings;
+    settings.health_mana_circles = true;
+    settings.floor_fading_ms = 0;
+    // Frames as fast as they come: the swap does not wait for a vertical blank.
+    settings.vsync = false;
+    {
+        vandel::ClientApp app(settings, clock);
+        if (!vandel::bench::load_generated_types(app)) {
+            state.SkipWithError("generated assets missing");
+            return;
+        }
+        app.resumed(window);
+        app.screen = vandel::Screen::InGame;
+        app.in_world = true;
+        app.on_world(vandel::bench::busy_view());
+        vandel::bench::add_texts(app, clock.now());
+        for (auto _ : state) {
+            app.redraw();
+            clock.advance(std::chrono::milliseconds(8));
+            vandel::bench::keep_texts_fresh(app, clock.now());
+        }
+        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        app.renderer.reset();
+        app.window.reset();
+    }
+    window.reset();
+}
+BENCHMARK(BM_WholeFramesBusyView)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
