@@ -69,6 +69,7 @@ struct CountingOverlay final : vandel::app::render::OverlayTarget {
     std::vector<std::string> wrap_styled(kemu::graphics::FontStyle, std::string_view text, float, float) const override {
         return {std::string(text)};
     }
+    float text_line_height(float size) const override { return size + 2; }
     std::uint32_t max_image_side() const override { return 8192; }
     void set_image(std::uint64_t key, std::uint64_t tag, std::uint32_t, std::uint32_t,
                    std::span<const std::uint8_t>) override {

@@ -471,7 +471,6 @@ public:
     void refresh_cyclopedia_hits();
     void sync_store_root();
     void sync_outfit_root();
-    std::optional<std::string> say_mode_tooltip_at(float x, float y) const;
     // The overlay cascade's messages on screen at `now`, oldest first, at most three.
     std::vector<app::ScreenMessage> visible_overlays(kemu::base::SteadyTime now) const;
     // The market was open in the last frame; the store window's account numbers; tests record the band's

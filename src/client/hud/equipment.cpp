@@ -70,7 +70,7 @@ std::optional<Rgb8> circle_colour(std::uint8_t index) {
     return colours[index - 1];
 }
 
-CircleLook CircleLook::from_settings(const settings::Settings& s) {
+CircleLook CircleLook::from_settings(const ::vandel::settings::Settings& s) {
     CircleLook look;
     look.opacity = static_cast<float>(std::clamp<int>(s.health_mana_circle_opacity, 10, 100)) / 100.0f;
     const int step = s.health_mana_circle_size;

@@ -33,7 +33,7 @@ struct CircleLook {
     float size = 1.0f;
     Rgb8 mana_rgb{0, 0, 255};
 
-    static CircleLook from_settings(const settings::Settings& settings);
+    static CircleLook from_settings(const ::vandel::settings::Settings& settings);
 };
 
 // The smallest reach (in units of the arcs' offsets) at which two arcs of size `scale` neither overlap

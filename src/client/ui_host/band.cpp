@@ -245,6 +245,8 @@ std::optional<std::pair<std::string, bool>> ClientApp::band_tooltip(float x, flo
     }
     // 3. The chat's say-mode button.
     if (auto text = say_mode_tooltip_at(x, y)) return Tip{std::move(*text), false};
+    // 4. The chat's stay-on toggle.
+    if (auto text = chat_toggle_tooltip_at(x, y)) return Tip{std::move(*text), false};
     // 7. Items in the equipment slots and the top thing of the map square under the pointer.
     if (!things) return std::nullopt;
     if (const auto slot = equipment_slot_at(x, y); slot && game) {

@@ -1,6 +1,6 @@
 // The least the modal band needs of the windows that bring painters of their own (the market, the
 // cyclopedia with its charms and houses, the store, the outfit window) until their owners build them: none of
-// their roots is opened, nothing of theirs is polled, and no tooltip comes from the chat's say-mode button.
+// their roots is opened and nothing of theirs is polled.
 // The overlay cascade shows the announcements pushed so far while their time runs, without its waiting queue.
 
 #include "client/app/client_app.hpp"
@@ -14,7 +14,6 @@ void ClientApp::sync_cyclopedia_root() {}
 void ClientApp::refresh_cyclopedia_hits() {}
 void ClientApp::sync_store_root() {}
 void ClientApp::sync_outfit_root() {}
-std::optional<std::string> ClientApp::say_mode_tooltip_at(float, float) const { return std::nullopt; }
 
 std::vector<app::ScreenMessage> ClientApp::visible_overlays(kemu::base::SteadyTime now) const {
     std::vector<app::ScreenMessage> out;
