@@ -12,7 +12,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/login_window.hpp"
-#include "client/support/persist_env.hpp"
+#include "client/support/pixel_client.hpp"
 #include "graphics/image.hpp"
 #include "graphics/renderer.hpp"
 #include "graphics/support/gl_window.hpp"
@@ -32,46 +32,9 @@ namespace ev = kemu::platform::input;
 using kemu::platform::Key;
 using namespace std::chrono_literals;
 
-constexpr int width = 984, height = 648;
+using namespace testing::pixels;
 
-class DrawWindow final : public kemu::platform::Window {
-public:
-    explicit DrawWindow(SDL_Window* window) : m_window(window) {}
-    void set_title(std::string_view) override {}
-    kemu::platform::WindowState state() const override { return {}; }
-    void set_fullscreen(bool) override {}
-    kemu::platform::PhysicalSize inner_size() const override { return {width, height}; }
-    void set_min_inner_size(kemu::platform::PhysicalSize) override {}
-    SDL_Window* native() const override { return m_window; }
-
-private:
-    SDL_Window* m_window;
-};
-
-// The test polls the application instead of waiting for wakes.
-struct NoWaker final : kemu::platform::Waker {
-    void wake() override {}
-};
-
-class LoginWindowsDraw : public testing::TempConfigHome {
-protected:
-    void SetUp() override {
-        TempConfigHome::SetUp();
-        std::string why;
-        if (!kg::testing::ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
-    }
-};
-
-bool pump_until(ClientApp& app, const std::function<bool()>& done, std::chrono::seconds limit = 20s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        app.woken();
-        app.redraw();
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
+using LoginWindowsDraw = PixelTest;
 
 using Rgb = std::array<std::uint8_t, 3>;
 Rgb rgb(kemu::ui::tokens::Srgb8 c) { return {c.r, c.g, c.b}; }
@@ -97,15 +60,7 @@ kg::Rect rect_of(ClientApp& app, std::string_view path) {
 }
 
 TEST_F(LoginWindowsDraw, LoginWindowThenCharacterListThenTheQuitDialogOfACloseRequestInTheWorld) {
-    ts::Script script;
-    ts::Account account;
-    account.number = 4711;
-    ts::CharacterEntry hero;
-    hero.name = "Aldric";
-    account.characters = {hero};
-    script.accounts.push_back(account);
-    script.live.world = [](std::uint32_t id, const std::string& name) { return std::make_unique<ts::SmallWorld>(id, name); };
-    ts::TestServer server(script);
+    ts::TestServer server(small_world_script());
 
     ::setenv("KEMU_ASSETS_DIR", VANDEL_BINARY_DIR "/assets", 1);
     settings::Settings settings;
@@ -114,7 +69,7 @@ TEST_F(LoginWindowsDraw, LoginWindowThenCharacterListThenTheQuitDialogOfACloseRe
     app.start(std::make_shared<NoWaker>());
     kg::testing::GlWindow gl(width, height);
     ASSERT_TRUE(gl);
-    app.resumed(std::make_shared<DrawWindow>(gl.get()));
+    app.resumed(std::make_shared<PixelWindow>(gl.get()));
     ASSERT_TRUE(app.renderer);
     const auto& theme = kemu::ui::tokens::client_theme();
 

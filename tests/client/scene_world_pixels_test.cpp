@@ -13,7 +13,7 @@
 #include "assetgen/ids.hpp"
 #include "client/app/client_app.hpp"
 #include "client/frame/sprite_cells.hpp"
-#include "client/support/persist_env.hpp"
+#include "client/support/pixel_client.hpp"
 #include "dat/spr.hpp"
 #include "game/game_state.hpp"
 #include "graphics/image.hpp"
@@ -32,47 +32,9 @@ namespace kg = kemu::graphics;
 namespace ts = kemu::testserver;
 using namespace std::chrono_literals;
 
-constexpr int width = 984, height = 648;
+using namespace testing::pixels;
 
-class PixelWindow final : public kemu::platform::Window {
-public:
-    explicit PixelWindow(SDL_Window* window) : m_window(window) {}
-    void set_title(std::string_view) override {}
-    kemu::platform::WindowState state() const override { return {}; }
-    void set_fullscreen(bool) override {}
-    kemu::platform::PhysicalSize inner_size() const override { return {width, height}; }
-    void set_min_inner_size(kemu::platform::PhysicalSize) override {}
-    SDL_Window* native() const override { return m_window; }
-
-private:
-    SDL_Window* m_window;
-};
-
-// The test polls the application instead of waiting for wakes.
-struct NoWaker final : kemu::platform::Waker {
-    void wake() override {}
-};
-
-class WorldPixels : public testing::TempConfigHome {
-protected:
-    void SetUp() override {
-        TempConfigHome::SetUp();
-        std::string why;
-        if (!kg::testing::ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
-    }
-};
-
-// Redraws and drains the network until `done` holds or time runs out.
-bool pump_until(ClientApp& app, const std::function<bool()>& done, std::chrono::seconds limit = 20s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        app.woken();
-        app.redraw();
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
+using WorldPixels = PixelTest;
 
 struct Rgb {
     int r, g, b;
@@ -84,15 +46,7 @@ Rgb pixel(const std::vector<std::uint8_t>& frame, float x, float y) {
 }
 
 TEST_F(WorldPixels, TheSmallWorldIsDrawnAroundThePlayer) {
-    ts::Script script;
-    ts::Account account;
-    account.number = 4711;
-    ts::CharacterEntry hero;
-    hero.name = "Aldric";
-    account.characters = {hero};
-    script.accounts.push_back(account);
-    script.live.world = [](std::uint32_t id, const std::string& name) { return std::make_unique<ts::SmallWorld>(id, name); };
-    ts::TestServer server(script);
+    ts::TestServer server(small_world_script());
 
     ::setenv("KEMU_ASSETS_DIR", VANDEL_BINARY_DIR "/assets", 1);
     settings::Settings settings;

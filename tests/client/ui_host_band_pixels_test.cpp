@@ -11,7 +11,7 @@
 
 #include "assetgen/ids.hpp"
 #include "client/app/client_app.hpp"
-#include "client/support/persist_env.hpp"
+#include "client/support/pixel_client.hpp"
 #include "dat/spr.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
@@ -32,45 +32,11 @@ namespace ts = kemu::testserver;
 namespace ev = kemu::platform::input;
 using namespace std::chrono_literals;
 
-constexpr int width = 984, height = 648;
+using namespace testing::pixels;
 constexpr float slot_x = 600, slot_y = 120;
 
-class PixelWindow final : public kemu::platform::Window {
-public:
-    explicit PixelWindow(SDL_Window* window) : m_window(window) {}
-    void set_title(std::string_view) override {}
-    kemu::platform::WindowState state() const override { return {}; }
-    void set_fullscreen(bool) override {}
-    kemu::platform::PhysicalSize inner_size() const override { return {width, height}; }
-    void set_min_inner_size(kemu::platform::PhysicalSize) override {}
-    SDL_Window* native() const override { return m_window; }
-
-private:
-    SDL_Window* m_window;
-};
-
-struct NoWaker final : kemu::platform::Waker {
-    void wake() override {}
-};
-
-bool pump_until(ClientApp& app, const std::function<bool()>& done, std::chrono::seconds limit = 20s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        app.woken();
-        app.redraw();
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
-
-class BandPixels : public testing::TempConfigHome {
+class BandPixels : public PixelTest {
 protected:
-    void SetUp() override {
-        TempConfigHome::SetUp();
-        std::string why;
-        if (!kg::testing::ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
-    }
 
     // A docked panel root holding one slot with seven gold coins at (slot_x, slot_y).
     static void open_probe(ClientApp& app) {
@@ -107,15 +73,7 @@ protected:
 };
 
 TEST_F(BandPixels, ASlotShowsItsItemSpriteAndTheFullMapKeepsClicksFromThePanelsBelow) {
-    ts::Script script;
-    ts::Account account;
-    account.number = 4711;
-    ts::CharacterEntry hero;
-    hero.name = "Aldric";
-    account.characters = {hero};
-    script.accounts.push_back(account);
-    script.live.world = [](std::uint32_t id, const std::string& name) { return std::make_unique<ts::SmallWorld>(id, name); };
-    ts::TestServer server(script);
+    ts::TestServer server(small_world_script());
 
     ::setenv("KEMU_ASSETS_DIR", VANDEL_BINARY_DIR "/assets", 1);
     ClientApp app(settings::Settings{});

@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "base/overloaded.hpp"
 #include "client/app/client_app.hpp"
 #include "client/hud/hotkey_bar.hpp"
 #include "client/input/reserved_keys.hpp"
@@ -30,10 +31,7 @@ namespace {
 
 std::string bar_record(std::size_t bar) { return fmt::format("action_bar_{}", bar + 1); }
 
-template <class... Fs>
-struct Overloaded : Fs... {
-    using Fs::operator()...;
-};
+using kemu::base::Overloaded;
 
 // A cell of a bar on screen, from a widget path; none for anything else or numbers past the bars.
 std::optional<app::hotkeys::CellRef> cell_at_path(std::string_view path) {

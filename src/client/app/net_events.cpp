@@ -3,6 +3,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "base/overloaded.hpp"
 #include "client/app/char_select.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/site.hpp"
@@ -13,16 +14,7 @@
 
 namespace vandel {
 
-namespace {
-
-template <class... Fs>
-struct Overloaded : Fs... {
-    using Fs::operator()...;
-};
-template <class... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
-
-}  // namespace
+using kemu::base::Overloaded;
 
 void ClientApp::drain_net_events() {
     if (!net) return;

@@ -1,0 +1,79 @@
+#pragma once
+// What the tests share that drive the real client against the local test server under a private display: a
+// fixed-size window over an SDL window, a waker that does nothing (the tests poll the application), a fixture
+// that skips without a display, pumping the client until a condition holds, and the script of one account
+// whose character enters the small world.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "client/app/client_app.hpp"
+#include "client/support/persist_env.hpp"
+#include "graphics/support/gl_window.hpp"
+#include "platform/waker.hpp"
+#include "platform/window.hpp"
+#include "testserver/small_world.hpp"
+#include "testserver/test_server.hpp"
+
+namespace vandel::testing::pixels {
+
+inline constexpr int width = 984, height = 648;
+
+class PixelWindow final : public kemu::platform::Window {
+public:
+    explicit PixelWindow(SDL_Window* window) : m_window(window) {}
+    void set_title(std::string_view) override {}
+    kemu::platform::WindowState state() const override { return {}; }
+    void set_fullscreen(bool) override {}
+    kemu::platform::PhysicalSize inner_size() const override { return {width, height}; }
+    void set_min_inner_size(kemu::platform::PhysicalSize) override {}
+    SDL_Window* native() const override { return m_window; }
+
+private:
+    SDL_Window* m_window;
+};
+
+struct NoWaker final : kemu::platform::Waker {
+    void wake() override {}
+};
+
+class PixelTest : public TempConfigHome {
+protected:
+    void SetUp() override {
+        TempConfigHome::SetUp();
+        std::string why;
+        if (!kemu::graphics::testing::ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
+    }
+};
+
+// Redraws and drains the network until `done` holds or time runs out.
+inline bool pump_until(ClientApp& app, const std::function<bool()>& done,
+                       std::chrono::seconds limit = std::chrono::seconds(20)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        app.woken();
+        app.redraw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Account 4711 with one character, "Aldric", who enters the small world.
+inline kemu::testserver::Script small_world_script() {
+    namespace ts = kemu::testserver;
+    ts::Script script;
+    ts::Account account;
+    account.number = 4711;
+    ts::CharacterEntry hero;
+    hero.name = "Aldric";
+    account.characters = {hero};
+    script.accounts.push_back(account);
+    script.live.world = [](std::uint32_t id, const std::string& name) { return std::make_unique<ts::SmallWorld>(id, name); };
+    return script;
+}
+
+}  // namespace vandel::testing::pixels
