@@ -98,12 +98,18 @@ std::pair<std::string, std::string> float_fields(const std::optional<std::pair<f
 }
 
 std::optional<std::optional<std::pair<float, float>>> parse_float_fields(std::string_view x, std::string_view y) {
-    if (x == "-" && y == "-") return std::optional<std::pair<float, float>>{};
+    // Built in place: copying a disengaged inner optional out makes the optimiser warn about its unset pair.
+    std::optional<std::optional<std::pair<float, float>>> out;
+    if (x == "-" && y == "-") {
+        out.emplace();
+        return out;
+    }
     const auto px = parse_number(x);
     const auto py = parse_number(y);
     // A position that is not a finite number would put the window nowhere on screen, for good.
-    if (!px || !py || !std::isfinite(*px) || !std::isfinite(*py)) return std::nullopt;
-    return std::optional<std::pair<float, float>>{std::pair{*px, *py}};
+    if (!px || !py || !std::isfinite(*px) || !std::isfinite(*py)) return out;
+    out.emplace(std::pair{*px, *py});
+    return out;
 }
 
 std::string encode_saved_dock(const std::vector<SavedDock>& docks, const std::vector<SavedPanel>& panels,

@@ -1,5 +1,7 @@
 #include "client/app/dialogs/modal_dialog_root.hpp"
 
+#include <fmt/format.h>
+
 #include <string>
 
 #include "client/app/client_app.hpp"
@@ -110,7 +112,7 @@ kemu::ui::tree::RootSpec modal_dialog_root(const ModalKey& key) {
         const auto& [id, label] = key.buttons[at];
         window = std::move(window).button(
             w::button::Button::label(Text::literal(label), button_msg(id))
-                .keyed("b" + std::to_string(at))
+                .keyed(fmt::format("b{}", at))
                 .style(id == key.enter_button ? w::button::ButtonStyle::Primary : w::button::ButtonStyle::Plain));
     }
 
