@@ -355,9 +355,9 @@ protected:
             bar.common.children.push_back(std::move(cell));
             auto root = ku::tree::Element::make(Box{}, {}).with_layout(fixed).named("actionbars");
             root.common.children.push_back(std::move(bar));
-            ku::tree::RootSpec spec{std::move(root), {}, ku::tree::RootKind::window(), {}, {}, "hud", {}};
-            spec.position = std::pair{0.0f, 0.0f};
-            tree.open(std::move(spec));
+            ku::tree::RootSpec root_spec{std::move(root), {}, ku::tree::RootKind::window(), {}, {}, "hud", {}};
+            root_spec.position = std::pair{0.0f, 0.0f};
+            tree.open(std::move(root_spec));
         });
         app->redraw();
         const auto r = app->ui.tree->rect("hud/actionbars/3/11");

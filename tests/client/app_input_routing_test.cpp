@@ -280,10 +280,10 @@ TEST_F(AppInputRouting, AFieldHoldingTheKeyboardKeepsKeysFromTheWorldButNotRelea
         ku::layout::Layout at;
         at.width = ku::layout::Size::fixed(100);
         at.height = ku::layout::Size::fixed(20);
-        ku::tree::RootSpec spec{ku::widgets::field::Field().text(std::string("")).with_layout(at).named("note"),
+        ku::tree::RootSpec root_spec{ku::widgets::field::Field().text(std::string("")).with_layout(at).named("note"),
                                 {}, ku::tree::RootKind::window(), {}, {}, {}, {}};
-        spec.placement = ku::layout::RootPlacement::at({100, 100, 100, 20});
-        tree.open(std::move(spec));
+        root_spec.placement = ku::layout::RootPlacement::at({100, 100, 100, 20});
+        tree.open(std::move(root_spec));
     });
     app->frame_ui(clock.now());
 

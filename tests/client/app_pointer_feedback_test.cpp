@@ -161,9 +161,9 @@ protected:
                                          .child(ku::tree::Element::make(Probe{}).with_layout(sized(48, 20)).keyed("say_mode"))
                                          .child(ku::tree::Element::make(Probe{}).with_layout(sized(20, 20)).keyed("toggle"));
             ku::tree::Element root = ku::widgets::flex::Column{}.child(std::move(chat).keyed("chat"));
-            ku::tree::RootSpec spec{std::move(root).named("hud"), {}, ku::tree::RootKind::base(), {}, {}, {}, {}};
-            spec.placement = ku::layout::RootPlacement::at({200, 300, 100, 100});
-            tree.open(std::move(spec));
+            ku::tree::RootSpec root_spec{std::move(root).named("hud"), {}, ku::tree::RootKind::base(), {}, {}, {}, {}};
+            root_spec.placement = ku::layout::RootPlacement::at({200, 300, 100, 100});
+            tree.open(std::move(root_spec));
         });
         app->redraw();
     }

@@ -66,13 +66,13 @@ protected:
 
     // Opens the root alone in the tree (closing the one shown before), paints one frame, reads it back and writes it as `png`; the root's
     // rectangle in window pixels.
-    kg::Rect shoot(ku::tree::RootSpec spec, std::string_view png) {
-        const std::string key(spec.element.common.key ? spec.element.common.key->text() : "");
+    kg::Rect shoot(ku::tree::RootSpec root_spec, std::string_view png) {
+        const std::string key(root_spec.element.common.key ? root_spec.element.common.key->text() : "");
         kg::Rect at;
         app->with_ui([&](ClientApp& a, ku::tree::Ui& tree) {
             if (shown) tree.close(*shown);
             shown = key;
-            tree.open(std::move(spec));
+            tree.open(std::move(root_spec));
             tree.viewport = {0, 0, W, H};
             tree.center_area = tree.viewport;
             tree.frame(ku::AppRef(std::as_const(a)), clock.now());

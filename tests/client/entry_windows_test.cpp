@@ -50,8 +50,8 @@ protected:
     const kemu::ui::text::TextMetrics& metrics() { return tree().metrics; }
 
     // Opens the root and lays the tree out: every text it paints, in painting order.
-    std::vector<std::string> open(RootSpec spec) {
-        tree().open(std::move(spec));
+    std::vector<std::string> open(RootSpec root_spec) {
+        tree().open(std::move(root_spec));
         tree().frame(kemu::ui::AppRef(std::as_const(*app)), clock.now());
         kemu::graphics::DrawQueues queues;
         kemu::ui::paint::QueueCanvas canvas(queues);

@@ -43,10 +43,10 @@ protected:
         app.with_ui([](ClientApp&, ku::tree::Ui& tree) {
             ku::widgets::slot::SlotState state;
             state.item = kemu::assetgen::ids::gold_coin | std::uint64_t{7} << 16;
-            ku::tree::RootSpec spec{ku::widgets::slot::Slot::of(state).named("band_probe"),
+            ku::tree::RootSpec root_spec{ku::widgets::slot::Slot::of(state).named("band_probe"),
                                     {}, ku::tree::RootKind::base(), {}, {}, {}, {}};
-            spec.placement = ku::layout::RootPlacement::at({slot_x, slot_y, 34, 34});
-            tree.open(std::move(spec));
+            root_spec.placement = ku::layout::RootPlacement::at({slot_x, slot_y, 34, 34});
+            tree.open(std::move(root_spec));
         });
     }
 

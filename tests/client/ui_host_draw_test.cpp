@@ -64,10 +64,10 @@ TEST_F(UiHostDraw, AFieldFocusedThroughInputShowsItsFocusRingInTheNextFrame) {
         ku::layout::Layout at;
         at.width = ku::layout::Size::fixed(60);
         at.height = ku::layout::Size::fixed(20);
-        ku::tree::RootSpec spec{ku::widgets::field::Field().text(std::string("hi")).with_layout(at).named("login_field"),
+        ku::tree::RootSpec root_spec{ku::widgets::field::Field().text(std::string("hi")).with_layout(at).named("login_field"),
                                 {}, ku::tree::RootKind::window(), {}, {}, {}, {}};
-        spec.placement = ku::layout::RootPlacement::at({10, 10, 60, 20});
-        tree.open(std::move(spec));
+        root_spec.placement = ku::layout::RootPlacement::at({10, 10, 60, 20});
+        tree.open(std::move(root_spec));
     });
     const auto& theme = ku::tokens::client_theme();
     const auto ring_at = [&] {

@@ -63,8 +63,8 @@ protected:
                                                  })
                                                  .with_layout(field_at)
                                                  .named("name"));
-            ku::tree::RootSpec spec{std::move(window), {}, ku::tree::RootKind::window(), {}, {}, {}, {}};
-            tree.open(std::move(spec));
+            ku::tree::RootSpec root_spec{std::move(window), {}, ku::tree::RootKind::window(), {}, {}, {}, {}};
+            tree.open(std::move(root_spec));
         });
         app->redraw();
         const auto r = app->ui.tree->logical_rect("probe_window");

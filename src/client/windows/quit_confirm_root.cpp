@@ -86,9 +86,9 @@ ku::tree::RootSpec game_modal(std::string_view key, ku::strings::Str title, ku::
     if (extra) window = std::move(window).child(std::move(*extra));
     kw::modal::Modal modal{.window = std::move(window), .dim_root = std::nullopt, .message = std::move(close),
                            .position = std::nullopt, .flag = true};
-    auto spec = kw::modal::Modal::root(std::move(modal));
-    spec.enter_target = focus;
-    return spec;
+    auto root_spec = kw::modal::Modal::root(std::move(modal));
+    root_spec.enter_target = focus;
+    return root_spec;
 }
 
 std::pair<float, float> quit_widths(QuitKind kind) {
