@@ -8,31 +8,16 @@
 
 #include "client/app/client_app.hpp"
 #include "client/chrome/chrome.hpp"
+#include "client/support/fixed_size_window.hpp"
 #include "client/support/persist_env.hpp"
 #include "graphics/renderer.hpp"
 #include "graphics/support/assets_fixture.hpp"
 #include "graphics/support/gl_window.hpp"
-#include "platform/window.hpp"
 
 namespace vandel {
 namespace {
 
 namespace kg = kemu::graphics;
-
-// The test's GL window as the platform layer hands windows to the application.
-class TestWindow final : public kemu::platform::Window {
-public:
-    explicit TestWindow(SDL_Window* window) : m_window(window) {}
-    void set_title(std::string_view) override {}
-    kemu::platform::WindowState state() const override { return {}; }
-    void set_fullscreen(bool) override {}
-    void set_min_inner_size(kemu::platform::PhysicalSize) override {}
-    kemu::platform::PhysicalSize inner_size() const override { return {64, 48}; }
-    SDL_Window* native() const override { return m_window; }
-
-private:
-    SDL_Window* m_window;
-};
 
 struct Loaded {
     std::size_t conditions = 0, marks = 0, vip = 0, cyclopedia = 0;
@@ -68,7 +53,7 @@ protected:
     std::size_t resume_and_draw_a_bar(ClientApp& app) {
         kg::testing::GlWindow gl(64, 48);
         EXPECT_TRUE(gl);
-        app.resumed(std::make_shared<TestWindow>(gl.get()));
+        app.resumed(std::make_shared<testing::FixedSizeWindow>(gl.get(), 64, 48));
         EXPECT_TRUE(app.renderer);
         if (!app.renderer) return 0;
         app.redraw();

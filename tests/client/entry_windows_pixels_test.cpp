@@ -6,12 +6,12 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/entry_windows.hpp"
+#include "client/support/fixed_size_window.hpp"
 #include "client/support/persist_env.hpp"
 #include "graphics/image.hpp"
 #include "graphics/renderer.hpp"
 #include "graphics/support/assets_fixture.hpp"
 #include "graphics/support/gl_window.hpp"
-#include "platform/window.hpp"
 #include "ui/paint.hpp"
 #include "ui/widgets/bar.hpp"
 #include "ui/tokens.hpp"
@@ -26,20 +26,6 @@ namespace ku = kemu::ui;
 
 constexpr int W = 480, H = 260;
 
-class TestWindow final : public kemu::platform::Window {
-public:
-    explicit TestWindow(SDL_Window* window) : m_window(window) {}
-    void set_title(std::string_view) override {}
-    kemu::platform::WindowState state() const override { return {}; }
-    void set_fullscreen(bool) override {}
-    void set_min_inner_size(kemu::platform::PhysicalSize) override {}
-    kemu::platform::PhysicalSize inner_size() const override { return {W, H}; }
-    SDL_Window* native() const override { return m_window; }
-
-private:
-    SDL_Window* m_window;
-};
-
 using Rgb = std::array<std::uint8_t, 3>;
 Rgb rgb(ku::tokens::Srgb8 c) { return {c.r, c.g, c.b}; }
 
@@ -53,7 +39,7 @@ protected:
         app = std::make_unique<ClientApp>(settings::Settings{}, clock);
         gl = std::make_unique<kg::testing::GlWindow>(W, H);
         ASSERT_TRUE(*gl);
-        app->resumed(std::make_shared<TestWindow>(gl->get()));
+        app->resumed(std::make_shared<testing::FixedSizeWindow>(gl->get(), W, H));
         ASSERT_TRUE(app->renderer);
         ASSERT_TRUE(app->with_ui([](ClientApp&, ku::tree::Ui&) {}));
     }

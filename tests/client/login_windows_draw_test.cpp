@@ -69,7 +69,7 @@ TEST_F(LoginWindowsDraw, LoginWindowThenCharacterListThenTheQuitDialogOfACloseRe
     app.start(std::make_shared<NoWaker>());
     kg::testing::GlWindow gl(width, height);
     ASSERT_TRUE(gl);
-    app.resumed(std::make_shared<PixelWindow>(gl.get()));
+    app.resumed(std::make_shared<testing::FixedSizeWindow>(gl.get(), width, height));
     ASSERT_TRUE(app.renderer);
     const auto& theme = kemu::ui::tokens::client_theme();
 

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "client/app/client_app.hpp"
+#include "client/support/fixed_size_window.hpp"
 #include "client/support/persist_env.hpp"
 #include "graphics/image.hpp"
 #include "graphics/renderer.hpp"
 #include "graphics/support/assets_fixture.hpp"
 #include "graphics/support/gl_window.hpp"
-#include "platform/window.hpp"
 #include "ui/tokens.hpp"
 #include "ui/tree.hpp"
 
@@ -21,20 +21,6 @@ namespace kg = kemu::graphics;
 namespace ku = kemu::ui;
 
 constexpr int W = 320, H = 200;
-
-class TestWindow final : public kemu::platform::Window {
-public:
-    explicit TestWindow(SDL_Window* window) : m_window(window) {}
-    void set_title(std::string_view) override {}
-    kemu::platform::WindowState state() const override { return {}; }
-    void set_fullscreen(bool) override {}
-    void set_min_inner_size(kemu::platform::PhysicalSize) override {}
-    kemu::platform::PhysicalSize inner_size() const override { return {W, H}; }
-    SDL_Window* native() const override { return m_window; }
-
-private:
-    SDL_Window* m_window;
-};
 
 class ModalDialogDraw : public testing::TempConfigHome {
 protected:
@@ -62,7 +48,7 @@ TEST_F(ModalDialogDraw, TheDialogIsDrawnOverADimmedScreenWithItsSelectionAndPrim
     ClientApp app(settings::Settings{});
     kg::testing::GlWindow gl(W, H);
     ASSERT_TRUE(gl);
-    app.resumed(std::make_shared<TestWindow>(gl.get()));
+    app.resumed(std::make_shared<testing::FixedSizeWindow>(gl.get(), W, H));
     ASSERT_TRUE(app.renderer);
     app.redraw();
     const auto before = app.renderer->read_frame_pixels();

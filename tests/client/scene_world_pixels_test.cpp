@@ -56,7 +56,7 @@ TEST_F(WorldPixels, TheSmallWorldIsDrawnAroundThePlayer) {
     ASSERT_TRUE(app.things && app.sprites);
     kg::testing::GlWindow gl(width, height);
     ASSERT_TRUE(gl);
-    app.resumed(std::make_shared<PixelWindow>(gl.get()));
+    app.resumed(std::make_shared<testing::FixedSizeWindow>(gl.get(), width, height));
     ASSERT_TRUE(app.renderer);
 
     // Log in, pick the character and enter the world, all through the network thread.

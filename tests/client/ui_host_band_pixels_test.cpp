@@ -81,7 +81,7 @@ TEST_F(BandPixels, ASlotShowsItsItemSpriteAndTheFullMapKeepsClicksFromThePanelsB
     ASSERT_TRUE(app.things && app.sprites);
     kg::testing::GlWindow gl(width, height);
     ASSERT_TRUE(gl);
-    app.resumed(std::make_shared<PixelWindow>(gl.get()));
+    app.resumed(std::make_shared<testing::FixedSizeWindow>(gl.get(), width, height));
     ASSERT_TRUE(app.renderer);
     app.redraw();
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "client/app/client_app.hpp"
+#include "client/support/fixed_size_window.hpp"
 #include "client/support/persist_env.hpp"
 #include "graphics/renderer.hpp"
 #include "graphics/support/assets_fixture.hpp"
 #include "graphics/support/gl_window.hpp"
-#include "platform/window.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/field/field.hpp"
 
@@ -20,20 +20,6 @@ namespace ku = kemu::ui;
 namespace ev = kemu::platform::input;
 
 constexpr int W = 96, H = 80;
-
-class TestWindow final : public kemu::platform::Window {
-public:
-    explicit TestWindow(SDL_Window* window) : m_window(window) {}
-    void set_title(std::string_view) override {}
-    kemu::platform::WindowState state() const override { return {}; }
-    void set_fullscreen(bool) override {}
-    void set_min_inner_size(kemu::platform::PhysicalSize) override {}
-    kemu::platform::PhysicalSize inner_size() const override { return {W, H}; }
-    SDL_Window* native() const override { return m_window; }
-
-private:
-    SDL_Window* m_window;
-};
 
 class UiHostDraw : public testing::TempConfigHome {
 protected:
@@ -54,7 +40,7 @@ TEST_F(UiHostDraw, AFieldFocusedThroughInputShowsItsFocusRingInTheNextFrame) {
     ClientApp app(settings::Settings{});
     kg::testing::GlWindow gl(W, H);
     ASSERT_TRUE(gl);
-    app.resumed(std::make_shared<TestWindow>(gl.get()));
+    app.resumed(std::make_shared<testing::FixedSizeWindow>(gl.get(), W, H));
     ASSERT_TRUE(app.renderer);
     app.redraw();
     ASSERT_EQ(app.ui.state, ui_host::UiSlot::State::Ready);

@@ -1,6 +1,6 @@
 #pragma once
 // What the tests share that drive the real client against the local test server under a private display: a
-// fixed-size window over an SDL window, a waker that does nothing (the tests poll the application), a fixture
+// waker that does nothing (the tests poll the application), a fixture
 // that skips without a display, pumping the client until a condition holds, and the script of one account
 // whose character enters the small world.
 
@@ -11,30 +11,16 @@
 #include <thread>
 
 #include "client/app/client_app.hpp"
+#include "client/support/fixed_size_window.hpp"
 #include "client/support/persist_env.hpp"
 #include "graphics/support/gl_window.hpp"
 #include "platform/waker.hpp"
-#include "platform/window.hpp"
 #include "testserver/small_world.hpp"
 #include "testserver/test_server.hpp"
 
 namespace vandel::testing::pixels {
 
 inline constexpr int width = 984, height = 648;
-
-class PixelWindow final : public kemu::platform::Window {
-public:
-    explicit PixelWindow(SDL_Window* window) : m_window(window) {}
-    void set_title(std::string_view) override {}
-    kemu::platform::WindowState state() const override { return {}; }
-    void set_fullscreen(bool) override {}
-    kemu::platform::PhysicalSize inner_size() const override { return {width, height}; }
-    void set_min_inner_size(kemu::platform::PhysicalSize) override {}
-    SDL_Window* native() const override { return m_window; }
-
-private:
-    SDL_Window* m_window;
-};
 
 struct NoWaker final : kemu::platform::Waker {
     void wake() override {}
