@@ -9,7 +9,6 @@
 #include "client/hud/hotkey_bar.hpp"
 #include "client/spells/table.hpp"
 #include "client/support/app_fixture.hpp"
-#include "graphics/support/assets_fixture.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel {
@@ -339,10 +338,7 @@ class ActionDrop : public vandel::testing::AppFixture {
 protected:
     // A root "hud/actionbars" at the top left holding bar 3's cell 11 as a 40 x 40 box.
     void open_bars() {
-        fs::create_directories(assets() / "fonts");
-        for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
-            fs::create_symlink(kemu::graphics::testing::system_font(face), assets() / "fonts" / face);
-        }
+        link_system_fonts();
         make_app();
         app->redraw();
         ASSERT_EQ(app->ui.state, ui_host::UiSlot::State::Ready);

@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "client/support/app_fixture.hpp"
-#include "graphics/support/assets_fixture.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/field/field.hpp"
 
@@ -266,10 +265,7 @@ TEST_F(AppInputRouting, LettersWalkOnlyWithLetterWalkingOn) {
 
 TEST_F(AppInputRouting, AFieldHoldingTheKeyboardKeepsKeysFromTheWorldButNotReleasesFromTheMapper) {
     namespace ku = kemu::ui;
-    std::filesystem::create_directories(assets() / "fonts");
-    for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
-        std::filesystem::create_symlink(kemu::graphics::testing::system_font(face), assets() / "fonts" / face);
-    }
+    link_system_fonts();
     app->settings.wasd_walking = true;
     enter_world();
     // Without a map the redraw draws no world, so the frame's UI pass runs here.

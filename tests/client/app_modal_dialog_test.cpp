@@ -8,7 +8,6 @@
 
 #include "client/app/dialogs/modal_dialog.hpp"
 #include "client/support/app_fixture.hpp"
-#include "graphics/support/assets_fixture.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/list.hpp"
@@ -120,11 +119,7 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         if (with_fonts) {
-            std::filesystem::create_directories(assets() / "fonts");
-            for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
-                std::filesystem::create_symlink(kemu::graphics::testing::system_font(face),
-                                                assets() / "fonts" / face);
-            }
+            link_system_fonts();
         }
         make_app();
         app->on_entered_world(1, false, false);

@@ -140,10 +140,7 @@ class ChatTooltips : public testing::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        std::filesystem::create_directories(assets() / "fonts");
-        for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
-            std::filesystem::create_symlink(kemu::graphics::testing::system_font(face), assets() / "fonts" / face);
-        }
+        link_system_fonts();
         make_app(false);
     }
     // The chat console's two buttons at the top left of a root placed at (200, 300).

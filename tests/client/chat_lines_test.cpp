@@ -102,10 +102,7 @@ class ConsoleFrame : public testing::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        std::filesystem::create_directories(assets() / "fonts");
-        for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
-            std::filesystem::create_symlink(kemu::graphics::testing::system_font(face), assets() / "fonts" / face);
-        }
+        link_system_fonts();
         make_app();
         app->settings.show_timestamps = false;
         app->set_screen(Screen::InGame);

@@ -13,7 +13,6 @@
 #include "client/windows/quit_confirm_root.hpp"
 #include "client/windows/rule_violations.hpp"
 #include "game/game_state.hpp"
-#include "graphics/support/assets_fixture.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/field/field.hpp"
@@ -35,10 +34,7 @@ class LoginWindows : public testing::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        std::filesystem::create_directories(assets() / "fonts");
-        for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
-            std::filesystem::create_symlink(kemu::graphics::testing::system_font(face), assets() / "fonts" / face);
-        }
+        link_system_fonts();
         make_app();
     }
 

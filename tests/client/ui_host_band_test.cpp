@@ -13,7 +13,6 @@
 #include "client/support/app_fixture.hpp"
 #include "client/windows/overlay_message.hpp"
 #include "game/game_state.hpp"
-#include "graphics/support/assets_fixture.hpp"
 #include "support/overlay_recorder.hpp"
 #include "support/world_scene.hpp"
 #include "ui/tree.hpp"
@@ -48,10 +47,7 @@ class ModalBand : public testing::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        std::filesystem::create_directories(assets() / "fonts");
-        for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
-            std::filesystem::create_symlink(kemu::graphics::testing::system_font(face), assets() / "fonts" / face);
-        }
+        link_system_fonts();
         make_app(false);
         auto things = testing::scene_types({{ground, {kemu::dat::flag::ground}}, {apple, {}}});
         auto& items = things.lists[std::size_t(kemu::dat::ThingCategory::Item)];

@@ -8,7 +8,6 @@
 
 #include "client/persist/paths.hpp"
 #include "client/support/app_fixture.hpp"
-#include "graphics/support/assets_fixture.hpp"
 #include "graphics/support/log_capture.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/field/field.hpp"
@@ -30,10 +29,7 @@ class UiHost : public testing::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        std::filesystem::create_directories(assets() / "fonts");
-        for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
-            std::filesystem::create_symlink(kemu::graphics::testing::system_font(face), assets() / "fonts" / face);
-        }
+        link_system_fonts();
         make_app();
         app->services.clipboard_text = [this] {
             ++clipboard_reads;

@@ -1,5 +1,7 @@
 #include "client/support/app_fixture.hpp"
 
+#include "graphics/support/assets_fixture.hpp"
+
 namespace vandel::testing {
 
 net::Net FakeNet::handle() {
@@ -26,6 +28,13 @@ void FakeNet::push(net::NetEvent event) {
 void AppFixture::SetUp() {
     TempConfigHome::SetUp();
     std::filesystem::create_directories(assets());
+}
+
+void AppFixture::link_system_fonts() const {
+    std::filesystem::create_directories(assets() / "fonts");
+    for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+        std::filesystem::create_symlink(kemu::graphics::testing::system_font(face), assets() / "fonts" / face);
+    }
 }
 
 void AppFixture::make_app(bool with_net) {

@@ -36,6 +36,8 @@ protected:
     // Builds the application (after the test has written its files) and gives it the fake network.
     void make_app(bool with_net = true);
     std::filesystem::path assets() const { return root / "assets"; }
+    // Links the system's DejaVu faces into the assets directory, so that the application's UI runs.
+    void link_system_fonts() const;
 
     // Posts the store worker made, guarded because they arrive on its thread.
     struct Post {
