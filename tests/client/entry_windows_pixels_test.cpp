@@ -7,7 +7,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/entry_windows.hpp"
 #include "client/support/fixed_size_window.hpp"
-#include "client/support/persist_env.hpp"
+#include "client/support/display_test.hpp"
 #include "graphics/image.hpp"
 #include "graphics/renderer.hpp"
 #include "graphics/support/assets_fixture.hpp"
@@ -29,12 +29,11 @@ constexpr int W = 480, H = 260;
 using Rgb = std::array<std::uint8_t, 3>;
 Rgb rgb(ku::tokens::Srgb8 c) { return {c.r, c.g, c.b}; }
 
-class EntryWindowPixels : public testing::TempConfigHome {
+class EntryWindowPixels : public testing::DisplayTest {
 protected:
     void SetUp() override {
-        TempConfigHome::SetUp();
-        std::string why;
-        if (!kg::testing::ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
+        DisplayTest::SetUp();
+        if (IsSkipped()) return;
         fonts.emplace();
         app = std::make_unique<ClientApp>(settings::Settings{}, clock);
         gl = std::make_unique<kg::testing::GlWindow>(W, H);
@@ -47,7 +46,7 @@ protected:
         app.reset();
         gl.reset();
         fonts.reset();
-        TempConfigHome::TearDown();
+        DisplayTest::TearDown();
     }
 
     // Opens the root alone in the tree (closing the one shown before), paints one frame, reads it back and writes it as `png`; the root's

@@ -6,7 +6,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/support/fixed_size_window.hpp"
-#include "client/support/persist_env.hpp"
+#include "client/support/display_test.hpp"
 #include "graphics/image.hpp"
 #include "graphics/renderer.hpp"
 #include "graphics/support/assets_fixture.hpp"
@@ -22,14 +22,7 @@ namespace ku = kemu::ui;
 
 constexpr int W = 320, H = 200;
 
-class ModalDialogDraw : public testing::TempConfigHome {
-protected:
-    void SetUp() override {
-        TempConfigHome::SetUp();
-        std::string why;
-        if (!kg::testing::ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
-    }
-};
+using ModalDialogDraw = testing::DisplayTest;
 
 using Rgb = std::array<std::uint8_t, 3>;
 

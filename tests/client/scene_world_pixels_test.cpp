@@ -60,14 +60,7 @@ TEST_F(WorldPixels, TheSmallWorldIsDrawnAroundThePlayer) {
     ASSERT_TRUE(app.renderer);
 
     // Log in, pick the character and enter the world, all through the network thread.
-    app.login.account = "4711";
-    app.login.password = kemu::base::Secret("qorv");
-    app.login.server_host = "127.0.0.1";
-    app.login.server_port = std::to_string(server.port());
-    app.submit_login();
-    ASSERT_TRUE(pump_until(app, [&] { return !app.characters.empty(); }));
-    app.play_selected();
-    ASSERT_TRUE(pump_until(app, [&] { return app.in_world && app.scene.game && app.scene.game->world; }));
+    ASSERT_TRUE(enter_small_world(app, server));
     for (int i = 0; i < 3; ++i) app.redraw();
     const auto frame = app.renderer->read_frame_pixels();
     ASSERT_EQ(frame.size(), std::size_t{width} * height * 4);

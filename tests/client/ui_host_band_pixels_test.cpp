@@ -99,14 +99,7 @@ TEST_F(BandPixels, ASlotShowsItsItemSpriteAndTheFullMapKeepsClicksFromThePanelsB
     app.sprites = store;
 
     // In the game world the frame build paints it the same way; the band queues no fill of its own.
-    app.login.account = "4711";
-    app.login.password = kemu::base::Secret("qorv");
-    app.login.server_host = "127.0.0.1";
-    app.login.server_port = std::to_string(server.port());
-    app.submit_login();
-    ASSERT_TRUE(pump_until(app, [&] { return !app.characters.empty(); }));
-    app.play_selected();
-    ASSERT_TRUE(pump_until(app, [&] { return app.in_world && app.scene.game && app.scene.game->world; }));
+    ASSERT_TRUE(enter_small_world(app, server));
     open_probe(app);
     EXPECT_GT(sprite_match(app, *app.sprites, seven), 0.9) << "in the game world";
     EXPECT_TRUE(app.renderer->queued_modal_fills().empty());

@@ -5,7 +5,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/support/fixed_size_window.hpp"
-#include "client/support/persist_env.hpp"
+#include "client/support/display_test.hpp"
 #include "graphics/renderer.hpp"
 #include "graphics/support/assets_fixture.hpp"
 #include "graphics/support/gl_window.hpp"
@@ -21,14 +21,7 @@ namespace ev = kemu::platform::input;
 
 constexpr int W = 96, H = 80;
 
-class UiHostDraw : public testing::TempConfigHome {
-protected:
-    void SetUp() override {
-        TempConfigHome::SetUp();
-        std::string why;
-        if (!kg::testing::ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
-    }
-};
+using UiHostDraw = testing::DisplayTest;
 
 std::array<std::uint8_t, 3> pixel(const std::vector<std::uint8_t>& frame, int x, int y) {
     const std::size_t at = (static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)) * 4;

@@ -1,8 +1,9 @@
 #pragma once
 // What the tests share that drive the real client against the local test server under a private display: a
-// waker that does nothing (the tests poll the application), a fixture
-// that skips without a display, pumping the client until a condition holds, and the script of one account
-// whose character enters the small world.
+// waker that does nothing (the tests poll the application), pumping the client until a condition holds, the
+// script of one account whose character enters the small world, and entering it.
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
@@ -12,7 +13,8 @@
 
 #include "client/app/client_app.hpp"
 #include "client/support/fixed_size_window.hpp"
-#include "client/support/persist_env.hpp"
+#include "client/support/display_test.hpp"
+#include "game/game_state.hpp"
 #include "graphics/support/gl_window.hpp"
 #include "platform/waker.hpp"
 #include "testserver/small_world.hpp"
@@ -26,14 +28,7 @@ struct NoWaker final : kemu::platform::Waker {
     void wake() override {}
 };
 
-class PixelTest : public TempConfigHome {
-protected:
-    void SetUp() override {
-        TempConfigHome::SetUp();
-        std::string why;
-        if (!kemu::graphics::testing::ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
-    }
-};
+using PixelTest = DisplayTest;
 
 // Redraws and drains the network until `done` holds or time runs out.
 inline bool pump_until(ClientApp& app, const std::function<bool()>& done,
@@ -46,6 +41,24 @@ inline bool pump_until(ClientApp& app, const std::function<bool()>& done,
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+// Logs account 4711 in to `server`, picks the character and pumps until the world is there, all through the
+// network thread; says which step did not arrive in time.
+inline ::testing::AssertionResult enter_small_world(ClientApp& app, const kemu::testserver::TestServer& server) {
+    app.login.account = "4711";
+    app.login.password = kemu::base::Secret("qorv");
+    app.login.server_host = "127.0.0.1";
+    app.login.server_port = std::to_string(server.port());
+    app.submit_login();
+    if (!pump_until(app, [&] { return !app.characters.empty(); })) {
+        return ::testing::AssertionFailure() << "no character list arrived";
+    }
+    app.play_selected();
+    if (!pump_until(app, [&] { return app.in_world && app.scene.game && app.scene.game->world; })) {
+        return ::testing::AssertionFailure() << "the world did not arrive";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // Account 4711 with one character, "Aldric", who enters the small world.
