@@ -12,16 +12,32 @@
 #include "base/clock.hpp"
 #include "busy_view.hpp"
 #include "client/app/client_app.hpp"
-#include "client/support/fixed_size_window.hpp"
 #include "graphics/renderer.hpp"
+#include "platform/window.hpp"
 #include "support/xvfb.hpp"
 
 namespace {
 
 constexpr int width = 984, height = 648;
 
+// The SDL window the client draws into, as the platform layer hands it over.
+class BenchWindow final : public kemu::platform::Window {
+public:
+    explicit BenchWindow(SDL_Window* window) : m_window(window) {}
+    ~BenchWindow() override { SDL_DestroyWindow(m_window); }
+    void set_title(std::string_view) override {}
+    kemu::platform::WindowState state() const override { return {}; }
+    void set_fullscreen(bool) override {}
+    kemu::platform::PhysicalSize inner_size() const override { return {width, height}; }
+    void set_min_inner_size(kemu::platform::PhysicalSize) override {}
+    SDL_Window* native() const override { return m_window; }
+
+private:
+    SDL_Window* m_window;
+};
+
 // A GL ES 3.0 window on the private display under llvmpipe; null (with the reason) when there is none.
-SDL_Window* open_window(std::string& why) {
+std::shared_ptr<BenchWindow> open_window(std::string& why) {
     const std::string& display = vandel::testing::private_display(&why);
     if (display.empty()) return nullptr;
     setenv("DISPLAY", display.c_str(), 1);
@@ -43,7 +59,7 @@ SDL_Window* open_window(std::string& why) {
         why = SDL_GetError();
         return nullptr;
     }
-    return window;
+    return std::make_shared<BenchWindow>(window);
 }
 
 void BM_WholeFramesBusyView(benchmark::State& state) {
@@ -52,8 +68,7 @@ void BM_WholeFramesBusyView(benchmark::State& state) {
     ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     ::setenv("KEMU_ASSETS_DIR", VANDEL_GENERATED_ASSETS_DIR, 1);
     std::string why;
-    // Destroyed after the application below has let go of it.
-    const std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window(open_window(why), SDL_DestroyWindow);
+    auto window = open_window(why);
     if (!window) {
         state.SkipWithError(("no display: " + why).c_str());
         return;
@@ -70,7 +85,7 @@ void BM_WholeFramesBusyView(benchmark::State& state) {
             state.SkipWithError("generated assets missing");
             return;
         }
-        app.resumed(std::make_shared<vandel::testing::FixedSizeWindow>(window.get(), width, height));
+        app.resumed(window);
         app.screen = vandel::Screen::InGame;
         app.in_world = true;
         app.on_world(vandel::bench::busy_view());
@@ -84,6 +99,7 @@ void BM_WholeFramesBusyView(benchmark::State& state) {
         app.renderer.reset();
         app.window.reset();
     }
+    window.reset();
 }
 BENCHMARK(BM_WholeFramesBusyView)->Unit(benchmark::kMillisecond)->UseRealTime();
 

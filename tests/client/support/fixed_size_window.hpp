@@ -1,6 +1,6 @@
 #pragma once
-// The platform layer's window over an SDL window that a test or benchmark opened itself, at a fixed inner size:
-// what the application is handed in place of the game window.
+// The platform layer's window over an SDL window that a test opened itself, at a fixed inner size: what the
+// application is handed in place of the game window.
 
 #include "platform/window.hpp"
 
