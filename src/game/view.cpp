@@ -283,6 +283,20 @@ void sort_native_things(std::vector<VisibleThing>& list, const dat::Things& thin
     list = std::move(sorted);
 }
 
+std::pair<std::size_t, std::size_t> stack_pattern(std::uint8_t count) {
+    if (count <= 1) return {0, 0};
+    if (count <= 4) return {count - 1u, 0};
+    if (count <= 9) return {0, 1};
+    if (count <= 24) return {1, 1};
+    if (count <= 49) return {2, 1};
+    return {3, 1};
+}
+
+std::uint8_t fluid_pattern(std::uint8_t subtype) {
+    static constexpr std::array<std::uint8_t, 17> table{1, 7, 3, 3, 2, 4, 3, 5, 6, 7, 2, 5, 3, 5, 6, 3, 3};
+    return subtype == 0 || subtype > table.size() ? 0 : table[subtype - 1];
+}
+
 std::tuple<std::size_t, std::size_t, std::size_t> item_pattern(world::Position position, std::uint8_t count,
                                                                const dat::ThingType& type, bool hook_south,
                                                                bool hook_east) {
@@ -290,12 +304,8 @@ std::tuple<std::size_t, std::size_t, std::size_t> item_pattern(world::Position p
     const std::size_t py = std::max<std::size_t>(type.pattern_y, 1);
     const std::size_t pz = std::max<std::size_t>(type.pattern_z, 1);
     if (type.has_flag(flag::stackable) && type.pattern_x == 4 && type.pattern_y == 2) {
-        if (count == 0) return {0, 0, 0};
-        if (count <= 4) return {count - 1u, 0, 0};
-        if (count <= 9) return {0, 1, 0};
-        if (count <= 24) return {1, 1, 0};
-        if (count <= 49) return {2, 1, 0};
-        return {3, 1, 0};
+        const auto [x, y] = stack_pattern(count);
+        return {x, y, 0};
     }
     if (type.has_flag(flag::hangable)) {
         if (hook_south && px >= 2) return {1, 0, 0};
@@ -303,8 +313,7 @@ std::tuple<std::size_t, std::size_t, std::size_t> item_pattern(world::Position p
         return {0, 0, 0};
     }
     if (type.has_flag(flag::fluid_container) || type.has_flag(flag::splash)) {
-        static constexpr std::array<std::size_t, 18> fluid{0, 1, 7, 3, 3, 2, 4, 3, 5, 6, 7, 2, 5, 3, 5, 6, 3, 3};
-        const std::size_t t = count < fluid.size() ? fluid[count] : 0;
+        const std::size_t t = fluid_pattern(count);
         std::size_t y = t / 4;
         if (y >= py) y -= py;
         return {(t % 4) % px, y, 0};

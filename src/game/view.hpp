@@ -110,6 +110,12 @@ void sort_native_things(std::vector<VisibleThing>& list, const dat::Things& thin
                         std::optional<CellOffset> player_offset, const CreatureOffsets& creature_offsets,
                         const CoverMap& cover);
 
+// The pattern column and row of a stack of `count` items: 1, 2, 3, 4, 5-9, 10-24, 25-49, 50 and more (0 as 1).
+std::pair<std::size_t, std::size_t> stack_pattern(std::uint8_t count);
+
+// The fluid pattern (column + 4 x row) of a fluid sub-type (1 to 17); 0 for 0 and anything above 17.
+std::uint8_t fluid_pattern(std::uint8_t subtype);
+
 // The sprite pattern (x, y, z) of an item: by count for a 4 x 2 stackable, by wall side for a hangable,
 // by fluid for a fluid container or splash, else by square. `hook_south` and `hook_east` say whether the
 // tile holds an item of type flag 18, resp. 19.

@@ -188,10 +188,6 @@ void ClientApp::sync_container_panels() {
     persist_dock();
 
     // 8. A container shown from another first index (a page change) starts its window at the top.
-    if (!game) {
-        dock.container_pages.clear();
-        return;
-    }
     std::erase_if(dock.container_pages, [&](const auto& entry) { return !is_open(entry.first); });
     for (const auto& c : open) {
         const auto [entry, added] = dock.container_pages.try_emplace(c.id, c.first_index);

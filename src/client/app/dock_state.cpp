@@ -98,10 +98,9 @@ void ClientApp::change_col(bool left_side, bool grow) {
 }
 
 void ClientApp::fit_docked_in(dock::DockKind kind) {
-    if (dock_waiting()) return;
-    if (!dock::index_of(dock, kind)) return;
-    // Shrinking, moving or hiding what no longer fits its column comes with the dock's layout engine.
-    persist_dock();
+    if (dock_waiting() || !dock::index_of(dock, kind)) return;
+    // Shrinking, moving or hiding what no longer fits its column comes with the dock's layout engine; the
+    // caller saves the layout once after fitting every new window.
 }
 
 void ClientApp::persist_dock() {

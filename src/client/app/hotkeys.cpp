@@ -100,7 +100,7 @@ bool ClientApp::release_owner(const app::hotkeys::ComboCheck& check) {
     if (bars_locked_notice()) return false;
     ensure_action_bars();
     const auto [bar, cell] = take->cell;
-    auto cfg = bar == 0 ? hotkey_state.bar0 : hotkey_state.bars[bar - 1];
+    auto cfg = hotkey_state.bar(bar);
     if (cfg.cells[cell]) {
         cfg.cells[cell]->key.reset();
     } else {
@@ -114,7 +114,7 @@ std::optional<app::hotkeys::CellRef> ClientApp::free_bar_cell() {
     ensure_action_bars();
     for (std::size_t bar = 0; bar < app::hotkeys::kBars; ++bar) {
         if (!bar_shown(bar)) continue;
-        const auto& cfg = bar == 0 ? hotkey_state.bar0 : hotkey_state.bars[bar - 1];
+        const auto& cfg = hotkey_state.bar(bar);
         for (std::size_t cell = 0; cell < actionbar::kCells; ++cell) {
             if (!cfg.cells[cell] && !cfg.keys[cell]) return app::hotkeys::CellRef{bar, cell};
         }
@@ -127,7 +127,7 @@ void ClientApp::edit_bar(std::size_t bar, std::size_t cell, const app::hotkeys::
     if (bar >= app::hotkeys::kBars) return;
     // Bars 1 to 8 may still belong to the previous character: an edit never stores a stale bar.
     ensure_action_bars();
-    auto cfg = bar == 0 ? hotkey_state.bar0 : hotkey_state.bars[bar - 1];
+    auto cfg = hotkey_state.bar(bar);
     std::visit(Overloaded{
                    [&](const app::hotkeys::SetCellKey& set) {
                        if (cell >= actionbar::kCells) return;
@@ -162,7 +162,7 @@ app::hotkeys::ComboCheck ClientApp::check_combo(const hotkeys::KeyCombo& combo, 
 
     // 4. A cell of any bar, shown or hidden, gives its key up when it is pressed twice in a row.
     for (std::size_t bar = 0; bar < kBars; ++bar) {
-        const auto& cfg = bar == 0 ? hotkey_state.bar0 : hotkey_state.bars[bar - 1];
+        const auto& cfg = hotkey_state.bar(bar);
         for (std::size_t cell = 0; cell < actionbar::kCells; ++cell) {
             if (skip_cell == CellRef{bar, cell} || cfg.key_of(cell) != combo) continue;
             if (pending == combo) return TakeFromCell{CellRef{bar, cell}};
@@ -237,7 +237,7 @@ std::vector<hud::settings::MineLine> ClientApp::my_hotkey_lines() {
     for (std::size_t bar = 0; bar < app::hotkeys::kBars; ++bar) {
         if (!bar_shown(bar)) continue;
         rows.emplace_back(MineHeading{fmt::format("Action bar {}", bar + 1)});
-        const auto& cfg = bar == 0 ? hotkey_state.bar0 : hotkey_state.bars[bar - 1];
+        const auto& cfg = hotkey_state.bar(bar);
         for (std::size_t cell = 0; cell < actionbar::kCells; ++cell) {
             const auto key = cfg.key_of(cell);
             rows.emplace_back(MineCell{bar, cell, key ? hotkeys::combo_label(*key) : "-",

@@ -47,6 +47,10 @@ struct State {
     // Bars whose saved form could not be read this run and whose edits stay in memory; each one is
     // told once in the status line.
     std::set<std::size_t> unsaved_notice_shown;
+
+    // Bar `n` of 0 to 8, whichever member holds it; `n` must be below kBars.
+    actionbar::ActionBarConfig& bar(std::size_t n) { return n == 0 ? bar0 : bars[n - 1]; }
+    const actionbar::ActionBarConfig& bar(std::size_t n) const { return n == 0 ? bar0 : bars[n - 1]; }
 };
 
 // What the conflict check found for a key combination.

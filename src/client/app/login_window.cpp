@@ -304,7 +304,7 @@ std::uint8_t error_marks(const std::optional<std::string>& error) {
 
 kw::field::Field login_field_el(std::string_view key, std::uint8_t index) {
     using Selection = kw::field::Selection;
-    auto text_of = [index](const ClientApp& app) -> std::string {
+    auto text_of = [index](const ClientApp& app) -> const std::string& {
         return index == 0 ? app.login.account : index == 1 ? app.login.password.expose() : app.login.two_factor.expose();
     };
     // The form keeps no selection: the focused field's caret stands at the end of its text.

@@ -26,11 +26,10 @@ public:
     std::string_view kind() const override { return "screen"; }
     std::uint8_t bind(kemu::ui::AppRef app) override;
     void paint(kemu::ui::paint::PaintCx& cx, const kemu::graphics::Rect& r) override;
-    // 0 false, 1 true, 2 not evaluated yet.
-    std::uint8_t last() const { return m_last; }
 
 private:
     kemu::ui::bind::Prop<bool> m_has_picture;
+    // 0 false, 1 true, 2 not evaluated yet.
     std::uint8_t m_last = 2;
 };
 

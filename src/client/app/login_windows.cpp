@@ -7,6 +7,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/entry_windows.hpp"
+#include "client/net/event.hpp"
 #include "client/ui_host/msg.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
@@ -39,9 +40,6 @@ constexpr Str text_connecting = 430, text_entering = 431, text_reconnecting = 45
 constexpr float window_width = 360, wrap_width = 348;
 constexpr float line_height = 16;
 constexpr std::int8_t text_size = 12;
-
-constexpr std::string_view connection_lost_text =
-    "Your connection has been lost.\nEither your network or the server went down.";
 
 float px(std::int8_t size) { return kemu::ui::scale::TextSize{size}.px(); }
 
@@ -101,7 +99,7 @@ float waiting_progress(const std::optional<WaitingList>& waiting, kemu::base::St
 }
 
 Str connect_title(const std::optional<std::string>& error) {
-    return error && *error == connection_lost_text ? title_connection_lost : title_connection;
+    return error && *error == net::connection_lost_text ? title_connection_lost : title_connection;
 }
 
 kemu::ui::tree::RootSpec connect_root(const LoginScreen& form, const kemu::ui::text::TextMetrics& metrics) {

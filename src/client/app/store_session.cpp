@@ -2,8 +2,6 @@
 
 #include "client/app/store_session.hpp"
 
-#include <curl/curl.h>
-
 #include <limits>
 #include <thread>
 
@@ -11,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/curl_global.hpp"
 #include "client/app/site.hpp"
 #include "client/persist/credentials.hpp"
 
@@ -51,12 +50,6 @@ StoreAnswer failure(std::string text) {
     StoreAnswer answer;
     answer.text = std::move(text);
     return answer;
-}
-
-// libcurl's global set-up, once for the process and before any worker uses it.
-void init_curl_once() {
-    static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    (void)done;
 }
 
 }  // namespace
@@ -105,7 +98,7 @@ StoreAnswer parse_answer(std::string_view body) {
 StoreAnswer post_store(const std::string& url, const Form& form, const PostOptions& options) {
     // A password or code never leaves over plain http.
     if (!url.starts_with("https://")) return failure(not_https_text);
-    init_curl_once();
+    (void)curl_ready();
     CURL* curl = curl_easy_init();
     if (!curl) return failure("The Store could not be reached (the HTTP client could not start).");
 

@@ -2,8 +2,6 @@
 // publishes, on a short-lived worker thread that hands back one answer. The redraw only looks at the answer,
 // never waits for it; a version other than this build's raises the update gate.
 
-#include <curl/curl.h>
-
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -11,6 +9,7 @@
 
 #include "base/text.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/curl_global.hpp"
 #include "client/app/update_gate.hpp"
 
 namespace vandel::app::update_gate {
@@ -88,8 +87,7 @@ login::UpdateAnswer version_from_body(std::string_view body) {
 }
 
 login::UpdateAnswer fetch_latest(const std::string& site, std::chrono::milliseconds timeout) {
-    static const bool curl_ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!curl_ready) return std::unexpected(std::string("request failed: the HTTP client could not start"));
+    if (!curl_ready()) return std::unexpected(std::string("request failed: the HTTP client could not start"));
     CURL* curl = curl_easy_init();
     if (!curl) return std::unexpected(std::string("request failed: the HTTP client could not start"));
 

@@ -149,7 +149,7 @@ void ClientApp::load_hotkeys_and_bars() {
         std::optional<app::hotkeys::CellRef> free;
         for (std::size_t n = 0; n < app::hotkeys::kBars && !free; ++n) {
             if (!bar_shown(n) || !bar_saveable(n)) continue;
-            const auto& cfg = n == 0 ? state.bar0 : state.bars[n - 1];
+            const auto& cfg = state.bar(n);
             for (std::size_t cell = 0; cell < actionbar::kCells; ++cell) {
                 if (!cfg.cells[cell] && !cfg.keys[cell]) {
                     free = app::hotkeys::CellRef{n, cell};
@@ -159,13 +159,13 @@ void ClientApp::load_hotkeys_and_bars() {
         }
         if (!free) break;
         const auto& line = state.hotkeys.lines.front();
-        const auto before = free->bar == 0 ? state.bar0 : state.bars[free->bar - 1];
+        const auto before = state.bar(free->bar);
         auto cfg = before;
         cfg.keys[free->cell] = line.combo;
         cfg.put_payload(free->cell, actionbar::binding_from_hotkey(line));
         if (!set_action_bar_cfg(free->bar, std::move(cfg))) {
             // Not on disk: the bar returns to what its file holds and the line stays where it is.
-            (free->bar == 0 ? state.bar0 : state.bars[free->bar - 1]) = before;
+            state.bar(free->bar) = before;
             break;
         }
         state.hotkeys.lines.erase(state.hotkeys.lines.begin());

@@ -1,18 +1,9 @@
 #include "client/hud/hotkey_bar.hpp"
 
-#include <charconv>
+#include "client/settings/value_text.hpp"
 
 namespace vandel::hud::hotkey_bar {
 namespace {
-
-std::optional<std::uint64_t> parse_number(std::string_view digits) {
-    if (digits.starts_with('+')) digits.remove_prefix(1);
-    if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
-    std::uint64_t value = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
-    return value;
-}
 
 bool starts_character(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
 
@@ -25,8 +16,8 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> parse_action_cell(std::st
     path.remove_prefix(kActionBarsRoot.size() + 1);
     const std::size_t slash = path.find('/');
     if (slash == std::string_view::npos) return std::nullopt;
-    const auto bar = parse_number(path.substr(0, slash));
-    const auto cell = parse_number(path.substr(slash + 1));
+    const auto bar = settings::parse_unsigned(path.substr(0, slash));
+    const auto cell = settings::parse_unsigned(path.substr(slash + 1));
     if (!bar || !cell) return std::nullopt;
     return std::pair{*bar, *cell};
 }

@@ -1,33 +1,14 @@
 #include "client/outfit/stack_sprite.hpp"
 
 #include <algorithm>
-#include <array>
 
 #include "client/frame/walk_animator.hpp"
 #include "dat/things.hpp"
+#include "game/view.hpp"
 
 namespace vandel::outfit {
 
-namespace {
-
 namespace flag = kemu::dat::flag;
-
-// A stack count's pattern column and row: 1, 2, 3, 4, 5-9, 10-24, 25-49, 50 and more.
-std::pair<std::uint32_t, std::uint32_t> stack_pattern(std::uint8_t n) {
-    if (n <= 1) return {0, 0};
-    if (n <= 4) return {n - 1u, 0};
-    if (n < 10) return {0, 1};
-    if (n < 25) return {1, 1};
-    if (n < 50) return {2, 1};
-    return {3, 1};
-}
-
-}  // namespace
-
-std::uint8_t fluid_pattern(std::uint8_t subtype) {
-    static constexpr std::array<std::uint8_t, 17> table{1, 7, 3, 3, 2, 4, 3, 5, 6, 7, 2, 5, 3, 5, 6, 3, 3};
-    return subtype == 0 || subtype > table.size() ? 0 : table[subtype - 1];
-}
 
 std::optional<std::uint16_t> stack_sprite_id_at(const kemu::dat::ThingType& type, std::uint8_t n,
                                                 std::uint64_t clock_ms) {
@@ -41,13 +22,13 @@ std::optional<std::uint16_t> stack_sprite_id_at(const kemu::dat::ThingType& type
         return std::nullopt;
     };
     if (dimensioned && (type.has_flag(flag::fluid_container) || type.has_flag(flag::splash))) {
-        const std::uint64_t a = fluid_pattern(n);
+        const std::uint64_t a = kemu::game::view::fluid_pattern(n);
         std::uint64_t y = a / 4;
         if (y >= py) y -= py;
         if (const auto id = at((a % 4) % px, y)) return id;
     }
     if (dimensioned && type.has_flag(flag::stackable)) {
-        const auto [x, y] = stack_pattern(n);
+        const auto [x, y] = kemu::game::view::stack_pattern(n);
         if (const auto id = at(std::min<std::uint64_t>(x, px - 1), std::min<std::uint64_t>(y, py - 1))) return id;
     }
     if (dimensioned) {

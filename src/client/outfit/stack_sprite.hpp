@@ -12,9 +12,6 @@ struct ThingType;
 
 namespace vandel::outfit {
 
-// The fluid pattern of a sub-type (1 to 17); 0 for 0 and anything above 17.
-std::uint8_t fluid_pattern(std::uint8_t subtype);
-
 // The sprite for the count (or sub-type) `n` with the animation clock at `clock_ms`: the fluid picture of a
 // fluid container or splash, the stack picture of a stackable, else the first sprite of the phase; none when
 // the type has no sprite ids.

@@ -13,10 +13,12 @@
 
 #include "client/actionbar/action_bar.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/containers.hpp"
 #include "client/app/map_pick.hpp"
 #include "client/app/render/overlay_target.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/frame/sprite_cells.hpp"
+#include "client/hud/hotkey_bar.hpp"
 #include "client/hud/item_tooltip.hpp"
 #include "client/hud/minimap_picture.hpp"
 #include "client/outfit/stack_sprite.hpp"
@@ -40,32 +42,17 @@ using kemu::ui::tree::Ui;
 constexpr float ghost_side = 32.0f, ghost_offset = 16.0f;
 constexpr float ghost_text_size = 9.0f;
 
-bool inside(const Rect& r, float x, float y) { return r.x <= x && x <= r.x + r.w && r.y <= y && y <= r.y + r.h; }
-
 // The bar and cell a dragged action-bar payload names: a cell of the bars directly, or a hotkey-bar cell by
-// its path "hud/actionbars/<bar>/<cell>".
+// its widget path. Not range-checked.
 std::optional<std::pair<std::size_t, std::size_t>> dragged_cell(const kemu::ui::dnd::Payload& payload) {
     if (const auto* cell = std::get_if<kemu::ui::dnd::Payload::BarCell>(&payload.value)) {
         return std::pair<std::size_t, std::size_t>{cell->bar, cell->cell};
     }
     const auto* named = std::get_if<kemu::ui::dnd::Payload::Named>(&payload.value);
-    constexpr std::string_view prefix = "hud/actionbars/";
-    if (!named || !named->text.starts_with(prefix)) return std::nullopt;
-    const std::string_view rest = std::string_view(named->text).substr(prefix.size());
-    const auto slash = rest.find('/');
-    if (slash == std::string_view::npos) return std::nullopt;
-    const auto number = [](std::string_view digits) -> std::optional<std::size_t> {
-        if (digits.empty() || digits.size() > 2) return std::nullopt;
-        std::size_t n = 0;
-        for (char c : digits) {
-            if (c < '0' || c > '9') return std::nullopt;
-            n = n * 10 + static_cast<std::size_t>(c - '0');
-        }
-        return n;
-    };
-    const auto bar = number(rest.substr(0, slash)), cell = number(rest.substr(slash + 1));
-    if (!bar || !cell) return std::nullopt;
-    return std::pair{*bar, *cell};
+    if (!named) return std::nullopt;
+    const auto cell = hud::hotkey_bar::parse_action_cell(named->text);
+    if (!cell) return std::nullopt;
+    return std::pair<std::size_t, std::size_t>{cell->first, cell->second};
 }
 
 }  // namespace
@@ -173,7 +160,7 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
         ghost_item(item_drag->item_id, item_drag->count);
     } else if (const auto cell = carried_payload ? dragged_cell(*carried_payload) : std::nullopt;
                cell && cell->first < app::hotkeys::kBars && cell->second < actionbar::kCells) {
-        const auto& bar = cell->first == 0 ? hotkey_state.bar0 : hotkey_state.bars[cell->first - 1];
+        const auto& bar = hotkey_state.bar(cell->first);
         if (const auto& binding = bar.cells[cell->second]) {
             if (const auto* item = std::get_if<actionbar::ItemSlot>(&binding->slot)) {
                 ghost_item(item->id, item->count);
@@ -227,7 +214,7 @@ std::optional<std::pair<std::string, bool>> ClientApp::band_tooltip(float x, flo
         const auto view = fullmap_view();
         if (!view) return std::nullopt;
         if (ui.state == ui_host::UiSlot::State::Ready) {
-            if (const auto buttons = ui.tree->rect("fullmap"); buttons && inside(*buttons, x, y)) return std::nullopt;
+            if (const auto buttons = ui.tree->rect("fullmap"); buttons && app::containers::contains(*buttons, x, y)) return std::nullopt;
         }
         if (const auto mark = view->mark_at(map_marks, x, y); mark && !mark->description.empty()) {
             return Tip{mark->description, false};

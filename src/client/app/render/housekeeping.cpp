@@ -63,8 +63,7 @@ void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) {
     // 6. The dock keeps to the window: columns come back up to the wanted counts while they fit, and go
     // while they do not.
     const auto [window_w, window_h] = window_size();
-    const bool fit_due = !dock.fit_suspended && !(dock.fit_deadline && *dock.fit_deadline >= clock.now()) &&
-                         renderer && window_w >= 2.0f && window_h >= 2.0f;
+    const bool fit_due = !dock_waiting() && renderer && window_w >= 2.0f && window_h >= 2.0f;
     if (fit_due) {
         prune_hidden();
         if (cols_fit(dock.left, dock.right) && (dock.wanted_left || dock.wanted_right)) {
