@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -74,6 +76,12 @@ struct TlsPeer::Impl {
     int connections = 0;
 
     void serve() {
+        // A client that hangs up mid-exchange (as one refusing our certificate does) must not end the test
+        // process: this thread's writes to it fail with EPIPE instead of raising SIGPIPE.
+        sigset_t pipe_signal;
+        sigemptyset(&pipe_signal);
+        sigaddset(&pipe_signal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
         while (!stop) {
             pollfd p{listener, POLLIN, 0};
             if (::poll(&p, 1, 50) <= 0) continue;
