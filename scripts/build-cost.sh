@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# What a cold CI run costs: builds the sanitizer tree and the optimised client from nothing with the compiler
+# cache off, runs the tests, and prints the CPU seconds of each build, the wall time of the tests and the
+# twenty slowest translation units (from Ninja's log).
+# Usage: scripts/build-cost.sh [work-dir]   (default: build/cost; it is emptied first)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash scripts/install-deps.sh
+source scripts/lib/ci-trees.sh
+
+work=${1:-build/cost}
+rm -rf "$work"
+mkdir -p "$work"
+export CCACHE_DISABLE=1
+
+# CPU seconds (user + system) of one command and all its children.
+cpu_of() {
+  local before after
+  before=$(awk '{print $14+$15+$16+$17}' /proc/$BASHPID/stat)
+  "$@"
+  after=$(awk '{print $14+$15+$16+$17}' /proc/$BASHPID/stat)
+  echo $(( (after - before) / $(getconf CLK_TCK) ))
+}
+
+build_tree() {  # <configure-function> <dir> [target]
+  "$1" "$2"
+  cmake --build "$2" -j "$(nproc)" ${3:+--target "$3"} >"$2/build.log" 2>&1 || { tail -50 "$2/build.log"; exit 1; }
+}
+
+test_cpu=$( (cpu_of build_tree configure_test_tree "$work/ci") | tail -1)
+start=$(date +%s)
+tests_status=0
+run_tests "$work/ci" >"$work/tests.log" 2>&1 || tests_status=$?
+tests_wall=$(( $(date +%s) - start ))
+release_cpu=$( (cpu_of build_tree configure_release_client "$work/release" vandel) | tail -1)
+
+printf 'sanitizer tree build: %6d CPU s\n' "$test_cpu"
+printf 'optimised client:     %6d CPU s\n' "$release_cpu"
+printf 'builds in all:        %6d CPU s (%d CPU min)\n' $((test_cpu + release_cpu)) $(((test_cpu + release_cpu) / 60))
+printf 'tests:                %6d s wall on %d cores (%s)\n' "$tests_wall" "$(nproc)" \
+  "$(grep -E 'tests passed|tests failed' "$work/tests.log" | tail -1)"
+echo "twenty slowest translation units (s, sanitizer tree):"
+awk -F'\t' 'NR > 1 && $4 ~ /\.o$/ { printf "%8.1f  %s\n", ($2 - $1) / 1000, $4 }' "$work/ci/.ninja_log" |
+  sort -rn | head -20
+[ "$tests_status" -eq 0 ]
