@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "client/app/store_session.hpp"
+#include "client/app/store/store_session.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view body(reinterpret_cast<const char*>(data), size);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "client/app/update_gate.hpp"
+#include "client/app/update_gate/update_gate.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view body(reinterpret_cast<const char*>(data), size);

@@ -15,7 +15,7 @@
 #include "busy_view.hpp"
 #include "base/clock.hpp"
 #include "client/app/client_app.hpp"
-#include "client/app/render/overlay_target.hpp"
+#include "client/frame/overlay_target.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "game/game_state.hpp"
 
@@ -38,7 +38,7 @@ struct KeysOnly final : vandel::frame::SpriteTarget {
 };
 
 // The overlays' share of the renderer: queued items are counted, text is measured at 6 px a character.
-struct CountingOverlay final : vandel::app::render::OverlayTarget {
+struct CountingOverlay final : vandel::frame::OverlayTarget {
     using Color = kemu::graphics::Color;
     using Rect = kemu::graphics::Rect;
     std::set<std::uint64_t> keys;

@@ -21,33 +21,33 @@
 #include "base/clock.hpp"
 #include "client/app/dialogs/modal_dialog.hpp"
 #include "client/app/frame_loop.hpp"
-#include "client/app/combat.hpp"
-#include "client/app/containers.hpp"
+#include "client/app/world_merge/combat.hpp"
+#include "client/app/containers/containers.hpp"
 #include "client/app/graphics_marker.hpp"
-#include "client/app/hotkeys.hpp"
-#include "client/app/icon_sets.hpp"
-#include "client/app/login.hpp"
-#include "client/app/quit.hpp"
-#include "client/app/minimap.hpp"
+#include "client/app/hotkeys/hotkeys.hpp"
+#include "client/hud/icon_sets.hpp"
+#include "client/app/login/login.hpp"
+#include "client/app/session/quit.hpp"
+#include "client/app/minimap/minimap.hpp"
 #include "client/app/neighbours.hpp"
 #include "client/app/render/frame_ctx.hpp"
-#include "client/app/map_pick.hpp"
+#include "client/app/map_pick/map_pick.hpp"
 #include "client/app/render/world_scene.hpp"
-#include "client/app/screen_messages.hpp"
+#include "client/chat/screen_messages.hpp"
 #include "client/app/seams.hpp"
 #include "client/app/services.hpp"
-#include "client/app/session.hpp"
-#include "client/app/store_session.hpp"
-#include "client/app/world_merge.hpp"
+#include "client/app/session/session.hpp"
+#include "client/app/store/store_session.hpp"
+#include "client/app/world_merge/world_merge.hpp"
 #include "client/chat/panel.hpp"
 #include "client/dock/dock.hpp"
-#include "client/app/walk.hpp"
+#include "client/app/walk/walk.hpp"
 #include "client/hud/condition_icons.hpp"
 #include "client/input/routing.hpp"
 #include "client/hud/vip_icons.hpp"
 #include "client/mapmarks/map_marks.hpp"
 #include "client/mapmarks/mark_icons.hpp"
-#include "client/minimap_saver.hpp"
+#include "client/persist/minimap_saver.hpp"
 #include "client/persist/records.hpp"
 #include "client/net/net.hpp"
 #include "client/settings/interface.hpp"
@@ -87,11 +87,11 @@ struct PanelStyle;
 }
 namespace vandel::frame {
 class SpriteTarget;
-}
+class OverlayTarget;
+}  // namespace vandel::frame
 namespace vandel::app::render {
 struct FrameCtx;
-class OverlayTarget;
-}  // namespace vandel::app::render
+}
 
 namespace vandel {
 
@@ -123,7 +123,7 @@ public:
     // per minute.
     void hand_off_minimap(bool closing);
 
-    // ---- Input routing (app/input.cpp, input/map_keys.cpp, input/modal_keys.cpp)
+    // ---- Input routing (input/input.cpp, input/map_keys.cpp, input/modal_keys.cpp)
     // Every input event of the window: a fixed bookkeeping step, then the takers of the current screen in
     // their fixed order until one takes it. True when the client must end.
     bool input(const kemu::platform::InputEvent& event) override;
@@ -156,7 +156,8 @@ public:
     // quest log, 13 the full map; 255 leaves out none).
     bool modal_open_except(std::uint8_t exception) const;
 
-    // ---- Saved settings and the per-character interface record (app/interface.cpp, app/char_records.cpp)
+    // ---- Saved settings and the per-character interface record (app/session/interface.cpp,
+    //      app/session/char_records.cpp)
     // The one way to save changed settings; with a character in play it also rewrites its record and keeps
     // the client-wide layout in settings.cfg.
     void save_settings();
@@ -172,14 +173,14 @@ public:
     std::optional<std::string> char_blob_load(std::string_view name);
     std::expected<void, std::error_code> char_blob_save(std::string_view name, std::string_view bytes);
 
-    // ---- Screens and session (app/session.cpp)
+    // ---- Screens and session (app/session/session.cpp)
     // The only writer of `screen`: logs the change with the caller's place and forgets every held key.
     void set_screen(Screen to, std::source_location at = std::source_location::current());
     // Returns what belonged to the character that left to its initial state; called by leave_game.
     void reset_session_state();
     // The character is in the world: its identity is adopted and its files and records are loaded, in a
     // fixed order; a re-entry after a reconnect only re-opens its channels and sends its modes
-    // (app/world_entry.cpp).
+    // (app/session/world_entry.cpp).
     void on_entered_world(std::uint32_t id, bool can_report_bugs, bool is_gm);
     // Drops the connection, saves what belongs to the character and resets the session.
     void leave_game();
@@ -201,14 +202,14 @@ public:
     void save_open_channels();
     void reopen_saved_channels();
 
-    // ---- World update merge (app/world_merge.cpp, app/walk_reconcile.cpp)
+    // ---- World update merge (app/world_merge/world_merge.cpp, app/walk/walk_reconcile.cpp)
     // Merges one snapshot from the network thread; it then becomes the UI-side copy of the game state.
     void on_world(std::unique_ptr<kemu::game::GameState> snapshot);
     // Its walk step is `reconcile_walk`; the record "combat_modes" is written by `save_combat_modes`.
     // Replaces the status line: the text in white for 50 ms a character, at least 3 s.
     void status_message(std::string_view text);
 
-    // ---- Hotkeys and action bars (app/hotkeys.cpp)
+    // ---- Hotkeys and action bars (app/hotkeys/hotkeys.cpp)
     // Loads bars 1 to 8 of the character in play once per identity.
     void ensure_action_bars();
     // Replaces a bar and saves it; true when it reached its file. A bar whose saved form could not be read
@@ -244,7 +245,8 @@ public:
     // The rows of the "My hotkeys" list: each shown bar's twelve cells, then the hotkey-manager lines.
     std::vector<hud::settings::MineLine> my_hotkey_lines();
 
-    // ---- Dock: restore, container windows and saving (app/dock_state.cpp, app/container_panels.cpp)
+    // ---- Dock: restore, container windows and saving (app/dock/dock_state.cpp,
+    //      app/containers/container_panels.cpp)
     // Entering the world: the character's dock file gives the column counts, the fixed panels' places and
     // the container windows' places waiting for their containers; nothing is fitted or saved until the
     // first world update's grace time is over.
@@ -274,11 +276,11 @@ public:
     void place_saved_container(dock::DockKind kind, const dock::SavedDock& record, float natural);
     void place_new_container(dock::DockKind kind, bool has_parent, float natural);
 
-    // ---- Quit dialog (app/quit.cpp)
+    // ---- Quit dialog (app/session/quit.cpp)
     // The player's answer; the exit runs the saves of leaving first, then asks the run to end.
     void answer_quit(app::quit::QuitAnswer answer);
 
-    // ---- Login form (app/login.cpp)
+    // ---- Login form (app/login/login.cpp)
     // Checks the form and asks the network thread to log in (Enter, the login button).
     void submit_login();
     // One key press for the focused field (Backspace, Ctrl+V); returns the text to put on the clipboard, if
@@ -296,7 +298,7 @@ public:
     // old, or the site publishes a version other than this build's.
     bool update_box_up() const;
 
-    // ---- Login roots: which login-side windows and entry dialogs are open (app/login_roots.cpp)
+    // ---- Login roots: which login-side windows and entry dialogs are open (app/login/login_roots.cpp)
     // The entry dialogs wanted now, as (root name, memo key) pairs in their fixed opening order.
     std::vector<std::pair<std::string, std::string>> entry_modals_wanted() const;
     // The character list's memo key on the CharSelect screen (none on the other screens): it changes whenever
@@ -306,11 +308,11 @@ public:
     // are not built yet, so there is none to abandon.
     void abandon_action_key_capture();
 
-    // ---- Web site (app/site.cpp)
+    // ---- Web site (app/store/site.cpp)
     // Opens a page of the site (the root for an empty path) and records the hand-off for the form's line.
     void open_site_page_with(std::string_view path);
 
-    // ---- Update check (app/update_check.cpp); its gate is `update_box_up`
+    // ---- Update check (app/update_gate/update_check.cpp); its gate is `update_box_up`
     // Starts a check with `fetch` on a worker thread when the site is known, none is in flight and none
     // started in the last five minutes. A thread that cannot start is a warning; the next check is due
     // five minutes later. The redraw calls it with update_gate::fetch_latest on the login screen.
@@ -319,7 +321,7 @@ public:
     // logged and the version known stays.
     void poll_update_check();
 
-    // ---- Character selection (app/char_select.cpp)
+    // ---- Character selection (app/charlist/char_select.cpp)
     // Takes the selected character toward the world: directly, after a fresh login, or after a logout.
     void play_selected();
     // Leaves the character list: back to the game when a character is in it, else to the login form.
@@ -331,7 +333,7 @@ public:
     // Each redraw on the login screens: a waiting list whose time has come is retried.
     void tick_waiting_list();
 
-    // ---- Network events (app/net_events.cpp, app/store_session.cpp)
+    // ---- Network events (app/session/net_events.cpp, app/store/store_session.cpp)
     // Applies every event queued now, in arrival order; never blocks.
     void drain_net_events();
     // Returns the name of the character awaiting entry when the list holds it.
@@ -343,7 +345,7 @@ public:
     void on_reconnect_failed(const std::string& reason);
     void on_session_end(const std::string& reason);
 
-    // ---- World scene (app/render/world_scene.cpp, app/map_pick_app.cpp)
+    // ---- World scene (app/render/world_scene.cpp, app/map_pick/map_pick_app.cpp)
     // The HUD's regions for a window of this size.
     kemu::graphics::HudLayout hud(float width, float height) const;
     // The map square under a window point (physical pixels), through the floors that are drawn.
@@ -408,14 +410,14 @@ public:
     void apply_ui_message(ui_host::UiMsg msg);
     void apply_session_message(ui_host::SessionMsg msg);
     // Brings the login-side roots (login window, character list, reconnect banner, entry dialogs) in line with
-    // the state; a frame in which nothing changed builds nothing (app/login_roots.cpp).
+    // the state; a frame in which nothing changed builds nothing (app/login/login_roots.cpp).
     void sync_login_roots();
     // The in-game roots; until their own builders arrive it only makes sure the tree exists.
     void sync_hud_roots();
     // The platform clipboard's text, read once per paste; the copy a widget handed over goes back to it.
     std::optional<std::string> clipboard_text();
     void copy_to_clipboard(const std::string& text);
-    // Giving up a reconnect under way (app/session.cpp). The messages' other session steps are
+    // Giving up a reconnect under way (app/session/session.cpp). The messages' other session steps are
     // `safe_logout`, `char_list_escape` and `answer_quit`.
     void cancel_reconnect();
 
@@ -423,7 +425,7 @@ public:
     // The current input event ends the run (the quit dialog's exit, a started launcher).
     bool quit_requested = false;
     // The quit dialog: the question open (none when closed), a text to show once it is answered, and
-    // whether the player chose to end the program without logging out (app/quit.cpp answers it).
+    // whether the player chose to end the program without logging out (app/session/quit.cpp answers it).
     windows::quit_confirm::QuitDialog quit_dialog;
     // A slider of the options window is being dragged: the settings are saved when the left button is released.
     std::optional<std::uint8_t> pending_slider_save;
@@ -453,7 +455,7 @@ public:
     // The window's inner size (the renderer's without a window); 1280 x 720 with neither.
     std::pair<float, float> window_size() const;
 
-    // ---- Modal band: what lies above every window (ui_host/band.cpp, app/store_session.cpp)
+    // ---- Modal band: what lies above every window (ui_host/band.cpp, app/store/store_session.cpp)
     // The last application step of a world frame, after the HUD pass and before render_ui: the store's
     // replies, the roots that need a painter of their own, the full map, the application tooltip, the ghost
     // of what is dragged and the overlay messages, all queued in the renderer's first window layer, whose
@@ -472,14 +474,14 @@ public:
     void sync_store_root();
     void sync_outfit_root();
     // The overlay cascade's messages on screen at `now`, oldest first, at most three.
-    std::vector<app::ScreenMessage> visible_overlays(kemu::base::SteadyTime now) const;
+    std::vector<chat::ScreenMessage> visible_overlays(kemu::base::SteadyTime now) const;
     // The market was open in the last frame; the store window's account numbers; tests record the band's
     // drawing here instead of the renderer.
     bool market_initialised = false;
     app::store::StoreWindow store_window;
-    app::render::OverlayTarget* band_target = nullptr;
+    frame::OverlayTarget* band_target = nullptr;
 
-    // ---- Minimap and full map (app/minimap_app.cpp)
+    // ---- Minimap and full map (app/minimap/minimap_app.cpp)
     // Loads the panel zoom of the character in play once.
     void ensure_minimap_prefs();
     // Takes the zoom snapped to a power of two in 0.5..8 and saves it in the record "minimap".
@@ -517,7 +519,7 @@ public:
     // Replaces the open context menu with one row at the point.
     void open_context_menu_row(std::string label, float x, float y, std::function<void(ClientApp&)> action);
 
-    // ---- Client-side walking (app/walk_app.cpp, app/walk_reconcile.cpp)
+    // ---- Client-side walking (app/walk/walk_app.cpp, app/walk/walk_reconcile.cpp)
     // Accepts the goal and routes to it, or refuses an unwalkable one ("Sorry, not possible.").
     void autowalk_to(kemu::game::world::Position goal);
     // Plans the route, sends it as one auto-walk and predicts its first step; "There is no way." when no
@@ -541,7 +543,7 @@ public:
     // Hands a game command to the network thread; false when there is none to take it (nothing was sent).
     bool send_game_command(net::NetCommand command);
 
-    // ---- Look, use-with and pointer feedback (app/look_use.cpp)
+    // ---- Look, use-with and pointer feedback (app/map_pick/look_use.cpp)
     // A Look at the equipment slot, container slot or map square under the point; true when one was sent.
     bool look_at_point(float x, float y);
     // Consumes the pending crosshair and carries it out on what lies under the point.
@@ -580,19 +582,19 @@ public:
     // After the world pass: names, bars and marks; animated texts; speech; bars on top when asked for; the
     // light map; the health and mana circles. The `_on` forms draw into any target (tests record them).
     void overlay_passes(app::render::FrameCtx& ctx, kemu::base::SteadyTime now);
-    void overlay_passes_on(app::render::OverlayTarget& target, app::render::FrameCtx& ctx,
+    void overlay_passes_on(frame::OverlayTarget& target, app::render::FrameCtx& ctx,
                            kemu::base::SteadyTime now);
     // One pass of names, bars and marks over the frame's creatures; `second` is the pass of bars on top.
     void overhead_pass(app::render::FrameCtx& ctx, kemu::base::SteadyTime now, bool second);
-    void overhead_pass_on(app::render::OverlayTarget& target, const app::render::FrameCtx& ctx,
+    void overhead_pass_on(frame::OverlayTarget& target, const app::render::FrameCtx& ctx,
                           kemu::base::SteadyTime now, bool second);
     // The "Clear map texts" shortcut: animated texts, speech and the single on-screen messages go; effects stay.
     void clear_map_texts();
     // The health and mana circles of the frame when they are on and the player's stats are known; their masks
     // are made first when the drawn size changed.
-    void health_mana_circles_on(app::render::OverlayTarget& target, const app::render::FrameCtx& ctx);
+    void health_mana_circles_on(frame::OverlayTarget& target, const app::render::FrameCtx& ctx);
     // Tests record the overlays here; without one the frame build queues them into the renderer.
-    app::render::OverlayTarget* overlay_target = nullptr;
+    frame::OverlayTarget* overlay_target = nullptr;
 
     // ---- Seams of subsystems built later: the least their owners' contracts ask
     // The equipment slot under a point of the shown equipment panel (none until the panel exists).
@@ -602,7 +604,7 @@ public:
                             std::uint32_t creature);
     // The container id the server should open a used container into.
     std::uint8_t next_container_id() const;
-    // Saves the combat modes as the character's record "combat_modes" (app/combat.cpp).
+    // Saves the combat modes as the character's record "combat_modes" (app/world_merge/combat.cpp).
     void save_combat_modes();
 
     // ---- State
@@ -634,8 +636,8 @@ public:
     app::MarkerCountdown marker_countdown;
     app::FrameLoopState frame_loop;
     // Loaded with the renderer on every resume.
-    app::SkullIcons skull_icons;
-    app::ShieldIcons shield_icons;
+    hud::SkullIcons skull_icons;
+    hud::ShieldIcons shield_icons;
     hud::equipment::ConditionIcons condition_icons;
     mapmarks::MarkIcons mark_icons;
     hud::vip::VipIcons vip_icons;
@@ -760,7 +762,7 @@ public:
     // The HUD panel rows that showed a creature in the last drawn frame, for clicks between frames.
     std::vector<std::pair<kemu::graphics::Rect, std::uint32_t>> panel_hits;
     // One message per place on the game view (the status line among them).
-    app::ScreenMessages screen_messages;
+    chat::ScreenMessages screen_messages;
 
     // The death notice's two values, kept for the death dialog while `dead`.
     std::optional<kemu::game::Death> death_notice;

@@ -3,8 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
-#include "client/app/login_backdrop.hpp"
-#include "client/app/update_gate.hpp"
+#include "client/app/login/login_backdrop.hpp"
+#include "client/app/update_gate/update_gate.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/persist/paths.hpp"
 #include "graphics/renderer.hpp"

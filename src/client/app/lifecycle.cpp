@@ -6,8 +6,8 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
-#include "client/app/login_backdrop.hpp"
-#include "client/app/render_hooks.hpp"
+#include "client/app/login/login_backdrop.hpp"
+#include "client/app/render/render_hooks.hpp"
 #include "client/persist/paths.hpp"
 #include "client/persist/records.hpp"
 #include "client/settings/settings_file.hpp"
@@ -113,8 +113,8 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     app::install_render_hooks(fresh);
     background.install(fresh);
     const auto assets = kemu::base::assets_dir();
-    app::load_skull_icons(skull_icons, assets);
-    app::load_shield_icons(shield_icons, assets);
+    hud::load_skull_icons(skull_icons, assets);
+    hud::load_shield_icons(shield_icons, assets);
     condition_icons = hud::equipment::load_condition_icons(assets);
     mark_icons = mapmarks::load_mark_icons(assets);
     vip_icons = hud::vip::load_vip_icons(assets);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/clock.hpp"
-#include "client/app/containers.hpp"
+#include "client/app/containers/containers.hpp"
 #include "graphics/color.hpp"
 
 namespace kemu::game {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client/app/store_session.hpp"
+#include "client/app/store/store_session.hpp"
 
 namespace vandel::app {
 

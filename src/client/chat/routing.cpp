@@ -4,7 +4,7 @@
 
 namespace vandel::chat::routing {
 
-using app::ScreenZone;
+using chat::ScreenZone;
 using kemu::graphics::Color;
 
 namespace {

@@ -6,14 +6,14 @@
 #include <optional>
 #include <string>
 
-#include "client/app/screen_messages.hpp"
+#include "client/chat/screen_messages.hpp"
 #include "game/chat_records.hpp"
 #include "graphics/color.hpp"
 
 namespace vandel::chat::routing {
 
 struct Placement {
-    app::ScreenZone zone = app::ScreenZone::ConsoleOnly;
+    chat::ScreenZone zone = chat::ScreenZone::ConsoleOnly;
     kemu::graphics::Color colour;
 };
 
@@ -21,7 +21,7 @@ struct Placement {
 Placement classify_message(std::uint8_t message_class);
 
 struct OnScreen {
-    app::ScreenZone zone = app::ScreenZone::ConsoleOnly;
+    chat::ScreenZone zone = chat::ScreenZone::ConsoleOnly;
     kemu::graphics::Color colour;
     std::string text;
 };

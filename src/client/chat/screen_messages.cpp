@@ -1,12 +1,10 @@
-#include "client/app/screen_messages.hpp"
+#include "client/chat/screen_messages.hpp"
 
 #include <algorithm>
 #include <chrono>
 
-#include "client/app/client_app.hpp"
-#include "ui/widgets/field/cursor.hpp"
 
-namespace vandel::app {
+namespace vandel::chat {
 
 bool ScreenMessage::showing(kemu::base::SteadyTime now) const {
     return now >= shown && now - shown < std::chrono::milliseconds(duration_ms);
@@ -32,16 +30,4 @@ std::uint32_t status_line_duration_ms(std::size_t characters) {
     return static_cast<std::uint32_t>(std::max<std::size_t>(ms, 3000));
 }
 
-}  // namespace vandel::app
-
-namespace vandel {
-
-void ClientApp::show_walk_failure(std::string_view text) {
-    screen_messages.show(app::ScreenZone::StatusLine,
-                         {.text = std::string(text),
-                          .colour = kemu::graphics::Color::from_srgb8(255, 255, 255, 1.0f),
-                          .shown = clock.now(),
-                          .duration_ms = app::status_line_duration_ms(kemu::ui::widgets::field::cursor::char_count(text))});
-}
-
-}  // namespace vandel
+}  // namespace vandel::chat

@@ -10,7 +10,7 @@
 #include "base/clock.hpp"
 #include "graphics/color.hpp"
 
-namespace vandel::app {
+namespace vandel::chat {
 
 // Where a message shows on the game view. Zone 4 means the console only: it has no place on screen.
 enum class ScreenZone : std::uint8_t {
@@ -48,4 +48,4 @@ private:
 // How long a status-line refusal stays: 50 ms a character, at least 3 s.
 std::uint32_t status_line_duration_ms(std::size_t characters);
 
-}  // namespace vandel::app
+}  // namespace vandel::chat

@@ -1,8 +1,8 @@
-#include "client/app/render/overlay_target.hpp"
+#include "client/frame/overlay_target.hpp"
 
 #include "graphics/renderer.hpp"
 
-namespace vandel::app::render {
+namespace vandel::frame {
 
 void RendererOverlay::queue_fill(const Rect& area, const Color& colour) { m_renderer.queue_fill(area, colour); }
 void RendererOverlay::queue_world_fill(const Rect& area, const Color& colour) {
@@ -42,4 +42,4 @@ void RendererOverlay::queue_world_image(std::uint64_t key, const Rect& dest, con
     m_renderer.queue_world_image(key, dest, source, colour);
 }
 
-}  // namespace vandel::app::render
+}  // namespace vandel::frame

@@ -15,13 +15,13 @@
 #include "graphics/color.hpp"
 #include "graphics/font.hpp"
 
-namespace vandel::app::render {
+namespace vandel::frame {
 
 using kemu::graphics::Color;
 using kemu::graphics::FontStyle;
 using kemu::graphics::Rect;
 
-class OverlayTarget : public frame::SpriteTarget {
+class OverlayTarget : public SpriteTarget {
 public:
     // A plain fill on the current layer (over everything of the world).
     virtual void queue_fill(const Rect& area, const Color& colour) = 0;
@@ -90,4 +90,4 @@ private:
     frame::RendererTarget m_sprites;
 };
 
-}  // namespace vandel::app::render
+}  // namespace vandel::frame

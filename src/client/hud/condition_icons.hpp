@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "client/app/icon_sets.hpp"
+#include "client/hud/icon_sets.hpp"
 
 namespace vandel::hud::equipment {
 
@@ -18,7 +18,7 @@ inline constexpr std::array<std::string_view, 11> condition_icon_files{
 };
 
 // One 32 x 32 cell per row; a file that is missing or does not decode leaves its row empty.
-using ConditionIcons = std::array<app::IconCell, 11>;
+using ConditionIcons = std::array<hud::IconCell, 11>;
 
 ConditionIcons load_condition_icons(const std::filesystem::path& assets);
 

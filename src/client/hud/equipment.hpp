@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "client/hud/equipment/vital_arc.hpp"
 #include "graphics/color.hpp"
 
 namespace vandel::settings {
@@ -36,9 +37,6 @@ struct CircleLook {
     static CircleLook from_settings(const ::vandel::settings::Settings& settings);
 };
 
-// The smallest reach (in units of the arcs' offsets) at which two arcs of size `scale` neither overlap
-// each other nor come closer than 16 units to the view's centre line near the player. Pure.
-float circle_touch_factor(float scale);
 
 // The fixed colours the settings name by index 1 to 8; none for any other index.
 std::optional<Rgb8> circle_colour(std::uint8_t index);

@@ -1,4 +1,4 @@
-#include "client/app/icon_sets.hpp"
+#include "client/hud/icon_sets.hpp"
 
 #include <span>
 #include <string_view>
@@ -7,7 +7,7 @@
 #include "dat/read_file.hpp"
 #include "graphics/image.hpp"
 
-namespace vandel::app {
+namespace vandel::hud {
 namespace {
 
 struct IconFile {
@@ -47,4 +47,4 @@ void load_shield_icons(ShieldIcons& icons, const std::filesystem::path& assets) 
     load_into(icons, assets / "shields", kShields);
 }
 
-}  // namespace vandel::app
+}  // namespace vandel::hud

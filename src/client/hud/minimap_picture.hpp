@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "client/app/minimap.hpp"
+#include "client/app/minimap/minimap.hpp"
 #include "client/mapmarks/map_marks.hpp"
 #include "game/minimap.hpp"
 

@@ -7,7 +7,7 @@
 
 namespace vandel::hud::overhead {
 
-using app::render::OverlayTarget;
+using frame::OverlayTarget;
 using kemu::graphics::FontStyle;
 
 namespace {
@@ -75,7 +75,7 @@ void draw_skull(OverlayTarget& target, const Color& c, bool world, float x, floa
     fill({x + 0.47f * k, y + 0.72f * k, 0.06f * k, 0.28f * k}, black);
 }
 
-void draw_creature_overhead_with(OverlayTarget& target, const app::battle::CreatureOverhead& e,
+void draw_creature_overhead_with(OverlayTarget& target, const frame::CreatureOverhead& e,
                                  const OverheadOptions& o, ArtCells skull_art, ArtCells shield_art, float T) {
     const float a = std::clamp(e.opacity, 0.0f, 1.0f);
     // 1. Anchor: the middle above the outfit; the square's origin for the marks around it.

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "client/app/render/frame_ctx.hpp"
-#include "client/app/render/overlay_target.hpp"
+#include "client/frame/overlay_target.hpp"
 #include "graphics/color.hpp"
 
 namespace vandel::hud::overhead {
@@ -49,8 +49,8 @@ struct OverheadOptions {
 // The bar and name colour of a health percent.
 Color health_colour(std::uint8_t percent, float alpha);
 
-void draw_skull(app::render::OverlayTarget& target, const Color& colour, bool world, float x, float y, float size);
-void draw_creature_overhead_with(app::render::OverlayTarget& target, const app::battle::CreatureOverhead& entry,
+void draw_skull(frame::OverlayTarget& target, const Color& colour, bool world, float x, float y, float size);
+void draw_creature_overhead_with(frame::OverlayTarget& target, const frame::CreatureOverhead& entry,
                                  const OverheadOptions& options, ArtCells skull_art, ArtCells shield_art, float tile);
 
 }  // namespace vandel::hud::overhead

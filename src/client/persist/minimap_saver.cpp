@@ -1,4 +1,4 @@
-#include "client/minimap_saver.hpp"
+#include "client/persist/minimap_saver.hpp"
 
 #include <pthread.h>
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "base/text.hpp"
-#include "client/hud/equipment.hpp"
+#include "client/hud/equipment/vital_arc.hpp"
 #include "client/settings/value_text.hpp"
 
 namespace vandel::settings {

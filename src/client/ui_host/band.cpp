@@ -13,9 +13,9 @@
 
 #include "client/actionbar/action_bar.hpp"
 #include "client/app/client_app.hpp"
-#include "client/app/containers.hpp"
-#include "client/app/map_pick.hpp"
-#include "client/app/render/overlay_target.hpp"
+#include "client/app/containers/containers.hpp"
+#include "client/app/map_pick/map_pick.hpp"
+#include "client/frame/overlay_target.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/hud/hotkey_bar.hpp"
@@ -100,8 +100,8 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
         to_band();
     }
 
-    app::render::OverlayTarget* target = band_target;
-    std::optional<app::render::RendererOverlay> own_target;
+    frame::OverlayTarget* target = band_target;
+    std::optional<frame::RendererOverlay> own_target;
     if (!target && renderer) target = &own_target.emplace(*renderer);
 
     // 5. The full map over the whole surface.
@@ -182,19 +182,19 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
         const auto [sw, sh] = renderer ? std::pair{static_cast<float>(renderer->width()), static_cast<float>(renderer->height())}
                                        : window_size();
         const Rect v = hud(sw, sh).map;
-        const auto draw = [&](const app::ScreenMessage& message, float top, float size, float width) {
+        const auto draw = [&](const chat::ScreenMessage& message, float top, float size, float width) {
             return windows::text::draw_overlay_message(*target, message, now, v.x, v.w, top, size, width).first;
         };
-        const auto place = [&](app::ScreenZone zone, float top, float size, float width) {
+        const auto place = [&](chat::ScreenZone zone, float top, float size, float width) {
             const auto& message = screen_messages.at(zone);
             return message ? draw(*message, top, size, width) : 0.0f;
         };
-        place(app::ScreenZone::Zone0, v.y + 0.30f * v.h, 16, 360);
-        place(app::ScreenZone::Zone1, v.y + 0.45f * v.h, 16, 360);
-        const float centre = place(app::ScreenZone::Zone2, v.y + 0.60f * v.h, 17, 360);
-        place(app::ScreenZone::StatusLine, v.y + v.h - 24, 16, v.w);
-        const float private_place = place(app::ScreenZone::Zone5, v.y + 0.60f * v.h, 17, 360);
-        place(app::ScreenZone::Zone6, v.y + 0.10f * v.h, 16, 275);
+        place(chat::ScreenZone::Zone0, v.y + 0.30f * v.h, 16, 360);
+        place(chat::ScreenZone::Zone1, v.y + 0.45f * v.h, 16, 360);
+        const float centre = place(chat::ScreenZone::Zone2, v.y + 0.60f * v.h, 17, 360);
+        place(chat::ScreenZone::StatusLine, v.y + v.h - 24, 16, v.w);
+        const float private_place = place(chat::ScreenZone::Zone5, v.y + 0.60f * v.h, 17, 360);
+        place(chat::ScreenZone::Zone6, v.y + 0.10f * v.h, 16, 275);
         float top = v.y + 0.60f * v.h + std::max(centre, private_place);
         for (const auto& message : visible_overlays(now)) top += draw(message, top, 17, 360);
     }

@@ -15,11 +15,11 @@ void ClientApp::refresh_cyclopedia_hits() {}
 void ClientApp::sync_store_root() {}
 void ClientApp::sync_outfit_root() {}
 
-std::vector<app::ScreenMessage> ClientApp::visible_overlays(kemu::base::SteadyTime now) const {
-    std::vector<app::ScreenMessage> out;
+std::vector<chat::ScreenMessage> ClientApp::visible_overlays(kemu::base::SteadyTime now) const {
+    std::vector<chat::ScreenMessage> out;
     for (const auto& overlay : emerging_overlays) {
-        app::ScreenMessage message{overlay.text, overlay.colour, overlay.start,
-                                   app::status_line_duration_ms(kemu::ui::widgets::field::cursor::char_count(overlay.text))};
+        chat::ScreenMessage message{overlay.text, overlay.colour, overlay.start,
+                                   chat::status_line_duration_ms(kemu::ui::widgets::field::cursor::char_count(overlay.text))};
         if (!message.showing(now)) continue;
         out.push_back(std::move(message));
         if (out.size() == 3) break;

@@ -5,8 +5,8 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
-#include "client/app/site.hpp"
-#include "client/app/update_gate.hpp"
+#include "client/app/store/site.hpp"
+#include "client/app/update_gate/update_gate.hpp"
 
 namespace vandel {
 

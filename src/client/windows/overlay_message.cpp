@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/app/render/overlay_target.hpp"
+#include "client/frame/overlay_target.hpp"
 
 namespace vandel::windows::text {
 
@@ -56,7 +56,7 @@ std::string wrap_normalized(std::string_view text) {
     return out;
 }
 
-std::pair<float, float> draw_overlay_message(app::render::OverlayTarget& target, const app::ScreenMessage& message,
+std::pair<float, float> draw_overlay_message(frame::OverlayTarget& target, const chat::ScreenMessage& message,
                                              kemu::base::SteadyTime now, float x, float width, float y, float size,
                                              float max_width) {
     using kemu::graphics::Color;

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "base/clock.hpp"
-#include "client/app/screen_messages.hpp"
+#include "client/chat/screen_messages.hpp"
 
-namespace vandel::app::render {
+namespace vandel::frame {
 class OverlayTarget;
 }
 
@@ -21,7 +21,7 @@ std::string wrap_normalized(std::string_view text);
 // Draws the message at `now`: lines centred in [x, x + width), the first line's top at y, at the text size,
 // wrapped to min(max_width, width) (at least 1). Returns the height used and the number of lines; both 0
 // when nothing is drawn.
-std::pair<float, float> draw_overlay_message(app::render::OverlayTarget& target, const app::ScreenMessage& message,
+std::pair<float, float> draw_overlay_message(frame::OverlayTarget& target, const chat::ScreenMessage& message,
                                              kemu::base::SteadyTime now, float x, float width, float y, float size,
                                              float max_width);
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/app/char_select.hpp"
+#include "client/app/charlist/char_select.hpp"
 #include "client/support/app_fixture.hpp"
 
 namespace vandel {

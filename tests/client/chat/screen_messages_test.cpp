@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "client/app/screen_messages.hpp"
+#include "client/chat/screen_messages.hpp"
 #include "client/support/app_fixture.hpp"
 
 namespace vandel {
 namespace {
 
 using namespace std::chrono_literals;
-using app::ScreenZone;
+using chat::ScreenZone;
 
 class ScreenMessagesApp : public testing::AppFixture {};
 
@@ -45,11 +45,11 @@ TEST_F(ScreenMessagesApp, MessageShowsUntilItsDurationRunsOut) {
 
 TEST(ScreenMessages, ConsoleOnlyZoneHasNoPlaceOnScreen) {
     const auto text_only = [](std::string text) {
-        app::ScreenMessage message;
+        chat::ScreenMessage message;
         message.text = std::move(text);
         return message;
     };
-    app::ScreenMessages messages;
+    chat::ScreenMessages messages;
     messages.show(ScreenZone::ConsoleOnly, text_only("console"));
     messages.show(ScreenZone::Zone1, text_only("You are dead."));
     EXPECT_FALSE(messages.at(ScreenZone::ConsoleOnly));

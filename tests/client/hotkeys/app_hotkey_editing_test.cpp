@@ -61,7 +61,7 @@ protected:
     }
 
     std::optional<std::string> status() const {
-        const auto& slot = app->screen_messages.at(app::ScreenZone::StatusLine);
+        const auto& slot = app->screen_messages.at(chat::ScreenZone::StatusLine);
         return slot ? std::optional(slot->text) : std::nullopt;
     }
     actionbar::ActionBarConfig bar_on_disk(std::size_t bar) const {
@@ -177,7 +177,7 @@ TEST_F(HotkeyEditing, EditingACellSetsItsKeyOrAssignsASpellAndSavesTheBar) {
     EXPECT_EQ(read_file(bar0_file()), before);
     EXPECT_FALSE(app->hotkey_state.bar0.cells[4]);
     EXPECT_EQ(status(), kLocked);
-    EXPECT_EQ(app->screen_messages.at(app::ScreenZone::StatusLine)->duration_ms, 3100u);
+    EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->duration_ms, 3100u);
 }
 
 TEST_F(HotkeyEditing, EditsOfABarWhoseRecordWasUnreadableStayInMemoryAndAreNoticedOnce) {
@@ -189,7 +189,7 @@ TEST_F(HotkeyEditing, EditsOfABarWhoseRecordWasUnreadableStayInMemoryAndAreNotic
     app->edit_bar(3, 0, app::hotkeys::SetCellKey{combo(Key::Y)});
     EXPECT_EQ(status(), notice);
     EXPECT_EQ(app->hotkey_state.bars[2].keys[0], combo(Key::Y));
-    app->screen_messages.clear(app::ScreenZone::StatusLine);
+    app->screen_messages.clear(chat::ScreenZone::StatusLine);
     app->edit_bar(3, 1, app::hotkeys::AssignSpell{0});
     EXPECT_EQ(status(), std::nullopt);
     EXPECT_TRUE(app->hotkey_state.bars[2].cells[1]);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "client/app/icon_sets.hpp"
+#include "client/hud/icon_sets.hpp"
 #include "client/support/persist_env.hpp"
 
-namespace vandel::app {
+namespace vandel::hud {
 namespace {
 
 namespace fs = std::filesystem;
@@ -43,4 +43,4 @@ TEST_F(IconSetsFiles, AMissingOrBrokenFileLeavesItsSlotAsItWas) {
 }
 
 }  // namespace
-}  // namespace vandel::app
+}  // namespace vandel::hud

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/client_app.hpp"
-#include "client/app/entry_windows.hpp"
+#include "client/app/login/entry_windows.hpp"
 #include "client/support/persist_env.hpp"
 #include "net/live_client.hpp"
 

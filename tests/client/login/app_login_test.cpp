@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-#include "client/app/login.hpp"
+#include "client/app/login/login.hpp"
 #include "client/support/app_fixture.hpp"
 
 namespace vandel {

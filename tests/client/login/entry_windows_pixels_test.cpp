@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/client_app.hpp"
-#include "client/app/entry_windows.hpp"
+#include "client/app/login/entry_windows.hpp"
 #include "client/support/fixed_size_window.hpp"
 #include "client/support/display_test.hpp"
 #include "graphics/image.hpp"

@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "client/app/entry_windows.hpp"
+#include "client/app/login/entry_windows.hpp"
 #include "client/support/app_fixture.hpp"
 #include "graphics/support/assets_fixture.hpp"
 #include "ui/paint.hpp"

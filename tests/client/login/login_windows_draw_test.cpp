@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "client/app/client_app.hpp"
-#include "client/app/login_window.hpp"
+#include "client/app/login/login_window.hpp"
 #include "client/support/pixel_client.hpp"
 #include "graphics/image.hpp"
 #include "graphics/renderer.hpp"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <map>
 
-#include "client/app/charlist_window.hpp"
-#include "client/app/login_window.hpp"
+#include "client/app/charlist/charlist_window.hpp"
+#include "client/app/login/login_window.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/windows/death.hpp"
 #include "client/windows/quit_confirm_root.hpp"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/render/frame_ctx.hpp"
-#include "client/app/walk.hpp"
+#include "client/app/walk/walk.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
@@ -85,7 +85,7 @@ protected:
         app->resolve_use_with(x, y);
     }
     std::string status() const {
-        const auto& m = app->screen_messages.at(vandel::app::ScreenZone::StatusLine);
+        const auto& m = app->screen_messages.at(vandel::chat::ScreenZone::StatusLine);
         return m ? m->text : "";
     }
 

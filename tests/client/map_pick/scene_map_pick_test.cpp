@@ -9,7 +9,7 @@
 
 #include "base/clock.hpp"
 #include "client/app/client_app.hpp"
-#include "client/app/map_pick.hpp"
+#include "client/app/map_pick/map_pick.hpp"
 #include "client/app/render/frame_ctx.hpp"
 #include "client/support/persist_env.hpp"
 #include "game/game_state.hpp"

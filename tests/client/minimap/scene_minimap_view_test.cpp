@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "client/app/client_app.hpp"
-#include "client/app/minimap.hpp"
+#include "client/app/minimap/minimap.hpp"
 #include "client/persist/paths.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/bytes.hpp"
-#include "client/minimap_saver.hpp"
+#include "client/persist/minimap_saver.hpp"
 #include "client/support/persist_env.hpp"
 
 namespace vandel::persist {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "client/app/render_hooks.hpp"
+#include "client/app/render/render_hooks.hpp"
 #include "graphics/renderer.hpp"
 #include "graphics/screenshot.hpp"
 #include "graphics/support/assets_fixture.hpp"

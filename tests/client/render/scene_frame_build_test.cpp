@@ -237,7 +237,7 @@ TEST_F(FrameBuild, EachCreatureOnThePlayersFloorLeavesItsOverheadRecord) {
     app->render_world(*ctx, clock.now(), recorder);
     ASSERT_EQ(ctx->overheads.size(), 3u);
     const auto find = [&](std::uint32_t id) {
-        return *std::ranges::find(ctx->overheads, id, &app::battle::CreatureOverhead::id);
+        return *std::ranges::find(ctx->overheads, id, &frame::CreatureOverhead::id);
     };
     const auto me = find(player);
     EXPECT_EQ(me.name, "Hero");
@@ -305,7 +305,7 @@ TEST_F(FrameBuild, ATimedMarkRunsFromItsFlagToRunOut) {
         auto ctx = app->frame_setup(now);
         ASSERT_TRUE(ctx);
         app->render_world(*ctx, now, recorder);
-        const auto mark = *std::ranges::find(ctx->overheads, monster, &app::battle::CreatureOverhead::id);
+        const auto mark = *std::ranges::find(ctx->overheads, monster, &frame::CreatureOverhead::id);
         EXPECT_FLOAT_EQ(mark.mark_progress, c.progress) << c.after_ms;
         EXPECT_EQ(mark.mark_state, c.state) << c.after_ms;
     }

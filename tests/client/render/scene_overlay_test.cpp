@@ -28,7 +28,7 @@ using kemu::game::world::Position;
 using kemu::graphics::Color;
 using kemu::graphics::FontStyle;
 using kemu::graphics::Rect;
-using vandel::app::battle::CreatureOverhead;
+using vandel::frame::CreatureOverhead;
 using vandel::testing::OverlayRecorder;
 
 constexpr Position centre{100, 100, 7};
@@ -367,14 +367,14 @@ TEST_F(OverlayApp, ClearMapTextsKeepsTheEffects) {
     app->scene.ambient.talk.push_back({"Ann", "hello", clock.now(), 3000, centre, 1});
     app->scene.ambient.effects.push_back({clock.now(), 500, centre, 3});
     app->show_walk_failure("There is no way.");
-    app->screen_messages.show(vandel::app::ScreenZone::Zone1, {"Welcome", {}, clock.now(), 3000});
-    app->screen_messages.show(vandel::app::ScreenZone::Zone6, {"Look out", {}, clock.now(), 3000});
+    app->screen_messages.show(vandel::chat::ScreenZone::Zone1, {"Welcome", {}, clock.now(), 3000});
+    app->screen_messages.show(vandel::chat::ScreenZone::Zone6, {"Look out", {}, clock.now(), 3000});
     app->clear_map_texts();
     EXPECT_TRUE(app->scene.ambient.texts.empty());
     EXPECT_TRUE(app->scene.ambient.talk.empty());
     EXPECT_EQ(app->scene.ambient.effects.size(), 1u);
     for (int zone : {0, 1, 2, 3, 5, 6}) {
-        EXPECT_FALSE(app->screen_messages.at(static_cast<vandel::app::ScreenZone>(zone))) << zone;
+        EXPECT_FALSE(app->screen_messages.at(static_cast<vandel::chat::ScreenZone>(zone))) << zone;
     }
 }
 

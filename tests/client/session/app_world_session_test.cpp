@@ -123,18 +123,18 @@ TEST_F(WorldSession, EditsOfABarThatCouldNotBeReadAreNoticedOnce) {
     bar.keys[0] = hotkeys::KeyCombo{0, 0, 0, kemu::platform::Key::Q};
 
     EXPECT_FALSE(app->set_action_bar_cfg(2, bar));
-    const auto& slot = app->screen_messages.at(app::ScreenZone::StatusLine);
+    const auto& slot = app->screen_messages.at(chat::ScreenZone::StatusLine);
     ASSERT_TRUE(slot);
     EXPECT_EQ(slot->text, "Action bar 3 could not be read, so changes to it are not saved.");
     EXPECT_EQ(app->hotkey_state.bars[1], bar);  // kept in memory for the session
-    app->screen_messages.clear(app::ScreenZone::StatusLine);
+    app->screen_messages.clear(chat::ScreenZone::StatusLine);
     EXPECT_FALSE(app->set_action_bar_cfg(2, bar));
-    EXPECT_FALSE(app->screen_messages.at(app::ScreenZone::StatusLine));
+    EXPECT_FALSE(app->screen_messages.at(chat::ScreenZone::StatusLine));
     EXPECT_EQ(read_file(blobs() / "action_bar_3.txt" / "keep"), "x");
 
     // A readable bar saves without a word.
     EXPECT_TRUE(app->set_action_bar_cfg(1, bar));
-    EXPECT_FALSE(app->screen_messages.at(app::ScreenZone::StatusLine));
+    EXPECT_FALSE(app->screen_messages.at(chat::ScreenZone::StatusLine));
 }
 
 TEST_F(WorldSession, AnUnreadableActionBarFileIsNeverSavedOverAndMovesNothing) {
@@ -278,9 +278,9 @@ TEST_F(WorldSession, AKeyIsNeverTakenFromACellWhileTheBarsAreLocked) {
     app->settings.action_bars_locked = true;
     EXPECT_FALSE(app->release_owner(take));
     EXPECT_EQ(app->hotkey_state.bar0.key_of(2), combo);
-    EXPECT_EQ(app->screen_messages.at(app::ScreenZone::StatusLine)->text,
+    EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->text,
               "Action bars are locked. Unlock them in Options to change them.");
-    EXPECT_EQ(app->screen_messages.at(app::ScreenZone::StatusLine)->duration_ms, 3100u);
+    EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->duration_ms, 3100u);
 
     app->settings.action_bars_locked = false;
     EXPECT_TRUE(app->release_owner(take));

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "client/app/site.hpp"
+#include "client/app/store/site.hpp"
 #include "client/support/app_fixture.hpp"
 
 namespace vandel {

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "client/app/store_session.hpp"
+#include "client/app/store/store_session.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/tls_peer.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "client/app/render/overlay_target.hpp"
+#include "client/frame/overlay_target.hpp"
 
 namespace vandel::testing {
 
@@ -31,7 +31,7 @@ struct StoredImage {
     int times_set = 0;
 };
 
-class OverlayRecorder final : public app::render::OverlayTarget {
+class OverlayRecorder final : public frame::OverlayTarget {
 public:
     using Color = kemu::graphics::Color;
     using FontStyle = kemu::graphics::FontStyle;

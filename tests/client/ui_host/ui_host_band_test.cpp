@@ -21,8 +21,8 @@ namespace vandel {
 namespace {
 
 using namespace std::chrono_literals;
-using app::ScreenMessage;
-using app::ScreenZone;
+using chat::ScreenMessage;
+using chat::ScreenZone;
 using kemu::graphics::Color;
 using kemu::graphics::Rect;
 using testing::Drawn;

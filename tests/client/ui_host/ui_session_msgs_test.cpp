@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "client/app/update_gate.hpp"
+#include "client/app/update_gate/update_gate.hpp"
 #include "client/support/app_fixture.hpp"
 #include "graphics/support/log_capture.hpp"
 

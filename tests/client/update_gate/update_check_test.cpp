@@ -16,7 +16,7 @@
 #include <mutex>
 #include <thread>
 
-#include "client/app/update_gate.hpp"
+#include "client/app/update_gate/update_gate.hpp"
 #include "client/support/app_fixture.hpp"
 #include "graphics/support/log_capture.hpp"
 

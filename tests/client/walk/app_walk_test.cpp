@@ -8,7 +8,7 @@
 #include <chrono>
 #include <functional>
 
-#include "client/app/walk.hpp"
+#include "client/app/walk/walk.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
 #include "game/motion.hpp"
@@ -64,7 +64,7 @@ protected:
         app->scene.game = std::make_shared<kemu::game::GameState>(b.build());
     }
     std::string status() const {
-        const auto& m = app->screen_messages.at(vandel::app::ScreenZone::StatusLine);
+        const auto& m = app->screen_messages.at(vandel::chat::ScreenZone::StatusLine);
         return m ? m->text : "";
     }
     // A world update as the network thread delivers it, taken through the event drain.

@@ -14,7 +14,7 @@ using vandel::testing::LogCapture;
 using vandel::testing::read_file;
 using vandel::testing::write_file;
 namespace ev = net::ev;
-using app::ScreenZone;
+using chat::ScreenZone;
 
 class WorldMerge : public vandel::testing::AppFixture {
 protected:

@@ -1,7 +1,7 @@
 // Choosing a character and taking it into the world: directly, after a fresh login, or after the
 // character in the world has logged out; the list's selection, scrolling and the waiting list.
 
-#include "client/app/char_select.hpp"
+#include "client/app/charlist/char_select.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "client/app/charlist_window.hpp"
+#include "client/app/charlist/charlist_window.hpp"
 
 #include <algorithm>
 
 #include <fmt/format.h>
 
 #include "client/app/client_app.hpp"
-#include "client/app/login_window.hpp"
+#include "client/app/login/login_window.hpp"
 #include "client/windows/rule_violations.hpp"
 #include "ui/paint.hpp"
 #include "ui/widgets/button.hpp"

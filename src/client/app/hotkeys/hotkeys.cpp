@@ -2,7 +2,7 @@
 // the lock that stops the player's editors, the check that a key combination is free, rebinding a hotkey
 // line from the Options window, the cell under a drag and the rows of the "My hotkeys" list.
 
-#include "client/app/hotkeys.hpp"
+#include "client/app/hotkeys/hotkeys.hpp"
 
 #include <spdlog/spdlog.h>
 

@@ -1,6 +1,6 @@
 // The window of the login screen that says which game file failed to load and where it must be placed.
 
-#include "client/app/entry_windows.hpp"
+#include "client/app/login/entry_windows.hpp"
 #include "client/ui_host/msg.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"

@@ -1,7 +1,7 @@
 // The login form: its defaults, the submission to the network thread, login failures and where each error
 // is shown, the remember boxes and the form's typing rules.
 
-#include "client/app/login.hpp"
+#include "client/app/login/login.hpp"
 
 #include <arpa/inet.h>
 
@@ -12,8 +12,8 @@
 
 #include "base/text.hpp"
 #include "client/app/client_app.hpp"
-#include "client/app/site.hpp"
-#include "client/app/update_gate.hpp"
+#include "client/app/store/site.hpp"
+#include "client/app/update_gate/update_gate.hpp"
 #include "client/persist/paths.hpp"
 #include "client/version.hpp"
 

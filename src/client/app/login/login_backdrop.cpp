@@ -1,4 +1,4 @@
-#include "client/app/login_backdrop.hpp"
+#include "client/app/login/login_backdrop.hpp"
 
 #include <filesystem>
 #include <string>

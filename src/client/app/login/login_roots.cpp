@@ -5,10 +5,10 @@
 
 #include <fmt/format.h>
 
-#include "client/app/charlist_window.hpp"
+#include "client/app/charlist/charlist_window.hpp"
 #include "client/app/client_app.hpp"
-#include "client/app/entry_windows.hpp"
-#include "client/app/login_window.hpp"
+#include "client/app/login/entry_windows.hpp"
+#include "client/app/login/login_window.hpp"
 #include "client/windows/death.hpp"
 #include "client/windows/quit_confirm_root.hpp"
 #include "ui/scale.hpp"

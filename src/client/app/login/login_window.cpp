@@ -1,4 +1,4 @@
-#include "client/app/login_window.hpp"
+#include "client/app/login/login_window.hpp"
 
 #include <chrono>
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "client/app/client_app.hpp"
-#include "client/app/entry_windows.hpp"
+#include "client/app/login/entry_windows.hpp"
 #include "client/net/event.hpp"
 #include "client/ui_host/msg.hpp"
 #include "ui/scale.hpp"

@@ -1,4 +1,4 @@
-#include "client/app/map_pick.hpp"
+#include "client/app/map_pick/map_pick.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The application's side of map picking: it gathers the window, the view and the last frame's creatures and
 // hands them to the free functions of map_pick.
 #include "client/app/client_app.hpp"
-#include "client/app/map_pick.hpp"
+#include "client/app/map_pick/map_pick.hpp"
 #include "game/game_state.hpp"
 #include "platform/window.hpp"
 

@@ -1,4 +1,4 @@
-#include "client/app/minimap.hpp"
+#include "client/app/minimap/minimap.hpp"
 
 #include <algorithm>
 #include <array>

@@ -10,11 +10,16 @@
 #include <string_view>
 #include <vector>
 
-#include "client/app/render/overlay_target.hpp"
+#include "client/frame/overlay_target.hpp"
 #include "client/frame/ambient_animator.hpp"
 #include "game/world.hpp"
 
 namespace vandel::app::render::ambient {
+
+using frame::OverlayTarget;
+using kemu::graphics::Color;
+using kemu::graphics::FontStyle;
+using kemu::graphics::Rect;
 
 // Speech wraps at this width in pixels.
 inline constexpr float speech_wrap_width = 275.0f;

@@ -5,7 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
-#include "client/app/map_pick.hpp"
+#include "client/app/map_pick/map_pick.hpp"
 #include "client/frame/player_view.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "game/game_state.hpp"

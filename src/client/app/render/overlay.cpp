@@ -9,7 +9,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/render/ambient.hpp"
 #include "client/app/render/frame_ctx.hpp"
-#include "client/app/render/overlay_target.hpp"
+#include "client/frame/overlay_target.hpp"
 #include "client/hud/equipment.hpp"
 #include "client/hud/equipment/vital_arc.hpp"
 #include "client/hud/overhead.hpp"
@@ -23,7 +23,7 @@ namespace vandel {
 
 namespace world = kemu::game::world;
 using app::render::FrameCtx;
-using app::render::OverlayTarget;
+using frame::OverlayTarget;
 
 namespace {
 
@@ -48,7 +48,7 @@ bool covered_at(const world::WorldMap& map, const kemu::dat::Things& types, worl
 
 void ClientApp::overlay_passes(FrameCtx& ctx, kemu::base::SteadyTime now) {
     if (!renderer) return;
-    app::render::RendererOverlay target(*renderer);
+    frame::RendererOverlay target(*renderer);
     overlay_passes_on(target, ctx, now);
 }
 
@@ -161,7 +161,7 @@ void ClientApp::health_mana_circles_on(OverlayTarget& target, const FrameCtx& ct
 
 void ClientApp::overhead_pass(FrameCtx& ctx, kemu::base::SteadyTime now, bool second) {
     if (!renderer) return;
-    app::render::RendererOverlay target(*renderer);
+    frame::RendererOverlay target(*renderer);
     overhead_pass_on(target, ctx, now, second);
 }
 
@@ -236,8 +236,8 @@ void ClientApp::overhead_pass_on(OverlayTarget& target, const FrameCtx& ctx, kem
 void ClientApp::clear_map_texts() {
     scene.ambient.clear_texts();
     // The on-screen message cascade joins this when the chat overlays arrive.
-    for (const auto zone : {app::ScreenZone::Zone0, app::ScreenZone::Zone1, app::ScreenZone::Zone2,
-                            app::ScreenZone::StatusLine, app::ScreenZone::Zone5, app::ScreenZone::Zone6}) {
+    for (const auto zone : {chat::ScreenZone::Zone0, chat::ScreenZone::Zone1, chat::ScreenZone::Zone2,
+                            chat::ScreenZone::StatusLine, chat::ScreenZone::Zone5, chat::ScreenZone::Zone6}) {
         screen_messages.clear(zone);
     }
 }

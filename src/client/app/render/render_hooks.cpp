@@ -1,4 +1,4 @@
-#include "client/app/render_hooks.hpp"
+#include "client/app/render/render_hooks.hpp"
 
 #include <cstdlib>
 

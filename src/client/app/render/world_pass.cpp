@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "client/app/client_app.hpp"
-#include "client/app/map_pick.hpp"
+#include "client/app/map_pick/map_pick.hpp"
 #include "client/app/render/world.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/hud/overhead_colours.hpp"
@@ -304,9 +304,9 @@ struct WorldPass {
         }
     }
 
-    app::battle::CreatureOverhead overhead(const VisibleThing& entry, const Creature& c, const ThingType& type,
+    frame::CreatureOverhead overhead(const VisibleThing& entry, const Creature& c, const ThingType& type,
                                            const Rect& sq, float o) const {
-        app::battle::CreatureOverhead r;
+        frame::CreatureOverhead r;
         r.name = c.name;
         if (const auto mark = scene.creature_marks.find(c.id); mark != scene.creature_marks.end()) {
             const auto age = std::chrono::duration<float, std::milli>(now - mark->second.start).count();

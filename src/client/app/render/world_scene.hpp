@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/clock.hpp"
-#include "client/app/map_pick.hpp"
+#include "client/app/map_pick/map_pick.hpp"
 #include "client/app/render/floor_fade.hpp"
 #include "client/app/render/world.hpp"
 #include "client/app/render/light.hpp"

@@ -4,9 +4,9 @@
 #include <spdlog/spdlog.h>
 
 #include "base/overloaded.hpp"
-#include "client/app/char_select.hpp"
+#include "client/app/charlist/char_select.hpp"
 #include "client/app/client_app.hpp"
-#include "client/app/site.hpp"
+#include "client/app/store/site.hpp"
 #include "client/persist/paths.hpp"
 #include "client/persist/records.hpp"
 #include "base/assets_dir.hpp"

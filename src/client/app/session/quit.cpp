@@ -1,7 +1,7 @@
 // The quit dialog's answers. Its exit choice saves what leaving the world saves before the run ends,
 // so nothing the player changed in the session is lost by closing the window.
 
-#include "client/app/quit.hpp"
+#include "client/app/session/quit.hpp"
 
 #include <spdlog/spdlog.h>
 

@@ -3,7 +3,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "client/app/char_select.hpp"
+#include "client/app/charlist/char_select.hpp"
 #include "client/app/client_app.hpp"
 #include "game/game_state.hpp"
 

@@ -1,6 +1,6 @@
 // The game's web site address and the desktop browser.
 
-#include "client/app/site.hpp"
+#include "client/app/store/site.hpp"
 
 #include <arpa/inet.h>
 

@@ -1,6 +1,6 @@
 // The store's POST requests through libcurl, and the session worker started when a character list arrives.
 
-#include "client/app/store_session.hpp"
+#include "client/app/store/store_session.hpp"
 
 #include <limits>
 #include <thread>
@@ -9,8 +9,8 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
-#include "client/app/curl_global.hpp"
-#include "client/app/site.hpp"
+#include "client/app/store/curl_global.hpp"
+#include "client/app/store/site.hpp"
 #include "client/persist/credentials.hpp"
 
 namespace vandel::app::store {

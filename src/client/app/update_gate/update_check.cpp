@@ -9,8 +9,8 @@
 
 #include "base/text.hpp"
 #include "client/app/client_app.hpp"
-#include "client/app/curl_global.hpp"
-#include "client/app/update_gate.hpp"
+#include "client/app/store/curl_global.hpp"
+#include "client/app/update_gate/update_gate.hpp"
 
 namespace vandel::app::update_gate {
 

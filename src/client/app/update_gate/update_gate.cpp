@@ -1,7 +1,7 @@
 // The update gate as far as the login form needs it: a refusal raises it, and while it is up nothing is
 // submitted; its button finds and starts the installation's launcher.
 
-#include "client/app/update_gate.hpp"
+#include "client/app/update_gate/update_gate.hpp"
 
 #include <algorithm>
 #include <cctype>

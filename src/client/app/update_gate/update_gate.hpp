@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/app/login.hpp"
+#include "client/app/login/login.hpp"
 #include "client/app/services.hpp"
 
 namespace vandel::app::update_gate {

@@ -1,7 +1,7 @@
 // The update gate's window: it says the client is out of date, shows the published and the own version, and
 // offers the launcher, or the site's download page when no launcher could be started.
 
-#include "client/app/entry_windows.hpp"
+#include "client/app/login/entry_windows.hpp"
 #include "client/ui_host/msg.hpp"
 #include "ui/scale.hpp"
 #include "ui/widgets/flex.hpp"

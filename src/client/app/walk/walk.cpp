@@ -1,4 +1,4 @@
-#include "client/app/walk.hpp"
+#include "client/app/walk/walk.hpp"
 
 #include <algorithm>
 #include <cstdlib>

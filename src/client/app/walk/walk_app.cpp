@@ -7,6 +7,7 @@
 #include "game/game_state.hpp"
 #include "game/motion.hpp"
 #include "game/path.hpp"
+#include "ui/widgets/field/cursor.hpp"
 
 namespace vandel {
 
@@ -184,6 +185,14 @@ void ClientApp::replan_autowalk(kemu::base::SteadyTime now) {
     if (!walk.replan_at || *walk.replan_at > now) return;
     walk.replan_at.reset();
     if (walk.goal) route_autowalk(*walk.goal);
+}
+
+void ClientApp::show_walk_failure(std::string_view text) {
+    screen_messages.show(chat::ScreenZone::StatusLine,
+                         {.text = std::string(text),
+                          .colour = kemu::graphics::Color::from_srgb8(255, 255, 255, 1.0f),
+                          .shown = clock.now(),
+                          .duration_ms = chat::status_line_duration_ms(kemu::ui::widgets::field::cursor::char_count(text))});
 }
 
 }  // namespace vandel

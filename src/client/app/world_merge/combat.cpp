@@ -1,4 +1,4 @@
-#include "client/app/combat.hpp"
+#include "client/app/world_merge/combat.hpp"
 
 #include <charconv>
 #include <optional>

@@ -1,7 +1,7 @@
 // The world-update merge: each snapshot the network thread sends is handed, kind of news by kind of
 // news, to the features that own it, and then becomes the UI-side copy of the game state. UI thread only.
 
-#include "client/app/world_merge.hpp"
+#include "client/app/world_merge/world_merge.hpp"
 
 #include <algorithm>
 
@@ -56,11 +56,11 @@ namespace vandel {
 
 namespace {
 
-using app::ScreenZone;
+using chat::ScreenZone;
 using kemu::graphics::Color;
 
 std::uint32_t message_duration_ms(std::string_view text) {
-    return app::status_line_duration_ms(kemu::ui::widgets::field::cursor::char_count(text));
+    return chat::status_line_duration_ms(kemu::ui::widgets::field::cursor::char_count(text));
 }
 
 // Talk modes 6 to 9 are never dropped by the ignore list.

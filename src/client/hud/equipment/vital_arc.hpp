@@ -30,3 +30,9 @@ std::uint32_t mask_width(float scale);
 ArcMasks arc_masks(float scale);
 
 }  // namespace vandel::hud::equipment::vital_arc
+
+namespace vandel::hud::equipment {
+// The smallest reach (in units of the arcs' offsets) at which two arcs of size `scale` neither overlap
+// each other nor come closer than 16 units to the view's centre line near the player. Pure.
+float circle_touch_factor(float scale);
+}  // namespace vandel::hud::equipment
