@@ -1,10 +1,16 @@
 include(GoogleTest)
 
+# The standard headers nearly every file of ours includes, precompiled once per target that asks for them.
+set(vandel_common_headers <algorithm> <array> <chrono> <cstdint> <expected> <functional> <map> <memory>
+    <optional> <span> <string> <string_view> <utility> <variant> <vector>)
+
 # One test executable per module: vandel_add_test(<name> SOURCES ... LIBS ...).
 function(vandel_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Every test file parses the test framework and the standard library: once per executable instead.
+  target_precompile_headers(${name} PRIVATE ${vandel_common_headers} <gmock/gmock.h> <gtest/gtest.h>)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   # Where the sources and the build (with its generated assets) are, as macros and for tools run by tests.
   target_compile_definitions(${name} PRIVATE

@@ -14,12 +14,12 @@ rm -rf "$work"
 mkdir -p "$work"
 export CCACHE_DISABLE=1
 
-# CPU seconds (user + system) of one command and all its children.
+# CPU seconds (user + system) of one command and all its children, from this shell's own accounting.
 cpu_of() {
-  local before after
-  before=$(awk '{print $14+$15+$16+$17}' /proc/$BASHPID/stat)
+  local pid=$BASHPID before after
+  before=$(awk '{print $14+$15+$16+$17}' "/proc/$pid/stat")
   "$@"
-  after=$(awk '{print $14+$15+$16+$17}' /proc/$BASHPID/stat)
+  after=$(awk '{print $14+$15+$16+$17}' "/proc/$pid/stat")
   echo $(( (after - before) / $(getconf CLK_TCK) ))
 }
 

@@ -1,9 +1,10 @@
 # Configures the two trees CI builds, so that the test run, CI and the cost report agree on their flags.
 # Sourced; needs $root (the checkout).
 
-# The test tree: AddressSanitizer + UndefinedBehaviorSanitizer, lightly optimised.
+# The test tree: AddressSanitizer + UndefinedBehaviorSanitizer, lightly optimised, with line tables only
+# (what the sanitizers' stack traces need; full debug info doubles the objects and the time to write them).
 configure_test_tree() {
-  cmake -S "$root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  cmake -S "$root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
     -DVANDEL_SANITIZE=ON >/dev/null
 }
 

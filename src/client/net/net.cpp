@@ -40,6 +40,8 @@ std::function<void(NetEvent)> make_event_sink(Sender<NetEvent> events, std::shar
     };
 }
 
+bool Net::send(NetCommand command) const { return commands.send(std::move(command)); }
+
 namespace {
 
 std::mutex g_builder_mutex;

@@ -47,8 +47,9 @@ struct Net {
     // waits for it; a test does before its process exits.
     std::shared_ptr<ThreadEnd> stopped;
 
-    // False when the network thread has gone (the command is dropped).
-    bool send(NetCommand command) const { return commands.send(std::move(command)); }
+    // False when the network thread has gone (the command is dropped). Out of line, so that the command
+    // queue's code is compiled once rather than in every file that sends.
+    bool send(NetCommand command) const;
     // UI thread, on each wake: clears the wake flag first, then takes every queued event, leaving out
     // the results a cancelled login may still deliver (is_stale_after_cancel) until Cancelled arrives.
     std::vector<NetEvent> drain();
