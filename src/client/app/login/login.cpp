@@ -105,7 +105,11 @@ std::string_view to_string(ConnectStep step) { return step == ConnectStep::World
 
 std::string build_version() {
     const std::string_view built = trim(vandel::kClientVersion);
-    return built.empty() ? "v0.12.5" : "v" + std::string(built);
+    if (built.empty()) return "v0.12.5";
+    // Built in place: "v" + std::string trips GCC 12's false -Wrestrict warning at -O3.
+    std::string version(1, 'v');
+    version.append(built);
+    return version;
 }
 
 std::string version_label() {
