@@ -103,14 +103,15 @@ TEST_F(ConfigDir, PerCharacterPathsUseSanitisedSegments) {
 TEST_F(ConfigDir, MigrationCopiesOnceAndNeverOverwrites) {
     const fs::path legacy = root / "assets" / "settings.cfg";
     write_file(legacy, "show_fps=0\n");
-    ::chmod(legacy.c_str(), 0640);
+    ::chmod(legacy.c_str(), 0644);
 
+    // The copy is owner-only like everything the client keeps, whatever the old file allowed.
     const fs::path target = config / "settings.cfg";
     migrate_from_assets(legacy, target);
     EXPECT_EQ(read_file(target), "show_fps=0\n");
     struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     write_file(target, "");  // an existing, even empty, target stays
     migrate_from_assets(legacy, target);
@@ -134,6 +135,29 @@ TEST_F(ConfigDir, MigrationWritesThroughTheReplacementAndLeavesNoPartialCopy) {
     migrate_from_assets(legacy, target);
     EXPECT_EQ(read_file(target), "F1|say|1|hi\n");
     EXPECT_FALSE(fs::exists(tmp_sibling(target)));
+}
+
+TEST_F(ConfigDir, StartMakesTheDirectoryOwnerOnlyWhetherNewOrLeftOpen) {
+    ::umask(0);
+    ASSERT_FALSE(secure_config_dir());
+    struct stat st {};
+    ASSERT_EQ(::stat(config.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+
+    ::chmod(config.c_str(), 0755);  // an older client's directory
+    ASSERT_FALSE(secure_config_dir());
+    ASSERT_EQ(::stat(config.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    ::umask(022);
+
+    // A link planted in its place is refused, not followed to whatever it names.
+    fs::remove_all(config);
+    fs::create_directories(root / "elsewhere");
+    ::chmod((root / "elsewhere").c_str(), 0755);
+    fs::create_directory_symlink(root / "elsewhere", config);
+    EXPECT_TRUE(secure_config_dir());
+    ASSERT_EQ(::stat((root / "elsewhere").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
 }
 
 TEST_F(ConfigDir, CreatedDirectoriesAreOwnerOnly) {
