@@ -88,7 +88,7 @@ login::UpdateAnswer version_from_body(std::string_view body) {
 
 login::UpdateAnswer fetch_latest(const std::string& site, std::chrono::milliseconds timeout) {
     if (!curl_ready()) return std::unexpected(std::string("request failed: the HTTP client could not start"));
-    CURL* curl = curl_easy_init();
+    CURL* curl = new_curl_handle();
     if (!curl) return std::unexpected(std::string("request failed: the HTTP client could not start"));
 
     const std::string url = latest_url(site);
