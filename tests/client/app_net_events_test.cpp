@@ -157,6 +157,28 @@ TEST_F(AppNetEvents, AMissingAwaitedCharacterOnlyWarns) {
     EXPECT_EQ(app->screen, Screen::CharSelect);
 }
 
+TEST_F(AppNetEvents, ServerTextsCannotForgeALogLine) {
+    // Each outside text carries a line break that would start a forged line, and an escape sequence.
+    const std::string forged = "no\nerror forged line \x1b[2J";
+    LogCapture log;
+    app->submit_login();
+    fake_net.push(ev::LoginFailed{forged});
+    app->woken();
+    app->submit_login();
+    auto list = list_of({"Ann"});
+    list.motd = forged;
+    fake_net.push(ev::CharacterList{list});
+    fake_net.push(ev::WaitingList{forged, 5});
+    fake_net.push(ev::SessionEnded{forged});
+    app->woken();
+    const std::string text = log.text();
+    EXPECT_EQ(text.find("\nerror forged"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+    for (const std::string line : {"login failed reason=", "motd motd=", "waiting list message=", "session ended by the server reason="}) {
+        EXPECT_NE(text.find(line + "no\\nerror forged line \\u{1b}[2J"), std::string::npos) << line << "\n" << text;
+    }
+}
+
 TEST_F(AppNetEvents, EventsBehindACancelledInTheSameBatchApplyAndThoseBeforeItAreDropped) {
     app->submit_login();
     app->cancel_login();

@@ -386,7 +386,7 @@ void ClientApp::login_type_char(char32_t c) {
 }
 
 void ClientApp::on_login_failed(const std::string& reason) {
-    spdlog::warn("net: login failed reason={}", reason);
+    spdlog::warn("net: login failed reason={}", kemu::base::escape_control(reason));
     login.connecting = false;
     const auto step = login.connect_step;
     if (step == app::login::ConnectStep::Account && app::login::is_credentials_error(reason)) {
