@@ -57,7 +57,8 @@ TEST_F(AppNetEvents, AWakeWithoutEventsChangesNothing) {
 }
 
 TEST_F(AppNetEvents, ListSelectionPlayFailureReloginAndEntry) {
-    // 1. The list arrives: saved login, last used character selected, the list screen.
+    // 1. The list arrives: saved login (both boxes ticked), last used character selected, the list screen.
+    app->login.remember.save_account = app->login.remember.save_password = true;
     app->submit_login();
     EXPECT_EQ(of_kind<net::cmd::Login>(fake_net.commands()).size(), 1u);
     fake_net.push(ev::Connected{});
