@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "client/persist/file_io.hpp"
+#include "base/assets_location.hpp"
 #include "client/persist/paths.hpp"
 #include "client/support/persist_env.hpp"
 #include "base/assets_dir.hpp"
@@ -59,12 +60,30 @@ TEST_F(ConfigDir, WithoutVariablesUsesTheAccountsHomeNotTheAssets) {
     EXPECT_FALSE(where.in_assets);
 }
 
-TEST_F(ConfigDir, AssetsDirectoryComesFromTheVariableElseIsRelative) {
+TEST_F(ConfigDir, AssetsDirectoryComesFromTheVariableElseTheBuildTreeAndSaysWhichRuleChoseIt) {
+    using kemu::base::AssetsSource;
     ::setenv("KEMU_ASSETS_DIR", "/srv/game data", 1);
     EXPECT_EQ(kemu::base::assets_dir(), "/srv/game data");
+    EXPECT_EQ(kemu::base::describe(kemu::base::locate_assets_dir()), "'/srv/game data' (from KEMU_ASSETS_DIR)");
+    ::setenv("KEMU_ASSETS_DIR", "/srv/a\nb", 1);
+    EXPECT_EQ(kemu::base::describe(kemu::base::locate_assets_dir()), "'/srv/a\\nb' (from KEMU_ASSETS_DIR)");
+
+    // The test executable has no `assets` beside it; it was built in a tree that generates them.
     ::setenv("KEMU_ASSETS_DIR", "", 1);
-    // The test executable has no `assets` beside it.
-    EXPECT_EQ(kemu::base::assets_dir(), "assets");
+    const fs::path build_tree = fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path();
+    const auto where = kemu::base::locate_assets_dir();
+    if (fs::is_directory(build_tree / "assets")) {
+        EXPECT_EQ(where.source, AssetsSource::BuildTree);
+        EXPECT_EQ(where.dir, build_tree / "assets");
+        EXPECT_EQ(kemu::base::describe(where), "'" + (build_tree / "assets").string() + "' (the build tree's generated assets)");
+    } else {
+        EXPECT_EQ(where.source, AssetsSource::WorkingDirectory);
+        EXPECT_EQ(where.dir, "assets");
+    }
+    const kemu::base::AssetsLocation relative{"assets", AssetsSource::WorkingDirectory};
+    EXPECT_EQ(kemu::base::describe(relative), "'" + (fs::current_path() / "assets").string() +
+                                                  "' (in the working directory; KEMU_ASSETS_DIR is not set and there "
+                                                  "is no assets directory beside the program)");
 }
 
 TEST(SanitizePathSegment, KeepsOnlySafeCharacters) {
