@@ -40,9 +40,9 @@ TEST_F(AppSite, AStartedBrowserHoldsOnlyTheStandardDescriptors) {
         "mv \"$1.tmp\" \"$1\"";
     for (const bool in_dir : {false, true}) {
         std::filesystem::remove(out);
-        auto started = in_dir ? app::start_detached({"/bin/sh", "-c", probe, "sh", out}, root)
-                              : app::start_detached({"sh", "-c", probe, "sh", out});
-        ASSERT_TRUE(started) << started.error();
+        auto launched = in_dir ? app::start_detached({"/bin/sh", "-c", probe, "sh", out}, root)
+                               : app::start_detached({"sh", "-c", probe, "sh", out});
+        ASSERT_TRUE(launched) << launched.error();
         for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(10ms);
         EXPECT_EQ(read_file(out), "0\n") << "with a working directory: " << in_dir;
     }
@@ -113,11 +113,16 @@ TEST_F(AppSite, OpeningAPageRecordsTheHandOffForTheFormsLine) {
     EXPECT_EQ(app->login.message(clock.now()), std::nullopt);
 }
 
-TEST_F(AppSite, WithoutASiteTheLinksDoNothing) {
+TEST_F(AppSite, WithoutASiteNothingStartsAndTheFormSaysWhy) {
     make_app();
-    app->open_site_page_with("/x");
-    EXPECT_TRUE(started.empty());
-    EXPECT_EQ(app->login.browser_opened_at, std::nullopt);
+    for (const std::string_view path : {"", "/x"}) {
+        app->open_site_page_with(path);
+        EXPECT_TRUE(started.empty());
+        ASSERT_TRUE(app->login.message(clock.now()));
+        EXPECT_EQ(app->login.message(clock.now())->first,
+                  "No website is configured for this client (update.cfg names none)");
+        EXPECT_EQ(app->login.message(clock.now())->second, login::tone_error);
+    }
 }
 
 TEST_F(AppSite, TheBrowserOpenerIsStartedWithAnArgumentVectorNeverThroughAShell) {

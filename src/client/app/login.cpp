@@ -159,7 +159,10 @@ std::optional<std::pair<std::string, std::uint8_t>> LoginScreen::message(kemu::b
     }
     if (!browser_opened_at) return std::nullopt;
     if (!browser_launched) {
-        const std::string address = opened_url ? *opened_url : site ? *site : std::string();
+        if (!opened_url && !site) {
+            return std::pair{std::string("No website is configured for this client (update.cfg names none)"), tone_error};
+        }
+        const std::string address = opened_url ? *opened_url : *site;
         return std::pair{"Could not open a browser \u2014 visit " + address, tone_error};
     }
     if (now - *browser_opened_at < std::chrono::seconds(4)) {
