@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <fmt/format.h>
+
 namespace kemu::base {
 namespace {
 
@@ -115,6 +117,38 @@ std::string strip_control(std::string_view s) {
         const auto u = static_cast<std::uint8_t>(c);
         if (u < 0x20 || u == 0x7F) continue;
         out.push_back(c);
+    }
+    return out;
+}
+
+std::string escape_control(std::string_view s, char quote) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (quote != '\0' && s[i] == quote) {
+            out += '\\';
+            out += quote;
+            continue;
+        }
+        switch (c) {
+            case '\\': out += "\\\\"; continue;
+            case '\n': out += "\\n"; continue;
+            case '\r': out += "\\r"; continue;
+            case '\t': out += "\\t"; continue;
+            case '\0': out += "\\0"; continue;
+            default: break;
+        }
+        if (c < 0x20 || c == 0x7F) {
+            out += fmt::format("\\u{{{:x}}}", c);
+        } else if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(s[i + 1]) < 0xA0) {
+            // A C1 control character (U+0080 to U+009F) in UTF-8.
+            out += fmt::format("\\u{{{:x}}}", static_cast<unsigned char>(s[i + 1]));
+            ++i;
+        } else {
+            out.push_back(s[i]);
+        }
     }
     return out;
 }

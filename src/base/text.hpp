@@ -73,4 +73,9 @@ void for_each_key_value(std::string_view text, Fn&& fn) {
 // Removes line breaks and other control characters (names written into line-based records).
 std::string strip_control(std::string_view s);
 
+// Outside text made safe for one log line or error text: the backslash, `quote` (when given) and control
+// characters (C0, DEL, C1) become escapes (\n, \r, \t, \0, \u{1b} ...), so no server or file can start
+// a forged line or hide in a terminal.
+std::string escape_control(std::string_view s, char quote = '\0');
+
 }  // namespace kemu::base

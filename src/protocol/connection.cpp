@@ -1,6 +1,11 @@
 #include "protocol/connection.hpp"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 
 #include <asio/connect.hpp>
 #include <asio/this_coro.hpp>
@@ -33,6 +38,15 @@ asio::awaitable<Result<void>> write_all(asio::ip::tcp::socket& socket, std::span
 
 asio::awaitable<Result<Connection>> Connection::connect(asio::ip::tcp::endpoint address) {
     asio::ip::tcp::socket socket(co_await asio::this_coro::executor);
+    // Close-on-exec from its creation, so that no program the client starts holds the game connection.
+    const int fd = ::socket(address.protocol().family(), SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    if (fd < 0) co_return std::unexpected(io_error({errno, std::system_category()}));
+    std::error_code assign_ec;
+    socket.assign(address.protocol(), fd, assign_ec);
+    if (assign_ec) {
+        ::close(fd);
+        co_return std::unexpected(io_error(assign_ec));
+    }
     auto [ec] = co_await socket.async_connect(address, no_throw);
     if (ec) co_return std::unexpected(io_error(ec));
     std::error_code nodelay_ec;

@@ -137,8 +137,10 @@ NodeId Ui::open_popup(RootSpec spec, NodeId anchor) {
     return id;
 }
 
-bool Ui::close(std::string_view key) {
-    const std::string prefix = std::string(key) + "/";
+bool Ui::close(std::string_view key_view) {
+    // A copy: the caller's view may point into a root entry that closing the owned roots moves.
+    const std::string key(key_view);
+    const std::string prefix = key + "/";
     std::vector<std::string> owned;
     for (const RootEntry& r : m_roots) {
         if (starts_with(r.key, prefix)) owned.push_back(r.key);

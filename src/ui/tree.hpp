@@ -137,7 +137,7 @@ public:
         return std::move(*this);
     }
     Element&& keyed(std::uint64_t k) && {
-        common.key = Segment::key(static_cast<std::int64_t>(k));
+        common.key = Segment::key(std::to_string(k));  // every 64-bit key in decimal, never negative
         return std::move(*this);
     }
     // A fixed name, as roots and widget builders use.

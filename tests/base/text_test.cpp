@@ -38,6 +38,26 @@ TEST(TextHelpers, TrimAndStripControl) {
     EXPECT_EQ(strip_control("Na\nme\r\x01\x7F!"), "Name!");
 }
 
+TEST(TextHelpers, EscapeControlKeepsOutsideTextOnOneUnambiguousLine) {
+    struct Case {
+        std::string in;
+        char quote;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {"plain \xC3\xA9 text", '\0', "plain \xC3\xA9 text"},
+        {"a\nwarning forged", '\0', "a\\nwarning forged"},
+        {"\r\t", '\0', "\\r\\t"},
+        {std::string("n\0ul", 4), '\0', "n\\0ul"},
+        {"\x1b[2J\x7F", '\0', "\\u{1b}[2J\\u{7f}"},
+        {"c1 \xC2\x85 nel, \xC2\xA0 kept", '\0', "c1 \\u{85} nel, \xC2\xA0 kept"},
+        {"back\\slash", '\0', "back\\\\slash"},  // an escape in the text cannot pass for ours
+        {"say \"hi\"", '"', "say \\\"hi\\\""},
+        {"say \"hi\"", '\0', "say \"hi\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(escape_control(c.in, c.quote), c.out) << c.in;
+}
+
 }  // namespace
 }  // namespace kemu::base
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -550,7 +551,12 @@ TEST_F(WindowEndToEnd, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys)
     EXPECT_TRUE(wait_for([&] { return !dialog_drawn(); }, 5s));
 }
 
-TEST_F(WindowEndToEnd, WithoutADisplayTheClientLogsItsVersionAndFails) {
+TEST_F(WindowEndToEnd, WithoutADisplayTheClientClosesItsConfigurationKeepsEveryBadCopyAndFails) {
+    // A configuration directory an older client left open, holding a second unreadable settings file.
+    vandel::testing::write_file(config / "settings.cfg.bad", "older\xFF");
+    vandel::testing::write_file(config / "settings.cfg", "newer\xFF");
+    ::chmod(config.c_str(), 0755);
+
     std::string path = client.string();
     const std::string out = (root / "client.log").string();
     std::vector<std::string> env = {"DISPLAY=:99999", "HOME=" + root.string(), "XDG_CONFIG_HOME=" + (root / "xdg").string(),
@@ -569,6 +575,11 @@ TEST_F(WindowEndToEnd, WithoutADisplayTheClientLogsItsVersionAndFails) {
     ASSERT_TRUE(status);
     EXPECT_NE(*status, 0);
     EXPECT_NE(client_log().find("Tessaly client v0.12.5"), std::string::npos) << client_log();
+
+    // Started, the client closed the directory and set the new file aside beside the earlier copy.
+    EXPECT_EQ(fs::status(config).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(vandel::testing::read_file(config / "settings.cfg.bad"), "older\xFF");
+    EXPECT_EQ(vandel::testing::read_file(config / "settings.cfg.bad.1"), "newer\xFF");
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include "protocol/exchange.hpp"
 
+#include <fcntl.h>
+
 #include <gtest/gtest.h>
 
 #include <asio/experimental/awaitable_operators.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/use_awaitable.hpp>
 
+#include "protocol/connection.hpp"
 #include "protocol/support/run_async.hpp"
 #include "testserver/test_server.hpp"
 
@@ -79,6 +82,17 @@ std::expected<Entered, game_login::GameLoginError> do_game_login(const TestServe
         if (!session) co_return std::unexpected(session.error());
         co_return Entered{session->login, std::move(session->leftover)};
     }());
+}
+
+TEST(Connection, ItsSocketIsCloseOnExecSoNoStartedProgramInheritsIt) {
+    TestServer server(one_account());
+    const int flags = run_async([&]() -> asio::awaitable<int> {
+        auto connection = co_await Connection::connect(loopback(server.port()));
+        if (!connection) co_return -1;
+        co_return ::fcntl(connection->socket().native_handle(), F_GETFD);
+    }());
+    ASSERT_GE(flags, 0);
+    EXPECT_TRUE(flags & FD_CLOEXEC);
 }
 
 TEST(LoginExchange, ReturnsTheCharacterListAndTheServerSawTheRequest) {

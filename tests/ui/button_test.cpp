@@ -8,6 +8,7 @@
 #include "ui/support/widget_fixture.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/link.hpp"
+#include "ui/widgets/panel.hpp"
 
 namespace kemu::ui::testing {
 namespace {
@@ -87,6 +88,21 @@ TEST(Buttons, TheLargeButtonShowsItsLabelUpperCasedAtFourteenCentred) {
     EXPECT_EQ(texts[0].x, AREA.x + std::floor((96 - w) / 2));
     EXPECT_EQ(texts[0].y, AREA.y + std::floor((30 - 14) / 2.0f));
     ASSERT_EQ(h.ui->node(*h.ui->find("w/b")).widget->state().text, "LOG IN");
+}
+
+TEST(Buttons, TheLargeLabelIsUpperCasedByUnicodeRulesLikePanelTitles) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\xC3\xBC" "ber uns", "\xC3\x9C" "BER UNS"},     // ü
+        {"stra\xC3\x9F" "e", "STRASSE"},                  // ß grows
+        {"\xCE\xB1\xCF\x81\xCF\x87\xCE\xAE", "\xCE\x91\xCE\xA1\xCE\xA7\xCE\x89"},  // Greek
+    };
+    for (const auto& [in, out] : cases) {
+        WidgetHarness h;
+        hold(h, Button::label(strings::Text::literal(in)).button_height(30));
+        h.frame();
+        EXPECT_EQ(h.ui->node(*h.ui->find("w/b")).widget->state().text, out) << in;
+        EXPECT_EQ(out, widgets::panel::upper_case(in));
+    }
 }
 
 TEST(Buttons, ALabelWiderThanItsButtonOverflowsBothEdgesAndAnIconLabelIsSizeNine) {

@@ -56,6 +56,10 @@ TEST(Containers, KeysAreTheLastOneSetAndIntegersAreDecimal) {
     EXPECT_EQ(zero.common.key, id::Segment::key("0"));
     const Element twice = flex::Column{}.keyed("first").keyed(std::uint64_t{42});
     EXPECT_EQ(twice.common.key, id::Segment::key("42"));
+    const Element largest = flex::Row{}.keyed(std::uint64_t{0xFFFF'FFFF'FFFF'FFFF});
+    EXPECT_EQ(largest.common.key, id::Segment::key("18446744073709551615"));
+    const Element top_bit = flex::Row{}.keyed(std::uint64_t{1} << 63);
+    EXPECT_EQ(top_bit.common.key, id::Segment::key("9223372036854775808"));
     const Element tipped = group::Group{}.tooltip_key(strings::Str{5}, strings::Text::literal("lead"));
     EXPECT_EQ(tipped.common.tooltip, strings::Text(strings::Str{5}));
     EXPECT_EQ(tipped.common.tooltip_body, strings::Text::literal("lead"));

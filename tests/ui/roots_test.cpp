@@ -49,6 +49,17 @@ TEST(UiRoots, ReopeningAKeyClosesItsOwnedRootsKeepsItsPlaceAndRestoresItsOffset)
     EXPECT_EQ(keys(*ui), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST(UiRoots, ARaisedOwnerClosesByItsOwnEntrysKey) {
+    // Raised, the owner sits behind the root it owns; closing that first shifts the entry the key is read from.
+    auto ui = make_ui();
+    ui->open(root_spec(probe("o"), "options", RootKind::window()));
+    ui->open(owned(probe("p"), "picker", "options", RootKind::window()));
+    ui->raise("options");
+    ASSERT_EQ(keys(*ui), (std::vector<std::string>{"options/picker", "options"}));
+    EXPECT_TRUE(ui->close(ui->roots().back().key));
+    EXPECT_TRUE(keys(*ui).empty());
+}
+
 TEST(UiRoots, OnlyMovableRootsNotPlacedAtARectangleRememberTheirOffset) {
     struct Case {
         const char* name;

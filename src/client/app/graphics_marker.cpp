@@ -1,11 +1,11 @@
 #include "client/app/graphics_marker.hpp"
 
-#include <fstream>
+#include <string>
 #include <system_error>
 
 #include <spdlog/spdlog.h>
 
-#include "client/persist/paths.hpp"
+#include "client/persist/file_io.hpp"
 
 namespace vandel::app {
 
@@ -22,10 +22,8 @@ GraphicsChoice choose_graphics_api(std::uint8_t& setting, const std::filesystem:
         std::filesystem::remove(marker, ec);
         return choice;
     }
-    // Owner-only, like every directory the client makes in its configuration directory.
-    (void)persist::create_parent_dirs(marker);
-    // Written in place: only its existence is ever read.
-    std::ofstream(marker, std::ios::binary | std::ios::trunc) << static_cast<unsigned>(setting);
+    // Owner-only like everything in the configuration directory; only its existence is ever read.
+    (void)persist::replace_file(marker, std::to_string(setting));
     countdown.count = 0;
     choice.api = setting;
     return choice;

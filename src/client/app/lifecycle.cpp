@@ -16,6 +16,7 @@
 #include "graphics/renderer.hpp"
 #include "platform/window.hpp"
 #include "base/assets_dir.hpp"
+#include "base/assets_location.hpp"
 
 namespace vandel {
 
@@ -98,7 +99,12 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     if (!created) {
         // Without a renderer there is nothing to show and nothing to play: say so plainly and stop. The marker
         // (if written) stays, so the next start goes back to Auto.
-        const std::string text = kemu::graphics::to_string(created.error());
+        std::string text = kemu::graphics::to_string(created.error());
+        // Missing art or fonts: say where they were looked for and why there, so the player can fix it.
+        using Kind = kemu::graphics::RendererError::Kind;
+        if (const Kind kind = created.error().kind; kind == Kind::Font || kind == Kind::AssetIo || kind == Kind::ImageDecode) {
+            text += "; assets directory " + kemu::base::describe(kemu::base::locate_assets_dir());
+        }
         spdlog::error("failed to initialize renderer: {}", text);
         kemu::platform::show_error_message("Vandel", "The game window could not be drawn: " + text);
         background = {};  // the decoding worker ends before the program does

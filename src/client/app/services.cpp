@@ -21,17 +21,18 @@ std::expected<void, std::string> start_detached(const std::vector<std::string>& 
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    // The child gets the standard descriptors only: whatever the client holds open (the game and store
+    // connections, the display, files) stays with the client even where it is not close-on-exec.
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    int e = ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    if (e == 0 && working_dir) e = ::posix_spawn_file_actions_addchdir_np(&actions, working_dir->c_str());
     pid_t pid = 0;
-    int e = 0;
-    if (working_dir) {
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        e = ::posix_spawn_file_actions_addchdir_np(&actions, working_dir->c_str());
-        if (e == 0) e = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-        ::posix_spawn_file_actions_destroy(&actions);
-    } else {
-        e = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+    if (e == 0) {
+        e = working_dir ? ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ)
+                        : ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     }
+    ::posix_spawn_file_actions_destroy(&actions);
     if (e != 0) return std::unexpected(std::string(std::strerror(e)));
     try {
         std::thread([pid] {

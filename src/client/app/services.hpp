@@ -38,8 +38,9 @@ Services default_services();
 // A detached std::thread running `work`; the error when the system would not give one.
 std::expected<void, std::string> start_detached_thread(std::function<void()> work);
 
-// Starts `argv` detached; a thread of its own reaps the child so no zombie is left behind. With a working
-// directory the program is not looked up on PATH and starts in that directory.
+// Starts `argv` detached with only the standard descriptors; a thread of its own reaps the child so no
+// zombie is left behind. With a working directory the program is not looked up on PATH and starts in that
+// directory.
 std::expected<void, std::string> start_detached(const std::vector<std::string>& argv,
                                                 const std::optional<std::filesystem::path>& working_dir = {});
 

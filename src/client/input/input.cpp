@@ -46,12 +46,21 @@ const in::Key* key_press(const kemu::platform::InputEvent& event) {
 
 bool no_modifiers(kemu::platform::Modifiers m) { return !m.ctrl && !m.shift && !m.alt; }
 
+bool types_character(Key key) {
+    const auto k = static_cast<int>(key);
+    return k <= static_cast<int>(Key::Digit9) ||
+           (k >= static_cast<int>(Key::Numpad0) && k <= static_cast<int>(Key::Numpad9)) || key == Key::Space ||
+           key == Key::Equal || key == Key::Minus;
+}
+
 std::string debug_form(const kemu::platform::InputEvent& event) {
     return std::visit(
         [](const auto& e) -> std::string {
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, in::Key>) {
-                return fmt::format("Key({}, pressed={})", kemu::platform::key_text(e.code), e.pressed);
+                // A key that types a character is not named: the log never learns what was typed.
+                return fmt::format("Key({}, pressed={})",
+                                   types_character(e.code) ? "character" : kemu::platform::key_text(e.code), e.pressed);
             } else if constexpr (std::is_same_v<E, in::MouseMoved>) {
                 return fmt::format("MouseMoved({}, {})", e.x, e.y);
             } else if constexpr (std::is_same_v<E, in::MouseButton>) {
@@ -59,7 +68,7 @@ std::string debug_form(const kemu::platform::InputEvent& event) {
             } else if constexpr (std::is_same_v<E, in::MouseWheel>) {
                 return fmt::format("MouseWheel({}, {})", e.dx, e.dy);
             } else if constexpr (std::is_same_v<E, in::Text>) {
-                return fmt::format("Text(U+{:04X})", static_cast<std::uint32_t>(e.c));
+                return "Text";  // never the character: it may belong to a private message
             } else if constexpr (std::is_same_v<E, in::FocusLost>) {
                 return "FocusLost";
             } else {

@@ -160,7 +160,7 @@ void save_login_to(const fs::path& path, const SavedLogin& login) {
         text += "password=" + kemu::base::strip_control(login.password.expose()) + "\n";
     }
 
-    if (auto saved = replace_file(path, text, FileAccess::OwnerOnly); !saved) {
+    if (auto saved = replace_file(path, text); !saved) {
         spdlog::error("credentials: save failed e={} path={}", saved.error().message(), path.string());
     }
 }
@@ -229,7 +229,7 @@ void save_store_token(std::string_view account, const std::optional<Secret>& tok
         spdlog::warn("store: could not keep the session e={}", make_error_code(PersistErrc::SecretsOutsideConfig).message());
         return;
     }
-    if (auto saved = replace_file(store_token_path(*dir, *who), token->expose(), FileAccess::OwnerOnly); !saved) {
+    if (auto saved = replace_file(store_token_path(*dir, *who), token->expose()); !saved) {
         spdlog::warn("store: could not keep the session e={}", saved.error().message());
     }
 }

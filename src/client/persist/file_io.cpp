@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <mutex>
 #include <set>
 
@@ -76,12 +77,12 @@ std::error_code write_all(int fd, std::string_view bytes) {
     return {};
 }
 
-std::error_code write_sibling(const fs::path& tmp, std::string_view bytes, FileAccess access) {
+std::error_code write_sibling(const fs::path& tmp, std::string_view bytes) {
     // O_EXCL after removing a stale sibling: neither a planted link nor a hard link to some other file
-    // can be written through, and an owner-only file is owner-only before its first byte.
+    // can be written through. Everything the client keeps (settings with a default password, the device
+    // id, tokens) is owner-only before its first byte.
     if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return last_error();
-    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
-    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fd.get() < 0) return last_error();
     if (auto e = write_all(fd.get(), bytes)) return e;
     if (::fsync(fd.get()) != 0) return last_error();
@@ -148,12 +149,11 @@ fs::path tmp_sibling(const fs::path& target) {
     return tmp;
 }
 
-std::expected<void, std::error_code> replace_file(const fs::path& target, std::string_view bytes,
-                                                  FileAccess access) {
+std::expected<void, std::error_code> replace_file(const fs::path& target, std::string_view bytes) {
     if (is_guarded(target)) return std::unexpected(make_error_code(PersistErrc::FileUnreadableThisSession));
     const fs::path tmp = tmp_sibling(target);
     std::error_code e = create_parent_dirs(target);
-    if (!e) e = write_sibling(tmp, bytes, access);
+    if (!e) e = write_sibling(tmp, bytes);
     if (!e && ::rename(tmp.c_str(), target.c_str()) != 0) e = last_error();
     if (e) {
         ::unlink(tmp.c_str());
@@ -163,12 +163,28 @@ std::expected<void, std::error_code> replace_file(const fs::path& target, std::s
     return {};
 }
 
+std::expected<fs::path, std::error_code> move_aside(const fs::path& path) {
+    for (int n = 0; n < kMaxSetAside; ++n) {
+        fs::path bad = path;
+        bad += n == 0 ? std::string(".bad") : ".bad." + std::to_string(n);
+        // An earlier copy is never replaced: the rename refuses an existing name and the next number is tried.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, bad.c_str(), RENAME_NOREPLACE) == 0) return bad;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL) return std::unexpected(last_error());
+        // A file system without the no-replace rename: look first (a race here only loses to another writer
+        // of the same directory, which this client never is).
+        struct stat st {};
+        if (::lstat(bad.c_str(), &st) == 0) continue;
+        if (::rename(path.c_str(), bad.c_str()) == 0) return bad;
+        return std::unexpected(last_error());
+    }
+    return std::unexpected(std::make_error_code(std::errc::file_exists));
+}
+
 void set_aside_unreadable(const fs::path& path, std::string_view area, std::error_code why) {
-    fs::path bad = path;
-    bad += ".bad";
-    if (::rename(path.c_str(), bad.c_str()) == 0) {
+    if (auto bad = move_aside(path)) {
         spdlog::warn("{}: unreadable, moved aside e={} path={} to={}", area, why.message(), path.string(),
-                     bad.string());
+                     bad->string());
         return;
     }
     spdlog::warn("{}: unreadable, left untouched for this session e={} path={}", area, why.message(),

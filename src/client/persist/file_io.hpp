@@ -37,20 +37,21 @@ ReadResult read_strict_text(const fs::path& path);
 // The sibling a replacement is written to first: the extension replaced by `tmp`.
 fs::path tmp_sibling(const fs::path& target);
 
-// Who may read a replaced file.
-enum class FileAccess {
-    Default,    // 0666 before the process's umask
-    OwnerOnly,  // 0600 from the first byte: for secrets
-};
-
 // Replaces `target` through its temporary sibling: the parents are created (0700), the sibling is made
-// afresh without following links (a stale one is removed first), written, forced to disk and renamed over
-// the target, and the directory is forced to disk. After any failure the sibling is gone and the old file
-// is untouched. A path guarded this session (set_aside_unreadable) is refused.
-std::expected<void, std::error_code> replace_file(const fs::path& target, std::string_view bytes,
-                                                  FileAccess access = FileAccess::Default);
+// afresh owner-only (0600 from its first byte) without following links (a stale one is removed first),
+// written, forced to disk and renamed over the target, and the directory is forced to disk. After any
+// failure the sibling is gone and the old file is untouched. A path guarded this session
+// (set_aside_unreadable) is refused.
+std::expected<void, std::error_code> replace_file(const fs::path& target, std::string_view bytes);
 
-// A file that exists but could not be read or decoded is never lost: it is moved to a `.bad` sibling so
+// How many set-aside copies of one file are kept before a further unreadable one is only guarded.
+inline constexpr int kMaxSetAside = 100;
+
+// Moves a file to its first free set-aside sibling (`.bad`, then `.bad.1`, `.bad.2` ...), never over an
+// earlier copy, and gives the name it now has.
+std::expected<fs::path, std::error_code> move_aside(const fs::path& path);
+
+// A file that exists but could not be read or decoded is never lost: it is moved aside (move_aside) so
 // that the next save starts afresh; when the move fails, the path is guarded and nothing is saved over it
 // for the rest of the run. Logs WARN under `area`.
 void set_aside_unreadable(const fs::path& path, std::string_view area, std::error_code why);

@@ -115,15 +115,13 @@ void report_minimap_load(const fs::path& path, const MinimapLoadStats& s) {
                  s.tiles, s.records, s.blocks_ok, s.blocks_skipped, s.header_ok, path.string());
     // Skipped blocks only: the file stays and the next save replaces it with what was recovered.
     if (s.header_ok) return;
-    fs::path bad = path;
-    bad += ".bad";
-    std::error_code ec;
-    fs::rename(path, bad, ec);
-    if (!ec) {
-        spdlog::warn("minimap: preserved the unreadable file for recovery bad_path={}", bad.string());
+    const auto bad = move_aside(path);
+    if (bad) {
+        spdlog::warn("minimap: preserved the unreadable file for recovery bad_path={}", bad->string());
         return;
     }
-    spdlog::warn("minimap: failed to preserve the unreadable file e={} path={}", ec.message(), path.string());
+    spdlog::warn("minimap: failed to preserve the unreadable file e={} path={}", bad.error().message(),
+                 path.string());
     guard_path(path);
 }
 

@@ -1,5 +1,6 @@
 #include "client/persist/paths.hpp"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,12 +118,26 @@ void migrate_from_assets(const fs::path& legacy, const fs::path& target) {
     if (fs::exists(target, ec) || ec) return;
     if (!fs::exists(legacy, ec)) return;
     // Through the shared replacement, so that a run killed halfway leaves no torn copy that would be
-    // taken for the real file next time; the copy keeps the old file's permission bits.
+    // taken for the real file next time; the copy is owner-only like everything else the client keeps.
     const auto bytes = read_bytes(legacy);
     if (!bytes || !*bytes) return;
-    if (!replace_file(target, **bytes)) return;
-    const auto permissions = fs::status(legacy, ec).permissions();
-    if (!ec) fs::permissions(target, permissions & fs::perms::mask, ec);
+    (void)replace_file(target, **bytes);
+}
+
+std::error_code secure_config_dir() {
+    const ConfigLocation where = locate_config_dir();
+    // The shared assets tree is not ours to close.
+    if (where.in_assets) return {};
+    if (auto e = create_parent_dirs(where.dir / "x")) return e;
+    // Through a descriptor, so that the directory checked is the one changed; a link in its place is refused.
+    const int fd = ::open(where.dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return {errno, std::generic_category()};
+    struct stat st {};
+    std::error_code e;
+    if (::fstat(fd, &st) != 0) e = {errno, std::generic_category()};
+    else if ((st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0) e = {errno, std::generic_category()};
+    ::close(fd);
+    return e;
 }
 
 std::error_code create_parent_dirs(const fs::path& target) {

@@ -43,6 +43,10 @@ fs::path credentials_path();
 // its defaults.
 void migrate_from_assets(const fs::path& legacy, const fs::path& target);
 
+// Makes the configuration directory owner-only (0700) at start, creating it when missing and tightening
+// one that an older client left open; the assets directory it may fall back to is left as it is.
+std::error_code secure_config_dir();
+
 // Creates the missing parent directories of `target`, each owner-only (0700), so the configuration
 // directory is never readable by others from the moment it exists.
 std::error_code create_parent_dirs(const fs::path& target);

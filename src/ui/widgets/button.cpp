@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/text.hpp"
+#include "ui/widgets/panel.hpp"
 #include "ui/widgets/picture.hpp"
 
 namespace kemu::ui::widgets::button {
@@ -19,14 +20,6 @@ constexpr std::size_t BEVEL_LIGHT = 1, BEVEL_DARK = 2;
 constexpr float ICON_SIDE = 16;
 constexpr float LABEL_PAD = 12;
 constexpr float MIN_WIDTH = 48, MIN_WIDTH_LARGE = 96;
-
-std::string upper_ascii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
 
 scale::TextSize label_size(const ButtonWidget& b) {
     if (b.icon) return {9};
@@ -45,7 +38,8 @@ std::optional<std::string> ButtonWidget::label() const {
     const auto* l = std::get_if<Face::Label>(&face.value);
     if (!l) return std::nullopt;
     const strings::Resolved text = l->text.resolve();
-    return height == LARGE_HEIGHT ? upper_ascii(text.view()) : text.str();
+    // Large labels are upper-cased by the same Unicode rules as panel titles ("über" reads "ÜBER").
+    return height == LARGE_HEIGHT ? panel::upper_case(text.view()) : text.str();
 }
 
 bool ButtonWidget::is_disabled() const {

@@ -78,8 +78,9 @@ TEST_F(GraphicsMarkerTest, AChosenApiWritesTheMarkerAndTheHundredTwentiethRedraw
     EXPECT_EQ(choice.api, 3);
     EXPECT_FALSE(choice.fell_back);
     EXPECT_EQ(vandel::testing::read_file(marker()), "3");
-    // The configuration directory it had to create is the player's alone.
+    // The configuration directory it had to create, and the marker, are the player's alone.
     EXPECT_EQ(fs::status(config).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(marker()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     for (int i = 0; i < 119; ++i) tick_marker(countdown, config);
     EXPECT_TRUE(fs::exists(marker()));
     tick_marker(countdown, config);

@@ -52,6 +52,19 @@ protected:
     }
 };
 
+TEST_F(AppInputRouting, UnhandledTypingIsLoggedWithoutItsCharacters) {
+    enter_world();
+    vandel::testing::LogCapture log;
+    type(U"zq");
+    press(Key::Q);
+    release(Key::Q);
+    const std::string text = log.text();
+    EXPECT_NE(text.find("input event=Key(character, pressed=false)"), std::string::npos) << text;
+    for (const std::string secret : {"U+007A", "U+0071", "Key(Q", "Text(z", "Text(q"}) {
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret << "\n" << text;
+    }
+}
+
 TEST_F(AppInputRouting, TheLoginFormTypesTabsAndSubmits) {
     app->login.account.clear();
     app->login.password.clear();

@@ -20,12 +20,30 @@ namespace login = app::login;
 
 class AppLogin : public vandel::testing::AppFixture {};
 
+TEST_F(AppLogin, AFirstLoginFromAnEmptyConfigurationKeepsNoPasswordUntilItsBoxIsTicked) {
+    make_app();
+    app->submit_login();
+    fake_net.push(net::ev::CharacterList{{{{"Ann", "Aurel", std::nullopt, 0x0100007F, 7172}}, std::nullopt, 0}});
+    app->woken();
+    ASSERT_EQ(app->screen, Screen::CharSelect);
+    EXPECT_EQ(read_file(config / "credentials.cfg").find("qorv"), std::string::npos);
+
+    // Ticked by the player, the password is kept from the next login on.
+    app->set_screen(Screen::Login);
+    app->login.remember.save_account = app->login.remember.save_password = true;
+    app->submit_login();
+    fake_net.push(net::ev::CharacterList{{{{"Ann", "Aurel", std::nullopt, 0x0100007F, 7172}}, std::nullopt, 0}});
+    app->woken();
+    EXPECT_NE(read_file(config / "credentials.cfg").find("password=qorv"), std::string::npos);
+}
+
 TEST_F(AppLogin, TheFormStartsFromServerCfgAndCredentialsCfg) {
-    // No files: the built-in login, both boxes ticked, the default server.
+    // No files: the built-in login, neither box ticked, the default server.
     make_app();
     EXPECT_EQ(app->login.account, "1");
     EXPECT_EQ(app->login.password.expose(), "qorv");
-    EXPECT_TRUE(app->login.remember.save_account && app->login.remember.save_password);
+    EXPECT_FALSE(app->login.remember.save_account);
+    EXPECT_FALSE(app->login.remember.save_password);
     EXPECT_EQ(app->login.server_host, "127.0.0.1");
     EXPECT_EQ(app->login.server_port, "7171");
     EXPECT_EQ(app->login.version_label, "v0.12.5 \u2014 25/10/2026");

@@ -162,6 +162,7 @@ TEST_F(Credentials, DeviceIdIsKeptWhenValidAndRedrawnOtherwise) {
         const std::string id = device_id();
         EXPECT_TRUE(is_lower_hex_id(id)) << id;
         EXPECT_EQ(read_file(path), id);  // no line feed
+        EXPECT_EQ(mode_of(path), 0600u);
         EXPECT_EQ(device_id(), id);
     }
 

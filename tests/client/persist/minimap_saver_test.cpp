@@ -137,7 +137,7 @@ TEST_F(MinimapSaverTest, AFileThatCannotBeReadIsNeverSavedOver) {
 
     // When it cannot be moved aside either, no save goes over it this run.
     write_file(map("Bob"), "precious");
-    write_file(fs::path(map("Bob")) += ".bad/blocker", "");  // the move aside fails
+    vandel::testing::block_set_aside_names(map("Bob"));  // the move aside fails
     {
         LogCapture log;
         EXPECT_TRUE(load_minimap_from(map("Bob")).tiles.empty());

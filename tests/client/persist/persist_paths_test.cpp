@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "client/persist/file_io.hpp"
+#include "base/assets_location.hpp"
 #include "client/persist/paths.hpp"
 #include "client/support/persist_env.hpp"
 #include "base/assets_dir.hpp"
@@ -59,12 +60,30 @@ TEST_F(ConfigDir, WithoutVariablesUsesTheAccountsHomeNotTheAssets) {
     EXPECT_FALSE(where.in_assets);
 }
 
-TEST_F(ConfigDir, AssetsDirectoryComesFromTheVariableElseIsRelative) {
+TEST_F(ConfigDir, AssetsDirectoryComesFromTheVariableElseTheBuildTreeAndSaysWhichRuleChoseIt) {
+    using kemu::base::AssetsSource;
     ::setenv("KEMU_ASSETS_DIR", "/srv/game data", 1);
     EXPECT_EQ(kemu::base::assets_dir(), "/srv/game data");
+    EXPECT_EQ(kemu::base::describe(kemu::base::locate_assets_dir()), "'/srv/game data' (from KEMU_ASSETS_DIR)");
+    ::setenv("KEMU_ASSETS_DIR", "/srv/a\nb", 1);
+    EXPECT_EQ(kemu::base::describe(kemu::base::locate_assets_dir()), "'/srv/a\\nb' (from KEMU_ASSETS_DIR)");
+
+    // The test executable has no `assets` beside it; it was built in a tree that generates them.
     ::setenv("KEMU_ASSETS_DIR", "", 1);
-    // The test executable has no `assets` beside it.
-    EXPECT_EQ(kemu::base::assets_dir(), "assets");
+    const fs::path build_tree = fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path();
+    const auto where = kemu::base::locate_assets_dir();
+    if (fs::is_directory(build_tree / "assets")) {
+        EXPECT_EQ(where.source, AssetsSource::BuildTree);
+        EXPECT_EQ(where.dir, build_tree / "assets");
+        EXPECT_EQ(kemu::base::describe(where), "'" + (build_tree / "assets").string() + "' (the build tree's generated assets)");
+    } else {
+        EXPECT_EQ(where.source, AssetsSource::WorkingDirectory);
+        EXPECT_EQ(where.dir, "assets");
+    }
+    const kemu::base::AssetsLocation relative{"assets", AssetsSource::WorkingDirectory};
+    EXPECT_EQ(kemu::base::describe(relative), "'" + (fs::current_path() / "assets").string() +
+                                                  "' (in the working directory; KEMU_ASSETS_DIR is not set and there "
+                                                  "is no assets directory beside the program)");
 }
 
 TEST(SanitizePathSegment, KeepsOnlySafeCharacters) {
@@ -103,14 +122,15 @@ TEST_F(ConfigDir, PerCharacterPathsUseSanitisedSegments) {
 TEST_F(ConfigDir, MigrationCopiesOnceAndNeverOverwrites) {
     const fs::path legacy = root / "assets" / "settings.cfg";
     write_file(legacy, "show_fps=0\n");
-    ::chmod(legacy.c_str(), 0640);
+    ::chmod(legacy.c_str(), 0644);
 
+    // The copy is owner-only like everything the client keeps, whatever the old file allowed.
     const fs::path target = config / "settings.cfg";
     migrate_from_assets(legacy, target);
     EXPECT_EQ(read_file(target), "show_fps=0\n");
     struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     write_file(target, "");  // an existing, even empty, target stays
     migrate_from_assets(legacy, target);
@@ -134,6 +154,29 @@ TEST_F(ConfigDir, MigrationWritesThroughTheReplacementAndLeavesNoPartialCopy) {
     migrate_from_assets(legacy, target);
     EXPECT_EQ(read_file(target), "F1|say|1|hi\n");
     EXPECT_FALSE(fs::exists(tmp_sibling(target)));
+}
+
+TEST_F(ConfigDir, StartMakesTheDirectoryOwnerOnlyWhetherNewOrLeftOpen) {
+    ::umask(0);
+    ASSERT_FALSE(secure_config_dir());
+    struct stat st {};
+    ASSERT_EQ(::stat(config.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+
+    ::chmod(config.c_str(), 0755);  // an older client's directory
+    ASSERT_FALSE(secure_config_dir());
+    ASSERT_EQ(::stat(config.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    ::umask(022);
+
+    // A link planted in its place is refused, not followed to whatever it names.
+    fs::remove_all(config);
+    fs::create_directories(root / "elsewhere");
+    ::chmod((root / "elsewhere").c_str(), 0755);
+    fs::create_directory_symlink(root / "elsewhere", config);
+    EXPECT_TRUE(secure_config_dir());
+    ASSERT_EQ(::stat((root / "elsewhere").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
 }
 
 TEST_F(ConfigDir, CreatedDirectoriesAreOwnerOnly) {

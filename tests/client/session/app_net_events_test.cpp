@@ -57,7 +57,8 @@ TEST_F(AppNetEvents, AWakeWithoutEventsChangesNothing) {
 }
 
 TEST_F(AppNetEvents, ListSelectionPlayFailureReloginAndEntry) {
-    // 1. The list arrives: saved login, last used character selected, the list screen.
+    // 1. The list arrives: saved login (both boxes ticked), last used character selected, the list screen.
+    app->login.remember.save_account = app->login.remember.save_password = true;
     app->submit_login();
     EXPECT_EQ(of_kind<net::cmd::Login>(fake_net.commands()).size(), 1u);
     fake_net.push(ev::Connected{});
@@ -155,6 +156,28 @@ TEST_F(AppNetEvents, AMissingAwaitedCharacterOnlyWarns) {
     EXPECT_TRUE(log.contains("warning the character is no longer in the list name=Cid")) << log.text();
     EXPECT_TRUE(of_kind<net::cmd::EnterWorld>(fake_net.commands()).empty());
     EXPECT_EQ(app->screen, Screen::CharSelect);
+}
+
+TEST_F(AppNetEvents, ServerTextsCannotForgeALogLine) {
+    // Each outside text carries a line break that would start a forged line, and an escape sequence.
+    const std::string forged = "no\nerror forged line \x1b[2J";
+    LogCapture log;
+    app->submit_login();
+    fake_net.push(ev::LoginFailed{forged});
+    app->woken();
+    app->submit_login();
+    auto list = list_of({"Ann"});
+    list.motd = forged;
+    fake_net.push(ev::CharacterList{list});
+    fake_net.push(ev::WaitingList{forged, 5});
+    fake_net.push(ev::SessionEnded{forged});
+    app->woken();
+    const std::string text = log.text();
+    EXPECT_EQ(text.find("\nerror forged"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+    for (const std::string line : {"login failed reason=", "motd motd=", "waiting list message=", "session ended by the server reason="}) {
+        EXPECT_NE(text.find(line + "no\\nerror forged line \\u{1b}[2J"), std::string::npos) << line << "\n" << text;
+    }
 }
 
 TEST_F(AppNetEvents, EventsBehindACancelledInTheSameBatchApplyAndThoseBeforeItAreDropped) {

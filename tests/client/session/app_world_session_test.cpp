@@ -196,6 +196,7 @@ TEST_F(WorldSession, LeavingSavesTheCharactersRecordsAndForgetsTheSession) {
     app->chat.loot_channel = false;
     app->combat_modes = {3, 1, 0};
     app->chat_height = 222.0f;
+    (void)app->scene.light_fade.sample(200, clock.now());
     (void)fake_net.commands();
 
     app->logout();
@@ -206,6 +207,8 @@ TEST_F(WorldSession, LeavingSavesTheCharactersRecordsAndForgetsTheSession) {
     EXPECT_TRUE(app->console.channel_tabs.empty());
     EXPECT_EQ(app->screen, Screen::Login);
     EXPECT_EQ(of_kind<net::cmd::Disconnect>(fake_net.commands()).size(), 1u);
+    // The light of the next world is not faded in from this one's.
+    EXPECT_EQ(app->scene.light_fade.sample(180, clock.now()), 180);
     // Without a character nothing more is written.
     EXPECT_TRUE(app->char_blob_save("open_channels", "1\n"));
     EXPECT_EQ(read_file(blobs() / "open_channels.txt"), "5\n3\nloot_closed\n");

@@ -50,9 +50,34 @@ TEST_F(SettingsFile, FileThatIsNotUtf8GivesDefaultsButIsKeptAside) {
     EXPECT_EQ(read_file(config / "settings.cfg.bad"), "show_fps=0\nname=caf\xE9\n");
 }
 
+TEST_F(SettingsFile, EachUnreadableFileGetsItsOwnCopyAside) {
+    write_file(config / "settings.cfg.bad", "first\xFF");
+    write_file(config / "settings.cfg.bad.1", "second\xFF");
+    for (const std::string third : {"third\xFF", "fourth\xFF"}) {
+        write_file(config / "settings.cfg", third);
+        EXPECT_EQ(load_settings(), Settings{});
+        EXPECT_FALSE(fs::exists(config / "settings.cfg"));
+    }
+    EXPECT_EQ(read_file(config / "settings.cfg.bad"), "first\xFF");
+    EXPECT_EQ(read_file(config / "settings.cfg.bad.1"), "second\xFF");
+    EXPECT_EQ(read_file(config / "settings.cfg.bad.2"), "third\xFF");
+    EXPECT_EQ(read_file(config / "settings.cfg.bad.3"), "fourth\xFF");
+}
+
+TEST_F(SettingsFile, SavedFileIsOwnerOnlyWhateverTheUmask) {
+    ::umask(0);
+    Settings s;
+    s.default_password = kemu::base::Secret("hunter2");
+    write_settings_file(s);
+    ::umask(022);
+    struct stat st {};
+    ASSERT_EQ(::stat((config / "settings.cfg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
 TEST_F(SettingsFile, UnreadableFileThatCannotBeMovedIsNeverSavedOver) {
-    fs::create_directories(config / "settings.cfg" / "mine");      // exists, cannot be read
-    fs::create_directories(config / "settings.cfg.bad" / "older");  // and the move aside fails
+    fs::create_directories(config / "settings.cfg" / "mine");  // exists, cannot be read
+    testing::block_set_aside_names(config / "settings.cfg");    // and the move aside fails
     LogCapture log;
     EXPECT_EQ(load_settings(), Settings{});
     EXPECT_TRUE(log.contains("warning settings: unreadable, left untouched for this session e=")) << log.text();

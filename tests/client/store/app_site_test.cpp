@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
+#include "client/app/services.hpp"
 #include "client/app/store/site.hpp"
 #include "client/support/app_fixture.hpp"
 
@@ -20,6 +24,30 @@ using vandel::testing::write_file;
 namespace login = app::login;
 
 class AppSite : public vandel::testing::AppFixture {};
+
+TEST_F(AppSite, AStartedBrowserHoldsOnlyTheStandardDescriptors) {
+    // What the client may hold open when the player asks for a page: a connection and a file, neither
+    // close-on-exec, at numbers the child can look for.
+    const int socket_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int file_fd = ::open((root / "held").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(socket_fd, 0);
+    ASSERT_GE(file_fd, 0);
+    ASSERT_EQ(::dup2(socket_fd, 50), 50);
+    ASSERT_EQ(::dup2(file_fd, 51), 51);
+    const std::string out = (root / "fds").string();
+    const std::string probe =
+        "n=0; for fd in 3 4 5 50 51; do [ -e /proc/$$/fd/$fd ] && n=$((n+1)); done; echo $n > \"$1.tmp\"; "
+        "mv \"$1.tmp\" \"$1\"";
+    for (const bool in_dir : {false, true}) {
+        std::filesystem::remove(out);
+        auto launched = in_dir ? app::start_detached({"/bin/sh", "-c", probe, "sh", out}, root)
+                               : app::start_detached({"sh", "-c", probe, "sh", out});
+        ASSERT_TRUE(launched) << launched.error();
+        for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(10ms);
+        EXPECT_EQ(read_file(out), "0\n") << "with a working directory: " << in_dir;
+    }
+    for (const int fd : {socket_fd, file_fd, 50, 51}) ::close(fd);
+}
 
 TEST_F(AppSite, UpdateCfgGivesTheSiteOnlyWhenItsFirstLineIsAPlainWebAddressWithARealHost) {
     struct Case {
@@ -85,11 +113,16 @@ TEST_F(AppSite, OpeningAPageRecordsTheHandOffForTheFormsLine) {
     EXPECT_EQ(app->login.message(clock.now()), std::nullopt);
 }
 
-TEST_F(AppSite, WithoutASiteTheLinksDoNothing) {
+TEST_F(AppSite, WithoutASiteNothingStartsAndTheFormSaysWhy) {
     make_app();
-    app->open_site_page_with("/x");
-    EXPECT_TRUE(started.empty());
-    EXPECT_EQ(app->login.browser_opened_at, std::nullopt);
+    for (const std::string_view path : {"", "/x"}) {
+        app->open_site_page_with(path);
+        EXPECT_TRUE(started.empty());
+        ASSERT_TRUE(app->login.message(clock.now()));
+        EXPECT_EQ(app->login.message(clock.now())->first,
+                  "No website is configured for this client (update.cfg names none)");
+        EXPECT_EQ(app->login.message(clock.now())->second, login::tone_error);
+    }
 }
 
 TEST_F(AppSite, TheBrowserOpenerIsStartedWithAnArgumentVectorNeverThroughAShell) {

@@ -13,6 +13,8 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
+#include "client/persist/file_io.hpp"
+
 namespace vandel::testing {
 
 void TempConfigHome::SetUp() {
@@ -52,6 +54,14 @@ LogCapture::LogCapture() : m_impl(std::make_unique<Impl>()) {
 LogCapture::~LogCapture() { spdlog::set_default_logger(m_impl->previous); }
 
 std::string LogCapture::text() const { return m_impl->stream.str(); }
+
+void block_set_aside_names(const std::filesystem::path& path) {
+    for (int n = 0; n < persist::kMaxSetAside; ++n) {
+        std::filesystem::path bad = path;
+        bad += n == 0 ? std::string(".bad") : ".bad." + std::to_string(n);
+        std::filesystem::create_directories(bad / "older");
+    }
+}
 
 void kill_while_writing(int child, const std::filesystem::path& sibling, int step) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

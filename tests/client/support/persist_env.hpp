@@ -41,6 +41,10 @@ private:
 // the write, the flush and the rename.
 void kill_while_writing(int child, const std::filesystem::path& sibling, int step);
 
+// Takes every name a file at `path` could be set aside to (`.bad`, `.bad.1` ...) with a non-empty
+// directory, so that moving it aside fails.
+void block_set_aside_names(const std::filesystem::path& path);
+
 // Writes bytes to a file, creating its parents.
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 std::string read_file(const std::filesystem::path& path);

@@ -134,7 +134,8 @@ LoginScreen LoginScreen::from_files(const std::filesystem::path& config_dir, con
     form.server_host = address.host;
     form.server_port = address.port;
 
-    // 2. The remembered login; without a readable file the default account and password, both remembered.
+    // 2. The remembered login; without a readable file the default account and password, neither remembered:
+    //    nothing is written to disk before the player ticks its box.
     if (auto saved = persist::load_login_from(config_dir / "credentials.cfg")) {
         form.account = saved->account;
         form.password = saved->password;
@@ -143,8 +144,8 @@ LoginScreen LoginScreen::from_files(const std::filesystem::path& config_dir, con
     } else {
         form.account = std::string(default_account);
         form.password = default_password;
-        form.remember.save_account = true;
-        form.remember.save_password = true;
+        form.remember.save_account = false;
+        form.remember.save_password = false;
     }
 
     // 3. The site and the version.
@@ -162,7 +163,10 @@ std::optional<std::pair<std::string, std::uint8_t>> LoginScreen::message(kemu::b
     }
     if (!browser_opened_at) return std::nullopt;
     if (!browser_launched) {
-        const std::string address = opened_url ? *opened_url : site ? *site : std::string();
+        if (!opened_url && !site) {
+            return std::pair{std::string("No website is configured for this client (update.cfg names none)"), tone_error};
+        }
+        const std::string address = opened_url ? *opened_url : *site;
         return std::pair{"Could not open a browser \u2014 visit " + address, tone_error};
     }
     if (now - *browser_opened_at < std::chrono::seconds(4)) {
@@ -390,7 +394,7 @@ void ClientApp::login_type_char(char32_t c) {
 }
 
 void ClientApp::on_login_failed(const std::string& reason) {
-    spdlog::warn("net: login failed reason={}", reason);
+    spdlog::warn("net: login failed reason={}", kemu::base::escape_control(reason));
     login.connecting = false;
     const auto step = login.connect_step;
     if (step == app::login::ConnectStep::Account && app::login::is_credentials_error(reason)) {

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include "base/overloaded.hpp"
+#include "base/text.hpp"
 #include "client/app/charlist/char_select.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/store/site.hpp"
@@ -48,7 +49,7 @@ void ClientApp::drain_net_events() {
                            world_updated = true;
                            on_world(std::move(w.snapshot));
                        },
-                       [&](net::ev::ParseError& p) { spdlog::warn("world: parse error reason={}", p.text); },
+                       [&](net::ev::ParseError& p) { spdlog::warn("world: parse error reason={}", kemu::base::escape_control(p.text)); },
                        [&](net::ev::Ping& p) {
                            spdlog::debug("net: ping ms={}", p.ms);
                            last_ping = p.ms;
@@ -88,7 +89,7 @@ void ClientApp::drain_net_events() {
             selected_char = *index;
             play_selected();
         } else {
-            spdlog::warn("the character is no longer in the list name={}", *enter_after_batch);
+            spdlog::warn("the character is no longer in the list name={}", kemu::base::escape_control(*enter_after_batch));
         }
     }
 }
@@ -121,7 +122,7 @@ std::optional<std::string> ClientApp::on_char_list_with(kemu::protocol::login::C
     }
 
     // 3. The list itself, with the last used character selected.
-    if (list.motd) spdlog::info("net: motd motd={}", *list.motd);
+    if (list.motd) spdlog::info("net: motd motd={}", kemu::base::escape_control(*list.motd));
     spdlog::info("net: login ok chars={} premium_days={}", list.characters.size(), list.premium_days);
     premium_days = list.premium_days;
     characters = std::move(list.characters);
@@ -140,13 +141,13 @@ std::optional<std::string> ClientApp::on_char_list_with(kemu::protocol::login::C
         selected_char = *found;
         return awaited;
     }
-    spdlog::warn("the character is no longer in the list name={}", *awaited);
+    spdlog::warn("the character is no longer in the list name={}", kemu::base::escape_control(*awaited));
     return std::nullopt;
 }
 
 void ClientApp::on_login_wait(const std::string& message, std::uint8_t seconds) {
     const auto now = clock.now();
-    spdlog::info("net: waiting list message={} seconds={}", message, seconds);
+    spdlog::info("net: waiting list message={} seconds={}", kemu::base::escape_control(message), seconds);
     login.connecting = false;
     reconnect_attempt.reset();
     if (!characters.empty()) set_screen(Screen::CharSelect);
@@ -161,7 +162,7 @@ void ClientApp::on_reconnecting(std::uint32_t attempt) {
 }
 
 void ClientApp::on_reconnect_failed(const std::string& reason) {
-    spdlog::warn("net: reconnect gave up why={}", reason);
+    spdlog::warn("net: reconnect gave up why={}", kemu::base::escape_control(reason));
     reconnect_attempt.reset();
     leave_game();
     set_screen(Screen::Login);
@@ -170,7 +171,7 @@ void ClientApp::on_reconnect_failed(const std::string& reason) {
 }
 
 void ClientApp::on_session_end(const std::string& reason) {
-    spdlog::warn("net: session ended by the server reason={}", reason);
+    spdlog::warn("net: session ended by the server reason={}", kemu::base::escape_control(reason));
     logout_pending = false;
     reconnect_attempt.reset();
     leave_game();

@@ -72,6 +72,8 @@ void ClientApp::reset_session_state() {
     follow_target.reset();
     scene.ambient = {};
     scene.creature_marks.clear();
+    // The next world's light starts at its own level, never faded in from this one's.
+    scene.light_fade = {};
 
     // 7. Default combat modes until the next character's record is read.
     combat_modes = {};

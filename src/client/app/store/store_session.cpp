@@ -99,7 +99,7 @@ StoreAnswer post_store(const std::string& url, const Form& form, const PostOptio
     // A password or code never leaves over plain http.
     if (!url.starts_with("https://")) return failure(not_https_text);
     (void)curl_ready();
-    CURL* curl = curl_easy_init();
+    CURL* curl = new_curl_handle();
     if (!curl) return failure("The Store could not be reached (the HTTP client could not start).");
 
     const std::string body = encode_form(form);

@@ -25,32 +25,7 @@ bool version_char(char c) {
 
 // The line between quotes with quotes, backslashes and control characters escaped: what the error carries
 // and the log shows can never break a line or hide in a terminal.
-std::string quoted(std::string_view line) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const auto c = static_cast<unsigned char>(line[i]);
-        switch (c) {
-            case '"': out += "\\\""; continue;
-            case '\\': out += "\\\\"; continue;
-            case '\n': out += "\\n"; continue;
-            case '\r': out += "\\r"; continue;
-            case '\t': out += "\\t"; continue;
-            case '\0': out += "\\0"; continue;
-            default: break;
-        }
-        if (c < 0x20 || c == 0x7F) {
-            out += fmt::format("\\u{{{:x}}}", c);
-        } else if (c == 0xC2 && i + 1 < line.size() && static_cast<unsigned char>(line[i + 1]) < 0xA0) {
-            // A C1 control character (U+0080 to U+009F); the text is valid UTF-8 here.
-            out += fmt::format("\\u{{{:x}}}", static_cast<unsigned char>(line[i + 1]));
-            ++i;
-        } else {
-            out.push_back(static_cast<char>(c));
-        }
-    }
-    out += '"';
-    return out;
-}
+std::string quoted(std::string_view line) { return '"' + kemu::base::escape_control(line, '"') + '"'; }
 
 std::size_t collect_body(char* data, std::size_t size, std::size_t count, void* user) {
     auto* body = static_cast<std::string*>(user);
@@ -88,7 +63,7 @@ login::UpdateAnswer version_from_body(std::string_view body) {
 
 login::UpdateAnswer fetch_latest(const std::string& site, std::chrono::milliseconds timeout) {
     if (!curl_ready()) return std::unexpected(std::string("request failed: the HTTP client could not start"));
-    CURL* curl = curl_easy_init();
+    CURL* curl = new_curl_handle();
     if (!curl) return std::unexpected(std::string("request failed: the HTTP client could not start"));
 
     const std::string url = latest_url(site);
