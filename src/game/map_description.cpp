@@ -13,7 +13,7 @@ constexpr std::uint16_t end_marker = 0xFF00;
 
 }  // namespace
 
-void remove_described_creatures(world::WorldMap& map, const std::vector<world::Thing>& things) {
+void remove_described_creatures(world::WorldMap& map, std::span<const world::Thing> things) {
     for (const world::Thing& thing : things) {
         if (const auto* c = std::get_if<world::Creature>(&thing); c != nullptr && map.has_creature(c->id))
             map.remove_creature(c->id);
@@ -23,6 +23,9 @@ void remove_described_creatures(world::WorldMap& map, const std::vector<world::T
 protocol::Result<int> read_floor_block(world::WorldMap& map, protocol::InputMessage& message, const dat::Things& things,
                                        CreatureNames& names, const FloorBlock& block, int skip) {
     const bool floor_kept = block.floor >= 0 && block.floor <= 15;
+    // One square's things, read and then moved into the map; kept across squares and calls so that a
+    // square costs no allocation (the network thread reads one message at a time).
+    thread_local std::vector<world::Thing> tile;
     for (int i = 0; i < block.width; ++i) {
         for (int j = 0; j < block.height; ++j) {
             const std::int64_t x = std::int64_t{block.x0} + block.offset + i;
@@ -32,16 +35,16 @@ protocol::Result<int> read_floor_block(world::WorldMap& map, protocol::InputMess
                                     static_cast<std::uint8_t>(block.floor)};
             if (skip > 0) {
                 --skip;
-                if (kept) map.insert_tile(p, std::nullopt);
+                if (kept) map.remove_tile(p);
                 continue;
             }
             if (const std::uint16_t next = KEMU_TRY(message.peek_u16()); next >= end_marker) {
                 message.get_u16();
                 skip = next & 0xFF;
-                if (kept) map.insert_tile(p, std::nullopt);
+                if (kept) map.remove_tile(p);
                 continue;
             }
-            world::Tile tile;
+            tile.clear();
             for (;;) {
                 const std::uint16_t next = KEMU_TRY(message.peek_u16());
                 if (next >= end_marker) {
@@ -53,7 +56,7 @@ protocol::Result<int> read_floor_block(world::WorldMap& map, protocol::InputMess
             }
             if (!kept) continue;
             remove_described_creatures(map, tile);
-            map.insert_tile(p, std::move(tile));
+            map.set_tile(p, tile);
         }
     }
     return skip;
