@@ -141,7 +141,8 @@ bool operator==(const TileView& view, const Tile& tile) {
     return true;
 }
 
-WorldMap::Chunk::Chunk(const Chunk& other) : entries(other.entries), tiles(other.tiles), creatures(other.creatures) {
+WorldMap::Chunk::Chunk(const Chunk& other)
+    : entries(other.entries), tiles(other.tiles), creatures(other.creatures), last(other.last) {
     for (StackEntry e : entries) retain(e);
     for (std::size_t i = 0; i < squares.size(); ++i) {
         const TileView& from = other.squares[i];
@@ -155,10 +156,28 @@ WorldMap::Chunk::~Chunk() {
 
 void WorldMap::Chunk::splice(std::size_t i, std::size_t at, std::size_t erase, std::span<const StackEntry> insert) {
     Chunk& c = *this;
+    // 0. A square past the last one that holds entries (how a description fills a chunk): an append.
+    if (std::ptrdiff_t(i) > last && erase == 0 && !insert.empty()) {
+        const std::size_t start = entries.size();
+        if (start + insert.size() > entries.capacity()) {
+            std::array<std::size_t, chunk_side * chunk_side> offsets;
+            for (std::size_t k = 0; k < i; ++k)
+                if (!squares[k].empty()) offsets[k] = static_cast<std::size_t>(squares[k].entries().data() - entries.data());
+            entries.reserve(std::max(2 * entries.capacity(), start + insert.size()));
+            for (std::size_t k = 0; k < i; ++k)
+                if (!squares[k].empty()) squares[k] = TileView(entries.data() + offsets[k], squares[k].size());
+        }
+        entries.insert(entries.end(), insert.begin(), insert.end());
+        squares[i] = TileView(entries.data() + start, insert.size());
+        last = static_cast<std::int16_t>(i);
+        return;
+    }
     // 1. Where the square's run starts: its own entries, else just after the last square before it.
     std::size_t start = 0;
     if (!squares[i].empty()) {
         start = static_cast<std::size_t>(squares[i].entries().data() - c.entries.data());
+    } else if (std::ptrdiff_t(i) > last) {
+        start = c.entries.size();
     } else {
         for (std::size_t k = i; k-- > 0;) {
             if (squares[k].empty()) continue;
@@ -169,9 +188,9 @@ void WorldMap::Chunk::splice(std::size_t i, std::size_t at, std::size_t erase, s
     // 2. The offsets of every square when the array is about to move.
     const std::ptrdiff_t delta = std::ptrdiff_t(insert.size()) - std::ptrdiff_t(erase);
     const bool moves = delta > 0 && c.entries.size() + std::size_t(delta) > c.entries.capacity();
-    std::array<std::size_t, WorldMap::chunk_side * WorldMap::chunk_side> offsets{};
+    std::array<std::size_t, WorldMap::chunk_side * WorldMap::chunk_side> offsets;
     if (moves) {
-        for (std::size_t k = 0; k < squares.size(); ++k)
+        for (std::size_t k = 0; k < static_cast<std::size_t>(last + 1); ++k)
             if (!squares[k].empty()) offsets[k] = static_cast<std::size_t>(squares[k].entries().data() - c.entries.data());
     }
     // 3. The entries: overwrite what both hold, then insert or erase the difference.
@@ -186,12 +205,16 @@ void WorldMap::Chunk::splice(std::size_t i, std::size_t at, std::size_t erase, s
     }
     // 4. The views: the square's own, the later squares shifted, every one re-pointed when the array moved.
     const std::size_t size = squares[i].size() + insert.size() - erase;
-    for (std::size_t k = 0; k < squares.size(); ++k) {
+    const std::size_t past = static_cast<std::size_t>(last + 1);
+    for (std::size_t k = moves ? 0 : i + 1; k < past; ++k) {
         if (k == i || squares[k].empty()) continue;
         const StackEntry* moved = moves ? c.entries.data() + offsets[k] : squares[k].entries().data();
-        if (moves || k > i) squares[k] = TileView(moved + (k > i ? delta : 0), squares[k].size());
+        squares[k] = TileView(moved + (k > i ? delta : 0), squares[k].size());
     }
     squares[i] = size == 0 ? TileView() : TileView(c.entries.data() + start, size);
+    // 5. The last square holding entries.
+    if (size != 0 && std::ptrdiff_t(i) > last) last = static_cast<std::int16_t>(i);
+    while (last >= 0 && squares[std::size_t(last)].empty()) --last;
 }
 
 Position WorldMap::square_position(std::uint64_t key, std::size_t index) {
@@ -222,20 +245,26 @@ WorldMap WorldMap::share() {
 }
 
 const WorldMap::Slot* WorldMap::find_slot(std::uint64_t key) const {
+    if (m_hint < m_slots.size() && m_slots[m_hint].key == key) return &m_slots[m_hint];
     const auto it = std::lower_bound(m_slots.begin(), m_slots.end(), key,
                                      [](const Slot& s, std::uint64_t k) { return s.key < k; });
     return it != m_slots.end() && it->key == key ? &*it : nullptr;
 }
 
 WorldMap::Chunk& WorldMap::writable_chunk(std::uint64_t key) {
-    auto it = std::lower_bound(m_slots.begin(), m_slots.end(), key,
-                               [](const Slot& s, std::uint64_t k) { return s.key < k; });
+    auto it = m_hint < m_slots.size() && m_slots[m_hint].key == key
+                  ? m_slots.begin() + std::ptrdiff_t(m_hint)
+                  : std::lower_bound(m_slots.begin(), m_slots.end(), key,
+                                     [](const Slot& s, std::uint64_t k) { return s.key < k; });
     if (it == m_slots.end() || it->key != key) {
         it = m_slots.insert(it, Slot{key, std::make_shared<Chunk>(), true});
+        m_floors = static_cast<std::uint16_t>(m_floors | (1u << ((key >> 32) & 15)));
+        it->chunk->entries.reserve(16);  // a description fills a chunk square by square
     } else if (!it->owned) {
         it->chunk = std::make_shared<Chunk>(*it->chunk);
         it->owned = true;
     }
+    m_hint = static_cast<std::size_t>(it - m_slots.begin());
     return *it->chunk;
 }
 
@@ -244,7 +273,15 @@ WorldMap::SquareRef WorldMap::writable_square(Position p) { return {&writable_ch
 void WorldMap::drop_if_empty(std::uint64_t key) {
     const auto it = std::lower_bound(m_slots.begin(), m_slots.end(), key,
                                      [](const Slot& s, std::uint64_t k) { return s.key < k; });
-    if (it != m_slots.end() && it->key == key && it->chunk->tiles == 0) m_slots.erase(it);
+    if (it != m_slots.end() && it->key == key && it->chunk->tiles == 0) {
+        m_slots.erase(it);
+        update_floors();
+    }
+}
+
+void WorldMap::update_floors() {
+    m_floors = 0;
+    for (const Slot& slot : m_slots) m_floors = static_cast<std::uint16_t>(m_floors | (1u << ((slot.key >> 32) & 15)));
 }
 
 const TileView* WorldMap::tile(Position p) const {
@@ -296,6 +333,18 @@ void WorldMap::set_tile(Position p, std::span<Thing> things) {
 void WorldMap::remove_tile(Position p) {
     if (tile(p) == nullptr) return;  // nothing to remove: keep the chunk shared
     replace_square(p, {});
+}
+
+void WorldMap::remove_column(std::uint16_t x, std::uint16_t y_first, std::uint16_t y_last, std::uint8_t z) {
+    if (z > 15 || (m_floors & (1u << z)) == 0) return;
+    for (std::uint32_t y = y_first; y <= y_last;) {
+        const std::uint32_t chunk_last = std::min<std::uint32_t>(y | in_chunk_mask, y_last);
+        const Slot* slot = find_slot(chunk_key({x, static_cast<std::uint16_t>(y), z}));
+        if (slot != nullptr && slot->chunk->tiles != 0) {
+            for (std::uint32_t in = y; in <= chunk_last; ++in) remove_tile({x, static_cast<std::uint16_t>(in), z});
+        }
+        y = chunk_last + 1;
+    }
 }
 
 void WorldMap::edit_tile(Position p, const std::function<void(Tile&)>& edit) {
@@ -559,6 +608,7 @@ void WorldMap::prune() {
         }
         return false;
     });
+    update_floors();
     for (Position p : straddling) remove_tile(p);
 }
 

@@ -146,7 +146,7 @@ private:
     static constexpr std::uintptr_t kind_mask = 3;
     static_assert(alignof(ThingRecord) > kind_mask, "the kind lives in the low bits of a record's address");
     explicit StackEntry(std::uintptr_t bits) : m_bits(bits) {}
-    std::uintptr_t m_bits = 0;
+    std::uintptr_t m_bits;  // left unset by the default constructor: arrays of entries are filled after
 };
 
 // A square's stack as the map keeps it: a view of its entries inside the map, valid until the map next
@@ -269,6 +269,8 @@ public:
     void set_tile(Position p, std::span<Thing> things);
     // Removes the square's tile; nothing happens when there is none.
     void remove_tile(Position p);
+    // Removes the tiles of the squares (x, y_first ..= y_last, z): one lookup per chunk, not per square.
+    void remove_column(std::uint16_t x, std::uint16_t y_first, std::uint16_t y_last, std::uint8_t z);
     // Lets `edit` change the square's things as a value, starting empty when the square has no tile,
     // and stores the result; a tile left empty is removed afterwards.
     void edit_tile(Position p, const std::function<void(Tile&)>& edit);
@@ -367,6 +369,12 @@ private:
     // Copies of each creature id on the map, sorted by id, kept by every change, so that looking for a
     // creature that is not there (most creatures a description names) costs a lookup, not a search.
     std::vector<CreatureCount> m_creatures;
+    // The slot the last change went to: a description writes square after square of one chunk.
+    std::size_t m_hint = 0;
+    // Bit z set when floor z has a chunk: most floors of a description are empty, and clearing the
+    // empty squares of a floor without chunks costs nothing.
+    std::uint16_t m_floors = 0;
+    void update_floors();
 };
 
 // 8 x 8 squares, column-major (x outer, y inner). Every entry of every square lies in `entries`, square
@@ -376,6 +384,9 @@ struct WorldMap::Chunk {
     std::vector<StackEntry> entries;  // holds one reference to each record it names
     std::uint16_t tiles = 0;
     std::uint16_t creatures = 0;  // creature entries on all its squares
+    // The last square holding entries (-1 for none): a description appends square after square, and
+    // squares past this one have no views to move.
+    std::int16_t last = -1;
 
     Chunk() = default;
     // Copies the entries, taking a reference to every record.
