@@ -203,8 +203,9 @@ public:
     const Thing& front() const { return m_entries[0].thing(); }
     const Thing& back() const { return m_entries[m_size - 1].thing(); }
     std::span<const StackEntry> entries() const { return {m_entries, m_size}; }
-    // The things as a value.
+    // The things as a value (a copy, so that code written for a `Tile` also takes a square).
     Tile to_tile() const;
+    operator Tile() const { return to_tile(); }
 
     // Thing by thing, as tiles compare.
     bool operator==(const TileView& other) const;

@@ -37,11 +37,11 @@ const world::Creature* named_on(const world::Tile& tile, std::string_view name) 
 
 // The speaker on the talk's square, else anywhere on the map.
 const world::Creature* find_speaker(const world::WorldMap& map, const frame::LiveTalk& talk) {
-    if (const world::Tile* tile = map.tile(talk.position)) {
+    if (const world::TileView* tile = map.tile(talk.position)) {
         if (const auto* c = named_on(*tile, talk.speaker)) return c;
     }
     const world::Creature* found = nullptr;
-    map.find_tile([&](world::Position, const world::Tile& tile) {
+    map.find_tile([&](world::Position, const world::TileView& tile) {
         found = named_on(tile, talk.speaker);
         return found != nullptr;
     });
