@@ -39,7 +39,7 @@ bool apply_frame(const Bytes& frame, game::MessageQueue& queue, game::GameState&
     bool ok = true;
     while (!queue.current().empty()) {
         const auto bytes = queue.current();
-        kemu::protocol::InputMessage body(Bytes(bytes.begin() + 1, bytes.end()));
+        auto body = kemu::protocol::InputMessage::view(bytes.subspan(1));
         if (!game::apply_opcode(bytes[0], body, things(), names, state)) {
             queue.skip_message();
             ok = false;

@@ -244,22 +244,36 @@ WorldMap WorldMap::share() {
     return *this;
 }
 
+namespace {
+
+// The slot with the key among the few around the hint, where a description's next square usually
+// lies: the next chunk down the column, or back up at the top of the next column.
+template <typename Slots>
+auto near_hint(Slots& slots, std::size_t hint, std::uint64_t key) -> decltype(slots.begin()) {
+    for (const std::ptrdiff_t d : {0, 1, -1, -2, 2}) {
+        const std::ptrdiff_t at = std::ptrdiff_t(hint) + d;
+        if (at >= 0 && at < std::ptrdiff_t(slots.size()) && slots[std::size_t(at)].key == key) return slots.begin() + at;
+    }
+    return slots.end();
+}
+
+}  // namespace
+
 const WorldMap::Slot* WorldMap::find_slot(std::uint64_t key) const {
-    if (m_hint < m_slots.size() && m_slots[m_hint].key == key) return &m_slots[m_hint];
+    if (const auto near = near_hint(m_slots, m_hint, key); near != m_slots.end()) return &*near;
     const auto it = std::lower_bound(m_slots.begin(), m_slots.end(), key,
                                      [](const Slot& s, std::uint64_t k) { return s.key < k; });
     return it != m_slots.end() && it->key == key ? &*it : nullptr;
 }
 
 WorldMap::Chunk& WorldMap::writable_chunk(std::uint64_t key) {
-    auto it = m_hint < m_slots.size() && m_slots[m_hint].key == key
-                  ? m_slots.begin() + std::ptrdiff_t(m_hint)
-                  : std::lower_bound(m_slots.begin(), m_slots.end(), key,
-                                     [](const Slot& s, std::uint64_t k) { return s.key < k; });
+    auto it = near_hint(m_slots, m_hint, key);
+    if (it == m_slots.end())
+        it = std::lower_bound(m_slots.begin(), m_slots.end(), key, [](const Slot& s, std::uint64_t k) { return s.key < k; });
     if (it == m_slots.end() || it->key != key) {
         it = m_slots.insert(it, Slot{key, std::make_shared<Chunk>(), true});
         m_floors = static_cast<std::uint16_t>(m_floors | (1u << ((key >> 32) & 15)));
-        it->chunk->entries.reserve(16);  // a description fills a chunk square by square
+        it->chunk->entries.reserve(32);  // a description fills a chunk square by square
     } else if (!it->owned) {
         it->chunk = std::make_shared<Chunk>(*it->chunk);
         it->owned = true;
@@ -571,8 +585,19 @@ void WorldMap::remove_creature(std::uint32_t creature_id) {
 
 void WorldMap::remove_unaware_creatures(Position centre) {
     if (m_creatures.empty()) return;
-    for (Position p : squares_with_creatures([](const Creature&) { return true; }, false)) {
-        if (in_aware_area(centre, p)) continue;
+    // 1. The squares outside the aware area that hold a creature, found without copying anything.
+    std::vector<Position> unaware;
+    for (const Slot& slot : m_slots) {
+        if (slot.chunk->creatures == 0) continue;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(slot.chunk->last + 1); ++i) {
+            const auto entries = slot.chunk->squares[i].entries();
+            if (std::ranges::none_of(entries, &StackEntry::is_creature)) continue;
+            const Position p = square_position(slot.key, i);
+            if (!in_aware_area(centre, p)) unaware.push_back(p);
+        }
+    }
+    // 2. Their creatures go; items and turns stay.
+    for (Position p : unaware) {
         const SquareRef at = writable_square(p);
         for (std::size_t i = at.chunk->squares[at.index].size(); i-- > 0;) {
             if (at.chunk->squares[at.index].entries()[i].is_creature()) release(erase_entry(at, i));
