@@ -28,7 +28,7 @@ Kind kind_of(std::uint8_t speak_type, const world::Creature* speaker) {
     return {yellow, FontStyle::Regular, "says"};
 }
 
-const world::Creature* named_on(const world::Tile& tile, std::string_view name) {
+const world::Creature* named_on(const world::TileView& tile, std::string_view name) {
     for (const world::Thing& thing : tile) {
         if (const auto* c = std::get_if<world::Creature>(&thing); c != nullptr && c->name == name) return c;
     }
