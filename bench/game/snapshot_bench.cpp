@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/game_state.hpp"
+#include "heap_counter.hpp"
 
 namespace {
 
@@ -83,6 +84,7 @@ void BM_DeepCopyOfTheFullMap(benchmark::State& bench) {
         WorldMap copy = *state.world;
         benchmark::DoNotOptimize(copy);
     }
+    bench.counters["map_bytes"] = double(kemu::bench::bytes_held_by([] { return std::move(*full_state().world); }));
 }
 BENCHMARK(BM_DeepCopyOfTheFullMap)->Unit(benchmark::kMicrosecond);
 

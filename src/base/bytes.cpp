@@ -4,23 +4,6 @@
 
 namespace kemu::base {
 
-template <typename T>
-ReadResult<T> ByteReader::read_le() {
-    if (remaining() < sizeof(T)) return std::unexpected(ReadError{m_pos, sizeof(T)});
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i) v |= std::uint64_t{m_data[m_pos + i]} << (8 * i);
-    m_pos += sizeof(T);
-    return static_cast<T>(v);
-}
-
-ReadResult<std::uint8_t> ByteReader::u8() { return read_le<std::uint8_t>(); }
-ReadResult<std::uint16_t> ByteReader::u16() { return read_le<std::uint16_t>(); }
-ReadResult<std::uint32_t> ByteReader::u32() { return read_le<std::uint32_t>(); }
-ReadResult<std::uint64_t> ByteReader::u64() { return read_le<std::uint64_t>(); }
-ReadResult<std::int8_t> ByteReader::i8() { return read_le<std::int8_t>(); }
-ReadResult<std::int16_t> ByteReader::i16() { return read_le<std::int16_t>(); }
-ReadResult<std::int32_t> ByteReader::i32() { return read_le<std::int32_t>(); }
-
 ReadResult<std::span<const std::uint8_t>> ByteReader::bytes(std::size_t n) {
     if (remaining() < n) return std::unexpected(ReadError{m_pos, n});
     auto view = m_data.subspan(m_pos, n);

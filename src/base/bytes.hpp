@@ -27,13 +27,20 @@ public:
     ByteReader() = default;
     explicit ByteReader(std::span<const std::uint8_t> data) : m_data(data) {}
 
-    ReadResult<std::uint8_t> u8();
-    ReadResult<std::uint16_t> u16();
-    ReadResult<std::uint32_t> u32();
-    ReadResult<std::uint64_t> u64();
-    ReadResult<std::int8_t> i8();
-    ReadResult<std::int16_t> i16();
-    ReadResult<std::int32_t> i32();
+    // The fixed-width reads are defined here so that a decoder's reads inline into it: a read costs a
+    // bounds check and a load.
+    ReadResult<std::uint8_t> u8() { return read_le<std::uint8_t>(); }
+    ReadResult<std::uint16_t> u16() { return read_le<std::uint16_t>(); }
+    ReadResult<std::uint32_t> u32() { return read_le<std::uint32_t>(); }
+    ReadResult<std::uint64_t> u64() { return read_le<std::uint64_t>(); }
+    ReadResult<std::int8_t> i8() { return read_le<std::int8_t>(); }
+    ReadResult<std::int16_t> i16() { return read_le<std::int16_t>(); }
+    ReadResult<std::int32_t> i32() { return read_le<std::int32_t>(); }
+    // The next u16 without moving past it.
+    ReadResult<std::uint16_t> peek_u16() const {
+        if (remaining() < 2) return std::unexpected(ReadError{m_pos, 2});
+        return static_cast<std::uint16_t>(m_data[m_pos] | m_data[m_pos + 1] << 8);
+    }
     // The next n bytes, viewed in place.
     ReadResult<std::span<const std::uint8_t>> bytes(std::size_t n);
     // A u16 length followed by that many raw bytes.
@@ -47,10 +54,17 @@ public:
     std::size_t remaining() const { return m_data.size() - m_pos; }
     bool at_end() const { return m_pos == m_data.size(); }
     std::span<const std::uint8_t> rest() const { return m_data.subspan(m_pos); }
+    std::span<const std::uint8_t> data() const { return m_data; }
 
 private:
     template <typename T>
-    ReadResult<T> read_le();
+    ReadResult<T> read_le() {
+        if (remaining() < sizeof(T)) return std::unexpected(ReadError{m_pos, sizeof(T)});
+        std::uint64_t v = 0;
+        for (std::size_t i = 0; i < sizeof(T); ++i) v |= std::uint64_t{m_data[m_pos + i]} << (8 * i);
+        m_pos += sizeof(T);
+        return static_cast<T>(v);
+    }
 
     std::span<const std::uint8_t> m_data;
     std::size_t m_pos = 0;

@@ -78,6 +78,7 @@ std::string decode_utf8_or_latin1(std::string_view bytes) {
 }
 
 std::string decode_utf8_lossy(std::string_view bytes) {
+    if (is_valid_utf8(bytes)) return std::string(bytes);  // the common case: one copy
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {

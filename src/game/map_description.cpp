@@ -13,47 +13,75 @@ constexpr std::uint16_t end_marker = 0xFF00;
 
 }  // namespace
 
-void remove_described_creatures(world::WorldMap& map, const std::vector<world::Thing>& things) {
+void remove_described_creatures(world::WorldMap& map, std::span<const world::Thing> things) {
     for (const world::Thing& thing : things) {
         if (const auto* c = std::get_if<world::Creature>(&thing); c != nullptr && map.has_creature(c->id))
             map.remove_creature(c->id);
     }
 }
 
+namespace {
+
+// Removes the tiles of `count` squares of column x from y down, those of them that lie on the map.
+void remove_column_run(world::WorldMap& map, std::int64_t x, std::int64_t y, int count, int floor) {
+    const std::int64_t first = std::max<std::int64_t>(y, 0);
+    const std::int64_t last = std::min<std::int64_t>(y + count - 1, 0xFFFF);
+    if (first > last) return;
+    map.remove_column(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last),
+                      static_cast<std::uint8_t>(floor));
+}
+
+}  // namespace
+
 protocol::Result<int> read_floor_block(world::WorldMap& map, protocol::InputMessage& message, const dat::Things& things,
                                        CreatureNames& names, const FloorBlock& block, int skip) {
     const bool floor_kept = block.floor >= 0 && block.floor <= 15;
+    // One square's things, read and then moved into the map; kept across squares and calls so that a
+    // square costs no allocation (the network thread reads one message at a time).
+    thread_local std::vector<world::Thing> tile;
     for (int i = 0; i < block.width; ++i) {
-        for (int j = 0; j < block.height; ++j) {
-            const std::int64_t x = std::int64_t{block.x0} + block.offset + i;
-            const std::int64_t y = std::int64_t{block.y0} + block.offset + j;
-            const bool kept = floor_kept && x >= 0 && x <= 0xFFFF && y >= 0 && y <= 0xFFFF;
-            const world::Position p{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
-                                    static_cast<std::uint8_t>(block.floor)};
+        const std::int64_t x = std::int64_t{block.x0} + block.offset + i;
+        const std::int64_t column_y = std::int64_t{block.y0} + block.offset;
+        const bool column_kept = floor_kept && x >= 0 && x <= 0xFFFF;
+        for (int j = 0; j < block.height;) {
+            // 1. A marker empties this square and the squares it counts.
+            if (skip == 0) {
+                if (const std::uint16_t next = KEMU_TRY(message.peek_u16()); next >= end_marker) {
+                    (void)message.get_u16();
+                    skip = (next & 0xFF) + 1;
+                }
+            }
+            // 2. Empty squares come in runs: the part of the run in this column goes at once.
             if (skip > 0) {
-                --skip;
-                if (kept) map.insert_tile(p, std::nullopt);
+                const int run = std::min(skip, block.height - j);
+                if (column_kept) remove_column_run(map, x, column_y + j, run, block.floor);
+                skip -= run;
+                j += run;
                 continue;
             }
-            if (const std::uint16_t next = KEMU_TRY(message.peek_u16()); next >= end_marker) {
-                message.get_u16();
-                skip = next & 0xFF;
-                if (kept) map.insert_tile(p, std::nullopt);
-                continue;
-            }
-            world::Tile tile;
+            // 3. A square with things, up to its end marker, whose count is the next run of empty squares.
+            tile.clear();
             for (;;) {
                 const std::uint16_t next = KEMU_TRY(message.peek_u16());
                 if (next >= end_marker) {
-                    message.get_u16();
+                    (void)message.get_u16();
                     skip = next & 0xFF;
                     break;
                 }
-                tile.push_back(KEMU_TRY(opcodes::parse_thing(message, things, names)));
+                if (next < 0x61 || next > 0x63) {
+                    // An item, the common thing, read without the general thing reader's variant.
+                    (void)message.get_u16();
+                    tile.emplace_back(KEMU_TRY(opcodes::parse_item(message, next, things)));
+                } else {
+                    tile.push_back(KEMU_TRY(opcodes::parse_thing(message, things, names)));
+                }
             }
-            if (!kept) continue;
+            const std::int64_t y = column_y + j;
+            ++j;
+            if (!column_kept || y < 0 || y > 0xFFFF) continue;
             remove_described_creatures(map, tile);
-            map.insert_tile(p, std::move(tile));
+            map.set_tile({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), static_cast<std::uint8_t>(block.floor)},
+                         tile);
         }
     }
     return skip;

@@ -5,6 +5,7 @@
 // count carries over to the next square, and to the next floor. Network thread.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "dat/things.hpp"
@@ -38,6 +39,6 @@ protocol::Result<void> read_map(world::WorldMap& map, protocol::InputMessage& me
                                 int height);
 
 // Every creature of the list leaves every tile of the map (it is about to stand where the list goes).
-void remove_described_creatures(world::WorldMap& map, const std::vector<world::Thing>& things);
+void remove_described_creatures(world::WorldMap& map, std::span<const world::Thing> things);
 
 }  // namespace kemu::game

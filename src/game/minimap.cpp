@@ -177,7 +177,7 @@ void save(const Minimap& minimap, base::ByteWriter& out) {
 bool absorb_map(Minimap& minimap, const world::WorldMap& map, const dat::Things& things) {
     bool changed = false;
     const std::uint8_t floor = map.centre.z;
-    map.for_each_tile([&](world::Position p, const world::Tile& tile) {
+    map.for_each_tile([&](world::Position p, const world::TileView& tile) {
         if (p.z != floor) return;
         // 1. The colour of the topmost item that has one.
         std::optional<std::uint8_t> color;

@@ -81,7 +81,7 @@ protocol::Result<world::Position> read_position(protocol::InputMessage& message)
 }
 
 std::uint16_t ground_speed_at(const world::WorldMap& map, const dat::Things& things, world::Position p) {
-    const world::Tile* tile = map.tile(p);
+    const world::TileView* tile = map.tile(p);
     if (tile == nullptr) return default_ground_speed;
     for (const world::Thing& thing : *tile) {
         const auto* item = std::get_if<world::Item>(&thing);
@@ -93,7 +93,7 @@ std::uint16_t ground_speed_at(const world::WorldMap& map, const dat::Things& thi
 }
 
 bool tile_walkable_ignoring_creatures(const world::WorldMap& map, const dat::Things& things, world::Position p) {
-    const world::Tile* tile = map.tile(p);
+    const world::TileView* tile = map.tile(p);
     if (tile == nullptr) return false;
     bool ground = false;
     for (const world::Thing& thing : *tile) {
@@ -109,7 +109,7 @@ bool tile_walkable_ignoring_creatures(const world::WorldMap& map, const dat::Thi
 
 bool tile_prewalkable(const world::WorldMap& map, const dat::Things& things, world::Position p) {
     if (!tile_walkable_ignoring_creatures(map, things, p)) return false;
-    const world::Tile* tile = map.tile(p);
+    const world::TileView* tile = map.tile(p);
     return std::none_of(tile->begin(), tile->end(), [](const world::Thing& thing) {
         const auto* creature = std::get_if<world::Creature>(&thing);
         if (creature == nullptr) return false;

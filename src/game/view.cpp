@@ -48,7 +48,7 @@ bool in_grid(Cell c) { return c.column >= 0 && c.column < grid_columns && c.row 
 
 // The first thing of a tile stops the view upwards when it is a ground, or a flag-2 item that `also`
 // (or type flag 14) lets stop it.
-bool stops_view(const world::Tile* tile, const dat::Things& things, bool also) {
+bool stops_view(const world::TileView* tile, const dat::Things& things, bool also) {
     if (tile == nullptr || tile->empty()) return false;
     const auto* item = std::get_if<world::Item>(&tile->front());
     if (item == nullptr) return false;
@@ -58,7 +58,7 @@ bool stops_view(const world::Tile* tile, const dat::Things& things, bool also) {
     return type->has_flag(flag::on_bottom) && (also || type->has_flag(flag::blocks_missiles));
 }
 
-bool see_through(const world::Tile* tile, const dat::Things& things) {
+bool see_through(const world::TileView* tile, const dat::Things& things) {
     if (tile == nullptr) return false;
     return std::none_of(tile->begin(), tile->end(), [&](const world::Thing& thing) {
         const auto* item = std::get_if<world::Item>(&thing);
@@ -74,7 +74,7 @@ bool owner_wins(std::pair<std::int64_t, std::int64_t> a, std::pair<std::int64_t,
 CoverMap build_cover_map(const world::WorldMap& map, const dat::Things& things, world::Position centre,
                          std::uint8_t first_floor) {
     CoverMap cover;
-    map.for_each_tile([&](world::Position p, const world::Tile& tile) {
+    map.for_each_tile([&](world::Position p, const world::TileView& tile) {
         if (p.z < first_floor) return;
         const Cell cell = cell_of(p, centre);
         if (!in_grid(cell)) return;
@@ -174,8 +174,8 @@ std::uint8_t first_visible_floor(const world::WorldMap& map, const dat::Things& 
             for (int i = 1; z - i >= first; ++i) {
                 if (px + i > 65535 || py + i > 65535) break;
                 const auto f = static_cast<std::uint8_t>(z - i);
-                const world::Tile* above = map.tile({std::uint16_t(px), std::uint16_t(py), f});
-                const world::Tile* diagonal = map.tile({std::uint16_t(px + i), std::uint16_t(py + i), f});
+                const world::TileView* above = map.tile({std::uint16_t(px), std::uint16_t(py), f});
+                const world::TileView* diagonal = map.tile({std::uint16_t(px + i), std::uint16_t(py + i), f});
                 if (stops_view(above, things, !open) || stops_view(diagonal, things, open)) {
                     first = f + 1;
                     break;
@@ -195,7 +195,7 @@ std::vector<VisibleThing> visible_things_with_overlays(const world::WorldMap& ma
                                                        std::span<const world::Position> missiles) {
     std::vector<VisibleThing> list;
     // 1. The tiles inside the grid, each in its stacking order.
-    map.for_each_tile([&](world::Position p, const world::Tile& tile) {
+    map.for_each_tile([&](world::Position p, const world::TileView& tile) {
         if (p.z < first_floor) return;
         const Cell cell = cell_of(p, centre);
         if (in_grid(cell)) append_native_tile(list, p, tile, things, cell.column, cell.row);
@@ -205,7 +205,7 @@ std::vector<VisibleThing> visible_things_with_overlays(const world::WorldMap& ma
         const world::Position p = effects[k];
         const Cell cell = cell_of(p, centre);
         if (p.z < first_floor || !in_grid(cell)) continue;
-        const world::Tile* tile = map.tile(p);
+        const world::TileView* tile = map.tile(p);
         list.push_back({VisibleEffect{k}, cell.column, cell.row, p,
                         tile != nullptr ? tile_elevation(*tile, things) : std::uint16_t{0}, p.z});
     }
@@ -221,8 +221,11 @@ std::vector<VisibleThing> visible_things_with_overlays(const world::WorldMap& ma
     return list;
 }
 
-void append_native_tile(std::vector<VisibleThing>& list, world::Position position, const world::Tile& tile,
-                        const dat::Things& things, std::int64_t column, std::int64_t row) {
+namespace {
+
+template <typename Things>
+void append_native_things(std::vector<VisibleThing>& list, world::Position position, const Things& tile,
+                          const dat::Things& things, std::int64_t column, std::int64_t row) {
     struct Entry {
         int cls = 0;
         std::size_t stack_index = 0;
@@ -265,6 +268,18 @@ void append_native_tile(std::vector<VisibleThing>& list, world::Position positio
         const std::uint32_t raised = std::uint32_t{elevation} + type_elevation(e.type);
         elevation = static_cast<std::uint16_t>(std::min<std::uint32_t>(raised, max_elevation));
     }
+}
+
+}  // namespace
+
+void append_native_tile(std::vector<VisibleThing>& list, world::Position position, const world::TileView& tile,
+                        const dat::Things& things, std::int64_t column, std::int64_t row) {
+    append_native_things(list, position, tile, things, column, row);
+}
+
+void append_native_tile(std::vector<VisibleThing>& list, world::Position position, const world::Tile& tile,
+                        const dat::Things& things, std::int64_t column, std::int64_t row) {
+    append_native_things(list, position, tile, things, column, row);
 }
 
 void sort_native_things(std::vector<VisibleThing>& list, const dat::Things& things, std::uint32_t player_id,
@@ -321,7 +336,10 @@ std::tuple<std::size_t, std::size_t, std::size_t> item_pattern(world::Position p
     return {position.x % px, position.y % py, position.z % pz};
 }
 
-std::uint16_t tile_elevation(const world::Tile& tile, const dat::Things& things) {
+namespace {
+
+template <typename Things>
+std::uint16_t things_elevation(const Things& tile, const dat::Things& things) {
     std::uint32_t sum = 0;
     for (const world::Thing& thing : tile) {
         if (const auto* item = std::get_if<world::Item>(&thing)) {
@@ -330,6 +348,11 @@ std::uint16_t tile_elevation(const world::Tile& tile, const dat::Things& things)
     }
     return static_cast<std::uint16_t>(sum);
 }
+
+}  // namespace
+
+std::uint16_t tile_elevation(const world::TileView& tile, const dat::Things& things) { return things_elevation(tile, things); }
+std::uint16_t tile_elevation(const world::Tile& tile, const dat::Things& things) { return things_elevation(tile, things); }
 
 std::vector<std::size_t> outfit_addon_rows(std::uint8_t rows, std::uint8_t addons) {
     std::vector<std::size_t> out;

@@ -100,7 +100,10 @@ std::vector<VisibleThing> visible_things_with_overlays(const world::WorldMap& ma
                                                        std::span<const world::Position> effects,
                                                        std::span<const world::Position> missiles);
 
-// Appends one tile's items and creatures in stacking order, each at its elevation.
+// Appends one tile's items and creatures in stacking order, each at its elevation; a square of the map
+// or a tile value.
+void append_native_tile(std::vector<VisibleThing>& list, world::Position position, const world::TileView& tile,
+                        const dat::Things& things, std::int64_t column, std::int64_t row);
 void append_native_tile(std::vector<VisibleThing>& list, world::Position position, const world::Tile& tile,
                         const dat::Things& things, std::int64_t column, std::int64_t row);
 
@@ -123,7 +126,8 @@ std::tuple<std::size_t, std::size_t, std::size_t> item_pattern(world::Position p
                                                                const dat::ThingType& type, bool hook_south,
                                                                bool hook_east);
 
-// The summed elevation of the tile's items, at most 24.
+// The summed elevation of the tile's items, at most 24; a square of the map or a tile value.
+std::uint16_t tile_elevation(const world::TileView& tile, const dat::Things& things);
 std::uint16_t tile_elevation(const world::Tile& tile, const dat::Things& things);
 
 // The outfit pattern rows to draw: row 0, and row r (1 to 8) when bit r - 1 of the addon mask is set.

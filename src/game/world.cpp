@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -14,18 +15,12 @@ std::string to_string(const Position& p) {
     return fmt::format("Position {{ x: {}, y: {}, z: {} }}", p.x, p.y, p.z);
 }
 
-struct WorldMap::Chunk {
-    // Column-major inside the chunk (x outer, y inner); an empty vector is a square without a tile.
-    std::array<Tile, chunk_side * chunk_side> squares;
-    std::uint16_t tiles = 0;
-    std::uint16_t creatures = 0;  // creature things on all its squares
-};
-
 namespace {
 
 constexpr int chunk_shift = 3;
 static_assert((1 << chunk_shift) == WorldMap::chunk_side);
 constexpr std::uint16_t in_chunk_mask = WorldMap::chunk_side - 1;
+using Kind = StackEntry::Kind;
 
 // Floor first, then chunk column, then chunk row: the order of iteration.
 std::uint64_t chunk_key(Position p) {
@@ -36,15 +31,199 @@ std::size_t square_index(Position p) {
     return std::size_t(p.x & in_chunk_mask) * WorldMap::chunk_side + std::size_t(p.y & in_chunk_mask);
 }
 
-Position square_position(std::uint64_t key, std::size_t index) {
+void retain(StackEntry e) {
+    if (!e.is_item()) e.record()->references.fetch_add(1, std::memory_order_relaxed);
+}
+
+void release(StackEntry e) {
+    if (e.is_item()) return;
+    ThingRecord* record = e.record();
+    if (record->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete record;
+}
+
+// The entry for a thing: an item in place, anything else in a record of its own.
+StackEntry make_entry(Thing&& thing) {
+    if (const auto* item = std::get_if<Item>(&thing)) return StackEntry::of_item(*item);
+    const Kind kind = std::holds_alternative<Creature>(thing) ? Kind::Creature : Kind::Turn;
+    return StackEntry::of_record(new ThingRecord{{1}, std::move(thing)}, kind);
+}
+
+// The thing of an entry whose reference the caller holds, which this consumes.
+Thing take_thing(StackEntry e) {
+    if (e.is_item()) return e.item();
+    ThingRecord* record = e.record();
+    if (record->references.load(std::memory_order_acquire) == 1) {
+        Thing thing = std::move(record->thing);
+        delete record;
+        return thing;
+    }
+    Thing thing = record->thing;
+    release(e);
+    return thing;
+}
+
+// The entry's record made private to the one holder of `e`: the same record when nobody else holds
+// it, else a copy (the shared one is never written).
+StackEntry own_record(StackEntry e) {
+    ThingRecord* record = e.record();
+    if (record->references.load(std::memory_order_acquire) == 1) return e;
+    auto* copy = new ThingRecord{{1}, record->thing};
+    release(e);
+    return StackEntry::of_record(copy, e.kind());
+}
+
+std::uint8_t entry_class(StackEntry e, const dat::Things& things) {
+    if (!e.is_item()) return 2;
+    return stack_class(Thing(e.item()), things);
+}
+
+bool same_thing(StackEntry a, const Thing& b) {
+    if (!a.is_item()) return a.record()->thing == b;
+    const auto* item = std::get_if<Item>(&b);
+    return item != nullptr && *item == a.item();
+}
+
+// The items' flyweights: one block of 256 counts per item id, each made when first asked for and kept
+// for the life of the program, so that a reference to one never dangles.
+struct ItemCounts {
+    std::array<std::atomic<const Thing*>, 256> by_count{};
+};
+std::array<std::atomic<ItemCounts*>, 0x10000> item_things_by_id{};
+
+// Stores `fresh` in `slot` unless another thread was first; the stored value either way.
+template <typename T>
+T* publish(std::atomic<T*>& slot, T* fresh) {
+    T* expected = nullptr;
+    if (slot.compare_exchange_strong(expected, fresh, std::memory_order_acq_rel, std::memory_order_acquire))
+        return fresh;
+    delete fresh;
+    return expected;
+}
+
+}  // namespace
+
+const Thing& item_thing(Item item) {
+    ItemCounts* counts = item_things_by_id[item.id].load(std::memory_order_acquire);
+    if (counts == nullptr) counts = publish(item_things_by_id[item.id], new ItemCounts);
+    const Thing* thing = counts->by_count[item.count].load(std::memory_order_acquire);
+    if (thing == nullptr) thing = publish(counts->by_count[item.count], static_cast<const Thing*>(new Thing(item)));
+    return *thing;
+}
+
+const Thing& TileView::at(std::size_t i) const {
+    if (i >= m_size) throw std::out_of_range("TileView::at");
+    return m_entries[i].thing();
+}
+
+Tile TileView::to_tile() const {
+    Tile tile;
+    tile.reserve(m_size);
+    for (StackEntry e : entries()) tile.push_back(e.is_item() ? Thing(e.item()) : e.record()->thing);
+    return tile;
+}
+
+bool TileView::operator==(const TileView& other) const {
+    if (m_size != other.m_size) return false;
+    for (std::size_t i = 0; i < m_size; ++i) {
+        const StackEntry a = m_entries[i];
+        const StackEntry b = other.m_entries[i];
+        if (a == b) continue;
+        if (a.is_item() || b.is_item() || !(a.record()->thing == b.record()->thing)) return false;
+    }
+    return true;
+}
+
+bool operator==(const TileView& view, const Tile& tile) {
+    if (view.size() != tile.size()) return false;
+    for (std::size_t i = 0; i < tile.size(); ++i) {
+        if (!same_thing(view.m_entries[i], tile[i])) return false;
+    }
+    return true;
+}
+
+WorldMap::Chunk::Chunk(const Chunk& other)
+    : entries(other.entries), tiles(other.tiles), creatures(other.creatures), last(other.last) {
+    for (StackEntry e : entries) retain(e);
+    for (std::size_t i = 0; i < squares.size(); ++i) {
+        const TileView& from = other.squares[i];
+        if (!from.empty()) squares[i] = TileView(entries.data() + (from.entries().data() - other.entries.data()), from.size());
+    }
+}
+
+WorldMap::Chunk::~Chunk() {
+    for (StackEntry e : entries) release(e);
+}
+
+void WorldMap::Chunk::splice(std::size_t i, std::size_t at, std::size_t erase, std::span<const StackEntry> insert) {
+    Chunk& c = *this;
+    // 0. A square past the last one that holds entries (how a description fills a chunk): an append.
+    if (std::ptrdiff_t(i) > last && erase == 0 && !insert.empty()) {
+        const std::size_t start = entries.size();
+        if (start + insert.size() > entries.capacity()) {
+            std::array<std::size_t, chunk_side * chunk_side> offsets;
+            for (std::size_t k = 0; k < i; ++k)
+                if (!squares[k].empty()) offsets[k] = static_cast<std::size_t>(squares[k].entries().data() - entries.data());
+            entries.reserve(std::max(2 * entries.capacity(), start + insert.size()));
+            for (std::size_t k = 0; k < i; ++k)
+                if (!squares[k].empty()) squares[k] = TileView(entries.data() + offsets[k], squares[k].size());
+        }
+        entries.insert(entries.end(), insert.begin(), insert.end());
+        squares[i] = TileView(entries.data() + start, insert.size());
+        last = static_cast<std::int16_t>(i);
+        return;
+    }
+    // 1. Where the square's run starts: its own entries, else just after the last square before it.
+    std::size_t start = 0;
+    if (!squares[i].empty()) {
+        start = static_cast<std::size_t>(squares[i].entries().data() - c.entries.data());
+    } else if (std::ptrdiff_t(i) > last) {
+        start = c.entries.size();
+    } else {
+        for (std::size_t k = i; k-- > 0;) {
+            if (squares[k].empty()) continue;
+            start = static_cast<std::size_t>(squares[k].entries().data() - c.entries.data()) + squares[k].size();
+            break;
+        }
+    }
+    // 2. The offsets of every square when the array is about to move.
+    const std::ptrdiff_t delta = std::ptrdiff_t(insert.size()) - std::ptrdiff_t(erase);
+    const bool moves = delta > 0 && c.entries.size() + std::size_t(delta) > c.entries.capacity();
+    std::array<std::size_t, WorldMap::chunk_side * WorldMap::chunk_side> offsets;
+    if (moves) {
+        for (std::size_t k = 0; k < static_cast<std::size_t>(last + 1); ++k)
+            if (!squares[k].empty()) offsets[k] = static_cast<std::size_t>(squares[k].entries().data() - c.entries.data());
+    }
+    // 3. The entries: overwrite what both hold, then insert or erase the difference.
+    const auto pos = static_cast<std::ptrdiff_t>(start + at);
+    const std::size_t common = std::min(erase, insert.size());
+    std::copy_n(insert.begin(), common, c.entries.begin() + pos);
+    if (insert.size() > common) {
+        c.entries.insert(c.entries.begin() + pos + std::ptrdiff_t(common), insert.begin() + std::ptrdiff_t(common),
+                         insert.end());
+    } else if (erase > common) {
+        c.entries.erase(c.entries.begin() + pos + std::ptrdiff_t(common), c.entries.begin() + pos + std::ptrdiff_t(erase));
+    }
+    // 4. The views: the square's own, the later squares shifted, every one re-pointed when the array moved.
+    const std::size_t size = squares[i].size() + insert.size() - erase;
+    const std::size_t past = static_cast<std::size_t>(last + 1);
+    for (std::size_t k = moves ? 0 : i + 1; k < past; ++k) {
+        if (k == i || squares[k].empty()) continue;
+        const StackEntry* moved = moves ? c.entries.data() + offsets[k] : squares[k].entries().data();
+        squares[k] = TileView(moved + (k > i ? delta : 0), squares[k].size());
+    }
+    squares[i] = size == 0 ? TileView() : TileView(c.entries.data() + start, size);
+    // 5. The last square holding entries.
+    if (size != 0 && std::ptrdiff_t(i) > last) last = static_cast<std::int16_t>(i);
+    while (last >= 0 && squares[std::size_t(last)].empty()) --last;
+}
+
+Position WorldMap::square_position(std::uint64_t key, std::size_t index) {
     const auto z = static_cast<std::uint8_t>(key >> 32);
     const auto cx = static_cast<std::uint16_t>((key >> 16) & 0xFFFF);
     const auto cy = static_cast<std::uint16_t>(key & 0xFFFF);
     return {static_cast<std::uint16_t>((cx << chunk_shift) | (index / WorldMap::chunk_side)),
             static_cast<std::uint16_t>((cy << chunk_shift) | (index % WorldMap::chunk_side)), z};
 }
-
-}  // namespace
 
 WorldMap::WorldMap(const WorldMap& other) : centre(other.centre), m_slots(other.m_slots), m_creatures(other.m_creatures) {
     // Chunks the other map may still change in place cannot be shared with this copy.
@@ -58,85 +237,140 @@ WorldMap& WorldMap::operator=(const WorldMap& other) {
     return *this;
 }
 
+WorldMap::~WorldMap() = default;
+
 WorldMap WorldMap::share() {
     for (Slot& slot : m_slots) slot.owned = false;
     return *this;
 }
 
+namespace {
+
+// The slot with the key among the few around the hint, where a description's next square usually
+// lies: the next chunk down the column, or back up at the top of the next column.
+template <typename Slots>
+auto near_hint(Slots& slots, std::size_t hint, std::uint64_t key) -> decltype(slots.begin()) {
+    for (const std::ptrdiff_t d : {0, 1, -1, -2, 2}) {
+        const std::ptrdiff_t at = std::ptrdiff_t(hint) + d;
+        if (at >= 0 && at < std::ptrdiff_t(slots.size()) && slots[std::size_t(at)].key == key) return slots.begin() + at;
+    }
+    return slots.end();
+}
+
+}  // namespace
+
 const WorldMap::Slot* WorldMap::find_slot(std::uint64_t key) const {
+    if (const auto near = near_hint(m_slots, m_hint, key); near != m_slots.end()) return &*near;
     const auto it = std::lower_bound(m_slots.begin(), m_slots.end(), key,
                                      [](const Slot& s, std::uint64_t k) { return s.key < k; });
     return it != m_slots.end() && it->key == key ? &*it : nullptr;
 }
 
 WorldMap::Chunk& WorldMap::writable_chunk(std::uint64_t key) {
-    auto it = std::lower_bound(m_slots.begin(), m_slots.end(), key,
-                               [](const Slot& s, std::uint64_t k) { return s.key < k; });
+    auto it = near_hint(m_slots, m_hint, key);
+    if (it == m_slots.end())
+        it = std::lower_bound(m_slots.begin(), m_slots.end(), key, [](const Slot& s, std::uint64_t k) { return s.key < k; });
     if (it == m_slots.end() || it->key != key) {
         it = m_slots.insert(it, Slot{key, std::make_shared<Chunk>(), true});
+        m_floors = static_cast<std::uint16_t>(m_floors | (1u << ((key >> 32) & 15)));
+        it->chunk->entries.reserve(32);  // a description fills a chunk square by square
     } else if (!it->owned) {
         it->chunk = std::make_shared<Chunk>(*it->chunk);
         it->owned = true;
     }
+    m_hint = static_cast<std::size_t>(it - m_slots.begin());
     return *it->chunk;
 }
+
+WorldMap::SquareRef WorldMap::writable_square(Position p) { return {&writable_chunk(chunk_key(p)), square_index(p)}; }
 
 void WorldMap::drop_if_empty(std::uint64_t key) {
     const auto it = std::lower_bound(m_slots.begin(), m_slots.end(), key,
                                      [](const Slot& s, std::uint64_t k) { return s.key < k; });
-    if (it != m_slots.end() && it->key == key && it->chunk->tiles == 0) m_slots.erase(it);
+    if (it != m_slots.end() && it->key == key && it->chunk->tiles == 0) {
+        m_slots.erase(it);
+        update_floors();
+    }
 }
 
-const Tile* WorldMap::tile(Position p) const {
+void WorldMap::update_floors() {
+    m_floors = 0;
+    for (const Slot& slot : m_slots) m_floors = static_cast<std::uint16_t>(m_floors | (1u << ((slot.key >> 32) & 15)));
+}
+
+const TileView* WorldMap::tile(Position p) const {
     const Slot* slot = find_slot(chunk_key(p));
     if (slot == nullptr) return nullptr;
-    const Tile& t = slot->chunk->squares[square_index(p)];
+    const TileView& t = slot->chunk->squares[square_index(p)];
     return t.empty() ? nullptr : &t;
+}
+
+void WorldMap::replace_square(Position p, std::span<const StackEntry> entries) {
+    const SquareRef at = writable_square(p);
+    Chunk& c = *at.chunk;
+    const TileView old = c.squares[at.index];
+    count_creatures(c, old.entries(), -1);
+    for (StackEntry e : old.entries()) release(e);
+    c.splice(at.index, 0, old.size(), entries);
+    count_creatures(c, entries, +1);
+    if (!old.empty() && entries.empty()) --c.tiles;
+    if (old.empty() && !entries.empty()) ++c.tiles;
+    if (entries.empty()) drop_if_empty(chunk_key(p));
 }
 
 void WorldMap::insert_tile(Position p, std::optional<Tile> tile) {
     if (!tile || tile->empty()) {
-        if (this->tile(p) == nullptr) return;  // nothing to remove: keep the chunk shared
-        edit_tile(p, [](Tile& t) { t.clear(); });
+        remove_tile(p);
         return;
     }
-    edit_tile(p, [&](Tile& t) { t = std::move(*tile); });
+    set_tile(p, *tile);
+}
+
+void WorldMap::set_tile(Position p, std::span<Thing> things) {
+    if (things.empty()) {
+        remove_tile(p);
+        return;
+    }
+    // The common stacks are built on the stack; only a tall one needs a buffer of its own.
+    constexpr std::size_t local_size = 16;
+    std::array<StackEntry, local_size> local;
+    std::vector<StackEntry> tall;
+    std::span<StackEntry> entries(local.data(), things.size());
+    if (things.size() > local_size) {
+        tall.resize(things.size());
+        entries = tall;
+    }
+    for (std::size_t i = 0; i < things.size(); ++i) entries[i] = make_entry(std::move(things[i]));
+    replace_square(p, entries);
+}
+
+void WorldMap::remove_tile(Position p) {
+    if (tile(p) == nullptr) return;  // nothing to remove: keep the chunk shared
+    replace_square(p, {});
+}
+
+void WorldMap::remove_column(std::uint16_t x, std::uint16_t y_first, std::uint16_t y_last, std::uint8_t z) {
+    if (z > 15 || (m_floors & (1u << z)) == 0) return;
+    for (std::uint32_t y = y_first; y <= y_last;) {
+        const std::uint32_t chunk_last = std::min<std::uint32_t>(y | in_chunk_mask, y_last);
+        const Slot* slot = find_slot(chunk_key({x, static_cast<std::uint16_t>(y), z}));
+        if (slot != nullptr && slot->chunk->tiles != 0) {
+            for (std::uint32_t in = y; in <= chunk_last; ++in) remove_tile({x, static_cast<std::uint16_t>(in), z});
+        }
+        y = chunk_last + 1;
+    }
 }
 
 void WorldMap::edit_tile(Position p, const std::function<void(Tile&)>& edit) {
-    const std::uint64_t key = chunk_key(p);
-    Chunk& chunk = writable_chunk(key);
-    Tile& t = chunk.squares[square_index(p)];
-    const bool had = !t.empty();
-    count_creatures(chunk, t, -1);
+    const TileView* current = tile(p);
+    const bool had = current != nullptr;
+    Tile t = had ? current->to_tile() : Tile{};
     edit(t);
-    count_creatures(chunk, t, +1);
     if (t.empty()) {
-        t.shrink_to_fit();
-        if (had) --chunk.tiles;
-        drop_if_empty(key);
-    } else if (!had) {
-        ++chunk.tiles;
+        if (had) replace_square(p, {});
+        return;
     }
-}
-
-void WorldMap::edit_tiles_if(const std::function<bool(Position, const Tile&)>& wanted,
-                             const std::function<void(Position, Tile&)>& edit) {
-    // Collected first: editing may unshare chunks or drop emptied ones, which moves the slots.
-    std::vector<Position> chosen;
-    for_each_tile([&](Position p, const Tile& t) {
-        if (wanted(p, t)) chosen.push_back(p);
-    });
-    for (Position p : chosen) edit_tile(p, [&](Tile& t) { edit(p, t); });
-}
-
-void WorldMap::for_each_tile(const std::function<void(Position, const Tile&)>& visit) const {
-    for (const Slot& slot : m_slots) {
-        for (std::size_t i = 0; i < slot.chunk->squares.size(); ++i) {
-            const Tile& t = slot.chunk->squares[i];
-            if (!t.empty()) visit(square_position(slot.key, i), t);
-        }
-    }
+    set_tile(p, t);
 }
 
 std::uint8_t stack_class(const Thing& thing, const dat::Things& things) {
@@ -173,77 +407,104 @@ std::size_t WorldMap::tile_count() const {
     return n;
 }
 
-std::optional<Position> WorldMap::find_tile(const std::function<bool(Position, const Tile&)>& wanted) const {
-    for (const Slot& slot : m_slots) {
-        for (std::size_t i = 0; i < slot.chunk->squares.size(); ++i) {
-            const Tile& t = slot.chunk->squares[i];
-            if (t.empty()) continue;
-            const Position p = square_position(slot.key, i);
-            if (wanted(p, t)) return p;
-        }
-    }
-    return std::nullopt;
+bool WorldMap::has_creature(std::uint32_t creature_id) const {
+    const auto it = std::ranges::lower_bound(m_creatures, creature_id, {}, &CreatureCount::id);
+    return it != m_creatures.end() && it->id == creature_id;
 }
+
+void WorldMap::count_creature(Chunk& chunk, StackEntry entry, int sign) {
+    if (!entry.is_creature()) return;
+    chunk.creatures = static_cast<std::uint16_t>(chunk.creatures + sign);
+    const std::uint32_t id = entry.creature().id;
+    const auto it = std::ranges::lower_bound(m_creatures, id, {}, &CreatureCount::id);
+    if (sign > 0) {
+        if (it != m_creatures.end() && it->id == id) ++it->copies;
+        else m_creatures.insert(it, CreatureCount{id, 1});
+        return;
+    }
+    assert(it != m_creatures.end() && it->id == id);
+    if (--it->copies == 0) m_creatures.erase(it);
+}
+
+void WorldMap::count_creatures(Chunk& chunk, std::span<const StackEntry> entries, int sign) {
+    for (StackEntry e : entries) count_creature(chunk, e, sign);
+}
+
+void WorldMap::insert_entry(Position p, std::size_t index, StackEntry entry) {
+    const SquareRef at = writable_square(p);
+    Chunk& c = *at.chunk;
+    const std::size_t size = c.squares[at.index].size();
+    c.splice(at.index, std::min(index, size), 0, {&entry, 1});
+    count_creature(c, entry, +1);
+    if (size == 0) ++c.tiles;
+}
+
+StackEntry WorldMap::erase_entry(SquareRef at, std::size_t index) {
+    Chunk& c = *at.chunk;
+    const StackEntry e = c.squares[at.index].entries()[index];
+    count_creature(c, e, -1);
+    c.splice(at.index, index, 1, {});
+    if (c.squares[at.index].empty()) --c.tiles;
+    return e;
+}
+
+void WorldMap::add_thing(Position p, std::size_t index, Thing thing) { insert_entry(p, index, make_entry(std::move(thing))); }
 
 namespace {
 
-bool is_creature(const Thing& thing, std::uint32_t id) {
-    const auto* c = std::get_if<Creature>(&thing);
-    return c != nullptr && c->id == id;
-}
-
-bool holds_creature(const Tile& tile, std::uint32_t id) {
-    return std::ranges::any_of(tile, [&](const Thing& t) { return is_creature(t, id); });
+// How many of the square's things lie below `cls` in stack class order.
+std::size_t count_lower(const TileView* tile, std::uint8_t cls, const dat::Things& things) {
+    if (tile == nullptr) return 0;
+    return static_cast<std::size_t>(
+        std::ranges::count_if(tile->entries(), [&](StackEntry e) { return entry_class(e, things) < cls; }));
 }
 
 }  // namespace
 
-void WorldMap::add_thing(Position p, std::size_t index, Thing thing) {
-    edit_tile(p, [&](Tile& t) {
-        const auto at = std::min(index, t.size());
-        t.insert(t.begin() + static_cast<std::ptrdiff_t>(at), std::move(thing));
-    });
-}
-
 void WorldMap::insert_ordered(Position p, Thing thing, const dat::Things& things) {
-    const std::uint8_t cls = stack_class(thing, things);
-    edit_tile(p, [&](Tile& t) {
-        const auto lower = std::ranges::count_if(t, [&](const Thing& o) { return stack_class(o, things) < cls; });
-        t.insert(t.begin() + lower, std::move(thing));
-    });
+    const std::size_t lower = count_lower(tile(p), stack_class(thing, things), things);
+    insert_entry(p, lower, make_entry(std::move(thing)));
 }
 
 std::optional<Thing> WorldMap::remove_thing(Position p, std::size_t index) {
-    const Tile* existing = tile(p);
+    const TileView* existing = tile(p);
     if (existing == nullptr || index >= existing->size()) return std::nullopt;
-    std::optional<Thing> removed;
-    edit_tile(p, [&](Tile& t) {
-        removed = std::move(t[index]);
-        t.erase(t.begin() + static_cast<std::ptrdiff_t>(index));
-    });
-    return removed;
+    const StackEntry e = erase_entry(writable_square(p), index);
+    drop_if_empty(chunk_key(p));
+    return take_thing(e);
 }
 
-void WorldMap::count_creatures(Chunk& chunk, const Tile& tile, int sign) {
-    for (const Thing& thing : tile) {
-        const auto* c = std::get_if<Creature>(&thing);
-        if (c == nullptr) continue;
-        chunk.creatures = static_cast<std::uint16_t>(chunk.creatures + sign);
-        auto& copies = m_creatures[c->id];
-        copies = static_cast<std::uint32_t>(copies + sign);
-        if (copies == 0) m_creatures.erase(c->id);
+bool WorldMap::move_creature(Position from, std::size_t index, Position to, std::optional<std::uint8_t> direction,
+                             const dat::Things& things) {
+    const TileView* existing = tile(from);
+    if (existing == nullptr || index >= existing->size() || !existing->entries()[index].is_creature()) return false;
+    StackEntry e = erase_entry(writable_square(from), index);
+    drop_if_empty(chunk_key(from));
+    if (direction && e.creature().direction != *direction) {
+        e = own_record(e);
+        std::get<Creature>(e.record()->thing).direction = *direction;
     }
+    insert_entry(to, count_lower(tile(to), 2, things), e);
+    return true;
+}
+
+void WorldMap::edit_creature_at(Position p, std::size_t index, const std::function<void(Creature&)>& edit) {
+    const SquareRef at = writable_square(p);
+    Chunk& c = *at.chunk;
+    const TileView& square = c.squares[at.index];
+    StackEntry& e = c.entries[static_cast<std::size_t>(square.entries().data() - c.entries.data()) + index];
+    e = own_record(e);
+    edit(std::get<Creature>(e.record()->thing));
 }
 
 std::vector<Position> WorldMap::squares_with_creatures(const std::function<bool(const Creature&)>& wanted,
-                                                 bool first_only) const {
+                                                       bool first_only) const {
     std::vector<Position> found;
     for (const Slot& slot : m_slots) {
         if (slot.chunk->creatures == 0) continue;
         for (std::size_t i = 0; i < slot.chunk->squares.size(); ++i) {
-            const bool holds = std::ranges::any_of(slot.chunk->squares[i], [&](const Thing& t) {
-                const auto* c = std::get_if<Creature>(&t);
-                return c != nullptr && wanted(*c);
+            const bool holds = std::ranges::any_of(slot.chunk->squares[i].entries(), [&](StackEntry e) {
+                return e.is_creature() && wanted(e.creature());
             });
             if (!holds) continue;
             found.push_back(square_position(slot.key, i));
@@ -253,41 +514,34 @@ std::vector<Position> WorldMap::squares_with_creatures(const std::function<bool(
     return found;
 }
 
-void WorldMap::turn_creature(Position p, std::uint32_t creature_id, std::uint8_t direction) {
-    if (!has_creature(creature_id)) return;
-    const Tile* here = tile(p);
-    if (here == nullptr || !holds_creature(*here, creature_id)) {
-        edit_first_creature(creature_id, [&](Creature& c) { c.direction = direction; });
-        return;
+namespace {
+
+std::optional<std::size_t> first_creature_index(const TileView* tile, std::uint32_t creature_id) {
+    if (tile == nullptr) return std::nullopt;
+    const auto entries = tile->entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].is_creature() && entries[i].creature().id == creature_id) return i;
     }
-    edit_tile(p, [&](Tile& t) {
-        for (Thing& thing : t) {
-            if (is_creature(thing, creature_id)) {
-                std::get<Creature>(thing).direction = direction;
-                return;
-            }
-        }
-    });
+    return std::nullopt;
 }
 
-void WorldMap::remove_creature(std::uint32_t creature_id) {
+}  // namespace
+
+void WorldMap::turn_creature(Position p, std::uint32_t creature_id, std::uint8_t direction) {
     if (!has_creature(creature_id)) return;
-    for (Position p : squares_with_creatures([&](const Creature& c) { return c.id == creature_id; }, false))
-        edit_tile(p, [&](Tile& t) { std::erase_if(t, [&](const Thing& th) { return is_creature(th, creature_id); }); });
+    const auto turn = [&](Creature& c) { c.direction = direction; };
+    if (const auto index = first_creature_index(tile(p), creature_id)) {
+        if (tile(p)->entries()[*index].creature().direction != direction) edit_creature_at(p, *index, turn);
+        return;
+    }
+    edit_first_creature(creature_id, turn);
 }
 
 void WorldMap::edit_first_creature(std::uint32_t creature_id, const std::function<void(Creature&)>& edit) {
     if (!has_creature(creature_id)) return;
     const auto at = squares_with_creatures([&](const Creature& c) { return c.id == creature_id; }, true);
     if (at.empty()) return;
-    edit_tile(at.front(), [&](Tile& t) {
-        for (Thing& thing : t) {
-            if (is_creature(thing, creature_id)) {
-                edit(std::get<Creature>(thing));
-                return;
-            }
-        }
-    });
+    edit_creature_at(at.front(), *first_creature_index(tile(at.front()), creature_id), edit);
 }
 
 void WorldMap::set_creature_light(std::uint32_t creature_id, Light light) {
@@ -309,19 +563,46 @@ void WorldMap::set_creature_shield(std::uint32_t creature_id, std::uint8_t shiel
 void WorldMap::edit_creatures(std::uint32_t creature_id, const std::function<void(Creature&)>& edit) {
     if (!has_creature(creature_id)) return;
     for (Position p : squares_with_creatures([&](const Creature& c) { return c.id == creature_id; }, false)) {
-        edit_tile(p, [&](Tile& t) {
-            for (Thing& thing : t) {
-                if (is_creature(thing, creature_id)) edit(std::get<Creature>(thing));
-            }
-        });
+        const auto entries = tile(p)->entries();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (tile(p)->entries()[i].is_creature() && tile(p)->entries()[i].creature().id == creature_id)
+                edit_creature_at(p, i, edit);
+        }
+    }
+}
+
+void WorldMap::remove_creature(std::uint32_t creature_id) {
+    if (!has_creature(creature_id)) return;
+    for (Position p : squares_with_creatures([&](const Creature& c) { return c.id == creature_id; }, false)) {
+        const SquareRef at = writable_square(p);
+        for (std::size_t i = at.chunk->squares[at.index].size(); i-- > 0;) {
+            const StackEntry e = at.chunk->squares[at.index].entries()[i];
+            if (e.is_creature() && e.creature().id == creature_id) release(erase_entry(at, i));
+        }
+        drop_if_empty(chunk_key(p));
     }
 }
 
 void WorldMap::remove_unaware_creatures(Position centre) {
     if (m_creatures.empty()) return;
-    for (Position p : squares_with_creatures([](const Creature&) { return true; }, false)) {
-        if (in_aware_area(centre, p)) continue;
-        edit_tile(p, [](Tile& t) { std::erase_if(t, [](const Thing& th) { return std::holds_alternative<Creature>(th); }); });
+    // 1. The squares outside the aware area that hold a creature, found without copying anything.
+    std::vector<Position> unaware;
+    for (const Slot& slot : m_slots) {
+        if (slot.chunk->creatures == 0) continue;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(slot.chunk->last + 1); ++i) {
+            const auto entries = slot.chunk->squares[i].entries();
+            if (std::ranges::none_of(entries, &StackEntry::is_creature)) continue;
+            const Position p = square_position(slot.key, i);
+            if (!in_aware_area(centre, p)) unaware.push_back(p);
+        }
+    }
+    // 2. Their creatures go; items and turns stay.
+    for (Position p : unaware) {
+        const SquareRef at = writable_square(p);
+        for (std::size_t i = at.chunk->squares[at.index].size(); i-- > 0;) {
+            if (at.chunk->squares[at.index].entries()[i].is_creature()) release(erase_entry(at, i));
+        }
+        drop_if_empty(chunk_key(p));
     }
 }
 
@@ -332,16 +613,14 @@ void WorldMap::prune() {
     const auto span_far = [](int lo, int c) { return c - 32 > lo + chunk_side - 1 || c + 32 < lo; };
     const auto span_near = [](int lo, int c) { return lo >= c - 32 && lo + chunk_side - 1 <= c + 32; };
     std::vector<Position> straddling;
+    Chunk scratch;  // takes the chunk counts of dropped chunks, which may be shared and stay unwritten
     std::erase_if(m_slots, [&](Slot& slot) {
         const int z = static_cast<int>(slot.key >> 32);
         const int x0 = static_cast<int>((slot.key >> 16) & 0xFFFF) << chunk_shift;
         const int y0 = static_cast<int>(slot.key & 0xFFFF) << chunk_shift;
         const bool gone = z < floors.lo || z > floors.hi || span_far(x0, centre.x) || span_far(y0, centre.y);
         if (gone) {
-            if (slot.chunk->creatures != 0) {
-                Chunk scratch;
-                for (const Tile& t : slot.chunk->squares) count_creatures(scratch, t, -1);
-            }
+            if (slot.chunk->creatures != 0) count_creatures(scratch, slot.chunk->entries, -1);
             return true;
         }
         // 2. Chunks across the edge are looked at square by square.
@@ -354,7 +633,8 @@ void WorldMap::prune() {
         }
         return false;
     });
-    for (Position p : straddling) edit_tile(p, [](Tile& t) { t.clear(); });
+    update_floors();
+    for (Position p : straddling) remove_tile(p);
 }
 
 bool WorldMap::operator==(const WorldMap& other) const {

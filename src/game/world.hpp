@@ -6,15 +6,26 @@
 // copies one pointer per chunk instead of every thing on every square. A chunk that a copy may also
 // see is never changed in place: the first change after a copy clones that one chunk. That is what
 // lets the network thread keep changing its map while the UI thread reads an older copy, without a lock.
+//
+// A chunk keeps its squares compact: every entry of every stack is 8 bytes (an item is its id and count;
+// a creature a reference to its record, kept once beside the map), all in one array per chunk, so a
+// square costs no allocation of its own and cloning a chunk copies only its entries.
 
+#include <array>
+#include <atomic>
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
-#include <variant>
+#include <type_traits>
+#include <unordered_map>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace kemu::dat {
@@ -88,8 +99,123 @@ struct CreatureTurn {
 
 using Thing = std::variant<Item, Creature, CreatureTurn>;
 
-// One square's things; index 0 is the bottom of the stack and the index is the server's stack index.
+// One square's things as a value, to build, compare and edit; index 0 is the bottom of the stack and
+// the index is the server's stack index. The map keeps squares in the compact form below instead.
 using Tile = std::vector<Thing>;
+
+// A creature or creature turn as the map keeps it: once, however many copies of the map (the network
+// thread's and the snapshots it handed out) hold it. Counted references; never changed while shared.
+struct ThingRecord {
+    std::atomic<std::uint32_t> references{1};
+    Thing thing;
+};
+
+// The one `Thing` shared by every item of this id and count (a flyweight): the map stores an item as
+// its id and count, and hands this out when a caller looks at it as a `Thing`. Any thread.
+const Thing& item_thing(Item item);
+
+// One entry of a square's stack as the map keeps it, 8 bytes: an item is its id and count; a creature
+// or a creature turn is a reference to its record. The entry itself owns nothing: the chunk that
+// holds it owns one reference per record entry.
+class StackEntry {
+public:
+    enum class Kind : std::uint8_t { Item = 1, Creature = 2, Turn = 3 };
+
+    StackEntry() = default;
+    static StackEntry of_item(Item item) {
+        return StackEntry((std::uintptr_t{item.id} << 16) | (std::uintptr_t{item.count} << 8) |
+                          std::uintptr_t(Kind::Item));
+    }
+    static StackEntry of_record(ThingRecord* record, Kind kind) {
+        return StackEntry(reinterpret_cast<std::uintptr_t>(record) | std::uintptr_t(kind));
+    }
+
+    Kind kind() const { return static_cast<Kind>(m_bits & kind_mask); }
+    bool is_item() const { return kind() == Kind::Item; }
+    bool is_creature() const { return kind() == Kind::Creature; }
+    Item item() const { return {static_cast<std::uint16_t>(m_bits >> 16), static_cast<std::uint8_t>(m_bits >> 8)}; }
+    ThingRecord* record() const { return reinterpret_cast<ThingRecord*>(m_bits & ~kind_mask); }
+    // The creature of a creature entry.
+    const Creature& creature() const { return *std::get_if<Creature>(&record()->thing); }
+    const Thing& thing() const { return is_item() ? item_thing(item()) : record()->thing; }
+
+    // The same item, or the same record.
+    bool operator==(const StackEntry&) const = default;
+
+private:
+    static constexpr std::uintptr_t kind_mask = 3;
+    static_assert(alignof(ThingRecord) > kind_mask, "the kind lives in the low bits of a record's address");
+    explicit StackEntry(std::uintptr_t bits) : m_bits(bits) {}
+    std::uintptr_t m_bits;  // left unset by the default constructor: arrays of entries are filled after
+};
+
+// A square's stack as the map keeps it: a view of its entries inside the map, valid until the map next
+// changes. It reads like a `Tile`: index, iterate and compare, each thing seen as a `Thing`.
+class TileView {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using iterator_concept = std::random_access_iterator_tag;
+        using value_type = Thing;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Thing*;
+        using reference = const Thing&;
+
+        iterator() = default;
+        explicit iterator(const StackEntry* at) : m_at(at) {}
+        const Thing& operator*() const { return m_at->thing(); }
+        const Thing* operator->() const { return &m_at->thing(); }
+        const Thing& operator[](difference_type n) const { return m_at[n].thing(); }
+        iterator& operator++() { ++m_at; return *this; }
+        iterator operator++(int) { return iterator(m_at++); }
+        iterator& operator--() { --m_at; return *this; }
+        iterator operator--(int) { return iterator(m_at--); }
+        iterator& operator+=(difference_type n) { m_at += n; return *this; }
+        iterator& operator-=(difference_type n) { m_at -= n; return *this; }
+        friend iterator operator+(iterator i, difference_type n) { return i += n; }
+        friend iterator operator+(difference_type n, iterator i) { return i += n; }
+        friend iterator operator-(iterator i, difference_type n) { return i -= n; }
+        friend difference_type operator-(iterator a, iterator b) { return a.m_at - b.m_at; }
+        friend auto operator<=>(iterator a, iterator b) = default;
+        // The entry under the iterator.
+        const StackEntry& entry() const { return *m_at; }
+
+    private:
+        const StackEntry* m_at = nullptr;
+    };
+    using const_iterator = iterator;
+    using value_type = Thing;
+    using size_type = std::size_t;
+
+    TileView() = default;
+    TileView(const StackEntry* entries, std::size_t size) : m_entries(entries), m_size(static_cast<std::uint32_t>(size)) {}
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    iterator begin() const { return iterator(m_entries); }
+    iterator end() const { return iterator(m_entries + m_size); }
+    std::reverse_iterator<iterator> rbegin() const { return std::reverse_iterator<iterator>(end()); }
+    std::reverse_iterator<iterator> rend() const { return std::reverse_iterator<iterator>(begin()); }
+    const Thing& operator[](std::size_t i) const { return m_entries[i].thing(); }
+    // Throws std::out_of_range past the end, as a vector does.
+    const Thing& at(std::size_t i) const;
+    const Thing& front() const { return m_entries[0].thing(); }
+    const Thing& back() const { return m_entries[m_size - 1].thing(); }
+    std::span<const StackEntry> entries() const { return {m_entries, m_size}; }
+    // The things as a value (a copy, so that code written for a `Tile` also takes a square).
+    Tile to_tile() const;
+    operator Tile() const { return to_tile(); }
+
+    // Thing by thing, as tiles compare.
+    bool operator==(const TileView& other) const;
+    friend bool operator==(const TileView& view, const Tile& tile);
+
+private:
+    friend class WorldMap;
+    const StackEntry* m_entries = nullptr;
+    std::uint32_t m_size = 0;
+};
 
 // Where a thing goes in its tile's stack: 0 grounds and borders, 1 items drawn at the bottom or on
 // top, 2 creatures and creature turns, 3 every other item (and items without a type).
@@ -118,6 +244,9 @@ bool in_aware_area(Position centre, Position p);
 
 // The known squares and the map's centre. A position without a tile is unknown; a kept tile is never
 // empty. Copies share unchanged chunks (see the file comment); a copy behaves as an independent value.
+//
+// The visitors of `for_each_tile`, `find_tile` and `edit_tiles_if` take each square as a
+// `const TileView&`; one written for a `const Tile&` gets the square as a value instead (a copy each).
 class WorldMap {
 public:
     WorldMap() = default;
@@ -126,27 +255,38 @@ public:
     WorldMap& operator=(const WorldMap& other);
     WorldMap(WorldMap&&) noexcept = default;
     WorldMap& operator=(WorldMap&&) noexcept = default;
+    ~WorldMap();
 
     // The player's position as the map messages last set it.
     Position centre;
 
-    const Tile* tile(Position p) const;
+    // The square's stack, or null when the square has no tile; valid until the map next changes.
+    const TileView* tile(Position p) const;
     // Stores the tile (replacing the old one), or removes the square's tile when given nothing or an
     // empty tile.
     void insert_tile(Position p, std::optional<Tile> tile);
-    // Lets `edit` change the square's tile in place, creating it empty first when absent; a tile left
-    // empty is removed afterwards.
+    // The same, taking the things out of `things` (which are left moved-from): the decoders' way,
+    // without a tile of their own per square.
+    void set_tile(Position p, std::span<Thing> things);
+    // Removes the square's tile; nothing happens when there is none.
+    void remove_tile(Position p);
+    // Removes the tiles of the squares (x, y_first ..= y_last, z): one lookup per chunk, not per square.
+    void remove_column(std::uint16_t x, std::uint16_t y_first, std::uint16_t y_last, std::uint8_t z);
+    // Lets `edit` change the square's things as a value, starting empty when the square has no tile,
+    // and stores the result; a tile left empty is removed afterwards.
     void edit_tile(Position p, const std::function<void(Tile&)>& edit);
     // Every tile for which `wanted` holds is handed to `edit`, in iteration order; only the chunks of
     // those tiles are unshared. Tiles left empty are removed.
-    void edit_tiles_if(const std::function<bool(Position, const Tile&)>& wanted,
-                       const std::function<void(Position, Tile&)>& edit);
+    template <typename Wanted>
+    void edit_tiles_if(Wanted&& wanted, const std::function<void(Position, Tile&)>& edit);
     // In the map's iteration order, which is stable: by floor, then by 8 x 8 chunk (column, then row),
     // then by square inside the chunk (x, then y).
-    void for_each_tile(const std::function<void(Position, const Tile&)>& visit) const;
+    template <typename Visit>
+    void for_each_tile(Visit&& visit) const;
     std::size_t tile_count() const;
     // The first tile in iteration order for which `wanted` holds.
-    std::optional<Position> find_tile(const std::function<bool(Position, const Tile&)>& wanted) const;
+    template <typename Wanted>
+    std::optional<Position> find_tile(Wanted&& wanted) const;
 
     // Inserts at min(index, length), creating the tile when absent.
     void add_thing(Position p, std::size_t index, Thing thing);
@@ -154,10 +294,14 @@ public:
     void insert_ordered(Position p, Thing thing, const dat::Things& things);
     // Nothing when the square has no tile or the index is past its end; an emptied tile is removed.
     std::optional<Thing> remove_thing(Position p, std::size_t index);
+    // Moves the creature at (from, index) to `to` by `insert_ordered`, facing `direction` when given;
+    // its record moves along, nothing is copied. False, and no change, when no creature is there.
+    bool move_creature(Position from, std::size_t index, Position to, std::optional<std::uint8_t> direction,
+                       const dat::Things& things);
     // The first copy of the creature on the square turns; failing that, the first on the map.
     void turn_creature(Position p, std::uint32_t creature_id, std::uint8_t direction);
     // Whether any tile holds the creature; costs a lookup, not a search.
-    bool has_creature(std::uint32_t creature_id) const { return m_creatures.contains(creature_id); }
+    bool has_creature(std::uint32_t creature_id) const;
     // Every copy, on every tile.
     void remove_creature(std::uint32_t creature_id);
     // These change only the first copy of the creature in iteration order.
@@ -188,24 +332,119 @@ private:
         // This map alone holds the chunk and may change it in place.
         bool owned = false;
     };
+    // How many copies of a creature id the map holds.
+    struct CreatureCount {
+        std::uint32_t id = 0;
+        std::uint32_t copies = 0;
+    };
+    // Where a square lives: its chunk (made private to this map) and its index there.
+    struct SquareRef {
+        Chunk* chunk = nullptr;
+        std::size_t index = 0;
+    };
 
     const Slot* find_slot(std::uint64_t key) const;
+    static Position square_position(std::uint64_t key, std::size_t index);
     // The slot's chunk made private to this map (cloned when shared); the slot is created when absent.
     Chunk& writable_chunk(std::uint64_t key);
+    SquareRef writable_square(Position p);
+    // Stores `entries` (whose references pass to the map) as the square's stack, dropping the old one.
+    void replace_square(Position p, std::span<const StackEntry> entries);
+    void insert_entry(Position p, std::size_t index, StackEntry entry);
+    // Takes the entry out of the square; its reference passes to the caller.
+    StackEntry erase_entry(SquareRef at, std::size_t index);
     void drop_if_empty(std::uint64_t key);
+    // The creature of the square's entry, made private to this map, handed to `edit`.
+    void edit_creature_at(Position p, std::size_t index, const std::function<void(Creature&)>& edit);
     // The first creature with the id, in iteration order, handed to `edit`.
     void edit_first_creature(std::uint32_t creature_id, const std::function<void(Creature&)>& edit);
     // The squares holding a creature that `wanted` accepts, in iteration order; only chunks holding
     // creatures are looked at. Stops after the first when `first_only`.
     std::vector<Position> squares_with_creatures(const std::function<bool(const Creature&)>& wanted, bool first_only) const;
-    // Keeps the creature counts of the map and of the chunk as a tile's things come (+1) or go (-1).
-    void count_creatures(Chunk& chunk, const Tile& tile, int sign);
+    // Keeps the creature counts of the map and of the chunk as entries come (+1) or go (-1).
+    void count_creature(Chunk& chunk, StackEntry entry, int sign);
+    void count_creatures(Chunk& chunk, std::span<const StackEntry> entries, int sign);
 
     // Sorted by key, so that iteration order is stable and lookups are a binary search.
     std::vector<Slot> m_slots;
-    // Copies of each creature id on the map, kept by every change, so that looking for a creature that
-    // is not there (most creatures a description names) costs a lookup instead of a search.
-    std::unordered_map<std::uint32_t, std::uint32_t> m_creatures;
+    // Copies of each creature id on the map, sorted by id, kept by every change, so that looking for a
+    // creature that is not there (most creatures a description names) costs a lookup, not a search.
+    std::vector<CreatureCount> m_creatures;
+    // The slot the last change went to: a description writes square after square of one chunk.
+    std::size_t m_hint = 0;
+    // Bit z set when floor z has a chunk: most floors of a description are empty, and clearing the
+    // empty squares of a floor without chunks costs nothing.
+    std::uint16_t m_floors = 0;
+    void update_floors();
 };
+
+// 8 x 8 squares, column-major (x outer, y inner). Every entry of every square lies in `entries`, square
+// after square; each square's view points at its run there (empty for a square without a tile).
+struct WorldMap::Chunk {
+    std::array<TileView, chunk_side * chunk_side> squares;
+    std::vector<StackEntry> entries;  // holds one reference to each record it names
+    std::uint16_t tiles = 0;
+    std::uint16_t creatures = 0;  // creature entries on all its squares
+    // The last square holding entries (-1 for none): a description appends square after square, and
+    // squares past this one have no views to move.
+    std::int16_t last = -1;
+
+    Chunk() = default;
+    // Copies the entries, taking a reference to every record.
+    Chunk(const Chunk& other);
+    Chunk& operator=(const Chunk&) = delete;
+    ~Chunk();
+
+    // Replaces `erase` entries at `at` of square `i` with `insert`, keeping every square's view on its
+    // entries. References travel with the entries: the caller has taken those of the erased ones and
+    // gives those of the inserted ones.
+    void splice(std::size_t i, std::size_t at, std::size_t erase, std::span<const StackEntry> insert);
+};
+
+namespace detail {
+
+// Hands a square to a visitor written for a view, or for a value.
+template <typename F, typename... Before>
+decltype(auto) visit_tile(F& f, Position p, const TileView& t, Before&&... before) {
+    if constexpr (std::is_invocable_v<F&, Before..., Position, const TileView&>)
+        return f(std::forward<Before>(before)..., p, t);
+    else
+        return f(std::forward<Before>(before)..., p, t.to_tile());
+}
+
+}  // namespace detail
+
+template <typename Visit>
+void WorldMap::for_each_tile(Visit&& visit) const {
+    for (const Slot& slot : m_slots) {
+        for (std::size_t i = 0; i < slot.chunk->squares.size(); ++i) {
+            const TileView& t = slot.chunk->squares[i];
+            if (!t.empty()) detail::visit_tile(visit, square_position(slot.key, i), t);
+        }
+    }
+}
+
+template <typename Wanted>
+std::optional<Position> WorldMap::find_tile(Wanted&& wanted) const {
+    for (const Slot& slot : m_slots) {
+        for (std::size_t i = 0; i < slot.chunk->squares.size(); ++i) {
+            const TileView& t = slot.chunk->squares[i];
+            if (t.empty()) continue;
+            const Position p = square_position(slot.key, i);
+            if (detail::visit_tile(wanted, p, t)) return p;
+        }
+    }
+    return std::nullopt;
+}
+
+template <typename Wanted>
+void WorldMap::edit_tiles_if(Wanted&& wanted, const std::function<void(Position, Tile&)>& edit) {
+    // Collected first: editing may unshare chunks or drop emptied ones, which moves the slots.
+    std::vector<Position> chosen;
+    for_each_tile([&](Position p, const TileView& t) {
+        if (detail::visit_tile(wanted, p, t)) chosen.push_back(p);
+    });
+    for (Position p : chosen) edit_tile(p, [&](Tile& t) { edit(p, t); });
+}
 
 }  // namespace kemu::game::world

@@ -4,36 +4,17 @@
 
 namespace kemu::protocol {
 
-template <typename T>
-Result<T> InputMessage::read(base::ReadResult<T> (base::ByteReader::*getter)()) {
-    base::ByteReader r(m_data);
-    (void)r.seek(m_pos);
-    auto v = (r.*getter)();
-    if (!v) return std::unexpected(ProtocolError::truncated());
-    m_pos = r.position();
-    return *v;
+InputMessage::InputMessage(const InputMessage& other) : m_owned(other.m_owned), m_reader(other.m_reader) {
+    // A copy of an owning message reads its own copy of the bytes, at the same position.
+    if (!m_owned.empty()) {
+        m_reader = base::ByteReader(m_owned);
+        (void)m_reader.skip(other.pos());
+    }
 }
 
-Result<std::uint8_t> InputMessage::get_u8() { return read(&base::ByteReader::u8); }
-Result<std::uint16_t> InputMessage::get_u16() { return read(&base::ByteReader::u16); }
-Result<std::uint32_t> InputMessage::get_u32() { return read(&base::ByteReader::u32); }
-Result<std::uint64_t> InputMessage::get_u64() { return read(&base::ByteReader::u64); }
-
-Result<std::uint16_t> InputMessage::peek_u16() const {
-    base::ByteReader r(m_data);
-    (void)r.seek(m_pos);
-    auto v = r.u16();
-    if (!v) return std::unexpected(ProtocolError::truncated());
-    return *v;
-}
-
-Result<std::span<const std::uint8_t>> InputMessage::get_bytes(std::size_t n) {
-    base::ByteReader r(m_data);
-    (void)r.seek(m_pos);
-    auto v = r.bytes(n);
-    if (!v) return std::unexpected(ProtocolError::truncated());
-    m_pos = r.position();
-    return *v;
+InputMessage& InputMessage::operator=(const InputMessage& other) {
+    if (this != &other) *this = InputMessage(other);
+    return *this;
 }
 
 Result<std::span<const std::uint8_t>> InputMessage::counted_bytes() {

@@ -19,40 +19,57 @@ using Result = std::expected<T, ProtocolError>;
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A forward-only cursor over one message's bytes (frame header and checksum already removed).
-// Every shortfall is Truncated; a failed fixed-width read leaves the position where it was.
+// A forward-only cursor over one message's bytes (frame header and checksum already removed). Every
+// shortfall is Truncated; a failed fixed-width read leaves the position where it was.
+//
+// A message either owns its bytes or views bytes that outlive it: the messages of a received frame are
+// views into the one frame buffer, each with its own read position, so reading a frame copies nothing.
+// The reads are defined here, over the base byte reader, so that they inline into the decoders.
 class InputMessage {
 public:
-    explicit InputMessage(Bytes data) : m_data(std::move(data)) {}
+    explicit InputMessage(Bytes data) : m_owned(std::move(data)), m_reader(m_owned) {}
+    // A view of `bytes`, which must outlive the message; read from position 0.
+    static InputMessage view(std::span<const std::uint8_t> bytes) { return InputMessage(bytes); }
 
-    Result<std::uint8_t> get_u8();
-    Result<std::uint16_t> get_u16();
-    Result<std::uint32_t> get_u32();
-    Result<std::uint64_t> get_u64();
-    Result<std::uint16_t> peek_u16() const;
-    // A view into the message; valid while the message lives.
-    Result<std::span<const std::uint8_t>> get_bytes(std::size_t n);
+    InputMessage(const InputMessage& other);
+    InputMessage& operator=(const InputMessage& other);
+    // A moved vector keeps its buffer, so the reader's view stays valid.
+    InputMessage(InputMessage&&) noexcept = default;
+    InputMessage& operator=(InputMessage&&) noexcept = default;
+
+    Result<std::uint8_t> get_u8() { return fixed(m_reader.u8()); }
+    Result<std::uint16_t> get_u16() { return fixed(m_reader.u16()); }
+    Result<std::uint32_t> get_u32() { return fixed(m_reader.u32()); }
+    Result<std::uint64_t> get_u64() { return fixed(m_reader.u64()); }
+    Result<std::uint16_t> peek_u16() const { return fixed(m_reader.peek_u16()); }
+    // A view into the message; valid while the viewed bytes live.
+    Result<std::span<const std::uint8_t>> get_bytes(std::size_t n) { return fixed(m_reader.bytes(n)); }
     // Text decoded as UTF-8, each invalid sequence replaced by U+FFFD; fails only on length.
     // When the count was read but its bytes are missing, the position stays after the count.
     Result<std::string> get_string();
     // The same framing, the bytes unchanged (extended-opcode bodies).
     Result<Bytes> get_string_bytes();
 
-    std::size_t pos() const { return m_pos; }
-    std::size_t size() const { return m_data.size(); }
-    std::size_t remaining() const { return m_data.size() - m_pos; }
-    bool at_end() const { return m_pos == m_data.size(); }
-    std::span<const std::uint8_t> data() const { return m_data; }
+    std::size_t pos() const { return m_reader.position(); }
+    std::size_t size() const { return m_reader.size(); }
+    std::size_t remaining() const { return m_reader.remaining(); }
+    bool at_end() const { return m_reader.at_end(); }
+    std::span<const std::uint8_t> data() const { return m_reader.data(); }
     // The unread bytes (handed on, e.g. the rest of a login-success frame).
-    std::span<const std::uint8_t> rest() const { return std::span<const std::uint8_t>(m_data).subspan(m_pos); }
+    std::span<const std::uint8_t> rest() const { return m_reader.rest(); }
 
 private:
+    explicit InputMessage(std::span<const std::uint8_t> bytes) : m_reader(bytes) {}
+
     template <typename T>
-    Result<T> read(base::ReadResult<T> (base::ByteReader::*getter)());
+    static Result<T> fixed(base::ReadResult<T> read) {
+        if (!read) [[unlikely]] return std::unexpected(ProtocolError::truncated());
+        return *read;
+    }
     Result<std::span<const std::uint8_t>> counted_bytes();
 
-    Bytes m_data;
-    std::size_t m_pos = 0;
+    Bytes m_owned;  // empty for a view
+    base::ByteReader m_reader;
 };
 
 // The growable body of an outgoing packet.

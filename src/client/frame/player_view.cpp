@@ -9,7 +9,7 @@ namespace world = kemu::game::world;
 
 std::optional<std::uint8_t> map_creature_facing(const world::WorldMap& map, std::uint32_t creature_id) {
     std::optional<std::uint8_t> facing;
-    map.for_each_tile([&](world::Position, const world::Tile& tile) {
+    map.for_each_tile([&](world::Position, const world::TileView& tile) {
         if (facing) return;
         for (const world::Thing& thing : tile) {
             const auto* c = std::get_if<world::Creature>(&thing);

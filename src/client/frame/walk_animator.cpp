@@ -77,7 +77,7 @@ void WalkAnimator::on_snapshot(const world::WorldMap& map, const kemu::game::Gam
     // 1. Where every creature stands now, and how fast it walks.
     std::unordered_map<std::uint32_t, world::Position> fresh;
     std::unordered_map<std::uint32_t, std::uint16_t> speeds;
-    map.for_each_tile([&](world::Position p, const world::Tile& tile) {
+    map.for_each_tile([&](world::Position p, const world::TileView& tile) {
         for (const world::Thing& thing : tile) {
             if (const auto* c = std::get_if<world::Creature>(&thing)) {
                 fresh[c->id] = p;

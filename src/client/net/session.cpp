@@ -51,7 +51,7 @@ FrameOutcome on_frame(std::optional<LiveSession>& session, std::span<const std::
             session->messages.advance(5);
             continue;
         }
-        kemu::protocol::InputMessage body(kemu::protocol::Bytes(current.begin() + 1, current.end()));
+        auto body = kemu::protocol::InputMessage::view(current.subspan(1));
         auto result = kemu::game::apply_opcode(opcode, body, things, session->names, session->state);
         if (!result) {
             auto error = result.error();
@@ -85,8 +85,7 @@ BurstStep apply_burst(std::span<const std::uint8_t> burst, std::size_t& position
     using Kind = kemu::game::GameError::Kind;
     while (position < burst.size()) {
         const std::uint8_t opcode = burst[position];
-        kemu::protocol::InputMessage body(
-            kemu::protocol::Bytes(burst.begin() + static_cast<std::ptrdiff_t>(position) + 1, burst.end()));
+        auto body = kemu::protocol::InputMessage::view(burst.subspan(position + 1));
         auto applied = kemu::game::apply_opcode(opcode, body, things, names, state);
         if (applied) {
             const std::size_t length = 1 + body.pos();

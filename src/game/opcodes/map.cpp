@@ -160,8 +160,7 @@ protocol::Result<void> move_creature(Reading r, GameState& state) {
     WorldMap& map = *state.world;
 
     std::optional<std::size_t> index;
-    if (const world::Tile* t = map.tile(from);
-        t != nullptr && from_stack < t->size() && std::holds_alternative<world::Creature>((*t)[from_stack])) {
+    if (const world::TileView* t = map.tile(from); t != nullptr && from_stack < t->size() && t->entries()[from_stack].is_creature()) {
         index = from_stack;
     } else {
         index = creature_move_fallback(map, from, state.player_id);
@@ -170,12 +169,8 @@ protocol::Result<void> move_creature(Reading r, GameState& state) {
                      world::to_string(from), from_stack, world::to_string(to), optional_index_text(index));
         if (!index) return {};
     }
-    auto removed = map.remove_thing(from, *index);
-    if (!removed) return {};
-    auto& creature = std::get<world::Creature>(*removed);
-    if (facing) creature.direction = *facing;
-    const std::uint32_t id = creature.id;
-    map.insert_ordered(to, std::move(*removed), r.things);
+    const std::uint32_t id = map.tile(from)->entries()[*index].creature().id;
+    if (!map.move_creature(from, *index, to, facing, r.things)) return {};
     if (id == state.player_id) {
         map.centre = to;
         map.remove_unaware_creatures(to);
@@ -255,17 +250,17 @@ protocol::Result<void> decode(std::uint8_t opcode, Reading r, GameState& state) 
 }  // namespace
 
 std::optional<std::size_t> creature_move_fallback(const WorldMap& map, Position from, std::uint32_t player_id) {
-    const world::Tile* tile = map.tile(from);
+    const world::TileView* tile = map.tile(from);
     if (tile == nullptr) return std::nullopt;
+    const auto entries = tile->entries();
     if (from == map.centre) {
-        for (std::size_t i = 0; i < tile->size(); ++i) {
-            const auto* c = std::get_if<world::Creature>(&(*tile)[i]);
-            if (c != nullptr && c->id == player_id) return i;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].is_creature() && entries[i].creature().id == player_id) return i;
         }
     }
     std::optional<std::size_t> only;
-    for (std::size_t i = 0; i < tile->size(); ++i) {
-        if (!std::holds_alternative<world::Creature>((*tile)[i])) continue;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].is_creature()) continue;
         if (only) return std::nullopt;
         only = i;
     }

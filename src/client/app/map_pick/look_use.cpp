@@ -81,7 +81,7 @@ bool ClientApp::look_at_point(float x, float y) {
     if (!look) {
         const auto square = tile_at_screen(x, y);
         if (!square || game == nullptr || !game->world || !things) return false;
-        const world::Tile* tile = game->world->tile(*square);
+        const world::TileView* tile = game->world->tile(*square);
         if (tile == nullptr || tile->empty()) return false;
         look = net::cmd::Look{*square, capped_stack(app::map_pick::top_look_index(*tile, *things))};
     }
@@ -112,7 +112,7 @@ void ClientApp::resolve_use_with(float x, float y) {
         }
         if (!target) {
             const auto square = tile_at_screen(x, y);
-            const world::Tile* tile = square && game != nullptr && game->world ? game->world->tile(*square) : nullptr;
+            const world::TileView* tile = square && game != nullptr && game->world ? game->world->tile(*square) : nullptr;
             if (tile != nullptr) {
                 for (const world::Thing& thing : *tile) {
                     const auto* c = std::get_if<world::Creature>(&thing);
@@ -174,7 +174,7 @@ void ClientApp::resolve_use_with(float x, float y) {
                      (std::abs(int{t.x} - int{map->centre.x}) > 1 || std::abs(int{t.y} - int{map->centre.y}) > 1);
     //   f. Direct use.
     auto direct = [&] {
-        const world::Tile* tile = map != nullptr ? map->tile(t) : nullptr;
+        const world::TileView* tile = map != nullptr ? map->tile(t) : nullptr;
         if (tile == nullptr || !things) return;
         if (const auto pick = app::map_pick::use_with_item_target(*things, crosshair.item, *tile)) {
             send_to(t, pick->id, capped_stack(pick->index));

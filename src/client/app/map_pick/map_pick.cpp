@@ -158,7 +158,7 @@ std::optional<std::size_t> marked_draw_index(std::span<const view::VisibleThing>
         return std::nullopt;
     }
     const auto& m = std::get<ItemMark>(*mark);
-    const Tile* tile = map.tile(m.square);
+    const kemu::game::world::TileView* tile = map.tile(m.square);
     if (!tile || m.index >= tile->size()) return std::nullopt;
     const auto* item = as_item((*tile)[m.index]);
     if (!item || item->id != m.item_id) return std::nullopt;
@@ -264,7 +264,7 @@ std::optional<Position> square_at_point(const ScreenPickView& v, float px, float
         const std::int64_t x = X + cz - i, y = Y + cz - i;
         if (x < 0 || x > 65535 || y < 0 || y > 65535) continue;
         const Position p{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), static_cast<std::uint8_t>(i)};
-        const Tile* tile = v.map->tile(p);
+        const kemu::game::world::TileView* tile = v.map->tile(p);
         if (!tile) continue;
         bool floor = false, block = false;
         for (const world::Thing& thing : *tile) {
@@ -289,7 +289,7 @@ namespace {
 
 bool shown_as_nothing(const world::WorldMap& map, std::uint32_t id) {
     bool found = false;
-    map.for_each_tile([&](Position, const Tile& tile) {
+    map.for_each_tile([&](Position, const kemu::game::world::TileView& tile) {
         for (const world::Thing& thing : tile) {
             const auto* c = std::get_if<world::Creature>(&thing);
             if (c && c->id == id && c->outfit.look_type == 0 && c->outfit.look_item == 0) found = true;

@@ -28,7 +28,7 @@ Kind kind_of(std::uint8_t speak_type, const world::Creature* speaker) {
     return {yellow, FontStyle::Regular, "says"};
 }
 
-const world::Creature* named_on(const world::Tile& tile, std::string_view name) {
+const world::Creature* named_on(const world::TileView& tile, std::string_view name) {
     for (const world::Thing& thing : tile) {
         if (const auto* c = std::get_if<world::Creature>(&thing); c != nullptr && c->name == name) return c;
     }
@@ -37,11 +37,11 @@ const world::Creature* named_on(const world::Tile& tile, std::string_view name) 
 
 // The speaker on the talk's square, else anywhere on the map.
 const world::Creature* find_speaker(const world::WorldMap& map, const frame::LiveTalk& talk) {
-    if (const world::Tile* tile = map.tile(talk.position)) {
+    if (const world::TileView* tile = map.tile(talk.position)) {
         if (const auto* c = named_on(*tile, talk.speaker)) return c;
     }
     const world::Creature* found = nullptr;
-    map.find_tile([&](world::Position, const world::Tile& tile) {
+    map.find_tile([&](world::Position, const world::TileView& tile) {
         found = named_on(tile, talk.speaker);
         return found != nullptr;
     });

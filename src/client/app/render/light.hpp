@@ -56,6 +56,8 @@ struct GatheredLights {
 // (the tile starts with a ground, its lights in stack order).
 std::pair<bool, std::vector<LightPair>> tile_lights(std::span<const kemu::game::world::Thing> things,
                                                     std::uint32_t player_id, const kemu::dat::Things& types);
+std::pair<bool, std::vector<LightPair>> tile_lights(const kemu::game::world::TileView& things, std::uint32_t player_id,
+                                                    const kemu::dat::Things& types);
 
 // The drawn tiles with light or ground: floors from `first_visible` down, cells inside the visible grid.
 std::vector<LitTile> lit_tiles(const kemu::game::world::WorldMap& map, std::uint8_t first_visible,

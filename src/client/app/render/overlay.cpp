@@ -35,7 +35,7 @@ bool covered_at(const world::WorldMap& map, const kemu::dat::Things& types, worl
     for (int z = int{square.z} - 1; z >= int{first_visible}; --z) {
         x = std::min<std::uint32_t>(x + 1, 65535);
         y = std::min<std::uint32_t>(y + 1, 65535);
-        const world::Tile* tile =
+        const world::TileView* tile =
             map.tile({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), static_cast<std::uint8_t>(z)});
         if (tile == nullptr || tile->empty()) continue;
         const auto* item = std::get_if<world::Item>(&tile->front());
@@ -110,7 +110,7 @@ void ClientApp::overlay_passes_on(OverlayTarget& target, FrameCtx& ctx, kemu::ba
         tiles.insert(tiles.end(), std::make_move_iterator(far.begin()), std::make_move_iterator(far.end()));
         auto gathered = app::render::light::gather_lights(tiles, 18, 14, player_floor);
         const float t = static_cast<float>(scene.walk.elapsed_ms(now)) / 1000.0f;
-        map.for_each_tile([&](world::Position p, const world::Tile& tile) {
+        map.for_each_tile([&](world::Position p, const world::TileView& tile) {
             if (p.z < first_visible) return;
             const auto cell = world::screen_tile_at(ctx.centre, p);
             if (!cell) return;
@@ -179,7 +179,7 @@ void ClientApp::overhead_pass_on(OverlayTarget& target, const FrameCtx& ctx, kem
 
     // 2. Where each creature of the player's floor stands.
     std::unordered_map<std::uint32_t, world::Position> positions;
-    map.for_each_tile([&](world::Position p, const world::Tile& tile) {
+    map.for_each_tile([&](world::Position p, const world::TileView& tile) {
         if (p.z != player_at.z) return;
         for (const world::Thing& thing : tile) {
             if (const auto* c = std::get_if<world::Creature>(&thing)) positions.emplace(c->id, p);

@@ -47,7 +47,7 @@ std::uint32_t facing_pattern(const kemu::dat::ThingType& type, std::uint8_t dire
 
 void prune_foot_clocks(FootClocks& clocks, const kemu::game::world::WorldMap& map) {
     std::unordered_set<std::uint32_t> present;
-    map.for_each_tile([&](kemu::game::world::Position, const kemu::game::world::Tile& tile) {
+    map.for_each_tile([&](kemu::game::world::Position, const kemu::game::world::TileView& tile) {
         for (const auto& thing : tile) {
             if (const auto* c = std::get_if<kemu::game::world::Creature>(&thing)) present.insert(c->id);
         }

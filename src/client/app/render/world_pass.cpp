@@ -149,7 +149,7 @@ struct WorldPass {
             if (!t || !t->displacement) return {8, 8};
             return {t->displacement->x, t->displacement->y};
         };
-        map.for_each_tile([&](Position, const kemu::game::world::Tile& tile_things) {
+        map.for_each_tile([&](Position, const kemu::game::world::TileView& tile_things) {
             for (const auto& thing : tile_things) {
                 const auto* c = std::get_if<Creature>(&thing);
                 if (!c) continue;

@@ -79,7 +79,7 @@ std::optional<std::uint32_t> raw_cost(const CostView& view, Position p) {
     if (std::find(view.blocked.begin(), view.blocked.end(), p) != view.blocked.end()) return std::nullopt;
     const bool at_goal = p == view.goal;
     // 2. Known squares: what lies there decides; the goal is refused only by what blocks walking.
-    if (const Tile* tile = view.map ? view.map->tile(p) : nullptr) {
+    if (const kemu::game::world::TileView* tile = view.map ? view.map->tile(p) : nullptr) {
         if (has_item_flag(*tile, *view.types, flag::blocks_walking)) return std::nullopt;
         if (!at_goal && (has_item_flag(*tile, *view.types, flag::blocks_path) ||
                          has_other_creature(*tile, view.player_id))) {
@@ -106,7 +106,7 @@ std::optional<std::uint32_t> tile_cost(const CostView& view, Position p) {
 
 std::optional<std::uint32_t> field_avoiding_cost(const CostView& view, Position p) {
     if (p != view.goal && view.map != nullptr) {
-        if (const Tile* tile = view.map->tile(p)) {
+        if (const kemu::game::world::TileView* tile = view.map->tile(p)) {
             const bool field = std::any_of(tile->begin(), tile->end(), [&](const world::Thing& thing) {
                 const auto* item = std::get_if<world::Item>(&thing);
                 if (item == nullptr) return false;

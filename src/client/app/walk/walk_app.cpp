@@ -23,7 +23,7 @@ const kemu::game::GameState* walking_state(const ClientApp& app) {
 }
 
 const world::Creature* player_creature(const kemu::game::GameState& game) {
-    const world::Tile* tile = game.world->tile(game.world->centre);
+    const world::TileView* tile = game.world->tile(game.world->centre);
     if (tile == nullptr) return nullptr;
     for (const world::Thing& thing : *tile) {
         if (const auto* c = std::get_if<world::Creature>(&thing); c != nullptr && c->id == game.player_id) return c;

@@ -19,7 +19,7 @@ namespace {
 
 const world::Creature* find_creature(const world::WorldMap& map, std::uint32_t id) {
     const world::Creature* found = nullptr;
-    map.find_tile([&](Position, const world::Tile& tile) {
+    map.find_tile([&](Position, const world::TileView& tile) {
         for (const world::Thing& thing : tile) {
             if (const auto* c = std::get_if<world::Creature>(&thing); c != nullptr && c->id == id) {
                 found = c;
@@ -66,7 +66,7 @@ void ClientApp::reconcile_walk(const kemu::game::GameState* previous, const kemu
             if (p.z == t.z && distance(p.x, t.x) <= 1 && distance(p.y, t.y) <= 1) {
                 walk.pending = {};
                 std::optional<app::map_pick::UsePick> pick;
-                if (const world::Tile* tile = map.tile(t); tile != nullptr && things) {
+                if (const world::TileView* tile = map.tile(t); tile != nullptr && things) {
                     pick = action.kind == app::walk::use_action
                                ? app::map_pick::top_use_thing(*tile, *things)
                                : app::map_pick::use_with_item_target(*things, action.item, *tile);
@@ -113,7 +113,7 @@ void ClientApp::reconcile_walk(const kemu::game::GameState* previous, const kemu
             if (key.active && now < key.at + 1s) {
                 const auto delta = app::walk::direction_delta(key.direction);
                 const Position square = delta ? app::walk::offset(p, delta->first, delta->second) : p;
-                const world::Tile* tile = map.tile(square);
+                const world::TileView* tile = map.tile(square);
                 walk.blocked_square = app::walk::BlockedSquare{
                     square, tile ? std::optional<world::Tile>(*tile) : std::nullopt, now};
             }
