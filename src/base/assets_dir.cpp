@@ -46,7 +46,10 @@ std::string describe(const AssetsLocation& where) {
                   "program";
             break;
     }
-    return "'" + escape_control((ec ? where.dir : shown).string()) + "' (" + how + ")";
+    // Appended in place: "'" + std::string trips GCC 12's false -Wrestrict warning at -O3.
+    std::string text(1, '\'');
+    text.append(escape_control((ec ? where.dir : shown).string())).append("' (").append(how).append(")");
+    return text;
 }
 
 std::filesystem::path assets_dir() { return locate_assets_dir().dir; }

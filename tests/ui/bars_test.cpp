@@ -81,9 +81,10 @@ TEST(Bars, SegmentsAndACentredLabel) {
 }
 
 TEST(Bars, TheStyledLookWithoutArtLaysASheenAndOutlinesTheLabel) {
-    // The test assets have no "ui/progressbar.png": the shared art is absent for the whole run.
-    EXPECT_EQ(bar::progressbar_art(), nullptr);
+    // The test assets have no "ui/progressbar.png": the shared art is absent for the whole run. The harness
+    // points the client at them first (otherwise the build tree's generated assets would be found).
     WidgetHarness h;
+    EXPECT_EQ(bar::progressbar_art(), nullptr);
     h.mount(flex::Column{}
                 .child(Bar::fixed(0.5f, BarColour::Red).styled().size(Size::fixed(20), Size::fixed(14))
                            .label([](const App& a) { return a.label; }))
