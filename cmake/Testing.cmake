@@ -1,9 +1,5 @@
 include(GoogleTest)
 
-# The standard headers nearly every file of ours includes, precompiled once per target that asks for them.
-set(vandel_common_headers <algorithm> <array> <chrono> <cstdint> <expected> <functional> <map> <memory>
-    <optional> <span> <string> <string_view> <utility> <variant> <vector>)
-
 # One test executable per module: vandel_add_test(<name> SOURCES ... LIBS ...).
 function(vandel_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

@@ -14,13 +14,14 @@ rm -rf "$work"
 mkdir -p "$work"
 export CCACHE_DISABLE=1
 
-# CPU seconds (user + system) of one command and all its children, from this shell's own accounting.
+# Runs a command and sets cpu_seconds to the CPU time (user + system) it and its children took, from this
+# shell's own accounting. Runs in this shell, so a failing build ends the script.
 cpu_of() {
   local pid=$BASHPID before after
   before=$(awk '{print $14+$15+$16+$17}' "/proc/$pid/stat")
   "$@"
   after=$(awk '{print $14+$15+$16+$17}' "/proc/$pid/stat")
-  echo $(( (after - before) / $(getconf CLK_TCK) ))
+  cpu_seconds=$(( (after - before) / $(getconf CLK_TCK) ))
 }
 
 build_tree() {  # <configure-function> <dir> [target]
@@ -28,12 +29,14 @@ build_tree() {  # <configure-function> <dir> [target]
   cmake --build "$2" -j "$(nproc)" ${3:+--target "$3"} >"$2/build.log" 2>&1 || { tail -50 "$2/build.log"; exit 1; }
 }
 
-test_cpu=$( (cpu_of build_tree configure_test_tree "$work/ci") | tail -1)
+cpu_of build_tree configure_test_tree "$work/ci"
+test_cpu=$cpu_seconds
 start=$(date +%s)
 tests_status=0
 run_tests "$work/ci" >"$work/tests.log" 2>&1 || tests_status=$?
 tests_wall=$(( $(date +%s) - start ))
-release_cpu=$( (cpu_of build_tree configure_release_client "$work/release" vandel) | tail -1)
+cpu_of build_tree configure_release_client "$work/release" vandel
+release_cpu=$cpu_seconds
 
 printf 'sanitizer tree build: %6d CPU s\n' "$test_cpu"
 printf 'optimised client:     %6d CPU s\n' "$release_cpu"
