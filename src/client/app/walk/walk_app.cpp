@@ -7,7 +7,6 @@
 #include "game/game_state.hpp"
 #include "game/motion.hpp"
 #include "game/path.hpp"
-#include "ui/widgets/field/cursor.hpp"
 
 namespace vandel {
 
@@ -187,12 +186,7 @@ void ClientApp::replan_autowalk(kemu::base::SteadyTime now) {
     if (walk.goal) route_autowalk(*walk.goal);
 }
 
-void ClientApp::show_walk_failure(std::string_view text) {
-    screen_messages.show(chat::ScreenZone::StatusLine,
-                         {.text = std::string(text),
-                          .colour = kemu::graphics::Color::from_srgb8(255, 255, 255, 1.0f),
-                          .shown = clock.now(),
-                          .duration_ms = chat::status_line_duration_ms(kemu::ui::widgets::field::cursor::char_count(text))});
-}
+// A refusal shows like any status line.
+void ClientApp::show_walk_failure(std::string_view text) { status_message(text); }
 
 }  // namespace vandel
