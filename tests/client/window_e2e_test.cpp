@@ -22,17 +22,13 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "client/support/persist_env.hpp"
 #include "graphics/image.hpp"
+#include "support/live_client.hpp"
 #include "support/xvfb.hpp"
-#include "ui/tokens.hpp"
 #include "testserver/small_world.hpp"
-#include "testserver/test_server.hpp"
+#include "ui/tokens.hpp"
 
-// Last: Xlib's macros (None, Bool, Status) would otherwise rewrite names in the headers above.
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 extern char** environ;
@@ -43,167 +39,10 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// Polls `done` every few milliseconds until it holds or `limit` passes.
-bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
+using namespace vandel::testing;
+using WindowEndToEnd = LiveClient;
 
-// Windows come and go while the test looks (the client makes short-lived helper windows while it sets up GL):
-// a request about a window that has just gone fails with BadWindow, which must not end the test process.
-int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
-
-class WindowEndToEnd : public vandel::testing::TempConfigHome {
-protected:
-    void SetUp() override {
-        // The build tree holds this test at tests/client/client_tests.
-        const fs::path binary_dir = fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path();
-        client = binary_dir / "src" / "client" / "vandel";
-        assets = binary_dir / "assets";
-        ASSERT_TRUE(fs::exists(client)) << client;
-        TempConfigHome::SetUp();
-        ASSERT_FALSE(vandel::testing::private_display().empty()) << "Xvfb did not start";
-        display = XOpenDisplay(vandel::testing::private_display().c_str());
-        ASSERT_NE(display, nullptr);
-        XSetErrorHandler(ignore_x_errors);
-    }
-    void TearDown() override {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        if (display) XCloseDisplay(display);
-        TempConfigHome::TearDown();
-    }
-
-    void start_client() {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            if (entry.starts_with("WAYLAND_") || entry.starts_with("ASAN_OPTIONS=") || entry.starts_with("DISPLAY=") ||
-                entry.starts_with("KEMU_ASSETS_DIR=") || entry.starts_with("LIBGL_ALWAYS_SOFTWARE=")) {
-                continue;
-            }
-            env.push_back(entry);
-        }
-        env.push_back("DISPLAY=" + vandel::testing::private_display());
-        env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
-        env.push_back("KEMU_ASSETS_DIR=" + assets.string());
-        // Mesa unloads its driver before the leak checker runs, so the driver's own leaks could not be told
-        // apart from ours; the client's code is leak-checked by the unit tests instead.
-        env.push_back("ASAN_OPTIONS=detect_leaks=0");
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        const std::string out = (root / "client.log").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        std::string path = client.string();
-        char* argv[] = {path.data(), nullptr};
-        ASSERT_EQ(posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-    }
-
-    std::string client_log() { return vandel::testing::read_file(root / "client.log"); }
-
-    // The client's top-level window, once it is mapped.
-    std::optional<Window> find_window() {
-        std::optional<Window> found;
-        wait_for(
-            [&] {
-                ::Window root_window = 0;
-                ::Window parent = 0;
-                ::Window* children = nullptr;
-                unsigned count = 0;
-                if (!XQueryTree(display, DefaultRootWindow(display), &root_window, &parent, &children, &count)) {
-                    return false;
-                }
-                for (unsigned i = 0; i < count && !found; ++i) {
-                    char* name = nullptr;
-                    XWindowAttributes attributes;
-                    if (XFetchName(display, children[i], &name) && name != nullptr) {
-                        if (std::string(name) == "Vandel" && XGetWindowAttributes(display, children[i], &attributes) &&
-                            attributes.map_state == IsViewable) {
-                            found = children[i];
-                        }
-                        XFree(name);
-                    }
-                }
-                if (children) XFree(children);
-                return found.has_value();
-            },
-            30s);
-        return found;
-    }
-
-    struct Pixel {
-        int r, g, b;
-    };
-    Pixel pixel_at(Window window, int x, int y) {
-        XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-        if (image == nullptr) return {-1, -1, -1};
-        const unsigned long p = XGetPixel(image, 0, 0);
-        XDestroyImage(image);
-        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
-    }
-
-    // The whole window as the X server shows it, rows top first.
-    kemu::graphics::RgbaImage screenshot(Window window) {
-        XWindowAttributes attributes;
-        kemu::graphics::RgbaImage shot;
-        if (!XGetWindowAttributes(display, window, &attributes)) return shot;
-        XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-        if (image == nullptr) return shot;
-        shot.width = static_cast<std::uint32_t>(attributes.width);
-        shot.height = static_cast<std::uint32_t>(attributes.height);
-        shot.pixels.reserve(std::size_t{shot.width} * shot.height * 4);
-        for (int y = 0; y < attributes.height; ++y) {
-            for (int x = 0; x < attributes.width; ++x) {
-                const unsigned long p = XGetPixel(image, x, y);
-                for (const int shift : {16, 8, 0}) shot.pixels.push_back(static_cast<std::uint8_t>((p >> shift) & 0xFF));
-                shot.pixels.push_back(255);
-            }
-        }
-        XDestroyImage(image);
-        return shot;
-    }
-
-    // What the window manager's close button sends.
-    void send_close(Window window) {
-        XEvent ev{};
-        ev.xclient.type = ClientMessage;
-        ev.xclient.window = window;
-        ev.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        ev.xclient.format = 32;
-        ev.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        ev.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, window, False, NoEventMask, &ev);
-        XFlush(display);
-    }
-
-    // The exit status once the process ends within `limit`, or none.
-    std::optional<int> wait_exit(std::chrono::milliseconds limit) {
-        int status = 0;
-        if (!wait_for([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit)) return std::nullopt;
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-    fs::path window_record() { return config / "blobs" / "client" / "window.txt"; }
-
-    fs::path client;
-    fs::path assets;
-    Display* display = nullptr;
-    pid_t pid = -1;
-};
+fs::path window_record(const fs::path& config) { return config / "blobs" / "client" / "window.txt"; }
 
 TEST_F(WindowEndToEnd, FirstStartDrawsContinuouslyAndClosesCleanlySavingItsGeometry) {
     // A chosen graphics API: its marker goes only after 120 drawn frames, which shows the loop keeps drawing.
@@ -225,7 +64,7 @@ TEST_F(WindowEndToEnd, FirstStartDrawsContinuouslyAndClosesCleanlySavingItsGeome
 
     // Something was drawn: a window that never presented a frame reads back black all over. What the login
     // screen shows is not this test's business; any frame at all is.
-    Pixel seen{};
+    Rgb seen{};
     const bool drawn = wait_for(
         [&] {
             for (int y = 8; y < 648; y += 80) {
@@ -258,14 +97,14 @@ TEST_F(WindowEndToEnd, FirstStartDrawsContinuouslyAndClosesCleanlySavingItsGeome
     EXPECT_LT(took, 1s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
     RecordProperty("close_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
 
-    const auto record = vandel::testing::read_file(window_record());
+    const auto record = vandel::testing::read_file(window_record(config));
     EXPECT_TRUE(record.starts_with("width=984\nheight=648\n")) << record;
     EXPECT_TRUE(record.ends_with("maximized=0\n")) << record;
     EXPECT_NE(vandel::testing::read_file(config / "settings.cfg").find("graphics_api=3"), std::string::npos);
 }
 
 TEST_F(WindowEndToEnd, ANextStartRestoresTheGeometryAndGivesUpAnApiThatNeverDrew) {
-    vandel::testing::write_file(window_record(), "width=1000\nheight=700\nx=30\ny=40\nmaximized=0\n");
+    vandel::testing::write_file(window_record(config), "width=1000\nheight=700\nx=30\ny=40\nmaximized=0\n");
     // The last start on this API left its marker: this one goes back to Auto and says so in the settings.
     vandel::testing::write_file(config / "settings.cfg", "graphics_api=1\n");
     vandel::testing::write_file(config / "graphics.trying", "1");
@@ -296,49 +135,8 @@ TEST_F(WindowEndToEnd, ANextStartRestoresTheGeometryAndGivesUpAnApiThatNeverDrew
     const auto status = wait_exit(10s);
     ASSERT_TRUE(status) << client_log();
     EXPECT_EQ(*status, 0) << client_log();
-    EXPECT_EQ(vandel::testing::read_file(window_record()), "width=1000\nheight=700\nx=30\ny=40\nmaximized=0\n");
+    EXPECT_EQ(vandel::testing::read_file(window_record(config)), "width=1000\nheight=700\nx=30\ny=40\nmaximized=0\n");
 }
-
-// A player at the keyboard: keys pressed and released through the X server, as a real keyboard sends them.
-class Keyboard {
-public:
-    Keyboard(Display* display, Window window) : m_display(display) {
-        // No window manager runs on the private display: give the window the focus and the pointer.
-        XWarpPointer(display, 0, window, 0, 0, 0, 0, 100, 100);
-        XSetInputFocus(display, window, RevertToParent, CurrentTime);
-        XFlush(display);
-    }
-    void key(KeySym sym, bool pressed) {
-        XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, sym), pressed ? True : False, 0);
-        XFlush(m_display);
-        std::this_thread::sleep_for(30ms);
-    }
-    void tap(KeySym sym) {
-        key(sym, true);
-        key(sym, false);
-    }
-    // A left click at a point of the window.
-    void click(Window window, int x, int y) {
-        int root_x = 0, root_y = 0;
-        ::Window child = 0;
-        XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), x, y, &root_x, &root_y, &child);
-        XTestFakeMotionEvent(m_display, -1, root_x, root_y, 0);
-        XFlush(m_display);
-        std::this_thread::sleep_for(60ms);
-        XTestFakeButtonEvent(m_display, 1, True, 0);
-        XFlush(m_display);
-        std::this_thread::sleep_for(30ms);
-        XTestFakeButtonEvent(m_display, 1, False, 0);
-        XFlush(m_display);
-        std::this_thread::sleep_for(60ms);
-    }
-    void type(std::string_view text) {
-        for (char c : text) tap(static_cast<KeySym>(c));  // digits and lower-case letters are their keysyms
-    }
-
-private:
-    Display* m_display;
-};
 
 // What the test and the server's thread share: the player's square after each answer of the world, and the
 // modal questions the world is to ask on its next tick.
@@ -391,80 +189,26 @@ std::optional<std::uint64_t> last_logged_position(const std::string& log) {
     return WorldWatch::pack({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), static_cast<std::uint8_t>(z)});
 }
 
-struct Rgb {
-    int r, g, b;
-};
-Rgb rgb_at(const kemu::graphics::RgbaImage& shot, int x, int y) {
-    const std::size_t at = (static_cast<std::size_t>(y) * shot.width + static_cast<std::size_t>(x)) * 4;
-    return {shot.pixels[at], shot.pixels[at + 1], shot.pixels[at + 2]};
-}
-// The generated grass: green well above red and blue.
-bool grass_like(Rgb c) { return c.g > c.r + 25 && c.g > c.b + 40; }
-
 TEST_F(WindowEndToEnd, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys) {
-    int event_base = 0, error_base = 0, major = 0, minor = 0;
-    ASSERT_TRUE(XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) << "no XTEST on the display";
-
     // Our server on a free port, playing the small world for account 1 as the README's run command starts it.
-    kemu::testserver::Script script;
-    kemu::testserver::Account account;
-    kemu::testserver::CharacterEntry aldric;
-    aldric.name = "Aldric";
-    account.characters = {aldric};
-    script.accounts.push_back(account);
+    auto script = small_world_script();
     auto watch = std::make_shared<WorldWatch>();
     script.live.world = [watch](std::uint32_t player_id, const std::string& name) {
         return std::make_unique<WatchedWorld>(player_id, name, watch);
     };
-    script.live.world_tick = 500ms;
-    kemu::testserver::TestServer server(script);
-
-    // The generated assets, with a server.cfg that names this server.
-    const fs::path own_assets = root / "assets";
-    fs::create_directories(own_assets);
-    for (const auto& entry : fs::directory_iterator(assets)) {
-        if (entry.path().filename() != "server.cfg") fs::create_symlink(entry.path(), own_assets / entry.path().filename());
-    }
-    vandel::testing::write_file(own_assets / "server.cfg", "127.0.0.1\n" + std::to_string(server.port()) + "\n");
-    assets = own_assets;
-    // Nothing remembered: the form starts empty and the player types both fields.
-    vandel::testing::write_file(config / "credentials.cfg", "save_account=0\nsave_password=0\n");
-
-    start_client();
-    const auto window = find_window();
-    ASSERT_TRUE(window) << client_log();
-    ASSERT_TRUE(wait_for([&] { return client_log().find("first frame presented") != std::string::npos; }, 30s))
-        << client_log();
-    Keyboard keyboard(display, *window);
-
-    // The account and password, Enter: the character list.
-    keyboard.type("1");
-    keyboard.tap(XK_Tab);
-    keyboard.type("qorv");
-    keyboard.tap(XK_Return);
-    auto attempts = [&] {
-        std::string seen;
-        for (const auto& a : server.attempts()) seen += fmt::format("account={} password={:?}\n", a.account, a.password);
-        return seen;
-    };
-    ASSERT_TRUE(wait_for([&] { return client_log().find("to=CharSelect") != std::string::npos; }, 20s))
-        << attempts() << client_log();
-    ASSERT_FALSE(server.attempts().empty());
-    EXPECT_EQ(server.attempts()[0].account, 1u);
-
-    // Enter on the character: the small world.
-    keyboard.tap(XK_Return);
-    ASSERT_TRUE(wait_for([&] { return client_log().find("to=InGame") != std::string::npos; }, 20s)) << client_log();
+    enter_small_world(std::move(script));
+    ASSERT_FALSE(server->attempts().empty());
+    EXPECT_EQ(server->attempts()[0].account, 1u);
 
     // Right held for a while, then Up tapped: steps east, then one north.
-    keyboard.key(XK_Right, true);
+    keyboard->key(XK_Right, true);
     std::this_thread::sleep_for(700ms);
-    keyboard.key(XK_Right, false);
+    keyboard->key(XK_Right, false);
     std::this_thread::sleep_for(300ms);
-    keyboard.tap(XK_Up);
+    keyboard->tap(XK_Up);
     auto walks = [&] {
         std::vector<std::uint8_t> opcodes;
-        for (const auto& message : server.live_messages()) {
+        for (const auto& message : server->live_messages()) {
             if (!message.empty() && message[0] >= 0x65 && message[0] <= 0x6D && message[0] != 0x69) {
                 opcodes.push_back(message[0]);
             }
@@ -490,7 +234,6 @@ TEST_F(WindowEndToEnd, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys)
     std::this_thread::sleep_for(500ms);  // the last step's glide ends
     const auto shot = screenshot(*window);
     ASSERT_GT(shot.width, 0u);
-    const fs::path binary_dir = client.parent_path().parent_path().parent_path();
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "e2e_world.png", shot).has_value());
     int left = static_cast<int>(shot.width), right = -1, top = static_cast<int>(shot.height), bottom = -1;
     for (int y = 0; y < static_cast<int>(shot.height); ++y) {
@@ -521,22 +264,22 @@ TEST_F(WindowEndToEnd, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys)
     // The window is 260 x 120 (a message line and three choices); right of the message lies its plain fill.
     const int dialog_top = cy - 60, dialog_left = cx - 130;
     auto dialog_drawn = [&] {
-        const Pixel p = pixel_at(*window, dialog_left + 240, dialog_top + 30);
+        const Rgb p = pixel_at(*window, dialog_left + 240, dialog_top + 30);
         return p.r == frame_fill.r && p.g == frame_fill.g && p.b == frame_fill.b;
     };
     ASSERT_TRUE(wait_for(dialog_drawn, 10s)) << client_log();
-    EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "e2e_modal_dialog.png", screenshot(*window)).has_value());
+    save_screenshot(*window, "e2e_modal_dialog.png");
     auto answers = [&] {
         std::vector<std::vector<std::uint8_t>> out;
-        for (const auto& message : server.live_messages()) {
+        for (const auto& message : server->live_messages()) {
             if (!message.empty() && message[0] == 0xF9) out.push_back(message);
         }
         return out;
     };
     // Down twice selects the second choice; Enter answers with the enter button and that choice's id.
-    keyboard.tap(XK_Down);
-    keyboard.tap(XK_Down);
-    keyboard.tap(XK_Return);
+    keyboard->tap(XK_Down);
+    keyboard->tap(XK_Down);
+    keyboard->tap(XK_Return);
     ASSERT_TRUE(wait_for([&] { return answers().size() == 1; }, 10s)) << client_log();
     EXPECT_EQ(answers()[0], (std::vector<std::uint8_t>{0xF9, 0xF5, 0x01, 0, 0, 1, 11}));
 
@@ -544,8 +287,8 @@ TEST_F(WindowEndToEnd, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys)
     // bottom right, answers it.
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(dialog_drawn());
-    keyboard.click(*window, cx, dialog_top + 22 + 16 + 6 + 2 * 16 + 8);
-    keyboard.click(*window, dialog_left + 260 - 6 - 6, dialog_top + 120 - 6 - 8);
+    keyboard->click(cx, dialog_top + 22 + 16 + 6 + 2 * 16 + 8);
+    keyboard->click(dialog_left + 260 - 6 - 6, dialog_top + 120 - 6 - 8);
     ASSERT_TRUE(wait_for([&] { return answers().size() == 2; }, 10s)) << client_log();
     EXPECT_EQ(answers()[1], (std::vector<std::uint8_t>{0xF9, 0xF6, 0x01, 0, 0, 1, 12}));
     EXPECT_TRUE(wait_for([&] { return !dialog_drawn(); }, 5s));

@@ -1,0 +1,311 @@
+#include "support/live_client.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+#include <vector>
+
+#include "support/xvfb.hpp"
+#include "testserver/small_world.hpp"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+extern char** environ;
+
+namespace vandel::testing {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Windows come and go while a test looks (the client makes short-lived helper windows while it sets up GL):
+// a request about a window that has just gone fails with BadWindow, which must not end the test process.
+int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (!done()) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+Rgb rgb_at(const kemu::graphics::RgbaImage& shot, int x, int y) {
+    const std::size_t at = (static_cast<std::size_t>(y) * shot.width + static_cast<std::size_t>(x)) * 4;
+    return {shot.pixels[at], shot.pixels[at + 1], shot.pixels[at + 2]};
+}
+
+bool grass_like(Rgb c) { return c.g > c.r + 25 && c.g > c.b + 40; }
+
+Keyboard::Keyboard(Display* display, Window window) : m_display(display), m_window(window) {
+    // No window manager runs on the private display: give the window the focus and the pointer.
+    XWarpPointer(display, 0, window, 0, 0, 0, 0, 100, 100);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XFlush(display);
+}
+
+void Keyboard::key(KeySym sym, bool pressed) {
+    XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, sym), pressed ? True : False, 0);
+    XFlush(m_display);
+    std::this_thread::sleep_for(30ms);
+}
+
+void Keyboard::tap(KeySym sym) {
+    key(sym, true);
+    key(sym, false);
+}
+
+void Keyboard::chord(KeySym modifier, KeySym sym) {
+    key(modifier, true);
+    tap(sym);
+    key(modifier, false);
+}
+
+void Keyboard::type(std::string_view text) {
+    for (char c : text) tap(c == ' ' ? XK_space : static_cast<KeySym>(c));
+}
+
+void Keyboard::move(int x, int y) {
+    int root_x = 0, root_y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), x, y, &root_x, &root_y, &child);
+    XTestFakeMotionEvent(m_display, -1, root_x, root_y, 0);
+    XFlush(m_display);
+    std::this_thread::sleep_for(60ms);
+}
+
+void Keyboard::press(int button, bool pressed) {
+    XTestFakeButtonEvent(m_display, static_cast<unsigned>(button), pressed ? True : False, 0);
+    XFlush(m_display);
+    std::this_thread::sleep_for(pressed ? 30ms : 60ms);
+}
+
+void Keyboard::click(int x, int y, int button) {
+    move(x, y);
+    press(button, true);
+    press(button, false);
+}
+
+void Keyboard::drag(int from_x, int from_y, int to_x, int to_y, int button) {
+    move(from_x, from_y);
+    press(button, true);
+    constexpr int steps = 6;
+    for (int i = 1; i <= steps; ++i) move(from_x + (to_x - from_x) * i / steps, from_y + (to_y - from_y) * i / steps);
+    press(button, false);
+}
+
+void Keyboard::wheel(int x, int y, int notches) {
+    move(x, y);
+    const int button = notches > 0 ? 4 : 5;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        press(button, true);
+        press(button, false);
+    }
+}
+
+void LiveClient::SetUp() {
+    // The build tree holds the client tests at tests/client/client_tests.
+    binary_dir = fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path();
+    client = binary_dir / "src" / "client" / "vandel";
+    assets = binary_dir / "assets";
+    ASSERT_TRUE(fs::exists(client)) << client;
+    TempConfigHome::SetUp();
+    ASSERT_FALSE(private_display().empty()) << "Xvfb did not start";
+    display = XOpenDisplay(private_display().c_str());
+    ASSERT_NE(display, nullptr);
+    XSetErrorHandler(ignore_x_errors);
+}
+
+void LiveClient::TearDown() {
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    keyboard.reset();
+    if (display) XCloseDisplay(display);
+    server.reset();
+    TempConfigHome::TearDown();
+}
+
+void LiveClient::start_client() {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.starts_with("WAYLAND_") || entry.starts_with("ASAN_OPTIONS=") || entry.starts_with("DISPLAY=") ||
+            entry.starts_with("KEMU_ASSETS_DIR=") || entry.starts_with("LIBGL_ALWAYS_SOFTWARE=")) {
+            continue;
+        }
+        env.push_back(entry);
+    }
+    env.push_back("DISPLAY=" + private_display());
+    env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
+    env.push_back("KEMU_ASSETS_DIR=" + assets.string());
+    // Mesa unloads its driver before the leak checker runs, so the driver's own leaks could not be told
+    // apart from ours; the client's code is leak-checked by the unit tests instead.
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const std::string out = (root / "client.log").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::string path = client.string();
+    char* argv[] = {path.data(), nullptr};
+    ASSERT_EQ(posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+std::string LiveClient::client_log() { return read_file(root / "client.log"); }
+
+std::optional<Window> LiveClient::find_window() {
+    std::optional<Window> found;
+    wait_for(
+        [&] {
+            ::Window root_window = 0;
+            ::Window parent = 0;
+            ::Window* children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(display, DefaultRootWindow(display), &root_window, &parent, &children, &count)) return false;
+            for (unsigned i = 0; i < count && !found; ++i) {
+                char* name = nullptr;
+                XWindowAttributes attributes;
+                if (XFetchName(display, children[i], &name) && name != nullptr) {
+                    if (std::string(name) == "Vandel" && XGetWindowAttributes(display, children[i], &attributes) &&
+                        attributes.map_state == IsViewable) {
+                        found = children[i];
+                    }
+                    XFree(name);
+                }
+            }
+            if (children) XFree(children);
+            return found.has_value();
+        },
+        30s);
+    return found;
+}
+
+Rgb LiveClient::pixel_at(Window target, int x, int y) {
+    XImage* image = XGetImage(display, target, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return {-1, -1, -1};
+    const unsigned long p = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+}
+
+kemu::graphics::RgbaImage LiveClient::screenshot(Window target) {
+    XWindowAttributes attributes;
+    kemu::graphics::RgbaImage shot;
+    if (!XGetWindowAttributes(display, target, &attributes)) return shot;
+    XImage* image = XGetImage(display, target, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return shot;
+    shot.width = static_cast<std::uint32_t>(attributes.width);
+    shot.height = static_cast<std::uint32_t>(attributes.height);
+    shot.pixels.reserve(std::size_t{shot.width} * shot.height * 4);
+    for (int y = 0; y < attributes.height; ++y) {
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            for (const int shift : {16, 8, 0}) shot.pixels.push_back(static_cast<std::uint8_t>((p >> shift) & 0xFF));
+            shot.pixels.push_back(255);
+        }
+    }
+    XDestroyImage(image);
+    return shot;
+}
+
+void LiveClient::save_screenshot(Window target, const std::string& name) {
+    EXPECT_TRUE(kemu::graphics::write_png(binary_dir / name, screenshot(target)).has_value()) << name;
+}
+
+void LiveClient::send_close(Window target) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = target;
+    ev.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, target, False, NoEventMask, &ev);
+    XFlush(display);
+}
+
+std::optional<int> LiveClient::wait_exit(std::chrono::milliseconds limit) {
+    int status = 0;
+    if (!wait_for([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit)) return std::nullopt;
+    pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+kemu::testserver::Script LiveClient::small_world_script() {
+    kemu::testserver::Script script;
+    kemu::testserver::Account account;
+    kemu::testserver::CharacterEntry aldric;
+    aldric.name = "Aldric";
+    account.characters = {aldric};
+    script.accounts.push_back(account);
+    script.live.world = [](std::uint32_t player_id, const std::string& name) {
+        return std::make_unique<kemu::testserver::SmallWorld>(player_id, name);
+    };
+    script.live.world_tick = 500ms;
+    return script;
+}
+
+void LiveClient::serve(kemu::testserver::Script script) {
+    server = std::make_unique<kemu::testserver::TestServer>(std::move(script));
+    // The generated assets, with a server.cfg that names this server.
+    const fs::path own_assets = root / "assets";
+    fs::create_directories(own_assets);
+    for (const auto& entry : fs::directory_iterator(assets)) {
+        if (entry.path().filename() != "server.cfg") fs::create_symlink(entry.path(), own_assets / entry.path().filename());
+    }
+    write_file(own_assets / "server.cfg", "127.0.0.1\n" + std::to_string(server->port()) + "\n");
+    assets = own_assets;
+}
+
+void LiveClient::enter_small_world(kemu::testserver::Script script) {
+    int event_base = 0, error_base = 0, major = 0, minor = 0;
+    ASSERT_TRUE(XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) << "no XTEST on the display";
+    serve(std::move(script));
+    // Nothing remembered: the form starts empty and the player types both fields.
+    write_file(config / "credentials.cfg", "save_account=0\nsave_password=0\n");
+
+    start_client();
+    window = find_window();
+    ASSERT_TRUE(window) << client_log();
+    ASSERT_TRUE(wait_for([&] { return client_log().find("first frame presented") != std::string::npos; }, 30s))
+        << client_log();
+    keyboard.emplace(display, *window);
+
+    // The account and password, Enter: the character list; Enter again: the world.
+    keyboard->type("1");
+    keyboard->tap(XK_Tab);
+    keyboard->type("qorv");
+    keyboard->tap(XK_Return);
+    ASSERT_TRUE(wait_for([&] { return client_log().find("to=CharSelect") != std::string::npos; }, 20s)) << client_log();
+    keyboard->tap(XK_Return);
+    ASSERT_TRUE(wait_for([&] { return client_log().find("to=InGame") != std::string::npos; }, 20s)) << client_log();
+}
+
+std::vector<kemu::testserver::Bytes> LiveClient::sent(std::uint8_t opcode) const {
+    std::vector<kemu::testserver::Bytes> out;
+    for (auto& message : server->live_messages()) {
+        if (!message.empty() && message[0] == opcode) out.push_back(std::move(message));
+    }
+    return out;
+}
+
+}  // namespace vandel::testing

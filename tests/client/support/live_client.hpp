@@ -1,0 +1,103 @@
+#pragma once
+// The real client under the tests' private X server, driven as a player drives it (keys and pointer through
+// XTEST) and looked at from outside (pixels read back from the X server). Tests of a feature a player uses
+// derive from LiveClient, usually enter the small world with enter_small_world, and keep a screenshot.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "client/support/persist_env.hpp"
+#include "graphics/image.hpp"
+#include "testserver/script.hpp"
+#include "testserver/test_server.hpp"
+
+// Last: Xlib's macros (None, Bool, Status) would otherwise rewrite names in the headers above.
+#include <X11/Xlib.h>
+
+namespace vandel::testing {
+
+// Polls `done` every few milliseconds until it holds or `limit` passes.
+bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds limit);
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+Rgb rgb_at(const kemu::graphics::RgbaImage& shot, int x, int y);
+// The generated grass: green well above red and blue.
+bool grass_like(Rgb c);
+
+// A player at the keyboard and the mouse: events sent through the X server, as real devices send them.
+class Keyboard {
+public:
+    Keyboard(Display* display, Window window);
+    void key(KeySym sym, bool pressed);
+    void tap(KeySym sym);
+    // `sym` tapped while `modifier` (say XK_Control_L) is held.
+    void chord(KeySym modifier, KeySym sym);
+    // Digits, lower-case letters and the space are their own keysyms.
+    void type(std::string_view text);
+    // The pointer moved to a point of the window.
+    void move(int x, int y);
+    void press(int button, bool pressed);
+    // A click of `button` (1 left, 2 middle, 3 right) at a point of the window.
+    void click(int x, int y, int button = 1);
+    // Presses at `from`, moves in a few steps to `to` and releases there.
+    void drag(int from_x, int from_y, int to_x, int to_y, int button = 1);
+    // Turns the wheel `notches` times (positive: away from the player).
+    void wheel(int x, int y, int notches);
+
+private:
+    Display* m_display;
+    Window m_window;
+};
+
+class LiveClient : public TempConfigHome {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the built client with the assets in `assets` on the private display; its output goes to client.log.
+    void start_client();
+    std::string client_log();
+    // The client's top-level window, once it is mapped.
+    std::optional<Window> find_window();
+    Rgb pixel_at(Window window, int x, int y);
+    // The whole window as the X server shows it, rows top first.
+    kemu::graphics::RgbaImage screenshot(Window window);
+    // Keeps a screenshot of the window in the build directory under `name` (say "e2e_world.png").
+    void save_screenshot(Window window, const std::string& name);
+    // What the window manager's close button sends.
+    void send_close(Window window);
+    // The exit status once the process ends within `limit`, or none.
+    std::optional<int> wait_exit(std::chrono::milliseconds limit);
+
+    // Serves `script` (an account 1, password "qorv", with the characters the script gives it; the small world
+    // unless the script plays another) on a free port and points a private copy of the assets at it.
+    void serve(kemu::testserver::Script script);
+    // serve(), then starts the client, logs in as a player types it and enters the world with the first character.
+    // Fails the test (fatally) when any step does not happen. Afterwards `window` and `keyboard` are set.
+    void enter_small_world(kemu::testserver::Script script);
+    // A script with account 1 holding one character, "Aldric", in the small world ticking every 500 ms.
+    static kemu::testserver::Script small_world_script();
+    // Every live message the client sent whose first byte is `opcode`.
+    std::vector<kemu::testserver::Bytes> sent(std::uint8_t opcode) const;
+
+    std::filesystem::path binary_dir;  // the build tree
+    std::filesystem::path client;
+    std::filesystem::path assets;
+    Display* display = nullptr;
+    pid_t pid = -1;
+    std::unique_ptr<kemu::testserver::TestServer> server;
+    std::optional<Window> window;
+    std::optional<Keyboard> keyboard;
+};
+
+}  // namespace vandel::testing
