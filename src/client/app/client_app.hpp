@@ -30,7 +30,7 @@
 #include "client/app/session/quit.hpp"
 #include "client/app/minimap/minimap.hpp"
 #include "client/app/neighbours.hpp"
-#include "client/app/render/frame_ctx.hpp"
+#include "client/frame/frame_ctx.hpp"
 #include "client/app/map_pick/map_pick.hpp"
 #include "client/app/render/world_scene.hpp"
 #include "client/chat/screen_messages.hpp"
@@ -85,13 +85,14 @@ class Ui;
 namespace kemu::ui::tokens {
 struct PanelStyle;
 }
+namespace vandel::hud::minimap {
+struct MinimapView;
+}
 namespace vandel::frame {
 class SpriteTarget;
 class OverlayTarget;
-}  // namespace vandel::frame
-namespace vandel::app::render {
 struct FrameCtx;
-}
+}  // namespace vandel::frame
 
 namespace vandel {
 
@@ -445,11 +446,11 @@ public:
     // `world_target`): setup, world pass, overlay passes, then the hand-over to the UI.
     void build_frame(kemu::base::SteadyTime now);
     // Housekeeping of the HUD and panels, then the view of this frame; none when the world cannot be drawn.
-    std::optional<app::render::FrameCtx> frame_setup(kemu::base::SteadyTime now);
+    std::optional<frame::FrameCtx> frame_setup(kemu::base::SteadyTime now);
     // The first ten steps of frame_setup; they run also on frames that draw no world.
     void frame_housekeeping(kemu::base::SteadyTime now);
-    void render_world(app::render::FrameCtx& ctx, kemu::base::SteadyTime now, frame::SpriteTarget& target);
-    void hand_over_to_ui(app::render::FrameCtx& ctx, kemu::base::SteadyTime now);
+    void render_world(frame::FrameCtx& ctx, kemu::base::SteadyTime now, frame::SpriteTarget& target);
+    void hand_over_to_ui(frame::FrameCtx& ctx, kemu::base::SteadyTime now);
     // The strip settings of the HUD (action bars, top bar, top menu), shared by `hud` and the minimum width.
     kemu::graphics::HudStrips hud_strips() const;
     // The window's inner size (the renderer's without a window); 1280 x 720 with neither.
@@ -486,8 +487,8 @@ public:
     void ensure_minimap_prefs();
     // Takes the zoom snapped to a power of two in 0.5..8 and saves it in the record "minimap".
     void set_minimap_zoom(float zoom);
-    std::optional<app::minimap::MinimapView> map_view_at(float x, float y) const;
-    std::optional<app::minimap::MinimapView> fullmap_view() const;
+    std::optional<hud::minimap::MinimapView> map_view_at(float x, float y) const;
+    std::optional<hud::minimap::MinimapView> fullmap_view() const;
     void close_fullmap();
     void step_fullmap_floor(std::int32_t step);
     // A one-row context menu to create or delete a mark at the point; false when no map is there.
@@ -511,7 +512,7 @@ public:
     std::optional<hud::topbar::TopbarPrefs> current_topbar_prefs() const;
     std::optional<std::uint8_t> loot_drop_category(float x, float y) const;
     // The HUD pass: rebuilds the container windows as drawn and draws the status line.
-    void render_hud(app::render::FrameCtx& ctx, const kemu::ui::tokens::PanelStyle& style,
+    void render_hud(frame::FrameCtx& ctx, const kemu::ui::tokens::PanelStyle& style,
                     kemu::base::SteadyTime now);
     // Whether a modal, or any window, dialog or menu of the client is open (the UI host's answer).
     bool modal_open() const;
@@ -581,18 +582,18 @@ public:
     // ---- Overlay passes (app/render/overlay.cpp)
     // After the world pass: names, bars and marks; animated texts; speech; bars on top when asked for; the
     // light map; the health and mana circles. The `_on` forms draw into any target (tests record them).
-    void overlay_passes(app::render::FrameCtx& ctx, kemu::base::SteadyTime now);
-    void overlay_passes_on(frame::OverlayTarget& target, app::render::FrameCtx& ctx,
+    void overlay_passes(frame::FrameCtx& ctx, kemu::base::SteadyTime now);
+    void overlay_passes_on(frame::OverlayTarget& target, frame::FrameCtx& ctx,
                            kemu::base::SteadyTime now);
     // One pass of names, bars and marks over the frame's creatures; `second` is the pass of bars on top.
-    void overhead_pass(app::render::FrameCtx& ctx, kemu::base::SteadyTime now, bool second);
-    void overhead_pass_on(frame::OverlayTarget& target, const app::render::FrameCtx& ctx,
+    void overhead_pass(frame::FrameCtx& ctx, kemu::base::SteadyTime now, bool second);
+    void overhead_pass_on(frame::OverlayTarget& target, const frame::FrameCtx& ctx,
                           kemu::base::SteadyTime now, bool second);
     // The "Clear map texts" shortcut: animated texts, speech and the single on-screen messages go; effects stay.
     void clear_map_texts();
     // The health and mana circles of the frame when they are on and the player's stats are known; their masks
     // are made first when the drawn size changed.
-    void health_mana_circles_on(frame::OverlayTarget& target, const app::render::FrameCtx& ctx);
+    void health_mana_circles_on(frame::OverlayTarget& target, const frame::FrameCtx& ctx);
     // Tests record the overlays here; without one the frame build queues them into the renderer.
     frame::OverlayTarget* overlay_target = nullptr;
 

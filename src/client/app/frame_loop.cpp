@@ -85,7 +85,7 @@ void ClientApp::redraw() {
         const auto [width, height] = window_size();
         const auto layout = hud(width, height);
         if (layout.map.w > 0 && layout.map.h > 0) {
-            const auto geometry = app::render::view_geometry(layout.map, scene.map_zoom_level);
+            const auto geometry = frame::view_geometry(layout.map, scene.map_zoom_level);
             renderer->map_view = kemu::graphics::MapView{geometry.view, geometry.tile};
         }
     }

@@ -47,7 +47,7 @@ std::optional<hud::topbar::TopbarPrefs> ClientApp::current_topbar_prefs() const 
 // There is no loot panel on screen yet.
 std::optional<std::uint8_t> ClientApp::loot_drop_category(float, float) const { return std::nullopt; }
 
-void ClientApp::render_hud(app::render::FrameCtx&, const kemu::ui::tokens::PanelStyle&, kemu::base::SteadyTime) {
+void ClientApp::render_hud(frame::FrameCtx&, const kemu::ui::tokens::PanelStyle&, kemu::base::SteadyTime) {
     // No container window is drawn yet; the status line is one of the modal band's overlay messages.
     container_windows.clear();
 }

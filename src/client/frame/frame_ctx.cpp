@@ -1,11 +1,11 @@
-#include "client/app/render/frame_ctx.hpp"
+#include "client/frame/frame_ctx.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "game/motion.hpp"
 
-namespace vandel::app::render {
+namespace vandel::frame {
 
 std::pair<std::uint32_t, std::uint32_t> map_zoom_cells(std::uint32_t zoom_level) {
     switch (std::min<std::uint32_t>(zoom_level, 3)) {
@@ -36,4 +36,4 @@ Vec2 camera_offset(std::uint8_t direction, float progress, float tile) {
     return {x * tile, y * tile};
 }
 
-}  // namespace vandel::app::render
+}  // namespace vandel::frame

@@ -15,7 +15,7 @@
 #include "graphics/color.hpp"
 #include "graphics/hud_layout.hpp"
 
-namespace vandel::app::render {
+namespace vandel::frame {
 
 struct Vec2 {
     float x = 0;
@@ -40,8 +40,8 @@ ViewGeometry view_geometry(const kemu::graphics::Rect& map_area, std::uint32_t z
 Vec2 camera_offset(std::uint8_t direction, float progress, float tile);
 
 struct FrameCtx {
-    std::vector<frame::CreatureOverhead> overheads;
-    std::vector<frame::CreatureHit> creature_hits;
+    std::vector<CreatureOverhead> overheads;
+    std::vector<CreatureHit> creature_hits;
     kemu::graphics::HudLayout hud;
     kemu::graphics::Rect view;
     Vec2 scroll;  // minus the camera offset
@@ -52,4 +52,4 @@ struct FrameCtx {
     std::uint8_t draw_from_floor = 0;
 };
 
-}  // namespace vandel::app::render
+}  // namespace vandel::frame

@@ -2,7 +2,7 @@
 
 namespace vandel::hud::minimap {
 
-void draw_minimap(kemu::graphics::Renderer&, const kemu::game::minimap::Minimap&, const app::minimap::MinimapView&,
+void draw_minimap(kemu::graphics::Renderer&, const kemu::game::minimap::Minimap&, const MinimapView&,
                   const mapmarks::MapMarks&, const std::optional<std::string>&) {}
 
 }  // namespace vandel::hud::minimap

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "client/app/minimap/minimap.hpp"
+#include "client/hud/minimap_view.hpp"
 #include "client/mapmarks/map_marks.hpp"
 #include "game/minimap.hpp"
 
@@ -18,7 +18,7 @@ namespace vandel::hud::minimap {
 // Draws the picture of `view`. The squares' drawing comes with the minimap panel; until then this draws
 // nothing over the view's backing.
 void draw_minimap(kemu::graphics::Renderer& renderer, const kemu::game::minimap::Minimap& model,
-                  const app::minimap::MinimapView& view, const mapmarks::MapMarks& marks,
+                  const MinimapView& view, const mapmarks::MapMarks& marks,
                   const std::optional<std::string>& label);
 
 }  // namespace vandel::hud::minimap

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/app/render/frame_ctx.hpp"
+#include "client/frame/frame_ctx.hpp"
 #include "client/frame/overlay_target.hpp"
 #include "graphics/color.hpp"
 

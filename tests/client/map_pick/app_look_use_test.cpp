@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/app/render/frame_ctx.hpp"
+#include "client/frame/frame_ctx.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
@@ -72,7 +72,7 @@ protected:
     }
     // The middle of a square of the player's floor on screen.
     std::pair<float, float> point(Position p) const {
-        const auto g = vandel::app::render::view_geometry(app->hud(1280, 960).map, 0);
+        const auto g = vandel::frame::view_geometry(app->hud(1280, 960).map, 0);
         return {g.view.x + g.view.w / 2 + (p.x - centre.x) * g.tile, g.view.y + g.view.h / 2 + (p.y - centre.y) * g.tile};
     }
     bool look(Position p) {

@@ -10,7 +10,7 @@
 #include "base/clock.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/map_pick/map_pick.hpp"
-#include "client/app/render/frame_ctx.hpp"
+#include "client/frame/frame_ctx.hpp"
 #include "client/support/persist_env.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
@@ -199,8 +199,8 @@ ScreenPickView plain_view(std::uint32_t zoom = 0, Position centre = {100, 100, 7
 TEST(MapPick, SquareUnderAPointAtEveryZoomAndEdge) {
     for (std::uint32_t zoom = 0; zoom <= 4; ++zoom) {
         const auto v = plain_view(zoom);
-        const auto g = vandel::app::render::view_geometry(v.map_area, zoom);
-        const auto [cols, rows] = vandel::app::render::map_zoom_cells(zoom);
+        const auto g = vandel::frame::view_geometry(v.map_area, zoom);
+        const auto [cols, rows] = vandel::frame::map_zoom_cells(zoom);
         const auto at = [&](float x, float y) { return square_at_point(v, x, y); };
         const float mid_x = g.view.x + g.view.w / 2, mid_y = g.view.y + g.view.h / 2;
         const float right = g.view.x + g.view.w, bottom = g.view.y + g.view.h;
@@ -310,7 +310,7 @@ TEST_F(MapPickApp, TileAtScreenFollowsTheWindowTheZoomAndThePlayersStep) {
 
     for (std::uint32_t zoom = 0; zoom <= 3; ++zoom) {
         app.scene.map_zoom_level = zoom;
-        const auto g = vandel::app::render::view_geometry(app.hud(1280, 960).map, zoom);
+        const auto g = vandel::frame::view_geometry(app.hud(1280, 960).map, zoom);
         const float mid_x = g.view.x + g.view.w / 2, mid_y = g.view.y + g.view.h / 2;
         EXPECT_EQ(app.tile_at_screen(mid_x, mid_y), centre) << zoom;
         EXPECT_EQ(app.tile_at_screen(mid_x + g.tile, mid_y), (Position{101, 100, 7})) << zoom;
@@ -319,7 +319,7 @@ TEST_F(MapPickApp, TileAtScreenFollowsTheWindowTheZoomAndThePlayersStep) {
 
     // Half a step west: the point over the view's middle shows the square the player came from.
     app.scene.map_zoom_level = 0;
-    const auto g = vandel::app::render::view_geometry(app.hud(1280, 960).map, 0);
+    const auto g = vandel::frame::view_geometry(app.hud(1280, 960).map, 0);
     app.scene.walk.motions[b.state.player_id] = {3, clock.now(), std::chrono::milliseconds(400), {}};
     clock.advance(std::chrono::milliseconds(100));
     EXPECT_EQ(app.tile_at_screen(g.view.x + g.view.w / 2, g.view.y + g.view.h / 2), (Position{101, 100, 7}));

@@ -9,6 +9,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/minimap/minimap.hpp"
+#include "client/hud/minimap_view.hpp"
 #include "client/persist/paths.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
@@ -18,7 +19,7 @@
 namespace vandel {
 namespace {
 
-using app::minimap::MinimapView;
+using hud::minimap::MinimapView;
 using kemu::game::world::Position;
 
 TEST(MinimapPrefs, ParseTable) {

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "client/app/render/frame_ctx.hpp"
+#include "client/frame/frame_ctx.hpp"
 #include "client/hud/equipment.hpp"
 #include "client/hud/equipment/vital_arc.hpp"
 #include "client/support/app_fixture.hpp"
@@ -236,7 +236,7 @@ protected:
     }
     using Drawn = testing::Drawn;
     std::vector<Drawn> images() const { return rec.of("world_image"); }
-    app::render::FrameCtx ctx;
+    vandel::frame::FrameCtx ctx;
     OverlayRecorder rec;
 };
 

@@ -160,13 +160,13 @@ protected:
     // The middle of a square of the centre's floor on screen, as the frame build places it.
     std::pair<float, float> screen_point(Position p) const {
         const auto [w, h] = app->window_size();
-        const auto g = app::render::view_geometry(app->hud(w, h).map, 0);
+        const auto g = vandel::frame::view_geometry(app->hud(w, h).map, 0);
         return {g.grid_origin.x + (static_cast<float>(p.x) - 100 + 8.5f) * g.tile,
                 g.grid_origin.y + (static_cast<float>(p.y) - 100 + 6.5f) * g.tile};
     }
     float tile() const {
         const auto [w, h] = app->window_size();
-        return app::render::view_geometry(app->hud(w, h).map, 0).tile;
+        return vandel::frame::view_geometry(app->hud(w, h).map, 0).tile;
     }
 
     Recorder recorder;

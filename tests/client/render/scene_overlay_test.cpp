@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "client/app/render/ambient.hpp"
-#include "client/app/render/frame_ctx.hpp"
+#include "client/frame/frame_ctx.hpp"
 #include "client/hud/equipment.hpp"
 #include "client/hud/overhead.hpp"
 #include "client/support/app_fixture.hpp"
@@ -84,7 +84,7 @@ protected:
         b.state.stats->max_mana = 20;
         app->scene.game = std::make_shared<kemu::game::GameState>(b.build());
     }
-    vandel::app::render::FrameCtx ctx;
+    vandel::frame::FrameCtx ctx;
     OverlayRecorder rec;
 };
 

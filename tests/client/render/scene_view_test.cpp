@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "client/app/render/floor_fade.hpp"
-#include "client/app/render/frame_ctx.hpp"
+#include "client/frame/frame_ctx.hpp"
 
 namespace {
 
@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 using vandel::app::render::FloorFade;
 using vandel::app::render::FloorOpacities;
 using vandel::app::render::step_floor_fade;
-using vandel::app::render::view_geometry;
+using vandel::frame::view_geometry;
 
 TEST(ViewGeometry, ZoomTableSetsTheSquareSizeAndCentresTheGrid) {
     const struct {
@@ -43,7 +43,7 @@ TEST(ViewGeometry, ZoomTableSetsTheSquareSizeAndCentresTheGrid) {
 }
 
 TEST(ViewGeometry, CameraFollowsTheWalkingPlayer) {
-    const auto c = vandel::app::render::camera_offset(1, 0.25f, 80);
+    const auto c = vandel::frame::camera_offset(1, 0.25f, 80);
     EXPECT_FLOAT_EQ(c.x, -60.0f);
     EXPECT_FLOAT_EQ(c.y, 0.0f);
 }

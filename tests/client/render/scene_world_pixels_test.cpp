@@ -67,7 +67,7 @@ TEST_F(WorldPixels, TheSmallWorldIsDrawnAroundThePlayer) {
     (void)kg::write_png(VANDEL_BINARY_DIR "/world_frame.png", kg::RgbaImage{width, height, frame});
 
     // Where the squares are: the view geometry of this window.
-    const auto geometry = app::render::view_geometry(app.hud(width, height).map, app.scene.map_zoom_level);
+    const auto geometry = vandel::frame::view_geometry(app.hud(width, height).map, app.scene.map_zoom_level);
     const auto centre = app.scene.game->world->centre;
     ASSERT_EQ(centre, (kemu::game::world::Position{96, 103, 7}));
     const auto square_middle = [&](int dx, int dy) {

@@ -76,7 +76,7 @@ protected:
 
     std::pair<float, float> screen_point(Position p) const {
         const auto [w, h] = app->window_size();
-        const auto g = app::render::view_geometry(app->hud(w, h).map, 0);
+        const auto g = vandel::frame::view_geometry(app->hud(w, h).map, 0);
         return {g.grid_origin.x + (static_cast<float>(p.x) - 100 + 8.5f) * g.tile,
                 g.grid_origin.y + (static_cast<float>(p.y) - 100 + 6.5f) * g.tile};
     }

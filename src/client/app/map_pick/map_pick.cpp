@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "base/numeric.hpp"
-#include "client/app/render/frame_ctx.hpp"
+#include "client/frame/frame_ctx.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
 #include "game/motion.hpp"
@@ -234,7 +234,7 @@ std::optional<std::array<std::uint8_t, 4096>> crosshair_rgba(std::uint8_t style)
 
 std::optional<Position> square_at_point(const ScreenPickView& v, float px, float py) {
     // 1. The view of the current window, as the frame build lays it out.
-    const auto g = render::view_geometry(v.map_area, v.zoom_level);
+    const auto g = frame::view_geometry(v.map_area, v.zoom_level);
     const float s = g.tile;
     if (!(px >= g.view.x && px <= g.view.x + g.view.w && py >= g.view.y && py <= g.view.y + g.view.h)) {
         return std::nullopt;

@@ -20,24 +20,6 @@ float round_away(float v) { return std::round(v); }
 
 }  // namespace
 
-std::optional<kemu::game::world::Position> MinimapView::tile_at(float px, float py) const {
-    if (!(rect.x <= px && px <= rect.x + rect.w && rect.y <= py && py <= rect.y + rect.h)) return std::nullopt;
-    const double column = centre_x + round_away((px - (rect.x + rect.w / 2)) / zoom);
-    const double row = centre_y + round_away((py - (rect.y + rect.h / 2)) / zoom);
-    if (column < 0 || column > 65535 || row < 0 || row > 65535) return std::nullopt;
-    return kemu::game::world::Position{static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(row), floor};
-}
-
-std::optional<mapmarks::MapMark> MinimapView::mark_at(const mapmarks::MapMarks& marks, float px, float py) const {
-    if (!(rect.x <= px && px < rect.x + rect.w && rect.y <= py && py < rect.y + rect.h)) return std::nullopt;
-    std::optional<mapmarks::MapMark> found;
-    for (const auto& placed : mapmarks::placed_marks(marks, floor, rect, centre_x, centre_y, zoom)) {
-        const auto& r = placed.icon;
-        if (r.x <= px && px < r.x + r.w && r.y <= py && py < r.y + r.h) found = placed.mark;
-    }
-    return found;
-}
-
 std::optional<float> parse_minimap_prefs(std::string_view text) {
     while (!text.empty()) {
         const std::size_t end = text.find('\n');

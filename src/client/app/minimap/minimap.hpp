@@ -1,33 +1,17 @@
 #pragma once
 // How the minimap panel and the full map look at the world: the panel's zoom (remembered per character in
-// the record "minimap"), its pan and floor offset, the full map's centre, zoom and floor, and the geometry
-// that turns a screen point into a square or a map mark. The HUD draws both maps from this state. UI thread.
+// the record "minimap"), its pan and floor offset, and the full map's centre, zoom and floor. The views made
+// from it (hud/minimap_view.hpp) turn screen points into squares and marks. UI thread.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "client/mapmarks/map_marks.hpp"
 #include "client/persist/records.hpp"
 #include "game/world.hpp"
-#include "graphics/color.hpp"
 
 namespace vandel::app::minimap {
-
-// One map view: its area on screen, the square at its middle, pixels per square and the floor shown.
-struct MinimapView {
-    kemu::graphics::Rect rect;
-    std::int32_t centre_x = 0;
-    std::int32_t centre_y = 0;
-    float zoom = 1.0f;
-    std::uint8_t floor = 7;
-
-    // The square under a point inside the rectangle (edges included); none off the map's 0..65535.
-    std::optional<kemu::game::world::Position> tile_at(float px, float py) const;
-    // The last mark, in list order, whose icon holds the point (left and top edges included).
-    std::optional<mapmarks::MapMark> mark_at(const mapmarks::MapMarks& marks, float px, float py) const;
-};
 
 inline constexpr float min_panel_zoom = 0.5f;
 inline constexpr float max_panel_zoom = 8.0f;

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "client/app/client_app.hpp"
+#include "client/hud/minimap_view.hpp"
 #include "client/persist/file_io.hpp"
 #include "client/persist/paths.hpp"
 #include "game/game_state.hpp"
@@ -52,16 +53,16 @@ void ClientApp::set_minimap_zoom(float zoom) {
     }
 }
 
-std::optional<app::minimap::MinimapView> ClientApp::fullmap_view() const {
+std::optional<hud::minimap::MinimapView> ClientApp::fullmap_view() const {
     std::optional<kemu::game::world::Position> centre = minimap_view.fullmap_centre;
     if (!centre && in_world && scene.game && scene.game->world) centre = scene.game->world->centre;
     if (!centre) return std::nullopt;
     const auto [w, h] = window_size();
-    return app::minimap::MinimapView{{0, 0, w, h}, centre->x, centre->y,
+    return hud::minimap::MinimapView{{0, 0, w, h}, centre->x, centre->y,
                                      minimap_view.fullmap_zoom.value_or(app::minimap::default_fullmap_zoom), centre->z};
 }
 
-std::optional<app::minimap::MinimapView> ClientApp::map_view_at(float x, float y) const {
+std::optional<hud::minimap::MinimapView> ClientApp::map_view_at(float x, float y) const {
     if (!in_world || !scene.game || !scene.game->world) return std::nullopt;
     if (!minimap_view.fullmap_open) {
         if (modal_open() || !live_panels.minimap) return std::nullopt;
@@ -71,7 +72,7 @@ std::optional<app::minimap::MinimapView> ClientApp::map_view_at(float x, float y
         if (!inside_inclusive(rect, x, y)) return std::nullopt;
         const auto& player = scene.game->world->centre;
         const int floor = std::clamp(int{player.z} + minimap_view.floor_offset, 0, 15);
-        return app::minimap::MinimapView{rect, player.x + minimap_view.pan_x, player.y + minimap_view.pan_y,
+        return hud::minimap::MinimapView{rect, player.x + minimap_view.pan_x, player.y + minimap_view.pan_y,
                                          minimap_view.panel_zoom, static_cast<std::uint8_t>(floor)};
     }
     if (modal_open() || any_window_open()) return std::nullopt;

@@ -46,7 +46,7 @@ void ClientApp::build_frame(kemu::base::SteadyTime now) {
     hand_over_to_ui(*ctx, now);
 }
 
-std::optional<app::render::FrameCtx> ClientApp::frame_setup(kemu::base::SteadyTime now) {
+std::optional<frame::FrameCtx> ClientApp::frame_setup(kemu::base::SteadyTime now) {
     // 1. Housekeeping runs on every frame, drawn or not.
     frame_housekeeping(now);
 
@@ -63,12 +63,12 @@ std::optional<app::render::FrameCtx> ClientApp::frame_setup(kemu::base::SteadyTi
     const std::uint8_t draw_from = scene.floor_fade.advance(centre, first_visible, settings.floor_fading_ms, now);
 
     // 4. HUD layout, view geometry and camera.
-    app::render::FrameCtx ctx;
+    frame::FrameCtx ctx;
     const auto [width, height] = window_size();
     ctx.hud = hud(width, height);
-    const auto geometry = app::render::view_geometry(ctx.hud.map, scene.map_zoom_level);
+    const auto geometry = frame::view_geometry(ctx.hud.map, scene.map_zoom_level);
     if (const auto walk = scene.walk.sample(game->player_id, now)) {
-        const auto camera = app::render::camera_offset(walk->direction, walk->progress, geometry.tile);
+        const auto camera = frame::camera_offset(walk->direction, walk->progress, geometry.tile);
         ctx.scroll = {-camera.x, -camera.y};
     }
 
@@ -124,7 +124,7 @@ std::optional<app::render::FrameCtx> ClientApp::frame_setup(kemu::base::SteadyTi
     return ctx;
 }
 
-void ClientApp::hand_over_to_ui(app::render::FrameCtx& ctx, kemu::base::SteadyTime now) {
+void ClientApp::hand_over_to_ui(frame::FrameCtx& ctx, kemu::base::SteadyTime now) {
     // 1. The panel style of the client's theme for the HUD pass.
     const auto style = kemu::ui::tokens::client_theme().panel_style();
     // 2. The top bar, when it is on and the character has its preferences.

@@ -8,7 +8,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/render/ambient.hpp"
-#include "client/app/render/frame_ctx.hpp"
+#include "client/frame/frame_ctx.hpp"
 #include "client/frame/overlay_target.hpp"
 #include "client/hud/equipment.hpp"
 #include "client/hud/equipment/vital_arc.hpp"
@@ -22,7 +22,7 @@
 namespace vandel {
 
 namespace world = kemu::game::world;
-using app::render::FrameCtx;
+using frame::FrameCtx;
 using frame::OverlayTarget;
 
 namespace {

@@ -58,13 +58,13 @@ std::uint8_t percent_of(std::uint16_t value, std::uint16_t max) {
 
 // One frame's walk over the draw list; holds what every step reads.
 struct WorldPass {
-    WorldPass(ClientApp& app, app::render::FrameCtx& ctx, frame::SpriteTarget& target, kemu::base::SteadyTime now,
+    WorldPass(ClientApp& app, frame::FrameCtx& ctx, frame::SpriteTarget& target, kemu::base::SteadyTime now,
               const kemu::game::GameState& game, const kemu::dat::Things& types,
               const kemu::dat::spr::Sprites& sprites)
         : app(app), ctx(ctx), target(target), now(now), game(game), map(*game.world), types(types), sprites(sprites) {}
 
     ClientApp& app;
-    app::render::FrameCtx& ctx;
+    frame::FrameCtx& ctx;
     frame::SpriteTarget& target;
     kemu::base::SteadyTime now;
     const kemu::game::GameState& game;
@@ -472,7 +472,7 @@ struct WorldPass {
 
 }  // namespace
 
-void ClientApp::render_world(app::render::FrameCtx& ctx, kemu::base::SteadyTime now, frame::SpriteTarget& target) {
+void ClientApp::render_world(frame::FrameCtx& ctx, kemu::base::SteadyTime now, frame::SpriteTarget& target) {
     const auto game = scene.game;
     if (!game || !game->world || !things || !sprites) return;
     WorldPass(*this, ctx, target, now, *game, *things, *sprites).run();
