@@ -1,10 +1,10 @@
-#include "client/hud/equipment/vital_arc.hpp"
+#include "client/chrome/vital_arc.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-namespace vandel::hud::equipment::vital_arc {
+namespace vandel::chrome::vital_arc {
 
 float arc_distance(float x, float y) {
     const float d = std::hypot(x - 138.0f, y - 104.0f);
@@ -40,9 +40,6 @@ ArcMasks arc_masks(float scale) {
     return out;
 }
 
-}  // namespace vandel::hud::equipment::vital_arc
-
-namespace vandel::hud::equipment {
 namespace {
 
 struct Span {
@@ -88,4 +85,4 @@ float circle_touch_factor(float scale) {
     return acc;
 }
 
-}  // namespace vandel::hud::equipment
+}  // namespace vandel::chrome::vital_arc

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace vandel::hud::equipment::vital_arc {
+namespace vandel::chrome::vital_arc {
 
 // The arc's box in design units: one unit is one screen pixel at size 1 on a 32-pixel tile.
 inline constexpr float arc_width = 63.0f;
@@ -29,10 +29,8 @@ std::uint32_t mask_width(float scale);
 // The four masks at a scale of 0.125 to 4 (eighths).
 ArcMasks arc_masks(float scale);
 
-}  // namespace vandel::hud::equipment::vital_arc
-
-namespace vandel::hud::equipment {
 // The smallest reach (in units of the arcs' offsets) at which two arcs of size `scale` neither overlap
 // each other nor come closer than 16 units to the view's centre line near the player. Pure.
 float circle_touch_factor(float scale);
-}  // namespace vandel::hud::equipment
+
+}  // namespace vandel::chrome::vital_arc

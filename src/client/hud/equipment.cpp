@@ -63,8 +63,8 @@ CircleLook CircleLook::from_settings(const ::vandel::settings::Settings& s) {
                            : 1.0f + static_cast<float>(step - 10) * 0.09f;
     // 0 % puts arcs of the design size just touching, 100 % at the larger of that and 1.5; arcs so large
     // that they would touch are pushed out.
-    const float t1 = circle_touch_factor(1.0f);
-    const float ts = circle_touch_factor(look.size);
+    const float t1 = chrome::vital_arc::circle_touch_factor(1.0f);
+    const float ts = chrome::vital_arc::circle_touch_factor(look.size);
     const float p = static_cast<float>(std::min<int>(s.health_mana_circle_reach, 100)) / 100.0f;
     look.reach = std::max(std::max(t1, 1.5f) * p + t1 * (1.0f - p), ts);
     if (const auto fixed = circle_colour(s.health_circle_color)) {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "base/text.hpp"
-#include "client/hud/equipment/vital_arc.hpp"
+#include "client/chrome/vital_arc.hpp"
 #include "client/settings/value_text.hpp"
 
 namespace vandel::settings {
@@ -179,7 +179,7 @@ std::string scalar_text(const Settings& s, const ScalarKey& key) {
 // An older distance setting (percent, 70..150) as the reach percent that puts the arcs equally far.
 std::optional<std::uint8_t> legacy_reach(std::uint64_t distance) {
     const float d = static_cast<float>(std::clamp<std::uint64_t>(distance, 70, 150));
-    const float f = hud::equipment::circle_touch_factor(1.0f);
+    const float f = chrome::vital_arc::circle_touch_factor(1.0f);
     const float t = ((d / 100.0f - f) / (std::max(f, 1.5f) - f)) * 100.0f / 10.0f;
     if (!std::isfinite(t)) return std::nullopt;
     const float reach = std::clamp(std::round(t) * 10.0f, 0.0f, 100.0f);

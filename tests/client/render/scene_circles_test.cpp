@@ -8,7 +8,7 @@
 
 #include "client/frame/frame_ctx.hpp"
 #include "client/hud/equipment.hpp"
-#include "client/hud/equipment/vital_arc.hpp"
+#include "client/chrome/vital_arc.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/overlay_recorder.hpp"
 #include "game/game_state.hpp"
@@ -40,8 +40,8 @@ void expect_colour(const Color& got, eq::Rgb8 rgb, float alpha) {
 }
 
 TEST(CircleLook, FollowsTheSixSettingsWithinTheirRanges) {
-    const float t1 = eq::circle_touch_factor(1.0f);
-    const float t2 = eq::circle_touch_factor(2.0f);
+    const float t1 = chrome::vital_arc::circle_touch_factor(1.0f);
+    const float t2 = chrome::vital_arc::circle_touch_factor(2.0f);
     struct Case {
         const char* name;
         std::uint8_t opacity, reach, size, health_colour, mana_colour;
@@ -168,7 +168,7 @@ TEST(HealthManaCircles, AnArcPartlyOutsideTheViewKeepsItsShape) {
 }
 
 TEST(VitalArc, MasksHoldBodyAndFrameOfBothArcsWithClearMargins) {
-    const auto masks = eq::vital_arc::arc_masks(1.0f);
+    const auto masks = chrome::vital_arc::arc_masks(1.0f);
     ASSERT_EQ(masks.width, 4u * 67);
     ASSERT_EQ(masks.height, 212u);
     ASSERT_EQ(masks.pixels.size(), std::size_t{masks.width} * masks.height * 4);
@@ -198,7 +198,7 @@ TEST(VitalArc, MasksHoldBodyAndFrameOfBothArcsWithClearMargins) {
         ASSERT_EQ(masks.pixels[i + 2], 255);
     }
     // At scale 1.5 a mask is ceil(94.5) + 4 wide and ceil(312) + 4 high.
-    const auto larger = eq::vital_arc::arc_masks(1.5f);
+    const auto larger = chrome::vital_arc::arc_masks(1.5f);
     EXPECT_EQ(larger.width, 4u * 99);
     EXPECT_EQ(larger.height, 316u);
 }

@@ -11,7 +11,7 @@
 #include "client/frame/frame_ctx.hpp"
 #include "client/frame/overlay_target.hpp"
 #include "client/hud/equipment.hpp"
-#include "client/hud/equipment/vital_arc.hpp"
+#include "client/chrome/vital_arc.hpp"
 #include "client/hud/overhead.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
@@ -145,12 +145,12 @@ void ClientApp::health_mana_circles_on(OverlayTarget& target, const FrameCtx& ct
     const float s = eq::circle_mask_scale(ctx.tile, look.size, target.max_image_side());
     const auto tag = static_cast<std::uint64_t>(std::lround(s * 8.0f));
     if (target.image_tag(eq::circle_image_key) != tag) {
-        const auto masks = eq::vital_arc::arc_masks(s);
+        const auto masks = chrome::vital_arc::arc_masks(s);
         target.set_image(eq::circle_image_key, tag, masks.width, masks.height, masks.pixels);
     }
 
     // 2. Each piece from its mask column: health body, health frame, mana body, mana frame.
-    const float column_width = static_cast<float>(eq::vital_arc::mask_width(s));
+    const float column_width = static_cast<float>(chrome::vital_arc::mask_width(s));
     for (const auto& quad : eq::health_mana_circles(ctx.view, stats, look, ctx.tile)) {
         const int column = (quad.arc == eq::ArcQuad::Mana ? 2 : 0) + (quad.layer == eq::ArcQuad::Frame ? 1 : 0);
         const kemu::graphics::Rect source{quad.source.x * s + static_cast<float>(column) * column_width + 2,
