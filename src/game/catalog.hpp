@@ -46,7 +46,8 @@ struct CatalogItem {
     bool hidden = false;  // the market does not list it
 };
 
-// Every item a player can carry or the market can list, sorted by id, without duplicates.
+// Every item of our generated type file, sorted by id, without duplicates; those the market does not
+// list are hidden.
 extern const std::span<const CatalogItem> MARKET_CATALOG;
 
 // Corpse item ids, sorted.

@@ -35,7 +35,7 @@ void remove_column_run(world::WorldMap& map, std::int64_t x, std::int64_t y, int
 
 protocol::Result<int> read_floor_block(world::WorldMap& map, protocol::InputMessage& message, const dat::Things& things,
                                        CreatureNames& names, const FloorBlock& block, int skip) {
-    const bool floor_kept = block.floor >= 0 && block.floor <= 15;
+    const bool floor_kept = world::is_map_floor(block.floor);
     // One square's things, read and then moved into the map; kept across squares and calls so that a
     // square costs no allocation (the network thread reads one message at a time).
     thread_local std::vector<world::Thing> tile;

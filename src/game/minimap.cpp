@@ -16,7 +16,6 @@ constexpr std::array<std::uint8_t, 4> magic{'K', 'E', 'M', 'M'};
 constexpr std::array<std::uint8_t, 4> block_marker{'B', 'L', 'K', 0};
 constexpr std::size_t header_size = 6;
 constexpr std::size_t block_header_size = 12;
-constexpr std::uint8_t max_floor = 15;
 constexpr std::uint8_t max_color = 215;
 
 // Bytes of one record in a file of that version; 0 for a version we do not know.
@@ -49,7 +48,7 @@ void store_records(Minimap& minimap, MinimapLoadReport& report, std::span<const 
         const std::uint8_t color = r.u8().value_or(0);
         const std::uint8_t flags = version >= 3 ? r.u8().value_or(0) : std::uint8_t{0b01};
         const std::uint16_t speed = version >= 4 ? r.u16().value_or(0) : std::uint16_t{0};
-        if (z > max_floor || color == 0) continue;
+        if (!world::is_map_floor(z) || color == 0) continue;
         minimap.record_ground({x, y, z}, color, (flags & 0b01) != 0, (flags & 0b10) == 0, speed);
         ++report.records;
     }
@@ -59,6 +58,8 @@ void store_records(Minimap& minimap, MinimapLoadReport& report, std::span<const 
 
 bool Minimap::record_ground(world::Position p, std::uint8_t color, bool walkable, bool pathable,
                             std::uint16_t ground_speed) {
+    // A square the file cannot hold would be saved and then dropped on loading.
+    if (!world::is_map_floor(p.z)) return false;
     const MmTile tile{color, walkable, pathable, ground_speed};
     const auto [it, inserted] = tiles.try_emplace(p, tile);
     if (!inserted) {

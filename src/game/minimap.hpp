@@ -39,7 +39,8 @@ struct Minimap {
     // Counts every store and removal that changed something, so the owner can tell whether to save.
     std::uint64_t revision = 0;
 
-    // Stores a square; true (and the revision moves on) when the stored value changed.
+    // Stores a square; true (and the revision moves on) when the stored value changed. A square on a
+    // floor past the map's last is refused (false).
     bool record_ground(world::Position p, std::uint8_t color, bool walkable, bool pathable,
                        std::uint16_t ground_speed);
 

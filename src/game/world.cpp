@@ -350,7 +350,7 @@ void WorldMap::remove_tile(Position p) {
 }
 
 void WorldMap::remove_column(std::uint16_t x, std::uint16_t y_first, std::uint16_t y_last, std::uint8_t z) {
-    if (z > 15 || (m_floors & (1u << z)) == 0) return;
+    if (!is_map_floor(z) || (m_floors & (1u << z)) == 0) return;
     for (std::uint32_t y = y_first; y <= y_last;) {
         const std::uint32_t chunk_last = std::min<std::uint32_t>(y | in_chunk_mask, y_last);
         const Slot* slot = find_slot(chunk_key({x, static_cast<std::uint16_t>(y), z}));
@@ -385,7 +385,7 @@ std::uint8_t stack_class(const Thing& thing, const dat::Things& things) {
 
 FloorRange floor_range(std::uint8_t centre_floor) {
     if (centre_floor <= 7) return {0, 7};
-    return {centre_floor - 2, std::min(centre_floor + 2, 15)};
+    return {centre_floor - 2, std::min(centre_floor + 2, int{last_floor})};
 }
 
 std::optional<Cell> screen_tile_at(Position centre, Position p) {

@@ -41,6 +41,11 @@ struct Position {
     bool operator==(const Position&) const = default;
 };
 
+// The deepest floor. The map keeps no square on a floor past it, and nothing else that remembers
+// squares (the minimap's file) can hold one.
+inline constexpr std::uint8_t last_floor = 15;
+constexpr bool is_map_floor(int z) { return z >= 0 && z <= last_floor; }
+
 struct PositionHash {
     std::size_t operator()(const Position& p) const noexcept {
         return std::hash<std::uint64_t>{}((std::uint64_t{p.z} << 32) | (std::uint64_t{p.x} << 16) | p.y);

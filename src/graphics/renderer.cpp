@@ -360,8 +360,6 @@ void Renderer::clear_texts() { m->queues.clear_texts(); }
 
 void Renderer::clear_sprites() {
     m->queues.clear_sprites();
-    // No queued sprite points into the atlas any more: the cells used so far may be given to new sprites.
-    m->atlas->next_frame();
     m->light_map.reset();
 }
 
@@ -478,7 +476,6 @@ void Renderer::clear_sprite_atlas() {
 }
 
 bool Renderer::sprite_atlas_full() const { return m->atlas_full; }
-void Renderer::clear_sprite_atlas_report() { m->atlas_full = false; }
 std::uint32_t Renderer::sprite_atlas_side() const { return m->atlas->width(); }
 std::uint32_t Renderer::max_image_side() const { return m->device->limits().max_texture_dimension_2d; }
 

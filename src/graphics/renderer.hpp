@@ -141,9 +141,8 @@ public:
     // None raises the full flag (atlas full, or not 32 x 32 RGBA bytes).
     std::optional<Rect> upload_sprite(std::uint64_t key, std::span<const std::uint8_t> pixels);
     void clear_sprite_atlas();
-    // Some sprite found no cell since the last report was cleared: every cell was in use by the frame.
+    // Some sprite found no cell since the atlas was last cleared.
     bool sprite_atlas_full() const;
-    void clear_sprite_atlas_report();
     std::uint32_t sprite_atlas_side() const;
     std::uint32_t max_image_side() const;
     void set_image(std::uint64_t key, std::uint64_t tag, std::uint32_t width, std::uint32_t height,

@@ -18,28 +18,12 @@ SpriteAtlas::SpriteAtlas(gpu::Device* device, std::uint32_t side)
     : m_texture(device, side, side), m_side(side), m_width(side), m_height(side) {}
 
 std::optional<Rect> SpriteAtlas::insert(std::uint64_t key, std::span<const std::uint8_t> pixels) {
-    if (auto found = m_keys.find(key); found != m_keys.end()) {
-        touch(found->second);
-        return found->second.place;
-    }
+    if (auto found = m_keys.find(key); found != m_keys.end()) return found->second;
     if (pixels.size() != sprite_bytes) return std::nullopt;
-
-    // 1. A fresh cell while the shelves have room.
-    std::optional<Rect> place = pack();
-    // 2. Else the cell used least recently, unless the current frame already shows it.
-    if (!place && !m_recent.empty()) {
-        const std::uint64_t oldest = m_recent.back();
-        const auto victim = m_keys.find(oldest);
-        if (victim->second.used == m_frame) return std::nullopt;
-        place = victim->second.place;
-        m_recent.pop_back();
-        m_keys.erase(victim);
-    }
+    const std::optional<Rect> place = pack();
     if (!place) return std::nullopt;
-
     write_cell(*place, pixels);
-    m_recent.push_front(key);
-    m_keys.emplace(key, Entry{*place, m_frame, m_recent.begin()});
+    m_keys.emplace(key, *place);
     return place;
 }
 
@@ -74,16 +58,10 @@ void SpriteAtlas::write_cell(const Rect& place, std::span<const std::uint8_t> pi
                     framed);
 }
 
-void SpriteAtlas::touch(Entry& entry) {
-    entry.used = m_frame;
-    m_recent.splice(m_recent.begin(), m_recent, entry.order);
-}
-
-std::optional<Rect> SpriteAtlas::find(std::uint64_t key) {
-    auto found = m_keys.find(key);
+std::optional<Rect> SpriteAtlas::find(std::uint64_t key) const {
+    const auto found = m_keys.find(key);
     if (found == m_keys.end()) return std::nullopt;
-    touch(found->second);
-    return found->second.place;
+    return found->second;
 }
 
 void SpriteAtlas::clear() {
@@ -93,7 +71,6 @@ void SpriteAtlas::clear() {
     m_shelf_y = 0;
     m_shelf_height = 0;
     m_keys.clear();
-    m_recent.clear();
 }
 
 }  // namespace kemu::graphics

@@ -1,12 +1,11 @@
 #pragma once
 // The one large texture into which the game's 32 x 32 sprites are packed as they are first drawn.
 // Each sprite gets a 34 x 34 cell with a transparent one-pixel frame, so sampling at its edges never picks up
-// a neighbour. When every cell is taken, a new sprite takes over the cell used least recently, as long as
-// that cell was not used in the current frame: a frame's queued sprites keep their pixels until it is drawn.
-// The texture holds only the shelves filled so far (see AtlasTexture).
+// a neighbour. When every cell is taken, a new sprite finds no room: the frame build then clears the atlas
+// before the next frame, whose sprites fill it again as they are drawn; a frame's queued sprites thus keep
+// their pixels until it is drawn. The texture holds only the shelves filled so far (see AtlasTexture).
 
 #include <cstdint>
-#include <list>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -29,14 +28,10 @@ public:
     SpriteAtlas(gpu::Device* device, std::uint32_t side);
 
     // The sprite's rectangle, already present or newly placed; none when the pixels are not 32 x 32 RGBA or
-    // every cell is in use by the current frame. A key stands for one fixed image: a second insert returns the
-    // first rectangle. Either way the sprite counts as used in the current frame.
+    // every cell is taken. A key stands for one fixed image: a second insert returns the first rectangle.
     std::optional<Rect> insert(std::uint64_t key, std::span<const std::uint8_t> pixels);
-    // The sprite's rectangle; marks it used in the current frame.
-    std::optional<Rect> find(std::uint64_t key);
+    std::optional<Rect> find(std::uint64_t key) const;
     bool contains(std::uint64_t key) const { return m_keys.contains(key); }
-    // The current frame was drawn: from now on its sprites may give up their cells.
-    void next_frame() { ++m_frame; }
     // Forgets every key and restarts packing at the top-left; the texture's pixels are overwritten as it refills.
     void clear();
 
@@ -45,19 +40,10 @@ public:
     std::uint32_t height() const { return m_height; }
 
 private:
-    struct Entry {
-        Rect place;
-        std::uint64_t used = 0;                   // the frame that last used it
-        std::list<std::uint64_t>::iterator order;  // its place in m_recent
-    };
-    void touch(Entry& entry);
     std::optional<Rect> pack();
     void write_cell(const Rect& place, std::span<const std::uint8_t> pixels);
 
-    std::unordered_map<std::uint64_t, Entry> m_keys;
-    // Keys from the most recently used to the least.
-    std::list<std::uint64_t> m_recent;
-    std::uint64_t m_frame = 0;
+    std::unordered_map<std::uint64_t, Rect> m_keys;
     AtlasTexture m_texture;
     std::uint32_t m_side;
     std::uint32_t m_width;

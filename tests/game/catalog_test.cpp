@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "assetgen/ids.hpp"
+#include "dat/things.hpp"
 #include "game/catalog.hpp"
 
 namespace kemu::game::catalog {
@@ -42,8 +44,8 @@ TEST(Catalog, EveryRowIsFoundByEveryLookup) {
         EXPECT_EQ(is_market_browsable(row.id), !row.hidden);
     }
     // A few rows by name, first and last included.
-    EXPECT_EQ(name(MARKET_CATALOG.front().id), "red mushroom");
-    EXPECT_EQ(name(MARKET_CATALOG.back().id), "map");
+    EXPECT_EQ(name(MARKET_CATALOG.front().id), "grass");
+    EXPECT_EQ(name(MARKET_CATALOG.back().id), "cask");
     EXPECT_EQ(category(2132), categories::valuables);
     EXPECT_TRUE(stackable(2132));
     EXPECT_FALSE(is_market_browsable(2132));  // coins are money, not wares
@@ -93,23 +95,36 @@ std::map<std::uint16_t, std::pair<std::string, std::set<int>>> generated_items()
     return items;
 }
 
-TEST(Catalog, HasARowForEachGeneratedItemAPlayerCanCarryOrTheMarketLists) {
+// Every item the generated type file draws has a row under the name the generator gave it, so that no
+// tooltip or label falls back to the bare id; and every row is such an item.
+TEST(Catalog, HasARowForEveryItemTheGeneratedTypeFileDraws) {
+    const auto loaded = dat::load_dat(std::string(VANDEL_GENERATED_ASSETS_DIR) + "/things/800/Velka.dat");
+    ASSERT_TRUE(loaded) << dat::to_string(loaded.error());
     const auto items = generated_items();
-    ASSERT_FALSE(items.empty());
-    std::set<std::uint16_t> expected;
-    for (const auto& [id, item] : items) {
-        if (item.second.contains(16) || item.second.contains(33)) expected.insert(id);  // pickupable, market
+    std::set<std::uint16_t> drawn;
+    for (const dat::ThingType& type : loaded->lists[std::size_t(dat::ThingCategory::Item)]) {
+        if (type.placeholder || std::ranges::all_of(type.sprites, [](std::uint16_t s) { return s == 0; })) continue;
+        drawn.insert(type.id);
+        const auto it = items.find(type.id);
+        ASSERT_NE(it, items.end()) << type.id << " is drawn but not listed in catalog.txt";
+        EXPECT_EQ(name(type.id), it->second.first) << type.id;
+        if (type.market_name) {
+            EXPECT_EQ(name(type.id), *type.market_name) << type.id;
+        }
     }
+    ASSERT_FALSE(drawn.empty());
     std::set<std::uint16_t> rows;
     for (const CatalogItem& row : MARKET_CATALOG) {
         rows.insert(row.id);
         const auto it = items.find(row.id);
         ASSERT_NE(it, items.end()) << row.id << " " << row.name << " is not generated";
-        EXPECT_EQ(row.name, it->second.first) << row.id;
         EXPECT_EQ(row.stackable, it->second.second.contains(5)) << row.id << " " << row.name;
         EXPECT_EQ(row.hidden, !it->second.second.contains(33)) << row.id << " " << row.name;
     }
-    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(rows, drawn);
+    EXPECT_EQ(name(assetgen::ids::wooden_chest), "wooden chest");
+    EXPECT_EQ(category(assetgen::ids::wooden_chest), categories::containers);
+    EXPECT_EQ(category(assetgen::ids::grass), categories::others);
 }
 
 TEST(Catalog, GeneratedCorpsesSitAtCorpseIds) {

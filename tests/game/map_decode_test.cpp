@@ -8,6 +8,7 @@
 #include "game/opcodes/things.hpp"
 #include "support/map_fixture.hpp"
 #include "support/state_diff.hpp"
+#include "support/wire_bytes.hpp"
 
 namespace kemu::game {
 namespace {
@@ -424,6 +425,47 @@ TEST(MapMessages, AMoveWhoseStackIndexNamesNoCreatureFallsBack) {
     centre_map.insert_tile({100, 100, 7}, Tile{a, me});
     EXPECT_EQ(opcodes::map::creature_move_fallback(centre_map, {100, 100, 7}, player), 1u) << "on the centre: the player";
     EXPECT_EQ(opcodes::map::creature_move_fallback(centre_map, {1, 1, 7}, player), std::nullopt);
+}
+
+// The map holds floors 0 to 15 only. A message naming a floor past that is read whole and skipped: the
+// map stays as it was and the messages after it in the frame are applied.
+TEST(MapMessages, PositionsPastTheLastFloorAreReadAndSkipped) {
+    ServerMap deep;
+    for (int z : {14, 15}) deep.put(100, 100, z, {wire_item(item::ground)});
+    auto rat = wire_creature(9, "Rat");
+    rat.known = true;
+    struct Case {
+        std::string name;
+        Bytes frame;
+    };
+    const std::vector<Case> cases{
+        {"a full map on floor 255, then an item put on floor 44", vandel::testing::hex("64 ff64ff00ff 6a 6400c8002c 01 2c01")},
+        {"a full map on floor 200, then an item put there", vandel::testing::hex("64 64006400c8 6a 64006400c8 00 6400")},
+        {"a full map on floor 16 with its floors 14 and 15", mw::full_map_message(deep.source(), {100, 100, 16})},
+        {"a square naming a creature of the map", mw::square_message({100, 100, 16}, {wire_item(item::ground), rat})},
+        {"a creature of the map added", mw::add_thing_message({100, 100, 16}, 0, rat)},
+        {"a turn", mw::add_thing_message({100, 100, 16}, 0, mw::WireTurn{9, 3})},
+        {"a transform", mw::transform_thing_message({100, 100, 16}, 0, wire_item(item::ground))},
+        {"a transform into a turn", mw::transform_thing_message({100, 100, 16}, 0, mw::WireTurn{9, 3})},
+        {"the player moved down there", mw::move_creature_message({100, 100, 7}, 1, {100, 100, 16})},
+        {"a move from there", mw::move_creature_message({100, 100, 16}, 0, {101, 100, 7})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerMap server = grounds_around(100, 100);
+        server.put(100, 100, 7, {wire_item(item::ground), wire_creature(player, "Me")});
+        server.put(101, 101, 7, {wire_item(item::ground), wire_creature(9, "Rat")});
+        Session s;
+        s.run(mw::full_map_message(server.source(), {100, 100, 7}));
+        s.state.world_light.reset();
+        GameState expected = s.state;
+        expected.world_light = WorldLight{42, 7};
+
+        const auto run = s.run(c.frame);
+        EXPECT_TRUE(run.failures.empty());
+        EXPECT_EQ(run.applied.back(), 0x82) << "the rest of the frame is applied";
+        EXPECT_TRUE(s.state == expected) << "differs in: " << differing_fields(s.state, expected);
+    }
 }
 
 TEST(MapMessages, ForgettingAbsentCreaturesKeepsThePlayersOverrides) {

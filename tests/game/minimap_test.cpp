@@ -299,5 +299,25 @@ TEST(MinimapAbsorb, ChangesOnlyWhatChangedAndForgetsLostColours) {
     EXPECT_EQ(m.color_at({500, 500, 7}), 3);
 }
 
+
+// The file holds floors 0 to 15: a minimap that took in a world centred past them would save squares
+// that read back as nothing.
+TEST(MinimapAbsorb, KeepsOnlyFloorsItsFileHolds) {
+    for (const std::uint8_t floor : {std::uint8_t{15}, std::uint8_t{16}, std::uint8_t{44}, std::uint8_t{255}}) {
+        SCOPED_TRACE(int{floor});
+        const bool held = floor <= 15;
+        WorldMap map({100, 200, floor});
+        map.insert_tile({100, 200, floor}, Tile{Item{grass, 0}});
+        Minimap m;
+        EXPECT_TRUE(m.record_ground({100, 100, 7}, 3, true, false, 90));
+        EXPECT_EQ(absorb_map(m, map, things()), held);
+        EXPECT_EQ(m.record_ground({101, 200, floor}, 4, true, true, 0), held);
+        EXPECT_EQ(m.tiles.size(), held ? 3u : 1u);
+
+        const LoadedMinimap back = loaded(saved(m));
+        EXPECT_EQ(back.minimap.tiles, m.tiles) << "a saved minimap reads back as it was";
+        EXPECT_EQ(back.report.records, m.tiles.size());
+    }
+}
 }  // namespace
 }  // namespace kemu::game::minimap

@@ -38,23 +38,6 @@ TEST(SpriteAtlas, PacksShelvesUntilFullAndRefillsFromTheCornerAfterClearing) {
     EXPECT_EQ(atlas.insert(3601, sprite), (Rect{1, 1, 32, 32}));
 }
 
-TEST(SpriteAtlas, AFullAtlasGivesTheLeastRecentlyUsedCellOfAnEarlierFrameToANewSprite) {
-    SpriteAtlas atlas(nullptr, 2048);
-    for (std::uint64_t key = 1; key <= 3600; ++key) ASSERT_TRUE(atlas.insert(key, sprite));
-    // Every cell was used by this frame: nothing is given away while the frame is queued.
-    EXPECT_EQ(atlas.insert(5000, sprite), std::nullopt);
-
-    atlas.next_frame();
-    // Sprites 2 and 1 are used again in the new frame; 3 is then the least recently used.
-    ASSERT_TRUE(atlas.find(2));
-    ASSERT_TRUE(atlas.insert(1, sprite));
-    EXPECT_EQ(atlas.insert(5000, sprite), (Rect{2 * 34 + 1, 1, 32, 32}));
-    EXPECT_FALSE(atlas.contains(3));
-    EXPECT_TRUE(atlas.contains(1) && atlas.contains(2));
-    EXPECT_EQ(atlas.insert(5001, sprite), (Rect{3 * 34 + 1, 1, 32, 32}));
-    EXPECT_FALSE(atlas.contains(4));
-}
-
 TEST(SpriteAtlas, RejectsPixelsThatAreNot32By32Rgba) {
     SpriteAtlas atlas(nullptr, 2048);
     EXPECT_EQ(atlas.insert(1, std::vector<std::uint8_t>(4095)), std::nullopt);

@@ -9,9 +9,14 @@
 #include <ostream>
 #include <string>
 
+#include <unistd.h>
+
 #include "assetgen/ids.hpp"
+#include "client/persist/minimap_saver.hpp"
 #include "dat/things.hpp"
+#include "game/minimap.hpp"
 #include "live_client.hpp"
+#include "support/wire_bytes.hpp"
 #include "testserver/small_world.hpp"
 
 // Readable failure output for the records the snapshots are compared by.
@@ -212,5 +217,38 @@ TEST(SmallWorld, EffectsAnimatedTextsAndMissilesComeNowAndThen) {
     EXPECT_TRUE(effect && text && missile);
 }
 
+
+// A server that names floors past the last one: a full map centred on floor 255 or 200 and items put
+// on floors 44 and 200. Nothing of it reaches the map, the rest of each frame is applied, and the
+// minimap taken from the map saves and reads back as it was.
+TEST(SmallWorld, MapMessagesPastTheLastFloorLeaveTheMapAndTheMinimapSound) {
+    using vandel::testing::cat;
+    using vandel::testing::hex;
+    auto script = small_world_script(std::chrono::hours(1));
+    script.live.sessions = {{
+        ts::Pause{200ms},
+        ts::SendMessage{cat({hex("64 ff64ff00ff 6a 6400c8002c 01 2c01"), ts::world_light_message(3, 7)})},
+        ts::SendMessage{cat({hex("64 64006400c8 6a 64006400c8 00 6400"), ts::world_light_message(4, 8)})},
+    }};
+    TestServer server(script);
+    Ui ui(fast_config(), generated_things());
+    const auto entered = enter(ui, server);
+    ASSERT_TRUE(entered && entered->world);
+
+    kemu::game::minimap::Minimap minimap;
+    for (const kemu::game::WorldLight light : {kemu::game::WorldLight{3, 7}, kemu::game::WorldLight{4, 8}}) {
+        const auto snapshot = ui.expect<ev::World>().snapshot;
+        ASSERT_TRUE(snapshot && snapshot->world);
+        EXPECT_EQ(snapshot->world_light, light) << "the rest of the frame is applied";
+        EXPECT_TRUE(*snapshot->world == *entered->world) << "the map stays as it was";
+        (void)kemu::game::minimap::absorb_map(minimap, *snapshot->world, *generated_things());
+    }
+    ASSERT_FALSE(minimap.tiles.empty());
+
+    const auto path = std::filesystem::temp_directory_path() / ("vandel-minimap-" + std::to_string(::getpid()) + ".bin");
+    ASSERT_TRUE(persist::save_minimap_to(minimap, path));
+    EXPECT_EQ(persist::load_minimap_from(path).tiles, minimap.tiles);
+    std::filesystem::remove(path);
+}
 }  // namespace
 }  // namespace vandel::net

@@ -68,6 +68,14 @@ struct Delta {
 // diagonals north-east, south-east, south-west and north-west.
 constexpr Delta steps[8] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
 
+// The side a creature faces after a step (or an attempt at one): east or west when it moves sideways at
+// all, else north or south.
+std::uint8_t facing_after(Delta s, std::uint8_t before) {
+    if (s.dx != 0) return s.dx > 0 ? 1 : 3;
+    if (s.dy != 0) return s.dy > 0 ? 2 : 0;
+    return before;
+}
+
 WirePosition moved(WirePosition p, Delta s) {
     return {static_cast<std::uint16_t>(p.x + s.dx), static_cast<std::uint16_t>(p.y + s.dy), p.z};
 }
@@ -218,13 +226,14 @@ std::vector<Bytes> SmallWorld::walk(std::uint8_t direction) {
     const WirePosition from = m_player;
     const WirePosition to = moved(from, step);
     if (!walkable(to)) {
+        // The player turns toward the refused step; only the cancel says so, no turn message follows.
+        m_facing = facing_after(step, m_facing);
         return {concat({Bytes{0xB5, m_facing}, Bytes(text_message(0x14, "Sorry, not possible."))})};
     }
     // 1. The move, then the rows before the columns that come into view: a diagonal step's corner
     //    square comes with the column, which the client reads from the new centre.
     auto [player, stack] = take_creature(from, m_player_id);
-    if (step.dx != 0) m_facing = step.dx > 0 ? 1 : 3;
-    if (step.dy != 0 && step.dx == 0) m_facing = step.dy > 0 ? 2 : 0;
+    m_facing = facing_after(step, m_facing);
     player.direction = m_facing;
     place_creature(to, std::move(player));
     m_player = to;

@@ -61,6 +61,12 @@ protocol::Result<void> full_map(Reading r, GameState& state) {
     const Position at = KEMU_TRY(motion::read_position(r.message));
     WorldMap fresh(at);
     KEMU_TRY(area(r, fresh, std::int32_t{at.x} - 8, std::int32_t{at.y} - 6, world::view_columns, world::view_rows, at.z));
+    if (!world::is_map_floor(at.z)) {
+        // No map can stand there: its description is read like any other, so the frame goes on, and
+        // dropped; the old map stays.
+        spdlog::warn("kemu_game::opcodes::map: 0x64 centred off the map's floors, skipped centre={}", world::to_string(at));
+        return {};
+    }
     fresh.remove_unaware_creatures(at);
     fresh.prune();
     state.world = std::move(fresh);
@@ -89,7 +95,7 @@ protocol::Result<void> single_square(Reading r, GameState& state) {
     world::Tile tile;
     while (KEMU_TRY(r.message.peek_u16()) < end_marker) tile.push_back(KEMU_TRY(parse_thing(r.message, r.things, r.names)));
     r.message.get_u16();
-    if (state.world) {
+    if (state.world && world::is_map_floor(at.z)) {
         remove_described_creatures(*state.world, tile);
         state.world->insert_tile(at, std::move(tile));
     }
@@ -113,7 +119,7 @@ protocol::Result<PlacedThing> read_placed_thing(Reading r) {
 
 protocol::Result<void> add_thing(Reading r, GameState& state) {
     PlacedThing placed = KEMU_TRY(read_placed_thing(r));
-    if (!state.world) return {};
+    if (!state.world || !world::is_map_floor(placed.at.z)) return {};
     WorldMap& map = *state.world;
     if (const auto* turn = std::get_if<world::CreatureTurn>(&placed.thing)) {
         map.turn_creature(placed.at, turn->id, turn->direction);
@@ -126,7 +132,7 @@ protocol::Result<void> add_thing(Reading r, GameState& state) {
 
 protocol::Result<void> transform_thing(Reading r, GameState& state) {
     PlacedThing placed = KEMU_TRY(read_placed_thing(r));
-    if (!state.world) return {};
+    if (!state.world || !world::is_map_floor(placed.at.z)) return {};
     WorldMap& map = *state.world;
     if (const auto* turn = std::get_if<world::CreatureTurn>(&placed.thing)) {
         map.turn_creature(placed.at, turn->id, turn->direction);
@@ -156,7 +162,7 @@ protocol::Result<void> move_creature(Reading r, GameState& state) {
     const std::uint8_t from_stack = KEMU_TRY(r.message.get_u8());
     const Position to = KEMU_TRY(motion::read_position(r.message));
     const auto facing = motion::facing_from_delta({from.x, from.y}, {to.x, to.y});
-    if (!state.world) return {};
+    if (!state.world || !world::is_map_floor(from.z) || !world::is_map_floor(to.z)) return {};
     WorldMap& map = *state.world;
 
     std::optional<std::size_t> index;

@@ -6,6 +6,9 @@
 // Before the first full map there is no map to change, but a scroll or a floor change still carries a
 // description: it is read into a scratch map (as if the player stood on ground level) and dropped, so
 // that the messages after it in the frame are found.
+//
+// A position on a floor past the map's last is read and skipped, as a square described off the map
+// is: a full map centred there leaves the old map, and a square, thing or move there changes nothing.
 
 #include <cstddef>
 #include <cstdint>

@@ -260,6 +260,39 @@ TEST_F(FrameBuild, EachCreatureOnThePlayersFloorLeavesItsOverheadRecord) {
     EXPECT_EQ(app->scene.creature_hits.size(), 3u);
 }
 
+// A step the server refused turns the player's drawn outfit toward it, until the creature itself faces
+// elsewhere; the snapshots go through the merge as the network thread's do.
+TEST_F(FrameBuild, ThePlayerIsDrawnFacingAStepTheServerRefused) {
+    constexpr std::uint16_t sides = outfit + 1;  // one sprite per side: 6 north, 7 east, 8 south, 9 west
+    auto things = scene_things();
+    things.lists[std::size_t(ThingCategory::Outfit)].push_back(drawable(ThingCategory::Outfit, sides, {6, 7, 8, 9}, 1, 4));
+    app->things = std::make_shared<kemu::dat::Things>(std::move(things));
+    app->sprites = std::make_shared<kemu::dat::spr::Sprites>(testing::sprite_store(std::vector(9, std::vector{OpaqueBlock{}})));
+    const auto frame_with = [&](std::uint8_t direction, std::optional<std::uint8_t> refused) {
+        testing::SnapshotBuilder b({100, 100, 7}, player);
+        b.item({100, 100, 7}, ground);
+        auto me = being(player, sides);
+        me.direction = direction;
+        b.creature({100, 100, 7}, me);
+        auto state = b.build();
+        state.walk_cancelled = refused;
+        app->on_world(std::make_unique<kemu::game::GameState>(std::move(state)));
+        recorder.calls.clear();
+        app->build_frame(clock.now());
+    };
+    const auto shown = [&](std::uint16_t sprite) { return recorder.count("sprite", sprite); };
+    frame_with(1, std::nullopt);
+    EXPECT_EQ(shown(7), 1u) << "facing east";
+    frame_with(1, 0);
+    EXPECT_EQ(shown(6), 1u) << "a step north was refused";
+    EXPECT_EQ(shown(7), 0u);
+    frame_with(1, std::nullopt);
+    EXPECT_EQ(shown(6), 1u) << "the creature still faces east: the turn holds";
+    frame_with(3, std::nullopt);
+    EXPECT_EQ(shown(9), 1u) << "the creature turned west";
+    EXPECT_EQ(shown(6), 0u);
+}
+
 TEST_F(FrameBuild, TheOverlaysComeAfterTheWorldWithTheCirclesLast) {
     testing::OverlayRecorder overlays;
     app->overlay_target = &overlays;

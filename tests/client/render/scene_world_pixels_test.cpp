@@ -117,19 +117,21 @@ TEST_F(WorldPixels, TheSmallWorldIsDrawnAroundThePlayer) {
     EXPECT_EQ(app.renderer->map_view->tile_size, geometry.tile);
     EXPECT_EQ(app.renderer->smooth_map, settings.smooth);
 
-    // A sprite that finds no cell is reported once, however many frames it happens in; the atlas keeps the
-    // sprites it holds.
+    // A full atlas is emptied before the next frame, whose sprites fill it again: the grass comes back, a
+    // sprite that is not drawn does not.
     {
         kemu::graphics::testing::LogCapture log;
-        const bool held = app.renderer->has_sprite(grass->sprites.at(0));
-        for (int i = 0; i < 3; ++i) {
-            (void)app.renderer->upload_sprite(0xABCDEF, std::vector<std::uint8_t>(16));
-            app.redraw();
-        }
-        std::size_t warned = 0;
-        for (const auto& line : log.lines_at(spdlog::level::warn)) warned += line.find("sprite atlas full") != std::string::npos;
-        EXPECT_EQ(warned, 1u);
-        EXPECT_EQ(app.renderer->has_sprite(grass->sprites.at(0)), held);
+        const std::vector<std::uint8_t> blank(32 * 32 * 4, 0);
+        std::uint64_t key = 0xAB000000;
+        while (app.renderer->upload_sprite(key, blank)) ++key;
+        ASSERT_TRUE(app.renderer->sprite_atlas_full());
+        app.redraw();
+        EXPECT_FALSE(app.renderer->sprite_atlas_full());
+        EXPECT_FALSE(app.renderer->has_sprite(0xAB000000));
+        EXPECT_TRUE(app.renderer->has_sprite(grass->sprites.at(0)));
+        std::size_t refilled = 0;
+        for (const auto& line : log.lines_at(spdlog::level::debug)) refilled += line.find("sprite atlas full") != std::string::npos;
+        EXPECT_EQ(refilled, 1u);
     }
     app.renderer.reset();
 }

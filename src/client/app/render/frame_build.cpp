@@ -72,17 +72,12 @@ std::optional<frame::FrameCtx> ClientApp::frame_setup(kemu::base::SteadyTime now
         ctx.scroll = {-camera.x, -camera.y};
     }
 
-    // 5-6. The atlas gives least used cells to new sprites instead of being emptied; a frame that needs more
-    // sprites than it holds is reported once. No login picture behind the world; last frame's queues go.
+    // 5-6. A sprite that found no room last frame empties the atlas: this frame's sprites fill it again as
+    // they are drawn. No login picture behind the world; last frame's queues go.
     if (renderer) {
         if (renderer->sprite_atlas_full()) {
-            if (!scene.atlas_overflow_reported) {
-                spdlog::warn("sprite atlas full: one frame needs more sprites than the atlas holds side={}",
-                             renderer->sprite_atlas_side());
-                scene.atlas_overflow_reported = true;
-            }
-            // The report only says some sprite found no cell; the atlas keeps what it holds.
-            renderer->clear_sprite_atlas_report();
+            spdlog::debug("sprite atlas full — clearing and refilling");
+            renderer->clear_sprite_atlas();
         }
         renderer->show_background = false;
         renderer->world_scroll = {ctx.scroll.x, ctx.scroll.y};

@@ -94,6 +94,13 @@ struct WorldPass {
     }
     float opacity(std::uint8_t floor) const { return scene.floor_fade.opacities[std::min<std::uint8_t>(floor, 15)]; }
 
+    // The direction the player's creature is drawn facing: toward a step the server refused, while the
+    // creature still shows the facing it had then.
+    std::uint8_t player_facing(std::uint8_t shown) const {
+        const auto& hint = app.walk.turn_hint;
+        return hint.active && shown == hint.facing ? hint.direction : shown;
+    }
+
     // The yellow outline that follows each cell of the hovered thing.
     void highlight_cell(const ThingType& type, frame::CellRef cell, frame::Pattern pattern, std::uint32_t phase,
                         const Rect& rect, float o) {
@@ -115,7 +122,7 @@ struct WorldPass {
         if (!type || type->phases == 0) return;
         const std::uint32_t phase =
             world::creature_draw_phase(scene.foot_clocks, scene.walk, player_id, *type, now) % type->phases;
-        const std::uint32_t facing = world::facing_pattern(*type, me->direction);
+        const std::uint32_t facing = world::facing_pattern(*type, player_facing(me->direction));
         for (const std::size_t row : kemu::game::view::outfit_addon_rows(type->pattern_y, me->outfit.addons)) {
             for (std::uint32_t cy = 0; cy < type->height; ++cy) {
                 for (std::uint32_t cx = 0; cx < type->width; ++cx) {
@@ -255,7 +262,8 @@ struct WorldPass {
 
         // 3-5. Offset, facing and the square it is drawn on.
         const auto [ox, oy] = scene.walk.draw_offset(vc.id, now);
-        const std::uint32_t facing = mode == world::CreatureMode::Outfit ? world::facing_pattern(*type, vc.direction) : 0;
+        const std::uint8_t direction = vc.id == player_id ? player_facing(vc.direction) : vc.direction;
+        const std::uint32_t facing = mode == world::CreatureMode::Outfit ? world::facing_pattern(*type, direction) : 0;
         Rect sq = vc.id == player_id ? square_at(8, 6) : square_at(entry.column, entry.row);
         sq.x += ox * tile;
         sq.y += oy * tile;

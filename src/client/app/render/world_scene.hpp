@@ -62,8 +62,6 @@ struct WorldScene {
     std::optional<kemu::game::world::Position> crosshair_square;
     // Timed creature marks from the world updates, by creature id.
     CreatureMarks creature_marks;
-    // A sprite atlas too small for one frame is reported once.
-    bool atlas_overflow_reported = false;
     kemu::game::world::Position predicted_origin;
 };
 

@@ -1,0 +1,83 @@
+// The real client in the small world: a step the server refuses turns the player's sprite toward it, as a
+// player sees it on screen. The frame after the refusal is kept as e2e_turn_hint.png in the build directory.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "graphics/image.hpp"
+#include "support/live_client.hpp"
+
+#include <X11/keysym.h>
+
+namespace vandel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using TurnHintLive = LiveClient;
+
+// The player's square on a screenshot: the middle of the grass-covered map, 11 rows of squares high.
+struct Square {
+    int x = 0, y = 0, side = 0;
+};
+
+Square player_square(const kemu::graphics::RgbaImage& shot) {
+    int left = static_cast<int>(shot.width), right = -1, top = static_cast<int>(shot.height), bottom = -1;
+    for (int y = 0; y < static_cast<int>(shot.height); ++y) {
+        for (int x = 0; x < static_cast<int>(shot.width); ++x) {
+            if (!grass_like(rgb_at(shot, x, y))) continue;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    const int side = (bottom - top + 1) / 11;
+    return {(left + right) / 2 - side / 2, (top + bottom) / 2 - side / 2, side};
+}
+
+// Of the pixels of the square that are not grass in `b`, the share that `a` shows in the same colour.
+double outfit_match(const kemu::graphics::RgbaImage& a, const kemu::graphics::RgbaImage& b, Square s) {
+    int outfit = 0, same = 0;
+    for (int y = s.y; y < s.y + s.side; ++y) {
+        for (int x = s.x; x < s.x + s.side; ++x) {
+            const Rgb q = rgb_at(b, x, y);
+            if (grass_like(q)) continue;
+            ++outfit;
+            const Rgb p = rgb_at(a, x, y);
+            same += std::abs(p.r - q.r) <= 12 && std::abs(p.g - q.g) <= 12 && std::abs(p.b - q.b) <= 12;
+        }
+    }
+    return outfit == 0 ? 0.0 : static_cast<double>(same) / outfit;
+}
+
+TEST_F(TurnHintLive, ThePlayerTurnsTowardAStepTheServerRefused) {
+    auto script = small_world_script();
+    script.live.world_tick = 1h;  // no effects or texts that could land on the player's square
+    enter_small_world(std::move(script));
+
+    // Each key is one step: sent, answered, and its glide over before the screen is read.
+    const auto step = [&](KeySym key, std::uint8_t opcode, std::size_t sent_before) {
+        keyboard->tap(key);
+        ASSERT_TRUE(wait_for([&] { return sent(opcode).size() > sent_before; }, 10s)) << client_log();
+        std::this_thread::sleep_for(900ms);
+    };
+    step(XK_Up, 0x65, 0);  // north out of the start, facing north
+    const auto north = screenshot(*window);
+    step(XK_Right, 0x66, 0);  // east along the house wall, facing east
+    const auto east = screenshot(*window);
+    step(XK_Up, 0x65, 1);  // north into the wall: refused, the player turns toward it
+    const auto refused = screenshot(*window);
+    save_screenshot(*window, "e2e_turn_hint.png");
+
+    const Square square = player_square(east);
+    ASSERT_GT(square.side, 8);
+    EXPECT_EQ(player_square(refused).x, square.x) << "the player did not move";
+    const double as_north = outfit_match(north, refused, square);
+    const double as_east = outfit_match(east, refused, square);
+    EXPECT_GT(as_north, 0.9) << "the refused step shows the player facing north";
+    EXPECT_LT(as_east, as_north - 0.2) << "facing east no more (" << as_east << " vs " << as_north << ")";
+}
+
+}  // namespace
+}  // namespace vandel::testing
