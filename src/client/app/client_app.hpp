@@ -393,6 +393,8 @@ public:
     void save_sent_history();
     // Closes a console tab and tells the server where it has to know.
     void close_chat_tab(chat::tabs::ChatTab tab);
+    // The console's scrollbar thumb dragged to the pointer.
+    void scroll_chat_to_thumb(float x, float y);
     // A refusal of the console (a locked tab, no connection) in the status line.
     void chat_refusal(std::string_view text);
     app::chat::State chat_state;

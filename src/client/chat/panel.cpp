@@ -102,4 +102,16 @@ ChatLines layout_lines(const ChatHistory& history, const TabScroll& scroll, tabs
     return out;
 }
 
+std::optional<std::size_t> thumb_scroll_offset(const ConsoleScrollbar& bar, float y) {
+    const float h = bar.track_height;
+    if (!bar.shown || !(h > 0.0f) || bar.visible == 0) return std::nullopt;
+    const float content = static_cast<float>(bar.total) * h / static_cast<float>(bar.visible);
+    const float overflow = content - h;
+    if (!(overflow > 0.0f)) return std::nullopt;
+    const float thumb = std::max(12.0f, h * h / content);
+    const float position = std::clamp((y - bar.track_top - thumb / 2.0f) / std::max(h - thumb, 1.0f), 0.0f, 1.0f);
+    const float fraction = std::min(overflow * position / std::max(overflow, 1.0f), 1.0f);
+    return static_cast<std::size_t>(std::lround((1.0f - fraction) * static_cast<float>(bar.max_offset)));
+}
+
 }  // namespace vandel::chat::panel

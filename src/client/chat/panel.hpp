@@ -67,6 +67,21 @@ ChatLines layout_lines(const ChatHistory& history, const TabScroll& scroll, tabs
                        const kemu::graphics::Rect& console, float reserved, bool show_timestamps,
                        const kemu::ui::text::TextMetrics& metrics);
 
+// The console's scrollbar as last drawn: the tab it belongs to, its track, and the lines it stands for.
+struct ConsoleScrollbar {
+    bool shown = false;
+    tabs::ChatTab tab;
+    float track_top = 0, track_height = 0;
+    std::size_t visible = 0, total = 0;
+    std::size_t max_offset = 0;   // the largest scroll offset
+    std::uint64_t newest = 0;     // the history's pushed count when it was drawn
+};
+
+// The scroll offset (lines up from the newest) for the thumb dragged to height `y`: the top of the track
+// is the oldest line, the bottom the newest; the thumb is never shorter than 12 px. None when the bar is
+// hidden or has nothing to scroll.
+std::optional<std::size_t> thumb_scroll_offset(const ConsoleScrollbar& bar, float y);
+
 // A linear colour as packed 8-bit sRGB (alpha stays linear).
 std::uint32_t packed_srgb8(const kemu::graphics::Color& c);
 

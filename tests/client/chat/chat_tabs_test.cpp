@@ -76,7 +76,9 @@ TEST(ChatPanelTabs, OpeningAChannelTakesTheFocusUnlessItIsReopenedQuietly) {
         EXPECT_EQ(p.active, c.active_after) << c.exists << c.pending;
         ASSERT_EQ(p.channel_tabs.size(), 1u);
         EXPECT_EQ(p.channel_tabs[0].name, c.exists ? "Trade" : "Renamed");
-        if (c.pending) EXPECT_EQ(p.reopen_pending, (std::vector<std::uint16_t>{8, 9}));
+        if (c.pending) {
+            EXPECT_EQ(p.reopen_pending, (std::vector<std::uint16_t>{8, 9}));
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "client/app/emerging/emerging.hpp"
 #include "client/chat/input.hpp"
+#include "client/chat/panel.hpp"
 
 namespace vandel::app::chat {
 
@@ -16,6 +17,8 @@ struct State {
     std::uint8_t say_mode = 1;
     // The sent-line history is read once per run, at the first key press in the game world.
     bool sent_history_loaded = false;
+    // Drawn by the console panel; its thumb is dragged through `scroll_chat_to_thumb`.
+    vandel::chat::panel::ConsoleScrollbar scrollbar;
 };
 
 }  // namespace vandel::app::chat
