@@ -43,6 +43,7 @@ TEST(Absorb, ServerTextsGoToTheirTabInTheirColour) {
                           {0, 1, log},                  {12, 1, log},                 {27, 1, log}};
     for (const Case& c : cases) {
         ChatPanel p;
+        p.set_active({2, 0});  // neither Local Chat nor Server Log: both can be marked unread
         p.absorb(texts({{c.cls, "line\r\none\rtwo\nthree"}}), t0);
         const ChatHistory* h = c.tab == 0 ? &p.local : c.tab == 1 ? &p.server_log : nullptr;
         EXPECT_EQ(p.local.entries.size(), c.tab == 0 ? 1u : 0u) << int(c.cls);
@@ -87,9 +88,9 @@ TEST(Absorb, LootLinesGoToLootWithTheirTrackedDrops) {
     EXPECT_EQ(routing::bare_item_name("1234"), "1234");
     EXPECT_EQ(routing::bare_item_name("A paw"), "A paw");
     EXPECT_TRUE(routing::tracked_drops_in("Loot of a rat nothing", {"paw"}).empty());
-    EXPECT_EQ(routing::tracked_drops_in("Loot of a rat: 2 knives, a berry, 3 boxes, 2 torches, a leaf.",
-                                        {"knife", "berry", "box", "torch", "leaf", "boxes"}),
-              (std::vector<std::string>{"knife", "berry", "box", "torch", "leaf", "boxes"}));
+    EXPECT_EQ(routing::tracked_drops_in("Loot of a rat: 2 knives, a berry, 3 boxes, 2 torches, a leaf, 2 wolves, 4 Tomatoes..  ",
+                                        {"knife", "berry", "box", "torch", "leaf", "boxes", "wolf", "tomato", "bone"}),
+              (std::vector<std::string>{"knife", "berry", "box", "torch", "leaf", "boxes", "wolf", "tomato"}));
 }
 
 TEST(Absorb, TalkRoutesByMode) {

@@ -121,8 +121,7 @@ TEST_F(AppChat, AFailedHistorySaveIsLoggedAsAnError) {
     std::filesystem::create_directories(history_record());  // a directory where the record should go
     vandel::testing::LogCapture log;
     say(U"x");
-    EXPECT_NE(log.text().find("chat: sent-line history save failed"), std::string::npos) << log.text();
-    EXPECT_NE(log.text().find("[error]"), std::string::npos) << log.text();
+    EXPECT_NE(log.text().find("error chat: sent-line history save failed"), std::string::npos) << log.text();
 }
 
 TEST_F(AppChat, SendTableByPrefixAndActiveTab) {

@@ -63,12 +63,12 @@ TEST(TextRuns, NormalisedWordsRowRangesAndRuns) {
     EXPECT_EQ(chat::tabs::text_runs(width, text, ByteRange{0, text.size()}), (std::vector<Run>{{text, 0, true}}));
     EXPECT_EQ(chat::tabs::text_runs(width, text, ByteRange{6, 8}),
               (std::vector<Run>{{"Loot: ", 0, false}, {"go", 60, true}, {"ld", 80, false}}));
-    for (const auto bad : {ByteRange{4, 4}, ByteRange{5, 3}, ByteRange{2, 11}}) {
+    for (const auto& bad : {ByteRange{4, 4}, ByteRange{5, 3}, ByteRange{2, 11}}) {
         EXPECT_EQ(chat::tabs::text_runs(width, text, bad), (std::vector<Run>{{text, 0, false}}));
     }
     // Ends inside a character move back to its start.
     const std::string accented = "a\xC3\xA9z";
-    EXPECT_EQ(chat::tabs::text_runs(width, accented, ByteRange{2, 4}),
+    EXPECT_EQ(chat::tabs::text_runs(width, accented, ByteRange{2, 3}),
               (std::vector<Run>{{"a", 0, false}, {"\xC3\xA9", 10, true}, {"z", 30, false}}));
 }
 
