@@ -191,6 +191,7 @@ TEST(SmallWorld, TheNetworkThreadOpensTheChestAndGreetsTheNpc) {
                                         {"Aldric", "hi", std::nullopt, 1, 1},
                                         {ts::SmallWorld::npc_name, answer, std::nullopt, 1, 1},
                                     }));
+    EXPECT_EQ(snapshot->text_messages, (std::vector<kemu::game::TextMessage>{{18, "A rat is emerging!"}}));
     EXPECT_EQ(snapshot->containers, std::vector{opened});
 
     ui.net.send(cmd::CloseContainer{0});

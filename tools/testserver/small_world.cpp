@@ -305,7 +305,11 @@ std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
     std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const WirePosition npc{96, 99, 7};
     const bool near = m_player.z == npc.z && std::abs(m_player.x - npc.x) <= 4 && std::abs(m_player.y - npc.y) <= 4;
-    if (near && (lower == "hi" || lower == "hello")) out.push_back(speech(npc_name, npc, "Hello, " + m_player_name + "! Mind the stairs."));
+    if (near && (lower == "hi" || lower == "hello")) {
+        out.push_back(speech(npc_name, npc, "Hello, " + m_player_name + "! Mind the stairs."));
+        // A server announcement follows the greeting, for the overlay over the map.
+        out.push_back(text_message(0x12, "A rat is emerging!"));
+    }
     return {concat(out)};
 }
 

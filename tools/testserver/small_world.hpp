@@ -1,7 +1,7 @@
 #pragma once
 // The small world our test server plays: a few floors of grass, a stone house with a door, a chest and
-// an upper floor, stairs down into a cave with a ladder back up, an NPC who answers "hi", a rat, a bat,
-// light, and the player. It answers walking (a move and the rows and columns that scroll into view, or
+// an upper floor, stairs down into a cave with a ladder back up, an NPC who answers "hi" (then the server
+// announces a rat emerging), a rat, a bat, light, and the player. It answers walking (a move and the rows and columns that scroll into view, or
 // a refusal), turning, floor changes, opening and closing the chest and talk, and now and then sends an
 // effect, an animated text or a missile. Built from the generated assets' item ids.
 

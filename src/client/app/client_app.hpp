@@ -23,6 +23,7 @@
 #include "client/app/frame_loop.hpp"
 #include "client/app/world_merge/combat.hpp"
 #include "client/app/containers/containers.hpp"
+#include "client/app/chat/chat.hpp"
 #include "client/app/graphics_marker.hpp"
 #include "client/app/hotkeys/hotkeys.hpp"
 #include "client/hud/icon_sets.hpp"
@@ -40,6 +41,7 @@
 #include "client/app/store/store_session.hpp"
 #include "client/app/world_merge/world_merge.hpp"
 #include "client/chat/panel.hpp"
+#include "client/chat/tabs.hpp"
 #include "client/dock/dock.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/hud/condition_icons.hpp"
@@ -362,12 +364,6 @@ public:
 
     // ---- Seams: operations of subsystems not built yet, with the least behaviour the session and the merge
     //      need of them (app/seams.cpp). Their owners replace the bodies.
-    // Console: routes the snapshot's talk and texts into the console; the tracked drops it saw.
-    std::vector<std::string> absorb_console(const kemu::game::GameState& snapshot);
-    // Ignore list: whether a talk line of this speaker and mode is dropped.
-    bool talk_dropped(std::string_view speaker, std::uint8_t mode, const std::vector<kemu::game::VipEntry>& vip) const;
-    // Overlay cascade: an announcement to show over the game view.
-    void push_emerging(std::string text, kemu::graphics::Color colour, kemu::base::SteadyTime start);
     // Cyclopedia, charm and house results of a snapshot.
     void merge_cyclopedia_results(const kemu::game::GameState& snapshot);
     // Text windows: a window the server opened (shown now or queued by the text windows).
@@ -380,8 +376,29 @@ public:
     void show_outfit_window(const kemu::game::OutfitWindow& window);
     // Information dialog (application dialog kind 3) with the server's text.
     void show_information(const std::string& text);
-    // Ignore list: loaded on entry from the record "ignore" (absent: defaults).
-    void load_ignore_list(const std::optional<std::string>& record);
+
+    // ---- Chat (app/chat/chat_app.cpp): the console's share of each world update, its keys and input line
+    //      in the input routing, and the sending of a finished line.
+    // Copies the console options and routes the snapshot into `chat`; the tracked drops it saw.
+    std::vector<std::string> absorb_chat(const kemu::game::GameState& snapshot);
+    // The ignore settings drop this talk line (modes 6 to 9 never).
+    bool talk_dropped_by_ignore(std::string_view speaker, std::uint8_t mode,
+                                const std::vector<kemu::game::VipEntry>& vip) const;
+    // The console's tab keys and its input line: opening, editing, stepping through the history, sending.
+    input::TakerResult chat_keys(const kemu::platform::InputEvent& event);
+    // The line's editing keys and clipboard while it has the keyboard; true when taken.
+    bool chat_line_edit_keys(const kemu::platform::InputEvent& event);
+    // One submitted line as its talk command, echoed where it belongs.
+    void send_chat_line(const std::string& line);
+    // Writes the client-wide record "chat_history"; a failure is logged at ERROR.
+    void save_sent_history();
+    // Closes a console tab and tells the server where it has to know.
+    void close_chat_tab(chat::tabs::ChatTab tab);
+    // The console's scrollbar thumb dragged to the pointer.
+    void scroll_chat_to_thumb(float x, float y);
+    // A refusal of the console (a locked tab, no connection) in the status line.
+    void chat_refusal(std::string_view text);
+    app::chat::State chat_state;
 
     // ---- UI host: the widget tree's slot, the frame pass, input and painting (ui_host/host.cpp), the one
     // dispatcher of UI messages (ui_host/dispatch.cpp) and the session messages (ui_host/session_msgs.cpp)
@@ -474,7 +491,7 @@ public:
     void refresh_cyclopedia_hits();
     void sync_store_root();
     void sync_outfit_root();
-    // The overlay cascade's messages on screen at `now`, oldest first, at most three.
+    // The overlay cascade's messages on screen at `now`, oldest first, at most three (app/chat/chat_app.cpp).
     std::vector<chat::ScreenMessage> visible_overlays(kemu::base::SteadyTime now) const;
     // The market was open in the last frame; the store window's account numbers; tests record the band's
     // drawing here instead of the renderer.
@@ -735,7 +752,6 @@ public:
     std::optional<std::uint16_t> spell_drag;
     bool pointer_dragging = false;
     std::pair<float, float> drag_pointer{0, 0};
-    chat::panel::ChatPanel chat_panel;
     hud::skills::SkillsState skills_state;
     hud::skills::ExpTracker exp_tracker;
     // The context menu the UI host shows: its rows, where it opened, and what each row does.
@@ -776,7 +792,6 @@ public:
     app::seams::Console console;
     std::optional<app::seams::PendingVipAdd> pending_vip_add;
     std::optional<app::seams::VipAddDialog> vip_add_dialog;
-    std::vector<app::seams::Overlay> emerging_overlays;
     std::vector<app::seams::TextWindowRequest> text_windows;
     app::seams::ChannelPicker channel_picker;
     std::optional<kemu::game::OutfitWindow> outfit_window;

@@ -27,10 +27,6 @@ thread_local float zoom = 1.0f;
 float chat_zoom() { return zoom; }
 void set_chat_zoom(float z) { zoom = z; }
 float chat_zoom_for(std::uint8_t ui_scale) { return ui_scale == 0 ? 1.0f : ui_scale == 1 ? 1.25f : 1.5f; }
-
-void ChatPanel::sweep_pending_members(kemu::base::SteadyTime now) {
-    std::erase_if(pending_members, [&](const PendingMember& m) { return m.until <= now; });
-}
 }  // namespace vandel::chat::panel
 
 namespace vandel::hud::skills {

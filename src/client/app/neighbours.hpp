@@ -57,16 +57,6 @@ namespace vandel::chat::panel {
 float chat_zoom();
 void set_chat_zoom(float zoom);
 float chat_zoom_for(std::uint8_t ui_scale);
-
-// The console's channel members announced but not yet shown, each until its time is up.
-struct PendingMember {
-    std::string name;
-    kemu::base::SteadyTime until;
-};
-struct ChatPanel {
-    std::vector<PendingMember> pending_members;
-    void sweep_pending_members(kemu::base::SteadyTime now);
-};
 }  // namespace vandel::chat::panel
 
 namespace vandel::hud::skills {

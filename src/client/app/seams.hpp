@@ -1,6 +1,6 @@
 #pragma once
 // The least state that subsystems not built yet need from the session and the world-update merge: the
-// console, the VIP add window, text windows, the channel picker, the outfit window, the information
+// console panel's chat mode, the VIP add window, text windows, the channel picker, the outfit window, the information
 // dialog and the dock. Each owner replaces its part with its own record when it is built.
 
 #include <cstdint>
@@ -14,14 +14,9 @@
 
 namespace vandel::app::seams {
 
-// The console's share of the session beside the chat panel's tabs (`ClientApp::chat`): the channel tabs
-// (ids in tab order) and the chat line switch.
+// The console panel's chat mode switch (letters type into the line rather than walk).
 struct Console {
-    std::vector<std::uint16_t> channel_tabs;
     bool chat_on = false;
-    std::string input_line;
-    // Channels re-opened after a reconnect: their tabs are not activated when the server answers.
-    std::vector<std::uint16_t> quiet_reopen;
 };
 
 // A VIP addition sent to the server, kept for 3 s to match a refusal.
@@ -33,13 +28,6 @@ struct PendingVipAdd {
 struct VipAddDialog {
     std::string name;
     std::optional<std::string> error;
-};
-
-// An overlay announcement ("... emerging!") waiting for the overlay cascade.
-struct Overlay {
-    std::string text;
-    kemu::graphics::Color colour;
-    kemu::base::SteadyTime start;
 };
 
 // A text window the server opened, waiting for the text windows to show it.

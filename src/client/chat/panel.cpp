@@ -21,11 +21,6 @@ std::uint8_t channel_byte(float linear) {
     return static_cast<std::uint8_t>(std::clamp(std::round(encoded * 255.0f), 0.0f, 255.0f));
 }
 
-std::string entry_line_text(const ChatEntry& entry, bool show_timestamps) {
-    if (!show_timestamps) return entry.text;
-    return fmt::format("{:02}:{:02} {}", entry.hour, entry.minute, entry.text);
-}
-
 }  // namespace
 
 std::uint32_t packed_srgb8(const kemu::graphics::Color& c) {
@@ -37,9 +32,10 @@ std::uint32_t packed_srgb8(const kemu::graphics::Color& c) {
 std::vector<std::optional<std::pair<std::size_t, std::size_t>>> entry_name_spans(
     const ChatEntry& entry, bool show_timestamps, const std::vector<std::string>& lines) {
     std::vector<std::optional<std::pair<std::size_t, std::size_t>>> spans(lines.size());
-    if (entry.speaker.empty() || lines.empty()) return spans;
+    if (!entry.speaker || entry.speaker->empty() || lines.empty()) return spans;
+    const std::string& speaker = *entry.speaker;
     const std::size_t at = show_timestamps ? 6 : 0;  // "hh:mm "
-    if (lines[0].compare(at, entry.speaker.size(), entry.speaker) == 0) spans[0] = std::pair{at, at + entry.speaker.size()};
+    if (lines[0].size() >= at && lines[0].compare(at, speaker.size(), speaker) == 0) spans[0] = std::pair{at, at + speaker.size()};
     return spans;
 }
 
@@ -66,11 +62,11 @@ ChatLines layout_lines(const ChatHistory& history, const TabScroll& scroll, tabs
     const auto& entries = history.entries;
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const ChatEntry& entry = entries[entries.size() - 1 - k];
-        const std::string full = entry_line_text(entry, show_timestamps);
+        const std::string full = history::entry_line(entry, show_timestamps);
         const std::vector<std::string> wrapped = metrics.wrap(full, px, wrap_w);
         const auto spans = entry_name_spans(entry, show_timestamps, wrapped);
         line_counts.push_back(wrapped.size());
-        const std::uint32_t colour = packed_srgb8(entry.colour);
+        const std::uint32_t colour = packed_srgb8(entry.color);
         for (std::size_t j = wrapped.size(); j-- > 0;) lines.push_back({wrapped[j], {k, spans[j], full}, colour});
     }
 
@@ -106,24 +102,16 @@ ChatLines layout_lines(const ChatHistory& history, const TabScroll& scroll, tabs
     return out;
 }
 
-}  // namespace vandel::chat::panel
-
-namespace vandel::chat::tabs {
-
-const panel::ChatHistory& ChatPanel::source(ChatTab tab) const {
-    const auto in = [&](const std::map<std::uint16_t, panel::ChatHistory>& m) -> const panel::ChatHistory& {
-        const auto it = m.find(tab.id);
-        return it == m.end() ? local : it->second;
-    };
-    switch (tab.kind) {
-        case 1: return server_log;
-        case 2: return loot_channel ? loot : local;
-        case 3: return rvr_report ? *rvr_report : local;
-        case 5: return in(rvr_chats);
-        case 6: return in(channels);
-        case 7: return in(privates);
-        default: return local;
-    }
+std::optional<std::size_t> thumb_scroll_offset(const ConsoleScrollbar& bar, float y) {
+    const float h = bar.track_height;
+    if (!bar.shown || !(h > 0.0f) || bar.visible == 0) return std::nullopt;
+    const float content = static_cast<float>(bar.total) * h / static_cast<float>(bar.visible);
+    const float overflow = content - h;
+    if (!(overflow > 0.0f)) return std::nullopt;
+    const float thumb = std::max(12.0f, h * h / content);
+    const float position = std::clamp((y - bar.track_top - thumb / 2.0f) / std::max(h - thumb, 1.0f), 0.0f, 1.0f);
+    const float fraction = std::min(overflow * position / std::max(overflow, 1.0f), 1.0f);
+    return static_cast<std::size_t>(std::lround((1.0f - fraction) * static_cast<float>(bar.max_offset)));
 }
 
-}  // namespace vandel::chat::tabs
+}  // namespace vandel::chat::panel

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/chat/history.hpp"
 #include "client/chat/tab.hpp"
 #include "graphics/color.hpp"
 
@@ -20,24 +21,8 @@ class TextMetrics;
 
 namespace vandel::chat::panel {
 
-// One console entry.
-struct ChatEntry {
-    std::string text;
-    // The speaker's name as it stands at the start of the text (after the time), when the entry has one.
-    std::string speaker;
-    kemu::graphics::Color colour{1, 1, 1, 1};  // linear
-    std::uint8_t hour = 0, minute = 0;
-};
-
-// A tab's entries, oldest first, and how many were ever pushed (entries dropped from the front still count).
-struct ChatHistory {
-    std::vector<ChatEntry> entries;
-    std::uint64_t pushed = 0;
-    void push(ChatEntry entry) {
-        entries.push_back(std::move(entry));
-        ++pushed;
-    }
-};
+using history::ChatEntry;
+using history::ChatHistory;
 
 // Per row: the entry it comes from (0 the newest), the speaker's byte span in the row, the text to copy.
 struct ChatLineMeta {
@@ -82,28 +67,22 @@ ChatLines layout_lines(const ChatHistory& history, const TabScroll& scroll, tabs
                        const kemu::graphics::Rect& console, float reserved, bool show_timestamps,
                        const kemu::ui::text::TextMetrics& metrics);
 
+// The console's scrollbar as last drawn: the tab it belongs to, its track, and the lines it stands for.
+struct ConsoleScrollbar {
+    bool shown = false;
+    tabs::ChatTab tab;
+    float track_top = 0, track_height = 0;
+    std::size_t visible = 0, total = 0;
+    std::size_t max_offset = 0;   // the largest scroll offset
+    std::uint64_t newest = 0;     // the history's pushed count when it was drawn
+};
+
+// The scroll offset (lines up from the newest) for the thumb dragged to height `y`: the top of the track
+// is the oldest line, the bottom the newest; the thumb is never shorter than 12 px. None when the bar is
+// hidden or has nothing to scroll.
+std::optional<std::size_t> thumb_scroll_offset(const ConsoleScrollbar& bar, float y);
+
 // A linear colour as packed 8-bit sRGB (alpha stays linear).
 std::uint32_t packed_srgb8(const kemu::graphics::Color& c);
 
 }  // namespace vandel::chat::panel
-
-namespace vandel::chat::tabs {
-
-// The console's tabs as far as the UI host reads them.
-struct ChatPanel {
-    std::optional<ChatTab> active;
-    panel::ChatHistory local, server_log, loot;
-    // By channel id: server channels, private conversations and rule-violation chats.
-    std::map<std::uint16_t, panel::ChatHistory> channels, privates, rvr_chats;
-    // The player's own rule-violation report tab.
-    std::optional<panel::ChatHistory> rvr_report;
-    // The player's own private channel, while it exists.
-    std::optional<std::uint16_t> own_channel;
-    bool loot_channel = true;
-    std::map<std::pair<std::uint16_t, std::uint16_t>, panel::TabScroll> scrolls;
-
-    // The history a tab shows; a tab whose history is gone shows Local Chat.
-    const panel::ChatHistory& source(ChatTab tab) const;
-};
-
-}  // namespace vandel::chat::tabs

@@ -10,7 +10,10 @@ struct ChatTab {
     // 5 rule-violation chat, 6 server channel, 7 private conversation.
     std::uint16_t kind = 0;
     std::uint16_t id = 0;
-    bool operator==(const ChatTab&) const = default;
+    // Kinds 0 to 3 are single tabs: their id carries nothing.
+    friend bool operator==(const ChatTab& a, const ChatTab& b) {
+        return a.kind == b.kind && (a.kind < 4 || a.id == b.id);
+    }
 };
 
 // The kind of the laid-out console lines when there are none.

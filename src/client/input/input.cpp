@@ -239,10 +239,9 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
         }
     }
 
-    // 4.14-4.19 Not built yet: the console's keys, the own-channel invite field, the chat line (its editing,
-    //           history, opening, sending and closing) and Escape for the use-with crosshair and the context
-    //           menu. They take nothing here; whichever of them ends the routing later still hands a key
-    //           release to the mapper.
+    // 4.14-4.18 The console's tab keys and its input line (app/chat/chat_app.cpp).
+    if (const auto r = chat_keys(event); r != TakerResult::NotTaken) return forward_release(r);
+    // 4.19 Not built yet: Escape for the use-with crosshair and the context menu.
 
     // 4.20 Held keys in the game world (the hotkeys that fire on a press join here); never takes the event.
     if (in_world) {
@@ -252,11 +251,10 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
         }
     }
 
-    // 4.21 Walking with the letter keys: the settings reach the mapper before it sees the key. Chat mode, in
-    //      which letters type, joins with the chat console.
-    constexpr bool chat_on = false;
+    // 4.21 Walking with the letter keys: the settings reach the mapper before it sees the key; in chat mode
+    //      letters type instead.
     mapper.smart_walk = settings.smart_walk;
-    if (mapper.set_wasd_walking(settings.wasd_walking && !chat_on)) {
+    if (mapper.set_wasd_walking(settings.wasd_walking && !console.chat_on)) {
         walk_pacing.lock_walk_until(clock.now() + std::chrono::milliseconds(100));
     }
 

@@ -92,16 +92,17 @@ void ClientApp::frame_ui(kemu::base::SteadyTime now) {
 
     // 3. The console's lines, laid out with the tree's text metrics; none outside the game world.
     chat_lines = {};
-    const chat::tabs::ChatTab tab = chat.active.value_or(chat::tabs::ChatTab{});
+    const chat::tabs::ChatTab tab = chat.active;
     constexpr std::uint16_t rule_violations_channel = 4;
     if (screen == Screen::InGame && live_panels.chat && tab.kind != rule_violations_channel) {
         const kemu::graphics::Rect console = hud(vw, vh).console;
         constexpr float reserved = 38.0f, with_member_strip = 74.0f;
-        const bool own_channel = tab.kind == 6 && chat.own_channel == tab.id;
+        const bool own_channel = tab.kind == 6 && chat.own_channel_name && chat.own_channel_id == tab.id;
         const bool strip_fits = std::max(console.h - 30.0f - reserved, 0.0f) - 36.0f >= 24.0f;
-        const auto scroll = chat.scrolls.find({tab.kind, tab.id});
-        chat_lines = chat::panel::layout_lines(chat.source(tab),
-                                               scroll == chat.scrolls.end() ? chat::panel::TabScroll{} : scroll->second,
+        // A tab whose history is gone shows Local Chat.
+        const auto* history = chat.history_of(tab);
+        const auto& shown = history ? *history : chat.local;
+        chat_lines = chat::panel::layout_lines(shown, {shown.scroll, shown.scroll_mark},
                                                tab, console, own_channel && strip_fits ? with_member_strip : reserved,
                                                settings.show_timestamps, ui.tree->metrics);
     }

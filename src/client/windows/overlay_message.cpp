@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/chat/text_runs.hpp"
 #include "client/frame/overlay_target.hpp"
 
 namespace vandel::windows::text {
@@ -18,43 +19,15 @@ using Range = std::pair<std::size_t, std::size_t>;
 constexpr float fade_ms = 400.0f;
 constexpr std::string_view loot_prefix = "Loot of ";
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-// The prefix "Loot of <name>:" as a byte range over the normalized text, when the name is not empty.
-std::optional<Range> loot_highlight(const std::string& normalized) {
-    if (normalized.size() <= loot_prefix.size() || !normalized.starts_with(loot_prefix)) return std::nullopt;
-    const auto colon = normalized.find(": ", loot_prefix.size());
+// The prefix "Loot of <name>:" as a byte range over the drawn text, when the name is not empty.
+std::optional<Range> loot_highlight(const std::string& drawn) {
+    if (drawn.size() <= loot_prefix.size() || !drawn.starts_with(loot_prefix)) return std::nullopt;
+    const auto colon = drawn.find(": ", loot_prefix.size());
     if (colon == std::string::npos || colon == loot_prefix.size()) return std::nullopt;
     return Range{0, colon + 1};
 }
 
-// Each row's share of a range over the rows joined with one separator between them.
-std::vector<std::optional<Range>> span_per_row(const std::vector<std::string>& rows, Range range) {
-    std::vector<std::optional<Range>> out;
-    std::size_t offset = 0;
-    for (const auto& row : rows) {
-        const std::size_t start = std::max(range.first, offset), end = std::min(range.second, offset + row.size());
-        out.push_back(start < end ? std::optional<Range>{Range{start - offset, end - offset}} : std::nullopt);
-        offset += row.size() + 1;
-    }
-    return out;
-}
-
 }  // namespace
-
-std::string wrap_normalized(std::string_view text) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && is_space(text[i])) ++i;
-        const std::size_t start = i;
-        while (i < text.size() && !is_space(text[i])) ++i;
-        if (i == start) break;
-        if (!out.empty()) out += ' ';
-        out.append(text.substr(start, i - start));
-    }
-    return out;
-}
 
 std::pair<float, float> draw_overlay_message(frame::OverlayTarget& target, const chat::ScreenMessage& message,
                                              kemu::base::SteadyTime now, float x, float width, float y, float size,
@@ -89,8 +62,11 @@ std::pair<float, float> draw_overlay_message(frame::OverlayTarget& target, const
         } else {
             auto rows = target.wrap_styled(FontStyle::Regular, piece, size, wrap_width);
             std::vector<std::optional<Range>> spans(rows.size());
+            // The highlight is found in the rows as drawn (joined by the one space the wrap put between them).
             if (first) {
-                if (const auto range = loot_highlight(wrap_normalized(piece))) spans = span_per_row(rows, *range);
+                std::string drawn;
+                for (const auto& row : rows) drawn += (drawn.empty() ? "" : " ") + row;
+                if (const auto range = loot_highlight(drawn)) spans = chat::tabs::span_per_row(rows, *range, 0);
             }
             for (std::size_t i = 0; i < rows.size(); ++i) lines.emplace_back(std::move(rows[i]), spans[i]);
         }
@@ -110,16 +86,10 @@ std::pair<float, float> draw_overlay_message(frame::OverlayTarget& target, const
             target.queue_text(line, colour, x0, y0, size);
             continue;
         }
-        const std::string_view text = line;
-        const auto [a, b] = *span;
-        const auto run = [&](std::size_t from, std::size_t to, const Color& c) {
-            if (from >= to) return;
-            const float offset = target.measure_text_styled(FontStyle::Regular, text.substr(0, from), size);
-            target.queue_text(text.substr(from, to - from), c, x0 + offset, y0, size);
-        };
-        run(0, a, colour);
-        run(a, b, highlight);
-        run(b, text.size(), colour);
+        const auto measure = [&](std::string_view part) { return target.measure_text_styled(FontStyle::Regular, part, size); };
+        for (const auto& run : chat::tabs::text_runs(measure, line, span)) {
+            target.queue_text(run.text, run.highlighted ? highlight : colour, x0 + run.x, y0, size);
+        }
     }
     const float count = static_cast<float>(lines.size());
     return {count * line_height, count};

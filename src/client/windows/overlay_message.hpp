@@ -15,9 +15,6 @@ class OverlayTarget;
 
 namespace vandel::windows::text {
 
-// The text's words joined by single spaces.
-std::string wrap_normalized(std::string_view text);
-
 // Draws the message at `now`: lines centred in [x, x + width), the first line's top at y, at the text size,
 // wrapped to min(max_width, width) (at least 1). Returns the height used and the number of lines; both 0
 // when nothing is drawn.

@@ -66,7 +66,7 @@ TEST_F(ChatLinesTest, RowsFitUnderTheReservedStripNewestAtTheBottom) {
 
 TEST_F(ChatLinesTest, TimestampsAndColoursGoWithEachRow) {
     ChatHistory h;
-    h.push({"Hero: hi", "Hero", {1, 0, 0, 1}, 9, 7});
+    h.push({"Hero: hi", "Hero", {1, 0, 0, 1}, 1, 9, 7});
     const auto lines = layout_lines(h, {}, {}, {0, 0, 400, 140}, 38, true, metrics);
     ASSERT_EQ(shown(lines), std::vector<std::string>{"09:07 Hero: hi"});
     EXPECT_EQ(lines.colours[0], 0xFF0000FFu);
@@ -107,7 +107,8 @@ protected:
         app->settings.show_timestamps = false;
         app->set_screen(Screen::InGame);
         app->chat.local.push(line("local line"));
-        app->chat.channels[9].push(line("channel line"));
+        app->chat.channel_tabs.push_back({"Channel", {}, 9, false});
+        app->chat.channel_tabs.back().history.push(line("channel line"));
     }
 };
 
@@ -127,7 +128,7 @@ TEST_F(ConsoleFrame, TheFramePassShowsTheActiveTabAndFallsBackToLocalChat) {
     app->chat.active = ChatTab{4, 0};
     app->frame_ui(clock.now());
     EXPECT_FALSE(app->chat_lines.present);
-    app->chat.active.reset();
+    app->chat.active = ChatTab{};
     app->live_panels.chat = false;
     app->frame_ui(clock.now());
     EXPECT_FALSE(app->chat_lines.present);
@@ -139,13 +140,15 @@ TEST_F(ConsoleFrame, TheFramePassShowsTheActiveTabAndFallsBackToLocalChat) {
 }
 
 TEST_F(ConsoleFrame, TheOwnChannelReservesRoomForItsMemberStrip) {
-    app->chat.channels[12].push(line("mine"));
+    app->chat.channel_tabs.push_back({"Mine", {}, 12, false});
+    app->chat.channel_tabs.back().history.push(line("mine"));
     app->chat.active = ChatTab{6, 12};
     const float h = app->hud(1280, 720).console.h;
     app->frame_ui(clock.now());
     const std::size_t plain = app->chat_lines.rows;
     EXPECT_EQ(plain, static_cast<std::size_t>((h - 30 - 38) / 12));
-    app->chat.own_channel = 12;
+    app->chat.own_channel_id = 12;
+    app->chat.own_channel_name = "Mine";
     app->frame_ui(clock.now());
     const bool fits = std::max(h - 30 - 38, 0.0f) - 36 >= 24;
     EXPECT_EQ(app->chat_lines.rows, fits ? static_cast<std::size_t>((h - 30 - 74) / 12) : plain);

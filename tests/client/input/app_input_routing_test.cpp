@@ -266,6 +266,7 @@ TEST_F(AppInputRouting, LettersWalkOnlyWithLetterWalkingOn) {
     run_frames(300ms);
     EXPECT_TRUE(moves().empty());
     release(Key::W);
+    press(Key::Escape);  // the W opened the chat line; Escape closes it
 
     // Switched on: the first letter waits out a short lock, then walks.
     app->settings.wasd_walking = true;

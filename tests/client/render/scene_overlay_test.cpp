@@ -379,9 +379,11 @@ TEST_F(OverlayApp, ClearMapTextsKeepsTheEffects) {
     app->show_walk_failure("There is no way.");
     app->screen_messages.show(vandel::chat::ScreenZone::Zone1, {"Welcome", {}, clock.now(), 3000});
     app->screen_messages.show(vandel::chat::ScreenZone::Zone6, {"Look out", {}, clock.now(), 3000});
-    app->emerging_overlays.push_back({"You advanced to level 8.", {1, 1, 1, 1}, clock.now()});
+    const auto red = vandel::chat::routing::classify_message(18);
+    for (const char* text : {"A", "B", "C", "D"}) app->chat_state.emerging.push(text, red, clock.now());
     app->clear_map_texts();
-    EXPECT_TRUE(app->emerging_overlays.empty());
+    EXPECT_TRUE(app->chat_state.emerging.visible.empty());
+    EXPECT_TRUE(app->chat_state.emerging.queue.empty());
     EXPECT_TRUE(app->scene.ambient.texts.empty());
     EXPECT_TRUE(app->scene.ambient.talk.empty());
     EXPECT_EQ(app->scene.ambient.effects.size(), 1u);

@@ -76,7 +76,7 @@ TEST_F(WorldSession, EntryLoadsTheCharacterMigratesItsHotkeysAndTellsTheServer) 
     // then the modes and the reconnect setting go out.
     EXPECT_TRUE(fs::exists(blobs() / "interface.txt"));
     EXPECT_EQ(read_file(blobs() / "combat_modes.txt"), "fight=2\nchase=0\nsecure=1\n");
-    EXPECT_FALSE(app->chat.loot_channel);
+    EXPECT_FALSE(app->chat.loot_shown);
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(std::get<net::cmd::OpenChannel>(sent[0]).channel, 5);
@@ -172,15 +172,20 @@ TEST_F(WorldSession, AReconnectsSecondEntryLoadsNothingAndReopensTheOpenTabsQuie
     enter();
     (void)fake_net.commands();
     write_file(hotkeys_file(), hotkey_lines(3));  // not read again
-    app->console.channel_tabs = {5, 120, 9};
-    app->chat.own_channel = 9;
+    app->chat.channel_tabs.push_back({"c5", {}, 5, false});
+    app->chat.channel_tabs.push_back({"c120", {}, 120, false});
+    app->chat.channel_tabs.push_back({"c9", {}, 9, false});
+    app->chat.own_channel_id = 9;
+    app->chat.own_channel_name = "c9";
 
     fake_net.push(ev::Reconnecting{1});
     fake_net.push(ev::EnteredWorld{77, false, false});
     app->woken();
     EXPECT_TRUE(app->hotkey_state.hotkeys.lines.empty());
-    EXPECT_EQ(app->console.channel_tabs, (std::vector<std::uint16_t>{5, 120}));
-    EXPECT_EQ(app->console.quiet_reopen, (std::vector<std::uint16_t>{5}));
+    EXPECT_EQ(app->chat.reopenable_channels(), (std::vector<std::uint16_t>{5}));
+    EXPECT_EQ(app->chat.channel_tabs.size(), 2u);
+    EXPECT_FALSE(app->chat.own_channel_name);  // the own channel ended with the connection
+    EXPECT_EQ(app->chat.reopen_pending, (std::vector<std::uint16_t>{5}));
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(std::get<net::cmd::OpenChannel>(sent[0]).channel, 5);
@@ -191,9 +196,13 @@ TEST_F(WorldSession, AReconnectsSecondEntryLoadsNothingAndReopensTheOpenTabsQuie
 TEST_F(WorldSession, LeavingSavesTheCharactersRecordsAndForgetsTheSession) {
     make_app();
     enter();
-    app->console.channel_tabs = {5, 120, 9, 3};
-    app->chat.own_channel = 9;
-    app->chat.loot_channel = false;
+    app->chat.channel_tabs.push_back({"c5", {}, 5, false});
+    app->chat.channel_tabs.push_back({"c120", {}, 120, false});
+    app->chat.channel_tabs.push_back({"c9", {}, 9, false});
+    app->chat.channel_tabs.push_back({"c3", {}, 3, false});
+    app->chat.own_channel_id = 9;
+    app->chat.own_channel_name = "c9";
+    app->chat.loot_shown = false;
     app->combat_modes = {3, 1, 0};
     app->chat_height = 222.0f;
     (void)app->scene.light_fade.sample(200, clock.now());
@@ -204,7 +213,7 @@ TEST_F(WorldSession, LeavingSavesTheCharactersRecordsAndForgetsTheSession) {
     EXPECT_NE(read_file(blobs() / "interface.txt").find("222"), std::string::npos);
     EXPECT_EQ(app->character, std::nullopt);
     EXPECT_EQ(app->combat_modes, (app::CombatModes{2, 0, 1}));
-    EXPECT_TRUE(app->console.channel_tabs.empty());
+    EXPECT_TRUE(app->chat.channel_tabs.empty());
     EXPECT_EQ(app->screen, Screen::Login);
     EXPECT_EQ(of_kind<net::cmd::Disconnect>(fake_net.commands()).size(), 1u);
     // The light of the next world is not faded in from this one's.
@@ -217,7 +226,7 @@ TEST_F(WorldSession, LeavingSavesTheCharactersRecordsAndForgetsTheSession) {
 TEST_F(WorldSession, ClosingTheWindowInTheWorldAsksAndItsExitSavesFirst) {
     make_app();
     enter();
-    app->console.channel_tabs = {4};
+    app->chat.channel_tabs.push_back({"c4", {}, 4, false});
     app->chat_height = 190.0f;
 
     EXPECT_FALSE(app->close_requested());

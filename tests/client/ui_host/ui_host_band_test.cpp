@@ -106,8 +106,8 @@ TEST_F(ModalBand, OverlayMessagesTakeTheirPlacesAndTheCascadeFollowsTheTallerCen
     show(ScreenZone::StatusLine, "status");
     show(ScreenZone::Zone5, "private\nsecond row");
     show(ScreenZone::Zone6, "upper");
-    app->push_emerging("first emerging!", white, now);
-    app->push_emerging("second emerging!", white, now);
+    app->chat_state.emerging.push("first emerging!", {ScreenZone::Zone2, white}, now);
+    app->chat_state.emerging.push("second emerging!", {ScreenZone::Zone2, white}, now);
 
     app->render_modal_band(now);
     const Rect v = view();

@@ -140,8 +140,9 @@ TEST_F(WorldMerge, AnEmergingAnnouncementEmptiesTheCentreBeforeTheSnapshotsOwnMe
     EXPECT_EQ(shown(ScreenZone::Zone5), "Guide: Welcome!");
 
     merge(with_texts({{18, "A giant is emerging!  "}, {18, "The gate opens."}}));
-    ASSERT_EQ(app->emerging_overlays.size(), 1u);
-    EXPECT_EQ(app->emerging_overlays[0].text, "A giant is emerging!  ");
+    ASSERT_EQ(app->chat_state.emerging.visible.size(), 1u);
+    EXPECT_EQ(app->chat_state.emerging.visible[0].text, "A giant is emerging!  ");
+    EXPECT_EQ(app->chat_state.emerging.visible[0].color, chat::routing::srgb(208, 48, 48));
     EXPECT_FALSE(app->screen_messages.at(ScreenZone::Zone5));
     EXPECT_EQ(shown(ScreenZone::Zone2), "The gate opens.");  // after the emptying, so it shows
 }

@@ -93,8 +93,9 @@ void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) {
         min_width_applied = min_width;
     }
 
-    // 8. The console's pending channel members whose time is up.
-    chat_panel.sweep_pending_members(now);
+    // 8. The console's pending channel members and the overlay texts whose time is up.
+    chat.sweep_pending_members(now);
+    chat_state.emerging.expire(now);
 
     // 9. The skills panel's scroll stays inside its content.
     if (const auto frame_rect = dock_item_frame(dock::skills_kind)) {

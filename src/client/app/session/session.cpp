@@ -45,7 +45,7 @@ void ClientApp::reset_session_state() {
     // 3. Texts over the map and on the game view.
     scene.ambient.clear_texts();
     screen_messages.clear_all();
-    emerging_overlays.clear();
+    chat_state.emerging.clear();
 
     // 4. Every in-game window and dialog closes (the server that asked its questions is gone with the
     //    session); the console forgets the session.
@@ -64,8 +64,8 @@ void ClientApp::reset_session_state() {
     connection_failing = false;
     last_ping.reset();
     console = {};
-    chat.own_channel.reset();
-    chat.loot_channel = true;
+    chat.on_leave_world();
+    chat_state.input.clear_and_close();
 
     // 6. Targets, map animations and creature timers.
     attack_target.reset();

@@ -72,25 +72,22 @@ void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm
         hotkey_state.cooldown_until[0].clear();
 
         // 13. Records.
-        load_ignore_list(char_blob_load("ignore"));
+        chat.ignore = chat::ignore::IgnoreList::loaded(char_blob_load("ignore"), who.character);
         reopen_saved_channels();
         const auto modes = char_blob_load("combat_modes");
         combat_modes = modes ? app::parse_combat_modes(*modes) : app::CombatModes{};
         const auto chat = char_blob_load("chat_on");
         console.chat_on = chat && trim(*chat) == "1";
-        if (!console.chat_on) console.input_line.clear();
+        if (!console.chat_on) chat_state.input.clear_and_close();
         character_name = who.character;
     }
 
     // 14. After a reconnect the channels whose tabs are open are asked for again, quietly.
     if (reconnected) {
-        std::vector<std::uint16_t> reopen;
-        for (const auto tab : console.channel_tabs) {
-            if (tab <= 99 && tab != chat.own_channel) reopen.push_back(tab);
-        }
-        if (chat.own_channel) std::erase(console.channel_tabs, *chat.own_channel);
+        const auto reopen = chat.reopenable_channels();
+        if (chat.own_channel_name) chat.close_channel_tab(chat.own_channel_id);
         if (net) {
-            console.quiet_reopen = reopen;
+            chat.reopen_pending = reopen;
             for (const auto channel : reopen) net->send(net::cmd::OpenChannel{channel});
         }
     }
@@ -184,7 +181,10 @@ void ClientApp::reopen_saved_channels() {
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
     }
     for (const auto line : lines) {
-        if (trim(line) == "loot_closed") chat.loot_channel = false;
+        if (trim(line) == "loot_closed") {
+            chat.loot_shown = false;
+            if (chat.active.kind == 2) chat.set_active({0, 0});
+        }
     }
     if (!net) return;
     for (const auto line : lines) {
@@ -194,11 +194,8 @@ void ClientApp::reopen_saved_channels() {
 
 void ClientApp::save_open_channels() {
     std::string text;
-    for (const auto tab : console.channel_tabs) {
-        if (tab > 99 || tab == chat.own_channel) continue;
-        text += fmt::format("{}\n", tab);
-    }
-    if (!chat.loot_channel) text += "loot_closed\n";
+    for (const auto tab : chat.reopenable_channels()) text += fmt::format("{}\n", tab);
+    if (!chat.loot_shown) text += "loot_closed\n";
     // A failure is logged by the record layer; leaving goes on.
     (void)char_blob_save("open_channels", text);
 }

@@ -19,9 +19,8 @@ void ClientApp::walk_by_keys(kemu::base::SteadyTime now) {
     // With a modal window open held keys do not walk; a tapped key's step waits for the window to close.
     if (modal_open_except(255)) return;
 
-    // Chat mode (letters type instead of walking) joins with the chat console; until then it is off.
-    constexpr bool chat_on = false;
-    const kemu::input::WalkSettings walk{settings.smart_walk, settings.wasd_walking, chat_on};
+    // In chat mode letters type instead of walking.
+    const kemu::input::WalkSettings walk{settings.smart_walk, settings.wasd_walking, console.chat_on};
     const auto step = walk_pacing.poll(mapper, walk, now);
     if (!step) return;
 

@@ -63,9 +63,6 @@ std::uint32_t message_duration_ms(std::string_view text) {
     return chat::status_line_duration_ms(kemu::ui::widgets::field::cursor::char_count(text));
 }
 
-// Talk modes 6 to 9 are never dropped by the ignore list.
-bool ignorable(std::uint8_t mode) { return mode < 6 || mode > 9; }
-
 }  // namespace
 
 void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
@@ -126,7 +123,7 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
     }
 
     // 5. The console takes the talk and texts; it reports the tracked drops it saw.
-    const auto tracked_drops = absorb_console(next);
+    const auto tracked_drops = absorb_chat(next);
 
     // 6. Cyclopedia, charm and house results.
     merge_cyclopedia_results(next);
@@ -151,7 +148,7 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
     const auto t = clock.now();
     for (const auto& message : next.text_messages) {
         if (!app::world::is_emerging(message)) continue;
-        push_emerging(message.text, chat::routing::classify_message(message.type).colour, t);
+        chat_state.emerging.push(message.text, chat::routing::classify_message(message.type), t);
         screen_messages.clear(ScreenZone::Zone2);
         screen_messages.clear(ScreenZone::Zone5);
     }
@@ -164,7 +161,7 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
         on_screen.push_back({placement.zone, placement.colour, message.text});
     }
     for (const auto& line : next.talk_lines) {
-        if (ignorable(line.speak_type) && talk_dropped(line.speaker, line.speak_type, next.vip)) continue;
+        if (talk_dropped_by_ignore(line.speaker, line.speak_type, next.vip)) continue;
         if (auto shown = chat::routing::talk_screen_message(line, settings.private_messages_on_screen)) {
             on_screen.push_back(std::move(*shown));
         }
@@ -207,7 +204,7 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
         events.reserve(next.ambient_events.size());
         for (const auto& event : next.ambient_events) {
             if (const auto* talk = std::get_if<kemu::game::ambient::Talk>(&event)) {
-                if (ignorable(talk->speak_type) && talk_dropped(talk->speaker, talk->speak_type, next.vip)) continue;
+                if (talk_dropped_by_ignore(talk->speaker, talk->speak_type, next.vip)) continue;
             }
             events.push_back(event);
         }

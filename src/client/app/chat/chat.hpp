@@ -1,0 +1,24 @@
+#pragma once
+// The application side of the console: the input line beside the chat panel, the overlay cascade, and what
+// the input routing keeps for the line.
+
+#include <cstdint>
+
+#include "client/app/emerging/emerging.hpp"
+#include "client/chat/input.hpp"
+#include "client/chat/panel.hpp"
+
+namespace vandel::app::chat {
+
+struct State {
+    vandel::chat::input::ChatInput input;
+    emerging::EmergingCascade emerging;
+    // 0 whisper, 1 say, 2 yell: how a plain line is talked where the active tab has no target.
+    std::uint8_t say_mode = 1;
+    // The sent-line history is read once per run, at the first key press in the game world.
+    bool sent_history_loaded = false;
+    // Drawn by the console panel; its thumb is dragged through `scroll_chat_to_thumb`.
+    vandel::chat::panel::ConsoleScrollbar scrollbar;
+};
+
+}  // namespace vandel::app::chat

@@ -1,0 +1,80 @@
+#include "client/chat/ignore.hpp"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "base/text.hpp"
+#include "client/chat/names.hpp"
+
+namespace vandel::chat::ignore {
+
+namespace {
+
+bool listed(const std::vector<std::string>& names, std::string_view name) {
+    return std::ranges::any_of(names, [&](const std::string& n) { return names_equal(n, name); });
+}
+
+}  // namespace
+
+bool IgnoreList::drops(std::string_view speaker, std::uint8_t mode, const std::vector<std::string_view>& vips) const {
+    if (!own_name.empty() && names_equal(own_name, speaker)) return false;
+    if (!use_ignore && !use_white) return false;
+    if (use_white) {
+        if (listed(white, speaker)) return false;
+        if (allow_vips && std::ranges::any_of(vips, [&](std::string_view v) { return names_equal(v, speaker); })) {
+            return false;
+        }
+    }
+    if (mode == 3 && ignore_yelling) return true;
+    if ((mode == 4 || mode == 11) && ignore_private) return true;
+    return listed(ignored, speaker);
+}
+
+bool IgnoreList::is_ignored(std::string_view name) const { return listed(ignored, name); }
+
+std::string IgnoreList::encode() const {
+    const auto flag = [](bool b) { return b ? 1 : 0; };
+    std::string out = fmt::format("use_ignore={}\nuse_white={}\nignore_private={}\nignore_yelling={}\nallow_vips={}\n",
+                                  flag(use_ignore), flag(use_white), flag(ignore_private), flag(ignore_yelling),
+                                  flag(allow_vips));
+    for (const auto& name : ignored) out += fmt::format("ignore={}\n", kemu::base::strip_control(name));
+    for (const auto& name : white) out += fmt::format("white={}\n", kemu::base::strip_control(name));
+    return out;
+}
+
+IgnoreList IgnoreList::loaded(const std::optional<std::string>& text, std::string own_name) {
+    IgnoreList list;
+    list.own_name = std::move(own_name);
+    if (!text) return list;
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        const std::size_t newline = rest.find('\n');
+        std::string_view line = rest.substr(0, newline);
+        rest.remove_prefix(newline == std::string_view::npos ? rest.size() : newline + 1);
+        while (line.ends_with('\r')) line.remove_suffix(1);
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view key = line.substr(0, eq), value = line.substr(eq + 1);
+        if (key == "use_ignore") list.use_ignore = value == "1";
+        else if (key == "use_white") list.use_white = value == "1";
+        else if (key == "ignore_private") list.ignore_private = value == "1";
+        else if (key == "ignore_yelling") list.ignore_yelling = value == "1";
+        else if (key == "allow_vips") list.allow_vips = value == "1";
+        else if (key == "ignore" && !value.empty()) list.ignored.emplace_back(value);
+        else if (key == "white" && !value.empty()) list.white.emplace_back(value);
+    }
+    return list;
+}
+
+void IgnoreList::add_ignored(std::string_view name) {
+    std::string clean = kemu::base::strip_control(name);
+    if (!clean.empty() && !listed(ignored, clean)) ignored.push_back(std::move(clean));
+    use_ignore = true;
+}
+
+void IgnoreList::remove_ignored(std::string_view name) {
+    std::erase_if(ignored, [&](const std::string& n) { return names_equal(n, name); });
+}
+
+}  // namespace vandel::chat::ignore

@@ -1,0 +1,255 @@
+// The console in the application: keys through ClientApp::input open the line, type, step through the
+// history and send; each line goes out as its one talk command with the echo where it belongs; a locked tab
+// or a missing connection keeps the line; and a world update routes talk into the console and announcements
+// into the overlay cascade.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "client/persist/paths.hpp"
+#include "client/support/app_fixture.hpp"
+
+namespace vandel {
+namespace {
+
+using namespace std::chrono_literals;
+using kemu::platform::Key;
+using kemu::platform::Modifiers;
+namespace in = kemu::platform::input;
+namespace cmd = net::cmd;
+
+// A talk command in a form the test can compare.
+std::string describe(const net::NetCommand& command) {
+    return std::visit(
+        [](const auto& c) -> std::string {
+            using C = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<C, cmd::Say>) return fmt::format("say {}", c.text);
+            else if constexpr (std::is_same_v<C, cmd::SayAs>) return fmt::format("say_as {} {}", c.talk_mode, c.text);
+            else if constexpr (std::is_same_v<C, cmd::SayChannelAs>) {
+                return fmt::format("channel_as {} {} {}", c.talk_mode, c.channel, c.text);
+            } else if constexpr (std::is_same_v<C, cmd::SayChannel>) return fmt::format("channel {} {}", c.channel, c.text);
+            else if constexpr (std::is_same_v<C, cmd::SayPrivate>) return fmt::format("private {} {}", c.receiver, c.text);
+            else if constexpr (std::is_same_v<C, cmd::AnswerRuleViolation>) return fmt::format("answer {} {}", c.reporter, c.text);
+            else if constexpr (std::is_same_v<C, cmd::ContinueRuleViolation>) return fmt::format("continue {}", c.text);
+            else if constexpr (std::is_same_v<C, cmd::CloseChannel>) return fmt::format("close {}", c.channel);
+            else return std::string(net::command_name(c));
+        },
+        command);
+}
+
+class AppChat : public vandel::testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        make_app();
+        app->on_entered_world(1, false, false);
+        app->character_name = "Aldric";
+        // Letters type rather than walk, so typing opens the line.
+        app->settings.wasd_walking = false;
+        fake_net.commands();
+    }
+    void press(Key code, Modifiers m = {}) {
+        app->input(in::Key{code, m, true});
+        app->input(in::Key{code, m, false});
+    }
+    void type(std::u32string_view text) {
+        for (char32_t c : text) {
+            // A typing key comes first, then its character, as the platform reports them.
+            app->input(in::Key{Key::Unknown, {}, true});
+            app->input(in::Text{c});
+        }
+    }
+    void say(std::u32string_view line) {
+        type(line);
+        press(Key::Enter);
+    }
+    std::filesystem::path history_record() const { return persist::client_blob_path_in(config, "chat_history"); }
+};
+
+TEST_F(AppChat, WhileLettersWalkOnlyEnterOpensTheLine) {
+    app->settings.wasd_walking = true;
+    type(U"w");
+    EXPECT_FALSE(app->chat_state.input.open);
+    press(Key::Enter);
+    say(U"hi");
+    const auto sent = fake_net.commands();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(describe(sent[0]), "say hi");
+}
+
+TEST_F(AppChat, TypingOpensTheLineAndEnterSendsItAsSay) {
+    type(U"hi");
+    EXPECT_TRUE(app->chat_state.input.open);
+    EXPECT_EQ(app->chat_state.input.text, "hi");
+    press(Key::Enter);
+    const auto sent = fake_net.commands();
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_TRUE(std::holds_alternative<cmd::Say>(sent[0]));
+    EXPECT_EQ(std::get<cmd::Say>(sent[0]).text, "hi");
+    EXPECT_FALSE(app->chat_state.input.open);
+
+    // The sent line is kept in the client-wide record at once, owner-only.
+    struct stat st{};
+    ASSERT_EQ(::stat(history_record().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(*persist::load_blob_from(history_record()), "hi\n");
+
+    // Shift+Up brings it back; Escape empties and closes the line; Enter on a blank line only closes it.
+    press(Key::Up, {.shift = true});
+    EXPECT_EQ(app->chat_state.input.text, "hi");
+    press(Key::Escape);
+    EXPECT_FALSE(app->chat_state.input.open);
+    press(Key::Enter);
+    type(U"  ");
+    press(Key::Enter);
+    EXPECT_FALSE(app->chat_state.input.open);
+    EXPECT_TRUE(fake_net.commands().empty());
+}
+
+TEST_F(AppChat, TheFirstKeyReadsTheHistoryRecordBeforeLinesSentNow) {
+    ASSERT_TRUE(persist::save_client_blob("chat_history", "older\n"));
+    say(U"newer");
+    EXPECT_EQ(app->chat_state.input.sent, (std::vector<std::string>{"older", "newer"}));
+    EXPECT_EQ(*persist::load_blob_from(history_record()), "older\nnewer\n");
+}
+
+TEST_F(AppChat, AFailedHistorySaveIsLoggedAsAnError) {
+    std::filesystem::create_directories(history_record());  // a directory where the record should go
+    vandel::testing::LogCapture log;
+    say(U"x");
+    EXPECT_NE(log.text().find("error chat: sent-line history save failed"), std::string::npos) << log.text();
+}
+
+TEST_F(AppChat, SendTableByPrefixAndActiveTab) {
+    auto& chat = app->chat;
+    chat.channel_tabs.push_back({"Trade", {}, 5, false});
+    chat.private_tabs.push_back({"Bob", {}, 0, false, false, false});
+    chat.rvr_chat_tabs.push_back({"Rep", {}, 0, false, false});
+    chat.rvr_report = chat::tabs::RvrReportTab{};
+    chat.rvr_report->waiting = false;
+    struct Case {
+        chat::tabs::ChatTab tab;
+        std::uint8_t say_mode;
+        const char* line;
+        const char* sent;
+        std::size_t echoes;  // lines the tab holds afterwards
+    };
+    const Case cases[] = {
+        {{0, 0}, 0, "hello", "say_as 2 hello", 0},
+        {{0, 0}, 1, "hello", "say hello", 0},
+        {{1, 0}, 2, "hello", "say_as 3 hello", 0},
+        {{0, 0}, 1, "#y hello", "say_as 3 hello", 0},
+        {{0, 0}, 1, "#c hello", "channel_as 10 0 hello", 0},
+        {{6, 5}, 1, "#c hello", "channel_as 10 5 hello", 0},
+        {{6, 5}, 1, "hello", "channel 5 hello", 0},
+        {{7, 0}, 1, "hello", "private Bob hello", 1},
+        {{7, 0}, 1, "*Bob* again", "private Bob again", 2},
+        {{7, 0}, 1, "*Cid* hi", "private Cid hi", 2},
+        {{5, 0}, 1, "answer", "answer Rep answer", 1},
+        {{3, 0}, 1, "more", "continue more", 1},
+    };
+    for (const Case& c : cases) {
+        chat.active = c.tab;
+        app->chat_state.say_mode = c.say_mode;
+        app->send_chat_line(c.line);
+        const auto sent = fake_net.commands();
+        ASSERT_EQ(sent.size(), 1u) << c.line;
+        EXPECT_EQ(describe(sent[0]), c.sent);
+        if (c.tab.kind >= 3) {
+            EXPECT_EQ(chat.history_of(c.tab)->entries.size(), c.echoes) << c.line;
+        }
+    }
+    EXPECT_EQ(chat.private_tabs[0].history.entries.back().text, "Aldric: again");
+    EXPECT_EQ(chat.rvr_chat_tabs[0].history.entries.back().text, "Aldric: answer");
+    // The star form puts the name back into an open line.
+    EXPECT_TRUE(app->chat_state.input.open);
+    app->chat_state.input.clear_and_close();
+    app->send_chat_line("*Bob* x");
+    EXPECT_EQ(app->chat_state.input.text, "*Bob* ");
+}
+
+TEST_F(AppChat, ALockedTabOrNoConnectionKeepsTheLineAndSaysWhy) {
+    app->chat.open_rvr_report_tab("Aldric", "a bot");
+    say(U"still there?");
+    EXPECT_EQ(app->chat_state.input.text, "still there?");
+    EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->text, "Wait for a gamemaster reply.");
+    EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->colour, chat::routing::srgb(245, 94, 94));
+    EXPECT_TRUE(fake_net.commands().empty());
+
+    app->chat.set_active({0, 0});
+    app->net.reset();
+    press(Key::Enter);
+    EXPECT_EQ(app->chat_state.input.text, "still there?");
+    EXPECT_TRUE(app->chat_state.input.open);
+    EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->text, "You are not connected, so nothing was sent.");
+    EXPECT_TRUE(app->chat_state.input.sent.empty());
+}
+
+TEST_F(AppChat, ConsoleKeysCycleTabsAndCtrlECloseAChannel) {
+    app->chat.channel_tabs.push_back({"Trade", {}, 5, false});
+    press(Key::Tab, {.shift = true});
+    EXPECT_EQ(app->chat.active, (chat::tabs::ChatTab{6, 5}));
+    press(Key::E, {.ctrl = true});
+    EXPECT_TRUE(app->chat.channel_tabs.empty());
+    EXPECT_EQ(app->chat.active, (chat::tabs::ChatTab{0, 0}));
+    const auto sent = fake_net.commands();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(describe(sent[0]), "close 5");
+    press(Key::Tab);
+    EXPECT_EQ(app->chat.active, (chat::tabs::ChatTab{1, 0}));
+    press(Key::E, {.ctrl = true});  // not a channel tab: nothing closes
+    EXPECT_TRUE(fake_net.commands().empty());
+
+    // Ctrl+V opens the line with the clipboard's text; Ctrl+A then Ctrl+C copies it back.
+    clipboard = "pasted";
+    press(Key::V, {.ctrl = true});
+    EXPECT_EQ(app->chat_state.input.text, "pasted");
+    clipboard.reset();
+    press(Key::A, {.ctrl = true});
+    press(Key::C, {.ctrl = true});
+    EXPECT_EQ(clipboard, "pasted");
+}
+
+TEST_F(AppChat, DraggingTheThumbScrollsFromTheOldestToTheNewestLine) {
+    for (int i = 0; i < 100; ++i) app->chat.local.push(chat::history::ChatEntry::plain("x", {}));
+    // 100 lines of which 10 fit on a 120 px track: the thumb is 12 px (never shorter).
+    auto& bar = app->chat_state.scrollbar;
+    bar = {true, {0, 0}, 200, 120, 10, 100, 90, 100};
+    struct Case {
+        float y;
+        std::size_t offset;
+    };
+    for (const Case c : {Case{200, 90}, Case{260, 45}, Case{320, 0}, Case{400, 0}}) {
+        app->scroll_chat_to_thumb(10, c.y);
+        EXPECT_EQ(app->chat.local.scroll, c.offset) << c.y;
+        EXPECT_EQ(app->chat.local.scroll_mark, 100u);
+    }
+    bar.shown = false;
+    app->scroll_chat_to_thumb(10, 200);
+    EXPECT_EQ(app->chat.local.scroll, 0u);
+}
+
+TEST_F(AppChat, AWorldUpdateRoutesTalkIntoTheConsoleAndAnnouncementsOntoTheMap) {
+    app->chat.ignore = chat::ignore::IgnoreList::loaded("use_ignore=1\nignore=Troll\n", "Aldric");
+    auto snapshot = std::make_unique<kemu::game::GameState>();
+    snapshot->talk_lines = {{"Marla", "Hello, Aldric!", {}, 0, 1}, {"Troll", "spam", {}, 0, 1}};
+    snapshot->text_messages = {{18, "A rat is emerging!"}, {19, "Welcome."}};
+    app->on_world(std::move(snapshot));
+    ASSERT_EQ(app->chat.local.entries.size(), 1u);
+    EXPECT_EQ(app->chat.local.entries[0].text, "Marla: Hello, Aldric!");
+    ASSERT_EQ(app->chat.server_log.entries.size(), 2u);
+    const auto overlays = app->visible_overlays(clock.now());
+    ASSERT_EQ(overlays.size(), 1u);
+    EXPECT_EQ(overlays[0].text, "A rat is emerging!");
+    EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::Zone1)->text, "Welcome.");
+    clock.advance(3s);
+    app->redraw();
+    EXPECT_TRUE(app->chat_state.emerging.visible.empty());
+}
+
+}  // namespace
+}  // namespace vandel
