@@ -2,7 +2,7 @@
 // The small world our test server plays: a few floors of grass, a stone house with a door, a chest and
 // an upper floor, stairs down into a cave with a ladder back up, an NPC who answers "hi", a rat, a bat,
 // light, and the player. It answers walking (a move and the rows and columns that scroll into view, or
-// a refusal), turning, floor changes, opening and closing the chest and talk, and now and then sends an
+// a refusal; an auto-walk step by step), turning, floor changes, opening and closing the chest and talk, and now and then sends an
 // effect, an animated text or a missile. Built from the generated assets' item ids.
 
 #include <cstdint>
@@ -47,6 +47,7 @@ private:
     std::uint8_t stack_index_of(mapwire::WirePosition p, std::uint32_t id) const;
 
     std::vector<Bytes> walk(std::uint8_t direction);
+    std::vector<Bytes> auto_walk(const Bytes& message);
     std::vector<Bytes> turn(std::uint8_t direction);
     std::vector<Bytes> talk(const Bytes& message);
     std::vector<Bytes> use_item(const Bytes& message);
