@@ -16,7 +16,9 @@
 #include <variant>
 
 #include "client/app/client_app.hpp"
+#include "client/windows/context_menu/menu_window.hpp"
 #include "graphics/renderer.hpp"
+#include "ui/layout.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel {
@@ -176,7 +178,21 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     //     pass the server dialog's window on to its own keys.
     const bool keyboard = std::holds_alternative<in::Key>(event) || std::holds_alternative<in::Text>(event);
     sync_modal_dialog_root(keyboard || std::holds_alternative<in::MouseWheel>(event));
-    // 4.5-4.7 Not built yet: the context menu with the cyclopedia's spell drag.
+    // 4.5 A right press on the open context menu closes it and goes no further. (4.6-4.7, the cyclopedia's
+    //     spell drag, are not built yet.)
+    if (const auto* button = std::get_if<in::MouseButton>(&event);
+        context_menu && button && button->pressed && button->button.kind == kemu::platform::MouseButton::Kind::Right) {
+        bool on_menu = false;
+        with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+            const auto r = tree.logical_rect(windows::context_menu::root_name);
+            const auto [x, y] = app.routing.pointer_pos;
+            on_menu = r && app::containers::contains(kemu::ui::layout::physical(*r, tree.scale), x, y);
+        });
+        if (on_menu) {
+            close_context_menu();
+            return TakerResult::Taken;
+        }
+    }
     if (const auto* button = std::get_if<in::MouseButton>(&event);
         button && button->button.kind != kemu::platform::MouseButton::Kind::Left) {
         routing.other_button_held = button->pressed;

@@ -175,17 +175,7 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
                                              *creature < cm::first_unattackable_id);
         rows.insert(rows.end(), targets.begin(), targets.end());
         if (cm::is_player_id(*creature) && *creature != game->player_id) {
-            std::uint8_t own = 0;
-            game->world->find_tile([&](Position, const world::TileView& tile) {
-                for (const auto& thing : tile) {
-                    if (const auto* c = std::get_if<world::Creature>(&thing); c && c->id == game->player_id) {
-                        own = c->shield;
-                        return true;
-                    }
-                }
-                return false;
-            });
-            const auto more = player_target_rows(*creature, seen->shield, seen->name, own);
+            const auto more = player_target_rows(*creature, seen->shield, seen->name, cm::own_party_shield(*game));
             rows.insert(rows.end(), more.begin(), more.end());
         }
         rows.push_back(cm::cancel_row());

@@ -8,10 +8,12 @@
 #include <cmath>
 
 #include "client/app/client_app.hpp"
+#include "client/hud/hotkey_bar.hpp"
 #include "client/input/item_drop.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
+#include "ui/tree.hpp"
 
 namespace vandel {
 
@@ -74,6 +76,22 @@ void ClientApp::route_left_up() {
         pointer_dragging = false;
         update_hover_cursor();
     };
+    // 8. A spell carried from the spell list binds to the action-bar cell under the pointer.
+    if (const auto spell = std::exchange(spell_drag, std::nullopt)) {
+        const auto [x, y] = drag_pointer;
+        if (!modal_open_except(255) && top_menu_action_bars && !app::containers::point_in_any(container_windows, x, y)) {
+            std::optional<std::pair<std::uint64_t, std::uint64_t>> cell;
+            with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+                if (const auto path = tree.hit(x, y)) cell = hud::hotkey_bar::parse_action_cell(path->text());
+            });
+            if (cell && cell->first < app::hotkeys::kBars && cell->second < actionbar::kCells && !bars_locked_notice()) {
+                auto cfg = hotkey_state.bar(cell->first);
+                actionbar::assign_spell(cfg, cell->second, *spell);
+                set_action_bar_cfg(cell->first, std::move(cfg));
+            }
+        }
+        return finish();
+    }
     // 9. The dragged item.
     const auto origin = std::exchange(item_drag, std::nullopt);
     if (!origin) return finish();

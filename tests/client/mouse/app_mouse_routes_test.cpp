@@ -6,6 +6,7 @@
 
 #include "client/app/render/frame_ctx.hpp"
 #include "client/support/app_fixture.hpp"
+#include "client/support/fixed_size_window.hpp"
 #include "client/windows/context_menu/menu_window.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
@@ -45,15 +46,6 @@ kemu::dat::Things mouse_types() {
                                          ItemSpec{stone, {flag::rotatable, flag::pickupable}},
                                          ItemSpec{door, {flag::force_use, flag::not_moveable}}});
 }
-
-struct FixedWindow final : kemu::platform::Window {
-    void set_title(std::string_view) override {}
-    kemu::platform::WindowState state() const override { return {}; }
-    void set_fullscreen(bool) override {}
-    void set_min_inner_size(kemu::platform::PhysicalSize) override {}
-    kemu::platform::PhysicalSize inner_size() const override { return {1280, 960}; }
-    SDL_Window* native() const override { return nullptr; }
-};
 
 vandel::testing::SnapshotBuilder meadow() {
     vandel::testing::SnapshotBuilder b(centre);
@@ -99,7 +91,7 @@ protected:
         auto made = kemu::graphics::Renderer::create({gl->get(), nullptr});
         ASSERT_TRUE(made.has_value());
         app->renderer = std::move(*made);
-        app->window = std::make_shared<FixedWindow>();
+        app->window = std::make_shared<vandel::testing::FixedSizeWindow>(nullptr, 1280, 960);
         app->in_world = true;
         app->screen = vandel::Screen::InGame;
         app->things = std::make_shared<kemu::dat::Things>(mouse_types());
@@ -195,9 +187,9 @@ TEST_F(MouseRoutes, CtrlClickOpensTheGameViewMenuAndAClickOnARowPerformsIt) {
     const Case cases[] = {
         {{97, 100, 7}, {"Look", "Attack", "Follow", "Open", "Cancel"}},  // a monster on its corpse
         {{100, 97, 7}, {"Look", "Follow", "Cancel"}},                    // a creature that cannot be attacked
-        {centre, {"Look", "Set outfit", "Copy name", "Cancel"}},         // only the player
+        {centre, {"Look", "Use", "Set outfit", "Copy name", "Cancel"}},  // only the player on the grass
         {{102, 102, 7},
-         {"Look", "Attack", "Follow", "Message to Bo", "Add to VIP list", "Ignore Bo", "Invite to party",
+         {"Look", "Use", "Attack", "Follow", "Message to Bo", "Add to VIP list", "Ignore Bo", "Invite to party",
           "Report rule violation", "Copy name", "Cancel"}},
         {{100, 99, 7}, {"Look", "Use", "Rotate", "Trade with", "Cancel"}},
         {{99, 100, 7}, {"Look", "Use with", "Trade with", "Cancel"}},
@@ -390,7 +382,9 @@ TEST_F(MouseRoutes, PerformingActionsConnectedAndOffline) {
         }
         EXPECT_EQ(app->attack_target.has_value(), false) << "attack is followed by follow";
         EXPECT_EQ(app->follow_target, online ? std::optional<std::uint32_t>(rat) : std::nullopt);
-        if (!online) EXPECT_EQ(status(), vandel::app::walk::not_sent_text);
+        if (!online) {
+            EXPECT_EQ(status(), vandel::app::walk::not_sent_text);
+        }
         // "Use with" starts the crosshair either way.
         app->perform_context_action(ContextAction::at(K::UseWith, {1, 2, 7}, 3, rune));
         EXPECT_EQ(app->pending_crosshair.kind, vandel::app::map_pick::crosshair_use_with);

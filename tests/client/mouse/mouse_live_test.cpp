@@ -18,15 +18,16 @@ namespace {
 using namespace std::chrono_literals;
 using kemu::testserver::SmallWorld;
 using vandel::testing::grass_like;
+using vandel::testing::wait_for;
 using vandel::testing::rgb_at;
 
 class MouseLive : public vandel::testing::LiveClient {
 protected:
-    // Where the map shows its squares: the grass around the player spans the whole view of 15 x 11 squares.
+    // Where the map shows its squares: the grass around the player spans the whole view, 11 squares high,
+    // with the player's square in its middle.
     struct View {
-        int left = 0, top = 0, tile = 0;
-        int centre_x() const { return left + tile * 15 / 2; }
-        int centre_y() const { return top + tile * 11 / 2; }
+        int centre_x = 0, centre_y = 0, tile = 0;
+        bool operator==(const View&) const = default;
     };
     View view_now() {
         const auto shot = screenshot(*window);
@@ -37,12 +38,11 @@ protected:
                 left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
             }
         }
-        const int tile = (bottom - top + 1) / 11;
-        return {left, top, tile};
+        return {(left + right) / 2, (top + bottom) / 2, (bottom - top + 1) / 11};
     }
     // The middle of square (x, y) on screen while the player stands at `at`.
     std::pair<int, int> square(const View& v, kemu::testserver::mapwire::WirePosition at, int x, int y) const {
-        return {v.left + (x - at.x + 7) * v.tile + v.tile / 2, v.top + (y - at.y + 5) * v.tile + v.tile / 2};
+        return {v.centre_x + (x - at.x) * v.tile, v.centre_y + (y - at.y) * v.tile};
     }
     std::optional<std::tuple<unsigned, unsigned, unsigned>> logged_position() {
         const std::string log = client_log();
@@ -57,9 +57,17 @@ protected:
 
 TEST_F(MouseLive, ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
     enter_small_world(small_world_script());
-    std::this_thread::sleep_for(800ms);  // the first frames settle
-    const View v = view_now();
-    ASSERT_GT(v.tile, 8) << "no map on screen";
+    View v;
+    // The view once it holds still: two looks 300 ms apart agree.
+    ASSERT_TRUE(wait_for(
+        [&] {
+            const View first = view_now();
+            std::this_thread::sleep_for(300ms);
+            v = view_now();
+            return v.tile > 8 && v == first;
+        },
+        20s))
+        << "no map on screen\n" << client_log();
 
     // 1. A left click on the square inside the house door's way: one auto-walk there, and the client's
     //    own world shows the player where the server put it.

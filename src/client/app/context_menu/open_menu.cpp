@@ -24,21 +24,6 @@ namespace {
 
 void append(cm::Rows& rows, cm::Rows more) { rows.insert(rows.end(), more.begin(), more.end()); }
 
-// The player's own party shield, from the first square of the known world that holds the player.
-std::uint8_t own_shield_of(const kemu::game::GameState& game) {
-    std::uint8_t shield = 0;
-    game.world->find_tile([&](Position, const world::TileView& tile) {
-        for (const auto& thing : tile) {
-            if (const auto* c = std::get_if<world::Creature>(&thing); c && c->id == game.player_id) {
-                shield = c->shield;
-                return true;
-            }
-        }
-        return false;
-    });
-    return shield;
-}
-
 // The first square's look index: past the leading grounds, borders, bottom and top items and ignored items.
 std::uint8_t look_index(const world::TileView& tile, const kemu::dat::Things* types) {
     return types == nullptr ? 0 : app::map_pick::wire_stack(app::map_pick::top_look_index(tile, *types));
@@ -145,7 +130,7 @@ void ClientApp::open_context_menu(float x, float y) {
             if (auto trade = cm::trade_row(types, *square, k, use->id)) rows.push_back(*trade);
         }
     }
-    const std::uint8_t own_shield = own_shield_of(*game);
+    const std::uint8_t own_shield = cm::own_party_shield(*game);
     const auto other = std::ranges::find_if(creatures, [&](const auto& c) { return c.second->id != game->player_id; });
     if (other != creatures.end()) {
         const world::Creature& c = *other->second;

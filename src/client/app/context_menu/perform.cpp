@@ -21,45 +21,29 @@ using cm::ContextKind;
 
 namespace {
 
-// The name of the first creature with this id that has one, in the map's order.
-std::optional<std::string> creature_name(const kemu::game::GameState* game, std::uint32_t id) {
-    if (game == nullptr || !game->world) return std::nullopt;
-    std::optional<std::string> name;
-    game->world->find_tile([&](Position, const world::TileView& tile) {
-        for (const auto& thing : tile) {
-            if (const auto* c = std::get_if<world::Creature>(&thing); c && c->id == id && !c->name.empty()) {
-                name = c->name;
-                return true;
-            }
-        }
-        return false;
-    });
-    return name;
+// The attack or follow toggle: the target clicked again stops (0); the other target, the auto-walk and the
+// chase end. Offline nothing changes: local state follows only what was sent.
+void toggle_target(ClientApp& client, bool attack, std::uint32_t creature) {
+    auto& mine = attack ? client.attack_target : client.follow_target;
+    auto& other = attack ? client.follow_target : client.attack_target;
+    const std::uint32_t next = mine == creature ? 0 : creature;
+    if (attack && next >= cm::first_unattackable_id) return;
+    if (!client.net) return client.show_walk_failure(app::walk::not_sent_text);
+    mine = next == 0 ? std::nullopt : std::optional(next);
+    other.reset();
+    client.walk.reset_autowalk();
+    client.combat_modes.chase = 0;
+    if (attack) {
+        client.send_game_command(net::cmd::Attack{next});
+    } else {
+        client.send_game_command(net::cmd::Follow{next});
+    }
 }
 
 }  // namespace
 
-// Offline neither toggle changes the targets: local state follows only what was sent.
-void ClientApp::toggle_attack(std::uint32_t creature) {
-    const std::uint32_t next = attack_target == creature ? 0 : creature;
-    if (next >= cm::first_unattackable_id) return;
-    if (!net) return show_walk_failure(app::walk::not_sent_text);
-    attack_target = next == 0 ? std::nullopt : std::optional(next);
-    follow_target.reset();
-    walk.reset_autowalk();
-    combat_modes.chase = 0;
-    send_game_command(net::cmd::Attack{next});
-}
-
-void ClientApp::toggle_follow(std::uint32_t creature) {
-    const std::uint32_t next = follow_target == creature ? 0 : creature;
-    if (!net) return show_walk_failure(app::walk::not_sent_text);
-    follow_target = next == 0 ? std::nullopt : std::optional(next);
-    attack_target.reset();
-    walk.reset_autowalk();
-    combat_modes.chase = 0;
-    send_game_command(net::cmd::Follow{next});
-}
+void ClientApp::toggle_attack(std::uint32_t creature) { toggle_target(*this, true, creature); }
+void ClientApp::toggle_follow(std::uint32_t creature) { toggle_target(*this, false, creature); }
 
 void ClientApp::start_crosshair(world::Position source, std::uint8_t stack, std::uint16_t item, std::uint8_t kind) {
     pending_crosshair = {source, item, stack, kind};
@@ -86,7 +70,7 @@ void ClientApp::perform_context_action(const ContextAction& a) {
     }
     // The name-taking kinds act only on a creature still on a known square.
     const auto named = [&](auto&& act) {
-        if (auto name = creature_name(game, a.id)) act(*name);
+        if (auto name = cm::creature_name(game, a.id)) act(*name);
     };
     switch (a.kind) {
         // ---- The game view

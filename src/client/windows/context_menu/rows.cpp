@@ -33,6 +33,36 @@ MenuRow row(kemu::ui::strings::Str key, ContextAction action) { return {label(ke
 
 }  // namespace
 
+std::uint8_t own_party_shield(const kemu::game::GameState& game) {
+    std::uint8_t shield = 0;
+    if (!game.world) return shield;
+    game.world->find_tile([&](Position, const kemu::game::world::TileView& tile) {
+        for (const auto& thing : tile) {
+            if (const auto* c = std::get_if<kemu::game::world::Creature>(&thing); c && c->id == game.player_id) {
+                shield = c->shield;
+                return true;
+            }
+        }
+        return false;
+    });
+    return shield;
+}
+
+std::optional<std::string> creature_name(const kemu::game::GameState* game, std::uint32_t id) {
+    if (game == nullptr || !game->world) return std::nullopt;
+    std::optional<std::string> name;
+    game->world->find_tile([&](Position, const kemu::game::world::TileView& tile) {
+        for (const auto& thing : tile) {
+            if (const auto* c = std::get_if<kemu::game::world::Creature>(&thing); c && c->id == id && !c->name.empty()) {
+                name = c->name;
+                return true;
+            }
+        }
+        return false;
+    });
+    return name;
+}
+
 MenuRow cancel_row() { return row(260, ContextAction::plain(K::Cancel)); }
 
 MenuRow use_row(const kemu::dat::Things* types, Position p, std::uint8_t stack, std::uint16_t item) {

@@ -17,6 +17,7 @@ struct Things;
 }
 namespace kemu::game {
 struct VipEntry;
+struct GameState;
 }
 
 namespace vandel::windows::context_menu {
@@ -28,6 +29,11 @@ inline constexpr std::uint32_t first_unattackable_id = 0x80000000;
 inline bool is_player_id(std::uint32_t id) { return id >= first_player_id && id <= last_player_id; }
 
 // ---- Game view
+// The player's own party shield, from the first square of the known world that holds the player; 0 when
+// none does.
+std::uint8_t own_party_shield(const kemu::game::GameState& game);
+// The name of the first creature with this id that has one, in the map's order; none without a world.
+std::optional<std::string> creature_name(const kemu::game::GameState* game, std::uint32_t id);
 // "Use with" for a multi-use type, else "Use".
 MenuRow use_row(const kemu::dat::Things* types, Position p, std::uint8_t stack, std::uint16_t item);
 // "Trade with" for a listed, pickupable, moveable type.
