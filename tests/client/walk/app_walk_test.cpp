@@ -491,7 +491,7 @@ TEST_F(WalkApp, AWalkThenUseFiresBesideItsTarget) {
     ASSERT_EQ(used.size(), 1u);
     EXPECT_EQ(used[0].from, (Position{65535, 64, 0}));
     EXPECT_EQ(used[0].to, chest);
-    EXPECT_EQ(used[0].to_stack, 12);
+    EXPECT_EQ(used[0].to_stack, 13);  // above the grass, the player and the moss
 
     // A pending use whose goal is no longer walked to is dropped.
     enter(world_with_chest(centre));
