@@ -113,6 +113,17 @@ TEST_F(MouseLive, ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
     std::this_thread::sleep_for(300ms);
     const auto closed = screenshot(*window);
     EXPECT_EQ(rgb_at(closed, cx + 20, cy + 20), rgb_at(before, cx + 20, cy + 20)) << "the menu stayed open";
+
+    // 5. The twelve coins on the meadow dragged one square west with Ctrl held: all of them move.
+    const auto [fx, fy] = square(v, goal, 101, 103);
+    const auto [tx, ty] = square(v, goal, 100, 103);
+    keyboard->key(XK_Control_L, true);
+    keyboard->drag(fx, fy, tx, ty);
+    keyboard->key(XK_Control_L, false);
+    ASSERT_TRUE(wait_for([&] { return !sent(0x78).empty(); }, 10s)) << client_log();
+    const kemu::testserver::Bytes move{0x78, 101, 0, 103, 0, 7, 0x54, 0x08, 1, 100, 0, 103, 0, 7, 12};
+    EXPECT_EQ(sent(0x78).front(), move);
+    EXPECT_TRUE(sent(0x64).size() == 1u) << "the drag walked";
 }
 
 }  // namespace
