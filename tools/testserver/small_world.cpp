@@ -114,6 +114,7 @@ SmallWorld::SmallWorld(std::uint32_t player_id, std::string player_name)
     put(95, 101, 7, {item(ids::wooden_floor), item(ids::door_open_h)});
     put(chest.x, chest.y, chest.z, {item(ids::wooden_floor), item(ids::wooden_chest)});
     put(97, 97, 7, {item(ids::wooden_floor), item(ids::lit_torch)});
+    put(rune.x, rune.y, rune.z, {item(ids::wooden_floor), WireItem{ids::energy_rune, 1}});  // chargeable: one charge
 
     // 3. Stairs down into a cave on floor 8, with a ladder back up; rock floors below it.
     put(stairs.x, stairs.y, stairs.z, {item(ids::grass), item(ids::stairs_down)});

@@ -1,5 +1,5 @@
 #pragma once
-// The small world our test server plays: a few floors of grass, a stone house with a door, a chest and
+// The small world our test server plays: a few floors of grass, a stone house with a door, a chest, an energy rune and
 // an upper floor, stairs down into a cave with a ladder back up, an NPC who answers "hi", a rat, a bat,
 // light, and the player. It answers walking (a move and the rows and columns that scroll into view, or
 // a refusal; an auto-walk step by step), turning, floor changes, opening and closing the chest and talk, and now and then sends an
@@ -28,6 +28,7 @@ public:
     // Where things stand, for tests that walk the world.
     static constexpr mapwire::WirePosition start{96, 103, 7};  // south of the house door
     static constexpr mapwire::WirePosition chest{94, 98, 7};
+    static constexpr mapwire::WirePosition rune{97, 100, 7};  // an energy rune (used with a target) on the house floor
     static constexpr mapwire::WirePosition stairs{104, 100, 7};
     static constexpr mapwire::WirePosition ladder{106, 100, 8};
     static constexpr std::uint32_t npc_id = 0x40000001;

@@ -34,11 +34,12 @@ kemu::ui::tree::RootSpec crosshair_root(float x, float y, const std::string& hin
                                       .top(kw::to_parent(Edge::Top, hint_offset))
                                       .width(Size::fixed(hint_w))
                                       .height(Size::fixed(hint_h));
-    box = std::move(box).named("hint");
+    box.common.key = kemu::ui::tree::Segment::name("hint");
     auto root = kemu::ui::tree::Element::make(CrosshairBox{}).named(root_name);
     root.common.layout.width = Size::fixed(hint_w + hint_offset);
     root.common.layout.height = Size::fixed(hint_h + hint_offset);
-    root = std::move(root).child(std::move(cross)).child(std::move(box));
+    root.common.children.push_back(std::move(cross));
+    root.common.children.push_back(std::move(box));
     const float w = hint_w + hint_offset, h = hint_h + hint_offset;
     return kemu::ui::tree::RootSpec{std::move(root), std::nullopt, kemu::ui::tree::RootKind::overlay(), std::nullopt,
                                     std::nullopt, std::nullopt,

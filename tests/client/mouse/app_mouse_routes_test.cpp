@@ -239,6 +239,18 @@ TEST_F(MouseRoutes, RightClickUsesOpensWalksThereOrStartsTheCrosshair) {
     // A rune starts the crosshair; a right click cancels it without a menu; the next one goes to the rat.
     click(point({99, 100, 7}), {}, Button::Right);
     EXPECT_EQ(app->pending_crosshair.kind, vandel::app::map_pick::crosshair_use_with);
+    // The crosshair stands at the pointer: the cross centred on it, the hint below right.
+    std::optional<kemu::graphics::Rect> cross, hint;
+    app->with_ui([&](vandel::ClientApp&, kemu::ui::tree::Ui& tree) {
+        cross = tree.logical_rect("crosshair/cross");
+        hint = tree.logical_rect("crosshair/hint");
+    });
+    const auto [px, py] = point({99, 100, 7});
+    ASSERT_TRUE(cross && hint);
+    EXPECT_EQ(cross->x + cross->w / 2, px);
+    EXPECT_EQ(cross->y + cross->h / 2, py);
+    EXPECT_EQ(hint->x, px + 12);
+    EXPECT_EQ(hint->y, py + 12);
     click(point({99, 100, 7}), {}, Button::Right);
     EXPECT_EQ(app->pending_crosshair.kind, vandel::app::map_pick::crosshair_none);
     EXPECT_FALSE(app->context_menu);

@@ -124,6 +124,25 @@ TEST_F(MouseLive, ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
     const kemu::testserver::Bytes move{0x78, 101, 0, 103, 0, 7, 0x54, 0x08, 1, 100, 0, 103, 0, 7, 12};
     EXPECT_EQ(sent(0x78).front(), move);
     EXPECT_TRUE(sent(0x64).size() == 1u) << "the drag walked";
+
+    // 6. A right click on the rune starts the crosshair at the pointer; a click on the NPC uses it on her.
+    const auto [rx, ry] = square(v, goal, SmallWorld::rune.x, SmallWorld::rune.y);
+    const auto bare = screenshot(*window);
+    keyboard->click(rx, ry, 3);
+    std::this_thread::sleep_for(600ms);
+    const auto aiming = screenshot(*window);
+    EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "mouse_crosshair.png", aiming).has_value());
+    int hint = 0, seen = 0;
+    for (int y = ry + 14; y < ry + 36; y += 2) {
+        for (int x = rx + 14; x < rx + 60; x += 3, ++seen) hint += rgb_at(aiming, x, y) == rgb_at(bare, x, y) ? 0 : 1;
+    }
+    EXPECT_GT(hint * 2, seen) << "no hint beside the pointer";
+    EXPECT_TRUE(sent(0x82).size() == 1u) << "the rune was used without a target";
+    const auto [nx, ny] = square(v, goal, 96, 99);
+    keyboard->click(nx, ny);
+    ASSERT_TRUE(wait_for([&] { return !sent(0x84).empty(); }, 10s)) << client_log();
+    const kemu::testserver::Bytes on_npc{0x84, 97, 0, 100, 0, 7, 0x51, 0x0C, 1, 0x01, 0, 0, 0x40};
+    EXPECT_EQ(sent(0x84).front(), on_npc);
 }
 
 }  // namespace
