@@ -44,6 +44,15 @@ protected:
     std::pair<int, int> square(const View& v, kemu::testserver::mapwire::WirePosition at, int x, int y) const {
         return {v.centre_x + (x - at.x) * v.tile, v.centre_y + (y - at.y) * v.tile};
     }
+    // The share of sampled pixels of the box (x0, y0)-(x1, y1) that differ between two screenshots.
+    static double changed_share(const kemu::graphics::RgbaImage& a, const kemu::graphics::RgbaImage& b, int x0, int y0,
+                                int x1, int y1) {
+        int changed = 0, samples = 0;
+        for (int y = y0; y < y1; y += 2) {
+            for (int x = x0; x < x1; x += 3, ++samples) changed += rgb_at(a, x, y) == rgb_at(b, x, y) ? 0 : 1;
+        }
+        return samples == 0 ? 0.0 : static_cast<double>(changed) / samples;
+    }
     std::optional<std::tuple<unsigned, unsigned, unsigned>> logged_position() {
         const std::string log = client_log();
         const std::string tag = "world: player position ";
@@ -98,11 +107,7 @@ TEST_F(MouseLive, ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
     const auto shot = screenshot(*window);
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "mouse_context_menu.png", shot).has_value());
     // The menu's rows lie below and right of the point: what showed there before is covered.
-    int changed = 0, samples = 0;
-    for (int y = cy + 4; y < cy + 40; y += 3) {
-        for (int x = cx + 4; x < cx + 50; x += 3, ++samples) changed += rgb_at(shot, x, y) == rgb_at(before, x, y) ? 0 : 1;
-    }
-    EXPECT_GT(changed * 2, samples) << "no menu under the point";
+    EXPECT_GT(changed_share(before, shot, cx + 4, cy + 4, cx + 50, cy + 40), 0.5) << "no menu under the point";
     EXPECT_EQ(sent(0x8C).size(), 0u);
 
     // 4. A click on its first row, "Look": the look at the chest's square and stack position.
@@ -132,11 +137,7 @@ TEST_F(MouseLive, ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
     std::this_thread::sleep_for(600ms);
     const auto aiming = screenshot(*window);
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "mouse_crosshair.png", aiming).has_value());
-    int hint = 0, seen = 0;
-    for (int y = ry + 14; y < ry + 36; y += 2) {
-        for (int x = rx + 14; x < rx + 60; x += 3, ++seen) hint += rgb_at(aiming, x, y) == rgb_at(bare, x, y) ? 0 : 1;
-    }
-    EXPECT_GT(hint * 2, seen) << "no hint beside the pointer";
+    EXPECT_GT(changed_share(bare, aiming, rx + 14, ry + 14, rx + 60, ry + 36), 0.5) << "no hint beside the pointer";
     EXPECT_TRUE(sent(0x82).size() == 1u) << "the rune was used without a target";
     const auto [nx, ny] = square(v, goal, 96, 99);
     keyboard->click(nx, ny);
