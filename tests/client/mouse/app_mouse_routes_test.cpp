@@ -361,6 +361,29 @@ TEST_F(MouseRoutes, BattleRowsOfTheLastFrameTakeClicks) {
     EXPECT_EQ(app->context_menu->rows[0].action, cm::ContextAction::at(cm::ContextKind::Look, {97, 100, 7}, 2));
 }
 
+TEST_F(MouseRoutes, BackAndForwardMoveThroughContainerWindows) {
+    enter();
+    auto state = meadow().build();
+    kemu::game::ContainerState top, inner;
+    top.id = 1;
+    top.items = {{coins, 5}};
+    inner.id = 2;
+    inner.has_parent = true;
+    inner.items = {{rune, 1}, {chest, 1}, {chest, 1}};
+    state.containers = {top, inner};
+    app->scene.game = std::make_shared<kemu::game::GameState>(std::move(state));
+    app->container_windows = {{{10, 10, 100, 100}, {}, 1}, {{200, 10, 100, 100}, {}, 2}};
+    click({50, 50}, {}, Button::Back);     // a top-level container has no parent
+    click({250, 50}, {}, Button::Back);    // the inner one opens its parent
+    click({250, 50}, {}, Button::Forward);  // and forward opens its first container item
+    const auto commands = fake_net.commands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(std::get<cmd::OpenParentContainer>(commands[0]).container, 2);
+    const auto& use = std::get<cmd::UseItem>(commands[1]);
+    EXPECT_EQ(use.pos, (Position{65535, 0x42, 1}));
+    EXPECT_EQ(use.item, chest);
+}
+
 TEST_F(MouseRoutes, PerformingActionsConnectedAndOffline) {
     using K = cm::ContextKind;
     using cm::ContextAction;
