@@ -173,6 +173,7 @@ inline constexpr std::uint16_t short_sword = 2900;
 inline constexpr std::uint16_t wooden_shield = 2920;
 inline constexpr std::uint16_t leather_armor = 2935;
 inline constexpr std::uint16_t blank_rune = 3150;
+inline constexpr std::uint16_t energy_rune = 3153;
 inline constexpr std::uint16_t fire_rune = 3156;
 inline constexpr std::uint16_t healing_rune = 3180;
 inline constexpr std::uint16_t rope = 3470;

@@ -122,6 +122,7 @@ SmallWorld::SmallWorld(std::uint32_t player_id, std::string player_name)
     put(95, 101, 7, {item(ids::wooden_floor), item(ids::door_open_h)});
     put(chest.x, chest.y, chest.z, {item(ids::wooden_floor), item(ids::wooden_chest)});
     put(97, 97, 7, {item(ids::wooden_floor), item(ids::lit_torch)});
+    put(rune.x, rune.y, rune.z, {item(ids::wooden_floor), WireItem{ids::energy_rune, 1}});  // chargeable: one charge
 
     // 3. Stairs down into a cave on floor 8, with a ladder back up; rock floors below it.
     put(stairs.x, stairs.y, stairs.z, {item(ids::grass), item(ids::stairs_down)});
@@ -211,6 +212,7 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
     if (opcode >= 0x65 && opcode <= 0x68) return walk(opcode - 0x65);
     if (opcode >= 0x6A && opcode <= 0x6D) return walk(opcode - 0x6A + 4);
     if (opcode >= 0x6F && opcode <= 0x72) return turn(opcode - 0x6F);
+    if (opcode == 0x64) return auto_walk(message);
     if (opcode == 0x96) return talk(message);
     if (opcode == 0x82) return use_item(message);
     if (opcode == 0x87 && message.size() >= 2) {
@@ -219,6 +221,23 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
         return {Bytes{0x6F, id}};
     }
     return {};
+}
+
+std::vector<Bytes> SmallWorld::auto_walk(const Bytes& message) {
+    // 0x64, u8 count, the step codes: 1 east, then counter-clockwise to 8 south-east. Each step is walked as
+    // its key would be; the first refused one ends the route.
+    constexpr std::uint8_t direction_of_code[9] = {0, 1, 4, 0, 7, 3, 6, 2, 5};
+    if (message.size() < 2) return {};
+    std::vector<Bytes> out;
+    const std::size_t n = std::min<std::size_t>(message[1], message.size() - 2);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t code = message[2 + i];
+        if (code < 1 || code > 8) break;
+        const WirePosition before = m_player;
+        for (auto& part : walk(direction_of_code[code])) out.push_back(std::move(part));
+        if (m_player.x == before.x && m_player.y == before.y && m_player.z == before.z) break;
+    }
+    return out;
 }
 
 std::vector<Bytes> SmallWorld::walk(std::uint8_t direction) {

@@ -1,9 +1,10 @@
 #pragma once
-// The small world our test server plays: a few floors of grass, a stone house with a door, a chest and
-// an upper floor, stairs down into a cave with a ladder back up, an NPC who answers "hi" (then the server
-// announces a rat emerging), a rat, a bat, light, and the player. It answers walking (a move and the rows and columns that scroll into view, or
-// a refusal), turning, floor changes, opening and closing the chest and talk, and now and then sends an
-// effect, an animated text or a missile. Built from the generated assets' item ids.
+// The small world our test server plays: a few floors of grass, a stone house with a door, a chest, an energy
+// rune and an upper floor, stairs down into a cave with a ladder back up, an NPC who answers "hi" (then the
+// server announces a rat emerging), a rat, a bat, light, and the player. It answers walking (a move and the rows
+// and columns that scroll into view, or a refusal; an auto-walk step by step), turning, floor changes, opening
+// and closing the chest and talk, and now and then sends an effect, an animated text or a missile. Built from
+// the generated assets' item ids.
 
 #include <cstdint>
 #include <map>
@@ -28,6 +29,7 @@ public:
     // Where things stand, for tests that walk the world.
     static constexpr mapwire::WirePosition start{96, 103, 7};  // south of the house door
     static constexpr mapwire::WirePosition chest{94, 98, 7};
+    static constexpr mapwire::WirePosition rune{97, 100, 7};  // an energy rune (used with a target) on the house floor
     static constexpr mapwire::WirePosition stairs{104, 100, 7};
     static constexpr mapwire::WirePosition ladder{106, 100, 8};
     static constexpr std::uint32_t npc_id = 0x40000001;
@@ -47,6 +49,7 @@ private:
     std::uint8_t stack_index_of(mapwire::WirePosition p, std::uint32_t id) const;
 
     std::vector<Bytes> walk(std::uint8_t direction);
+    std::vector<Bytes> auto_walk(const Bytes& message);
     std::vector<Bytes> turn(std::uint8_t direction);
     std::vector<Bytes> talk(const Bytes& message);
     std::vector<Bytes> use_item(const Bytes& message);

@@ -40,6 +40,8 @@
 #include "client/app/session/session.hpp"
 #include "client/app/store/store_session.hpp"
 #include "client/app/world_merge/world_merge.hpp"
+#include "client/input/item_drop.hpp"
+#include "client/windows/context_menu/context_menu.hpp"
 #include "client/chat/panel.hpp"
 #include "client/chat/tabs.hpp"
 #include "client/dock/dock.hpp"
@@ -132,6 +134,50 @@ public:
     bool input(const kemu::platform::InputEvent& event) override;
     // Ends every mouse gesture at once (focus loss).
     void cancel_drags();
+    // ---- Mouse routes (input/mouse_press.cpp, input/mouse_click.cpp): the finished gestures of the mapper
+    // on what the client draws itself. None ends the run.
+    void route_left_down(kemu::platform::Modifiers modifiers, float x, float y);
+    void route_left_drag(float x, float y, float dy);
+    void route_left_up();
+    void route_click(kemu::platform::Modifiers modifiers, float x, float y);
+    void route_right_click(kemu::platform::Modifiers modifiers, float x, float y);
+    void route_both_buttons(float x, float y);
+    void mouse_back_container_window(float x, float y);
+    void mouse_forward_container_window(float x, float y);
+    // With a context menu open: closes it and performs the row under the point; false when none was open.
+    bool click_context_menu(float x, float y);
+    // Right click on a corpse's cell loots it at once (not food, not a player's corpse).
+    bool right_click_quick_loot(kemu::platform::Modifiers modifiers, float x, float y);
+    // Alt: attack the creature on the square under the point; never walks.
+    bool click_alt_attack(kemu::platform::Modifiers modifiers, float x, float y);
+    // The item a drag from the point would carry, and where from (app/drag/item_drag_origin.cpp).
+    std::optional<app::drag::ItemDragOrigin> item_drag_origin(bool ctrl, float x, float y) const;
+    // The attack or follow toggle on a creature: the same creature again stops (0); ids from 0x80000000 on
+    // cannot be attacked; the other target, the auto-walk and the chase end.
+    void toggle_attack(std::uint32_t creature);
+    void toggle_follow(std::uint32_t creature);
+
+    // ---- Context menus (app/context_menu/): the game view's menu at a point, the menus of lists and bars,
+    // the menu window's root, and carrying out a chosen row.
+    void open_context_menu(float x, float y);
+    windows::context_menu::Rows player_target_rows(std::uint32_t creature, std::uint8_t shield, std::string_view name,
+                                                   std::uint8_t own_shield) const;
+    void open_action_slot_menu(std::size_t bar, std::size_t slot, float x, float y);
+    std::vector<windows::context_menu::ContextRow> context_menu_rows() const;
+    void sync_context_menu_root();
+    void close_context_menu();
+    // A row chosen in the menu window: the menu closes, then the row's action is carried out.
+    void apply_context_menu_msg(const ui_host::DialogMsg::ContextAction& msg);
+    void perform_context_action(const windows::context_menu::ContextAction& action);
+    // The root "crosshair" follows the pointer and the pending use-with, trade-with or object selection.
+    void sync_crosshair_root();
+    // The pointer and hint the open crosshair root was built for.
+    std::optional<std::pair<std::pair<float, float>, std::string>> crosshair_memo;
+    // The use-with or trade-with crosshair from this source; nothing is sent.
+    void start_crosshair(kemu::game::world::Position source, std::uint8_t stack, std::uint16_t item, std::uint8_t kind);
+    // Seam of the container windows: uses the item in a container slot (a multi-use item starts the
+    // crosshair); the windows bring paging and opening into a new window.
+    void use_container_slot(std::uint8_t container, std::uint8_t slot);
     // The keys of open modal windows and dialogs; today the server's modal dialog has them.
     input::TakerResult modal_keys(const kemu::platform::InputEvent& event);
     // What the client does with a walking, turning or stop key the mapper reports; steps themselves come
@@ -534,8 +580,8 @@ public:
     // Whether a modal, or any window, dialog or menu of the client is open (the UI host's answer).
     bool modal_open() const;
     bool any_window_open() const;
-    // Replaces the open context menu with one row at the point.
-    void open_context_menu_row(std::string label, float x, float y, std::function<void(ClientApp&)> action);
+    // Replaces the open context menu with these rows at the point.
+    void open_context_menu_rows(windows::context_menu::Rows rows, float x, float y);
 
     // ---- Client-side walking (app/walk/walk_app.cpp, app/walk/walk_reconcile.cpp)
     // Accepts the goal and routes to it, or refuses an unwalkable one ("Sorry, not possible.").
@@ -754,16 +800,14 @@ public:
     std::pair<float, float> drag_pointer{0, 0};
     hud::skills::SkillsState skills_state;
     hud::skills::ExpTracker exp_tracker;
-    // The context menu the UI host shows: its rows, where it opened, and what each row does.
-    struct ContextMenuRow {
-        std::string label;
-        std::function<void(ClientApp&)> action;
-    };
-    struct ContextMenu {
-        std::vector<ContextMenuRow> rows;
-        float x = 0, y = 0;
-    };
-    std::optional<ContextMenu> context_menu;
+    // The open context menu and the key its root was built from; the action bar its slot rows address.
+    std::optional<windows::context_menu::ContextMenu> context_menu;
+    std::optional<windows::context_menu::ContextMenuKey> context_menu_key;
+    std::uint8_t menu_bar = 0;
+    // The container window opened next is docked after this container's ("Open in new window").
+    std::optional<std::uint8_t> open_below;
+    // Seam of the move dialog: the amount a stack drop asks for, kept until its window exists to show it.
+    std::optional<input::drop::AskAmount> move_request;
     // Client-side walking: the goal, route, pending action, walk lock and what the merge keeps for it.
     app::walk::State walk;
     // Whom the player attacks and follows, and how it fights.
@@ -822,6 +866,8 @@ private:
     input::TakerResult route_to_ui_host(const kemu::platform::InputEvent& event, kemu::ui::input::BandRange bands);
     // The routing of the game world, after the shared bookkeeping.
     input::TakerResult route_in_game(const kemu::platform::InputEvent& event);
+    // The mapper's mouse gestures to their routes (input/input.cpp).
+    input::TakerResult route_mouse_action(const kemu::input::Action& mapped);
     // The login form's and the character list's own keys.
     void login_keys(const kemu::platform::InputEvent& event);
     void char_list_keys(const kemu::platform::InputEvent& event);

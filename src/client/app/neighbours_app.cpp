@@ -55,8 +55,8 @@ void ClientApp::render_hud(frame::FrameCtx&, const kemu::ui::tokens::PanelStyle&
 bool ClientApp::modal_open() const { return false; }
 bool ClientApp::any_window_open() const { return context_menu.has_value() || mark_dialog.has_value(); }
 
-void ClientApp::open_context_menu_row(std::string label, float x, float y, std::function<void(ClientApp&)> action) {
-    context_menu = ContextMenu{{ContextMenuRow{std::move(label), std::move(action)}}, x, y};
+void ClientApp::open_context_menu_rows(windows::context_menu::Rows rows, float x, float y) {
+    context_menu = windows::context_menu::ContextMenu{std::move(rows), x, y};
 }
 
 }  // namespace vandel

@@ -16,7 +16,9 @@
 #include <variant>
 
 #include "client/app/client_app.hpp"
+#include "client/windows/context_menu/menu_window.hpp"
 #include "graphics/renderer.hpp"
+#include "ui/layout.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel {
@@ -98,6 +100,7 @@ bool ClientApp::input(const kemu::platform::InputEvent& event) {
         update_hover_cursor();
     } else if (const auto* button = std::get_if<in::MouseButton>(&event)) {
         if (button->button.kind == kemu::platform::MouseButton::Kind::Left) routing.left_held = button->pressed;
+        routing.button_modifiers = button->modifiers;
     } else if (std::holds_alternative<in::FocusLost>(event)) {
         routing.left_held = false;
         mapper.process(event);
@@ -175,7 +178,21 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     //     pass the server dialog's window on to its own keys.
     const bool keyboard = std::holds_alternative<in::Key>(event) || std::holds_alternative<in::Text>(event);
     sync_modal_dialog_root(keyboard || std::holds_alternative<in::MouseWheel>(event));
-    // 4.5-4.7 Not built yet: the context menu with the cyclopedia's spell drag.
+    // 4.5 A right press on the open context menu closes it and goes no further. (4.6-4.7, the cyclopedia's
+    //     spell drag, are not built yet.)
+    if (const auto* button = std::get_if<in::MouseButton>(&event);
+        context_menu && button && button->pressed && button->button.kind == kemu::platform::MouseButton::Kind::Right) {
+        bool on_menu = false;
+        with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+            const auto r = tree.logical_rect(windows::context_menu::root_name);
+            const auto [x, y] = app.routing.pointer_pos;
+            on_menu = r && app::containers::contains(kemu::ui::layout::physical(*r, tree.scale), x, y);
+        });
+        if (on_menu) {
+            close_context_menu();
+            return TakerResult::Taken;
+        }
+    }
     if (const auto* button = std::get_if<in::MouseButton>(&event);
         button && button->button.kind != kemu::platform::MouseButton::Kind::Left) {
         routing.other_button_held = button->pressed;
@@ -241,7 +258,14 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
 
     // 4.14-4.18 The console's tab keys and its input line (app/chat/chat_app.cpp).
     if (const auto r = chat_keys(event); r != TakerResult::NotTaken) return forward_release(r);
-    // 4.19 Not built yet: Escape for the use-with crosshair and the context menu.
+    // 4.19 Escape ends the use-with crosshair and closes the context menu.
+    if (const auto* key = key_press(event);
+        key && key->code == Key::Escape &&
+        (context_menu || pending_crosshair.kind != app::map_pick::crosshair_none)) {
+        pending_crosshair.kind = app::map_pick::crosshair_none;
+        close_context_menu();
+        return TakerResult::Taken;
+    }
 
     // 4.20 Held keys in the game world (the hotkeys that fire on a press join here); never takes the event.
     if (in_world) {
@@ -273,9 +297,37 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
         std::holds_alternative<action::Pan>(mapped) || std::holds_alternative<action::Wheel>(mapped)) {
         return map_key_action(mapped);
     }
-    // The mouse routes (clicks, drags, both buttons, back and forward on the map and the container windows)
-    // are not built yet: the gesture is recognised and nothing acts on it.
-    return TakerResult::NotTaken;
+    return route_mouse_action(mapped);
+}
+
+input::TakerResult ClientApp::route_mouse_action(const kemu::input::Action& mapped) {
+    // The mouse routes: clicks, drags, both buttons, back and forward on what the client draws itself.
+    std::visit(
+        [&](const auto& a) {
+            using A = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<A, action::Click>) {
+                route_click(a.modifiers, a.x, a.y);
+            } else if constexpr (std::is_same_v<A, action::RightClick>) {
+                route_right_click(a.modifiers, a.x, a.y);
+            } else if constexpr (std::is_same_v<A, action::LeftDown>) {
+                route_left_down(a.modifiers, a.x, a.y);
+            } else if constexpr (std::is_same_v<A, action::LeftDrag>) {
+                route_left_drag(a.x, a.y, a.dy);
+            } else if constexpr (std::is_same_v<A, action::LeftUp>) {
+                route_left_up();
+            } else if constexpr (std::is_same_v<A, action::BothButtons>) {
+                route_both_buttons(a.x, a.y);
+            } else if constexpr (std::is_same_v<A, action::Back>) {
+                mouse_back_container_window(a.x, a.y);
+            } else if constexpr (std::is_same_v<A, action::Forward>) {
+                mouse_forward_container_window(a.x, a.y);
+            }
+        },
+        mapped);
+    // What the routes opened or closed shows at once.
+    sync_context_menu_root();
+    sync_crosshair_root();
+    return TakerResult::Taken;
 }
 
 void ClientApp::cancel_drags() {
@@ -285,6 +337,7 @@ void ClientApp::cancel_drags() {
     pointer_dragging = false;
     panel_resize.reset();
     console_grip_drag = false;
+    routing.crosshair_press = false;
     update_hover_cursor();
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/clock.hpp"
+#include "platform/keys.hpp"
 
 namespace vandel::input {
 
@@ -33,6 +34,10 @@ struct RoutingState {
     bool other_button_held = false;
     // The base band of the UI took the current left press: moves and the left release go to it too.
     bool base_press = false;
+    // The modifiers of the last mouse button event: a drop reads Shift at the release.
+    kemu::platform::Modifiers button_modifiers;
+    // The left press of the gesture under way came while a crosshair was up: its release resolves it.
+    bool crosshair_press = false;
     // A plain Space press that nothing binds, with chat mode off: held long enough, it switches chase on.
     std::optional<kemu::base::SteadyTime> space_press_at;
 };

@@ -131,8 +131,10 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     });
     const bool carrying_item = item_drag && pointer_dragging;
     const bool dwell_over = routing.last_move && now - routing.last_move->first >= hud::equipment::hover_dwell;
+    // The crosshair's own hint stands where the tooltip would.
     const bool covered = context_menu || quit_dialog.mode || outfit_window || dead || mark_dialog ||
-                         (game && game->market) || cyclopedia_open;
+                         (game && game->market) || cyclopedia_open ||
+                         pending_crosshair.kind != app::map_pick::crosshair_none;
     std::optional<std::pair<std::string, bool>> tooltip;
     if (dwell_over && !covered && !toolkit_drag && !pointer_dragging && !carrying_item) tooltip = band_tooltip(px, py);
     with_ui([&](ClientApp&, Ui& tree) {

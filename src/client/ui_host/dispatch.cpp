@@ -32,6 +32,10 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
             apply_modal_dialog_msg(*modal);
             return;
         }
+        if (const auto* row = std::get_if<ui_host::DialogMsg::ContextAction>(&dialog->value)) {
+            apply_context_menu_msg(*row);
+            return;
+        }
     }
     if (auto* cyclopedia = std::get_if<ui_host::CyclopediaMsg>(&msg.value);
         cyclopedia && !ui_host::cyclopedia_passes(*cyclopedia, cyclopedia_open, cyclopedia_menu_at_event)) {

@@ -185,6 +185,8 @@ void ClientApp::sync_hud_roots() {
     if (screen == Screen::InGame) with_ui([](ClientApp&, Ui&) {});
     // The window roots, in or out of the game world.
     sync_modal_dialog_root(false);
+    sync_context_menu_root();
+    sync_crosshair_root();
 }
 
 std::optional<std::string> ClientApp::clipboard_text() {

@@ -116,7 +116,7 @@ TEST_F(LookUseApp, LookSendsTheStackIndexOfTheFirstThingWorthLookingAt) {
         Position square;
         std::uint8_t stack;
     };
-    for (const auto& c : {Case{{102, 100, 7}, 9}, Case{{103, 100, 7}, 0}, Case{{104, 100, 7}, 1}}) {
+    for (const auto& c : {Case{{102, 100, 7}, 11}, Case{{103, 100, 7}, 0}, Case{{104, 100, 7}, 1}}) {
         EXPECT_TRUE(look(c.square));
         const auto commands = fake_net.commands();
         ASSERT_EQ(commands.size(), 1u);

@@ -205,7 +205,7 @@ TEST_F(ModalBand, TheFrameBuildSetsTheTooltipOfTheThingUnderTheRestingPointer) {
     rest_since(1s);
     app->build_frame(clock.now());
     EXPECT_EQ(tooltip(), "Hero\ncreature");
-    app->open_context_menu_row("Look", 0, 0, [](ClientApp&) {});
+    app->open_context_menu_rows({{"Look", {}}}, 0, 0);
     app->build_frame(clock.now());
     EXPECT_FALSE(tooltip());
     app->context_menu.reset();

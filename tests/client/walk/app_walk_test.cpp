@@ -477,7 +477,7 @@ TEST_F(WalkApp, AWalkThenUseFiresBesideItsTarget) {
     const auto& use = std::get<cmd::UseItem>(commands[1]);
     EXPECT_EQ(use.pos, chest);
     EXPECT_EQ(use.item, crate);
-    EXPECT_EQ(use.stack, 9);  // the stack position 12 is capped
+    EXPECT_EQ(use.stack, 12);  // the stack position as it is: the byte holds it
     EXPECT_EQ(app->walk.pending.kind, vandel::app::walk::no_action);
     EXPECT_FALSE(app->walk.goal);
 
@@ -491,7 +491,7 @@ TEST_F(WalkApp, AWalkThenUseFiresBesideItsTarget) {
     ASSERT_EQ(used.size(), 1u);
     EXPECT_EQ(used[0].from, (Position{65535, 64, 0}));
     EXPECT_EQ(used[0].to, chest);
-    EXPECT_EQ(used[0].to_stack, 9);
+    EXPECT_EQ(used[0].to_stack, 13);  // above the grass, the player and the moss
 
     // A pending use whose goal is no longer walked to is dropped.
     enter(world_with_chest(centre));

@@ -3,9 +3,12 @@
 // and which container it shows. The HUD pass rebuilds the list every frame; map picking, the hover mark
 // and Look read it to tell a click on a window from a click on the map beneath.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "game/world.hpp"
 #include "graphics/color.hpp"
 
 namespace vandel::app::containers {
@@ -15,6 +18,14 @@ struct ContainerWindowUi {
     std::vector<kemu::graphics::Rect> slots;  // in slot order
     std::uint8_t container_id = 0;
 };
+
+// The one way to address a container slot in a command: x 65535, y 64 + the container number, z the slot.
+// A container number the location byte cannot hold (16 or more) or a slot past 255 has no location: it is
+// refused, never masked onto another container.
+inline std::optional<kemu::game::world::Position> slot_location(std::uint8_t container, std::size_t slot) {
+    if (container >= 16 || slot > 255) return std::nullopt;
+    return kemu::game::world::Position{65535, static_cast<std::uint16_t>(64 + container), static_cast<std::uint8_t>(slot)};
+}
 
 // Whether the point lies in the rectangle, all four edges included.
 inline bool contains(const kemu::graphics::Rect& r, float x, float y) {

@@ -22,11 +22,6 @@ using app::containers::contains;
 
 namespace {
 
-// Commands address a container slot as x 65535, y 64 + the container id, z the slot index.
-Position container_slot(std::uint8_t container_id, std::size_t slot) {
-    return {65535, static_cast<std::uint16_t>(64 + (container_id & 15)), static_cast<std::uint8_t>(slot)};
-}
-
 // The item in slot n of the first open container with this id.
 std::optional<std::uint16_t> container_item(const kemu::game::GameState& game, std::uint8_t id, std::size_t n) {
     for (const auto& c : game.containers) {
@@ -54,8 +49,6 @@ const app::containers::ContainerWindowUi* window_at(const std::vector<app::conta
     return nullptr;
 }
 
-std::uint8_t capped_stack(std::size_t index) { return static_cast<std::uint8_t>(std::min<std::size_t>(index, 9)); }
-
 }  // namespace
 
 bool ClientApp::look_at_point(float x, float y) {
@@ -72,9 +65,9 @@ bool ClientApp::look_at_point(float x, float y) {
     // 2. A container slot holding an item, in the window on top.
     if (!look) {
         if (const auto* window = window_at(container_windows, x, y); window != nullptr && game != nullptr) {
-            if (const auto n = slot_at(*window, x, y); n && container_item(*game, window->container_id, *n)) {
-                look = net::cmd::Look{container_slot(window->container_id, *n), 0};
-            }
+            const auto n = slot_at(*window, x, y);
+            const auto at = n ? app::containers::slot_location(window->container_id, *n) : std::nullopt;
+            if (at && container_item(*game, window->container_id, *n)) look = net::cmd::Look{*at, 0};
         }
     }
     // 3. Otherwise the map square beneath, at the first thing a player means to look at.
@@ -83,7 +76,7 @@ bool ClientApp::look_at_point(float x, float y) {
         if (!square || game == nullptr || !game->world || !things) return false;
         const world::TileView* tile = game->world->tile(*square);
         if (tile == nullptr || tile->empty()) return false;
-        look = net::cmd::Look{*square, capped_stack(app::map_pick::top_look_index(*tile, *things))};
+        look = net::cmd::Look{*square, app::map_pick::wire_stack(app::map_pick::top_look_index(*tile, *things))};
     }
     if (!net) {
         show_walk_failure(app::walk::not_sent_text);
@@ -145,8 +138,9 @@ void ClientApp::resolve_use_with(float x, float y) {
     //   a. A container window under the point decides alone.
     if (const auto* window = window_at(container_windows, x, y)) {
         if (const auto n = slot_at(*window, x, y); n && game != nullptr) {
-            if (const auto item = container_item(*game, window->container_id, *n)) {
-                send_to(container_slot(window->container_id, *n), *item, 0);
+            const auto item = container_item(*game, window->container_id, *n);
+            if (const auto at = app::containers::slot_location(window->container_id, *n); item && at) {
+                send_to(*at, *item, 0);
             }
         }
         return;
@@ -177,7 +171,7 @@ void ClientApp::resolve_use_with(float x, float y) {
         const world::TileView* tile = map != nullptr ? map->tile(t) : nullptr;
         if (tile == nullptr || !things) return;
         if (const auto pick = app::map_pick::use_with_item_target(*things, crosshair.item, *tile)) {
-            send_to(t, pick->id, capped_stack(pick->index));
+            send_to(t, pick->id, app::map_pick::wire_stack(pick->index));
         }
     };
     if (!things || crosshair.item == 3483 || type == nullptr || !far || type->has_flag(kemu::dat::flag::chargeable)) {

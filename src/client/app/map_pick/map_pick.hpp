@@ -33,6 +33,9 @@ namespace vandel::app::map_pick {
 using kemu::game::world::Position;
 using kemu::game::world::Tile;
 
+// A stack index as commands carry it: the byte holds any index up to 255, so only a larger one is cut.
+inline std::uint8_t wire_stack(std::size_t index) { return static_cast<std::uint8_t>(index < 255 ? index : 255); }
+
 // The creature id a move pick gives for a creature.
 inline constexpr std::uint16_t creature_thing_id = 99;
 

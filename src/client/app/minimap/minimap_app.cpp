@@ -104,18 +104,15 @@ void ClientApp::close_fullmap() {
 bool ClientApp::open_map_mark_menu(float x, float y) {
     const auto view = map_view_at(x, y);
     if (!view) return false;
+    namespace cm = windows::context_menu;
     if (const auto mark = view->mark_at(map_marks, x, y)) {
         const kemu::game::world::Position at{mark->x, mark->y, mark->z};
-        open_context_menu_row(std::string(kemu::ui::strings::en(259)), x, y,
-                              [at](ClientApp& app) {
-                                  if (app.map_marks.remove(at) > 0) app.save_map_marks();
-                              });
+        open_context_menu_rows({{cm::label(259), cm::ContextAction::at(cm::ContextKind::DeleteMark, at, 0)}}, x, y);
         return true;
     }
     const auto square = view->tile_at(x, y);
     if (!square) return false;
-    open_context_menu_row(std::string(kemu::ui::strings::en(272)), x, y,
-                          [square = *square](ClientApp& app) { app.mark_dialog = MarkDialog{"", square, 0}; });
+    open_context_menu_rows({{cm::label(272), cm::ContextAction::at(cm::ContextKind::CreateMark, *square, 0)}}, x, y);
     return true;
 }
 

@@ -78,7 +78,7 @@ void ClientApp::reconcile_walk(const kemu::game::GameState* previous, const kemu
                 } else {
                     if (p != action.goal) send_game_command(net::cmd::StopWalk{});
                     if (pick) {
-                        const auto stack = static_cast<std::uint8_t>(std::min<std::size_t>(pick->index, 9));
+                        const auto stack = app::map_pick::wire_stack(pick->index);
                         if (action.kind == app::walk::use_action) {
                             send_game_command(net::cmd::UseItem{t, pick->id, stack, container});
                         } else {

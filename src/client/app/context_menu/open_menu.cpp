@@ -1,0 +1,175 @@
+// The context menu of a point of the game view: an action-bar cell, an equipment slot, a container window's
+// cell, or a map square with its items and creatures; and the action-bar slot menu. Nothing is sent or saved
+// while a menu is built.
+
+#include <algorithm>
+
+#include "client/app/client_app.hpp"
+#include "client/hud/hotkey_bar.hpp"
+#include "client/hotkeys/key_combo.hpp"
+#include "client/windows/context_menu/rows.hpp"
+#include "game/game_state.hpp"
+#include "game/item_types.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel {
+
+namespace cm = windows::context_menu;
+namespace world = kemu::game::world;
+using cm::ContextAction;
+using cm::ContextKind;
+using world::Position;
+
+namespace {
+
+void append(cm::Rows& rows, cm::Rows more) { rows.insert(rows.end(), more.begin(), more.end()); }
+
+// The first square's look index: past the leading grounds, borders, bottom and top items and ignored items.
+std::uint8_t look_index(const world::TileView& tile, const kemu::dat::Things* types) {
+    return types == nullptr ? 0 : app::map_pick::wire_stack(app::map_pick::top_look_index(tile, *types));
+}
+
+}  // namespace
+
+cm::Rows ClientApp::player_target_rows(std::uint32_t creature, std::uint8_t shield, std::string_view name,
+                                       std::uint8_t own_shield) const {
+    const auto* game = scene.game.get();
+    // The ignore list comes with the chat's ignoring; until then nobody is ignored.
+    const cm::PlayerFacts facts{.owns_channel = chat.own_channel.has_value(),
+                                .vips = game != nullptr ? &game->vip : nullptr,
+                                .ignored = nullptr};
+    return cm::player_target_rows(facts, creature, shield, name, own_shield);
+}
+
+void ClientApp::open_context_menu(float x, float y) {
+    const auto* game = in_world ? scene.game.get() : nullptr;
+    const kemu::dat::Things* types = things.get();
+
+    // 1. An action-bar cell.
+    if (top_menu_action_bars && !app::containers::point_in_any(container_windows, x, y)) {
+        std::optional<std::pair<std::uint64_t, std::uint64_t>> cell;
+        with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+            if (const auto path = tree.hit(x, y)) cell = hud::hotkey_bar::parse_action_cell(path->text());
+        });
+        if (cell) return open_action_slot_menu(cell->first, cell->second, x, y);
+    }
+    // 2. An equipment slot holding an item.
+    if (const auto slot = equipment_slot_at(x, y); slot && game != nullptr) {
+        const auto held = std::ranges::find_if(game->inventory, [&](const auto& s) { return s.slot == *slot; });
+        if (held != game->inventory.end() && held->item) {
+            return open_context_menu_rows(cm::equipment_slot_entries(types, *slot, held->item->id), x, y);
+        }
+    }
+    // 3. A container window: a cell with an item, else only "Cancel".
+    for (auto window = container_windows.rbegin(); window != container_windows.rend(); ++window) {
+        if (!app::containers::contains(window->rect, x, y)) continue;
+        cm::Rows rows{cm::cancel_row()};
+        const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
+        const kemu::game::ContainerState* open = nullptr;
+        if (game != nullptr) {
+            const auto it = std::ranges::find_if(game->containers, [&](const auto& c) { return c.id == window->container_id; });
+            if (it != game->containers.end()) open = &*it;
+        }
+        if (cell != window->slots.end() && open != nullptr) {
+            const auto s = static_cast<std::size_t>(cell - window->slots.begin());
+            if (s < open->items.size() && s <= 255) {
+                const cm::ContainerCell what{window->container_id, static_cast<std::uint8_t>(s), open->items[s].first,
+                                             open->items[s].second, open->name, open->has_parent};
+                if (auto built = cm::container_slot_entries(types, what)) rows = std::move(*built);
+            }
+        }
+        return open_context_menu_rows(std::move(rows), x, y);
+    }
+    // 4. A map square with things.
+    const auto square = tile_at_screen(x, y);
+    if (!square || game == nullptr || !game->world) return;
+    const world::TileView* tile = game->world->tile(*square);
+    if (tile == nullptr || tile->empty()) return;
+    const std::uint8_t player_floor = game->world->centre.z;
+    const auto look = ContextAction::at(ContextKind::Look, *square, look_index(*tile, types));
+    cm::Rows rows{{cm::label(211), look}};
+
+    // A monster or another non-player creature: look, attack and follow, open the corpse beneath.
+    const auto creatures = [&] {
+        std::vector<std::pair<std::size_t, const world::Creature*>> found;
+        for (std::size_t i = 0; i < tile->size(); ++i) {
+            if (const auto* c = std::get_if<world::Creature>(&(*tile)[i])) found.emplace_back(i, c);
+        }
+        return found;
+    }();
+    const auto monster = std::ranges::find_if(creatures, [&](const auto& c) {
+        return !cm::is_player_id(c.second->id) && c.second->id != game->player_id;
+    });
+    if (monster != creatures.end()) {
+        const std::uint32_t id = monster->second->id;
+        append(rows, cm::target_rows(id, square->z, player_floor, attack_target, follow_target, id < cm::first_unattackable_id));
+        if (types != nullptr) {
+            for (std::size_t i = 0; i < tile->size(); ++i) {
+                const auto* item = std::get_if<world::Item>(&(*tile)[i]);
+                if (item && kemu::game::item_has_flag(*types, item->id, kemu::dat::flag::container)) {
+                    rows.push_back({cm::label(213), ContextAction::at(ContextKind::Use, *square, app::map_pick::wire_stack(i), item->id)});
+                    break;
+                }
+            }
+        }
+        rows.push_back(cm::cancel_row());
+        return open_context_menu_rows(std::move(rows), x, y);
+    }
+
+    // Anything else: the top usable thing, then whoever stands there.
+    if (types != nullptr) {
+        if (const auto use = app::map_pick::top_use_thing(*tile, *types)) {
+            const std::uint8_t k = app::map_pick::wire_stack(use->index);
+            rows.push_back(cm::open_or_use_row(types, *square, k, use->id));
+            const bool other_player = std::ranges::any_of(creatures, [&](const auto& c) {
+                return cm::is_player_id(c.second->id) && c.second->id != game->player_id;
+            });
+            if (kemu::game::item_has_flag(*types, use->id, kemu::dat::flag::rotatable) && !other_player) {
+                rows.push_back({cm::label(215), ContextAction::at(ContextKind::Rotate, *square, k, use->id)});
+            }
+            if (auto trade = cm::trade_row(types, *square, k, use->id)) rows.push_back(*trade);
+        }
+    }
+    const std::uint8_t own_shield = cm::own_party_shield(*game);
+    const auto other = std::ranges::find_if(creatures, [&](const auto& c) { return c.second->id != game->player_id; });
+    if (other != creatures.end()) {
+        const world::Creature& c = *other->second;
+        append(rows, cm::target_rows(c.id, square->z, player_floor, attack_target, follow_target, true));
+        if (cm::is_player_id(c.id)) append(rows, player_target_rows(c.id, c.shield, c.name, own_shield));
+    } else if (creatures.size() > 0) {
+        rows.push_back({cm::label(264), ContextAction::plain(ContextKind::SetOutfit)});
+        append(rows, cm::party_entries_for_self(own_shield));
+        rows.push_back({cm::label(236), ContextAction::creature(ContextKind::CopyName, game->player_id)});
+    }
+    rows.push_back(cm::cancel_row());
+    open_context_menu_rows(std::move(rows), x, y);
+}
+
+void ClientApp::open_action_slot_menu(std::size_t bar, std::size_t slot, float x, float y) {
+    menu_bar = static_cast<std::uint8_t>(std::min<std::size_t>(bar, 255));
+    const actionbar::ActionBinding* binding = nullptr;
+    std::optional<std::string> combination;
+    if (bar < app::hotkeys::kBars && slot < actionbar::kCells) {
+        ensure_action_bars();
+        const auto& cfg = hotkey_state.bar(bar);
+        if (cfg.cells[slot]) binding = &*cfg.cells[slot];
+        if (const auto key = cfg.key_of(slot)) combination = hotkeys::combo_label(*key);
+    }
+    auto kind = cm::SlotBinding::None;
+    if (binding != nullptr) {
+        if (std::holds_alternative<actionbar::ItemSlot>(binding->slot)) {
+            kind = cm::SlotBinding::ItemUse;
+        } else if (const auto* spell = std::get_if<actionbar::SpellSlot>(&binding->slot);
+                   spell && (actionbar::spell_takes_parameter(spell->words) || !binding->param.empty())) {
+            kind = cm::SlotBinding::SpellWithParameter;
+        } else {
+            kind = cm::SlotBinding::Other;
+        }
+    }
+    const auto s = static_cast<std::uint8_t>(std::min<std::size_t>(slot, 255));
+    auto rows = cm::action_bar_slot_entries(s, kind);
+    append(rows, cm::action_bar_menu_entries(s, binding != nullptr, combination));
+    open_context_menu_rows(std::move(rows), x, y);
+}
+
+}  // namespace vandel

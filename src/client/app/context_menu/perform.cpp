@@ -1,0 +1,160 @@
+// Carrying out a context menu's row: the game-view actions send their command (or start the crosshair), the
+// list and bar actions change the client's own settings. The kinds that need the server do nothing offline
+// and say so. One dispatcher serves every kind.
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+#include "client/app/client_app.hpp"
+#include "client/windows/context_menu/rows.hpp"
+#include "game/game_state.hpp"
+#include "game/item_types.hpp"
+
+namespace vandel {
+
+namespace cm = windows::context_menu;
+namespace world = kemu::game::world;
+using world::Position;
+using cm::ContextAction;
+using cm::ContextKind;
+
+namespace {
+
+// The attack or follow toggle: the target clicked again stops (0); the other target, the auto-walk and the
+// chase end. Offline nothing changes: local state follows only what was sent.
+void toggle_target(ClientApp& client, bool attack, std::uint32_t creature) {
+    auto& mine = attack ? client.attack_target : client.follow_target;
+    auto& other = attack ? client.follow_target : client.attack_target;
+    const std::uint32_t next = mine == creature ? 0 : creature;
+    if (attack && next >= cm::first_unattackable_id) return;
+    if (!client.net) return client.show_walk_failure(app::walk::not_sent_text);
+    mine = next == 0 ? std::nullopt : std::optional(next);
+    other.reset();
+    client.walk.reset_autowalk();
+    client.combat_modes.chase = 0;
+    if (attack) {
+        client.send_game_command(net::cmd::Attack{next});
+    } else {
+        client.send_game_command(net::cmd::Follow{next});
+    }
+}
+
+}  // namespace
+
+void ClientApp::toggle_attack(std::uint32_t creature) { toggle_target(*this, true, creature); }
+void ClientApp::toggle_follow(std::uint32_t creature) { toggle_target(*this, false, creature); }
+
+void ClientApp::start_crosshair(world::Position source, std::uint8_t stack, std::uint16_t item, std::uint8_t kind) {
+    pending_crosshair = {source, item, stack, kind};
+}
+
+void ClientApp::use_container_slot(std::uint8_t container, std::uint8_t slot) {
+    const auto* game = in_world ? scene.game.get() : nullptr;
+    const auto at = app::containers::slot_location(container, slot);
+    if (game == nullptr || !at) return;
+    const auto open = std::ranges::find_if(game->containers, [&](const auto& c) { return c.id == container; });
+    if (open == game->containers.end() || slot >= open->items.size()) return;
+    const std::uint16_t item = open->items[slot].first;
+    if (things && kemu::game::item_has_flag(*things, item, kemu::dat::flag::multi_use)) {
+        return start_crosshair(*at, 0, item, app::map_pick::crosshair_use_with);
+    }
+    if (!send_game_command(net::cmd::UseItem{*at, item, 0, next_container_id()})) show_walk_failure(app::walk::not_sent_text);
+}
+
+void ClientApp::perform_context_action(const ContextAction& a) {
+    const auto* game = in_world ? scene.game.get() : nullptr;
+    if (cm::needs_connection(a.kind) && !net) {
+        show_walk_failure(app::walk::not_sent_text);
+        return;
+    }
+    // The name-taking kinds act only on a creature still on a known square.
+    const auto named = [&](auto&& act) {
+        if (auto name = cm::creature_name(game, a.id)) act(*name);
+    };
+    switch (a.kind) {
+        // ---- The game view
+        case ContextKind::Look: send_game_command(net::cmd::Look{a.pos, a.stack}); break;
+        case ContextKind::Use: send_game_command(net::cmd::UseItem{a.pos, a.item, a.stack, next_container_id()}); break;
+        case ContextKind::UseWith: start_crosshair(a.pos, a.stack, a.item, app::map_pick::crosshair_use_with); break;
+        case ContextKind::Rotate: send_game_command(net::cmd::RotateItem{a.pos, a.item, a.stack}); break;
+        case ContextKind::Attack: toggle_attack(a.id); break;
+        case ContextKind::Follow: toggle_follow(a.id); break;
+        case ContextKind::InviteToParty: send_game_command(net::cmd::InviteToParty{a.id}); break;
+        case ContextKind::JoinParty: send_game_command(net::cmd::JoinParty{a.id}); break;
+        case ContextKind::RevokeInvitation: send_game_command(net::cmd::RevokePartyInvite{a.id}); break;
+        case ContextKind::PassLeadership: send_game_command(net::cmd::PassPartyLeadership{a.id}); break;
+        case ContextKind::LeaveParty: send_game_command(net::cmd::LeaveParty{}); break;
+        case ContextKind::SetOutfit: send_game_command(net::cmd::RequestOutfit{}); break;
+        case ContextKind::SharedExperience:
+            send_game_command(net::cmd::EnableSharedPartyExperience{static_cast<std::uint8_t>(a.flag)});
+            break;
+        case ContextKind::TorchColour:
+            if (a.index < 9) send_game_command(net::cmd::SetTorchColor{std::string(cm::torch_colour_words[a.index])});
+            break;
+        case ContextKind::InviteToChat:
+            named([&](const std::string& name) { send_game_command(net::cmd::InviteToChannel{name}); });
+            break;
+        case ContextKind::ExcludeFromChat:
+            named([&](const std::string& name) { send_game_command(net::cmd::ExcludeFromChannel{name}); });
+            break;
+        case ContextKind::AddToVip:
+            named([&](const std::string& name) { send_game_command(net::cmd::AddVip{name}); });
+            break;
+        case ContextKind::OpenSlot: use_container_slot(a.container, a.slot); break;
+        case ContextKind::OpenInNewWindow: {
+            if (game == nullptr) break;
+            const auto open = std::ranges::find_if(game->containers, [&](const auto& c) { return c.id == a.container; });
+            const auto at = app::containers::slot_location(a.container, a.slot);
+            if (open == game->containers.end() || a.slot >= open->items.size() || !at) break;
+            open_below = a.container;
+            send_game_command(net::cmd::UseItem{*at, open->items[a.slot].first, 0, next_container_id()});
+            break;
+        }
+        case ContextKind::TradeWith: start_crosshair(a.pos, a.stack, a.item, app::map_pick::crosshair_trade_with); break;
+        case ContextKind::MoveUp: {
+            // Slot 254 of the same container is its parent.
+            const auto from = app::containers::slot_location(a.container, a.slot);
+            const auto to = app::containers::slot_location(a.container, 254);
+            if (from && to) send_game_command(net::cmd::MoveItem{*from, a.item, 0, *to, a.count});
+            break;
+        }
+        case ContextKind::MessageTo:
+            named([&](const std::string& name) { send_game_command(net::cmd::OpenPrivateChannel{name}); });
+            break;
+        case ContextKind::CopyName: named([&](const std::string& name) { copy_to_clipboard(name); }); break;
+        case ContextKind::TradeTarget: request_trade_with(a.pos, a.stack, a.item, a.id); break;
+        // ---- Map points
+        case ContextKind::CreateMark: mark_dialog = MarkDialog{"", a.pos, 0}; break;
+        case ContextKind::DeleteMark:
+            if (map_marks.remove(a.pos) > 0) save_map_marks();
+            break;
+        // ---- Action-bar slots the menu's bar addresses
+        case ContextKind::ClearHotkey:
+        case ContextKind::ClearCommand:
+        case ContextKind::SetUseMode: {
+            if (menu_bar >= app::hotkeys::kBars || bars_locked_notice()) break;
+            ensure_action_bars();
+            auto cfg = hotkey_state.bar(menu_bar);
+            const std::size_t s = a.slot;
+            if (a.kind == ContextKind::ClearCommand) {
+                actionbar::clear_slot(cfg, s);
+            } else if (s < actionbar::kCells && a.kind == ContextKind::ClearHotkey) {
+                if (cfg.cells[s]) cfg.cells[s]->key.reset();
+                else cfg.keys[s].reset();
+            } else if (s < actionbar::kCells && cfg.cells[s] && std::holds_alternative<actionbar::ItemSlot>(cfg.cells[s]->slot)) {
+                cfg.cells[s]->mode = static_cast<hotkeys::ItemUseMode>(std::min<std::uint8_t>(a.index, 3));
+            }
+            set_action_bar_cfg(menu_bar, std::move(cfg));
+            break;
+        }
+        case ContextKind::Cancel: break;
+        default:
+            // The windows these rows open (report composer, ignore list, item selector, text and key
+            // assignment, VIP dialogs, battle and top-bar preferences, console actions) come with their owners.
+            spdlog::debug("context menu: action not built kind={}", static_cast<int>(a.kind));
+            break;
+    }
+}
+
+}  // namespace vandel

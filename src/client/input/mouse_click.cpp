@@ -1,0 +1,282 @@
+// The finished clicks of the key-to-action mapper on what the client draws itself: a left click walks and
+// selects (Shift looks, Ctrl opens the context menu, Alt attacks); a right click uses, opens, attacks or
+// starts a use-with; both buttons look; Back and Forward move through container windows. A click first
+// finishes a pending crosshair and closes an open context menu.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "client/app/client_app.hpp"
+#include "client/windows/context_menu/rows.hpp"
+#include "game/catalog.hpp"
+#include "game/game_state.hpp"
+#include "game/item_types.hpp"
+
+namespace vandel {
+
+namespace world = kemu::game::world;
+namespace cm = windows::context_menu;
+using kemu::platform::Modifiers;
+using world::Position;
+
+namespace {
+
+const app::containers::ContainerWindowUi* window_at(const std::vector<app::containers::ContainerWindowUi>& windows,
+                                                    float x, float y) {
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (app::containers::contains(it->rect, x, y)) return &*it;
+    }
+    return nullptr;
+}
+
+std::optional<std::size_t> cell_at(const app::containers::ContainerWindowUi& window, float x, float y) {
+    const auto cell = std::ranges::find_if(window.slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
+    if (cell == window.slots.end()) return std::nullopt;
+    return static_cast<std::size_t>(cell - window.slots.begin());
+}
+
+// The creature of the last frame's HUD panel row under the point (the battle list's rows).
+std::optional<std::uint32_t> panel_creature_at(const std::vector<std::pair<kemu::graphics::Rect, std::uint32_t>>& hits,
+                                               float x, float y) {
+    for (const auto& [rect, id] : hits) {
+        if (app::containers::contains(rect, x, y)) return id;
+    }
+    return std::nullopt;
+}
+
+// The first creature of the square other than the player.
+std::optional<std::uint32_t> other_creature_on(const world::TileView& tile, std::uint32_t player) {
+    for (const auto& thing : tile) {
+        if (const auto* c = std::get_if<world::Creature>(&thing); c && c->id != player) return c->id;
+    }
+    return std::nullopt;
+}
+
+bool any_modifier(Modifiers m) { return m.ctrl || m.shift || m.alt; }
+
+}  // namespace
+
+void ClientApp::route_click(Modifiers m, float x, float y) {
+    // 1. Every gesture ends with the click.
+    cancel_drags();
+    // 2.-4. A pending crosshair takes the click.
+    if (pending_crosshair.kind != app::map_pick::crosshair_none) return resolve_use_with(x, y);
+    // 5.-6. Behind a modal nothing; an open menu performs the row under the point.
+    if (modal_open_except(255)) return;
+    if (click_context_menu(x, y)) return;
+    if (channel_picker.open) return;
+    // 8. A container window: with left-click use on, the item in the clicked cell is used.
+    if (const auto* window = window_at(container_windows, x, y)) {
+        if (const auto cell = cell_at(*window, x, y); cell && settings.left_click_use && *cell <= 255) {
+            use_container_slot(window->container_id, static_cast<std::uint8_t>(*cell));
+        }
+        return;
+    }
+    // 14. A battle-list row: Shift looks, Ctrl follows, else attacks.
+    if (const auto creature = panel_creature_at(panel_hits, x, y)) {
+        if (m.shift) {
+            if (!send_game_command(net::cmd::LookInBattleList{*creature})) show_walk_failure(app::walk::not_sent_text);
+        } else if (m.ctrl) {
+            toggle_follow(*creature);
+        } else {
+            toggle_attack(*creature);
+        }
+        return;
+    }
+    // 16. The Map View's well: walk to the square shown there.
+    if (const auto view = map_view_at(x, y)) {
+        if (const auto square = view->tile_at(x, y); square && scene.game && scene.game->world) autowalk_to(*square);
+        return;
+    }
+    // 17.-20. Shift looks, Ctrl opens the menu, Alt attacks; a Shift-click on nothing does nothing.
+    if (m.shift && look_at_point(x, y)) return;
+    if (m.ctrl) {
+        if (tile_at_screen(x, y)) open_context_menu(x, y);
+        return;
+    }
+    if (click_alt_attack(m, x, y)) return;
+    if (m.shift) return;
+    // 21. Walk to the square, moved onto the player's floor.
+    const auto square = tile_at_screen(x, y);
+    if (!square || !scene.game || !scene.game->world) return;
+    autowalk_to(app::walk::walk_goal_on_player_floor(*square, scene.game->world->centre.z));
+}
+
+bool ClientApp::click_alt_attack(Modifiers m, float x, float y) {
+    if (!m.alt) return false;
+    const auto square = tile_at_screen(x, y);
+    if (!square) return false;
+    const auto* game = scene.game.get();
+    std::optional<std::uint32_t> target;
+    if (const auto* tile = game != nullptr && game->world ? game->world->tile(*square) : nullptr) {
+        target = other_creature_on(*tile, game->player_id);
+    }
+    if (!target) target = creature_drawn_at_screen(x, y);
+    // An Alt-click on nobody is still taken: it never walks.
+    if (target) toggle_attack(*target);
+    return true;
+}
+
+bool ClientApp::right_click_quick_loot(Modifiers m, float x, float y) {
+    if (any_modifier(m) || modal_open_except(255)) return false;
+    const auto* game = in_world ? scene.game.get() : nullptr;
+    const auto* window = window_at(container_windows, x, y);
+    if (window == nullptr || game == nullptr || !game->quick_loot) return false;
+    const auto cell = cell_at(*window, x, y);
+    const auto open = std::ranges::find_if(game->containers, [&](const auto& c) { return c.id == window->container_id; });
+    if (!cell || open == game->containers.end()) return false;
+    if (!kemu::game::catalog::is_corpse(open->item_id) || kemu::game::catalog::is_player_corpse(open->item_id)) return false;
+    if (*cell >= open->items.size()) return false;
+    const std::uint16_t item = open->items[*cell].first;
+    // Food is eaten with a right click, never looted by it.
+    if (kemu::game::catalog::category(item) == kemu::game::catalog::categories::food) return false;
+    const auto at = app::containers::slot_location(window->container_id, *cell);
+    if (!at || !net) return false;
+    send_game_command(net::cmd::QuickLoot{*at, item, static_cast<std::uint8_t>(*cell)});
+    return true;
+}
+
+void ClientApp::route_right_click(Modifiers m, float x, float y) {
+    // 2. An open menu closes, and that is all.
+    if (context_menu) return close_context_menu();
+    // 3. Behind the cyclopedia nothing.
+    if (cyclopedia_open) return;
+    // 5. A pending crosshair is cancelled.
+    if (pending_crosshair.kind != app::map_pick::crosshair_none) {
+        pending_crosshair.kind = app::map_pick::crosshair_none;
+        return;
+    }
+    const auto* game = in_world ? scene.game.get() : nullptr;
+    const bool modal = modal_open_except(255);
+    // 9. The top bar's own menu.
+    if (settings.topbar && !modal && topbar_rect && app::containers::contains(*topbar_rect, x, y) &&
+        !app::containers::point_in_any(container_windows, x, y)) {
+        ensure_topbar_prefs();
+        if (topbar_prefs) return open_context_menu_rows(cm::topbar_menu_entries(topbar_prefs->items), x, y);
+    }
+    // 11. A battle-list row: the creature's menu.
+    if (const auto creature = panel_creature_at(panel_hits, x, y); creature && !m.ctrl && !m.shift) {
+        if (game == nullptr || !game->world) return;
+        std::optional<std::pair<Position, std::size_t>> found;
+        const world::Creature* seen = nullptr;
+        game->world->find_tile([&](Position p, const world::TileView& tile) {
+            for (std::size_t i = 0; i < tile.size(); ++i) {
+                if (const auto* c = std::get_if<world::Creature>(&tile[i]); c && c->id == *creature) {
+                    found = std::pair{p, i};
+                    seen = c;
+                    return true;
+                }
+            }
+            return false;
+        });
+        if (!found) return;
+        cm::Rows rows{{cm::label(211), cm::ContextAction::at(cm::ContextKind::Look, found->first, app::map_pick::wire_stack(found->second))}};
+        const auto targets = cm::target_rows(*creature, found->first.z, game->world->centre.z, attack_target, follow_target,
+                                             *creature < cm::first_unattackable_id);
+        rows.insert(rows.end(), targets.begin(), targets.end());
+        if (cm::is_player_id(*creature) && *creature != game->player_id) {
+            const auto more = player_target_rows(*creature, seen->shield, seen->name, cm::own_party_shield(*game));
+            rows.insert(rows.end(), more.begin(), more.end());
+        }
+        rows.push_back(cm::cancel_row());
+        return open_context_menu_rows(std::move(rows), x, y);
+    }
+    // 14. Ctrl opens the menu; Shift looks.
+    if (m.ctrl) return open_context_menu(x, y);
+    if (m.shift) {
+        look_at_point(x, y);
+        return;
+    }
+    // 15.-16. A corpse's cell loots; any other cell is used.
+    if (right_click_quick_loot(m, x, y)) return;
+    if (const auto* window = window_at(container_windows, x, y)) {
+        if (const auto cell = cell_at(*window, x, y); cell && *cell <= 255) {
+            use_container_slot(window->container_id, static_cast<std::uint8_t>(*cell));
+        }
+        return;
+    }
+    if (modal) return;
+    // 17. An equipment slot holding an item.
+    if (const auto slot = equipment_slot_at(x, y)) {
+        if (game == nullptr) return;
+        const auto held = std::ranges::find_if(game->inventory, [&](const auto& s) { return s.slot == *slot && s.item; });
+        if (held == game->inventory.end()) return;
+        const Position at{65535, *slot, 0};
+        if (things && kemu::game::item_has_flag(*things, held->item->id, kemu::dat::flag::multi_use)) {
+            return start_crosshair(at, 0, held->item->id, app::map_pick::crosshair_use_with);
+        }
+        if (!send_game_command(net::cmd::UseItem{at, held->item->id, 0, next_container_id()})) {
+            show_walk_failure(app::walk::not_sent_text);
+        }
+        return;
+    }
+    // 18.-19. The minimap's mark menu; Alt attacks.
+    if (open_map_mark_menu(x, y)) return;
+    if (click_alt_attack(m, x, y)) return;
+    // 20. The map: a creature on the square is attacked.
+    const auto square = tile_at_screen(x, y);
+    if (!square || game == nullptr || !game->world) return;
+    const world::TileView* tile = game->world->tile(*square);
+    if (tile == nullptr) return;
+    if (const auto creature = other_creature_on(*tile, game->player_id)) return toggle_attack(*creature);
+    if (!things) return;
+    const auto use = app::map_pick::top_use_thing(*tile, *things);
+    if (!use) return;
+    // 21. A thing that is not for using gives way to a creature drawn over it.
+    const auto* type = kemu::game::item_type(*things, use->id);
+    namespace flag = kemu::dat::flag;
+    const auto has = [&](unsigned bit) { return type != nullptr && type->has_flag(bit); };
+    const bool for_using = has(flag::force_use) || has(flag::multi_use) || has(flag::elevation) || has(flag::usable);
+    const bool walkable_floor_thing =
+        has(flag::blocks_path) && (has(flag::ground) || has(flag::on_bottom)) && !has(flag::light);
+    if (has(flag::container) || (!for_using && !walkable_floor_thing)) {
+        if (const auto drawn = creature_drawn_at_screen(x, y)) return toggle_attack(*drawn);
+    }
+    // 22. Use it: a multi-use thing starts the crosshair; a distant one is walked to first.
+    const std::uint8_t stack = app::map_pick::wire_stack(use->index);
+    if (has(flag::multi_use)) return start_crosshair(*square, stack, use->id, app::map_pick::crosshair_use_with);
+    const Position centre = game->world->centre;
+    const bool far = square->z == centre.z &&
+                     (std::abs(int{square->x} - int{centre.x}) > 1 || std::abs(int{square->y} - int{centre.y}) > 1);
+    if (far) {
+        walk_then_use(*square);
+        return;
+    }
+    if (!send_game_command(net::cmd::UseItem{*square, use->id, stack, next_container_id()})) {
+        show_walk_failure(app::walk::not_sent_text);
+    }
+}
+
+void ClientApp::route_both_buttons(float x, float y) {
+    if (modal_open_except(255)) return;
+    if (const auto creature = panel_creature_at(panel_hits, x, y)) {
+        if (!send_game_command(net::cmd::LookInBattleList{*creature})) show_walk_failure(app::walk::not_sent_text);
+        return;
+    }
+    look_at_point(x, y);
+}
+
+void ClientApp::mouse_back_container_window(float x, float y) {
+    if (modal_open_except(255)) return;
+    const auto* window = window_at(container_windows, x, y);
+    const auto* game = scene.game.get();
+    if (window == nullptr || game == nullptr) return;
+    const auto open = std::ranges::find_if(game->containers, [&](const auto& c) { return c.id == window->container_id; });
+    if (open != game->containers.end() && open->has_parent) send_game_command(net::cmd::OpenParentContainer{open->id});
+}
+
+void ClientApp::mouse_forward_container_window(float x, float y) {
+    if (modal_open_except(255)) return;
+    const auto* window = window_at(container_windows, x, y);
+    const auto* game = scene.game.get();
+    if (window == nullptr || game == nullptr || !things) return;
+    const auto open = std::ranges::find_if(game->containers, [&](const auto& c) { return c.id == window->container_id; });
+    if (open == game->containers.end()) return;
+    for (std::size_t i = 0; i < open->items.size() && i <= 255; ++i) {
+        if (kemu::game::item_has_flag(*things, open->items[i].first, kemu::dat::flag::container)) {
+            return use_container_slot(open->id, static_cast<std::uint8_t>(i));
+        }
+    }
+}
+
+}  // namespace vandel

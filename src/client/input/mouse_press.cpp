@@ -1,0 +1,152 @@
+// The left-button gestures of the key-to-action mapper on what the client draws itself: a press picks what
+// the gesture acts on (the crosshair's target, the console's top edge, a container window, an item to
+// drag), a drag follows the pointer, and the release after a drag finishes it: an item dropped on a
+// container window, an equipment slot, the loot panel or the map is moved there. A press and release
+// without a drag is a click (mouse_click.cpp).
+
+#include <algorithm>
+#include <cmath>
+
+#include "client/app/client_app.hpp"
+#include "client/hud/hotkey_bar.hpp"
+#include "client/input/item_drop.hpp"
+#include "dat/things.hpp"
+#include "game/game_state.hpp"
+#include "game/item_types.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel {
+
+namespace world = kemu::game::world;
+using world::Position;
+
+void ClientApp::route_left_down(kemu::platform::Modifiers m, float x, float y) {
+    // 2. An open menu takes the click at the release; behind a modal nothing starts.
+    if (context_menu || modal_open_except(255)) return;
+    // 3. With a crosshair up the release picks the target.
+    if (pending_crosshair.kind != app::map_pick::crosshair_none) {
+        routing.crosshair_press = true;
+        drag_pointer = {x, y};
+        return;
+    }
+    // 6. The console's top edge, 3 px either side.
+    if (renderer && live_panels.chat) {
+        const auto [w, h] = window_size();
+        const auto console = hud(w, h).console;
+        if (console.x <= x && x <= console.x + console.w && console.y - 3 <= y && y <= console.y + 3) {
+            console_grip_drag = true;
+            update_hover_cursor();
+            return;
+        }
+    }
+    // 13. A container window comes to the top; its header strip starts nothing here.
+    for (auto it = container_windows.rbegin(); it != container_windows.rend(); ++it) {
+        if (!app::containers::contains(it->rect, x, y)) continue;
+        std::rotate(std::prev(it.base()), it.base(), container_windows.end());
+        if (y < container_windows.back().rect.y + 18.0f) return;
+        break;
+    }
+    // 16. What a drag from here would carry.
+    item_drag = item_drag_origin(m.ctrl, x, y);
+    drag_pointer = {x, y};
+    pointer_dragging = false;
+}
+
+void ClientApp::route_left_drag(float x, float y, float dy) {
+    drag_pointer = {x, y};
+    if (item_drag && !pointer_dragging) {
+        pointer_dragging = true;
+        update_hover_cursor();
+    }
+    // 9. The console's height follows the pointer, 90 px at least and 260 px less than the window at most.
+    if (console_grip_drag && renderer) {
+        const float window_h = window_size().second;
+        chat_height = std::min(std::max(chat_height - dy, 90.0f), std::max(window_h - 260.0f, 90.0f));
+    }
+}
+
+void ClientApp::route_left_up() {
+    // 3. The crosshair's target.
+    if (std::exchange(routing.crosshair_press, false)) return resolve_use_with(drag_pointer.first, drag_pointer.second);
+    // 5.-7. The menu closes; the console's edge is saved where it was left.
+    if (context_menu) close_context_menu();
+    if (std::exchange(console_grip_drag, false)) save_settings();
+    panel_resize.reset();
+    const auto finish = [&] {
+        pointer_dragging = false;
+        update_hover_cursor();
+    };
+    // 8. A spell carried from the spell list binds to the action-bar cell under the pointer.
+    if (const auto spell = std::exchange(spell_drag, std::nullopt)) {
+        const auto [x, y] = drag_pointer;
+        if (!modal_open_except(255) && top_menu_action_bars && !app::containers::point_in_any(container_windows, x, y)) {
+            std::optional<std::pair<std::uint64_t, std::uint64_t>> cell;
+            with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+                if (const auto path = tree.hit(x, y)) cell = hud::hotkey_bar::parse_action_cell(path->text());
+            });
+            if (cell && cell->first < app::hotkeys::kBars && cell->second < actionbar::kCells && !bars_locked_notice()) {
+                auto cfg = hotkey_state.bar(cell->first);
+                actionbar::assign_spell(cfg, cell->second, *spell);
+                set_action_bar_cfg(cell->first, std::move(cfg));
+            }
+        }
+        return finish();
+    }
+    // 9. The dragged item.
+    const auto origin = std::exchange(item_drag, std::nullopt);
+    if (!origin) return finish();
+    const auto [x, y] = drag_pointer;
+    const auto* game = in_world ? scene.game.get() : nullptr;
+    const kemu::dat::ThingType* type = things ? kemu::game::item_type(*things, origin->item_id) : nullptr;
+    // An unknown type counts as stackable.
+    const bool stackable = type == nullptr || type->has_flag(kemu::dat::flag::stackable);
+
+    // 11. A quick-loot category takes a container from a container or an equipment slot.
+    if (const auto category = loot_drop_category(x, y)) {
+        const auto from = input::drop::origin_location(*origin);
+        if (game != nullptr && game->quick_loot && origin->kind != app::drag::OriginKind::MapSquare && from && type != nullptr &&
+            type->has_flag(kemu::dat::flag::container)) {
+            send_game_command(net::cmd::SetLootContainer{*category, *from, origin->item_id, 0});
+        }
+        return finish();
+    }
+    // 13. Where it lands: a container window's cell, an equipment slot, or the map.
+    std::optional<Position> target;
+    if (const auto window = std::ranges::find_if(container_windows.rbegin(), container_windows.rend(),
+                                                 [&](const auto& w) { return app::containers::contains(w.rect, x, y); });
+        window != container_windows.rend()) {
+        const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
+        std::optional<std::size_t> slot;
+        if (cell != window->slots.end()) {
+            slot = static_cast<std::size_t>(cell - window->slots.begin());
+        } else if (!window->slots.empty()) {
+            slot = window->slots.size() - 1;
+        } else if (game != nullptr) {
+            const auto open = std::ranges::find_if(game->containers, [&](const auto& c) { return c.id == window->container_id; });
+            const std::size_t capacity = open == game->containers.end() ? 0 : std::min<std::size_t>(open->capacity, 255);
+            if (capacity > 0) slot = capacity - 1;
+        }
+        if (slot) target = app::containers::slot_location(window->container_id, *slot);
+    } else if (const auto equipment = equipment_slot_at(x, y)) {
+        target = Position{65535, *equipment, 0};
+    } else if (const auto square = tile_at_screen(x, y); square && game != nullptr && game->world) {
+        const world::TileView* tile = game->world->tile(*square);
+        target = square;
+        if ((tile == nullptr || tile->empty()) && things) {
+            const auto fade_of = [&](std::uint8_t floor) { return floor < 16 ? scene.floor_fade.opacities[floor] : 0.0f; };
+            if (const auto lower = input::drop::lower_floor_target(*square, *game->world, *things, fade_of)) target = lower;
+        }
+    }
+    if (!target) return finish();
+
+    // 14.-15. The move, or the amount first.
+    const auto outcome = input::drop::drop_on(*origin, *target, stackable, routing.button_modifiers.shift);
+    if (const auto* ask = std::get_if<input::drop::AskAmount>(&outcome)) {
+        move_request = *ask;
+    } else if (const auto* move = std::get_if<net::cmd::MoveItem>(&outcome)) {
+        if (!send_game_command(*move)) show_walk_failure(app::walk::not_sent_text);
+    }
+    finish();
+}
+
+}  // namespace vandel
