@@ -181,7 +181,13 @@ void ClientApp::render_ui(kemu::base::SteadyTime now) {
 }
 
 void ClientApp::sync_hud_roots() {
-    if (screen == Screen::InGame) with_ui([](ClientApp&, Ui&) {});
+    // The dock's panel roots and its own root; outside the game world their keys are absent and they close.
+    if (screen == Screen::InGame || ui.state == State::Ready) {
+        with_ui([](ClientApp& app, Ui& tree) {
+            app.sync_panel_roots(tree);
+            app.sync_dock_root(tree);
+        });
+    }
     // The window roots, in or out of the game world.
     sync_modal_dialog_root(false);
 }

@@ -1,0 +1,84 @@
+#pragma once
+// A ClientApp in the game world on a real window of a size the test chooses, for the dock's tests: the
+// renderer gives the HUD its columns, the fake network enters the world, and the grace time has passed.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "client/support/app_fixture.hpp"
+#include "game/game_state.hpp"
+#include "graphics/renderer.hpp"
+#include "graphics/support/gl_window.hpp"
+#include "platform/window.hpp"
+
+namespace vandel::testing {
+
+// The platform window over a test's SDL window, at an inner size the test may change.
+class SizedWindow final : public kemu::platform::Window {
+public:
+    SizedWindow(SDL_Window* window, std::uint32_t width, std::uint32_t height) : size{width, height}, m_window(window) {}
+    void set_title(std::string_view) override {}
+    kemu::platform::WindowState state() const override { return {}; }
+    void set_fullscreen(bool) override {}
+    kemu::platform::PhysicalSize inner_size() const override { return size; }
+    void set_min_inner_size(kemu::platform::PhysicalSize) override {}
+    SDL_Window* native() const override { return m_window; }
+    kemu::platform::PhysicalSize size;
+
+private:
+    SDL_Window* m_window;
+};
+
+class DockApp : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        std::string why;
+        if (!kemu::graphics::testing::ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
+    }
+    void TearDown() override {
+        if (app) app->renderer.reset();
+        gl.reset();
+        AppFixture::TearDown();
+    }
+
+    std::filesystem::path dock_file() const { return config / "dock" / "Aurel" / "Bea.txt"; }
+
+    // Starts the application on a window of that size and enters the world; `settle` lets the first world
+    // update's grace time pass.
+    void start(std::uint32_t width = 1280, std::uint32_t height = 720, bool settle = true) {
+        link_system_fonts();
+        make_app();
+        gl = std::make_unique<kemu::graphics::testing::GlWindow>(static_cast<int>(width), static_cast<int>(height));
+        ASSERT_TRUE(*gl);
+        window = std::make_shared<SizedWindow>(gl->get(), width, height);
+        app->resumed(window);
+        ASSERT_TRUE(app->renderer);
+        enter();
+        if (settle) {
+            update({});
+            clock.advance(std::chrono::seconds(3));
+        }
+    }
+    void enter() {
+        app->pending_identity = persist::CharacterKey{"Aurel", "Bea"};
+        fake_net.push(net::ev::EnteredWorld{77, false, false});
+        app->woken();
+    }
+    void update(std::vector<kemu::game::ContainerState> open) {
+        kemu::game::GameState snapshot;
+        snapshot.containers = std::move(open);
+        fake_net.push(net::ev::World{std::make_unique<kemu::game::GameState>(std::move(snapshot))});
+        app->woken();
+    }
+    void resize(std::uint32_t width, std::uint32_t height) { window->size = {width, height}; }
+
+    dock::DockItem& item(dock::DockKind kind) { return app->dock.items[*app->dock_index_of(kind)]; }
+    dock::DockItem& panel(std::uint64_t n) { return item(dock::DockKind::panel(n)); }
+
+    std::unique_ptr<kemu::graphics::testing::GlWindow> gl;
+    std::shared_ptr<SizedWindow> window;
+};
+
+}  // namespace vandel::testing
