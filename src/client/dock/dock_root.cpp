@@ -96,7 +96,7 @@ ku::tree::Element dock_root(const DockKey& key, std::function<std::optional<Rect
     for (std::size_t i = 0; i < key.columns.size(); ++i) {
         DockColumn zone;
         zone.dragging = ku::bind::Prop<bool>::from(dragging);
-        columns = std::move(columns).child(
+        columns.common.children.push_back(
             ku::tree::Element::make(std::move(zone))
                 .keyed(static_cast<std::uint64_t>(i))
                 .with_layout(at(key.columns[i]))
@@ -110,13 +110,18 @@ ku::tree::Element dock_root(const DockKey& key, std::function<std::optional<Rect
     for (const auto& [number, rect] : key.grips) {
         DockGrip grip;
         grip.panel = number;
-        panels = std::move(panels).child(
+        panels.common.children.push_back(
             ku::tree::Element::make(std::move(grip))
                 .keyed(panel_name(number))
                 .with_layout(at(rect))
                 .drag([number](ku::AppRef) -> std::optional<ku::dnd::Payload> {
                     return ku::dnd::Payload{ku::dnd::Payload::DockPanel{0, number}};
                 }));
+        // Let go over anything but a column (the dragged panel itself, a Big Slot, the map): the dock
+        // decides by the pointer where it lands.
+        panels.common.children.back().common.dnd.on_drop_elsewhere = [](ku::dnd::Payload) {
+            return dock_msg(ui_host::HudDock::DropPanel{});
+        };
     }
 
     return std::move(root)

@@ -180,3 +180,27 @@ TEST_F(DockPointer, LosingFocusPutsADraggedItemBackWhereItWas) {
 
 }  // namespace
 }  // namespace vandel
+
+namespace vandel {
+namespace {
+
+TEST_F(DockPointer, APanelDraggedByItsGripInTheDockRootMovesToTheOtherSide) {
+    begin();
+    app->frame_ui(clock.now());
+    ASSERT_TRUE(app->dock_root_key);
+    const Rect skills = frame(dock::skills_panel), vitals = frame(dock::vitals_panel);
+    move(skills.x + 40, skills.y + 8);
+    button(true);
+    EXPECT_EQ(app->dock.drag, dock::skills_kind);
+    move(skills.x + 100, skills.y + 60);
+    app->frame_ui(clock.now());
+    move(vitals.x + 40, vitals.y + 10);
+    app->frame_ui(clock.now());
+    button(false);
+    EXPECT_EQ(panel(dock::skills_panel).column, 1u);
+    EXPECT_EQ(panel(dock::skills_panel).order, 0u);
+    EXPECT_FALSE(panel(dock::skills_panel).floating);
+}
+
+}  // namespace
+}  // namespace vandel

@@ -7,6 +7,9 @@
 #include <tuple>
 
 #include "client/app/client_app.hpp"
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
 #include "base/numeric.hpp"
 #include "graphics/renderer.hpp"
 
@@ -176,6 +179,9 @@ void ClientApp::dock_frame_step() {
         fit_dock_columns();
         dock.kinds.clear();
         dock_fit_memo = signature();
+        std::string columns;
+        for (const auto& r : canonical_cols().first) columns += fmt::format(" {},{},{},{}", r.x, r.y, r.w, r.h);
+        spdlog::info("dock: refit window={}x{} cols={}+{} columns={}", w, h, dock.left, dock.right, columns);
     }
 }
 
