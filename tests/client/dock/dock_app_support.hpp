@@ -10,25 +10,9 @@
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 #include "graphics/support/gl_window.hpp"
-#include "platform/window.hpp"
+#include "client/support/fixed_size_window.hpp"
 
 namespace vandel::testing {
-
-// The platform window over a test's SDL window, at an inner size the test may change.
-class SizedWindow final : public kemu::platform::Window {
-public:
-    SizedWindow(SDL_Window* window, std::uint32_t width, std::uint32_t height) : size{width, height}, m_window(window) {}
-    void set_title(std::string_view) override {}
-    kemu::platform::WindowState state() const override { return {}; }
-    void set_fullscreen(bool) override {}
-    kemu::platform::PhysicalSize inner_size() const override { return size; }
-    void set_min_inner_size(kemu::platform::PhysicalSize) override {}
-    SDL_Window* native() const override { return m_window; }
-    kemu::platform::PhysicalSize size;
-
-private:
-    SDL_Window* m_window;
-};
 
 class DockApp : public AppFixture {
 protected:
@@ -52,7 +36,7 @@ protected:
         make_app();
         gl = std::make_unique<kemu::graphics::testing::GlWindow>(static_cast<int>(width), static_cast<int>(height));
         ASSERT_TRUE(*gl);
-        window = std::make_shared<SizedWindow>(gl->get(), width, height);
+        window = std::make_shared<FixedSizeWindow>(gl->get(), width, height);
         app->resumed(window);
         ASSERT_TRUE(app->renderer);
         enter();
@@ -72,13 +56,13 @@ protected:
         fake_net.push(net::ev::World{std::make_unique<kemu::game::GameState>(std::move(snapshot))});
         app->woken();
     }
-    void resize(std::uint32_t width, std::uint32_t height) { window->size = {width, height}; }
+    void resize(std::uint32_t width, std::uint32_t height) { window->resize(width, height); }
 
     dock::DockItem& item(dock::DockKind kind) { return app->dock.items[*app->dock_index_of(kind)]; }
     dock::DockItem& panel(std::uint64_t n) { return item(dock::DockKind::panel(n)); }
 
     std::unique_ptr<kemu::graphics::testing::GlWindow> gl;
-    std::shared_ptr<SizedWindow> window;
+    std::shared_ptr<FixedSizeWindow> window;
 };
 
 }  // namespace vandel::testing

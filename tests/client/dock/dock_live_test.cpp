@@ -70,23 +70,6 @@ protected:
         if (found == panels.end()) return std::nullopt;
         return *found;
     }
-    // The same server, a new start of the client: log in and enter as the player did the first time.
-    void enter_again() {
-        start_client();
-        window = find_window();
-        ASSERT_TRUE(window) << client_log();
-        ASSERT_TRUE(testing::wait_for([&] { return client_log().find("first frame presented") != std::string::npos; },
-                                      30s))
-            << client_log();
-        keyboard.emplace(display, *window);
-        keyboard->type("1");
-        keyboard->tap(XK_Tab);
-        keyboard->type("qorv");
-        keyboard->tap(XK_Return);
-        ASSERT_TRUE(testing::wait_for([&] { return client_log().find("to=CharSelect") != std::string::npos; }, 20s));
-        keyboard->tap(XK_Return);
-        ASSERT_TRUE(testing::wait_for([&] { return client_log().find("to=InGame") != std::string::npos; }, 20s));
-    }
     void leave_and_close() {
         send_close(*window);
         std::this_thread::sleep_for(500ms);
@@ -141,7 +124,7 @@ TEST_F(DockLive, APanelDraggedToTheOtherSideIsSavedAndRestoredOnTheNextStart) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->column, 1u);
 
-    enter_again();
+    start_and_enter();
     columns = wait_for_refit();
     ASSERT_GE(columns.size(), 2u);
     const auto again = screenshot(*window);
