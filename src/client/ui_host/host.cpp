@@ -126,6 +126,8 @@ void ClientApp::frame_ui(kemu::base::SteadyTime now) {
         }
         tree.frame(kemu::ui::AppRef(std::as_const(app)), now);
     });
+    // 7. The side panels' row rectangles, as just laid out, for the mouse routing.
+    refresh_panel_hits();
 }
 
 ui_host::UiAnswer ClientApp::ui_input(const kemu::platform::InputEvent& event, kemu::ui::input::BandRange bands) {
