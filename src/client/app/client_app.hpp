@@ -45,6 +45,9 @@
 #include "client/chat/panel.hpp"
 #include "client/chat/tabs.hpp"
 #include "client/dock/dock.hpp"
+#include "client/dock/dock_key.hpp"
+#include "client/dock/layout.hpp"
+#include "client/hud/dock_panel/keys.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/hud/condition_icons.hpp"
 #include "client/input/routing.hpp"
@@ -314,16 +317,98 @@ public:
     bool dock_waiting() const;
     // Puts a just-added restored item into its column, or hides it until its column exists.
     void place_restored(std::size_t index, dock::Placement placement);
-    // Fits one item into its column, then saves.
-    void fit_docked_in(dock::DockKind kind);
     // Drops hidden records and recently placed kinds whose item is gone or shown again.
     void prune_hidden();
     // Hidden items whose column will not come back go to the last column of their side.
     void settle_hidden();
-    // Adds or removes one column at the inner edge of a side; an added column takes back its hidden items.
-    void change_col(bool left_side, bool grow);
     void place_saved_container(dock::DockKind kind, const dock::SavedDock& record, float natural);
     void place_new_container(dock::DockKind kind, bool has_parent, float natural);
+
+    // ---- Dock geometry and fitting (app/dock/geometry.cpp, app/dock/fitting.cpp, app/dock/columns.cpp)
+    // One rectangle and one top per column, the left side first; both empty without a renderer.
+    std::pair<std::vector<kemu::graphics::Rect>, std::vector<float>> canonical_cols() const;
+    std::optional<kemu::graphics::Rect> extra_big_side_rect(bool left_side) const;
+    // The copy of the items that is laid out and fitted: hidden kinds have no size, a Map View in a Big Slot
+    // always fills it.
+    std::vector<dock::DockItem> laid_out_dock_items() const;
+    // The resolved layout of that copy, through the memo.
+    dock::DockLayout dock_layout() const;
+    std::optional<std::size_t> dock_index_of(dock::DockKind kind) const;
+    bool dock_kind_visible(dock::DockKind kind) const;
+    // The least height fitting shrinks the item to (a paged open container's window 80, else 58 for
+    // containers; the panel table for panels).
+    float dock_min_height(const dock::DockItem& item) const;
+    void hide_for_height(std::size_t index);
+    // Relieves one column (no suspension check, no save).
+    void fit_dock_column(std::size_t column, std::optional<dock::DockKind> pinned);
+    // Fits one item that was opened, shown, moved or expanded, relieves its column, saves.
+    void fit_docked_in(dock::DockKind kind, bool may_move = true);
+    // Brings back items hidden for height where there is room, relieves every column, saves.
+    void fit_dock_columns();
+    // The frame build's dock step: the column counts follow the window, and a changed signature refits.
+    void dock_frame_step();
+    // Whether the HUD with these column counts fits the window (true without a renderer).
+    bool cols_fit(std::uint64_t left, std::uint64_t right) const;
+    // Adds or removes one column at the inner edge of a side; an added column takes back its items.
+    void change_col(bool left_side, bool grow);
+    // The column buttons: one more or one fewer column on a side when allowed; remembered as wanted, saved.
+    void adjust_cols(bool left_side, bool add);
+    // The rectangle of the top menu's root (or its overflow menu) holds the point.
+    bool over_topmenu(float x, float y) const;
+
+    // ---- Dock interaction (app/dock/queries.cpp, app/dock/pointer.cpp, app/dock/dock_root_sync.cpp)
+    std::optional<dock::ItemFrame> dock_item_frame(dock::DockKind kind) const;
+    std::optional<kemu::graphics::Rect> dock_title_rect(dock::DockKind kind) const;
+    std::optional<kemu::graphics::Rect> dock_grip_rect(std::uint64_t panel) const;
+    std::vector<dock::DockKind> dock_items_topmost() const;
+    std::optional<dock::DockKind> dock_close_at(float x, float y) const;
+    std::optional<dock::DockKind> dock_collapse_at(float x, float y) const;
+    std::optional<dock::DockKind> dock_item_at_title(float x, float y) const;
+    std::optional<dock::DockKind> dock_resize_at(float x, float y) const;
+    std::optional<std::uint64_t> floating_panel_at(float x, float y) const;
+    // The frame of a shown panel taller than its title strip (a collapsed one only in a Big Slot).
+    std::optional<kemu::graphics::Rect> header_panel_rect(std::uint64_t panel) const;
+    bool big_slot_accepts(dock::DockKind kind, bool left_side) const;
+    void toggle_collapsed(dock::DockKind kind);
+    // The close button of a panel: its switch goes off (only off), trade is refused, the tracker dismissed.
+    void close_dock_panel(std::uint64_t panel);
+    // The input path's entry points: a left press, a move with the left button held, the left release and
+    // the loss of the pointer. The first three answer whether the dock took the event.
+    bool dock_left_press(float x, float y);
+    bool dock_left_move(float x, float y);
+    bool dock_left_release(float x, float y);
+    void cancel_dock_drags();
+    // The input path's one call for pointer events, before the panels' roots see them: a grip of the dock
+    // root keeps its press, the dock takes the rest of what lands on it; drags carried by the dock root's
+    // grips follow the pointer too but leave the event to the root.
+    input::TakerResult route_dock_pointer(const kemu::platform::InputEvent& event);
+    // Ends a dock drag as a drop at `drag_pointer`, ends resizes, saves.
+    void left_up_dock_drop();
+    // The outline of where the dragged floating item would land, in logical units.
+    std::optional<kemu::graphics::Rect> dock_drop_slot_logical() const;
+    std::optional<dock::DockKey> dock_key() const;
+    // HUD pixels per logical unit of the toolkit.
+    float dock_ui_scale() const;
+    void apply_dock_message(const ui_host::HudDock& msg);
+    // Keeps "hud/dock" in step with its key (frozen during a dock drag) and raises it over the panel roots.
+    void sync_dock_root(kemu::ui::tree::Ui& tree);
+    std::optional<dock::DockKey> dock_root_key;
+    mutable dock::LayoutMemo dock_memo;
+
+    // ---- Side-panel roots (app/dock/panel_roots.cpp)
+    // Opens, rebuilds or closes the eight panel roots by their keys, then raises floating ones.
+    void sync_panel_roots(kemu::ui::tree::Ui& tree);
+    // Layer and opacity of a floating panel's root; none for a docked one.
+    std::optional<std::pair<kemu::graphics::Layer, float>> panel_root_band(std::string_view root) const;
+    std::vector<std::pair<std::string_view, std::optional<std::pair<kemu::graphics::Layer, float>>>>
+    paint_panel_roots() const;
+    void refresh_panel_hits();
+    // Scrolls a panel's list by wheel notches (22 px a notch for the battle list, 30 for the others).
+    void scroll_dock_panel(std::uint64_t panel, float delta);
+    hud::dock_panel::PanelsBuilt panels_built;
+    // The rows of the side panels' lists as laid out, for the mouse routing (filled as the panels come).
+    std::vector<std::pair<kemu::graphics::Rect, std::uint32_t>> battle_row_hits, vip_row_hits, party_invite_hits;
+    std::optional<kemu::graphics::Rect> party_rows_rect;
 
     // ---- Quit dialog (app/session/quit.cpp)
     // The player's answer; the exit runs the saves of leaving first, then asks the run to end.
@@ -566,11 +651,6 @@ public:
 
     // ---- Seams: operations of the HUD frame, HUD panels, windows and the UI host that the frame build
     // calls, with the least they must do until their owners build them (app/neighbours_app.cpp).
-    bool cols_fit(std::uint64_t left, std::uint64_t right) const;
-    void fit_dock_columns();
-    bool dock_kind_visible(dock::DockKind kind) const;
-    std::optional<kemu::graphics::Rect> dock_item_frame(dock::DockKind kind) const;
-    std::optional<kemu::graphics::Rect> header_panel_rect(dock::DockKind kind) const;
     void ensure_topbar_prefs();
     std::optional<hud::topbar::TopbarPrefs> current_topbar_prefs() const;
     std::optional<std::uint8_t> loot_drop_category(float x, float y) const;
@@ -620,16 +700,11 @@ public:
     // The tooltips of the chat console's say-mode button and stay-on toggle, when the point lies on them.
     std::optional<std::string> say_mode_tooltip_at(float x, float y) const;
     std::optional<std::string> chat_toggle_tooltip_at(float x, float y) const;
-    // Seam of the dock (the least its contract asks until it is built): the dock kind of the panel whose
-    // resize grip lies under the point; none until the dock draws grips.
-    std::optional<std::uint8_t> dock_resize_at(float x, float y) const;
     // The cursor icon last set; none before the first.
     std::optional<kemu::platform::CursorIcon> hover_cursor;
-    // Seam state of the input routing, the dock and the chat console until their owners bring their own: the
-    // console's top edge is being dragged; the dock kind of the panel being resized; the chat line's say mode
-    // (0 whisper, 1 say, 2 yell).
+    // Seam state of the input routing and the chat console until their owners bring their own: the
+    // console's top edge is being dragged; the chat line's say mode (0 whisper, 1 say, 2 yell).
     bool console_grip_drag = false;
-    std::optional<std::uint8_t> panel_resize;
     std::uint8_t chat_say_mode = 1;
     // Seams of the cyclopedia's houses page, which closing a full map it opened goes back to (the least their
     // owner's contract asks; the cyclopedia window's open flag is `cyclopedia_open`). Loads the house journal

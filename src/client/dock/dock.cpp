@@ -4,31 +4,25 @@
 
 namespace vandel::dock {
 
-namespace {
-
-// Takes column `gone` away: its panels move one column back or are hidden, later columns close up.
-void remove_column(Dock& dock, std::uint64_t gone, std::uint64_t hidden_at, bool right) {
-    for (DockItem& item : dock.items) {
-        if (item.column >= unplaced_column) continue;
-        if (item.column == gone) {
-            if (item.floating && gone > 0) {
-                item.column = gone - 1;
-            } else {
-                dock.hidden.push_back({item.kind, hidden_at, !right, false});
-                item.column = hidden_column;
-            }
-        } else if (item.column > gone) {
-            item.column -= 1;
-        }
-    }
-}
-
-}  // namespace
 
 std::optional<std::size_t> index_of(const Dock& dock, DockKind kind) {
     const auto found = std::ranges::find(dock.items, kind, &DockItem::kind);
     if (found == dock.items.end()) return std::nullopt;
     return static_cast<std::size_t>(found - dock.items.begin());
+}
+
+std::vector<std::size_t> fit_move_order(std::uint64_t left, std::uint64_t right, std::uint64_t c) {
+    const bool on_left = c < left;
+    const std::uint64_t first = on_left ? 0 : left, end = on_left ? left : left + right;
+    std::vector<std::size_t> out;
+    for (std::uint64_t i = first; i < end; ++i) {
+        if (i != c) out.push_back(i);
+    }
+    const auto distance = [c](std::uint64_t i) { return i > c ? i - c : c - i; };
+    std::ranges::stable_sort(out, {}, distance);
+    const std::uint64_t other_first = on_left ? left : 0, other_end = on_left ? left + right : left;
+    for (std::uint64_t i = other_first; i < other_end; ++i) out.push_back(i);
+    return out;
 }
 
 std::uint64_t last_column(const Dock& dock) {
@@ -90,6 +84,43 @@ std::optional<InitialPanel> initial_panel(std::uint64_t number) {
     }
 }
 
+std::vector<DockItem> initial_dock() {
+    // Left side: skills and VIP; right side from the top: vitals, map view, equipment, loot, battle, party,
+    // bestiary tracker. Column 1 is the first right column of the starting 1 + 1 columns.
+    std::vector<DockItem> items;
+    for (const std::uint64_t number : {0, 1, 10, 6, 7, 8, 2, 3, 9}) {
+        const auto initial = initial_panel(number);
+        DockItem item;
+        item.kind = DockKind::panel(number);
+        item.column = initial->right ? 1 : 0;
+        item.order = initial->order;
+        item.height = initial->height;
+        items.push_back(item);
+    }
+    return items;
+}
+
+float panel_minimum_height(std::uint64_t number) {
+    switch (number) {
+        case map_view_panel: return 100;
+        case equipment_panel: return 224;
+        case loot_panel:
+        case vitals_panel: return 62;
+        default: return 60;
+    }
+}
+
+bool panel_fixed(std::uint64_t number) {
+    return number == map_view_panel || number == equipment_panel || number == loot_panel || number == vitals_panel;
+}
+
+std::string_view panel_name(std::uint64_t number) {
+    static constexpr std::string_view names[] = {"skills",     "vip",       "battle", "party",
+                                                 "trade",      "quest_tracker", "map_view", "equipment",
+                                                 "loot",       "bestiary_tracker", "vitals"};
+    return number < std::size(names) ? names[number] : "panel";
+}
+
 Placement map_saved_column(const Dock& dock, std::uint64_t column, bool floating, std::uint8_t extra_big) {
     const std::uint64_t last = last_column(dock);
     if (column == 98 || column == 99) {
@@ -126,26 +157,24 @@ void merge_last_column(Dock& dock, bool right) {
     count -= 1;
 }
 
-void remove_last_column(Dock& dock, bool right) {
-    if (right && dock.right > 1) {
-        remove_column(dock, dock.left + dock.right - 1, dock.right - 1, true);
-        dock.right -= 1;
-    } else if (!right && dock.left > 1) {
-        remove_column(dock, dock.left - 1, dock.left - 1, false);
-        dock.left -= 1;
-    }
-}
-
-void shrink_to_fit(Dock& dock, const std::function<bool(std::uint64_t, std::uint64_t)>& fits) {
-    while (!fits(dock.left, dock.right)) {
-        if (dock.right > 1) {
-            remove_last_column(dock, true);
-        } else if (dock.left > 1) {
-            remove_last_column(dock, false);
-        } else {
-            break;
+void displace_last_column(Dock& dock, bool right) {
+    std::uint64_t& count = right ? dock.right : dock.left;
+    if (count < 2) return;
+    const std::uint64_t gone = right ? dock.left + dock.right - 1 : dock.left - 1;
+    const std::uint64_t within = count - 1;
+    for (DockItem& item : dock.items) {
+        if (item.column >= unplaced_column) continue;
+        if (item.column == gone) {
+            if (!item.floating) {
+                std::erase_if(dock.displaced, [&](const HiddenDock& d) { return d.kind == item.kind; });
+                dock.displaced.push_back({item.kind, within, !right, false});
+            }
+            item.column = gone - 1;
+        } else if (item.column > gone) {
+            item.column -= 1;
         }
     }
+    count -= 1;
 }
 
 }  // namespace vandel::dock

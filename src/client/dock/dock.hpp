@@ -6,9 +6,9 @@
 // frame; the frame build keeps the columns fitted to the window.
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,9 +38,12 @@ struct DockKind {
     auto operator<=>(const DockKind&) const = default;
 };
 
-// Dock kind of the skills panel and of the minimap panel, as the frame build knows them.
-inline constexpr DockKind skills_kind = DockKind::panel(2);
-inline constexpr DockKind minimap_kind = DockKind::panel(6);
+// The panel numbers.
+inline constexpr std::uint64_t skills_panel = 0, vip_panel = 1, battle_panel = 2, party_panel = 3, trade_panel = 4,
+                               quest_tracker_panel = 5, map_view_panel = 6, equipment_panel = 7, loot_panel = 8,
+                               bestiary_tracker_panel = 9, vitals_panel = 10;
+inline constexpr DockKind skills_kind = DockKind::panel(skills_panel);
+inline constexpr DockKind minimap_kind = DockKind::panel(map_view_panel);
 
 struct DockItem {
     DockKind kind;
@@ -57,6 +60,8 @@ struct DockItem {
     float scroll = 0;
     float content_height = 0;
     std::optional<std::uint8_t> source_container;
+    // Every field counts, floats by value: the layout memo recomputes on any change.
+    bool operator==(const DockItem&) const = default;
 };
 
 // An item without a place: its column is gone (`for_height` false) or had no room for it (true). The
@@ -118,8 +123,12 @@ struct Saved {
     std::uint32_t order_shift = 0;
 };
 
+// The items the application starts with: the fixed panels at their initial places (trade and the quest
+// tracker are added while they have something to show).
+std::vector<DockItem> initial_dock();
+
 struct Dock {
-    std::vector<DockItem> items;
+    std::vector<DockItem> items = initial_dock();
     std::uint64_t left = 1;
     std::uint64_t right = 1;
     std::optional<std::uint64_t> wanted_left;
@@ -133,6 +142,18 @@ struct Dock {
     // Containers placed by the default rule since the last refit, oldest first.
     std::vector<DockKind> kinds;
 
+    // Items whose column went because the window is too narrow: they stand in the innermost live column of
+    // their side meanwhile, and go back when the column returns.
+    std::vector<HiddenDock> displaced;
+
+    // The drags: the item dragged by its title, the pointer less its frame origin at the start, the item
+    // whose bottom strip is dragged, the Big Slot (left true) whose bottom strip is dragged.
+    std::optional<DockKind> drag;
+    std::pair<float, float> drag_offset{0, 0};
+    std::optional<std::pair<float, float>> drag_origin;  // where the dragged item floated before, if it did
+    std::optional<DockKind> resize;
+    std::optional<bool> big_slot_resize;
+
     Saved saved;
     // When each open container's window was docked.
     std::map<std::uint8_t, kemu::base::SteadyTime> container_opened_at;
@@ -144,6 +165,10 @@ struct Dock {
 
 // The index of the first item of a kind.
 std::optional<std::size_t> index_of(const Dock& dock, DockKind kind);
+
+// The columns to try for an item of column c when L + R columns exist: the other columns of its side by
+// distance (the lower on a tie), then the other side's in ascending order.
+std::vector<std::size_t> fit_move_order(std::uint64_t left, std::uint64_t right, std::uint64_t c);
 
 // The last regular column: left + right - 1, or 0 without columns.
 std::uint64_t last_column(const Dock& dock);
@@ -161,6 +186,13 @@ float natural_container_height(std::uint64_t slots, bool paged);
 // The column the setting `container_panel` names (1-4 the left side from the window's left edge, 5-8 the
 // right side from the game view outwards; 0 reads as 1, above 8 as 8), for the live counts.
 std::uint64_t container_panel_column(std::uint8_t setting, std::uint64_t left, std::uint64_t right);
+
+// The least height fitting shrinks a panel to: Map View 100, Equipment 224, Loot and Vitals 62, others 60.
+float panel_minimum_height(std::uint64_t number);
+// Panels that relieving a column never moves elsewhere (Map View, Equipment, Loot, Vitals).
+bool panel_fixed(std::uint64_t number);
+// The panel's name in grip and root keys; "panel" for numbers past the table.
+std::string_view panel_name(std::uint64_t number);
 
 // Whether a panel number is written to the dock file (trade and the quest tracker never are).
 bool panel_saved(std::uint64_t number);
@@ -184,13 +216,10 @@ Placement map_saved_column(const Dock& dock, std::uint64_t column, bool floating
 // its items, floating or not, join that column (renumbered by order), and the columns after it close up.
 void merge_last_column(Dock& dock, bool right);
 
-// Takes the last column of one side away (not the side's only one): its panels with a free position move to
-// the column before it, the others are hidden; the columns after it close up.
-void remove_last_column(Dock& dock, bool right);
-
-// Removes the last column while the dock does not fit, the right side first while it has more than one;
-// the panels of a removed column move to the column before it when they have a free position, else they
-// are hidden. `fits` answers for a pair of column counts. Stops at one column on each side.
-void shrink_to_fit(Dock& dock, const std::function<bool(std::uint64_t, std::uint64_t)>& fits);
+// Takes the innermost column of a side away while the window is too narrow (not the side's only one): its
+// docked items stand in the column before it, the innermost live one of their side, with a record that
+// brings them back when the column returns; its floating items take that column's number too; later
+// numbers (Big Slots included) close up.
+void displace_last_column(Dock& dock, bool right);
 
 }  // namespace vandel::dock

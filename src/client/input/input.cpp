@@ -237,6 +237,8 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
         });
     };
     if (pointer && !modal_open_except(255) && !over_band_fill()) {
+        // The dock first: presses on its buttons, strips and titles, and the drags they started.
+        if (const auto r = route_dock_pointer(event); r != TakerResult::NotTaken) return forward_release(r);
         const auto* button = std::get_if<in::MouseButton>(&event);
         const bool left = button && button->button.kind == kemu::platform::MouseButton::Kind::Left;
         const bool left_press = left && button->pressed;
@@ -335,7 +337,7 @@ void ClientApp::cancel_drags() {
     // panel moves, the console's selection).
     item_drag.reset();
     pointer_dragging = false;
-    panel_resize.reset();
+    cancel_dock_drags();
     console_grip_drag = false;
     routing.crosshair_press = false;
     update_hover_cursor();

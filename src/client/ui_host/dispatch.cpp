@@ -42,6 +42,21 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
         spdlog::debug("ui: cyclopedia message dropped tag={}", static_cast<int>(cyclopedia->tag));
         return;
     }
+    if (auto* hud = std::get_if<ui_host::HudMsg>(&msg.value)) {
+        if (const auto* dock_msg = std::get_if<ui_host::HudDock>(&hud->value)) {
+            apply_dock_message(*dock_msg);
+            return;
+        }
+    }
+    if (const auto* panel = std::get_if<ui_host::PanelMsg>(&msg.value)) {
+        using Kind = ui_host::PanelMsg::Kind;
+        switch (panel->kind) {
+            case Kind::TogglePanelCollapsed: toggle_collapsed(dock::DockKind::panel(panel->value)); return;
+            case Kind::ClosePanel: close_dock_panel(panel->value); return;
+            case Kind::ScrollPanel: scroll_dock_panel(panel->value, panel->delta); return;
+            default: break;
+        }
+    }
     // The other groups' handlers come with their windows and panels; until then their messages change nothing.
     spdlog::debug("ui: message not handled group={}", ui_host::group_name(msg));
 }

@@ -127,6 +127,8 @@ void ClientApp::frame_ui(kemu::base::SteadyTime now) {
         }
         tree.frame(kemu::ui::AppRef(std::as_const(app)), now);
     });
+    // 7. The side panels' row rectangles, as just laid out, for the mouse routing.
+    refresh_panel_hits();
 }
 
 ui_host::UiAnswer ClientApp::ui_input(const kemu::platform::InputEvent& event, kemu::ui::input::BandRange bands) {
@@ -182,7 +184,13 @@ void ClientApp::render_ui(kemu::base::SteadyTime now) {
 }
 
 void ClientApp::sync_hud_roots() {
-    if (screen == Screen::InGame) with_ui([](ClientApp&, Ui&) {});
+    // The dock's panel roots and its own root; outside the game world their keys are absent and they close.
+    if (screen == Screen::InGame || ui.state == State::Ready) {
+        with_ui([](ClientApp& app, Ui& tree) {
+            app.sync_panel_roots(tree);
+            app.sync_dock_root(tree);
+        });
+    }
     // The window roots, in or out of the game world.
     sync_modal_dialog_root(false);
     sync_context_menu_root();

@@ -30,6 +30,19 @@ ContainerState container(std::uint8_t id, std::size_t items, std::uint16_t slots
     return c;
 }
 
+// The container lines of a dock file (the panels' lines left out) after its column line.
+std::string without_panels(const std::string& text) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+        if (!line.starts_with("panel ")) out += line;
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return out;
+}
+
 class DockSession : public vandel::testing::AppFixture {
 protected:
     fs::path dock_file() const { return config / "dock" / "Aurel" / "Bea.txt"; }
@@ -222,8 +235,9 @@ TEST_F(DockSession, LeavingSavesTheOpenWindowsAtOnceThenClosesThem) {
 
     // ... but leaving does not wait: the file lists the window that was open.
     app->logout();
-    EXPECT_EQ(read_file(dock_file()), "cols 1 1\n4 0 0 92 0 0 - -\n");
-    EXPECT_TRUE(app->dock.items.empty());
+    // (After skills and the VIP list in the left column.)
+    EXPECT_EQ(without_panels(read_file(dock_file())), "cols 1 1\n4 0 2 92 0 0 - -\n");
+    EXPECT_TRUE(windows_in_list_order().empty());
     EXPECT_FALSE(app->dock.fit_suspended);
 
     // The next entry restores it when the container opens again.
@@ -248,7 +262,7 @@ TEST_F(DockSession, TheQuitDialogsExitSavesTheDockFirst) {
     update({container(2, 1)});
     EXPECT_FALSE(app->close_requested());
     app->answer_quit(app::quit::QuitAnswer::ForceExit);
-    EXPECT_EQ(read_file(dock_file()), "cols 1 1\n2 0 0 58 0 0 - -\n");
+    EXPECT_EQ(without_panels(read_file(dock_file())), "cols 1 1\n2 0 2 58 0 0 - -\n");
 }
 
 TEST_F(DockSession, AnUnchangedDockIsWrittenOnce) {
@@ -262,7 +276,7 @@ TEST_F(DockSession, AnUnchangedDockIsWrittenOnce) {
     update({container(1, 2)});  // a window shown as before: still nothing new to write
     EXPECT_FALSE(fs::exists(dock_file()));
     update({});
-    EXPECT_EQ(read_file(dock_file()), "cols 1 1\n");
+    EXPECT_EQ(without_panels(read_file(dock_file())), "cols 1 1\n");
 }
 
 }  // namespace

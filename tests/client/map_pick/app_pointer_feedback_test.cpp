@@ -73,10 +73,10 @@ TEST_F(PointerFeedback, TheCursorFollowsTheDragsUnderWayAndOnlyAChangeReachesThe
         {"a panel resized: still the resize cursor, nothing set",
          [](ClientApp& a) {
              a.console_grip_drag = false;
-             a.panel_resize = 6;
+             a.dock.resize = dock::DockKind::panel(6);
          },
          {530, 300}, {CursorIcon::Default, CursorIcon::Grabbing, CursorIcon::NsResize}},
-        {"the drags end", [](ClientApp& a) { a.panel_resize.reset(); }, {530, 310},
+        {"the drags end", [](ClientApp& a) { a.dock.resize.reset(); }, {530, 310},
          {CursorIcon::Default, CursorIcon::Grabbing, CursorIcon::NsResize, CursorIcon::Default}},
     };
     for (const Step& s : steps) {

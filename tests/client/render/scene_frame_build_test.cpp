@@ -497,35 +497,5 @@ TEST_F(FrameBuild, TheConsoleZoomFollowsTheInterfaceScale) {
     }
 }
 
-TEST(DockFit, ColumnsGoRightFirstAndTheirPanelsAreHiddenOrMoved) {
-    dock::Dock d;
-    d.left = 2;
-    d.right = 2;
-    // Columns 0-1 left, 2-3 right.
-    const auto item = [](std::uint8_t kind, std::uint64_t column, std::optional<std::pair<float, float>> free = {}) {
-        dock::DockItem i;
-        i.kind = dock::DockKind::panel(kind);
-        i.column = column;
-        i.floating = free;
-        return i;
-    };
-    d.items = {item(1, 0), item(2, 1), item(3, 2), item(4, 3), item(5, 3, std::pair{10.0f, 10.0f})};
-    // Fits only with one column a side.
-    dock::shrink_to_fit(d, [](std::uint64_t l, std::uint64_t r) { return l + r <= 2; });
-    EXPECT_EQ(d.left, 1u);
-    EXPECT_EQ(d.right, 1u);
-    // Panel 4 of the last right column was hidden; 5 had a free position and moved back a column.
-    EXPECT_EQ(d.items[3].column, dock::hidden_column);
-    EXPECT_EQ(d.items[4].column, 1u);
-    // The left column 1 went next: its panel hidden, the right columns moved down.
-    EXPECT_EQ(d.items[1].column, dock::hidden_column);
-    EXPECT_EQ(d.items[2].column, 1u);
-    ASSERT_EQ(d.hidden.size(), 2u);
-    EXPECT_EQ(d.hidden[0].kind, dock::DockKind::panel(4));
-    EXPECT_FALSE(d.hidden[0].left);
-    EXPECT_EQ(d.hidden[1].kind, dock::DockKind::panel(2));
-    EXPECT_TRUE(d.hidden[1].left);
-}
-
 }  // namespace
 }  // namespace vandel

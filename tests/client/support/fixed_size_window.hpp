@@ -15,6 +15,8 @@ public:
     kemu::platform::PhysicalSize inner_size() const override { return m_size; }
     void set_min_inner_size(kemu::platform::PhysicalSize) override {}
     SDL_Window* native() const override { return m_window; }
+    // The window as the player resized it.
+    void resize(std::uint32_t width, std::uint32_t height) { m_size = {width, height}; }
 
 private:
     SDL_Window* m_window;

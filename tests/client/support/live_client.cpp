@@ -282,7 +282,10 @@ void LiveClient::enter_small_world(kemu::testserver::Script script) {
     serve(std::move(script));
     // Nothing remembered: the form starts empty and the player types both fields.
     write_file(config / "credentials.cfg", "save_account=0\nsave_password=0\n");
+    start_and_enter();
+}
 
+void LiveClient::start_and_enter() {
     start_client();
     window = find_window();
     ASSERT_TRUE(window) << client_log();

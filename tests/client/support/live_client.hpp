@@ -85,6 +85,8 @@ protected:
     // serve(), then starts the client, logs in as a player types it and enters the world with the first character.
     // Fails the test (fatally) when any step does not happen. Afterwards `window` and `keyboard` are set.
     void enter_small_world(kemu::testserver::Script script);
+    // Starts the client again against the server already serving, logs in and enters the world the same way.
+    void start_and_enter();
     // A script with account 1 holding one character, "Aldric", in the small world ticking every 500 ms.
     static kemu::testserver::Script small_world_script();
     // Every live message the client sent whose first byte is `opcode`.

@@ -1,8 +1,8 @@
 // The dock's state operations that its restore, the container windows and leaving share: placing a
-// restored item, hiding and settling items whose column is gone, adding and removing columns, fitting one
-// item, and saving the layout whenever its saved form changed. UI thread only.
+// restored item, settling items whose column is gone, and saving the layout whenever its saved form changed. UI thread only.
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 #include "client/app/client_app.hpp"
@@ -23,8 +23,11 @@ void ClientApp::place_restored(std::size_t index, dock::Placement placement) {
         item.column = placement.column;
         return;
     }
-    item.column = dock::hidden_column;
-    dock.hidden.push_back({item.kind, placement.column, placement.left, false});
+    // Its column is wanted but does not fit the window now: it stands in the innermost live column of its
+    // side meanwhile and goes back when the column comes.
+    std::erase_if(dock.displaced, [&](const dock::HiddenDock& d) { return d.kind == item.kind; });
+    item.column = placement.left ? (dock.left == 0 ? 0 : dock.left - 1) : dock::last_column(dock);
+    dock.displaced.push_back({item.kind, placement.column, placement.left, false});
 }
 
 void ClientApp::prune_hidden() {
@@ -32,6 +35,13 @@ void ClientApp::prune_hidden() {
     std::erase_if(dock.hidden, [&](const dock::HiddenDock& h) {
         const auto index = dock::index_of(dock, h.kind);
         return !index || dock.items[*index].column < dock::unplaced_column;
+    });
+    // A displaced item keeps its record while it stands in the innermost live column of its side.
+    std::erase_if(dock.displaced, [&](const dock::HiddenDock& d) {
+        const auto index = dock::index_of(dock, d.kind);
+        if (!index || dock.items[*index].floating) return true;
+        const std::uint64_t inner = d.left ? (dock.left == 0 ? 0 : dock.left - 1) : dock::last_column(dock);
+        return dock.items[*index].column != inner;
     });
 }
 
@@ -63,55 +73,17 @@ void ClientApp::settle_hidden() {
     }
 }
 
-void ClientApp::change_col(bool left_side, bool grow) {
-    if (!grow) {
-        dock::remove_last_column(dock, !left_side);
-        fit_dock_columns();
-        return;
-    }
-    // A new left column takes number `left`: the right columns (and the Big Slot numbers, within their
-    // ranges) move up by one.
-    if (left_side) {
-        for (auto& item : dock.items) {
-            if (item.column >= dock.left && item.column < dock::unplaced_column) item.column += 1;
-        }
-    }
-    auto& count = left_side ? dock.left : dock.right;
-    count += 1;
-    // The items that waited for this column come back to it.
-    const std::uint64_t within = count - 1;
-    const std::uint64_t column = left_side ? dock.left - 1 : dock.left + dock.right - 1;
-    std::vector<dock::DockKind> back;
-    std::erase_if(dock.hidden, [&](const dock::HiddenDock& h) {
-        const bool match = h.left == left_side && h.column == within;
-        if (match) back.push_back(h.kind);
-        return match;
-    });
-    for (const auto kind : back) {
-        if (const auto index = dock::index_of(dock, kind)) {
-            const auto order = dock::next_free_order(dock, column);
-            dock.items[*index].column = column;
-            dock.items[*index].order = order;
-        }
-    }
-    fit_dock_columns();
-}
-
-void ClientApp::fit_docked_in(dock::DockKind kind) {
-    if (dock_waiting() || !dock::index_of(dock, kind)) return;
-    // Shrinking, moving or hiding what no longer fits its column comes with the dock's layout engine; the
-    // caller saves the layout once after fitting every new window.
-}
-
 void ClientApp::persist_dock() {
     if (dock_waiting() || !dock_path) return;
 
     // 1. The counts to save: the wanted ones when higher, and room for every hidden item's column.
     std::uint64_t save_left = std::max(dock.left, dock.wanted_left.value_or(0));
     std::uint64_t save_right = std::max(dock.right, dock.wanted_right.value_or(0));
-    for (const auto& h : dock.hidden) {
-        auto& count = h.left ? save_left : save_right;
-        count = std::max(count, h.column + 1);
+    for (const auto& records : {std::cref(dock.hidden), std::cref(dock.displaced)}) {
+        for (const auto& h : records.get()) {
+            auto& count = h.left ? save_left : save_right;
+            count = std::max(count, h.column + 1);
+        }
     }
     const std::uint64_t last_saved = std::max<std::uint64_t>(save_left + save_right, 1) - 1;
 
@@ -120,7 +92,11 @@ void ClientApp::persist_dock() {
     std::vector<dock::SavedPanel> panels;
     for (auto item : dock.items) {
         const auto c = item.column;
-        if (c >= dock::unplaced_column) {
+        const auto displaced = std::ranges::find(dock.displaced, item.kind, &dock::HiddenDock::kind);
+        if (displaced != dock.displaced.end()) {
+            // Saved where the player put it: the column comes back when the window grows.
+            item.column = displaced->column + (displaced->left ? 0 : save_left);
+        } else if (c >= dock::unplaced_column) {
             const auto record = std::ranges::find(dock.hidden, item.kind, &dock::HiddenDock::kind);
             item.column = record == dock.hidden.end() ? last_saved : record->column + (record->left ? 0 : save_left);
         } else if (c >= dock::left_big_slot_first) {
@@ -136,10 +112,11 @@ void ClientApp::persist_dock() {
         }
     }
 
-    // 3. Written only when it differs from the last save; a failed write counts as saved until it changes.
+    // 3. Written only when it differs from the last save. A failed write is not remembered as saved, so the
+    //    next call tries again.
     const std::pair cols{save_left, save_right};
     if (docks == dock.saved.docks && panels == dock.saved.panels && dock.saved.cols == cols) return;
-    (void)persist::save_dock_to(*dock_path, docks, panels, save_left, save_right);
+    if (!persist::save_dock_to(*dock_path, docks, panels, save_left, save_right)) return;
     dock.saved.docks = std::move(docks);
     dock.saved.panels = std::move(panels);
     dock.saved.cols = cols;

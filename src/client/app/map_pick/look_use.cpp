@@ -203,7 +203,7 @@ void ClientApp::update_hover_cursor() {
     CursorIcon icon = CursorIcon::Default;
     if (pointer_dragging) {
         icon = CursorIcon::Grabbing;
-    } else if (console_grip_drag || panel_resize) {
+    } else if (console_grip_drag || dock.resize || dock.big_slot_resize) {
         icon = CursorIcon::NsResize;
     } else if (renderer && [&] {
                    const auto [w, h] = window_size();
@@ -257,10 +257,6 @@ void ClientApp::request_house_listing() {
 
 void ClientApp::select_house(std::uint32_t house_id) { selected_house = house_id; }
 
-std::optional<std::uint8_t> ClientApp::dock_resize_at(float, float) const {
-    // The dock draws no panels with resize grips yet, so no point lies on one.
-    return std::nullopt;
-}
 
 std::optional<std::uint8_t> ClientApp::equipment_slot_at(float, float) const {
     // The equipment panel is not drawn yet, so no point lies on one of its slots.

@@ -66,7 +66,7 @@ std::optional<hud::minimap::MinimapView> ClientApp::map_view_at(float x, float y
     if (!in_world || !scene.game || !scene.game->world) return std::nullopt;
     if (!minimap_view.fullmap_open) {
         if (modal_open() || !live_panels.minimap) return std::nullopt;
-        const auto panel = header_panel_rect(dock::minimap_kind);
+        const auto panel = header_panel_rect(dock::map_view_panel);
         if (!panel) return std::nullopt;
         const auto rect = snapped({panel->x + 8, panel->y + 22, panel->w - 16, panel->h - 46});
         if (!inside_inclusive(rect, x, y)) return std::nullopt;

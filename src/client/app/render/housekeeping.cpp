@@ -60,30 +60,9 @@ void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) {
     // 5. A frame that draws no world leaves no creatures to pick.
     scene.creature_hits.clear();
 
-    // 6. The dock keeps to the window: columns come back up to the wanted counts while they fit, and go
-    // while they do not.
-    const auto [window_w, window_h] = window_size();
-    const bool fit_due = !dock_waiting() && renderer && window_w >= 2.0f && window_h >= 2.0f;
-    if (fit_due) {
-        prune_hidden();
-        if (cols_fit(dock.left, dock.right) && (dock.wanted_left || dock.wanted_right)) {
-            while (dock.wanted_left && dock.left < *dock.wanted_left && cols_fit(dock.left + 1, dock.right)) {
-                change_col(true, true);
-            }
-            while (dock.wanted_right && dock.right < *dock.wanted_right && cols_fit(dock.left, dock.right + 1)) {
-                change_col(false, true);
-            }
-        }
-        dock::shrink_to_fit(dock, [&](std::uint64_t l, std::uint64_t r) { return cols_fit(l, r); });
-        DockFitMemo memo{static_cast<std::uint32_t>(window_w), static_cast<std::uint32_t>(window_h), dock.left,
-                         dock.right, {}};
-        for (const auto& item : dock.items) memo.visible.emplace_back(item.kind, dock_kind_visible(item.kind));
-        if (dock_fit_memo != memo) {
-            fit_dock_columns();
-            dock.kinds.clear();
-            dock_fit_memo = std::move(memo);
-        }
-    }
+    // 6. The dock keeps to the window: columns go while they do not fit and come back while they do, and a
+    //    changed window, column count or set of shown items refits it.
+    dock_frame_step();
 
     // 7. The window never gets narrower than the HUD with one column on each side, nor than 800 x 640.
     const float wanted = std::ceil(kemu::graphics::hud_min_width(1, 1, hud_strips()));
@@ -98,7 +77,8 @@ void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) {
     chat_state.emerging.expire(now);
 
     // 9. The skills panel's scroll stays inside its content.
-    if (const auto frame_rect = dock_item_frame(dock::skills_kind)) {
+    if (const auto frame = dock_item_frame(dock::skills_kind)) {
+        const auto* frame_rect = &frame->frame;
         auto item = std::ranges::find(dock.items, dock::skills_kind, &dock::DockItem::kind);
         if (item != dock.items.end() && !item->collapsed) {
             const float available = std::max(0.0f, frame_rect->h - 22.0f - 2.0f);

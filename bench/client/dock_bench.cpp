@@ -1,0 +1,61 @@
+// The dock's cost per frame when nothing changed, with 12 items (nine panels, three containers) in four
+// columns: the layout asked for through the memo (one comparison and a copy) and the frame step's signature
+// compared with the stored one.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "client/dock/layout.hpp"
+
+namespace {
+
+using vandel::dock::DockItem;
+using vandel::dock::DockKind;
+
+std::vector<DockItem> twelve_items() {
+    std::vector<DockItem> items = vandel::dock::initial_dock();
+    for (std::uint8_t id = 0; id < 3; ++id) {
+        DockItem box;
+        box.kind = DockKind::container(id);
+        box.column = 2 + id % 2;
+        box.order = id;
+        box.height = 92;
+        items.push_back(box);
+    }
+    return items;
+}
+
+struct Signature {
+    std::uint32_t width = 0, height = 0;
+    std::uint64_t left = 0, right = 0;
+    std::vector<std::pair<DockKind, bool>> shown;
+    bool operator==(const Signature&) const = default;
+};
+
+Signature signature_of(const std::vector<DockItem>& items) {
+    Signature s{1920, 1080, 2, 2, {}};
+    s.shown.reserve(items.size());
+    for (const auto& item : items) s.shown.emplace_back(item.kind, item.column < vandel::dock::unplaced_column);
+    return s;
+}
+
+void BM_UnchangedDockFrame(benchmark::State& state) {
+    const auto items = twelve_items();
+    const std::vector<kemu::graphics::Rect> rects{{4, 28, 184, 900}, {196, 28, 184, 900}, {1732, 28, 184, 900},
+                                                  {1540, 28, 184, 900}};
+    const std::vector<float> tops{28, 28, 28, 28};
+    vandel::dock::LayoutMemo memo;
+    memo.resolve(items, rects, tops, {});
+    const Signature stored = signature_of(items);
+    for (auto _ : state) {
+        auto layout = memo.resolve(items, rects, tops, {});
+        benchmark::DoNotOptimize(layout);
+        benchmark::DoNotOptimize(signature_of(items) == stored);
+    }
+    if (memo.resolves() != 1) state.SkipWithError("an unchanged dock was resolved again");
+}
+BENCHMARK(BM_UnchangedDockFrame);
+
+}  // namespace
+

@@ -1,0 +1,88 @@
+// The side columns: whether a count fits the window, adding and removing a column at the inner edge of a
+// side, the column buttons, and whether a point lies over the top menu. UI thread only.
+
+#include <algorithm>
+
+#include "client/app/client_app.hpp"
+#include "graphics/renderer.hpp"
+#include "ui/layout.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel {
+
+bool ClientApp::cols_fit(std::uint64_t left, std::uint64_t right) const {
+    if (!renderer) return true;
+    return window_size().first >= kemu::graphics::hud_min_width(left, right, hud_strips());
+}
+
+void ClientApp::change_col(bool left_side, bool grow) {
+    if (!grow) {
+        // The side's innermost column merges into the one before it.
+        if ((left_side ? dock.left : dock.right) > 0) dock::merge_last_column(dock, !left_side);
+        return;
+    }
+    // Records are pruned first, while the displaced items still stand in their side's innermost column.
+    prune_hidden();
+    // The new column takes number `left` (or `left + right`): every item numbered at or after it moves up,
+    // the Big Slot numbers within their ranges.
+    const std::uint64_t added = left_side ? dock.left : dock.left + dock.right;
+    for (auto& item : dock.items) {
+        if (item.column >= added && item.column < dock::unplaced_column) item.column += 1;
+    }
+    // The items waiting for this column come back to it: hidden ones, and those displaced while the window
+    // was too narrow.
+    auto& count = left_side ? dock.left : dock.right;
+    count += 1;
+    const std::uint64_t within = count - 1;
+    std::vector<dock::DockKind> back;
+    for (auto* records : {&dock.hidden, &dock.displaced}) {
+        std::erase_if(*records, [&](const dock::HiddenDock& h) {
+            const bool match = h.left == left_side && h.column == within;
+            if (match) back.push_back(h.kind);
+            return match;
+        });
+    }
+    for (const auto kind : back) {
+        if (const auto index = dock_index_of(kind)) {
+            const auto order = dock::next_free_order(dock, added);
+            dock.items[*index].column = added;
+            dock.items[*index].order = order;
+        }
+    }
+}
+
+void ClientApp::adjust_cols(bool left_side, bool add) {
+    if (!renderer) return;
+    const std::uint64_t count = left_side ? dock.left : dock.right;
+    if (add) {
+        if (count >= 2 || !cols_fit(dock.left + (left_side ? 1 : 0), dock.right + (left_side ? 0 : 1))) return;
+    } else if (count <= 1) {
+        return;
+    }
+    change_col(left_side, add);
+
+    // The wanted counts follow the player's choice; the other side keeps its wish.
+    const std::uint64_t wl = dock.wanted_left.value_or(dock.left), wr = dock.wanted_right.value_or(dock.right);
+    if (left_side) {
+        dock.wanted_left = add ? std::max(wl, dock.left) : dock.left;
+        dock.wanted_right = wr;
+    } else {
+        dock.wanted_left = wl;
+        dock.wanted_right = add ? std::max(wr, dock.right) : dock.right;
+    }
+    settle_hidden();
+    persist_dock();
+}
+
+bool ClientApp::over_topmenu(float x, float y) const {
+    if (ui.state != ui_host::UiSlot::State::Ready || !ui.tree) return false;
+    for (const std::string_view root : {"hud/topmenu", "hud/topmenu/more_menu"}) {
+        const auto logical = ui.tree->logical_rect(root);
+        if (!logical) continue;
+        const auto r = kemu::ui::layout::physical(*logical, ui.tree->scale);
+        if (r.w > 0 && r.h > 0 && r.x <= x && x < r.x + r.w && r.y <= y && y < r.y + r.h) return true;
+    }
+    return false;
+}
+
+}  // namespace vandel

@@ -1,0 +1,90 @@
+// The dock's UI root "hud/dock" kept in step with its key: rebuilt only when the window, the columns, the
+// panels' grips or the column counts change, and left alone while a dock drag runs so that its grips and
+// drop zones stay put for the whole drag. UI thread only.
+
+#include <algorithm>
+
+#include "client/app/client_app.hpp"
+#include "client/dock/dock_root.hpp"
+#include "client/hud/dock_panel/dock_panel.hpp"
+#include "graphics/renderer.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel {
+
+namespace {
+
+using kemu::graphics::Rect;
+
+constexpr float button_width = 12;
+
+Rect scaled(const Rect& r, float s) { return {r.x / s, r.y / s, r.w / s, r.h / s}; }
+
+// Floating panels keep a grip only when they are one of the dock's own side panels.
+bool floating_grip(std::uint64_t panel) {
+    return panel <= dock::vitals_panel && panel != dock::trade_panel && panel != dock::quest_tracker_panel &&
+           panel != dock::bestiary_tracker_panel;
+}
+
+}  // namespace
+
+float ClientApp::dock_ui_scale() const {
+    const float s = ui.tree ? ui.tree->scale : 1.0f;
+    return s > 0 ? s : 1.0f;
+}
+
+std::optional<dock::DockKey> ClientApp::dock_key() const {
+    if (screen != Screen::InGame || !renderer) return std::nullopt;
+    const float s = dock_ui_scale();
+    const auto [w, h] = window_size();
+    dock::DockKey key;
+    key.width = w / s;
+    key.height = h / s;
+    const auto [rects, tops] = canonical_cols();
+    for (const auto& r : rects) key.columns.push_back(scaled(r, s));
+
+    // Grips of the shown panels, the docked ones first.
+    std::vector<std::pair<std::uint64_t, Rect>> docked, floating;
+    for (const auto& item : dock.items) {
+        if (item.kind.is_container() || !dock_kind_visible(item.kind)) continue;
+        const auto n = item.kind.number;
+        if (item.floating ? !floating_grip(n) : n == dock::bestiary_tracker_panel) continue;
+        if (const auto grip = dock_grip_rect(n)) (item.floating ? floating : docked).emplace_back(n, scaled(*grip, s));
+    }
+    key.grips = std::move(docked);
+    key.grips.insert(key.grips.end(), floating.begin(), floating.end());
+
+    // A 12 px button centred in the gap between the game view and each side's innermost column.
+    const auto layout = hud(w, h);
+    const auto& m = layout.map;
+    const auto inner_left = layout.left_column(dock.left == 0 ? 0 : dock.left - 1);
+    const auto inner_right = layout.right_column(dock.right == 0 ? 0 : dock.right - 1);
+    const float left_x = (inner_left.x + inner_left.w + m.x) / 2 - button_width / 2;
+    const float right_x = (m.x + m.w + inner_right.x) / 2 - button_width / 2;
+    key.left_button = {scaled({left_x, m.y, button_width, m.h}, s), dock.left >= 2};
+    key.right_button = {scaled({right_x, m.y, button_width, m.h}, s), dock.right >= 2};
+    return key;
+}
+
+void ClientApp::sync_dock_root(kemu::ui::tree::Ui& tree) {
+    // 1. Frozen while a dock drag runs.
+    if (!dock.drag) {
+        // 2. No key: no root; a new key: built again.
+        auto key = dock_key();
+        if (!key) {
+            tree.close("hud/dock");
+            dock_root_key.reset();
+        } else if (!dock_root_key || *dock_root_key != *key || !tree.is_open("hud/dock")) {
+            auto element = dock::dock_root(
+                *key, [](kemu::ui::AppRef app) { return app.get<ClientApp>().dock_drop_slot_logical(); },
+                [](kemu::ui::AppRef app) { return app.get<ClientApp>().dock.drag.has_value(); });
+            hud::dock_panel::open_panel_root(tree, kemu::ui::AppRef(std::as_const(*this)), "hud/dock",
+                                             std::move(element), {0, 0, key->width, key->height}, clock.now());
+            dock_root_key = std::move(key);
+        }
+    }
+    // 3. Above the panel roots and trackers.
+    if (tree.is_open("hud/dock")) tree.raise("hud/dock");
+}
+
+}  // namespace vandel

@@ -1,0 +1,188 @@
+// Fitting the dock to the window: one item when it is opened, shown, moved or expanded; one column when
+// it overflows; the whole dock when the window, the column counts or the shown items change. Every fit
+// measures the laid-out copy and writes its results into the items. UI thread only.
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "client/app/client_app.hpp"
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "base/numeric.hpp"
+#include "graphics/renderer.hpp"
+
+namespace vandel {
+
+namespace {
+
+// The fixed panels, in the order relieving a column lists them: map view, equipment, loot, then vitals.
+constexpr std::uint64_t fixed_panels[] = {dock::map_view_panel, dock::equipment_panel, dock::loot_panel,
+                                          dock::vitals_panel};
+
+}  // namespace
+
+void ClientApp::hide_for_height(std::size_t index) {
+    if (index >= dock.items.size()) return;
+    auto& item = dock.items[index];
+    if (item.floating || item.column >= dock::right_big_slot_first) return;
+    std::erase_if(dock.hidden, [&](const dock::HiddenDock& h) { return h.kind == item.kind; });
+    const bool left_side = item.column < dock.left;
+    dock.hidden.push_back({item.kind, left_side ? item.column : item.column - dock.left, left_side, true});
+    item.column = dock::hidden_column;
+}
+
+void ClientApp::fit_dock_column(std::size_t column, std::optional<dock::DockKind> pinned) {
+    // 1-3. Fixed items, minimum heights and the pinned item.
+    std::vector<std::size_t> fixed;
+    for (const auto number : fixed_panels) {
+        if (const auto index = dock_index_of(dock::DockKind::panel(number))) fixed.push_back(*index);
+    }
+    std::vector<float> minimums;
+    for (const auto& item : dock.items) minimums.push_back(dock_min_height(item));
+    const auto pinned_index = pinned ? dock_index_of(*pinned) : std::nullopt;
+
+    // 4. Relieve the column as laid out.
+    const auto items = laid_out_dock_items();
+    const auto [rects, tops] = canonical_cols();
+    const auto order = dock::fit_move_order(dock.left, dock.right, column);
+    const auto fit = dock::fit_column_pinned(items, {rects, tops}, column, minimums, pinned_index, fixed, order);
+
+    // 5. Apply: sizes (not of items about to hide), moves to the bottom of their column, then hiding.
+    for (const auto& [index, height] : fit.resized) {
+        if (std::ranges::find(fit.hidden, index) == fit.hidden.end()) dock.items[index].height = height;
+    }
+    for (const auto& [index, target] : fit.moved) {
+        const auto next = dock::next_free_order(dock, target);
+        dock.items[index].column = target;
+        dock.items[index].order = next;
+    }
+    for (const auto index : fit.hidden) hide_for_height(index);
+}
+
+void ClientApp::fit_docked_in(dock::DockKind kind, bool may_move) {
+    if (dock_waiting()) return;
+    const auto index = dock_index_of(kind);
+    if (!index) return;
+
+    // 3-4. Fit the item as laid out.
+    const auto items = laid_out_dock_items();
+    const auto [rects, tops] = canonical_cols();
+    const auto order = dock::fit_move_order(dock.left, dock.right, dock.items[*index].column);
+    const auto fit = dock::fit_item_in(dock_min_height(dock.items[*index]), items, {rects, tops}, *index, may_move,
+                                       order);
+
+    // 5. Apply: the move to the bottom of its new column, the height, the containers that make way.
+    if (fit.moved_to) {
+        const auto next = dock::next_free_order(dock, *fit.moved_to);
+        dock.items[*index].column = *fit.moved_to;
+        dock.items[*index].order = next;
+    }
+    if (fit.height) dock.items[*index].height = *fit.height;
+    for (const auto hidden : fit.hidden) hide_for_height(hidden);
+
+    // 6-7. Its column gives way around it, then the dock is saved.
+    if (const auto now_at = dock_index_of(kind)) {
+        const auto column = dock.items[*now_at].column;
+        if (column < dock::right_big_slot_first) fit_dock_column(column, kind);
+    }
+    persist_dock();
+}
+
+void ClientApp::fit_dock_columns() {
+    if (dock_waiting()) return;
+    prune_hidden();
+
+    // 3. Items hidden for height come back, column by column in their old order, while they fit.
+    std::vector<dock::HiddenDock> waiting;
+    for (const auto& h : dock.hidden) {
+        if (h.for_height && h.column < (h.left ? dock.left : dock.right)) waiting.push_back(h);
+    }
+    const auto order_of = [&](dock::DockKind kind) {
+        const auto index = dock_index_of(kind);
+        return index ? dock.items[*index].order : 0u;
+    };
+    std::ranges::stable_sort(waiting, [&](const dock::HiddenDock& a, const dock::HiddenDock& b) {
+        return std::tuple(a.left, a.column, order_of(a.kind)) < std::tuple(b.left, b.column, order_of(b.kind));
+    });
+    std::vector<std::pair<bool, std::uint64_t>> blocked;
+    const auto [rects, tops] = canonical_cols();
+    for (const auto& h : waiting) {
+        const auto index = dock_index_of(h.kind);
+        if (!index || std::ranges::find(blocked, std::pair{h.left, h.column}) != blocked.end()) continue;
+        const std::uint64_t g = h.left ? h.column : h.column + dock.left;
+        const auto items = laid_out_dock_items();
+        const float free = std::max(dock::column_room(items, {rects, tops}, g), 0.0f);
+        const auto& item = dock.items[*index];
+        const float need = item.collapsed ? dock::collapsed_height : std::min(dock_min_height(item), item.height);
+        if (need > free) {
+            blocked.emplace_back(h.left, h.column);
+            continue;
+        }
+        std::erase_if(dock.hidden, [&](const dock::HiddenDock& r) { return r.kind == h.kind; });
+        dock.items[*index].column = g;
+        if (dock.items[*index].height > free) dock.items[*index].height = std::floor(free);
+    }
+
+    // 4. Every column gives way, around the newest default-placed container that stands in it.
+    for (std::size_t l = 0; l < dock.left + dock.right; ++l) {
+        std::optional<dock::DockKind> pinned;
+        for (auto it = dock.kinds.rbegin(); it != dock.kinds.rend(); ++it) {
+            const auto index = dock_index_of(*it);
+            if (index && !dock.items[*index].floating && dock.items[*index].column == l) {
+                pinned = *it;
+                break;
+            }
+        }
+        fit_dock_column(l, pinned);
+    }
+    persist_dock();
+}
+
+void ClientApp::dock_frame_step() {
+    // 1. Nothing while the dock waits, without a renderer or in a window too small to hold anything.
+    const auto [w, h] = window_size();
+    if (dock_waiting() || !renderer || w < 2 || h < 2) return;
+    prune_hidden();
+
+    // 3. Columns go while the counts do not fit, the innermost right one first; 4. else wanted columns come
+    //    back while they fit.
+    if (!cols_fit(dock.left, dock.right)) {
+        while (!cols_fit(dock.left, dock.right)) {
+            if (dock.right >= 2) {
+                dock::displace_last_column(dock, true);
+            } else if (dock.left >= 2) {
+                dock::displace_last_column(dock, false);
+            } else {
+                break;
+            }
+        }
+    } else {
+        while (dock.wanted_left && dock.left < *dock.wanted_left && cols_fit(dock.left + 1, dock.right)) {
+            change_col(true, true);
+        }
+        while (dock.wanted_right && dock.right < *dock.wanted_right && cols_fit(dock.left, dock.right + 1)) {
+            change_col(false, true);
+        }
+    }
+
+    // 5. A changed signature refits the dock once; an unchanged one costs this comparison.
+    const auto signature = [&] {
+        DockFitMemo memo{kemu::base::saturating_cast<std::uint32_t>(w), kemu::base::saturating_cast<std::uint32_t>(h),
+                         dock.left, dock.right, {}};
+        memo.visible.reserve(dock.items.size());
+        for (const auto& item : dock.items) memo.visible.emplace_back(item.kind, dock_kind_visible(item.kind));
+        return memo;
+    };
+    if (auto now = signature(); !dock_fit_memo || *dock_fit_memo != now) {
+        fit_dock_columns();
+        dock.kinds.clear();
+        dock_fit_memo = signature();
+        std::string columns;
+        for (const auto& r : canonical_cols().first) columns += fmt::format(" {},{},{},{}", r.x, r.y, r.w, r.h);
+        spdlog::info("dock: refit window={}x{} cols={}+{} columns={}", w, h, dock.left, dock.right, columns);
+    }
+}
+
+}  // namespace vandel

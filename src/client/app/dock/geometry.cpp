@@ -1,0 +1,110 @@
+// The dock's geometry as the layout engine is fed it: the column rectangles and tops of the window's HUD,
+// the Big Slot of each side, which items are shown, and the laid-out copy of the items resolved through
+// the memo. UI thread only.
+
+#include <algorithm>
+
+#include "client/app/client_app.hpp"
+#include "game/game_state.hpp"
+#include "graphics/renderer.hpp"
+
+namespace vandel {
+
+namespace {
+
+constexpr float big_slot_min = 120, column_left_below_big_slot = 160, big_slot_gap = 8;
+
+bool paged(const kemu::game::ContainerState& c) { return c.capacity < c.total; }
+
+}  // namespace
+
+std::pair<std::vector<kemu::graphics::Rect>, std::vector<float>> ClientApp::canonical_cols() const {
+    std::pair<std::vector<kemu::graphics::Rect>, std::vector<float>> out;
+    if (!renderer) return out;
+    const auto [w, h] = window_size();
+    const auto layout = hud(w, h);
+    const auto left_slot = extra_big_side_rect(true), right_slot = extra_big_side_rect(false);
+    for (std::uint64_t i = 0; i < dock.left + dock.right; ++i) {
+        const bool left_side = i < dock.left;
+        const auto rect = left_side ? layout.left_column(i) : layout.right_column(i - dock.left);
+        const auto& slot = left_side ? left_slot : right_slot;
+        out.first.push_back(rect);
+        out.second.push_back(slot ? slot->y + slot->h + big_slot_gap : rect.y);
+    }
+    return out;
+}
+
+std::optional<kemu::graphics::Rect> ClientApp::extra_big_side_rect(bool left_side) const {
+    if (!renderer || !(settings.extra_big & (left_side ? 1 : 2))) return std::nullopt;
+    const auto [w, h] = window_size();
+    const auto layout = hud(w, h);
+    const std::uint64_t count = left_side ? dock.left : dock.right;
+    const std::uint64_t n = count == 0 ? 0 : count - 1;
+    const auto c0 = left_side ? layout.left_column(0) : layout.right_column(0);
+    const auto cn = left_side ? layout.left_column(n) : layout.right_column(n);
+    const float x = std::min(c0.x, cn.x);
+    const float setting = left_side ? settings.extra_big_left_h : settings.extra_big_h;
+    const float most = std::max(c0.h - column_left_below_big_slot, big_slot_min);
+    return kemu::graphics::Rect{x, c0.y, std::max(c0.x + c0.w, cn.x + cn.w) - x,
+                                std::max(big_slot_min, std::min(setting, most))};
+}
+
+std::optional<std::size_t> ClientApp::dock_index_of(dock::DockKind kind) const { return dock::index_of(dock, kind); }
+
+bool ClientApp::dock_kind_visible(dock::DockKind kind) const {
+    const auto index = dock_index_of(kind);
+    if (index && dock.items[*index].column >= dock::unplaced_column) return false;
+    if (kind.is_container()) return live_panels.containers;
+    const auto& p = live_panels;
+    switch (kind.number) {
+        case dock::skills_panel: return p.skills;
+        case dock::vip_panel: return p.vip;
+        case dock::battle_panel: return p.battle;
+        case dock::party_panel: {
+            if (!p.party || !game) return false;
+            const auto* party = game->party();
+            return (party && (!party->members.empty() || !party->invitations.empty())) ||
+                   !game->invitations_to(game->player_id).empty();
+        }
+        case dock::trade_panel: return game && (game->own_trade || game->counter_trade);
+        case dock::quest_tracker_panel: return false;  // the quest tracker comes with its own panel
+        case dock::map_view_panel: return p.minimap;
+        case dock::equipment_panel: return p.equipment;
+        case dock::loot_panel: return p.loot;
+        case dock::bestiary_tracker_panel: return p.bestiary_tracker;
+        case dock::vitals_panel: return p.vitals;
+        default: return true;
+    }
+}
+
+float ClientApp::dock_min_height(const dock::DockItem& item) const {
+    if (!item.kind.is_container()) return dock::panel_minimum_height(item.kind.number);
+    if (game) {
+        for (const auto& c : game->containers) {
+            if (c.id == item.kind.number && paged(c)) return 80;
+        }
+    }
+    return 58;
+}
+
+std::vector<dock::DockItem> ClientApp::laid_out_dock_items() const {
+    std::vector<dock::DockItem> items = dock.items;
+    for (auto& item : items) {
+        if (!dock_kind_visible(item.kind)) {
+            item.height = 0;
+            item.collapsed = false;
+        } else if (item.kind == dock::minimap_kind && dock::in_big_slot(item.column)) {
+            item.collapsed = false;
+            item.sized_by_user = false;
+        }
+    }
+    return items;
+}
+
+dock::DockLayout ClientApp::dock_layout() const {
+    auto [rects, tops] = canonical_cols();
+    return dock_memo.resolve(laid_out_dock_items(), std::move(rects), std::move(tops),
+                             {extra_big_side_rect(true), extra_big_side_rect(false)});
+}
+
+}  // namespace vandel

@@ -1,0 +1,139 @@
+// The side-panel roots: each shown panel of the dock is a UI root wrapped in the common frame, kept in
+// step with its memo key every frame; floating ones draw above the dock, the panel being dragged at 0.8
+// opacity. Until a panel's body comes with its own feature, its root is the frame alone. UI thread only.
+
+#include <algorithm>
+
+#include "client/app/client_app.hpp"
+#include "client/hud/dock_panel/dock_panel.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel {
+
+namespace {
+
+namespace ku = kemu::ui;
+using hud::dock_panel::PanelKey;
+using hud::dock_panel::panel_root_order;
+
+struct PanelRoot {
+    std::uint64_t panel;
+    std::string_view key;  // the root is "hud/" and this
+    std::string_view id;
+    ku::strings::Str title;
+};
+
+// The frame settings of the eight roots, in the order they are synchronised and raised.
+constexpr PanelRoot panel_roots[] = {
+    {dock::map_view_panel, "mapview", "hud/mapview", 105}, {dock::skills_panel, "skills", "hud/skills", 101},
+    {dock::vitals_panel, "vitals", "hud/vitals", 102},     {dock::equipment_panel, "equipment", "hud/equipment", 103},
+    {dock::loot_panel, "loot", "hud/loot", 104},           {dock::vip_panel, "vip", "hud/vip", 108},
+    {dock::battle_panel, "battle", "hud/battle", 107},     {dock::party_panel, "party", "hud/party", 109},
+};
+static_assert(std::size(panel_roots) == panel_root_order.size());
+
+ku::Msg panel_msg(ui_host::PanelMsg::Kind kind, std::uint64_t panel) {
+    ui_host::PanelMsg msg;
+    msg.kind = kind;
+    msg.value = panel;
+    return ui_host::UiMsg{msg};
+}
+
+bool has_grip(std::uint64_t panel, bool in_big_slot) {
+    switch (panel) {
+        case dock::vitals_panel:
+        case dock::equipment_panel:
+        case dock::loot_panel: return false;
+        case dock::map_view_panel: return !in_big_slot;
+        default: return true;
+    }
+}
+
+}  // namespace
+
+void ClientApp::sync_panel_roots(kemu::ui::tree::Ui& tree) {
+    const float s = dock_ui_scale();
+    const ku::AppRef app(std::as_const(*this));
+    bool changed = false;
+
+    // 1. Each root follows its key: present while the panel is shown with a frame of some height.
+    for (std::size_t i = 0; i < std::size(panel_roots); ++i) {
+        const auto& root = panel_roots[i];
+        const auto kind = dock::DockKind::panel(root.panel);
+        std::optional<PanelKey> key;
+        const auto index = dock_index_of(kind);
+        if (screen == Screen::InGame && index && dock_kind_visible(kind)) {
+            const auto frame = dock_item_frame(kind);
+            if (frame && frame->frame.h > 0) {
+                const auto& item = dock.items[*index];
+                const bool big = dock::in_big_slot(item.column) && !item.floating;
+                const auto& f = frame->frame;
+                key = PanelKey{root.panel, {f.x / s, f.y / s, f.w / s, f.h / s}, item.collapsed && !big,
+                               has_grip(root.panel, big), root.panel == dock::map_view_panel && big, item.scroll};
+            }
+        }
+        changed |= hud::dock_panel::sync_root(
+            tree, app, root.id, key, panels_built.keys[i],
+            [&](const PanelKey& k) {
+                hud::dock_panel::DockPanel panel;
+                panel.title = ku::strings::Text(root.title);
+                panel.on_collapse = panel_msg(ui_host::PanelMsg::Kind::TogglePanelCollapsed, k.panel);
+                panel.on_close = panel_msg(ui_host::PanelMsg::Kind::ClosePanel, k.panel);
+                panel.kind = dock::DockKind::panel(k.panel);
+                panel.key = root.key;
+                panel.frame = k.frame;
+                panel.collapsed = k.collapsed;
+                panel.grip = k.grip;
+                panel.no_collapse = k.no_collapse;
+                panel.grip_active = [kind = panel.kind](ku::AppRef a) {
+                    const auto& app = a.get<ClientApp>();
+                    return app.dock.resize == kind ||
+                           app.dock_resize_at(app.pointer.first, app.pointer.second) == kind;
+                };
+                return std::pair{std::move(panel).element(), k.frame};
+            },
+            clock.now());
+    }
+
+    // 2. A rebuilt panel goes above the dock root: the dock root is raised back over it.
+    if (changed && tree.is_open("hud/dock")) tree.raise("hud/dock");
+    // 3. Floating panels draw and take hits above the docked ones, in the same order.
+    for (const auto& root : panel_roots) {
+        if (tree.is_open(root.id) && panel_root_band(root.id)) tree.raise(root.id);
+    }
+    for (const std::string_view tracker : {"hud/quest_tracker", "hud/bestiary_tracker"}) {
+        if (tree.is_open(tracker)) tree.raise(tracker);
+    }
+}
+
+std::optional<std::pair<kemu::graphics::Layer, float>> ClientApp::panel_root_band(std::string_view root) const {
+    const auto found = std::ranges::find(panel_roots, root, &PanelRoot::id);
+    if (found == std::end(panel_roots)) return std::nullopt;
+    const auto kind = dock::DockKind::panel(found->panel);
+    const auto index = dock_index_of(kind);
+    if (!index || !dock.items[*index].floating) return std::nullopt;
+    return std::pair{kemu::graphics::Layer::base1(), dock.drag == kind ? 0.8f : 1.0f};
+}
+
+std::vector<std::pair<std::string_view, std::optional<std::pair<kemu::graphics::Layer, float>>>>
+ClientApp::paint_panel_roots() const {
+    std::vector<std::pair<std::string_view, std::optional<std::pair<kemu::graphics::Layer, float>>>> out;
+    for (const auto& root : panel_roots) out.emplace_back(root.id, panel_root_band(root.id));
+    return out;
+}
+
+void ClientApp::refresh_panel_hits() {
+    // The battle, VIP and party rows publish their rectangles here as those panels bring their rows.
+    battle_row_hits.clear();
+    vip_row_hits.clear();
+    party_invite_hits.clear();
+    party_rows_rect.reset();
+}
+
+void ClientApp::scroll_dock_panel(std::uint64_t panel, float delta) {
+    if (const auto index = dock_index_of(dock::DockKind::panel(panel))) {
+        dock.items[*index].scroll -= delta * hud::dock_panel::scroll_step(panel);
+    }
+}
+
+}  // namespace vandel

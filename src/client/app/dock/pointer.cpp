@@ -1,0 +1,329 @@
+// The dock under the player's mouse: a left press on a Big Slot's strip, a close or collapse button, a
+// resize strip or a title strip; moves while something is dragged; the release that drops a dragged item
+// into a Big Slot, a column or a free place; and the loss of the pointer, which cancels every drag.
+// The input path calls the four entry points; the dock root's messages land here too. UI thread only.
+
+#include <algorithm>
+#include <cmath>
+
+#include "client/app/client_app.hpp"
+#include "game/game_state.hpp"
+#include "graphics/renderer.hpp"
+
+namespace vandel {
+
+namespace {
+
+using kemu::graphics::Rect;
+
+constexpr float min_drag_height = 60, big_slot_reserve = 68, big_slot_lo = 120, big_slot_hi = 1400;
+
+bool contains(const Rect& r, float x, float y) { return r.x <= x && x <= r.x + r.w && r.y <= y && y <= r.y + r.h; }
+
+// The Big Slot's bottom strip: from 5 px above to 1 px below its bottom edge.
+bool on_big_slot_strip(const std::optional<Rect>& slot, float x, float y) {
+    if (!slot) return false;
+    const float bottom = slot->y + slot->h;
+    return slot->x <= x && x <= slot->x + slot->w && bottom - 5 <= y && y <= bottom + 1;
+}
+
+std::string_view refusal_for(dock::DockKind kind) {
+    if (kind.is_container()) return "The Big Slot holds the Map View or up to 3 backpacks.";
+    if (kind == dock::minimap_kind) return "The Big Slot must be empty for the Map View.";
+    return "Only the Map View or backpacks go in the Big Slot.";
+}
+
+}  // namespace
+
+void ClientApp::toggle_collapsed(dock::DockKind kind) {
+    const auto index = dock_index_of(kind);
+    if (!index) return;
+    auto& item = dock.items[*index];
+    item.collapsed = !item.collapsed;
+    if (!item.collapsed) fit_docked_in(kind, true);
+    persist_dock();
+}
+
+void ClientApp::close_dock_panel(std::uint64_t panel) {
+    auto& p = live_panels;
+    bool* flag = nullptr;
+    switch (panel) {
+        case dock::skills_panel: flag = &p.skills; break;
+        case dock::vip_panel: flag = &p.vip; break;
+        case dock::battle_panel: flag = &p.battle; break;
+        case dock::party_panel: flag = &p.party; break;
+        case dock::map_view_panel: flag = &p.minimap; break;
+        case dock::equipment_panel: flag = &p.equipment; break;
+        case dock::loot_panel: flag = &p.loot; break;
+        case dock::bestiary_tracker_panel: flag = &p.bestiary_tracker; break;
+        case dock::vitals_panel: flag = &p.vitals; break;
+        case dock::trade_panel:
+            if (game && (game->own_trade || game->counter_trade)) send_game_command(net::cmd::RejectTrade{});
+            return;
+        default: return;  // the quest tracker's dismissal comes with the tracker
+    }
+    // A close only ever switches a panel off.
+    if (!*flag) return;
+    *flag = false;
+    settings.panels = live_panels;
+    save_settings();
+}
+
+bool ClientApp::dock_left_press(float x, float y) {
+    // 1. A Big Slot's bottom strip.
+    for (const bool left_side : {true, false}) {
+        if (on_big_slot_strip(extra_big_side_rect(left_side), x, y)) {
+            dock.big_slot_resize = left_side;
+            return true;
+        }
+    }
+    // 2. A close button: a container window closes, a panel switches off.
+    if (const auto kind = dock_close_at(x, y)) {
+        if (kind->is_container()) {
+            send_game_command(net::cmd::CloseContainer{static_cast<std::uint8_t>(kind->number)});
+            if (const auto index = dock_index_of(*kind)) dock.items.erase(dock.items.begin() + *index);
+            persist_dock();
+        } else {
+            close_dock_panel(kind->number);
+        }
+        return true;
+    }
+    // 3. A collapse button.
+    if (const auto kind = dock_collapse_at(x, y)) {
+        toggle_collapsed(*kind);
+        return true;
+    }
+    // 4. A resize strip.
+    if (const auto kind = dock_resize_at(x, y)) {
+        dock.resize = *kind;
+        return true;
+    }
+    // 5-6. A title strip: the item leaves its column at once and follows the pointer.
+    if (const auto kind = dock_item_at_title(x, y)) {
+        const auto frame = dock_item_frame(*kind);
+        const auto index = dock_index_of(*kind);
+        if (!frame || !index) return true;
+        dock.drag = *kind;
+        dock.drag_origin = dock.items[*index].floating;
+        dock.drag_offset = {x - frame->frame.x, y - frame->frame.y};
+        drag_pointer = {x, y};
+        dock.items[*index].floating = std::pair{frame->frame.x, frame->frame.y};
+        return true;
+    }
+    // 7. A floating panel keeps the press from the game view below it.
+    return floating_panel_at(x, y).has_value();
+}
+
+bool ClientApp::dock_left_move(float x, float y) {
+    if (!dock.drag && !dock.resize && !dock.big_slot_resize) return false;
+    drag_pointer = {x, y};
+
+    // 1. The dragged item follows the pointer.
+    if (dock.drag) {
+        if (const auto index = dock_index_of(*dock.drag)) {
+            dock.items[*index].floating = std::pair{x - dock.drag_offset.first, y - dock.drag_offset.second};
+        }
+        return true;
+    }
+
+    // 2. A Big Slot's height follows the pointer, within 120 to 1400.
+    if (dock.big_slot_resize) {
+        const bool left_side = *dock.big_slot_resize;
+        if (const auto slot = extra_big_side_rect(left_side)) {
+            const float height = std::round(std::max(big_slot_lo, std::min(y - slot->y, big_slot_hi)));
+            (left_side ? settings.extra_big_left_h : settings.extra_big_h) = static_cast<std::uint16_t>(height);
+        }
+        return true;
+    }
+
+    // 3. An item's height follows the pointer, within what its column or Big Slot leaves it.
+    const auto kind = *dock.resize;
+    const auto index = dock_index_of(kind);
+    const auto frame = dock_item_frame(kind);
+    if (!index || !frame) return true;
+    const auto& item = dock.items[*index];
+    const float fy = frame->frame.y;
+    const auto [rects, tops] = canonical_cols();
+    std::optional<float> limit;
+    if (!rects.empty()) {
+        const std::size_t c = std::min<std::uint64_t>(item.column, rects.size() - 1);
+        limit = std::max(rects[c].y + rects[c].h - fy, min_drag_height);
+        const bool left_slot = item.column >= dock::left_big_slot_first;
+        const auto slot = dock::in_big_slot(item.column) ? extra_big_side_rect(left_slot) : std::nullopt;
+        if (item.floating) {
+            // The column's bottom alone limits a floating item.
+        } else if (slot) {
+            // Room stays below it for every item of its Big Slot that stands lower.
+            std::size_t lower = 0;
+            for (const auto& other : dock.items) {
+                if (other.kind != kind && !other.floating && other.order > item.order &&
+                    dock::in_big_slot(other.column) && (other.column >= dock::left_big_slot_first) == left_slot) {
+                    ++lower;
+                }
+            }
+            limit = std::max(slot->y + slot->h - big_slot_reserve * static_cast<float>(lower) - fy, min_drag_height);
+        } else if (!dock::in_big_slot(item.column)) {
+            const auto items = laid_out_dock_items();
+            const float own = items[*index].collapsed ? dock::collapsed_height : items[*index].height;
+            const float free = dock::column_free_space(items, {rects, tops}, c);
+            limit = std::max(std::min(*limit, free + own), min_drag_height);
+        }
+    }
+    float height = std::max(y - fy, min_drag_height);
+    if (limit) height = std::min(height, *limit);
+    if (kind.is_container() && game) {
+        for (const auto& c : game->containers) {
+            if (c.id == kind.number) {
+                height = std::min(height, dock::natural_container_height(c.capacity, c.capacity < c.total));
+            }
+        }
+    }
+    dock.items[*index].height = height;
+    dock.items[*index].sized_by_user = true;
+    return true;
+}
+
+void ClientApp::left_up_dock_drop() {
+    // 1. A dragged item lands in a Big Slot, a column, or stays floating where it was let go.
+    if (const auto kind = std::exchange(dock.drag, std::nullopt); kind && dock_index_of(*kind)) {
+        const auto [px, py] = drag_pointer;
+        std::optional<bool> side;
+        for (const bool left_side : {true, false}) {
+            if (const auto slot = extra_big_side_rect(left_side); slot && contains(*slot, px, py)) {
+                side = left_side;
+                break;
+            }
+        }
+        const auto index = *dock_index_of(*kind);
+        const auto keep_floating_at_frame = [&] {
+            if (const auto frame = dock_item_frame(*kind)) {
+                dock.items[index].floating = std::pair{frame->frame.x, frame->frame.y};
+            }
+        };
+        if (side && big_slot_accepts(*kind, *side)) {
+            // Among the other items of the slot, before the first whose middle lies at or below the pointer.
+            const auto layout = dock_layout();
+            std::uint32_t slot = 0;
+            for (const auto& placed : layout.placed) {
+                const auto& other = dock.items[placed.item];
+                const bool same_side = dock::in_big_slot(other.column) &&
+                                       (other.column >= dock::left_big_slot_first) == *side && !other.floating;
+                if (placed.item != index && same_side && placed.rect.y + placed.rect.h / 2 < py) ++slot;
+            }
+            dock::renumber_for_insert(dock.items, index, *side ? dock::left_big_slot : dock::right_big_slot, slot);
+            dock.items[index].floating.reset();
+            dock.items[index].sized_by_user = false;
+        } else if (side) {
+            status_message(refusal_for(*kind));
+            keep_floating_at_frame();
+        } else {
+            const auto [rects, tops] = canonical_cols();
+            const auto items = laid_out_dock_items();
+            if (const auto target = dock::drop_target(px, py, dock_layout(), rects, items)) {
+                dock::renumber_for_insert(dock.items, index, target->first, target->second);
+                dock.items[index].floating.reset();
+                fit_docked_in(*kind, false);
+            } else {
+                keep_floating_at_frame();
+            }
+        }
+    }
+    // 2. Every drag ends; a Big Slot's height is saved with the settings.
+    dock.resize.reset();
+    if (std::exchange(dock.big_slot_resize, std::nullopt)) save_settings();
+    persist_dock();
+}
+
+bool ClientApp::dock_left_release(float x, float y) {
+    if (!dock.drag && !dock.resize && !dock.big_slot_resize) return false;
+    drag_pointer = {x, y};
+    left_up_dock_drop();
+    return true;
+}
+
+void ClientApp::cancel_dock_drags() {
+    const bool running = dock.drag || dock.resize || dock.big_slot_resize;
+    // A dragged item goes back where it came from: its column, or the place where it floated before.
+    if (const auto kind = std::exchange(dock.drag, std::nullopt)) {
+        if (const auto index = dock_index_of(*kind)) dock.items[*index].floating = dock.drag_origin;
+    }
+    dock.resize.reset();
+    if (std::exchange(dock.big_slot_resize, std::nullopt)) save_settings();
+    if (running) persist_dock();
+}
+
+input::TakerResult ClientApp::route_dock_pointer(const kemu::platform::InputEvent& event) {
+    namespace in = kemu::platform::input;
+    using input::TakerResult;
+    const auto [x, y] = routing.pointer_pos;
+    const auto dock_result = [&](bool taken) {
+        if (!taken) return TakerResult::NotTaken;
+        // A drag the dock root's grip carries leaves the event to the root as well.
+        return routing.base_press ? TakerResult::NotTaken : TakerResult::Taken;
+    };
+    if (const auto* moved = std::get_if<in::MouseMoved>(&event)) {
+        return dock_result(routing.left_held && dock_left_move(moved->x, moved->y));
+    }
+    const auto* button = std::get_if<in::MouseButton>(&event);
+    if (!button || button->button.kind != kemu::platform::MouseButton::Kind::Left) return TakerResult::NotTaken;
+    if (!button->pressed) return dock_result(dock_left_release(x, y));
+    // A press on a grip of the dock root is the root's.
+    if (dock_root_key) {
+        const float s = dock_ui_scale();
+        for (const auto& [panel, grip] : dock_root_key->grips) {
+            if (contains({grip.x * s, grip.y * s, grip.w * s, grip.h * s}, x, y)) return TakerResult::NotTaken;
+        }
+    }
+    return dock_left_press(x, y) ? TakerResult::Taken : TakerResult::NotTaken;
+}
+
+std::optional<Rect> ClientApp::dock_drop_slot_logical() const {
+    if (!dock.drag) return std::nullopt;
+    const auto index = dock_index_of(*dock.drag);
+    if (!index || !dock.items[*index].floating) return std::nullopt;
+    const auto [rects, tops] = canonical_cols();
+    auto items = laid_out_dock_items();
+    const auto target = dock::drop_target(pointer.first, pointer.second, dock_layout(), rects, items);
+    if (!target) return std::nullopt;
+    dock::renumber_for_insert(items, *index, target->first, target->second);
+    items[*index].floating.reset();
+    const auto layout = dock::resolve_layout_slot(items, {rects, tops}, {});
+    const auto visible = std::ranges::find(layout.visible, *index, &dock::Placed::item);
+    if (visible == layout.visible.end()) return std::nullopt;
+    if (dock.drag->is_container() && std::ranges::find(layout.placed, *index, &dock::Placed::item) == layout.placed.end()) {
+        return std::nullopt;
+    }
+    const float s = dock_ui_scale();
+    return Rect{visible->rect.x / s, visible->rect.y / s, visible->rect.w / s, visible->rect.h / s};
+}
+
+void ClientApp::apply_dock_message(const ui_host::HudDock& msg) {
+    std::visit(
+        [&](const auto& m) {
+            using M = std::decay_t<decltype(m)>;
+            if constexpr (std::is_same_v<M, ui_host::HudDock::ToggleSideColumn>) {
+                const bool left_side = m.side == 1;
+                adjust_cols(left_side, (left_side ? dock.left : dock.right) < 2);
+            } else if constexpr (std::is_same_v<M, ui_host::HudDock::BeginPanelDrag>) {
+                const auto kind = dock::DockKind::panel(m.panel);
+                const auto frame = dock_item_frame(kind);
+                if (dock.drag || !frame) return;
+                const auto index = *dock_index_of(kind);
+                dock.drag = kind;
+                dock.drag_origin = dock.items[index].floating;
+                dock.drag_offset = {pointer.first - frame->frame.x, pointer.second - frame->frame.y};
+                dock.items[index].floating = std::pair{frame->frame.x, frame->frame.y};
+            } else if constexpr (std::is_same_v<M, ui_host::HudDock::EndPanelDrag>) {
+                if (const auto kind = std::exchange(dock.drag, std::nullopt)) {
+                    if (const auto index = dock_index_of(*kind)) dock.items[*index].floating.reset();
+                }
+                persist_dock();
+            } else {
+                drag_pointer = pointer;
+                left_up_dock_drop();
+            }
+        },
+        msg.value);
+}
+
+}  // namespace vandel

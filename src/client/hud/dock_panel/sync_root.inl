@@ -1,0 +1,35 @@
+// The template body of sync_root, kept beside its declaration.
+
+namespace vandel::hud::dock_panel {
+
+// Opens `element` as a base root under "hud" at the frame, binds and lays it out alone.
+void open_panel_root(ku::tree::Ui& ui, ku::AppRef app, std::string_view id, ku::tree::Element element,
+                     const kemu::graphics::Rect& at, ku::input::Instant now);
+
+template <typename Key, typename Build>
+bool sync_root(ku::tree::Ui& ui, ku::AppRef app, std::string_view id, const std::optional<Key>& fresh,
+               std::optional<Key>& stored, Build&& build, ku::input::Instant now) {
+    const bool open = ui.is_open(id);
+    // 1. The key went: the root closes.
+    if (stored && !fresh) {
+        ui.close(id);
+        stored = fresh;
+        return true;
+    }
+    // 2. Unchanged and open: nothing to do.
+    if (stored && fresh && *stored == *fresh && open) return false;
+    // 3. Neither key: a root opened by something else still goes.
+    if (!stored && !fresh) {
+        if (!open) return false;
+        ui.close(id);
+        return true;
+    }
+    // 4. New, changed or missing: built again from the key.
+    ui.close(id);
+    auto [element, frame] = build(*fresh);
+    open_panel_root(ui, app, id, std::move(element), frame, now);
+    stored = fresh;
+    return true;
+}
+
+}  // namespace vandel::hud::dock_panel

@@ -1,0 +1,206 @@
+// The dock under scripted pointer events through the client's input path: dragging a panel between two
+// others, onto a Big Slot (accepted, and each refusal), resizing to its limits, the close and collapse
+// buttons, and a drag cancelled by the loss of focus.
+
+#include <gtest/gtest.h>
+
+#include "client/dock/dock_app_support.hpp"
+
+namespace vandel {
+namespace {
+
+namespace in = kemu::platform::input;
+using kemu::graphics::Rect;
+
+class DockPointer : public vandel::testing::DockApp {
+protected:
+    void begin(std::uint32_t width = 1280, std::uint32_t height = 720) {
+        start(width, height);
+        app->dock_frame_step();
+    }
+    void move(float x, float y) { app->input(in::MouseMoved{x, y}); }
+    void button(bool pressed) {
+        in::MouseButton b;
+        b.button.kind = kemu::platform::MouseButton::Kind::Left;
+        b.pressed = pressed;
+        app->input(b);
+    }
+    void drag(float x0, float y0, float x1, float y1) {
+        move(x0, y0);
+        button(true);
+        move((x0 + x1) / 2, (y0 + y1) / 2);
+        move(x1, y1);
+        button(false);
+    }
+    Rect frame(dock::DockKind kind) {
+        const auto f = app->dock_item_frame(kind);
+        EXPECT_TRUE(f);
+        return f ? f->frame : Rect{};
+    }
+    Rect frame(std::uint64_t n) { return frame(dock::DockKind::panel(n)); }
+    std::string status() {
+        const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        return line ? line->text : std::string();
+    }
+};
+
+TEST_F(DockPointer, APanelDraggedBetweenTwoOthersLandsThereWithDenseOrders) {
+    begin();
+    const Rect battle = frame(dock::battle_panel), skills = frame(dock::skills_panel);
+    // Pressed on its title, it floats at once and follows the pointer.
+    move(battle.x + 20, battle.y + 8);
+    button(true);
+    EXPECT_EQ(app->dock.drag, dock::DockKind::panel(dock::battle_panel));
+    move(skills.x + 40, skills.y + 200);
+    EXPECT_EQ(panel(dock::battle_panel).floating, (std::pair{skills.x + 20, skills.y + 192}));
+    // Let go just below the middle of skills: between skills and the VIP list.
+    move(skills.x + 40, skills.y + skills.h / 2 + 10);
+    button(false);
+    EXPECT_FALSE(app->dock.drag);
+    EXPECT_FALSE(panel(dock::battle_panel).floating);
+    EXPECT_EQ(panel(dock::battle_panel).column, 0u);
+    EXPECT_EQ(panel(dock::skills_panel).order, 0u);
+    EXPECT_EQ(panel(dock::battle_panel).order, 1u);
+    // It stays in the column it was dropped in, and the column still fits.
+    const auto layout = app->dock_layout();
+    EXPECT_LE(layout.columns[0].used, layout.columns[0].available);
+}
+
+TEST_F(DockPointer, ABigSlotTakesTheMapViewOrThreeBackpacksAndSaysWhyItRefuses) {
+    start(1400, 1000);
+    app->settings.extra_big = 3;
+    app->settings.extra_big_left_h = app->settings.extra_big_h = 200;
+    app->settings.container_panel = 1;
+    app->dock_frame_step();
+    const Rect left = *app->extra_big_side_rect(true);
+    const Rect right = *app->extra_big_side_rect(false);
+
+    // The battle list is refused and stays floating where it was let go.
+    Rect battle = frame(dock::battle_panel);
+    drag(battle.x + 20, battle.y + 8, left.x + 30, left.y + 30);
+    EXPECT_EQ(status(), "Only the Map View or backpacks go in the Big Slot.");
+    ASSERT_TRUE(panel(dock::battle_panel).floating);
+    EXPECT_EQ(*panel(dock::battle_panel).floating, (std::pair{left.x + 10, left.y + 22}));
+
+    // The map view goes into the empty right Big Slot and fills it.
+    Rect map = frame(dock::map_view_panel);
+    drag(map.x + 20, map.y + 8, right.x + 30, right.y + 30);
+    EXPECT_EQ(panel(dock::map_view_panel).column, dock::right_big_slot);
+    EXPECT_EQ(frame(dock::map_view_panel), right);
+
+    // Three backpacks in the left Big Slot; a fourth is refused; the map view may not join them.
+    update({[] {
+        std::vector<kemu::game::ContainerState> open;
+        for (std::uint8_t id = 1; id <= 4; ++id) {
+            kemu::game::ContainerState c;
+            c.id = id;
+            c.capacity = 5;
+            c.items.assign(1, {2853, 1});
+            c.total = 1;
+            open.push_back(c);
+        }
+        return open;
+    }()});
+    for (std::uint8_t id = 1; id <= 3; ++id) {
+        const Rect box = frame(dock::DockKind::container(id));
+        drag(box.x + 20, box.y + 8, left.x + 30, left.y + left.h - 4);
+        EXPECT_EQ(item(dock::DockKind::container(id)).column, dock::left_big_slot) << int{id};
+    }
+    const Rect fourth = frame(dock::DockKind::container(4));
+    drag(fourth.x + 20, fourth.y + 8, left.x + 30, left.y + 30);
+    EXPECT_EQ(status(), "The Big Slot holds the Map View or up to 3 backpacks.");
+    EXPECT_TRUE(item(dock::DockKind::container(4)).floating);
+    map = frame(dock::map_view_panel);
+    drag(map.x + 20, map.y + 8, left.x + 30, left.y + 30);
+    EXPECT_EQ(status(), "The Big Slot must be empty for the Map View.");
+    // The first backpack dropped stands on top: the others went below it in turn.
+    EXPECT_LT(item(dock::DockKind::container(1)).order, item(dock::DockKind::container(3)).order);
+}
+
+TEST_F(DockPointer, ResizingStopsAtTheColumnsRoomAndAtSixtyPixels) {
+    begin();
+    const Rect skills = frame(dock::skills_panel);
+    const auto [rects, tops] = app->canonical_cols();
+    const auto layout = app->dock_layout();
+    const float free = layout.columns[0].available - layout.columns[0].used;
+    struct Case {
+        float to_y;
+        float height;
+    };
+    const Case cases[] = {
+        {skills.y + 10, 60},                                 // never below 60 px
+        {skills.y + 200, 200},                               // follows the pointer
+        {rects[0].y + rects[0].h + 500, 307 + free},         // never past the column's free height
+    };
+    for (const auto& c : cases) {
+        panel(dock::skills_panel).height = 307;
+        const float grip_y = skills.y + 307 - 2;
+        drag(skills.x + 50, grip_y, skills.x + 50, c.to_y);
+        EXPECT_EQ(panel(dock::skills_panel).height, c.height) << c.to_y;
+        EXPECT_TRUE(panel(dock::skills_panel).sized_by_user);
+    }
+    EXPECT_FALSE(app->dock.resize);
+}
+
+TEST_F(DockPointer, TheTitleButtonsCollapseAndClose) {
+    begin();
+    const Rect skills = frame(dock::skills_panel);
+    move(skills.x + skills.w - 34 + 6, skills.y + 8);
+    button(true);
+    button(false);
+    EXPECT_TRUE(panel(dock::skills_panel).collapsed);
+    EXPECT_EQ(frame(dock::skills_panel).h, 18);
+    move(skills.x + skills.w - 16 + 6, skills.y + 8);
+    button(true);
+    button(false);
+    EXPECT_FALSE(app->live_panels.skills);
+    EXPECT_FALSE(app->dock_item_frame(dock::skills_kind) && app->dock_kind_visible(dock::skills_kind));
+}
+
+TEST_F(DockPointer, LosingFocusPutsADraggedItemBackWhereItWas) {
+    begin();
+    // A docked panel returns to its column.
+    const Rect vip = frame(dock::vip_panel);
+    move(vip.x + 20, vip.y + 8);
+    button(true);
+    move(vip.x + 400, vip.y + 100);
+    app->input(in::FocusLost{});
+    EXPECT_FALSE(app->dock.drag);
+    EXPECT_FALSE(panel(dock::vip_panel).floating);
+    EXPECT_EQ(frame(dock::vip_panel), vip);
+
+    // A floating panel returns to where it floated.
+    panel(dock::vip_panel).floating = std::pair{400.0f, 200.0f};
+    move(410, 208);
+    button(true);
+    move(700, 300);
+    app->input(in::FocusLost{});
+    EXPECT_EQ(panel(dock::vip_panel).floating, (std::pair{400.0f, 200.0f}));
+}
+
+}  // namespace
+}  // namespace vandel
+
+namespace vandel {
+namespace {
+
+TEST_F(DockPointer, APanelDraggedByItsGripInTheDockRootMovesToTheOtherSide) {
+    begin();
+    app->frame_ui(clock.now());
+    ASSERT_TRUE(app->dock_root_key);
+    const Rect skills = frame(dock::skills_panel), vitals = frame(dock::vitals_panel);
+    move(skills.x + 40, skills.y + 8);
+    button(true);
+    EXPECT_EQ(app->dock.drag, dock::skills_kind);
+    move(skills.x + 100, skills.y + 60);
+    app->frame_ui(clock.now());
+    move(vitals.x + 40, vitals.y + 10);
+    app->frame_ui(clock.now());
+    button(false);
+    EXPECT_EQ(panel(dock::skills_panel).column, 1u);
+    EXPECT_EQ(panel(dock::skills_panel).order, 0u);
+    EXPECT_FALSE(panel(dock::skills_panel).floating);
+}
+
+}  // namespace
+}  // namespace vandel

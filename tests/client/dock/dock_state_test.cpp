@@ -1,0 +1,225 @@
+// The dock in the world on a real window: its column geometry and Big Slots, the frame step keeping the
+// columns within the window, fitting and hiding for height, the column buttons and saving.
+
+#include <gtest/gtest.h>
+
+#include "client/dock/dock_app_support.hpp"
+#include "client/dock/saved_dock.hpp"
+#include "graphics/hud_layout.hpp"
+
+namespace vandel {
+namespace {
+
+using namespace std::chrono_literals;
+using kemu::graphics::Rect;
+using vandel::testing::read_file;
+namespace fs = std::filesystem;
+
+kemu::game::ContainerState container(std::uint8_t id, std::size_t items, std::uint16_t slots = 20) {
+    kemu::game::ContainerState c;
+    c.id = id;
+    c.capacity = slots;
+    c.items.assign(items, {2853, 1});
+    c.total = static_cast<std::uint32_t>(items);
+    return c;
+}
+
+TEST(DockColumns, ColumnsToTryGoOutwardOnTheSideThenToTheOtherSide) {
+    struct Case {
+        std::uint64_t left, right, column;
+        std::vector<std::size_t> expected;
+    };
+    for (const auto& c : {Case{2, 2, 1, {0, 2, 3}}, Case{2, 2, 2, {3, 0, 1}}, Case{1, 2, 0, {1, 2}},
+                          Case{1, 1, 1, {0}}}) {
+        EXPECT_EQ(dock::fit_move_order(c.left, c.right, c.column), c.expected) << c.left << c.right << c.column;
+    }
+}
+
+TEST(DockColumns, ColumnsGoInnermostRightFirstAndTheirPanelsStayShownInTheInnermostLiveColumn) {
+    dock::Dock d;
+    d.left = 2;
+    d.right = 2;
+    // Columns 0-1 left, 2-3 right.
+    const auto item = [](std::uint8_t kind, std::uint64_t column, std::optional<std::pair<float, float>> free = {}) {
+        dock::DockItem i;
+        i.kind = dock::DockKind::panel(kind);
+        i.column = column;
+        i.floating = free;
+        return i;
+    };
+    d.items = {item(1, 0), item(2, 1), item(3, 2), item(4, 3), item(5, 3, std::pair{10.0f, 10.0f})};
+    dock::displace_last_column(d, true);
+    dock::displace_last_column(d, false);
+    dock::displace_last_column(d, false);  // never the side's only column
+    EXPECT_EQ(d.left, 1u);
+    EXPECT_EQ(d.right, 1u);
+    std::vector<std::uint64_t> columns;
+    for (const auto& i : d.items) columns.push_back(i.column);
+    EXPECT_EQ(columns, (std::vector<std::uint64_t>{0, 0, 1, 1, 1}));
+    // Only the docked panels remember the column they wait for; nothing is hidden.
+    EXPECT_TRUE(d.hidden.empty());
+    EXPECT_EQ(d.displaced, (std::vector<dock::HiddenDock>{{dock::DockKind::panel(4), 1, false, false},
+                                                         {dock::DockKind::panel(2), 1, true, false}}));
+}
+
+using DockState = vandel::testing::DockApp;
+
+TEST_F(DockState, TheStartingDockFramesTheMapWithTheInitialPanels) {
+    start();
+    const auto [rects, tops] = app->canonical_cols();
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[0].w, 184);
+    EXPECT_EQ(tops[0], rects[0].y);
+    // Skills above the VIP list on the left; vitals, map view, equipment, loot, battle on the right.
+    app->dock_frame_step();
+    const auto frame = [&](std::uint64_t n) { return app->dock_item_frame(dock::DockKind::panel(n)); };
+    ASSERT_TRUE(frame(dock::skills_panel) && frame(dock::vip_panel));
+    EXPECT_EQ(frame(dock::skills_panel)->frame.x, rects[0].x);
+    EXPECT_EQ(frame(dock::vip_panel)->frame.y, frame(dock::skills_panel)->frame.y + 307 + 8);
+    ASSERT_TRUE(frame(dock::vitals_panel) && frame(dock::map_view_panel));
+    EXPECT_EQ(frame(dock::vitals_panel)->frame, (Rect{rects[1].x, rects[1].y, 184, 62}));
+    EXPECT_EQ(frame(dock::map_view_panel)->frame.y, rects[1].y + 70);
+    // Panels that have nothing to show take no place.
+    EXPECT_FALSE(app->dock_kind_visible(dock::DockKind::panel(dock::party_panel)));
+    EXPECT_FALSE(app->dock_kind_visible(dock::DockKind::panel(dock::bestiary_tracker_panel)));
+}
+
+TEST_F(DockState, ABigSlotSpansItsSideAndKeepsItsHeightWithinItsLimits) {
+    start();
+    const auto c0 = app->canonical_cols().first[0];
+    app->settings.extra_big = 1;
+    const float most = std::max(c0.h - 160, 120.0f);
+    for (const std::uint16_t setting : {50, 200, 2000}) {
+        app->settings.extra_big_left_h = setting;
+        const auto slot = app->extra_big_side_rect(true);
+        ASSERT_TRUE(slot);
+        EXPECT_EQ(slot->h, std::max(120.0f, std::min(static_cast<float>(setting), most))) << setting;
+        EXPECT_EQ(slot->x, c0.x);
+        EXPECT_EQ(app->canonical_cols().second[0], slot->y + slot->h + 8);
+    }
+    EXPECT_FALSE(app->extra_big_side_rect(false));
+}
+
+TEST_F(DockState, AColumnTheWindowLosesKeepsItsPanelsInTheInnermostLiveColumnUntilItReturns) {
+    start(1900, 800);
+    app->dock_frame_step();
+    app->adjust_cols(false, true);  // a second right column, wanted
+    ASSERT_EQ(app->dock.right, 2u);
+    // The battle list goes to the new innermost right column (number 2).
+    dock::renumber_for_insert(app->dock.items, *app->dock_index_of(dock::DockKind::panel(dock::battle_panel)), 2, 0);
+    app->persist_dock();
+
+    // Too narrow for 1 + 2: the column goes, the battle list stays shown in the right side's live column.
+    const float narrow = kemu::graphics::hud_min_width(1, 2, app->hud_strips()) - 1;
+    resize(static_cast<std::uint32_t>(narrow), 800);
+    app->dock_frame_step();
+    EXPECT_EQ(app->dock.right, 1u);
+    EXPECT_EQ(panel(dock::battle_panel).column, 1u);
+    EXPECT_TRUE(app->dock_kind_visible(dock::DockKind::panel(dock::battle_panel)));
+    EXPECT_TRUE(app->dock_item_frame(dock::DockKind::panel(dock::battle_panel)));
+    // The file keeps the player's arrangement.
+    const auto text = read_file(dock_file());
+    EXPECT_EQ(dock::decode_saved_cols(text), (std::pair<std::uint64_t, std::uint64_t>{1, 2}));
+    const auto panels = dock::decode_saved_panels(text);
+    const auto battle = std::ranges::find(panels, dock::battle_panel, &dock::SavedPanel::panel);
+    ASSERT_NE(battle, panels.end());
+    EXPECT_EQ(battle->column, 2u);
+
+    // Wide again: the column and the battle list come back.
+    resize(1900, 800);
+    app->dock_frame_step();
+    EXPECT_EQ(app->dock.right, 2u);
+    EXPECT_EQ(panel(dock::battle_panel).column, 2u);
+}
+
+TEST_F(DockState, TheColumnButtonsAddOnlyWhatFitsAndRemovingMergesTheItems) {
+    start(1900, 800);
+    app->dock_frame_step();
+    app->adjust_cols(true, true);
+    EXPECT_EQ(app->dock.left, 2u);
+    app->adjust_cols(true, true);  // never a third
+    EXPECT_EQ(app->dock.left, 2u);
+    dock::renumber_for_insert(app->dock.items, *app->dock_index_of(dock::DockKind::panel(dock::vip_panel)), 1, 0);
+    app->adjust_cols(true, false);
+    EXPECT_EQ(app->dock.left, 1u);
+    EXPECT_EQ(panel(dock::vip_panel).column, 0u);
+    EXPECT_EQ(app->dock.wanted_left, 1u);
+    app->adjust_cols(true, false);  // never below one
+    EXPECT_EQ(app->dock.left, 1u);
+
+    // A window too narrow for one more column refuses it.
+    resize(static_cast<std::uint32_t>(kemu::graphics::hud_min_width(1, 2, app->hud_strips()) - 1), 800);
+    app->adjust_cols(false, true);
+    EXPECT_EQ(app->dock.right, 1u);
+}
+
+TEST_F(DockState, ContainersThatFindNoRoomHideAndComeBackWhenThereIsRoom) {
+    start(1280, 720);
+    app->settings.container_panel = 1;  // the left column
+    app->dock_frame_step();
+    // Big containers open one after another in the left column under skills and the VIP list.
+    update({container(1, 20), container(2, 20), container(3, 20)});
+    app->dock_frame_step();
+    const auto [rects, tops] = app->canonical_cols();
+    const auto layout = app->dock_layout();
+    ASSERT_FALSE(layout.columns.empty());
+    EXPECT_LE(layout.columns[0].used, layout.columns[0].available);
+    std::size_t hidden = 0;
+    for (const std::uint8_t id : {1, 2, 3}) {
+        if (item(dock::DockKind::container(id)).column >= dock::unplaced_column) ++hidden;
+    }
+    ASSERT_GE(hidden, 1u);
+    // Switching skills off frees its room: the hidden windows come back at the next frame.
+    app->live_panels.skills = false;
+    app->dock_frame_step();
+    std::size_t back = 0;
+    for (const std::uint8_t id : {1, 2, 3}) {
+        if (item(dock::DockKind::container(id)).column < dock::unplaced_column) ++back;
+    }
+    EXPECT_GT(back, 3 - hidden);
+    EXPECT_LE(app->dock_layout().columns[0].used, app->dock_layout().columns[0].available);
+}
+
+TEST_F(DockState, AFailedWriteIsWrittenAgainAndAnUnchangedDockOnce) {
+    start();
+    app->dock_frame_step();
+    // The folder cannot be made: a file stands where it should be.
+    fs::remove_all(config / "dock" / "Aurel");
+    vandel::testing::write_file(config / "dock" / "Aurel", "in the way");
+    panel(dock::skills_panel).collapsed = true;
+    app->persist_dock();
+    fs::remove(config / "dock" / "Aurel");
+    app->persist_dock();
+    ASSERT_TRUE(fs::exists(dock_file()));
+    EXPECT_NE(read_file(dock_file()).find("panel 0 0 0 307 0 1 - -"), std::string::npos);
+    fs::remove(dock_file());
+    app->persist_dock();
+    EXPECT_FALSE(fs::exists(dock_file()));
+}
+
+TEST_F(DockState, AFloatingFrameStaysInWindowsNarrowerThanAColumn) {
+    start(1280, 720);
+    panel(dock::skills_panel).floating = std::pair{5000.0f, -40.0f};
+    EXPECT_EQ(app->dock_item_frame(dock::skills_kind)->frame, (Rect{1280 - 184, 0, 184, 307}));
+    resize(100, 720);
+    EXPECT_EQ(app->dock_item_frame(dock::skills_kind)->frame.x, 0);
+}
+
+TEST_F(DockState, RestoringIntoANarrowerWindowKeepsTheFilesPanelsShown) {
+    vandel::testing::write_file(config / "dock" / "Aurel" / "Bea.txt",
+                                "cols 2 2\npanel 2 3 0 150 0 0 - -\npanel 1 3 1 100 0 0 200 300\n");
+    start(900, 720, false);
+    // 2 + 2 does not fit 900 px (2 + 1 does): the right side keeps one column.
+    EXPECT_EQ(app->dock.right, 1u);
+    const auto inner_right = app->dock.left + app->dock.right - 1;
+    EXPECT_EQ(panel(dock::battle_panel).column, inner_right);
+    EXPECT_TRUE(app->dock_kind_visible(dock::DockKind::panel(dock::battle_panel)));
+    EXPECT_EQ(panel(dock::vip_panel).column, inner_right);  // floating, in the last right column
+    EXPECT_EQ(panel(dock::vip_panel).floating, (std::pair{200.0f, 300.0f}));
+    // Vitals, map view, equipment and loot were not in the file: they take the top of their column.
+    EXPECT_EQ(panel(dock::vitals_panel).order, 0u);
+    EXPECT_EQ(panel(dock::battle_panel).order, 4u);
+}
+
+}  // namespace
+}  // namespace vandel
