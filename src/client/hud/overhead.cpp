@@ -99,9 +99,8 @@ void draw_creature_overhead_with(OverlayTarget& target, const frame::CreatureOve
             target.stroke_world_rect(square, srgb(255, 255, 255, 0.8f * a), 1);
         }
     }
-    // 3. The dead show nothing more; nor does a creature under a roof, which hides it: its name and bars
-    // would stand on the roof.
-    if (e.health_percent == 0 || o.covered) return;
+    // 3. The dead show nothing more.
+    if (e.health_percent == 0) return;
 
     // 4. Where name and bars go.
     const float s = kemu::ui::scale::TextSize{12}.px() * o.text_scale.value_or(1.0f);
@@ -148,7 +147,11 @@ void draw_creature_overhead_with(OverlayTarget& target, const frame::CreatureOve
         constexpr float offsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
         for (const auto& d : offsets) target.queue_world_text(e.name, Color{0, 0, 0, a}, nx + d[0], ny + d[1], s);
         Color colour = health_colour(e.health_percent, a);
-        if (const auto skull = skull_colour(e.skull)) colour = with_alpha(lightened(*skull), a);
+        if (o.covered) {
+            colour = srgb(96, 96, 96, a);
+        } else if (const auto skull = skull_colour(e.skull)) {
+            colour = with_alpha(lightened(*skull), a);
+        }
         target.queue_world_text(e.name, colour, nx, ny, s);
     }
 

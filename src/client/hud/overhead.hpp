@@ -42,7 +42,7 @@ struct OverheadOptions {
     bool show_marks = false;
     bool show_squares = false;
     bool on_top = false;      // bars use the plain fill on the current layer
-    bool covered = false;     // under a visible roof: only its target squares show
+    bool covered = false;     // under a roof: the name is grey
     bool hide_shield = false;  // the blinking shields' off phase
 };
 

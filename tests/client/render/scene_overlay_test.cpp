@@ -240,28 +240,18 @@ TEST_F(OverlayApp, ShieldsWithoutArtAndTheBlinkingOnes) {
     expect_colour(p_colours[1], 240, 240, 240, 1);
 }
 
-// The rat stands under a roof that is drawn over it: no name, bar or mark of it stands on the roof; the
-// square that marks it as the attack target still shows. The player, under no roof, keeps its own.
-TEST_F(OverlayApp, ACreatureUnderARoofShowsOnlyItsTargetSquare) {
+TEST_F(OverlayApp, ACreatureUnderARoofHasAGreyName) {
     auto snapshot = std::make_shared<kemu::game::GameState>(*app->scene.game);
     auto types = vandel::testing::scene_types({{100, {kemu::dat::flag::ground}}});
     app->things = std::make_shared<kemu::dat::Things>(types);
     snapshot->world->edit_tile({102, 101, 6}, [](auto& t) { t.push_back(kemu::game::world::Item{100, 0}); });
     app->scene.game = snapshot;
     app->scene.floor_fade.first_visible_floor = 5;
-    app->attack_target = rat_id;
     auto rat = entry("Rat", rat_id, 100, 232);
     rat.skull = 4;
-    ctx.overheads = {entry("Ann", player_id, 93), rat};
+    ctx.overheads = {rat};
     app->overhead_pass_on(rec, ctx, clock.now(), false);
-    EXPECT_EQ(rec.summary(), (std::vector<std::string>{"world_fill x2", "world_text:Ann x9", "stroke"}));
-
-    // With the roof out of sight (the player stepped under it) the rat's name and bar are back.
-    rec.drawn.clear();
-    app->scene.floor_fade.first_visible_floor = 7;
-    app->overhead_pass_on(rec, ctx, clock.now(), false);
-    EXPECT_EQ(rec.summary(), (std::vector<std::string>{"world_fill x2", "world_text:Ann x9", "stroke", "world_fill x2",
-                                                       "world_text:Rat x9", "world_fill x6"}));
+    expect_colour(rec.of("world_text").at(8).colour, 96, 96, 96, 1);
 }
 
 TEST(Speech, BlocksHeadersColoursAndWrapping) {
