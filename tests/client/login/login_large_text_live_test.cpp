@@ -126,6 +126,13 @@ TEST_F(LoginLargeText, NothingOverlapsOrSpillsAndVisitWebsiteSaysWhyNothingOpens
         5s))
         << "no error line under the form";
     save_screenshot(*window, "login_no_site_message.png");
+    // The line stays inside the panel, whose right edge lies right of the log-in button's face.
+    const auto after = screenshot(*window);
+    for (int y = 0; y < static_cast<int>(after.height); ++y) {
+        for (int x = log_in->right + 16; x < static_cast<int>(after.width); ++x) {
+            ASSERT_FALSE(near(rgb_at(after, x, y), tone_rgb(Tone::Red))) << x << "," << y;
+        }
+    }
 }
 
 }  // namespace

@@ -69,19 +69,24 @@ B centred_above(B b, float above) {
 
 // The line under the form: the message in its tone, or nothing.
 Element message_switch() {
-    return kw::switch_::Switch::bound<ClientApp>(
+    Element line = kw::switch_::Switch::bound<ClientApp>(
         [](const ClientApp& app) { return app.login.message(app.clock.now()); },
         [](const ClientApp& app) -> Element {
             const auto message = app.login.message(app.clock.now());
             if (!message) return kw::flex::Column{};
+            // As wide as the form: a text too long for it at a large text size ends in an ellipsis (its
+            // tooltip shows it whole) instead of running out of the panel.
             return kw::flex::Column{}
+                .width(Size::fill())
                 .padding(0, 4, 0, 0)
                 .child(Label::of(Text::literal(message->first))
                            .tone(static_cast<Tone>(message->second))
                            .text_size(10)
-                           .height(Size::fixed(px(10)))
+                           .size(Size::fill(), Size::fixed(px(10)))
                            .keyed("message"));
         });
+    line.common.layout.width = Size::fill();
+    return line;
 }
 
 // The two site links, or an empty line as tall as they are so that nothing below moves.
