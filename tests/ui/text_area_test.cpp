@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/support/tree_fixture.hpp"
+#include "ui/support/widget_fixture.hpp"
 #include "ui/widgets/text_area.hpp"
 
 namespace kemu::ui::testing {
@@ -108,6 +109,18 @@ struct AreaTest : ::testing::Test {
         ui->paint(canvas, sprites);
         return queues.band(graphics::queue_index(graphics::Layer::window(1))).texts;
     }
+    // The fills of the strip at the area's right edge (x 203 for an area at 10 of width 200): track, then thumb.
+    std::vector<graphics::FillEntry> bar_fills() {
+        graphics::DrawQueues queues;
+        paint::QueueCanvas canvas{queues};
+        paint::NoSprites sprites;
+        ui->paint(canvas, sprites);
+        std::vector<graphics::FillEntry> out;
+        for (const auto& f : queues.band(graphics::queue_index(graphics::Layer::window(1))).fills) {
+            if (f.area.x == 203.0f && f.area.w == 6.0f) out.push_back(f);
+        }
+        return out;
+    }
 };
 
 TEST_F(AreaTest, EnterInsertsALineFeedAndTheCaretsLineScrollsIntoView) {
@@ -184,6 +197,54 @@ TEST_F(AreaTest, TheApplicationsAreaShowsItsCaretOnItsRowAndReportsClicks) {
     EXPECT_EQ(strings_of(send(ev::MouseButton{LEFT, false, {}}).msgs), (std::vector<std::string>{"click"}));
     EXPECT_TRUE(send(ev::Text{U'x'}).msgs.empty());
     EXPECT_EQ(widget().text.get(), "abcd efgh");
+}
+
+TEST_F(AreaTest, TheStripAtTheRightShowsWhichLinesOrRowsAreInView) {
+    struct Case {
+        const char* what;
+        bool wrapped;
+        std::string text;
+        std::size_t first;         // the first line (own mode) or row (wrapped) asked for
+        std::optional<Rect> thumb;  // none: everything shows, the track alone
+    };
+    // 66 px: four lines in a track of 64 px at y 11. Twelve lines: a thumb of 21 px moving over 43 px.
+    const std::string twelve = "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12";
+    std::string long_words;
+    for (int i = 0; i < 80; ++i) long_words += "word ";
+    const Case cases[] = {
+        {"a short text", false, "one\ntwo", 0, std::nullopt},
+        {"the top of twelve lines", false, twelve, 0, Rect{203, 11, 6, 21}},
+        {"the middle", false, twelve, 4, Rect{203, 32, 6, 21}},
+        {"past the end: the last page", false, twelve, 50, Rect{203, 54, 6, 21}},
+        {"wrapped rows, from row 1", true, long_words, 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui = make_ui();
+        if (c.wrapped) {
+            widgets::text_area::AppEdit::Caret caret{std::nullopt, c.first};
+            open(TextArea().text(c.text).wrapped_by_app(caret, Msg(std::string("click"))), 66);
+        } else {
+            open(TextArea().text(c.text), 66);
+            widget().first = c.first;
+        }
+        const auto fills = bar_fills();
+        ASSERT_GE(fills.size(), 1u);
+        EXPECT_EQ(fills[0].area, (Rect{203, 11, 6, 64}));
+        EXPECT_EQ(fills[0].color, token(82));
+        if (c.wrapped) {
+            // The words wrap into more rows than the four that fit: a thumb, moved down from the top.
+            ASSERT_EQ(fills.size(), 2u);
+            EXPECT_GT(fills[1].area.y, 11.0f);
+            EXPECT_EQ(fills[1].color, token(53));
+            continue;
+        }
+        ASSERT_EQ(fills.size(), c.thumb ? 2u : 1u);
+        if (c.thumb) {
+            EXPECT_EQ(fills[1].area, *c.thumb);
+            EXPECT_EQ(fills[1].color, token(53));
+        }
+    }
 }
 
 }  // namespace

@@ -61,8 +61,9 @@ void ClientApp::redraw() {
     if (screen == Screen::InGame && in_world) walk_by_keys(now);
 
     // 7. The game world, and the character list over a live session, draw the world; the HUD bars of the
-    //    login screens use the progress-bar frame too.
-    if (screen == Screen::InGame || (screen == Screen::CharSelect && in_world)) {
+    //    login screens use the progress-bar frame too. While a reconnect runs the game screen has no world
+    //    to draw: it shows the login backdrop and the interface over it (the reconnect banner) below.
+    if (in_world && (screen == Screen::InGame || screen == Screen::CharSelect)) {
         build_frame(now);
     } else {
         chrome::set_progressbar_art(mark_icons.progressbar);
@@ -73,7 +74,7 @@ void ClientApp::redraw() {
 
     // 9. The login screens' interface over their backdrop (in the game world the frame build runs the UI).
     if (renderer && !in_world) app::build_login_backdrop(*renderer);
-    if (screen != Screen::InGame) render_ui(now);
+    if (screen != Screen::InGame || !in_world) render_ui(now);
 
     // 10. Render and present; a failed frame is retried by the next one.
     if (!renderer) return;
@@ -81,7 +82,7 @@ void ClientApp::redraw() {
     // The map view: in the game world the map takes a whole number of squares of at least 8 pixels, centred
     // in the HUD's map area; the renderer composes and upscales it there.
     renderer->map_view.reset();
-    if (screen == Screen::InGame) {
+    if (screen == Screen::InGame && in_world) {
         const auto [width, height] = window_size();
         const auto layout = hud(width, height);
         if (layout.map.w > 0 && layout.map.h > 0) {

@@ -141,7 +141,7 @@ void ClientApp::login_keys(const kemu::platform::InputEvent& event) {
     if (key->code == Key::Enter) {
         submit_login();
     } else if (key->code == Key::Tab) {
-        // Account, password, two-factor code, and round again. A field's caret stays at the end of its text.
+        // Account, password, two-factor code, and round again; each field keeps its caret and selection.
         login.focus = static_cast<std::uint8_t>((login.focus + 1) % 3);
     } else if (auto copied = login_field_key(key->code, key->modifiers)) {
         if (services.set_clipboard_text) services.set_clipboard_text(*copied);

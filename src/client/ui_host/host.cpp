@@ -87,8 +87,9 @@ void ClientApp::frame_ui(kemu::base::SteadyTime now) {
     const float vw = renderer ? static_cast<float>(renderer->width()) : default_viewport_w;
     const float vh = renderer ? static_cast<float>(renderer->height()) : default_viewport_h;
     const kemu::graphics::Rect viewport{0, 0, vw, vh};
-    const kemu::graphics::Rect map_area =
-        screen == Screen::InGame || in_world ? hud(vw, vh).map : kemu::graphics::Rect{0, 0, 0, 0};
+    // Centred roots prefer the map while a world is drawn, the whole window otherwise (a reconnect's banner
+    // over the login backdrop stands at the middle of the window, not at its left edge).
+    const kemu::graphics::Rect map_area = in_world ? hud(vw, vh).map : viewport;
 
     // 3. The console's lines, laid out with the tree's text metrics; none outside the game world.
     chat_lines = {};

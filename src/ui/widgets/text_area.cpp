@@ -9,6 +9,7 @@
 #include "ui/widgets/picture.hpp"
 #include "ui/text.hpp"
 #include "ui/widgets/field/field.hpp"
+#include "ui/widgets/scrollbar.hpp"
 
 namespace kemu::ui::widgets::text_area {
 
@@ -20,6 +21,13 @@ constexpr float TEXT_LEFT = 6.0f, TEXT_TOP = 5.0f, TEXT_WIDTH_LESS = 21.0f;
 
 using field::cursor::clamp_offset;
 using field::cursor::next_boundary;
+
+// The strip along the right edge, inside the box's ring, that shows which rows are in view.
+void paint_rows_bar(paint::PaintCx& cx, const graphics::Rect& r, std::size_t first, std::size_t shown,
+                    std::size_t total) {
+    scrollbar::paint_scrollbar(cx, {r.x + r.w - 7.0f, r.y + 1.0f, 6.0f, std::max(r.h - 2.0f, 0.0f)}, first, shown,
+                               total);
+}
 
 // The lines between line feeds as [start, end) bytes, with the final empty line after a trailing line feed.
 std::vector<Row> split_lines(std::string_view text) {
@@ -138,6 +146,7 @@ void AreaWidget::paint_own(paint::PaintCx& cx, const graphics::Rect& r) {
         }
     }
     cx.canvas.pop_clip();
+    paint_rows_bar(cx, r, shown_first, fit, n);
 }
 
 void AreaWidget::paint_wrapped(paint::PaintCx& cx, const graphics::Rect& r) {
@@ -173,6 +182,7 @@ void AreaWidget::paint_wrapped(paint::PaintCx& cx, const graphics::Rect& r) {
                                r.y + TEXT_TOP + static_cast<float>(k) * ROW_PITCH, TEXT_SIZE, cx.theme[TOKEN_TEXT]);
     }
     cx.canvas.pop_clip();
+    paint_rows_bar(cx, r, shown_first, fit, n);
 }
 
 std::optional<Msg> AreaWidget::finish_edit(std::string next) {

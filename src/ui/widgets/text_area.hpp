@@ -2,7 +2,8 @@
 // Text areas: the multi-line text box. An area either edits its own text (lines split at line feeds, long
 // lines cut with an ellipsis unless the caret or the selection is on them, wheel scrolling by lines, the
 // caret's line kept in view), or shows a text the application edits, wrapped to its width (`AppEdit`: the
-// application keeps the editor, the caret and the first row; the area reports clicks).
+// application keeps the editor, the caret and the first row; the area reports clicks). In both modes a strip
+// along the right edge shows which lines or rows are in view.
 
 #include <cstddef>
 #include <functional>

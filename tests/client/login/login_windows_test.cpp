@@ -178,6 +178,80 @@ TEST_F(LoginWindows, TheLoginScreenShowsTheLoginWindowWithItsFormBoundToTheState
     EXPECT_TRUE(widget_at<ku::widgets::button::ButtonWidget>("login/log_in")->is_disabled());
 }
 
+TEST_F(LoginWindows, TheFieldsEditAtTheCaretWithSelectionsAndShowWhereItStands) {
+    using kemu::platform::Modifiers;
+    using Selection = ku::widgets::field::Selection;
+    frame();
+    app->login.account.clear();
+    app->login.password.clear();
+    const Modifiers shift{false, true, false}, ctrl{true, false, false};
+    auto key = [&](Key k, Modifiers m = {}) { app->input(ev::Key{k, m, true}); };
+    auto type = [&](std::u32string_view s) {
+        for (const char32_t c : s) app->input(ev::Text{c});
+    };
+    auto caret_of = [&](std::string_view path) {
+        frame();
+        return widget_at<ku::widgets::field::FieldWidget>(path)->app_edit->caret.get();
+    };
+
+    // Typing goes in at the caret, wherever the arrows, Home and End put it.
+    type(U"13");
+    key(Key::Left);
+    type(U"2");
+    EXPECT_EQ(caret_of("login/account"), (std::optional<Selection>{{2, 2}}));
+    key(Key::Home);
+    type(U"9");
+    EXPECT_EQ(app->login.account, "9123");
+    // Shift+Left twice from the end selects "23"; the field shows (other end, caret); typing replaces it.
+    key(Key::End);
+    key(Key::Left, shift);
+    key(Key::Left, shift);
+    EXPECT_EQ(caret_of("login/account"), (std::optional<Selection>{{4, 2}}));
+    type(U"4");
+    EXPECT_EQ(app->login.account, "914");
+    // Delete takes the character after the caret, Backspace the one before it.
+    key(Key::Home);
+    key(Key::Delete);
+    key(Key::Right);
+    key(Key::Backspace);
+    EXPECT_EQ(app->login.account, "4");
+    // Ctrl+A selects everything and Ctrl+C copies the account.
+    type(U"56");
+    key(Key::A, ctrl);
+    EXPECT_EQ(caret_of("login/account"), (std::optional<Selection>{{0, 3}}));
+    key(Key::C, ctrl);
+    EXPECT_EQ(clipboard, "564");
+    type(U"7");
+    EXPECT_EQ(app->login.account, "7");
+
+    // The password edits the same way but is never copied; its caret counts characters, not stars.
+    key(Key::Tab);
+    type(U"qé");
+    key(Key::Home);
+    type(U"x");
+    EXPECT_EQ(app->login.password.expose(), "xqé");
+    EXPECT_EQ(caret_of("login/password"), (std::optional<Selection>{{1, 1}}));
+    key(Key::A, ctrl);
+    key(Key::C, ctrl);
+    EXPECT_EQ(clipboard, "564");
+    // The account keeps its own caret while another field is focused.
+    EXPECT_EQ(caret_of("login/account"), std::nullopt);
+
+    // The code takes digits at the caret up to six; a selection lets a digit in at the limit.
+    key(Key::Tab);
+    type(U"12456");
+    key(Key::Left);
+    key(Key::Left);
+    key(Key::Left);
+    type(U"a3");
+    EXPECT_EQ(app->login.two_factor.expose(), "123456");
+    type(U"0");
+    EXPECT_EQ(app->login.two_factor.expose(), "123456");
+    key(Key::End, shift);
+    type(U"0");
+    EXPECT_EQ(app->login.two_factor.expose(), "1230");
+}
+
 TEST_F(LoginWindows, ErrorsMarkTheirFieldsAndAnAssetErrorDisablesLogIn) {
     struct Case {
         std::optional<std::string> error;
@@ -204,9 +278,12 @@ TEST_F(LoginWindows, ErrorsMarkTheirFieldsAndAnAssetErrorDisablesLogIn) {
     app->login.error.reset();
     frame();
     EXPECT_FALSE(widget_at<ku::widgets::button::ButtonWidget>("login/log_in")->is_disabled());
-    // Without a site the website button is disabled and the links give way to an empty line.
-    EXPECT_TRUE(widget_at<ku::widgets::button::ButtonWidget>("login/visit_website")->is_disabled());
+    // Without a site the links give way to an empty line; the website button stays enabled, and a click on it
+    // says under the form why nothing opens.
     EXPECT_FALSE(tree().find("login/create_account"));
+    click("login/visit_website");
+    frame();
+    EXPECT_EQ(text_at("login/message"), app::login::no_site_text);
     app->login_state.asset_error = "Unable to load the type file.";
     frame();
     EXPECT_TRUE(widget_at<ku::widgets::button::ButtonWidget>("login/log_in")->is_disabled());

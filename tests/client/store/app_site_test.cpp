@@ -119,8 +119,7 @@ TEST_F(AppSite, WithoutASiteNothingStartsAndTheFormSaysWhy) {
         app->open_site_page_with(path);
         EXPECT_TRUE(started.empty());
         ASSERT_TRUE(app->login.message(clock.now()));
-        EXPECT_EQ(app->login.message(clock.now())->first,
-                  "No website is configured for this client (update.cfg names none)");
+        EXPECT_EQ(app->login.message(clock.now())->first, login::no_site_text);
         EXPECT_EQ(app->login.message(clock.now())->second, login::tone_error);
     }
 }

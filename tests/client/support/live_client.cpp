@@ -280,18 +280,12 @@ void LiveClient::enter_small_world(kemu::testserver::Script script) {
     int event_base = 0, error_base = 0, major = 0, minor = 0;
     ASSERT_TRUE(XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) << "no XTEST on the display";
     serve(std::move(script));
-    // Nothing remembered: the form starts empty and the player types both fields.
-    write_file(config / "credentials.cfg", "save_account=0\nsave_password=0\n");
     start_and_enter();
 }
 
 void LiveClient::start_and_enter() {
-    start_client();
-    window = find_window();
-    ASSERT_TRUE(window) << client_log();
-    ASSERT_TRUE(wait_for([&] { return client_log().find("first frame presented") != std::string::npos; }, 30s))
-        << client_log();
-    keyboard.emplace(display, *window);
+    start_at_login_form();
+    if (::testing::Test::HasFatalFailure()) return;
 
     // The account and password, Enter: the character list; Enter again: the world.
     keyboard->type("1");
@@ -301,6 +295,17 @@ void LiveClient::start_and_enter() {
     ASSERT_TRUE(wait_for([&] { return client_log().find("to=CharSelect") != std::string::npos; }, 20s)) << client_log();
     keyboard->tap(XK_Return);
     ASSERT_TRUE(wait_for([&] { return client_log().find("to=InGame") != std::string::npos; }, 20s)) << client_log();
+}
+
+void LiveClient::start_at_login_form() {
+    // Nothing remembered: the form starts empty and the player types both fields.
+    write_file(config / "credentials.cfg", "save_account=0\nsave_password=0\n");
+    start_client();
+    window = find_window();
+    ASSERT_TRUE(window) << client_log();
+    ASSERT_TRUE(wait_for([&] { return client_log().find("first frame presented") != std::string::npos; }, 30s))
+        << client_log();
+    keyboard.emplace(display, *window);
 }
 
 std::vector<kemu::testserver::Bytes> LiveClient::sent(std::uint8_t opcode) const {

@@ -82,6 +82,9 @@ protected:
     // Serves `script` (an account 1, password "qorv", with the characters the script gives it; the small world
     // unless the script plays another) on a free port and points a private copy of the assets at it.
     void serve(kemu::testserver::Script script);
+    // Starts the client with nothing remembered (both fields empty) and waits for its first frame. Afterwards
+    // `window` and `keyboard` are set; fails the test (fatally) when the window never draws.
+    void start_at_login_form();
     // serve(), then starts the client, logs in as a player types it and enters the world with the first character.
     // Fails the test (fatally) when any step does not happen. Afterwards `window` and `keyboard` are set.
     void enter_small_world(kemu::testserver::Script script);

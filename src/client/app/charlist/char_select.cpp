@@ -153,7 +153,7 @@ void ClientApp::char_list_escape() {
         return;
     }
     set_screen(Screen::Login);
-    app::login::forget_unremembered(login);
+    app::login::forget_unremembered(login, login_state.editors);
     login.connecting = false;
     characters.clear();
     selected_char = 0;

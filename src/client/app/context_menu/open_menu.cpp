@@ -34,10 +34,9 @@ std::uint8_t look_index(const world::TileView& tile, const kemu::dat::Things* ty
 cm::Rows ClientApp::player_target_rows(std::uint32_t creature, std::uint8_t shield, std::string_view name,
                                        std::uint8_t own_shield) const {
     const auto* game = scene.game.get();
-    // The ignore list comes with the chat's ignoring; until then nobody is ignored.
-    const cm::PlayerFacts facts{.owns_channel = chat.own_channel.has_value(),
+    const cm::PlayerFacts facts{.owns_channel = chat.own_channel_name.has_value(),
                                 .vips = game != nullptr ? &game->vip : nullptr,
-                                .ignored = nullptr};
+                                .ignored = &chat.ignore.ignored};
     return cm::player_target_rows(facts, creature, shield, name, own_shield);
 }
 

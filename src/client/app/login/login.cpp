@@ -37,11 +37,6 @@ std::string lower_ascii(std::string_view s) {
     return out;
 }
 
-// The number of UTF-8 characters (lead bytes) in a text.
-std::size_t char_count(std::string_view s) {
-    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
 }  // namespace
 
 std::string utf8_of(char32_t c) {
@@ -164,7 +159,7 @@ std::optional<std::pair<std::string, std::uint8_t>> LoginScreen::message(kemu::b
     if (!browser_opened_at) return std::nullopt;
     if (!browser_launched) {
         if (!opened_url && !site) {
-            return std::pair{std::string("No website is configured for this client (update.cfg names none)"), tone_error};
+            return std::pair{std::string(no_site_text), tone_error};
         }
         const std::string address = opened_url ? *opened_url : *site;
         return std::pair{"Could not open a browser \u2014 visit " + address, tone_error};
@@ -260,17 +255,26 @@ bool is_inline_error(std::string_view text) {
            text == fresh_code_text;
 }
 
-bool accepts_char(Field field, std::string_view current, char32_t c) {
+bool accepts_char(Field field, char32_t c) {
     if (c < 32 || (c >= 127 && c <= 159)) return false;
-    if (field == Field::TwoFactor) return c >= '0' && c <= '9' && char_count(current) < code_limit;
-    return char_count(current) < field_limit;
+    return field != Field::TwoFactor || (c >= '0' && c <= '9');
 }
 
-std::string append_typed(Field field, std::string current, std::string_view text) {
+std::string typeable(Field field, std::string_view text) {
+    std::string out;
     for (const char32_t c : decode(text)) {
-        if (accepts_char(field, current, c)) append_utf8(current, c);
+        if (accepts_char(field, c)) append_utf8(out, c);
     }
-    return current;
+    return out;
+}
+
+kemu::ui::widgets::field::cursor::TextField& editor_for(FieldEditors& editors, Field field) {
+    auto& editor = editors[static_cast<std::size_t>(field)];
+    if (!editor) {
+        editor.emplace();
+        editor->max_chars = field == Field::TwoFactor ? code_limit : field_limit;
+    }
+    return *editor;
 }
 
 void toggle_remember_at(const std::filesystem::path& path, persist::SavedLogin& remember, std::uint8_t box) {
@@ -299,12 +303,14 @@ std::optional<std::string> asset_error_message(const std::optional<std::string>&
     return text;
 }
 
-void forget_unremembered(LoginScreen& form) {
+void forget_unremembered(LoginScreen& form, FieldEditors& editors) {
     if (!form.remember.save_account) {
         form.account.clear();
+        editors[0].reset();
+    }
+    if (!form.remember.save_account || !form.remember.save_password) {
         form.password.clear();
-    } else if (!form.remember.save_password) {
-        form.password.clear();
+        editors[1].reset();
     }
 }
 
@@ -344,6 +350,7 @@ void ClientApp::submit_login() {
     // 3. What the submission leaves behind: a code is used once, and a later entry logs in with what was sent.
     pending_two_factor = code.empty() ? std::nullopt : std::optional<Secret>(Secret(code));
     login.two_factor.clear();
+    login_state.editors[2].reset();
     login.error.reset();
     login.connecting = true;
     login.connect_step = app::login::ConnectStep::Account;
@@ -352,44 +359,53 @@ void ClientApp::submit_login() {
     if (net) net->send(net::cmd::Login{*account, *address, std::move(sent)});
 }
 
+namespace {
+
+// The text of a form field, edited in place and written back.
+std::string field_text(const app::login::LoginScreen& form, Field field) {
+    return field == Field::Account    ? form.account
+           : field == Field::Password ? form.password.expose()
+                                      : form.two_factor.expose();
+}
+
+void set_field_text(app::login::LoginScreen& form, Field field, std::string text) {
+    if (field == Field::Account) form.account = std::move(text);
+    else if (field == Field::Password) form.password = Secret(std::move(text));
+    else form.two_factor = Secret(std::move(text));
+}
+
+}  // namespace
+
 std::optional<std::string> ClientApp::login_field_key(kemu::platform::Key key, kemu::platform::Modifiers modifiers) {
     using kemu::platform::Key;
+    using Outcome = kemu::ui::widgets::field::cursor::KeyOutcome;
     const auto field = static_cast<Field>(std::min<std::uint8_t>(login.focus, 2));
     const bool ctrl_only = modifiers.ctrl && !modifiers.shift && !modifiers.alt;
     // The password is never copied or cut, selected or not.
     if (field == Field::Password && ctrl_only && (key == Key::C || key == Key::X)) return std::nullopt;
 
-    std::string text = field == Field::Account    ? login.account
-                       : field == Field::Password ? login.password.expose()
-                                                  : login.two_factor.expose();
-    const std::string before = text;
-    if (key == Key::Backspace && !modifiers.ctrl && !modifiers.alt) {
-        std::string shorter = text;
-        // Backspace removes one whole character.
-        while (!shorter.empty() && (shorter.back() & 0xC0) == 0x80) shorter.pop_back();
-        if (!shorter.empty()) shorter.pop_back();
-        text = std::move(shorter);
-    } else if (key == Key::V && ctrl_only && services.clipboard_text) {
-        if (auto pasted = services.clipboard_text()) text = app::login::append_typed(field, std::move(text), *pasted);
+    // A paste takes what typing would: the code field only its digits.
+    std::optional<std::string> paste;
+    if (key == Key::V && ctrl_only && services.clipboard_text) {
+        if (auto pasted = services.clipboard_text()) paste = app::login::typeable(field, *pasted);
     }
-    if (text == before) return std::nullopt;
-    if (field == Field::Account) login.account = std::move(text);
-    else if (field == Field::Password) login.password = Secret(std::move(text));
-    else login.two_factor = Secret(std::move(text));
-    login.forget_field_error();
+    std::string text = field_text(login, field);
+    const std::string before = text;
+    auto outcome = app::login::editor_for(login_state.editors, field).handle_key(text, key, modifiers, paste);
+    if (text != before) {
+        set_field_text(login, field, std::move(text));
+        login.forget_field_error();
+    }
+    if (outcome.kind == Outcome::Copied) return std::move(outcome.copied);
     return std::nullopt;
 }
 
 void ClientApp::login_type_char(char32_t c) {
     const auto field = static_cast<Field>(std::min<std::uint8_t>(login.focus, 2));
-    std::string text = field == Field::Account    ? login.account
-                       : field == Field::Password ? login.password.expose()
-                                                  : login.two_factor.expose();
-    if (!app::login::accepts_char(field, text, c)) return;
-    text = app::login::append_typed(field, std::move(text), app::login::utf8_of(c));
-    if (field == Field::Account) login.account = std::move(text);
-    else if (field == Field::Password) login.password = Secret(std::move(text));
-    else login.two_factor = Secret(std::move(text));
+    if (!app::login::accepts_char(field, c)) return;
+    std::string text = field_text(login, field);
+    if (!app::login::editor_for(login_state.editors, field).type_char(text, c)) return;
+    set_field_text(login, field, std::move(text));
     login.forget_field_error();
 }
 
@@ -400,6 +416,8 @@ void ClientApp::on_login_failed(const std::string& reason) {
     if (step == app::login::ConnectStep::Account && app::login::is_credentials_error(reason)) {
         login.account.clear();
         login.password.clear();
+        login_state.editors[0].reset();
+        login_state.editors[1].reset();
         login.focus = 0;
         // The saved login that was just refused goes too; the remember boxes stay as they are.
         const auto path = persist::credentials_path();
@@ -411,6 +429,7 @@ void ClientApp::on_login_failed(const std::string& reason) {
     }
     if (app::login::is_two_factor_error(reason)) {
         login.two_factor.clear();
+        login_state.editors[2].reset();
         login.focus = 2;
     }
     if (app::update_gate::is_refusal(reason)) login_state.refused_too_old = true;

@@ -19,6 +19,7 @@
 #include "client/net/channel.hpp"
 #include "client/net/command.hpp"
 #include "client/persist/credentials.hpp"
+#include "ui/widgets/field/cursor.hpp"
 
 namespace vandel::app::login {
 
@@ -36,6 +37,9 @@ inline constexpr const char* bad_server_text = "Server must be an IP:port";
 inline constexpr std::string_view rejected_prefix = "login rejected: ";
 // Shown when the operating system's random source cannot give the device id a login carries.
 inline constexpr const char* no_random_text = "The system's random source failed, so the login was not sent.";
+
+// Shown when "Visit website" or a site link is clicked and update.cfg names no usable site.
+inline constexpr const char* no_site_text = "No website is configured for this client (update.cfg names no usable site)";
 
 // Shown when an entry would need a new login and the last one used a one-time code.
 inline constexpr const char* fresh_code_text = "Enter a new two-factor code to enter the world.";
@@ -82,8 +86,14 @@ struct LoginScreen {
     void forget_field_error();
 };
 
+// The caret and selection of each form field (account, password, code). An absent editor is made at the
+// field's next key with the caret at the end of its text; a field whose text the form changes loses its
+// editor, so the caret goes back to the end.
+using FieldEditors = std::array<std::optional<kemu::ui::widgets::field::cursor::TextField>, 3>;
+kemu::ui::widgets::field::cursor::TextField& editor_for(FieldEditors& editors, Field field);
+
 // Every path back to the login screen forgets what the remember boxes do not keep.
-void forget_unremembered(LoginScreen& form);
+void forget_unremembered(LoginScreen& form, FieldEditors& editors);
 
 // The login-side state beside the form (the parts the login and character-list screens keep).
 struct WaitingList {
@@ -117,6 +127,7 @@ struct State {
     std::size_t char_scroll = 0;
     std::optional<std::size_t> selection_seen;
     std::optional<WaitingList> waiting;
+    FieldEditors editors;
 
     // What the login roots have open, so that a frame in which nothing changed builds nothing: the entry
     // dialogs as (root name, memo key) pairs in opening order, the character list's memo key and the
@@ -146,14 +157,13 @@ bool is_credentials_error(std::string_view text);
 // Shown under the form rather than in a window.
 bool is_inline_error(std::string_view text);
 
-// Whether a typed character may go into a field holding `current`: printable (32 or more, outside
-// 127..159), at most 64 characters, and for the code only digits, at most six.
-bool accepts_char(Field field, std::string_view current, char32_t c);
+// Whether a field takes a typed character: printable (32 or more, outside 127..159), and for the code only
+// digits. How many characters fit is the editor's limit (64, six for the code).
+bool accepts_char(Field field, char32_t c);
+// The characters of `text` the field takes, in order: a paste obeys the same rules as typing.
+std::string typeable(Field field, std::string_view text);
 // A scalar value as UTF-8; empty for a surrogate or a value past U+10FFFF.
 std::string utf8_of(char32_t c);
-// `current` with each character of `text` that accepts_char takes appended in turn: a paste obeys the same
-// rules as typing.
-std::string append_typed(Field field, std::string current, std::string_view text);
 
 // Toggles a remember box (0 account, 1 password) and rewrites credentials.cfg with the new flags.
 void toggle_remember_at(const std::filesystem::path& path, persist::SavedLogin& remember, std::uint8_t box);

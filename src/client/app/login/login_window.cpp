@@ -44,6 +44,8 @@ constexpr ku::strings::Str title_text = 417, banner_text = 418, heading_text = 4
                            version_line_text = 429, connecting_text = 430, entering_text = 431, log_in_text = 65,
                            visit_website_text = 66, password_placeholder = 190, code_placeholder = 191;
 constexpr float panel_width = 364;
+// Between the title's line and the banner line under it.
+constexpr float banner_gap = 4;
 constexpr auto site_pressed_for = std::chrono::seconds(4);
 
 // Theme tokens of the backdrop and the status bar.
@@ -67,19 +69,24 @@ B centred_above(B b, float above) {
 
 // The line under the form: the message in its tone, or nothing.
 Element message_switch() {
-    return kw::switch_::Switch::bound<ClientApp>(
+    Element line = kw::switch_::Switch::bound<ClientApp>(
         [](const ClientApp& app) { return app.login.message(app.clock.now()); },
         [](const ClientApp& app) -> Element {
             const auto message = app.login.message(app.clock.now());
             if (!message) return kw::flex::Column{};
+            // As wide as the form: a text too long for it at a large text size ends in an ellipsis (its
+            // tooltip shows it whole) instead of running out of the panel.
             return kw::flex::Column{}
+                .width(Size::fill())
                 .padding(0, 4, 0, 0)
                 .child(Label::of(Text::literal(message->first))
                            .tone(static_cast<Tone>(message->second))
                            .text_size(10)
-                           .height(Size::fixed(px(10)))
+                           .size(Size::fill(), Size::fixed(px(10)))
                            .keyed("message"));
         });
+    line.common.layout.width = Size::fill();
+    return line;
 }
 
 // The two site links, or an empty line as tall as they are so that nothing below moves.
@@ -106,16 +113,15 @@ Element buttons_row() {
                                        return at && app.clock.now() - *at < site_pressed_for;
                                    })
             .on_click(ui_host::session(M::OpenSite{}))
-            .disabled([](const ClientApp& app) { return !app.login.site.has_value(); })
             .button_height(30)
-            .width(Size::fixed(112));
+            .min_w(112);
     kw::button::Button log_in =
         kw::button::Button::label(log_in_text, ui_host::session(M::SubmitLogin{}))
             .named("log_in")
             .style(kw::button::ButtonStyle::Primary)
             .disabled([](const ClientApp& app) { return app.login.connecting || app.login_state.asset_error.has_value(); })
             .button_height(30)
-            .width(Size::fixed(140));
+            .min_w(140);
     return kw::flex::Row{}
         .width(Size::fill())
         .justify(ku::layout::Justify::SpaceBetween)
@@ -307,11 +313,16 @@ kw::field::Field login_field_el(std::string_view key, std::uint8_t index) {
     auto text_of = [index](const ClientApp& app) -> const std::string& {
         return index == 0 ? app.login.account : index == 1 ? app.login.password.expose() : app.login.two_factor.expose();
     };
-    // The form keeps no selection: the focused field's caret stands at the end of its text.
+    // The focused field shows its editor's selection and caret; a field not edited yet has its caret at the end.
     auto caret = kw::bound<std::optional<Selection>>([index, text_of](const ClientApp& app) -> std::optional<Selection> {
         if (app.login.focus != index) return std::nullopt;
-        const std::size_t end = text_of(app).size();
-        return Selection{end, end};
+        const std::string& text = text_of(app);
+        const auto& editor = app.login_state.editors[index];
+        if (!editor) return Selection{text.size(), text.size()};
+        const std::size_t caret = editor->cursor(text);
+        const auto range = editor->selection(text);
+        if (!range) return Selection{caret, caret};
+        return Selection{range->first == caret ? range->second : range->first, caret};
     });
     return kw::field::Field()
         .keyed(key)
@@ -330,8 +341,12 @@ kw::field::Field login_field_el(std::string_view key, std::uint8_t index) {
 ku::tree::RootSpec login_root() {
     Element root = login_art();
     root.common.key = ku::id::Segment::name("login");
-    root.common.children.push_back(centred_above(small_label(title_text, Tone::White, 44), 281));
-    root.common.children.push_back(centred_above(small_label(banner_text, Tone::Muted, 12), 231));
+    root.common.children.push_back(centred_above(small_label(title_text, Tone::White, 44).keyed("title"), 281));
+    // The banner line keeps below the title however tall the text size makes it.
+    Label banner = small_label(banner_text, Tone::Muted, 12);
+    banner.common.layout.center_x = to_parent(Edge::CenterX);
+    banner.common.layout.top = Anchor{"title", banner_gap, Edge::Bottom};
+    root.common.children.push_back(std::move(banner));
     root.common.children.push_back(login_panel());
     root.common.children.push_back(status_bar());
     return screen_root(std::move(root));

@@ -124,7 +124,7 @@ void ClientApp::finish_pending_logout() {
         leave_game();
         login.error.reset();
         set_screen(Screen::Login);
-        app::login::forget_unremembered(login);
+        app::login::forget_unremembered(login, login_state.editors);
         login.connecting = false;
         characters.clear();
         selected_char = 0;
@@ -152,7 +152,7 @@ void ClientApp::logout() {
     leave_game();
     login.connecting = false;
     login.error.reset();
-    app::login::forget_unremembered(login);
+    app::login::forget_unremembered(login, login_state.editors);
     set_screen(Screen::Login);
 }
 
