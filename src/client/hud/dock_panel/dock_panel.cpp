@@ -128,14 +128,14 @@ ku::art::PixelArt mask_art(const std::vector<std::array<std::uint8_t, 4>>& rects
 
 void open_panel_root(ku::tree::Ui& ui, ku::AppRef app, std::string_view id, ku::tree::Element element,
                      const Rect& at, ku::input::Instant now) {
-    ku::tree::RootSpec spec{.element = std::move(element),
+    ku::tree::RootSpec root{.element = std::move(element),
                             .backdrop = std::nullopt,
                             .kind = ku::tree::RootKind::base(),
                             .on_close = std::nullopt,
                             .enter_target = std::nullopt,
                             .owner = "hud",
                             .placement = ku::layout::RootPlacement::at(at)};
-    ui.open(std::move(spec));
+    ui.open(std::move(root));
     ui.frame_root(id, app, now);
 }
 

@@ -51,11 +51,11 @@ kemu::ui::tree::RootSpec context_menu_root(const ContextMenuKey& key) {
         item.msg = kemu::ui::Msg(ui_host::UiMsg{ui_host::DialogMsg{ui_host::DialogMsg::ContextAction{i, row.label}}});
         m = std::move(m).item(std::move(item));
     }
-    kemu::ui::tree::RootSpec spec{std::move(m).build().named(root_name), std::nullopt,
+    kemu::ui::tree::RootSpec root{std::move(m).build().named(root_name), std::nullopt,
                                   kemu::ui::tree::RootKind::overlay(), std::nullopt, std::nullopt, std::nullopt,
                                   kemu::ui::layout::RootPlacement{}};
-    spec.position = std::pair{key.x, key.y - 2};
-    return spec;
+    root.position = std::pair{key.x, key.y - 2};
+    return root;
 }
 
 }  // namespace vandel::windows::context_menu
