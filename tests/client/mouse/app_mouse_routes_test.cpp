@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/app/render/frame_ctx.hpp"
+#include "client/frame/frame_ctx.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/fixed_size_window.hpp"
 #include "client/windows/context_menu/menu_window.hpp"
@@ -99,7 +99,7 @@ protected:
         app->scene.floor_fade.opacities.fill(1.0f);
     }
     std::pair<float, float> point(Position p) const {
-        const auto g = vandel::app::render::view_geometry(app->hud(1280, 960).map, 0);
+        const auto g = vandel::frame::view_geometry(app->hud(1280, 960).map, 0);
         return {g.view.x + g.view.w / 2 + (p.x - centre.x) * g.tile, g.view.y + g.view.h / 2 + (p.y - centre.y) * g.tile};
     }
     void move(float x, float y) { app->input(in::MouseMoved{x, y}); }

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "client/app/client_app.hpp"
+#include "client/hud/minimap_view.hpp"
 #include "client/hud/hotkey_bar.hpp"
 #include "client/app/input/item_drop.hpp"
 #include "client/windows/container_location.hpp"
@@ -69,10 +70,10 @@ void ClientApp::route_left_drag(float x, float y, float dy) {
 void ClientApp::route_left_up() {
     // 3. The crosshair's target.
     if (std::exchange(routing.crosshair_press, false)) return resolve_use_with(drag_pointer.first, drag_pointer.second);
-    // 5.-7. The menu closes; the console's edge is saved where it was left.
+    // 5.-7. The menu closes; the console's edge is saved where it was left. Panel drags and resizes end in
+    // the dock's own pointer route.
     if (context_menu) close_context_menu();
     if (std::exchange(console_grip_drag, false)) save_settings();
-    panel_resize.reset();
     const auto finish = [&] {
         pointer_dragging = false;
         update_hover_cursor();
