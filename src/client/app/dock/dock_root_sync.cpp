@@ -34,7 +34,7 @@ float ClientApp::dock_ui_scale() const {
 }
 
 std::optional<dock::DockKey> ClientApp::dock_key() const {
-    if (screen != Screen::InGame || !renderer) return std::nullopt;
+    if (screen != Screen::InGame || !in_world || !renderer) return std::nullopt;
     const float s = dock_ui_scale();
     const auto [w, h] = window_size();
     dock::DockKey key;

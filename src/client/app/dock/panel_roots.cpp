@@ -62,7 +62,7 @@ void ClientApp::sync_panel_roots(kemu::ui::tree::Ui& tree) {
         const auto kind = dock::DockKind::panel(root.panel);
         std::optional<PanelKey> key;
         const auto index = dock_index_of(kind);
-        if (screen == Screen::InGame && index && dock_kind_visible(kind)) {
+        if (screen == Screen::InGame && in_world && index && dock_kind_visible(kind)) {
             const auto frame = dock_item_frame(kind);
             if (frame && frame->frame.h > 0) {
                 const auto& item = dock.items[*index];

@@ -255,6 +255,8 @@ void ClientApp::cancel_dock_drags() {
 input::TakerResult ClientApp::route_dock_pointer(const kemu::platform::InputEvent& event) {
     namespace in = kemu::platform::input;
     using input::TakerResult;
+    // Without a world (a reconnect keeps the game screen) nothing is docked to press.
+    if (!in_world) return TakerResult::NotTaken;
     const auto [x, y] = routing.pointer_pos;
     const auto dock_result = [&](bool taken) {
         if (!taken) return TakerResult::NotTaken;
