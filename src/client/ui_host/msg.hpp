@@ -12,7 +12,6 @@
 #include <variant>
 
 #include "client/chat/tab.hpp"
-#include "client/windows/quit_confirm.hpp"
 #include "ui/dnd.hpp"
 
 namespace vandel::hud::hotkey_bar {
@@ -28,6 +27,13 @@ struct ActionBarMsg {
 };
 
 }  // namespace vandel::hud::hotkey_bar
+
+namespace vandel::windows::quit_confirm {
+
+// The action of one of the quit dialog's buttons.
+enum class QuitAction : std::uint8_t { ForceExit = 0, LogOut = 1, Cancel = 2, ForceLogout = 3, InfoOk = 4 };
+
+}  // namespace vandel::windows::quit_confirm
 
 namespace vandel::windows::outfit {
 

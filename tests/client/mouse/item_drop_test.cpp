@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/input/item_drop.hpp"
+#include "client/app/input/item_drop.hpp"
 #include "support/world_scene.hpp"
 
 namespace {

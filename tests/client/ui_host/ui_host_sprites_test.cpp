@@ -12,7 +12,7 @@
 #include "client/frame/sprite_cells.hpp"
 #include "client/outfit/stack_sprite.hpp"
 #include "client/ui_host/msg.hpp"
-#include "client/ui_host/sprites.hpp"
+#include "client/app/ui_host/sprites.hpp"
 #include "client/windows/torch.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"

@@ -19,14 +19,6 @@ struct ContainerWindowUi {
     std::uint8_t container_id = 0;
 };
 
-// The one way to address a container slot in a command: x 65535, y 64 + the container number, z the slot.
-// A container number the location byte cannot hold (16 or more) or a slot past 255 has no location: it is
-// refused, never masked onto another container.
-inline std::optional<kemu::game::world::Position> slot_location(std::uint8_t container, std::size_t slot) {
-    if (container >= 16 || slot > 255) return std::nullopt;
-    return kemu::game::world::Position{65535, static_cast<std::uint16_t>(64 + container), static_cast<std::uint8_t>(slot)};
-}
-
 // Whether the point lies in the rectangle, all four edges included.
 inline bool contains(const kemu::graphics::Rect& r, float x, float y) {
     return r.x <= x && x <= r.x + r.w && r.y <= y && y <= r.y + r.h;

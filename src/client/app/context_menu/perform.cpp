@@ -8,6 +8,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/windows/context_menu/rows.hpp"
+#include "client/windows/container_location.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 
@@ -51,7 +52,7 @@ void ClientApp::start_crosshair(world::Position source, std::uint8_t stack, std:
 
 void ClientApp::use_container_slot(std::uint8_t container, std::uint8_t slot) {
     const auto* game = in_world ? scene.game.get() : nullptr;
-    const auto at = app::containers::slot_location(container, slot);
+    const auto at = windows::containers::slot_location(container, slot);
     if (game == nullptr || !at) return;
     const auto open = std::ranges::find_if(game->containers, [&](const auto& c) { return c.id == container; });
     if (open == game->containers.end() || slot >= open->items.size()) return;
@@ -105,7 +106,7 @@ void ClientApp::perform_context_action(const ContextAction& a) {
         case ContextKind::OpenInNewWindow: {
             if (game == nullptr) break;
             const auto open = std::ranges::find_if(game->containers, [&](const auto& c) { return c.id == a.container; });
-            const auto at = app::containers::slot_location(a.container, a.slot);
+            const auto at = windows::containers::slot_location(a.container, a.slot);
             if (open == game->containers.end() || a.slot >= open->items.size() || !at) break;
             open_below = a.container;
             send_game_command(net::cmd::UseItem{*at, open->items[a.slot].first, 0, next_container_id()});
@@ -114,8 +115,8 @@ void ClientApp::perform_context_action(const ContextAction& a) {
         case ContextKind::TradeWith: start_crosshair(a.pos, a.stack, a.item, app::map_pick::crosshair_trade_with); break;
         case ContextKind::MoveUp: {
             // Slot 254 of the same container is its parent.
-            const auto from = app::containers::slot_location(a.container, a.slot);
-            const auto to = app::containers::slot_location(a.container, 254);
+            const auto from = windows::containers::slot_location(a.container, a.slot);
+            const auto to = windows::containers::slot_location(a.container, 254);
             if (from && to) send_game_command(net::cmd::MoveItem{*from, a.item, 0, *to, a.count});
             break;
         }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "client/app/client_app.hpp"
+#include "client/windows/container_location.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 #include "game/motion.hpp"
@@ -66,7 +67,7 @@ bool ClientApp::look_at_point(float x, float y) {
     if (!look) {
         if (const auto* window = window_at(container_windows, x, y); window != nullptr && game != nullptr) {
             const auto n = slot_at(*window, x, y);
-            const auto at = n ? app::containers::slot_location(window->container_id, *n) : std::nullopt;
+            const auto at = n ? windows::containers::slot_location(window->container_id, *n) : std::nullopt;
             if (at && container_item(*game, window->container_id, *n)) look = net::cmd::Look{*at, 0};
         }
     }
@@ -139,7 +140,7 @@ void ClientApp::resolve_use_with(float x, float y) {
     if (const auto* window = window_at(container_windows, x, y)) {
         if (const auto n = slot_at(*window, x, y); n && game != nullptr) {
             const auto item = container_item(*game, window->container_id, *n);
-            if (const auto at = app::containers::slot_location(window->container_id, *n); item && at) {
+            if (const auto at = windows::containers::slot_location(window->container_id, *n); item && at) {
                 send_to(*at, *item, 0);
             }
         }

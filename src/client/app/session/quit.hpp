@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/ui_host/msg.hpp"
 #include "client/windows/quit_confirm.hpp"
 
 namespace vandel::app::quit {

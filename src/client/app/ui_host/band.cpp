@@ -22,7 +22,7 @@
 #include "client/hud/item_tooltip.hpp"
 #include "client/hud/minimap_picture.hpp"
 #include "client/outfit/stack_sprite.hpp"
-#include "client/ui_host/sprites.hpp"
+#include "client/app/ui_host/sprites.hpp"
 #include "client/windows/overlay_message.hpp"
 #include "client/windows/torch.hpp"
 #include "game/game_state.hpp"

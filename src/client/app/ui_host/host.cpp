@@ -1,7 +1,7 @@
 // The UI host: the tree's slot, the per-frame UI pass, input offered to the tree and painting. Everything
 // here runs on the UI thread; the slot's InUse state is the guard against re-entrance.
 
-#include "client/ui_host/host.hpp"
+#include "client/app/ui_host/host.hpp"
 
 #include <algorithm>
 #include <any>
@@ -10,7 +10,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
-#include "client/ui_host/sprites.hpp"
+#include "client/app/ui_host/sprites.hpp"
 #include "client/windows/torch.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/paint.hpp"

@@ -1,4 +1,4 @@
-#include "client/ui_host/sprites.hpp"
+#include "client/app/ui_host/sprites.hpp"
 
 #include <algorithm>
 

@@ -10,7 +10,8 @@
 #include "client/app/client_app.hpp"
 #include "client/hud/minimap_view.hpp"
 #include "client/hud/hotkey_bar.hpp"
-#include "client/input/item_drop.hpp"
+#include "client/app/input/item_drop.hpp"
+#include "client/windows/container_location.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
@@ -127,7 +128,7 @@ void ClientApp::route_left_up() {
             const std::size_t capacity = open == game->containers.end() ? 0 : std::min<std::size_t>(open->capacity, 255);
             if (capacity > 0) slot = capacity - 1;
         }
-        if (slot) target = app::containers::slot_location(window->container_id, *slot);
+        if (slot) target = windows::containers::slot_location(window->container_id, *slot);
     } else if (const auto equipment = equipment_slot_at(x, y)) {
         target = Position{65535, *equipment, 0};
     } else if (const auto square = tile_at_screen(x, y); square && game != nullptr && game->world) {

@@ -1,6 +1,7 @@
-#include "client/input/item_drop.hpp"
+#include "client/app/input/item_drop.hpp"
 
 #include "client/app/containers/containers.hpp"
+#include "client/windows/container_location.hpp"
 #include "dat/things.hpp"
 #include "game/item_types.hpp"
 
@@ -11,7 +12,7 @@ using app::drag::OriginKind;
 std::optional<Position> origin_location(const app::drag::ItemDragOrigin& origin) {
     switch (origin.kind) {
         case OriginKind::MapSquare: return origin.square;
-        case OriginKind::ContainerSlot: return app::containers::slot_location(origin.container, origin.slot);
+        case OriginKind::ContainerSlot: return windows::containers::slot_location(origin.container, origin.slot);
         case OriginKind::EquipmentSlot: return Position{65535, origin.slot, 0};
     }
     return std::nullopt;

@@ -9,6 +9,7 @@
 #include "client/app/client_app.hpp"
 #include "client/hud/minimap_view.hpp"
 #include "client/windows/context_menu/rows.hpp"
+#include "client/windows/container_location.hpp"
 #include "game/catalog.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
@@ -131,7 +132,7 @@ bool ClientApp::right_click_quick_loot(Modifiers m, float x, float y) {
     const std::uint16_t item = open->items[*cell].first;
     // Food is eaten with a right click, never looted by it.
     if (kemu::game::catalog::category(item) == kemu::game::catalog::categories::food) return false;
-    const auto at = app::containers::slot_location(window->container_id, *cell);
+    const auto at = windows::containers::slot_location(window->container_id, *cell);
     if (!at || !net) return false;
     send_game_command(net::cmd::QuickLoot{*at, item, static_cast<std::uint8_t>(*cell)});
     return true;
