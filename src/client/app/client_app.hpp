@@ -88,6 +88,7 @@ class Window;
 }
 namespace kemu::ui::tree {
 class Ui;
+class Element;
 }
 namespace kemu::ui::tokens {
 struct PanelStyle;
@@ -403,6 +404,10 @@ public:
     std::vector<std::pair<std::string_view, std::optional<std::pair<kemu::graphics::Layer, float>>>>
     paint_panel_roots() const;
     void refresh_panel_hits();
+    // ---- Side-panel bodies (app/dock/panel_bodies.cpp): what each panel's root holds inside its frame, and
+    // the memo value that rebuilds it; each panel brings its own case.
+    std::uint64_t panel_content_key(std::uint64_t panel) const;
+    std::optional<kemu::ui::tree::Element> panel_body(const hud::dock_panel::PanelKey& key) const;
     // Scrolls a panel's list by wheel notches (22 px a notch for the battle list, 30 for the others).
     void scroll_dock_panel(std::uint64_t panel, float delta);
     hud::dock_panel::PanelsBuilt panels_built;
@@ -657,6 +662,8 @@ public:
     // The HUD pass: rebuilds the container windows as drawn and draws the status line.
     void render_hud(frame::FrameCtx& ctx, const kemu::ui::tokens::PanelStyle& style,
                     kemu::base::SteadyTime now);
+    // The docked container roots, drawn by the HUD pass; rebuilds the container hit list.
+    void draw_container_windows(kemu::base::SteadyTime now);
     // Whether a modal, or any window, dialog or menu of the client is open (the UI host's answer).
     bool modal_open() const;
     bool any_window_open() const;

@@ -23,10 +23,13 @@ std::optional<hud::topbar::TopbarPrefs> ClientApp::current_topbar_prefs() const 
 // There is no loot panel on screen yet.
 std::optional<std::uint8_t> ClientApp::loot_drop_category(float, float) const { return std::nullopt; }
 
-void ClientApp::render_hud(frame::FrameCtx&, const kemu::ui::tokens::PanelStyle&, kemu::base::SteadyTime) {
-    // No container window is drawn yet; the status line is one of the modal band's overlay messages.
-    container_windows.clear();
+void ClientApp::render_hud(frame::FrameCtx&, const kemu::ui::tokens::PanelStyle&, kemu::base::SteadyTime now) {
+    // The status line is one of the modal band's overlay messages.
+    draw_container_windows(now);
 }
+
+// No docked container is drawn yet: nothing can be hit or dropped on.
+void ClientApp::draw_container_windows(kemu::base::SteadyTime) { container_windows.clear(); }
 
 bool ClientApp::modal_open() const { return false; }
 bool ClientApp::any_window_open() const { return context_menu.has_value() || mark_dialog.has_value(); }

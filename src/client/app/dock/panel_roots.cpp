@@ -69,7 +69,8 @@ void ClientApp::sync_panel_roots(kemu::ui::tree::Ui& tree) {
                 const bool big = dock::in_big_slot(item.column) && !item.floating;
                 const auto& f = frame->frame;
                 key = PanelKey{root.panel, {f.x / s, f.y / s, f.w / s, f.h / s}, item.collapsed && !big,
-                               has_grip(root.panel, big), root.panel == dock::map_view_panel && big, item.scroll};
+                               has_grip(root.panel, big), root.panel == dock::map_view_panel && big, item.scroll,
+                               panel_content_key(root.panel)};
             }
         }
         changed |= hud::dock_panel::sync_root(
@@ -85,6 +86,7 @@ void ClientApp::sync_panel_roots(kemu::ui::tree::Ui& tree) {
                 panel.collapsed = k.collapsed;
                 panel.grip = k.grip;
                 panel.no_collapse = k.no_collapse;
+                panel.body = panel_body(k);
                 panel.grip_active = [kind = panel.kind](ku::AppRef a) {
                     const auto& app = a.get<ClientApp>();
                     return app.dock.resize == kind ||

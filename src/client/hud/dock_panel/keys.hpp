@@ -18,6 +18,9 @@ struct PanelKey {
     bool grip = false;
     bool no_collapse = false;
     float scroll = 0;
+    // What the panel's body is built from besides the frame (its rows, its modes), so that a change of
+    // them rebuilds the root; 0 for a panel without a body.
+    std::uint64_t content = 0;
     bool operator==(const PanelKey&) const = default;
 };
 using MapViewKey = PanelKey;
