@@ -1,5 +1,6 @@
 // The real client loses its server in the world: the reconnect banner stands over the login backdrop with its
-// attempt, and its Cancel button (clicked with the pointer) gives the reconnect up.
+// attempt, the attempts follow one another against the refusing port, and its Cancel button (clicked with the
+// pointer) gives the reconnect up.
 
 #include <algorithm>
 #include <chrono>
@@ -86,6 +87,17 @@ TEST_F(ReconnectLive, TheBannerShowsItsAttemptOverTheBackdropAndCancelGivesUp) {
     EXPECT_LE(box->top, 12);
     EXPECT_GT(bright_pixels(first, *box), 60);
     save_screenshot(*window, "reconnect_banner.png");
+
+    // Each refused attempt is followed by the next one 2.5 s later, and the banner shows its number.
+    ASSERT_TRUE(wait_for([&] { return client_log().find("reconnecting attempt=2") != std::string::npos; }, 8s))
+        << client_log();
+    std::this_thread::sleep_for(500ms);
+    const auto second = screenshot(*window);
+    ASSERT_TRUE(banner_box(second)) << "the banner went away on the second attempt";
+    EXPECT_FALSE(same_pixels(first, second, *box)) << "the banner still shows the first attempt";
+    save_screenshot(*window, "reconnect_banner_second.png");
+    EXPECT_TRUE(wait_for([&] { return client_log().find("reconnecting attempt=3") != std::string::npos; }, 8s))
+        << client_log();
 
     // Cancel sits at the right end of the banner's lower row: a click gives the reconnect up and leaves the game
     // screen for the character list the session had.

@@ -1,0 +1,48 @@
+// A server that goes away for good: every reconnect meets a refused connection, and the network thread
+// keeps trying at its fixed delay, announcing each attempt.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "live_client.hpp"
+
+namespace vandel::net {
+namespace {
+
+using namespace test_support;
+using Clock = std::chrono::steady_clock;
+
+TEST(ReconnectRefused, EachRefusedAttemptIsAnnouncedAndTriedAgainAfterTheDelay) {
+    auto server = std::make_unique<TestServer>(one_account());
+    NetConfig config = fast_config();
+    config.reconnect_delay = 400ms;
+    config.login_timeout = 30s;  // as the client has it: a refusal must not wait for it
+    Ui ui(config);
+    ui.play(*server);
+    std::this_thread::sleep_for(200ms);  // past the enter burst
+
+    server.reset();  // its port now refuses
+    std::vector<std::uint32_t> numbers;
+    std::vector<Clock::time_point> at;
+    while (numbers.size() < 4) {
+        auto event = ui.next(3s);
+        ASSERT_TRUE(event) << "no attempt after " << numbers.size();
+        if (const auto* r = std::get_if<ev::Reconnecting>(&*event)) {
+            numbers.push_back(r->attempt);
+            at.push_back(Clock::now());
+        } else {
+            ASSERT_TRUE(std::holds_alternative<ev::Error>(*event)) << "event kind " << event->index();
+        }
+    }
+    EXPECT_EQ(numbers, (std::vector<std::uint32_t>{1, 2, 3, 4}));
+    for (std::size_t i = 1; i < at.size(); ++i) {
+        const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(at[i] - at[i - 1]);
+        EXPECT_GE(gap, 390ms) << "attempt " << numbers[i];
+        EXPECT_LT(gap, 1500ms) << "attempt " << numbers[i];
+    }
+}
+
+}  // namespace
+}  // namespace vandel::net
