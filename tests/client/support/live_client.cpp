@@ -163,6 +163,9 @@ void LiveClient::start_client() {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    // The test's own sockets (the scripted server's listeners among them) stay here: a client holding a copy
+    // would keep a stopped server's port accepting connections that nobody answers.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     std::string path = client.string();
     char* argv[] = {path.data(), nullptr};
     ASSERT_EQ(posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data()), 0);
