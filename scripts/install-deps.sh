@@ -17,8 +17,9 @@ packages=(
   libasio-dev libssl-dev libcurl4-openssl-dev
   # Unicode, remembered secrets
   libicu-dev libsecret-1-dev
-  # headless display with its keyboard layouts, typed keys, software GPU, keyring for tests
-  xvfb x11-utils x11-xkb-utils xkb-data libxtst-dev libegl-mesa0 libgl1-mesa-dri mesa-utils-bin
+  # headless display with its keyboard layouts and the core fonts its message boxes draw with, typed keys,
+  # software GPU, keyring for tests
+  xvfb xfonts-base x11-utils x11-xkb-utils xkb-data libxtst-dev libegl-mesa0 libgl1-mesa-dri mesa-utils-bin
   gnome-keyring dbus dbus-x11
 )
 

@@ -258,7 +258,11 @@ private:
 }  // namespace
 
 void show_error_message(std::string_view title, std::string_view message) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, std::string(title).c_str(), std::string(message).c_str(), nullptr);
+    // Where no box can be shown (no display at all), the caller's log line is all the player gets.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, std::string(title).c_str(), std::string(message).c_str(),
+                                 nullptr) != 0) {
+        spdlog::warn("platform: the message box could not be shown e={}", SDL_GetError());
+    }
 }
 
 std::optional<std::string> clipboard_text() {
