@@ -242,7 +242,7 @@ TEST(MapPick, FloorSearchTakesTheHighestDrawnFloorThatShowsAFloor) {
     const Position centre{100, 100, 7};
     vandel::testing::SnapshotBuilder b(centre);
     b.item({100, 100, 7}, ground).item({102, 102, 5}, bottom).item({101, 101, 6}, no_look).item({101, 101, 6}, ground);
-    vandel::app::render::FloorOpacities shown{};
+    vandel::frame::FloorOpacities shown{};
     shown.fill(1.0f);
     auto v = plain_view();
     v.map = &b.world();
@@ -250,7 +250,7 @@ TEST(MapPick, FloorSearchTakesTheHighestDrawnFloorThatShowsAFloor) {
     v.opacities = &shown;
     EXPECT_EQ(square_at_point(v, 600, 440), (Position{102, 102, 5}));
     // Floors 0 to 5 faded out: floor 6 is searched first, and its square is hidden by an item that ignores looks.
-    vandel::app::render::FloorOpacities from6{};
+    vandel::frame::FloorOpacities from6{};
     for (int z = 6; z < 16; ++z) from6[std::size_t(z)] = 1.0f;
     v.opacities = &from6;
     EXPECT_EQ(square_at_point(v, 600, 440), (Position{100, 100, 7}));
@@ -258,7 +258,7 @@ TEST(MapPick, FloorSearchTakesTheHighestDrawnFloorThatShowsAFloor) {
     // Underground, the search reaches two floors below the player.
     vandel::testing::SnapshotBuilder deep({100, 100, 12});
     deep.item({98, 98, 14}, ground).item({97, 97, 15}, ground);
-    vandel::app::render::FloorOpacities from12{};
+    vandel::frame::FloorOpacities from12{};
     for (int z = 12; z < 16; ++z) from12[std::size_t(z)] = 1.0f;
     auto u = plain_view(0, {100, 100, 12});
     u.map = &deep.world();

@@ -4,15 +4,15 @@
 
 #include <chrono>
 
-#include "client/app/render/floor_fade.hpp"
+#include "client/frame/floor_fade.hpp"
 #include "client/frame/frame_ctx.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
-using vandel::app::render::FloorFade;
-using vandel::app::render::FloorOpacities;
-using vandel::app::render::step_floor_fade;
+using vandel::frame::FloorFade;
+using vandel::frame::FloorOpacities;
+using vandel::frame::step_floor_fade;
 using vandel::frame::view_geometry;
 
 TEST(ViewGeometry, ZoomTableSetsTheSquareSizeAndCentresTheGrid) {

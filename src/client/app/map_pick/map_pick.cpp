@@ -258,7 +258,7 @@ std::optional<Position> square_at_point(const ScreenPickView& v, float px, float
     if (!v.types || !v.map) return Position{static_cast<std::uint16_t>(X), static_cast<std::uint16_t>(Y), cz};
 
     // 4. From the highest floor drawn down: the first square that shows a floor before anything that hides it.
-    const std::uint8_t f0 = v.opacities ? render::first_drawn_floor(*v.opacities, cz) : cz;
+    const std::uint8_t f0 = v.opacities ? frame::first_drawn_floor(*v.opacities, cz) : cz;
     const std::uint8_t f1 = std::max<std::uint8_t>(cz <= 7 ? 7 : std::min(cz + 2, 15), cz);
     for (int i = f0; i <= f1; ++i) {
         const std::int64_t x = X + cz - i, y = Y + cz - i;

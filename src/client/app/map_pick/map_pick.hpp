@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "client/app/render/floor_fade.hpp"
+#include "client/frame/floor_fade.hpp"
 #include "client/frame/creature_hit.hpp"
 #include "game/view.hpp"
 #include "game/world.hpp"
@@ -101,7 +101,7 @@ struct ScreenPickView {
     std::optional<std::pair<std::int32_t, std::int32_t>> predicted_step;
     // The player's running step at now: (direction, progress).
     std::optional<std::pair<std::uint8_t, float>> player_walk;
-    const render::FloorOpacities* opacities = nullptr;
+    const frame::FloorOpacities* opacities = nullptr;
     const kemu::game::world::WorldMap* map = nullptr;
     const kemu::dat::Things* types = nullptr;  // none: the centre's floor is the answer
 };

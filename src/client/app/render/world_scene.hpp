@@ -12,7 +12,7 @@
 
 #include "base/clock.hpp"
 #include "client/app/map_pick/map_pick.hpp"
-#include "client/app/render/floor_fade.hpp"
+#include "client/frame/floor_fade.hpp"
 #include "client/app/render/world.hpp"
 #include "client/app/render/light.hpp"
 #include "client/frame/ambient_animator.hpp"
@@ -43,7 +43,7 @@ struct WorldScene {
     std::shared_ptr<const kemu::game::GameState> game;
     // Changed by the zoom shortcuts; levels above 3 show as 3.
     std::uint32_t map_zoom_level = 0;
-    FloorFade floor_fade;
+    frame::FloorFade floor_fade;
     frame::WalkAnimator walk;
     frame::AmbientAnimator ambient;
     // The creatures the last frame drew, in drawing order: picking between frames sees them; the frame build

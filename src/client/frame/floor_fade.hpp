@@ -11,7 +11,7 @@
 #include "base/clock.hpp"
 #include "game/world.hpp"
 
-namespace vandel::app::render {
+namespace vandel::frame {
 
 using FloorOpacities = std::array<float, 16>;
 
@@ -36,4 +36,4 @@ struct FloorFade {
                          kemu::base::SteadyTime now);
 };
 
-}  // namespace vandel::app::render
+}  // namespace vandel::frame

@@ -1,11 +1,11 @@
-#include "client/app/render/floor_fade.hpp"
+#include "client/frame/floor_fade.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "client/frame/walk_animator.hpp"
 
-namespace vandel::app::render {
+namespace vandel::frame {
 
 namespace {
 
@@ -59,4 +59,4 @@ std::uint8_t first_drawn_floor(const FloorOpacities& opacities, std::uint8_t fal
     return first_over(opacities, fallback);
 }
 
-}  // namespace vandel::app::render
+}  // namespace vandel::frame
