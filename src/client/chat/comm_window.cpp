@@ -3,19 +3,9 @@
 #include <algorithm>
 
 #include "base/text.hpp"
+#include "client/chat/names.hpp"
 
 namespace vandel::chat::comm {
-
-namespace {
-
-bool same_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
-
-}  // namespace
 
 CommunicationWindow CommunicationWindow::open(const ignore::IgnoreList& live) {
     CommunicationWindow w;
@@ -58,7 +48,7 @@ void CommunicationWindow::add(std::uint8_t list) {
     const std::string name(kemu::base::trim(kemu::base::strip_control(text(list))));
     if (name.empty()) return;
     auto& to = names(list);
-    if (std::any_of(to.begin(), to.end(), [&](const std::string& n) { return same_name(n, name); })) return;
+    if (std::any_of(to.begin(), to.end(), [&](const std::string& n) { return names_equal(n, name); })) return;
     to.push_back(name);
     text(list).clear();
     caret(list).anchor.reset();

@@ -70,7 +70,9 @@ TEST_F(Channels, TwoClicksOnOneRowWithin400MsJoinIt) {
         EXPECT_EQ(app->channel_picker.open, !c.joined) << c.gap.count();
         EXPECT_EQ(sent(), c.joined ? std::vector<std::string>{"open 5"} : std::vector<std::string>{})
             << c.gap.count();
-        if (!c.joined) EXPECT_EQ(app->channel_picker.selection, c.second_row);
+        if (!c.joined) {
+            EXPECT_EQ(app->channel_picker.selection, c.second_row);
+        }
     }
 }
 
@@ -120,8 +122,8 @@ TEST_F(Channels, CommittingThePicker) {
         const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
         EXPECT_EQ(status ? std::optional{status->text} : std::nullopt, c.status) << c.name;
         EXPECT_EQ(app->chat.active, c.active) << c.name;
+        EXPECT_EQ(app->chat.loot_shown, c.selected == kLootRow && c.typed.empty()) << c.name;
     }
-    EXPECT_TRUE(app->chat.loot_shown);
 }
 
 TEST_F(Channels, InvitingAndExcludingFromTheOwnerStrip) {

@@ -129,3 +129,35 @@ TEST_F(ConsoleKey, OnlyTheActiveTabOfKindTwoOrMoreIsClosableAndTheRuleViolations
 
 }  // namespace
 }  // namespace vandel
+
+namespace vandel {
+namespace {
+
+// Ctrl+C through the input routing: every shown row without a selection, else the clicked row, which stays
+// on its text when new lines push it up.
+TEST_F(ConsoleKey, CtrlCCopiesTheSelectedRowsWhileTheyMove) {
+    namespace in = kemu::platform::input;
+    const auto ctrl_c = [&] {
+        kemu::platform::Modifiers ctrl;
+        ctrl.ctrl = true;
+        app->input(in::Key{kemu::platform::Key::C, ctrl, true});
+        app->input(in::Key{kemu::platform::Key::C, ctrl, false});
+    };
+    app->settings.show_timestamps = false;
+    for (const char* t : {"first", "second"}) app->chat.local.push(chat::history::ChatEntry::plain(t, {1, 1, 1, 1}));
+    app->frame_ui(clock.now());
+    ctrl_c();
+    EXPECT_EQ(clipboard, "first\nsecond");
+
+    const auto rect = app->chat_lines.visible.at(1).second;  // "first"
+    app->chat_rows_click(rect.x + 2, rect.y + 2, false);
+    app->chat.local.push(chat::history::ChatEntry::plain("third", {1, 1, 1, 1}));
+    app->frame_ui(clock.now());
+    ASSERT_EQ(app->chat_lines.visible.at(2).first, "first");
+    ctrl_c();
+    EXPECT_EQ(clipboard, "first");
+    EXPECT_EQ(app->chat_selection_rects().at(0).y, app->chat_lines.visible.at(2).second.y);
+}
+
+}  // namespace
+}  // namespace vandel

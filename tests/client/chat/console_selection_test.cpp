@@ -68,7 +68,9 @@ TEST(ConsoleSelection, SelectionsFollowTheirTextsAndDropOutOfView) {
         follow_lines(sel, rows_of(c.current));
         EXPECT_EQ(sel.rows, c.rows_after) << c.name;
         EXPECT_EQ(sel.chars, c.chars_after) << c.name;
-        if (sel.rows || sel.chars) EXPECT_EQ(sel.seen_rows, c.current) << c.name;
+        if (sel.rows || sel.chars) {
+            EXPECT_EQ(sel.seen_rows, c.current) << c.name;
+        }
     }
 }
 

@@ -4,20 +4,9 @@
 
 #include "base/text.hpp"
 #include "client/app/client_app.hpp"
+#include "client/chat/names.hpp"
 
 namespace vandel {
-
-namespace {
-
-std::string ascii_lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
-}  // namespace
 
 void ClientApp::open_channel_picker() {
     channel_picker.open = true;
@@ -59,7 +48,7 @@ void ClientApp::commit_channel_picker() {
     // Only printable characters reach the server, whatever was pasted into the field.
     const std::string name(kemu::base::trim(kemu::base::strip_control(channel_picker.name)));
     if (!name.empty()) {
-        if (ascii_lower(name) == ascii_lower(character_name)) {
+        if (chat::names_equal(name, character_name)) {
             status_message("You cannot create a private chat channel with yourself.");
         } else {
             send_game_command(net::cmd::OpenPrivateChannel{name});
