@@ -184,6 +184,10 @@ TEST_F(Channels, ProcessingAReportSendsItsNameAndOpensTheConversation) {
     chat_msg(ui_host::HudChat::CloseReport{});
     EXPECT_EQ(sent(), std::vector<std::string>{"close Cora"});
     EXPECT_EQ(app->chat.selected_report, "Cora");
+    // A reporter no longer pending is not processed.
+    chat_msg(ui_host::HudChat::SelectReport{"Gone"});
+    chat_msg(ui_host::HudChat::ProcessReport{});
+    EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(Channels, SetPlayerIgnoredKeepsOneEntryAndSavesTheRecord) {

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <type_traits>
 
 #include "client/app/client_app.hpp"
@@ -66,15 +67,13 @@ void ClientApp::apply_chat_message(const H& msg) {
             } else if constexpr (std::is_same_v<M, H::ProcessReport>) {
                 if (!chat.selected_report) return;
                 const std::string reporter = *chat.selected_report;
-                std::string text;
-                if (game) {
-                    for (const auto& r : game->rule_violation_reports) {
-                        if (r.name == reporter) {
-                            text = r.message;
-                            break;
-                        }
-                    }
-                }
+                // A reporter who is no longer pending has nothing left to take.
+                if (!game) return;
+                const auto& reports = game->rule_violation_reports;
+                const auto it = std::find_if(reports.begin(), reports.end(),
+                                             [&](const auto& r) { return r.name == reporter; });
+                if (it == reports.end()) return;
+                std::string text = it->message;
                 send_game_command(net::cmd::ProcessRuleViolation{reporter});
                 chat.open_rvr_chat_tab(reporter, std::move(text));
             } else if constexpr (std::is_same_v<M, H::CloseReport>) {
