@@ -42,7 +42,11 @@
 #include "client/app/world_merge/world_merge.hpp"
 #include "client/app/input/item_drop.hpp"
 #include "client/windows/context_menu/context_menu.hpp"
+#include "client/chat/comm_window.hpp"
+#include "client/chat/console_key.hpp"
 #include "client/chat/panel.hpp"
+#include "client/chat/picker.hpp"
+#include "client/chat/selection.hpp"
 #include "client/chat/tabs.hpp"
 #include "client/dock/dock.hpp"
 #include "client/dock/dock_key.hpp"
@@ -504,8 +508,6 @@ public:
     void merge_cyclopedia_results(const kemu::game::GameState& snapshot);
     // Text windows: a window the server opened (shown now or queued by the text windows).
     void open_text_window(app::seams::TextWindowRequest request);
-    // Channel picker: the server's channel list.
-    void show_channel_list(const std::vector<kemu::game::ChannelEntry>& channels);
     // Quest tracker and quest log: a quest's missions.
     void apply_quest_line(const kemu::game::QuestLine& line);
     // Outfit dialog: opened from the window, or rebuilt in place when open.
@@ -535,6 +537,47 @@ public:
     // A refusal of the console (a locked tab, no connection) in the status line.
     void chat_refusal(std::string_view text);
     app::chat::State chat_state;
+
+    // ---- Console panel (app/chat/console_*.cpp): its memo key and widget messages, the mouse selection
+    //      over its rows with copy and "Save messages", the Ignore List window; channels (app/chat/channels.cpp)
+    // The console's memo key; none while the console is not shown.
+    std::optional<chat::console::ChatKey> chat_key(const kemu::ui::text::TextMetrics& metrics, float vw,
+                                                   float vh) const;
+    void apply_chat_message(const ui_host::HudChat& msg);
+    void apply_ignore_window_message(const chat::comm::IgnoreWindowMsg& msg);
+    // Opens the picker and, while connected, asks the server for its channel list.
+    void open_channel_picker();
+    // A row click: the second click on one row within 400 ms joins it and closes the picker.
+    void click_picker_row(std::uint16_t id);
+    void join_picker_row(std::uint16_t id);
+    // Open or Enter: a private conversation with the typed name, else the selected row; the picker closes.
+    void commit_channel_picker();
+    void commit_channel_invite();
+    void invite_to_own_channel(std::string_view name);
+    void exclude_from_own_channel(std::string_view name);
+    // Puts a player on the ignore list (switching it on) or takes every entry of the name off; saves it.
+    void set_player_ignored(std::string_view name, bool on);
+    // Keeps the selections on the texts they were made on while the console rows move.
+    void follow_chat_selection();
+    std::optional<std::string> chat_selection_text() const;
+    std::optional<std::string> chat_char_selection_text() const;
+    // The console highlight to paint this frame (after follow_chat_selection).
+    std::vector<kemu::graphics::Rect> chat_selection_rects() const;
+    // Pointer on the console rows: press, drag to a point, release, click (Shift extends a row selection).
+    bool chat_rows_press(float x, float y);
+    void chat_rows_drag(float x, float y);
+    void chat_rows_release();
+    void chat_rows_click(float x, float y, bool shift);
+    // Ctrl+C in the console: the exact selection, else the selected rows, else every shown row.
+    void copy_chat_selection();
+    // Appends the tab's lines to "{world} - {character} - {tab}.txt" in the save directory.
+    void save_chat_tab(chat::tabs::ChatTab tab);
+    chat::selection::ConsoleSelection chat_selection;
+    std::optional<chat::console::ChatKey> chat_root_key;
+    std::optional<chat::comm::CommunicationWindow> ignore_window;
+    // Where "Save messages" writes; the configuration directory when none is set.
+    std::optional<persist::fs::path> chat_save_dir;
+    chat::picker::ChannelPicker channel_picker;
 
     // ---- UI host: the widget tree's slot, the frame pass, input and painting (ui_host/host.cpp), the one
     // dispatcher of UI messages (ui_host/dispatch.cpp) and the session messages (ui_host/session_msgs.cpp)
@@ -709,10 +752,8 @@ public:
     std::optional<std::string> chat_toggle_tooltip_at(float x, float y) const;
     // The cursor icon last set; none before the first.
     std::optional<kemu::platform::CursorIcon> hover_cursor;
-    // Seam state of the input routing and the chat console until their owners bring their own: the
-    // console's top edge is being dragged; the chat line's say mode (0 whisper, 1 say, 2 yell).
+    // Seam state of the input routing until its owner brings its own: the console's top edge is being dragged.
     bool console_grip_drag = false;
-    std::uint8_t chat_say_mode = 1;
     // Seams of the cyclopedia's houses page, which closing a full map it opened goes back to (the least their
     // owner's contract asks; the cyclopedia window's open flag is `cyclopedia_open`). Loads the house journal
     // once per character: nothing to load until the journal exists. Asks for the house listing: marks it
@@ -915,11 +956,10 @@ public:
     hud::settings::HotkeyManagerState hotkey_page;
 
     // State of the seams above, until their owners bring their own records.
-    app::seams::Console console;
+    app::chat::Console console;
     std::optional<app::seams::PendingVipAdd> pending_vip_add;
     std::optional<app::seams::VipAddDialog> vip_add_dialog;
     std::vector<app::seams::TextWindowRequest> text_windows;
-    app::seams::ChannelPicker channel_picker;
     std::optional<kemu::game::OutfitWindow> outfit_window;
     std::optional<std::string> information_text;
     // The application dialog shown (3 is the information dialog); none when no dialog is open.

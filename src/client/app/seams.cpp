@@ -1,5 +1,5 @@
 // The least behaviour of the operations that later subsystems own (the cyclopedia results, text windows,
-// the channel picker, the quest tracker, the outfit dialog and the information dialog). Each keeps what
+// the quest tracker, the outfit dialog and the information dialog). Each keeps what
 // it is handed where its owner will find it, and claims nothing it does not do.
 
 #include <spdlog/spdlog.h>
@@ -11,15 +11,6 @@ namespace vandel {
 void ClientApp::merge_cyclopedia_results(const kemu::game::GameState&) {}
 
 void ClientApp::open_text_window(app::seams::TextWindowRequest request) { text_windows.push_back(std::move(request)); }
-
-void ClientApp::show_channel_list(const std::vector<kemu::game::ChannelEntry>& channels) {
-    channel_picker.channels = channels;
-    channel_picker.open = true;
-    if (channel_picker.selected &&
-        std::none_of(channels.begin(), channels.end(), [&](const auto& c) { return c.id == *channel_picker.selected; })) {
-        channel_picker.selected.reset();
-    }
-}
 
 void ClientApp::apply_quest_line(const kemu::game::QuestLine& line) {
     spdlog::debug("world: quest line quest={} missions={}", line.quest_id, line.missions.size());

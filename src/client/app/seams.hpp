@@ -1,7 +1,7 @@
 #pragma once
 // The least state that subsystems not built yet need from the session and the world-update merge: the
-// console panel's chat mode, the VIP add window, text windows, the channel picker, the outfit window, the information
-// dialog and the dock. Each owner replaces its part with its own record when it is built.
+// VIP add window, text windows, the outfit window, the information dialog and the dock.
+// Each owner replaces its part with its own record when it is built.
 
 #include <cstdint>
 #include <optional>
@@ -13,11 +13,6 @@
 #include "graphics/color.hpp"
 
 namespace vandel::app::seams {
-
-// The console panel's chat mode switch (letters type into the line rather than walk).
-struct Console {
-    bool chat_on = false;
-};
 
 // A VIP addition sent to the server, kept for 3 s to match a refusal.
 struct PendingVipAdd {
@@ -38,12 +33,6 @@ struct TextWindowRequest {
     bool writable = false;
     std::uint16_t max_length = 0;
     std::optional<std::uint8_t> list_kind;  // set for a list to edit
-};
-
-struct ChannelPicker {
-    bool open = false;
-    std::vector<kemu::game::ChannelEntry> channels;
-    std::optional<std::uint16_t> selected;
 };
 
 }  // namespace vandel::app::seams

@@ -183,7 +183,7 @@ TEST_F(ChatTooltips, TheButtonsNameTheSayModeAndTheStayOnOption) {
         const char* text;
     };
     for (const Case& c : {Case{0, "Whisper"}, Case{1, "Say"}, Case{2, "Yell"}}) {
-        app->chat_say_mode = c.mode;
+        app->chat_state.say_mode = c.mode;
         EXPECT_EQ(app->say_mode_tooltip_at(say->x + 1, say->y + 1), c.text);
         // Every edge belongs to the button.
         EXPECT_EQ(app->say_mode_tooltip_at(say->x + say->w, say->y + say->h), c.text);

@@ -227,8 +227,9 @@ TEST_F(WorldMerge, ServerWindowsReachTheirOwnersAndASecondModalDialogWaits) {
     ASSERT_EQ(app->text_windows.size(), 2u);
     EXPECT_EQ(app->text_windows[1].max_length, 8192);
     EXPECT_EQ(app->text_windows[1].list_kind, 1);
-    EXPECT_TRUE(app->channel_picker.open);
-    EXPECT_EQ(app->channel_picker.channels.size(), 2u);
+    // The list waits in the console for the picker; it opens only when the player asks for it.
+    EXPECT_FALSE(app->channel_picker.open);
+    EXPECT_EQ(app->chat.channel_list.size(), 2u);
 }
 
 TEST_F(WorldMerge, LeavingDropsTheCopyAndTheSessionsMergeState) {

@@ -10,6 +10,11 @@
 
 namespace vandel::app::chat {
 
+// The console's chat mode: letters type into the line rather than walk ("Allow chat to stay on").
+struct Console {
+    bool chat_on = false;
+};
+
 struct State {
     vandel::chat::input::ChatInput input;
     emerging::EmergingCascade emerging;

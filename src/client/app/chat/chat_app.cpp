@@ -202,7 +202,7 @@ input::TakerResult ClientApp::chat_keys(const kemu::platform::InputEvent& event)
     const bool press = key && key->pressed;
     auto& line = chat_state.input;
 
-    // 14. The console's own keys: Tab through the tabs, copy, and Ctrl+E closing a channel tab.
+    // 14. The console's own keys: Tab through the tabs, copy (the line's selection, else the console's), and Ctrl+E closing a channel tab.
     if (press) {
         const auto m = key->modifiers;
         if (key->code == Key::Tab) {
@@ -219,7 +219,8 @@ input::TakerResult ClientApp::chat_keys(const kemu::platform::InputEvent& event)
                 copy_to_clipboard(outcome.copied);
                 return TakerResult::Taken;
             }
-            // The console's own selections join here with the console panel.
+            copy_chat_selection();
+            return TakerResult::Taken;
         }
         if (key->code == Key::E && m.ctrl && chat.active.kind == 6) {
             close_chat_tab(chat.active);

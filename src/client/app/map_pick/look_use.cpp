@@ -237,7 +237,7 @@ std::optional<std::string> ClientApp::say_mode_tooltip_at(float x, float y) cons
     if (!on_widget(ui, "hud/chat/say_mode", x, y)) return std::nullopt;
     // The button's own labels: "Whisper", "Say", "Yell".
     constexpr kemu::ui::strings::Str names[3] = {23, 22, 24};
-    return std::string(kemu::ui::strings::en(names[std::min<std::uint8_t>(chat_say_mode, 2)]));
+    return std::string(kemu::ui::strings::en(names[std::min<std::uint8_t>(chat_state.say_mode, 2)]));
 }
 
 std::optional<std::string> ClientApp::chat_toggle_tooltip_at(float x, float y) const {

@@ -107,6 +107,8 @@ void ClientApp::frame_ui(kemu::base::SteadyTime now) {
                                                tab, console, own_channel && strip_fits ? with_member_strip : reserved,
                                                settings.show_timestamps, ui.tree->metrics);
     }
+    // The console's mouse selections stay on their texts while the rows move under them.
+    follow_chat_selection();
 
     // 4. First tree run: the widgets tick; their messages are applied once the tree is back in its slot.
     std::vector<kemu::ui::Msg> produced;

@@ -190,9 +190,8 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
         open_text_window({list.window_id, 0, list.text, true, 8192, list.kind});
     }
 
-    // 12-14. The server modal dialog, the channel list and a quest line.
+    // 12-14. The server modal dialog, the channel list (the console took it for the picker) and a quest line.
     for (const auto& dialog : next.modal_dialog) open_modal_dialog(dialog);
-    if (!next.channel_list.empty()) show_channel_list(next.channel_list);
     if (next.quest_line) apply_quest_line(*next.quest_line);
 
     // 15. The minimap leaves the UI thread at most once a minute.

@@ -1,0 +1,117 @@
+// What the console panel's widgets and the Ignore List window send, applied to the application.
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <type_traits>
+
+#include "client/app/client_app.hpp"
+#include "client/chat/selection.hpp"
+
+namespace vandel {
+
+using H = ui_host::HudChat;
+
+void ClientApp::apply_chat_message(const H& msg) {
+    // Every message but the tab menu drops the mouse selections; all but those two take the keyboard from
+    // the invite field.
+    const bool menu = std::holds_alternative<H::TabMenu>(msg.value);
+    if (!menu) chat_selection.clear();
+    if (!menu && !std::holds_alternative<H::FocusInput>(msg.value)) chat.invite_focused = false;
+
+    std::visit(
+        [&](const auto& m) {
+            using M = std::decay_t<decltype(m)>;
+            if constexpr (std::is_same_v<M, H::ToggleChatOn>) {
+                console.chat_on = !console.chat_on;
+                if (console.chat_on) {
+                    chat_state.input.open = true;
+                } else {
+                    chat_state.input.clear_and_close();
+                }
+                if (const auto saved = char_blob_save("chat_on", console.chat_on ? "1" : "0"); !saved) {
+                    spdlog::error("chat mode: saving failed error={}", saved.error().message());
+                }
+            } else if constexpr (std::is_same_v<M, H::OpenIgnoreList>) {
+                if (!ignore_window) ignore_window = chat::comm::CommunicationWindow::open(chat.ignore);
+            } else if constexpr (std::is_same_v<M, H::ClearActiveTab>) {
+                chat.clear_history(chat.active);
+            } else if constexpr (std::is_same_v<M, H::CycleSayMode>) {
+                chat_state.say_mode = static_cast<std::uint8_t>((chat_state.say_mode + 1) % 3);
+            } else if constexpr (std::is_same_v<M, H::SelectTab>) {
+                chat.set_active(m.tab);
+            } else if constexpr (std::is_same_v<M, H::TabMenu>) {
+                // The console tab's context menu comes with the context menus of lists and bars.
+                spdlog::debug("chat: tab menu kind={}", m.tab.kind);
+            } else if constexpr (std::is_same_v<M, H::CloseTab>) {
+                close_chat_tab(m.tab);
+            } else if constexpr (std::is_same_v<M, H::OpenChannelList>) {
+                open_channel_picker();
+            } else if constexpr (std::is_same_v<M, H::PlaceInputCaret>) {
+                if (chat_state.input.open) {
+                    chat_state.input.caret.caret =
+                        std::min<std::size_t>(m.position, chat_state.input.text.size());
+                    chat_state.input.caret.anchor.reset();
+                }
+            } else if constexpr (std::is_same_v<M, H::FocusInput>) {
+                chat.invite_focused = true;
+            } else if constexpr (std::is_same_v<M, H::InviteToOwnChannel>) {
+                commit_channel_invite();
+            } else if constexpr (std::is_same_v<M, H::ExcludeFromOwnChannel>) {
+                if (const auto name = chat.take_invite_name()) exclude_from_own_channel(*name);
+                chat.invite_focused = false;
+            } else if constexpr (std::is_same_v<M, H::EditInviteName>) {
+                chat.set_invite_draft(m.text);
+            } else if constexpr (std::is_same_v<M, H::SelectReport>) {
+                chat.selected_report = m.reporter;
+            } else if constexpr (std::is_same_v<M, H::ProcessReport>) {
+                if (!chat.selected_report) return;
+                const std::string reporter = *chat.selected_report;
+                // A reporter who is no longer pending has nothing left to take.
+                if (!game) return;
+                const auto& reports = game->rule_violation_reports;
+                const auto it = std::find_if(reports.begin(), reports.end(),
+                                             [&](const auto& r) { return r.name == reporter; });
+                if (it == reports.end()) return;
+                std::string text = it->message;
+                send_game_command(net::cmd::ProcessRuleViolation{reporter});
+                chat.open_rvr_chat_tab(reporter, std::move(text));
+            } else if constexpr (std::is_same_v<M, H::CloseReport>) {
+                if (chat.selected_report) send_game_command(net::cmd::CloseRuleViolation{*chat.selected_report});
+            }
+            // BlurInput (a press into the input line) has only the common effect.
+        },
+        msg.value);
+}
+
+void ClientApp::apply_ignore_window_message(const chat::comm::IgnoreWindowMsg& msg) {
+    using W = chat::comm::IgnoreWindowMsg;
+    if (!ignore_window) return;
+    auto& w = *ignore_window;
+    std::visit(
+        [&](const auto& m) {
+            using M = std::decay_t<decltype(m)>;
+            if constexpr (std::is_same_v<M, W::ToggleFlag>) {
+                w.toggle_flag(m.flag);
+            } else if constexpr (std::is_same_v<M, W::SelectRow>) {
+                w.select_row(m.list, m.index);
+            } else if constexpr (std::is_same_v<M, W::FocusField>) {
+                w.focus_field(m.list);
+            } else if constexpr (std::is_same_v<M, W::Add>) {
+                w.add(m.list);
+            } else if constexpr (std::is_same_v<M, W::Remove>) {
+                w.remove(m.list);
+            } else if constexpr (std::is_same_v<M, W::Save>) {
+                w.save_into(chat.ignore);
+                ignore_window.reset();
+                if (const auto saved = char_blob_save("ignore", chat.ignore.encode()); !saved) {
+                    spdlog::error("ignore list: save failed error={}", saved.error().message());
+                }
+            } else if constexpr (std::is_same_v<M, W::Cancel>) {
+                ignore_window.reset();
+            }
+        },
+        msg.value);
+}
+
+}  // namespace vandel

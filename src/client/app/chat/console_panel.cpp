@@ -1,0 +1,137 @@
+// The console panel's memo key from the chat panel, the input line's mode and the HUD's console rectangle.
+
+#include "client/app/client_app.hpp"
+#include "client/chat/console_key.hpp"
+#include "ui/scale.hpp"
+#include "ui/text.hpp"
+#include "ui/widgets/tabs.hpp"
+
+namespace vandel {
+
+namespace cc = chat::console;
+using chat::tabs::ChatTab;
+
+namespace {
+
+constexpr std::uint16_t kRuleViolationsKind = 4;
+
+bool tab_unread(const chat::tabs::ChatPanel& p, ChatTab tab) {
+    switch (tab.kind) {
+        case 0: return p.local_unread;
+        case 1: return p.server_log_unread;
+        case 2: return p.loot_shown && p.loot_unread;
+        case 3: return p.rvr_report && p.rvr_report->unread;
+        case 4: return p.rule_violations_unread;
+        case 5: {
+            const auto* t = p.rvr_chat_tab(tab.id);
+            return t && t->unread;
+        }
+        case 6: {
+            for (const auto& c : p.channel_tabs) {
+                if (c.id == tab.id) return c.unread;
+            }
+            return false;
+        }
+        case 7: {
+            const auto* t = p.private_tab(tab.id);
+            return t && t->unread;
+        }
+        default: return false;
+    }
+}
+
+cc::RvrView rvr_view(const std::vector<kemu::game::RuleViolationReport>& reports,
+                     const std::optional<std::string>& selected, float w, float h,
+                     const kemu::ui::text::TextMetrics& metrics) {
+    cc::RvrView view;
+    const float area = h - 60.0f;
+    const float width = std::max(0.0f, w - 12.0f);
+    const float name_col = std::max(0.0f, (width - 8.0f) * 0.55f);
+    const float detail_w = std::max(0.0f, width - name_col - 8.0f);
+    const auto visible = static_cast<std::size_t>(std::max(0.0f, area) / 16.0f);
+    for (std::size_t i = 0; i < reports.size() && i < visible; ++i) {
+        view.rows.emplace_back(reports[i].name, reports[i].message);
+    }
+    view.empty = reports.empty();
+    view.buttons = area >= 16.0f;
+    if (selected) {
+        for (const auto& r : reports) {
+            if (r.name != *selected) continue;
+            view.selected.emplace(r.name, metrics.wrap(r.message, kemu::ui::scale::TextSize{10}.px(), detail_w));
+            break;
+        }
+    }
+    return view;
+}
+
+}  // namespace
+
+std::optional<cc::ChatKey> ClientApp::chat_key(const kemu::ui::text::TextMetrics& metrics, float vw,
+                                               float vh) const {
+    if (screen != Screen::InGame || !live_panels.chat) return std::nullopt;
+    namespace tabs_ui = kemu::ui::widgets::tabs;
+    const kemu::graphics::Rect r = hud(vw, vh).console;
+    const ChatTab active = chat.active;
+    const float px = kemu::ui::scale::TextSize{10}.px();
+
+    cc::ChatKey key;
+    key.rect = r;
+    key.stay_on = console.chat_on;
+    key.say_mode = chat_state.say_mode;
+
+    // 1. The owner strip: the own channel's tab is active and two rows remain under the strip.
+    const bool own_tab = active.kind == 6 && chat.own_channel_name && active.id == chat.own_channel_id;
+    if (own_tab && cc::owner_strip_fits(r.h)) {
+        std::vector<cc::StripMember> members;
+        for (const auto& m : chat.members) members.push_back({m.name, m.confirmed});
+        key.strip = cc::owner_strip_view(
+            members, r.w, [&](std::string_view t) { return metrics.measure(t, px); }, cc::member_text);
+    }
+    key.strip_shown = key.strip.has_value();
+    const float s = key.strip_shown ? cc::kStripHeight : 0.0f;
+
+    // 2. The tabs in strip order with their widths, and which of them the strip shows.
+    std::vector<cc::TabView> views;
+    std::vector<float> widths;
+    std::optional<std::size_t> active_index;
+    for (const ChatTab tab : chat.tab_order()) {
+        auto name = chat.tab_name(tab);
+        if (!name) continue;
+        const bool is_active = tab == active;
+        cc::TabView v{*name, tab, 0, 0, is_active && tab.kind >= 2, !is_active && tab_unread(chat, tab), false};
+        if (!is_active && tab.kind == 7) {
+            const auto* p = chat.private_tab(tab.id);
+            v.attention = p && p->attention;
+        }
+        auto page = tabs_ui::Page::of(kemu::ui::strings::Text::literal(v.label));
+        page.marker = v.unread;
+        widths.push_back(tabs_ui::tab_width(metrics, page, v.closable));
+        if (is_active) active_index = views.size();
+        views.push_back(std::move(v));
+    }
+    const float plus_w = tabs_ui::tab_width(metrics, tabs_ui::Page::of(kemu::ui::strings::Text::literal("+")), false);
+    const float left = 24.0f;
+    const auto shown = cc::chat_tab_strip(widths, active_index, left, r.w - 50.0f - plus_w, 2.0f);
+    for (const auto& t : shown) {
+        auto v = views[t.index];
+        v.x = t.x;
+        v.width = t.width;
+        key.tabs.push_back(std::move(v));
+    }
+    key.plus_x = cc::plus_tab_x(shown, left);
+
+    // 3. The rule-violation pane replaces the rows on the Rule Violations tab.
+    if (active.kind == kRuleViolationsKind) {
+        static const std::vector<kemu::game::RuleViolationReport> none;
+        key.rvr = rvr_view(game ? game->rule_violation_reports : none, chat.selected_report, r.w, r.h, metrics);
+    }
+
+    // 4. Geometry of the history and the input row.
+    key.line_y = r.h - 26.0f;
+    key.history_origin = {r.x + 6.0f, r.y + 38.0f + s};
+    key.history_size = {std::max(0.0f, r.w - 12.0f), std::max(0.0f, r.h - 68.0f - s)};
+    key.line_count = key.rvr ? 0 : static_cast<std::size_t>(key.history_size.second / cc::kRowHeight);
+    return key;
+}
+
+}  // namespace vandel

@@ -1,0 +1,255 @@
+// The channel picker (opening, double clicks, joining rows, committing), the own channel's invitations, the
+// console widgets' messages, the Ignore List window's working copy and ignoring players.
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "client/support/app_fixture.hpp"
+
+namespace vandel {
+namespace {
+
+using namespace std::chrono_literals;
+namespace cmd = net::cmd;
+using chat::picker::kLootRow;
+using chat::picker::kOwnChannelRow;
+
+std::string describe(const net::NetCommand& command) {
+    return std::visit(
+        [](const auto& c) -> std::string {
+            using C = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<C, cmd::OpenChannel>) return fmt::format("open {}", c.channel);
+            else if constexpr (std::is_same_v<C, cmd::OpenPrivateChannel>) return fmt::format("private {}", c.name);
+            else if constexpr (std::is_same_v<C, cmd::InviteToChannel>) return fmt::format("invite {}", c.name);
+            else if constexpr (std::is_same_v<C, cmd::ExcludeFromChannel>) return fmt::format("exclude {}", c.name);
+            else if constexpr (std::is_same_v<C, cmd::ProcessRuleViolation>) return fmt::format("process {}", c.reporter);
+            else if constexpr (std::is_same_v<C, cmd::CloseRuleViolation>) return fmt::format("close {}", c.reporter);
+            else return std::string(net::command_name(c));
+        },
+        command);
+}
+
+class Channels : public testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        make_app();
+        app->on_entered_world(1, false, false);
+        app->character = persist::CharacterKey{"Velka", "Aldric"};
+        app->character_name = "Aldric";
+        fake_net.commands();
+    }
+    std::vector<std::string> sent() {
+        std::vector<std::string> out;
+        for (const auto& c : fake_net.commands()) out.push_back(describe(c));
+        return out;
+    }
+    void chat_msg(auto m) { app->apply_chat_message(ui_host::HudChat{std::move(m)}); }
+};
+
+TEST_F(Channels, ThePlusTabOpensThePickerAndAsksForTheList) {
+    chat_msg(ui_host::HudChat::OpenChannelList{});
+    EXPECT_TRUE(app->channel_picker.open);
+    EXPECT_TRUE(app->chat.picker_requested);
+    EXPECT_EQ(sent(), std::vector<std::string>{std::string(net::command_name(cmd::RequestChannels{}))});
+}
+
+TEST_F(Channels, TwoClicksOnOneRowWithin400MsJoinIt) {
+    struct Case {
+        std::chrono::milliseconds gap;
+        std::uint16_t second_row;
+        bool joined;
+    };
+    for (const Case c : {Case{300ms, 5, true}, Case{500ms, 5, false}, Case{100ms, 6, false}}) {
+        app->channel_picker = {};
+        app->channel_picker.open = true;
+        app->click_picker_row(5);
+        clock.advance(c.gap);
+        app->click_picker_row(c.second_row);
+        EXPECT_EQ(app->channel_picker.open, !c.joined) << c.gap.count();
+        EXPECT_EQ(sent(), c.joined ? std::vector<std::string>{"open 5"} : std::vector<std::string>{})
+            << c.gap.count();
+        if (!c.joined) {
+            EXPECT_EQ(app->channel_picker.selection, c.second_row);
+        }
+    }
+}
+
+TEST_F(Channels, CommittingThePicker) {
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::optional<std::uint16_t> selected;
+        bool own_channel;
+        std::vector<std::string> sent;
+        std::optional<std::string> status;
+        chat::tabs::ChatTab active;
+    };
+    const Case cases[] = {
+        {"a typed name wins over the selection", "  Bea  ", 5, false, {"private Bea"}, {}, {0, 0}},
+        {"oneself in another case", "aLDRIC", std::nullopt, false, {},
+         "You cannot create a private chat channel with yourself.", {0, 0}},
+        {"a pasted line break never reaches the server", "Be\na", std::nullopt, false, {"private Bea"}, {}, {0, 0}},
+        {"nothing typed or selected only closes", "", std::nullopt, false, {}, {}, {0, 0}},
+        {"a selected channel", "", 5, false, {"open 5"}, {}, {0, 0}},
+        {"the loot row sends nothing", "", kLootRow, false, {}, {}, {2, 0}},
+        {"the own row creates the channel", "", kOwnChannelRow, false, {"create_private_channel"}, {}, {0, 0}},
+        {"the own row activates an existing channel", "", kOwnChannelRow, true, {}, {}, {6, 40}},
+    };
+    for (const auto& c : cases) {
+        app->chat.set_active({0, 0});
+        app->chat.loot_shown = false;
+        app->screen_messages.clear_all();
+        if (c.own_channel) {
+            app->chat.own_channel_name = "Aldric's channel";
+            app->chat.own_channel_id = 40;
+            app->chat.open_channel_tab(40, "Aldric's channel");
+        } else {
+            app->chat.own_channel_name.reset();
+        }
+        app->channel_picker.open = true;
+        app->channel_picker.name = c.typed;
+        app->channel_picker.selection = c.selected;
+        app->commit_channel_picker();
+        EXPECT_FALSE(app->channel_picker.open) << c.name;
+        EXPECT_TRUE(app->channel_picker.name.empty()) << c.name;
+        auto got = sent();
+        for (auto& s : got) {
+            if (s == net::command_name(cmd::CreatePrivateChannel{})) s = "create_private_channel";
+        }
+        EXPECT_EQ(got, c.sent) << c.name;
+        const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        EXPECT_EQ(status ? std::optional{status->text} : std::nullopt, c.status) << c.name;
+        EXPECT_EQ(app->chat.active, c.active) << c.name;
+        EXPECT_EQ(app->chat.loot_shown, c.selected == kLootRow && c.typed.empty()) << c.name;
+    }
+}
+
+TEST_F(Channels, InvitingAndExcludingFromTheOwnerStrip) {
+    app->chat.own_channel_name = "Aldric's channel";
+    app->chat.invite_text = "  bob ";
+    app->chat.invite_focused = true;
+    chat_msg(ui_host::HudChat::InviteToOwnChannel{});
+    EXPECT_EQ(sent(), std::vector<std::string>{"invite bob"});
+    EXPECT_TRUE(app->chat.invite_text.empty());
+    EXPECT_FALSE(app->chat.invite_focused);
+    ASSERT_EQ(app->chat.members.size(), 1u);
+    EXPECT_FALSE(app->chat.members[0].confirmed);
+
+    // A member's name goes into the field, and Exclude takes it out of the list.
+    chat_msg(ui_host::HudChat::EditInviteName{"bob"});
+    chat_msg(ui_host::HudChat::ExcludeFromOwnChannel{});
+    EXPECT_EQ(sent(), std::vector<std::string>{"exclude bob"});
+    EXPECT_TRUE(app->chat.members.empty());
+
+    // A blank field does nothing.
+    app->chat.invite_text = "   ";
+    chat_msg(ui_host::HudChat::InviteToOwnChannel{});
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(Channels, ConsoleWidgetMessages) {
+    chat_msg(ui_host::HudChat::CycleSayMode{});
+    chat_msg(ui_host::HudChat::CycleSayMode{});
+    EXPECT_EQ(app->chat_state.say_mode, 0);
+
+    app->console.chat_on = true;
+    app->chat_state.input.open = true;
+    app->chat_state.input.text = "half a line";
+    chat_msg(ui_host::HudChat::ToggleChatOn{});
+    EXPECT_FALSE(app->console.chat_on);
+    EXPECT_FALSE(app->chat_state.input.open);
+    EXPECT_TRUE(app->chat_state.input.text.empty());
+    EXPECT_EQ(app->char_blob_load("chat_on"), "0");
+
+    // Any message but the tab menu drops the mouse selections.
+    app->chat_selection.rows = std::pair{0u, 0u};
+    chat_msg(ui_host::HudChat::TabMenu{{0, 0}});
+    EXPECT_TRUE(app->chat_selection.rows);
+    chat_msg(ui_host::HudChat::ClearActiveTab{});
+    EXPECT_FALSE(app->chat_selection.rows);
+}
+
+TEST_F(Channels, ProcessingAReportSendsItsNameAndOpensTheConversation) {
+    auto state = std::make_shared<kemu::game::GameState>();
+    state->rule_violation_reports.push_back({"Cora", "he stole my sword"});
+    app->game = state;
+    chat_msg(ui_host::HudChat::ProcessReport{});
+    EXPECT_TRUE(sent().empty());  // nothing selected
+    chat_msg(ui_host::HudChat::SelectReport{"Cora"});
+    chat_msg(ui_host::HudChat::ProcessReport{});
+    EXPECT_EQ(sent(), std::vector<std::string>{"process Cora"});
+    EXPECT_EQ(app->chat.active.kind, 5);
+    chat_msg(ui_host::HudChat::CloseReport{});
+    EXPECT_EQ(sent(), std::vector<std::string>{"close Cora"});
+    EXPECT_EQ(app->chat.selected_report, "Cora");
+    // A reporter no longer pending is not processed.
+    chat_msg(ui_host::HudChat::SelectReport{"Gone"});
+    chat_msg(ui_host::HudChat::ProcessReport{});
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(Channels, SetPlayerIgnoredKeepsOneEntryAndSavesTheRecord) {
+    struct Step {
+        const char* name;
+        bool on;
+        std::vector<std::string> ignored;
+    };
+    const Step steps[] = {
+        {"Bob", true, {"Bob"}},
+        {"bob", true, {"Bob"}},
+        {"Cy", true, {"Bob", "Cy"}},
+        {"BOB", false, {"Cy"}},
+    };
+    for (const auto& s : steps) {
+        app->chat.ignore.use_ignore = false;
+        app->set_player_ignored(s.name, s.on);
+        EXPECT_EQ(app->chat.ignore.ignored, s.ignored) << s.name;
+        EXPECT_EQ(app->chat.ignore.use_ignore, s.on) << s.name;
+        EXPECT_EQ(app->char_blob_load("ignore"), app->chat.ignore.encode()) << s.name;
+    }
+}
+
+TEST_F(Channels, TheIgnoreListWindowEditsACopyUntilSave) {
+    app->chat.ignore.ignored = {"bob"};
+    chat_msg(ui_host::HudChat::OpenIgnoreList{});
+    ASSERT_TRUE(app->ignore_window);
+    auto& w = *app->ignore_window;
+    using W = chat::comm::IgnoreWindowMsg;
+
+    // A name that is already listed in another case changes nothing and keeps the text, blanks included.
+    w.ignore_text = " Bob ";
+    app->apply_ignore_window_message({W::Add{0}});
+    EXPECT_EQ(w.ignored, std::vector<std::string>{"bob"});
+    EXPECT_EQ(w.ignore_text, " Bob ");
+    w.white_text = "  ";
+    EXPECT_FALSE(w.can_add(1));
+    w.white_text = "Ann";
+    app->apply_ignore_window_message({W::Add{1}});
+    EXPECT_TRUE(w.white_text.empty());
+    app->apply_ignore_window_message({W::SelectRow{0, 0}});
+    EXPECT_FALSE(w.can_remove(1));
+    app->apply_ignore_window_message({W::Remove{0}});
+    EXPECT_TRUE(w.ignored.empty());
+    EXPECT_FALSE(w.selection);
+    app->apply_ignore_window_message({W::ToggleFlag{2}});
+
+    // Cancel drops the copy; reopening shows the live lists.
+    app->apply_ignore_window_message({W::Cancel{}});
+    EXPECT_EQ(app->chat.ignore.ignored, std::vector<std::string>{"bob"});
+    chat_msg(ui_host::HudChat::OpenIgnoreList{});
+    EXPECT_EQ(app->ignore_window->ignored, std::vector<std::string>{"bob"});
+
+    app->ignore_window->white_text = "Ann";
+    app->apply_ignore_window_message({W::Add{1}});
+    app->apply_ignore_window_message({W::ToggleFlag{4}});
+    app->apply_ignore_window_message({W::Save{}});
+    EXPECT_FALSE(app->ignore_window);
+    EXPECT_EQ(app->chat.ignore.white, std::vector<std::string>{"Ann"});
+    EXPECT_TRUE(app->chat.ignore.allow_vips);
+    EXPECT_EQ(app->char_blob_load("ignore"), app->chat.ignore.encode());
+}
+
+}  // namespace
+}  // namespace vandel
