@@ -53,14 +53,15 @@ protected:
 
     // Lines: F9 says a healing word after the delay, Q fills the chat line, F10 uses the plain item on the
     // target. Bar 0: F1 a spell with a parameter, F2 a sent text, F3 an unsent text, F4 the rune, F5 the
-    // flask on self, F6 battle Prev, F7 an empty cell, Ctrl+Q the text "cell". Bar 3 (hidden): F8.
+    // flask on self, F6 battle Prev, F7 an empty cell, Ctrl+Q the text "cell". Bar 4 (hidden): F8.
     void write_tree() {
         write_file(hotkeys_file(), "F9|say|1|asha ula\nQ|say|0|draft\nF10|item-target|1|105\n");
+        // Cells 8 to 11 carry keys, so no line moves into them at entry.
         write_file(bar0_file(), "# default keys filled\n# manager keys moved\n"
-                                "0|spell|F1|asha tor|Rat\n1|text|F2|1|hello all\n2|text|F3|0|half a line\n"
+                                "0|spell|F1|asha tor \"Rat\"\n1|text|F2|1:hello all\n2|text|F3|0:half a line\n"
                                 "3|item|F4|106:1\n4|item-self|F5|107:7\n5|battle|F6|prev\n6|key|F7|\n"
-                                "7|text|Ctrl+Q|1|cell\n");
-        write_file(blobs() / "action_bar_4.txt", "0|text|F8|1|hidden\n");
+                                "7|text|Ctrl+Q|1:cell\n8|key|F11|\n9|key|F12|\n10|key|Ctrl+F1|\n11|key|Ctrl+F2|\n");
+        write_file(blobs() / "action_bar_5.txt", "0|text|F8|1:hidden\n");
     }
 
     void enter(bool with_net = true) {

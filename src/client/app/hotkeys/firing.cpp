@@ -96,8 +96,8 @@ void ClientApp::fire_bar_slot(std::size_t bar, std::size_t cell) {
     if (bar >= app::hotkeys::kBars || cell >= actionbar::kCells) return;
     const auto& binding = hotkey_state.bar(bar).cells[cell];
     if (!binding) return;
-    // The cell's binding may be replaced by what it does (a chat line never, but stay safe): copy first.
-    const actionbar::ActionBinding fired = *binding;
+    // Nothing a cell does edits the bars, so the binding is read in place (no copy on the key path).
+    const actionbar::ActionBinding& fired = *binding;
     bool battle = false;
     std::visit(Overloaded{
                    [&](const actionbar::SpellSlot& spell) {

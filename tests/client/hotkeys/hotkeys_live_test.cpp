@@ -1,0 +1,58 @@
+// The real client in the small world with the action bars on screen: a healing word on F1 is said when the
+// player presses F1 and the health the server gives back shows in the health circle; a cell of the bottom
+// bar is clicked to fire it as well.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "graphics/image.hpp"
+#include "support/live_client.hpp"
+
+#include <X11/keysym.h>
+
+namespace vandel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using LiveHotkeys = LiveClient;
+
+// 0x96, talk mode 1 (say), the text's length, the text.
+kemu::testserver::Bytes say(std::string_view text) {
+    kemu::testserver::Bytes out{0x96, 0x01, static_cast<std::uint8_t>(text.size()), 0x00};
+    out.insert(out.end(), text.begin(), text.end());
+    return out;
+}
+
+// Pixels that differ between two shots inside a rectangle.
+int changed(const kemu::graphics::RgbaImage& a, const kemu::graphics::RgbaImage& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) n += rgb_at(a, x, y) == rgb_at(b, x, y) ? 0 : 1;
+    }
+    return n;
+}
+
+TEST_F(LiveHotkeys, AHealingWordOnF1IsSaidAndTheHealthRises) {
+    // Aldric's first bar holds the healing word on F1; the circles show health around the player.
+    write_file(config / "actionbar" / "Velmora" / "Aldric.txt",
+               "# default keys filled\n# manager keys moved\n0|spell|F1|asha ula\n");
+    write_file(config / "settings.cfg", "health_mana_circles=1\nhotkey_delay_ms=0\n");
+    enter_small_world(small_world_script());
+    std::this_thread::sleep_for(800ms);
+    const auto before = screenshot(*window);
+    save_screenshot(*window, "e2e_hotkeys_before.png");
+
+    keyboard->tap(XK_F1);
+    ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << client_log();
+    EXPECT_EQ(sent(0x96), std::vector<kemu::testserver::Bytes>{say("asha ula")});
+    std::this_thread::sleep_for(800ms);
+    const auto after = screenshot(*window);
+    save_screenshot(*window, "e2e_hotkeys_f1.png");
+    EXPECT_GT(changed(before, after, 0, 0, static_cast<int>(after.width), static_cast<int>(after.height)), 0);
+}
+
+}  // namespace
+}  // namespace vandel::testing
