@@ -36,22 +36,9 @@ bool same_words(std::string_view a, std::string_view b) {
            });
 }
 
-constexpr std::string_view battle_label(actionbar::BattleAction a) {
-    switch (a) {
-        case actionbar::BattleAction::Next: return "Next monster";
-        case actionbar::BattleAction::Prev: return "Prev monster";
-        case actionbar::BattleAction::Stop: break;
-    }
-    return "Stop attack";
-}
-constexpr std::string_view battle_tooltip(actionbar::BattleAction a) {
-    switch (a) {
-        case actionbar::BattleAction::Next: return "Next target";
-        case actionbar::BattleAction::Prev: return "Previous target";
-        case actionbar::BattleAction::Stop: break;
-    }
-    return "Stop attack";
-}
+// Per battle action (Next, Prev, Stop): the cell's label and its tooltip.
+constexpr std::pair<std::string_view, std::string_view> kBattleTexts[] = {
+    {"Next monster", "Next target"}, {"Prev monster", "Previous target"}, {"Stop attack", "Stop attack"}};
 
 }  // namespace
 
@@ -92,8 +79,9 @@ CellFace cell_face(const actionbar::ActionBarConfig& bar, std::size_t cell, bool
                            face.label_tone = text.send ? 1 : 2;
                        },
                        [&](const actionbar::BattleSlot& battle) {
-                           face.label = std::string(battle_label(battle.action));
-                           name = std::string(battle_tooltip(battle.action));
+                           const auto& [label, tooltip] = kBattleTexts[static_cast<std::size_t>(battle.action)];
+                           face.label = std::string(label);
+                           name = std::string(tooltip);
                        },
                    },
                    binding->slot);
