@@ -51,31 +51,26 @@ protected:
     fs::path bar0_file() const { return config / "actionbar" / "Aurel" / "Bea.txt"; }
     fs::path blobs() const { return config / "blobs" / "char" / "Aurel" / "Bea"; }
 
-    // Lines: F9 says a healing word after the delay, Q fills the chat line, F10 uses the plain item on the
+    // Lines: F9 says a healing word after the delay, F12 fills the chat line, F10 uses the plain item on the
     // target. Bar 0: F1 a spell with a parameter, F2 a sent text, F3 an unsent text, F4 the rune, F5 the
-    // flask on self, F6 battle Prev, F7 an empty cell, Ctrl+Q the text "cell". Bar 4 (hidden): F8.
+    // flask on self, F6 battle Prev, F7 an empty cell, Ctrl+F12 the text "cell". Bar 4 (hidden): F8.
     void write_tree() {
-        write_file(hotkeys_file(), "F9|say|1|asha ula\nQ|say|0|draft\nF10|item-target|1|105\n");
+        write_file(hotkeys_file(), "F9|say|1|asha ula\nF12|say|0|draft\nF10|item-target|1|105\n");
         // Cells 8 to 11 carry keys, so no line moves into them at entry.
         write_file(bar0_file(), "# default keys filled\n# manager keys moved\n"
                                 "0|spell|F1|asha tor \"Rat\"\n1|text|F2|1:hello all\n2|text|F3|0:half a line\n"
                                 "3|item|F4|106:1\n4|item-self|F5|107:7\n5|battle|F6|prev\n6|key|F7|\n"
-                                "7|text|Ctrl+Q|1:cell\n8|key|F11|\n9|key|F12|\n10|key|Ctrl+F1|\n11|key|Ctrl+F2|\n");
+                                "7|text|Ctrl+F12|1:cell\n8|key|F11|\n9|key|Ctrl+F1|\n10|key|Ctrl+F2|\n11|key|Ctrl+F3|\n");
         write_file(blobs() / "action_bar_5.txt", "0|text|F8|1:hidden\n");
     }
 
-    void enter(bool with_net = true) {
+    // Bea enters through the network; `online` false then takes the connection away.
+    void enter(bool online = true) {
         write_tree();
-        make_app(with_net);
+        make_app();
         app->pending_identity = persist::CharacterKey{"Aurel", "Bea"};
-        if (with_net) {
-            fake_net.push(net::ev::EnteredWorld{kPlayer, false, false});
-            app->woken();
-        } else {
-            app->character = app->pending_identity;
-            app->in_world = true;
-            app->screen = Screen::InGame;
-        }
+        fake_net.push(net::ev::EnteredWorld{kPlayer, false, false});
+        app->woken();
         ASSERT_TRUE(app->in_world);
         app->player_id = kPlayer;
         app->settings.hotkey_delay_ms = 300;
@@ -91,8 +86,10 @@ protected:
         state.containers.push_back({});
         state.containers.back().items = {{kFlask, 2}, {kFlask, 7}};
         app->game = std::make_shared<kemu::game::GameState>(std::move(state));
+        app->scene.game = app->game;
         app->redraw();
         (void)fake_net.commands();
+        if (!online) app->net.reset();
     }
 
     void press(Key key, Modifiers m = {}) { app->input(in::Key{key, m, true}); }
@@ -128,10 +125,10 @@ TEST_F(HotkeyFiring, EachKindOfLineAndCellDoesWhatItHolds) {
         {"a multi-use item arms the crosshair and sends nothing", Key::F4, {}, {}, ""},
         {"a fluid on self uses the carried subtype", Key::F5, {}, {"use-on 107 7 0x10000001"}, ""},
         {"an empty cell takes the press and does nothing", Key::F7, {}, {}, ""},
-        {"a say line without send fills the chat line", Key::Q, {}, {}, "draft"},
+        {"a say line without send fills the chat line", Key::F12, {}, {}, "draft"},
         {"an item line on target", Key::F10, {}, {"use-on 105 0 0x40000020"}, ""},
-        {"a cell keyed to Ctrl+Q outranks the plain Q line", Key::Q, {true, false, false}, {"say cell"}, ""},
-        {"Ctrl+Shift+Q fires neither", Key::Q, {true, true, false}, {}, ""},
+        {"a cell keyed to Ctrl+F12 outranks the plain F12 line", Key::F12, {true, false, false}, {"say cell"}, ""},
+        {"Ctrl+Shift+F12 fires neither", Key::F12, {true, true, false}, {}, ""},
         {"a cell of a hidden bar never fires", Key::F8, {}, {}, ""},
     };
     for (const Case& c : cases) {
@@ -157,13 +154,13 @@ TEST_F(HotkeyFiring, EachKindOfLineAndCellDoesWhatItHolds) {
 TEST_F(HotkeyFiring, ItemUsesFollowTheirModesAndTheCarriedSubtype) {
     enter();
     app->settings.wasd_walking = true;
-    // Plain use of a plain item: the carried position, subtype 0, the lowest free container.
+    // Plain use of a plain item: the carried position, subtype 0, the lowest free container (0 is open).
     app->use_item_by_id(kPlain, 1);
-    EXPECT_EQ(sent(), std::vector<std::string>{"use 65535 0 0 105 0 0"});
+    EXPECT_EQ(sent(), std::vector<std::string>{"use 65535 0 0 105 0 1"});
     // A fluid container: the remembered subtype when carried, else the first carried one.
     app->use_item_by_id(kFlask, 7);
     app->use_item_by_id(kFlask, 9);
-    EXPECT_EQ(sent(), (std::vector<std::string>{"use 65535 0 0 107 7 0", "use 65535 0 0 107 2 0"}));
+    EXPECT_EQ(sent(), (std::vector<std::string>{"use 65535 0 0 107 7 1", "use 65535 0 0 107 2 1"}));
     // On target without a target does nothing; an item the rules refuse is never used.
     app->attack_target.reset();
     app->use_item_in_mode(kPlain, 1, hotkeys::ItemUseMode::OnTarget);
@@ -174,6 +171,7 @@ TEST_F(HotkeyFiring, ItemUsesFollowTheirModesAndTheCarriedSubtype) {
     auto bare = *app->game;
     bare.containers.clear();
     app->game = std::make_shared<kemu::game::GameState>(std::move(bare));
+    app->scene.game = app->game;
     app->use_item_in_mode(kFlask, 5, hotkeys::ItemUseMode::OnSelf);
     EXPECT_EQ(sent(), std::vector<std::string>{"use-on 107 5 0x10000001"});
 }

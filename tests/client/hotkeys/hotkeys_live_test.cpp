@@ -1,9 +1,10 @@
 // The real client in the small world with the action bars on screen: a healing word on F1 is said when the
-// player presses F1 and the health the server gives back shows in the health circle; a cell of the bottom
-// bar is clicked to fire it as well.
+// player presses F1, and the health the server gives back shows in the health circle.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -26,11 +27,26 @@ kemu::testserver::Bytes say(std::string_view text) {
     return out;
 }
 
-// Pixels that differ between two shots inside a rectangle.
-int changed(const kemu::graphics::RgbaImage& a, const kemu::graphics::RgbaImage& b, int x0, int y0, int x1, int y1) {
+// The grass-covered map's bounds in a shot: left, top, right, bottom.
+std::array<int, 4> map_bounds(const kemu::graphics::RgbaImage& shot) {
+    std::array<int, 4> b{static_cast<int>(shot.width), static_cast<int>(shot.height), -1, -1};
+    for (int y = 0; y < static_cast<int>(shot.height); ++y) {
+        for (int x = 0; x < static_cast<int>(shot.width); ++x) {
+            if (!grass_like(rgb_at(shot, x, y))) continue;
+            b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+        }
+    }
+    return b;
+}
+
+// Pixels that differ between two shots in the lower left quarter around the map's middle, where the
+// health crescent runs and the speech over the player does not reach.
+int changed_below_left(const kemu::graphics::RgbaImage& a, const kemu::graphics::RgbaImage& b) {
+    const auto [left, top, right, bottom] = map_bounds(a);
+    const int cx = (left + right) / 2, cy = (top + bottom) / 2;
     int n = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) n += rgb_at(a, x, y) == rgb_at(b, x, y) ? 0 : 1;
+    for (int y = cy + 8; y < bottom; ++y) {
+        for (int x = left; x < cx; ++x) n += rgb_at(a, x, y) == rgb_at(b, x, y) ? 0 : 1;
     }
     return n;
 }
@@ -39,7 +55,7 @@ TEST_F(LiveHotkeys, AHealingWordOnF1IsSaidAndTheHealthRises) {
     // Aldric's first bar holds the healing word on F1; the circles show health around the player.
     write_file(config / "actionbar" / "Velmora" / "Aldric.txt",
                "# default keys filled\n# manager keys moved\n0|spell|F1|asha ula\n");
-    write_file(config / "settings.cfg", "health_mana_circles=1\nhotkey_delay_ms=0\n");
+    write_file(config / "settings.cfg", "health_mana_circles=1\n");
     enter_small_world(small_world_script());
     std::this_thread::sleep_for(800ms);
     const auto before = screenshot(*window);
@@ -51,7 +67,8 @@ TEST_F(LiveHotkeys, AHealingWordOnF1IsSaidAndTheHealthRises) {
     std::this_thread::sleep_for(800ms);
     const auto after = screenshot(*window);
     save_screenshot(*window, "e2e_hotkeys_f1.png");
-    EXPECT_GT(changed(before, after, 0, 0, static_cast<int>(after.width), static_cast<int>(after.height)), 0);
+    // The server healed 30 of the 45 missing points: the health crescent grew.
+    EXPECT_GT(changed_below_left(before, after), 20);
 }
 
 }  // namespace
