@@ -1,4 +1,5 @@
-// Hotkeys held down in the game world: the first press fires the bound line or cell and sets when it fires
+// Hotkeys held down in the game world, and the redraw's share of the hotkeys (delayed say lines, closing
+// the bars' root outside the world): the first press fires the bound line or cell and sets when it fires
 // again; the redraw repeats it while the key stays down. A held key that speaks never repeats faster than
 // the shortest spell lock, so a plain say line cannot flood the server.
 
@@ -49,6 +50,8 @@ void ClientApp::hotkey_key_release(kemu::platform::Key key) {
 
 void ClientApp::tick_hotkeys(kemu::base::SteadyTime now) {
     send_due_says(now);
+    // The frame build keeps the bars' root while the world is drawn; once it is not, the root goes here.
+    if (hotkey_state.bars_root_key && !action_bars_key()) sync_action_bars_root();
     auto& repeat = hotkey_state.combo_repeat;
     if (!repeat || !repeat->deadline) return;
     if (!in_world || screen != Screen::InGame || !held_keys.contains(repeat->combo.key) || chat_state.input.open) {
