@@ -188,7 +188,7 @@ TEST_F(HotkeyFiring, BattleKeysStepThroughTheMonstersAndStop) {
         {kRatB, Next, {"attack 0x40000030"}}, {kRatB, Prev, {"attack 0x40000010"}},
         {std::nullopt, Next, {"attack 0x40000010"}}, {std::nullopt, Prev, {"attack 0x40000030"}},
         {kRatC, Next, {"attack 0x40000010"}},       {std::nullopt, Stop, {}},
-        {kRatA, Stop, {"attack 0"}},
+        {kRatA, Stop, {"attack 0x0"}},
     };
     for (const Case& c : cases) {
         app->attack_target = c.target;
