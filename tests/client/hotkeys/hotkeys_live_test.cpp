@@ -39,14 +39,14 @@ std::array<int, 4> map_bounds(const kemu::graphics::RgbaImage& shot) {
     return b;
 }
 
-// Pixels that differ between two shots in the lower left quarter around the map's middle, where the
-// health crescent runs and the speech over the player does not reach.
-int changed_below_left(const kemu::graphics::RgbaImage& a, const kemu::graphics::RgbaImage& b) {
+// Pixels that differ between two shots in the upper left of the map, left of the player's speech: where
+// the health crescent, filling from its bottom, grows when health rises.
+int changed_upper_left(const kemu::graphics::RgbaImage& a, const kemu::graphics::RgbaImage& b) {
     const auto [left, top, right, bottom] = map_bounds(a);
     const int cx = (left + right) / 2, cy = (top + bottom) / 2;
     int n = 0;
-    for (int y = cy + 8; y < bottom; ++y) {
-        for (int x = left; x < cx; ++x) n += rgb_at(a, x, y) == rgb_at(b, x, y) ? 0 : 1;
+    for (int y = top; y < cy; ++y) {
+        for (int x = left; x < cx - 80; ++x) n += rgb_at(a, x, y) == rgb_at(b, x, y) ? 0 : 1;
     }
     return n;
 }
@@ -57,6 +57,7 @@ TEST_F(LiveHotkeys, AHealingWordOnF1IsSaidAndTheHealthRises) {
                "# default keys filled\n# manager keys moved\n0|spell|F1|asha ula\n");
     write_file(config / "settings.cfg", "health_mana_circles=1\n");
     enter_small_world(small_world_script());
+    ASSERT_TRUE(wait_for([&] { return map_bounds(screenshot(*window))[2] > 0; }, 10s)) << client_log();
     std::this_thread::sleep_for(800ms);
     const auto before = screenshot(*window);
     save_screenshot(*window, "e2e_hotkeys_before.png");
@@ -67,8 +68,9 @@ TEST_F(LiveHotkeys, AHealingWordOnF1IsSaidAndTheHealthRises) {
     std::this_thread::sleep_for(800ms);
     const auto after = screenshot(*window);
     save_screenshot(*window, "e2e_hotkeys_f1.png");
-    // The server healed 30 of the 45 missing points: the health crescent grew.
-    EXPECT_GT(changed_below_left(before, after), 20);
+    // The server healed 30 of the 45 missing points: the health crescent grew. The first bar shows the
+    // spell's icon in its first cell.
+    EXPECT_GT(changed_upper_left(before, after), 100);
 }
 
 }  // namespace
