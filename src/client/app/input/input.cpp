@@ -287,7 +287,8 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     // 4.24 Last, the key-to-action mapper and the mouse routes.
     const auto mapped = mapper.process(event);
     if (std::holds_alternative<action::None>(mapped)) {
-        spdlog::trace("vandel::input: input event={}", debug_form(event));
+        // Formed only when traced: every key press and release passes here.
+        if (spdlog::should_log(spdlog::level::trace)) spdlog::trace("vandel::input: input event={}", debug_form(event));
         return TakerResult::Taken;
     }
     if (std::holds_alternative<action::Walk>(mapped) || std::holds_alternative<action::WalkDiagonal>(mapped) ||
