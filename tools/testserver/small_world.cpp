@@ -190,10 +190,10 @@ std::uint8_t SmallWorld::place_creature(WirePosition p, WireCreature c) {
     return static_cast<std::uint8_t>(index);
 }
 
-std::vector<Bytes> SmallWorld::enter() {
+Bytes SmallWorld::stats() const {
     base::ByteWriter stats;
     stats.u8(0xA0);
-    for (std::uint16_t v : {std::uint16_t(185), std::uint16_t(185), std::uint16_t(470)}) stats.u16(v);  // hp, max, cap
+    for (std::uint16_t v : {m_health, max_health, std::uint16_t(470)}) stats.u16(v);  // hp, max, cap
     stats.u32(4200);  // experience
     stats.u16(8);     // level
     stats.u8(40);
@@ -203,7 +203,11 @@ std::vector<Bytes> SmallWorld::enter() {
     stats.u8(10);
     stats.u8(100);
     stats.u16(0);
-    return {full_map_message(source(), m_player), stats.take(), Bytes{0x82, 250, 215}};
+    return stats.take();
+}
+
+std::vector<Bytes> SmallWorld::enter() {
+    return {full_map_message(source(), m_player), stats(), Bytes{0x82, 250, 215}};
 }
 
 std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
@@ -322,6 +326,10 @@ std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
     std::vector<Bytes> out{speech(m_player_name, m_player, text)};
     std::string lower = text;
     std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower == healing_words) {
+        m_health = static_cast<std::uint16_t>(std::min<int>(m_health + 30, max_health));
+        out.push_back(stats());
+    }
     const WirePosition npc{96, 99, 7};
     const bool near = m_player.z == npc.z && std::abs(m_player.x - npc.x) <= 4 && std::abs(m_player.y - npc.y) <= 4;
     if (near && (lower == "hi" || lower == "hello")) {

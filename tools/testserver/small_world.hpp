@@ -34,6 +34,9 @@ public:
     static constexpr mapwire::WirePosition ladder{106, 100, 8};
     static constexpr std::uint32_t npc_id = 0x40000001;
     static constexpr const char* npc_name = "Marla";
+    static constexpr std::uint16_t max_health = 185;
+    // The healing word the world answers: it heals 30 hit points.
+    static constexpr const char* healing_words = "asha ula";
     mapwire::WirePosition player_position() const { return m_player; }
 
 private:
@@ -54,6 +57,7 @@ private:
     std::vector<Bytes> talk(const Bytes& message);
     std::vector<Bytes> use_item(const Bytes& message);
     Bytes speech(const std::string& speaker, mapwire::WirePosition at, const std::string& text) const;
+    Bytes stats() const;
 
     std::map<Key, mapwire::WireSquare> m_squares;
     std::uint32_t m_player_id;
@@ -62,6 +66,8 @@ private:
     std::uint8_t m_facing = 2;
     std::vector<std::uint8_t> m_open_containers;
     std::uint32_t m_ticks = 0;
+    // The player comes in scratched, so a healing word shows on the health bar.
+    std::uint16_t m_health = 140;
 };
 
 }  // namespace kemu::testserver

@@ -419,6 +419,46 @@ public:
     std::vector<std::pair<kemu::graphics::Rect, std::uint32_t>> battle_row_hits, vip_row_hits, party_invite_hits;
     std::optional<kemu::graphics::Rect> party_rows_rect;
 
+    // ---- Hotkey and cell firing (app/hotkeys/firing.cpp, held_keys.cpp)
+    // Fires the hotkey line, visible cell or battle key bound to the press; false when nothing binds it.
+    bool dispatch_bound_combo(const hotkeys::KeyCombo& press);
+    // The first visible cell (bars 0 to 8) keyed exactly to the press, filled or not.
+    std::optional<app::hotkeys::CellRef> bar_slot_for_combo(kemu::platform::Key key, kemu::platform::Modifiers flags);
+    bool bar_combo_fires_action(kemu::platform::Key key, kemu::platform::Modifiers flags);
+    // Carries out one cell; indices out of range and empty cells do nothing.
+    void fire_bar_slot(std::size_t bar, std::size_t cell);
+    void run_hotkey_line(const hotkeys::Hotkey& line);
+    // The text a press would say (a sent say line or text cell, a spell cell's words); null for none.
+    const std::string* held_say_text(const hotkeys::KeyCombo& press);
+    // How often a held key that casts a spell may repeat.
+    std::optional<std::chrono::milliseconds> held_spell_lock(const hotkeys::KeyCombo& press);
+    std::optional<actionbar::BattleAction> combo_battle_key(const hotkeys::KeyCombo& press);
+    void battle_key(actionbar::BattleAction action);
+    // The monsters the battle keys step through, in battle-list order.
+    std::vector<std::uint32_t> battle_monster_ids() const;
+    void use_item_by_id(std::uint16_t id, std::uint8_t count);
+    void use_item_in_mode(std::uint16_t id, std::uint8_t count, hotkeys::ItemUseMode mode);
+    // Queues a say line for `hotkey_delay_ms` from now; the frame loop sends it.
+    void say_after_hotkey_delay(std::string text);
+    void send_due_says(kemu::base::SteadyTime now);
+    // The input routing's hotkey step for a key press in the game world, and a key's release.
+    void hotkey_key_press(const kemu::platform::input::Key& key);
+    void hotkey_key_release(kemu::platform::Key key);
+    // Each redraw: due say lines go out; a held hotkey fires again at its deadline.
+    void tick_hotkeys(kemu::base::SteadyTime now);
+
+    // ---- Action bars on screen (app/hotkeys/bars_on_screen.cpp)
+    // The shown bars' geometry, screen size and lock; none outside the game world or while the top menu
+    // hides the bars.
+    std::optional<hud::hotkey_bar::BarsKey> action_bars_key() const;
+    // Opens, rebuilds or closes "hud/actionbars" by its key.
+    void sync_action_bars_root();
+    // What cell `cell` of bar `bar` shows now.
+    hud::hotkey_bar::CellFace action_cell_face(std::uint64_t bar, std::uint64_t cell) const;
+    // A drop at this point (UI units) may land on a cell: nothing drawn over the bars covers it.
+    bool action_cell_open_at(float x, float y) const;
+    void apply_action_bar_message(const hud::hotkey_bar::ActionBarMsg& msg);
+
     // ---- Quit dialog (app/session/quit.cpp)
     // The player's answer; the exit runs the saves of leaving first, then asks the run to end.
     void answer_quit(app::quit::QuitAnswer answer);

@@ -59,6 +59,8 @@ void ClientApp::redraw() {
 
     // 6. In the game world a walking key's step goes when the walk lock allows it.
     if (screen == Screen::InGame && in_world) walk_by_keys(now);
+    // Delayed say lines whose time has come go out; a held hotkey fires again at its deadline.
+    tick_hotkeys(now);
 
     // 7. The game world, and the character list over a live session, draw the world; the HUD bars of the
     //    login screens use the progress-bar frame too. While a reconnect runs the game screen has no world

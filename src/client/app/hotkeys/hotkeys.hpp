@@ -10,9 +10,12 @@
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "base/clock.hpp"
 #include "client/actionbar/action_bar.hpp"
+#include "client/hotkeys/delayed_says.hpp"
+#include "client/hud/action_bars/bar_geom.hpp"
 #include "client/hotkeys/hotkey.hpp"
 #include "client/hud/settings.hpp"
 #include "client/persist/paths.hpp"
@@ -47,6 +50,19 @@ struct State {
     // Bars whose saved form could not be read this run and whose edits stay in memory; each one is
     // told once in the status line.
     std::set<std::size_t> unsaved_notice_shown;
+    // Say lines waiting for the player's hotkey delay, and the buffer the frame loop takes due ones into
+    // (kept so that sending allocates nothing beyond the commands).
+    vandel::hotkeys::DelayedSays delayed_says;
+    std::vector<std::string> due_says;
+    // The combination of the hotkey last pressed in the game world, and when it fires again while held
+    // (none when it does not repeat).
+    struct ComboRepeat {
+        std::optional<kemu::base::SteadyTime> deadline;
+        vandel::hotkeys::KeyCombo combo;
+    };
+    std::optional<ComboRepeat> combo_repeat;
+    // What the root "hud/actionbars" was last built from.
+    std::optional<vandel::hud::hotkey_bar::BarsKey> bars_root_key;
 
     // Bar `n` of 0 to 8, whichever member holds it; `n` must be below kBars.
     actionbar::ActionBarConfig& bar(std::size_t n) { return n == 0 ? bar0 : bars[n - 1]; }

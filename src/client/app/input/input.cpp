@@ -46,8 +46,6 @@ const in::Key* key_press(const kemu::platform::InputEvent& event) {
     return key && key->pressed ? key : nullptr;
 }
 
-bool no_modifiers(kemu::platform::Modifiers m) { return !m.ctrl && !m.shift && !m.alt; }
-
 bool types_character(Key key) {
     const auto k = static_cast<int>(key);
     return k <= static_cast<int>(Key::Digit9) ||
@@ -90,6 +88,7 @@ bool ClientApp::input(const kemu::platform::InputEvent& event) {
     if (const auto* key = std::get_if<in::Key>(&event); key && !key->pressed) {
         held_keys.erase(key->code);
         if (key->code == Key::Space) routing.space_press_at.reset();
+        hotkey_key_release(key->code);
     } else if (const auto* moved = std::get_if<in::MouseMoved>(&event)) {
         const auto& last = routing.last_move;
         if (!last || std::abs(moved->x - last->second.x) > 2.0f || std::abs(moved->y - last->second.y) > 2.0f) {
@@ -269,12 +268,10 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
         return TakerResult::Taken;
     }
 
-    // 4.20 Held keys in the game world (the hotkeys that fire on a press join here); never takes the event.
+    // 4.20 Held keys in the game world and the hotkeys a first press fires (app/hotkeys/held_keys.cpp);
+    //      never takes the event.
     if (in_world) {
-        if (const auto* key = key_press(event); key && !held_keys.contains(key->code)) {
-            held_keys.insert(key->code);
-            if (key->code == Key::Space && no_modifiers(key->modifiers)) routing.space_press_at = clock.now();
-        }
+        if (const auto* key = key_press(event)) hotkey_key_press(*key);
     }
 
     // 4.21 Walking with the letter keys: the settings reach the mapper before it sees the key; in chat mode
@@ -290,7 +287,8 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     // 4.24 Last, the key-to-action mapper and the mouse routes.
     const auto mapped = mapper.process(event);
     if (std::holds_alternative<action::None>(mapped)) {
-        spdlog::trace("vandel::input: input event={}", debug_form(event));
+        // Formed only when traced: every key press and release passes here.
+        if (spdlog::should_log(spdlog::level::trace)) spdlog::trace("vandel::input: input event={}", debug_form(event));
         return TakerResult::Taken;
     }
     if (std::holds_alternative<action::Walk>(mapped) || std::holds_alternative<action::WalkDiagonal>(mapped) ||

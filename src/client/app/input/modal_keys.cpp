@@ -1,11 +1,12 @@
 // The keys of open modal windows and dialogs, tried after the UI's window bands. Each open window takes the
 // keys it uses; what it does not take goes on to the next taker. Only the server's modal dialog is built so
-// far: the options, outfit, VIP, map-mark and item windows, the channel picker, the reports, the full map,
-// text windows and the Ctrl shortcuts join here, ahead of it, as they arrive.
+// far: the options, outfit, VIP, map-mark and item windows, the channel picker, the reports, the full map
+// and text windows join here, ahead of it, as they arrive; the Ctrl shortcuts come first.
 
 #include <variant>
 
 #include "client/app/client_app.hpp"
+#include "client/app/input/ctrl_shortcuts.hpp"
 
 namespace vandel {
 
@@ -14,6 +15,10 @@ namespace in = kemu::platform::input;
 using kemu::platform::Key;
 
 input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event) {
+    // The Ctrl shortcuts, unless a window stands in the way (app/input/ctrl_shortcuts.cpp).
+    if (const auto* key = std::get_if<in::Key>(&event)) {
+        if (const auto r = app::input::ctrl_shortcut_keys(*this, *key); r != TakerResult::NotTaken) return r;
+    }
     if (!modal_dialog) return TakerResult::NotTaken;
 
     // The server's modal dialog: the wheel scrolls its choices, Up and Down move the selection, Enter and

@@ -10,6 +10,7 @@
 #include "client/app/client_app.hpp"
 #include "client/hud/minimap_view.hpp"
 #include "client/hud/hotkey_bar.hpp"
+#include "client/item_selector/item_rules.hpp"
 #include "client/app/input/item_drop.hpp"
 #include "client/windows/container_location.hpp"
 #include "dat/things.hpp"
@@ -78,15 +79,21 @@ void ClientApp::route_left_up() {
         pointer_dragging = false;
         update_hover_cursor();
     };
+    // The action-bar cell under the point, while the bars are shown and no container window covers it.
+    const auto bar_cell_at = [&](float x, float y) {
+        std::optional<std::pair<std::uint64_t, std::uint64_t>> cell;
+        if (!top_menu_action_bars || app::containers::point_in_any(container_windows, x, y)) return cell;
+        with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+            if (const auto path = tree.hit(x, y)) cell = hud::hotkey_bar::parse_action_cell(path->text());
+        });
+        if (cell && (cell->first >= app::hotkeys::kBars || cell->second >= actionbar::kCells)) cell.reset();
+        return cell;
+    };
     // 8. A spell carried from the spell list binds to the action-bar cell under the pointer.
     if (const auto spell = std::exchange(spell_drag, std::nullopt)) {
         const auto [x, y] = drag_pointer;
-        if (!modal_open_except(255) && top_menu_action_bars && !app::containers::point_in_any(container_windows, x, y)) {
-            std::optional<std::pair<std::uint64_t, std::uint64_t>> cell;
-            with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
-                if (const auto path = tree.hit(x, y)) cell = hud::hotkey_bar::parse_action_cell(path->text());
-            });
-            if (cell && cell->first < app::hotkeys::kBars && cell->second < actionbar::kCells && !bars_locked_notice()) {
+        if (!modal_open_except(255)) {
+            if (const auto cell = bar_cell_at(x, y); cell && !bars_locked_notice()) {
                 auto cfg = hotkey_state.bar(cell->first);
                 actionbar::assign_spell(cfg, cell->second, *spell);
                 set_action_bar_cfg(cell->first, std::move(cfg));
@@ -103,6 +110,19 @@ void ClientApp::route_left_up() {
     // An unknown type counts as stackable.
     const bool stackable = type == nullptr || type->has_flag(kemu::dat::flag::stackable);
 
+    // 10. An item dropped on an action-bar cell becomes that cell's item use (a fluid keeps its kind).
+    if (const auto cell = bar_cell_at(x, y)) {
+        const bool fluid = type != nullptr && (type->has_flag(kemu::dat::flag::fluid_container) ||
+                                               type->has_flag(kemu::dat::flag::splash));
+        if (item_selector::hotkey_item_allowed(origin->item_id) && !bars_locked_notice()) {
+            const std::uint8_t count = fluid ? origin->count : item_selector::clamp_count(origin->item_id, origin->count);
+            ensure_action_bars();
+            auto cfg = hotkey_state.bar(cell->first);
+            actionbar::set_payload(cfg, cell->second, actionbar::ItemSlot{origin->item_id, count});
+            set_action_bar_cfg(cell->first, std::move(cfg));
+        }
+        return finish();
+    }
     // 11. A quick-loot category takes a container from a container or an equipment slot.
     if (const auto category = loot_drop_category(x, y)) {
         const auto from = input::drop::origin_location(*origin);

@@ -130,10 +130,11 @@ void ClientApp::hand_over_to_ui(frame::FrameCtx& ctx, kemu::base::SteadyTime now
     if (scene.game && scene.game->player_id != 0 && scene.game->stats) {
         exp_tracker.sample(scene.game->player_id, scene.game->stats->experience, now);
     }
-    // 4. The action bars of the character in play, and the cell a drag would land on. (6, the painting of the
-    //    root "hud/actionbars", joins here with the bars on screen.)
+    // 4. The action bars of the character in play, and the cell a drag would land on; 6. the root
+    //    "hud/actionbars" follows the shown bars (the UI pass binds and paints it).
     ensure_action_bars();
     refresh_action_drop();
+    sync_action_bars_root();
     // 5. The UI pass: the HUD pass and the modal band see a tree reconciled and laid out for this frame.
     frame_ui(now);
     // 7. The HUD pass.

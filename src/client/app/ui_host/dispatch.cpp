@@ -51,6 +51,10 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
             apply_chat_message(*chat_msg);
             return;
         }
+        if (const auto* bars = std::get_if<hud::hotkey_bar::ActionBarMsg>(&hud->value)) {
+            apply_action_bar_message(*bars);
+            return;
+        }
     }
     if (const auto* panel = std::get_if<ui_host::PanelMsg>(&msg.value)) {
         using Kind = ui_host::PanelMsg::Kind;

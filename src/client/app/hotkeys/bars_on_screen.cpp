@@ -1,0 +1,173 @@
+// The action bars on screen: the root "hud/actionbars" kept in step with the shown bars, the face every cell
+// reads each frame, where a drop may land, and the messages the cells send (fire, menu, drops, the lock).
+
+#include <spdlog/spdlog.h>
+
+#include "base/overloaded.hpp"
+#include "client/app/client_app.hpp"
+#include "client/hud/action_bars/bars_root.hpp"
+#include "client/hud/action_bars/cell_face.hpp"
+#include "client/hud/hotkey_bar.hpp"
+#include "game/item_types.hpp"
+#include "graphics/renderer.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel {
+
+namespace {
+
+using kemu::graphics::Rect;
+namespace hb = hud::hotkey_bar;
+constexpr std::string_view kRoot = hb::kActionBarsRoot;
+
+Rect scaled(const Rect& r, float s) { return {r.x / s, r.y / s, r.w / s, r.h / s}; }
+
+bool within(const Rect& r, float x, float y) { return r.x <= x && x < r.x + r.w && r.y <= y && y < r.y + r.h; }
+
+}  // namespace
+
+std::optional<hb::BarsKey> ClientApp::action_bars_key() const {
+    if (screen != Screen::InGame || !in_world || !top_menu_action_bars) return std::nullopt;
+    const float s = dock_ui_scale();
+    const auto [w, h] = window_size();
+    const auto layout = hud(w, h);
+    hb::BarsKey key{{}, w / s, h / s, settings.action_bars_locked};
+    for (std::size_t bar = 0; bar < app::hotkeys::kBars; ++bar) {
+        const auto& strip = layout.bars[bar];
+        if (!strip || !layout.bar_cells[bar] || !layout.bar_buttons[bar]) continue;
+        key.bars.push_back({scaled(*strip, s), scaled(*layout.bar_buttons[bar], s), scaled(*layout.bar_cells[bar], s), bar});
+    }
+    return key;
+}
+
+void ClientApp::sync_action_bars_root() {
+    auto key = action_bars_key();
+    if (!key && ui.state != ui_host::UiSlot::State::Ready) {
+        hotkey_state.bars_root_key.reset();
+        return;
+    }
+    with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+        auto& memo = app.hotkey_state.bars_root_key;
+        if (!key) {
+            tree.close(kRoot);
+            memo.reset();
+            return;
+        }
+        if (memo == key && tree.is_open(kRoot)) return;
+        tree.close(kRoot);
+        hb::BarsHooks hooks{
+            .face = [](kemu::ui::AppRef a, std::uint64_t bar, std::uint64_t cell) {
+                return a.get<ClientApp>().action_cell_face(bar, cell);
+            },
+            .draggable = [](kemu::ui::AppRef a, std::uint64_t bar, std::uint64_t cell) {
+                const auto& client = a.get<ClientApp>();
+                return bar < app::hotkeys::kBars && cell < actionbar::kCells && !client.settings.action_bars_locked &&
+                       client.hotkey_state.bar(bar).cells[cell].has_value();
+            },
+            .drop_open = [](kemu::ui::AppRef a) {
+                const auto& client = a.get<ClientApp>();
+                const float s = client.dock_ui_scale();
+                return client.action_cell_open_at(client.routing.pointer_pos.x / s, client.routing.pointer_pos.y / s);
+            },
+        };
+        tree.open(hb::actionbars_root(*key, std::move(hooks)));
+        tree.frame_root(kRoot, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
+        memo = std::move(key);
+    });
+}
+
+hb::CellFace ClientApp::action_cell_face(std::uint64_t bar, std::uint64_t cell) const {
+    if (bar >= app::hotkeys::kBars || cell >= actionbar::kCells) return {};
+    const auto& cfg = hotkey_state.bar(bar);
+    const auto& binding = cfg.cells[cell];
+    bool counts = false;
+    if (binding && things) {
+        if (const auto* item = std::get_if<actionbar::ItemSlot>(&binding->slot)) {
+            counts = kemu::game::item_has_flag(*things, item->id, kemu::dat::flag::stackable) ||
+                     kemu::game::item_has_flag(*things, item->id, kemu::dat::flag::chargeable);
+        }
+    }
+    hb::CellFace face = hb::cell_face(cfg, cell, counts);
+    // The fired second, read against the frame's clock; a battle cell never shows it.
+    const auto& cooldowns = hotkey_state.cooldown_until[bar];
+    if (const auto until = cooldowns.find(cell);
+        until != cooldowns.end() && !(binding && std::holds_alternative<actionbar::BattleSlot>(binding->slot))) {
+        const auto left = std::chrono::duration<float>(until->second - clock.now()).count();
+        face.fired = std::clamp(left, 0.0f, 1.0f);
+    }
+    face.drop_target = hotkey_state.action_drop_cell == app::hotkeys::CellRef{bar, cell};
+    return face;
+}
+
+bool ClientApp::action_cell_open_at(float x, float y) const {
+    if (!in_world) return false;
+    const float s = dock_ui_scale();
+    const float px = x * s, py = y * s;
+    if (app::containers::point_in_any(container_windows, px, py)) return false;
+    if (!renderer) return true;
+    // A fill of the modal band covers the point; one with an inner rectangle only inside it.
+    for (const auto& fill : renderer->queued_modal_fills()) {
+        if (within(fill.area, px, py) && (!fill.clip || within(*fill.clip, px, py))) return false;
+    }
+    return true;
+}
+
+void ClientApp::apply_action_bar_message(const hb::ActionBarMsg& msg) {
+    using Msg = hb::ActionBarMsg;
+    using kemu::ui::dnd::Payload;
+    const auto valid = [](std::uint64_t bar, std::uint64_t cell) { return bar < app::hotkeys::kBars && cell < actionbar::kCells; };
+    std::visit(
+        kemu::base::Overloaded{
+            [&](const Msg::FireSlot& m) {
+                if (valid(m.bar, m.slot)) fire_bar_slot(m.bar, m.slot);
+            },
+            [&](const Msg::SlotMenu& m) {
+                if (valid(m.bar, m.slot)) open_action_slot_menu(m.bar, m.slot, routing.pointer_pos.x, routing.pointer_pos.y);
+            },
+            [&](const Msg::DropOnCell& m) {
+                if (!valid(m.bar, m.slot)) return;
+                ensure_action_bars();
+                if (const auto* from = std::get_if<Payload::BarCell>(&m.what.value)) {
+                    // Bars and cells past the nine and the twelve do nothing, whichever side names them.
+                    if (!valid(from->bar, from->cell) || bars_locked_notice()) return;
+                    if (from->bar == m.bar) {
+                        auto cfg = hotkey_state.bar(m.bar);
+                        actionbar::swap_slots(cfg, from->cell, m.slot);
+                        set_action_bar_cfg(m.bar, std::move(cfg));
+                        return;
+                    }
+                    // Across bars only the actions move; each cell keeps its key.
+                    auto source = hotkey_state.bar(from->bar);
+                    auto target = hotkey_state.bar(m.bar);
+                    auto moving = source.cells[from->cell];
+                    auto staying = target.cells[m.slot];
+                    actionbar::clear_slot(source, from->cell);
+                    actionbar::clear_slot(target, m.slot);
+                    source.put_payload(from->cell, std::move(staying));
+                    target.put_payload(m.slot, std::move(moving));
+                    set_action_bar_cfg(from->bar, std::move(source));
+                    set_action_bar_cfg(m.bar, std::move(target));
+                } else if (const auto* spell = std::get_if<Payload::Spell>(&m.what.value)) {
+                    if (modal_open() || bars_locked_notice()) return;
+                    auto cfg = hotkey_state.bar(m.bar);
+                    actionbar::assign_spell(cfg, m.slot, spell->index);
+                    set_action_bar_cfg(m.bar, std::move(cfg));
+                }
+            },
+            [&](const Msg::DropOffBars& m) {
+                const auto* from = std::get_if<Payload::BarCell>(&m.what.value);
+                if (!from || !valid(from->bar, from->cell) || bars_locked_notice()) return;
+                ensure_action_bars();
+                auto cfg = hotkey_state.bar(from->bar);
+                actionbar::clear_slot(cfg, from->cell);
+                set_action_bar_cfg(from->bar, std::move(cfg));
+            },
+            [&](const Msg::ToggleBarLock&) {
+                settings.action_bars_locked = !settings.action_bars_locked;
+                save_settings();
+            },
+        },
+        msg.value);
+}
+
+}  // namespace vandel

@@ -1,0 +1,80 @@
+#include "client/app/input/ctrl_shortcuts.hpp"
+
+#include <algorithm>
+
+#include "client/app/client_app.hpp"
+#include "client/input/shortcuts.hpp"
+
+namespace vandel::app::input {
+
+using vandel::input::TakerResult;
+using vandel::input::shortcuts::CtrlShortcut;
+
+void toggle_displays(settings::Settings& s) {
+    if (s.show_names && s.show_health_bars && s.display_mana) {
+        s.show_names = false;
+    } else if (s.show_health_bars) {
+        s.show_health_bars = false;
+        s.display_mana = false;
+    } else if (s.show_names) {
+        s.show_health_bars = true;
+        s.display_mana = true;
+    } else {
+        s.show_names = true;
+    }
+}
+
+TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::input::Key& key) {
+    if (!key.pressed) return TakerResult::NotTaken;
+    const auto shortcut = vandel::input::shortcuts::shortcut_for(app.settings.shortcut_overrides, key.code, key.modifiers);
+    if (!shortcut) return TakerResult::NotTaken;
+    // The full map's own shortcut still works while the full map is the open window.
+    const std::uint8_t exempt = *shortcut == CtrlShortcut::FullMap ? 13 : 255;
+    if (app.modal_open_except(exempt) || app.chat_state.input.open) return TakerResult::NotTaken;
+    // Logging out, the character list and the zoom act on every press, the platform's repeats included.
+    const bool repeats = *shortcut == CtrlShortcut::Logout || *shortcut == CtrlShortcut::CharacterList ||
+                         *shortcut == CtrlShortcut::FightMode || *shortcut == CtrlShortcut::ChaseMode ||
+                         *shortcut == CtrlShortcut::BugReport || *shortcut == CtrlShortcut::ZoomIn ||
+                         *shortcut == CtrlShortcut::ZoomOut;
+    // The combat modes, the bug report, the panel toggles and the channel list come with their owners.
+    switch (*shortcut) {
+        case CtrlShortcut::FightMode:
+        case CtrlShortcut::ChaseMode:
+        case CtrlShortcut::BugReport:
+        case CtrlShortcut::BattleList:
+        case CtrlShortcut::VipList:
+        case CtrlShortcut::Minimap:
+        case CtrlShortcut::FullMap:
+        case CtrlShortcut::ChannelList: return TakerResult::NotTaken;
+        default: break;
+    }
+    const bool repeat = !app.held_keys.insert(key.code).second;
+    if (repeat && !repeats) return TakerResult::Taken;
+    auto& zoom = app.scene.map_zoom_level;
+    switch (*shortcut) {
+        case CtrlShortcut::Logout: app.safe_logout(); break;
+        case CtrlShortcut::CharacterList: app.open_char_window(); break;
+        case CtrlShortcut::Displays:
+            toggle_displays(app.settings);
+            app.save_settings();
+            break;
+        case CtrlShortcut::TopMenu:
+            app.top_menu_hidden = !app.top_menu_hidden;
+            app.sync_hud_roots();
+            break;
+        case CtrlShortcut::Fullscreen:
+            app.settings.fullscreen = !app.settings.fullscreen;
+            app.save_settings();
+            break;
+        case CtrlShortcut::ClearTexts: app.clear_map_texts(); break;
+        case CtrlShortcut::ZoomIn: zoom = std::min<std::uint32_t>(zoom + 1, 3); break;
+        case CtrlShortcut::ZoomOut: zoom = zoom == 0 ? 0 : zoom - 1; break;
+        case CtrlShortcut::HelpChannel:
+            if (app.net) app.net->send(net::cmd::OpenChannel{7});
+            break;
+        default: break;
+    }
+    return TakerResult::Taken;
+}
+
+}  // namespace vandel::app::input

@@ -1,0 +1,77 @@
+// The real client in the small world with the action bars on screen: a healing word on F1 is said when the
+// player presses F1, and the health the server gives back shows in the health circle.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "graphics/image.hpp"
+#include "support/live_client.hpp"
+
+#include <X11/keysym.h>
+
+namespace vandel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using LiveHotkeys = LiveClient;
+
+// 0x96, talk mode 1 (say), the text's length, the text.
+kemu::testserver::Bytes say(std::string_view text) {
+    kemu::testserver::Bytes out{0x96, 0x01, static_cast<std::uint8_t>(text.size()), 0x00};
+    out.insert(out.end(), text.begin(), text.end());
+    return out;
+}
+
+// The grass-covered map's bounds in a shot: left, top, right, bottom.
+std::array<int, 4> map_bounds(const kemu::graphics::RgbaImage& shot) {
+    std::array<int, 4> b{static_cast<int>(shot.width), static_cast<int>(shot.height), -1, -1};
+    for (int y = 0; y < static_cast<int>(shot.height); ++y) {
+        for (int x = 0; x < static_cast<int>(shot.width); ++x) {
+            if (!grass_like(rgb_at(shot, x, y))) continue;
+            b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+        }
+    }
+    return b;
+}
+
+// Pixels that differ between two shots in the upper left of the map, left of the player's speech: where
+// the health crescent, filling from its bottom, grows when health rises.
+int changed_upper_left(const kemu::graphics::RgbaImage& a, const kemu::graphics::RgbaImage& b) {
+    const auto [left, top, right, bottom] = map_bounds(a);
+    const int cx = (left + right) / 2, cy = (top + bottom) / 2;
+    int n = 0;
+    for (int y = top; y < cy; ++y) {
+        for (int x = left; x < cx - 80; ++x) n += rgb_at(a, x, y) == rgb_at(b, x, y) ? 0 : 1;
+    }
+    return n;
+}
+
+TEST_F(LiveHotkeys, AHealingWordOnF1IsSaidAndTheHealthRises) {
+    // Aldric's first bar holds the healing word on F1; the circles show health around the player.
+    write_file(config / "actionbar" / "Velmora" / "Aldric.txt",
+               "# default keys filled\n# manager keys moved\n0|spell|F1|asha ula\n");
+    write_file(config / "settings.cfg", "health_mana_circles=1\n");
+    enter_small_world(small_world_script());
+    ASSERT_TRUE(wait_for([&] { return map_bounds(screenshot(*window))[2] > 0; }, 10s)) << client_log();
+    std::this_thread::sleep_for(800ms);
+    const auto before = screenshot(*window);
+    save_screenshot(*window, "e2e_hotkeys_before.png");
+
+    keyboard->tap(XK_F1);
+    ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << client_log();
+    EXPECT_EQ(sent(0x96), std::vector<kemu::testserver::Bytes>{say("asha ula")});
+    std::this_thread::sleep_for(800ms);
+    const auto after = screenshot(*window);
+    save_screenshot(*window, "e2e_hotkeys_f1.png");
+    // The server healed 30 of the 45 missing points: the health crescent grew. The first bar shows the
+    // spell's icon in its first cell.
+    EXPECT_GT(changed_upper_left(before, after), 100);
+}
+
+}  // namespace
+}  // namespace vandel::testing

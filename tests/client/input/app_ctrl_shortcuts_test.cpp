@@ -1,0 +1,99 @@
+// The Ctrl shortcuts through the application's input entry: what each built one does, which act on the
+// platform's key repeats, the overrides, and the windows and the chat line that keep them from firing.
+
+#include <gtest/gtest.h>
+
+#include "client/app/input/ctrl_shortcuts.hpp"
+#include "client/support/app_fixture.hpp"
+
+namespace vandel {
+namespace {
+
+using kemu::platform::Key;
+using kemu::platform::Modifiers;
+using input::shortcuts::CtrlShortcut;
+namespace in = kemu::platform::input;
+
+constexpr Modifiers kCtrl{true, false, false};
+constexpr Modifiers kCtrlShift{true, true, false};
+
+class CtrlShortcuts : public vandel::testing::AppFixture {
+protected:
+    void enter() {
+        make_app();
+        app->in_world = true;
+        app->screen = Screen::InGame;
+        app->settings.wasd_walking = false;
+    }
+    void press(Key key, Modifiers m) { app->input(in::Key{key, m, true}); }
+    void release(Key key, Modifiers m) { app->input(in::Key{key, m, false}); }
+};
+
+TEST_F(CtrlShortcuts, ZoomRepeatsWhileOneShotShortcutsActOncePerPress) {
+    enter();
+    // Held Ctrl+Equal steps the zoom on every repeat, up to 3; Ctrl+Minus back down to 0.
+    for (int i = 0; i < 5; ++i) press(Key::Equal, kCtrl);
+    EXPECT_EQ(app->scene.map_zoom_level, 3u);
+    release(Key::Equal, kCtrl);
+    for (int i = 0; i < 5; ++i) press(Key::Minus, kCtrl);
+    EXPECT_EQ(app->scene.map_zoom_level, 0u);
+    release(Key::Minus, kCtrl);
+
+    // Held Ctrl+N cycles the displays once; each new press goes one step further.
+    press(Key::N, kCtrl);
+    press(Key::N, kCtrl);
+    EXPECT_FALSE(app->settings.show_names);
+    EXPECT_TRUE(app->settings.show_health_bars);
+    release(Key::N, kCtrl);
+    press(Key::N, kCtrl);
+    EXPECT_FALSE(app->settings.show_health_bars);
+    release(Key::N, kCtrl);
+
+    // Ctrl+Shift+T hides the top menu; Ctrl+Shift+F asks for fullscreen; Ctrl+H opens the help channel.
+    press(Key::T, kCtrlShift);
+    EXPECT_TRUE(app->top_menu_hidden);
+    press(Key::F, kCtrlShift);
+    EXPECT_TRUE(app->settings.fullscreen);
+    (void)fake_net.commands();
+    press(Key::H, kCtrl);
+    const auto sent = fake_net.commands();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(std::get<net::cmd::OpenChannel>(sent[0]).channel, 7u);
+}
+
+TEST_F(CtrlShortcuts, OverridesWindowsAndTheChatLineDecideWhetherAShortcutFires) {
+    enter();
+    // Ctrl+Alt+Equal is no shortcut; an override moves zoom in to F9 and takes Ctrl+Equal away.
+    press(Key::Equal, {true, false, true});
+    EXPECT_EQ(app->scene.map_zoom_level, 0u);
+    app->settings.shortcut_overrides[CtrlShortcut::ZoomIn] = hotkeys::KeyCombo{0, 0, 0, Key::F9};
+    press(Key::Equal, kCtrl);
+    EXPECT_EQ(app->scene.map_zoom_level, 0u);
+    press(Key::F9, {});
+    EXPECT_EQ(app->scene.map_zoom_level, 1u);
+    release(Key::F9, {});
+
+    // While the chat line has the keyboard, or the server's dialog is open, nothing fires.
+    app->chat_state.input.open = true;
+    press(Key::F9, {});
+    release(Key::F9, {});
+    app->chat_state.input.open = false;
+    app->modal_dialog.emplace();
+    press(Key::F9, {});
+    release(Key::F9, {});
+    EXPECT_EQ(app->scene.map_zoom_level, 1u);
+}
+
+TEST(ToggleDisplays, CyclesThroughFourStates) {
+    settings::Settings s;
+    const auto state = [&] { return std::tuple{s.show_names, s.show_health_bars, s.display_mana}; };
+    const std::tuple<bool, bool, bool> cycle[] = {
+        {false, true, true}, {false, false, false}, {true, false, false}, {true, true, true}};
+    for (const auto& want : cycle) {
+        app::input::toggle_displays(s);
+        EXPECT_EQ(state(), want);
+    }
+}
+
+}  // namespace
+}  // namespace vandel
