@@ -144,7 +144,7 @@ Element others_page() {
 // ---- The hotkeys page
 
 constexpr float key_column = 96, column_gap = 6;
-const kemu::ui::tokens::Srgb8 action_grey{188, 184, 172}, empty_grey{130, 126, 118};
+const kemu::ui::tokens::Srgb8 action_grey{188, 184, 172, 255}, empty_grey{130, 126, 118, 255};
 
 const hs::HotkeyLine* line_by_id(const ClientApp& app, const std::string& id) {
     for (const auto& line : app.hotkey_page.lines) {
