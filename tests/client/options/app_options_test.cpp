@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "client/hud/settings/hotkey_lines.hpp"
+#include "client/hud/settings/rows.hpp"
 #include "client/persist/paths.hpp"
 #include "client/support/app_fixture.hpp"
 #include "ui/tree.hpp"
@@ -18,6 +20,14 @@ using Kind = ui_host::OptionsMsg::Kind;
 using hotkeys::KeyCombo;
 using kemu::platform::Key;
 using vandel::testing::read_file;
+
+dock::DockItem item(dock::DockKind kind, std::uint64_t column, std::uint32_t order) {
+    dock::DockItem i;
+    i.kind = kind;
+    i.column = column;
+    i.order = order;
+    return i;
+}
 
 ui_host::UiMsg options_msg(Kind kind, std::uint8_t arg = 0, std::int32_t number = 0, std::uint64_t index = 0,
                            std::optional<std::pair<std::uint64_t, std::uint64_t>> cell = std::nullopt) {
@@ -45,7 +55,7 @@ protected:
         app->apply_ui_message(options_msg(Kind::ClickKeyLine, 0, 0, 0, std::pair<std::uint64_t, std::uint64_t>{bar, cell}));
     }
     std::filesystem::path settings_file() const { return config / "settings.cfg"; }
-    std::string saved() const { return read_file(settings_file()).value_or(""); }
+    std::string saved() const { return std::filesystem::exists(settings_file()) ? read_file(settings_file()) : ""; }
 };
 
 TEST_F(Options, TogglesTakeEffectAtOnceAndAreSaved) {
@@ -144,9 +154,9 @@ TEST_F(Options, BigSlotCleanUpMovesItemsOfASideSwitchedOff) {
         app->dock.left = 1;
         app->dock.right = 1;
         app->dock.items.clear();
-        app->dock.items.push_back({dock::minimap_kind, dock::left_big_slot, 0});
-        app->dock.items.push_back({dock::DockKind::panel(dock::skills_panel), 1, 0});
-        app->dock.items.push_back({dock::DockKind::panel(dock::vip_panel), 1, 4});
+        app->dock.items.push_back(item(dock::minimap_kind, dock::left_big_slot, 0));
+        app->dock.items.push_back(item(dock::DockKind::panel(dock::skills_panel), 1, 0));
+        app->dock.items.push_back(item(dock::DockKind::panel(dock::vip_panel), 1, 4));
         app->settings.extra_big = static_cast<std::uint8_t>(c.slots_after | 1);
         send(Kind::ChooseOption, hs::kChoiceBigSlot, 0, 0);  // the left Big Slot goes off
         ASSERT_EQ(app->settings.extra_big, c.slots_after);
@@ -169,9 +179,9 @@ TEST_F(Options, AnItemNoBigSlotTakesGoesToTheEndOfTheLastColumn) {
     app->dock.left = 1;
     app->dock.right = 1;
     app->dock.items.clear();
-    app->dock.items.push_back({dock::DockKind::panel(dock::vip_panel), dock::right_big_slot, 0});
-    app->dock.items.push_back({dock::DockKind::panel(dock::skills_panel), 1, 3});
-    dock::DockItem floating{dock::DockKind::panel(dock::battle_panel), 1, 9};
+    app->dock.items.push_back(item(dock::DockKind::panel(dock::vip_panel), dock::right_big_slot, 0));
+    app->dock.items.push_back(item(dock::DockKind::panel(dock::skills_panel), 1, 3));
+    dock::DockItem floating = item(dock::DockKind::panel(dock::battle_panel), 1, 9);
     floating.floating = std::pair{10.0f, 10.0f};
     app->dock.items.push_back(floating);
     app->settings.extra_big = 2;
@@ -213,8 +223,12 @@ TEST_F(Options, KeysInUseAreGroupedByCategoryWithTheirIds) {
             headers.push_back(*line.header);
         } else {
             EXPECT_EQ(line.id, "r" + std::to_string(rows++));
-            if (line.action_label == "Battle list") EXPECT_EQ(line.key_label, hs::kPressAKey);
-            if (line.action_label == "VIP list") EXPECT_EQ(line.key_label, "Ctrl+P");
+            if (line.action_label == "Battle list") {
+                EXPECT_EQ(line.key_label, hs::kPressAKey);
+            }
+            if (line.action_label == "VIP list") {
+                EXPECT_EQ(line.key_label, "Ctrl+P");
+            }
         }
     }
     EXPECT_EQ(headers, (std::vector<std::string>{"Movement", "Others", "Fighting (auto-move)", "Display", "Menu"}));

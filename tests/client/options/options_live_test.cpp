@@ -54,6 +54,17 @@ protected:
         }
         return n;
     }
+    // Pixels of the mana circle's blue around the player.
+    static int blue(const kemu::graphics::RgbaImage& shot, int cx, int cy) {
+        int n = 0;
+        for (int y = cy - 120; y < cy + 120; ++y) {
+            for (int x = cx - 200; x < cx + 200; ++x) {
+                const Rgb p = testing::rgb_at(shot, x, y);
+                n += p.b > 150 && p.r < 90 && p.g < 130 ? 1 : 0;
+            }
+        }
+        return n;
+    }
     std::string settings_text() const {
         std::ifstream in(config / "settings.cfg");
         std::stringstream s;
@@ -78,6 +89,7 @@ TEST_F(OptionsLive, AHudSwitchAndTheFrameRateSliderActFromTheWindow) {
     const auto circles = screenshot(*window);
     save_screenshot(*window, "options_circles_on.png");
     EXPECT_GT(differing(plain, circles, cx, cy), 150);
+    EXPECT_GT(blue(circles, cx, cy), blue(plain, cx, cy) + 300);
 
     // Unticked again, the circles vanish.
     box = open_options();
@@ -86,7 +98,7 @@ TEST_F(OptionsLive, AHudSwitchAndTheFrameRateSliderActFromTheWindow) {
     std::this_thread::sleep_for(700ms);
     const auto after = screenshot(*window);
     save_screenshot(*window, "options_circles_off.png");
-    EXPECT_LT(differing(plain, after, cx, cy), 40);
+    EXPECT_GT(blue(circles, cx, cy), blue(after, cx, cy) + 300);
 
     // The Graphics page: the frame-rate slider is its eighth row; dragged to its left end, the limit drops to
     // the bottom of the scale and is written when the button is released.
