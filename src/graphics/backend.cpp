@@ -12,12 +12,7 @@ void log_api_fallback(GraphicsApi api, const RendererError& error) {
 }
 
 std::expected<std::unique_ptr<gpu::Device>, RendererError> open_backend(SDL_Window* window, GraphicsApi api) {
-    switch (api) {
-        case GraphicsApi::Vulkan:
-        case GraphicsApi::DirectX12: return std::unexpected(RendererError::no_adapter());
-        case GraphicsApi::Auto:
-        case GraphicsApi::OpenGl: break;
-    }
+    if (!api_available(api)) return std::unexpected(RendererError::no_adapter());
     auto device = gpu::Device::open(window);
     if (!device) return std::unexpected(RendererError::create_surface(device.error()));
     return std::move(*device);

@@ -30,6 +30,7 @@
 #include "client/app/login/login.hpp"
 #include "client/app/session/quit.hpp"
 #include "client/app/minimap/minimap.hpp"
+#include "client/app/options/options.hpp"
 #include "client/app/neighbours.hpp"
 #include "client/frame/frame_ctx.hpp"
 #include "client/app/map_pick/map_pick.hpp"
@@ -740,6 +741,8 @@ public:
     // ---- Seams: operations of the HUD frame, HUD panels, windows and the UI host that the frame build
     // calls, with the least they must do until their owners build them (app/neighbours_app.cpp).
     void ensure_topbar_prefs();
+    // The top menu's root "hud/topmenu": until the bar comes, only its options button.
+    void sync_topmenu_root();
     std::optional<hud::topbar::TopbarPrefs> current_topbar_prefs() const;
     std::optional<std::uint8_t> loot_drop_category(float x, float y) const;
     // The HUD pass: rebuilds the container windows as drawn and draws the status line.
@@ -822,6 +825,30 @@ public:
     void health_mana_circles_on(frame::OverlayTarget& target, const frame::FrameCtx& ctx);
     // Tests record the overlays here; without one the frame build queues them into the renderer.
     frame::OverlayTarget* overlay_target = nullptr;
+
+    // ---- Options window (app/options/): the window's root and the hotkeys page's rows kept in step with the
+    // state, its messages, and the Big Slot clean-up. `key_event`: the event about to be routed is a key or
+    // typed text, which a running key capture of the hotkeys page must keep from the window.
+    void sync_options_root(bool key_event);
+    void apply_options_msg(const ui_host::OptionsMsg& msg);
+    // The top menu's options button: opens the window, or closes it as its close button does.
+    void toggle_options();
+    void close_options();
+    // After a Big Slot was switched: the items of a side whose Big Slot is off move to the other Big Slot,
+    // the first right-hand column (the Map View) or the end of the last column.
+    void big_slot_cleanup();
+    // The rows of the hotkeys page's shown list, rebuilt from the hotkeys, the bars and the reserved keys.
+    void refresh_hotkey_lines();
+    void apply_hotkeys_page_msg(const ui_host::OptionsMsg& msg);
+    app::options::State options;
+    // Seams of the hotkey windows and the item selector (app/seams.cpp), the least the hotkeys page needs of
+    // them until their owners build them: which window is asked for, and what would make the window inert.
+    void open_hotkey_assign(std::size_t line);
+    void open_action_text_assign_on(std::size_t bar, std::size_t slot);
+    void open_cell_key_capture(std::size_t bar, std::size_t slot);
+    bool item_selector_open() const;
+    bool object_selection_active() const;
+    app::seams::HotkeyWindows hotkey_windows;
 
     // ---- Seams of subsystems built later: the least their owners' contracts ask
     // The equipment slot under a point of the shown equipment panel (none until the panel exists).

@@ -6,6 +6,9 @@
 
 #include "client/app/client_app.hpp"
 #include "graphics/renderer.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/flex.hpp"
 
 namespace vandel {
 
@@ -36,6 +39,32 @@ bool ClientApp::any_window_open() const { return context_menu.has_value() || mar
 
 void ClientApp::open_context_menu_rows(windows::context_menu::Rows rows, float x, float y) {
     context_menu = windows::context_menu::ContextMenu{std::move(rows), x, y};
+}
+
+// The top menu holds only its options button, where the bar puts it (20 x 20 at (4, 2)), until the bar with
+// its entries comes.
+void ClientApp::sync_topmenu_root() {
+    namespace w = kemu::ui::widgets;
+    using kemu::ui::layout::Size;
+    constexpr std::string_view name = "hud/topmenu";
+    const bool wanted = screen == Screen::InGame && in_world && !top_menu_hidden;
+    with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+        if (!wanted) {
+            tree.close(name);
+            return;
+        }
+        if (tree.is_open(name)) return;
+        auto options_button = w::button::Button::toggle("options", kemu::ui::strings::Text::literal("O"),
+                                                        [](const ClientApp& app) { return app.options.open; })
+                                  .on_click(kemu::ui::Msg(ui_host::UiMsg{ui_host::HudMsg{ui_host::HudMsg::ToggleOptions{}}}))
+                                  .size(Size::fixed(20), Size::fixed(20))
+                                  .left(w::to_parent(w::Edge::Left, 4))
+                                  .top(w::to_parent(w::Edge::Top, 2));
+        auto bar = w::flex::Row{}.named(name).size(Size::fixed(28), Size::fixed(24)).child(std::move(options_button));
+        kemu::ui::tree::RootSpec spec{kemu::ui::tree::Element(std::move(bar)), {}, kemu::ui::tree::RootKind::bar(), {}, {}, {}, {}};
+        spec.placement = kemu::ui::layout::RootPlacement::at({0, 0, 28, 24});
+        tree.open(std::move(spec));
+    });
 }
 
 }  // namespace vandel

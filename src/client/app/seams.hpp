@@ -3,8 +3,10 @@
 // VIP add window, text windows, the outfit window, the information dialog and the dock.
 // Each owner replaces its part with its own record when it is built.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,15 @@ struct TextWindowRequest {
     bool writable = false;
     std::uint16_t max_length = 0;
     std::optional<std::uint8_t> list_kind;  // set for a list to edit
+};
+
+// The hotkey windows the Options window's hotkeys page opens: the assign window (on a hotkey line or, as the
+// text-assign dialog, on a cell) and the cell-key capture.
+struct HotkeyWindows {
+    bool assign_open = false;
+    std::optional<std::size_t> assign_line;
+    std::optional<std::pair<std::size_t, std::size_t>> assign_cell;
+    std::optional<std::pair<std::size_t, std::size_t>> cell_key_capture;
 };
 
 }  // namespace vandel::app::seams

@@ -3,10 +3,12 @@
 // page runs and the rows of its "My hotkeys" list.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "base/clock.hpp"
 #include "client/hotkeys/hotkey.hpp"
@@ -25,6 +27,19 @@ struct HotkeyRow {
 };
 using LineRef = std::variant<CellRow, HotkeyRow>;
 
+// One row of the hotkeys page's list, keyed by `id`: a header (with its text), a "My hotkeys" row (with the
+// line it stands for) or a "Keys in use" row (with its shortcut id, 255 for a walking key).
+struct HotkeyLine {
+    std::optional<LineRef> line;
+    std::string id;
+    std::string key_label;
+    std::string action_label;
+    std::optional<std::string> header;
+    bool empty = false;  // the action label is exactly "Empty"
+    std::uint8_t shortcut = 255;
+    bool operator==(const HotkeyLine&) const = default;
+};
+
 struct HotkeyManagerState {
     // The hotkey-manager line shown as selected.
     std::optional<std::size_t> selected_line;
@@ -42,6 +57,16 @@ struct HotkeyManagerState {
     std::optional<std::optional<std::string>> add_capture;
     std::optional<hotkeys::KeyCombo> add_pending;
     std::optional<hotkeys::KeyCombo> add_captured;
+
+    // The page as shown: 0 "My hotkeys", 1 "Keys in use", and the rows of that list (replaced only when
+    // they differ).
+    std::uint8_t sub_page = 0;
+    std::vector<HotkeyLine> lines;
+    // "Keys in use": the selected shortcut, and the shortcut whose key the next press gives it (255: none).
+    std::uint8_t selected_usage = 255;
+    std::uint8_t usage_capture = 255;
+    // The question that puts every key in use back on its default is open.
+    bool defaults_confirm = false;
 };
 
 // One row of the "My hotkeys" list.

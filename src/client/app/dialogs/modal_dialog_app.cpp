@@ -107,11 +107,11 @@ void ClientApp::sync_modal_dialog_root(bool inert) {
 
 bool ClientApp::modal_open_except(std::uint8_t exception) const {
     // Toggle 13 is the full map's. The other windows that count as modal join this test as they are built
-    // (options, the VIP and outfit dialogs, the channel picker, the quest log that toggle 12 leaves out,
+    // (the VIP and outfit dialogs, the channel picker, the quest log that toggle 12 leaves out,
     // the hotkey windows, the item selector, the reports, the market, the cyclopedia, the move dialog, text
     // windows and the ignore list).
     constexpr std::uint8_t full_map_toggle = 13;
-    return dead || modal_dialog.has_value() || quit_dialog.mode.has_value() || mark_dialog.has_value() ||
+    return dead || options.open || modal_dialog.has_value() || quit_dialog.mode.has_value() || mark_dialog.has_value() ||
            (minimap_view.fullmap_open && exception != full_map_toggle);
 }
 

@@ -61,6 +61,13 @@ void ClientApp::reset_session_state() {
     channel_picker = {};
     app_dialog.reset();
     information_text.reset();
+    // The Options window closes (its tab stays); the hotkey windows and the page's captures go.
+    options.open = false;
+    hotkey_windows = {};
+    hotkey_page.rebinding.reset();
+    hotkey_page.usage_capture = 255;
+    hotkey_page.defaults_confirm = false;
+    drop_hotkey_capture();
     connection_failing = false;
     last_ping.reset();
     console = {};

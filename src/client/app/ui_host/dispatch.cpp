@@ -42,7 +42,17 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
         spdlog::debug("ui: cyclopedia message dropped tag={}", static_cast<int>(cyclopedia->tag));
         return;
     }
+    if (const auto* window = std::get_if<ui_host::WindowMsg>(&msg.value)) {
+        if (const auto* options_msg = std::get_if<ui_host::OptionsMsg>(&window->value)) {
+            apply_options_msg(*options_msg);
+            return;
+        }
+    }
     if (auto* hud = std::get_if<ui_host::HudMsg>(&msg.value)) {
+        if (std::holds_alternative<ui_host::HudMsg::ToggleOptions>(hud->value)) {
+            toggle_options();
+            return;
+        }
         if (const auto* dock_msg = std::get_if<ui_host::HudDock>(&hud->value)) {
             apply_dock_message(*dock_msg);
             return;

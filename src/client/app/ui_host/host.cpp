@@ -193,8 +193,10 @@ void ClientApp::sync_hud_roots() {
             app.sync_panel_roots(tree);
             app.sync_dock_root(tree);
         });
+        sync_topmenu_root();
     }
     // The window roots, in or out of the game world.
+    sync_options_root(false);
     sync_modal_dialog_root(false);
     sync_context_menu_root();
     sync_crosshair_root();

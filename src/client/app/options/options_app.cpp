@@ -1,0 +1,188 @@
+// The Options window in the application: opening, rebuilding, closing and making inert its root and the
+// defaults question, and applying the window's setting messages. UI thread only.
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+#include "client/app/client_app.hpp"
+#include "client/hud/settings/rows.hpp"
+#include "graphics/renderer.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel {
+
+namespace hs = hud::settings;
+using Kind = ui_host::OptionsMsg::Kind;
+using kemu::ui::tree::Ui;
+
+void ClientApp::sync_options_root(bool key_event) {
+    auto& page = hotkey_page;
+    const bool in_game = screen == Screen::InGame;
+    const bool wanted = options.open && in_game && !object_selection_active();
+
+    // The hotkeys page's rows follow the state every frame while they are shown.
+    if (wanted && options.tab == hs::kTabHotkeys) refresh_hotkey_lines();
+
+    std::optional<app::options::OptionsKey> next;
+    if (wanted) {
+        app::options::OptionsKey key;
+        key.circles = settings.health_mana_circles ? 1 : 0;
+        key.tab = options.tab;
+        if (options.tab == hs::kTabHotkeys) {
+            const bool usage = page.sub_page == 1;
+            const bool capturing = usage ? page.usage_capture != 255 : page.rebinding.has_value();
+            key.keys_in_use = usage;
+            key.error_line = page.rebind_error.has_value() && capturing;
+        }
+        next = key;
+    }
+    const bool defaults_wanted = wanted && page.defaults_confirm;
+    const bool inert = item_selector_open() || hotkey_windows.assign_open || page.add_capture.has_value() ||
+                       hotkey_windows.cell_key_capture.has_value() || page.defaults_confirm ||
+                       (key_event && (page.rebinding.has_value() || page.usage_capture != 255));
+
+    with_ui([&](ClientApp& app, Ui& tree) {
+        const auto name = app::options::kRootName;
+        if (!next) {
+            tree.close(name);
+            app.options.key.reset();
+        } else if (app.options.key != next || !tree.is_open(name)) {
+            const bool was_open = tree.close(name);
+            tree.open(app::options::options_root(*next));
+            tree.frame_root(name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
+            app.options.key = next;
+            if (const auto r = tree.rect(name); r && !was_open) {
+                spdlog::info("options: opened tab={} rect={},{},{},{}", next->tab, r->x, r->y, r->w, r->h);
+            }
+        }
+        if (next) tree.set_inert(name, inert);
+
+        // The defaults question: opened once and never rebuilt while open.
+        const auto question = app::options::kDefaultsRootName;
+        if (!defaults_wanted) {
+            tree.close(question);
+        } else if (!tree.is_open(question)) {
+            tree.open(app::options::hotkey_defaults_root(tree.metrics));
+            tree.frame_root(question, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
+        }
+    });
+}
+
+void ClientApp::toggle_options() {
+    if (options.open) {
+        close_options();
+    } else {
+        options.open = true;
+    }
+}
+
+void ClientApp::close_options() {
+    options.open = false;
+    hotkey_windows.assign_open = false;
+    drop_hotkey_capture();
+}
+
+void ClientApp::apply_options_msg(const ui_host::OptionsMsg& msg) {
+    switch (msg.kind) {
+        case Kind::SelectOptionsTab:
+            drop_hotkey_capture();
+            if (msg.arg >= hs::kTabs) return;
+            // Entering the Hotkeys tab shows "Keys in use".
+            if (msg.arg == hs::kTabHotkeys && options.tab != hs::kTabHotkeys) hotkey_page.sub_page = 1;
+            options.tab = msg.arg;
+            return;
+        case Kind::ToggleSetting: {
+            const std::uint8_t row = msg.arg;
+            if (row == hs::kRowChatPanel) {
+                live_panels.chat = !live_panels.chat;
+            } else if (row == hs::kRowExtraLeft || row == hs::kRowExtraRight) {
+                const bool left_side = row == hs::kRowExtraLeft;
+                adjust_cols(left_side, (left_side ? dock.left : dock.right) < 2);
+            } else if (const auto* spec = hs::setting_row(row); spec && spec->flag) {
+                bool& flag = settings.*(spec->flag);
+                flag = !flag;
+                if (row == hs::kRowVsync && renderer) renderer->set_vsync(settings.vsync);
+                if (row == hs::kRowAutoReconnect && net) {
+                    net->send(net::cmd::SetAutoReconnect{settings.auto_reconnect});
+                }
+            }
+            save_settings();
+            return;
+        }
+        case Kind::DragSlider: {
+            const auto* spec = hs::slider_row(msg.arg);
+            if (!spec) return;
+            hs::apply(spec->kind, settings, hs::track_t(spec->kind, msg.number));
+            // Saved once, when the button is released.
+            pending_slider_save = msg.arg;
+            return;
+        }
+        case Kind::ChooseOption: {
+            const bool changed = hs::choose_option(msg.arg, msg.index, settings);
+            save_settings();
+            if (changed && msg.arg == hs::kChoiceBigSlot) big_slot_cleanup();
+            return;
+        }
+        case Kind::OpenWebsite: open_site_page_with(""); return;
+        case Kind::AskLogout:
+            quit_dialog.mode = connection_failing ? windows::quit_confirm::QuitKind::ForceLogout
+                                                  : windows::quit_confirm::QuitKind::Logout;
+            return;
+        case Kind::CloseOptions: close_options(); return;
+        default: apply_hotkeys_page_msg(msg); return;
+    }
+}
+
+void ClientApp::big_slot_cleanup() {
+    const auto in_slot = [](std::uint64_t column, bool left_side) {
+        return left_side ? column >= dock::left_big_slot_first && column < dock::unplaced_column
+                         : column >= dock::right_big_slot_first && column < dock::left_big_slot_first;
+    };
+    const bool left_on = (settings.extra_big & 1u) != 0, right_on = (settings.extra_big & 2u) != 0;
+    bool moved = false;
+    for (const bool left_side : {true, false}) {
+        if (left_side ? left_on : right_on) continue;
+        const bool other_on = left_side ? right_on : left_on;
+        const std::uint64_t other_slot = left_side ? dock::right_big_slot : dock::left_big_slot;
+        for (auto& item : dock.items) {
+            if (!in_slot(item.column, left_side)) continue;
+            moved = true;
+            // 1. The other side's Big Slot, when it is on and takes the item.
+            if (other_on && big_slot_accepts(item.kind, !left_side)) {
+                const auto there = std::count_if(dock.items.begin(), dock.items.end(),
+                                                 [&](const dock::DockItem& i) { return in_slot(i.column, !left_side); });
+                item.column = other_slot;
+                item.order = static_cast<std::uint32_t>(there);
+                continue;
+            }
+            // 2. The Map View heads the first right-hand column.
+            if (item.kind == dock::minimap_kind) {
+                const std::uint64_t column = dock.left;
+                for (auto& other : dock.items) {
+                    if (&other != &item && other.column == column && !other.floating) ++other.order;
+                }
+                item.column = column;
+                item.order = 0;
+                continue;
+            }
+            // 3. Anything else goes to the end of the last column.
+            const std::uint64_t column = dock.left + dock.right > 0 ? dock.left + dock.right - 1 : 0;
+            std::optional<std::uint32_t> highest;
+            for (const auto& other : dock.items) {
+                if (&other != &item && other.column == column && !other.floating) {
+                    highest = std::max(highest.value_or(0), other.order);
+                }
+            }
+            item.column = column;
+            item.order = highest ? *highest + 1 : 0;
+        }
+    }
+    if (moved) {
+        fit_dock_columns();
+        persist_dock();
+    }
+    fit_dock_columns();
+}
+
+}  // namespace vandel

@@ -1,0 +1,342 @@
+// The Options window's element tree: six tabs, the setting pages placed row by row, the hotkeys page with its
+// two lists, and the Others page. Everything that changes without a rebuild is a bound property.
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "client/app/client_app.hpp"
+#include "client/app/options/options.hpp"
+#include "client/hud/settings/rows.hpp"
+#include "ui/scale.hpp"
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/check.hpp"
+#include "ui/widgets/flex.hpp"
+#include "ui/widgets/label.hpp"
+#include "ui/widgets/list.hpp"
+#include "ui/widgets/modal.hpp"
+#include "ui/widgets/slider.hpp"
+#include "ui/widgets/tabs.hpp"
+#include "ui/widgets/text_area.hpp"
+#include "ui/widgets/window.hpp"
+
+namespace vandel::app::options {
+
+namespace {
+
+namespace w = kemu::ui::widgets;
+namespace hs = hud::settings;
+using kemu::ui::layout::Size;
+using kemu::ui::strings::Text;
+using kemu::ui::tree::Element;
+using Kind = ui_host::OptionsMsg::Kind;
+
+constexpr float window_w = 420, window_h = 480;
+constexpr std::int8_t text_size = 10;
+
+kemu::ui::Msg msg(Kind kind, std::uint8_t arg = 0) {
+    ui_host::OptionsMsg m;
+    m.kind = kind;
+    m.arg = arg;
+    return kemu::ui::Msg(ui_host::UiMsg{ui_host::WindowMsg{m}});
+}
+
+// Places an element at (x, y) of its parent.
+template <class B>
+B at(B builder, float x, float y) {
+    return std::move(builder).left(w::to_parent(w::Edge::Left, x)).top(w::to_parent(w::Edge::Top, y));
+}
+
+hs::LiveChecks live_checks(const ClientApp& app) {
+    return {app.live_panels.chat, app.dock.left, app.dock.right};
+}
+
+void add_check_row(w::flex::Column& page, std::uint8_t id, float y) {
+    const auto* spec = hs::setting_row(id);
+    auto box = w::check::Check::make<ClientApp>(spec->key, spec->label, [id](const ClientApp& app) {
+                   return hs::setting_checked(id, app.settings, live_checks(app));
+               }).on_click(msg(Kind::ToggleSetting, id));
+    page = std::move(page).child(at(std::move(box), 0, y));
+}
+
+void add_slider_row(w::flex::Column& page, std::uint8_t kind_id, float y, float indent) {
+    const auto* spec = hs::slider_row(kind_id);
+    const auto kind = spec->kind;
+    const std::string prefix(spec->prefix);
+    page = std::move(page).child(
+        at(w::label::Label::of(spec->label).text_size(text_size).keyed(prefix + "_label"), indent, y + 1));
+    auto slider = w::slider::Slider::make<ClientApp>(spec->prefix, spec->low, spec->high, [kind](const ClientApp& app) {
+                      return hs::slider_position(kind, app.settings);
+                  }).on_change([kind_id](std::int32_t position) {
+                        ui_host::OptionsMsg m;
+                        m.kind = Kind::DragSlider;
+                        m.arg = kind_id;
+                        m.number = position;
+                        return kemu::ui::Msg(ui_host::UiMsg{ui_host::WindowMsg{m}});
+                    });
+    page = std::move(page).child(at(std::move(slider).keyed(prefix + "_slider").width(Size::fixed(208)), 120, y + 2));
+    auto value = w::label::Label::bound([kind](const ClientApp& app) {
+                     return Text::literal(hs::value_text(kind, app.settings));
+                 })
+                     .text_size(text_size)
+                     .keyed(prefix + "_value")
+                     .width(Size::fixed(72));
+    page = std::move(page).child(at(std::move(value), 336, y + 1));
+}
+
+void add_choice_row(w::flex::Column& page, std::uint8_t id, float y) {
+    const auto* spec = hs::choice_row(id);
+    const std::string key(spec->key);
+    page = std::move(page).child(at(w::label::Label::of(spec->label).text_size(text_size).keyed(key + "_label"), 0, y + 1));
+    auto boxes = w::flex::Row{}.gap(12).keyed(key);
+    for (const std::size_t option : hs::shown_options(id)) {
+        ui_host::OptionsMsg m;
+        m.kind = Kind::ChooseOption;
+        m.arg = id;
+        m.index = option;
+        auto box = w::check::Check{w::check::CheckWidget(spec->options[option])}
+                       .keyed(fmt::format("box{}", option))
+                       .on_click(kemu::ui::Msg(ui_host::UiMsg{ui_host::WindowMsg{m}}))
+                       .as_radio(spec->radio);
+        box.widget.checked = w::bound<bool>([id, option](const ClientApp& app) {
+            return hs::choice_checked(id, option, app.settings);
+        });
+        boxes = std::move(boxes).child(std::move(box));
+    }
+    page = std::move(page).child(at(std::move(boxes), 120, y));
+    if (id == hs::kChoiceEngine) {
+        page = std::move(page).child(at(w::label::Label::of(586).text_size(text_size).tone(w::label::Tone::Muted).named(
+                                            "engine_note"),
+                                        120, y + 17));
+    }
+}
+
+w::flex::Column page_of(std::string_view name) {
+    return w::flex::Column{}
+        .named(name)
+        .left(w::to_parent(w::Edge::Left))
+        .top(w::to_parent(w::Edge::Top))
+        .right(w::to_parent(w::Edge::Right))
+        .bottom(w::to_parent(w::Edge::Bottom));
+}
+
+Element settings_page(std::uint8_t tab, bool circles, std::string_view name) {
+    auto page = page_of(name);
+    for (const auto& placed : hs::place_rows(tab, circles)) {
+        switch (placed.row.kind) {
+            case hs::RowKind::Check: add_check_row(page, placed.row.id, placed.y); break;
+            case hs::RowKind::Slider: add_slider_row(page, placed.row.id, placed.y, placed.indent); break;
+            case hs::RowKind::Choice: add_choice_row(page, placed.row.id, placed.y); break;
+        }
+    }
+    return page;
+}
+
+Element others_page() {
+    auto page = page_of("others");
+    page = std::move(page).child(at(w::button::Button::label(42, msg(Kind::OpenWebsite)).named("visit_website"), 0, 28));
+    page = std::move(page).child(
+        at(w::label::Label::of(588).text_size(text_size).tone(w::label::Tone::Muted).named("visit_website_hint"), 0,
+           28 + 16 + 4));
+    return page;
+}
+
+// ---- The hotkeys page
+
+constexpr float key_column = 96, column_gap = 6;
+const kemu::ui::tokens::Srgb8 action_grey{188, 184, 172, 255}, empty_grey{130, 126, 118, 255};
+
+const hs::HotkeyLine* line_by_id(const ClientApp& app, const std::string& id) {
+    for (const auto& line : app.hotkey_page.lines) {
+        if (line.id == id) return &line;
+    }
+    return nullptr;
+}
+
+// One row of the list; its texts are looked up by id every frame, so a rebound key shows without a rebuild.
+Element hotkey_line_el(hs::HotkeyLine line) {
+    if (line.header) {
+        w::list::GroupWidget heading;
+        heading.title = Text::literal(*line.header);
+        kemu::ui::tree::Common common;
+        common.layout.height = Size::fixed(16);
+        common.layout.width = Size::fill();
+        return Element::make(std::move(heading), std::move(common));
+    }
+    const std::string id = line.id;
+    auto key = w::label::Label::bound([id](const ClientApp& app) {
+                   const auto* shown = line_by_id(app, id);
+                   return Text::literal(shown ? shown->key_label : std::string());
+               })
+                   .text_size(text_size)
+                   .named("key")
+                   .width(Size::fixed(key_column));
+    auto action = w::label::Label::bound([id](const ClientApp& app) {
+                      const auto* shown = line_by_id(app, id);
+                      return Text::literal(shown ? shown->action_label : std::string());
+                  })
+                      .colour_bound([id](const ClientApp& app) {
+                          const auto* shown = line_by_id(app, id);
+                          return shown && shown->empty ? empty_grey : action_grey;
+                      })
+                      .text_size(text_size)
+                      .named("action")
+                      .width(Size::fill());
+    auto row = w::list::ListRow::make();
+    if (line.line) {
+        ui_host::OptionsMsg m;
+        m.kind = Kind::ClickKeyLine;
+        if (const auto* cell = std::get_if<hs::CellRow>(&*line.line)) {
+            m.cell = std::pair<std::uint64_t, std::uint64_t>{cell->bar, cell->cell};
+        } else {
+            m.index = std::get<hs::HotkeyRow>(*line.line).line;
+        }
+        const hs::LineRef ref = *line.line;
+        row = std::move(row).on_click(kemu::ui::Msg(ui_host::UiMsg{ui_host::WindowMsg{m}})).selected(
+            [ref](const ClientApp& app) { return app.hotkey_page.selection == ref; });
+    } else if (line.shortcut != 255) {
+        const std::uint8_t shortcut = line.shortcut;
+        row = std::move(row).on_click(msg(Kind::SelectShortcut, shortcut)).selected([shortcut](const ClientApp& app) {
+            return app.hotkey_page.selected_usage == shortcut;
+        });
+    }
+    auto columns = w::flex::Row{}.gap(column_gap).width(Size::fill()).child(std::move(key)).child(std::move(action));
+    return std::move(row).width(Size::fill()).child(std::move(columns));
+}
+
+Element hotkeys_page(const OptionsKey& key) {
+    auto page = page_of("hotkeys");
+    const bool usage = key.keys_in_use.value_or(false);
+    const bool error_line = key.error_line.value_or(false);
+
+    // 1. The sub-page strip.
+    std::vector<w::tabs::Page> pages = {w::tabs::Page::of(301), w::tabs::Page::of(302)};
+    auto strip = w::tabs::Tabs::make(
+        "view", std::move(pages), [](const ClientApp& app) { return app.hotkey_page.sub_page; },
+        [](std::size_t index) { return msg(Kind::SelectHotkeysTab, static_cast<std::uint8_t>(index)); });
+    strip.common.layout.left = w::to_parent(w::Edge::Left, 0);
+    strip.common.layout.top = w::to_parent(w::Edge::Top, 26);
+    page = std::move(page).child(std::move(strip));
+
+    // 2. The buttons, right-aligned, placed right to left 4 px apart.
+    auto buttons = w::flex::Row{}.gap(4).named("buttons").right(w::to_parent(w::Edge::Right)).top(
+        w::to_parent(w::Edge::Top, 27));
+    const auto no_line = [](const ClientApp& app) { return !app.hotkey_page.selection.has_value(); };
+    if (usage) {
+        buttons = std::move(buttons)
+                      .child(w::button::Button::label(6, msg(Kind::RebindShortcut)).named("edit").disabled(
+                          [](const ClientApp& app) { return app.hotkey_page.selected_usage == 255; }))
+                      .child(w::button::Button::label(581, msg(Kind::AskDefaultKeys)).named("default"));
+    } else {
+        buttons = std::move(buttons)
+                      .child(w::button::Button::label(5, msg(Kind::AddHotkey)).named("add"))
+                      .child(w::button::Button::label(6, msg(Kind::EditKeyLine)).named("edit").disabled(no_line))
+                      .child(w::button::Button::label(7, msg(Kind::ClearKeyLine)).named("remove").disabled(no_line));
+    }
+    page = std::move(page).child(std::move(buttons));
+
+    // 3. The column header, 4. the list and 5. the error line.
+    constexpr float header_y = 48, list_y = header_y + 16;
+    auto header = w::list::ListHeader::make()
+                      .named("header")
+                      .height(Size::fixed(16))
+                      .left(w::to_parent(w::Edge::Left))
+                      .right(w::to_parent(w::Edge::Right))
+                      .top(w::to_parent(w::Edge::Top, header_y))
+                      .child(at(w::label::Label::of(303).text_size(text_size).named("key").width(Size::fixed(key_column)), 0, 0))
+                      .child(at(w::label::Label::of(304).text_size(text_size).named("action"), key_column + column_gap, 0));
+    page = std::move(page).child(std::move(header));
+    const float list_h = error_line ? 344 : 360;
+    auto list = w::list::List::keyed([](const ClientApp& app) { return app.hotkey_page.lines; },
+                                     [](const hs::HotkeyLine& line) { return line.id; }, hotkey_line_el)
+                    .row_height(16)
+                    .named("list")
+                    .height(Size::fixed(list_h))
+                    .left(w::to_parent(w::Edge::Left))
+                    .right(w::to_parent(w::Edge::Right))
+                    .top(w::to_parent(w::Edge::Top, list_y));
+    page = std::move(page).child(std::move(list));
+    if (error_line) {
+        auto error = w::label::Label::bound([](const ClientApp& app) {
+                         return Text::literal(app.hotkey_page.rebind_error.value_or(std::string()));
+                     })
+                         .text_size(text_size)
+                         .tone(w::label::Tone::Red)
+                         .named("rebind_error");
+        page = std::move(page).child(at(std::move(error), 0, list_y + list_h + 2));
+    }
+    return page;
+}
+
+}  // namespace
+
+kemu::ui::tree::RootSpec options_root(const OptionsKey& key) {
+    // The tab strip (18 px) and the selected page; page elements sit at absolute places in the body.
+    std::vector<w::tabs::Page> pages;
+    for (kemu::ui::strings::Str label = 512; label < 512 + hs::kTabs; ++label) pages.push_back(w::tabs::Page::of(label));
+    auto strip = w::tabs::Tabs::make(
+        "strip", std::move(pages), [](const ClientApp& app) { return app.options.tab; },
+        [](std::size_t index) { return msg(Kind::SelectOptionsTab, static_cast<std::uint8_t>(index)); });
+    strip.common.layout.left = w::to_parent(w::Edge::Left, 0);
+    strip.common.layout.top = w::to_parent(w::Edge::Top, 0);
+
+    static constexpr std::array<std::string_view, hs::kTabs> page_names = {"general", "graphics", "console",
+                                                                           "interface", "hotkeys", "others"};
+    const std::uint8_t tab = key.tab < hs::kTabs ? key.tab : 0;
+    Element page = tab == hs::kTabHotkeys  ? hotkeys_page(key)
+                   : tab == hs::kTabOthers ? others_page()
+                                           : settings_page(tab, key.circles != 0, page_names[tab]);
+    auto tabs = w::flex::Column{}
+                    .named("tabs")
+                    .left(w::to_parent(w::Edge::Left))
+                    .top(w::to_parent(w::Edge::Top))
+                    .right(w::to_parent(w::Edge::Right))
+                    .bottom(w::to_parent(w::Edge::Bottom))
+                    .child(std::move(page));
+    auto body = w::flex::Column{}.width(Size::fill()).height(Size::fill()).child(std::move(strip)).child(std::move(tabs));
+
+    auto window = w::window::Window::make(kRootName)
+                      .titled(112)
+                      .with_close()
+                      .on_close(msg(Kind::CloseOptions))
+                      .width(Size::fixed(window_w))
+                      .height(Size::fixed(window_h))
+                      .with_body(std::move(body))
+                      .button(w::button::Button::label(20, msg(Kind::AskLogout)).named("log_out"))
+                      .button(w::flex::Row{}.width(Size::fill()))
+                      .button(w::button::Button::label(15, msg(Kind::CloseOptions)).named("ok"));
+    return w::window::Window::root(std::move(window));
+}
+
+kemu::ui::tree::RootSpec hotkey_defaults_root(const kemu::ui::text::TextMetrics& metrics) {
+    constexpr float width = 260, wrap = 248;
+    const std::string_view text = kemu::ui::strings::en(322);
+    const float px = kemu::ui::scale::TextSize{text_size}.px();
+    const auto rows = w::text_area::wrap_rows(text, [&](std::string_view s) { return metrics.measure(s, px); }, wrap);
+    const float text_h = static_cast<float>(rows.size()) * metrics.line_height(px);
+
+    auto message = w::flex::Column{}.named("message").width(Size::fixed(wrap)).height(Size::fixed(text_h));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto [start, end] = rows[i];
+        message = std::move(message).child(
+            w::label::Label::of(Text::literal(std::string(text.substr(start, end - start)))).text_size(text_size).keyed(
+                std::uint64_t{i}));
+    }
+    auto window = w::window::Window::make(kDefaultsRootName)
+                      .titled(82)
+                      .with_close()
+                      .on_close(msg(Kind::AnswerDefaultKeys, 0))
+                      .width(Size::fixed(width))
+                      .height(Size::fixed(text_h + 56))
+                      .with_body(std::move(message))
+                      .button(w::button::Button::label(16, msg(Kind::AnswerDefaultKeys, 0)).named("cancel"))
+                      .button(w::button::Button::label(10, msg(Kind::AnswerDefaultKeys, 1))
+                                  .named("confirm")
+                                  .style(w::button::ButtonStyle::Primary));
+    w::modal::Modal modal;
+    modal.window = std::move(window);
+    modal.message = msg(Kind::AnswerDefaultKeys, 0);
+    return w::modal::Modal::root(std::move(modal));
+}
+
+}  // namespace vandel::app::options

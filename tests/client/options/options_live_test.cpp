@@ -1,0 +1,117 @@
+// The Options window in the real client against the small world, with the real pointer: opened from the top
+// menu's options button, a HUD switch ticked and unticked shows and hides the health and mana circles around
+// the player, and the frame-rate slider dragged on the Graphics page lands in settings.cfg once released.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "client/support/live_client.hpp"
+#include "graphics/image.hpp"
+
+namespace vandel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Rgb;
+
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+class OptionsLive : public testing::LiveClient {
+protected:
+    // The window's rectangle from the log line of its last opening.
+    std::optional<Box> opened_rect(std::size_t after) {
+        const std::string log = client_log();
+        const auto at = log.find("options: opened", after);
+        if (at == std::string::npos) return std::nullopt;
+        const auto rect = log.find("rect=", at);
+        float x, y, w, h;
+        if (std::sscanf(log.c_str() + rect + 5, "%f,%f,%f,%f", &x, &y, &w, &h) != 4) return std::nullopt;
+        return Box{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
+    }
+    // Clicks the top menu's options button and waits for the window.
+    Box open_options() {
+        const std::size_t mark = client_log().size();
+        keyboard->click(14, 12);
+        std::optional<Box> box;
+        EXPECT_TRUE(testing::wait_for([&] { return (box = opened_rect(mark)).has_value(); }, 10s)) << client_log();
+        std::this_thread::sleep_for(300ms);
+        return box.value_or(Box{});
+    }
+    // Pixels of the box around the player (the map's centre, which the window is centred on) that differ.
+    static int differing(const kemu::graphics::RgbaImage& a, const kemu::graphics::RgbaImage& b, int cx, int cy) {
+        int n = 0;
+        for (int y = cy - 60; y < cy + 60; ++y) {
+            for (int x = cx - 60; x < cx + 60; ++x) {
+                const Rgb p = testing::rgb_at(a, x, y), q = testing::rgb_at(b, x, y);
+                n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
+            }
+        }
+        return n;
+    }
+    // Pixels of the mana circle's blue around the player.
+    static int blue(const kemu::graphics::RgbaImage& shot, int cx, int cy) {
+        int n = 0;
+        for (int y = cy - 120; y < cy + 120; ++y) {
+            for (int x = cx - 200; x < cx + 200; ++x) {
+                const Rgb p = testing::rgb_at(shot, x, y);
+                n += p.b > 150 && p.r < 90 && p.g < 130 ? 1 : 0;
+            }
+        }
+        return n;
+    }
+    std::string settings_text() const {
+        std::ifstream in(config / "settings.cfg");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+TEST_F(OptionsLive, AHudSwitchAndTheFrameRateSliderActFromTheWindow) {
+    enter_small_world(small_world_script());
+    std::this_thread::sleep_for(1s);
+    const auto plain = screenshot(*window);
+
+    // The General page: "Show health and mana circle" is the eighth row (y 32 + 7 x 20 in the body).
+    Box box = open_options();
+    const int body_x = box.x + 6, body_y = box.y + 22;
+    const int cx = box.x + box.w / 2, cy = box.y + box.h / 2;
+    save_screenshot(*window, "options_general.png");
+    keyboard->click(body_x + 6, body_y + 32 + 7 * 20 + 6);
+    keyboard->click(box.x + box.w - 20, box.y + box.h - 14);  // OK
+    std::this_thread::sleep_for(700ms);
+    const auto circles = screenshot(*window);
+    save_screenshot(*window, "options_circles_on.png");
+    EXPECT_GT(differing(plain, circles, cx, cy), 150);
+    EXPECT_GT(blue(circles, cx, cy), blue(plain, cx, cy) + 300);
+
+    // Unticked again, the circles vanish.
+    box = open_options();
+    keyboard->click(body_x + 6, body_y + 32 + 7 * 20 + 6);
+    keyboard->click(box.x + box.w - 20, box.y + box.h - 14);
+    std::this_thread::sleep_for(700ms);
+    const auto after = screenshot(*window);
+    save_screenshot(*window, "options_circles_off.png");
+    EXPECT_GT(blue(circles, cx, cy), blue(after, cx, cy) + 300);
+
+    // The Graphics page: the frame-rate slider is its eighth row; dragged to its left end, the limit drops to
+    // the bottom of the scale and is written when the button is released.
+    box = open_options();
+    keyboard->click(body_x + 105, body_y + 9);
+    std::this_thread::sleep_for(400ms);
+    const int slider_y = body_y + 32 + 7 * 20 + 2 + 4;
+    keyboard->drag(body_x + 120 + 30, slider_y, body_x + 120 + 2, slider_y);
+    std::this_thread::sleep_for(500ms);
+    save_screenshot(*window, "options_graphics.png");
+    ASSERT_TRUE(testing::wait_for([&] { return settings_text().find("fps_limit=3") != std::string::npos; }, 5s))
+        << settings_text();
+}
+
+}  // namespace
+}  // namespace vandel
