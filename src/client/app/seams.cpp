@@ -1,4 +1,4 @@
-// The least behaviour of the operations that later subsystems own (the cyclopedia results, text windows,
+// The least behaviour of the operations that later subsystems own (the cyclopedia results,
 // the channel picker, the quest tracker, the outfit dialog and the information dialog). Each keeps what
 // it is handed where its owner will find it, and claims nothing it does not do.
 
@@ -9,8 +9,6 @@
 namespace vandel {
 
 void ClientApp::merge_cyclopedia_results(const kemu::game::GameState&) {}
-
-void ClientApp::open_text_window(app::seams::TextWindowRequest request) { text_windows.push_back(std::move(request)); }
 
 void ClientApp::show_channel_list(const std::vector<kemu::game::ChannelEntry>& channels) {
     channel_picker.channels = channels;

@@ -14,6 +14,7 @@ namespace in = kemu::platform::input;
 using kemu::platform::Key;
 
 input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event) {
+    if (const auto taken = window_dialog_keys(event); taken != TakerResult::NotTaken) return taken;
     if (!modal_dialog) return TakerResult::NotTaken;
 
     // The server's modal dialog: the wheel scrolls its choices, Up and Down move the selection, Enter and
