@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "client/app/dialogs/keyed_root.hpp"
+
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/field/field.hpp"
 #include "ui/widgets/flex.hpp"
@@ -89,16 +91,8 @@ ku::tree::RootSpec map_mark_root(const kemu::game::world::Position& at, const ma
 void ClientApp::sync_map_mark_root() {
     std::optional<kemu::game::world::Position> key;
     if (mark_dialog) key = mark_dialog->position;
-    if (!key && !map_mark_root_key) return;
-    with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
-        if (!key) {
-            tree.close(map_mark_root_name);
-        } else if (key != app.map_mark_root_key || !tree.is_open(map_mark_root_name)) {
-            tree.open(map_mark_root(*key, app.mark_icons));
-            tree.frame_root(map_mark_root_name, ku::AppRef(std::as_const(app)), app.clock.now());
-        }
-        app.map_mark_root_key = key;
-    });
+    app::dialogs::sync_keyed_root(*this, map_mark_root_name, key, &ClientApp::map_mark_root_key,
+                                  [](ClientApp& app, const auto& at) { return map_mark_root(at, app.mark_icons); });
 }
 
 bool ClientApp::apply_map_mark_msg(const MarkMsg& msg) {

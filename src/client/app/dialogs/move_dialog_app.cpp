@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/walk/walk.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/field/field.hpp"
@@ -119,16 +120,8 @@ void ClientApp::apply_move_dialog_msg(const MoveMsg& msg) {
 void ClientApp::sync_move_root() {
     std::optional<std::pair<std::uint16_t, std::uint8_t>> key;
     if (move_dialog.open()) key = std::pair{move_dialog.request.item, move_dialog.maximum()};
-    if (!key && !move_root_key) return;
-    with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
-        if (!key) {
-            tree.close(move_root_name);
-        } else if (key != app.move_root_key || !tree.is_open(move_root_name)) {
-            tree.open(move_root(key->first, key->second));
-            tree.frame_root(move_root_name, ku::AppRef(std::as_const(app)), app.clock.now());
-        }
-        app.move_root_key = key;
-    });
+    app::dialogs::sync_keyed_root(*this, move_root_name, key, &ClientApp::move_root_key,
+                                  [](ClientApp&, const auto& k) { return move_root(k.first, k.second); });
 }
 
 bool ClientApp::apply_window_dialog_msg(const ui_host::DialogMsg& msg) {
