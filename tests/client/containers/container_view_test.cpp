@@ -111,18 +111,18 @@ TEST(TorchFlame, NamesGiveTheirFlameAndTheRainbowTurnsEvery120Ms) {
 }
 
 TEST(TorchFlame, RecolouringTouchesOnlyFlamePixels) {
-    kemu::dat::spr::SpritePixels pixels(32 * 32 * 4, 0);
+    kemu::dat::spr::SpritePixels pixels{};
     const auto set = [&](std::size_t i, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
         pixels[i * 4] = r, pixels[i * 4 + 1] = g, pixels[i * 4 + 2] = b, pixels[i * 4 + 3] = a;
     };
-    set(0, 250, 255, 10, 255);   // flame, full green: f = 1.3
+    set(0, 250, 0, 10, 255);     // flame without green: f = 0.5
     set(1, 239, 100, 10, 255);   // red below 240
     set(2, 250, 100, 21, 255);   // blue of 21
     set(3, 250, 100, 10, 0);     // transparent
     cv::recolor_flame(pixels, 70, 235, 90);
-    EXPECT_EQ(pixels[0], 91);
-    EXPECT_EQ(pixels[1], 255);
-    EXPECT_EQ(pixels[2], 117);
+    EXPECT_EQ(pixels[0], 35);
+    EXPECT_EQ(pixels[1], 117);
+    EXPECT_EQ(pixels[2], 45);
     for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(pixels[i * 4], i == 1 ? 239 : 250) << i;
 }
 

@@ -289,7 +289,7 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
 
     // 4.22 The wheel over a container window scrolls or pages it.
     if (const auto* wheel = std::get_if<in::MouseWheel>(&event);
-        wheel && !modal_open_except(255) && wheel_container_window(pointer.first, pointer.second, wheel->dy)) {
+        wheel && !modal_open_except(255) && wheel_container_window(this->pointer.first, this->pointer.second, wheel->dy)) {
         return TakerResult::Taken;
     }
     // 4.22-4.23 Not built yet: the wheel over the console, the minimap and docked panels, and the minimap's
