@@ -140,7 +140,7 @@ TEST_F(Containers, ClicksHitTheButtonsThenTheCellsAndAreConsumedAnywhereOnTheWin
     };
     const Case cases[] = {
         {236, 108, true, true, "parent"}, {110, 210, true, true, "seek0"}, {260, 210, true, true, "seek10"},
-        {140, 130, true, true, "use"},    {140, 130, false, true, ""},     {135, 160, true, true, ""},
+        {175, 130, true, true, "use"},    {175, 130, false, true, ""},     {135, 160, true, true, ""},
         {50, 50, true, false, ""},
     };
     for (const auto& c : cases) {

@@ -28,8 +28,8 @@ TEST(MoveDialog, KeysAndSliderKeepTheAmountWithinTheStack) {
         std::vector<Step> steps;
         std::uint8_t amount;
     };
-    const auto d = [](char c) { return Step{c}; };
-    const auto k = [](Key key) { return Step{0, key}; };
+    const auto d = [](char c) { return Step{c, Key::Unknown, std::nullopt}; };
+    const auto k = [](Key key) { return Step{0, key, std::nullopt}; };
     const auto s = [](std::int32_t v) { return Step{0, Key::Unknown, v}; };
     const Case cases[] = {
         {100, {}, 100},

@@ -14,8 +14,8 @@ namespace tw = vandel::windows::text;
 using vandel::app::dialogs::TextWindowRequest;
 using vandel::app::dialogs::TextWindows;
 
-// Eight pixels a byte: wrapping is predictable.
-float fixed_measure(std::string_view s) { return 8.0f * static_cast<float>(s.size()); }
+// Six pixels a byte: wrapping is predictable.
+float fixed_measure(std::string_view s) { return 6.0f * static_cast<float>(s.size()); }
 
 std::vector<std::string> row_texts(const tw::TextWindowFacts& f) {
     std::vector<std::string> out;
