@@ -136,6 +136,19 @@ void ClientApp::load_map_marks() {
     }
     if (*read) {
         map_marks = mapmarks::decode_map_marks(**read);
+        // Lines that are not marks are skipped, but the file keeping them is never saved over this session.
+        std::size_t lines = 0;
+        for (std::size_t at = 0; at < (**read).size();) {
+            const auto end = std::min((**read).find('\n', at), (**read).size());
+            const std::string_view line = std::string_view(**read).substr(at, end - at);
+            if (!line.empty() && line != "\r") ++lines;
+            at = end + 1;
+        }
+        if (lines > map_marks.marks.size()) {
+            spdlog::warn("map marks: unreadable, left untouched for this session e={} path={}",
+                         "lines that are not marks", path.string());
+            return;
+        }
     }
     map_marks_path = path;
 }
