@@ -219,9 +219,13 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
     if (opcode == 0x64) return auto_walk(message);
     if (opcode == 0x96) return talk(message);
     if (opcode == 0x82) return use_item(message);
+    if (opcode == 0xCC && message.size() >= 4 && m_backpack && *m_backpack == message[1]) {
+        return {backpack_page(message[1], static_cast<std::uint16_t>(message[2] | message[3] << 8))};
+    }
     if (opcode == 0x87 && message.size() >= 2) {
         const std::uint8_t id = message[1];
         if (std::erase(m_open_containers, id) == 0) return {};
+        if (m_backpack == id) m_backpack.reset();
         return {Bytes{0x6F, id}};
     }
     return {};
@@ -347,6 +351,13 @@ std::vector<Bytes> SmallWorld::use_item(const Bytes& message) {
                           static_cast<std::uint16_t>(message[3] | message[4] << 8), message[5]};
     const std::uint16_t id = static_cast<std::uint16_t>(message[6] | message[7] << 8);
     const std::uint8_t container = message[9];
+    // The backpack in the chest's fifth cell opens in the window the client names.
+    if (at.x == 0xFFFF && (at.y & 0x40) != 0 && at.z == 4 && id == ids::backpack &&
+        std::ranges::find(m_open_containers, static_cast<std::uint8_t>(at.y & 0x0F)) != m_open_containers.end()) {
+        if (std::ranges::find(m_open_containers, container) == m_open_containers.end()) m_open_containers.push_back(container);
+        m_backpack = container;
+        return {backpack_page(container, 0)};
+    }
     if (at.x != chest.x || at.y != chest.y || at.z != chest.z || id != ids::wooden_chest) return {};
     const bool adjacent = m_player.z == at.z && std::abs(m_player.x - at.x) <= 1 && std::abs(m_player.y - at.y) <= 1;
     if (!adjacent) return {text_message(0x14, "You are too far away.")};
@@ -358,13 +369,32 @@ std::vector<Bytes> SmallWorld::use_item(const Bytes& message) {
     out.u16(8);  // capacity
     out.u8(0);   // no parent
     const std::vector<WireThing> items{WireItem{ids::gold_coin, 37}, item(ids::short_sword), WireItem{ids::apple, 3},
-                                       WireItem{ids::vial, 1}};
+                                       WireItem{ids::vial, 1}, item(ids::backpack)};
     out.u8(static_cast<std::uint8_t>(items.size()));
     for (const WireThing& t : items) write_thing(out, t);
     out.u16(0);  // first index
     out.u32(static_cast<std::uint32_t>(items.size()));
     if (std::ranges::find(m_open_containers, container) == m_open_containers.end()) m_open_containers.push_back(container);
     return {out.take()};
+}
+
+Bytes SmallWorld::backpack_page(std::uint8_t container, std::uint16_t first) {
+    // Twenty apples in stacks of 1 to 20, eight a page: three pages.
+    constexpr std::uint16_t total = 20, capacity = 8;
+    first = static_cast<std::uint16_t>(std::min<std::uint16_t>(first, total - 1) / capacity * capacity);
+    base::ByteWriter out;
+    out.u8(0x6E);
+    out.u8(container);
+    write_thing(out, item(ids::backpack));
+    write_text(out, "backpack");
+    out.u16(capacity);
+    out.u8(1);  // inside the chest
+    const std::uint16_t shown = std::min<std::uint16_t>(capacity, total - first);
+    out.u8(static_cast<std::uint8_t>(shown));
+    for (std::uint16_t i = 0; i < shown; ++i) write_thing(out, WireItem{ids::apple, static_cast<std::uint8_t>(first + i + 1)});
+    out.u16(first);
+    out.u32(total);
+    return out.take();
 }
 
 std::vector<Bytes> SmallWorld::tick() {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -56,6 +57,8 @@ private:
     std::vector<Bytes> turn(std::uint8_t direction);
     std::vector<Bytes> talk(const Bytes& message);
     std::vector<Bytes> use_item(const Bytes& message);
+    // One page of the backpack in the chest, shown in `container`.
+    static Bytes backpack_page(std::uint8_t container, std::uint16_t first);
     Bytes speech(const std::string& speaker, mapwire::WirePosition at, const std::string& text) const;
     Bytes stats() const;
 
@@ -65,6 +68,7 @@ private:
     mapwire::WirePosition m_player = start;
     std::uint8_t m_facing = 2;
     std::vector<std::uint8_t> m_open_containers;
+    std::optional<std::uint8_t> m_backpack;  // the window the backpack shows in
     std::uint32_t m_ticks = 0;
     // The player comes in scratched, so a healing word shows on the health bar.
     std::uint16_t m_health = 140;

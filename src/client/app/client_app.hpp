@@ -20,6 +20,8 @@
 
 #include "base/clock.hpp"
 #include "client/app/dialogs/modal_dialog.hpp"
+#include "client/app/dialogs/move_dialog.hpp"
+#include "client/app/dialogs/text_windows.hpp"
 #include "client/app/frame_loop.hpp"
 #include "client/app/world_merge/combat.hpp"
 #include "client/app/containers/containers.hpp"
@@ -184,9 +186,6 @@ public:
     std::optional<std::pair<std::pair<float, float>, std::string>> crosshair_memo;
     // The use-with or trade-with crosshair from this source; nothing is sent.
     void start_crosshair(kemu::game::world::Position source, std::uint8_t stack, std::uint16_t item, std::uint8_t kind);
-    // Seam of the container windows: uses the item in a container slot (a multi-use item starts the
-    // crosshair); the windows bring paging and opening into a new window.
-    void use_container_slot(std::uint8_t container, std::uint8_t slot);
     // The keys of open modal windows and dialogs; today the server's modal dialog has them.
     input::TakerResult modal_keys(const kemu::platform::InputEvent& event);
     // What the client does with a walking, turning or stop key the mapper reports; steps themselves come
@@ -329,6 +328,67 @@ public:
     void settle_hidden();
     void place_saved_container(dock::DockKind kind, const dock::SavedDock& record, float natural);
     void place_new_container(dock::DockKind kind, bool has_parent, float natural);
+
+    // ---- Container windows (app/containers/container_windows.cpp, app/containers/container_roots.cpp)
+    // The smallest container id (0-15) no open container uses; 0 when all are used or there is no world.
+    std::uint8_t next_container_id() const;
+    // Uses the item in a container cell: a multi-use item starts the crosshair, a container opens in the
+    // same window, anything else into a new one.
+    void use_container_slot(std::uint8_t container, std::uint8_t slot);
+    // Asks for the page holding `index`, unless it is shown, past the end or already asked for.
+    void seek_container(std::uint8_t container, std::uint16_t index);
+    // One page back (a negative step) or on.
+    void page_container(std::uint8_t container, int step);
+    // Tells the server and takes the window away at once.
+    void close_container(std::uint8_t container);
+    void open_parent_container(std::uint8_t container);
+    void toggle_container_collapsed(std::uint8_t container);
+    // The window's scroll offset and the largest useful one; both 0 without a docked, framed window.
+    std::pair<float, float> container_scroll_extent(std::uint8_t container) const;
+    // A click at a window point on a container window: its buttons, else (when `use`) the cell's item.
+    // False when no container window lies there.
+    bool container_window_click_as(float x, float y, bool use);
+    // The wheel over a container window scrolls it, or pages at either end; false when none lies there.
+    bool wheel_container_window(float x, float y, float step);
+    // The panel messages of the container windows and the loot help window; false for any other message.
+    bool apply_container_msg(const ui_host::PanelMsg& msg);
+    // The loot help window (app/dialogs/loot_help_app.cpp): the loot panel's help button toggles it.
+    void toggle_loot_help();
+    void close_loot_help();
+    // The hit geometry of the container roots as laid out this frame.
+    void tree_container_windows();
+    // The flame of recolourable torches this frame, from the colour the server named.
+    std::uint32_t torch_value(kemu::base::SteadyTime now) const;
+    app::containers::State container_state;
+
+    // ---- Text windows and the move dialog (app/dialogs/text_windows_app.cpp, app/dialogs/move_dialog_app.cpp)
+    // A text window the server opened becomes the active one.
+    void open_text_window(app::dialogs::TextWindowRequest request);
+    // The active window closes unsent; the window displaced last becomes active.
+    void close_text_window();
+    // Sends a window's text back; false (nothing sent, "not connected" in the status line) while offline.
+    bool send_text_window(const app::dialogs::TextWindowUi& window);
+    void apply_text_window_msg(const ui_host::DialogMsg::TextWindow& msg);
+    // One root per text window, the active one on top.
+    void sync_text_roots();
+    // The dialog opened by dropping a stack.
+    void open_move_dialog(const input::drop::AskAmount& ask);
+    // Closes the dialog and sends the move with the chosen amount (nothing while offline).
+    void confirm_move_dialog();
+    void apply_move_dialog_msg(const ui_host::DialogMsg::MoveDialog& msg);
+    void sync_move_root();
+    // The keys of these windows: the move dialog's, then the active text window's.
+    input::TakerResult window_dialog_keys(const kemu::platform::InputEvent& event);
+    // The dialog group's messages of these windows; false for the others.
+    bool apply_window_dialog_msg(const ui_host::DialogMsg& msg);
+    // The map-mark dialog's window "map_mark" (app/dialogs/map_mark_app.cpp): its messages and keys.
+    void sync_map_mark_root();
+    bool apply_map_mark_msg(const ui_host::DialogMsg::MapMark& msg);
+    input::TakerResult map_mark_keys(const kemu::platform::InputEvent& event);
+    std::optional<kemu::game::world::Position> map_mark_root_key;
+    app::dialogs::TextWindows text_windows;
+    app::dialogs::MoveDialogState move_dialog;
+    std::optional<std::pair<std::uint16_t, std::uint8_t>> move_root_key;
 
     // ---- Dock geometry and fitting (app/dock/geometry.cpp, app/dock/fitting.cpp, app/dock/columns.cpp)
     // One rectangle and one top per column, the left side first; both empty without a renderer.
@@ -547,8 +607,6 @@ public:
     //      need of them (app/seams.cpp). Their owners replace the bodies.
     // Cyclopedia, charm and house results of a snapshot.
     void merge_cyclopedia_results(const kemu::game::GameState& snapshot);
-    // Text windows: a window the server opened (shown now or queued by the text windows).
-    void open_text_window(app::seams::TextWindowRequest request);
     // Quest tracker and quest log: a quest's missions.
     void apply_quest_line(const kemu::game::QuestLine& line);
     // Outfit dialog: opened from the window, or rebuilt in place when open.
@@ -856,8 +914,6 @@ public:
     // The trade request of the context action "Trade with" (sends the request to the creature).
     void request_trade_with(kemu::game::world::Position source, std::uint8_t stack, std::uint16_t item,
                             std::uint32_t creature);
-    // The container id the server should open a used container into.
-    std::uint8_t next_container_id() const;
     // Saves the combat modes as the character's record "combat_modes" (app/world_merge/combat.cpp).
     void save_combat_modes();
 
@@ -996,8 +1052,6 @@ public:
     std::uint8_t menu_bar = 0;
     // The container window opened next is docked after this container's ("Open in new window").
     std::optional<std::uint8_t> open_below;
-    // Seam of the move dialog: the amount a stack drop asks for, kept until its window exists to show it.
-    std::optional<input::drop::AskAmount> move_request;
     // Client-side walking: the goal, route, pending action, walk lock and what the merge keeps for it.
     app::walk::State walk;
     // Whom the player attacks and follows, and how it fights.
@@ -1026,7 +1080,6 @@ public:
     app::chat::Console console;
     std::optional<app::seams::PendingVipAdd> pending_vip_add;
     std::optional<app::seams::VipAddDialog> vip_add_dialog;
-    std::vector<app::seams::TextWindowRequest> text_windows;
     std::optional<kemu::game::OutfitWindow> outfit_window;
     std::optional<std::string> information_text;
     // The application dialog shown (3 is the information dialog); none when no dialog is open.

@@ -31,9 +31,6 @@ void ClientApp::render_hud(frame::FrameCtx&, const kemu::ui::tokens::PanelStyle&
     draw_container_windows(now);
 }
 
-// No docked container is drawn yet: nothing can be hit or dropped on.
-void ClientApp::draw_container_windows(kemu::base::SteadyTime) { container_windows.clear(); }
-
 bool ClientApp::modal_open() const { return false; }
 bool ClientApp::any_window_open() const { return context_menu.has_value() || mark_dialog.has_value(); }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The least state that subsystems not built yet need from the session and the world-update merge: the
-// VIP add window, text windows, the outfit window, the information dialog and the dock.
+// VIP add window, the outfit window, the information dialog and the dock.
 // Each owner replaces its part with its own record when it is built.
 
 #include <cstddef>
@@ -25,16 +25,6 @@ struct PendingVipAdd {
 struct VipAddDialog {
     std::string name;
     std::optional<std::string> error;
-};
-
-// A text window the server opened, waiting for the text windows to show it.
-struct TextWindowRequest {
-    std::uint32_t id = 0;
-    std::uint16_t item = 0;
-    std::string text;
-    bool writable = false;
-    std::uint16_t max_length = 0;
-    std::optional<std::uint8_t> list_kind;  // set for a list to edit
 };
 
 // The hotkey windows the Options window's hotkeys page opens: the assign window (on a hotkey line or, as the

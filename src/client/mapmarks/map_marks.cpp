@@ -13,6 +13,11 @@ std::size_t MapMarks::remove(kemu::game::world::Position at) {
     return std::erase_if(marks, [&](const MapMark& m) { return m.x == at.x && m.y == at.y && m.z == at.z; });
 }
 
+void MapMarks::add(kemu::game::world::Position at, std::uint8_t icon, std::string_view text) {
+    remove(at);
+    marks.push_back({clean_description(text), at.x, at.y, at.z, std::min(icon, max_icon)});
+}
+
 std::vector<MapMark> MapMarks::on_floor(std::uint8_t floor) const {
     std::vector<MapMark> out;
     std::ranges::copy_if(marks, std::back_inserter(out), [&](const MapMark& m) { return m.z == floor; });
@@ -53,26 +58,53 @@ std::string encode_map_marks(const MapMarks& marks) {
     return out;
 }
 
-std::optional<MapMarks> decode_map_marks(std::string_view text) {
+namespace {
+
+// Decimal digits with an optional leading '+', blanks around them; nothing else, nothing out of range.
+template <class T>
+std::optional<T> mark_number(std::string_view part) {
+    const auto first = part.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return std::nullopt;
+    part = part.substr(first, part.find_last_not_of(" \t") - first + 1);
+    if (part.starts_with('+')) part.remove_prefix(1);
+    if (part.empty() || part.front() < '0' || part.front() > '9') return std::nullopt;
+    T value{};
+    const auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+    if (ec != std::errc{} || ptr != part.data() + part.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+MapMarks decode_map_marks(std::string_view text) {
     MapMarks out;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (line.ends_with('\r')) line.remove_suffix(1);
-        if (line.empty()) continue;
-        std::array<unsigned, 4> numbers{};
-        for (unsigned& n : numbers) {
-            const std::size_t comma = line.find(',');
-            if (comma == std::string_view::npos) return std::nullopt;
-            const auto [ptr, ec] = std::from_chars(line.data(), line.data() + comma, n);
-            if (ec != std::errc{} || ptr != line.data() + comma) return std::nullopt;
-            line.remove_prefix(comma + 1);
+        // Four numbers, then the rest of the line (commas and all) as the description.
+        std::array<std::string_view, 4> parts;
+        std::string_view rest = line;
+        bool complete = true;
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            const std::size_t comma = rest.find(',');
+            if (comma == std::string_view::npos) {
+                if (k < 3) complete = false;
+                parts[k] = rest;
+                rest = {};
+                break;
+            }
+            parts[k] = rest.substr(0, comma);
+            rest.remove_prefix(comma + 1);
         }
-        if (numbers[0] > 65535 || numbers[1] > 65535 || numbers[2] > 15 || numbers[3] > max_icon) return std::nullopt;
-        out.marks.push_back({clean_description(line), static_cast<std::uint16_t>(numbers[0]),
-                             static_cast<std::uint16_t>(numbers[1]), static_cast<std::uint8_t>(numbers[2]),
-                             static_cast<std::uint8_t>(numbers[3])});
+        if (!complete) continue;
+        const auto x = mark_number<std::uint16_t>(parts[0]);
+        const auto y = mark_number<std::uint16_t>(parts[1]);
+        const auto z = mark_number<std::uint8_t>(parts[2]);
+        const auto icon = mark_number<std::uint8_t>(parts[3]);
+        if (!x || !y || !z || !icon || *z > 15 || *icon > max_icon) continue;
+        out.add({*x, *y, *z}, *icon, rest);
     }
     return out;
 }

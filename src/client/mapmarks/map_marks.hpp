@@ -30,6 +30,8 @@ struct MapMarks {
 
     // Removes every mark on the square; returns how many went.
     std::size_t remove(kemu::game::world::Position at);
+    // The square's mark is replaced by a new one at the end of the list: text cleaned, icon at most 19.
+    void add(kemu::game::world::Position at, std::uint8_t icon, std::string_view text);
     std::vector<MapMark> on_floor(std::uint8_t floor) const;
 };
 
@@ -38,8 +40,9 @@ std::string clean_description(std::string_view text);
 
 // One line per mark: "x,y,z,icon,description".
 std::string encode_map_marks(const MapMarks& marks);
-// The marks of a file `encode_map_marks` wrote; none when a line is not a mark (the file is then left alone).
-std::optional<MapMarks> decode_map_marks(std::string_view text);
+// The marks of a marks file. A line that is not a mark (a number missing, out of range or not decimal, a
+// floor past 15, an icon past 19) is skipped; the last line for a square wins. Never fails.
+MapMarks decode_map_marks(std::string_view text);
 
 // A mark's icon on a map view.
 struct PlacedMark {

@@ -17,7 +17,39 @@ bool flame_pixel(const kemu::dat::spr::SpritePixels& p, std::size_t i) {
 
 std::uint8_t channel(float v) { return static_cast<std::uint8_t>(std::trunc(std::clamp(v, 0.0f, 255.0f))); }
 
+struct PlainFlame {
+    std::string_view name;
+    std::array<std::uint8_t, 3> rgb;
+};
+constexpr std::array<PlainFlame, 5> plain_flames{{
+    {"red", {255, 60, 40}},
+    {"blue", {70, 130, 255}},
+    {"green", {70, 235, 90}},
+    {"black", {100, 76, 136}},
+    {"yellow", {255, 235, 70}},
+}};
+
 }  // namespace
+
+std::optional<std::array<std::uint8_t, 3>> plain_flame_rgb(std::string_view name) {
+    for (const auto& flame : plain_flames) {
+        if (flame.name == name) return flame.rgb;
+    }
+    return std::nullopt;
+}
+
+std::uint32_t torch_flame(std::string_view name, double seconds) {
+    if (name == "off") return torch_off;
+    if (name == "rainbow") {
+        // Taken modulo 12 in floating point, so no clock reading can overflow the step.
+        const double t = std::isfinite(seconds) ? std::max(seconds, 0.0) : 0.0;
+        return rainbow_torch(static_cast<std::uint8_t>(std::fmod(std::floor(t / 0.12), 12.0)));
+    }
+    constexpr std::string_view random_prefix = "random,";
+    if (name.size() > random_prefix.size() && name.starts_with(random_prefix)) name.remove_prefix(random_prefix.size());
+    if (const auto rgb = plain_flame_rgb(name)) return plain_torch((*rgb)[0], (*rgb)[1], (*rgb)[2]);
+    return torch_none;
+}
 
 void recolor_flame(kemu::dat::spr::SpritePixels& pixels, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {

@@ -3,7 +3,10 @@
 // picks the mode and whose other bytes carry its parameters. Each recoloured picture is uploaded once under a
 // key of its own. UI thread.
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "dat/spr.hpp"
 #include "graphics/color.hpp"
@@ -30,6 +33,13 @@ constexpr std::uint32_t plain_torch(std::uint8_t r, std::uint8_t g, std::uint8_t
     return torch_plain | std::uint32_t{r} << 8 | std::uint32_t{g} << 16 | std::uint32_t{b} << 24;
 }
 constexpr std::uint32_t rainbow_torch(std::uint8_t step) { return torch_rainbow | std::uint32_t{step} << 8; }
+
+// The colour of a plain flame by its exact lower-case name: red, blue, green, black, yellow.
+std::optional<std::array<std::uint8_t, 3>> plain_flame_rgb(std::string_view name);
+// The flame of a frame for the torch colour the server named, `seconds` after the client's clock origin:
+// "off", "rainbow" (a new step every 0.12 s, twelve steps), a plain colour, or "random," followed by one;
+// anything else leaves torches plain.
+std::uint32_t torch_flame(std::string_view name, double seconds);
 
 // Flame pixels (alpha not 0, red 240 or more, blue below 21) take the colour, lit by their own green.
 void recolor_flame(kemu::dat::spr::SpritePixels& pixels, std::uint8_t r, std::uint8_t g, std::uint8_t b);

@@ -70,17 +70,38 @@ TEST(MapMarks, DescriptionsAreCleanedAndTheFileReadsBack) {
     EXPECT_EQ(mapmarks::clean_description("\xe8\x12h"), "\xe8h");
     mapmarks::MapMarks marks;
     marks.marks = {{"Depot, north", 100, 200, 7, 3}, {"", 65535, 0, 15, 19}};
-    const auto back = mapmarks::decode_map_marks(mapmarks::encode_map_marks(marks));
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->marks, marks.marks);
+    EXPECT_EQ(mapmarks::decode_map_marks(mapmarks::encode_map_marks(marks)).marks, marks.marks);
     // A description that ended in a broken sequence and a carriage return reads back as it was saved.
     const auto read = mapmarks::decode_map_marks("1,2,7,1,ab\xf6re\r\r\n");
-    ASSERT_TRUE(read);
-    const auto again = mapmarks::decode_map_marks(mapmarks::encode_map_marks(*read));
-    ASSERT_TRUE(again);
-    EXPECT_EQ(again->marks, read->marks);
-    EXPECT_FALSE(mapmarks::decode_map_marks("1,2,3\n"));
-    EXPECT_FALSE(mapmarks::decode_map_marks("1,2,16,0,x\n"));
+    EXPECT_EQ(mapmarks::decode_map_marks(mapmarks::encode_map_marks(read)).marks, read.marks);
+    EXPECT_EQ(mapmarks::encode_map_marks({}), "");
+}
+
+TEST(MapMarks, BadLinesAreSkippedAndTheLastLineOfASquareWins) {
+    using M = mapmarks::MapMark;
+    struct Case {
+        const char* text;
+        std::vector<M> marks;
+    };
+    const Case cases[] = {
+        {"100,200,7,3,Depot, north\n", {{"Depot, north", 100, 200, 7, 3}}},
+        {"100,200,7,20,x\n", {}},
+        {"100,200,16,3,x\n", {}},
+        {"100,200,15,19,x", {{"x", 100, 200, 15, 19}}},
+        {"1,2,3,4\n", {{"", 1, 2, 3, 4}}},
+        {"1,2,3\n", {}},
+        {" 1 , +2 ,3,4, keep blanks \n", {{" keep blanks ", 1, 2, 3, 4}}},
+        {"-1,2,3,4,x\n1,2a,3,4,x\n70000,2,3,4,x\n", {}},
+        {"1,2,3,4,first\n5,5,5,5,other\n1,2,3,9,second\n", {{"other", 5, 5, 5, 5}, {"second", 1, 2, 3, 9}}},
+        {"\n\ngarbage\n1,1,1,1,ok\n", {{"ok", 1, 1, 1, 1}}},
+        {"1,1,1,1,a\tb\n", {{"ab", 1, 1, 1, 1}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mapmarks::decode_map_marks(c.text).marks, c.marks) << c.text;
+    mapmarks::MapMarks marks;
+    marks.add({1, 2, 3}, 25, std::string(150, 'd'));
+    ASSERT_EQ(marks.marks.size(), 1u);
+    EXPECT_EQ(marks.marks[0].icon, 19);
+    EXPECT_EQ(marks.marks[0].description.size(), 100u);
 }
 
 class MinimapApp : public testing::AppFixture {

@@ -224,9 +224,11 @@ TEST_F(WorldMerge, ServerWindowsReachTheirOwnersAndASecondModalDialogWaits) {
     EXPECT_EQ(app->modal_dialog->dialog_id, 10u);
     ASSERT_EQ(app->dialogs.modal_waiting.size(), 1u);
     EXPECT_EQ(app->dialogs.modal_waiting.front().dialog_id, 11u);
-    ASSERT_EQ(app->text_windows.size(), 2u);
-    EXPECT_EQ(app->text_windows[1].max_length, 8192);
-    EXPECT_EQ(app->text_windows[1].list_kind, 1);
+    ASSERT_TRUE(app->text_windows.active);
+    ASSERT_EQ(app->text_windows.waiting.size(), 1u);
+    EXPECT_EQ(app->text_windows.waiting[0].window_id, 44u);
+    EXPECT_EQ(app->text_windows.active->editor.max_chars, 8192u);
+    EXPECT_EQ(app->text_windows.active->list_kind, 1);
     // The list waits in the console for the picker; it opens only when the player asks for it.
     EXPECT_FALSE(app->channel_picker.open);
     EXPECT_EQ(app->chat.channel_list.size(), 2u);

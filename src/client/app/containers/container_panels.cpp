@@ -154,6 +154,8 @@ void ClientApp::sync_container_panels() {
         return item.kind.is_container() && !is_open(item.kind.number);
     });
     std::erase_if(dock.container_opened_at, [&](const auto& entry) { return !is_open(entry.first); });
+    std::erase_if(container_state.closing, [&](std::uint8_t id) { return !is_open(id); });
+    std::erase_if(container_state.pending_seeks, [&](const auto& entry) { return !is_open(entry.first); });
     prune_hidden();
 
     // 4. Every open container has a window: an existing one is never taller than a full page; a new one
@@ -161,6 +163,7 @@ void ClientApp::sync_container_panels() {
     std::vector<dock::DockKind> placed;
     for (const auto& c : open) {
         const auto kind = dock::DockKind::container(c.id);
+        if (container_state.closing.contains(c.id)) continue;
         if (const auto index = dock::index_of(dock, kind)) {
             auto& item = dock.items[*index];
             item.height = std::min(item.height, dock::natural_container_height(c.page_size, c.paged));
@@ -193,6 +196,7 @@ void ClientApp::sync_container_panels() {
         const auto [entry, added] = dock.container_pages.try_emplace(c.id, c.first_index);
         if (!added && entry->second == c.first_index) continue;
         entry->second = c.first_index;
+        container_state.pending_seeks.erase(c.id);
         if (const auto index = dock::index_of(dock, dock::DockKind::container(c.id))) dock.items[*index].scroll = 0;
     }
 }
@@ -283,6 +287,9 @@ void ClientApp::leave_dock() {
     dock.container_opened_at.clear();
     dock.container_pages.clear();
     dock.new_window_source.reset();
+    container_state.pending_seeks.clear();
+    container_state.closing.clear();
+    container_state.drop_slot_hover.reset();
     dock.saved.pending_docks.clear();
     dock.fit_suspended = false;
     // Outside the world nothing is saved: the file keeps the windows that were open for the next entry.

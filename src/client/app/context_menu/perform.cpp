@@ -50,19 +50,6 @@ void ClientApp::start_crosshair(world::Position source, std::uint8_t stack, std:
     pending_crosshair = {source, item, stack, kind};
 }
 
-void ClientApp::use_container_slot(std::uint8_t container, std::uint8_t slot) {
-    const auto* game = in_world ? scene.game.get() : nullptr;
-    const auto at = windows::containers::slot_location(container, slot);
-    if (game == nullptr || !at) return;
-    const auto open = std::ranges::find_if(game->containers, [&](const auto& c) { return c.id == container; });
-    if (open == game->containers.end() || slot >= open->items.size()) return;
-    const std::uint16_t item = open->items[slot].first;
-    if (things && kemu::game::item_has_flag(*things, item, kemu::dat::flag::multi_use)) {
-        return start_crosshair(*at, 0, item, app::map_pick::crosshair_use_with);
-    }
-    if (!send_game_command(net::cmd::UseItem{*at, item, 0, next_container_id()})) show_walk_failure(app::walk::not_sent_text);
-}
-
 void ClientApp::perform_context_action(const ContextAction& a) {
     const auto* game = in_world ? scene.game.get() : nullptr;
     if (cm::needs_connection(a.kind) && !net) {

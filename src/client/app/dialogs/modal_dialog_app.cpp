@@ -111,7 +111,7 @@ bool ClientApp::modal_open_except(std::uint8_t exception) const {
     // the hotkey windows, the item selector, the reports, the market, the cyclopedia, the move dialog, text
     // windows and the ignore list).
     constexpr std::uint8_t full_map_toggle = 13;
-    return dead || options.open || modal_dialog.has_value() || quit_dialog.mode.has_value() || mark_dialog.has_value() ||
+    return dead || options.open || modal_dialog.has_value() || quit_dialog.mode.has_value() || mark_dialog.has_value() || move_dialog.open() ||
            (minimap_view.fullmap_open && exception != full_map_toggle);
 }
 

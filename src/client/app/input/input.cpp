@@ -177,6 +177,9 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     //     pass the server dialog's window on to its own keys.
     const bool keyboard = std::holds_alternative<in::Key>(event) || std::holds_alternative<in::Text>(event);
     sync_options_root(keyboard);
+    sync_move_root();
+    sync_text_roots();
+    sync_map_mark_root();
     sync_modal_dialog_root(keyboard || std::holds_alternative<in::MouseWheel>(event));
     // 4.5 A right press on the open context menu closes it and goes no further. (4.6-4.7, the cyclopedia's
     //     spell drag, are not built yet.)
@@ -282,8 +285,13 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
         walk_pacing.lock_walk_until(clock.now() + std::chrono::milliseconds(100));
     }
 
-    // 4.22-4.23 Not built yet: the wheel over containers, the console, the minimap and docked panels, and
-    //           the minimap's Alt+arrow pan.
+    // 4.22 The wheel over a container window scrolls or pages it.
+    if (const auto* wheel = std::get_if<in::MouseWheel>(&event);
+        wheel && !modal_open_except(255) && wheel_container_window(this->pointer.first, this->pointer.second, wheel->dy)) {
+        return TakerResult::Taken;
+    }
+    // 4.22-4.23 Not built yet: the wheel over the console, the minimap and docked panels, and the minimap's
+    //           Alt+arrow pan.
 
     // 4.24 Last, the key-to-action mapper and the mouse routes.
     const auto mapped = mapper.process(event);

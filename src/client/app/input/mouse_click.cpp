@@ -68,12 +68,7 @@ void ClientApp::route_click(Modifiers m, float x, float y) {
     if (click_context_menu(x, y)) return;
     if (channel_picker.open) return;
     // 8. A container window: with left-click use on, the item in the clicked cell is used.
-    if (const auto* window = window_at(container_windows, x, y)) {
-        if (const auto cell = cell_at(*window, x, y); cell && settings.left_click_use && *cell <= 255) {
-            use_container_slot(window->container_id, static_cast<std::uint8_t>(*cell));
-        }
-        return;
-    }
+    if (container_window_click_as(x, y, settings.left_click_use)) return;
     // 14. A battle-list row: Shift looks, Ctrl follows, else attacks.
     if (const auto creature = panel_creature_at(panel_hits, x, y)) {
         if (m.shift) {
@@ -191,12 +186,7 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
     }
     // 15.-16. A corpse's cell loots; any other cell is used.
     if (right_click_quick_loot(m, x, y)) return;
-    if (const auto* window = window_at(container_windows, x, y)) {
-        if (const auto cell = cell_at(*window, x, y); cell && *cell <= 255) {
-            use_container_slot(window->container_id, static_cast<std::uint8_t>(*cell));
-        }
-        return;
-    }
+    if (container_window_click_as(x, y, true)) return;
     if (modal) return;
     // 17. An equipment slot holding an item.
     if (const auto slot = equipment_slot_at(x, y)) {

@@ -164,7 +164,7 @@ void ClientApp::route_left_up() {
     // 14.-15. The move, or the amount first.
     const auto outcome = input::drop::drop_on(*origin, *target, stackable, routing.button_modifiers.shift);
     if (const auto* ask = std::get_if<input::drop::AskAmount>(&outcome)) {
-        move_request = *ask;
+        open_move_dialog(*ask);
     } else if (const auto* move = std::get_if<net::cmd::MoveItem>(&outcome)) {
         if (!send_game_command(*move)) show_walk_failure(app::walk::not_sent_text);
     }

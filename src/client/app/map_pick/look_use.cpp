@@ -270,16 +270,5 @@ void ClientApp::request_trade_with(Position source, std::uint8_t stack, std::uin
     }
 }
 
-std::uint8_t ClientApp::next_container_id() const {
-    // The lowest id no open container uses.
-    const auto* game = scene.game.get();
-    for (std::uint8_t id = 0; id < 16; ++id) {
-        if (game == nullptr || std::none_of(game->containers.begin(), game->containers.end(),
-                                            [&](const auto& c) { return c.id == id; })) {
-            return id;
-        }
-    }
-    return 0;
-}
 
 }  // namespace vandel

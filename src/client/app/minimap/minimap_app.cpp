@@ -119,9 +119,7 @@ bool ClientApp::open_map_mark_menu(float x, float y) {
 void ClientApp::commit_mark_dialog() {
     auto dialog = std::exchange(mark_dialog, std::nullopt);
     if (!dialog) return;
-    map_marks.remove(dialog->position);
-    map_marks.marks.push_back({mapmarks::clean_description(dialog->text), dialog->position.x, dialog->position.y,
-                               dialog->position.z, std::min(dialog->icon, mapmarks::max_icon)});
+    map_marks.add(dialog->position, dialog->icon, dialog->text);
     save_map_marks();
 }
 
@@ -137,13 +135,20 @@ void ClientApp::load_map_marks() {
         return;
     }
     if (*read) {
-        auto marks = mapmarks::decode_map_marks(**read);
-        if (!marks) {
-            spdlog::warn("map marks: unreadable, left untouched for this session e={} path={}", "not a map-marks file",
-                         path.string());
+        map_marks = mapmarks::decode_map_marks(**read);
+        // Lines that are not marks are skipped, but the file keeping them is never saved over this session.
+        std::size_t lines = 0;
+        for (std::size_t at = 0; at < (**read).size();) {
+            const auto end = std::min((**read).find('\n', at), (**read).size());
+            const std::string_view line = std::string_view(**read).substr(at, end - at);
+            if (!line.empty() && line != "\r") ++lines;
+            at = end + 1;
+        }
+        if (lines > map_marks.marks.size()) {
+            spdlog::warn("map marks: unreadable, left untouched for this session e={} path={}",
+                         "lines that are not marks", path.string());
             return;
         }
-        map_marks = std::move(*marks);
     }
     map_marks_path = path;
 }

@@ -49,7 +49,8 @@ void ClientApp::reset_session_state() {
 
     // 4. Every in-game window and dialog closes (the server that asked its questions is gone with the
     //    session); the console forgets the session.
-    text_windows.clear();
+    text_windows = {};
+    move_dialog = {};
     modal_dialog.reset();
     dialogs = {};
     dead = false;

@@ -36,6 +36,7 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
             apply_context_menu_msg(*row);
             return;
         }
+        if (apply_window_dialog_msg(*dialog)) return;
     }
     if (auto* cyclopedia = std::get_if<ui_host::CyclopediaMsg>(&msg.value);
         cyclopedia && !ui_host::cyclopedia_passes(*cyclopedia, cyclopedia_open, cyclopedia_menu_at_event)) {
@@ -74,6 +75,7 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
             case Kind::ScrollPanel: scroll_dock_panel(panel->value, panel->delta); return;
             default: break;
         }
+        if (apply_container_msg(*panel)) return;
     }
     // The other groups' handlers come with their windows and panels; until then their messages change nothing.
     spdlog::debug("ui: message not handled group={}", ui_host::group_name(msg));

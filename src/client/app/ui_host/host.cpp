@@ -180,7 +180,7 @@ void ClientApp::render_ui(kemu::base::SteadyTime now) {
     // Item pictures need both the type table and the sprite store; without either no item is drawn.
     kemu::ui::paint::NoSprites no_sprites;
     std::optional<ui_host::ClientSprites> client_sprites;
-    if (things && sprites) client_sprites.emplace(*things, *sprites, windows::containers::torch_none);
+    if (things && sprites) client_sprites.emplace(*things, *sprites, torch_value(now));
     kemu::ui::paint::SpritePainter& painter =
         client_sprites ? static_cast<kemu::ui::paint::SpritePainter&>(*client_sprites) : no_sprites;
     with_ui([&](ClientApp& app, Ui& tree) { tree.paint(*app.renderer, painter); });
@@ -197,6 +197,9 @@ void ClientApp::sync_hud_roots() {
     }
     // The window roots, in or out of the game world.
     sync_options_root(false);
+    sync_move_root();
+    sync_text_roots();
+    sync_map_mark_root();
     sync_modal_dialog_root(false);
     sync_context_menu_root();
     sync_crosshair_root();

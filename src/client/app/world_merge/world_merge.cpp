@@ -184,10 +184,11 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
 
     // 11. Text windows and lists to edit.
     for (const auto& window : next.text_window) {
-        open_text_window({window.window_id, window.item_id, window.text, window.editable, window.max_length, {}});
+        open_text_window({window.window_id, window.item_id, window.writer, window.date, window.editable,
+                          window.max_length, false, 0, window.text});
     }
     for (const auto& list : next.list_window) {
-        open_text_window({list.window_id, 0, list.text, true, 8192, list.kind});
+        open_text_window({list.window_id, 0, {}, {}, true, 8192, true, list.kind, list.text});
     }
 
     // 12-14. The server modal dialog, the channel list (the console took it for the picker) and a quest line.

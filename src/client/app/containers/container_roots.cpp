@@ -1,0 +1,367 @@
+// The container windows on screen: once per frame each docked, open container becomes a key, its root is
+// rebuilt only when the key changed, and the hit geometry of the frame follows from the keys. UI thread only.
+
+#include "client/app/client_app.hpp"
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include <array>
+#include <string>
+
+#include "client/hud/dock_panel/dock_panel.hpp"
+#include "client/windows/container_view.hpp"
+#include "client/windows/torch.hpp"
+#include "game/game_state.hpp"
+#include "game/item_types.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/flex.hpp"
+#include "ui/widgets/label.hpp"
+#include "ui/widgets/scrollbar.hpp"
+#include "ui/widgets/slot.hpp"
+#include "ui/widgets/title_button.hpp"
+
+namespace vandel {
+
+namespace {
+
+namespace ku = kemu::ui;
+namespace kw = kemu::ui::widgets;
+namespace cv = windows::containers;
+using kemu::graphics::Rect;
+using ku::layout::Size;
+
+// The recolourable torches and the container whose torches burn in the chosen colour (game content).
+constexpr std::array<std::uint16_t, 2> recolourable_torches{441, 450};
+constexpr std::string_view store_inbox_name = "Store inbox";
+// The up button's slot in the title strip, from the right edge, and its side.
+constexpr float up_right = 39, title_button_side = 13;
+constexpr float flash_time_ms = 300;
+// The theme colour of highlighted frames (the resize grip's), taken for the flash ring.
+constexpr std::size_t ring_token = 53;
+// The pager's arrows: their side, their top in the band and their distance from the window's right edge.
+constexpr float pager_arrow_side = 18, pager_arrow_top = 2, pager_arrow_inset = 8;
+
+// The texts "0" to "255", made once: a root's key must outlive the root.
+std::string_view cid_name(std::uint8_t id) {
+    static const auto names = [] {
+        std::array<std::string, 256> out;
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = std::to_string(i);
+        return out;
+    }();
+    return names[id];
+}
+
+std::string root_id(std::uint8_t id) { return "hud/containers/" + std::string(cid_name(id)); }
+
+ku::Msg container_msg(ui_host::PanelMsg::Kind kind, std::uint8_t id, bool flag = false) {
+    ui_host::PanelMsg msg;
+    msg.kind = kind;
+    msg.value = id;
+    msg.flag = flag;
+    return ui_host::UiMsg{msg};
+}
+
+const kemu::game::ContainerState* shown_container(const ClientApp& app, std::uint8_t id) {
+    const auto* game = app.scene.game.get();
+    if (game == nullptr) return nullptr;
+    const auto found = std::ranges::find(game->containers, id, &kemu::game::ContainerState::id);
+    return found == game->containers.end() ? nullptr : &*found;
+}
+
+// The slot grid: clicks pass through to the container routing; a scrollbar over its right edge when it scrolls.
+struct PassThroughList final : ku::tree::Widget {
+    float scroll = 0, content = 0;
+    std::string_view kind() const override { return "list"; }
+    std::uint8_t hit() const override { return ku::input::PassThrough; }
+    void paint_over(ku::paint::PaintCx& cx, const Rect& r) override {
+        if (content <= r.h) return;
+        constexpr float strip = 6;
+        kw::scrollbar::paint_scrollbar(cx, {r.x + r.w - strip, r.y, strip, r.h}, static_cast<std::size_t>(scroll + 0.5f),
+                                       static_cast<std::size_t>(r.h + 0.5f), static_cast<std::size_t>(content + 0.5f));
+    }
+};
+
+// A 1 px outline while its window is freshly opened.
+struct FlashRing final : ku::tree::Widget {
+    std::uint8_t id = 0;
+    bool on = false;
+    std::string_view kind() const override { return "ring"; }
+    std::uint8_t bind(ku::AppRef app) override {
+        const auto& client = app.get<ClientApp>();
+        const auto opened = client.dock.container_opened_at.find(id);
+        const bool now = opened != client.dock.container_opened_at.end() &&
+                         client.clock.now() - opened->second < std::chrono::milliseconds(static_cast<int>(flash_time_ms));
+        const bool changed = now != on;
+        on = now;
+        return changed ? ku::bind::REPAINT : ku::bind::UNCHANGED;
+    }
+    void paint(ku::paint::PaintCx& cx, const Rect& r) override {
+        if (!on) return;
+        const auto colour = cx.theme[ring_token];
+        cx.fill({r.x, r.y, r.w, 1}, colour);
+        cx.fill({r.x, r.y + r.h - 1, r.w, 1}, colour);
+        cx.fill({r.x, r.y, 1, r.h}, colour);
+        cx.fill({r.x + r.w - 1, r.y, 1, r.h}, colour);
+    }
+};
+
+// The picture state of one cell: the item with its count, a torch of the store inbox recoloured, the drop ring.
+kw::slot::SlotState slot_state(const ClientApp& app, std::uint8_t id, std::uint32_t slot) {
+    kw::slot::SlotState state;
+    state.marked = app.container_state.drop_slot_hover == std::pair{id, static_cast<std::uint8_t>(slot)};
+    const auto* open = shown_container(app, id);
+    if (open == nullptr || slot >= open->items.size()) return state;
+    const auto [item, count] = open->items[slot];
+    const bool torch = open->name == store_inbox_name && std::ranges::find(recolourable_torches, item) != recolourable_torches.end();
+    state.item = std::uint64_t{item} | std::uint64_t{count} << 16 | std::uint64_t{torch ? 1u : 0u} << 32;
+    const bool counted = app.things && (kemu::game::item_has_flag(*app.things, item, kemu::dat::flag::stackable) ||
+                                        kemu::game::item_has_flag(*app.things, item, kemu::dat::flag::chargeable));
+    state.hide_count = !counted;
+    return state;
+}
+
+// Where a slot's cell lies inside the grid (logical, relative to the grid's top left).
+Rect cell_in_grid(const cv::ContainerKey& key, std::uint32_t i) {
+    const float x0 = std::max(0.0f, std::floor(std::max(0.0f, key.width - 4) - 9 - 170));
+    return {x0 + cv::cell_pitch * static_cast<float>(i % cv::cells_per_row),
+            cv::cell_pitch * static_cast<float>(i / cv::cells_per_row) - key.scroll, kw::slot::SLOT_SIDE - 2,
+            kw::slot::SLOT_SIDE - 2};
+}
+
+ku::tree::Element pager_arrow(std::string_view name, bool next, bool enabled, std::uint8_t id) {
+    const ku::strings::Str tip = next ? (enabled ? 128 : 129) : (enabled ? 126 : 127);
+    auto button = kw::button::Button::label(ku::strings::Text::literal(next ? ">" : "<"),
+                                            container_msg(ui_host::PanelMsg::Kind::ContainerPage, id, !next))
+                      .disabled([enabled](const ClientApp&) { return !enabled; })
+                      .keyed(name)
+                      .tooltip_key(ku::strings::Text(tip))
+                      .width(Size::fixed(pager_arrow_side))
+                      .height(Size::fixed(pager_arrow_side));
+    return ku::tree::Element(std::move(button));
+}
+
+std::pair<ku::tree::Element, Rect> container_root(const cv::ContainerKey& key) {
+    const std::uint8_t id = key.container_id;
+    hud::dock_panel::DockPanel panel;
+    panel.title = ku::strings::Text::literal(key.title);
+    panel.keep_case = true;
+    panel.on_collapse = container_msg(ui_host::PanelMsg::Kind::ToggleContainerCollapsed, id);
+    panel.on_close = container_msg(ui_host::PanelMsg::Kind::CloseContainer, id);
+    panel.kind = dock::DockKind::container(id);
+    panel.key = cid_name(id);
+    panel.frame = {key.x, key.y, key.width, key.height};
+    panel.collapsed = key.collapsed;
+    panel.grip = true;
+    panel.grip_active = [kind = panel.kind](ku::AppRef a) {
+        const auto& app = a.get<ClientApp>();
+        return app.dock.resize == kind || app.dock_resize_at(app.pointer.first, app.pointer.second) == kind;
+    };
+    if (key.has_parent) {
+        panel.title_button = kw::title_button::TitleButton::make("up", kw::title_button::TitleGlyph::Up, ku::strings::Str{125})
+                                 .on_click(container_msg(ui_host::PanelMsg::Kind::ContainerUp, id));
+    }
+
+    // The grid holds only the cells of rows in view.
+    PassThroughList list;
+    list.scroll = key.scroll;
+    list.content = key.content_height;
+    auto slots = ku::tree::Element::make(std::move(list)).named("slots");
+    slots.common.layout.width = Size::fill();
+    slots.common.layout.height = Size::fixed(key.viewport);
+    for (std::uint32_t i = 0; i < key.slot_count; ++i) {
+        const Rect cell = cell_in_grid(key, i);
+        if (cell.y + cv::cell_pitch <= 0 || cell.y >= key.viewport) continue;
+        auto slot = kw::slot::Slot::bound([id, i](const ClientApp& app) { return slot_state(app, id, i); })
+                        .keyed(std::uint64_t{i})
+                        .left(kw::to_parent(kw::Edge::Left, cell.x))
+                        .top(kw::to_parent(kw::Edge::Top, cell.y));
+        ku::tree::Element element(std::move(slot));
+        element.common.hittable = ku::input::PassThrough;
+        slots.common.children.push_back(std::move(element));
+    }
+    auto body = kw::flex::Column{}.named("body").child(std::move(slots));
+    if (key.pager) {
+        // The arrows at both ends of the band, the page text between them.
+        auto pager = kw::flex::Row{}.named("pager").width(Size::fill()).height(Size::fixed(cv::pager_band));
+        auto prev = pager_arrow("prev", false, key.previous_enabled, id);
+        prev.common.layout.left = kw::to_parent(kw::Edge::Left, 0);
+        prev.common.layout.top = kw::to_parent(kw::Edge::Top, pager_arrow_top);
+        auto next = pager_arrow("next", true, key.next_enabled, id);
+        next.common.layout.right = kw::to_parent(kw::Edge::Right, pager_arrow_inset);
+        next.common.layout.top = kw::to_parent(kw::Edge::Top, pager_arrow_top);
+        auto page = kw::label::Label::of(ku::strings::Text::literal(*key.pager))
+                        .text_size(10)
+                        .keyed("page")
+                        .top(kw::to_parent(kw::Edge::Top, 5));
+        page.common.layout.center_x = kw::to_parent(kw::Edge::Left, 0);
+        pager = std::move(pager).child(std::move(prev)).child(std::move(page)).child(std::move(next));
+        body = std::move(body).child(std::move(pager));
+    }
+    FlashRing ring;
+    ring.id = id;
+    auto flash = ku::tree::Element::make(std::move(ring)).named("flash");
+    flash.common.layout.left = kw::to_parent(kw::Edge::Left, -2);
+    flash.common.layout.right = kw::to_parent(kw::Edge::Right, -2);
+    flash.common.layout.top = kw::to_parent(kw::Edge::Top, -22);
+    flash.common.layout.bottom = kw::to_parent(kw::Edge::Bottom, 0);
+    panel.children.push_back(std::move(flash));
+    panel = std::move(panel).body_of(std::move(body));
+    return {std::move(panel).element(), panel.frame};
+}
+
+Rect clipped(const Rect& r, const Rect& clip) {
+    const float x0 = std::max(r.x, clip.x), y0 = std::max(r.y, clip.y);
+    const float x1 = std::min(r.x + r.w, clip.x + clip.w), y1 = std::min(r.y + r.h, clip.y + clip.h);
+    if (x1 < x0 || y1 < y0 || r.w <= 0 || r.h <= 0) return app::containers::no_rect;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect scaled(const Rect& r, float s) { return {r.x * s, r.y * s, r.w * s, r.h * s}; }
+
+}  // namespace
+
+void ClientApp::draw_container_windows(kemu::base::SteadyTime now) {
+    const float s = dock_ui_scale();
+    // 1. The keys of the docked, open containers, in dock order; scroll offsets are clamped here.
+    std::vector<cv::ContainerKey> keys;
+    if (screen == Screen::InGame && in_world && live_panels.containers) {
+        for (auto& item : dock.items) {
+            if (!item.kind.is_container()) continue;
+            const auto id = static_cast<std::uint8_t>(item.kind.number);
+            const auto* open = shown_container(*this, id);
+            const auto frame = open ? dock_item_frame(item.kind) : std::nullopt;
+            if (!frame) continue;
+            const bool paged = cv::is_paged(*open);
+            const auto fit = cv::fit_grid(open->capacity, paged, item.collapsed, frame->frame.h / s, item.scroll);
+            item.scroll = fit.scroll;
+            cv::ContainerKey key;
+            key.title = cv::container_title(open->name);
+            key.pager = cv::pager_text(*open);
+            key.previous_enabled = open->first_index != 0;
+            key.next_enabled = open->first_index + open->items.size() < open->total;
+            key.clip = scaled(frame->clip, 1.0f / s);
+            key.slot_count = std::min<std::uint32_t>(open->capacity, 255);
+            key.x = frame->frame.x / s;
+            key.y = frame->frame.y / s;
+            key.width = frame->frame.w / s;
+            key.height = fit.height;
+            key.collapsed = item.collapsed;
+            key.scroll = fit.scroll;
+            key.content_height = fit.content;
+            key.viewport = fit.viewport;
+            key.container_item = open->item_id;
+            key.has_parent = open->has_parent;
+            key.container_id = id;
+            keys.push_back(std::move(key));
+        }
+    }
+
+    // 2. Roots follow their keys; gone containers close theirs.
+    std::vector<std::uint8_t> shown;
+    with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+        const ku::AppRef ref(std::as_const(app));
+        auto& memo = app.container_state.memo;
+        for (auto it = memo.begin(); it != memo.end();) {
+            if (std::ranges::none_of(keys, [&](const auto& k) { return k.container_id == it->first; })) {
+                tree.close(root_id(it->first));
+                it = memo.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (const auto& key : keys) {
+            const auto id = root_id(key.container_id);
+            if (const auto held = memo.find(key.container_id); held != memo.end() && held->second == key && tree.is_open(id)) {
+                tree.raise(id);
+                continue;
+            }
+            tree.close(id);
+            auto [element, frame] = container_root(key);
+            ku::tree::RootSpec root{.element = std::move(element),
+                                    .backdrop = std::nullopt,
+                                    .kind = ku::tree::RootKind::base(),
+                                    .on_close = std::nullopt,
+                                    .enter_target = std::nullopt,
+                                    .owner = "hud/containers",
+                                    .placement = ku::layout::RootPlacement::at(frame)};
+            tree.open(std::move(root));
+            tree.frame_root(id, ref, now);
+            memo[key.container_id] = key;
+            shown.push_back(key.container_id);
+        }
+    });
+
+    // 3. What the pointer would drop on, then the hit geometry of this frame.
+    container_state.drop_slot_hover.reset();
+    tree_container_windows();
+    for (const auto id : shown) {
+        const auto window = std::ranges::find(container_windows, id, &app::containers::ContainerWindowUi::container_id);
+        if (window == container_windows.end() || window->slots.empty()) continue;
+        const auto centre = [](const Rect& r) { return fmt::format("{},{}", r.x + r.w / 2, r.y + r.h / 2); };
+        const auto& cells = window->slots;
+        spdlog::info("containers: window shown id={} x={} y={} w={} h={} cell0={} cell4={} next={}", id, window->rect.x,
+                     window->rect.y, window->rect.w, window->rect.h, centre(cells.front()),
+                     centre(cells.size() > 4 ? cells[4] : app::containers::no_rect), centre(window->next));
+    }
+    if (item_drag && pointer_dragging) {
+        if (const auto* window = app::containers::topmost_window_at(container_windows, drag_pointer.first, drag_pointer.second)) {
+            for (std::size_t i = 0; i < window->slots.size() && i <= 255; ++i) {
+                if (app::containers::contains(window->slots[i], drag_pointer.first, drag_pointer.second)) {
+                    container_state.drop_slot_hover = {window->container_id, static_cast<std::uint8_t>(i)};
+                }
+            }
+        }
+    }
+}
+
+std::uint32_t ClientApp::torch_value(kemu::base::SteadyTime now) const {
+    const auto* game = scene.game.get();
+    if (game == nullptr || !game->torch_color) return cv::torch_none;
+    return cv::torch_flame(*game->torch_color, std::chrono::duration<double>(now.time_since_epoch()).count());
+}
+
+void ClientApp::tree_container_windows() {
+    const float s = dock_ui_scale();
+    container_windows.clear();
+    for (const auto& item : dock.items) {
+        if (!item.kind.is_container()) continue;
+        const auto id = static_cast<std::uint8_t>(item.kind.number);
+        const auto held = container_state.memo.find(id);
+        const auto* open = shown_container(*this, id);
+        if (held == container_state.memo.end() || open == nullptr || !dock_item_frame(item.kind)) continue;
+        const auto& key = held->second;
+        const Rect clip = scaled(key.clip, s);
+        app::containers::ContainerWindowUi ui;
+        ui.container_id = id;
+        ui.rect = clipped(scaled({key.x, key.y, key.width, key.height}, s), clip);
+        ui.title = clipped(scaled({key.x, key.y, key.width, std::min(cv::title_bar, key.height)}, s), clip);
+        if (key.has_parent) {
+            ui.parent = clipped(scaled({key.x + key.width - up_right - title_button_side, key.y + 2, title_button_side,
+                                        title_button_side}, s), clip);
+        }
+        if (!key.collapsed) {
+            const Rect grid{key.x + hud::dock_panel::body_left, key.y + hud::dock_panel::body_top,
+                            key.width - hud::dock_panel::body_left, key.viewport};
+            const Rect grid_clip = clipped(scaled(grid, s), clip);
+            for (std::uint32_t i = 0; i < key.slot_count; ++i) {
+                const Rect cell = cell_in_grid(key, i);
+                const bool visible = cell.y + cv::cell_pitch > 0 && cell.y < key.viewport;
+                ui.slots.push_back(visible ? clipped(scaled({grid.x + cell.x, grid.y + cell.y, cell.w, cell.h}, s), grid_clip)
+                                           : app::containers::no_rect);
+            }
+            if (key.pager) {
+                const float band_top = grid.y + key.viewport + pager_arrow_top;
+                const float right = key.x + key.width - pager_arrow_inset - pager_arrow_side;
+                if (key.previous_enabled) {
+                    ui.previous = clipped(scaled({grid.x, band_top, pager_arrow_side, pager_arrow_side}, s), clip);
+                }
+                if (key.next_enabled) ui.next = clipped(scaled({right, band_top, pager_arrow_side, pager_arrow_side}, s), clip);
+            }
+        }
+        container_windows.push_back(std::move(ui));
+    }
+}
+
+}  // namespace vandel

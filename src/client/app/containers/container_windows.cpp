@@ -1,0 +1,180 @@
+// The container windows' commands: which id a new container gets, using a cell, paging, closing, the
+// parent, collapsing, and the click and wheel routing over the windows the last frame drew. Every change of a
+// container goes to the server; the windows follow the world updates it sends back. UI thread only.
+
+#include "client/app/client_app.hpp"
+
+#include <algorithm>
+
+#include "client/app/walk/walk.hpp"
+#include "client/windows/container_location.hpp"
+#include "client/windows/container_view.hpp"
+#include "game/game_state.hpp"
+#include "game/item_types.hpp"
+
+namespace vandel {
+
+namespace app::containers {
+
+const ContainerWindowUi* topmost_window_at(const std::vector<ContainerWindowUi>& windows, float x, float y) {
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (contains(it->rect, x, y)) return &*it;
+    }
+    return nullptr;
+}
+
+}  // namespace app::containers
+
+namespace {
+
+namespace cv = windows::containers;
+
+const kemu::game::ContainerState* open_container(const kemu::game::GameState* game, std::uint8_t id) {
+    if (game == nullptr) return nullptr;
+    const auto found = std::ranges::find(game->containers, id, &kemu::game::ContainerState::id);
+    return found == game->containers.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+std::uint8_t ClientApp::next_container_id() const {
+    const auto* game = scene.game.get();
+    if (game == nullptr) return 0;
+    for (std::uint8_t id = 0; id < 16; ++id) {
+        if (open_container(game, id) == nullptr) return id;
+    }
+    return 0;
+}
+
+void ClientApp::use_container_slot(std::uint8_t container, std::uint8_t slot) {
+    const auto* open = open_container(in_world ? scene.game.get() : nullptr, container);
+    const auto at = cv::slot_location(container, slot);
+    if (open == nullptr || !at || slot >= open->items.size()) return;
+    const std::uint16_t item = open->items[slot].first;
+    if (things && kemu::game::item_has_flag(*things, item, kemu::dat::flag::multi_use)) {
+        return start_crosshair(*at, 0, item, app::map_pick::crosshair_use_with);
+    }
+    // A container inside opens in this window; anything else into a new one.
+    const std::uint8_t target =
+        things && kemu::game::item_has_flag(*things, item, kemu::dat::flag::container) ? container : next_container_id();
+    if (!send_game_command(net::cmd::UseItem{*at, item, 0, target})) show_walk_failure(app::walk::not_sent_text);
+}
+
+void ClientApp::seek_container(std::uint8_t container, std::uint16_t index) {
+    const auto* open = open_container(scene.game.get(), container);
+    if (open == nullptr) return;
+    const auto first = cv::page_first(index, open->capacity);
+    if (!first || *first == open->first_index || *first >= open->total) return;
+    if (const auto pending = container_state.pending_seeks.find(container);
+        pending != container_state.pending_seeks.end() && pending->second == *first) {
+        return;
+    }
+    // Offline nothing is sent, so nothing is remembered either.
+    if (send_game_command(net::cmd::SeekInContainer{container, *first})) container_state.pending_seeks[container] = *first;
+}
+
+void ClientApp::page_container(std::uint8_t container, int step) {
+    const auto* open = open_container(scene.game.get(), container);
+    if (open == nullptr) return;
+    seek_container(container, step < 0 ? cv::previous_page_index(open->first_index, open->capacity)
+                                       : cv::next_page_index(open->first_index, open->capacity));
+}
+
+void ClientApp::close_container(std::uint8_t container) {
+    send_game_command(net::cmd::CloseContainer{container});
+    // The window goes at once; the world updates before the server's close do not bring it back.
+    if (open_container(scene.game.get(), container) != nullptr) container_state.closing.insert(container);
+    std::erase_if(dock.items, [&](const dock::DockItem& item) { return item.kind == dock::DockKind::container(container); });
+    prune_hidden();
+}
+
+void ClientApp::open_parent_container(std::uint8_t container) {
+    send_game_command(net::cmd::OpenParentContainer{container});
+}
+
+void ClientApp::toggle_container_collapsed(std::uint8_t container) {
+    const auto kind = dock::DockKind::container(container);
+    const auto index = dock_index_of(kind);
+    if (!index) return;
+    auto& item = dock.items[*index];
+    item.collapsed = !item.collapsed;
+    if (!item.collapsed) fit_docked_in(kind);
+    persist_dock();
+}
+
+std::pair<float, float> ClientApp::container_scroll_extent(std::uint8_t container) const {
+    const auto kind = dock::DockKind::container(container);
+    const auto index = dock_index_of(kind);
+    const auto frame = dock_item_frame(kind);
+    const auto* open = open_container(scene.game.get(), container);
+    if (!index || !frame || open == nullptr) return {0.0f, 0.0f};
+    const auto& item = dock.items[*index];
+    return {item.scroll, cv::max_scroll(open->capacity, cv::is_paged(*open), item.collapsed, frame->frame.h)};
+}
+
+bool ClientApp::container_window_click_as(float x, float y, bool use) {
+    // 1. The topmost window under the point.
+    const auto* window = app::containers::topmost_window_at(container_windows, x, y);
+    if (window == nullptr) return false;
+    const auto record = *window;
+    // 2. The cell under the point; between cells nothing is used.
+    const auto cell = std::ranges::find_if(record.slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
+    if (cell == record.slots.end()) use = false;
+    // 3. The window's buttons.
+    const auto* open = open_container(scene.game.get(), record.container_id);
+    if (app::containers::contains(record.parent, x, y)) {
+        open_parent_container(record.container_id);
+        return true;
+    }
+    if (open != nullptr) {
+        if (app::containers::contains(record.previous, x, y)) {
+            page_container(record.container_id, -1);
+            return true;
+        }
+        if (app::containers::contains(record.next, x, y)) {
+            page_container(record.container_id, 1);
+            return true;
+        }
+    }
+    // 4. The cell's item; the click is consumed either way.
+    if (use) use_container_slot(record.container_id, static_cast<std::uint8_t>(cell - record.slots.begin()));
+    return true;
+}
+
+bool ClientApp::wheel_container_window(float x, float y, float step) {
+    const auto* window = app::containers::topmost_window_at(container_windows, x, y);
+    if (window == nullptr) return false;
+    const std::uint8_t id = window->container_id;
+    const auto* open = open_container(scene.game.get(), id);
+    const auto index = dock_index_of(dock::DockKind::container(id));
+    if (app::containers::contains(window->title, x, y) || step == 0.0f || open == nullptr || !index) return true;
+    const auto [offset, most] = container_scroll_extent(id);
+    auto& scroll = dock.items[*index].scroll;
+    const bool more_after = open->first_index + open->items.size() < open->total;
+    // The next HUD pass clamps the offset into its range.
+    if (step > 0) {
+        if (offset <= 0.0f && open->first_index != 0) return page_container(id, -1), true;
+        if (offset > 0.0f) scroll -= step * cv::cell_pitch;
+    } else {
+        if (offset >= most && more_after) return page_container(id, 1), true;
+        if (offset < most) scroll -= step * cv::cell_pitch;
+    }
+    return true;
+}
+
+bool ClientApp::apply_container_msg(const ui_host::PanelMsg& msg) {
+    using Kind = ui_host::PanelMsg::Kind;
+    const auto id = static_cast<std::uint8_t>(msg.value);
+    if (msg.value > 255 && msg.kind != Kind::ToggleLootHelp && msg.kind != Kind::CloseLootHelp) return false;
+    switch (msg.kind) {
+        case Kind::ToggleContainerCollapsed: toggle_container_collapsed(id); return true;
+        case Kind::CloseContainer: close_container(id); return true;
+        case Kind::ContainerUp: open_parent_container(id); return true;
+        case Kind::ContainerPage: page_container(id, msg.flag ? -1 : 1); return true;
+        case Kind::ToggleLootHelp: toggle_loot_help(); return true;
+        case Kind::CloseLootHelp: close_loot_help(); return true;
+        default: return false;
+    }
+}
+
+}  // namespace vandel

@@ -1,0 +1,137 @@
+// The map-mark dialog: a description and an icon for the mark that "Create mark" places on a square. The
+// window "map_mark" is rebuilt only for another square; the text and the icon reach it bound. Its keys type
+// the description (at most 100 characters), Enter saves, Escape cancels. UI thread only.
+
+#include "client/app/client_app.hpp"
+
+#include <fmt/format.h>
+
+#include "client/app/dialogs/keyed_root.hpp"
+
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/field/field.hpp"
+#include "ui/widgets/flex.hpp"
+#include "ui/widgets/grid.hpp"
+#include "ui/widgets/label.hpp"
+#include "ui/widgets/window.hpp"
+
+namespace vandel {
+
+namespace {
+
+namespace ku = kemu::ui;
+namespace kw = kemu::ui::widgets;
+using ku::layout::Size;
+using ku::strings::Text;
+using MarkMsg = ui_host::DialogMsg::MapMark;
+namespace in = kemu::platform::input;
+using kemu::platform::Key;
+
+constexpr std::string_view map_mark_root_name = "map_mark";
+
+ku::Msg mark_msg(MarkMsg::Kind kind, std::uint8_t icon = 0) {
+    return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{MarkMsg{kind, icon}}});
+}
+
+ku::tree::RootSpec map_mark_root(const kemu::game::world::Position& at, const mapmarks::MarkIcons& icons) {
+    const auto label = [](std::string text, std::string_view key) {
+        return kw::label::Label::of(Text::literal(std::move(text))).text_size(10).keyed(key);
+    };
+    auto position = kw::flex::Row{}.gap(6).height(Size::fixed(16));
+    position = std::move(position)
+                   .child(label("Position", "position_label"))
+                   .child(label(fmt::format("{}, {}, {}", at.x, at.y, at.z), "position"));
+    auto field = kw::field::Field{}
+                     .text(kw::bound<std::string>([](const ClientApp& app) {
+                         return app.mark_dialog ? app.mark_dialog->text : std::string();
+                     }))
+                     .max_chars(mapmarks::max_description)
+                     .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ClientApp& app) {
+                                        if (!app.mark_dialog) return std::optional<kw::field::Selection>();
+                                        const auto end = app.mark_dialog->text.size();
+                                        return std::optional<kw::field::Selection>(kw::field::Selection{end, end});
+                                    }),
+                                    mark_msg(MarkMsg::Kind::Noop))
+                     .named("description");
+    field.common.layout.width = Size::fixed(218);
+    std::vector<kw::grid::CellFace> faces;
+    for (const auto& icon : icons.icons) {
+        faces.push_back(icon ? kw::picture::Pic{std::make_shared<const ku::art::PixelArt>(*icon)} : kw::picture::Pic{});
+    }
+    auto grid = kw::grid::Grid::make<ClientApp>(
+        "icon", kw::grid::CellStyle::Raised, 10, std::move(faces), 20,
+        [](const ClientApp& app) -> std::optional<std::size_t> {
+            if (!app.mark_dialog) return std::nullopt;
+            return app.mark_dialog->icon;
+        },
+        [](std::size_t i) { return mark_msg(MarkMsg::Kind::SetIcon, static_cast<std::uint8_t>(i)); });
+    auto body = kw::flex::Column{}.gap(4);
+    body = std::move(body)
+               .child(std::move(position))
+               .child(label("Description", "description_label"))
+               .child(std::move(field))
+               .child(label("Icon", "icon_label"))
+               .child(std::move(grid));
+    auto window = kw::window::Window::make(map_mark_root_name)
+                      .titled(Text::literal("Map Mark"))
+                      .with_close()
+                      .on_close(mark_msg(MarkMsg::Kind::Close))
+                      .width(Size::fixed(230))
+                      .height(Size::fixed(156))
+                      .with_body(ku::tree::Element(std::move(body)))
+                      .button(kw::button::Button::label(Text(ku::strings::Str{16}), mark_msg(MarkMsg::Kind::Close)).keyed("cancel"))
+                      .button(kw::button::Button::label(Text(ku::strings::Str{64}), mark_msg(MarkMsg::Kind::Commit))
+                                  .keyed("save")
+                                  .style(kw::button::ButtonStyle::Primary));
+    return kw::window::Window::root(std::move(window));
+}
+
+}  // namespace
+
+void ClientApp::sync_map_mark_root() {
+    std::optional<kemu::game::world::Position> key;
+    if (mark_dialog) key = mark_dialog->position;
+    app::dialogs::sync_keyed_root(*this, map_mark_root_name, key, &ClientApp::map_mark_root_key,
+                                  [](ClientApp& app, const auto& at) { return map_mark_root(at, app.mark_icons); });
+}
+
+bool ClientApp::apply_map_mark_msg(const MarkMsg& msg) {
+    switch (msg.kind) {
+        case MarkMsg::Kind::SetIcon:
+            if (mark_dialog) mark_dialog->icon = std::min(msg.icon, mapmarks::max_icon);
+            return true;
+        case MarkMsg::Kind::Commit: commit_mark_dialog(); return true;
+        case MarkMsg::Kind::Close: mark_dialog.reset(); return true;
+        case MarkMsg::Kind::Noop: return true;
+    }
+    return true;
+}
+
+input::TakerResult ClientApp::map_mark_keys(const kemu::platform::InputEvent& event) {
+    using input::TakerResult;
+    if (!mark_dialog) return TakerResult::NotTaken;
+    if (const auto* text = std::get_if<in::Text>(&event)) {
+        kemu::ui::widgets::field::cursor::TextField field;
+        field.max_chars = mapmarks::max_description;
+        field.caret = mark_dialog->text.size();
+        (void)field.type_char(mark_dialog->text, text->c);
+        return TakerResult::Taken;
+    }
+    const auto* key = std::get_if<in::Key>(&event);
+    if (key == nullptr) return TakerResult::NotTaken;
+    if (!key->pressed) return TakerResult::Taken;
+    switch (key->code) {
+        case Key::Enter: commit_mark_dialog(); break;
+        case Key::Escape: mark_dialog.reset(); break;
+        case Key::Backspace: {
+            kemu::ui::widgets::field::cursor::TextField field;
+            field.caret = mark_dialog->text.size();
+            (void)field.handle_key(mark_dialog->text, key->code, key->modifiers);
+            break;
+        }
+        default: break;
+    }
+    return TakerResult::Taken;
+}
+
+}  // namespace vandel

@@ -1,0 +1,209 @@
+// The container windows through the application: ids for new containers, using a cell, paging with the
+// pending request, closing ahead of the server, the click routing over a window's buttons and cells, and the
+// wheel, with the windows drawn by the HUD's container pass on a real window.
+
+#include <gtest/gtest.h>
+
+#include "client/support/app_fixture.hpp"
+#include "dock/dock_app_support.hpp"
+#include "game/game_state.hpp"
+#include "support/world_scene.hpp"
+#include "ui/tree.hpp"
+
+namespace {
+
+namespace cmd = vandel::net::cmd;
+namespace flag = kemu::dat::flag;
+using kemu::game::world::Position;
+using vandel::testing::ItemSpec;
+
+constexpr std::uint16_t bag = 101, rune = 102, coins = 103;
+
+kemu::dat::Things container_types() {
+    return vandel::testing::scene_types({ItemSpec{bag, {flag::container, flag::pickupable}},
+                                         ItemSpec{rune, {flag::multi_use, flag::pickupable}},
+                                         ItemSpec{coins, {flag::stackable, flag::pickupable}}});
+}
+
+kemu::game::ContainerState container(std::uint8_t id, std::uint16_t capacity = 20, std::uint32_t total = 3,
+                                     std::uint16_t first = 0) {
+    kemu::game::ContainerState c;
+    c.id = id;
+    c.item_id = bag;
+    c.name = "backpack";
+    c.capacity = capacity;
+    c.total = total;
+    c.first_index = first;
+    const std::size_t shown = std::min<std::size_t>(capacity, total - std::min<std::uint32_t>(total, first));
+    for (std::size_t i = 0; i < shown; ++i) c.items.push_back({i == 0 ? bag : i == 1 ? rune : coins, 5});
+    return c;
+}
+
+template <class C>
+std::vector<C> only(std::vector<vandel::net::NetCommand> all) {
+    std::vector<C> out;
+    for (auto& c : all) {
+        if (auto* x = std::get_if<C>(&c)) out.push_back(*x);
+    }
+    return out;
+}
+
+class Containers : public vandel::testing::AppFixture {
+protected:
+    void world(std::vector<kemu::game::ContainerState> open, bool with_net = true) {
+        if (!app) make_app(with_net);
+        app->in_world = true;
+        app->screen = vandel::Screen::InGame;
+        app->things = std::make_shared<kemu::dat::Things>(container_types());
+        kemu::game::GameState state;
+        state.containers = std::move(open);
+        app->scene.game = std::make_shared<kemu::game::GameState>(std::move(state));
+    }
+};
+
+TEST_F(Containers, NextIdIsTheSmallestFreeOne) {
+    struct Case {
+        std::vector<std::uint8_t> open;
+        std::uint8_t next;
+    };
+    std::vector<std::uint8_t> all(16);
+    for (std::uint8_t i = 0; i < 16; ++i) all[i] = i;
+    const Case cases[] = {{{}, 0}, {{0, 1, 3}, 2}, {{1}, 0}, {all, 0}, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, 15}};
+    for (const auto& c : cases) {
+        std::vector<kemu::game::ContainerState> open;
+        for (const auto id : c.open) open.push_back(container(id));
+        world(open);
+        EXPECT_EQ(app->next_container_id(), c.next) << c.open.size();
+    }
+    app->scene.game.reset();
+    EXPECT_EQ(app->next_container_id(), 0);
+}
+
+TEST_F(Containers, UsingACellOpensBagsInPlaceStartsTheCrosshairForRunesAndElseOpensANewWindow) {
+    world({container(0), container(1)});
+    app->use_container_slot(1, 0);  // a bag: the same window
+    app->use_container_slot(1, 2);  // coins: a fresh id
+    app->use_container_slot(1, 1);  // a rune: nothing sent, the crosshair waits
+    app->use_container_slot(1, 3);  // past the shown items
+    app->use_container_slot(5, 0);  // not open
+    const auto uses = only<cmd::UseItem>(fake_net.commands());
+    ASSERT_EQ(uses.size(), 2u);
+    EXPECT_EQ(uses[0].pos, (Position{65535, 0x41, 0}));
+    EXPECT_EQ(uses[0].index, 1);
+    EXPECT_EQ(uses[1].pos, (Position{65535, 0x41, 2}));
+    EXPECT_EQ(uses[1].index, 2);
+    EXPECT_EQ(app->pending_crosshair.item, rune);
+    EXPECT_EQ(app->pending_crosshair.source, (Position{65535, 0x41, 1}));
+}
+
+TEST_F(Containers, APageRequestIsSentOnceAndOnlyWhileConnected) {
+    world({container(2, 20, 45, 0)});
+    app->seek_container(2, 23);  // the page at 20
+    app->seek_container(2, 27);  // the same page, still pending
+    app->seek_container(2, 5);   // the page shown
+    app->seek_container(2, 45);  // the page at 40 holds index 45? 40 < 45: asked
+    app->seek_container(2, 60);  // past the end
+    auto seeks = only<cmd::SeekInContainer>(fake_net.commands());
+    ASSERT_EQ(seeks.size(), 2u);
+    EXPECT_EQ(seeks[0].first_index, 20);
+    EXPECT_EQ(seeks[1].first_index, 40);
+
+    // Paging back from the first page asks for the page shown; on from near the top saturates and fails.
+    world({container(2, 20, 65530, 65520)});
+    app->container_state.pending_seeks.clear();
+    app->page_container(2, 1);
+    world({container(2, 20, 45, 0)});
+    app->page_container(2, -1);
+    EXPECT_TRUE(only<cmd::SeekInContainer>(fake_net.commands()).empty());
+
+    // Offline nothing is sent, and nothing is remembered for later.
+    app->net.reset();
+    app->container_state.pending_seeks.clear();
+    app->page_container(2, 1);
+    EXPECT_TRUE(app->container_state.pending_seeks.empty());
+}
+
+TEST_F(Containers, ClicksHitTheButtonsThenTheCellsAndAreConsumedAnywhereOnTheWindow) {
+    world({container(3, 5, 12, 5)});
+    vandel::app::containers::ContainerWindowUi window;
+    window.rect = {100, 100, 180, 120};
+    window.container_id = 3;
+    window.title = {100, 100, 180, 18};
+    window.parent = {230, 102, 13, 13};
+    window.previous = {102, 200, 18, 18};
+    window.next = {250, 200, 18, 18};
+    window.slots = {{102, 122, 32, 32}, {136, 122, 32, 32}, {170, 122, 32, 32}};
+    struct Case {
+        float x, y;
+        bool use, consumed;
+        const char* sends;  // "parent", "seek0", "seek10", "use", ""
+    };
+    const Case cases[] = {
+        {236, 108, true, true, "parent"}, {110, 210, true, true, "seek0"}, {260, 210, true, true, "seek10"},
+        {175, 130, true, true, "use"},    {175, 130, false, true, ""},     {135, 160, true, true, ""},
+        {50, 50, true, false, ""},
+    };
+    for (const auto& c : cases) {
+        app->container_windows = {window};
+        app->container_state.pending_seeks.clear();
+        EXPECT_EQ(app->container_window_click_as(c.x, c.y, c.use), c.consumed) << c.x << "," << c.y;
+        const auto sent = fake_net.commands();
+        const std::string what = sent.empty() ? ""
+                                 : std::holds_alternative<cmd::OpenParentContainer>(sent[0]) ? "parent"
+                                 : std::holds_alternative<cmd::UseItem>(sent[0])             ? "use"
+                                 : std::holds_alternative<cmd::SeekInContainer>(sent[0])
+                                     ? "seek" + std::to_string(std::get<cmd::SeekInContainer>(sent[0]).first_index)
+                                     : "other";
+        EXPECT_EQ(what, c.sends) << c.x << "," << c.y;
+    }
+}
+
+class DrawnContainers : public vandel::testing::DockApp {};
+
+TEST_F(DrawnContainers, OpenContainersAreDrawnAndTheirGeometryTakesClicksAndTheWheel) {
+    start();
+    app->things = std::make_shared<kemu::dat::Things>(container_types());
+    update({container(0, 20, 45, 20)});
+    const auto kind = vandel::dock::DockKind::container(0);
+    ASSERT_TRUE(app->dock_index_of(kind));
+    app->draw_container_windows(clock.now());
+    ASSERT_EQ(app->container_windows.size(), 1u);
+    const auto w = app->container_windows[0];
+    EXPECT_EQ(w.slots.size(), 20u);
+    EXPECT_GT(w.previous.w, 0.0f);  // page 2 of 3: both arrows
+    EXPECT_GT(w.next.w, 0.0f);
+    bool open = false;
+    app->with_ui([&](vandel::ClientApp&, kemu::ui::tree::Ui& tree) { open = tree.is_open("hud/containers/0"); });
+    EXPECT_TRUE(open);
+
+    // A click on the next arrow asks for page 3; the wheel up at the top of page 2 asks for page 1.
+    EXPECT_TRUE(app->container_window_click_as(w.next.x + 2, w.next.y + 2, true));
+    ASSERT_TRUE(app->wheel_container_window(w.rect.x + 20, w.rect.y + 40, 1.0f));
+    auto seeks = only<cmd::SeekInContainer>(fake_net.commands());
+    ASSERT_EQ(seeks.size(), 2u);
+    EXPECT_EQ(seeks[0].first_index, 40);
+    EXPECT_EQ(seeks[1].first_index, 0);
+
+    // The last page, scrolled to its bottom: the wheel down does nothing more.
+    update({container(0, 20, 45, 40)});
+    app->draw_container_windows(clock.now());
+    const auto last = app->container_windows.at(0);
+    EXPECT_EQ(last.next.w, 0.0f);
+    EXPECT_TRUE(app->wheel_container_window(last.rect.x + 20, last.rect.y + 40, -1.0f));
+    EXPECT_TRUE(only<cmd::SeekInContainer>(fake_net.commands()).empty());
+
+    // Closed by the player: gone at once, and not docked again by updates before the server's close.
+    app->close_container(0);
+    EXPECT_FALSE(app->dock_index_of(kind));
+    update({container(0, 20, 45, 40)});
+    EXPECT_FALSE(app->dock_index_of(kind));
+    app->draw_container_windows(clock.now());
+    EXPECT_TRUE(app->container_windows.empty());
+    app->with_ui([&](vandel::ClientApp&, kemu::ui::tree::Ui& tree) { open = tree.is_open("hud/containers/0"); });
+    EXPECT_FALSE(open);
+    update({});
+    update({container(0)});
+    EXPECT_TRUE(app->dock_index_of(kind));
+}
+
+}  // namespace

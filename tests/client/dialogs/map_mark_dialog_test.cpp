@@ -1,0 +1,93 @@
+// The map-mark dialog through the application: typed descriptions (control characters dropped), the icon
+// picked in the window, Save and Cancel, the window rebuilt only for another square; and the loot help window
+// toggled by the loot panel's help button.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "client/support/app_fixture.hpp"
+#include "ui/tree.hpp"
+
+namespace {
+
+namespace in = kemu::platform::input;
+using kemu::platform::Key;
+using MarkMsg = vandel::ui_host::DialogMsg::MapMark;
+
+class MarkDialogApp : public vandel::testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        link_system_fonts();
+        make_app(false);
+        app->screen = vandel::Screen::InGame;
+        app->in_world = true;
+    }
+    void create_at(kemu::game::world::Position p) { app->mark_dialog = vandel::ClientApp::MarkDialog{"", p, 0}; }
+    void type(std::u32string_view text) {
+        for (const char32_t c : text) app->input(in::Text{c});
+    }
+    std::optional<kemu::ui::tree::NodeId> root_node(std::string_view name) {
+        std::optional<kemu::ui::tree::NodeId> node;
+        app->with_ui([&](vandel::ClientApp&, kemu::ui::tree::Ui& tree) {
+            if (const auto* r = tree.root(name)) node = r->node;
+        });
+        return node;
+    }
+    void message(MarkMsg::Kind kind, std::uint8_t icon = 0) {
+        app->apply_ui_message(vandel::ui_host::UiMsg{vandel::ui_host::DialogMsg{MarkMsg{kind, icon}}});
+    }
+};
+
+TEST_F(MarkDialogApp, TypedTextAndPickedIconMakeTheMarkAndTypingNeverRebuildsTheWindow) {
+    create_at({100, 200, 7});
+    app->sync_map_mark_root();
+    const auto first = root_node("map_mark");
+    ASSERT_TRUE(first);
+    type(U"Dep\tot");
+    app->sync_map_mark_root();
+    EXPECT_EQ(root_node("map_mark"), first);
+    message(MarkMsg::Kind::SetIcon, 15);
+    app->input(in::Key{Key::Enter, {}, true});
+    ASSERT_EQ(app->map_marks.marks.size(), 1u);
+    EXPECT_EQ(app->map_marks.marks[0], (vandel::mapmarks::MapMark{"Depot", 100, 200, 7, 15}));
+    app->sync_map_mark_root();
+    EXPECT_FALSE(root_node("map_mark"));
+
+    // The same square again, empty text: the mark is replaced; Cancel leaves the marks alone.
+    create_at({100, 200, 7});
+    message(MarkMsg::Kind::Commit);
+    ASSERT_EQ(app->map_marks.marks.size(), 1u);
+    EXPECT_EQ(app->map_marks.marks[0].description, "");
+    EXPECT_EQ(app->map_marks.marks[0].icon, 0);
+    create_at({1, 2, 3});
+    type(U"x");
+    message(MarkMsg::Kind::Close);
+    EXPECT_FALSE(app->mark_dialog);
+    EXPECT_EQ(app->map_marks.marks.size(), 1u);
+
+    // Another square while open rebuilds the window.
+    create_at({5, 5, 7});
+    app->sync_map_mark_root();
+    const auto before = root_node("map_mark");
+    create_at({6, 5, 7});
+    app->sync_map_mark_root();
+    EXPECT_NE(root_node("map_mark"), before);
+}
+
+TEST_F(MarkDialogApp, TheHelpButtonOpensAndClosesTheLootHelp) {
+    vandel::ui_host::PanelMsg toggle;
+    toggle.kind = vandel::ui_host::PanelMsg::Kind::ToggleLootHelp;
+    app->apply_ui_message(vandel::ui_host::UiMsg{toggle});
+    EXPECT_TRUE(root_node("loot_help"));
+    std::optional<kemu::graphics::Rect> rect;
+    app->with_ui([&](vandel::ClientApp&, kemu::ui::tree::Ui& tree) { rect = tree.logical_rect("loot_help"); });
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->w, 320.0f);
+    EXPECT_EQ(std::fmod(rect->h - 96.0f, 16.0f), 0.0f);
+    app->apply_ui_message(vandel::ui_host::UiMsg{toggle});
+    EXPECT_FALSE(root_node("loot_help"));
+}
+
+}  // namespace
