@@ -273,7 +273,12 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     if (in_world) {
         if (const auto* key = key_press(event); key && !held_keys.contains(key->code)) {
             held_keys.insert(key->code);
-            if (key->code == Key::Space && no_modifiers(key->modifiers)) routing.space_press_at = clock.now();
+            // Space alone starts the chase hold; any other key ends it.
+            if (key->code == Key::Space && no_modifiers(key->modifiers)) {
+                routing.space_press_at = clock.now();
+            } else {
+                routing.space_press_at.reset();
+            }
         }
     }
 
