@@ -43,9 +43,9 @@ TEST(ConditionStrip, CellsPastTheStripsEdgeAreLeftOut) {
     const auto cells = eq::condition_cell_rects(strip, 0x7FFF);
     ASSERT_EQ(cells.size(), 3u);
     EXPECT_EQ(cells[2].second.x, strip.x + 45);
-    // Direct strip: 4 cells fit 66 px (2 + 16 k + 14 <= 66), not a fifth.
-    EXPECT_EQ(eq::direct_strip_cells({0, 0, 66, 16}, 0x7FFF).size(), 4u);
-    EXPECT_EQ(eq::direct_strip_cells({0, 0, 65, 16}, 0x7FFF).size(), 3u);
+    // Direct strip: the fourth cell ends at x + 64, so 64 px hold four and 63 px three.
+    EXPECT_EQ(eq::direct_strip_cells({0, 0, 64, 16}, 0x7FFF).size(), 4u);
+    EXPECT_EQ(eq::direct_strip_cells({0, 0, 63, 16}, 0x7FFF).size(), 3u);
 }
 
 TEST(ConditionStrip, TheTooltipAnswersOnTheCellsEdges) {

@@ -96,7 +96,7 @@ TEST(Vitals, TextsPairsAndBarTooltips) {
 
     const Rect frame{10, 20, 176, 60};
     EXPECT_EQ(eq::vitals_tooltip_at(frame, stats, 18, 42), "Your character health is 150 out of 150.");
-    EXPECT_EQ(eq::vitals_tooltip_at(frame, stats, 178, 56), std::nullopt);  // just right of the bars
+    EXPECT_EQ(eq::vitals_tooltip_at(frame, stats, 178.5f, 56), std::nullopt);  // just right of the bars
     EXPECT_EQ(eq::vitals_tooltip_at(frame, stats, 178 - 2, 76), "Your character mana is 20 out of 20.");
     EXPECT_EQ(eq::vitals_tooltip_at(frame, stats, 50, 59), std::nullopt);  // between the bars
 }

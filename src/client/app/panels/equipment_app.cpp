@@ -98,7 +98,8 @@ ku::tree::Element ClientApp::equipment_body(const hud::dock_panel::PanelKey& key
     // The ten slots.
     ku::tree::Element slots = box("slots");
     for (const eq::SlotCell& cell : eq::slot_grid) {
-        auto slot = kw::slot::Slot::of({}).named(cell.name);
+        // The pointer routing looks at, uses and drags the items: the slot shows them and lets presses through.
+        auto slot = kw::slot::Slot::of({}).named(cell.name).hit(ku::input::PassThrough);
         slot.widget.state = ku::bind::Prop<kw::slot::SlotState>::from(
             [number = cell.slot](ku::AppRef app) { return slot_state(client(app), number); });
         slots.common.children.push_back(at(std::move(slot), eq::slot_left + eq::slot_pitch * cell.column,

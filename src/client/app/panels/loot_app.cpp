@@ -37,7 +37,8 @@ kemu::ui::tree::Element ClientApp::loot_body(const hud::dock_panel::PanelKey& ke
     slots.common.layout.width = Size::fill();
     slots.common.layout.height = Size::fill();
     for (std::uint8_t i = 0; i < lp::categories.size(); ++i) {
-        auto slot = kw::slot::Slot::of({});
+        // Clicks and drops on a pouch belong to the pointer routing, which tests the pouches itself.
+        auto slot = kw::slot::Slot::of({}).hit(ku::input::PassThrough);
         slot.widget.state = ku::bind::Prop<kw::slot::SlotState>::from([i](ku::AppRef app) {
             kw::slot::SlotState state;
             state.item = lp::pouch_reference(game_of(app), i);
