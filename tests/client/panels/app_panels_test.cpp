@@ -194,7 +194,7 @@ TEST(LootCommands, OpenAndSetEncodeTheCategoryAndTheItemsPlace) {
     EXPECT_EQ(live::set_loot_container(1, {0xFFFF, 0x42, 4}, 2872, 0),
               (std::vector<std::uint8_t>{0x90, 0x00, 1, 0xFF, 0xFF, 0x42, 0x00, 4, 0x38, 0x0B, 0}));
     EXPECT_EQ(live::set_loot_container(4, {0xFFFF, 3, 0}, 2854, 0),
-              (std::vector<std::uint8_t>{0x90, 0x00, 4, 0xFF, 0xFF, 3, 0x00, 0, 0x36, 0x0B, 0}));
+              (std::vector<std::uint8_t>{0x90, 0x00, 4, 0xFF, 0xFF, 3, 0x00, 0, 0x26, 0x0B, 0}));
 }
 
 }  // namespace
