@@ -61,12 +61,14 @@ ku::tree::Element skills_body(const std::vector<RowShape>& shapes, float w, floa
         row.common.layout.top = kw::to_parent(Edge::Top, top);
         row.common.children.push_back(
             kw::label::Label::of(ku::strings::Text(shape.label)).text_size(10).colour(label_colour)
+                .size(Size::fixed(std::max(0.0f, row_width - 6)), Size::fixed(12))
                 .left(kw::to_parent(Edge::Left, 6)).top(kw::to_parent(Edge::Top, 2)));
         const SkillRowId id = shape.id;
         auto value = kw::label::Label::of(ku::strings::Text::literal(""))
                          .text_size(10)
                          .right_aligned()
                          .keyed("value")
+                         .size(Size::fixed(std::max(0.0f, row_width - 6)), Size::fixed(12))
                          .right(kw::to_parent(Edge::Right, 0))
                          .top(kw::to_parent(Edge::Top, 2));
         value.widget.text = ku::bind::Prop<ku::strings::Text>::from([source, id](ku::AppRef app) {
