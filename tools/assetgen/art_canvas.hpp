@@ -74,6 +74,7 @@ std::expected<void, std::string> write_skull_icons(const std::filesystem::path& 
 std::expected<void, std::string> write_shield_icons(const std::filesystem::path& root);
 std::expected<void, std::string> write_progressbar(const std::filesystem::path& root);
 std::expected<void, std::string> write_condition_icons(const std::filesystem::path& root);
+std::expected<void, std::string> write_combat_mode_art(const std::filesystem::path& root);
 std::expected<void, std::string> write_vip_icons(const std::filesystem::path& root);
 std::expected<void, std::string> write_map_mark_icons(const std::filesystem::path& root);
 std::expected<void, std::string> write_window_buttons(const std::filesystem::path& root);

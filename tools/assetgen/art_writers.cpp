@@ -10,12 +10,13 @@ namespace kemu::assetgen {
 
 std::span<const ArtWriter> art_writers() {
     // One line per writer: {"what it draws", &function}.
-    static constexpr std::array<ArtWriter, 10> writers{{
+    static constexpr std::array<ArtWriter, 11> writers{{
         {"login background", &art::write_login_background},
         {"skull icons", &art::write_skull_icons},
         {"shield icons", &art::write_shield_icons},
         {"progress bar", &art::write_progressbar},
         {"condition icons", &art::write_condition_icons},
+        {"combat-mode buttons", &art::write_combat_mode_art},
         {"VIP icons", &art::write_vip_icons},
         {"map-mark icons", &art::write_map_mark_icons},
         {"window buttons", &art::write_window_buttons},

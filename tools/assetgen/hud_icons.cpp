@@ -1,4 +1,4 @@
-// The HUD's small pictures: the condition icons ("states"), the VIP markers ("viplist/icons.png"), the
+// The HUD's small pictures: the condition icons ("states"), the combat-mode buttons ("combatmodes"), the VIP markers ("viplist/icons.png"), the
 // twenty map-mark icons ("mapmarks") and the three button faces ("ui/button.png").
 
 #include <fmt/format.h>
@@ -20,13 +20,36 @@ std::expected<void, std::string> write_condition_icons(const std::filesystem::pa
         {Motif::ArrowUp, rgb(220, 200, 64)},  {Motif::Swords, rgb(190, 190, 204)}, {Motif::Bubbles, rgb(80, 140, 230)},
         {Motif::Cross, rgb(210, 48, 48)},     {Motif::Shield, rgb(64, 176, 96)},
     };
-    static_assert(std::size(looks) == vandel::hud::equipment::condition_icon_files.size());
+    static_assert(std::size(looks) == vandel::hud::equipment::condition_rows.size());
     for (std::size_t row = 0; row < std::size(looks); ++row) {
         Canvas c(32, 32);
         icon_badge(c, 0, 0, 32, looks[row].colour);
         draw_motif(c, looks[row].motif, 16, 16, 10, looks[row].colour);
-        const auto file = root / "states" / vandel::hud::equipment::condition_icon_files[row];
+        const auto file = root / "states" / vandel::hud::equipment::condition_rows[row].icon_file;
         if (auto r = c.save_png(file); !r) return r;
+    }
+    return {};
+}
+
+std::expected<void, std::string> write_combat_mode_art(const std::filesystem::path& root) {
+    // Offensive, balanced, defensive, chase and safe fight: a strip of two 20 x 20 frames, normal then lit.
+    struct Look {
+        const char* file;
+        Motif motif;
+        Rgba colour;
+    };
+    const Look looks[] = {
+        {"fightoffensive.png", Motif::Swords, rgb(220, 80, 60)}, {"fightbalanced.png", Motif::Diamond, rgb(220, 200, 80)},
+        {"fightdefensive.png", Motif::Shield, rgb(90, 140, 230)}, {"chasemode.png", Motif::ArrowRight, rgb(110, 200, 110)},
+        {"safefight.png", Motif::Lock, rgb(200, 200, 210)},
+    };
+    for (const auto& look : looks) {
+        Canvas c(40, 20);
+        icon_badge(c, 0, 0, 20, rgb(70, 66, 58));
+        draw_motif(c, look.motif, 10, 10, 6, mix(look.colour, rgb(60, 60, 60), 0.5f));
+        icon_badge(c, 20, 0, 20, look.colour);
+        draw_motif(c, look.motif, 30, 10, 6, look.colour);
+        if (auto r = c.save_png(root / "combatmodes" / look.file); !r) return r;
     }
     return {};
 }

@@ -190,13 +190,13 @@ std::uint8_t SmallWorld::place_creature(WirePosition p, WireCreature c) {
     return static_cast<std::uint8_t>(index);
 }
 
-Bytes SmallWorld::stats() const {
+Bytes SmallWorld::stats_message() const {
     base::ByteWriter stats;
     stats.u8(0xA0);
     for (std::uint16_t v : {m_health, max_health, std::uint16_t(470)}) stats.u16(v);  // hp, max, cap
-    stats.u32(4200);  // experience
-    stats.u16(8);     // level
-    stats.u8(40);
+    stats.u32(m_experience);
+    stats.u16(8);  // level and percent
+    stats.u8(static_cast<std::uint8_t>(40 + (m_experience - 4200) / 100 % 60));
     stats.u16(35);  // mana, max mana
     stats.u16(35);
     stats.u8(3);  // magic level and percent, soul
@@ -206,8 +206,35 @@ Bytes SmallWorld::stats() const {
     return stats.take();
 }
 
+Bytes SmallWorld::skills_message() const {
+    // Fist, club, sword, axe, distance, shielding and fishing: level and percent; sword training moves.
+    base::ByteWriter skills;
+    skills.u8(0xA1);
+    const std::uint8_t levels[7] = {12, 10, 24, 10, 11, 20, 10};
+    for (std::size_t i = 0; i < 7; ++i) {
+        skills.u8(levels[i]);
+        skills.u8(static_cast<std::uint8_t>(i == 2 ? 30 + m_training % 60 : 5 * i));
+    }
+    return skills.take();
+}
+
 std::vector<Bytes> SmallWorld::enter() {
-    return {full_map_message(source(), m_player), stats(), Bytes{0x82, 250, 215}};
+    std::vector<Bytes> out{full_map_message(source(), m_player), stats_message(), Bytes{0x82, 250, 215}, skills_message()};
+    // The player's equipment, slots 1 to 10; the arrows are a stack of 25.
+    const std::uint16_t worn[10] = {2926, 2950, ids::backpack, 2936, ids::short_sword, ids::wooden_shield, 2941, 2943, 2946,
+                                    ids::arrow};
+    for (std::uint8_t slot = 1; slot <= 10; ++slot) {
+        base::ByteWriter w;
+        w.u8(0x78);
+        w.u8(slot);
+        w.u16(worn[slot - 1]);
+        if (worn[slot - 1] == ids::arrow) w.u8(25);
+        out.push_back(w.take());
+    }
+    // Poisoned and hasted; the quick-loot list with a pouch for gold.
+    out.push_back(Bytes{0xA2, 0x41, 0x00});
+    out.push_back(Bytes{0xC0, 1, 5, 0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0x38, 0x0B, 4, 0, 0});
+    return out;
 }
 
 std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
@@ -332,7 +359,7 @@ std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
     std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (lower == healing_words) {
         m_health = static_cast<std::uint16_t>(std::min<int>(m_health + 30, max_health));
-        out.push_back(stats());
+        out.push_back(stats_message());
     }
     const WirePosition npc{96, 99, 7};
     const bool near = m_player.z == npc.z && std::abs(m_player.x - npc.x) <= 4 && std::abs(m_player.y - npc.y) <= 4;
@@ -420,7 +447,17 @@ std::vector<Bytes> SmallWorld::tick() {
             out.u8(static_cast<std::uint8_t>(ids::missile_first + n / 3 % ids::missile_count));
             break;
     }
-    return {out.take()};
+    std::vector<Bytes> messages{out.take()};
+    // Now and then the training dummy gives experience and sword practice, and the poison wears off for a while
+    // (the torch's burn in its place).
+    if (n % 4 == 3) {
+        m_experience += 25;
+        ++m_training;
+        messages.push_back(stats_message());
+        messages.push_back(skills_message());
+    }
+    if (n % 12 == 11) messages.push_back(n / 12 % 2 == 0 ? Bytes{0xA2, 0x42, 0x00} : Bytes{0xA2, 0x41, 0x00});
+    return messages;
 }
 
 }  // namespace kemu::testserver

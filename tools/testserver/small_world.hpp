@@ -3,8 +3,9 @@
 // rune and an upper floor, stairs down into a cave with a ladder back up, an NPC who answers "hi" (then the
 // server announces a rat emerging), a rat, a bat, light, and the player. It answers walking (a move and the rows
 // and columns that scroll into view, or a refusal; an auto-walk step by step), turning, floor changes, opening
-// and closing the chest and talk, and now and then sends an effect, an animated text or a missile. Built from
-// the generated assets' item ids.
+// and closing the chest and talk, and now and then sends an effect, an animated text or a missile, experience
+// and skill practice, and a change of the player's conditions. The player wears a full set of equipment and has
+// a loot pouch for gold. Built from the generated assets' item ids.
 
 #include <cstdint>
 #include <map>
@@ -60,7 +61,8 @@ private:
     // One page of the backpack in the chest, shown in `container`.
     static Bytes backpack_page(std::uint8_t container, std::uint16_t first);
     Bytes speech(const std::string& speaker, mapwire::WirePosition at, const std::string& text) const;
-    Bytes stats() const;
+    Bytes stats_message() const;
+    Bytes skills_message() const;
 
     std::map<Key, mapwire::WireSquare> m_squares;
     std::uint32_t m_player_id;
@@ -72,6 +74,9 @@ private:
     std::uint32_t m_ticks = 0;
     // The player comes in scratched, so a healing word shows on the health bar.
     std::uint16_t m_health = 140;
+    // Experience and sword practice that the training dummy adds to now and then.
+    std::uint32_t m_experience = 4200;
+    std::uint32_t m_training = 0;
 };
 
 }  // namespace kemu::testserver

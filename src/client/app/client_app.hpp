@@ -57,6 +57,7 @@
 #include "client/hud/dock_panel/keys.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/hud/condition_icons.hpp"
+#include "client/hud/skills/skills.hpp"
 #include "client/input/routing.hpp"
 #include "client/hud/vip_icons.hpp"
 #include "client/mapmarks/map_marks.hpp"
@@ -99,6 +100,9 @@ class Element;
 }
 namespace kemu::ui::tokens {
 struct PanelStyle;
+}
+namespace vandel::hud::dock_panel {
+struct DockPanel;
 }
 namespace vandel::hud::minimap {
 struct MinimapView;
@@ -802,7 +806,6 @@ public:
     // The top menu's root "hud/topmenu": until the bar comes, only its options button.
     void sync_topmenu_root();
     std::optional<hud::topbar::TopbarPrefs> current_topbar_prefs() const;
-    std::optional<std::uint8_t> loot_drop_category(float x, float y) const;
     // The HUD pass: rebuilds the container windows as drawn and draws the status line.
     void render_hud(frame::FrameCtx& ctx, const kemu::ui::tokens::PanelStyle& style,
                     kemu::base::SteadyTime now);
@@ -908,9 +911,40 @@ public:
     bool object_selection_active() const;
     app::seams::HotkeyWindows hotkey_windows;
 
-    // ---- Seams of subsystems built later: the least their owners' contracts ask
-    // The equipment slot under a point of the shown equipment panel (none until the panel exists).
+    // ---- HUD panels: equipment, vitals, combat modes, conditions, skills and loot (app/panels/)
+    // The slot number under a screen point of the shown equipment panel.
     std::optional<std::uint8_t> equipment_slot_at(float x, float y) const;
+    // The player's condition bits while its stats are known, else 0.
+    std::uint16_t condition_bits() const;
+    // The panel bodies inside their frames, and what rebuilds them besides the frame.
+    kemu::ui::tree::Element equipment_body(const hud::dock_panel::PanelKey& key) const;
+    kemu::ui::tree::Element vitals_body(const hud::dock_panel::PanelKey& key) const;
+    kemu::ui::tree::Element skills_body(const hud::dock_panel::PanelKey& key) const;
+    kemu::ui::tree::Element loot_body(const hud::dock_panel::PanelKey& key) const;
+    std::uint64_t skills_content_key() const;
+    // The loot panel's title count and help button.
+    void decorate_panel(const hud::dock_panel::PanelKey& key, hud::dock_panel::DockPanel& panel) const;
+    // The screen frame of a shown panel, none while it is switched off or not laid out.
+    std::optional<kemu::graphics::Rect> shown_panel_frame(std::uint64_t panel) const;
+    // The tooltips of the skills, condition, vitals and loot panels under a point, in that order, and how
+    // long the pointer rests before one shows.
+    std::optional<std::string> panel_tooltip_at(float x, float y) const;
+    std::chrono::milliseconds hover_dwell_at(float x, float y) const;
+    // The side panels' messages (collapse, close, scroll, their buttons and rows).
+    void apply_panel_message(const ui_host::PanelMsg& msg);
+    // The combat modes: a button of the equipment panel (0-2 fight, 3 chase, 4 secure; beyond 4 nothing),
+    // the two shortcuts. Offline nothing changes and the player is told nothing was sent.
+    void press_combat_button(std::uint64_t index);
+    void cycle_fight_mode();
+    void toggle_chase_mode();
+    // Holding Space for 700 ms starts chasing the attack target; polled on every redraw.
+    void poll_space_chase(kemu::base::SteadyTime now);
+    // A click on a loot pouch asks the server to open its container; true when a pouch was under the point.
+    bool click_loot_pouch(bool right, float x, float y);
+    // The loot-drop category under a screen point, none off the pouches.
+    std::optional<std::uint8_t> loot_drop_category(float x, float y) const;
+
+    // ---- Seams of subsystems built later: the least their owners' contracts ask
     // The trade request of the context action "Trade with" (sends the request to the creature).
     void request_trade_with(kemu::game::world::Position source, std::uint8_t stack, std::uint16_t item,
                             std::uint32_t creature);
@@ -1044,8 +1078,13 @@ public:
     std::optional<std::uint16_t> spell_drag;
     bool pointer_dragging = false;
     std::pair<float, float> drag_pointer{0, 0};
-    hud::skills::SkillsState skills_state;
+    // The skills panel: the experience tracker, this frame's rows and the rows whose bar the player hid (for
+    // the run, never saved).
     hud::skills::ExpTracker exp_tracker;
+    std::vector<hud::skills::SkillRow> skill_rows;
+    hud::skills::HiddenBars hidden_skill_bars;
+    // The store reported an item waiting in the Store Inbox; the Store Inbox button clears it.
+    bool store_inbox_new = false;
     // The open context menu and the key its root was built from; the action bar its slot rows address.
     std::optional<windows::context_menu::ContextMenu> context_menu;
     std::optional<windows::context_menu::ContextMenuKey> context_menu_key;

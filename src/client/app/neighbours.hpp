@@ -65,26 +65,3 @@ float chat_zoom();
 void set_chat_zoom(float zoom);
 float chat_zoom_for(std::uint8_t ui_scale);
 }  // namespace vandel::chat::panel
-
-namespace vandel::hud::skills {
-// One row of the skills panel: its id and, for a row with a bar, the bar's colour.
-struct SkillRow {
-    std::uint8_t id = 0;
-    std::optional<kemu::graphics::Color> bar_tone;
-};
-struct SkillsState {
-    std::set<std::uint8_t> hidden_bars;
-    float scroll = 0;
-};
-// The rows of the skills panel; the panel itself comes with the HUD panels and gives none until then.
-std::vector<SkillRow> rows_for(const kemu::game::PlayerStats& player, const SkillsState& state);
-// The panel's content height: 4 px plus 15 px a row without a shown bar and 21 px a row with one.
-float content_height(const std::vector<SkillRow>& rows, const SkillsState& state);
-
-// The experience-rate tracker: samples of (instant, experience) for one creature, restarted for another.
-struct ExpTracker {
-    std::optional<std::uint32_t> creature_id;
-    std::vector<std::pair<kemu::base::SteadyTime, std::uint32_t>> samples;
-    void sample(std::uint32_t id, std::uint32_t experience, kemu::base::SteadyTime now);
-};
-}  // namespace vandel::hud::skills

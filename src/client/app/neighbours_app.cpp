@@ -1,4 +1,4 @@
-// The least that the HUD frame, the HUD panels, the windows and the UI host must do for the frame build
+// The least that the HUD frame, the windows and the UI host must do for the frame build
 // until their owners build them: the HUD pass draws only the status line, and no window, menu or modal is open.
 
 #include <algorithm>
@@ -22,9 +22,6 @@ void ClientApp::ensure_topbar_prefs() {
     if (!character) topbar_prefs.reset();
 }
 std::optional<hud::topbar::TopbarPrefs> ClientApp::current_topbar_prefs() const { return topbar_prefs; }
-
-// There is no loot panel on screen yet.
-std::optional<std::uint8_t> ClientApp::loot_drop_category(float, float) const { return std::nullopt; }
 
 void ClientApp::render_hud(frame::FrameCtx&, const kemu::ui::tokens::PanelStyle&, kemu::base::SteadyTime now) {
     // The status line is one of the modal band's overlay messages.

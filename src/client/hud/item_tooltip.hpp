@@ -1,7 +1,6 @@
 #pragma once
-// What the pointer's tooltip says about an item, and how long the pointer must rest before it shows.
+// What the pointer's tooltip says about an item.
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -14,8 +13,5 @@ namespace vandel::hud::equipment {
 // The name line (the type's market name, else the catalogue's name, else "Item #<id>"; "<name> (<count>)"
 // from a count of 2), a line of the type's traits when it has any, and "ID <id>".
 std::string item_tooltip_text(const kemu::dat::Things& things, std::uint16_t id, std::uint8_t count);
-
-// The dwell before the band tooltip shows: the panels that wait longer come with the HUD panels.
-inline constexpr std::chrono::milliseconds hover_dwell{400};
 
 }  // namespace vandel::hud::equipment

@@ -2,18 +2,27 @@
 // UI thread only.
 
 #include "client/app/client_app.hpp"
+#include "client/hud/loot_panel/loot_panel.hpp"
+#include "game/game_state.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel {
 
 std::uint64_t ClientApp::panel_content_key(std::uint64_t panel) const {
     switch (panel) {
+        case dock::equipment_panel: return condition_bits();
+        case dock::loot_panel: return game && hud::loot_panel::available(*game) ? 1 : 0;
+        case dock::skills_panel: return skills_content_key();
         default: return 0;
     }
 }
 
 std::optional<kemu::ui::tree::Element> ClientApp::panel_body(const hud::dock_panel::PanelKey& key) const {
     switch (key.panel) {
+        case dock::equipment_panel: return equipment_body(key);
+        case dock::vitals_panel: return vitals_body(key);
+        case dock::skills_panel: return skills_body(key);
+        case dock::loot_panel: return loot_body(key);
         default: return std::nullopt;
     }
 }

@@ -87,6 +87,7 @@ void ClientApp::sync_panel_roots(kemu::ui::tree::Ui& tree) {
                 panel.grip = k.grip;
                 panel.no_collapse = k.no_collapse;
                 panel.body = panel_body(k);
+                decorate_panel(k, panel);
                 panel.grip_active = [kind = panel.kind](ku::AppRef a) {
                     const auto& app = a.get<ClientApp>();
                     return app.dock.resize == kind ||

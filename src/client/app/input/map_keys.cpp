@@ -33,13 +33,4 @@ input::TakerResult ClientApp::map_key_action(const kemu::input::Action& action) 
     return TakerResult::Taken;
 }
 
-void ClientApp::stop_actions() {
-    // The attack and follow targets and the auto-walk are forgotten here once the battle list and
-    // client-side walking keep them; the server is told in any case.
-    if (!net) return;
-    net->send(net::cmd::Attack{0});
-    net->send(net::cmd::Follow{0});
-    net->send(net::cmd::Stop{});
-}
-
 }  // namespace vandel

@@ -67,6 +67,8 @@ void ClientApp::route_click(Modifiers m, float x, float y) {
     if (modal_open_except(255)) return;
     if (click_context_menu(x, y)) return;
     if (channel_picker.open) return;
+    // 7. A loot pouch takes the click, whether or not it sends anything.
+    if (click_loot_pouch(false, x, y)) return;
     // 8. A container window: with left-click use on, the item in the clicked cell is used.
     if (container_window_click_as(x, y, settings.left_click_use)) return;
     // 14. A battle-list row: Shift looks, Ctrl follows, else attacks.
@@ -143,6 +145,8 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
         pending_crosshair.kind = app::map_pick::crosshair_none;
         return;
     }
+    // 6. A loot pouch, docked or floating, opens its container.
+    if (click_loot_pouch(true, x, y)) return;
     const auto* game = in_world ? scene.game.get() : nullptr;
     const bool modal = modal_open_except(255);
     // 9. The top bar's own menu.

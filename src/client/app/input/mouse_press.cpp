@@ -126,9 +126,12 @@ void ClientApp::route_left_up() {
     // 11. A quick-loot category takes a container from a container or an equipment slot.
     if (const auto category = loot_drop_category(x, y)) {
         const auto from = input::drop::origin_location(*origin);
-        if (game != nullptr && game->quick_loot && origin->kind != app::drag::OriginKind::MapSquare && from && type != nullptr &&
-            type->has_flag(kemu::dat::flag::container)) {
-            send_game_command(net::cmd::SetLootContainer{*category, *from, origin->item_id, 0});
+        // Without the type table every item counts as a container; an id the table lacks is refused. A
+        // container number the location cannot hold gives no location, so nothing is sent.
+        const bool container = !things || (type != nullptr && type->has_flag(kemu::dat::flag::container));
+        if (game != nullptr && game->player_id != 0 && game->quick_loot && origin->kind != app::drag::OriginKind::MapSquare &&
+            from && container && !send_game_command(net::cmd::SetLootContainer{*category, *from, origin->item_id, 0})) {
+            show_walk_failure(app::walk::not_sent_text);
         }
         return finish();
     }

@@ -259,11 +259,6 @@ void ClientApp::request_house_listing() {
 void ClientApp::select_house(std::uint32_t house_id) { selected_house = house_id; }
 
 
-std::optional<std::uint8_t> ClientApp::equipment_slot_at(float, float) const {
-    // The equipment panel is not drawn yet, so no point lies on one of its slots.
-    return std::nullopt;
-}
-
 void ClientApp::request_trade_with(Position source, std::uint8_t stack, std::uint16_t item, std::uint32_t creature) {
     if (!send_game_command(net::cmd::RequestTrade{source, item, stack, creature})) {
         show_walk_failure(app::walk::not_sent_text);

@@ -130,6 +130,8 @@ void ClientApp::hand_over_to_ui(frame::FrameCtx& ctx, kemu::base::SteadyTime now
     if (scene.game && scene.game->player_id != 0 && scene.game->stats) {
         exp_tracker.sample(scene.game->player_id, scene.game->stats->experience, now);
     }
+    // The chase that holding Space starts.
+    poll_space_chase(now);
     // 4. The action bars of the character in play, and the cell a drag would land on; 6. the root
     //    "hud/actionbars" follows the shown bars (the UI pass binds and paints it).
     ensure_action_bars();

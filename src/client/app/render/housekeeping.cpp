@@ -76,19 +76,16 @@ void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) {
     chat.sweep_pending_members(now);
     chat_state.emerging.expire(now);
 
-    // 9. The skills panel's scroll stays inside its content.
+    // 9. The skills panel's rows of this frame, and its scroll inside their content.
+    skill_rows = game && game->player_id != 0 ? hud::skills::rows_for(*game, exp_tracker)
+                                              : std::vector<hud::skills::SkillRow>{};
     if (const auto frame = dock_item_frame(dock::skills_kind)) {
-        const auto* frame_rect = &frame->frame;
         auto item = std::ranges::find(dock.items, dock::skills_kind, &dock::DockItem::kind);
         if (item != dock.items.end() && !item->collapsed) {
-            const float available = std::max(0.0f, frame_rect->h - 22.0f - 2.0f);
-            float content = 4.0f;
-            if (game && game->player_id != 0 && game->stats) {
-                content = hud::skills::content_height(hud::skills::rows_for(*game->stats, skills_state), skills_state);
-            }
+            const float available = std::max(0.0f, frame->frame.h - 22.0f - 2.0f);
+            const float content = hud::skills::content_height(skill_rows, hidden_skill_bars);
             item->scroll = std::min(std::max(item->scroll, 0.0f), std::max(content - available, 0.0f));
             item->content_height = content;
-            skills_state.scroll = item->scroll;
         }
     }
 

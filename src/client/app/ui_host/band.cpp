@@ -130,7 +130,7 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
         }
     });
     const bool carrying_item = item_drag && pointer_dragging;
-    const bool dwell_over = routing.last_move && now - routing.last_move->first >= hud::equipment::hover_dwell;
+    const bool dwell_over = routing.last_move && now - routing.last_move->first >= hover_dwell_at(px, py);
     // The crosshair's own hint stands where the tooltip would.
     const bool covered = context_menu || quit_dialog.mode || outfit_window || dead || mark_dialog ||
                          (game && game->market) || cyclopedia_open ||
@@ -236,6 +236,8 @@ std::optional<std::pair<std::string, bool>> ClientApp::band_tooltip(float x, flo
     if (auto text = say_mode_tooltip_at(x, y)) return Tip{std::move(*text), false};
     // 4. The chat's stay-on toggle.
     if (auto text = chat_toggle_tooltip_at(x, y)) return Tip{std::move(*text), false};
+    // 5.-6. The skills, condition, vitals and loot panels.
+    if (auto text = panel_tooltip_at(x, y)) return Tip{std::move(*text), false};
     // 7. Items in the equipment slots and the top thing of the map square under the pointer.
     if (!things) return std::nullopt;
     if (const auto slot = equipment_slot_at(x, y); slot && game) {

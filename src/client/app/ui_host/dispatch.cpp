@@ -68,14 +68,9 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
         }
     }
     if (const auto* panel = std::get_if<ui_host::PanelMsg>(&msg.value)) {
-        using Kind = ui_host::PanelMsg::Kind;
-        switch (panel->kind) {
-            case Kind::TogglePanelCollapsed: toggle_collapsed(dock::DockKind::panel(panel->value)); return;
-            case Kind::ClosePanel: close_dock_panel(panel->value); return;
-            case Kind::ScrollPanel: scroll_dock_panel(panel->value, panel->delta); return;
-            default: break;
-        }
         if (apply_container_msg(*panel)) return;
+        apply_panel_message(*panel);
+        return;
     }
     // The other groups' handlers come with their windows and panels; until then their messages change nothing.
     spdlog::debug("ui: message not handled group={}", ui_host::group_name(msg));

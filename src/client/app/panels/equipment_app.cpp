@@ -1,0 +1,201 @@
+// The equipment and vitals panels on the application side: the bodies with their bound values, the slot
+// under a point, and the condition bits they show. UI thread only.
+
+#include "client/app/client_app.hpp"
+#include "client/hud/condition_strip.hpp"
+#include "client/hud/equipment_panel/equipment_panel.hpp"
+#include "client/hud/equipment_panel/vitals_panel.hpp"
+#include "client/hud/dock_panel/dock_panel.hpp"
+#include "client/hud/own_creature.hpp"
+#include "game/game_state.hpp"
+#include "ui/format.hpp"
+#include "ui/widgets/bar.hpp"
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/new_marker.hpp"
+#include "ui/widgets/slot.hpp"
+
+namespace vandel {
+
+namespace {
+
+namespace ku = kemu::ui;
+namespace kw = kemu::ui::widgets;
+namespace eq = hud::equipment;
+using ku::layout::Edge;
+using ku::layout::Size;
+
+constexpr std::uint16_t torch_item = 2921;
+
+// Places an element at (x, y) of its parent with a fixed size.
+ku::tree::Element at(ku::tree::Element e, float x, float y, float w, float h) {
+    e.common.layout.left = kw::to_parent(Edge::Left, x);
+    e.common.layout.top = kw::to_parent(Edge::Top, y);
+    e.common.layout.width = Size::fixed(w);
+    e.common.layout.height = Size::fixed(h);
+    return e;
+}
+
+ku::tree::Element box(std::string_view name) {
+    ku::tree::Element e = ku::tree::Element::make(hud::dock_panel::PanelBox{}).named(name);
+    e.common.layout.left = kw::to_parent(Edge::Left, 0);
+    e.common.layout.top = kw::to_parent(Edge::Top, 0);
+    e.common.layout.right = kw::to_parent(Edge::Right, 0);
+    e.common.layout.bottom = kw::to_parent(Edge::Bottom, 0);
+    return e;
+}
+
+ku::Msg panel_msg(ui_host::PanelMsg::Kind kind) {
+    ui_host::PanelMsg msg;
+    msg.kind = kind;
+    return ui_host::UiMsg{msg};
+}
+
+const ClientApp& client(ku::AppRef app) { return app.get<ClientApp>(); }
+
+// What slot `slot` shows: the first inventory entry of that slot number, when it holds an item; a torch the
+// player's own creature is lit by shows its lit form.
+kw::slot::SlotState slot_state(const ClientApp& app, std::uint8_t slot) {
+    kw::slot::SlotState state;
+    const auto* game = app.game.get();
+    if (!game) return state;
+    const auto entry = std::ranges::find(game->inventory, slot, &kemu::game::InventorySlot::slot);
+    if (entry == game->inventory.end() || !entry->item) return state;
+    bool torch = false;
+    if (entry->item->id == torch_item) {
+        const auto* own = hud::own_creature(*game);
+        torch = own != nullptr && own->light.level != 0;
+    }
+    state.item = eq::slot_reference(entry->item->id, entry->item->count, torch);
+    return state;
+}
+
+}  // namespace
+
+std::optional<kemu::graphics::Rect> ClientApp::shown_panel_frame(std::uint64_t panel) const {
+    const auto kind = dock::DockKind::panel(panel);
+    if (!in_world || !dock_kind_visible(kind)) return std::nullopt;
+    const auto frame = dock_item_frame(kind);
+    if (!frame) return std::nullopt;
+    return frame->frame;
+}
+
+std::optional<std::uint8_t> ClientApp::equipment_slot_at(float x, float y) const {
+    const auto frame = shown_panel_frame(dock::equipment_panel);
+    if (!frame) return std::nullopt;
+    return eq::slot_at(*frame, x, y);
+}
+
+std::uint16_t ClientApp::condition_bits() const {
+    return game && game->stats && game->icons ? *game->icons : 0;
+}
+
+ku::tree::Element ClientApp::equipment_body(const hud::dock_panel::PanelKey& key) const {
+    const float w = key.frame.w;
+    ku::tree::Element body = ku::tree::Element::make(hud::dock_panel::PanelBox{});
+    body.common.layout.width = Size::fill();
+    body.common.layout.height = Size::fill();
+
+    // The ten slots.
+    ku::tree::Element slots = box("slots");
+    for (const eq::SlotCell& cell : eq::slot_grid) {
+        // The pointer routing looks at, uses and drags the items: the slot shows them and lets presses through.
+        auto slot = kw::slot::Slot::of({}).named(cell.name).hit(ku::input::PassThrough);
+        slot.widget.state = ku::bind::Prop<kw::slot::SlotState>::from(
+            [number = cell.slot](ku::AppRef app) { return slot_state(client(app), number); });
+        slots.common.children.push_back(at(std::move(slot), eq::slot_left + eq::slot_pitch * cell.column,
+                                           eq::slot_pitch * cell.row, eq::slot_side, eq::slot_side));
+    }
+    // Soul and capacity beside the feet slot.
+    for (const auto& [name, label, soul] : {std::tuple{"soul", 503, true}, std::tuple{"cap", 504, false}}) {
+        eq::StatCell cell;
+        cell.label = ku::strings::Text(static_cast<ku::strings::Str>(label));
+        cell.value = ku::bind::Prop<std::string>::from([soul](ku::AppRef app) {
+            const auto* game = client(app).game.get();
+            if (!game || !game->stats) return std::string{};
+            return ku::format::amount(soul ? game->stats->soul : game->stats->capacity);
+        });
+        slots.common.children.push_back(at(ku::tree::Element::make(std::move(cell)).named(name), soul ? 6 : 78, 112, 34, 24));
+    }
+    body.common.children.push_back(std::move(slots));
+
+    // The five combat buttons.
+    ku::tree::Element combat = box("combat");
+    for (std::size_t i = 0; i < eq::combat_names.size(); ++i) {
+        eq::CombatButton button;
+        button.index = i;
+        button.art = eq::combat_art()[i];
+        button.active = ku::bind::Prop<std::uint8_t>::from([i](ku::AppRef app) {
+            const auto& modes = client(app).combat_modes;
+            return static_cast<std::uint8_t>(eq::combat_active(i, modes.fight, modes.chase, modes.secure));
+        });
+        combat.common.children.push_back(
+            at(ku::tree::Element::make(std::move(button)).named(eq::combat_names[i]), 137, 22.0f * i, 20, 20));
+    }
+    body.common.children.push_back(std::move(combat));
+
+    // Stop and Outfit.
+    using Kind = ui_host::PanelMsg::Kind;
+    body.common.children.push_back(at(kw::button::Button::label(ku::strings::Text(29), panel_msg(Kind::StopActions))
+                                          .named("stop"), 123, 112, 48, 16));
+    body.common.children.push_back(at(kw::button::Button::label(ku::strings::Text(30), panel_msg(Kind::RequestOutfit))
+                                          .named("outfit"), 123, 130, 48, 16));
+
+    // The condition strip: one cell per condition that fits, keyed by its row.
+    ku::tree::Element strip = at(ku::tree::Element::make(hud::dock_panel::PanelBox{}).named("conditions"), 6, 150,
+                                 std::max(0.0f, w - 16), 22);
+    const auto& art = eq::condition_art();
+    for (const auto& [row, cell] : eq::condition_cell_rects({0, 0, std::max(0.0f, w - 16), 22}, key.content & 0xFFFF)) {
+        eq::CondCell widget;
+        widget.art = art[row];
+        ku::tree::Element e = at(ku::tree::Element::make(std::move(widget)), cell.x, cell.y, cell.w, cell.h);
+        e.common.key = ku::id::Segment::key(std::to_string(row));
+        strip.common.children.push_back(std::move(e));
+    }
+    body.common.children.push_back(std::move(strip));
+
+    // Store and Store Inbox, sharing the width with a 4 px gap; the inbox marks new items.
+    const float half = eq::store_button_width(w);
+    body.common.children.push_back(at(kw::button::Button::label(ku::strings::Text(31), panel_msg(Kind::ToggleStore))
+                                          .style(kw::button::ButtonStyle::Primary)
+                                          .named("store"),
+                                      6, 178, half, 16));
+    ku::tree::Element inbox = at(kw::button::Button::label(ku::strings::Text(32), panel_msg(Kind::OpenStoreInbox))
+                                     .named("store_inbox"),
+                                 10 + half, 178, half, 16);
+    auto marker = kw::new_marker::NewMarker::dot([](const ClientApp& app) { return app.store_inbox_new; })
+                      .named("new")
+                      .tooltip_key(ku::strings::Text(169));
+    ku::tree::Element mark = std::move(marker);
+    mark.common.layout.right = kw::to_parent(Edge::Right, 2);
+    mark.common.layout.top = kw::to_parent(Edge::Top, 2);
+    mark.common.layout.width = Size::fixed(6);
+    mark.common.layout.height = Size::fixed(6);
+    inbox.common.children.push_back(std::move(mark));
+    body.common.children.push_back(std::move(inbox));
+    return body;
+}
+
+ku::tree::Element ClientApp::vitals_body(const hud::dock_panel::PanelKey& key) const {
+    ku::tree::Element body = ku::tree::Element::make(hud::dock_panel::PanelBox{});
+    body.common.layout.width = Size::fill();
+    body.common.layout.height = Size::fill();
+    for (const bool mana : {false, true}) {
+        const auto pair = [mana](ku::AppRef app) {
+            const auto* game = client(app).game.get();
+            return eq::vital_pair(game && game->stats ? &*game->stats : nullptr, mana);
+        };
+        auto bar = kw::bar::Bar::fixed(0, mana ? kw::bar::BarColour::Blue : kw::bar::BarColour::Red)
+                       .styled()
+                       .named(mana ? "mana" : "health");
+        bar.widget.fixed.reset();
+        bar.widget.read = [pair](ku::AppRef app) { return eq::vital_fraction(pair(app)); };
+        bar.widget.label = ku::bind::Prop<std::string>::from([pair](ku::AppRef app) {
+            const auto [current, maximum] = pair(app);
+            return eq::vitals_text(current, maximum);
+        });
+        body.common.children.push_back(at(std::move(bar), 6, mana ? 20 : 0, std::max(0.0f, key.frame.w - 16), 14));
+    }
+    return body;
+}
+
+}  // namespace vandel

@@ -1,0 +1,119 @@
+// The loot panel on the application side: its body with the bound pouches, its title count and help button,
+// the pouch under a point and the clicks that open a pouch's container. UI thread only.
+
+#include <spdlog/spdlog.h>
+
+#include "client/app/client_app.hpp"
+#include "client/hud/dock_panel/dock_panel.hpp"
+#include "client/hud/loot_panel/loot_panel.hpp"
+#include "game/game_state.hpp"
+#include "ui/widgets/label.hpp"
+#include "ui/widgets/slot.hpp"
+#include "ui/widgets/state_view.hpp"
+
+namespace vandel {
+
+namespace {
+
+namespace ku = kemu::ui;
+namespace kw = kemu::ui::widgets;
+namespace lp = hud::loot_panel;
+using ku::layout::Edge;
+using ku::layout::Size;
+
+const kemu::game::GameState* game_of(ku::AppRef app) { return app.get<ClientApp>().game.get(); }
+
+}  // namespace
+
+kemu::ui::tree::Element ClientApp::loot_body(const hud::dock_panel::PanelKey& key) const {
+    if (key.content == 0) {
+        auto loading = kw::state_view::StateView::with(ku::strings::Text(323), kw::label::Tone::Muted, std::nullopt);
+        loading.common.key = ku::id::Segment::key("loading");
+        loading.common.layout.width = Size::fill();
+        loading.common.layout.height = Size::fill();
+        return ku::tree::Element(std::move(loading));
+    }
+    ku::tree::Element slots = ku::tree::Element::make(hud::dock_panel::PanelBox{}).named("slots");
+    slots.common.layout.width = Size::fill();
+    slots.common.layout.height = Size::fill();
+    for (std::uint8_t i = 0; i < lp::categories.size(); ++i) {
+        // Clicks and drops on a pouch belong to the pointer routing, which tests the pouches itself.
+        auto slot = kw::slot::Slot::of({}).hit(ku::input::PassThrough);
+        slot.widget.state = ku::bind::Prop<kw::slot::SlotState>::from([i](ku::AppRef app) {
+            kw::slot::SlotState state;
+            state.item = lp::pouch_reference(game_of(app), i);
+            state.selected = hud::loot_panel::loot_view().drop_category == i;
+            const auto& [r, g, b] = lp::categories[i].colour;
+            state.bar = ku::tokens::Srgb8{r, g, b};
+            state.hide_count = true;
+            return state;
+        });
+        ku::tree::Element e = std::move(slot);
+        e.common.key = ku::id::Segment::key(std::to_string(i));
+        e.common.layout.left = kw::to_parent(Edge::Left, 1 + 36.0f * i);
+        e.common.layout.top = kw::to_parent(Edge::Top, 0);
+        auto mark = kw::label::Label::of(ku::strings::Text::literal(""))
+                        .text_size(9)
+                        .right_aligned()
+                        .outlined()
+                        .tone(kw::label::Tone::Green)
+                        .keyed("protection")
+                        .right(kw::to_parent(Edge::Right, 2))
+                        .top(kw::to_parent(Edge::Top, 1));
+        mark.widget.text = ku::bind::Prop<ku::strings::Text>::from([i](ku::AppRef app) {
+            const auto* game = game_of(app);
+            const auto text = game && game->player_id != 0 ? lp::pouch_mark(*game, i) : std::nullopt;
+            return ku::strings::Text::literal(text.value_or(std::string{}));
+        });
+        e.common.children.push_back(std::move(mark));
+        slots.common.children.push_back(std::move(e));
+    }
+    return slots;
+}
+
+void ClientApp::decorate_panel(const hud::dock_panel::PanelKey& key, hud::dock_panel::DockPanel& panel) const {
+    spdlog::info("hud: panel built panel={} frame={},{},{},{} content={}", key.panel, key.frame.x, key.frame.y,
+                 key.frame.w, key.frame.h, key.content);
+    if (key.panel != dock::loot_panel) return;
+    panel = std::move(panel).with_count(
+        [](ku::AppRef app) {
+            const auto* game = game_of(app);
+            return game ? lp::title_count(*game) : std::string{};
+        },
+        7);
+    ui_host::PanelMsg help;
+    help.kind = ui_host::PanelMsg::Kind::ToggleLootHelp;
+    ku::tree::Element mark = ku::tree::Element::make(lp::HelpMark{});
+    mark.common.layout.left = kw::to_parent(Edge::Left, 0);
+    mark.common.layout.top = kw::to_parent(Edge::Top, 0);
+    mark.common.layout.right = kw::to_parent(Edge::Right, 0);
+    mark.common.layout.bottom = kw::to_parent(Edge::Bottom, 0);
+    panel.title_button = kw::title_button::TitleButton::make("help", kw::title_button::TitleGlyph::Extra,
+                                                             ku::strings::Text(162))
+                             .on_click(ku::Msg(ui_host::UiMsg{help}))
+                             .child(std::move(mark));
+}
+
+std::optional<std::uint8_t> ClientApp::loot_drop_category(float x, float y) const {
+    if (!live_panels.loot || !in_world) return std::nullopt;
+    // A container window over the panel hides the pouches beneath it, and so does another floating panel.
+    if (app::containers::point_in_any(container_windows, x, y)) return std::nullopt;
+    if (const auto floating = floating_panel_at(x, y); floating && *floating != dock::loot_panel) return std::nullopt;
+    const auto frame = header_panel_rect(dock::loot_panel);
+    if (!frame) return std::nullopt;
+    const auto category = lp::pouch_at(*frame, x, y);
+    if (category == lp::no_category) return std::nullopt;
+    return category;
+}
+
+bool ClientApp::click_loot_pouch(bool right, float x, float y) {
+    const auto category = loot_drop_category(x, y);
+    if (!category) return false;
+    // The click ends here, whether or not anything is sent.
+    if (!right && !settings.left_click_use) return true;
+    if (!game || !lp::available(*game)) return true;
+    if (!send_game_command(net::cmd::OpenLootContainer{*category})) show_walk_failure(app::walk::not_sent_text);
+    return true;
+}
+
+}  // namespace vandel

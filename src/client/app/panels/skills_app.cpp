@@ -1,0 +1,45 @@
+// The skills panel on the application side: its body built from the shape of this frame's rows, and the
+// memo value that rebuilds it when that shape changes. UI thread only.
+
+#include "client/app/client_app.hpp"
+#include "client/hud/skills/skills_panel.hpp"
+
+namespace vandel {
+
+namespace {
+
+// FNV-1a over the bytes of the rows' shapes: a row added or dropped, a bar shown or hidden.
+std::uint64_t shape_hash(const std::vector<hud::skills::RowShape>& shapes) {
+    std::uint64_t h = 14695981039346656037ull;
+    const auto mix = [&](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    };
+    for (const auto& s : shapes) {
+        mix(s.id.packed());
+        mix(s.tone ? static_cast<std::uint64_t>(*s.tone) + 1 : 0);
+        mix(s.bar ? 1 : 0);
+        mix(s.label);
+    }
+    mix(shapes.size());
+    return h;
+}
+
+}  // namespace
+
+std::uint64_t ClientApp::skills_content_key() const {
+    return shape_hash(hud::skills::row_shapes(skill_rows, hidden_skill_bars));
+}
+
+kemu::ui::tree::Element ClientApp::skills_body(const hud::dock_panel::PanelKey& key) const {
+    return hud::skills::skills_body(hud::skills::row_shapes(skill_rows, hidden_skill_bars), key.frame.w, key.frame.h,
+                                    key.scroll, [](kemu::ui::AppRef app, hud::skills::SkillRowId id) {
+                                        const auto& rows = app.get<ClientApp>().skill_rows;
+                                        const auto row = std::ranges::find(rows, id, &hud::skills::SkillRow::id);
+                                        return row == rows.end() ? std::nullopt : std::optional(*row);
+                                    });
+}
+
+}  // namespace vandel

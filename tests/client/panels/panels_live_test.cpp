@@ -1,0 +1,98 @@
+// The HUD panels in the real client against the small world: the equipment, vitals, skills and condition
+// cells show what the server sent; a look at an equipment slot, a click on a combat button and one on a loot
+// pouch reach the server as their commands. The screen is kept as panels_live.png in the build directory.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "support/live_client.hpp"
+
+#include <X11/keysym.h>
+
+namespace vandel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Frame {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The frame of the last root built for `panel`, from the client's log line "hud: panel built panel=N frame=...".
+std::optional<Frame> built_frame(const std::string& log, int panel) {
+    const std::string tag = "hud: panel built panel=" + std::to_string(panel) + " frame=";
+    const auto at = log.rfind(tag);
+    if (at == std::string::npos) return std::nullopt;
+    float x, y, w, h;
+    if (std::sscanf(log.c_str() + at + tag.size(), "%f,%f,%f,%f", &x, &y, &w, &h) != 4) return std::nullopt;
+    return Frame{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
+}
+
+bool reddish(Rgb c) { return c.r > c.g + 40 && c.r > c.b + 40; }
+
+// How many different colours a square of the screen holds: an item sprite has many, an empty well few.
+std::size_t colours_in(const kemu::graphics::RgbaImage& shot, int x, int y, int side) {
+    std::vector<int> seen;
+    for (int dy = 0; dy < side; ++dy) {
+        for (int dx = 0; dx < side; ++dx) {
+            const Rgb c = rgb_at(shot, x + dx, y + dy);
+            const int packed = (c.r << 16) | (c.g << 8) | c.b;
+            if (std::ranges::find(seen, packed) == seen.end()) seen.push_back(packed);
+        }
+    }
+    return seen.size();
+}
+
+using PanelsLive = LiveClient;
+
+TEST_F(PanelsLive, PanelsShowTheServersValuesAndButtonsReachTheServer) {
+    auto script = small_world_script();
+    enter_small_world(std::move(script));
+    std::optional<Frame> equipment, vitals, skills;
+    ASSERT_TRUE(wait_for([&] {
+        const auto log = client_log();
+        equipment = built_frame(log, 7), vitals = built_frame(log, 10), skills = built_frame(log, 0);
+        return equipment && vitals && skills;
+    }, 15s)) << client_log();
+    std::this_thread::sleep_for(1s);  // the inventory, skills and conditions drawn
+    const auto shot = screenshot(*window);
+    save_screenshot(*window, "panels_live.png");
+
+    // Equipment: the right hand (column 0, row 1) holds the sword; the body starts 2 px in and 22 px down.
+    const int body_x = equipment->x + 2, body_y = equipment->y + 22;
+    EXPECT_GT(colours_in(shot, body_x + 6 + 1, body_y + 36 + 1, 32), 6u) << "no sword drawn";
+    // The first condition cell (poisoned) shows its icon.
+    EXPECT_GT(colours_in(shot, body_x + 6 + 1, body_y + 150 + 1, 20), 3u) << "no condition icon";
+    // Vitals: full health fills the health bar in red.
+    EXPECT_TRUE(reddish(rgb_at(shot, vitals->x + 2 + 6 + 10, vitals->y + 22 + 7)));
+    // Skills: the level row (under the experience row) carries its bar at 40 % or more.
+    EXPECT_TRUE(reddish(rgb_at(shot, skills->x + 2 + 6 + 4, skills->y + 22 + 15 + 14)))
+        << "no level bar at the skills panel";
+
+    // Shift and a click on the sword looks at the right-hand slot (x 0xFFFF, y the slot number).
+    keyboard->key(XK_Shift_L, true);
+    keyboard->click(body_x + 6 + 17, body_y + 36 + 17);
+    keyboard->key(XK_Shift_L, false);
+    ASSERT_TRUE(wait_for([&] { return !sent(0x8C).empty(); }, 10s)) << client_log();
+    const auto look = sent(0x8C).back();
+    ASSERT_GE(look.size(), 6u);
+    EXPECT_EQ((kemu::testserver::Bytes{look.begin() + 1, look.begin() + 6}), (kemu::testserver::Bytes{0xFF, 0xFF, 5, 0, 0}));
+
+    // The offensive button sends the fight modes with fight mode 1.
+    const auto before = sent(0xA0).size();
+    keyboard->click(body_x + 137 + 10, body_y + 10);
+    ASSERT_TRUE(wait_for([&] { return sent(0xA0).size() > before; }, 10s)) << client_log();
+    EXPECT_EQ(sent(0xA0).back(), (kemu::testserver::Bytes{0xA0, 1, 0, 1}));
+
+    // The gold pouch of the loot panel, when it is docked, opens its container on a right click.
+    if (const auto loot = built_frame(client_log(), 8)) {
+        keyboard->click(loot->x + 3 + 36 * 3 + 17, loot->y + 22 + 17, 3);
+        ASSERT_TRUE(wait_for([&] { return !sent(0x90).empty(); }, 10s)) << client_log();
+        EXPECT_EQ(sent(0x90).back(), (kemu::testserver::Bytes{0x90, 0x02, 3}));
+    }
+}
+
+}  // namespace
+}  // namespace vandel::testing
