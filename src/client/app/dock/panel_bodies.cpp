@@ -2,19 +2,36 @@
 // UI thread only.
 
 #include "client/app/client_app.hpp"
+#include "client/hud/dock_panel/dock_panel.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel {
 
 std::uint64_t ClientApp::panel_content_key(std::uint64_t panel) const {
     switch (panel) {
+        case dock::battle_panel: return battle_content_key();
+        case dock::vip_panel: return vip_content_key();
+        case dock::party_panel: return party_content_key();
         default: return 0;
     }
 }
 
 std::optional<kemu::ui::tree::Element> ClientApp::panel_body(const hud::dock_panel::PanelKey& key) const {
     switch (key.panel) {
+        case dock::battle_panel: return battle_body(key);
+        case dock::map_view_panel: return mapview_body(key);
+        case dock::vip_panel: return vip_body(key);
+        case dock::party_panel: return party_body(key);
         default: return std::nullopt;
+    }
+}
+
+void ClientApp::decorate_panel_frame(hud::dock_panel::DockPanel& frame) const {
+    switch (frame.kind.number) {
+        case dock::battle_panel: decorate_battle_frame(frame); return;
+        case dock::vip_panel: decorate_vip_frame(frame); return;
+        case dock::party_panel: decorate_party_frame(frame); return;
+        default: return;
     }
 }
 

@@ -54,6 +54,14 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
             case Kind::TogglePanelCollapsed: toggle_collapsed(dock::DockKind::panel(panel->value)); return;
             case Kind::ClosePanel: close_dock_panel(panel->value); return;
             case Kind::ScrollPanel: scroll_dock_panel(panel->value, panel->delta); return;
+            case Kind::ToggleBattleFilter:
+            case Kind::ToggleBattleSortDirection:
+            case Kind::OpenBattleSortMenu: apply_battle_message(*panel); return;
+            case Kind::MinimapFloor:
+            case Kind::MinimapZoom:
+            case Kind::MinimapReset:
+            case Kind::ToggleFullMap: apply_map_view_message(*panel); return;
+            case Kind::OpenVipAdd: open_vip_add_dialog(); return;
             default: break;
         }
     }
