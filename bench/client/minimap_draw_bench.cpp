@@ -1,11 +1,12 @@
 // The full map at its smallest zoom (0.125 px per square) over a 1920 x 1080 window: `draw_minimap` as the
 // frame draws it (cells of 8 x 8 squares, the cheaper scan, runs merged), beside the per-square way (every
 // position of the view looked up, one fill per known square). The minimap holds 1000 x 1000 explored
-// squares, a large character's exploration. Goal: at most 4 ms of UI-thread time per frame.
+// squares (a large character's exploration) or 300 x 300. Goal: at most 4 ms of UI-thread time per frame.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <map>
 
 #include "client/hud/minimap/draw_minimap.hpp"
 
@@ -27,19 +28,21 @@ public:
     void set_layer(kemu::graphics::Layer) override {}
 };
 
-const kemu::game::minimap::Minimap& explored() {
-    static const auto map = [] {
-        kemu::game::minimap::Minimap m;
-        m.tiles.reserve(1'000'000);
-        for (std::uint16_t y = 0; y < 1000; ++y) {
-            for (std::uint16_t x = 0; x < 1000; ++x) {
-                m.tiles[{static_cast<std::uint16_t>(500 + x), static_cast<std::uint16_t>(500 + y), 7}] = {
-                    static_cast<std::uint8_t>(1 + (x / 7 + y / 5) % 12), true, true, 0};
+// A square of side x side explored squares around the player.
+const kemu::game::minimap::Minimap& explored(std::uint16_t side) {
+    static std::map<std::uint16_t, kemu::game::minimap::Minimap> maps;
+    auto [it, fresh] = maps.try_emplace(side);
+    if (fresh) {
+        auto& m = it->second;
+        m.tiles.reserve(std::size_t{side} * side);
+        for (std::uint16_t y = 0; y < side; ++y) {
+            for (std::uint16_t x = 0; x < side; ++x) {
+                m.tiles[{static_cast<std::uint16_t>(1000 - side / 2 + x), static_cast<std::uint16_t>(1000 - side / 2 + y), 7}] =
+                    {static_cast<std::uint8_t>(1 + (x / 7 + y / 5) % 12), true, true, 0};
             }
         }
-        return m;
-    }();
-    return map;
+    }
+    return it->second;
 }
 
 constexpr Rect window{0, 0, 1920, 1080};
@@ -47,7 +50,7 @@ constexpr kemu::game::world::Position player{1000, 1000, 7};
 constexpr float zoom = 0.125f;
 
 void BM_DrawMinimapFullMap(benchmark::State& state) {
-    const auto& map = explored();
+    const auto& map = explored(static_cast<std::uint16_t>(state.range(0)));
     const vandel::mapmarks::MapMarks marks;
     CountingCanvas canvas;
     for (auto _ : state) {
@@ -55,11 +58,11 @@ void BM_DrawMinimapFullMap(benchmark::State& state) {
     }
     state.counters["fills_per_frame"] = static_cast<double>(canvas.fills) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_DrawMinimapFullMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMinimapFullMap)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // One lookup per position of the view and one fill per known square.
 void BM_PerSquareFullMap(benchmark::State& state) {
-    const auto& map = explored();
+    const auto& map = explored(1000);
     CountingCanvas canvas;
     const std::int64_t hc = static_cast<std::int64_t>(std::ceil(window.w * 0.5 / zoom));
     const std::int64_t hr = static_cast<std::int64_t>(std::ceil(window.h * 0.5 / zoom));

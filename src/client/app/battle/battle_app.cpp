@@ -13,6 +13,7 @@
 #include "client/app/client_app.hpp"
 #include "client/hud/battle/battle_root.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
+#include "client/hud/dock_panel/list_rows.hpp"
 #include "client/windows/context_menu/rows.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
@@ -169,14 +170,9 @@ void ClientApp::decorate_battle_frame(hud::dock_panel::DockPanel& frame) const {
 void ClientApp::refresh_battle_hits(const kemu::ui::tree::Ui& tree) {
     const auto before = std::exchange(battle_row_hits, {});
     if (!tree.is_open("hud/battle")) return;
-    const auto rows = tree.rect("hud/battle/body/rows");
-    for (std::size_t i = 0; i < battle.entries.size() && rows; ++i) {
-        const auto rect = tree.rect("hud/battle/body/rows/" + std::to_string(i));
-        if (!rect) continue;
-        // Only the part of the row inside the list's viewport takes clicks.
-        const float top = std::max(rect->y, rows->y), bottom = std::min(rect->y + rect->h, rows->y + rows->h);
-        if (bottom > top) battle_row_hits.push_back({{rect->x, top, rect->w, bottom - top}, battle.entries[i].id});
-    }
+    std::vector<std::uint32_t> ids;
+    for (const auto& e : battle.entries) ids.push_back(e.id);
+    battle_row_hits = hud::dock_panel::row_hits(tree, "hud/battle/body/rows", ids);
     // Logged when the rows move or change, never per frame.
     if (battle_row_hits != before && !battle_row_hits.empty()) {
         std::string ids;

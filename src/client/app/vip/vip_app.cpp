@@ -8,7 +8,9 @@
 
 #include "client/app/client_app.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
+#include "client/hud/dock_panel/list_rows.hpp"
 #include "client/hud/vip/vip_root.hpp"
+#include "base/text.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
 
@@ -19,13 +21,6 @@ namespace hv = hud::vip;
 namespace {
 
 constexpr auto double_click = std::chrono::milliseconds(399);
-
-std::string_view trimmed(std::string_view s) {
-    constexpr std::string_view space = " \t\r\n\v\f";
-    const auto first = s.find_first_not_of(space);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(space) - first + 1);
-}
 
 }  // namespace
 
@@ -122,13 +117,9 @@ void ClientApp::decorate_vip_frame(hud::dock_panel::DockPanel& frame) const {
 void ClientApp::refresh_vip_hits(const kemu::ui::tree::Ui& tree) {
     vip_row_hits.clear();
     if (!tree.is_open("hud/vip")) return;
-    const auto rows = tree.rect("hud/vip/body/rows");
-    for (std::size_t i = 0; i < vip.rows.size() && rows; ++i) {
-        const auto rect = tree.rect("hud/vip/body/rows/" + std::to_string(i));
-        if (!rect) continue;
-        const float top = std::max(rect->y, rows->y), bottom = std::min(rect->y + rect->h, rows->y + rows->h);
-        if (bottom > top) vip_row_hits.push_back({{rect->x, top, rect->w, bottom - top}, vip.rows[i].id});
-    }
+    std::vector<std::uint32_t> ids;
+    for (const auto& row : vip.rows) ids.push_back(row.id);
+    vip_row_hits = hud::dock_panel::row_hits(tree, "hud/vip/body/rows", ids);
 }
 
 std::optional<std::string> ClientApp::vip_tooltip_at(float x, float y) const {
@@ -150,7 +141,7 @@ std::optional<std::string> ClientApp::vip_tooltip_at(float x, float y) const {
 void ClientApp::open_vip_add_dialog() { vip_add_dialog = app::seams::VipAddDialog{"", std::nullopt}; }
 
 bool ClientApp::add_vip(std::string_view name) {
-    const auto clean = trimmed(name);
+    const auto clean = kemu::base::trim(name);
     if (clean.empty()) return false;
     // Offline the name stays where it was typed and nothing is remembered.
     if (!net) {
@@ -164,7 +155,7 @@ bool ClientApp::add_vip(std::string_view name) {
 
 void ClientApp::set_vip_marker(std::uint32_t id, std::string_view description, std::uint8_t icon) {
     ensure_vip_prefs();
-    const auto text = trimmed(description);
+    const auto text = kemu::base::trim(description);
     if (text.empty() && icon == 0) {
         vip.markers.erase(id);
     } else {

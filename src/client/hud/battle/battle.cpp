@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "base/text.hpp"
 #include "ui/widgets/panel.hpp"
 
 namespace vandel::hud::battle {
@@ -14,12 +15,7 @@ namespace world = kemu::game::world;
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    constexpr std::string_view space = " \t\r\n\v\f";
-    const auto first = s.find_first_not_of(space);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(space) - first + 1);
-}
+using kemu::base::trim;
 
 // Negative, zero or positive as a orders before, with or after b by the chosen key alone.
 int compare_key(const BattleEntry& a, const BattleEntry& b, BattleSort sort, const Ages& ages,

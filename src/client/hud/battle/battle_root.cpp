@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "client/hud/dock_panel/dock_panel.hpp"
+#include "client/hud/dock_panel/list_rows.hpp"
 #include "client/ui_host/msg.hpp"
 #include "ui/paint.hpp"
 #include "ui/widgets/builder.hpp"
@@ -110,12 +111,8 @@ Element battle_root(const BattleBody& body) {
             BattleRowWidget widget;
             widget.index = i;
             widget.source = body.rows;
-            Element row = Element::make(std::move(widget)).keyed(static_cast<std::uint64_t>(i));
-            row.common.layout.width = Size::fixed(body_width(body.width) - 9);
-            row.common.layout.height = Size::fixed(row_height);
-            row.common.layout.left = kw::to_parent(Edge::Left, 0);
-            row.common.layout.top = kw::to_parent(Edge::Top, y);
-            rows = std::move(rows).child(std::move(row));
+            rows = std::move(rows).child(dock_panel::list_row(Element::make(std::move(widget)), i,
+                                                              body_width(body.width) - 9, row_height, y));
         }
     }
     return std::move(box).child(std::move(rows));

@@ -32,11 +32,17 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) {
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
-struct Cell {
-    bool filled = false;
-    std::int64_t y = 0, x = 0;
-    std::uint8_t colour = 0;
-};
+// A cell of the zoomed-out grid in 32 bits: 0 when empty, else its kept square's rank inside the cell
+// (row-major, plus one) above the colour byte; a lower rank is an earlier square in (y, x) order.
+using Cell = std::uint32_t;
+// Cells wider than this many squares would not fit a rank in 24 bits (zooms below 1/4096 are not used).
+constexpr std::int64_t max_cell_side = 4096;
+
+// The grid's storage, kept between calls so that a large view does not fault in fresh pages every frame.
+std::vector<Cell>& cell_buffer() {
+    thread_local std::vector<Cell> cells;
+    return cells;
+}
 
 }  // namespace
 
@@ -67,15 +73,19 @@ std::vector<TileFill> gather_tile_fills(const kemu::game::minimap::Minimap& mini
 
     // Below zoom 1: cells of t x t squares aligned to multiples of t, each kept by its first known square in
     // (y, x) order that has a colour.
-    const std::int64_t t = std::max<std::int64_t>(std::llround(1.0 / static_cast<double>(zoom)), 1);
+    const std::int64_t t =
+        std::clamp<std::int64_t>(std::llround(1.0 / static_cast<double>(zoom)), 1, max_cell_side);
     const std::int64_t x_lo = cx - hc, x_hi = cx + hc, y_lo = cy - hr, y_hi = cy + hr;
     const std::int64_t col0 = floor_div(x_lo, t), row0 = floor_div(y_lo, t);
     const std::int64_t cols = floor_div(x_hi, t) - col0 + 1, rows = floor_div(y_hi, t) - row0 + 1;
-    std::vector<Cell> cells(static_cast<std::size_t>(cols * rows));
+    auto& cells = cell_buffer();
+    cells.assign(static_cast<std::size_t>(cols * rows), 0);
     const auto keep = [&](std::int64_t x, std::int64_t y, std::uint8_t colour) {
         if (colour == 0) return;
-        Cell& c = cells[static_cast<std::size_t>((floor_div(y, t) - row0) * cols + (floor_div(x, t) - col0))];
-        if (!c.filled || y < c.y || (y == c.y && x < c.x)) c = {true, y, x, colour};
+        const std::int64_t row = floor_div(y, t), col = floor_div(x, t);
+        const auto rank = static_cast<Cell>((y - row * t) * t + (x - col * t) + 1);
+        Cell& c = cells[static_cast<std::size_t>((row - row0) * cols + (col - col0))];
+        if (c == 0 || rank < (c >> 8)) c = rank << 8 | colour;
     };
     const std::int64_t positions = (x_hi - x_lo + 1) * (y_hi - y_lo + 1);
     const bool by_positions = scan == CellScan::Positions ||
@@ -93,16 +103,16 @@ std::vector<TileFill> gather_tile_fills(const kemu::game::minimap::Minimap& mini
             keep(p.x, p.y, tile.color);
         }
     }
+    const float side = static_cast<float>(t) * zoom;
     for (std::int64_t j = 0; j < rows; ++j) {
         for (std::int64_t i = 0; i < cols; ++i) {
-            const Cell& c = cells[static_cast<std::size_t>(j * cols + i)];
-            if (!c.filled) continue;
+            const Cell c = cells[static_cast<std::size_t>(j * cols + i)];
+            if (c == 0) continue;
             const float left = px0 + static_cast<float>((col0 + i) * t - cx) * zoom - zoom / 2;
             const float top = py0 + static_cast<float>((row0 + j) * t - cy) * zoom - zoom / 2;
-            const float side = static_cast<float>(t) * zoom;
             const float l = std::max(left, rect.x), tp = std::max(top, rect.y);
             const float r = std::min(left + side, rect.x + rect.w), b = std::min(top + side, rect.y + rect.h);
-            if (r - l > 0 && b - tp > 0) out.push_back({{l, tp, r - l, b - tp}, c.colour});
+            if (r - l > 0 && b - tp > 0) out.push_back({{l, tp, r - l, b - tp}, static_cast<std::uint8_t>(c & 0xFF)});
         }
     }
     return out;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "client/hud/dock_panel/dock_panel.hpp"
+#include "client/hud/dock_panel/list_rows.hpp"
 #include "ui/paint.hpp"
 #include "ui/widgets/builder.hpp"
 #include "ui/widgets/button.hpp"
@@ -99,11 +100,7 @@ Element party_root(const PartyBody& body) {
         widget.b = r.b;
         widget.right_reserve = 9;
         widget.view = body.view;
-        Element row = Element::make(std::move(widget)).keyed(static_cast<std::uint64_t>(i));
-        row.common.layout.width = Size::fixed(width);
-        row.common.layout.height = Size::fixed(r.h);
-        row.common.layout.left = kw::to_parent(Edge::Left, 0);
-        row.common.layout.top = kw::to_parent(Edge::Top, r.y);
+        Element row = dock_panel::list_row(Element::make(std::move(widget)), i, width, r.h, r.y);
         if (r.kind == RowKind::Invitation) {
             // The Join button takes no message: the routing finds its rectangle and joins that leader.
             Element join = kw::button::Button::label(ku::strings::Str{40})

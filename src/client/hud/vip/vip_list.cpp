@@ -1,10 +1,10 @@
 #include "client/hud/vip/vip_list.hpp"
 
 #include <algorithm>
-#include <charconv>
 
 #include <fmt/format.h>
 
+#include "base/text.hpp"
 #include "ui/strings.hpp"
 #include "ui/widgets/panel.hpp"
 
@@ -14,33 +14,7 @@ namespace {
 
 constexpr std::string_view sort_names[] = {"name", "status", "type"};
 
-std::string_view trim(std::string_view s) {
-    constexpr std::string_view space = " \t\r\n\v\f";
-    const auto first = s.find_first_not_of(space);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(space) - first + 1);
-}
-
-// Lines split at line feeds, a carriage return before one dropped.
-template <class Visit>
-void for_each_line(std::string_view text, Visit&& visit) {
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        visit(line);
-    }
-}
-
-template <class T>
-std::optional<T> decimal(std::string_view s) {
-    if (s.starts_with('+')) s.remove_prefix(1);
-    T v{};
-    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc{} || ptr != s.data() + s.size()) return std::nullopt;
-    return v;
-}
+using kemu::base::trim;
 
 }  // namespace
 
@@ -75,7 +49,7 @@ std::vector<const kemu::game::VipEntry*> vip_display_order_with(const std::vecto
 std::pair<bool, std::uint8_t> parse_vip_prefs(std::string_view text) {
     bool hide = false;
     std::uint8_t sort = sort_status;
-    for_each_line(text, [&](std::string_view line) {
+    kemu::base::for_each_record_line(text, [&](std::string_view line) {
         line = trim(line);
         const auto eq = line.find('=');
         if (eq == std::string_view::npos) return;
@@ -97,13 +71,13 @@ std::string vip_prefs_blob(bool hide_offline, std::uint8_t sort) {
 
 Markers parse_vip_info(std::string_view text) {
     Markers out;
-    for_each_line(text, [&](std::string_view line) {
+    kemu::base::for_each_record_line(text, [&](std::string_view line) {
         const auto tab1 = line.find('\t');
         if (tab1 == std::string_view::npos) return;
         const auto rest = line.substr(tab1 + 1);
         const auto tab2 = rest.find('\t');
-        const auto id = decimal<std::uint32_t>(line.substr(0, tab1));
-        const auto icon = decimal<std::uint8_t>(rest.substr(0, tab2));
+        const auto id = kemu::base::parse_unsigned<std::uint32_t>(line.substr(0, tab1));
+        const auto icon = kemu::base::parse_unsigned<std::uint8_t>(rest.substr(0, tab2));
         if (!id || !icon) return;
         out[*id] = {tab2 == std::string_view::npos ? std::string{} : std::string(rest.substr(tab2 + 1)),
                     static_cast<std::uint8_t>(*icon >= 11 ? 0 : *icon)};

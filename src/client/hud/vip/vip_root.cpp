@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/hud/dock_panel/dock_panel.hpp"
+#include "client/hud/dock_panel/list_rows.hpp"
 #include "client/ui_host/msg.hpp"
 #include "ui/paint.hpp"
 #include "ui/widgets/builder.hpp"
@@ -51,12 +52,7 @@ Element vip_root(const VipBody& body) {
             VipRowWidget widget;
             widget.index = index;
             widget.source = body.rows;
-            Element row = Element::make(std::move(widget)).keyed(static_cast<std::uint64_t>(index));
-            row.common.layout.width = Size::fixed(width);
-            row.common.layout.height = Size::fixed(row_height);
-            row.common.layout.left = kw::to_parent(Edge::Left, 0);
-            row.common.layout.top = kw::to_parent(Edge::Top, top);
-            rows = std::move(rows).child(std::move(row));
+            rows = std::move(rows).child(dock_panel::list_row(Element::make(std::move(widget)), index, width, row_height, top));
         }
     }
     Element box = Element::make(dock_panel::PanelBox{}).named("body");

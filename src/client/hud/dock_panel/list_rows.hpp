@@ -1,0 +1,25 @@
+#pragma once
+// The rows of a side panel's list: a row element placed in the list, and the rows' rectangles as laid
+// out, cut to the list's viewport, for the application's click routing.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "graphics/color.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel::hud::dock_panel {
+
+// Keys the row by its index and places it `top` px below the list's top, `width` by `height`.
+kemu::ui::tree::Element list_row(kemu::ui::tree::Element row, std::size_t index, float width, float height, float top);
+
+// Row i of the list at `rows_path` ("hud/battle/body/rows") paired with ids[i], for the mounted rows, each
+// cut to the list's rectangle; rows wholly outside it are left out.
+std::vector<std::pair<kemu::graphics::Rect, std::uint32_t>> row_hits(const kemu::ui::tree::Ui& tree,
+                                                                     std::string_view rows_path,
+                                                                     std::span<const std::uint32_t> ids);
+
+}  // namespace vandel::hud::dock_panel
