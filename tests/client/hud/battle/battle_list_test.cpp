@@ -28,6 +28,29 @@ world::Creature creature(std::uint32_t id, std::string name, std::uint8_t health
     return c;
 }
 
+hb::BattleEntry entry(std::uint32_t id, std::string name = "", std::uint32_t distance = 0, std::uint8_t health = 0) {
+    hb::BattleEntry e;
+    e.id = id;
+    e.name = std::move(name);
+    e.distance = distance;
+    e.health = health;
+    return e;
+}
+
+// The defaults with one field set.
+hb::BattleFilters with(std::uint8_t hb::BattleFilters::*field, std::uint8_t value = 1) {
+    hb::BattleFilters f;
+    f.*field = value;
+    return f;
+}
+
+hb::BattleFilters sorted(hb::BattleSort sort, std::uint8_t order = 0) {
+    hb::BattleFilters f;
+    f.sort = sort;
+    f.order = order;
+    return f;
+}
+
 std::vector<std::uint32_t> ids(const std::vector<hb::BattleEntry>& entries) {
     std::vector<std::uint32_t> out;
     for (const auto& e : entries) out.push_back(e.id);
@@ -63,11 +86,11 @@ TEST(BattleList, FiltersKindsAndRange) {
         std::vector<std::uint32_t> listed;
     } cases[] = {
         {"all", {}, {0x10000002, 0x10000003, 0x10000004, 0x40000001, 0x40000005, 0x80000001, 0x40000010}},
-        {"no players", {.hide_players = 1}, {0x40000001, 0x40000005, 0x80000001, 0x40000010}},
-        {"no monsters", {.hide_monsters = 1}, {0x10000002, 0x10000003, 0x10000004, 0x80000001}},
-        {"no NPCs", {.hide_npcs = 1}, {0x10000002, 0x10000003, 0x10000004, 0x40000001, 0x40000005, 0x40000010}},
-        {"skulled players only", {.hide_skulls = 1}, {0x10000002, 0x40000001, 0x40000005, 0x80000001, 0x40000010}},
-        {"no party", {.hide_party = 1}, {0x10000002, 0x10000004, 0x40000001, 0x80000001, 0x40000010}},
+        {"no players", with(&hb::BattleFilters::hide_players), {0x40000001, 0x40000005, 0x80000001, 0x40000010}},
+        {"no monsters", with(&hb::BattleFilters::hide_monsters), {0x10000002, 0x10000003, 0x10000004, 0x80000001}},
+        {"no NPCs", with(&hb::BattleFilters::hide_npcs), {0x10000002, 0x10000003, 0x10000004, 0x40000001, 0x40000005, 0x40000010}},
+        {"skulled players only", with(&hb::BattleFilters::hide_skulls), {0x10000002, 0x40000001, 0x40000005, 0x80000001, 0x40000010}},
+        {"no party", with(&hb::BattleFilters::hide_party), {0x10000002, 0x10000004, 0x40000001, 0x80000001, 0x40000010}},
     };
     for (const auto& c : cases) {
         auto listed = ids(hb::gather_entries(map, here, own, c.filters));
@@ -84,7 +107,6 @@ TEST(BattleList, FiltersKindsAndRange) {
 
 TEST(BattleList, AgesKeepShortAbsencesAndNumberingWraps) {
     hb::Ages ages;
-    const auto entry = [](std::uint32_t id) { return hb::BattleEntry{.id = id}; };
     hb::update_ages(ages, {entry(0x40000009), entry(0x40000002)}, 1000);
     // Two newcomers of one frame are numbered in ascending id order.
     EXPECT_EQ(ages.sequence.at(0x40000002), 0u);
@@ -108,10 +130,10 @@ TEST(BattleList, AgesKeepShortAbsencesAndNumberingWraps) {
 TEST(BattleList, SortsWithTiesAndDirection) {
     hb::Ages ages;
     std::vector<hb::BattleEntry> entries{
-        {.name = "bob", .id = 0x40000003, .distance = 2, .health = 50},
-        {.name = "Ämma", .id = 0x40000001, .distance = 1, .health = 50},
-        {.name = "Alice", .id = 0x40000002, .distance = 3, .health = 10},
-        {.name = "émile", .id = 0x40000004, .distance = 1, .health = 90},
+        entry(0x40000003, "bob", 2, 50),
+        entry(0x40000001, "Ämma", 1, 50),
+        entry(0x40000002, "Alice", 3, 10),
+        entry(0x40000004, "émile", 1, 90),
     };
     // Numbered in id order.
     hb::update_ages(ages, entries, 10);
@@ -132,9 +154,9 @@ TEST(BattleList, SortsWithTiesAndDirection) {
         {hb::BattleSort::ScreenAge, 0, {0x40000003, 0x40000001, 0x40000002, 0x40000004}},
     };
     for (const auto& c : cases) {
-        auto sorted = entries;
-        hb::sort_entries(sorted, {.order = c.order, .sort = c.sort}, ages);
-        EXPECT_EQ(ids(sorted), c.want) << static_cast<int>(c.sort) << " " << int{c.order};
+        auto list = entries;
+        hb::sort_entries(list, sorted(c.sort, c.order), ages);
+        EXPECT_EQ(ids(list), c.want) << static_cast<int>(c.sort) << " " << int{c.order};
     }
 }
 
@@ -161,11 +183,11 @@ TEST(BattleList, RecordReadsOnlyWhatItWrote) {
         hb::BattleFilters want;
     } cases[] = {
         {"order=DESC\n", {}},
-        {"order=desc\r\n", {.order = 1}},
+        {"order=desc\r\n", with(&hb::BattleFilters::order)},
         {"hide_npcs=true\n", {}},
-        {"sort=Name\nsort=health\nsort=Distance", {.sort = hb::BattleSort::Health}},
+        {"sort=Name\nsort=health\nsort=Distance", sorted(hb::BattleSort::Health)},
         {"hide_players = 1\n", {}},
-        {"  hide_players=1  \nhide_monsters=1\nhide_monsters=0\nnonsense\n", {.hide_players = 1}},
+        {"  hide_players=1  \nhide_monsters=1\nhide_monsters=0\nnonsense\n", with(&hb::BattleFilters::hide_players)},
     };
     for (const auto& c : cases) EXPECT_EQ(hb::parse_battle_prefs(c.text).first, c.want) << c.text;
 }

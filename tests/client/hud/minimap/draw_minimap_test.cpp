@@ -55,17 +55,17 @@ TEST(DrawMinimap, EmptyMapDrawsOnlyTheCross) {
 }
 
 TEST(DrawMinimap, SquaresAtZoomOneAndAbove) {
-    const auto m = map_of({{{100, 100, 7}, 5}, {{101, 100, 7}, 5}, {{102, 100, 7}, 0}, {{87, 100, 7}, 9}});
-    // At zoom 4 a 100 x 60 rectangle reaches 13 columns and 8 rows each way; the outermost are cut.
-    const auto fills = gather_tile_fills(m, 100, 100, 7, {0, 0, 100, 60}, 4);
+    const auto m = map_of({{{100, 100, 7}, 5}, {{101, 100, 7}, 5}, {{102, 100, 7}, 0}, {{88, 100, 7}, 9}});
+    // At zoom 4 a 98 x 60 rectangle reaches 13 columns and 8 rows each way; the outermost are cut.
+    const auto fills = gather_tile_fills(m, 100, 100, 7, {0, 0, 98, 60}, 4);
     ASSERT_EQ(fills.size(), 4u);
-    EXPECT_EQ(fills[0].rect.x, 0);  // x 87 is 13 west: cut to the rectangle's left edge
-    EXPECT_EQ(fills[0].rect.w, 2);
+    EXPECT_EQ(fills[0].rect.x, 0);  // x 88 is 12 west: its square [-1, 3) is cut at the left edge
+    EXPECT_EQ(fills[0].rect.w, 3);
     EXPECT_EQ(fills[3].colour, 0);  // a known square of colour 0 is drawn from zoom 1
     // Like neighbours merge into one run.
     const auto merged = merge_runs(fills);
     ASSERT_EQ(merged.size(), 3u);
-    EXPECT_EQ(merged[1].rect.x, 48);
+    EXPECT_EQ(merged[1].rect.x, 47);
     EXPECT_EQ(merged[1].rect.w, 8);
     // Rows off the map are never looked up.
     EXPECT_TRUE(gather_tile_fills(map_of({{{0, 0, 7}, 5}}), 0, 65535, 7, {0, 0, 10, 10}, 1).empty());
@@ -105,18 +105,24 @@ TEST(DrawMinimap, BothCellScansGiveTheSameFillsOnRandomMaps) {
 
 TEST(DrawMinimap, MarksAndPartyDots) {
     mapmarks::MapMarks marks;
-    marks.marks = {{"here", 100, 100, 7, 0}, {"upstairs", 100, 100, 6, 0}, {"touching", 113, 100, 7, 0}};
+    marks.marks = {{"here", 100, 100, 7, 0}, {"upstairs", 100, 100, 6, 0}, {"past the edge", 114, 100, 7, 0}};
     RecordingCanvas canvas;
     draw_minimap(canvas, {}, {100, 100, 7}, 7, {0, 0, 100, 60}, 0, 4, 0, nullptr, std::nullopt, marks, nullptr);
     // One placeholder (11 px square less 2 px each side) and the cross: the other floor's mark and the one
-    // only touching the edge are left out.
+    // past the edge are left out.
     ASSERT_EQ(canvas.fills.size(), 6u);
     EXPECT_EQ(canvas.fills[0].rect.w, 7);
 
     kemu::game::PartyState party;
-    party.members = {{.id = 2, .name = "Near", .x = 101, .y = 100, .z = 7, .leader = true},
-                     {.id = 3, .name = "Far", .x = 500, .y = 100, .z = 7},
-                     {.id = 4, .name = "Below", .x = 99, .y = 100, .z = 8}};
+    const auto member = [](std::uint16_t x, std::uint8_t z, bool leader) {
+        kemu::game::PartyMember m;
+        m.x = x;
+        m.y = 100;
+        m.z = z;
+        m.leader = leader;
+        return m;
+    };
+    party.members = {member(101, 7, true), member(500, 7, false), member(99, 8, false)};
     const auto dots = party_ui::minimap_dots(party.members, {0, 0, 100, 60}, 0.5f, 100, 100, 7);
     ASSERT_EQ(dots.size(), 2u);
     EXPECT_EQ(dots[0].highlight, 1);

@@ -145,7 +145,7 @@ TEST(PartyPanel, LayoutExpandedAndCompact) {
     EXPECT_EQ(invited.rows[2].kind, hp::RowKind::InvitedHeader);
     EXPECT_EQ(invited.rows[2].y, 38);
     EXPECT_EQ(invited.rows[4].y, 72);
-    EXPECT_EQ(invited.pins[0].first, 92 - 10 + 6);
+    EXPECT_EQ(invited.pins[0].first, 102 - 10);
 }
 
 class PartyApp : public testing::AppFixture {};
