@@ -118,15 +118,6 @@ Element battle_root(const BattleBody& body) {
     return std::move(box).child(std::move(rows));
 }
 
-std::uint8_t BattleRowWidget::bind(ku::AppRef app) {
-    auto fresh = source ? source(app, index) : std::nullopt;
-    if (fresh == shown) return ku::bind::UNCHANGED;
-    shown = std::move(fresh);
-    return ku::bind::REPAINT;
-}
-
-std::uint8_t BattleRowWidget::hit() const { return ku::input::PassThrough; }
-
 void BattleRowWidget::paint(ku::paint::PaintCx& cx, const Rect& r) {
     if (!shown) return;
     const auto& row = *shown;

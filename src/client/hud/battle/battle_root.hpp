@@ -9,6 +9,7 @@
 #include <string>
 
 #include "client/hud/battle/battle.hpp"
+#include "client/hud/dock_panel/list_rows.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel::hud::battle {
@@ -49,15 +50,8 @@ float max_scroll(std::size_t count, float frame_height, bool hide_filters);
 ku::tree::Element battle_root(const BattleBody& body);
 
 // Paints one row: hover, outfit (host picture 0x01 + index), target ring, distance, name, icons, health bar.
-struct BattleRowWidget final : ku::tree::Widget {
-    std::size_t index = 0;
-    RowSource source;
-    std::optional<RowSnapshot> shown;
-
-    std::string_view kind() const override { return "row"; }
-    std::uint8_t bind(ku::AppRef app) override;
+struct BattleRowWidget final : dock_panel::SnapshotRow<RowSnapshot> {
     void paint(ku::paint::PaintCx& cx, const kemu::graphics::Rect& r) override;
-    std::uint8_t hit() const override;
 };
 
 }  // namespace vandel::hud::battle

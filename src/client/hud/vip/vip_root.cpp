@@ -61,15 +61,6 @@ Element vip_root(const VipBody& body) {
     return std::move(box).child(std::move(rows));
 }
 
-std::uint8_t VipRowWidget::bind(ku::AppRef app) {
-    auto fresh = source ? source(app, index) : std::nullopt;
-    if (fresh == shown) return ku::bind::UNCHANGED;
-    shown = std::move(fresh);
-    return ku::bind::REPAINT;
-}
-
-std::uint8_t VipRowWidget::hit() const { return ku::input::PassThrough; }
-
 void VipRowWidget::paint(ku::paint::PaintCx& cx, const Rect& r) {
     if (!shown) return;
     if (cx.interaction.hovered) cx.fill(r, cx.theme[hover_token]);

@@ -7,6 +7,7 @@
 
 #include <span>
 
+#include "client/hud/dock_panel/list_rows.hpp"
 #include "client/hud/vip/vip_list.hpp"
 #include "ui/widgets/title_button.hpp"
 #include "ui/tree.hpp"
@@ -30,15 +31,8 @@ ku::tree::Element vip_root(const VipBody& body);
 // The person mark drawn over the title bar's add button.
 std::span<const ku::widgets::title_button::IconRect> add_person_mark();
 
-struct VipRowWidget final : ku::tree::Widget {
-    std::size_t index = 0;
-    VipRowSource source;
-    std::optional<VipRow> shown;
-
-    std::string_view kind() const override { return "row"; }
-    std::uint8_t bind(ku::AppRef app) override;
+struct VipRowWidget final : dock_panel::SnapshotRow<VipRow> {
     void paint(ku::paint::PaintCx& cx, const kemu::graphics::Rect& r) override;
-    std::uint8_t hit() const override;
 };
 
 }  // namespace vandel::hud::vip
