@@ -26,6 +26,9 @@
 #include "client/app/world_merge/combat.hpp"
 #include "client/app/containers/containers.hpp"
 #include "client/app/chat/chat.hpp"
+#include "client/app/battle/battle.hpp"
+#include "client/app/vip/vip.hpp"
+#include "client/hud/party/party_ui.hpp"
 #include "client/app/graphics_marker.hpp"
 #include "client/app/hotkeys/hotkeys.hpp"
 #include "client/hud/icon_sets.hpp"
@@ -101,11 +104,18 @@ class Element;
 namespace kemu::ui::tokens {
 struct PanelStyle;
 }
-namespace vandel::hud::dock_panel {
-struct DockPanel;
+namespace kemu::ui::paint {
+class Canvas;
 }
 namespace vandel::hud::minimap {
 struct MinimapView;
+}
+namespace vandel::hud::dock_panel {
+struct DockPanel;
+}
+namespace vandel::hud::party {
+struct PartyView;
+struct PartyLayout;
 }
 namespace vandel::frame {
 class SpriteTarget;
@@ -477,6 +487,8 @@ public:
     // the memo value that rebuilds it; each panel brings its own case.
     std::uint64_t panel_content_key(std::uint64_t panel) const;
     std::optional<kemu::ui::tree::Element> panel_body(const hud::dock_panel::PanelKey& key) const;
+    // A panel's own title-strip parts (count, extra button), added to its frame.
+    void decorate_panel_frame(hud::dock_panel::DockPanel& frame) const;
     // Scrolls a panel's list by wheel notches (22 px a notch for the battle list, 30 for the others).
     void scroll_dock_panel(std::uint64_t panel, float delta);
     hud::dock_panel::PanelsBuilt panels_built;
@@ -784,12 +796,20 @@ public:
     // ---- Minimap and full map (app/minimap/minimap_app.cpp)
     // Loads the panel zoom of the character in play once.
     void ensure_minimap_prefs();
-    // Takes the zoom snapped to a power of two in 0.5..8 and saves it in the record "minimap".
+    // Takes the zoom as given, clamped into 0.5..8, and saves it in the record "minimap".
     void set_minimap_zoom(float zoom);
     std::optional<hud::minimap::MinimapView> map_view_at(float x, float y) const;
     std::optional<hud::minimap::MinimapView> fullmap_view() const;
     void close_fullmap();
     void step_fullmap_floor(std::int32_t step);
+    // The Map View panel's floor, zoom, reset and full-map messages (app/minimap/map_view_msgs.cpp).
+    void apply_map_view_message(const ui_host::PanelMsg& msg);
+    // The Map View panel's body (app/minimap/map_view_panel.cpp).
+    kemu::ui::tree::Element mapview_body(const hud::dock_panel::PanelKey& key) const;
+    // Paints one side-panel root with the painter its pictures need (the minimap painter for "hud/mapview",
+    // the panel painter for the others), in its band when it floats; false when the root is not open.
+    bool paint_panel_root(kemu::ui::tree::Ui& tree, std::string_view id, kemu::ui::paint::Canvas& canvas,
+                          std::optional<std::pair<kemu::graphics::Layer, float>> band);
     // A one-row context menu to create or delete a mark at the point; false when no map is there.
     bool open_map_mark_menu(float x, float y);
     // Stores the mark of the open mark dialog and saves the marks.
@@ -868,6 +888,76 @@ public:
     std::uint8_t cyclopedia_page = 0;
     std::optional<std::uint32_t> selected_house;
     bool house_listing_wanted = false;
+
+    // ---- Battle list (app/battle/battle_app.cpp): the record "battle", this frame's entries, the panel's
+    //      body, frame and messages, the rows' hits, the next/previous-target order and greeting NPCs.
+    void ensure_battle_prefs();
+    // The one save path of every change: loads the record first, changes, saves; a failed save is logged.
+    void edit_battle_prefs(const std::function<void(app::battle::State&)>& change);
+    void set_battle_sort(hud::battle::BattleSort sort);
+    void set_battle_order(std::uint8_t order);
+    // The list as the panel's filters and order give it now (ages advance); empty without a known map.
+    std::vector<hud::battle::BattleEntry> battle_list_now();
+    // Each frame before the panel roots: the entries, then the panel's scroll kept inside them.
+    void refresh_battle_list();
+    std::vector<std::uint32_t> battle_monster_ids();
+    // True exactly for an NPC id; greets it ("hi" in the NPCs channel) when it stands within 3 squares.
+    bool greet_npc(std::uint32_t creature);
+    void apply_battle_message(const ui_host::PanelMsg& msg);
+    void open_battle_sort_menu();
+    std::uint64_t battle_content_key() const;
+    kemu::ui::tree::Element battle_body(const hud::dock_panel::PanelKey& key) const;
+    // The title count and the sort button of the battle list's frame.
+    void decorate_battle_frame(hud::dock_panel::DockPanel& frame) const;
+    void refresh_battle_hits(const kemu::ui::tree::Ui& tree);
+    app::battle::State battle;
+
+    // ---- VIP list (app/vip/vip_app.cpp): the records "vip" and "vipinfo", the rows and last-seen times of
+    //      each frame, the panel's body, frame, hits and tooltips, and the actions on VIPs.
+    void ensure_vip_prefs();
+    void save_vip_prefs();
+    void set_vip_sort(std::uint8_t sort);
+    void set_vip_hide_offline(bool hide);
+    // Each frame before the panel roots: online changes, the rows in order, the scroll kept inside them.
+    void refresh_vip_rows();
+    std::uint64_t vip_content_key() const;
+    kemu::ui::tree::Element vip_body(const hud::dock_panel::PanelKey& key) const;
+    void decorate_vip_frame(hud::dock_panel::DockPanel& frame) const;
+    void refresh_vip_hits(const kemu::ui::tree::Ui& tree);
+    // The marker's description, else the online status or how long ago the VIP left.
+    std::optional<std::string> vip_tooltip_at(float x, float y) const;
+    // The add dialog opens empty (the dialog itself belongs to the windows).
+    void open_vip_add_dialog();
+    // Sends the trimmed name and remembers it for a refusal; offline nothing is sent or remembered and the
+    // player is told. False when nothing was sent.
+    bool add_vip(std::string_view name);
+    // The edit dialog's save: an empty description with no icon removes the marker; "vipinfo" is saved.
+    void set_vip_marker(std::uint32_t id, std::string_view description, std::uint8_t icon);
+    // Sends the removal, drops the row at once and offers the undo; offline nothing changes.
+    void remove_vip(std::uint32_t id);
+    void remove_vip_row(std::uint32_t id);
+    // The undo banner's button: adds the removed VIP back (only while connected).
+    void undo_vip_removal();
+    void open_vip_conversation(std::uint32_t id);
+    // A left click on a VIP row; the second on one VIP within 399 ms opens the conversation.
+    bool click_vip_row(float x, float y);
+    app::vip::State vip;
+
+    // ---- Party panel (app/party/party_app.cpp): the view and layout of each frame, the panel's body, frame
+    //      and Join hits, and what the HUD pass draws of the party (invitation lines, ring arrows).
+    void refresh_party_panel();
+    std::uint64_t party_content_key() const;
+    kemu::ui::tree::Element party_body(const hud::dock_panel::PanelKey& key) const;
+    void decorate_party_frame(hud::dock_panel::DockPanel& frame) const;
+    void refresh_party_hits(const kemu::ui::tree::Ui& tree);
+    // A click on an invitation's Join button joins that leader's party (only while connected).
+    bool click_party_join(float x, float y);
+    // "{leader} invited you to a party", one per invitation, for the HUD pass's banner.
+    std::vector<std::string> party_invite_lines() const;
+    // The darts around the player towards far members, for the HUD pass.
+    std::vector<party_ui::RingArrow> party_ring_arrows() const;
+    std::shared_ptr<const hud::party::PartyView> party_view;
+    std::shared_ptr<const hud::party::PartyLayout> party_layout;
 
     // ---- Overlay passes (app/render/overlay.cpp)
     // After the world pass: names, bars and marks; animated texts; speech; bars on top when asked for; the

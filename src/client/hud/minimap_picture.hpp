@@ -1,24 +1,26 @@
 #pragma once
-// The map picture of the minimap panel and the full map: the seen squares around a centre at a zoom, with
-// the party's members, the map marks and a labelled square.
+// The full map's picture: the minimap of a view drawn over the renderer, the player's cross on the player.
 
 #include <optional>
-#include <string>
 
 #include "client/hud/minimap_view.hpp"
 #include "client/mapmarks/map_marks.hpp"
+#include "client/mapmarks/mark_icons.hpp"
 #include "game/minimap.hpp"
 
 namespace kemu::graphics {
 class Renderer;
 }
+namespace kemu::game {
+struct PartyState;
+}
 
 namespace vandel::hud::minimap {
 
-// Draws the picture of `view`. The squares' drawing comes with the minimap panel; until then this draws
-// nothing over the view's backing.
-void draw_minimap(kemu::graphics::Renderer& renderer, const kemu::game::minimap::Minimap& model,
-                  const MinimapView& view, const mapmarks::MapMarks& marks,
-                  const std::optional<std::string>& label);
+// The view's squares centred on its centre; `player` places the cross.
+void draw_minimap_view(kemu::graphics::Renderer& renderer, const kemu::game::minimap::Minimap& model,
+                       const MinimapView& view, kemu::game::world::Position player,
+                       const kemu::game::PartyState* party, std::optional<kemu::game::world::Position> pin,
+                       const mapmarks::MapMarks& marks, const mapmarks::MarkIcons& icons);
 
 }  // namespace vandel::hud::minimap

@@ -22,6 +22,8 @@ using tree::Element;
 
 // Full Unicode upper-casing, language-neutral ("straße" becomes "STRASSE").
 std::string upper_case(std::string_view text);
+// Full Unicode lower-casing, language-neutral; the name orders of the side panels compare by it.
+std::string lower_case(std::string_view text);
 
 // The frame's widget, kind "panel".
 struct PanelFrame final : tree::Widget {

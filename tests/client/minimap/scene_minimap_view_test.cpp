@@ -1,4 +1,4 @@
-// The minimap and full-map view state: the panel zoom record, snapping so the zoom in use is the zoom saved,
+// The minimap and full-map view state: the panel zoom record (kept as given, a bad line refused),
 // squares and marks under a point, the full map's floor, committing a mark (saved, or an ERROR when its file
 // is not known) and the panel's pan reset when the player moves.
 
@@ -27,10 +27,13 @@ TEST(MinimapPrefs, ParseTable) {
         const char* text;
         std::optional<float> zoom;
     } cases[] = {
-        {"zoom=2\n", 4.0f},          {"zoom=-1", 0.5f},           {"zoom=-3", 0.125f},
-        {"zoom=5", 32.0f},           {"zoom=6", std::nullopt},    {"zoom=", std::nullopt},
-        {"zoom=-", std::nullopt},    {"zoom=ab", std::nullopt},   {"foo=1\nzoom=1\r\n", 2.0f},
-        {"zoom=x\nzoom=1", std::nullopt}, {"  zoom= +1  ", 2.0f}, {"", std::nullopt},
+        {"zoom=4\n", 4.0f},          {"zoom=3", 3.0f},            {"zoom=0.5", 0.5f},
+        {"zoom=0.1", 0.5f},          {"zoom=32", 8.0f},           {"zoom=", std::nullopt},
+        {"zoom=-", std::nullopt},    {"zoom=ab", std::nullopt},   {"foo=1\nzoom=2\r\n", 2.0f},
+        {"zoom=x\nzoom=1", std::nullopt}, {"  zoom= 2  ", 2.0f},  {"", std::nullopt},
+        {"zoom=+-1", std::nullopt},  {"zoom=+2", std::nullopt},   {"zoom=-1", std::nullopt},
+        {"zoom=0", std::nullopt},    {"zoom=nan", std::nullopt},  {"zoom=inf", std::nullopt},
+        {"zoom=2x", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(app::minimap::parse_minimap_prefs(c.text), c.zoom) << c.text;
 }
@@ -118,13 +121,13 @@ protected:
     }
 };
 
-TEST_F(MinimapApp, TheZoomSetIsSnappedSavedAndLoadedAgain) {
+TEST_F(MinimapApp, TheZoomSetIsKeptClampedSavedAndLoadedAgain) {
     enter({100, 100, 7});
     const struct {
         float set;
         float used;
         const char* saved;
-    } cases[] = {{2.0f, 2.0f, "zoom=1\n"}, {3.0f, 4.0f, "zoom=2\n"}, {100.0f, 8.0f, "zoom=3\n"}, {0.1f, 0.5f, "zoom=-1\n"}};
+    } cases[] = {{2.0f, 2.0f, "zoom=2\n"}, {3.0f, 3.0f, "zoom=3\n"}, {100.0f, 8.0f, "zoom=8\n"}, {0.1f, 0.5f, "zoom=0.5\n"}};
     for (const auto& c : cases) {
         app->set_minimap_zoom(c.set);
         EXPECT_EQ(app->minimap_view.panel_zoom, c.used) << c.set;
@@ -135,7 +138,7 @@ TEST_F(MinimapApp, TheZoomSetIsSnappedSavedAndLoadedAgain) {
     make_app(false);
     enter({100, 100, 7});
     app->ensure_minimap_prefs();
-    EXPECT_EQ(app->minimap_view.panel_zoom, 4.0f);
+    EXPECT_EQ(app->minimap_view.panel_zoom, 3.0f);
 }
 
 TEST_F(MinimapApp, TheFullMapsFloorStepsWithinTheWorld) {

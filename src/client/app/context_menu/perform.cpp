@@ -136,6 +136,15 @@ void ClientApp::perform_context_action(const ContextAction& a) {
             set_action_bar_cfg(menu_bar, std::move(cfg));
             break;
         }
+        case ContextKind::SetBattleSort:
+            if (a.index < hud::battle::sort_count) set_battle_sort(static_cast<hud::battle::BattleSort>(a.index));
+            break;
+        case ContextKind::SetBattleOrder: set_battle_order(a.flag ? 1 : 0); break;
+        case ContextKind::SetVipSort: set_vip_sort(a.index); break;
+        case ContextKind::SetHideOffline: set_vip_hide_offline(a.flag); break;
+        case ContextKind::AddNewVip: open_vip_add_dialog(); break;
+        case ContextKind::RemoveVip: remove_vip(a.id); break;
+        case ContextKind::VipMessage: open_vip_conversation(a.id); break;
         case ContextKind::Cancel: break;
         default:
             // The windows these rows open (report composer, ignore list, item selector, text and key

@@ -55,6 +55,9 @@ void ClientApp::sync_panel_roots(kemu::ui::tree::Ui& tree) {
     const float s = dock_ui_scale();
     const ku::AppRef app(std::as_const(*this));
     bool changed = false;
+    if (screen == Screen::InGame && in_world) refresh_battle_list();
+    refresh_vip_rows();
+    refresh_party_panel();
 
     // 1. Each root follows its key: present while the panel is shown with a frame of some height.
     for (std::size_t i = 0; i < std::size(panel_roots); ++i) {
@@ -88,6 +91,7 @@ void ClientApp::sync_panel_roots(kemu::ui::tree::Ui& tree) {
                 panel.no_collapse = k.no_collapse;
                 panel.body = panel_body(k);
                 decorate_panel(k, panel);
+                decorate_panel_frame(panel);
                 panel.grip_active = [kind = panel.kind](ku::AppRef a) {
                     const auto& app = a.get<ClientApp>();
                     return app.dock.resize == kind ||
@@ -126,11 +130,17 @@ ClientApp::paint_panel_roots() const {
 }
 
 void ClientApp::refresh_panel_hits() {
-    // The battle, VIP and party rows publish their rectangles here as those panels bring their rows.
+    // The battle, VIP and party rows and Join buttons as laid out; none while the tree is not there.
     battle_row_hits.clear();
     vip_row_hits.clear();
     party_invite_hits.clear();
     party_rows_rect.reset();
+    with_ui([](ClientApp& a, kemu::ui::tree::Ui& tree) {
+        a.refresh_battle_hits(tree);
+        a.refresh_vip_hits(tree);
+        a.refresh_party_hits(tree);
+    });
+    panel_hits = battle_row_hits;
 }
 
 void ClientApp::scroll_dock_panel(std::uint64_t panel, float delta) {

@@ -82,6 +82,9 @@ void ClientApp::route_click(Modifiers m, float x, float y) {
         }
         return;
     }
+    // 15. A party invitation's Join button; a VIP row, where a second click opens the conversation.
+    if (click_party_join(x, y)) return;
+    if (click_vip_row(x, y)) return;
     // 16. The Map View's well: walk to the square shown there.
     if (const auto view = map_view_at(x, y)) {
         if (const auto square = view->tile_at(x, y); square && scene.game && scene.game->world) autowalk_to(*square);
@@ -157,6 +160,8 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
     }
     // 11. A battle-list row: the creature's menu.
     if (const auto creature = panel_creature_at(panel_hits, x, y); creature && !m.ctrl && !m.shift) {
+        // An NPC is greeted (when near) instead of getting a menu.
+        if (greet_npc(*creature)) return;
         if (game == nullptr || !game->world) return;
         std::optional<std::pair<Position, std::size_t>> found;
         const world::Creature* seen = nullptr;
@@ -181,6 +186,13 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
         }
         rows.push_back(cm::cancel_row());
         return open_context_menu_rows(std::move(rows), x, y);
+    }
+    // 12. A VIP row: its own menu.
+    if (const auto vip_id = panel_creature_at(vip_row_hits, x, y); vip_id && !m.ctrl && !m.shift) {
+        const auto row = std::ranges::find(vip.rows, *vip_id, &hud::vip::VipRow::id);
+        if (row == vip.rows.end()) return;
+        return open_context_menu_rows(cm::vip_row_menu_entries(*vip_id, row->name, false, vip.hide_offline, vip.sort),
+                                      x, y);
     }
     // 14. Ctrl opens the menu; Shift looks.
     if (m.ctrl) return open_context_menu(x, y);

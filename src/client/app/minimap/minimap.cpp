@@ -15,9 +15,6 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// Rounds halves away from zero, as every rule of the view does.
-float round_away(float v) { return std::round(v); }
-
 }  // namespace
 
 std::optional<float> parse_minimap_prefs(std::string_view text) {
@@ -27,22 +24,21 @@ std::optional<float> parse_minimap_prefs(std::string_view text) {
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (line.ends_with('\r')) line.remove_suffix(1);
         line = trim(line);
-        if (line.size() < 5 || !line.starts_with("zoom=")) continue;
-        std::string_view value = trim(line.substr(5));
-        if (value.starts_with('+')) value.remove_prefix(1);
-        int n = 0;
-        const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+        if (!line.starts_with("zoom=")) continue;
+        const std::string_view value = trim(line.substr(5));
+        float zoom = 0;
+        const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), zoom);
+        // Only a plain positive number: no signs, nothing after it, nothing that is not finite.
         if (value.empty() || ec != std::errc{} || ptr != value.data() + value.size()) return std::nullopt;
-        if (n < -5 || n > 5) return std::nullopt;
-        return std::ldexp(1.0f, n);
+        if (!std::isfinite(zoom) || !(zoom > 0.0f)) return std::nullopt;
+        return clamp_panel_zoom(zoom);
     }
     return std::nullopt;
 }
 
-float snap_panel_zoom(float zoom) {
-    if (!(zoom > 0.0f)) return 1.0f;
-    const float n = std::clamp(round_away(std::log2(zoom)), -1.0f, 3.0f);
-    return std::ldexp(1.0f, static_cast<int>(n));
+float clamp_panel_zoom(float zoom) {
+    if (!std::isfinite(zoom)) return 1.0f;
+    return std::max(min_panel_zoom, std::min(zoom, max_panel_zoom));
 }
 
 namespace towns {

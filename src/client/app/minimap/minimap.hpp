@@ -38,11 +38,12 @@ struct State {
     std::optional<kemu::game::world::Position> last_player;
 };
 
-// The zoom of the first "zoom=" line: 2^n for a whole n in -5..5; none for a bad or missing line.
+// The zoom of the first "zoom=" line, a plain positive number clamped into 0.5..8; none for a bad or
+// missing line.
 std::optional<float> parse_minimap_prefs(std::string_view text);
 
-// The nearest power of two within 0.5..8, so the zoom the panel uses is the zoom its record keeps.
-float snap_panel_zoom(float zoom);
+// Into 0.5..8; a value that is not finite becomes 1.
+float clamp_panel_zoom(float zoom);
 
 namespace towns {
 // The town whose area holds the square, floors ignored.

@@ -37,7 +37,7 @@ void ClientApp::ensure_minimap_prefs() {
     if (!character || minimap_view.loaded_for == character) return;
     if (const auto text = char_blob_load("minimap")) {
         if (const auto zoom = app::minimap::parse_minimap_prefs(*text)) {
-            minimap_view.panel_zoom = std::clamp(*zoom, app::minimap::min_panel_zoom, app::minimap::max_panel_zoom);
+            minimap_view.panel_zoom = *zoom;
         }
     }
     minimap_view.loaded_for = character;
@@ -45,10 +45,9 @@ void ClientApp::ensure_minimap_prefs() {
 
 void ClientApp::set_minimap_zoom(float zoom) {
     ensure_minimap_prefs();
-    // Only powers of two can be saved: the zoom in use is the zoom the record keeps.
-    minimap_view.panel_zoom = app::minimap::snap_panel_zoom(zoom);
-    const int n = static_cast<int>(std::round(std::log2(minimap_view.panel_zoom)));
-    if (auto saved = char_blob_save("minimap", fmt::format("zoom={}\n", n)); !saved) {
+    // The zoom is kept as given (within its range), and saved as that number.
+    minimap_view.panel_zoom = app::minimap::clamp_panel_zoom(zoom);
+    if (auto saved = char_blob_save("minimap", fmt::format("zoom={}\n", minimap_view.panel_zoom)); !saved) {
         spdlog::error("minimap: saving the zoom failed e={}", saved.error().message());
     }
 }

@@ -40,54 +40,13 @@ void ClientApp::apply_panel_message(const ui_host::PanelMsg& msg) {
             if (!send_game_command(net::cmd::OpenStoreInbox{})) return show_walk_failure(app::walk::not_sent_text);
             store_inbox_new = false;
             return;
-        case Kind::MinimapFloor:
-            minimap_view.floor_offset = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-                std::int64_t{minimap_view.floor_offset} + static_cast<std::int32_t>(static_cast<std::uint32_t>(msg.value)),
-                -15, 15));
-            return;
-        case Kind::MinimapZoom: {
-            const float zoom = minimap_view.panel_zoom;
-            return set_minimap_zoom(msg.flag ? std::min(zoom * 2, 8.0f) : std::max(zoom * 0.5f, 0.5f));
-        }
-        case Kind::MinimapReset:
-            set_minimap_zoom(1.0f);
-            minimap_view.pan_x = minimap_view.pan_y = 0;
-            minimap_view.floor_offset = 0;
-            return;
-        case Kind::ToggleFullMap:
-            if (minimap_view.fullmap_open) return close_fullmap();
-            minimap_view.fullmap_centre.reset();
-            minimap_view.fullmap_open = true;
-            return;
         case Kind::ScrollPanel: return scroll_dock_panel(msg.value, msg.delta);
-        case Kind::OpenVipAdd: vip_add_dialog = app::seams::VipAddDialog{}; return;
-        case Kind::ToggleContainerCollapsed:
-            return toggle_collapsed(dock::DockKind::container(static_cast<std::uint8_t>(msg.value)));
-        case Kind::CloseContainer: {
-            const auto id = static_cast<std::uint8_t>(msg.value);
-            send_game_command(net::cmd::CloseContainer{id});
-            std::erase_if(dock.items, [&](const dock::DockItem& item) { return item.kind == dock::DockKind::container(id); });
-            return;
-        }
-        case Kind::ContainerUp:
-            send_game_command(net::cmd::OpenParentContainer{static_cast<std::uint8_t>(msg.value)});
-            return;
-        case Kind::ContainerPage: {
-            if (!game) return;
-            const auto id = static_cast<std::uint8_t>(msg.value);
-            const auto open = std::ranges::find(game->containers, id, &kemu::game::ContainerState::id);
-            if (open == game->containers.end()) return;
-            const std::int64_t first = open->first_index, step = open->capacity;
-            const auto next = msg.flag ? std::max<std::int64_t>(0, first - step) : std::min<std::int64_t>(65535, first + step);
-            send_game_command(net::cmd::SeekInContainer{id, static_cast<std::uint16_t>(next)});
-            return;
-        }
         case Kind::OpenBestiaryFromTracker:
             cyclopedia_open = true;
             cyclopedia_page = bestiary_page;
             return;
         default:
-            // The loot help window and the battle list's preferences come with their owners.
+            // The containers, the loot help, the battle list, the map view and the VIP list take theirs first.
             spdlog::debug("ui: panel message not handled kind={}", static_cast<int>(msg.kind));
             return;
     }

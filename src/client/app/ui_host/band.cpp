@@ -108,7 +108,8 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     if (minimap_view.fullmap_open && game && game->world && game->world->tile_count() > 0) {
         if (const auto view = fullmap_view(); view && renderer) {
             chrome::hud_sunken(*renderer, view->rect, Color{0.0f, 0.0f, 0.0f, 1.0f});
-            hud::minimap::draw_minimap(*renderer, minimap, *view, map_marks, minimap_view.houses_label);
+            hud::minimap::draw_minimap_view(*renderer, minimap, *view, game->world->centre, game->party(), std::nullopt,
+                                            map_marks, mark_icons);
         }
     }
 

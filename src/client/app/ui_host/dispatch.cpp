@@ -69,6 +69,18 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
     }
     if (const auto* panel = std::get_if<ui_host::PanelMsg>(&msg.value)) {
         if (apply_container_msg(*panel)) return;
+        using Kind = ui_host::PanelMsg::Kind;
+        switch (panel->kind) {
+            case Kind::ToggleBattleFilter:
+            case Kind::ToggleBattleSortDirection:
+            case Kind::OpenBattleSortMenu: apply_battle_message(*panel); return;
+            case Kind::MinimapFloor:
+            case Kind::MinimapZoom:
+            case Kind::MinimapReset:
+            case Kind::ToggleFullMap: apply_map_view_message(*panel); return;
+            case Kind::OpenVipAdd: open_vip_add_dialog(); return;
+            default: break;
+        }
         apply_panel_message(*panel);
         return;
     }

@@ -1,0 +1,92 @@
+#include "client/app/battle/panel_painter.hpp"
+
+#include "client/frame/sprite_cells.hpp"
+#include "client/hud/minimap/draw_minimap.hpp"
+#include "client/hud/overhead_colours.hpp"
+#include "client/outfit/stack_sprite.hpp"
+#include "dat/things.hpp"
+
+namespace vandel::app::battle {
+
+using kemu::graphics::Rect;
+
+namespace {
+
+// Shows icon `index` of a set under its atlas key, uploading it once; false without a picture.
+template <std::size_t N>
+bool show_icon(frame::SpriteTarget& target, const std::array<hud::IconCell, N>& icons, std::uint32_t index,
+               std::uint64_t key, const Rect& rect) {
+    if (index >= N || !icons[index]) return false;
+    if (!target.has_sprite(key) && !target.upload_sprite(key, *icons[index])) return false;
+    target.show_hud_sprite(key, rect, 1.0f);
+    return true;
+}
+
+}  // namespace
+
+void PanelPainter::item(kemu::ui::paint::Canvas& canvas, std::uint64_t reference, const Rect& rect) {
+    items.item(canvas, reference, rect);
+}
+
+void PanelPainter::host(kemu::ui::paint::Canvas& canvas, std::uint32_t code, const Rect& rect) {
+    auto* renderer = canvas.renderer();
+    if (renderer == nullptr) {
+        // Without sprites only the pictures made of fills can be drawn.
+        if ((code >> 24) == host_vip_icon || (code >> 24) == host_skull) {
+            struct NoTarget final : frame::SpriteTarget {
+                bool has_sprite(std::uint64_t) const override { return false; }
+                bool upload_sprite(std::uint64_t, std::span<const std::uint8_t>) override { return false; }
+                void show_sprite(std::uint64_t, const Rect&, float) override {}
+                void show_hud_sprite(std::uint64_t, const Rect&, float) override {}
+                void show_sprite_silhouette(std::uint64_t, const Rect&, const kemu::graphics::Color&) override {}
+                void show_aura(const Rect&, const kemu::graphics::Color&) override {}
+                void queue_text(std::string_view, const kemu::graphics::Color&, float, float, float) override {}
+                void queue_world_text_styled(std::string_view, const kemu::graphics::Color&, kemu::graphics::FontStyle,
+                                             float, float, float) override {}
+            } none;
+            draw_host(none, canvas, code, rect);
+        }
+        return;
+    }
+    frame::RendererTarget target(*renderer);
+    draw_host(target, canvas, code, rect);
+}
+
+void PanelPainter::draw_host(frame::SpriteTarget& target, kemu::ui::paint::Canvas& canvas, std::uint32_t code,
+                             const Rect& rect) {
+    const std::uint32_t kind = code >> 24, index = code & 0xFFFFFF;
+    switch (kind) {
+        case host_outfit: {
+            if (index >= entries.size() || things == nullptr || sprites == nullptr) return;
+            const auto& e = entries[index];
+            const Rect square{rect.x + 2, rect.y, 20, 20};
+            if (e.look_type != 0) {
+                frame::draw_outfit_preview(target, *things, *sprites, e.look_type, e.colours, 0, 2, square);
+            } else if (e.look_item != 0) {
+                const auto* type = things->get(kemu::dat::ThingCategory::Item, e.look_item);
+                const auto sprite = type ? outfit::stack_sprite_id(*type, 1) : std::nullopt;
+                if (sprite) frame::place_hud_cell_alpha(target, *sprites, *sprite, *sprite, square, 1.0f);
+            }
+            return;
+        }
+        case host_skull:
+            if (index <= 6 && show_icon(target, skulls, index, skull_key_base + index, rect)) return;
+            // No art: the procedural skull's colour marks the place.
+            if (const auto glyph = hud::overhead::skull_glyph(static_cast<std::uint8_t>(index))) {
+                canvas.fill(rect, kemu::graphics::Color::from_srgb8(glyph->colour.r, glyph->colour.g,
+                                                                    glyph->colour.b, 1.0f));
+            }
+            return;
+        case host_shield:
+            if (index <= 11) show_icon(target, shields, index, shield_key_base + index, rect);
+            return;
+        case host_vip_icon: {
+            const auto* art = index < vip_icons.size() && vip_icons[index] ? &*vip_icons[index] : nullptr;
+            hud::minimap::draw_pixel_icon(canvas, art, rect);
+            return;
+        }
+        default: return;
+    }
+}
+
+}  // namespace vandel::app::battle

@@ -1,0 +1,51 @@
+// The Map View panel's root body, and the painting of one side-panel root with the painter its pictures
+// need: the minimap painter for the Map View, the panel painter for the others.
+
+#include "client/app/battle/panel_painter.hpp"
+#include "client/app/client_app.hpp"
+#include "client/app/ui_host/sprites.hpp"
+#include "client/hud/minimap/mapview_root.hpp"
+#include "client/hud/minimap/minimap_painter.hpp"
+#include "base/assets_dir.hpp"
+#include "game/game_state.hpp"
+#include "client/windows/torch.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel {
+
+kemu::ui::tree::Element ClientApp::mapview_body(const hud::dock_panel::PanelKey& key) const {
+    return hud::minimap::mapview_root(key.frame.h, hud::minimap::MapViewArt::load(kemu::base::assets_dir()),
+                                      [](kemu::ui::AppRef a) { return a.get<ClientApp>().minimap_view.panel_zoom; });
+}
+
+bool ClientApp::paint_panel_root(kemu::ui::tree::Ui& tree, std::string_view id, kemu::ui::paint::Canvas& canvas,
+                                 std::optional<std::pair<kemu::graphics::Layer, float>> band) {
+    const auto paint_with = [&](kemu::ui::paint::SpritePainter& painter) {
+        return band ? tree.paint_root_in(id, band->first, band->second, canvas, painter)
+                    : tree.paint_root(id, canvas, painter);
+    };
+    const auto* game = in_world ? scene.game.get() : nullptr;
+    if (id == "hud/mapview") {
+        hud::minimap::MinimapPainter painter;
+        if (game != nullptr && game->world) {
+            painter.position = game->world->centre;
+            painter.party = game->party();
+        }
+        painter.minimap = &minimap;
+        painter.marks = &map_marks;
+        painter.mark_icons = &mark_icons;
+        painter.pan_x = minimap_view.pan_x;
+        painter.pan_y = minimap_view.pan_y;
+        painter.floor_offset = minimap_view.floor_offset;
+        painter.zoom = minimap_view.panel_zoom;
+        return paint_with(painter);
+    }
+    kemu::ui::paint::NoSprites no_items;
+    std::optional<ui_host::ClientSprites> items;
+    if (things && sprites) items.emplace(*things, *sprites, windows::containers::torch_none);
+    app::battle::PanelPainter painter(things.get(), sprites.get(), skull_icons, shield_icons, vip_icons, battle.entries,
+                                      items ? static_cast<kemu::ui::paint::SpritePainter&>(*items) : no_items);
+    return paint_with(painter);
+}
+
+}  // namespace vandel

@@ -1,0 +1,121 @@
+#include "client/hud/minimap/mapview_root.hpp"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "client/hud/dock_panel/dock_panel.hpp"
+#include "client/ui_host/msg.hpp"
+#include "ui/layout.hpp"
+#include "ui/paint.hpp"
+#include "ui/widgets/builder.hpp"
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/label.hpp"
+#include "ui/widgets/picture.hpp"
+
+namespace vandel::hud::minimap {
+
+namespace kw = ku::widgets;
+using kemu::graphics::Rect;
+using ku::layout::Edge;
+using ku::layout::Size;
+using ku::tree::Element;
+
+namespace {
+
+// The well's place in the body: 6 px in from the sides, 22 px up from the bottom.
+constexpr float well_side = 6, well_bottom = 22;
+
+ku::Msg panel_msg(ui_host::PanelMsg::Kind kind, std::uint64_t value = 0, bool flag = false) {
+    ui_host::PanelMsg msg;
+    msg.kind = kind;
+    msg.value = value;
+    msg.flag = flag;
+    return ui_host::UiMsg{msg};
+}
+
+Element face_button(std::string_view key, const std::optional<chrome::PixelArt>& art, std::string_view text,
+                    ku::strings::Str tooltip, ku::Msg msg, float right, float top, float side) {
+    auto b = art ? kw::button::Button::art(*art, std::move(msg))
+                 : kw::button::Button::label(ku::strings::Text::literal(std::string(text)), std::move(msg));
+    return std::move(b)
+        .named(key)
+        .tooltip_key(tooltip)
+        .size(Size::fixed(side), Size::fixed(side))
+        .right(kw::to_parent(Edge::Right, right))
+        .top(kw::to_parent(Edge::Top, top));
+}
+
+}  // namespace
+
+MapViewArt MapViewArt::load(const std::filesystem::path& assets) {
+    const kemu::graphics::ImageCrop arrow{0, 0, 16, 16};
+    return {chrome::load_pixel_art(assets / "mapmarks/floor_up.png", arrow),
+            chrome::load_pixel_art(assets / "mapmarks/floor_down.png", arrow),
+            chrome::load_pixel_art(assets / "mapmarks/zoom_in.png"), chrome::load_pixel_art(assets / "mapmarks/zoom_out.png"),
+            chrome::load_pixel_art(assets / "ui/full_map.png")};
+}
+
+Rect mapview_well_at_scale(const Rect& frame, float scale) {
+    return ku::layout::physical({frame.x + 8, frame.y + 22, frame.w - 16, frame.h - 46}, scale);
+}
+
+std::string zoom_label_text(float zoom) {
+    if (zoom >= 1) return fmt::format("{}x", std::lround(zoom));
+    return fmt::format("1/{}x", std::lround(1 / zoom));
+}
+
+Element mapview_root(float frame_height, const MapViewArt& art, std::function<float(ku::AppRef)> zoom) {
+    using Kind = ui_host::PanelMsg::Kind;
+    // 1. The well.
+    Element well = Element::make(MapWell{}).named("well");
+    well.common.layout.left = kw::to_parent(Edge::Left, well_side);
+    well.common.layout.right = kw::to_parent(Edge::Right, well_side);
+    well.common.layout.top = kw::to_parent(Edge::Top, 0);
+    well.common.layout.bottom = kw::to_parent(Edge::Bottom, well_bottom);
+    // 2.-3. Buttons on the well: the tall layout from a well of 112 px.
+    const bool tall = frame_height - 46 >= 112;
+    const std::array<float, 5> tops = tall ? std::array<float, 5>{2, 24, 48, 70, 94} : std::array<float, 5>{1, 22, 43, 64, 86};
+    const float right = well_side + 4;
+    std::vector<Element> children;
+    children.push_back(std::move(well));
+    children.push_back(face_button("floor_up", art.floor_up, "\u25B2", 171, panel_msg(Kind::MinimapFloor, static_cast<std::uint32_t>(-1)), right, tops[0], 20));
+    children.push_back(face_button("floor_down", art.floor_down, "\u25BC", 172, panel_msg(Kind::MinimapFloor, 1), right, tops[1], 20));
+    children.push_back(face_button("zoom_in", art.zoom_in, "+", 173, panel_msg(Kind::MinimapZoom, 0, true), right, tops[2], 20));
+    children.push_back(face_button("zoom_out", art.zoom_out, "-", 174, panel_msg(Kind::MinimapZoom, 0, false), right, tops[3], 20));
+    Element full = face_button("full_map", art.full_map, "M", 175, panel_msg(Kind::ToggleFullMap), well_side + 6, tops[4], 20);
+    full.common.tooltip_body = ku::strings::Text::literal("Ctrl+Shift+M");
+    children.push_back(std::move(full));
+    // 4. The zoom label, read every frame.
+    Element label = kw::label::Label::bound([zoom = std::move(zoom)](ku::AppRef app) {
+                        return ku::strings::Text::literal(zoom_label_text(zoom ? zoom(app) : 1.0f));
+                    })
+                        .text_size(9)
+                        .named("zoom")
+                        .tooltip_key(ku::strings::Str{176})
+                        .left(kw::to_parent(Edge::Left, well_side + 4))
+                        .bottom(kw::to_parent(Edge::Bottom, well_bottom + 3));
+    children.push_back(std::move(label));
+    // 5. Center, under the well.
+    Element center = kw::button::Button::label(ku::strings::Str{33}, panel_msg(Kind::MinimapReset))
+                         .named("center")
+                         .left(kw::to_parent(Edge::Left, well_side))
+                         .bottom(kw::to_parent(Edge::Bottom, 0));
+    children.push_back(std::move(center));
+
+    Element out = Element::make(dock_panel::PanelBox{}).named("body");
+    out.common.layout.width = Size::fill();
+    out.common.layout.height = Size::fill();
+    for (auto& c : children) out = std::move(out).child(std::move(c));
+    return out;
+}
+
+void MapWell::paint(ku::paint::PaintCx& cx, const Rect& r) {
+    kw::picture::paint_well(cx, r, false);
+    cx.canvas.push_clip(ku::layout::physical(r, cx.scale));
+    cx.host(1, r);
+    cx.canvas.pop_clip();
+    cx.inset(r, cx.theme[5], cx.theme[6], 1);
+}
+
+}  // namespace vandel::hud::minimap

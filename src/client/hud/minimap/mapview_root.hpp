@@ -1,0 +1,41 @@
+#pragma once
+// The Map View panel's body: the well the minimap is drawn into, the floor and zoom buttons on it, the full
+// map button, the zoom label and the Center button. The well is painted by the panel root's sprite painter
+// (host picture 1), every frame from the current view.
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "client/chrome/pixel_art.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel::hud::minimap {
+
+namespace ku = kemu::ui;
+
+// The buttons' pictures; a missing one shows a text face.
+struct MapViewArt {
+    std::optional<chrome::PixelArt> floor_up, floor_down, zoom_in, zoom_out, full_map;
+    // Read from the assets directory: the floor arrows cut to their top-left 16 x 16.
+    static MapViewArt load(const std::filesystem::path& assets);
+};
+
+// The well inside a panel frame (x, y, w, h): (x + 8, y + 22, w - 16, h - 46), in physical px at `scale`.
+kemu::graphics::Rect mapview_well_at_scale(const kemu::graphics::Rect& frame, float scale);
+
+// "4x" from zoom 1 up, "1/2x" below it.
+std::string zoom_label_text(float zoom);
+
+// `zoom` is read every frame for the label.
+ku::tree::Element mapview_root(float frame_height, const MapViewArt& art, std::function<float(ku::AppRef)> zoom);
+
+// A zero-size picture that fills the well, asks the painter for picture 1 clipped to it and draws the
+// sunken border; presses over it reach the application's routing.
+struct MapWell final : ku::tree::Widget {
+    std::string_view kind() const override { return "picture"; }
+    void paint(ku::paint::PaintCx& cx, const kemu::graphics::Rect& r) override;
+};
+
+}  // namespace vandel::hud::minimap

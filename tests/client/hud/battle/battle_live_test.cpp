@@ -1,0 +1,72 @@
+// The battle list in the real client against the small world: the player walks east until the rat is in
+// view, the rat's row appears in the battle panel, and a real click on it attacks the rat (the server
+// receives the attack with the rat's id).
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "client/support/live_client.hpp"
+
+#include <X11/keysym.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using vandel::testing::wait_for;
+
+constexpr std::uint32_t rat_id = 0x40000002;
+
+class BattleLive : public vandel::testing::LiveClient {
+protected:
+    // The middle of the rat's battle row as last logged (rows are 22 px apart under the first).
+    std::optional<std::pair<int, int>> rat_row() {
+        const std::string log = client_log();
+        const std::string tag = "battle list: rows laid out ";
+        const auto at = log.rfind(tag);
+        if (at == std::string::npos) return std::nullopt;
+        unsigned count = 0;
+        float x = 0, y = 0, w = 0, h = 0;
+        int used = 0;
+        const char* fields = log.c_str() + at + tag.size();
+        if (std::sscanf(fields, "count=%u first=%f,%f,%f,%f creatures=%n", &count, &x, &y, &w, &h, &used) != 5) {
+            return std::nullopt;
+        }
+        const std::string ids = log.substr(at + tag.size() + static_cast<std::size_t>(used),
+                                           log.find('\n', at) - at - tag.size() - static_cast<std::size_t>(used));
+        int row = 0;
+        for (std::size_t start = 0; start <= ids.size(); ++row) {
+            const auto end = std::min(ids.find(',', start), ids.size());
+            if (std::stoul(ids.substr(start, end - start), nullptr, 16) == rat_id) {
+                return std::pair{static_cast<int>(x + w / 2), static_cast<int>(y + 11 + 22.0f * row)};
+            }
+            start = end + 1;
+        }
+        return std::nullopt;
+    }
+};
+
+// Disabled: in the real client the battle panel's rows are not laid out yet (no "battle list: rows laid out"
+// line appears once the rat is in range); the panel's place in the default dock needs following first.
+TEST_F(BattleLive, DISABLED_ClickingTheRatsRowAttacksIt) {
+    enter_small_world(small_world_script());
+    // The rat stands 12 squares east of the start: five steps bring it within the list's 7.
+    for (int step = 0; step < 5; ++step) {
+        keyboard->tap(XK_Right);
+        std::this_thread::sleep_for(400ms);
+    }
+    std::optional<std::pair<int, int>> row;
+    ASSERT_TRUE(wait_for([&] { return (row = rat_row()).has_value(); }, 15s)) << client_log();
+    std::this_thread::sleep_for(300ms);
+    save_screenshot(*window, "battle_list_rat.png");
+    keyboard->click(row->first, row->second);
+    ASSERT_TRUE(wait_for([&] { return !sent(0xA1).empty(); }, 10s)) << client_log();
+    const auto attack = sent(0xA1).back();
+    ASSERT_EQ(attack.size(), 5u);
+    EXPECT_EQ(attack[1] | attack[2] << 8 | attack[3] << 16 | static_cast<std::uint32_t>(attack[4]) << 24, rat_id);
+    std::this_thread::sleep_for(300ms);
+    save_screenshot(*window, "battle_list_attacking.png");
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// Drawing the minimap: squares by zoom, cells below zoom 1 by either scan, run merging, reach, marks, the
+// player's cross and party dots.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "client/hud/minimap/draw_minimap.hpp"
+#include "client/hud/party/party_ui.hpp"
+#include "game/game_state.hpp"
+
+namespace vandel::hud::minimap {
+namespace {
+
+using kemu::graphics::Color;
+using kemu::graphics::Rect;
+using kemu::game::world::Position;
+
+struct Fill {
+    Rect rect;
+    Color colour;
+};
+
+// Records fills and clips instead of drawing.
+class RecordingCanvas final : public kemu::ui::paint::Canvas {
+public:
+    std::vector<Fill> fills;
+    int clips = 0;
+    void fill(const Rect& area, const Color& color) override { fills.push_back({area, color}); }
+    void text(std::string_view, kemu::graphics::FontStyle, const Color&, float, float, float) override {}
+    void push_clip(const Rect&) override { ++clips; }
+    void pop_clip() override { --clips; }
+    kemu::graphics::Layer layer() const override { return kemu::graphics::Layer::base1(); }
+    void set_layer(kemu::graphics::Layer) override {}
+};
+
+kemu::game::minimap::Minimap map_of(std::initializer_list<std::pair<Position, std::uint8_t>> squares) {
+    kemu::game::minimap::Minimap m;
+    for (const auto& [p, colour] : squares) m.tiles[p] = {colour, true, true, 0};
+    return m;
+}
+
+TEST(DrawMinimap, EmptyMapDrawsOnlyTheCross) {
+    RecordingCanvas canvas;
+    draw_minimap(canvas, {}, {100, 100, 7}, 7, {0, 0, 100, 60}, 0, 4, 0, nullptr, std::nullopt, {}, nullptr);
+    ASSERT_EQ(canvas.fills.size(), 5u);
+    // The middle square of the cross is centred on the rectangle's centre.
+    EXPECT_EQ(canvas.fills[0].rect.x, 48);
+    EXPECT_EQ(canvas.fills[0].rect.y, 28);
+    EXPECT_EQ(canvas.clips, 0);
+    // Panned 3 east at zoom 4, the cross sits 12 px left of the centre.
+    canvas.fills.clear();
+    draw_minimap(canvas, {}, {100, 100, 7}, 7, {0, 0, 100, 60}, 3, 4, 0, nullptr, std::nullopt, {}, nullptr);
+    EXPECT_EQ(canvas.fills[0].rect.x, 36);
+}
+
+TEST(DrawMinimap, SquaresAtZoomOneAndAbove) {
+    const auto m = map_of({{{100, 100, 7}, 5}, {{101, 100, 7}, 5}, {{102, 100, 7}, 0}, {{88, 100, 7}, 9}});
+    // At zoom 4 a 98 x 60 rectangle reaches 13 columns and 8 rows each way; the outermost are cut.
+    const auto fills = gather_tile_fills(m, 100, 100, 7, {0, 0, 98, 60}, 4);
+    ASSERT_EQ(fills.size(), 4u);
+    EXPECT_EQ(fills[0].rect.x, 0);  // x 88 is 12 west: its square [-1, 3) is cut at the left edge
+    EXPECT_EQ(fills[0].rect.w, 3);
+    EXPECT_EQ(fills[3].colour, 0);  // a known square of colour 0 is drawn from zoom 1
+    // Like neighbours merge into one run.
+    const auto merged = merge_runs(fills);
+    ASSERT_EQ(merged.size(), 3u);
+    EXPECT_EQ(merged[1].rect.x, 47);
+    EXPECT_EQ(merged[1].rect.w, 8);
+    // Rows off the map are never looked up.
+    EXPECT_TRUE(gather_tile_fills(map_of({{{0, 0, 7}, 5}}), 0, 65535, 7, {0, 0, 10, 10}, 1).empty());
+}
+
+TEST(DrawMinimap, CellsBelowZoomOneTakeTheirFirstColouredSquare) {
+    const auto m = map_of({{{11, 21, 7}, 3}, {{10, 21, 7}, 4}, {{12, 20, 7}, 0}, {{13, 21, 7}, 0}});
+    for (const auto scan : {CellScan::Positions, CellScan::Squares}) {
+        const auto fills = gather_tile_fills(m, 10, 20, 7, {0, 0, 20, 20}, 0.5f, scan);
+        // Cell (10..11, 20..21) takes (10, 21); cell (12..13, 20..21) holds only colour 0 and is not drawn.
+        ASSERT_EQ(fills.size(), 1u) << static_cast<int>(scan);
+        EXPECT_EQ(fills[0].colour, 4);
+        EXPECT_EQ(fills[0].rect.w, 1);
+        EXPECT_EQ(fills[0].rect.x, 9.75f);
+    }
+}
+
+TEST(DrawMinimap, BothCellScansGiveTheSameFillsOnRandomMaps) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 40; ++round) {
+        kemu::game::minimap::Minimap m;
+        const int n = std::uniform_int_distribution<int>(0, 300)(random);
+        for (int i = 0; i < n; ++i) {
+            const auto x = static_cast<std::uint16_t>(std::uniform_int_distribution<int>(0, 60)(random));
+            const auto y = static_cast<std::uint16_t>(std::uniform_int_distribution<int>(0, 60)(random));
+            const auto z = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(6, 7)(random));
+            m.tiles[{x, y, z}] = {static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 4)(random)), true, true, 0};
+        }
+        const float zoom = std::array{0.5f, 0.25f, 0.125f, 0.3f}[round % 4];
+        const auto cx = std::uniform_int_distribution<int>(-5, 65)(random), cy = std::uniform_int_distribution<int>(-5, 65)(random);
+        const Rect rect{3, 5, static_cast<float>(std::uniform_int_distribution<int>(1, 40)(random)), 17};
+        EXPECT_EQ(gather_tile_fills(m, cx, cy, 7, rect, zoom, CellScan::Positions),
+                  gather_tile_fills(m, cx, cy, 7, rect, zoom, CellScan::Squares))
+            << round;
+    }
+}
+
+TEST(DrawMinimap, MarksAndPartyDots) {
+    mapmarks::MapMarks marks;
+    marks.marks = {{"here", 100, 100, 7, 0}, {"upstairs", 100, 100, 6, 0}, {"past the edge", 114, 100, 7, 0}};
+    RecordingCanvas canvas;
+    draw_minimap(canvas, {}, {100, 100, 7}, 7, {0, 0, 100, 60}, 0, 4, 0, nullptr, std::nullopt, marks, nullptr);
+    // One placeholder (11 px square less 2 px each side) and the cross: the other floor's mark and the one
+    // past the edge are left out.
+    ASSERT_EQ(canvas.fills.size(), 6u);
+    EXPECT_EQ(canvas.fills[0].rect.w, 7);
+
+    kemu::game::PartyState party;
+    const auto member = [](std::uint16_t x, std::uint8_t z, bool leader) {
+        kemu::game::PartyMember m;
+        m.x = x;
+        m.y = 100;
+        m.z = z;
+        m.leader = leader;
+        return m;
+    };
+    party.members = {member(101, 7, true), member(500, 7, false), member(99, 8, false)};
+    const auto dots = party_ui::minimap_dots(party.members, {0, 0, 100, 60}, 0.5f, 100, 100, 7);
+    ASSERT_EQ(dots.size(), 2u);
+    EXPECT_EQ(dots[0].highlight, 1);
+    EXPECT_EQ(dots[1].floor, 0);
+    canvas.fills.clear();
+    draw_minimap(canvas, {}, {100, 100, 7}, 7, {0, 0, 100, 60}, 0, 0.5f, 0, &party, std::nullopt, {}, nullptr);
+    // Cross, then the leader's frame and dot raised to 2 x 2, then the other floor's dot.
+    ASSERT_EQ(canvas.fills.size(), 5u + 3u);
+    EXPECT_EQ(canvas.fills[6].rect.w, 2);
+    EXPECT_EQ(canvas.fills[5].rect.w, 4);
+}
+
+}  // namespace
+}  // namespace vandel::hud::minimap

@@ -1,0 +1,77 @@
+// The Map View panel: its buttons' messages on the view (zoom and floor clamps, reset, the full map
+// toggle), the zoom label, the well's rectangle, and the buttons' two layouts.
+
+#include <gtest/gtest.h>
+
+#include "client/app/client_app.hpp"
+#include "client/hud/minimap/mapview_root.hpp"
+#include "client/support/app_fixture.hpp"
+#include "game/game_state.hpp"
+#include "support/world_scene.hpp"
+
+namespace vandel {
+namespace {
+
+namespace hm = hud::minimap;
+using Kind = ui_host::PanelMsg::Kind;
+
+ui_host::UiMsg msg(Kind kind, std::uint64_t value = 0, bool flag = false) {
+    ui_host::PanelMsg m;
+    m.kind = kind;
+    m.value = value;
+    m.flag = flag;
+    return ui_host::UiMsg{m};
+}
+
+TEST(MapView, ZoomLabelAndWell) {
+    const struct {
+        float zoom;
+        const char* text;
+    } cases[] = {{4, "4x"}, {3, "3x"}, {1, "1x"}, {0.5f, "1/2x"}, {0.125f, "1/8x"}};
+    for (const auto& c : cases) EXPECT_EQ(hm::zoom_label_text(c.zoom), c.text);
+    const auto well = hm::mapview_well_at_scale({100, 50, 180, 200}, 1);
+    EXPECT_EQ(well.x, 108);
+    EXPECT_EQ(well.y, 72);
+    EXPECT_EQ(well.w, 164);
+    EXPECT_EQ(well.h, 154);
+}
+
+class MapViewApp : public testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        make_app(false);
+        app->character = persist::CharacterKey{"Velka", "Hero"};
+        app->in_world = true;
+        testing::SnapshotBuilder b({100, 100, 7});
+        app->on_world(std::make_unique<kemu::game::GameState>(b.build()));
+    }
+};
+
+TEST_F(MapViewApp, ButtonsStepTheViewWithinItsLimits) {
+    for (int i = 0; i < 5; ++i) app->apply_ui_message(msg(Kind::MinimapZoom, 0, true));
+    EXPECT_EQ(app->minimap_view.panel_zoom, 8.0f);
+    for (int i = 0; i < 6; ++i) app->apply_ui_message(msg(Kind::MinimapZoom, 0, false));
+    EXPECT_EQ(app->minimap_view.panel_zoom, 0.5f);
+    for (int i = 0; i < 20; ++i) app->apply_ui_message(msg(Kind::MinimapFloor, static_cast<std::uint32_t>(-1)));
+    EXPECT_EQ(app->minimap_view.floor_offset, -15);
+    app->minimap_view.pan_x = 4;
+    app->apply_ui_message(msg(Kind::MinimapReset));
+    EXPECT_EQ(app->minimap_view.floor_offset, 0);
+    EXPECT_EQ(app->minimap_view.pan_x, 0);
+    EXPECT_EQ(app->minimap_view.panel_zoom, 1.0f);
+    EXPECT_EQ(app->char_blob_load("minimap"), "zoom=1\n");
+
+    // The full map opens following the player with its last zoom, and closes again.
+    app->minimap_view.fullmap_zoom = 0.25f;
+    app->minimap_view.fullmap_centre = kemu::game::world::Position{5, 5, 7};
+    app->apply_ui_message(msg(Kind::ToggleFullMap));
+    EXPECT_TRUE(app->minimap_view.fullmap_open);
+    EXPECT_FALSE(app->minimap_view.fullmap_centre);
+    EXPECT_EQ(app->minimap_view.fullmap_zoom, 0.25f);
+    app->apply_ui_message(msg(Kind::ToggleFullMap));
+    EXPECT_FALSE(app->minimap_view.fullmap_open);
+}
+
+}  // namespace
+}  // namespace vandel
