@@ -1,6 +1,6 @@
-// The side panels' messages: frames (collapse, close, scroll), the equipment panel's buttons, the skill rows,
-// the minimap's buttons, the container panels and the trackers. A panel, container or row that does not
-// exist makes its message do nothing; offline the commands are not sent. UI thread only.
+// The side panels' messages: frames (collapse, close, scroll), the equipment panel's buttons, the skill rows
+// and the trackers. A panel or row that does not exist makes its message do nothing; offline the commands are
+// not sent. UI thread only.
 
 #include <spdlog/spdlog.h>
 
