@@ -1,5 +1,5 @@
-// The least that the HUD frame, the HUD panels, the windows and the UI host must do for the frame build
-// until their owners build them: the HUD pass draws only the status line, and no window, menu or modal is open.
+// The least that the HUD panels, the windows and the UI host must do for the frame build until their owners
+// build them: no docked container is drawn, and no window, menu or modal is open.
 
 #include <algorithm>
 #include <cmath>
@@ -13,20 +13,8 @@ kemu::graphics::HudLayout ClientApp::hud(float width, float height) const {
     return kemu::graphics::hud_layout_strips(dock.left, dock.right, hud_strips(), width, height, chat_height);
 }
 
-// The top-bar record is not read yet: the character's preferences are the defaults (every item off).
-void ClientApp::ensure_topbar_prefs() {
-    if (character && !topbar_prefs) topbar_prefs = hud::topbar::TopbarPrefs{};
-    if (!character) topbar_prefs.reset();
-}
-std::optional<hud::topbar::TopbarPrefs> ClientApp::current_topbar_prefs() const { return topbar_prefs; }
-
 // There is no loot panel on screen yet.
 std::optional<std::uint8_t> ClientApp::loot_drop_category(float, float) const { return std::nullopt; }
-
-void ClientApp::render_hud(frame::FrameCtx&, const kemu::ui::tokens::PanelStyle&, kemu::base::SteadyTime now) {
-    // The status line is one of the modal band's overlay messages.
-    draw_container_windows(now);
-}
 
 // No docked container is drawn yet: nothing can be hit or dropped on.
 void ClientApp::draw_container_windows(kemu::base::SteadyTime) { container_windows.clear(); }

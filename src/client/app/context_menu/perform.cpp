@@ -149,6 +149,7 @@ void ClientApp::perform_context_action(const ContextAction& a) {
             set_action_bar_cfg(menu_bar, std::move(cfg));
             break;
         }
+        case ContextKind::ToggleTopbarRow: toggle_topbar_row(a.index); break;
         case ContextKind::Cancel: break;
         default:
             // The windows these rows open (report composer, ignore list, item selector, text and key

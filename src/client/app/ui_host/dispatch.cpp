@@ -47,6 +47,10 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
             apply_dock_message(*dock_msg);
             return;
         }
+        if (const auto* toggle = std::get_if<ui_host::HudMsg::TopMenuToggle>(&hud->value)) {
+            apply_topmenu_toggle(toggle->id);
+            return;
+        }
     }
     if (const auto* panel = std::get_if<ui_host::PanelMsg>(&msg.value)) {
         using Kind = ui_host::PanelMsg::Kind;

@@ -188,6 +188,7 @@ void ClientApp::sync_hud_roots() {
     // The dock's panel roots and its own root; outside the game world their keys are absent and they close.
     if (screen == Screen::InGame || ui.state == State::Ready) {
         with_ui([](ClientApp& app, Ui& tree) {
+            app.sync_topmenu_root(tree);
             app.sync_panel_roots(tree);
             app.sync_dock_root(tree);
         });
