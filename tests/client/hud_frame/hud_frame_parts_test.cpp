@@ -191,7 +191,7 @@ TEST(InviteBanner, ThreeLeadersThenACountOfTheRest) {
         party.key = key;
         party.members.push_back({.id = key * 10, .name = "member"});
         party.members.push_back({.id = key * 10 + 1, .name = std::move(leader), .leader = has_leader});
-        party.invitations.push_back({player});
+        party.invitations.push_back({player, "Eve"});
         game.parties[key] = party;
     };
     invite(1, "Ann");
