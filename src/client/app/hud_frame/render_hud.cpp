@@ -60,14 +60,10 @@ void ClientApp::render_hud(frame::FrameCtx& frame, const kemu::ui::tokens::Panel
 
     // 3. The console, with item pictures when the tables are loaded.
     {
-        kemu::ui::paint::NoSprites no_sprites;
-        std::optional<ui_host::ClientSprites> client_sprites;
-        if (things && sprites) client_sprites.emplace(*things, *sprites, windows::containers::torch_none);
-        kemu::ui::paint::SpritePainter& painter =
-            client_sprites ? static_cast<kemu::ui::paint::SpritePainter&>(*client_sprites) : no_sprites;
+        ui_host::ItemPainter painter(things.get(), sprites.get(), windows::containers::torch_none);
         with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
             kemu::ui::paint::RendererCanvas canvas(r);
-            tree.paint_root("hud/chat", canvas, painter);
+            tree.paint_root("hud/chat", canvas, painter.get());
         });
     }
 
@@ -94,11 +90,8 @@ void ClientApp::render_hud(frame::FrameCtx& frame, const kemu::ui::tokens::Panel
 void ClientApp::paint_hud_panel_roots() {
     if (!renderer) return;
     // The panels' item painter: swap this one line when the panels bring their own painters.
-    kemu::ui::paint::NoSprites no_sprites;
-    std::optional<ui_host::ClientSprites> client_sprites;
-    if (things && sprites) client_sprites.emplace(*things, *sprites, windows::containers::torch_none);
-    kemu::ui::paint::SpritePainter& painter =
-        client_sprites ? static_cast<kemu::ui::paint::SpritePainter&>(*client_sprites) : no_sprites;
+    ui_host::ItemPainter items(things.get(), sprites.get(), windows::containers::torch_none);
+    kemu::ui::paint::SpritePainter& painter = items.get();
     const auto roots = paint_panel_roots();
     with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
         kemu::ui::paint::RendererCanvas canvas(*app.renderer);

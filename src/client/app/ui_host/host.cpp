@@ -176,12 +176,8 @@ void ClientApp::render_ui(kemu::base::SteadyTime now) {
     frame_ui(now);
     if (!renderer) return;
     // Item pictures need both the type table and the sprite store; without either no item is drawn.
-    kemu::ui::paint::NoSprites no_sprites;
-    std::optional<ui_host::ClientSprites> client_sprites;
-    if (things && sprites) client_sprites.emplace(*things, *sprites, windows::containers::torch_none);
-    kemu::ui::paint::SpritePainter& painter =
-        client_sprites ? static_cast<kemu::ui::paint::SpritePainter&>(*client_sprites) : no_sprites;
-    with_ui([&](ClientApp& app, Ui& tree) { tree.paint(*app.renderer, painter); });
+    ui_host::ItemPainter painter(things.get(), sprites.get(), windows::containers::torch_none);
+    with_ui([&](ClientApp& app, Ui& tree) { tree.paint(*app.renderer, painter.get()); });
 }
 
 void ClientApp::sync_hud_roots() {
