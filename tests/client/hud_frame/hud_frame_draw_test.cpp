@@ -44,7 +44,7 @@ void PrintTo(const Text& t, std::ostream* os) { *os << "text(" << t.text << " @"
 
 class HudFrameDraw : public ::testing::Test {
 protected:
-    static constexpr int width = 1024, height = 768;
+    static constexpr int width = 1600, height = 900;
 
     void SetUp() override {
         std::string why;
@@ -111,8 +111,8 @@ TEST_F(HudFrameDraw, CompactStripColumnsAndBigSlotsInOrder) {
     const Color strip = srgb(10, 10, 12);
     std::vector<Fill> expected;
     for (const Rect& r : strip_pieces(map, std::vector<Rect>{*layout.bars[0]}, width, height)) expected.push_back({r, strip});
-    ASSERT_GT(expected.size(), 4u);  // the bar splits the bottom strip
-    EXPECT_EQ(expected[0], (Fill{{0, 0, map.x, height}, strip}));
+    ASSERT_GT(expected.size(), 4u);  // the bar splits what it crosses
+    for (const Fill& f : expected) EXPECT_EQ(subtract_rect(f.area, *layout.bars[0]), std::vector<Rect>{f.area});
     std::size_t at = 0;
     EXPECT_EQ(fills(at, expected.size()), expected);
     at += expected.size();
