@@ -1,4 +1,4 @@
-// The HUD pass through the client's own frame: steady frames rebuild no root, a tracker's root follows its
+// The HUD pass through the frame build's hand-over: steady frames rebuild no root, a tracker's root follows its
 // key, its scroll stays inside its content, and the top bar's rows are read, flipped and saved per character
 // (a failed save keeps the new rows and is written on a later frame).
 
@@ -18,10 +18,17 @@ namespace fs = std::filesystem;
 class HudFrameApp : public testing::DockApp {
 protected:
     std::optional<kemu::ui::tree::NodeId> root(std::string_view id) const { return app->ui.tree->find(id); }
+    // The frame build's hand-over to the UI host and the HUD pass, as a drawn in-game frame runs it (this
+    // world has no map to draw first).
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             clock.advance(std::chrono::milliseconds(16));
-            app->redraw();
+            frame::FrameCtx ctx;
+            const auto [w, h] = app->window_size();
+            ctx.hud = app->hud(w, h);
+            ctx.view = ctx.hud.map;
+            ctx.window = {w, h};
+            app->hand_over_to_ui(ctx, clock.now());
         }
     }
     fs::path topbar_record() const { return config / "blobs" / "char" / "Aurel" / "Bea" / "topbar.txt"; }
