@@ -61,6 +61,8 @@
 #include "client/app/walk/walk.hpp"
 #include "client/hud/condition_icons.hpp"
 #include "client/hud/skills/skills.hpp"
+#include "client/windows/trackers/tracker_keys.hpp"
+#include "client/hud/topmenu/topmenu_key.hpp"
 #include "client/input/routing.hpp"
 #include "client/hud/vip_icons.hpp"
 #include "client/mapmarks/map_marks.hpp"
@@ -822,13 +824,6 @@ public:
 
     // ---- Seams: operations of the HUD frame, HUD panels, windows and the UI host that the frame build
     // calls, with the least they must do until their owners build them (app/neighbours_app.cpp).
-    void ensure_topbar_prefs();
-    // The top menu's root "hud/topmenu": until the bar comes, only its options button.
-    void sync_topmenu_root();
-    std::optional<hud::topbar::TopbarPrefs> current_topbar_prefs() const;
-    // The HUD pass: rebuilds the container windows as drawn and draws the status line.
-    void render_hud(frame::FrameCtx& ctx, const kemu::ui::tokens::PanelStyle& style,
-                    kemu::base::SteadyTime now);
     // The docked container roots, drawn by the HUD pass; rebuilds the container hit list.
     void draw_container_windows(kemu::base::SteadyTime now);
     // Whether a modal, or any window, dialog or menu of the client is open (the UI host's answer).
@@ -836,6 +831,43 @@ public:
     bool any_window_open() const;
     // Replaces the open context menu with these rows at the point.
     void open_context_menu_rows(windows::context_menu::Rows rows, float x, float y);
+
+    // ---- HUD frame (app/hud_frame/): the pass that frames the in-game screen, the top bar's rows, the trackers
+    // The whole pass, once per in-game frame between the action bars and the modal band.
+    void render_hud(frame::FrameCtx& ctx, const kemu::ui::tokens::PanelStyle& style, kemu::base::SteadyTime now);
+    // The side's Big Slot rectangle while no shown item sits in it.
+    std::optional<kemu::graphics::Rect> empty_big_slot(bool left_side) const;
+    // The eight side-panel roots, floating ones in their own band at their opacity.
+    void paint_hud_panel_roots();
+    void draw_party_invite_banner(const kemu::graphics::Rect& map_view);
+    void draw_resize_grips();
+    void draw_quest_tracker(kemu::base::SteadyTime now);
+    void draw_bestiary_tracker(kemu::base::SteadyTime now);
+    void close_tracker_root(std::string_view id);
+    // The trackers' rows: the tracked missions laid out, the tracked creatures. Empty until the quest log and
+    // the cyclopedia bring them.
+    std::vector<windows::quest_tracker::TrackedMission> quest_tracker_rows() const;
+    std::vector<windows::bestiary_tracker::TrackerRow> tracker_rows() const;
+    // The top bar's rows of the character in play: read once per character, cached; a failed save is retried.
+    void ensure_topbar_prefs();
+    std::optional<hud::topbar::TopbarPrefs> current_topbar_prefs() const;
+    void toggle_topbar_row(std::size_t row);
+    void save_topbar_prefs();
+    std::optional<persist::CharacterKey> topbar_prefs_owner;
+    bool topbar_save_pending = false;
+    bool topbar_save_failed_logged = false;
+    std::optional<windows::quest_tracker::QuestTrackerKey> quest_tracker_key;
+    std::optional<windows::bestiary_tracker::BestiaryTrackerKey> bestiary_tracker_key;
+    // The bestiary tracker's visible rows and their creatures, for its pointer handlers.
+    std::vector<std::pair<kemu::graphics::Rect, std::uint16_t>> bestiary_row_hits;
+    // The top menu (app/hud_frame/topmenu_app.cpp): its key, absent while the bar is not shown; the bar's and
+    // the in-game roots kept in step; a toggle's "on" state and its effect (ids 0-15).
+    std::optional<hud::topmenu::TopMenuKey> topmenu_key() const;
+    void sync_topmenu_root(kemu::ui::tree::Ui& tree);
+    bool topmenu_toggle_on(std::uint32_t id) const;
+    bool market_open_for_topmenu() const;
+    void apply_topmenu_toggle(std::uint32_t id);
+    std::optional<hud::topmenu::TopMenuKey> topmenu_root_key;
 
     // ---- Client-side walking (app/walk/walk_app.cpp, app/walk/walk_reconcile.cpp)
     // Accepts the goal and routes to it, or refuses an unwalkable one ("Sorry, not possible.").

@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-namespace vandel::hud::topbar {
-std::size_t TopbarPrefs::shown() const { return static_cast<std::size_t>(std::ranges::count(items, true)); }
-}  // namespace vandel::hud::topbar
-
 namespace vandel::app::containers {
 bool point_in_any(const std::vector<ContainerWindowUi>& windows, float x, float y) {
     return std::ranges::any_of(windows, [&](const ContainerWindowUi& w) { return contains(w.rect, x, y); });

@@ -12,19 +12,12 @@
 
 #include "base/clock.hpp"
 #include "client/app/containers/containers.hpp"
+#include "client/hud/topbar/topbar.hpp"
 #include "graphics/color.hpp"
 
 namespace kemu::game {
 struct PlayerStats;
 }
-
-namespace vandel::hud::topbar {
-// The top bar's nine on/off items of the character in play.
-struct TopbarPrefs {
-    std::array<bool, 9> items{};
-    std::size_t shown() const;
-};
-}  // namespace vandel::hud::topbar
 
 namespace vandel::app::containers {
 // Inclusive on all four edges.

@@ -145,6 +145,7 @@ void ClientApp::perform_context_action(const ContextAction& a) {
         case ContextKind::AddNewVip: open_vip_add_dialog(); break;
         case ContextKind::RemoveVip: remove_vip(a.id); break;
         case ContextKind::VipMessage: open_vip_conversation(a.id); break;
+        case ContextKind::ToggleTopbarRow: toggle_topbar_row(a.index); break;
         case ContextKind::Cancel: break;
         default:
             // The windows these rows open (report composer, ignore list, item selector, text and key

@@ -30,7 +30,7 @@ kemu::graphics::HudStrips ClientApp::hud_strips() const {
     strips.top_bar_height = 19.0f;
     if (settings.topbar) {
         if (const auto prefs = current_topbar_prefs()) {
-            strips.top_bar_height = static_cast<float>((prefs->shown() + 1) / 2 * 19 + 23);
+            strips.top_bar_height = hud::topbar::topbar_height(*prefs);
         }
     }
     strips.top_menu_height = top_menu_hidden ? 0.0f : 24.0f;

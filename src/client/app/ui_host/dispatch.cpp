@@ -66,6 +66,10 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
             apply_action_bar_message(*bars);
             return;
         }
+        if (const auto* toggle = std::get_if<ui_host::HudMsg::TopMenuToggle>(&hud->value)) {
+            apply_topmenu_toggle(toggle->id);
+            return;
+        }
     }
     if (const auto* panel = std::get_if<ui_host::PanelMsg>(&msg.value)) {
         if (apply_container_msg(*panel)) return;

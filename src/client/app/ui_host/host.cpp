@@ -178,22 +178,18 @@ void ClientApp::render_ui(kemu::base::SteadyTime now) {
     frame_ui(now);
     if (!renderer) return;
     // Item pictures need both the type table and the sprite store; without either no item is drawn.
-    kemu::ui::paint::NoSprites no_sprites;
-    std::optional<ui_host::ClientSprites> client_sprites;
-    if (things && sprites) client_sprites.emplace(*things, *sprites, torch_value(now));
-    kemu::ui::paint::SpritePainter& painter =
-        client_sprites ? static_cast<kemu::ui::paint::SpritePainter&>(*client_sprites) : no_sprites;
-    with_ui([&](ClientApp& app, Ui& tree) { tree.paint(*app.renderer, painter); });
+    ui_host::ItemPainter painter(things.get(), sprites.get(), torch_value(now));
+    with_ui([&](ClientApp& app, Ui& tree) { tree.paint(*app.renderer, painter.get()); });
 }
 
 void ClientApp::sync_hud_roots() {
     // The dock's panel roots and its own root; outside the game world their keys are absent and they close.
     if (screen == Screen::InGame || ui.state == State::Ready) {
         with_ui([](ClientApp& app, Ui& tree) {
+            app.sync_topmenu_root(tree);
             app.sync_panel_roots(tree);
             app.sync_dock_root(tree);
         });
-        sync_topmenu_root();
     }
     // The window roots, in or out of the game world.
     sync_options_root(false);

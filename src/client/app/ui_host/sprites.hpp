@@ -3,6 +3,7 @@
 // table and the sprite store, recoloured torches and the loot pouch pictures. One lives for one paint pass.
 
 #include <cstdint>
+#include <optional>
 
 #include "ui/paint.hpp"
 
@@ -48,6 +49,22 @@ public:
     const kemu::dat::spr::Sprites& sprites;
     // The flame style of torch pictures; 255 in the low byte draws torches as plain items.
     std::uint32_t torch;
+};
+
+// The painter a paint pass hands the tree: the client's sprites while both tables are loaded, else one that
+// draws no item.
+class ItemPainter {
+public:
+    ItemPainter(const kemu::dat::Things* things, const kemu::dat::spr::Sprites* sprites, std::uint32_t torch) {
+        if (things && sprites) m_client.emplace(*things, *sprites, torch);
+    }
+    kemu::ui::paint::SpritePainter& get() {
+        return m_client ? static_cast<kemu::ui::paint::SpritePainter&>(*m_client) : m_none;
+    }
+
+private:
+    kemu::ui::paint::NoSprites m_none;
+    std::optional<ClientSprites> m_client;
 };
 
 }  // namespace vandel::ui_host

@@ -134,7 +134,9 @@ void open_panel_root(ku::tree::Ui& ui, ku::AppRef app, std::string_view id, ku::
                             .on_close = std::nullopt,
                             .enter_target = std::nullopt,
                             .owner = "hud",
-                            .placement = ku::layout::RootPlacement::at(at)};
+                            .placement = ku::layout::RootPlacement::at(at),
+                            // The HUD pass paints the panel roots, floating ones in a band of their own.
+                            .host_painted = true};
     ui.open(std::move(root));
     ui.frame_root(id, app, now);
 }

@@ -1,0 +1,147 @@
+// The HUD frame pass: once per in-game frame, after the UI host's pass and the action bars, it draws what no
+// UI root draws (strips, shadow, top strip, column frames, Big Slot placeholders, labels, the invitation
+// banner and the resize grips) and paints the HUD's roots at their fixed places: the console, the side
+// panels, the trackers and the docked containers. UI thread only.
+
+#include <algorithm>
+#include <cmath>
+
+#include "client/app/client_app.hpp"
+#include "client/app/ui_host/sprites.hpp"
+#include "client/chrome/chrome.hpp"
+#include "client/hud/frame/hud_frame.hpp"
+#include "client/hud/frame/invite_banner.hpp"
+#include "client/hud/topmenu/topmenu.hpp"
+#include "client/windows/torch.hpp"
+#include "game/game_state.hpp"
+#include "graphics/renderer.hpp"
+#include "ui/paint.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel {
+
+namespace {
+
+using kemu::graphics::Rect;
+
+bool in_side_big_slot(std::uint64_t column, bool left_side) {
+    return left_side ? column >= dock::left_big_slot_first && column < dock::unplaced_column
+                     : column >= dock::right_big_slot_first && column < dock::left_big_slot_first;
+}
+
+}  // namespace
+
+std::optional<Rect> ClientApp::empty_big_slot(bool left_side) const {
+    const auto rect = extra_big_side_rect(left_side);
+    if (!rect) return std::nullopt;
+    const bool taken = std::ranges::any_of(dock.items, [&](const dock::DockItem& item) {
+        return !item.floating && in_side_big_slot(item.column, left_side) && dock_kind_visible(item.kind);
+    });
+    return taken ? std::nullopt : rect;
+}
+
+void ClientApp::render_hud(frame::FrameCtx& frame, const kemu::ui::tokens::PanelStyle& style,
+                           kemu::base::SteadyTime now) {
+    // 1. Preparation: the top bar's rows, the labels the hidden top menu leaves to the map, the empty Big Slots.
+    const auto prefs = settings.topbar ? current_topbar_prefs() : std::nullopt;
+    std::vector<hud::topmenu::StatLabel> labels;
+    if (top_menu_hidden) {
+        const auto ping = settings.show_ping ? std::optional{last_ping} : std::nullopt;
+        labels = hud::topmenu::stat_labels(settings.show_fps, frame_loop.frame_rate.rate, ping, frame.view.x + 3.0f,
+                                           frame.view.y + 2.0f);
+    }
+    const std::array<std::optional<Rect>, 2> big_slots{empty_big_slot(true), empty_big_slot(false)};
+    if (!renderer || !game) return;
+    auto& r = *renderer;
+
+    // 2. The directly drawn frame.
+    hud::draw_hud(r, *game,
+                  {frame.hud, frame.view, style, condition_icons, prefs, big_slots, frame.window.x, frame.window.y});
+
+    // 3. The console, with item pictures when the tables are loaded.
+    {
+        ui_host::ItemPainter painter(things.get(), sprites.get(), windows::containers::torch_none);
+        with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+            kemu::ui::paint::RendererCanvas canvas(r);
+            tree.paint_root("hud/chat", canvas, painter.get());
+        });
+    }
+
+    // 4-5. The side-panel roots, floating ones in their own band.
+    paint_hud_panel_roots();
+
+    // 8. The labels of the hidden top menu.
+    for (const auto& label : labels) r.queue_text(label.text, label.colour, label.x, label.y, label.size);
+
+    // 10-11. The trackers; the quest tracker's step leaves the bestiary tracker's row hits empty.
+    draw_quest_tracker(now);
+    draw_bestiary_tracker(now);
+
+    // 13. Invitations to a party, over the top of the map view.
+    draw_party_invite_banner(frame.view);
+
+    // 14. The docked containers.
+    draw_container_windows(now);
+
+    // 15. The resize grips.
+    draw_resize_grips();
+}
+
+void ClientApp::paint_hud_panel_roots() {
+    if (!renderer) return;
+    // The panels' item painter: swap this one line when the panels bring their own painters.
+    ui_host::ItemPainter items(things.get(), sprites.get(), windows::containers::torch_none);
+    kemu::ui::paint::SpritePainter& painter = items.get();
+    const auto roots = paint_panel_roots();
+    with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+        kemu::ui::paint::RendererCanvas canvas(*app.renderer);
+        for (const auto& [id, band] : roots) {
+            if (band) {
+                tree.paint_root_in(id, band->first, band->second, canvas, painter);
+            } else {
+                tree.paint_root(id, canvas, painter);
+            }
+        }
+    });
+}
+
+void ClientApp::draw_party_invite_banner(const Rect& map_view) {
+    if (!renderer || !game) return;
+    hud::draw_invite_banner(*renderer, hud::invite_banner_lines(*game, game->player_id), map_view);
+}
+
+void ClientApp::draw_resize_grips() {
+    const auto hovered = dock_resize_at(pointer.first, pointer.second);
+    const auto dragged = dock.resize;
+
+    // 1. The panels that draw their own grip here: trade, and those numbered past the fixed set.
+    std::vector<std::pair<dock::DockKind, dock::ItemFrame>> grips;
+    for (const auto& item : dock.items) {
+        if (item.collapsed || item.kind.is_container() || !dock_kind_visible(item.kind)) continue;
+        if (item.kind.number != dock::trade_panel && item.kind.number <= dock::vitals_panel) continue;
+        if (const auto frame = dock_item_frame(item.kind)) grips.emplace_back(item.kind, *frame);
+    }
+
+    // 2. The Big Slots' grips: the one being resized, else the one under the pointer (the left one first).
+    const auto left = extra_big_side_rect(true), right = extra_big_side_rect(false);
+    const auto in_band = [&](const std::optional<Rect>& r) {
+        const auto [x, y] = pointer;
+        return r && x >= r->x && x <= r->x + r->w && y >= r->y + r->h - 5 && y <= r->y + r->h + 1;
+    };
+    const bool left_hot = dock.big_slot_resize == true || (!dragged && in_band(left));
+    const bool right_hot = dock.big_slot_resize == false || (!dragged && in_band(right) && !in_band(left));
+
+    if (!renderer) return;
+    auto& r = *renderer;
+    if (left) chrome::draw_resize_bar(r, *left, left_hot);
+    if (right) chrome::draw_resize_bar(r, *right, right_hot);
+    for (const auto& [kind, frame] : grips) {
+        const bool hot = dragged ? *dragged == kind : hovered == kind;
+        r.push_clip(frame.clip);
+        const Rect& f = frame.frame;
+        if (f.w - 6 > 0) r.queue_fill({f.x + 3, f.y + f.h - 3, f.w - 6, 3}, {1, 1, 1, hot ? 0.53f : 0.16f});
+        r.pop_clip();
+    }
+}
+
+}  // namespace vandel

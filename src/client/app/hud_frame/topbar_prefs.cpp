@@ -1,0 +1,53 @@
+// The top bar's rows of the character in play: read once per character from the record "topbar", flipped
+// from the bar's context menu and saved. A save that failed is written again on the next frame. UI thread.
+
+#include <spdlog/spdlog.h>
+
+#include "client/app/client_app.hpp"
+
+namespace vandel {
+
+void ClientApp::ensure_topbar_prefs() {
+    if (!character) {
+        topbar_prefs.reset();
+        topbar_prefs_owner.reset();
+        topbar_save_pending = false;
+        return;
+    }
+    if (topbar_prefs && topbar_prefs_owner == character) {
+        if (topbar_save_pending) save_topbar_prefs();
+        return;
+    }
+    const auto record = char_blob_load("topbar");
+    topbar_prefs = record ? hud::topbar::TopbarPrefs::decode(*record) : hud::topbar::TopbarPrefs{};
+    topbar_prefs_owner = character;
+    topbar_save_pending = false;
+}
+
+std::optional<hud::topbar::TopbarPrefs> ClientApp::current_topbar_prefs() const {
+    if (!character || topbar_prefs_owner == character) return topbar_prefs;
+    return std::nullopt;
+}
+
+void ClientApp::toggle_topbar_row(std::size_t row) {
+    ensure_topbar_prefs();
+    if (!topbar_prefs) return;
+    if (row < hud::topbar::row_count) topbar_prefs->items[row] = !topbar_prefs->items[row];
+    topbar_save_pending = true;
+    save_topbar_prefs();
+}
+
+void ClientApp::save_topbar_prefs() {
+    if (!topbar_prefs) return;
+    const auto saved = char_blob_save("topbar", topbar_prefs->encode());
+    // The cache keeps the new rows either way; a failed save stays pending and is logged once.
+    if (saved) {
+        topbar_save_pending = false;
+        topbar_save_failed_logged = false;
+    } else if (!topbar_save_failed_logged) {
+        spdlog::error("top bar: saving the rows failed error={}", saved.error().message());
+        topbar_save_failed_logged = true;
+    }
+}
+
+}  // namespace vandel

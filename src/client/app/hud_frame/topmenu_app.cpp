@@ -1,0 +1,140 @@
+// The top menu in the client: its key (how many entries fit, which labels, the market), the bar's root and
+// the in-game root "hud" kept in step with it, and what each of the sixteen toggles does. UI thread only.
+
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+
+#include "client/app/client_app.hpp"
+#include "client/hud/topmenu/topmenu_root.hpp"
+#include "graphics/renderer.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel {
+
+namespace {
+
+namespace ku = kemu::ui;
+constexpr std::string_view topmenu_id = "hud/topmenu", hud_id = "hud", more_menu_id = "hud/topmenu/more_menu";
+constexpr std::uint8_t magic_list_page = 2;
+
+// The live panel flag a toggle switches, and the dock panel fitted when it comes back; none for windows.
+struct PanelToggle {
+    bool settings::PanelVisibility::*flag;
+    std::optional<std::uint64_t> dock_panel;
+};
+std::optional<PanelToggle> panel_toggle(std::uint32_t id) {
+    using P = settings::PanelVisibility;
+    switch (id) {
+        case 0: return PanelToggle{&P::skills, dock::skills_panel};
+        case 1: return PanelToggle{&P::battle, dock::battle_panel};
+        case 2: return PanelToggle{&P::party, dock::party_panel};
+        case 3: return PanelToggle{&P::vip, dock::vip_panel};
+        case 4: return PanelToggle{&P::equipment, std::nullopt};
+        case 5: return PanelToggle{&P::loot, dock::loot_panel};
+        case 6: return PanelToggle{&P::vitals, std::nullopt};
+        case 7: return PanelToggle{&P::minimap, std::nullopt};
+        case 8: return PanelToggle{&P::bestiary_tracker, dock::bestiary_tracker_panel};
+        case 9: return PanelToggle{&P::action_bar, std::nullopt};
+        case 10: return PanelToggle{&P::chat, std::nullopt};
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool ClientApp::topmenu_toggle_on(std::uint32_t id) const {
+    if (const auto panel = panel_toggle(id)) return live_panels.*(panel->flag);
+    switch (id) {
+        case 11: return cyclopedia_open && cyclopedia_page == magic_list_page;
+        case 13: return minimap_view.fullmap_open;
+        case 14: return market_open_for_topmenu();
+        case 15: return cyclopedia_open;
+        default: return false;  // 12: the quest log comes with its window
+    }
+}
+
+// The market window is not built yet: it is never open.
+bool ClientApp::market_open_for_topmenu() const { return false; }
+
+std::optional<hud::topmenu::TopMenuKey> ClientApp::topmenu_key() const {
+    if (screen != Screen::InGame || top_menu_hidden || modal_dialog || dead || minimap_view.fullmap_open) {
+        return std::nullopt;
+    }
+    hud::topmenu::TopMenuKey key;
+    key.show_fps = settings.show_fps;
+    key.show_ping = settings.show_ping;
+    key.market_open = market_open_for_topmenu();
+    std::optional<std::pair<float, float>> widths;
+    if (ui.state == ui_host::UiSlot::State::Ready && (key.show_fps || key.show_ping)) {
+        const auto& metrics = ui.tree->metrics;
+        widths = std::pair{metrics.measure(hud::topmenu::fps_text(frame_loop.frame_rate.rate).resolve(), 10.0f),
+                           metrics.measure(hud::topmenu::ping_text(last_ping).resolve(), 10.0f)};
+    }
+    std::optional<float> width;
+    if (renderer) width = static_cast<float>(renderer->width());
+    key.count = hud::topmenu::entry_count(width, key.show_fps, key.show_ping, widths);
+    return key;
+}
+
+void ClientApp::sync_topmenu_root(ku::tree::Ui& tree) {
+    // 1. The in-game root "hud" is open exactly while the player is in the game.
+    const bool in_game = screen == Screen::InGame;
+    if (in_game && !tree.is_open(hud_id)) {
+        tree.open(ku::tree::RootSpec{.element = ku::tree::Element::make(hud::topmenu::HudArea{}).named("hud"),
+                                     .backdrop = std::nullopt,
+                                     .kind = ku::tree::RootKind::base(),
+                                     .on_close = std::nullopt,
+                                     .enter_target = std::nullopt,
+                                     .owner = std::nullopt,
+                                     .placement = {ku::layout::RootPlacement::Tag::TopStrip, false, {}},
+                                     .host_painted = true});
+    } else if (!in_game && tree.is_open(hud_id)) {
+        tree.close(hud_id);
+    }
+
+    // 2. The bar follows its key.
+    const auto key = topmenu_key();
+    if (!key) {
+        if (tree.is_open(topmenu_id)) tree.close(topmenu_id);
+    } else if (!(topmenu_root_key == key && tree.is_open(topmenu_id))) {
+        if (tree.is_open(topmenu_id)) tree.close(topmenu_id);
+        hud::topmenu::TopMenuBindings bindings{
+            .toggle_on = [](ku::AppRef app, std::uint8_t id) { return app.get<ClientApp>().topmenu_toggle_on(id); },
+            .options_open = [](ku::AppRef app) { return app.get<ClientApp>().options.open; },
+            .fps = [](ku::AppRef app) { return app.get<ClientApp>().frame_loop.frame_rate.rate; },
+            .ping = [](ku::AppRef app) { return app.get<ClientApp>().last_ping; },
+        };
+        tree.open(hud::topmenu::topmenu_root(*key, bindings));
+    }
+    topmenu_root_key = key;
+    more_menu_open = tree.is_open(more_menu_id);
+}
+
+void ClientApp::apply_topmenu_toggle(std::uint32_t id) {
+    if (const auto panel = panel_toggle(id)) {
+        bool& flag = live_panels.*(panel->flag);
+        flag = !flag;
+        if (id == 9) top_menu_action_bars = flag;
+        save_settings();
+        if (panel->dock_panel && dock_kind_visible(dock::DockKind::panel(*panel->dock_panel))) {
+            fit_docked_in(dock::DockKind::panel(*panel->dock_panel));
+        }
+        return;
+    }
+    switch (id) {
+        case 13:
+            if (minimap_view.fullmap_open) {
+                close_fullmap();
+            } else {
+                minimap_view.fullmap_open = true;
+            }
+            return;
+        default:
+            // The magic and runes list, the quest log, the market and the cyclopedia come with their windows.
+            spdlog::debug("top menu: toggle not built id={}", id);
+            return;
+    }
+}
+
+}  // namespace vandel

@@ -1,0 +1,131 @@
+// The HUD pass's two tracker steps: each tracker's root is rebuilt only when its key (rows, frame, collapsed
+// flag, scroll) changed, laid out and painted under its clip, and its scroll written back to its dock item.
+// UI thread only.
+
+#include <algorithm>
+
+#include "client/app/client_app.hpp"
+#include "client/windows/trackers/trackers.hpp"
+#include "graphics/renderer.hpp"
+#include "ui/paint.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel {
+
+namespace {
+
+constexpr std::string_view quest_root = "hud/quest_tracker", bestiary_root = "hud/bestiary_tracker";
+
+// Opens the root again from `build` unless the stored key equals the fresh one and the root is open.
+template <typename Key, typename Build>
+void keep_tracker_root(kemu::ui::tree::Ui& tree, std::string_view id, const Key& fresh, std::optional<Key>& stored,
+                       Build&& build) {
+    if (stored && *stored == fresh && tree.is_open(id)) return;
+    tree.close(id);
+    tree.open(kemu::ui::tree::RootSpec{.element = build(fresh),
+                                       .backdrop = std::nullopt,
+                                       .kind = kemu::ui::tree::RootKind::base(),
+                                       .on_close = std::nullopt,
+                                       .enter_target = std::nullopt,
+                                       .owner = "hud",
+                                       .placement = kemu::ui::layout::RootPlacement::at(fresh.frame),
+                                       .host_painted = true});
+    stored = fresh;
+}
+
+float clamp_scroll(float scroll, float content, float body) {
+    return std::max(0.0f, std::min(scroll, std::max(content - body, 0.0f)));
+}
+
+// The tracker panel's dock item and its frame while it is shown and placed.
+std::optional<std::pair<std::size_t, dock::ItemFrame>> shown_tracker(const ClientApp& app, std::uint64_t panel) {
+    const auto kind = dock::DockKind::panel(panel);
+    const auto index = app.dock_index_of(kind);
+    if (!index || !app.dock_kind_visible(kind)) return std::nullopt;
+    const auto frame = app.dock_item_frame(kind);
+    if (!frame) return std::nullopt;
+    return std::pair{*index, *frame};
+}
+
+// Pushes the tracker's clip, paints its root, pops.
+void paint_tracker(ClientApp& app, kemu::ui::tree::Ui& tree, std::string_view id, const kemu::graphics::Rect& clip) {
+    if (!app.renderer) return;
+    kemu::ui::paint::NoSprites no_sprites;
+    kemu::ui::paint::RendererCanvas canvas(*app.renderer);
+    app.renderer->push_clip(clip);
+    tree.paint_root(id, canvas, no_sprites);
+    app.renderer->pop_clip();
+}
+
+}  // namespace
+
+std::vector<windows::quest_tracker::TrackedMission> ClientApp::quest_tracker_rows() const { return {}; }
+std::vector<windows::bestiary_tracker::TrackerRow> ClientApp::tracker_rows() const { return {}; }
+
+void ClientApp::close_tracker_root(std::string_view id) {
+    with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+        if (tree.is_open(id)) tree.close(id);
+    });
+}
+
+void ClientApp::draw_quest_tracker(kemu::base::SteadyTime now) {
+    const auto shown = shown_tracker(*this, dock::quest_tracker_panel);
+    if (!shown) {
+        close_tracker_root(quest_root);
+        quest_tracker_key.reset();
+        bestiary_row_hits.clear();
+        return;
+    }
+    const auto& frame = shown->second;
+    auto& item = dock.items[shown->first];
+    with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+        windows::quest_tracker::QuestTrackerKey key{app.quest_tracker_rows(), frame.frame, item.collapsed, 0};
+        // Without the quest log's laid-out missions the content is empty; the wrap width waits for them.
+        constexpr float content = 0.0f;
+        const float body = std::max(frame.frame.h - 22.0f - 2.0f, 0.0f);
+        key.scroll = clamp_scroll(item.scroll, content, body);
+        keep_tracker_root(tree, quest_root, key, app.quest_tracker_key, windows::quest_tracker::quest_tracker_root);
+        tree.frame_root(quest_root, kemu::ui::AppRef(std::as_const(app)), now);
+        paint_tracker(app, tree, quest_root, frame.clip);
+        if (!item.collapsed) {
+            item.scroll = key.scroll;
+            item.content_height = content;
+        }
+    });
+    bestiary_row_hits.clear();
+}
+
+void ClientApp::draw_bestiary_tracker(kemu::base::SteadyTime now) {
+    const auto shown = shown_tracker(*this, dock::bestiary_tracker_panel);
+    if (!shown) {
+        close_tracker_root(bestiary_root);
+        bestiary_tracker_key.reset();
+        return;
+    }
+    const auto& frame = shown->second;
+    auto& item = dock.items[shown->first];
+    with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+        windows::bestiary_tracker::BestiaryTrackerKey key{app.tracker_rows(), frame.frame, item.collapsed, 0};
+        const float content = windows::bestiary_tracker::row_height * static_cast<float>(key.rows.size());
+        const float body = std::max(frame.frame.h - 22.0f - 2.0f, 0.0f);
+        key.scroll = clamp_scroll(item.scroll, content, body);
+        keep_tracker_root(tree, bestiary_root, key, app.bestiary_tracker_key,
+                          windows::bestiary_tracker::bestiary_tracker_root);
+        tree.frame_root(bestiary_root, kemu::ui::AppRef(std::as_const(app)), now);
+        // The creatures' pictures come with the cyclopedia's tracker painter.
+        paint_tracker(app, tree, bestiary_root, frame.clip);
+        if (item.collapsed) return;
+        // The visible rows, for the tracker's pointer handlers.
+        const auto list = tree.rect(std::string(bestiary_root) + "/rows");
+        for (std::size_t i = 0; i < key.rows.size() && list; ++i) {
+            const auto row = tree.rect(std::string(bestiary_root) + "/rows/" + std::to_string(i));
+            if (!row) continue;
+            const auto hit = kemu::graphics::intersect_clip(kemu::graphics::intersect_clip(*row, *list), frame.clip);
+            if (hit.w > 0 && hit.h > 0) app.bestiary_row_hits.emplace_back(hit, key.rows[i].creature);
+        }
+        item.scroll = key.scroll;
+        item.content_height = content;
+    });
+}
+
+}  // namespace vandel

@@ -1,0 +1,52 @@
+#pragma once
+// What the two dock trackers are built from: the quest tracker's laid-out missions and the bestiary tracker's
+// creature rows, each with the memo key its root is rebuilt from.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/color.hpp"
+
+namespace vandel::windows::quest_tracker {
+
+// One tracked mission laid out for the tracker's width: its name and its wrapped description lines.
+struct TrackedMission {
+    std::string name;
+    std::vector<std::string> lines;
+    bool operator==(const TrackedMission&) const = default;
+};
+
+struct QuestTrackerKey {
+    std::vector<TrackedMission> missions;
+    kemu::graphics::Rect frame;
+    bool collapsed = false;
+    float scroll = 0;
+    bool operator==(const QuestTrackerKey&) const = default;
+};
+
+}  // namespace vandel::windows::quest_tracker
+
+namespace vandel::windows::bestiary_tracker {
+
+// One tracked creature: its race, name and how far its kills have come.
+struct TrackerRow {
+    std::uint16_t creature = 0;
+    std::string name;
+    std::uint32_t kills = 0;
+    std::uint32_t goal = 0;
+    bool operator==(const TrackerRow&) const = default;
+};
+
+struct BestiaryTrackerKey {
+    std::vector<TrackerRow> rows;
+    kemu::graphics::Rect frame;
+    bool collapsed = false;
+    float scroll = 0;
+    bool operator==(const BestiaryTrackerKey&) const = default;
+};
+
+// Row height of the bestiary tracker.
+inline constexpr float row_height = 36.0f;
+
+}  // namespace vandel::windows::bestiary_tracker

@@ -1,0 +1,113 @@
+// The HUD pass through the frame build's hand-over: steady frames rebuild no root, a tracker's root follows its
+// key, its scroll stays inside its content, and the top bar's rows are read, flipped and saved per character
+// (a failed save keeps the new rows and is written on a later frame).
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "dock/dock_app_support.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HudFrameApp : public testing::DockApp {
+protected:
+    std::optional<kemu::ui::tree::NodeId> root(std::string_view id) const { return app->ui.tree->find(id); }
+    // The frame build's hand-over to the UI host and the HUD pass, as a drawn in-game frame runs it (this
+    // world has no map to draw first).
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.advance(std::chrono::milliseconds(16));
+            frame::FrameCtx ctx;
+            const auto [w, h] = app->window_size();
+            ctx.hud = app->hud(w, h);
+            ctx.view = ctx.hud.map;
+            ctx.window = {w, h};
+            app->hand_over_to_ui(ctx, clock.now());
+        }
+    }
+    fs::path topbar_record() const { return config / "blobs" / "char" / "Aurel" / "Bea" / "topbar.txt"; }
+    static std::string read(const fs::path& path) {
+        std::ifstream in(path);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+TEST_F(HudFrameApp, SteadyFramesRebuildNoRootAndTheTrackerFollowsItsKey) {
+    start();
+    constexpr auto tracker = dock::DockKind::panel(dock::bestiary_tracker_panel);
+    app->live_panels.bestiary_tracker = true;
+    app->fit_docked_in(tracker);
+    frames(2);
+    ASSERT_TRUE(app->dock_item_frame(tracker));
+    const std::vector<std::string_view> ids{"hud/bestiary_tracker", "hud/mapview", "hud/skills", "hud/vitals",
+                                            "hud/equipment", "hud/dock"};
+    std::vector<std::optional<kemu::ui::tree::NodeId>> before;
+    for (const auto id : ids) before.push_back(root(id));
+    ASSERT_TRUE(before.front()) << "the bestiary tracker's root is open";
+
+    // 1. A hundred steady frames keep every root as it was built.
+    frames(100);
+    for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(root(ids[i]), before[i]) << ids[i];
+
+    // 2. A scroll past the (empty) content is clamped back to 0: the key is unchanged, so is the root.
+    panel(dock::bestiary_tracker_panel).scroll = 50;
+    frames(1);
+    EXPECT_EQ(panel(dock::bestiary_tracker_panel).scroll, 0.0f);
+    EXPECT_EQ(panel(dock::bestiary_tracker_panel).content_height, 0.0f);
+    EXPECT_EQ(root("hud/bestiary_tracker"), before.front());
+
+    // 3. Collapsing changes the key: rebuilt once, then steady again.
+    app->toggle_collapsed(tracker);
+    frames(1);
+    const auto collapsed = root("hud/bestiary_tracker");
+    EXPECT_NE(collapsed, before.front());
+    frames(5);
+    EXPECT_EQ(root("hud/bestiary_tracker"), collapsed);
+
+    // 4. Switched off, the root closes in that frame.
+    app->live_panels.bestiary_tracker = false;
+    frames(1);
+    EXPECT_FALSE(root("hud/bestiary_tracker"));
+}
+
+TEST_F(HudFrameApp, TopBarRowsAreReadFlippedAndSavedPerCharacter) {
+    fs::create_directories(topbar_record().parent_path());
+    std::ofstream(topbar_record()) << "Magic=1\n";
+    start();
+    app->settings.topbar = true;  // after the character's interface record was applied
+    frames(1);
+    ASSERT_TRUE(app->current_topbar_prefs());
+    EXPECT_TRUE(app->current_topbar_prefs()->items[1]);
+    EXPECT_EQ(app->hud_strips().top_bar_height, 42.0f);
+
+    // A flip from the context menu's row is saved at once and changes the bar's height.
+    app->toggle_topbar_row(2);
+    EXPECT_EQ(read(topbar_record()),
+              "Experience=1\nMagic=1\nAxe=1\nClub=0\nDistance=0\nFist=0\nShielding=0\nSword=0\nFishing=0\n");
+    EXPECT_EQ(app->hud_strips().top_bar_height, 61.0f);
+
+    // A save that fails keeps the flip, and the next frames write it once the record can be written.
+    fs::remove(topbar_record());
+    fs::create_directories(topbar_record());  // a directory where the file goes
+    app->toggle_topbar_row(0);
+    EXPECT_FALSE(app->current_topbar_prefs()->items[0]);
+    frames(2);
+    fs::remove(topbar_record());
+    frames(1);
+    EXPECT_EQ(read(topbar_record()).substr(0, 21), "Experience=0\nMagic=1\n");
+    // An index past the rows flips nothing but still saves.
+    fs::remove(topbar_record());
+    app->toggle_topbar_row(9);
+    EXPECT_TRUE(fs::exists(topbar_record()));
+}
+
+}  // namespace
+}  // namespace vandel

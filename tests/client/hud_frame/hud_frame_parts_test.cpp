@@ -1,0 +1,210 @@
+// The HUD frame's pieces that need no renderer: the strips cut around the action bars, the top bar's record,
+// height and rows, the health colours, how many top-menu entries fit, the stat labels, the icon pictures and
+// the invitation banner's lines.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "client/hud/frame/hud_frame.hpp"
+#include "client/hud/frame/invite_banner.hpp"
+#include "client/hud/topbar/topbar.hpp"
+#include "client/hud/topmenu/topmenu.hpp"
+#include "game/game_state.hpp"
+
+namespace vandel::hud {
+namespace {
+
+using kemu::graphics::Color;
+using kemu::graphics::Rect;
+
+Color srgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return Color::from_srgb8(r, g, b, 1.0f); }
+
+TEST(SubtractRect, KeepsThePartsOutsideTheHoleInOrder) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Rect a, b;
+        std::vector<Rect> expected;
+    };
+    const Case cases[] = {
+        {"apart", {0, 0, 10, 10}, {20, 20, 5, 5}, {{0, 0, 10, 10}}},
+        {"sharing an edge", {0, 0, 10, 10}, {10, 0, 5, 10}, {{0, 0, 10, 10}}},
+        {"covering all", {2, 2, 4, 4}, {0, 0, 10, 10}, {}},
+        {"in the middle", {0, 0, 10, 10}, {3, 4, 2, 2}, {{0, 0, 10, 4}, {0, 6, 10, 4}, {0, 4, 3, 2}, {5, 4, 5, 2}}},
+        {"across the bottom", {0, 0, 10, 10}, {-5, 8, 30, 5}, {{0, 0, 10, 8}}},
+        {"NaN hole keeps a's sides", {0, 0, 10, 10}, {nan, 4, 2, 2}, {{0, 0, 10, 4}, {0, 6, 10, 4}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(subtract_rect(c.a, c.b), c.expected) << c.name;
+}
+
+TEST(StripPieces, FourStripsAroundTheMapSplitAroundBarsAndNoneWhereEmpty) {
+    const Rect map{100, 50, 600, 400};
+    // Left, right, top, bottom of an 800 x 600 window.
+    EXPECT_EQ(strip_pieces(map, {}, 800, 600),
+              (std::vector<Rect>{{0, 0, 100, 600}, {700, 0, 100, 600}, {100, 0, 600, 50}, {100, 450, 600, 150}}));
+    // The map touching the top and left edges: those strips are skipped.
+    EXPECT_EQ(strip_pieces({0, 0, 700, 450}, {}, 800, 600),
+              (std::vector<Rect>{{700, 0, 100, 600}, {0, 450, 700, 150}}));
+    // A bar lying in the bottom strip splits it into four; one that touches no strip leaves them whole.
+    const Rect bar{300, 500, 200, 30};
+    const auto pieces = strip_pieces(map, std::vector<Rect>{bar}, 800, 600);
+    EXPECT_EQ(std::vector<Rect>(pieces.begin() + 3, pieces.end()),
+              (std::vector<Rect>{{100, 450, 600, 50}, {100, 530, 600, 70}, {100, 500, 200, 30}, {500, 500, 200, 30}}));
+    EXPECT_EQ(strip_pieces(map, std::vector<Rect>{{200, 100, 50, 50}}, 800, 600).size(), 4u);
+}
+
+TEST(TopbarPrefs, DecodesLineByLineAndRoundTrips) {
+    using topbar::TopbarPrefs;
+    const auto shown = [](const TopbarPrefs& p) {
+        std::string out;
+        for (bool b : p.items) out += b ? '1' : '0';
+        return out;
+    };
+    struct Case {
+        const char* text;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"", "100000000"},
+        {"Magic=1\n", "110000000"},
+        {"Experience=0", "000000000"},
+        {"magic=1\nMAGIC=1", "100000000"},             // keys are case-sensitive
+        {"  Magic  =  1  \n", "110000000"},            // blanks around line, key and value
+        {"Magic=yes\nAxe=10\n=1\nFishing", "100000000"},  // other values, empty key, no "="
+        {"Sword=1\nSword=0\nClub=1\r\n", "100100000"},  // later lines win; CR is trimmed
+    };
+    for (const auto& c : cases) EXPECT_EQ(shown(TopbarPrefs::decode(c.text)), c.rows) << c.text;
+
+    EXPECT_EQ(TopbarPrefs{}.encode(),
+              "Experience=1\nMagic=0\nAxe=0\nClub=0\nDistance=0\nFist=0\nShielding=0\nSword=0\nFishing=0\n");
+    TopbarPrefs odd;
+    odd.items = {false, true, false, true, true, false, false, true, true};
+    EXPECT_EQ(TopbarPrefs::decode(odd.encode()), odd);
+}
+
+TEST(TopbarLayout, HeightAndRowRectanglesFollowTheShownRows) {
+    topbar::TopbarPrefs none, one, three;
+    none.items.fill(false);
+    three.items = {true, false, true, false, false, false, false, false, true};
+    EXPECT_EQ(topbar::topbar_height(none), 23.0f);
+    EXPECT_EQ(topbar::topbar_height(one), 42.0f);
+    EXPECT_EQ(topbar::topbar_height(three), 61.0f);
+
+    // One row spans the column width it is given; three fill two lines, left column first.
+    EXPECT_EQ(topbar::topbar_rects(7, 4, 286, one), (std::vector<std::pair<std::size_t, Rect>>{{0, {7, 23, 286, 19}}}));
+    EXPECT_EQ(topbar::topbar_rects(7, 4, 143, three),
+              (std::vector<std::pair<std::size_t, Rect>>{
+                  {0, {7, 23, 143, 19}}, {2, {150, 23, 143, 19}}, {8, {7, 42, 143, 19}}}));
+}
+
+TEST(TopbarHealth, FillColourStepsDownAtItsThresholds) {
+    struct Case {
+        float percent;
+        Color colour;
+    };
+    const Case cases[] = {{100, srgb(0, 188, 0)},  {93, srgb(0, 188, 0)},    {92, srgb(80, 161, 80)},
+                          {61, srgb(80, 161, 80)}, {60, srgb(161, 161, 0)},  {31, srgb(161, 161, 0)},
+                          {30, srgb(191, 10, 10)}, {9, srgb(191, 10, 10)},   {8, srgb(145, 15, 15)},
+                          {4, srgb(145, 15, 15)},  {3, srgb(133, 12, 12)},   {0, srgb(133, 12, 12)}};
+    for (const auto& c : cases) EXPECT_EQ(topbar::health_fill(c.percent), c.colour) << c.percent;
+}
+
+TEST(TopmenuEntryCount, FitsTheWindowLessTheLabels) {
+    struct Case {
+        std::optional<float> window;
+        bool fps, ping;
+        std::optional<std::pair<float, float>> widths;
+        std::uint8_t count;
+    };
+    const Case cases[] = {
+        {420, false, false, std::nullopt, 15},  // 412 px: every entry, no more button
+        {419, false, false, std::nullopt, 14},  // 411 px: 14 and the more button
+        {396, false, false, std::nullopt, 14},  // 388 px
+        {395, false, false, std::nullopt, 13},
+        {84, false, false, std::nullopt, 1},  // 76 px: one entry and the more button
+        {83, false, false, std::nullopt, 0},  // the options and more buttons only
+        {std::nullopt, true, true, std::nullopt, 15},  // no window yet: 1272 px less 100
+        // The labels' reserve: their rounded-up widths, 12 px between two, 4 px more, never under 96 px.
+        {520, true, true, std::pair{40.0f, 60.0f}, 14},   // 512 - 116 = 396
+        {500, true, false, std::pair{40.2f, 0.0f}, 14},   // 492 - 96 = 396
+        {600, true, true, std::pair{90.0f, 100.0f}, 13},  // 592 - 206 = 386
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(topmenu::entry_count(c.window, c.fps, c.ping, c.widths), c.count) << c.window.value_or(-1);
+    }
+}
+
+TEST(TopmenuLabels, TextsColoursAndPlaces) {
+    EXPECT_EQ(topmenu::fps_text(60).resolve().str(), "FPS 60");
+    EXPECT_EQ(topmenu::ping_text(42).resolve().str(), "Ping 42 ms");
+    EXPECT_EQ(topmenu::ping_text(std::nullopt).resolve().str(), "Ping ??");
+    const Color grey = srgb(130, 126, 118), red = srgb(228, 100, 100);
+    EXPECT_EQ(topmenu::ping_colour(500), red);
+    EXPECT_EQ(topmenu::ping_colour(499), grey);
+    EXPECT_EQ(topmenu::ping_colour(std::nullopt), grey);
+
+    using topmenu::StatLabel;
+    EXPECT_EQ(topmenu::stat_labels(true, 58, std::optional<std::uint16_t>{700}, 10, 20),
+              (std::vector<StatLabel>{{"FPS 58", 10, 20, grey, 9}, {"Ping 700 ms", 60, 20, red, 9}}));
+    // Without the FPS label the ping label takes the first place.
+    EXPECT_EQ(topmenu::stat_labels(false, 58, std::optional<std::uint16_t>{}, 10, 20),
+              (std::vector<StatLabel>{{"Ping ??", 10, 20, grey, 9}}));
+    EXPECT_TRUE(topmenu::stat_labels(false, 58, std::nullopt, 10, 20).empty());
+}
+
+TEST(TopmenuIcons, RowsScaleToThePixelSize) {
+    // At size 10 the picture is its rows one to one: the "more" icon's six squares of two by two.
+    const auto more = topmenu::icon_art_px(topmenu::more_icon, 10);
+    EXPECT_EQ(more.width, 10u);
+    ASSERT_EQ(more.pixels.size(), 12u);
+    EXPECT_EQ(more.pixels.front(), (kemu::ui::art::ArtPixel{0, 4, 255, 255, 255, 255}));
+    EXPECT_EQ(more.pixels.back(), (kemu::ui::art::ArtPixel{9, 5, 255, 255, 255, 255}));
+
+    // At 16 px rows 0, 1 and 2 cover pixel rows {0, 1}, {2} and {3, 4}: the quest log's bar, columns 4-5,
+    // covers pixel columns 6 to 9.
+    const auto quest = topmenu::icon_art_px(5, 16);
+    EXPECT_EQ(quest.width, 16u);
+    std::vector<std::uint8_t> rows;
+    for (const auto& p : quest.pixels) {
+        if (rows.empty() || rows.back() != p.y) rows.push_back(p.y);
+    }
+    EXPECT_EQ(rows, (std::vector<std::uint8_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13}));
+    EXPECT_EQ(std::count_if(quest.pixels.begin(), quest.pixels.end(), [](const auto& p) { return p.y == 2; }), 4);
+
+    // Half-transparent cells, and every icon listed.
+    const auto book = topmenu::icon_art_px(4, 10);
+    EXPECT_TRUE(std::ranges::any_of(book.pixels, [](const auto& p) { return p.a == 84; }));
+    for (std::uint8_t icon = 0; icon < 19; ++icon) EXPECT_FALSE(topmenu::icon_art_px(icon, 16).pixels.empty());
+    EXPECT_TRUE(topmenu::icon_art_px(19, 16).pixels.empty());
+    EXPECT_EQ(topmenu::icon_art_px(0, -3).width, 0u);
+}
+
+TEST(InviteBanner, ThreeLeadersThenACountOfTheRest) {
+    kemu::game::GameState game;
+    const std::uint32_t player = 7;
+    const auto invite = [&](std::uint32_t key, std::string leader, bool has_leader = true) {
+        kemu::game::PartyState party;
+        party.key = key;
+        party.members.push_back({.id = key * 10, .name = "member"});
+        party.members.push_back({.id = key * 10 + 1, .name = std::move(leader), .leader = has_leader});
+        party.invitations.push_back({player, "Eve"});
+        game.parties[key] = party;
+    };
+    invite(1, "Ann");
+    invite(2, "Bo");
+    invite(3, "Cy", false);  // no leader: no line
+    invite(4, "Di");
+    EXPECT_EQ(invite_banner_lines(game, player),
+              (std::vector<std::string>{"Ann invited you to a party", "Bo invited you to a party",
+                                        "Di invited you to a party"}));
+    invite(5, "Ed");
+    EXPECT_EQ(invite_banner_lines(game, player).back(), "+1 more invitation(s)");
+    EXPECT_EQ(invite_banner_lines(game, player).size(), 4u);
+}
+
+}  // namespace
+}  // namespace vandel::hud
