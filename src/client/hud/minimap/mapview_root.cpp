@@ -87,9 +87,12 @@ Element mapview_root(float frame_height, const MapViewArt& art, std::function<fl
     full.common.tooltip_body = ku::strings::Text::literal("Ctrl+Shift+M");
     children.push_back(std::move(full));
     // 4. The zoom label, read every frame.
-    Element label = kw::label::Label::bound([zoom = std::move(zoom)](ku::AppRef app) {
-                        return ku::strings::Text::literal(zoom_label_text(zoom ? zoom(app) : 1.0f));
-                    })
+    auto zoom_label = kw::label::Label::of(ku::strings::Text::literal(""));
+    // Read through the panel's own accessor: the label's application is not a type it could name.
+    zoom_label.widget.text = ku::bind::Prop<ku::strings::Text>::from([zoom = std::move(zoom)](ku::AppRef app) {
+        return ku::strings::Text::literal(zoom_label_text(zoom ? zoom(app) : 1.0f));
+    });
+    Element label = std::move(zoom_label)
                         .text_size(9)
                         .named("zoom")
                         .tooltip_key(ku::strings::Str{176})

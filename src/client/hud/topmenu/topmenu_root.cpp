@@ -95,10 +95,9 @@ ku::tree::RootSpec topmenu_root(const TopMenuKey& key, const TopMenuBindings& bi
     if (key.show_fps || key.show_ping) {
         auto row = kw::flex::Row{}.gap(12).named("stats");
         if (key.show_fps) {
-            auto fps = kw::label::Label::bound([f = bindings.fps](ku::AppRef app) { return fps_text(f(app)); })
-                           .tone(kw::label::Tone::Muted)
-                           .text_size(10)
-                           .named("fps");
+            auto fps = kw::label::Label::of(ku::strings::Text::literal("")).tone(kw::label::Tone::Muted).text_size(10).named("fps");
+            fps.widget.text = ku::bind::Prop<ku::strings::Text>::from(
+                [f = bindings.fps](ku::AppRef app) { return fps_text(f(app)); });
             row = std::move(row).child(std::move(fps));
         }
         if (key.show_ping) {
