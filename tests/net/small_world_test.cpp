@@ -173,8 +173,8 @@ TEST(SmallWorld, TheNetworkThreadOpensTheChestAndGreetsTheNpc) {
     opened.item_id = ids::wooden_chest;
     opened.name = "wooden chest";
     opened.capacity = 8;
-    opened.items = {{ids::gold_coin, 37}, {ids::short_sword, 0}, {ids::apple, 3}, {ids::vial, 1}};
-    opened.total = 4;
+    opened.items = {{ids::gold_coin, 37}, {ids::short_sword, 0}, {ids::apple, 3}, {ids::vial, 1}, {ids::backpack, 0}};
+    opened.total = 5;
     EXPECT_EQ(snapshot->containers, std::vector{opened});
 
     // The NPC answers a greeting; both lines are shown on the map and in the console, and the open

@@ -17,7 +17,7 @@ namespace in = kemu::platform::input;
 constexpr Modifiers kCtrl{true, false, false};
 constexpr Modifiers kCtrlShift{true, true, false};
 
-class CtrlShortcuts : public vandel::testing::AppFixture {
+class CtrlShortcutsApp : public vandel::testing::AppFixture {
 protected:
     void enter() {
         make_app();
@@ -29,7 +29,7 @@ protected:
     void release(Key key, Modifiers m) { app->input(in::Key{key, m, false}); }
 };
 
-TEST_F(CtrlShortcuts, ZoomRepeatsWhileOneShotShortcutsActOncePerPress) {
+TEST_F(CtrlShortcutsApp, ZoomRepeatsWhileOneShotShortcutsActOncePerPress) {
     enter();
     // Held Ctrl+Equal steps the zoom on every repeat, up to 3; Ctrl+Minus back down to 0.
     for (int i = 0; i < 5; ++i) press(Key::Equal, kCtrl);
@@ -61,7 +61,7 @@ TEST_F(CtrlShortcuts, ZoomRepeatsWhileOneShotShortcutsActOncePerPress) {
     EXPECT_EQ(std::get<net::cmd::OpenChannel>(sent[0]).channel, 7u);
 }
 
-TEST_F(CtrlShortcuts, OverridesWindowsAndTheChatLineDecideWhetherAShortcutFires) {
+TEST_F(CtrlShortcutsApp, OverridesWindowsAndTheChatLineDecideWhetherAShortcutFires) {
     enter();
     // Ctrl+Alt+Equal is no shortcut; an override moves zoom in to F9 and takes Ctrl+Equal away.
     press(Key::Equal, {true, false, true});

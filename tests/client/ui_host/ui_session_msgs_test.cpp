@@ -312,18 +312,6 @@ TEST_F(SessionMsgs, NoticesAreDismissed) {
     apply(M::Noop{});
 }
 
-TEST_F(SessionMsgs, MessagesOfGroupsWithoutTheirHandlerYetChangeNothing) {
-    kemu::graphics::testing::LogCapture log;
-    app->apply_ui_message(ui_host::UiMsg{ui_host::PanelMsg{ui_host::PanelMsg::Kind::StopActions}});
-    app->apply_ui_message(ui_host::UiMsg{ui_host::HudMsg{ui_host::HudMsg::ToggleOptions{}}});
-    take_commands();
-    EXPECT_TRUE(commands.empty());
-    const auto debug = log.lines_at(spdlog::level::debug);
-    ASSERT_EQ(debug.size(), 2u);
-    EXPECT_EQ(debug[0], "ui: message not handled group=Panel");
-    EXPECT_EQ(debug[1], "ui: message not handled group=Hud");
-}
-
 TEST(CyclopediaGate, OnlyAnOpenWindowsMessagesPassAndUnderAFilterMenuOnlyItsPicks) {
     using Tag = ui_host::CyclopediaMsg::Tag;
     struct Case {

@@ -55,7 +55,8 @@ void ClientApp::set_battle_order(std::uint8_t order) {
 }
 
 std::vector<hb::BattleEntry> ClientApp::battle_list_now() {
-    const auto* game = scene.game.get();
+    // The frame's copy when a frame was built, else the latest world update (a key fired before any frame).
+    const auto* game = scene.game ? scene.game.get() : this->game.get();
     if (!in_world || game == nullptr || !game->world || game->world->tile_count() == 0) return {};
     const auto now = clock.now();
     if (!battle.clock_start) battle.clock_start = now;

@@ -177,25 +177,6 @@ void ClientApp::battle_key(actionbar::BattleAction action) {
     if (const auto pick = hotkeys::battle_pick(monsters, attack_target, action)) retarget(*pick);
 }
 
-std::vector<std::uint32_t> ClientApp::battle_monster_ids() const {
-    // Stand-in for the battle panel's order and filter: the monsters on the player's floor, by id (the
-    // server numbers creatures as they appear, so this is the order they were first seen).
-    std::vector<std::uint32_t> ids;
-    if (!game || !game->world) return ids;
-    const auto floor = game->world->centre.z;
-    game->world->for_each_tile([&](kemu::game::world::Position p, const kemu::game::world::TileView& tile) {
-        if (p.z != floor) return;
-        for (const auto& thing : tile) {
-            const auto* creature = std::get_if<kemu::game::world::Creature>(&thing);
-            if (creature && hotkeys::is_monster_id(creature->id) && creature->id != player_id) ids.push_back(creature->id);
-        }
-    });
-    std::ranges::sort(ids);
-    const auto [first, last] = std::ranges::unique(ids);
-    ids.erase(first, last);
-    return ids;
-}
-
 void ClientApp::use_item_by_id(std::uint16_t id, std::uint8_t count) {
     if (!item_selector::hotkey_item_allowed(id) || !game) return;
     const kemu::dat::Things* types = things.get();

@@ -58,7 +58,7 @@ bool ClientApp::topmenu_toggle_on(std::uint32_t id) const {
 bool ClientApp::market_open_for_topmenu() const { return false; }
 
 std::optional<hud::topmenu::TopMenuKey> ClientApp::topmenu_key() const {
-    if (screen != Screen::InGame || top_menu_hidden || modal_dialog || dead || minimap_view.fullmap_open) {
+    if (screen != Screen::InGame || !in_world || top_menu_hidden || modal_dialog || dead || minimap_view.fullmap_open) {
         return std::nullopt;
     }
     hud::topmenu::TopMenuKey key;
@@ -78,8 +78,8 @@ std::optional<hud::topmenu::TopMenuKey> ClientApp::topmenu_key() const {
 }
 
 void ClientApp::sync_topmenu_root(ku::tree::Ui& tree) {
-    // 1. The in-game root "hud" is open exactly while the player is in the game.
-    const bool in_game = screen == Screen::InGame;
+    // 1. The in-game root "hud" is open exactly while the player is in the world (not while reconnecting).
+    const bool in_game = screen == Screen::InGame && in_world;
     if (in_game && !tree.is_open(hud_id)) {
         tree.open(ku::tree::RootSpec{.element = ku::tree::Element::make(hud::topmenu::HudArea{}).named("hud"),
                                      .backdrop = std::nullopt,
