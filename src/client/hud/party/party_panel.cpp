@@ -207,7 +207,7 @@ void PartyItemWidget::paint(ku::paint::PaintCx& cx, const Rect& r) {
             return;
         case RowKind::InvitedName: cx.text_str(d.name, normal, false, cx.theme[muted_token], r.x + 6, r.y); return;
         case RowKind::Invitation: {
-            const std::string suffix = " " + std::string(ku::strings::Text(ku::strings::Str{483}).resolve().view());
+            const std::string suffix = fmt::format(" {}", ku::strings::Text(ku::strings::Str{483}).resolve().view());
             const float suffix_w = cx.metrics.measure(suffix, normal.px());
             const auto name = cx.metrics.truncate(d.name, normal, std::max(std::max(r.w - 66, 0.0f) - suffix_w, 0.0f));
             cx.text_str(name.text, normal, false, cx.theme[name_token], r.x + 6, r.y + 3);
