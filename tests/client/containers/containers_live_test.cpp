@@ -16,31 +16,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using kemu::testserver::SmallWorld;
-using vandel::testing::grass_like;
-using vandel::testing::rgb_at;
 using vandel::testing::wait_for;
 
 class ContainersLive : public vandel::testing::LiveClient {
 protected:
-    struct View {
-        int centre_x = 0, centre_y = 0, tile = 0;
-        bool operator==(const View&) const = default;
-    };
-    // The grass around the player spans the view, 11 squares high, the player's square in its middle.
-    View view_now() {
-        const auto shot = screenshot(*window);
-        int left = static_cast<int>(shot.width), right = -1, top = static_cast<int>(shot.height), bottom = -1;
-        for (int y = 0; y < static_cast<int>(shot.height); ++y) {
-            for (int x = 0; x < static_cast<int>(shot.width); ++x) {
-                if (!grass_like(rgb_at(shot, x, y))) continue;
-                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
-            }
-        }
-        return {(left + right) / 2, (top + bottom) / 2, (bottom - top + 1) / 11};
-    }
-    std::pair<int, int> square(const View& v, kemu::testserver::mapwire::WirePosition at, int x, int y) const {
-        return {v.centre_x + (x - at.x) * v.tile, v.centre_y + (y - at.y) * v.tile};
-    }
     // A point the client logged for the container window it last showed ("cell0", "cell4", "next").
     std::optional<std::pair<int, int>> logged_point(std::string_view name, std::size_t shown_before = 0) {
         const std::string log = client_log();
@@ -63,24 +42,17 @@ protected:
 
 TEST_F(ContainersLive, TheChestOpensInADockedWindowAndHalfAStackMovesThroughTheAmountDialog) {
     enter_small_world(small_world_script());
-    View v;
-    ASSERT_TRUE(wait_for(
-        [&] {
-            const View first = view_now();
-            std::this_thread::sleep_for(300ms);
-            v = view_now();
-            return v.tile > 8 && v == first;
-        },
-        20s))
-        << "no map on screen\n" << client_log();
+    const auto steady = steady_map_view();
+    ASSERT_TRUE(steady) << "no map on screen\n" << client_log();
+    const MapView v = *steady;
 
     // 1. Walk beside the chest, then open it with a right click.
     constexpr kemu::testserver::mapwire::WirePosition goal{95, 99, 7};
-    const auto [gx, gy] = square(v, SmallWorld::start, goal.x, goal.y);
+    const auto [gx, gy] = square_on_screen(v, SmallWorld::start, goal.x, goal.y);
     keyboard->click(gx, gy);
     ASSERT_TRUE(wait_for([&] { return client_log().find("x=95 y=99 z=7") != std::string::npos; }, 15s)) << client_log();
     std::this_thread::sleep_for(600ms);
-    const auto [cx, cy] = square(v, goal, SmallWorld::chest.x, SmallWorld::chest.y);
+    const auto [cx, cy] = square_on_screen(v, goal, SmallWorld::chest.x, SmallWorld::chest.y);
     keyboard->click(cx, cy, 3);
     ASSERT_TRUE(wait_for([&] { return !sent(0x82).empty(); }, 10s)) << client_log();
 
@@ -92,7 +64,7 @@ TEST_F(ContainersLive, TheChestOpensInADockedWindowAndHalfAStackMovesThroughTheA
     save_screenshot(*window, "containers_chest_open.png");
 
     // 3. The coins dragged onto the square south of the player: the amount dialog asks; 10 and Enter.
-    const auto [tx, ty] = square(v, goal, goal.x, goal.y + 1);
+    const auto [tx, ty] = square_on_screen(v, goal, goal.x, goal.y + 1);
     keyboard->drag(cell->first, cell->second, tx, ty);
     std::this_thread::sleep_for(500ms);
     save_screenshot(*window, "containers_move_dialog.png");

@@ -17,33 +17,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using kemu::testserver::SmallWorld;
-using vandel::testing::grass_like;
 using vandel::testing::wait_for;
 using vandel::testing::rgb_at;
 
 class MouseLive : public vandel::testing::LiveClient {
 protected:
-    // Where the map shows its squares: the grass around the player spans the whole view, 11 squares high,
-    // with the player's square in its middle.
-    struct View {
-        int centre_x = 0, centre_y = 0, tile = 0;
-        bool operator==(const View&) const = default;
-    };
-    View view_now() {
-        const auto shot = screenshot(*window);
-        int left = static_cast<int>(shot.width), right = -1, top = static_cast<int>(shot.height), bottom = -1;
-        for (int y = 0; y < static_cast<int>(shot.height); ++y) {
-            for (int x = 0; x < static_cast<int>(shot.width); ++x) {
-                if (!grass_like(rgb_at(shot, x, y))) continue;
-                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
-            }
-        }
-        return {(left + right) / 2, (top + bottom) / 2, (bottom - top + 1) / 11};
-    }
-    // The middle of square (x, y) on screen while the player stands at `at`.
-    std::pair<int, int> square(const View& v, kemu::testserver::mapwire::WirePosition at, int x, int y) const {
-        return {v.centre_x + (x - at.x) * v.tile, v.centre_y + (y - at.y) * v.tile};
-    }
     // The share of sampled pixels of the box (x0, y0)-(x1, y1) that differ between two screenshots.
     static double changed_share(const kemu::graphics::RgbaImage& a, const kemu::graphics::RgbaImage& b, int x0, int y0,
                                 int x1, int y1) {
@@ -67,22 +45,14 @@ protected:
 // Off until its timing holds under the fuller in-game frame with the whole suite running beside it (it passes alone).
 TEST_F(MouseLive, DISABLED_ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
     enter_small_world(small_world_script());
-    View v;
-    // The view once it holds still: two looks 300 ms apart agree.
-    ASSERT_TRUE(wait_for(
-        [&] {
-            const View first = view_now();
-            std::this_thread::sleep_for(300ms);
-            v = view_now();
-            return v.tile > 8 && v == first;
-        },
-        20s))
-        << "no map on screen\n" << client_log();
+    const auto steady = steady_map_view();
+    ASSERT_TRUE(steady) << "no map on screen\n" << client_log();
+    const MapView v = *steady;
 
     // 1. A left click on the square inside the house door's way: one auto-walk there, and the client's
     //    own world shows the player where the server put it.
     constexpr kemu::testserver::mapwire::WirePosition goal{95, 99, 7};
-    const auto [gx, gy] = square(v, SmallWorld::start, goal.x, goal.y);
+    const auto [gx, gy] = square_on_screen(v, SmallWorld::start, goal.x, goal.y);
     keyboard->click(gx, gy);
     ASSERT_TRUE(wait_for([&] { return !sent(0x64).empty(); }, 10s)) << client_log();
     const auto walk = sent(0x64).front();
@@ -93,7 +63,7 @@ TEST_F(MouseLive, DISABLED_ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt)
 
     // 2. A right click on the chest beside the player opens it: use_item at the chest, its stack
     //    position 1 above the floor, into container 0.
-    const auto [cx, cy] = square(v, goal, SmallWorld::chest.x, SmallWorld::chest.y);
+    const auto [cx, cy] = square_on_screen(v, goal, SmallWorld::chest.x, SmallWorld::chest.y);
     keyboard->click(cx, cy, 3);
     ASSERT_TRUE(wait_for([&] { return !sent(0x82).empty(); }, 10s)) << client_log();
     const kemu::testserver::Bytes use{0x82, 94, 0, 98, 0, 7, 0x2E, 0x0B, 1, 0};
@@ -121,8 +91,8 @@ TEST_F(MouseLive, DISABLED_ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt)
     EXPECT_EQ(rgb_at(closed, cx + 20, cy + 20), rgb_at(before, cx + 20, cy + 20)) << "the menu stayed open";
 
     // 5. The twelve coins on the meadow dragged one square west with Ctrl held: all of them move.
-    const auto [fx, fy] = square(v, goal, 101, 103);
-    const auto [tx, ty] = square(v, goal, 100, 103);
+    const auto [fx, fy] = square_on_screen(v, goal, 101, 103);
+    const auto [tx, ty] = square_on_screen(v, goal, 100, 103);
     keyboard->key(XK_Control_L, true);
     keyboard->drag(fx, fy, tx, ty);
     keyboard->key(XK_Control_L, false);
@@ -132,7 +102,7 @@ TEST_F(MouseLive, DISABLED_ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt)
     EXPECT_TRUE(sent(0x64).size() == 1u) << "the drag walked";
 
     // 6. A right click on the rune starts the crosshair at the pointer; a click on the NPC uses it on her.
-    const auto [rx, ry] = square(v, goal, SmallWorld::rune.x, SmallWorld::rune.y);
+    const auto [rx, ry] = square_on_screen(v, goal, SmallWorld::rune.x, SmallWorld::rune.y);
     const auto bare = screenshot(*window);
     keyboard->click(rx, ry, 3);
     std::this_thread::sleep_for(600ms);
@@ -140,7 +110,7 @@ TEST_F(MouseLive, DISABLED_ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt)
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "mouse_crosshair.png", aiming).has_value());
     EXPECT_GT(changed_share(bare, aiming, rx + 14, ry + 14, rx + 60, ry + 36), 0.5) << "no hint beside the pointer";
     EXPECT_TRUE(sent(0x82).size() == 1u) << "the rune was used without a target";
-    const auto [nx, ny] = square(v, goal, 96, 99);
+    const auto [nx, ny] = square_on_screen(v, goal, 96, 99);
     keyboard->click(nx, ny);
     ASSERT_TRUE(wait_for([&] { return !sent(0x84).empty(); }, 10s)) << client_log();
     const kemu::testserver::Bytes on_npc{0x84, 97, 0, 100, 0, 7, 0x51, 0x0C, 1, 0x01, 0, 0, 0x40};

@@ -311,6 +311,37 @@ void LiveClient::start_at_login_form() {
     keyboard.emplace(display, *window);
 }
 
+LiveClient::MapView LiveClient::map_view_now() {
+    const auto shot = screenshot(*window);
+    int left = static_cast<int>(shot.width), right = -1, top = static_cast<int>(shot.height), bottom = -1;
+    for (int y = 0; y < static_cast<int>(shot.height); ++y) {
+        for (int x = 0; x < static_cast<int>(shot.width); ++x) {
+            if (!grass_like(rgb_at(shot, x, y))) continue;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    return {(left + right) / 2, (top + bottom) / 2, (bottom - top + 1) / 11};
+}
+
+std::optional<LiveClient::MapView> LiveClient::steady_map_view() {
+    MapView v;
+    const bool steady = wait_for(
+        [&] {
+            const MapView first = map_view_now();
+            std::this_thread::sleep_for(300ms);
+            v = map_view_now();
+            return v.tile > 8 && v == first;
+        },
+        20s);
+    if (!steady) return std::nullopt;
+    return v;
+}
+
+std::pair<int, int> LiveClient::square_on_screen(const MapView& v, kemu::testserver::mapwire::WirePosition at, int x,
+                                                 int y) {
+    return {v.centre_x + (x - at.x) * v.tile, v.centre_y + (y - at.y) * v.tile};
+}
+
 std::vector<kemu::testserver::Bytes> LiveClient::sent(std::uint8_t opcode) const {
     std::vector<kemu::testserver::Bytes> out;
     for (auto& message : server->live_messages()) {

@@ -15,6 +15,7 @@
 
 #include "client/support/persist_env.hpp"
 #include "graphics/image.hpp"
+#include "testserver/map_wire.hpp"
 #include "testserver/script.hpp"
 #include "testserver/test_server.hpp"
 
@@ -92,6 +93,18 @@ protected:
     void start_and_enter();
     // A script with account 1 holding one character, "Aldric", in the small world ticking every 500 ms.
     static kemu::testserver::Script small_world_script();
+    // Where the map shows its squares: the grass around the player spans the whole view, 11 squares high,
+    // with the player's square in its middle.
+    struct MapView {
+        int centre_x = 0, centre_y = 0, tile = 0;
+        bool operator==(const MapView&) const = default;
+    };
+    MapView map_view_now();
+    // The view once it holds still (two looks 300 ms apart agree); none when no map shows within 20 s.
+    std::optional<MapView> steady_map_view();
+    // The middle of square (x, y) on screen while the player stands at `at`.
+    static std::pair<int, int> square_on_screen(const MapView& v, kemu::testserver::mapwire::WirePosition at, int x,
+                                                int y);
     // Every live message the client sent whose first byte is `opcode`.
     std::vector<kemu::testserver::Bytes> sent(std::uint8_t opcode) const;
 

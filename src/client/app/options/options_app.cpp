@@ -99,8 +99,8 @@ void ClientApp::apply_options_msg(const ui_host::OptionsMsg& msg) {
             } else if (row == hs::kRowExtraLeft || row == hs::kRowExtraRight) {
                 const bool left_side = row == hs::kRowExtraLeft;
                 adjust_cols(left_side, (left_side ? dock.left : dock.right) < 2);
-            } else if (const auto* spec = hs::setting_row(row); spec && spec->flag) {
-                bool& flag = settings.*(spec->flag);
+            } else if (const auto* row_def = hs::setting_row(row); row_def && row_def->flag) {
+                bool& flag = settings.*(row_def->flag);
                 flag = !flag;
                 if (row == hs::kRowVsync && renderer) renderer->set_vsync(settings.vsync);
                 if (row == hs::kRowAutoReconnect && net) {
@@ -111,9 +111,9 @@ void ClientApp::apply_options_msg(const ui_host::OptionsMsg& msg) {
             return;
         }
         case Kind::DragSlider: {
-            const auto* spec = hs::slider_row(msg.arg);
-            if (!spec) return;
-            hs::apply(spec->kind, settings, hs::track_t(spec->kind, msg.number));
+            const auto* row_def = hs::slider_row(msg.arg);
+            if (!row_def) return;
+            hs::apply(row_def->kind, settings, hs::track_t(row_def->kind, msg.number));
             // Saved once, when the button is released.
             pending_slider_save = msg.arg;
             return;

@@ -52,20 +52,20 @@ hs::LiveChecks live_checks(const ClientApp& app) {
 }
 
 void add_check_row(w::flex::Column& page, std::uint8_t id, float y) {
-    const auto* spec = hs::setting_row(id);
-    auto box = w::check::Check::make<ClientApp>(spec->key, spec->label, [id](const ClientApp& app) {
+    const auto* row_def = hs::setting_row(id);
+    auto box = w::check::Check::make<ClientApp>(row_def->key, row_def->label, [id](const ClientApp& app) {
                    return hs::setting_checked(id, app.settings, live_checks(app));
                }).on_click(msg(Kind::ToggleSetting, id));
     page = std::move(page).child(at(std::move(box), 0, y));
 }
 
 void add_slider_row(w::flex::Column& page, std::uint8_t kind_id, float y, float indent) {
-    const auto* spec = hs::slider_row(kind_id);
-    const auto kind = spec->kind;
-    const std::string prefix(spec->prefix);
+    const auto* row_def = hs::slider_row(kind_id);
+    const auto kind = row_def->kind;
+    const std::string prefix(row_def->prefix);
     page = std::move(page).child(
-        at(w::label::Label::of(spec->label).text_size(text_size).keyed(prefix + "_label"), indent, y + 1));
-    auto slider = w::slider::Slider::make<ClientApp>(spec->prefix, spec->low, spec->high, [kind](const ClientApp& app) {
+        at(w::label::Label::of(row_def->label).text_size(text_size).keyed(prefix + "_label"), indent, y + 1));
+    auto slider = w::slider::Slider::make<ClientApp>(row_def->prefix, row_def->low, row_def->high, [kind](const ClientApp& app) {
                       return hs::slider_position(kind, app.settings);
                   }).on_change([kind_id](std::int32_t position) {
                         ui_host::OptionsMsg m;
@@ -85,19 +85,19 @@ void add_slider_row(w::flex::Column& page, std::uint8_t kind_id, float y, float 
 }
 
 void add_choice_row(w::flex::Column& page, std::uint8_t id, float y) {
-    const auto* spec = hs::choice_row(id);
-    const std::string key(spec->key);
-    page = std::move(page).child(at(w::label::Label::of(spec->label).text_size(text_size).keyed(key + "_label"), 0, y + 1));
+    const auto* row_def = hs::choice_row(id);
+    const std::string key(row_def->key);
+    page = std::move(page).child(at(w::label::Label::of(row_def->label).text_size(text_size).keyed(key + "_label"), 0, y + 1));
     auto boxes = w::flex::Row{}.gap(12).keyed(key);
     for (const std::size_t option : hs::shown_options(id)) {
         ui_host::OptionsMsg m;
         m.kind = Kind::ChooseOption;
         m.arg = id;
         m.index = option;
-        auto box = w::check::Check{w::check::CheckWidget(spec->options[option])}
+        auto box = w::check::Check{w::check::CheckWidget(row_def->options[option])}
                        .keyed(fmt::format("box{}", option))
                        .on_click(kemu::ui::Msg(ui_host::UiMsg{ui_host::WindowMsg{m}}))
-                       .as_radio(spec->radio);
+                       .as_radio(row_def->radio);
         box.widget.checked = w::bound<bool>([id, option](const ClientApp& app) {
             return hs::choice_checked(id, option, app.settings);
         });

@@ -12,6 +12,7 @@
 #include "ui/widgets/bar.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/new_marker.hpp"
+#include "ui/widgets/placed.hpp"
 #include "ui/widgets/slot.hpp"
 
 namespace vandel {
@@ -25,15 +26,6 @@ using ku::layout::Edge;
 using ku::layout::Size;
 
 constexpr std::uint16_t torch_item = 2921;
-
-// Places an element at (x, y) of its parent with a fixed size.
-ku::tree::Element at(ku::tree::Element e, float x, float y, float w, float h) {
-    e.common.layout.left = kw::to_parent(Edge::Left, x);
-    e.common.layout.top = kw::to_parent(Edge::Top, y);
-    e.common.layout.width = Size::fixed(w);
-    e.common.layout.height = Size::fixed(h);
-    return e;
-}
 
 ku::tree::Element box(std::string_view name) {
     ku::tree::Element e = ku::tree::Element::make(hud::dock_panel::PanelBox{}).named(name);
@@ -102,7 +94,7 @@ ku::tree::Element ClientApp::equipment_body(const hud::dock_panel::PanelKey& key
         auto slot = kw::slot::Slot::of({}).named(cell.name).hit(ku::input::PassThrough);
         slot.widget.state = ku::bind::Prop<kw::slot::SlotState>::from(
             [number = cell.slot](ku::AppRef app) { return slot_state(client(app), number); });
-        slots.common.children.push_back(at(std::move(slot), eq::slot_left + eq::slot_pitch * cell.column,
+        slots.common.children.push_back(kw::placed(std::move(slot), eq::slot_left + eq::slot_pitch * cell.column,
                                            eq::slot_pitch * cell.row, eq::slot_side, eq::slot_side));
     }
     // Soul and capacity beside the feet slot.
@@ -114,7 +106,7 @@ ku::tree::Element ClientApp::equipment_body(const hud::dock_panel::PanelKey& key
             if (!game || !game->stats) return std::string{};
             return ku::format::amount(soul ? game->stats->soul : game->stats->capacity);
         });
-        slots.common.children.push_back(at(ku::tree::Element::make(std::move(cell)).named(name), soul ? 6 : 78, 112, 34, 24));
+        slots.common.children.push_back(kw::placed(ku::tree::Element::make(std::move(cell)).named(name), soul ? 6 : 78, 112, 34, 24));
     }
     body.common.children.push_back(std::move(slots));
 
@@ -129,25 +121,25 @@ ku::tree::Element ClientApp::equipment_body(const hud::dock_panel::PanelKey& key
             return static_cast<std::uint8_t>(eq::combat_active(i, modes.fight, modes.chase, modes.secure));
         });
         combat.common.children.push_back(
-            at(ku::tree::Element::make(std::move(button)).named(eq::combat_names[i]), 137, 22.0f * i, 20, 20));
+            kw::placed(ku::tree::Element::make(std::move(button)).named(eq::combat_names[i]), 137, 22.0f * i, 20, 20));
     }
     body.common.children.push_back(std::move(combat));
 
     // Stop and Outfit.
     using Kind = ui_host::PanelMsg::Kind;
-    body.common.children.push_back(at(kw::button::Button::label(ku::strings::Text(29), panel_msg(Kind::StopActions))
+    body.common.children.push_back(kw::placed(kw::button::Button::label(ku::strings::Text(29), panel_msg(Kind::StopActions))
                                           .named("stop"), 123, 112, 48, 16));
-    body.common.children.push_back(at(kw::button::Button::label(ku::strings::Text(30), panel_msg(Kind::RequestOutfit))
+    body.common.children.push_back(kw::placed(kw::button::Button::label(ku::strings::Text(30), panel_msg(Kind::RequestOutfit))
                                           .named("outfit"), 123, 130, 48, 16));
 
     // The condition strip: one cell per condition that fits, keyed by its row.
-    ku::tree::Element strip = at(ku::tree::Element::make(hud::dock_panel::PanelBox{}).named("conditions"), 6, 150,
+    ku::tree::Element strip = kw::placed(ku::tree::Element::make(hud::dock_panel::PanelBox{}).named("conditions"), 6, 150,
                                  std::max(0.0f, w - 16), 22);
     const auto& art = eq::condition_art();
     for (const auto& [row, cell] : eq::condition_cell_rects({0, 0, std::max(0.0f, w - 16), 22}, key.content & 0xFFFF)) {
         eq::CondCell widget;
         widget.art = art[row];
-        ku::tree::Element e = at(ku::tree::Element::make(std::move(widget)), cell.x, cell.y, cell.w, cell.h);
+        ku::tree::Element e = kw::placed(ku::tree::Element::make(std::move(widget)), cell.x, cell.y, cell.w, cell.h);
         e.common.key = ku::id::Segment::key(std::to_string(row));
         strip.common.children.push_back(std::move(e));
     }
@@ -155,11 +147,11 @@ ku::tree::Element ClientApp::equipment_body(const hud::dock_panel::PanelKey& key
 
     // Store and Store Inbox, sharing the width with a 4 px gap; the inbox marks new items.
     const float half = eq::store_button_width(w);
-    body.common.children.push_back(at(kw::button::Button::label(ku::strings::Text(31), panel_msg(Kind::ToggleStore))
+    body.common.children.push_back(kw::placed(kw::button::Button::label(ku::strings::Text(31), panel_msg(Kind::ToggleStore))
                                           .style(kw::button::ButtonStyle::Primary)
                                           .named("store"),
                                       6, 178, half, 16));
-    ku::tree::Element inbox = at(kw::button::Button::label(ku::strings::Text(32), panel_msg(Kind::OpenStoreInbox))
+    ku::tree::Element inbox = kw::placed(kw::button::Button::label(ku::strings::Text(32), panel_msg(Kind::OpenStoreInbox))
                                      .named("store_inbox"),
                                  10 + half, 178, half, 16);
     auto marker = kw::new_marker::NewMarker::dot([](const ClientApp& app) { return app.store_inbox_new; })
@@ -193,7 +185,7 @@ ku::tree::Element ClientApp::vitals_body(const hud::dock_panel::PanelKey& key) c
             const auto [current, maximum] = pair(app);
             return eq::vitals_text(current, maximum);
         });
-        body.common.children.push_back(at(std::move(bar), 6, mana ? 20 : 0, std::max(0.0f, key.frame.w - 16), 14));
+        body.common.children.push_back(kw::placed(std::move(bar), 6, mana ? 20 : 0, std::max(0.0f, key.frame.w - 16), 14));
     }
     return body;
 }

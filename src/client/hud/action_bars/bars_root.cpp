@@ -8,6 +8,7 @@
 #include "client/ui_host/msg.hpp"
 #include "ui/widgets/builder.hpp"
 #include "ui/widgets/picture.hpp"
+#include "ui/widgets/placed.hpp"
 #include "ui/widgets/title_button.hpp"
 
 namespace vandel::hud::hotkey_bar {
@@ -119,13 +120,6 @@ struct ActionCell final : ku::tree::Widget {
     }
 };
 
-ku::tree::Element placed(ku::tree::Element e, const Rect& at) {
-    e.common.layout.left = kw::to_parent(Edge::Left, at.x);
-    e.common.layout.top = kw::to_parent(Edge::Top, at.y);
-    e.common.layout.width = Size::fixed(at.w);
-    e.common.layout.height = Size::fixed(at.h);
-    return e;
-}
 
 ku::tree::Element cell_element(std::uint64_t bar, std::uint64_t cell, const BarsHooks& hooks) {
     ActionCell widget;
@@ -156,13 +150,15 @@ kemu::ui::tree::RootSpec actionbars_root(const BarsKey& key, BarsHooks hooks) {
     auto root = ku::tree::Element::make(ActionBarsArea{}).named("actionbars");
     for (const BarGeom& geom : key.bars) {
         // 1. The strip; 2.-3. its cells; 4. its lock button, every one flipping the same setting.
-        auto strip = placed(ku::tree::Element::make(ActionStrip{}).keyed(geom.bar), geom.strip);
-        for (std::size_t i = 0; const Rect& r : cell_rects(geom)) strip.common.children.push_back(placed(cell_element(geom.bar, i++, hooks), r));
+        auto strip = kw::placed(ku::tree::Element::make(ActionStrip{}).keyed(geom.bar), geom.strip);
+        for (std::size_t i = 0; const Rect& r : cell_rects(geom)) {
+            strip.common.children.push_back(kw::placed(cell_element(geom.bar, i++, hooks), r));
+        }
         const Rect lock{geom.lock.x - geom.strip.x, geom.lock.y - geom.strip.y, geom.lock.w, geom.lock.h};
         ku::tree::Element button = TitleButton::make("lock", key.locked ? TitleGlyph::Locked : TitleGlyph::Unlocked,
                                                      ku::strings::Text::literal(key.locked ? "Unlock action bar" : "Lock action bar"))
                                        .on_click(bar_msg(ActionBarMsg::ToggleBarLock{}));
-        strip.common.children.push_back(placed(std::move(button), lock));
+        strip.common.children.push_back(kw::placed(std::move(button), lock));
         root.common.children.push_back(std::move(strip));
     }
     return ku::tree::RootSpec{.element = std::move(root),

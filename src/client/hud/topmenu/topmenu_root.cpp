@@ -9,6 +9,7 @@
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/menu.hpp"
+#include "ui/widgets/placed.hpp"
 
 namespace vandel::hud::topmenu {
 
@@ -24,14 +25,6 @@ constexpr std::uint8_t market_toggle = 14;
 
 ku::Msg toggle_msg(std::uint8_t toggle) {
     return ui_host::UiMsg{ui_host::HudMsg{ui_host::HudMsg::TopMenuToggle{toggle}}};
-}
-
-ku::tree::Element placed(ku::tree::Element e, float x, float y, float w, float h) {
-    e.common.layout.left = kw::to_parent(Edge::Left, x);
-    e.common.layout.top = kw::to_parent(Edge::Top, y);
-    e.common.layout.width = Size::fixed(w);
-    e.common.layout.height = Size::fixed(h);
-    return e;
 }
 
 ku::bind::Prop<bool> on_prop(const TopMenuBindings& b, std::uint8_t toggle) {
@@ -59,7 +52,7 @@ ku::tree::RootSpec topmenu_root(const TopMenuKey& key, const TopMenuBindings& bi
                      .on_click(ui_host::UiMsg{ui_host::HudMsg{ui_host::HudMsg::ToggleOptions{}}})
                      .tooltip_key(ku::strings::Text(130));
         b.widget.on = ku::bind::Prop<bool>::from(bindings.options_open);
-        children.push_back(placed(std::move(b), 4, 2, button_side, button_side));
+        children.push_back(kw::placed(std::move(b), 4, 2, button_side, button_side));
     }
     // 2. The entries that fit, a rule before the magic and runes list.
     const std::uint8_t count = std::min<std::uint8_t>(key.count, 15);
@@ -67,7 +60,7 @@ ku::tree::RootSpec topmenu_root(const TopMenuKey& key, const TopMenuBindings& bi
         const Entry& entry = entries[i];
         const float x = 32.0f + 24.0f * static_cast<float>(i);
         if (entry.toggle == 11) {
-            children.push_back(placed(ku::tree::Element::make(GroupRule{}).keyed("rule"), x - 3, 6, 1, 12));
+            children.push_back(kw::placed(ku::tree::Element::make(GroupRule{}).keyed("rule"), x - 3, 6, 1, 12));
         }
         auto b = kw::button::Button::mask(entry.id, icon_art_px(entry.icon, 16)).on_click(toggle_msg(entry.toggle));
         b.widget.on = on_prop(bindings, entry.toggle);
@@ -81,7 +74,7 @@ ku::tree::RootSpec topmenu_root(const TopMenuKey& key, const TopMenuBindings& bi
         } else {
             b = std::move(b).tooltip_key(ku::strings::Text(entry.label));
         }
-        children.push_back(placed(std::move(b), x, 2, button_side, button_side));
+        children.push_back(kw::placed(std::move(b), x, 2, button_side, button_side));
     }
     // 3. The more button opens the entries that did not fit.
     if (count < 15) {
@@ -89,7 +82,7 @@ ku::tree::RootSpec topmenu_root(const TopMenuKey& key, const TopMenuBindings& bi
         b.widget.opens = [count, market = key.market_open, bindings](ku::AppRef app, const Rect& r) {
             return std::optional{overflow_menu(count, market, bindings, r, app)};
         };
-        children.push_back(placed(std::move(b), 32.0f + 24.0f * count, 2, button_side, button_side));
+        children.push_back(kw::placed(std::move(b), 32.0f + 24.0f * count, 2, button_side, button_side));
     }
     // 4. The labels, 8 px from the right edge.
     if (key.show_fps || key.show_ping) {

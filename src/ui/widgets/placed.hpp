@@ -1,0 +1,21 @@
+#pragma once
+// An element pinned to a rectangle of its parent: its left and top edges at the rectangle's corner and its
+// size fixed to the rectangle's, for panels laid out from a table of places rather than by rows and columns.
+
+#include "graphics/color.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/builder.hpp"
+
+namespace kemu::ui::widgets {
+
+inline tree::Element placed(tree::Element e, float x, float y, float w, float h) {
+    e.common.layout.left = to_parent(layout::Edge::Left, x);
+    e.common.layout.top = to_parent(layout::Edge::Top, y);
+    e.common.layout.width = layout::Size::fixed(w);
+    e.common.layout.height = layout::Size::fixed(h);
+    return e;
+}
+
+inline tree::Element placed(tree::Element e, const graphics::Rect& r) { return placed(std::move(e), r.x, r.y, r.w, r.h); }
+
+}  // namespace kemu::ui::widgets
