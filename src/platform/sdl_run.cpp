@@ -203,14 +203,14 @@ public:
                 break;
             }
             case SDL_MOUSEWHEEL: {
-                sync_modifiers(static_cast<Uint16>(SDL_GetModState()));
                 const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
                 m_app.window_event(window_event::Wheel{ev.wheel.preciseX * flip, ev.wheel.preciseY * flip});
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                sync_modifiers(static_cast<Uint16>(SDL_GetModState()));
+                // The modifiers are those the key events before it left: SDL's own state is that of the last
+                // event pumped, so on a busy frame a Shift+click would read Shift as released already.
                 m_app.window_event(
                     window_event::Button{mouse_button(ev.button.button), ev.type == SDL_MOUSEBUTTONDOWN});
                 break;
@@ -228,6 +228,10 @@ private:
             }
             case SDL_WINDOWEVENT_MOVED: m_app.window_event(window_event::Moved{w.data1, w.data2}); break;
             case SDL_WINDOWEVENT_CLOSE: m_app.window_event(window_event::CloseRequested{}); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                // Keys pressed or released while another window had the keyboard sent no events here.
+                sync_modifiers(static_cast<Uint16>(SDL_GetModState()));
+                break;
             case SDL_WINDOWEVENT_FOCUS_LOST: m_app.window_event(window_event::FocusLost{}); break;
             case SDL_WINDOWEVENT_HIDDEN: m_app.window_event(window_event::Occluded{}); break;
             case SDL_WINDOWEVENT_EXPOSED: m_app.window_event(window_event::RedrawRequested{}); break;

@@ -189,8 +189,7 @@ std::optional<std::uint64_t> last_logged_position(const std::string& log) {
     return WorldWatch::pack({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), static_cast<std::uint8_t>(z)});
 }
 
-// Off until its timing holds under the fuller in-game frame with the whole suite running beside it (it passes alone).
-TEST_F(WindowEndToEnd, DISABLED_APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys) {
+TEST_F(WindowEndToEnd, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys) {
     // Our server on a free port, playing the small world for account 1 as the README's run command starts it.
     auto script = small_world_script();
     auto watch = std::make_shared<WorldWatch>();

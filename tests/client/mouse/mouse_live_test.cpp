@@ -42,8 +42,7 @@ protected:
     }
 };
 
-// Off until its timing holds under the fuller in-game frame with the whole suite running beside it (it passes alone).
-TEST_F(MouseLive, DISABLED_ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
+TEST_F(MouseLive, ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
     enter_small_world(small_world_script());
     const auto steady = steady_map_view();
     ASSERT_TRUE(steady) << "no map on screen\n" << client_log();

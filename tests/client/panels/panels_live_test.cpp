@@ -57,6 +57,9 @@ TEST_F(PanelsLive, PanelsShowTheServersValuesAndButtonsReachTheServer) {
         return equipment && vitals && skills;
     }, 15s)) << client_log();
     std::this_thread::sleep_for(1s);  // the inventory, skills and conditions drawn
+    // Where the panels stand now: the dock may have placed them again as the rest of the HUD came up.
+    const auto log = client_log();
+    equipment = built_frame(log, 7), vitals = built_frame(log, 10), skills = built_frame(log, 0);
     const auto shot = screenshot(*window);
     save_screenshot(*window, "panels_live.png");
 

@@ -51,8 +51,7 @@ double outfit_match(const kemu::graphics::RgbaImage& a, const kemu::graphics::Rg
     return outfit == 0 ? 0.0 : static_cast<double>(same) / outfit;
 }
 
-// Off until its timing holds under the fuller in-game frame with the whole suite running beside it (it passes alone).
-TEST_F(TurnHintLive, DISABLED_ThePlayerTurnsTowardAStepTheServerRefused) {
+TEST_F(TurnHintLive, ThePlayerTurnsTowardAStepTheServerRefused) {
     auto script = small_world_script();
     script.live.world_tick = 1h;  // no effects or texts that could land on the player's square
     enter_small_world(std::move(script));
