@@ -560,7 +560,7 @@ public:
     // old, or the site publishes a version other than this build's.
     bool update_box_up() const;
 
-    // ---- Login roots: which login-side windows and entry dialogs are open (app/login/login_roots.cpp)
+    // ---- Login roots: which login-side windows and entry dialogs are open (app/ui_host/login_roots.cpp)
     // The entry dialogs wanted now, as (root name, memo key) pairs in their fixed opening order.
     std::vector<std::pair<std::string, std::string>> entry_modals_wanted() const;
     // The character list's memo key on the CharSelect screen (none on the other screens): it changes whenever
@@ -578,7 +578,7 @@ public:
     // Starts a check with `fetch` on a worker thread when the site is known, none is in flight and none
     // started in the last five minutes. A thread that cannot start is a warning; the next check is due
     // five minutes later. The redraw calls it with update_gate::fetch_latest on the login screen.
-    void start_update_check_with(app::login::UpdateFetch fetch);
+    void start_update_check_with(app::update_gate::UpdateFetch fetch);
     // Takes a finished check's answer without waiting: a version becomes `latest_version`, an error is
     // logged and the version known stays.
     void poll_update_check();
@@ -724,7 +724,7 @@ public:
     void apply_ui_message(ui_host::UiMsg msg);
     void apply_session_message(ui_host::SessionMsg msg);
     // Brings the login-side roots (login window, character list, reconnect banner, entry dialogs) in line with
-    // the state; a frame in which nothing changed builds nothing (app/login/login_roots.cpp).
+    // the state; a frame in which nothing changed builds nothing (app/ui_host/login_roots.cpp).
     void sync_login_roots();
     // The in-game roots; until their own builders arrive it only makes sure the tree exists.
     void sync_hud_roots();

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <string_view>
 
-#include "client/persist/paths.hpp"
 
 namespace vandel::chat::save {
 
@@ -85,7 +84,6 @@ std::expected<void, std::error_code> append_console_save(const std::filesystem::
                                                          std::string_view time_text,
                                                          const std::vector<std::string>& lines) {
     const auto errno_code = [] { return std::unexpected(std::error_code(errno, std::generic_category())); };
-    if (const auto e = persist::create_parent_dirs(path)) return std::unexpected(e);
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return errno_code();
     struct stat st {};

@@ -26,7 +26,7 @@ std::string console_save_chunk(bool file_has_contents, std::string_view time_tex
 std::string console_save_contents(const std::optional<std::string>& earlier, std::string_view time_text,
                                   const std::vector<std::string>& lines);
 
-// Appends one save to `path`: missing parents are created 0700, the file 0600 without following links.
+// Appends one save to `path` (its directory must exist): the file is made 0600 and never followed through a link.
 std::expected<void, std::error_code> append_console_save(const std::filesystem::path& path,
                                                          std::string_view time_text,
                                                          const std::vector<std::string>& lines);

@@ -52,23 +52,6 @@ std::optional<SpellPhrase> spell_of_phrase(std::string_view text) {
     return phrase;
 }
 
-std::optional<std::uint32_t> battle_pick(std::span<const std::uint32_t> monsters, std::optional<std::uint32_t> target,
-                                         actionbar::BattleAction action) {
-    using actionbar::BattleAction;
-    const std::size_t n = monsters.size();
-    if (n == 0 || action == BattleAction::Stop) return std::nullopt;
-    const auto at = target ? std::ranges::find(monsters, *target) : monsters.end();
-    std::size_t pick = 0;
-    if (at != monsters.end()) {
-        const auto i = static_cast<std::size_t>(at - monsters.begin());
-        pick = action == BattleAction::Next ? (i + 1) % n : (i + n - 1) % n;
-    } else {
-        pick = action == BattleAction::Next ? 0 : n - 1;
-    }
-    if (monsters[pick] == target) return std::nullopt;
-    return monsters[pick];
-}
-
 std::optional<std::uint8_t> carried_item_subtype(const kemu::game::GameState& game, std::uint16_t id,
                                                  std::uint8_t wanted) {
     const auto in_inventory = [&](auto&& accept) -> std::optional<std::uint8_t> {

@@ -6,12 +6,10 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "client/actionbar/action_bar.hpp"
 #include "client/hotkeys/hotkey.hpp"
 
 namespace kemu::game {
@@ -40,11 +38,6 @@ struct SpellPhrase {
     bool operator==(const SpellPhrase&) const = default;
 };
 std::optional<SpellPhrase> spell_of_phrase(std::string_view text);
-
-// The monster Next or Prev attacks among `monsters` (battle-list order); none when the list is empty or
-// the pick is the monster already attacked. Stop is not a pick.
-std::optional<std::uint32_t> battle_pick(std::span<const std::uint32_t> monsters, std::optional<std::uint32_t> target,
-                                         actionbar::BattleAction action);
 
 // Monsters are the creature ids from 0x40000000 to 0x7FFFFFFF.
 constexpr bool is_monster_id(std::uint32_t id) { return id >= 0x40000000u && id <= 0x7FFFFFFFu; }

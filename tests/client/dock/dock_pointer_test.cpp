@@ -117,6 +117,54 @@ TEST_F(DockPointer, ABigSlotTakesTheMapViewOrThreeBackpacksAndSaysWhyItRefuses) 
     EXPECT_LT(item(dock::DockKind::container(1)).order, item(dock::DockKind::container(3)).order);
 }
 
+TEST_F(DockPointer, TheBigSlotStripSetsItsHeightAndItsBackpacksLeaveRoomForTheOnesBelow) {
+    start(1400, 1000);
+    app->settings.extra_big = 3;
+    app->settings.container_panel = 1;
+
+    // Dragging a Big Slot's bottom strip sets its height from the pointer, between 120 and 1400 px.
+    struct Case {
+        float below_top;
+        std::uint16_t height;
+    };
+    for (const Case c : {Case{50, 120}, Case{250.4f, 250}, Case{5000, 1400}}) {
+        app->settings.extra_big_h = 300;
+        app->dock_frame_step();
+        const Rect right = *app->extra_big_side_rect(false);
+        drag(right.x + 30, right.y + right.h - 2, right.x + 30, right.y + c.below_top);
+        EXPECT_EQ(app->settings.extra_big_h, c.height) << c.below_top;
+        EXPECT_FALSE(app->dock.resize);
+    }
+
+    // Three tall backpacks in the left Big Slot: the top one grows only until 68 px stay below it for each of
+    // the two under it.
+    app->settings.extra_big_left_h = 240;
+    app->dock_frame_step();
+    const Rect left = *app->extra_big_side_rect(true);
+    // They are opened one at a time, each moved into the Big Slot before the next would crowd the column.
+    const auto backpacks = [](std::uint8_t count) {
+        std::vector<kemu::game::ContainerState> open;
+        for (std::uint8_t id = 1; id <= count; ++id) {
+            kemu::game::ContainerState c;
+            c.id = id;
+            c.capacity = 15;  // three rows: taller than the room the reserve leaves
+            c.items.assign(1, {2853, 1});
+            c.total = 1;
+            open.push_back(c);
+        }
+        return open;
+    };
+    for (std::uint8_t id = 1; id <= 3; ++id) {
+        update(backpacks(id));
+        const Rect box = frame(dock::DockKind::container(id));
+        drag(box.x + 20, box.y + 8, left.x + 30, left.y + left.h - 4);
+        ASSERT_EQ(item(dock::DockKind::container(id)).column, dock::left_big_slot) << int{id};
+    }
+    const Rect top = frame(dock::DockKind::container(1));
+    drag(top.x + 50, top.y + top.h - 2, top.x + 50, left.y + left.h + 400);
+    EXPECT_EQ(top.y + item(dock::DockKind::container(1)).height, left.y + left.h - 2 * 68);
+}
+
 TEST_F(DockPointer, ResizingStopsAtTheColumnsRoomAndAtSixtyPixels) {
     begin();
     const Rect skills = frame(dock::skills_panel);

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "client/actionbar/battle_pick.hpp"
 #include "client/hotkeys/firing.hpp"
 #include "client/spells/table.hpp"
 #include "client/support/app_fixture.hpp"
@@ -198,7 +199,7 @@ TEST_F(HotkeyFiring, DISABLED_BattleKeysStepThroughTheMonstersAndStop) {
     }
     EXPECT_EQ(app->attack_target, std::nullopt);
     // With only the attacked monster in the list nothing is sent.
-    EXPECT_EQ(hotkeys::battle_pick(std::vector<std::uint32_t>{kRatA}, kRatA, Next), std::nullopt);
+    EXPECT_EQ(actionbar::battle_pick(std::vector<std::uint32_t>{kRatA}, kRatA, Next), std::nullopt);
 
     // Plain Space steps to the next monster while the chat mode is off, through the input entry; F6 is a
     // Prev cell; with chat mode on plain Space is no battle key, nor is Shift+Space.

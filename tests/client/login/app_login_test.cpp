@@ -319,7 +319,7 @@ TEST(LoginTexts, AssetErrorsAndVersion) {
     EXPECT_EQ(login::asset_error_message("d", "s"),
               "Unable to load dat file, please place a valid dat in 'd'\n"
               "Unable to load spr file, please place a valid spr in 's'");
-    EXPECT_EQ(login::build_version(), "v0.12.5");
+    EXPECT_EQ(app::login::build_version(), "v0.12.5");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/login/entry_windows.hpp"
+#include "client/app/update_gate/update_window.hpp"
 #include "client/support/fixed_size_window.hpp"
 #include "client/support/display_test.hpp"
 #include "graphics/image.hpp"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/login/entry_windows.hpp"
+#include "client/app/update_gate/update_window.hpp"
 #include "client/support/app_fixture.hpp"
 #include "graphics/support/assets_fixture.hpp"
 #include "ui/paint.hpp"

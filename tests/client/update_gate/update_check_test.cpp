@@ -307,9 +307,9 @@ TEST_F(UpdateCheck, TheFrameLoopOnTheLoginScreenAsksTheSiteAndTheAnswerRaisesOrL
 
 TEST_F(UpdateCheck, ChecksRunEveryFiveMinutesOnTheLoginScreenOnlyAndAFailureKeepsTheVersionKnown) {
     std::atomic<int> asked = 0;
-    std::optional<app::login::UpdateAnswer> next = std::string("v2");
+    std::optional<app::update_gate::UpdateAnswer> next = std::string("v2");
     std::mutex next_mutex;
-    const auto fetch = [&](const std::string& site) -> app::login::UpdateAnswer {
+    const auto fetch = [&](const std::string& site) -> app::update_gate::UpdateAnswer {
         EXPECT_EQ(site, "https://example.org");
         ++asked;
         std::lock_guard lock(next_mutex);
@@ -354,7 +354,7 @@ TEST_F(UpdateCheck, ChecksRunEveryFiveMinutesOnTheLoginScreenOnlyAndAFailureKeep
 
 TEST_F(UpdateCheck, AnAnswerThatArrivesOffTheLoginScreenIsTakenBackOnIt) {
     std::atomic<bool> release = false;
-    const auto fetch = [&](const std::string&) -> app::login::UpdateAnswer {
+    const auto fetch = [&](const std::string&) -> app::update_gate::UpdateAnswer {
         while (!release) std::this_thread::sleep_for(1ms);
         return std::string("v7");
     };
@@ -382,7 +382,7 @@ TEST_F(UpdateCheck, AWorkerThreadThatCannotStartIsAWarningAndTheCheckIsRetriedAt
         return std::unexpected(std::string("Resource temporarily unavailable"));
     };
     app->login.site = "https://example.org";
-    const auto fetch = [](const std::string&) -> app::login::UpdateAnswer { return std::string("v3"); };
+    const auto fetch = [](const std::string&) -> app::update_gate::UpdateAnswer { return std::string("v3"); };
     kemu::graphics::testing::LogCapture log;
     app->start_update_check_with(fetch);
     EXPECT_EQ(refused, 1);
@@ -408,7 +408,7 @@ TEST_F(UpdateCheck, AWorkerThatEndsWithoutAnAnswerEndsTheWait) {
     // The thread "runs" the work by dropping it: the sending end goes without a result.
     app->services.start_thread = [](std::function<void()>) -> std::expected<void, std::string> { return {}; };
     app->login.site = "https://example.org";
-    app->start_update_check_with([](const std::string&) -> app::login::UpdateAnswer { return std::string("v3"); });
+    app->start_update_check_with([](const std::string&) -> app::update_gate::UpdateAnswer { return std::string("v3"); });
     ASSERT_TRUE(app->login_state.update_check);
     app->poll_update_check();
     EXPECT_FALSE(app->login_state.update_check);

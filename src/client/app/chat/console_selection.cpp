@@ -9,6 +9,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/chat/save_file.hpp"
+#include "client/persist/paths.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
 #include "ui/tree.hpp"
@@ -120,8 +121,12 @@ void ClientApp::save_chat_tab(chat::tabs::ChatTab tab) {
         for (const auto& entry : history->entries) lines.push_back(chat::history::entry_line(entry, settings.show_timestamps));
     }
     const std::string name = chat::save::console_save_file_name(character->world, character->character, *label);
-    const auto dir = chat_save_dir ? *chat_save_dir : persist::config_dir();
-    if (const auto saved = chat::save::append_console_save(dir / name, local_time_text(), lines); !saved) {
+    const auto path = (chat_save_dir ? *chat_save_dir : persist::config_dir()) / name;
+    const auto saved = [&]() -> std::expected<void, std::error_code> {
+        if (const auto e = persist::create_parent_dirs(path)) return std::unexpected(e);
+        return chat::save::append_console_save(path, local_time_text(), lines);
+    }();
+    if (!saved) {
         spdlog::error("save messages: write failed error={}", saved.error().message());
         return;
     }

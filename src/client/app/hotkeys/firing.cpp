@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/overloaded.hpp"
+#include "client/actionbar/battle_pick.hpp"
 #include "client/app/client_app.hpp"
 #include "client/hotkeys/firing.hpp"
 #include "client/item_selector/item_rules.hpp"
@@ -174,7 +175,7 @@ void ClientApp::battle_key(actionbar::BattleAction action) {
     }
     if (!in_world || !game || !game->world || game->world->tile_count() == 0) return;
     const auto monsters = battle_monster_ids();
-    if (const auto pick = hotkeys::battle_pick(monsters, attack_target, action)) retarget(*pick);
+    if (const auto pick = actionbar::battle_pick(monsters, attack_target, action)) retarget(*pick);
 }
 
 void ClientApp::use_item_by_id(std::uint16_t id, std::uint8_t count) {

@@ -1,5 +1,5 @@
 #pragma once
-// The builders of the login side's connection-state windows, the asset error window and the update gate.
+// The builders of the login side's connection-state windows and the asset error window.
 // The root synchronisation decides which are open and calls these to build them. Sizes are logical pixels
 // before the text zoom; px(n) is the height of text size n under it.
 
@@ -74,18 +74,3 @@ std::vector<AssetErrorRow> asset_error_rows(std::string_view text);
 kemu::ui::tree::RootSpec asset_root(std::string_view text, const kemu::ui::text::TextMetrics& metrics);
 
 }  // namespace vandel::app::login
-
-namespace vandel::app::update_gate {
-
-// ---- The update gate's window (update_window.cpp)
-
-// One line of the gate window: text size 12, vertically centred in a 16 px row.
-kemu::ui::tree::Element line(kemu::ui::strings::Text text);
-
-// The gate: heading, advice, the latest and this build's version when the latest is known, and the download
-// address as a link when the launcher was missing. Its height is px(16) + 92, plus 40 for each of the two
-// optional blocks.
-kemu::ui::tree::RootSpec update_root_for(std::string_view build_version, const std::optional<std::string>& latest,
-                                         const std::optional<std::string>& download);
-
-}  // namespace vandel::app::update_gate

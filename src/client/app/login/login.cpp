@@ -98,15 +98,6 @@ bool valid_date(std::string_view date) {
 
 std::string_view to_string(ConnectStep step) { return step == ConnectStep::World ? "World" : "Account"; }
 
-std::string build_version() {
-    const std::string_view built = trim(vandel::kClientVersion);
-    if (built.empty()) return "v0.12.5";
-    // Built in place: "v" + std::string trips GCC 12's false -Wrestrict warning at -O3.
-    std::string version(1, 'v');
-    version.append(built);
-    return version;
-}
-
 std::string version_label() {
     const std::size_t first_end = release_notes.find('\n');
     const std::string_view date = trim(release_notes.substr(0, first_end));

@@ -16,9 +16,11 @@
 
 #include "base/clock.hpp"
 #include "base/secret.hpp"
+#include "client/app/update_gate/update_answer.hpp"
 #include "client/net/channel.hpp"
 #include "client/net/command.hpp"
 #include "client/persist/credentials.hpp"
+#include "client/version.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
 namespace vandel::app::login {
@@ -104,10 +106,6 @@ struct WaitingList {
     std::string time_text(kemu::base::SteadyTime now) const;
 };
 
-// What an update check's worker sends back, once: the version the site publishes, or why there is none.
-using UpdateAnswer = std::expected<std::string, std::string>;
-// Asks a site for the version it publishes; runs on the update check's worker thread.
-using UpdateFetch = std::function<UpdateAnswer(const std::string& site)>;
 
 struct State {
     // Why the asset files failed to load; no login can be submitted while it is set. The window that shows
@@ -118,7 +116,7 @@ struct State {
     bool refused_too_old = false;
     // The update check in flight, the version the site last published (kept until a newer answer), and
     // when the last check started.
-    std::optional<net::Receiver<UpdateAnswer>> update_check;
+    std::optional<net::Receiver<update_gate::UpdateAnswer>> update_check;
     std::optional<std::string> latest_version;
     std::optional<kemu::base::SteadyTime> last_update_check;
     // The player asked for the launcher and none could be started: the gate offers the download page.
@@ -138,7 +136,7 @@ struct State {
 };
 
 // The build version, "v0.12.5".
-std::string build_version();
+using vandel::build_version;
 // The build version, and the release date of the built-in notes when they name this version.
 std::string version_label();
 

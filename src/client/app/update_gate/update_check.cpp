@@ -48,7 +48,7 @@ std::string latest_url(std::string_view site) {
     return std::string(site) + "/downloads/latest.txt";
 }
 
-login::UpdateAnswer version_from_body(std::string_view body) {
+UpdateAnswer version_from_body(std::string_view body) {
     // 1. The first line, without the carriage return of a CRLF ending, trimmed.
     std::string_view line = body.substr(0, body.find('\n'));
     if (line.ends_with('\r')) line.remove_suffix(1);
@@ -61,7 +61,7 @@ login::UpdateAnswer version_from_body(std::string_view body) {
     return std::unexpected("the site published an invalid version (" + quoted(line) + ")");
 }
 
-login::UpdateAnswer fetch_latest(const std::string& site, std::chrono::milliseconds timeout) {
+UpdateAnswer fetch_latest(const std::string& site, std::chrono::milliseconds timeout) {
     if (!curl_ready()) return std::unexpected(std::string("request failed: the HTTP client could not start"));
     CURL* curl = new_curl_handle();
     if (!curl) return std::unexpected(std::string("request failed: the HTTP client could not start"));
@@ -98,13 +98,13 @@ login::UpdateAnswer fetch_latest(const std::string& site, std::chrono::milliseco
 
 namespace vandel {
 
-void ClientApp::start_update_check_with(app::login::UpdateFetch fetch) {
+void ClientApp::start_update_check_with(app::update_gate::UpdateFetch fetch) {
     const auto now = clock.now();
     if (!login.site || login_state.update_check || !app::update_gate::check_due(login_state.last_update_check, now)) {
         return;
     }
     login_state.last_update_check = now;
-    auto [answer_tx, answer_rx] = net::make_channel<app::login::UpdateAnswer>();
+    auto [answer_tx, answer_rx] = net::make_channel<app::update_gate::UpdateAnswer>();
     login_state.update_check = std::move(answer_rx);
     // The worker owns its copy of the address and the sending end; an answer to a receiver dropped meanwhile
     // is lost quietly.

@@ -13,6 +13,7 @@
 #include "base/text.hpp"
 #include "client/app/client_app.hpp"
 #include "client/persist/file_io.hpp"
+#include "client/version.hpp"
 
 namespace vandel::app::update_gate {
 
@@ -81,7 +82,7 @@ bool ClientApp::update_box_up() const {
     if (login_state.refused_too_old) return true;
     if (!login_state.latest_version) return false;
     // A site that publishes an older version raises the gate too: only this build's own version keeps it down.
-    const std::string build = app::login::build_version();
+    const std::string build = build_version();
     const std::string_view latest = kemu::base::trim(*login_state.latest_version);
     return !latest.empty() && latest != kemu::base::trim(build);
 }

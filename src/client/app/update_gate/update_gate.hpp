@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/app/login/login.hpp"
+#include "client/app/update_gate/update_answer.hpp"
 #include "client/app/services.hpp"
 
 namespace vandel::app::update_gate {
@@ -27,12 +27,12 @@ std::string latest_url(std::string_view site);
 // it), trimmed, when that is 1 to 64 bytes of ASCII letters, digits, '-', '.', '/' and '_', holds neither ".."
 // nor "//" and neither begins nor ends with '/'. Otherwise "the site published an invalid version (...)" with
 // the line quoted and its control characters and other bytes escaped, so the text is safe to log.
-login::UpdateAnswer version_from_body(std::string_view body);
+UpdateAnswer version_from_body(std::string_view body);
 
 // One GET of latest_url(site) over http or https (certificates verified, no redirects, User-Agent
 // "vandel-client"), the whole exchange bounded by `timeout` and the body by max_answer_bytes, then
 // version_from_body. Failures are "request failed: ..." or "read failed: ...". Runs on the check's worker.
-login::UpdateAnswer fetch_latest(const std::string& site,
+UpdateAnswer fetch_latest(const std::string& site,
                                  std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 // The installation directory: the parent of the canonical assets directory; none when it does not resolve.

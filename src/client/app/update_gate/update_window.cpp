@@ -1,11 +1,14 @@
 // The update gate's window: it says the client is out of date, shows the published and the own version, and
 // offers the launcher, or the site's download page when no launcher could be started.
 
-#include "client/app/login/entry_windows.hpp"
+#include "client/app/update_gate/update_window.hpp"
+
 #include "client/ui_host/msg.hpp"
 #include "ui/scale.hpp"
+#include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/key_value.hpp"
+#include "ui/widgets/label.hpp"
 #include "ui/widgets/link.hpp"
 #include "ui/widgets/modal.hpp"
 #include "ui/widgets/window.hpp"

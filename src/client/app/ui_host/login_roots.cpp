@@ -9,6 +9,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/login/entry_windows.hpp"
 #include "client/app/login/login_window.hpp"
+#include "client/app/update_gate/update_window.hpp"
 #include "client/windows/death.hpp"
 #include "client/windows/quit_confirm_root.hpp"
 #include "ui/scale.hpp"
@@ -64,7 +65,7 @@ kemu::ui::tree::RootSpec entry_dialog_root(const ClientApp& app, std::string_vie
     }
     if (name == "asset_error") return app::login::asset_root(login_state.asset_error.value_or(""), metrics);
     if (name == "update_gate") {
-        return app::update_gate::update_root_for(app::login::build_version(), login_state.latest_version,
+        return app::update_gate::update_root_for(build_version(), login_state.latest_version,
                                                  download_address(login, login_state));
     }
     if (name == "death") {
