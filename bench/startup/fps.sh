@@ -40,14 +40,9 @@ cleanup() {
 trap cleanup EXIT
 
 # The baseline's display; the client benchmark starts its own private one.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 77; }
-display=":$(head -n1 "$work/display")"
+# shellcheck source=bench/startup/private_display.sh
+source "$root/bench/startup/private_display.sh"
+start_private_display "$work"
 
 # One client run: prints "fps ui_cpu_ms" and leaves the work figures in $work/work.
 run_client() {

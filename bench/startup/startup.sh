@@ -64,15 +64,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# 1. A private display: the server picks a free number and writes it to the descriptor we give it.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 77; }
-display=":$(head -n1 "$work/display")"
+# 1. A private display.
+# shellcheck source=bench/startup/private_display.sh
+source "$root/bench/startup/private_display.sh"
+start_private_display "$work"
 
 now_ms() { date +%s%3N; }
 

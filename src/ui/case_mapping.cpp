@@ -1,6 +1,5 @@
 #include "ui/case_mapping.hpp"
 
-#include <dlfcn.h>
 #include <spdlog/spdlog.h>
 #include <unicode/ucasemap.h>
 #include <unicode/uvernum.h>
@@ -9,6 +8,9 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <string>
+
+#include "base/shared_library.hpp"
 
 namespace kemu::ui::case_mapping {
 
@@ -26,18 +28,16 @@ struct Icu {
 
 template <class F>
 bool bind(void* library, const char* name, F& function) {
-    const std::string versioned = std::string(name) + "_" U_ICU_VERSION_SHORT;
-    function = reinterpret_cast<F>(::dlsym(library, versioned.c_str()));
-    return function != nullptr;
+    return base::bind_symbol(library, (std::string(name) + "_" U_ICU_VERSION_SHORT).c_str(), function);
 }
 
 // Loaded on the first text that needs it, from any thread; null when ICU cannot be loaded.
 const Icu* icu() {
     static const Icu* const loaded = []() -> const Icu* {
-        void* library = ::dlopen("libicuuc.so." U_ICU_VERSION_SHORT, RTLD_NOW | RTLD_LOCAL);
+        std::string why;
+        void* library = base::open_shared_library("libicuuc.so." U_ICU_VERSION_SHORT, why);
         if (library == nullptr) {
-            const char* why = ::dlerror();
-            spdlog::warn("ui: ICU could not be loaded; texts keep their case e={}", why ? why : "unknown");
+            spdlog::warn("ui: ICU could not be loaded; texts keep their case e={}", why);
             return nullptr;
         }
         static Icu i{};

@@ -1,13 +1,13 @@
 #include "client/persist/keyring.hpp"
 
-#include <dlfcn.h>
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <string>
 
 #include <libsecret/secret.h>
 #include <spdlog/spdlog.h>
+
+#include "base/shared_library.hpp"
+#include "platform/session_bus.hpp"
 
 namespace vandel::persist::keyring {
 namespace {
@@ -41,28 +41,24 @@ struct Library {
     void (*error_free)(GError*);
 };
 
-template <class F>
-bool bind(void* library, const char* name, F& function) {
-    function = reinterpret_cast<F>(::dlsym(library, name));
-    return function != nullptr;
-}
+using kemu::base::bind_symbol;
 
 // Null when libsecret cannot be loaded: as if no keyring answered.
 const Library* library() {
     static const Library* const loaded = []() -> const Library* {
-        void* handle = ::dlopen("libsecret-1.so.0", RTLD_NOW | RTLD_LOCAL);
+        std::string why;
+        void* handle = kemu::base::open_shared_library("libsecret-1.so.0", why);
         if (handle == nullptr) {
-            const char* why = ::dlerror();
-            spdlog::debug("keyring: libsecret could not be loaded e={}", why ? why : "unknown");
+            spdlog::debug("keyring: libsecret could not be loaded e={}", why);
             return nullptr;
         }
         static Library l{};
         // g_error_free comes from GLib, which libsecret loaded with it.
-        const bool bound = bind(handle, "secret_password_lookup_sync", l.lookup_sync) &&
-                           bind(handle, "secret_password_store_sync", l.store_sync) &&
-                           bind(handle, "secret_password_clear_sync", l.clear_sync) &&
-                           bind(handle, "secret_password_free", l.password_free) &&
-                           bind(handle, "g_error_free", l.error_free);
+        const bool bound = bind_symbol(handle, "secret_password_lookup_sync", l.lookup_sync) &&
+                           bind_symbol(handle, "secret_password_store_sync", l.store_sync) &&
+                           bind_symbol(handle, "secret_password_clear_sync", l.clear_sync) &&
+                           bind_symbol(handle, "secret_password_free", l.password_free) &&
+                           bind_symbol(handle, "g_error_free", l.error_free);
         if (!bound) {
             spdlog::debug("keyring: libsecret lacks a function the client uses");
             return nullptr;
@@ -82,16 +78,7 @@ bool failed(const Library& lib, GError* error, const char* what) {
 
 }  // namespace
 
-bool reachable() {
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address != nullptr && *address != '\0') {
-        return true;
-    }
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime == nullptr || *runtime == '\0') return false;
-    struct stat st {};
-    const std::string bus = std::string(runtime) + "/bus";
-    return ::stat(bus.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
-}
+bool reachable() { return kemu::platform::session_bus_known(); }
 
 std::optional<std::optional<kemu::base::Secret>> lookup(Purpose purpose, std::string_view account) {
     if (!reachable()) return std::nullopt;

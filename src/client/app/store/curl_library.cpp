@@ -1,34 +1,33 @@
 #include "client/app/store/curl_library.hpp"
 
-#include <dlfcn.h>
 #include <spdlog/spdlog.h>
+
+#include <string>
+
+#include "base/shared_library.hpp"
 
 namespace vandel::app::curl {
 
 namespace {
 
-template <class F>
-bool bind(void* library, const char* name, F& function) {
-    function = reinterpret_cast<F>(::dlsym(library, name));
-    return function != nullptr;
-}
+using kemu::base::bind_symbol;
 
 const Api* load() {
-    void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    void* library = kemu::base::open_shared_library("libcurl.so.4", why);
     if (library == nullptr) {
-        const char* why = ::dlerror();
-        spdlog::warn("http: libcurl could not be loaded e={}", why ? why : "unknown");
+        spdlog::warn("http: libcurl could not be loaded e={}", why);
         return nullptr;
     }
     static Api api{};
-    const bool bound = bind(library, "curl_global_init", api.global_init) &&
-                       bind(library, "curl_easy_init", api.easy_init) &&
-                       bind(library, "curl_easy_setopt", api.easy_setopt) &&
-                       bind(library, "curl_easy_perform", api.easy_perform) &&
-                       bind(library, "curl_easy_cleanup", api.easy_cleanup) &&
-                       bind(library, "curl_easy_strerror", api.easy_strerror) &&
-                       bind(library, "curl_slist_append", api.slist_append) &&
-                       bind(library, "curl_slist_free_all", api.slist_free_all);
+    const bool bound = bind_symbol(library, "curl_global_init", api.global_init) &&
+                       bind_symbol(library, "curl_easy_init", api.easy_init) &&
+                       bind_symbol(library, "curl_easy_setopt", api.easy_setopt) &&
+                       bind_symbol(library, "curl_easy_perform", api.easy_perform) &&
+                       bind_symbol(library, "curl_easy_cleanup", api.easy_cleanup) &&
+                       bind_symbol(library, "curl_easy_strerror", api.easy_strerror) &&
+                       bind_symbol(library, "curl_slist_append", api.slist_append) &&
+                       bind_symbol(library, "curl_slist_free_all", api.slist_free_all);
     if (!bound) {
         spdlog::warn("http: libcurl lacks a function the client uses");
         return nullptr;
