@@ -1,9 +1,15 @@
 // Whole frames per second of the busy view at 984 x 648 under Mesa's software renderer on a private X
 // server: each iteration is one redraw of the game screen (frame build, UI, GPU work and presentation).
+// Its counters also give the UI thread's CPU time per frame and the work of the frame's passes (vertices, draw
+// calls, shaded pixels, the map's overdraw before and after culling): bench/startup/fps.sh hands that work
+// to the bare program fps_baseline and compares the two.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -62,6 +68,12 @@ std::shared_ptr<BenchWindow> open_window(std::string& why) {
     return std::make_shared<BenchWindow>(window);
 }
 
+double thread_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 void BM_WholeFramesBusyView(benchmark::State& state) {
     const auto home = std::filesystem::temp_directory_path() / "vandel-fps-bench";
     std::filesystem::create_directories(home);
@@ -90,12 +102,31 @@ void BM_WholeFramesBusyView(benchmark::State& state) {
         app.in_world = true;
         app.on_world(vandel::bench::busy_view());
         vandel::bench::add_texts(app, clock.now());
+        double ui_cpu = 0;
         for (auto _ : state) {
+            const double before = thread_cpu_seconds();
             app.redraw();
+            ui_cpu += thread_cpu_seconds() - before;
             clock.advance(std::chrono::milliseconds(8));
             vandel::bench::keep_texts_fresh(app, clock.now());
         }
         state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["ui_cpu_ms"] = ui_cpu * 1000.0 / frames;
+        const auto work = app.renderer->frame_work();
+        const auto cull = app.renderer->map_cull_stats();
+        state.counters["map_width"] = work.map.width;
+        state.counters["map_height"] = work.map.height;
+        state.counters["map_vertices"] = static_cast<double>(work.map.vertices);
+        state.counters["map_batches"] = static_cast<double>(work.map.batches);
+        state.counters["map_px"] = work.map.pixels;
+        state.counters["frame_vertices"] = static_cast<double>(work.frame.vertices);
+        state.counters["frame_batches"] = static_cast<double>(work.frame.batches);
+        state.counters["frame_px"] = work.frame.pixels;
+        if (cull.target_area > 0) {
+            state.counters["map_overdraw_queued"] = cull.queued_area / cull.target_area;
+            state.counters["map_overdraw_drawn"] = cull.drawn_area / cull.target_area;
+        }
         app.renderer.reset();
         app.window.reset();
     }

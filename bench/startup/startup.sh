@@ -64,15 +64,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# 1. A private display: the server picks a free number and writes it to the descriptor we give it.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 77; }
-display=":$(head -n1 "$work/display")"
+# 1. A private display.
+# shellcheck source=bench/startup/private_display.sh
+source "$root/bench/startup/private_display.sh"
+start_private_display "$work"
 
 now_ms() { date +%s%3N; }
 
@@ -180,11 +175,11 @@ awk -v bf="$(col "$work/baseline.tsv" 1)" -v bs="$(col "$work/baseline.tsv" 2)" 
   -v bp="$(col "$work/baseline.tsv" 3)" -v br="$(col "$work/baseline.tsv" 4)" \
   -v cf="$(col "$work/client.tsv" 1)" -v cs="$(col "$work/client.tsv" 2)" \
   -v cp="$(col "$work/client.tsv" 3)" -v cr="$(col "$work/client.tsv" 4)" 'BEGIN {
-  printf "\nmedians                 baseline     client    ratio   client - baseline peak\n"
+  printf "\nmedians                 baseline     client    ratio   client - baseline\n"
   printf "first frame presented   %6.0f ms  %6.0f ms   %5.2fx\n", bf, cf, cf / bf
   printf "first frame saved       %6.0f ms  %6.0f ms   %5.2fx\n", bs, cs, cs / bs
   printf "peak resident           %6.1f MB  %6.1f MB   %5.2fx   %+6.1f MB\n", bp / 1024, cp / 1024, cp / bp, (cp - bp) / 1024
-  printf "steady resident         %6.1f MB  %6.1f MB   %5.2fx   %+6.1f MB\n", br / 1024, cr / 1024, cr / br, (cr - bp) / 1024
+  printf "steady resident         %6.1f MB  %6.1f MB   %5.2fx   %+6.1f MB\n", br / 1024, cr / 1024, cr / br, (cr - br) / 1024
 }'
 # Median phases, each from the previous mark; the first from the process start.
 print_phases() {

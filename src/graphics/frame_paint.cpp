@@ -37,8 +37,10 @@ Rect background_cover(std::uint32_t frame_width, std::uint32_t frame_height, std
 }
 
 void paint_world_sprites(Painter& painter, std::span<const PlacedSprite> sprites, const Texture& atlas,
-                         const std::function<Rect(const Rect&)>& place) {
-    for (const PlacedSprite& s : sprites) {
+                         const std::function<Rect(const Rect&)>& place, const std::vector<bool>* hidden) {
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        if (hidden != nullptr && i < hidden->size() && (*hidden)[i]) continue;
+        const PlacedSprite& s = sprites[i];
         const Rect dst = place ? place(s.dest) : s.dest;
         switch (s.kind) {
             case SpriteKind::Tint: painter.draw_texture(atlas, dst, s.source, s.color); break;
@@ -87,7 +89,7 @@ void paint_frame(Painter& painter, const FrameScene& scene) {
     if (scene.composed_map != nullptr) {
         painter.draw_texture(*scene.composed_map, scene.map_area, scene.map_source, white);
     } else if (scene.sprite_atlas != nullptr) {
-        paint_world_sprites(painter, q.world, *scene.sprite_atlas, nullptr);
+        paint_world_sprites(painter, q.world, *scene.sprite_atlas, nullptr, scene.world_hidden);
     }
 
     // 3. The light map, multiplied over its rectangle under its clip.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "graphics/font.hpp"
 #include "graphics/layers.hpp"
@@ -28,9 +29,10 @@ Scissor scissor_from_clip(const Rect& clip, std::uint32_t width, std::uint32_t h
 // Where a background image of tw x th lands to cover a W x H frame, centred, keeping its aspect ratio.
 Rect background_cover(std::uint32_t frame_width, std::uint32_t frame_height, std::uint32_t tw, std::uint32_t th);
 
-// Draws world sprites, each destination mapped through `place` (identity for the direct path).
+// Draws world sprites, each destination mapped through `place` (identity for the direct path), leaving out
+// those `hidden` marks (see map_cull.hpp).
 void paint_world_sprites(Painter& painter, std::span<const PlacedSprite> sprites, const Texture& atlas,
-                         const std::function<Rect(const Rect&)>& place);
+                         const std::function<Rect(const Rect&)>& place, const std::vector<bool>* hidden = nullptr);
 
 struct FrameScene {
     std::uint32_t width = 1;
@@ -44,6 +46,8 @@ struct FrameScene {
     const Texture* composed_map = nullptr;
     Rect map_source;
     Rect map_area;
+    // On the direct path: the world sprites that cannot be seen, by index; none draws them all.
+    const std::vector<bool>* world_hidden = nullptr;
     // Step 3: the light map's texture, its source size in cells, destination and clip.
     const Texture* light = nullptr;
     Rect light_dest;

@@ -9,9 +9,11 @@
 
 #include "graphics/backend.hpp"
 #include "graphics/frame_paint.hpp"
+#include "graphics/map_cull.hpp"
 #include "graphics/gpu/gpu.hpp"
 #include "graphics/image.hpp"
 #include "graphics/painter.hpp"
+#include "graphics/pass_work.hpp"
 #include "graphics/sprite_atlas.hpp"
 #include "platform/window.hpp"
 
@@ -52,6 +54,12 @@ struct Renderer::State {
 
     gpu::TextureObject* last_frame = nullptr;
     bool presented = false;
+
+    // The map's culling, kept between frames for its storage.
+    std::vector<Rect> map_placed;
+    std::vector<bool> map_hidden;
+    MapCullStats map_stats;
+    FrameWork work;
 
     FaceSet faces() const { return {regular.get(), oblique.get(), bold.get()}; }
     // The face a style draws with, for preparing glyphs.
@@ -215,12 +223,14 @@ void Renderer::compose_map(const MapPlan& plan, FrameScene& scene) {
     const float ox = upscale ? world_scroll.first : 0.0f;
     const float oy = upscale ? world_scroll.second : 0.0f;
     const float half_pad = static_cast<float>(pad) / 2.0f;
-    Painter& painter = *m->painter;
-    painter.begin(tw, th);
-    paint_world_sprites(painter, m->queues.world, m->atlas->texture(), [&](const Rect& d) {
+    const auto place = [&](const Rect& d) {
         return Rect{(d.x - view.area.x - ox) / plan.k + half_pad, (d.y - view.area.y - oy) / plan.k + half_pad,
                     d.w / plan.k, d.h / plan.k};
-    });
+    };
+    cull_map(place, tw, th);
+    Painter& painter = *m->painter;
+    painter.begin(tw, th);
+    paint_world_sprites(painter, m->queues.world, m->atlas->texture(), place, &m->map_hidden);
 
     // 4. The "map-compose-pass", submitted before the frame's commands.
     const Color clear = frame_clear_color();
@@ -229,6 +239,7 @@ void Renderer::compose_map(const MapPlan& plan, FrameScene& scene) {
                              gpu::ClearColor{clear.r, clear.g, clear.b, clear.a});
         painter.flush(pass);
     }
+    m->work.map = pass_work(painter, tw, th);
 
     // 5-6. Upscale through the raw views, or use the composed map as it is.
     scene.map_area = view.area;
@@ -307,6 +318,12 @@ std::expected<void, RendererError> Renderer::render() {
             if (plan->compose) compose_map(*plan, scene);
         }
     }
+    // The direct path draws the world sprites straight into the frame.
+    if (scene.composed_map == nullptr) {
+        m->work.map = {};
+        cull_map({}, scene.width, scene.height);
+        scene.world_hidden = &m->map_hidden;
+    }
 
     // 5. The light map serves one frame.
     if (m->light_map) {
@@ -331,6 +348,7 @@ std::expected<void, RendererError> Renderer::render() {
         gpu::RenderPass pass("frame-pass", *frame->texture, gpu::ClearColor{clear.r, clear.g, clear.b, clear.a});
         painter.flush(pass);
     }
+    m->work.frame = pass_work(painter, scene.width, scene.height);
     m->last_frame = frame->texture;
 
     // 7-9. Read-back hooks around presenting.
@@ -344,6 +362,19 @@ std::expected<void, RendererError> Renderer::render() {
     if (m->capture.after_present) m->capture.after_present(*m->device);
     return {};
 }
+
+void Renderer::cull_map(const std::function<Rect(const Rect&)>& place, std::uint32_t width, std::uint32_t height) {
+    const auto& sprites = m->queues.world;
+    m->map_placed.clear();
+    m->map_placed.reserve(sprites.size());
+    for (const PlacedSprite& s : sprites) m->map_placed.push_back(place ? place(s.dest) : s.dest);
+    const SpriteAtlas& atlas = *m->atlas;
+    m->map_stats = cull_hidden_sprites(sprites, m->map_placed, width, height,
+                                       [&](const Rect& source) { return atlas.opaque(source); }, m->map_hidden);
+}
+
+MapCullStats Renderer::map_cull_stats() const { return m->map_stats; }
+FrameWork Renderer::frame_work() const { return m->work; }
 
 // ---- Layers, clipping and clearing ----
 

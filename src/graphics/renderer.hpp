@@ -23,7 +23,9 @@
 #include "graphics/image.hpp"
 #include "graphics/layers.hpp"
 #include "graphics/light_map.hpp"
+#include "graphics/map_cull.hpp"
 #include "graphics/map_plan.hpp"
+#include "graphics/pass_work.hpp"
 #include "graphics/renderer_error.hpp"
 #include "graphics/texture.hpp"
 
@@ -176,6 +178,10 @@ public:
     const DrawQueues& queues() const;
     void set_compose_filter(ComposeFilter filter);
     void set_frame_capture(FrameCaptureHooks hooks);
+    // What the last frame's map pass queued and drew (hidden sprites are left out; see map_cull.hpp).
+    MapCullStats map_cull_stats() const;
+    // What the last frame's passes asked of the GPU.
+    FrameWork frame_work() const;
 
     // The last rendered frame's pixels, RGBA rows top first, as stored (sRGB bytes). Blocks; for tests and tools.
     std::vector<std::uint8_t> read_frame_pixels();
@@ -185,6 +191,9 @@ private:
     explicit Renderer(std::unique_ptr<State> state);
     void prepare_text(FontStyle style, std::string_view text, float size);
     void compose_map(const MapPlan& plan, struct FrameScene& scene);
+    // Marks the queued world sprites that cannot be seen in a target of width x height, each placed there
+    // through `place` (none: as queued).
+    void cull_map(const std::function<Rect(const Rect&)>& place, std::uint32_t width, std::uint32_t height);
     std::unique_ptr<State> m;
 };
 

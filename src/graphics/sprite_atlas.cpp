@@ -15,7 +15,11 @@ std::uint32_t sprite_atlas_side(std::uint32_t max_texture_dimension_2d) {
 }
 
 SpriteAtlas::SpriteAtlas(gpu::Device* device, std::uint32_t side)
-    : m_texture(device, side, side), m_side(side), m_width(side), m_height(side) {}
+    : m_opaque(static_cast<std::size_t>(side / cell) * (side / cell), false),
+      m_texture(device, side, side),
+      m_side(side),
+      m_width(side),
+      m_height(side) {}
 
 std::optional<Rect> SpriteAtlas::insert(std::uint64_t key, std::span<const std::uint8_t> pixels) {
     if (auto found = m_keys.find(key); found != m_keys.end()) return found->second;
@@ -23,6 +27,9 @@ std::optional<Rect> SpriteAtlas::insert(std::uint64_t key, std::span<const std::
     const std::optional<Rect> place = pack();
     if (!place) return std::nullopt;
     write_cell(*place, pixels);
+    bool opaque = true;
+    for (std::size_t i = 3; i < pixels.size() && opaque; i += 4) opaque = pixels[i] == 255;
+    if (const std::size_t at = cell_index(*place); at < m_opaque.size()) m_opaque[at] = opaque;
     m_keys.emplace(key, *place);
     return place;
 }
@@ -56,6 +63,19 @@ void SpriteAtlas::write_cell(const Rect& place, std::span<const std::uint8_t> pi
     }
     m_texture.write(static_cast<std::uint32_t>(place.x) - 1, static_cast<std::uint32_t>(place.y) - 1, cell, cell,
                     framed);
+}
+
+std::size_t SpriteAtlas::cell_index(const Rect& place) const {
+    if (!(place.x >= 1) || !(place.y >= 1)) return m_opaque.size();
+    const auto column = static_cast<std::size_t>(place.x - 1) / cell;
+    const auto row = static_cast<std::size_t>(place.y - 1) / cell;
+    const std::size_t per_row = m_side / cell;
+    return column < per_row ? row * per_row + column : m_opaque.size();
+}
+
+bool SpriteAtlas::opaque(const Rect& place) const {
+    const std::size_t at = cell_index(place);
+    return at < m_opaque.size() && m_opaque[at];
 }
 
 std::optional<Rect> SpriteAtlas::find(std::uint64_t key) const {

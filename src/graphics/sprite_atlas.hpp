@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <unordered_map>
+#include <vector>
 
 #include "graphics/atlas_texture.hpp"
 #include "graphics/color.hpp"
@@ -32,6 +33,9 @@ public:
     std::optional<Rect> insert(std::uint64_t key, std::span<const std::uint8_t> pixels);
     std::optional<Rect> find(std::uint64_t key) const;
     bool contains(std::uint64_t key) const { return m_keys.contains(key); }
+    // Whether the sprite placed at `place` (a rectangle this atlas returned) has no pixel that lets anything
+    // below it show through.
+    bool opaque(const Rect& place) const;
     // Forgets every key and restarts packing at the top-left; the texture's pixels are overwritten as it refills.
     void clear();
 
@@ -42,8 +46,11 @@ public:
 private:
     std::optional<Rect> pack();
     void write_cell(const Rect& place, std::span<const std::uint8_t> pixels);
+    std::size_t cell_index(const Rect& place) const;
 
     std::unordered_map<std::uint64_t, Rect> m_keys;
+    // Per cell, row by row: the sprite last written there is fully opaque.
+    std::vector<bool> m_opaque;
     AtlasTexture m_texture;
     std::uint32_t m_side;
     std::uint32_t m_width;

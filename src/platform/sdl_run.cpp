@@ -15,6 +15,7 @@
 #include "platform/run.hpp"
 #include "platform/sdl_cursors.hpp"
 #include "platform/sdl_keys.hpp"
+#include "platform/session_bus.hpp"
 
 namespace kemu::platform {
 namespace {
@@ -288,6 +289,8 @@ std::expected<void, std::string> run(std::unique_ptr<AppHandler> handler) {
     // One close request per click: the window's close event, not an extra quit event after it.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL asks for a session bus for input methods; with none known that would launch one at every start.
+    keep_session_bus_from_launching();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::string error = fmt::format("failed to create the event loop: {}", SDL_GetError());
         handler.reset();

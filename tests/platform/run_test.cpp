@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -113,6 +114,27 @@ TEST(EventLoop, StartsCreatesTheWindowDeliversWakesAndEndsOnAClose) {
     EXPECT_FALSE(calls.saved[0].maximized);
     // A wake after the loop has ended is lost, harmlessly.
     calls.kept_waker->wake();
+}
+
+TEST(EventLoop, WithNoSessionBusKnownTheLoopStartsWithoutLaunchingOne) {
+    ASSERT_TRUE(ensure_display()) << "Xvfb did not start";
+    // No address and an empty runtime directory: asking for a bus would launch one.
+    const std::string old_address = std::getenv("DBUS_SESSION_BUS_ADDRESS") ? std::getenv("DBUS_SESSION_BUS_ADDRESS") : "";
+    const std::string old_runtime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+    char runtime[] = "/tmp/no-bus-XXXXXX";
+    ASSERT_NE(::mkdtemp(runtime), nullptr);
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    ::setenv("XDG_RUNTIME_DIR", runtime, 1);
+    Calls calls;
+    const auto result = run(std::make_unique<LoopHandler>(calls));
+    calls.waking.join();
+    ASSERT_TRUE(result) << result.error();
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    EXPECT_STREQ(address, "disabled:");
+    old_address.empty() ? ::unsetenv("DBUS_SESSION_BUS_ADDRESS")
+                        : ::setenv("DBUS_SESSION_BUS_ADDRESS", old_address.c_str(), 1);
+    old_runtime.empty() ? ::unsetenv("XDG_RUNTIME_DIR") : ::setenv("XDG_RUNTIME_DIR", old_runtime.c_str(), 1);
+    ::rmdir(runtime);
 }
 
 // Shows each named cursor on the real window once it exists, then ends.

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's Secret Service, through libsecret, for the remembered password and the store tokens.
 // Callers fall back to owner-only files when no keyring answers. Runs on the calling thread and may
-// wait for the session bus.
+// wait for the session bus. libsecret is loaded on the first question (none loaded: no keyring answers).
 
 #include <optional>
 #include <string_view>

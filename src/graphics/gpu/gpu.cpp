@@ -52,7 +52,7 @@ std::expected<GLuint, std::string> compile(GLenum stage, const std::string& sour
     return std::unexpected(log);
 }
 
-// Draws the frame texture onto the window, turning linear light back into sRGB bytes.
+// Draws the frame texture onto the window, flipped to the window's bottom-up rows.
 constexpr const char* present_vertex = R"(#version 300 es
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -60,7 +60,22 @@ void main() {
 }
 )";
 
-constexpr const char* present_fragment = R"(#version 300 es
+// The frame's stored bytes already are the sRGB encoding of its linear light: with the texture's decoding
+// switched off the present pass copies them as they are, with no per-pixel arithmetic.
+constexpr const char* present_copy_fragment = R"(#version 300 es
+precision highp float;
+uniform highp sampler2D u_texture;
+out vec4 out_color;
+void main() {
+    ivec2 size = textureSize(u_texture, 0);
+    ivec2 at = ivec2(int(gl_FragCoord.x), size.y - 1 - int(gl_FragCoord.y));
+    at = clamp(at, ivec2(0), size - 1);
+    out_color = texture(u_texture, (vec2(at) + 0.5) / vec2(size));
+}
+)";
+
+// Where the texture's decoding cannot be switched off: decode on the fetch, encode again here.
+constexpr const char* present_encode_fragment = R"(#version 300 es
 precision highp float;
 uniform highp sampler2D u_texture;
 out vec4 out_color;
@@ -77,6 +92,32 @@ void main() {
     out_color = vec4(encode(clamp(c.rgb, 0.0, 1.0)), c.a);
 }
 )";
+
+bool has_extension(std::string_view name) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (e != nullptr && name == e) return true;
+    }
+    return false;
+}
+
+constexpr GLenum texture_srgb_decode = 0x8A48;  // GL_TEXTURE_SRGB_DECODE_EXT
+constexpr GLenum skip_decode = 0x8A4A;          // GL_SKIP_DECODE_EXT
+constexpr GLenum decode = 0x8A49;               // GL_DECODE_EXT
+
+constexpr std::string_view present_copy_label = "present-copy-pipeline";
+constexpr std::string_view present_encode_label = "present-pipeline";
+
+std::expected<std::unique_ptr<Pipeline>, std::string> present_pipeline(bool copy) {
+    return Pipeline::create({.label = std::string(copy ? present_copy_label : present_encode_label),
+                             .vertex_source = present_vertex,
+                             .fragment_source = copy ? present_copy_fragment : present_encode_fragment,
+                             .stride = 0,
+                             .attributes = {},
+                             .blend = Blend::Replace});
+}
 
 }  // namespace
 
@@ -350,12 +391,8 @@ std::expected<std::unique_ptr<Device>, std::string> Device::open(SDL_Window* win
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture);
     device->m_limits.max_texture_dimension_2d = static_cast<std::uint32_t>(std::max(max_texture, 1));
 
-    auto present = Pipeline::create({.label = "present-pipeline",
-                                     .vertex_source = present_vertex,
-                                     .fragment_source = present_fragment,
-                                     .stride = 0,
-                                     .attributes = {},
-                                     .blend = Blend::Replace});
+    // The surface is sRGB wherever the driver offers it (see configure_surface).
+    auto present = present_pipeline(has_extension("GL_EXT_texture_sRGB_decode"));
     if (!present) return std::unexpected(present.error());
     device->m_present_pipeline = std::move(*present);
     return device;
@@ -380,6 +417,14 @@ void Device::configure_surface(const SurfaceConfig& config) {
         // A driver that refuses the interval keeps its own; that is not worth failing a frame for.
         SDL_GL_SetSwapInterval(interval);
         m_swap_interval = interval;
+    }
+    // An sRGB frame holds the window's bytes already: copied as they are where the driver can skip the
+    // decoding, else decoded on the fetch and encoded again. A linear frame is always encoded on the way.
+    const bool copy = is_srgb(m_config.format) && has_extension("GL_EXT_texture_sRGB_decode");
+    const std::string_view wanted = copy ? present_copy_label : present_encode_label;
+    if (!m_present_pipeline || m_present_pipeline->desc().label != wanted) {
+        auto present = present_pipeline(copy);
+        if (present) m_present_pipeline = std::move(*present);
     }
     if (!m_frame || m_frame->width() != m_config.width || m_frame->height() != m_config.height ||
         m_frame->format() != m_config.format) {
@@ -408,7 +453,11 @@ void Device::present() {
     glBindVertexArray(m_present_pipeline->gl_vertex_array());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_frame->gl_name());
+    // Only this pass reads the frame undecoded; every other reader sees it as before.
+    const bool copy = m_present_pipeline->desc().label == present_copy_label;
+    if (copy) glTexParameteri(GL_TEXTURE_2D, texture_srgb_decode, static_cast<GLint>(skip_decode));
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (copy) glTexParameteri(GL_TEXTURE_2D, texture_srgb_decode, static_cast<GLint>(decode));
     SDL_GL_SwapWindow(m_window);
 }
 

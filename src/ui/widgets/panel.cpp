@@ -1,8 +1,6 @@
 #include "ui/widgets/panel.hpp"
 
-#include <climits>
-
-#include <unicode/ucasemap.h>
+#include "ui/case_mapping.hpp"
 
 namespace kemu::ui::widgets::panel {
 
@@ -32,30 +30,8 @@ Element placed(TitleButton b, float right, bool pass_through) {
 
 }  // namespace
 
-namespace {
-
-using CaseMapper = std::int32_t (*)(const UCaseMap*, char*, std::int32_t, const char*, std::int32_t, UErrorCode*);
-
-std::string map_case(std::string_view text, CaseMapper mapper) {
-    if (text.empty() || text.size() > INT32_MAX / 4) return std::string(text);
-    UErrorCode status = U_ZERO_ERROR;
-    // The root locale: no language's special rules, the same result on every desktop.
-    std::unique_ptr<UCaseMap, void (*)(UCaseMap*)> map(ucasemap_open("", 0, &status), ucasemap_close);
-    if (U_FAILURE(status) || !map) return std::string(text);
-    const auto length = static_cast<std::int32_t>(text.size());
-    // Case mapping can grow a text (one "ß" becomes "SS"), never past three times its length.
-    std::string out(text.size() * 3, '\0');
-    const std::int32_t written = mapper(map.get(), out.data(), static_cast<std::int32_t>(out.size()), text.data(),
-                                        length, &status);
-    if (U_FAILURE(status) || written < 0) return std::string(text);
-    out.resize(static_cast<std::size_t>(written));
-    return out;
-}
-
-}  // namespace
-
-std::string upper_case(std::string_view text) { return map_case(text, ucasemap_utf8ToUpper); }
-std::string lower_case(std::string_view text) { return map_case(text, ucasemap_utf8ToLower); }
+std::string upper_case(std::string_view text) { return case_mapping::upper(text); }
+std::string lower_case(std::string_view text) { return case_mapping::lower(text); }
 
 std::uint8_t PanelFrame::bind(AppRef app) { return collapsed.eval(app) ? bind::RELAYOUT : bind::UNCHANGED; }
 

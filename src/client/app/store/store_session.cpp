@@ -106,33 +106,33 @@ StoreAnswer post_store(const std::string& url, const Form& form, const PostOptio
     std::string answer_body;
     char error_text[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, "User-Agent: vandel-client");
-    headers = curl_slist_append(headers, "Accept: application/json");
-    headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
+    headers = curl::slist_append(headers, "User-Agent: vandel-client");
+    headers = curl::slist_append(headers, "Accept: application/json");
+    headers = curl::slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (options.ca_file) curl_easy_setopt(curl, CURLOPT_CAINFO, options.ca_file->c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, options.timeout_seconds);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect_body);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer_body);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text);
+    curl::setopt(curl, CURLOPT_URL, url.c_str());
+    curl::setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl::setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl::setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl::setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (options.ca_file) curl::setopt(curl, CURLOPT_CAINFO, options.ca_file->c_str());
+    curl::setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl::setopt(curl, CURLOPT_TIMEOUT, options.timeout_seconds);
+    curl::setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl::setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+    curl::setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    curl::setopt(curl, CURLOPT_WRITEFUNCTION, collect_body);
+    curl::setopt(curl, CURLOPT_WRITEDATA, &answer_body);
+    curl::setopt(curl, CURLOPT_ERRORBUFFER, error_text);
 
-    const CURLcode result = curl_easy_perform(curl);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    const CURLcode result = curl::perform(curl);
+    curl::slist_free_all(headers);
+    curl::cleanup(curl);
     if (result == CURLE_WRITE_ERROR) {
-        return failure(fmt::format("The Store's answer could not be read ({}).", curl_easy_strerror(result)));
+        return failure(fmt::format("The Store's answer could not be read ({}).", curl::strerror(result)));
     }
     if (result != CURLE_OK) {
-        const std::string why = error_text[0] != '\0' ? error_text : curl_easy_strerror(result);
+        const std::string why = error_text[0] != '\0' ? error_text : curl::strerror(result);
         return failure(fmt::format("The Store could not be reached ({}).", why));
     }
     return parse_answer(answer_body);

@@ -69,24 +69,24 @@ UpdateAnswer fetch_latest(const std::string& site, std::chrono::milliseconds tim
     const std::string url = latest_url(site);
     std::string body;
     char error_text[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "vandel-client");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl::setopt(curl, CURLOPT_URL, url.c_str());
+    curl::setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl::setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl::setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl::setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl::setopt(curl, CURLOPT_USERAGENT, "vandel-client");
+    curl::setopt(curl, CURLOPT_NOSIGNAL, 1L);
     // The whole exchange, a slow trickle of bytes included, ends by the limit.
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_answer_bytes));
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect_body);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text);
+    curl::setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+    curl::setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_answer_bytes));
+    curl::setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl::setopt(curl, CURLOPT_WRITEFUNCTION, collect_body);
+    curl::setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl::setopt(curl, CURLOPT_ERRORBUFFER, error_text);
 
-    const CURLcode result = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-    const std::string why = error_text[0] != '\0' ? error_text : curl_easy_strerror(result);
+    const CURLcode result = curl::perform(curl);
+    curl::cleanup(curl);
+    const std::string why = error_text[0] != '\0' ? error_text : curl::strerror(result);
     if (result == CURLE_WRITE_ERROR || result == CURLE_FILESIZE_EXCEEDED) {
         return std::unexpected(fmt::format("read failed: the answer is larger than {} bytes", max_answer_bytes));
     }

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Frame-rate benchmark: the client's whole frames of the busy view (client_fps_bench) against a bare GL ES
+# program doing the same GPU work (fps_baseline: the vertices, draw calls and shaded pixels of each of the
+# client's passes, as the client run reports them). Runs alternate, client first in odd pairs and second in
+# even ones; the machine's load is printed with the figures: compare only figures of one run.
+#
+#   bench/startup/fps.sh [--build DIR] [--pairs N] [--seconds S]
+#
+# --build DIR   an optimised build with client_fps_bench and fps_baseline built (default build/release)
+# --pairs N     pairs of runs (default 5)
+# --seconds S   seconds of frames per run (default 4)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build="$root/build/release"
+pairs=5
+seconds=4
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build=$(cd "$2" && pwd); shift 2 ;;
+    --pairs) pairs=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    *) echo "unknown argument: $1" >&2; exit 2 ;;
+  esac
+done
+
+client="$build/bench/client/client_fps_bench"
+baseline="$build/bench/startup/fps_baseline"
+for f in "$client" "$baseline"; do
+  [ -x "$f" ] || { echo "missing $f (build client_fps_bench and fps_baseline in $build)" >&2; exit 1; }
+done
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed: nothing to measure" >&2; exit 77; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/fps-bench.XXXXXX")
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The baseline's display; the client benchmark starts its own private one.
+# shellcheck source=bench/startup/private_display.sh
+source "$root/bench/startup/private_display.sh"
+start_private_display "$work"
+
+# One client run: prints "fps ui_cpu_ms" and leaves the work figures in $work/work.
+run_client() {
+  "$client" --benchmark_min_time="$seconds" --benchmark_format=json >"$work/client.json" 2>"$work/client.log"
+  python3 - "$work/client.json" "$work/work" <<'PY'
+import json, sys
+c = json.load(open(sys.argv[1]))["benchmarks"][0]
+need = ["map_width", "map_height", "map_vertices", "map_batches", "map_px", "frame_vertices", "frame_batches", "frame_px"]
+with open(sys.argv[2], "w") as out:
+    out.write(" ".join(str(int(round(c.get(k, 0)))) for k in need) + "\n")
+    out.write("%.2f %.2f %.1f %.2f\n" % (c.get("map_overdraw_queued", 0), c.get("map_overdraw_drawn", 0), c["fps"], c.get("ui_cpu_ms", 0)))
+print("%.2f %.3f" % (c["fps"], c.get("ui_cpu_ms", 0)))
+PY
+}
+
+run_baseline() {
+  read -r mw mh mv mb mp fv fb fp <"$work/work"
+  DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 "$baseline" --seconds "$seconds" --map "$mw" "$mh" "$mv" "$mb" "$mp" \
+    --frame "$fv" "$fb" "$fp" | awk -F'fps=' '/fps_baseline:/ { print $2 }'
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+echo "$pairs pair(s), ${seconds}s each, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+# The client runs first once, so the baseline knows the work; that run is not counted.
+run_client >/dev/null
+: >"$work/pairs"
+for i in $(seq 1 "$pairs"); do
+  if [ $((i % 2)) = 1 ]; then
+    read -r cf cpu < <(run_client)
+    bf=$(run_baseline)
+  else
+    bf=$(run_baseline)
+    read -r cf cpu < <(run_client)
+  fi
+  echo "$cf $bf $cpu" >>"$work/pairs"
+  printf 'pair %d: client %6.1f fps (UI thread %.2f ms/frame), bare %6.1f fps, ratio %.2fx, load %s\n' "$i" "$cf" \
+    "$cpu" "$bf" "$(awk -v c="$cf" -v b="$bf" 'BEGIN { print c / b }')" "$(cut -d' ' -f1 /proc/loadavg)"
+done
+read -r mw mh mv mb mp fv fb fp <"$work/work"
+echo "work per frame: map pass ${mw}x${mh}, $mv vertices, $mb draw calls, $mp px; frame pass $fv vertices, $fb draw calls, $fp px"
+read -r queued drawn _ <<<"$(sed -n 2p "$work/work")"
+echo "map overdraw: queued ${queued}x, drawn ${drawn}x"
+printf 'medians: client %.1f fps, bare %.1f fps, UI thread %.2f ms/frame; median of the pairs'"'"' ratios %.2fx\n' \
+  "$(awk '{ print $1 }' "$work/pairs" | median)" "$(awk '{ print $2 }' "$work/pairs" | median)" \
+  "$(awk '{ print $3 }' "$work/pairs" | median)" "$(awk '{ print $1 / $2 }' "$work/pairs" | median)"
