@@ -278,6 +278,8 @@ ku::tree::RootSpec outfit_root(const wo::OutfitKey& key) {
                                   .style(kw::button::ButtonStyle::Primary));
     auto root = kw::window::Window::root(std::move(window));
     root.on_close = outfit_msg(Kind::OutfitEscape);
+    // The modal band paints it, with the painter that draws the looks.
+    root.host_painted = true;
     return root;
 }
 

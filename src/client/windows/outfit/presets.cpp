@@ -1,8 +1,9 @@
 #include "client/windows/outfit/presets.hpp"
 
-#include <charconv>
 #include <optional>
 
+#include "base/plain_number.hpp"
+#include "base/text.hpp"
 
 namespace vandel::windows::outfit {
 
@@ -27,19 +28,6 @@ std::string without_controls(std::string_view name) {
     return out;
 }
 
-// An optional '+' and at least one digit, nothing else, at most `limit`.
-std::optional<unsigned> field(std::string_view piece, unsigned limit) {
-    if (piece.starts_with('+')) piece.remove_prefix(1);
-    if (piece.empty()) return std::nullopt;
-    for (const char c : piece) {
-        if (c < '0' || c > '9') return std::nullopt;
-    }
-    unsigned value = 0;
-    const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-    if (ec != std::errc{} || end != piece.data() + piece.size() || value > limit) return std::nullopt;
-    return value;
-}
-
 std::optional<OutfitPreset> parse_line(std::string_view line) {
     std::string_view pieces[7];
     for (std::size_t i = 0; i < 6; ++i) {
@@ -49,11 +37,11 @@ std::optional<OutfitPreset> parse_line(std::string_view line) {
         line.remove_prefix(space + 1);
     }
     pieces[6] = line;
-    const auto look = field(pieces[0], 0xFFFF);
+    const auto look = kemu::base::parse_plain_unsigned(pieces[0], 0xFFFF);
     if (!look) return std::nullopt;
     std::uint8_t bytes[5];
     for (std::size_t i = 0; i < 5; ++i) {
-        const auto v = field(pieces[i + 1], 0xFF);
+        const auto v = kemu::base::parse_plain_unsigned(pieces[i + 1], 0xFF);
         if (!v) return std::nullopt;
         bytes[i] = static_cast<std::uint8_t>(*v);
     }
@@ -79,14 +67,9 @@ std::string outfit_presets_blob(const std::vector<OutfitPreset>& presets) {
 
 std::vector<OutfitPreset> parse_outfit_presets(std::string_view text) {
     std::vector<OutfitPreset> presets;
-    // Only the line feed and the carriage returns before it end a line; every other byte is the line's.
-    while (!text.empty()) {
-        const auto newline = text.find('\n');
-        std::string_view line = text.substr(0, newline);
-        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-        while (line.ends_with('\r')) line.remove_suffix(1);
+    kemu::base::for_each_record_line(text, [&](std::string_view line) {
         if (auto preset = parse_line(line)) presets.push_back(std::move(*preset));
-    }
+    });
     return presets;
 }
 

@@ -1,27 +1,10 @@
 #include "client/windows/trackers/quest_tracker.hpp"
 
-#include <charconv>
-
+#include "base/plain_number.hpp"
+#include "base/text.hpp"
 #include "base/unicode_space.hpp"
 
 namespace vandel::windows::quest_tracker {
-
-namespace {
-
-// An optional '+' and digits only, at most 65535.
-std::optional<std::uint16_t> number(std::string_view s) {
-    if (s.starts_with('+')) s.remove_prefix(1);
-    if (s.empty()) return std::nullopt;
-    for (const char c : s) {
-        if (c < '0' || c > '9') return std::nullopt;
-    }
-    unsigned v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc{} || end != s.data() + s.size() || v > 0xFFFF) return std::nullopt;
-    return static_cast<std::uint16_t>(v);
-}
-
-}  // namespace
 
 bool QuestTrackerState::toggle(MissionId mission, MissionText texts) {
     if (tracked.erase(mission) > 0) {
@@ -80,17 +63,14 @@ std::string encode_tracked_quests(const std::set<MissionId>& tracked) {
 
 std::set<MissionId> decode_tracked_quests(std::string_view text) {
     std::set<MissionId> out;
-    while (!text.empty()) {
-        const auto newline = text.find('\n');
-        std::string_view line = text.substr(0, newline);
-        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
+    kemu::base::for_each_record_line(text, [&](std::string_view line) {
         line = kemu::base::trim_unicode(line);
         const auto dot = line.find('.');
-        if (dot == std::string_view::npos) continue;
-        const auto quest = number(line.substr(0, dot)), mission = number(line.substr(dot + 1));
-        if (quest && mission) out.emplace(*quest, *mission);
-    }
+        if (dot == std::string_view::npos) return;
+        const auto quest = kemu::base::parse_plain_unsigned(line.substr(0, dot), 0xFFFF);
+        const auto mission = kemu::base::parse_plain_unsigned(line.substr(dot + 1), 0xFFFF);
+        if (quest && mission) out.emplace(static_cast<std::uint16_t>(*quest), static_cast<std::uint16_t>(*mission));
+    });
     return out;
 }
 

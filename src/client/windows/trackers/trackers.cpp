@@ -1,5 +1,6 @@
 #include "client/windows/trackers/trackers.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "client/dock/dock.hpp"
