@@ -78,3 +78,36 @@ TEST_F(ItemSelectorApp, SearchKeysArrowsAndWheelMoveThroughTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+class ItemSelectorWindow : public vandel::testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        link_system_fonts();
+        make_app();
+        app->set_screen(vandel::Screen::InGame);
+        app->character = vandel::persist::CharacterKey{"Velka", "Hero"};
+    }
+};
+
+TEST_F(ItemSelectorWindow, TheWindowListsTheRowsInViewAndFollowsTheChoice) {
+    app->open_item_selector_on(0, 2);
+    app->item_selector->search = "sword";
+    app->redraw();
+    ASSERT_TRUE(app->ui.tree->is_open("item_select"));
+    auto& tree = *app->ui.tree;
+    // The short sword's row is in the list; the OK button waits for a choice.
+    const auto row = tree.logical_rect("item_select/list/2900");
+    ASSERT_TRUE(row) << "no row for the short sword";
+    EXPECT_EQ(row->h, 34.0f);
+    app->apply_ui_message(vandel::ui_host::UiMsg{vandel::ui_host::DialogMsg{SelectMsg{Kind::Select, 0, 2900, 1}}});
+    app->redraw();
+    EXPECT_TRUE(tree.logical_rect("item_select/picture")) << "the preview shows the chosen item";
+    app->apply_ui_message(vandel::ui_host::UiMsg{vandel::ui_host::DialogMsg{SelectMsg{Kind::Close}}});
+    app->redraw();
+    EXPECT_FALSE(tree.is_open("item_select"));
+}
+
+}  // namespace
