@@ -1071,8 +1071,8 @@ public:
     void refresh_hotkey_lines();
     void apply_hotkeys_page_msg(const ui_host::OptionsMsg& msg);
     app::options::State options;
-    // Seams of the hotkey windows and the item selector (app/seams.cpp), the least the hotkeys page needs of
-    // them until their owners build them: which window is asked for, and what would make the window inert.
+    // Seams of the hotkey windows (app/seams.cpp), the least the hotkeys page needs of them until their owners
+    // build them: which window is asked for, and what would make the window inert.
     void open_hotkey_assign(std::size_t line);
     void open_action_text_assign_on(std::size_t bar, std::size_t slot);
     void open_cell_key_capture(std::size_t bar, std::size_t slot);
