@@ -249,6 +249,11 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
     if (opcode == 0xCC && message.size() >= 4 && m_backpack && *m_backpack == message[1]) {
         return {backpack_page(message[1], static_cast<std::uint16_t>(message[2] | message[3] << 8))};
     }
+    if (opcode == 0xD2) return {outfit_window_message()};
+    if (opcode == 0xD3) return set_outfit(message);
+    if (opcode == 0xF0) return {quest_log_message()};
+    if (opcode == 0xF1 && message.size() >= 3) return {quest_line_message(static_cast<std::uint16_t>(message[1] | message[2] << 8))};
+    if (opcode == 0xE6) return {text_message(0x12, "Your report has been sent.")};
     if (opcode == 0x87 && message.size() >= 2) {
         const std::uint8_t id = message[1];
         if (std::erase(m_open_containers, id) == 0) return {};
@@ -458,6 +463,117 @@ std::vector<Bytes> SmallWorld::tick() {
     }
     if (n % 12 == 11) messages.push_back(n / 12 % 2 == 0 ? Bytes{0xA2, 0x42, 0x00} : Bytes{0xA2, 0x41, 0x00});
     return messages;
+}
+
+}  // namespace kemu::testserver
+
+namespace kemu::testserver {
+
+namespace {
+
+struct Offer {
+    std::uint16_t look_type;
+    const char* name;
+    std::uint8_t addons;
+};
+// The outfits the player may wear, with the addons each offers.
+constexpr Offer offered_outfits[] = {{ids::outfit_citizen, "Citizen", 3},
+                                     {ids::outfit_hunter, "Hunter", 1},
+                                     {ids::outfit_mage, "Mage", 2},
+                                     {ids::outfit_knight, "Knight", 3},
+                                     {ids::outfit_noble, "Noble", 0}};
+
+}  // namespace
+
+WireCreature* SmallWorld::player_creature() {
+    auto* here = square(m_player);
+    if (!here) return nullptr;
+    for (auto& thing : *here) {
+        if (auto* c = std::get_if<WireCreature>(&thing); c && c->id == m_player_id) return c;
+    }
+    return nullptr;
+}
+
+Bytes SmallWorld::outfit_window_message() const {
+    base::ByteWriter out;
+    out.u8(0xC8);
+    WireOutfit current;
+    if (const auto it = m_squares.find({m_player.x, m_player.y, m_player.z}); it != m_squares.end()) {
+        for (const auto& thing : it->second) {
+            if (const auto* c = std::get_if<WireCreature>(&thing); c && c->id == m_player_id) current = c->outfit;
+        }
+    }
+    write_outfit(out, current);
+    out.u8(static_cast<std::uint8_t>(std::size(offered_outfits)));
+    for (const auto& offer : offered_outfits) {
+        out.u16(offer.look_type);
+        write_text(out, offer.name);
+        out.u8(offer.addons);
+    }
+    // Mounts (a bear to ride), the two extra lists and the names: only the mount is offered.
+    out.u8(1);
+    out.u16(ids::outfit_bear);
+    write_text(out, "Bear");
+    for (int list = 0; list < 3; ++list) out.u8(0);
+    return out.take();
+}
+
+std::vector<Bytes> SmallWorld::set_outfit(const Bytes& message) {
+    // 0xD3, u16 look type, head, body, legs, feet, addons, three u16 extra looks, the name.
+    base::ByteReader in(std::span<const std::uint8_t>(message).subspan(1));
+    const auto look = in.u16();
+    std::uint8_t colours[5] = {};
+    for (auto& c : colours) {
+        const auto v = in.u8();
+        if (!v) return {};
+        c = *v;
+    }
+    if (!look) return {};
+    const auto offer = std::ranges::find(offered_outfits, *look, &Offer::look_type);
+    auto* me = player_creature();
+    if (offer == std::end(offered_outfits) || me == nullptr) return {};
+    me->outfit.look_type = *look;
+    me->outfit.head = colours[0];
+    me->outfit.body = colours[1];
+    me->outfit.legs = colours[2];
+    me->outfit.feet = colours[3];
+    me->outfit.addons = static_cast<std::uint8_t>(colours[4] & offer->addons);
+    base::ByteWriter out;
+    out.u8(0x8E);
+    out.u32(m_player_id);
+    write_outfit(out, me->outfit);
+    return {out.take()};
+}
+
+Bytes SmallWorld::quest_log_message() {
+    base::ByteWriter out;
+    out.u8(0xF0);
+    out.u16(2);
+    out.u16(1);
+    write_text(out, "The Rat Cellar");
+    out.u8(0);
+    out.u16(2);
+    write_text(out, "Marla's Errand");
+    out.u8(1);
+    return out.take();
+}
+
+Bytes SmallWorld::quest_line_message(std::uint16_t quest) {
+    base::ByteWriter out;
+    out.u8(0xF1);
+    out.u16(quest);
+    if (quest == 1) {
+        out.u8(2);
+        write_text(out, "Clear the Cellar");
+        write_text(out, "Rats have been seen in the meadow east of the house. Drive them off.");
+        write_text(out, "Report to Marla");
+        write_text(out, "Tell Marla that the meadow is safe again.");
+    } else {
+        out.u8(1);
+        write_text(out, "Fetch the Key");
+        write_text(out, "Marla has her key back. This quest is done.");
+    }
+    return out.take();
 }
 
 }  // namespace kemu::testserver

@@ -4,7 +4,9 @@
 // server announces a rat emerging), a rat, a bat, light, and the player. It answers walking (a move and the rows
 // and columns that scroll into view, or a refusal; an auto-walk step by step), turning, floor changes, opening
 // and closing the chest and talk, and now and then sends an effect, an animated text or a missile, experience
-// and skill practice, and a change of the player's conditions. The player wears a full set of equipment and has
+// and skill practice, and a change of the player's conditions. It opens the outfit window and puts on the
+// look chosen there, keeps a quest log of two quests (one finished) with their missions, and thanks the
+// player for a bug report. The player wears a full set of equipment and has
 // a loot pouch for gold. Built from the generated assets' item ids.
 
 #include <cstdint>
@@ -62,6 +64,13 @@ private:
     static Bytes backpack_page(std::uint8_t container, std::uint16_t first);
     Bytes speech(const std::string& speaker, mapwire::WirePosition at, const std::string& text) const;
     Bytes stats_message() const;
+    // The outfit window: the player's look and the outfits, addons and mounts on offer.
+    Bytes outfit_window_message() const;
+    // A set-outfit request: an offered look is worn (its addons limited to those offered) and shown.
+    std::vector<Bytes> set_outfit(const Bytes& message);
+    static Bytes quest_log_message();
+    static Bytes quest_line_message(std::uint16_t quest);
+    mapwire::WireCreature* player_creature();
     Bytes skills_message() const;
 
     std::map<Key, mapwire::WireSquare> m_squares;

@@ -62,6 +62,10 @@
 #include "client/hud/condition_icons.hpp"
 #include "client/hud/skills/skills.hpp"
 #include "client/windows/trackers/tracker_keys.hpp"
+#include "client/windows/trackers/quest_tracker.hpp"
+#include "client/windows/lists/quest_windows.hpp"
+#include "client/windows/outfit/outfit_dialog.hpp"
+#include "client/item_selector/item_selector.hpp"
 #include "client/hud/topmenu/topmenu_key.hpp"
 #include "client/input/routing.hpp"
 #include "client/hud/vip_icons.hpp"
@@ -625,10 +629,6 @@ public:
     //      need of them (app/seams.cpp). Their owners replace the bodies.
     // Cyclopedia, charm and house results of a snapshot.
     void merge_cyclopedia_results(const kemu::game::GameState& snapshot);
-    // Quest tracker and quest log: a quest's missions.
-    void apply_quest_line(const kemu::game::QuestLine& line);
-    // Outfit dialog: opened from the window, or rebuilt in place when open.
-    void show_outfit_window(const kemu::game::OutfitWindow& window);
     // Information dialog (application dialog kind 3) with the server's text.
     void show_information(const std::string& text);
 
@@ -786,7 +786,6 @@ public:
     void sync_cyclopedia_root();
     void refresh_cyclopedia_hits();
     void sync_store_root();
-    void sync_outfit_root();
     // The overlay cascade's messages on screen at `now`, oldest first, at most three (app/chat/chat_app.cpp).
     std::vector<chat::ScreenMessage> visible_overlays(kemu::base::SteadyTime now) const;
     // The market was open in the last frame; the store window's account numbers; tests record the band's
@@ -831,6 +830,54 @@ public:
     bool any_window_open() const;
     // Replaces the open context menu with these rows at the point.
     void open_context_menu_rows(windows::context_menu::Rows rows, float x, float y);
+
+    // ---- Game windows II: the outfit dialog (app/outfit/), the item selector (app/item_selector/), the quest
+    //      log, quest line and quest tracker (app/quests/).
+    // Outfit dialog: opened from the server's window, or rebuilt in place when open.
+    void show_outfit_window(const kemu::game::OutfitWindow& window);
+    // Sends the chosen look (when connected) and closes the dialog.
+    void apply_outfit();
+    void apply_outfit_msg(const windows::outfit::OutfitMsg& msg);
+    input::TakerResult outfit_keys(const kemu::platform::InputEvent& event);
+    // The current character's presets, read once per character.
+    void ensure_outfit_presets();
+    void save_outfit_presets();
+    void outfit_preset_rename_commit();
+    // The root "outfit" follows the dialog; painted with the looks' painter by the modal band.
+    void sync_outfit_root();
+    void paint_outfit_root(kemu::base::SteadyTime now);
+    std::optional<windows::outfit::OutfitDialogState> outfit_dialog;
+    std::vector<windows::outfit::OutfitPreset> outfit_preset_list;
+    std::optional<persist::CharacterKey> outfit_presets_for;
+    std::optional<windows::outfit::OutfitKey> outfit_root_key;
+
+    // Item selector of an action-bar cell: opened on a cell (replacing an open one), confirmed into the cell.
+    bool item_selector_open() const;
+    void open_item_selector_on(std::size_t bar, std::size_t cell);
+    void confirm_item_selector();
+    void step_item_selection(int delta);
+    void apply_item_selector_msg(const ui_host::DialogMsg::ItemSelector& msg);
+    input::TakerResult item_selector_keys(const kemu::platform::InputEvent& event);
+    void sync_item_select_root(bool inert);
+    std::optional<item_selector::ItemSelectorState> item_selector;
+    std::size_t item_selector_bar = 0;
+    std::optional<bool> item_select_built_over_options;
+
+    // Quest log and quest line windows, and the quest tracker they feed.
+    void apply_quest_log(const std::vector<kemu::game::QuestEntry>& quests);
+    void apply_quest_line(const kemu::game::QuestLine& line);
+    void toggle_quest_log();
+    void request_quest_line(std::uint16_t quest);
+    void apply_quest_msg(const ui_host::DialogMsg::QuestLog& msg);
+    input::TakerResult quest_window_keys(const kemu::platform::InputEvent& event);
+    void sync_quest_roots(bool inert);
+    void ensure_quest_tracker();
+    void sync_quest_tracker_dock();
+    void toggle_quest_tracker_shown();
+    // The tracker's own quest line requests, paced per quest; run by the frame driver.
+    void pace_quest_tracker(kemu::base::SteadyTime now);
+    windows::lists::QuestWindows quest_windows;
+    windows::quest_tracker::QuestTrackerState quest_tracker;
 
     // ---- HUD frame (app/hud_frame/): the pass that frames the in-game screen, the top bar's rows, the trackers
     // The whole pass, once per in-game frame between the action bars and the modal band.
@@ -1024,12 +1071,11 @@ public:
     void refresh_hotkey_lines();
     void apply_hotkeys_page_msg(const ui_host::OptionsMsg& msg);
     app::options::State options;
-    // Seams of the hotkey windows and the item selector (app/seams.cpp), the least the hotkeys page needs of
-    // them until their owners build them: which window is asked for, and what would make the window inert.
+    // Seams of the hotkey windows (app/seams.cpp), the least the hotkeys page needs of them until their owners
+    // build them: which window is asked for, and what would make the window inert.
     void open_hotkey_assign(std::size_t line);
     void open_action_text_assign_on(std::size_t bar, std::size_t slot);
     void open_cell_key_capture(std::size_t bar, std::size_t slot);
-    bool item_selector_open() const;
     bool object_selection_active() const;
     app::seams::HotkeyWindows hotkey_windows;
 
@@ -1241,7 +1287,6 @@ public:
     app::chat::Console console;
     std::optional<app::seams::PendingVipAdd> pending_vip_add;
     std::optional<app::seams::VipAddDialog> vip_add_dialog;
-    std::optional<kemu::game::OutfitWindow> outfit_window;
     std::optional<std::string> information_text;
     // The application dialog shown (3 is the information dialog); none when no dialog is open.
     std::optional<std::uint8_t> app_dialog;

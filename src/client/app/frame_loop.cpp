@@ -55,6 +55,7 @@ void ClientApp::redraw() {
         keep_selection_visible();
     } else {
         replan_autowalk(now);
+        pace_quest_tracker(now);
     }
 
     // 6. In the game world a walking key's step goes when the walk lock allows it.

@@ -1,5 +1,5 @@
-// The least behaviour of the operations that later subsystems own (the cyclopedia results, the quest
-// tracker, the outfit dialog and the information dialog). Each keeps what
+// The least behaviour of the operations that later subsystems own (the cyclopedia results and the
+// information dialog). Each keeps what
 // it is handed where its owner will find it, and claims nothing it does not do.
 
 #include <spdlog/spdlog.h>
@@ -10,12 +10,6 @@ namespace vandel {
 
 void ClientApp::merge_cyclopedia_results(const kemu::game::GameState&) {}
 
-
-void ClientApp::apply_quest_line(const kemu::game::QuestLine& line) {
-    spdlog::debug("world: quest line quest={} missions={}", line.quest_id, line.missions.size());
-}
-
-void ClientApp::show_outfit_window(const kemu::game::OutfitWindow& window) { outfit_window = window; }
 
 void ClientApp::show_information(const std::string& text) {
     information_text = text;
@@ -40,8 +34,7 @@ void ClientApp::open_cell_key_capture(std::size_t bar, std::size_t slot) {
     hotkey_windows.cell_key_capture = std::pair{bar, slot};
 }
 
-// There is no item selector and no object selection yet.
-bool ClientApp::item_selector_open() const { return false; }
+// There is no object selection yet.
 bool ClientApp::object_selection_active() const { return false; }
 
 }  // namespace vandel

@@ -1,6 +1,6 @@
 #pragma once
 // The least state that subsystems not built yet need from the session and the world-update merge: the
-// VIP add window, the outfit window, the information dialog and the dock.
+// VIP add window, the information dialog and the dock.
 // Each owner replaces its part with its own record when it is built.
 
 #include <cstddef>

@@ -25,9 +25,9 @@ namespace flag = kemu::dat::flag;
 namespace in = kemu::platform::input;
 namespace fs = std::filesystem;
 
-constexpr std::uint16_t kPlain = 105;  // catalogue-named items of the fixture's type table
-constexpr std::uint16_t kRune = 106;   // used with a target
-constexpr std::uint16_t kFlask = 107;  // a fluid container
+constexpr std::uint16_t kPlain = 3470;  // a tool (a rope) of the catalogue, in the fixture's type table
+constexpr std::uint16_t kRune = 3153;   // used with a target
+constexpr std::uint16_t kFlask = 2874;  // a fluid container
 constexpr std::uint32_t kPlayer = 0x10000001;
 constexpr std::uint32_t kRatA = 0x40000010, kRatB = 0x40000020, kRatC = 0x40000030;
 
@@ -56,11 +56,11 @@ protected:
     // target. Bar 0: F1 a spell with a parameter, F2 a sent text, F3 an unsent text, F4 the rune, F5 the
     // flask on self, F6 battle Prev, F7 an empty cell, Ctrl+F12 the text "cell". Bar 4 (hidden): F8.
     void write_tree() {
-        write_file(hotkeys_file(), "F9|say|1|asha ula\nF12|say|0|draft\nF10|item-target|1|105\n");
+        write_file(hotkeys_file(), "F9|say|1|asha ula\nF12|say|0|draft\nF10|item-target|1|3470\n");
         // Cells 8 to 11 carry keys, so no line moves into them at entry.
         write_file(bar0_file(), "# default keys filled\n# manager keys moved\n"
                                 "0|spell|F1|asha tor \"Rat\"\n1|text|F2|1:hello all\n2|text|F3|0:half a line\n"
-                                "3|item|F4|106:1\n4|item-self|F5|107:7\n5|battle|F6|prev\n6|key|F7|\n"
+                                "3|item|F4|3153:1\n4|item-self|F5|2874:7\n5|battle|F6|prev\n6|key|F7|\n"
                                 "7|text|Ctrl+F12|1:cell\n8|key|F11|\n9|key|Ctrl+F1|\n10|key|Ctrl+F2|\n11|key|Ctrl+F3|\n");
         write_file(blobs() / "action_bar_5.txt", "0|text|F8|1:hidden\n");
     }
@@ -124,10 +124,10 @@ TEST_F(HotkeyFiring, EachKindOfLineAndCellDoesWhatItHolds) {
         {"a sent text cell says it at once", Key::F2, {}, {"say hello all"}, ""},
         {"an unsent text cell fills the chat line", Key::F3, {}, {}, "half a line"},
         {"a multi-use item arms the crosshair and sends nothing", Key::F4, {}, {}, ""},
-        {"a fluid on self uses the carried subtype", Key::F5, {}, {"use-on 107 7 0x10000001"}, ""},
+        {"a fluid on self uses the carried subtype", Key::F5, {}, {"use-on 2874 7 0x10000001"}, ""},
         {"an empty cell takes the press and does nothing", Key::F7, {}, {}, ""},
         {"a say line without send fills the chat line", Key::F12, {}, {}, "draft"},
-        {"an item line on target", Key::F10, {}, {"use-on 105 0 0x40000020"}, ""},
+        {"an item line on target", Key::F10, {}, {"use-on 3470 0 0x40000020"}, ""},
         {"a cell keyed to Ctrl+F12 outranks the plain F12 line", Key::F12, {true, false, false}, {"say cell"}, ""},
         {"Ctrl+Shift+F12 fires neither", Key::F12, {true, true, false}, {}, ""},
         {"a cell of a hidden bar never fires", Key::F8, {}, {}, ""},
@@ -157,11 +157,11 @@ TEST_F(HotkeyFiring, ItemUsesFollowTheirModesAndTheCarriedSubtype) {
     app->settings.wasd_walking = true;
     // Plain use of a plain item: the carried position, subtype 0, the lowest free container (0 is open).
     app->use_item_by_id(kPlain, 1);
-    EXPECT_EQ(sent(), std::vector<std::string>{"use 65535 0 0 105 0 1"});
+    EXPECT_EQ(sent(), std::vector<std::string>{"use 65535 0 0 3470 0 1"});
     // A fluid container: the remembered subtype when carried, else the first carried one.
     app->use_item_by_id(kFlask, 7);
     app->use_item_by_id(kFlask, 9);
-    EXPECT_EQ(sent(), (std::vector<std::string>{"use 65535 0 0 107 7 1", "use 65535 0 0 107 2 1"}));
+    EXPECT_EQ(sent(), (std::vector<std::string>{"use 65535 0 0 2874 7 1", "use 65535 0 0 2874 2 1"}));
     // On target without a target does nothing; an item the rules refuse is never used.
     app->attack_target.reset();
     app->use_item_in_mode(kPlain, 1, hotkeys::ItemUseMode::OnTarget);
@@ -174,7 +174,7 @@ TEST_F(HotkeyFiring, ItemUsesFollowTheirModesAndTheCarriedSubtype) {
     app->game = std::make_shared<kemu::game::GameState>(std::move(bare));
     app->scene.game = app->game;
     app->use_item_in_mode(kFlask, 5, hotkeys::ItemUseMode::OnSelf);
-    EXPECT_EQ(sent(), std::vector<std::string>{"use-on 107 5 0x10000001"});
+    EXPECT_EQ(sent(), std::vector<std::string>{"use-on 2874 5 0x10000001"});
 }
 
 // Off until it sets up the battle list's ranges and ages: the keys now walk the battle list itself.

@@ -136,6 +136,7 @@ void ClientApp::perform_context_action(const ContextAction& a) {
             set_action_bar_cfg(menu_bar, std::move(cfg));
             break;
         }
+        case ContextKind::AssignItem: open_item_selector_on(menu_bar, a.slot); break;
         case ContextKind::SetBattleSort:
             if (a.index < hud::battle::sort_count) set_battle_sort(static_cast<hud::battle::BattleSort>(a.index));
             break;

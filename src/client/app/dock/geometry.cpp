@@ -67,7 +67,7 @@ bool ClientApp::dock_kind_visible(dock::DockKind kind) const {
                    !game->invitations_to(game->player_id).empty();
         }
         case dock::trade_panel: return game && (game->own_trade || game->counter_trade);
-        case dock::quest_tracker_panel: return false;  // the quest tracker comes with its own panel
+        case dock::quest_tracker_panel: return !quest_tracker.tracked.empty() && !quest_tracker.hidden;
         case dock::map_view_panel: return p.minimap;
         case dock::equipment_panel: return p.equipment;
         case dock::loot_panel: return p.loot;

@@ -60,7 +60,8 @@ void ClientApp::close_dock_panel(std::uint64_t panel) {
         case dock::trade_panel:
             if (game && (game->own_trade || game->counter_trade)) send_game_command(net::cmd::RejectTrade{});
             return;
-        default: return;  // the quest tracker's dismissal comes with the tracker
+        case dock::quest_tracker_panel: quest_tracker.hidden = true; return;
+        default: return;
     }
     // A close only ever switches a panel off.
     if (!*flag) return;

@@ -50,7 +50,8 @@ bool ClientApp::topmenu_toggle_on(std::uint32_t id) const {
         case 13: return minimap_view.fullmap_open;
         case 14: return market_open_for_topmenu();
         case 15: return cyclopedia_open;
-        default: return false;  // 12: the quest log comes with its window
+        case 12: return quest_windows.log_open || quest_windows.line_open;
+        default: return false;
     }
 }
 
@@ -123,6 +124,7 @@ void ClientApp::apply_topmenu_toggle(std::uint32_t id) {
         return;
     }
     switch (id) {
+        case 12: toggle_quest_log(); return;
         case 13:
             if (minimap_view.fullmap_open) {
                 close_fullmap();
@@ -131,7 +133,7 @@ void ClientApp::apply_topmenu_toggle(std::uint32_t id) {
             }
             return;
         default:
-            // The magic and runes list, the quest log, the market and the cyclopedia come with their windows.
+            // The magic and runes list, the market and the cyclopedia come with their windows.
             spdlog::debug("top menu: toggle not built id={}", id);
             return;
     }

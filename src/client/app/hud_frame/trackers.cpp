@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "client/app/client_app.hpp"
+#include "client/windows/trackers/quest_missions.hpp"
 #include "client/windows/trackers/trackers.hpp"
+#include "ui/scale.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/paint.hpp"
 #include "ui/tree.hpp"
@@ -59,7 +61,12 @@ void paint_tracker(ClientApp& app, kemu::ui::tree::Ui& tree, std::string_view id
 
 }  // namespace
 
-std::vector<windows::quest_tracker::TrackedMission> ClientApp::quest_tracker_rows() const { return {}; }
+// The tracked missions with texts, each description as one line until the HUD pass wraps it.
+std::vector<windows::quest_tracker::TrackedMission> ClientApp::quest_tracker_rows() const {
+    std::vector<windows::quest_tracker::TrackedMission> rows;
+    for (auto& m : quest_tracker.rows()) rows.push_back({std::move(m.title), {std::move(m.description)}});
+    return rows;
+}
 std::vector<windows::bestiary_tracker::TrackerRow> ClientApp::tracker_rows() const { return {}; }
 
 void ClientApp::close_tracker_root(std::string_view id) {
@@ -69,6 +76,8 @@ void ClientApp::close_tracker_root(std::string_view id) {
 }
 
 void ClientApp::draw_quest_tracker(kemu::base::SteadyTime now) {
+    ensure_quest_tracker();
+    sync_quest_tracker_dock();
     const auto shown = shown_tracker(*this, dock::quest_tracker_panel);
     if (!shown) {
         close_tracker_root(quest_root);
@@ -80,8 +89,13 @@ void ClientApp::draw_quest_tracker(kemu::base::SteadyTime now) {
     auto& item = dock.items[shown->first];
     with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
         windows::quest_tracker::QuestTrackerKey key{app.quest_tracker_rows(), frame.frame, item.collapsed, 0};
-        // Without the quest log's laid-out missions the content is empty; the wrap width waits for them.
-        constexpr float content = 0.0f;
+        const float wrap = windows::quest_tracker::description_wrap_width(frame.frame.w);
+        std::vector<std::size_t> counts;
+        for (auto& mission : key.missions) {
+            mission.lines = tree.metrics.wrap(mission.lines.front(), kemu::ui::scale::TextSize{10}.px(), wrap);
+            counts.push_back(mission.lines.size());
+        }
+        const float content = windows::quest_tracker::quest_tracker_layout(counts).second;
         const float body = std::max(frame.frame.h - 22.0f - 2.0f, 0.0f);
         key.scroll = clamp_scroll(item.scroll, content, body);
         keep_tracker_root(tree, quest_root, key, app.quest_tracker_key, windows::quest_tracker::quest_tracker_root);

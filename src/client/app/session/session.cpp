@@ -56,7 +56,10 @@ void ClientApp::reset_session_state() {
     dead = false;
     death_notice.reset();
     quit_dialog = {};
-    outfit_window.reset();
+    outfit_dialog.reset();
+    item_selector.reset();
+    quest_windows.close_both();
+    quest_windows.line_request.reset();
     vip_add_dialog.reset();
     pending_vip_add.reset();
     channel_picker = {};

@@ -114,8 +114,9 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     }
 
     // 6. The outfit window (its painter comes with it).
-    if (outfit_window) {
-        sync_outfit_root();
+    sync_outfit_root();
+    if (outfit_dialog) {
+        paint_outfit_root(now);
         to_band();
     }
 
@@ -133,7 +134,7 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     const bool carrying_item = item_drag && pointer_dragging;
     const bool dwell_over = routing.last_move && now - routing.last_move->first >= hover_dwell_at(px, py);
     // The crosshair's own hint stands where the tooltip would.
-    const bool covered = context_menu || quit_dialog.mode || outfit_window || dead || mark_dialog ||
+    const bool covered = context_menu || quit_dialog.mode || outfit_dialog || dead || mark_dialog ||
                          (game && game->market) || cyclopedia_open ||
                          pending_crosshair.kind != app::map_pick::crosshair_none;
     std::optional<std::pair<std::string, bool>> tooltip;
@@ -210,7 +211,7 @@ std::optional<std::pair<std::string, bool>> ClientApp::band_tooltip(float x, flo
     using Tip = std::pair<std::string, bool>;
     // 1. The full map, while nothing stands over it.
     if (minimap_view.fullmap_open) {
-        if (modal_open_except(255) || any_window_open() || dead || quit_dialog.mode || outfit_window ||
+        if (modal_open_except(255) || any_window_open() || dead || quit_dialog.mode || outfit_dialog ||
             cyclopedia_open || (game && game->market)) {
             return std::nullopt;
         }

@@ -36,6 +36,14 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
             apply_context_menu_msg(*row);
             return;
         }
+        if (const auto* selector = std::get_if<ui_host::DialogMsg::ItemSelector>(&dialog->value)) {
+            apply_item_selector_msg(*selector);
+            return;
+        }
+        if (const auto* quest = std::get_if<ui_host::DialogMsg::QuestLog>(&dialog->value)) {
+            apply_quest_msg(*quest);
+            return;
+        }
         if (apply_window_dialog_msg(*dialog)) return;
     }
     if (auto* cyclopedia = std::get_if<ui_host::CyclopediaMsg>(&msg.value);
@@ -46,6 +54,10 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
     if (const auto* window = std::get_if<ui_host::WindowMsg>(&msg.value)) {
         if (const auto* options_msg = std::get_if<ui_host::OptionsMsg>(&window->value)) {
             apply_options_msg(*options_msg);
+            return;
+        }
+        if (const auto* outfit = std::get_if<windows::outfit::OutfitMsg>(&window->value)) {
+            apply_outfit_msg(*outfit);
             return;
         }
     }

@@ -196,6 +196,8 @@ void ClientApp::sync_hud_roots() {
     sync_move_root();
     sync_text_roots();
     sync_map_mark_root();
+    sync_item_select_root(false);
+    sync_quest_roots(false);
     sync_modal_dialog_root(false);
     sync_context_menu_root();
     sync_crosshair_root();

@@ -193,6 +193,7 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
 
     // 12-14. The server modal dialog, the channel list (the console took it for the picker) and a quest line.
     for (const auto& dialog : next.modal_dialog) open_modal_dialog(dialog);
+    if (next.quest_log) apply_quest_log(*next.quest_log);
     if (next.quest_line) apply_quest_line(*next.quest_line);
 
     // 15. The minimap leaves the UI thread at most once a minute.

@@ -1,10 +1,13 @@
 #include "client/windows/trackers/trackers.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "client/dock/dock.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/ui_host/msg.hpp"
+#include "client/windows/trackers/quest_missions.hpp"
+#include "client/windows/trackers/quest_tracker.hpp"
 #include "ui/widgets/builder.hpp"
 
 namespace vandel::windows {
@@ -57,7 +60,17 @@ ku::tree::Element rows_box(std::size_t count, float row_h, float scroll) {
 
 ku::tree::Element quest_tracker::quest_tracker_root(const QuestTrackerKey& key) {
     auto panel = tracker_frame(dock::quest_tracker_panel, "quest_tracker", 110, key.frame, key.collapsed);
-    panel.body = rows_box(0, 0, key.scroll);
+    std::vector<std::size_t> counts;
+    for (const auto& m : key.missions) counts.push_back(m.lines.size());
+    auto [tops, total] = quest_tracker_layout(counts);
+    Missions missions;
+    missions.missions = key.missions;
+    missions.tops = std::move(tops);
+    ku::tree::Element body = ku::tree::Element::make(std::move(missions)).named("missions");
+    body.common.layout.width = ku::layout::Size::fill();
+    body.common.layout.height = ku::layout::Size::fixed(std::max(total, 1.0f));
+    body.common.layout.top = ku::widgets::to_parent(ku::layout::Edge::Top, -key.scroll);
+    panel.body = std::move(body);
     return std::move(panel).element();
 }
 

@@ -1,0 +1,408 @@
+// The item selector in the application: opened on an action-bar cell, its window "item_select" (a list of
+// the catalogue's allowed items and a preview of the choice) kept in step with the state, its messages and
+// keys, and the confirmed choice put into the cell. UI thread only.
+
+#include "client/app/client_app.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/text.hpp"
+#include "client/actionbar/action_bar.hpp"
+#include "client/item_selector/item_rules.hpp"
+#include "client/windows/item_selector/list_well.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/field/field.hpp"
+#include "ui/widgets/flex.hpp"
+#include "ui/widgets/label.hpp"
+#include "ui/widgets/list.hpp"
+#include "ui/widgets/picture.hpp"
+#include "ui/widgets/placed.hpp"
+#include "ui/widgets/select.hpp"
+#include "ui/widgets/slot.hpp"
+#include "ui/widgets/state_view.hpp"
+#include "ui/widgets/switch.hpp"
+#include "ui/widgets/window.hpp"
+
+namespace vandel {
+
+namespace {
+
+namespace ku = kemu::ui;
+namespace kw = kemu::ui::widgets;
+namespace is = item_selector;
+namespace wis = windows::item_selector;
+using Msg = ui_host::DialogMsg::ItemSelector;
+using Kind = Msg::Kind;
+using ku::strings::Text;
+using ku::layout::Size;
+using Element = ku::tree::Element;
+namespace in = kemu::platform::input;
+using kemu::platform::Key;
+using input::TakerResult;
+
+constexpr std::string_view root_name = "item_select", menu_name = "item_category_menu";
+// The category picker's labels, in the order of the filter rows.
+constexpr ku::strings::Str first_category_label = 194;
+constexpr float wheel_step = 48;
+
+ku::Msg selector_msg(Kind kind, std::uint64_t index = 0, std::uint16_t item = 0, std::uint8_t count = 0, float number = 0) {
+    return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{Msg{kind, index, item, count, number}}});
+}
+
+const is::ItemSelectorState* state_of(const ClientApp& app) { return app.item_selector ? &*app.item_selector : nullptr; }
+
+float max_scroll(std::size_t n) { return std::max(0.0f, static_cast<float>(n) * wis::row_height - wis::viewport_height); }
+
+// What the list shows: the visible rows, the first row's index, the offset inside it, and the empty-state
+// query when there are no entries.
+struct ListView {
+    std::vector<std::pair<std::uint16_t, std::uint8_t>> rows;
+    std::size_t first = 0;
+    float offset = 0;
+    bool taller = false;
+    std::optional<std::string> empty_query;
+    bool operator==(const ListView&) const = default;
+};
+
+ListView list_view(const ClientApp& app) {
+    ListView v;
+    const auto* s = state_of(app);
+    if (!s) return v;
+    const std::size_t n = s->entries.size();
+    if (n == 0) {
+        v.empty_query = std::string(kemu::base::trim(s->search));
+        return v;
+    }
+    const float scroll = std::clamp(s->scroll, 0.0f, max_scroll(n));
+    v.first = static_cast<std::size_t>(std::floor(scroll / wis::row_height));
+    const auto last = std::min(n, static_cast<std::size_t>(std::ceil((wis::viewport_height + scroll) / wis::row_height)));
+    for (std::size_t i = v.first; i < last; ++i) v.rows.emplace_back(s->entries[i].id, s->entries[i].sub);
+    v.offset = scroll - static_cast<float>(v.first) * wis::row_height;
+    v.taller = static_cast<float>(n) * wis::row_height > wis::viewport_height;
+    return v;
+}
+
+Element list_rows(const ClientApp& app) {
+    const ListView v = list_view(app);
+    if (v.empty_query) {
+        const Text message = v.empty_query->empty() ? Text(ku::strings::Str{277})
+                                                    : Text::fmt(ku::strings::Str{276}, {{"query", *v.empty_query}});
+        return kw::placed(Element(kw::state_view::StateView::empty(message)), 0, 0, 240, wis::viewport_height);
+    }
+    const auto* s = state_of(app);
+    auto column = kw::flex::Column{};
+    for (std::size_t i = 0; i < v.rows.size(); ++i) {
+        const auto [id, sub] = v.rows[i];
+        const std::size_t index = v.first + i;
+        const std::string label = s && index < s->entries.size() ? s->entries[index].label : is::label_for(id, sub);
+        const std::string key = is::is_fluid_container(id) ? std::to_string(id) + "-" + std::to_string(sub) : std::to_string(id);
+        auto row = kw::list::ListRow::tall()
+                       .on_click(selector_msg(Kind::Select, 0, id, sub))
+                       .selected([id, sub](const ClientApp& a) {
+                           const auto* st = state_of(a);
+                           return st && st->is_choice(is::ItemSelectorEntry{id, sub, {}});
+                       })
+                       .child(kw::placed(kw::picture::Picture::item(std::uint64_t{id} | std::uint64_t{sub} << 16).named("picture"), 0, 0, 34, 34))
+                       .child(kw::placed(kw::label::Label::of(Text::literal(label)).keyed("label"), 40, 10, 190, 14))
+                       .keyed(key);
+        const float y = static_cast<float>(i) * wis::row_height - v.offset;
+        column = std::move(column).child(kw::placed(Element(std::move(row)), 0, y, 231, wis::row_height));
+    }
+    return kw::placed(Element(std::move(column)), 0, 0, 240, wis::viewport_height);
+}
+
+enum class PreviewView : std::uint8_t { Item, IdEntry, Empty };
+
+PreviewView preview_view(const ClientApp& app) {
+    const auto* s = state_of(app);
+    if (s && s->selected_id()) return PreviewView::Item;
+    return s && s->id_focus ? PreviewView::IdEntry : PreviewView::Empty;
+}
+
+std::vector<Element> id_row() {
+    std::vector<Element> out;
+    out.push_back(kw::placed(kw::label::Label::of(Text(ku::strings::Str{274})).keyed("id_label"), 0, 69, 80, 14));
+    auto field = kw::field::Field{}
+                     .text(kw::bound<std::string>([](const ClientApp& app) { return state_of(app) ? state_of(app)->id_text : std::string(); }))
+                     .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ClientApp& app) -> std::optional<kw::field::Selection> {
+                                        const auto* s = state_of(app);
+                                        if (!s || !s->id_focus) return std::nullopt;
+                                        return kw::field::Selection{s->id_text.size(), s->id_text.size()};
+                                    }),
+                                    selector_msg(Kind::FocusId))
+                     .named("id");
+    Element f = std::move(field);
+    f.common.layout.left = kw::to_parent(kw::Edge::Left, 88);
+    f.common.layout.top = kw::to_parent(kw::Edge::Top, 64);
+    f.common.layout.width = Size::fixed(72);
+    out.push_back(std::move(f));
+    return out;
+}
+
+Element preview(const ClientApp& app) {
+    auto column = kw::flex::Column{};
+    switch (preview_view(app)) {
+        case PreviewView::Empty:
+            return kw::placed(Element(kw::state_view::StateView::empty(Text(ku::strings::Str{278}))), 0, 0, 160, 120);
+        case PreviewView::IdEntry:
+            for (auto& e : id_row()) column = std::move(column).child(std::move(e));
+            return kw::placed(Element(std::move(column)), 0, 0, 160, 120);
+        case PreviewView::Item: break;
+    }
+    auto slot = kw::slot::Slot::bound([](const ClientApp& a) {
+        kw::slot::SlotState state;
+        if (const auto* s = state_of(a); s && s->selected_id()) state.item = std::uint64_t{*s->selected_id()} | std::uint64_t{s->count} << 16;
+        return state;
+    }).keyed("picture");
+    column = std::move(column).child(kw::placed(Element(std::move(slot)), 63, 0, 34, 34));
+    column = std::move(column).child(kw::placed(kw::label::Label::bound([](const ClientApp& a) {
+                                                    const auto* s = state_of(a);
+                                                    const auto id = s ? s->selected_id() : std::nullopt;
+                                                    return Text::literal(id ? is::label_for(*id, s->count) : std::string());
+                                                }).keyed("name"),
+                                                0, 40, 160, 14));
+    for (auto& e : id_row()) column = std::move(column).child(std::move(e));
+    column = std::move(column).child(kw::placed(kw::label::Label::of(Text(ku::strings::Str{275})).keyed("count_label"), 0, 95, 80, 14));
+    column = std::move(column).child(kw::placed(kw::button::Button::label(Text::literal("\u2212"), selector_msg(Kind::CountDown))
+                                                    .keyed("minus").tooltip_key(Text(ku::strings::Str{117})),
+                                                88, 92, 16, 16));
+    auto count = kw::field::Field{}
+                     .text(kw::bound<std::string>([](const ClientApp& a) { return state_of(a) ? std::to_string(state_of(a)->count) : std::string(); }))
+                     .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ClientApp&) { return std::optional<kw::field::Selection>(); }),
+                                    selector_msg(Kind::Noop))
+                     .named("count");
+    Element c = std::move(count);
+    c.common.layout.left = kw::to_parent(kw::Edge::Left, 108);
+    c.common.layout.top = kw::to_parent(kw::Edge::Top, 90);
+    c.common.layout.width = Size::fixed(32);
+    column = std::move(column).child(std::move(c));
+    column = std::move(column).child(kw::placed(kw::button::Button::label(Text::literal("+"), selector_msg(Kind::CountUp))
+                                                    .keyed("plus").tooltip_key(Text(ku::strings::Str{118})),
+                                                144, 92, 16, 16));
+    return kw::placed(Element(std::move(column)), 0, 0, 160, 120);
+}
+
+ku::tree::RootSpec item_select_root(bool over_options) {
+    std::vector<Text> categories;
+    for (std::size_t i = 0; i < is::category_count; ++i) categories.emplace_back(static_cast<ku::strings::Str>(first_category_label + i));
+    ku::layout::Layout picker_size;
+    picker_size.width = Size::fixed(130);
+    picker_size.height = Size::fixed(20);
+    Element picker = kw::select::Select::make("item_category", std::move(categories), std::nullopt, false, picker_size)
+                         .selected<ClientApp>([](const ClientApp& a) -> std::optional<std::size_t> {
+                             return state_of(a) ? std::optional<std::size_t>(state_of(a)->category) : std::nullopt;
+                         })
+                         .on_pick([](std::size_t i) { return selector_msg(Kind::SetCategory, i); });
+    picker.common.layout.left = kw::to_parent(kw::Edge::Left, 0);
+    picker.common.layout.top = kw::to_parent(kw::Edge::Top, 0);
+
+    auto search = kw::field::Field{}
+                      .text(kw::bound<std::string>([](const ClientApp& a) { return state_of(a) ? state_of(a)->search : std::string(); }))
+                      .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ClientApp& a) -> std::optional<kw::field::Selection> {
+                                         const auto* s = state_of(a);
+                                         if (!s || s->id_focus) return std::nullopt;
+                                         const std::size_t caret = s->search_field.cursor(s->search);
+                                         const auto sel = s->search_field.selection(s->search);
+                                         return kw::field::Selection{sel ? (sel->first == caret ? sel->second : sel->first) : caret, caret};
+                                     }),
+                                     selector_msg(Kind::FocusSearch))
+                      .search(selector_msg(Kind::ClearSearch))
+                      .named("search");
+    Element s = std::move(search);
+    s.common.layout.left = kw::to_parent(kw::Edge::Left, 136);
+    s.common.layout.top = kw::to_parent(kw::Edge::Top, 0);
+    s.common.layout.width = Size::fixed(272);
+
+    wis::ListWell well;
+    well.scroll = kw::bound<wis::ScrollTriple>([](const ClientApp& a) {
+        const auto* st = state_of(a);
+        if (!st) return wis::ScrollTriple{0, wis::viewport_height, 0};
+        const std::size_t n = st->entries.size();
+        return wis::ScrollTriple{std::clamp(st->scroll, 0.0f, max_scroll(n)), wis::viewport_height,
+                                 static_cast<float>(n) * wis::row_height};
+    });
+    well.wheel = [](float dy) { return selector_msg(Kind::Scroll, 0, 0, 0, dy); };
+    well.scroll_to = [](float v) { return selector_msg(Kind::ScrollTo, 0, 0, 0, v); };
+    Element list = Element::make(std::move(well));
+    list.common.key = ku::id::Segment::name("list");
+    list.common.clip = true;
+    list.common.children.push_back(kw::switch_::Switch::bound<ClientApp>([](const ClientApp& a) { return list_view(a); }, list_rows));
+    Element preview_switch = kw::switch_::Switch::bound<ClientApp>(
+        [](const ClientApp& a) { return static_cast<std::uint8_t>(preview_view(a)); }, preview);
+
+    auto body = kw::flex::Column{}
+                    .height(Size::fixed(366))
+                    .child(std::move(picker))
+                    .child(std::move(s))
+                    .child(kw::placed(std::move(list), 0, 26, 240, wis::viewport_height))
+                    .child(kw::placed(std::move(preview_switch), 248, 26, 160, 120));
+    auto window = kw::window::Window::make(root_name)
+                      .titled(Text(ku::strings::Str{116}))
+                      .with_close()
+                      .on_close(selector_msg(Kind::Close))
+                      .width(Size::fixed(420))
+                      .with_body(Element(std::move(body)))
+                      .button(kw::button::Button::label(Text(ku::strings::Str{8}), selector_msg(Kind::ClearItem)).keyed("clear"))
+                      .button(kw::flex::Row{}.width(Size::fill(1)))
+                      .button(kw::button::Button::label(Text(ku::strings::Str{16}), selector_msg(Kind::Close)).keyed("cancel"))
+                      .button(kw::button::Button::label(Text(ku::strings::Str{15}), selector_msg(Kind::Confirm))
+                                  .keyed("ok")
+                                  .style(kw::button::ButtonStyle::Primary)
+                                  .disabled([](const ClientApp& a) { return !state_of(a) || !state_of(a)->selected_id(); }));
+    auto root = kw::window::Window::root(std::move(window));
+    if (over_options) root.kind = ku::tree::RootKind::dialog("options");
+    return root;
+}
+
+}  // namespace
+
+bool ClientApp::item_selector_open() const { return item_selector.has_value(); }
+
+void ClientApp::open_item_selector_on(std::size_t bar, std::size_t cell) {
+    if (bar >= app::hotkeys::kBars || cell >= actionbar::kCells) return;
+    ensure_action_bars();
+    std::optional<std::pair<std::uint16_t, std::uint8_t>> seed;
+    if (const auto& binding = hotkey_state.bar(bar).cells[cell]) {
+        if (const auto* item = std::get_if<actionbar::ItemSlot>(&binding->slot)) seed = std::pair{item->id, item->count};
+    }
+    item_selector = is::ItemSelectorState::open(cell, seed);
+    item_selector_bar = bar;
+}
+
+void ClientApp::confirm_item_selector() {
+    auto state = std::exchange(item_selector, std::nullopt);
+    if (!state) return;
+    const auto id = state->selected_id();
+    // An item a cell may not hold leaves the cell as it was.
+    if (!id || !is::hotkey_item_allowed(*id) || bars_locked_notice()) return;
+    ensure_action_bars();
+    auto cfg = hotkey_state.bar(item_selector_bar);
+    actionbar::set_payload(cfg, state->cell, actionbar::ItemSlot{*id, is::clamp_count(*id, state->count)});
+    set_action_bar_cfg(item_selector_bar, std::move(cfg));
+}
+
+void ClientApp::step_item_selection(int delta) {
+    if (!item_selector) return;
+    auto& s = *item_selector;
+    s.refresh();
+    if (s.entries.empty()) return;
+    const auto n = static_cast<std::ptrdiff_t>(s.entries.size());
+    const auto it = std::ranges::find_if(s.entries, [&](const is::ItemSelectorEntry& e) { return s.is_choice(e); });
+    const std::ptrdiff_t index = it == s.entries.end() ? 0 : std::clamp<std::ptrdiff_t>((it - s.entries.begin()) + delta, 0, n - 1);
+    const auto entry = s.entries[static_cast<std::size_t>(index)];
+    s.select(entry.id, entry.sub);
+    const float top = static_cast<float>(index) * wis::row_height;
+    if (s.scroll > top) {
+        s.scroll = top;
+    } else if (top + wis::row_height > s.scroll + wis::viewport_height) {
+        s.scroll = top + wis::row_height - wis::viewport_height;
+    }
+}
+
+void ClientApp::apply_item_selector_msg(const Msg& msg) {
+    if (msg.kind == Kind::Confirm) return confirm_item_selector();
+    if (msg.kind == Kind::Close) return item_selector.reset();
+    if (!item_selector) return;
+    auto& s = *item_selector;
+    switch (msg.kind) {
+        case Kind::SetCategory:
+            s.category = static_cast<std::size_t>(msg.index);
+            s.scroll = 0;
+            break;
+        case Kind::FocusSearch: s.id_focus = false; break;
+        case Kind::ClearSearch:
+            s.search.clear();
+            s.search_field.caret = 0;
+            s.search_field.anchor.reset();
+            s.scroll = 0;
+            break;
+        case Kind::FocusId: s.id_focus = true; break;
+        case Kind::Select: s.select(msg.item, msg.count); break;
+        case Kind::CountDown: s.step_count(-1); break;
+        case Kind::CountUp: s.step_count(1); break;
+        case Kind::Scroll:
+            s.refresh();
+            s.scroll = std::clamp(s.scroll - wheel_step * msg.number, 0.0f, max_scroll(s.entries.size()));
+            break;
+        case Kind::ScrollTo: s.scroll = msg.number; break;
+        case Kind::ClearItem:
+            s.id_text.clear();
+            s.count = 1;
+            break;
+        default: break;
+    }
+}
+
+TakerResult ClientApp::item_selector_keys(const kemu::platform::InputEvent& event) {
+    if (!item_selector) return TakerResult::NotTaken;
+    auto& s = *item_selector;
+    if (std::holds_alternative<in::MouseWheel>(event)) return TakerResult::Taken;
+    if (const auto* typed = std::get_if<in::Text>(&event)) {
+        if (s.id_focus) {
+            if (typed->c >= U'0' && typed->c <= U'9' && s.id_text.size() <= 4) {
+                s.id_text.push_back(static_cast<char>(typed->c));
+                s.reclamp_count();
+            }
+        } else {
+            const std::string before = s.search;
+            s.search_field.type_char(s.search, typed->c);
+            if (s.search != before) s.scroll = 0;
+        }
+        return TakerResult::Taken;
+    }
+    const auto* key = std::get_if<in::Key>(&event);
+    if (!key) return TakerResult::NotTaken;
+    if (!key->pressed) return TakerResult::Taken;
+    switch (key->code) {
+        case Key::Tab: s.id_focus = !s.id_focus; break;
+        case Key::Up: step_item_selection(-1); break;
+        case Key::Down: step_item_selection(1); break;
+        case Key::Enter: confirm_item_selector(); break;
+        case Key::Escape: item_selector.reset(); break;
+        case Key::Backspace:
+            if (s.id_focus) {
+                if (!s.id_text.empty()) s.id_text.pop_back();
+                s.reclamp_count();
+            } else {
+                s.search_key(key->code, key->modifiers, std::nullopt);
+            }
+            break;
+        default:
+            if (s.id_focus) break;
+            {
+                std::optional<std::string> paste;
+                if (key->code == Key::V && key->modifiers.ctrl && !key->modifiers.alt && !key->modifiers.shift) paste = clipboard_text();
+                const auto outcome = s.search_key(key->code, key->modifiers, paste);
+                if (outcome.kind == kw::field::cursor::KeyOutcome::Copied) copy_to_clipboard(outcome.copied);
+            }
+            break;
+    }
+    return TakerResult::Taken;
+}
+
+void ClientApp::sync_item_select_root(bool inert) {
+    if (item_selector) item_selector->refresh();
+    if (!item_selector) {
+        if (!item_select_built_over_options) return;
+        with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+            tree.close(menu_name);
+            tree.close(root_name);
+            app.item_select_built_over_options.reset();
+        });
+        return;
+    }
+    with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+        const bool over_options = tree.is_open("options");
+        if (!tree.is_open(root_name) || app.item_select_built_over_options != over_options) {
+            tree.close(menu_name);
+            tree.open(item_select_root(over_options));
+            tree.frame_root(root_name, ku::AppRef(std::as_const(app)), app.clock.now());
+            app.item_select_built_over_options = over_options;
+        }
+        tree.set_inert(root_name, inert);
+    });
+}
+
+}  // namespace vandel

@@ -1,0 +1,338 @@
+// The outfit window: its root "outfit" built from the structure key (page, rename field, the outfits or
+// presets shown, the selection), kept in step with the dialog every frame, and painted by the modal band with
+// the painter that draws the looks. Everything else follows the dialog through bindings. UI thread only.
+
+#include "client/app/client_app.hpp"
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/ui_host/sprites.hpp"
+#include "client/windows/torch.hpp"
+#include "client/windows/outfit/outfit_painter.hpp"
+#include "client/windows/outfit/outfit_widgets.hpp"
+#include "dat/spr.hpp"
+#include "dat/things.hpp"
+#include "game/game_state.hpp"
+#include "graphics/renderer.hpp"
+#include "ui/paint.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/check.hpp"
+#include "ui/widgets/field/field.hpp"
+#include "ui/widgets/flex.hpp"
+#include "ui/widgets/grid.hpp"
+#include "ui/widgets/label.hpp"
+#include "ui/widgets/list.hpp"
+#include "ui/widgets/placed.hpp"
+#include "ui/widgets/tabs.hpp"
+#include "ui/widgets/window.hpp"
+
+namespace vandel {
+
+namespace {
+
+namespace ku = kemu::ui;
+namespace kw = kemu::ui::widgets;
+namespace wo = windows::outfit;
+using ku::layout::Size;
+using ku::strings::Text;
+using Kind = wo::OutfitMsg::Kind;
+using Element = ku::tree::Element;
+
+constexpr std::string_view outfit_root_name = "outfit";
+constexpr std::size_t palette_size = 133, palette_columns = 19;
+
+ku::Msg outfit_msg(Kind kind, std::uint8_t arg = 0, std::uint64_t index = 0) {
+    return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{wo::OutfitMsg{kind, arg, index}}});
+}
+
+const wo::OutfitDialogState* dialog_of(const ClientApp& app) { return app.outfit_dialog ? &*app.outfit_dialog : nullptr; }
+
+// An outfit picture: drawn by the painter from its code, ringed by `selected`, sending `message` on a click.
+Element picture(std::string_view key, std::uint32_t code, std::optional<ku::Msg> message,
+                ku::bind::Prop<bool> selected = ku::bind::Prop<bool>(false)) {
+    wo::OutfitPic pic;
+    pic.picture = code;
+    pic.message = std::move(message);
+    pic.selected = std::move(selected);
+    Element e = Element::make(std::move(pic));
+    e.common.key = ku::id::Segment::name(key);
+    return e;
+}
+
+// An element pinned at (x, y) with an optional fixed width, its height its own.
+Element at(Element e, float x, float y, std::optional<float> w = std::nullopt) {
+    e.common.layout.left = kw::to_parent(kw::Edge::Left, x);
+    e.common.layout.top = kw::to_parent(kw::Edge::Top, y);
+    if (w) e.common.layout.width = Size::fixed(*w);
+    return e;
+}
+
+Element sized(Element e, float w, float h) {
+    e.common.layout.width = Size::fixed(w);
+    e.common.layout.height = Size::fixed(h);
+    return e;
+}
+
+Element addon_check(std::string_view name, ku::strings::Str label, std::uint8_t bit, float x) {
+    return at(kw::check::Check::make<ClientApp>(name, label,
+                                                [bit](const ClientApp& app) {
+                                                    const auto* d = dialog_of(app);
+                                                    return d && (d->addons & bit) != 0;
+                                                })
+                  .disabled<ClientApp>([bit](const ClientApp& app) {
+                      const auto* d = dialog_of(app);
+                      return !d || d->selected_outfit >= d->outfits.size() || (d->outfits[d->selected_outfit].addons & bit) == 0;
+                  })
+                  .on_click(outfit_msg(Kind::ToggleAddon, bit)),
+              x, 106);
+}
+
+Element left_column() {
+    auto rotate = kw::flex::Row{}
+                      .child(kw::button::Button::label(Text::literal("\u2039"), outfit_msg(Kind::RotatePreview, 1))
+                                 .keyed("left")
+                                 .tooltip_key(Text(ku::strings::Str{119})))
+                      .child(sized(picture("preview", wo::preview_picture, std::nullopt), 66, 66))
+                      .child(kw::button::Button::label(Text::literal("\u203A"), outfit_msg(Kind::RotatePreview, 255))
+                                 .keyed("right")
+                                 .tooltip_key(Text(ku::strings::Str{120})))
+                      .named("rotate");
+    auto facing = kw::label::Label::bound([](const ClientApp& app) {
+                      const auto* d = dialog_of(app);
+                      return Text(wo::facing_text(d ? d->facing : 2));
+                  }).keyed("facing");
+    auto floor = kw::check::Check::make<ClientApp>("show_floor", 287, [](const ClientApp& app) {
+                     const auto* d = dialog_of(app);
+                     return d && d->show_floor;
+                 }).on_click(outfit_msg(Kind::TogglePreviewFloor));
+    auto animate = kw::check::Check::make<ClientApp>("animate", 288, [](const ClientApp& app) {
+                       const auto* d = dialog_of(app);
+                       return d && d->animate;
+                   }).on_click(outfit_msg(Kind::TogglePreviewAnimation));
+    std::vector<kw::tabs::Page> regions;
+    for (const ku::strings::Str s : {291, 292, 293, 294}) regions.push_back(kw::tabs::Page::of(Text(s)));
+    auto region = kw::tabs::Tabs::make(
+        "region", std::move(regions),
+        [](const ClientApp& app) { return dialog_of(app) ? static_cast<std::int64_t>(dialog_of(app)->region) : 0; },
+        [](std::size_t page) { return outfit_msg(Kind::SelectColourRegion, static_cast<std::uint8_t>(page)); });
+    std::vector<kw::grid::CellFace> faces;
+    for (std::size_t i = 0; i < palette_size; ++i) {
+        const auto [r, g, b] = kemu::dat::spr::outfit_color(static_cast<std::uint8_t>(i));
+        faces.emplace_back(ku::tokens::Srgb8{r, g, b, 255});
+    }
+    auto palette = kw::grid::Grid::make<ClientApp>(
+        "palette", kw::grid::CellStyle::Flat, palette_columns, std::move(faces), 13,
+        [](const ClientApp& app) -> std::optional<std::size_t> {
+            const auto* d = dialog_of(app);
+            if (!d) return std::nullopt;
+            return d->region_colour();
+        },
+        [](std::size_t i) { return outfit_msg(Kind::PickColour, static_cast<std::uint8_t>(i)); });
+
+    auto column = kw::flex::Column{}.named("left");
+    column.common.layout.left = kw::to_parent(kw::Edge::Left, 0);
+    column.common.layout.top = kw::to_parent(kw::Edge::Top, 0);
+    column.common.layout.width = Size::fixed(247);
+    column.common.layout.height = Size::fixed(244);
+    return std::move(column)
+        .child(at(std::move(rotate), 68, 0))
+        .child(at(std::move(facing), 0, 70, 247))
+        .child(at(std::move(floor), 0, 88))
+        .child(at(std::move(animate), 124, 88))
+        .child(addon_check("addon1", 289, 1, 0))
+        .child(addon_check("addon2", 290, 2, 124))
+        .child(at(std::move(region), 0, 126))
+        .child(at(std::move(palette), 0, 150));
+}
+
+// The app-edited text field at (x, 24): its text and caret (at the end) from the dialog.
+Element app_field(std::string_view name, float x, float width, bool rename) {
+    const auto text = [rename](const ClientApp& app) -> std::string {
+        const auto* d = dialog_of(app);
+        if (!d) return {};
+        return rename ? d->rename.value_or("") : d->search;
+    };
+    auto field = kw::field::Field{}
+                     .text(kw::bound<std::string>(text))
+                     .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([text](const ClientApp& app) {
+                                        const auto end = text(app).size();
+                                        return std::optional<kw::field::Selection>(kw::field::Selection{end, end});
+                                    }),
+                                    outfit_msg(Kind::OutfitTextEdited))
+                     .named(name);
+    if (!rename) field = std::move(field).placeholder(Text(ku::strings::Str{188}));
+    Element e = std::move(field);
+    return at(std::move(e), x, 24, width);
+}
+
+Element presets_list(const wo::OutfitKey& key) {
+    auto column = kw::flex::Column{}.named("presets");
+    for (std::size_t k = 0; k < key.shown.size(); ++k) {
+        const std::size_t index = key.shown[k];
+        auto name = kw::label::Label::bound([index](const ClientApp& app) {
+                        const auto* d = dialog_of(app);
+                        return Text::literal(d && index < d->presets.size() ? d->presets[index].name : std::string());
+                    })
+                        .text_size(10)
+                        .keyed("name");
+        auto row = kw::list::ListRow::tall()
+                       .on_click(outfit_msg(Kind::WearPreset, 0, index))
+                       .selected([index](const ClientApp& app) {
+                           const auto* d = dialog_of(app);
+                           return d && d->selected_preset == index;
+                       })
+                       .child(kw::placed(picture("picture", wo::preset_picture | static_cast<std::uint32_t>(index), std::nullopt), 0, 0, 34, 34))
+                       .child(at(std::move(name), 40, 10))
+                       .keyed(index);
+        Element e = std::move(row);
+        column = std::move(column).child(kw::placed(std::move(e), 0, 34.0f * static_cast<float>(k), 240, 34));
+    }
+    return kw::placed(std::move(column), 0, 0, 243, 194);
+}
+
+Element outfits_list(const wo::OutfitKey& key) {
+    auto column = kw::flex::Column{}.named("outfits");
+    for (std::size_t k = 0; k < key.shown.size(); ++k) {
+        const std::size_t index = key.shown[k];
+        auto name = kw::label::Label::bound([index](const ClientApp& app) {
+                        const auto* d = dialog_of(app);
+                        return Text::literal(d && index < d->outfits.size() ? d->outfits[index].name : std::string());
+                    }).text_size(10);
+        if (index == key.selected_outfit) name = std::move(name).tone(kw::label::Tone::Gold);
+        auto cell = kw::flex::Column{}
+                        .child(kw::placed(picture("picture", wo::outfit_picture | static_cast<std::uint32_t>(index),
+                                                  outfit_msg(Kind::SelectOutfit, 0, index),
+                                                  kw::bound<bool>([index](const ClientApp& app) {
+                                                      const auto* d = dialog_of(app);
+                                                      return d && d->selected_outfit == index;
+                                                  })),
+                                          27, 4, 66, 66))
+                        .child(at(kw::flex::Row{}.child(std::move(name)).width(Size::fixed(106)), 7, 74))
+                        .keyed(index);
+        column = std::move(column).child(kw::placed(std::move(cell), static_cast<float>(k % 2) * 120,
+                                                    static_cast<float>(k / 2) * 84, 120, 84));
+    }
+    return kw::placed(std::move(column), 0, 0, 243, 194);
+}
+
+std::vector<Element> right_column(const wo::OutfitKey& key) {
+    std::vector<kw::tabs::Page> pages{kw::tabs::Page::of(Text(ku::strings::Str{295})), kw::tabs::Page::of(Text(ku::strings::Str{296}))};
+    auto pane = kw::tabs::Tabs::make(
+        "pane", std::move(pages), [](const ClientApp& app) { return dialog_of(app) && dialog_of(app)->presets_page ? 1 : 0; },
+        [](std::size_t page) { return outfit_msg(Kind::ShowPresets, static_cast<std::uint8_t>(page)); });
+    std::vector<Element> children;
+    children.push_back(at(std::move(pane), 259, 0));
+    if (!key.presets_page) {
+        children.push_back(app_field("search", 259, 249, false));
+    } else if (!key.renaming) {
+        constexpr std::pair<std::string_view, Kind> buttons[] = {
+            {"new", Kind::NewPreset}, {"rename", Kind::StartPresetRename}, {"save", Kind::OverwritePreset}, {"delete", Kind::DeletePreset}};
+        for (std::size_t i = 0; i < 4; ++i) {
+            Element b = kw::button::Button::label(Text(static_cast<ku::strings::Str>(1 + i)), outfit_msg(buttons[i].second)).keyed(buttons[i].first);
+            children.push_back(at(std::move(b), 259 + 52 * static_cast<float>(i), 25, 48));
+        }
+    } else {
+        children.push_back(app_field("rename_field", 259, 205, true));
+        Element ok = kw::button::Button::label(Text(ku::strings::Str{15}), outfit_msg(Kind::CommitPresetRename)).keyed("rename_ok");
+        children.push_back(at(std::move(ok), 468, 24, 40));
+    }
+    wo::OutfitWell well(outfit_msg(Kind::ScrollOutfitList, 1), outfit_msg(Kind::ScrollOutfitList, 0));
+    if (key.presets_page) {
+        const std::size_t count = key.preset_count;
+        well.scroll = kw::bound<wo::ScrollTriple>([count](const ClientApp& app) {
+            const std::size_t first = dialog_of(app) ? std::min(count > 5 ? count - 5 : 0, dialog_of(app)->preset_scroll) : 0;
+            return wo::ScrollTriple{first, 5, count};
+        });
+    } else {
+        well.scroll = kw::bound<wo::ScrollTriple>([](const ClientApp& app) {
+            const auto* d = dialog_of(app);
+            if (!d) return wo::ScrollTriple{0, 2, 0};
+            const std::size_t n = d->visible_outfits().size(), rows = n - n / 2;
+            return wo::ScrollTriple{std::min(rows > 2 ? rows - 2 : 0, d->outfit_scroll), 2, rows};
+        });
+    }
+    Element list = Element::make(std::move(well));
+    list.common.key = ku::id::Segment::name("list");
+    list.common.clip = true;
+    list.common.children.push_back(key.presets_page ? presets_list(key) : outfits_list(key));
+    children.push_back(kw::placed(std::move(list), 259, 50, 249, 194));
+    return children;
+}
+
+ku::tree::RootSpec outfit_root(const wo::OutfitKey& key) {
+    auto body = kw::flex::Column{}.height(Size::fixed(244)).child(left_column());
+    for (auto& child : right_column(key)) body = std::move(body).child(std::move(child));
+    auto window = kw::window::Window::make(outfit_root_name)
+                      .titled(Text(ku::strings::Str{80}))
+                      .with_close()
+                      .on_close(outfit_msg(Kind::CloseOutfit))
+                      .width(Size::fixed(520))
+                      .height(Size::fixed(300))
+                      .with_body(Element(std::move(body)))
+                      .button(kw::button::Button::label(Text(ku::strings::Str{16}), outfit_msg(Kind::CloseOutfit)).keyed("cancel"))
+                      .button(kw::button::Button::label(Text(ku::strings::Str{0}), outfit_msg(Kind::ApplyOutfit))
+                                  .keyed("accept")
+                                  .style(kw::button::ButtonStyle::Primary));
+    auto root = kw::window::Window::root(std::move(window));
+    root.on_close = outfit_msg(Kind::OutfitEscape);
+    // The modal band paints it, with the painter that draws the looks.
+    root.host_painted = true;
+    return root;
+}
+
+// The first ground item on the player's own square, for the preview's floor.
+std::optional<std::uint16_t> floor_under_player(const ClientApp& app) {
+    if (!app.game || !app.game->world || !app.things) return std::nullopt;
+    const auto* tile = app.game->world->tile(app.game->world->centre);
+    if (!tile) return std::nullopt;
+    for (const auto& thing : *tile) {
+        const auto* item = std::get_if<kemu::game::world::Item>(&thing);
+        if (!item) continue;
+        const auto* type = app.things->get(kemu::dat::ThingCategory::Item, item->id);
+        if (type && type->has_flag(kemu::dat::flag::ground)) return item->id;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void ClientApp::sync_outfit_root() {
+    std::optional<wo::OutfitKey> key;
+    if (outfit_dialog && screen == Screen::InGame) key = wo::outfit_key(*outfit_dialog);
+    const bool rebuilt = key && key != outfit_root_key;
+    app::dialogs::sync_keyed_root(*this, outfit_root_name, key, &ClientApp::outfit_root_key,
+                                  [](ClientApp&, const wo::OutfitKey& k) { return outfit_root(k); });
+    if (!rebuilt) return;
+    // Where the window's controls stand, for whoever drives the window from outside.
+    with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+        const auto at = [&](const std::string& path, bool corner = false) {
+            const auto r = tree.rect(path);
+            if (!r) return std::string("-1,-1");
+            return corner ? fmt::format("{},{}", r->x, r->y) : fmt::format("{},{}", r->x + r->w / 2, r->y + r->h / 2);
+        };
+        std::string outfits;
+        for (const std::size_t i : key->shown) {
+            outfits += fmt::format(" outfit{}={}", i, at(fmt::format("outfit/list/outfits/{}/picture", i)));
+        }
+        spdlog::info("outfit: window shown accept={} addon1={} addon2={} palette={}{}", at("outfit/accept"),
+                     at("outfit/left/addon1"), at("outfit/left/addon2"), at("outfit/left/palette", true), outfits);
+    });
+}
+
+void ClientApp::paint_outfit_root(kemu::base::SteadyTime now) {
+    const kemu::ui::AppRef app_ref(std::as_const(*this));
+    with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+        if (!tree.is_open(outfit_root_name) || !app.outfit_dialog) return;
+        tree.frame_root(outfit_root_name, app_ref, now);
+        if (!app.things || !app.sprites || !app.renderer) return;
+        ui_host::ClientSprites items(*app.things, *app.sprites, windows::containers::torch_none);
+        wo::OutfitPainter painter(items, *app.things, *app.sprites, *app.outfit_dialog, floor_under_player(app), now);
+        kemu::ui::paint::RendererCanvas canvas(*app.renderer);
+        tree.paint_root(outfit_root_name, canvas, painter);
+    });
+}
+
+}  // namespace vandel

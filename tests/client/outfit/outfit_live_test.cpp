@@ -1,0 +1,96 @@
+// The outfit window in the real client against the small world: the equipment panel's Outfit button asks
+// for it, a palette colour and an addon are clicked, Accept sends the look (the server checks its bytes) and
+// the player's creature on the map changes. Screens: outfit_window.png and outfit_applied.png.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "support/live_client.hpp"
+#include "testserver/small_world.hpp"
+
+namespace vandel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A point the client logged with the outfit window it last built ("accept", "addon1", "outfit3", ...).
+std::optional<std::pair<int, int>> logged(const std::string& log, std::string_view name) {
+    const std::string tag = "outfit: window shown ";
+    const auto at = log.rfind(tag);
+    if (at == std::string::npos) return std::nullopt;
+    const auto field = log.find(" " + std::string(name) + "=", at);
+    float x = 0, y = 0;
+    if (field == std::string::npos || std::sscanf(log.c_str() + field + name.size() + 2, "%f,%f", &x, &y) != 2 || x < 0) {
+        return std::nullopt;
+    }
+    return std::pair{static_cast<int>(x), static_cast<int>(y)};
+}
+
+// The equipment panel's frame, from the client's log line "hud: panel built panel=7 frame=...".
+std::optional<std::pair<int, int>> equipment_corner(const std::string& log) {
+    const std::string tag = "hud: panel built panel=7 frame=";
+    const auto at = log.rfind(tag);
+    float x = 0, y = 0;
+    if (at == std::string::npos || std::sscanf(log.c_str() + at + tag.size(), "%f,%f", &x, &y) != 2) return std::nullopt;
+    return std::pair{static_cast<int>(x), static_cast<int>(y)};
+}
+
+// The share of pixels in the square around (cx, cy) that differ between two screenshots.
+double changed_around(const kemu::graphics::RgbaImage& a, const kemu::graphics::RgbaImage& b, int cx, int cy, int half) {
+    int changed = 0, total = 0;
+    for (int y = cy - half; y < cy + half; ++y) {
+        for (int x = cx - half; x < cx + half; ++x) {
+            ++total;
+            if (!(rgb_at(a, x, y) == rgb_at(b, x, y))) ++changed;
+        }
+    }
+    return total ? static_cast<double>(changed) / total : 0.0;
+}
+
+using OutfitLive = LiveClient;
+
+TEST_F(OutfitLive, AColourAndAnAddonChosenInTheWindowAreSentAndWorn) {
+    enter_small_world(small_world_script());
+    const auto steady = steady_map_view();
+    ASSERT_TRUE(steady) << "no map on screen\n" << client_log();
+    std::optional<std::pair<int, int>> panel;
+    ASSERT_TRUE(wait_for([&] { return (panel = equipment_corner(client_log())).has_value(); }, 15s)) << client_log();
+    std::this_thread::sleep_for(1s);
+    panel = equipment_corner(client_log());
+    const auto before = screenshot(*window);
+
+    // 1. The Outfit button (its body starts 2 px in and 22 px down) asks for the window.
+    keyboard->click(panel->first + 2 + 123 + 24, panel->second + 22 + 130 + 8);
+    ASSERT_TRUE(wait_for([&] { return !sent(0xD2).empty(); }, 10s)) << client_log();
+    std::optional<std::pair<int, int>> accept, addon, palette, knight;
+    ASSERT_TRUE(wait_for([&] {
+        const auto log = client_log();
+        return (accept = logged(log, "accept")) && (addon = logged(log, "addon1")) && (palette = logged(log, "palette")) &&
+               (knight = logged(log, "outfit3"));
+    }, 10s)) << client_log();
+
+    // 2. Head colour 94 (row 4, column 18 of the 19-wide palette of 13 px cells), then the first addon.
+    keyboard->click(palette->first + 18 * 13 + 6, palette->second + 4 * 13 + 6);
+    std::this_thread::sleep_for(200ms);
+    keyboard->click(addon->first, addon->second);
+    std::this_thread::sleep_for(600ms);
+    save_screenshot(*window, "outfit_window.png");
+
+    // 3. Accept: the look as chosen, the knight with its first addon; no mount, extras or name.
+    keyboard->click(accept->first, accept->second);
+    ASSERT_TRUE(wait_for([&] { return !sent(0xD3).empty(); }, 10s)) << client_log();
+    EXPECT_EQ(sent(0xD3).front(), (kemu::testserver::Bytes{0xD3, 4, 0, 94, 69, 58, 76, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+    // 4. The window is gone and the player on the map wears the new look.
+    std::this_thread::sleep_for(1200ms);
+    const auto after = screenshot(*window);
+    save_screenshot(*window, "outfit_applied.png");
+    const auto v = map_view_now();
+    EXPECT_GT(changed_around(before, after, v.centre_x, v.centre_y, v.tile / 2), 0.02) << "the player looks the same";
+    EXPECT_LT(changed_around(before, after, accept->first, accept->second, 4), 0.5) << "the window stayed open";
+}
+
+}  // namespace
+}  // namespace vandel::testing
