@@ -47,9 +47,7 @@ protected:
     }
 };
 
-// Disabled: in the real client the battle panel's rows are not laid out yet (no "battle list: rows laid out"
-// line appears once the rat is in range); the panel's place in the default dock needs following first.
-TEST_F(BattleLive, DISABLED_ClickingTheRatsRowAttacksIt) {
+TEST_F(BattleLive, ClickingTheRatsRowAttacksIt) {
     enter_small_world(small_world_script());
     // The rat stands 12 squares east of the start: five steps bring it within the list's 7.
     for (int step = 0; step < 5; ++step) {
