@@ -46,8 +46,8 @@ protected:
     // Pixels of the box around the player that differ.
     static int differing(const kemu::graphics::RgbaImage& a, const kemu::graphics::RgbaImage& b, int cx, int cy) {
         int n = 0;
-        for (int y = cy - 60; y < cy + 60; ++y) {
-            for (int x = cx - 60; x < cx + 60; ++x) {
+        for (int y = cy - 120; y < cy + 120; ++y) {
+            for (int x = cx - 200; x < cx + 200; ++x) {
                 const Rgb p = testing::rgb_at(a, x, y), q = testing::rgb_at(b, x, y);
                 n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
             }

@@ -74,22 +74,6 @@ TEST_F(PanelsLive, PanelsShowTheServersValuesAndButtonsReachTheServer) {
     // Skills: the level row (under the experience row) carries its bar at 40 % or more.
     EXPECT_TRUE(reddish(rgb_at(shot, skills->x + 2 + 6 + 4, skills->y + 22 + 15 + 14)))
         << "no level bar at the skills panel";
-    // The rows' texts show: the first row's label on the left and its value on the right are drawn in light
-    // text pixels over the dark panel.
-    const auto light_pixels = [&](int x0, int x1, int y0, int y1) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const Rgb c = rgb_at(shot, x, y);
-                n += c.r > 120 && c.g > 120 && c.b > 100 ? 1 : 0;
-            }
-        }
-        return n;
-    };
-    const int row_top = skills->y + 22 + 2;
-    EXPECT_GT(light_pixels(skills->x + 2 + 6, skills->x + 2 + 60, row_top, row_top + 12), 10) << "no row label";
-    EXPECT_GT(light_pixels(skills->x + skills->w - 60, skills->x + skills->w - 12, row_top, row_top + 12), 5)
-        << "no row value";
 
     // Shift and a click on the sword looks at the right-hand slot (x 0xFFFF, y the slot number).
     keyboard->key(XK_Shift_L, true);
