@@ -1,4 +1,5 @@
 #include "client/chat/screen_messages.hpp"
+#include "client/chat/screen_expiry.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +24,15 @@ void ScreenMessages::clear(ScreenZone zone) { slots_.at(static_cast<std::size_t>
 
 void ScreenMessages::clear_all() {
     for (auto& slot : slots_) slot.reset();
+}
+
+void expire_screen_messages(ScreenMessages& messages, kemu::base::SteadyTime now) {
+    for (std::uint8_t zone = 0; zone <= static_cast<std::uint8_t>(ScreenZone::Zone6); ++zone) {
+        const auto& slot = messages.at(static_cast<ScreenZone>(zone));
+        if (slot && now >= slot->shown && now - slot->shown >= std::chrono::milliseconds(slot->duration_ms)) {
+            messages.clear(static_cast<ScreenZone>(zone));
+        }
+    }
 }
 
 std::uint32_t status_line_duration_ms(std::size_t characters) {

@@ -6,6 +6,7 @@
 
 #include "client/hud/art_file.hpp"
 #include "client/chrome/chrome.hpp"
+#include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/input.hpp"
 #include "ui/paint.hpp"
@@ -54,6 +55,10 @@ std::vector<std::pair<std::size_t, Rect>> direct_strip_cells(const Rect& rect, s
         x += direct_pitch;
     }
     return cells;
+}
+
+std::uint16_t condition_bits(const kemu::game::GameState& game) {
+    return game.stats && game.icons ? *game.icons : 0;
 }
 
 void draw_conditions(kemu::graphics::Renderer& renderer, std::uint16_t bits, const Rect& rect,

@@ -18,10 +18,16 @@
 namespace kemu::graphics {
 class Renderer;
 }
+namespace kemu::game {
+struct GameState;
+}
 
 namespace vandel::hud::equipment {
 
 using kemu::graphics::Rect;
+
+// The conditions the player has: none until the first stats arrive.
+std::uint16_t condition_bits(const kemu::game::GameState& game);
 
 // The equipment panel's strip: (frame x + 8, frame y + 172, frame width - 16, 22).
 Rect condition_strip(const Rect& frame);

@@ -6,6 +6,7 @@
 #include "client/frame/sprite_cells.hpp"
 #include "client/outfit/stack_sprite.hpp"
 #include "dat/things.hpp"
+#include "game/game_state.hpp"
 
 namespace vandel::windows::containers {
 
@@ -48,6 +49,29 @@ std::uint32_t torch_flame(std::string_view name, double seconds) {
     constexpr std::string_view random_prefix = "random,";
     if (name.size() > random_prefix.size() && name.starts_with(random_prefix)) name.remove_prefix(random_prefix.size());
     if (const auto rgb = plain_flame_rgb(name)) return plain_torch((*rgb)[0], (*rgb)[1], (*rgb)[2]);
+    return torch_none;
+}
+
+std::uint32_t light_flame(std::uint8_t light_colour, double seconds) {
+    switch (light_colour) {
+        case 5: return torch_flame("blue", seconds);
+        case 30: return torch_flame("green", seconds);
+        case 86: return torch_flame("black", seconds);
+        case 180: return torch_flame("red", seconds);
+        case 210: return torch_flame("yellow", seconds);
+        case 254: return torch_flame("rainbow", seconds);
+        default: return torch_none;
+    }
+}
+
+std::uint32_t player_light_flame(const kemu::game::GameState& game, double seconds) {
+    if (!game.world) return torch_none;
+    const auto* tile = game.world->tile(game.world->centre);
+    if (tile == nullptr) return torch_none;
+    for (const auto& thing : *tile) {
+        const auto* c = std::get_if<kemu::game::world::Creature>(&thing);
+        if (c != nullptr && c->id == game.player_id) return c->light.level > 0 ? light_flame(c->light.colour, seconds) : torch_none;
+    }
     return torch_none;
 }
 

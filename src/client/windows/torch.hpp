@@ -14,6 +14,9 @@
 namespace kemu::dat {
 struct Things;
 }
+namespace kemu::game {
+struct GameState;
+}
 namespace vandel::frame {
 class SpriteTarget;
 }
@@ -40,6 +43,13 @@ std::optional<std::array<std::uint8_t, 3>> plain_flame_rgb(std::string_view name
 // "off", "rainbow" (a new step every 0.12 s, twelve steps), a plain colour, or "random," followed by one;
 // anything else leaves torches plain.
 std::uint32_t torch_flame(std::string_view name, double seconds);
+
+// The flame the player's own light gives the torches it carries: light colours 5, 30, 86, 180 and 210 are
+// the blue, green, black, red and yellow flames, 254 the colour cycle; any other colour leaves them plain.
+std::uint32_t light_flame(std::uint8_t light_colour, double seconds);
+// The flame of the player's light as the player's creature on its own square carries it; plain without a
+// world, without the creature there or without light.
+std::uint32_t player_light_flame(const kemu::game::GameState& game, double seconds);
 
 // Flame pixels (alpha not 0, red 240 or more, blue below 21) take the colour, lit by their own green.
 void recolor_flame(kemu::dat::spr::SpritePixels& pixels, std::uint8_t r, std::uint8_t g, std::uint8_t b);

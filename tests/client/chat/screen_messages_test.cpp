@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/chat/screen_expiry.hpp"
 #include "client/chat/screen_messages.hpp"
 #include "client/support/app_fixture.hpp"
 
@@ -41,6 +42,30 @@ TEST_F(ScreenMessagesApp, MessageShowsUntilItsDurationRunsOut) {
     EXPECT_TRUE(shown.showing(shown_at));
     EXPECT_TRUE(shown.showing(shown_at + 2999ms));
     EXPECT_FALSE(shown.showing(shown_at + 3000ms));
+}
+
+TEST(ScreenMessages, ExpiryEmptiesOnlyTheSlotsWhoseTimeIsUp) {
+    const auto start = kemu::base::SteadyTime{} + 10s;
+    const auto message = [&](std::uint32_t ms, std::chrono::milliseconds shown_after) {
+        chat::ScreenMessage m;
+        m.text = std::to_string(ms);
+        m.shown = start + shown_after;
+        m.duration_ms = ms;
+        return m;
+    };
+    chat::ScreenMessages messages;
+    messages.show(ScreenZone::Zone0, message(1000, 0ms));
+    messages.show(ScreenZone::StatusLine, message(3000, 0ms));
+    messages.show(ScreenZone::Zone6, message(500, 600ms));  // its time counts from its own start
+    chat::expire_screen_messages(messages, start + 999ms);
+    EXPECT_TRUE(messages.at(ScreenZone::Zone0));
+    chat::expire_screen_messages(messages, start + 1000ms);
+    EXPECT_FALSE(messages.at(ScreenZone::Zone0));
+    EXPECT_TRUE(messages.at(ScreenZone::StatusLine));
+    EXPECT_TRUE(messages.at(ScreenZone::Zone6));
+    chat::expire_screen_messages(messages, start + 3000ms);
+    EXPECT_FALSE(messages.at(ScreenZone::StatusLine));
+    EXPECT_FALSE(messages.at(ScreenZone::Zone6));
 }
 
 TEST(ScreenMessages, ConsoleOnlyZoneHasNoPlaceOnScreen) {

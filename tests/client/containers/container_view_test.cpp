@@ -7,7 +7,9 @@
 #include <limits>
 
 #include "client/windows/container_view.hpp"
+#include "client/support/world_scene.hpp"
 #include "client/windows/torch.hpp"
+#include "game/game_state.hpp"
 #include "game/window_records.hpp"
 
 namespace {
@@ -108,6 +110,30 @@ TEST(TorchFlame, NamesGiveTheirFlameAndTheRainbowTurnsEvery120Ms) {
     };
     for (const auto& c : cases) EXPECT_EQ(cv::torch_flame(c.name, c.t), c.value) << c.name << " at " << c.t;
     EXPECT_LT(cv::torch_flame("rainbow", 1e300) >> 8, 12u);
+}
+
+TEST(TorchFlame, ThePlayersLightColourPicksThePanelsFlame) {
+    struct Case {
+        std::uint8_t colour;
+        std::uint8_t level;
+        std::uint32_t value;
+    };
+    const Case cases[] = {
+        {5, 7, cv::torch_flame("blue", 0)},    {30, 7, cv::torch_flame("green", 0)},
+        {86, 7, cv::torch_flame("black", 0)},  {180, 7, cv::torch_flame("red", 0)},
+        {210, 7, cv::torch_flame("yellow", 0)}, {254, 7, cv::rainbow_torch(2)},
+        {215, 7, cv::torch_none},              {180, 0, cv::torch_none},
+    };
+    for (const auto& c : cases) {
+        vandel::testing::SnapshotBuilder world({100, 100, 7}, 0x10000001);
+        world.creature({100, 100, 7}, vandel::testing::creature(0x10000001, 220, {c.level, c.colour}));
+        EXPECT_EQ(cv::player_light_flame(world.build(), 0.25), c.value) << int(c.colour) << " at level " << int(c.level);
+    }
+    // Another creature's light on the player's square, or no world, leaves torches plain.
+    vandel::testing::SnapshotBuilder other({100, 100, 7}, 0x10000001);
+    other.creature({100, 100, 7}, vandel::testing::creature(0x10000002, 220, {7, 180}));
+    EXPECT_EQ(cv::player_light_flame(other.build(), 0), cv::torch_none);
+    EXPECT_EQ(cv::player_light_flame(kemu::game::GameState{}, 0), cv::torch_none);
 }
 
 TEST(TorchFlame, RecolouringTouchesOnlyFlamePixels) {

@@ -81,7 +81,9 @@ protected:
         vandel::testing::SnapshotBuilder world({100, 100, 7}, kPlayer);
         world.creature({100, 100, 7}, vandel::testing::creature(kPlayer));
         for (auto [id, x] : {std::pair{kRatC, 103}, std::pair{kRatA, 101}, std::pair{kRatB, 102}}) {
-            world.creature({std::uint16_t(x), 100, 7}, vandel::testing::creature(id));
+            auto rat = vandel::testing::creature(id);
+            rat.health = 100;  // the battle list leaves out the dead
+            world.creature({std::uint16_t(x), 100, 7}, std::move(rat));
         }
         auto state = world.build();
         state.containers.push_back({});
@@ -177,8 +179,8 @@ TEST_F(HotkeyFiring, ItemUsesFollowTheirModesAndTheCarriedSubtype) {
     EXPECT_EQ(sent(), std::vector<std::string>{"use-on 2874 5 0x10000001"});
 }
 
-// Off until it sets up the battle list's ranges and ages: the keys now walk the battle list itself.
-TEST_F(HotkeyFiring, DISABLED_BattleKeysStepThroughTheMonstersAndStop) {
+// The keys walk the battle list: the rats in it, in its order (all alike by name, so by first sight).
+TEST_F(HotkeyFiring, BattleKeysStepThroughTheMonstersAndStop) {
     enter();
     struct Case {
         std::optional<std::uint32_t> target;

@@ -109,5 +109,28 @@ TEST_F(HudFrameApp, TopBarRowsAreReadFlippedAndSavedPerCharacter) {
     EXPECT_TRUE(fs::exists(topbar_record()));
 }
 
+TEST_F(HudFrameApp, CyclopediaEntriesOpenAndCloseItOnTheirPages) {
+    start();
+    const auto toggle = [&](std::uint32_t id) {
+        app->apply_ui_message(ui_host::UiMsg{ui_host::HudMsg{ui_host::HudMsg::TopMenuToggle{id}}});
+        return std::pair{app->cyclopedia_open, app->cyclopedia_page};
+    };
+    using Seen = std::pair<bool, std::uint8_t>;
+    // The magic and runes list opens page 2 and closes it; from another page it switches to page 2.
+    EXPECT_EQ(toggle(11), (Seen{true, 2}));
+    EXPECT_TRUE(app->topmenu_toggle_on(11));
+    EXPECT_EQ(toggle(11), (Seen{false, 2}));
+    app->cyclopedia_page = 0;
+    EXPECT_EQ(toggle(15), (Seen{true, 0}));
+    EXPECT_FALSE(app->topmenu_toggle_on(11));
+    EXPECT_EQ(toggle(11), (Seen{true, 2}));
+    // The cyclopedia entry closes it whatever the page, and opens it again on the page it was on.
+    EXPECT_EQ(toggle(15), (Seen{false, 2}));
+    EXPECT_EQ(toggle(15), (Seen{true, 2}));
+    // The market entry does nothing while no market is open.
+    toggle(14);
+    EXPECT_FALSE(app->topmenu_toggle_on(14));
+}
+
 }  // namespace
 }  // namespace vandel

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "client/hud/condition_strip.hpp"
+#include "client/hud/frame/frag_counter.hpp"
 #include "client/hud/frame/hud_frame.hpp"
+#include "client/hud/frame/ring_arrows.hpp"
 #include "game/game_state.hpp"
 #include "graphics/hud_layout.hpp"
 #include "graphics/layers.hpp"
@@ -184,9 +188,79 @@ TEST_F(HudFrameDraw, TopBarShowsVitalsAndTheChosenRows) {
     for (const char* word : {"300 / 300", "30 / 60", "20", "XP", "55", "Axe", "5,000 (7%)"}) {
         EXPECT_NE(std::ranges::find(words, word), words.end()) << word;
     }
+    // The condition well between the vitals: poisoned and burning, in table order, each its letter on its
+    // colour while no icon is loaded; a bit with no row (0x0200) takes no cell.
+    game.icons = std::uint16_t{0x0002 | 0x0200 | 0x0001};
+    renderer->clear_fills();
+    renderer->clear_texts();
+    draw_hud(*renderer, game, {layout, layout.map, style, icons, prefs, {}, width, height});
+    const Rect well{mx, r.y + 4, 150, 18};
+    const auto cells = equipment::direct_strip_cells(well, *game.icons);
+    ASSERT_EQ(cells.size(), 2u);
+    const Color poison = srgb(60, 160, 60), fire = srgb(200, 106, 32);
+    const auto filled = [&](const Rect& a, const Color& c) {
+        return std::ranges::find_if(band().fills, [&](const kg::FillEntry& f) { return f.area == a && f.color == c; });
+    };
+    EXPECT_LT(filled(cells[0].second, poison), filled(cells[1].second, fire));
+    EXPECT_NE(filled(cells[1].second, fire), band().fills.end());
+    std::vector<std::string> letters;
+    for (const auto& t : texts()) {
+        if (t.text == "P" || t.text == "F") letters.push_back(t.text);
+    }
+    EXPECT_EQ(letters, (std::vector<std::string>{"P", "F"}));
+
     // Two rows share the first row line: the axe row starts in the right half.
     const float cw = (r.w - 14) / 2;
     EXPECT_TRUE(std::ranges::any_of(texts(), [&](const Text& t) { return t.text == "55" && t.x == r.x + 7 + cw + 7; }));
+}
+
+TEST_F(HudFrameDraw, FragCounterShowsTheCountsAndTheSkullTimeOnlyWhenSent) {
+    const Rect area{100, 60, 600, 400};
+    const auto frame = frame_style(style);
+    // Absent or all zero: nothing.
+    draw_frags(*renderer, area, frame, std::nullopt);
+    draw_frags(*renderer, area, frame, std::array<std::uint32_t, 4>{});
+    EXPECT_TRUE(band().fills.empty());
+    EXPECT_TRUE(band().texts.empty());
+
+    const float line = renderer->text_line_height(12) + 2;
+    draw_frags(*renderer, area, frame, std::array<std::uint32_t, 4>{1, 4, 9, 0});
+    ASSERT_FALSE(band().fills.empty());
+    EXPECT_EQ(fills(0, 1), (std::vector<Fill>{{{106, 66, 132, line + 6}, srgb(16, 16, 19, 0.85f)}}));
+    EXPECT_EQ(texts(), (std::vector<Text>{{"Frags  D:1 W:4 M:9", 112, 69, 12}}));
+
+    // With white-skull seconds the box takes a second line in red.
+    renderer->clear_fills();
+    renderer->clear_texts();
+    draw_frags(*renderer, area, frame, std::array<std::uint32_t, 4>{0, 0, 0, 125});
+    EXPECT_EQ(band().fills.front().area, (Rect{106, 66, 132, 2 * line + 6}));
+    EXPECT_EQ(texts().back(), (Text{"White skull: 2:05", 112, 69 + line, 12}));
+    EXPECT_EQ(band().texts.back().color, srgb(224, 80, 80));
+}
+
+TEST_F(HudFrameDraw, RingArrowsGlowOnTheRingAndLabelTheirDistance) {
+    const Rect view{200, 100, 480, 352};
+    const float s = 32;
+    draw_ring_arrows(*renderer, view, s, {}, 0);
+    EXPECT_TRUE(band().fills.empty());
+
+    // One member 20 squares east on the floor above: its dart straight right of the centre at 1.6 squares.
+    const party_ui::RingArrow east{0.0f, {20, 0, 1, 2}};
+    draw_ring_arrows(*renderer, view, s, std::vector{east}, 0);
+    const float cx = view.x + view.w / 2 - s / 4, cy = view.y + view.h / 2 - s / 4;
+    const float px = cx + 1.6f * s, d = 0.6f * s;
+    const float pulse = 0.85f;
+    ASSERT_GE(band().fills.size(), 3u);
+    const auto square = [&](float side) { return Rect{px - side / 2, cy - side / 2, side, side}; };
+    EXPECT_EQ(fills(0, 3), (std::vector<Fill>{{square(1.1f * d), srgb(60, 200, 80, 0.10f * pulse)},
+                                              {square(0.8f * d), srgb(60, 200, 80, 0.14f * pulse)},
+                                              {square(0.5f * d), srgb(60, 200, 80, 0.18f * pulse)}}));
+    EXPECT_EQ(band().fills.size(), 3 + party_ui::dart_pixels(0.0f, d, 1.0f).size());
+    // The label in the arrow's colour, centred under the player (after its eight outline copies).
+    const std::string label = "20 sqm +1F";
+    EXPECT_EQ(texts().back(), (Text{label, std::floor(cx - renderer->measure_text(label, 11) / 2),
+                                    std::floor(cy + 0.45f * s + 2), 11}));
+    EXPECT_EQ(band().texts.back().color, srgb(60, 200, 80));
 }
 
 }  // namespace

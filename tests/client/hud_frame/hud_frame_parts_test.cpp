@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "client/hud/frame/frag_counter.hpp"
 #include "client/hud/frame/hud_frame.hpp"
 #include "client/hud/frame/invite_banner.hpp"
+#include "client/hud/frame/ring_arrows.hpp"
 #include "client/hud/topbar/topbar.hpp"
 #include "client/hud/topmenu/topmenu.hpp"
 #include "game/game_state.hpp"
@@ -204,6 +206,19 @@ TEST(InviteBanner, ThreeLeadersThenACountOfTheRest) {
     invite(5, "Ed");
     EXPECT_EQ(invite_banner_lines(game, player).back(), "+1 more invitation(s)");
     EXPECT_EQ(invite_banner_lines(game, player).size(), 4u);
+}
+
+TEST(FragArea, MovesBelowTheStatLabelsOnlyWhenTheyReachIntoTheWorld) {
+    const Rect world{10, 30, 500, 300};
+    EXPECT_EQ(frag_area(world, std::nullopt), world);
+    EXPECT_EQ(frag_area(world, 40.0f), (Rect{10, 44, 500, 286}));
+    EXPECT_EQ(frag_area(world, 20.0f), world);
+}
+
+TEST(RingArrowLabel, DistanceAndTheSignedFloorDifference) {
+    const std::pair<party_ui::NavArrow, const char*> cases[] = {
+        {{20, 0, 0, 1}, "20 sqm"}, {{20, 0, 1, 1}, "20 sqm +1F"}, {{20, 0, -1, 1}, "20 sqm -1F"}};
+    for (const auto& [arrow, text] : cases) EXPECT_EQ(ring_arrow_label(arrow), text);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/input/ctrl_shortcuts.hpp"
+#include "client/app/world_merge/combat.hpp"
 #include "client/support/app_fixture.hpp"
 
 namespace vandel {
@@ -82,6 +83,53 @@ TEST_F(CtrlShortcutsApp, OverridesWindowsAndTheChatLineDecideWhetherAShortcutFir
     press(Key::F9, {});
     release(Key::F9, {});
     EXPECT_EQ(app->scene.map_zoom_level, 1u);
+}
+
+TEST_F(CtrlShortcutsApp, CombatModesAndPanelTogglesFireFromTheirKeys) {
+    enter();
+    const auto fight_modes = [&] {
+        std::vector<std::array<int, 3>> out;
+        for (const auto& c : fake_net.commands()) {
+            if (const auto* m = std::get_if<net::cmd::FightModes>(&c)) out.push_back({m->fight, m->chase, m->secure});
+        }
+        return out;
+    };
+    (void)fake_net.commands();
+    // Held Ctrl+K cycles the fight mode on every repeat, 2 -> 3 -> 1; Ctrl+J flips the chase; each change is sent.
+    press(Key::K, kCtrl);
+    press(Key::K, kCtrl);
+    release(Key::K, kCtrl);
+    press(Key::J, {true, true, true});
+    release(Key::J, {true, true, true});
+    EXPECT_EQ(fight_modes(), (std::vector<std::array<int, 3>>{{3, 0, 1}, {1, 0, 1}, {1, 1, 1}}));
+    EXPECT_EQ(app->combat_modes, (app::CombatModes{1, 1, 1}));
+
+    // Ctrl+B, Ctrl+P and Ctrl+M switch the battle list, the VIP list and the map view, once per press.
+    const auto panels = [&] {
+        return std::tuple{app->live_panels.battle, app->live_panels.vip, app->live_panels.minimap};
+    };
+    const auto before = panels();
+    press(Key::B, kCtrl);
+    press(Key::B, kCtrl);
+    release(Key::B, kCtrl);
+    press(Key::P, kCtrl);
+    release(Key::P, kCtrl);
+    press(Key::M, kCtrl);
+    release(Key::M, kCtrl);
+    EXPECT_EQ(panels(), std::tuple(!std::get<0>(before), !std::get<1>(before), !std::get<2>(before)));
+    // Ctrl+Shift+M opens the full map, and closes it again while it is the open window.
+    press(Key::M, kCtrlShift);
+    release(Key::M, kCtrlShift);
+    EXPECT_TRUE(app->minimap_view.fullmap_open);
+    press(Key::M, kCtrlShift);
+    release(Key::M, kCtrlShift);
+    EXPECT_FALSE(app->minimap_view.fullmap_open);
+
+    // Offline the modes stay as they were and nothing is sent.
+    app->net.reset();
+    press(Key::K, kCtrl);
+    release(Key::K, kCtrl);
+    EXPECT_EQ(app->combat_modes, (app::CombatModes{1, 1, 1}));
 }
 
 TEST(ToggleDisplays, CyclesThroughFourStates) {

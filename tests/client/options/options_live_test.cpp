@@ -43,11 +43,11 @@ protected:
         std::this_thread::sleep_for(300ms);
         return box.value_or(Box{});
     }
-    // Pixels of the box around the player (the map's centre, which the window is centred on) that differ.
+    // Pixels of the box around the player that differ.
     static int differing(const kemu::graphics::RgbaImage& a, const kemu::graphics::RgbaImage& b, int cx, int cy) {
         int n = 0;
-        for (int y = cy - 60; y < cy + 60; ++y) {
-            for (int x = cx - 60; x < cx + 60; ++x) {
+        for (int y = cy - 120; y < cy + 120; ++y) {
+            for (int x = cx - 200; x < cx + 200; ++x) {
                 const Rgb p = testing::rgb_at(a, x, y), q = testing::rgb_at(b, x, y);
                 n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
             }
@@ -73,16 +73,18 @@ protected:
     }
 };
 
-// Off until the circles switch row is found again under the HUD frame's top menu (the click no longer shows the circles).
-TEST_F(OptionsLive, DISABLED_AHudSwitchAndTheFrameRateSliderActFromTheWindow) {
+TEST_F(OptionsLive, AHudSwitchAndTheFrameRateSliderActFromTheWindow) {
     enter_small_world(small_world_script());
     std::this_thread::sleep_for(1s);
+    // The circles stand around the player, in the middle of the map view (the HUD's columns and bars make
+    // that another place than the window's middle).
+    const MapView view = map_view_now();
+    const int cx = view.centre_x, cy = view.centre_y;
     const auto plain = screenshot(*window);
 
     // The General page: "Show health and mana circle" is the eighth row (y 32 + 7 x 20 in the body).
     Box box = open_options();
     const int body_x = box.x + 6, body_y = box.y + 22;
-    const int cx = box.x + box.w / 2, cy = box.y + box.h / 2;
     save_screenshot(*window, "options_general.png");
     keyboard->click(body_x + 6, body_y + 32 + 7 * 20 + 6);
     keyboard->click(box.x + box.w - 20, box.y + box.h - 14);  // OK

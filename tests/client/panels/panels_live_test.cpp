@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "assetgen/ids.hpp"
 #include "support/live_client.hpp"
 
 #include <X11/keysym.h>
@@ -95,6 +96,45 @@ TEST_F(PanelsLive, PanelsShowTheServersValuesAndButtonsReachTheServer) {
         ASSERT_TRUE(wait_for([&] { return !sent(0x90).empty(); }, 10s)) << client_log();
         EXPECT_EQ(sent(0x90).back(), (kemu::testserver::Bytes{0x90, 0x02, 3}));
     }
+}
+
+// The backpack dragged from its equipment slot onto the runes pouch with the real pointer makes it the runes'
+// loot container: the server receives the set-loot-container command naming the backpack slot.
+TEST_F(PanelsLive, ABackpackDroppedOnAPouchBecomesItsLootContainer) {
+    enter_small_world(small_world_script());
+    std::optional<Frame> equipment, loot;
+    ASSERT_TRUE(wait_for([&] {
+        const auto log = client_log();
+        equipment = built_frame(log, 7), loot = built_frame(log, 8);
+        return equipment && loot;
+    }, 15s)) << client_log();
+    std::this_thread::sleep_for(1s);
+    const auto log = client_log();
+    equipment = built_frame(log, 7), loot = built_frame(log, 8);
+
+    // The backpack slot is the grid's third column of the first row.
+    const int from_x = equipment->x + 8 + 2 * 36 + 17, from_y = equipment->y + 22 + 17;
+    const int to_x = loot->x + 3 + 17, to_y = loot->y + 22 + 17;
+    keyboard->move(from_x, from_y);
+    keyboard->press(1, true);
+    for (int i = 1; i <= 8; ++i) {
+        keyboard->move(from_x + (to_x - from_x) * i / 8, from_y + (to_y - from_y) * i / 8);
+        std::this_thread::sleep_for(40ms);
+    }
+    std::this_thread::sleep_for(200ms);
+    save_screenshot(*window, "panels_loot_drag.png");
+    keyboard->press(1, false);
+    ASSERT_TRUE(wait_for([&] {
+        const auto all = sent(0x90);
+        return std::ranges::any_of(all, [](const auto& m) { return m.size() > 1 && m[1] == 0; });
+    }, 10s)) << client_log();
+    std::vector<std::uint8_t> set;
+    for (const auto& m : sent(0x90)) {
+        if (m.size() > 1 && m[1] == 0) set.assign(m.begin(), m.end());
+    }
+    constexpr std::uint16_t bag = kemu::assetgen::ids::backpack;
+    const kemu::testserver::Bytes want{0x90, 0, 0, 0xFF, 0xFF, 3, 0, 0, std::uint8_t(bag & 0xFF), std::uint8_t(bag >> 8), 0};
+    EXPECT_EQ(kemu::testserver::Bytes(set.begin(), set.end()), want);
 }
 
 }  // namespace

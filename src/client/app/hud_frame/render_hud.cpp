@@ -8,8 +8,12 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/ui_host/sprites.hpp"
+#include "client/chat/screen_expiry.hpp"
 #include "client/chrome/chrome.hpp"
+#include "client/frame/walk_animator.hpp"
+#include "client/hud/frame/frag_counter.hpp"
 #include "client/hud/frame/hud_frame.hpp"
+#include "client/hud/frame/ring_arrows.hpp"
 #include "client/hud/frame/invite_banner.hpp"
 #include "client/hud/topmenu/topmenu.hpp"
 #include "client/windows/torch.hpp"
@@ -70,12 +74,24 @@ void ClientApp::render_hud(frame::FrameCtx& frame, const kemu::ui::tokens::Panel
     // 4-5. The side-panel roots, floating ones in their own band.
     paint_hud_panel_roots();
 
+    // 7. The screen zones' messages whose time is up.
+    chat::expire_screen_messages(screen_messages, now);
+
     // 8. The labels of the hidden top menu.
     for (const auto& label : labels) r.queue_text(label.text, label.colour, label.x, label.y, label.size);
+
+    // 9. The frag counter, below those labels.
+    hud::draw_frags(r,
+                    hud::frag_area(frame.hud.map, labels.empty() ? std::nullopt : std::optional{labels.back().y}),
+                    hud::frame_style(style), game->frags);
 
     // 10-11. The trackers; the quest tracker's step leaves the bestiary tracker's row hits empty.
     draw_quest_tracker(now);
     draw_bestiary_tracker(now);
+
+    // 12. The ring of arrows towards far party members.
+    hud::draw_ring_arrows(r, frame.view, frame.tile, party_ring_arrows(),
+                          static_cast<double>(frame::item_cell_clock_ms()) / 1000.0);
 
     // 13. Invitations to a party, over the top of the map view.
     draw_party_invite_banner(frame.view);
@@ -89,19 +105,10 @@ void ClientApp::render_hud(frame::FrameCtx& frame, const kemu::ui::tokens::Panel
 
 void ClientApp::paint_hud_panel_roots() {
     if (!renderer) return;
-    // The panels' item painter: swap this one line when the panels bring their own painters.
-    ui_host::ItemPainter items(things.get(), sprites.get(), windows::containers::torch_none);
-    kemu::ui::paint::SpritePainter& painter = items.get();
     const auto roots = paint_panel_roots();
     with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
         kemu::ui::paint::RendererCanvas canvas(*app.renderer);
-        for (const auto& [id, band] : roots) {
-            if (band) {
-                tree.paint_root_in(id, band->first, band->second, canvas, painter);
-            } else {
-                tree.paint_root(id, canvas, painter);
-            }
-        }
+        for (const auto& [id, band] : roots) app.paint_panel_root(tree, id, canvas, band);
     });
 }
 

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/minimap/minimap.hpp"
 #include "client/hud/topmenu/topmenu_root.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/tree.hpp"
@@ -132,8 +133,30 @@ void ClientApp::apply_topmenu_toggle(std::uint32_t id) {
                 minimap_view.fullmap_open = true;
             }
             return;
+        case 11:
+            // The magic and runes list is the cyclopedia's page 2: closed only when it shows that page.
+            if (cyclopedia_open && cyclopedia_page == magic_list_page) {
+                cyclopedia_open = false;
+            } else {
+                cyclopedia_open = true;
+                cyclopedia_page = magic_list_page;
+            }
+            return;
+        case 15:
+            if (cyclopedia_open) {
+                cyclopedia_open = false;
+                return;
+            }
+            cyclopedia_open = true;
+            // The houses page asks for its listing again and shows the house it remembers.
+            if (cyclopedia_page == app::minimap::cyclopedia_houses_page) {
+                ensure_house_journal();
+                request_house_listing();
+                if (selected_house) select_house(*selected_house);
+            }
+            return;
         default:
-            // The magic and runes list, the market and the cyclopedia come with their windows.
+            // The market comes with its window.
             spdlog::debug("top menu: toggle not built id={}", id);
             return;
     }

@@ -36,15 +36,9 @@ TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::input::Key&
                          *shortcut == CtrlShortcut::FightMode || *shortcut == CtrlShortcut::ChaseMode ||
                          *shortcut == CtrlShortcut::BugReport || *shortcut == CtrlShortcut::ZoomIn ||
                          *shortcut == CtrlShortcut::ZoomOut;
-    // The combat modes, the bug report, the panel toggles and the channel list come with their owners.
+    // The bug report and the channel list come with their owners.
     switch (*shortcut) {
-        case CtrlShortcut::FightMode:
-        case CtrlShortcut::ChaseMode:
         case CtrlShortcut::BugReport:
-        case CtrlShortcut::BattleList:
-        case CtrlShortcut::VipList:
-        case CtrlShortcut::Minimap:
-        case CtrlShortcut::FullMap:
         case CtrlShortcut::ChannelList: return TakerResult::NotTaken;
         default: break;
     }
@@ -54,6 +48,12 @@ TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::input::Key&
     switch (*shortcut) {
         case CtrlShortcut::Logout: app.safe_logout(); break;
         case CtrlShortcut::CharacterList: app.open_char_window(); break;
+        case CtrlShortcut::FightMode: app.cycle_fight_mode(); break;
+        case CtrlShortcut::ChaseMode: app.toggle_chase_mode(); break;
+        case CtrlShortcut::BattleList: app.apply_topmenu_toggle(1); break;
+        case CtrlShortcut::VipList: app.apply_topmenu_toggle(3); break;
+        case CtrlShortcut::Minimap: app.apply_topmenu_toggle(7); break;
+        case CtrlShortcut::FullMap: app.apply_topmenu_toggle(13); break;
         case CtrlShortcut::Displays:
             toggle_displays(app.settings);
             app.save_settings();

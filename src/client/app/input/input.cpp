@@ -16,6 +16,7 @@
 #include <variant>
 
 #include "client/app/client_app.hpp"
+#include "client/app/minimap/map_view_input.hpp"
 #include "client/windows/context_menu/menu_window.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/layout.hpp"
@@ -292,8 +293,16 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
         wheel && !modal_open_except(255) && wheel_container_window(this->pointer.first, this->pointer.second, wheel->dy)) {
         return TakerResult::Taken;
     }
-    // 4.22-4.23 Not built yet: the wheel over the console, the minimap and docked panels, and the minimap's
-    //           Alt+arrow pan.
+    // 4.22-4.23 The wheel over the Map View zooms it or steps its floor; Alt and an arrow pan it. Not built
+    //           yet: the wheel over the console and the docked panels.
+    if (const auto* wheel = std::get_if<in::MouseWheel>(&event); wheel && !modal_open_except(255) &&
+        app::minimap::map_view_wheel(*this, this->pointer.first, this->pointer.second, *wheel) == TakerResult::Taken) {
+        return TakerResult::Taken;
+    }
+    if (const auto* key = std::get_if<in::Key>(&event);
+        key && !modal_open_except(255) && app::minimap::map_view_alt_pan(*this, *key) == TakerResult::Taken) {
+        return TakerResult::Taken;
+    }
 
     // 4.24 Last, the key-to-action mapper and the mouse routes.
     const auto mapped = mapper.process(event);

@@ -4,6 +4,7 @@
 #include "client/app/battle/panel_painter.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/ui_host/sprites.hpp"
+#include "client/frame/walk_animator.hpp"
 #include "client/hud/minimap/mapview_root.hpp"
 #include "client/hud/minimap/minimap_painter.hpp"
 #include "base/assets_dir.hpp"
@@ -42,7 +43,11 @@ bool ClientApp::paint_panel_root(kemu::ui::tree::Ui& tree, std::string_view id, 
     }
     kemu::ui::paint::NoSprites no_items;
     std::optional<ui_host::ClientSprites> items;
-    if (things && sprites) items.emplace(*things, *sprites, windows::containers::torch_none);
+    // Torches in the panels burn in the colour of the player's own light.
+    const auto torch = game != nullptr ? windows::containers::player_light_flame(
+                                             *game, static_cast<double>(frame::item_cell_clock_ms()) / 1000.0)
+                                       : windows::containers::torch_none;
+    if (things && sprites) items.emplace(*things, *sprites, torch);
     app::battle::PanelPainter painter(things.get(), sprites.get(), skull_icons, shield_icons, vip_icons, battle.entries,
                                       items ? static_cast<kemu::ui::paint::SpritePainter&>(*items) : no_items);
     return paint_with(painter);

@@ -93,11 +93,8 @@ void ClientApp::close_fullmap() {
     const bool from_houses = std::exchange(minimap_view.houses_label, std::nullopt).has_value();
     // A map the houses page opened goes back to that page, with its listing and the house it showed.
     if (!from_houses || cyclopedia_open) return;
-    cyclopedia_open = true;
     cyclopedia_page = app::minimap::cyclopedia_houses_page;
-    ensure_house_journal();
-    request_house_listing();
-    if (selected_house) select_house(*selected_house);
+    apply_topmenu_toggle(15);
 }
 
 bool ClientApp::open_map_mark_menu(float x, float y) {

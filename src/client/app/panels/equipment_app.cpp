@@ -78,7 +78,7 @@ std::optional<std::uint8_t> ClientApp::equipment_slot_at(float x, float y) const
 }
 
 std::uint16_t ClientApp::condition_bits() const {
-    return game && game->stats && game->icons ? *game->icons : 0;
+    return game ? hud::equipment::condition_bits(*game) : 0;
 }
 
 ku::tree::Element ClientApp::equipment_body(const hud::dock_panel::PanelKey& key) const {

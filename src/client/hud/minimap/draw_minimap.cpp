@@ -1,8 +1,10 @@
 #include "client/hud/minimap/draw_minimap.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "client/hud/party/party_ui.hpp"
 #include "game/game_state.hpp"
@@ -78,14 +80,28 @@ std::vector<TileFill> gather_tile_fills(const kemu::game::minimap::Minimap& mini
     const std::int64_t x_lo = cx - hc, x_hi = cx + hc, y_lo = cy - hr, y_hi = cy + hr;
     const std::int64_t col0 = floor_div(x_lo, t), row0 = floor_div(y_lo, t);
     const std::int64_t cols = floor_div(x_hi, t) - col0 + 1, rows = floor_div(y_hi, t) - row0 + 1;
+    // The grid is all zeros between calls: only the box of cells a call touched is scanned and cleared, so a
+    // small explored area in a large view costs its own size, not the view's.
     auto& cells = cell_buffer();
-    cells.assign(static_cast<std::size_t>(cols * rows), 0);
+    if (cells.size() < static_cast<std::size_t>(cols * rows)) cells.resize(static_cast<std::size_t>(cols * rows), 0);
+    std::int64_t box_c0 = cols, box_c1 = -1, box_r0 = rows, box_r1 = -1;
+    // Offsets from the grid's corner are never negative, so cells and ranks come from unsigned division,
+    // or from shifts when t is a power of two (every zoom the client offers).
+    const std::int64_t x_org = col0 * t, y_org = row0 * t;
+    const auto ut = static_cast<std::uint64_t>(t);
+    const bool pow2 = (ut & (ut - 1)) == 0;
+    const int shift = std::countr_zero(ut);
     const auto keep = [&](std::int64_t x, std::int64_t y, std::uint8_t colour) {
         if (colour == 0) return;
-        const std::int64_t row = floor_div(y, t), col = floor_div(x, t);
-        const auto rank = static_cast<Cell>((y - row * t) * t + (x - col * t) + 1);
-        Cell& c = cells[static_cast<std::size_t>((row - row0) * cols + (col - col0))];
+        const auto rx = static_cast<std::uint64_t>(x - x_org), ry = static_cast<std::uint64_t>(y - y_org);
+        const std::uint64_t col = pow2 ? rx >> shift : rx / ut, row = pow2 ? ry >> shift : ry / ut;
+        const auto rank = static_cast<Cell>((ry - row * ut) * ut + (rx - col * ut) + 1);
+        Cell& c = cells[static_cast<std::size_t>(row * static_cast<std::uint64_t>(cols) + col)];
         if (c == 0 || rank < (c >> 8)) c = rank << 8 | colour;
+        box_c0 = std::min(box_c0, static_cast<std::int64_t>(col));
+        box_c1 = std::max(box_c1, static_cast<std::int64_t>(col));
+        box_r0 = std::min(box_r0, static_cast<std::int64_t>(row));
+        box_r1 = std::max(box_r1, static_cast<std::int64_t>(row));
     };
     const std::int64_t positions = (x_hi - x_lo + 1) * (y_hi - y_lo + 1);
     const bool by_positions = scan == CellScan::Positions ||
@@ -104,9 +120,10 @@ std::vector<TileFill> gather_tile_fills(const kemu::game::minimap::Minimap& mini
         }
     }
     const float side = static_cast<float>(t) * zoom;
-    for (std::int64_t j = 0; j < rows; ++j) {
-        for (std::int64_t i = 0; i < cols; ++i) {
-            const Cell c = cells[static_cast<std::size_t>(j * cols + i)];
+    for (std::int64_t j = box_r0; j <= box_r1; ++j) {
+        for (std::int64_t i = box_c0; i <= box_c1; ++i) {
+            Cell& cell = cells[static_cast<std::size_t>(j * cols + i)];
+            const Cell c = std::exchange(cell, 0);
             if (c == 0) continue;
             const float left = px0 + static_cast<float>((col0 + i) * t - cx) * zoom - zoom / 2;
             const float top = py0 + static_cast<float>((row0 + j) * t - cy) * zoom - zoom / 2;

@@ -7,6 +7,7 @@
 
 #include "client/chrome/chrome.hpp"
 #include "client/frame/outlined_text.hpp"
+#include "client/hud/condition_strip.hpp"
 #include "game/game_state.hpp"
 #include "graphics/hud_layout.hpp"
 #include "graphics/renderer.hpp"
@@ -124,9 +125,7 @@ void draw_topbar(kemu::graphics::Renderer& renderer, const kemu::game::GameState
     const float health = bar_fill_fraction(h, hmax);
     chrome::draw_progressbar_outlined(renderer, {ox, oy, mx - 7.0f - ox, 18.0f}, health_fill(100.0f * health),
                                       vitals_label(h, hmax), label, health);
-    // The condition cells are the equipment panel's direct strip; until it lands the well stands empty.
-    (void)condition_icons;
-    chrome::hud_sunken(renderer, {mx, oy, 150.0f, 18.0f}, srgb(22, 22, 25));
+    equipment::draw_conditions(renderer, equipment::condition_bits(game), {mx, oy, 150.0f, 18.0f}, condition_icons);
     chrome::draw_progressbar_outlined(renderer, {mx + 157.0f, oy, e - (mx + 157.0f), 18.0f}, srgb(0, 96, 213),
                                       vitals_label(m, mmax), label, bar_fill_fraction(m, mmax));
 

@@ -1,0 +1,53 @@
+#include "client/app/minimap/map_view_input.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "client/app/client_app.hpp"
+#include "client/hud/minimap_view.hpp"
+#include "game/game_state.hpp"
+
+namespace vandel::app::minimap {
+
+using vandel::input::TakerResult;
+using kemu::platform::Key;
+
+TakerResult map_view_wheel(ClientApp& app, float x, float y, const kemu::platform::input::MouseWheel& wheel) {
+    if (wheel.dy == 0 || !app.map_view_at(x, y)) return TakerResult::NotTaken;
+    const auto& m = wheel.modifiers;
+    if (m.shift || m.alt) return TakerResult::Taken;
+    ui_host::PanelMsg msg;
+    if (m.ctrl) {
+        msg.kind = ui_host::PanelMsg::Kind::MinimapFloor;
+        msg.value = static_cast<std::uint32_t>(wheel.dy > 0 ? 1 : -1);
+    } else {
+        msg.kind = ui_host::PanelMsg::Kind::MinimapZoom;
+        msg.flag = wheel.dy > 0;
+    }
+    app.apply_map_view_message(msg);
+    return TakerResult::Taken;
+}
+
+TakerResult map_view_alt_pan(ClientApp& app, const kemu::platform::input::Key& key) {
+    const auto& m = key.modifiers;
+    if (!key.pressed || !m.alt || m.ctrl || m.shift) return TakerResult::NotTaken;
+    std::int32_t dx = 0, dy = 0;
+    switch (key.code) {
+        case Key::Left: dx = -1; break;
+        case Key::Right: dx = 1; break;
+        case Key::Up: dy = -1; break;
+        case Key::Down: dy = 1; break;
+        default: return TakerResult::NotTaken;
+    }
+    const auto* game = app.scene.game.get();
+    if (!app.in_world || !app.live_panels.minimap || game == nullptr || !game->world) return TakerResult::NotTaken;
+    auto& view = app.minimap_view;
+    const auto step = std::max<std::int32_t>(static_cast<std::int32_t>(std::lround(1.0f / view.panel_zoom)), 1);
+    view.pan_x += dx * step;
+    view.pan_y += dy * step;
+    // Anchored where the player stands now: the pan holds until the player moves.
+    view.last_player = game->world->centre;
+    return TakerResult::Taken;
+}
+
+}  // namespace vandel::app::minimap

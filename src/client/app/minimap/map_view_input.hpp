@@ -1,0 +1,23 @@
+#pragma once
+// The Map View's well under the wheel and the Alt+arrow keys: the wheel zooms it (Ctrl: steps its floor),
+// Alt with an arrow pans it. Called by the input routing before the key-to-action mapper. UI thread only.
+
+#include "client/input/routing.hpp"
+#include "platform/keys.hpp"
+
+namespace vandel {
+class ClientApp;
+}
+
+namespace vandel::app::minimap {
+
+// The wheel at (x, y): over the well, a step away zooms in and one towards zooms out, with Ctrl alone the
+// floor shown goes up or down one; with Shift or Alt nothing changes. Taken whenever the pointer is over the well.
+vandel::input::TakerResult map_view_wheel(ClientApp& app, float x, float y,
+                                          const kemu::platform::input::MouseWheel& wheel);
+
+// Alt (without Ctrl or Shift) and an arrow key, while the Map View is shown in the world: the view moves
+// max(round(1 / zoom), 1) squares that way and stays there until the player moves.
+vandel::input::TakerResult map_view_alt_pan(ClientApp& app, const kemu::platform::input::Key& key);
+
+}  // namespace vandel::app::minimap
