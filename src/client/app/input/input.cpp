@@ -181,6 +181,7 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     sync_text_roots();
     sync_map_mark_root();
     sync_modal_dialog_root(keyboard || std::holds_alternative<in::MouseWheel>(event));
+    sync_chat_windows(keyboard);
     // 4.5 A right press on the open context menu closes it and goes no further. (4.6-4.7, the cyclopedia's
     //     spell drag, are not built yet.)
     if (const auto* button = std::get_if<in::MouseButton>(&event);
@@ -290,8 +291,12 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
         wheel && !modal_open_except(255) && wheel_container_window(this->pointer.first, this->pointer.second, wheel->dy)) {
         return TakerResult::Taken;
     }
-    // 4.22-4.23 Not built yet: the wheel over the console, the minimap and docked panels, and the minimap's
-    //           Alt+arrow pan.
+    // 4.22 The wheel over the console's rows scrolls its view.
+    if (const auto* wheel = std::get_if<in::MouseWheel>(&event);
+        wheel && chat_wheel(this->pointer.first, this->pointer.second, wheel->dy)) {
+        return TakerResult::Taken;
+    }
+    // 4.22-4.23 Not built yet: the wheel over the minimap and docked panels, and the minimap's Alt+arrow pan.
 
     // 4.24 Last, the key-to-action mapper and the mouse routes.
     const auto mapped = mapper.process(event);
