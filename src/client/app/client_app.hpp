@@ -710,6 +710,10 @@ public:
     bool apply_chat_dialog_msg(const ui_host::DialogMsg& msg);
     // The picker's Enter and Escape, and the Ignore List's name fields, while they are open.
     input::TakerResult chat_window_keys(const kemu::platform::InputEvent& event);
+    // The console's context menus: a tab's (a right click on it) and a row's (a right click on a row), and
+    // what their console rows do; true when the action was one of them (app/chat/console_menus.cpp).
+    bool chat_rows_menu(float x, float y);
+    bool perform_console_action(const windows::context_menu::ContextAction& action);
 
     // ---- UI host: the widget tree's slot, the frame pass, input and painting (ui_host/host.cpp), the one
     // dispatcher of UI messages (ui_host/dispatch.cpp) and the session messages (ui_host/session_msgs.cpp)

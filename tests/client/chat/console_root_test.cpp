@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "client/chat/console_root.hpp"
 #include "client/chat/panel.hpp"
 #include "client/support/app_fixture.hpp"
+#include "game/game_state.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
 
@@ -276,6 +279,112 @@ TEST_F(ConsoleRoot, TheWheelOverTheRowsScrollsOneRowANotch) {
     app->input(ev::MouseWheel{0, -1, {}});
     frame();
     EXPECT_EQ(app->chat_lines.scroll, max);
+}
+
+TEST_F(ConsoleRoot, TheOwnerStripFillsTheInviteFieldFromAMemberAndExcludesThem) {
+    app->chat.own_channel_name = "Aldric's channel";
+    app->chat.own_channel_id = 9;
+    app->chat.channel_tabs.push_back({"Aldric's channel", {}, 9, false});
+    app->chat.members.push_back({"Cora", {}, true});
+    app->chat.members.push_back({"bob", {}, false});
+    app->chat.set_active({6, 9});
+    frame();
+    ASSERT_TRUE(app->chat_root_key && app->chat_root_key->strip);
+    // The rows move down under the strip.
+    EXPECT_EQ(rect("hud/chat/history").y, rect("hud/chat").y + 38 + 36);
+
+    click("hud/chat/members/1");
+    EXPECT_EQ(app->chat.invite_text, "bob");  // the name, not "bob (invited)"
+    EXPECT_TRUE(app->chat.invite_focused);
+    click("hud/chat/exclude");
+    const auto sent = fake_net.commands();
+    ASSERT_EQ(sent.size(), 1u);
+    const auto* exclude = std::get_if<cmd::ExcludeFromChannel>(&sent[0]);
+    ASSERT_TRUE(exclude);
+    EXPECT_EQ(exclude->name, "bob");
+    ASSERT_EQ(app->chat.members.size(), 1u);
+
+    // Typed into the invite field and sent with the Invite button.
+    click("hud/chat/invite_field");
+    EXPECT_TRUE(app->chat.invite_focused);
+    type(U" Dara ");
+    click("hud/chat/invite");
+    const auto invited = fake_net.commands();
+    ASSERT_EQ(invited.size(), 1u);
+    ASSERT_TRUE(std::holds_alternative<cmd::InviteToChannel>(invited[0]));
+    EXPECT_EQ(std::get<cmd::InviteToChannel>(invited[0]).name, "Dara");
+    EXPECT_TRUE(app->chat.invite_text.empty());
+    // Enter in the field invites as well.
+    click("hud/chat/invite_field");
+    type(U"Eve");
+    key(Key::Enter);
+    const auto entered = fake_net.commands();
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_EQ(std::get<cmd::InviteToChannel>(entered.at(0)).name, "Eve");
+}
+
+TEST_F(ConsoleRoot, TheReportPaneSelectsAndProcessesAReportWithThePointer) {
+    auto state = std::make_shared<kemu::game::GameState>();
+    state->rule_violation_reports.push_back({"cora", "he stole my sword"});
+    state->rule_violation_reports.push_back({"Dun", "spam"});
+    app->game = state;
+    app->chat.gm_channel = 3;
+    app->chat.active = {4, 3};
+    frame();
+    EXPECT_FALSE(app->ui.tree->find("hud/chat/history"));
+    EXPECT_FALSE(app->ui.tree->find("hud/chat/rvr_process"));  // nothing selected yet
+    // Reports the list did not bring are noted above it; the rows start 12 px lower.
+    state->pending_reports = 3;
+    frame();
+    ASSERT_TRUE(app->chat_root_key->rvr);
+    EXPECT_EQ(app->chat_root_key->rvr->note,
+              "Showing 2 report(s); 3 more reports were pending when this list was sent.");
+    EXPECT_EQ(rect("hud/chat/rvr").y, rect("hud/chat").y + 42);
+    click("hud/chat/rvr/0");
+    EXPECT_EQ(app->chat.selected_report, "cora");
+    frame();  // the selection is part of the key: the detail and the buttons come
+    click("hud/chat/rvr_process");
+    const auto sent = fake_net.commands();
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_TRUE(std::holds_alternative<cmd::ProcessRuleViolation>(sent[0]));
+    EXPECT_EQ(std::get<cmd::ProcessRuleViolation>(sent[0]).reporter, "cora");
+    EXPECT_EQ(app->chat.active.kind, 5);
+}
+
+TEST_F(ConsoleRoot, ATabsMenuSavesItsMessagesAndARowsMenuCopiesItsText) {
+    app->chat.local.push(chat::history::ChatEntry::plain("first line", kWhite));
+    app->chat.local.push(chat::history::ChatEntry::talk(kWhite, "Bob: hello there", "Bob", 1));
+    frame();
+    const auto right_click = [&](float x, float y) {
+        const MouseButton right{MouseButton::Kind::Right, 0};
+        move(x, y);
+        app->input(ev::MouseButton{right, true, {}});
+        app->input(ev::MouseButton{right, false, {}});
+        frame();
+    };
+    const Rect tab = rect("hud/chat/tabs/local");
+    right_click(tab.x + tab.w / 2, tab.y + tab.h / 2);
+    ASSERT_TRUE(app->context_menu);
+    ASSERT_EQ(app->context_menu->rows.size(), 2u);  // Clear messages, Save messages
+    click("context_menu/1");
+    const auto saved = persist::config_dir() / "Velka - Aldric - Local Chat.txt";
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    const std::string text = testing::read_file(saved);
+    EXPECT_TRUE(text.starts_with("\nChannel saved at ")) << text;
+    EXPECT_TRUE(text.ends_with("\nfirst line\nBob: hello there")) << text;
+
+    // A row's menu offers the speaker's actions; Copy message copies the whole entry.
+    const Rect row = app->chat_lines.visible.at(0).second;
+    right_click(row.x + 4, row.y + 6);
+    ASSERT_TRUE(app->context_menu);
+    const auto& rows = app->context_menu->rows;
+    const auto copy = std::ranges::find_if(rows, [](const auto& r) {
+        return r.action.index == static_cast<std::uint8_t>(windows::context_menu::ConsoleSub::CopyMessage);
+    });
+    ASSERT_NE(copy, rows.end());
+    EXPECT_EQ(rows.front().label, "Message to Bob");
+    click(fmt::format("context_menu/{}", copy - rows.begin()));
+    EXPECT_EQ(clipboard, "Bob: hello there");
 }
 
 TEST(ConsoleRows, LootHeadsAreHighlightedPerRowAndTalkLinesNever) {

@@ -112,6 +112,18 @@ ku::tree::Element flag_box(std::string_view name, Str label, std::uint8_t flag) 
         .on_click(ignore_msg(IgnoreMsg::Kind::ToggleOption, flag));
 }
 
+// Add or Remove under a list, enabled while the working copy says it can do it for that list.
+ku::tree::Element list_button(std::string_view name, Str label, IgnoreMsg::Kind kind, std::uint8_t list,
+                              bool (chat::comm::CommunicationWindow::*can)(std::uint8_t) const) {
+    return kw::button::Button::label(label, ignore_msg(kind, list))
+        .named(name)
+        .width(Size::fixed(48))
+        .disabled([list, can](const ClientApp& app) {
+            const auto* w = comm(app);
+            return !w || !(w->*can)(list);
+        });
+}
+
 struct Column {
     std::string_view use, use_label_key, list, field, add, remove, global;
     Str use_label, list_label, global_label;
@@ -170,22 +182,9 @@ ku::tree::Element comm_column(std::uint8_t list, float x) {
                                     ignore_msg(IgnoreMsg::Kind::FocusName, list))
                      .named(c.field);
     children.push_back(kw::placed(std::move(field), 0, 120, 104, 20));
-    children.push_back(at(kw::button::Button::label(Str{625}, ignore_msg(IgnoreMsg::Kind::Add, list))
-                              .named(c.add)
-                              .width(Size::fixed(48))
-                              .disabled([list](const ClientApp& app) {
-                                  const auto* w = comm(app);
-                                  return !w || !w->can_add(list);
-                              }),
-                          108, 122));
-    children.push_back(at(kw::button::Button::label(Str{626}, ignore_msg(IgnoreMsg::Kind::Remove, list))
-                              .named(c.remove)
-                              .width(Size::fixed(48))
-                              .disabled([list](const ClientApp& app) {
-                                  const auto* w = comm(app);
-                                  return !w || !w->can_remove(list);
-                              }),
-                          160, 122));
+    children.push_back(at(list_button(c.add, Str{625}, IgnoreMsg::Kind::Add, list, &chat::comm::CommunicationWindow::can_add), 108, 122));
+    children.push_back(
+        at(list_button(c.remove, Str{626}, IgnoreMsg::Kind::Remove, list, &chat::comm::CommunicationWindow::can_remove), 160, 122));
     children.push_back(at(kw::label::Label::of(c.global_label).text_size(10).tone(kw::label::Tone::Muted).named(c.global), 0, 152));
     for (std::size_t i = 0; i < c.options.size(); ++i) {
         const auto& [name, label, flag] = c.options[i];

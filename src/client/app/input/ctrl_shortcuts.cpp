@@ -36,7 +36,7 @@ TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::input::Key&
                          *shortcut == CtrlShortcut::FightMode || *shortcut == CtrlShortcut::ChaseMode ||
                          *shortcut == CtrlShortcut::BugReport || *shortcut == CtrlShortcut::ZoomIn ||
                          *shortcut == CtrlShortcut::ZoomOut;
-    // The combat modes, the bug report, the panel toggles and the channel list come with their owners.
+    // The combat modes, the bug report and the panel toggles come with their owners.
     switch (*shortcut) {
         case CtrlShortcut::FightMode:
         case CtrlShortcut::ChaseMode:
@@ -44,8 +44,7 @@ TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::input::Key&
         case CtrlShortcut::BattleList:
         case CtrlShortcut::VipList:
         case CtrlShortcut::Minimap:
-        case CtrlShortcut::FullMap:
-        case CtrlShortcut::ChannelList: return TakerResult::NotTaken;
+        case CtrlShortcut::FullMap: return TakerResult::NotTaken;
         default: break;
     }
     const bool repeat = !app.held_keys.insert(key.code).second;
@@ -67,6 +66,7 @@ TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::input::Key&
             app.save_settings();
             break;
         case CtrlShortcut::ClearTexts: app.clear_map_texts(); break;
+        case CtrlShortcut::ChannelList: app.open_channel_picker(); break;
         case CtrlShortcut::ZoomIn: zoom = std::min<std::uint32_t>(zoom + 1, 3); break;
         case CtrlShortcut::ZoomOut: zoom = zoom == 0 ? 0 : zoom - 1; break;
         case CtrlShortcut::HelpChannel:

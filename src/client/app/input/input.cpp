@@ -181,7 +181,7 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     sync_text_roots();
     sync_map_mark_root();
     sync_modal_dialog_root(keyboard || std::holds_alternative<in::MouseWheel>(event));
-    sync_chat_windows(keyboard);
+    sync_chat_windows();
     // 4.5 A right press on the open context menu closes it and goes no further. (4.6-4.7, the cyclopedia's
     //     spell drag, are not built yet.)
     if (const auto* button = std::get_if<in::MouseButton>(&event);

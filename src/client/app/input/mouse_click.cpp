@@ -154,6 +154,8 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
     if (click_loot_pouch(true, x, y)) return;
     const auto* game = in_world ? scene.game.get() : nullptr;
     const bool modal = modal_open_except(255);
+    // A console row: its speaker's and its text's menu.
+    if (chat_rows_menu(x, y)) return;
     // 9. The top bar's own menu.
     if (settings.topbar && !modal && topbar_rect && app::containers::contains(*topbar_rect, x, y) &&
         !app::containers::point_in_any(container_windows, x, y)) {
