@@ -62,7 +62,7 @@ protected:
     void type(std::u32string_view text) {
         for (const char32_t c : text) app->input(ev::Text{c});
     }
-    std::optional<kemu::ui::NodeId> root_node() { return app->ui.tree->find("hud/chat"); }
+    std::optional<kemu::ui::tree::NodeId> root_node() { return app->ui.tree->find("hud/chat"); }
 };
 
 TEST_F(ConsoleRoot, ItsWidgetsStandWhereTheConsoleRectanglePutsThem) {
