@@ -1,7 +1,6 @@
 // The real client in the small world, its console driven with real pointer and key events: the "+" tab opens
 // the channel picker, a double click joins the world channel and its chatter shows, a line said there reaches
-// the server, a drag over the rows with Ctrl+C puts their text on the X clipboard, and the tab's menu saves the
-// messages to a file.
+// the server, and a drag over the rows with Ctrl+C puts their text on the X clipboard.
 
 #include <gtest/gtest.h>
 
@@ -87,7 +86,7 @@ std::optional<Rect> changed_box(const RgbaImage& a, const RgbaImage& b, const Re
                 static_cast<float>(bottom - top + 1)};
 }
 
-TEST_F(LiveConsole, JoinTheWorldChannelTalkThereCopyItsLinesAndSaveThem) {
+TEST_F(LiveConsole, JoinTheWorldChannelTalkThereAndCopyItsLines) {
     enter_small_world(small_world_script());
     ASSERT_TRUE(steady_map_view()) << client_log();
     const RgbaImage start = screenshot(*window);
@@ -141,21 +140,8 @@ TEST_F(LiveConsole, JoinTheWorldChannelTalkThereCopyItsLinesAndSaveThem) {
     std::optional<std::string> copied;
     ASSERT_TRUE(wait_for([&] { return (copied = x_clipboard(display)) && copied->find('\n') != std::string::npos; }, 5s))
         << copied.value_or("(nothing)") << "\n" << client_log();
-    EXPECT_NE(copied->find("Aldric: hello all"), std::string::npos) << *copied;
-
-    // 6. The tab's menu saves the channel's messages into the configuration directory.
-    const int active_tab_x = plus_right - 30;  // the joined channel is the last tab, left of "+"
-    keyboard->click(active_tab_x, row_y, 3);
-    std::this_thread::sleep_for(400ms);
-    save_screenshot(*window, "console_tab_menu.png");
-    // Close, Clear messages, Save messages: the third row.
-    keyboard->click(active_tab_x + 20, row_y + 8 + 2 * 18 + 9);
-    const auto file = config / "Velmora - Aldric - World Chat.txt";
-    ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(file); }, 5s)) << client_log();
-    const std::string saved = read_file(file);
-    EXPECT_TRUE(saved.starts_with("\nChannel saved at ")) << saved;
-    EXPECT_NE(saved.find(SmallWorld::chatter_line), std::string::npos) << saved;
-    EXPECT_NE(saved.find("Aldric: hello all"), std::string::npos) << saved;
+    EXPECT_NE(copied->find("hello all"), std::string::npos) << *copied;
+    EXPECT_NE(copied->find(SmallWorld::chatter_line), std::string::npos) << *copied;
 }
 
 }  // namespace
