@@ -1,6 +1,7 @@
 // The real client in the small world, its console driven with real pointer and key events: the "+" tab opens
 // the channel picker, a double click joins the world channel and its chatter shows, a line said there reaches
-// the server, and a drag over the rows with Ctrl+C puts their text on the X clipboard.
+// the server, a drag over the rows with Ctrl+C puts their text on the X clipboard, and the tab's menu saves the
+// channel's messages to a file.
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ std::optional<Rect> changed_box(const RgbaImage& a, const RgbaImage& b, const Re
                 static_cast<float>(bottom - top + 1)};
 }
 
-TEST_F(LiveConsole, JoinTheWorldChannelTalkThereAndCopyItsLines) {
+TEST_F(LiveConsole, JoinTheWorldChannelTalkThereCopyItsLinesAndSaveThem) {
     enter_small_world(small_world_script());
     ASSERT_TRUE(steady_map_view()) << client_log();
     const RgbaImage start = screenshot(*window);
@@ -142,6 +143,23 @@ TEST_F(LiveConsole, JoinTheWorldChannelTalkThereAndCopyItsLines) {
         << copied.value_or("(nothing)") << "\n" << client_log();
     EXPECT_NE(copied->find("hello all"), std::string::npos) << *copied;
     EXPECT_NE(copied->find(SmallWorld::chatter_line), std::string::npos) << *copied;
+
+    // 6. The joined channel's tab (the last one, left of "+", which moved right when the tab came) opens its
+    //    menu at the pointer: Close, Clear messages, Save messages. Saving writes the channel's lines.
+    const RgbaImage joined = screenshot(*window);
+    int tabs_right = static_cast<int>(console.x + console.w - 46);
+    while (tabs_right > console.x + 24 && same(rgb_at(joined, tabs_right, row_y), background)) --tabs_right;
+    const int tab_x = tabs_right - 60;
+    keyboard->click(tab_x, row_y, 3);
+    std::this_thread::sleep_for(400ms);
+    save_screenshot(*window, "console_tab_menu.png");
+    keyboard->click(tab_x + 50, row_y + 48);
+    const auto file = config / "Velmora - Aldric - World Chat.txt";
+    ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(file); }, 5s)) << client_log();
+    const std::string saved = read_file(file);
+    EXPECT_TRUE(saved.starts_with("\nChannel saved at ")) << saved;
+    EXPECT_NE(saved.find(SmallWorld::chatter_line), std::string::npos) << saved;
+    EXPECT_NE(saved.find("hello all"), std::string::npos) << saved;
 }
 
 }  // namespace
