@@ -44,14 +44,12 @@ Element small_label(Text text, Tone tone, kemu::graphics::FontStyle style = kemu
     return kw::label::Label::of(std::move(text)).text_size(10).tone(tone).style(style);
 }
 
-bool same_tab(tabs::ChatTab a, tabs::ChatTab b) { return a.kind == b.kind && (a.kind < 4 || a.id == b.id); }
-
 Element tab_element(const TabView& view, const ConsoleBindings& b) {
     auto page = kw::tabs::Page::of(Text::literal(view.label));
     page.marker = view.unread;
     auto tab = kw::tabs::Tab::base(std::move(page), chat_msg(H::SelectTab{view.tab})).alt(chat_msg(H::TabMenu{view.tab}));
     tab.widget.selected = ku::bind::Prop<bool>::from(
-        [active = b.active, shown = view.tab](ku::AppRef app) { return same_tab(active(app), shown); });
+        [active = b.active, shown = view.tab](ku::AppRef app) { return active(app) == shown; });
     if (view.closable) tab = std::move(tab).close(chat_msg(H::CloseTab{view.tab}), Str{150});
     Element e = kw::placed(std::move(tab), view.x - 24.0f, 0, view.width, 18);
     e.common.key = ku::id::Segment::key(tab_widget_key(view.tab));

@@ -43,9 +43,7 @@ void ClientApp::apply_chat_message(const H& msg) {
                 chat.set_active(m.tab);
             } else if constexpr (std::is_same_v<M, H::TabMenu>) {
                 // Close for a tab of kind 2 or more; Clear and Save for the active one.
-                const auto& a = chat.active;
-                const bool active = m.tab.kind == a.kind && (m.tab.kind < 4 || m.tab.id == a.id);
-                auto rows = windows::context_menu::console_tab_menu_entries(m.tab.kind >= 2, active);
+                auto rows = windows::context_menu::console_tab_menu_entries(m.tab.kind >= 2, m.tab == chat.active);
                 if (rows.empty()) return;
                 chat_state.menu_target = app::chat::ConsoleMenuTarget{{}, {}, {}, m.tab};
                 open_context_menu_rows(std::move(rows), pointer.first, pointer.second);
