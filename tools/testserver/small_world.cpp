@@ -246,6 +246,7 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
     if (opcode == 0x64) return auto_walk(message);
     if (opcode == 0x96) return talk(message);
     if (opcode == 0x82) return use_item(message);
+    if (opcode == 0x97 || opcode == 0x98 || opcode == 0x9A) return channels(message);
     if (opcode == 0xCC && message.size() >= 4 && m_backpack && *m_backpack == message[1]) {
         return {backpack_page(message[1], static_cast<std::uint16_t>(message[2] | message[3] << 8))};
     }
@@ -353,8 +354,62 @@ Bytes SmallWorld::speech(const std::string& speaker, WirePosition at, const std:
     return out.take();
 }
 
+Bytes SmallWorld::channel_speech(const std::string& speaker, std::uint8_t type, std::uint16_t channel,
+                                 const std::string& text) const {
+    base::ByteWriter out;
+    out.u8(0xAA);
+    out.u32(0);
+    write_text(out, speaker);
+    out.u16(1);
+    out.u8(type);
+    if (type != 4) out.u16(channel);  // a private line carries no channel
+    write_text(out, text);
+    return out.take();
+}
+
+std::vector<Bytes> SmallWorld::channels(const Bytes& message) {
+    const auto name_of = [](std::uint16_t id) { return id == world_channel ? "World Chat" : "Trade"; };
+    if (message[0] == 0x97) {
+        base::ByteWriter out;
+        out.u8(0xAB);
+        out.u8(2);
+        for (const std::uint16_t id : {world_channel, trade_channel}) {
+            out.u16(id);
+            write_text(out, name_of(id));
+        }
+        return {out.take()};
+    }
+    if (message[0] == 0x98) {
+        if (message.size() < 3) return {};
+        const auto id = static_cast<std::uint16_t>(message[1] | message[2] << 8);
+        if (id != world_channel && id != trade_channel) return {};
+        if (std::ranges::find(m_joined, id) == m_joined.end()) m_joined.push_back(id);
+        base::ByteWriter out;
+        out.u8(0xAC);
+        out.u16(id);
+        write_text(out, name_of(id));
+        return {out.take()};
+    }
+    // 0x9A, the partner's name.
+    if (message.size() < 3) return {};
+    const std::size_t length = std::size_t{message[1]} | std::size_t{message[2]} << 8;
+    if (message.size() - 3 < length) return {};
+    base::ByteWriter out;
+    out.u8(0xAD);
+    write_text(out, std::string(message.begin() + 3, message.begin() + 3 + static_cast<std::ptrdiff_t>(length)));
+    return {out.take()};
+}
+
 std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
-    // 0x96, the speak type, then the text; only plain speech is answered.
+    // 0x96, the speak type, then a channel for channel talk, then the text. Plain speech is answered; a line
+    // in a joined channel comes back in it.
+    if (message.size() >= 6 && message[1] == 5) {
+        const auto channel = static_cast<std::uint16_t>(message[2] | message[3] << 8);
+        const std::size_t length = std::size_t{message[4]} | std::size_t{message[5]} << 8;
+        if (message.size() - 6 < length || std::ranges::find(m_joined, channel) == m_joined.end()) return {};
+        const std::string text(message.begin() + 6, message.begin() + 6 + static_cast<std::ptrdiff_t>(length));
+        return {channel_speech(m_player_name, 5, channel, text)};
+    }
     if (message.size() < 4 || message[1] != 1) return {};
     const std::size_t length = std::size_t{message[2]} | std::size_t{message[3]} << 8;
     if (message.size() - 4 < length) return {};
@@ -462,6 +517,14 @@ std::vector<Bytes> SmallWorld::tick() {
         messages.push_back(skills_message());
     }
     if (n % 12 == 11) messages.push_back(n / 12 % 2 == 0 ? Bytes{0xA2, 0x42, 0x00} : Bytes{0xA2, 0x41, 0x00});
+    // Hollis chatters in the world channel once the player has joined it; Brisa whispers once, early on.
+    if (n % 2 == 0 && std::ranges::find(m_joined, world_channel) != m_joined.end()) {
+        messages.push_back(channel_speech(chatter_name, 5, world_channel, chatter_line));
+    }
+    if (n == 6 && !m_whispered) {
+        m_whispered = true;
+        messages.push_back(channel_speech(whisperer_name, 4, 0, whisper_line));
+    }
     return messages;
 }
 

@@ -6,8 +6,10 @@
 // and closing the chest and talk, and now and then sends an effect, an animated text or a missile, experience
 // and skill practice, and a change of the player's conditions. It opens the outfit window and puts on the
 // look chosen there, keeps a quest log of two quests (one finished) with their missions, and thanks the
-// player for a bug report. The player wears a full set of equipment and has
-// a loot pouch for gold. Built from the generated assets' item ids.
+// player for a bug report. The player wears a full set of equipment and has a loot pouch for gold. Two
+// channels can be joined (a world channel where Hollis chatters now and then, and a trade channel); lines
+// said in a joined channel come back in it, a private conversation opens with anyone, and Brisa sends the
+// player one private message. Built from the generated assets' item ids.
 
 #include <cstdint>
 #include <map>
@@ -42,6 +44,12 @@ public:
     // The healing word the world answers: it heals 30 hit points.
     static constexpr const char* healing_words = "asha ula";
     mapwire::WirePosition player_position() const { return m_player; }
+    // The channels the list offers, and who talks where.
+    static constexpr std::uint16_t world_channel = 3, trade_channel = 7;
+    static constexpr const char* chatter_name = "Hollis";
+    static constexpr const char* chatter_line = "Anyone up for the rat cellar?";
+    static constexpr const char* whisperer_name = "Brisa";
+    static constexpr const char* whisper_line = "Welcome to Velka!";
 
 private:
     using Key = std::tuple<int, int, int>;
@@ -60,6 +68,9 @@ private:
     std::vector<Bytes> turn(std::uint8_t direction);
     std::vector<Bytes> talk(const Bytes& message);
     std::vector<Bytes> use_item(const Bytes& message);
+    // The channel list (0x97), joining a channel (0x98) and opening a private conversation (0x9A).
+    std::vector<Bytes> channels(const Bytes& message);
+    Bytes channel_speech(const std::string& speaker, std::uint8_t type, std::uint16_t channel, const std::string& text) const;
     // One page of the backpack in the chest, shown in `container`.
     static Bytes backpack_page(std::uint8_t container, std::uint16_t first);
     Bytes speech(const std::string& speaker, mapwire::WirePosition at, const std::string& text) const;
@@ -86,6 +97,8 @@ private:
     // Experience and sword practice that the training dummy adds to now and then.
     std::uint32_t m_experience = 4200;
     std::uint32_t m_training = 0;
+    std::vector<std::uint16_t> m_joined;
+    bool m_whispered = false;
 };
 
 }  // namespace kemu::testserver

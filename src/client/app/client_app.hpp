@@ -680,11 +680,12 @@ public:
     std::optional<std::string> chat_char_selection_text() const;
     // The console highlight to paint this frame (after follow_chat_selection).
     std::vector<kemu::graphics::Rect> chat_selection_rects() const;
-    // Pointer on the console rows: press, drag to a point, release, click (Shift extends a row selection).
+    // Pointer on the console rows: press, drag to a point, release, click (Shift extends a row selection);
+    // a press or click is true when it was on a row.
     bool chat_rows_press(float x, float y);
     void chat_rows_drag(float x, float y);
     void chat_rows_release();
-    void chat_rows_click(float x, float y, bool shift);
+    bool chat_rows_click(float x, float y, bool shift);
     // Ctrl+C in the console: the exact selection, else the selected rows, else every shown row.
     void copy_chat_selection();
     // Appends the tab's lines to "{world} - {character} - {tab}.txt" in the save directory.
@@ -695,6 +696,25 @@ public:
     // Where "Save messages" writes; the configuration directory when none is set.
     std::optional<persist::fs::path> chat_save_dir;
     chat::picker::ChannelPicker channel_picker;
+    // The console root "hud/chat" follows its key (app/chat/console_root.cpp); the HUD pass paints the
+    // selection highlight over its rows.
+    void sync_chat_root(kemu::ui::tree::Ui& tree);
+    void draw_chat_selection();
+    // The wheel over the console's rows scrolls the active tab's view; true when it was taken.
+    bool chat_wheel(float x, float y, float amount);
+    // The channel picker's and the Ignore List's window roots and their messages (app/chat/chat_windows.cpp).
+    void sync_channels_root(bool inert);
+    void sync_ignore_list_root();
+    // Both of them, once a frame and before the UI sees an input event; the picker's name field is the
+    // toolkit's own, so the input code leaves it live for keys.
+    void sync_chat_windows(bool inert = false);
+    bool apply_chat_dialog_msg(const ui_host::DialogMsg& msg);
+    // The picker's Enter and Escape, and the Ignore List's name fields, while they are open.
+    input::TakerResult chat_window_keys(const kemu::platform::InputEvent& event);
+    // The console's context menus: a tab's (a right click on it) and a row's (a right click on a row), and
+    // what their console rows do; true when the action was one of them (app/chat/console_menus.cpp).
+    bool chat_rows_menu(float x, float y);
+    bool perform_console_action(const windows::context_menu::ContextAction& action);
 
     // ---- UI host: the widget tree's slot, the frame pass, input and painting (ui_host/host.cpp), the one
     // dispatcher of UI messages (ui_host/dispatch.cpp) and the session messages (ui_host/session_msgs.cpp)

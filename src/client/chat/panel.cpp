@@ -7,6 +7,7 @@
 
 #include "ui/layout.hpp"
 #include "ui/scale.hpp"
+#include "client/chat/text_runs.hpp"
 #include "ui/text.hpp"
 
 namespace vandel::chat::panel {
@@ -29,14 +30,24 @@ std::uint32_t packed_srgb8(const kemu::graphics::Color& c) {
            std::uint32_t{channel_byte(c.b)} << 16 | std::uint32_t{alpha} << 24;
 }
 
-std::vector<std::optional<std::pair<std::size_t, std::size_t>>> entry_name_spans(
-    const ChatEntry& entry, bool show_timestamps, const std::vector<std::string>& lines) {
-    std::vector<std::optional<std::pair<std::size_t, std::size_t>>> spans(lines.size());
-    if (!entry.speaker || entry.speaker->empty() || lines.empty()) return spans;
-    const std::string& speaker = *entry.speaker;
-    const std::size_t at = show_timestamps ? 6 : 0;  // "hh:mm "
-    if (lines[0].size() >= at && lines[0].compare(at, speaker.size(), speaker) == 0) spans[0] = std::pair{at, at + speaker.size()};
-    return spans;
+std::vector<RowSpan> entry_name_spans(const ChatEntry& entry, bool show_timestamps, const std::vector<std::string>& lines) {
+    std::vector<RowSpan> spans(lines.size());
+    if (entry.speaker || lines.empty()) return spans;
+    constexpr std::string_view head = "Loot of ";
+    const std::string text = tabs::wrap_normalized(entry.text);
+    if (text.size() < head.size() || !text.starts_with(head)) return spans;
+    const auto colon = text.find(": ", head.size());
+    if (colon == std::string::npos) return spans;
+    // The time stamp ("hh:mm ") shifts the head right by what it adds to the normalised line.
+    const std::string shown = tabs::wrap_normalized(history::entry_line(entry, show_timestamps));
+    const std::size_t p = shown.size() > text.size() ? shown.size() - text.size() : 0;
+    const std::size_t g = colon - head.size();
+    return tabs::span_per_row(lines, {p, p + head.size() + 1 + g}, 0);
+}
+
+std::optional<std::tuple<std::size_t, std::size_t, std::size_t>> scroll_triple(const ChatLines& lines) {
+    if (!lines.present) return std::nullopt;
+    return std::tuple{lines.max_scroll - lines.scroll, lines.rows, lines.rows + lines.max_scroll};
 }
 
 ChatLines layout_lines(const ChatHistory& history, const TabScroll& scroll, tabs::ChatTab tab,
@@ -55,6 +66,7 @@ ChatLines layout_lines(const ChatHistory& history, const TabScroll& scroll, tabs
     struct Line {
         std::string text;
         ChatLineMeta meta;
+        RowSpan span;
         std::uint32_t colour;
     };
     std::vector<Line> lines;
@@ -67,7 +79,7 @@ ChatLines layout_lines(const ChatHistory& history, const TabScroll& scroll, tabs
         const auto spans = entry_name_spans(entry, show_timestamps, wrapped);
         line_counts.push_back(wrapped.size());
         const std::uint32_t colour = packed_srgb8(entry.color);
-        for (std::size_t j = wrapped.size(); j-- > 0;) lines.push_back({wrapped[j], {k, spans[j], full}, colour});
+        for (std::size_t j = wrapped.size(); j-- > 0;) lines.push_back({wrapped[j], {entry.text, entry.speaker}, spans[j], colour});
     }
 
     // 3. Scroll: offset 0 follows the newest line; a scrolled view moves up by the lines that arrived since.
@@ -95,11 +107,22 @@ ChatLines layout_lines(const ChatHistory& history, const TabScroll& scroll, tabs
         out.visible.emplace_back(std::move(line.text),
                                  kemu::ui::layout::physical({left, y, console.w - 12.0f, ROW_H}, 1.0f));
         out.meta.push_back(std::move(line.meta));
+        out.spans.push_back(line.span);
         out.colours.push_back(line.colour);
     }
     out.clip = kemu::ui::layout::physical(
         {left, bottom - static_cast<float>(rows) * ROW_H, console.w - 12.0f, static_cast<float>(rows) * ROW_H}, 1.0f);
     return out;
+}
+
+std::size_t chat_wheel_offset(const ChatLines& lines, float amount) {
+    if (!std::isfinite(amount)) return lines.scroll;
+    amount = std::clamp(amount, -1e6f, 1e6f);
+    const float per_notch = lines.line_height > 0.0f ? std::max(1.0f, std::round(14.0f / lines.line_height)) : 1.0f;
+    auto steps = static_cast<long long>(std::round(per_notch * amount));
+    if (steps == 0 && amount != 0.0f) steps = amount > 0.0f ? 1 : -1;
+    const long long next = static_cast<long long>(lines.scroll) + steps;
+    return static_cast<std::size_t>(std::clamp<long long>(next, 0, static_cast<long long>(lines.max_scroll)));
 }
 
 std::optional<std::size_t> thumb_scroll_offset(const ConsoleScrollbar& bar, float y) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -24,12 +25,14 @@ namespace vandel::chat::panel {
 using history::ChatEntry;
 using history::ChatHistory;
 
-// Per row: the entry it comes from (0 the newest), the speaker's byte span in the row, the text to copy.
+// Per row: the text of the entry it comes from and that entry's speaker (the console line menu reads them).
 struct ChatLineMeta {
-    std::size_t entry = 0;
-    std::optional<std::pair<std::size_t, std::size_t>> speaker;
-    std::string copy_text;
+    std::string text;
+    std::optional<std::string> speaker;
 };
+
+// A highlighted byte span of one row.
+using RowSpan = std::optional<std::pair<std::size_t, std::size_t>>;
 
 struct ChatLines {
     bool present = false;
@@ -39,6 +42,8 @@ struct ChatLines {
     // The visible rows, bottom (newest) first, each with its rectangle in physical pixels.
     std::vector<std::pair<std::string, kemu::graphics::Rect>> visible;
     std::vector<ChatLineMeta> meta;
+    // The loot head highlighted in each visible row, same order.
+    std::vector<RowSpan> spans;
     // 8-bit sRGB, red in the low byte, then green, blue, alpha.
     std::vector<std::uint32_t> colours;
     kemu::graphics::Rect clip;
@@ -57,15 +62,22 @@ struct TabScroll {
     std::uint64_t pushed_at = 0;
 };
 
-// The speaker's span in each wrapped line of an entry: in its first line, where the name follows the time.
-std::vector<std::optional<std::pair<std::size_t, std::size_t>>> entry_name_spans(
-    const ChatEntry& entry, bool show_timestamps, const std::vector<std::string>& lines);
+// The highlighted head of a loot line ("Loot of <name>:") cut into the entry's wrapped rows; talk lines (with
+// a speaker) and other texts get no span on any row.
+std::vector<RowSpan> entry_name_spans(const ChatEntry& entry, bool show_timestamps, const std::vector<std::string>& lines);
+
+// The scroll bar's (first, visible, total) rows, none when no rows were laid out.
+std::optional<std::tuple<std::size_t, std::size_t, std::size_t>> scroll_triple(const ChatLines& lines);
 
 // Lays out the lines of `history` in the console rectangle (x, y, w, h): `reserved` px above the text, rows
 // of 12 px, newest at the bottom. The wrap width never goes below 1 px.
 ChatLines layout_lines(const ChatHistory& history, const TabScroll& scroll, tabs::ChatTab tab,
                        const kemu::graphics::Rect& console, float reserved, bool show_timestamps,
                        const kemu::ui::text::TextMetrics& metrics);
+
+// The scroll offset after a wheel turn of `amount` notches over the rows: about 14 px of rows a notch, at
+// least one row in the turn's direction, never past 0 or `max_offset`.
+std::size_t chat_wheel_offset(const ChatLines& lines, float amount);
 
 // The console's scrollbar as last drawn: the tab it belongs to, its track, and the lines it stands for.
 struct ConsoleScrollbar {

@@ -325,9 +325,10 @@ struct DialogMsg {
         bool zoom_in = false;
     };
     struct ChannelPicker {
-        enum class Kind : std::uint8_t { ClickRow, Commit, Close, Noop };
+        enum class Kind : std::uint8_t { ClickRow, Commit, Close, Noop, EditName };
         Kind kind = Kind::Noop;
         std::uint16_t row = 0;
+        std::string name;  // EditName: the name field's new text
     };
     struct IgnoreList {
         enum class Kind : std::uint8_t { ToggleOption, SelectRow, FocusName, Add, Remove, SaveClose, Close };

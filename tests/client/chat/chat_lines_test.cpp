@@ -70,7 +70,10 @@ TEST_F(ChatLinesTest, TimestampsAndColoursGoWithEachRow) {
     const auto lines = layout_lines(h, {}, {}, {0, 0, 400, 140}, 38, true, metrics);
     ASSERT_EQ(shown(lines), std::vector<std::string>{"09:07 Hero: hi"});
     EXPECT_EQ(lines.colours[0], 0xFF0000FFu);
-    EXPECT_EQ(lines.meta[0].speaker, (std::pair<std::size_t, std::size_t>{6, 10}));
+    // The row keeps its entry's speaker and text for the line menu; a talk line gets no highlighted span.
+    EXPECT_EQ(lines.meta[0].speaker, "Hero");
+    EXPECT_EQ(lines.meta[0].text, "Hero: hi");
+    EXPECT_FALSE(lines.spans[0]);
 }
 
 TEST_F(ChatLinesTest, AScrolledViewStaysStillWhileLinesArrive) {

@@ -131,11 +131,6 @@ TEST_F(PointerFeedback, TheConsolesTopEdgeShowsTheResizeCursorThreePixelsEitherS
     app->renderer.reset();
 }
 
-// A leaf that only takes up its room.
-struct Probe final : ku::tree::Widget {
-    std::string_view kind() const override { return "probe"; }
-};
-
 class ChatTooltips : public testing::AppFixture {
 protected:
     void SetUp() override {
@@ -143,31 +138,15 @@ protected:
         link_system_fonts();
         make_app(false);
     }
-    // The chat console's two buttons at the top left of a root placed at (200, 300).
+    // The game world's console, laid out by the frame pass at the bottom of the window.
     void mount_chat() {
+        app->set_screen(Screen::InGame);
         app->redraw();
         ASSERT_EQ(app->ui.state, ui_host::UiSlot::State::Ready);
-        app->with_ui([](ClientApp&, ku::tree::Ui& tree) {
-            const auto sized = [](float w, float h) {
-                ku::layout::Layout l;
-                l.width = ku::layout::Size::fixed(w);
-                l.height = ku::layout::Size::fixed(h);
-                return l;
-            };
-            ku::tree::Element chat = ku::widgets::flex::Column{}
-                                         .child(ku::tree::Element::make(Probe{}).with_layout(sized(48, 20)).keyed("say_mode"))
-                                         .child(ku::tree::Element::make(Probe{}).with_layout(sized(20, 20)).keyed("toggle"));
-            ku::tree::Element root = ku::widgets::flex::Column{}.child(std::move(chat).keyed("chat"));
-            ku::tree::RootSpec root_spec{std::move(root).named("hud"), {}, ku::tree::RootKind::base(), {}, {}, {}, {}};
-            root_spec.placement = ku::layout::RootPlacement::at({200, 300, 100, 100});
-            tree.open(std::move(root_spec));
-        });
-        app->redraw();
     }
 };
 
-// Off until the console root keeps its buttons beside the HUD frame's in-game root ("hud/chat/say_mode" is not laid out).
-TEST_F(ChatTooltips, DISABLED_TheButtonsNameTheSayModeAndTheStayOnOption) {
+TEST_F(ChatTooltips, TheButtonsNameTheSayModeAndTheStayOnOption) {
     // No interface yet, then an interface without the console: no tooltip.
     EXPECT_FALSE(app->say_mode_tooltip_at(210, 310));
     app->redraw();

@@ -3,6 +3,8 @@
 // the input routing keeps for the line.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "client/app/emerging/emerging.hpp"
 #include "client/chat/input.hpp"
@@ -15,6 +17,12 @@ struct Console {
     bool chat_on = false;
 };
 
+// A console menu's target: a row's speaker and message with the text selected when it opened, and the tab.
+struct ConsoleMenuTarget {
+    std::optional<std::string> speaker, message, selected;
+    vandel::chat::tabs::ChatTab tab;
+};
+
 struct State {
     vandel::chat::input::ChatInput input;
     emerging::EmergingCascade emerging;
@@ -24,6 +32,8 @@ struct State {
     bool sent_history_loaded = false;
     // Drawn by the console panel; its thumb is dragged through `scroll_chat_to_thumb`.
     vandel::chat::panel::ConsoleScrollbar scrollbar;
+    // What the last console menu was opened on; its actions read it.
+    std::optional<ConsoleMenuTarget> menu_target;
 };
 
 }  // namespace vandel::app::chat

@@ -228,7 +228,29 @@ input::TakerResult ClientApp::chat_keys(const kemu::platform::InputEvent& event)
         }
     }
 
-    // 15. The own-channel invite field joins here with the console panel that lays it out.
+    // 15. The own-channel invite field while it has the keyboard: typing and its editing keys; Enter invites
+    //     and Escape lets go of it.
+    if (chat.invite_focused && (typed || press)) {
+        if (typed) {
+            chat.invite_caret.type_char(chat.invite_text, typed->c);
+            return TakerResult::Taken;
+        }
+        if (key->code == Key::Enter) {
+            commit_channel_invite();
+            return TakerResult::Taken;
+        }
+        if (key->code == Key::Escape) {
+            chat.invite_focused = false;
+            return TakerResult::Taken;
+        }
+        const auto m = key->modifiers;
+        std::optional<std::string> paste;
+        if (m.ctrl && !m.shift && !m.alt && key->code == Key::V) paste = clipboard_text();
+        auto outcome = chat.invite_caret.handle_key(chat.invite_text, key->code, m,
+                                                    paste ? std::optional<std::string_view>(*paste) : std::nullopt);
+        if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) copy_to_clipboard(outcome.copied);
+        if (outcome.kind != kemu::ui::widgets::field::cursor::KeyOutcome::NotHandled) return TakerResult::Taken;
+    }
     // 16. The line's editing keys while it has the keyboard.
     if (chat_line_edit_keys(event)) return TakerResult::Taken;
 

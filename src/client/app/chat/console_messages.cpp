@@ -7,6 +7,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/chat/selection.hpp"
+#include "client/windows/context_menu/rows.hpp"
 
 namespace vandel {
 
@@ -41,8 +42,11 @@ void ClientApp::apply_chat_message(const H& msg) {
             } else if constexpr (std::is_same_v<M, H::SelectTab>) {
                 chat.set_active(m.tab);
             } else if constexpr (std::is_same_v<M, H::TabMenu>) {
-                // The console tab's context menu comes with the context menus of lists and bars.
-                spdlog::debug("chat: tab menu kind={}", m.tab.kind);
+                // Close for a tab of kind 2 or more; Clear and Save for the active one.
+                auto rows = windows::context_menu::console_tab_menu_entries(m.tab.kind >= 2, m.tab == chat.active);
+                if (rows.empty()) return;
+                chat_state.menu_target = app::chat::ConsoleMenuTarget{{}, {}, {}, m.tab};
+                open_context_menu_rows(std::move(rows), pointer.first, pointer.second);
             } else if constexpr (std::is_same_v<M, H::CloseTab>) {
                 close_chat_tab(m.tab);
             } else if constexpr (std::is_same_v<M, H::OpenChannelList>) {

@@ -40,11 +40,22 @@ bool tab_unread(const chat::tabs::ChatPanel& p, ChatTab tab) {
     }
 }
 
-cc::RvrView rvr_view(const std::vector<kemu::game::RuleViolationReport>& reports,
+// The line about reports that were pending but did not come with the list; none when all came.
+std::optional<std::string> rvr_showing_label(std::uint64_t shown, std::uint32_t undelivered) {
+    namespace ks = kemu::ui::strings;
+    if (undelivered == 0) return std::nullopt;
+    if (undelivered == 1) return ks::Text::fmt(ks::Str{468}, {{"shown", std::to_string(shown)}}).resolve().str();
+    return ks::Text::fmt(ks::Str{469}, {{"shown", std::to_string(shown)}, {"undelivered", std::to_string(undelivered)}})
+        .resolve()
+        .str();
+}
+
+cc::RvrView rvr_view(const std::vector<kemu::game::RuleViolationReport>& reports, std::uint32_t undelivered,
                      const std::optional<std::string>& selected, float w, float h,
                      const kemu::ui::text::TextMetrics& metrics) {
     cc::RvrView view;
-    const float area = h - 60.0f;
+    view.note = rvr_showing_label(reports.size(), undelivered);
+    const float area = h - 60.0f - (view.note ? 12.0f : 0.0f);
     const float width = std::max(0.0f, w - 12.0f);
     const float name_col = std::max(0.0f, (width - 8.0f) * 0.55f);
     const float detail_w = std::max(0.0f, width - name_col - 8.0f);
@@ -123,7 +134,8 @@ std::optional<cc::ChatKey> ClientApp::chat_key(const kemu::ui::text::TextMetrics
     // 3. The rule-violation pane replaces the rows on the Rule Violations tab.
     if (active.kind == kRuleViolationsKind) {
         static const std::vector<kemu::game::RuleViolationReport> none;
-        key.rvr = rvr_view(game ? game->rule_violation_reports : none, chat.selected_report, r.w, r.h, metrics);
+        key.rvr = rvr_view(game ? game->rule_violation_reports : none, game ? game->pending_reports : 0,
+                           chat.selected_report, r.w, r.h, metrics);
     }
 
     // 4. Geometry of the history and the input row.

@@ -90,7 +90,7 @@ void ClientApp::chat_rows_release() {
     follow_chat_selection();
 }
 
-void ClientApp::chat_rows_click(float x, float y, bool shift) {
+bool ClientApp::chat_rows_click(float x, float y, bool shift) {
     follow_chat_selection();
     const auto row = row_at(chat_lines.visible, x, y);
     chat_selection.chars.reset();
@@ -103,6 +103,20 @@ void ClientApp::chat_rows_click(float x, float y, bool shift) {
         chat_selection.rows = std::pair{*row, *row};
     }
     follow_chat_selection();
+    return row.has_value();
+}
+
+bool ClientApp::chat_wheel(float x, float y, float amount) {
+    // Only over the rows of the active tab, with no modal window in the way.
+    const auto& lines = chat_lines;
+    const auto& r = lines.clip;
+    if (!lines.present || lines.tab != chat.active || modal_open_except(255)) return false;
+    if (!(x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h)) return false;
+    const std::size_t offset = chat::panel::chat_wheel_offset(lines, amount);
+    chat.scroll_history(lines.tab, offset, lines.pushed_at_layout);
+    chat_lines.scroll = offset;
+    follow_chat_selection();
+    return true;
 }
 
 void ClientApp::copy_chat_selection() {

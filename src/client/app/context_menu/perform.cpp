@@ -149,6 +149,7 @@ void ClientApp::perform_context_action(const ContextAction& a) {
         case ContextKind::ToggleTopbarRow: toggle_topbar_row(a.index); break;
         case ContextKind::Cancel: break;
         default:
+            if (perform_console_action(a)) break;
             // The windows these rows open (report composer, ignore list, item selector, text and key
             // assignment, VIP dialogs, battle and top-bar preferences, console actions) come with their owners.
             spdlog::debug("context menu: action not built kind={}", static_cast<int>(a.kind));

@@ -70,6 +70,7 @@ void ClientApp::render_hud(frame::FrameCtx& frame, const kemu::ui::tokens::Panel
             tree.paint_root("hud/chat", canvas, painter.get());
         });
     }
+    draw_chat_selection();
 
     // 4-5. The side-panel roots, floating ones in their own band.
     paint_hud_panel_roots();

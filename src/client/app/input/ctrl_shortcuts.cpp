@@ -36,12 +36,8 @@ TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::input::Key&
                          *shortcut == CtrlShortcut::FightMode || *shortcut == CtrlShortcut::ChaseMode ||
                          *shortcut == CtrlShortcut::BugReport || *shortcut == CtrlShortcut::ZoomIn ||
                          *shortcut == CtrlShortcut::ZoomOut;
-    // The bug report and the channel list come with their owners.
-    switch (*shortcut) {
-        case CtrlShortcut::BugReport:
-        case CtrlShortcut::ChannelList: return TakerResult::NotTaken;
-        default: break;
-    }
+    // The bug report comes with its window.
+    if (*shortcut == CtrlShortcut::BugReport) return TakerResult::NotTaken;
     const bool repeat = !app.held_keys.insert(key.code).second;
     if (repeat && !repeats) return TakerResult::Taken;
     auto& zoom = app.scene.map_zoom_level;
@@ -67,6 +63,7 @@ TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::input::Key&
             app.save_settings();
             break;
         case CtrlShortcut::ClearTexts: app.clear_map_texts(); break;
+        case CtrlShortcut::ChannelList: app.open_channel_picker(); break;
         case CtrlShortcut::ZoomIn: zoom = std::min<std::uint32_t>(zoom + 1, 3); break;
         case CtrlShortcut::ZoomOut: zoom = zoom == 0 ? 0 : zoom - 1; break;
         case CtrlShortcut::HelpChannel:

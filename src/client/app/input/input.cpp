@@ -184,6 +184,7 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     sync_item_select_root(keyboard);
     sync_quest_roots(keyboard);
     sync_modal_dialog_root(keyboard || std::holds_alternative<in::MouseWheel>(event));
+    sync_chat_windows();
     // 4.5 A right press on the open context menu closes it and goes no further. (4.6-4.7, the cyclopedia's
     //     spell drag, are not built yet.)
     if (const auto* button = std::get_if<in::MouseButton>(&event);
@@ -293,8 +294,13 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
         wheel && !modal_open_except(255) && wheel_container_window(this->pointer.first, this->pointer.second, wheel->dy)) {
         return TakerResult::Taken;
     }
+    // 4.22 The wheel over the console's rows scrolls its view.
+    if (const auto* wheel = std::get_if<in::MouseWheel>(&event);
+        wheel && chat_wheel(this->pointer.first, this->pointer.second, wheel->dy)) {
+        return TakerResult::Taken;
+    }
     // 4.22-4.23 The wheel over the Map View zooms it or steps its floor; Alt and an arrow pan it. Not built
-    //           yet: the wheel over the console and the docked panels.
+    //           yet: the wheel over the docked panels.
     if (const auto* wheel = std::get_if<in::MouseWheel>(&event); wheel && !modal_open_except(255) &&
         app::minimap::map_view_wheel(*this, this->pointer.first, this->pointer.second, *wheel) == TakerResult::Taken) {
         return TakerResult::Taken;

@@ -19,6 +19,7 @@ input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event
     if (const auto taken = item_selector_keys(event); taken != TakerResult::NotTaken) return taken;
     if (const auto taken = quest_window_keys(event); taken != TakerResult::NotTaken) return taken;
     if (const auto taken = window_dialog_keys(event); taken != TakerResult::NotTaken) return taken;
+    if (const auto taken = chat_window_keys(event); taken != TakerResult::NotTaken) return taken;
     // The Ctrl shortcuts, unless a window stands in the way (app/input/ctrl_shortcuts.cpp).
     if (const auto* key = std::get_if<in::Key>(&event)) {
         if (const auto r = app::input::ctrl_shortcut_keys(*this, *key); r != TakerResult::NotTaken) return r;

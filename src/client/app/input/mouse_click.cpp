@@ -67,6 +67,8 @@ void ClientApp::route_click(Modifiers m, float x, float y) {
     if (modal_open_except(255)) return;
     if (click_context_menu(x, y)) return;
     if (channel_picker.open) return;
+    // The console's rows: a row is selected, a click elsewhere drops the console's selections.
+    if (chat_rows_click(x, y, m.shift)) return;
     // 7. A loot pouch takes the click, whether or not it sends anything.
     if (click_loot_pouch(false, x, y)) return;
     // 8. A container window: with left-click use on, the item in the clicked cell is used.
@@ -152,6 +154,8 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
     if (click_loot_pouch(true, x, y)) return;
     const auto* game = in_world ? scene.game.get() : nullptr;
     const bool modal = modal_open_except(255);
+    // A console row: its speaker's and its text's menu.
+    if (chat_rows_menu(x, y)) return;
     // 9. The top bar's own menu.
     if (settings.topbar && !modal && topbar_rect && app::containers::contains(*topbar_rect, x, y) &&
         !app::containers::point_in_any(container_windows, x, y)) {

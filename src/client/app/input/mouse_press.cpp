@@ -42,6 +42,8 @@ void ClientApp::route_left_down(kemu::platform::Modifiers m, float x, float y) {
             return;
         }
     }
+    // The console's rows: where a character selection would start.
+    if (chat_rows_press(x, y)) return;
     // 13. A container window comes to the top; its header strip starts nothing here.
     for (auto it = container_windows.rbegin(); it != container_windows.rend(); ++it) {
         if (!app::containers::contains(it->rect, x, y)) continue;
@@ -61,6 +63,7 @@ void ClientApp::route_left_drag(float x, float y, float dy) {
         pointer_dragging = true;
         update_hover_cursor();
     }
+    chat_rows_drag(x, y);
     // 9. The console's height follows the pointer, 90 px at least and 260 px less than the window at most.
     if (console_grip_drag && renderer) {
         const float window_h = window_size().second;
@@ -75,6 +78,7 @@ void ClientApp::route_left_up() {
     // the dock's own pointer route.
     if (context_menu) close_context_menu();
     if (std::exchange(console_grip_drag, false)) save_settings();
+    chat_rows_release();
     const auto finish = [&] {
         pointer_dragging = false;
         update_hover_cursor();

@@ -45,6 +45,7 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
             return;
         }
         if (apply_window_dialog_msg(*dialog)) return;
+        if (apply_chat_dialog_msg(*dialog)) return;
     }
     if (auto* cyclopedia = std::get_if<ui_host::CyclopediaMsg>(&msg.value);
         cyclopedia && !ui_host::cyclopedia_passes(*cyclopedia, cyclopedia_open, cyclopedia_menu_at_event)) {

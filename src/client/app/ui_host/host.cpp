@@ -189,6 +189,7 @@ void ClientApp::sync_hud_roots() {
             app.sync_topmenu_root(tree);
             app.sync_panel_roots(tree);
             app.sync_dock_root(tree);
+            app.sync_chat_root(tree);
         });
     }
     // The window roots, in or out of the game world.
@@ -201,6 +202,7 @@ void ClientApp::sync_hud_roots() {
     sync_modal_dialog_root(false);
     sync_context_menu_root();
     sync_crosshair_root();
+    sync_chat_windows();
 }
 
 std::optional<std::string> ClientApp::clipboard_text() {

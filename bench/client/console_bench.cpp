@@ -1,0 +1,68 @@
+// UI-thread time of the console in a steady frame: 200 long lines in each of five tabs, the active tab's rows
+// wrapped and laid out, the memo key built and compared (nothing rebuilt) and the row widgets bound; and the
+// same with a new line arriving every frame.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "base/clock.hpp"
+#include "client/app/client_app.hpp"
+#include "ui/tree.hpp"
+
+namespace {
+
+const std::string long_line =
+    "Hollis: anyone up for the rat cellar tonight? bring torches, rope, two shovels and whatever food you can "
+    "carry, the way down is long and the rats are many, and mind the stairs on the second floor of the cave";
+
+void fill_console(vandel::ClientApp& app) {
+    using vandel::chat::history::ChatEntry;
+    const kemu::graphics::Color white{1, 1, 1, 1};
+    for (std::uint16_t id : {3, 7, 9}) app.chat.channel_tabs.push_back({"Channel " + std::to_string(id), {}, id, false});
+    for (int i = 0; i < 200; ++i) {
+        const std::string text = long_line + " #" + std::to_string(i);
+        app.chat.local.push(ChatEntry::plain(text, white));
+        app.chat.server_log.push(ChatEntry::plain(text, white));
+        for (auto& tab : app.chat.channel_tabs) tab.history.push(ChatEntry::plain(text, white));
+    }
+    app.chat.set_active({6, 3});
+}
+
+void console_frames(benchmark::State& state, bool lines_arrive) {
+    const auto home = std::filesystem::temp_directory_path() / "vandel-console-bench";
+    std::filesystem::create_directories(home);
+    ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    ::setenv("KEMU_ASSETS_DIR", VANDEL_GENERATED_ASSETS_DIR, 1);
+    kemu::base::ManualClock clock;
+    vandel::ClientApp app(vandel::settings::Settings{}, clock);
+    app.in_world = true;
+    app.set_screen(vandel::Screen::InGame);
+    fill_console(app);
+    app.frame_ui(clock.now());
+    if (app.ui.state != vandel::ui_host::UiSlot::State::Ready || !app.chat_root_key) {
+        state.SkipWithError("the console did not come up");
+        return;
+    }
+    const auto root = app.ui.tree->find("hud/chat");
+    std::size_t rebuilt = 0;
+    for (auto _ : state) {
+        if (lines_arrive) app.chat.channel_tabs.front().history.push(vandel::chat::history::ChatEntry::plain(long_line, {1, 1, 1, 1}));
+        app.frame_ui(clock.now());
+        clock.advance(std::chrono::milliseconds(16));
+        if (app.ui.tree->find("hud/chat") != root) ++rebuilt;
+    }
+    state.counters["rows"] = static_cast<double>(app.chat_lines.visible.size());
+    state.counters["rebuilt"] = static_cast<double>(rebuilt);
+}
+
+void BM_ConsoleSteadyFrame200LongLinesPerTab(benchmark::State& state) { console_frames(state, false); }
+void BM_ConsoleFrameWithArrivingLines(benchmark::State& state) { console_frames(state, true); }
+BENCHMARK(BM_ConsoleSteadyFrame200LongLinesPerTab)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConsoleFrameWithArrivingLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,328 @@
+// The console's two windows in the client: the channel picker "channels" (rebuilt when the server's list
+// arrives) and the "Ignore List" window over its working copy; their messages and their keys. UI thread only.
+
+#include <spdlog/spdlog.h>
+
+#include "client/app/client_app.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/check.hpp"
+#include "ui/widgets/field/field.hpp"
+#include "ui/widgets/flex.hpp"
+#include "ui/widgets/label.hpp"
+#include "ui/widgets/list.hpp"
+#include "ui/widgets/placed.hpp"
+#include "ui/widgets/state_view.hpp"
+#include "ui/widgets/window.hpp"
+
+namespace vandel {
+
+namespace {
+
+namespace ku = kemu::ui;
+namespace kw = kemu::ui::widgets;
+namespace in = kemu::platform::input;
+using input::TakerResult;
+using kemu::platform::Key;
+using ku::layout::Size;
+using ku::strings::Str;
+using ku::strings::Text;
+using PickerMsg = ui_host::DialogMsg::ChannelPicker;
+using IgnoreMsg = ui_host::DialogMsg::IgnoreList;
+using Row = std::pair<std::uint16_t, std::string>;
+
+constexpr std::string_view channels_id = "channels", ignore_list_id = "ignore_list";
+
+ku::Msg picker_msg(PickerMsg::Kind kind, std::uint16_t row = 0, std::string name = {}) {
+    return ui_host::UiMsg{ui_host::DialogMsg{PickerMsg{kind, row, std::move(name)}}};
+}
+ku::Msg ignore_msg(IgnoreMsg::Kind kind, std::uint8_t arg = 0, std::uint64_t row = 0) {
+    return ui_host::UiMsg{ui_host::DialogMsg{IgnoreMsg{kind, arg, row}}};
+}
+
+ku::tree::Element at(ku::tree::Element e, float x, float y) {
+    e.common.layout.left = kw::to_parent(kw::Edge::Left, x);
+    e.common.layout.top = kw::to_parent(kw::Edge::Top, y);
+    return e;
+}
+
+// ---- The channel picker
+
+ku::tree::RootSpec channels_root(bool waiting) {
+    ku::tree::Element list =
+        waiting ? ku::tree::Element(kw::state_view::StateView::empty(Str{323}).named("loading"))
+                : ku::tree::Element(
+                      kw::list::List::keyed([](const ClientApp& app) { return app.chat.picker_rows(); },
+                                            [](const Row& row) { return row.first; },
+                                            [](Row row) {
+                                                const std::uint16_t id = row.first;
+                                                return std::move(kw::list::ListRow::make()
+                                                                     .on_click(picker_msg(PickerMsg::Kind::ClickRow, id))
+                                                                     .selected([id](const ClientApp& app) {
+                                                                         return app.channel_picker.selection == id;
+                                                                     }))
+                                                    .child(kw::label::Label::of(Text::literal(std::move(row.second))).text_size(10));
+                                            })
+                          .row_height(16)
+                          .named("list"));
+    list.common.layout.width = Size::fixed(224);
+    list.common.layout.height = Size::fixed(112);
+    auto name = kw::field::Field{}
+                    .text(kw::bound<std::string>([](const ClientApp& app) { return app.channel_picker.name; }))
+                    .placeholder(Str{628})
+                    .on_edit([](const std::string& text) -> std::optional<ku::Msg> {
+                        return picker_msg(PickerMsg::Kind::EditName, 0, text);
+                    })
+                    .submit(picker_msg(PickerMsg::Kind::Commit))
+                    .named("name");
+    name.common.layout.width = Size::fixed(120);
+    auto body = kw::flex::Column{}
+                    .gap(4)
+                    .child(std::move(list))
+                    .child(kw::label::Label::of(Str{611}).text_size(10).tone(kw::label::Tone::Muted).named("hint"))
+                    .child(kw::flex::Row{}
+                               .gap(6)
+                               .child(kw::label::Label::of(Str{612}).text_size(10).named("private_label"))
+                               .child(std::move(name)));
+    auto open = kw::button::Button::label(Str{624}, picker_msg(PickerMsg::Kind::Commit))
+                    .keyed("open")
+                    .style(kw::button::ButtonStyle::Primary);
+    if (waiting) open = std::move(open).disabled([](const ClientApp&) { return true; });
+    auto window = kw::window::Window::make(channels_id)
+                      .titled(Str{622})
+                      .with_close()
+                      .on_close(picker_msg(PickerMsg::Kind::Close))
+                      .width(Size::fixed(240))
+                      .height(Size::fixed(194))
+                      .with_body(ku::tree::Element(std::move(body)))
+                      .button(kw::button::Button::label(Str{16}, picker_msg(PickerMsg::Kind::Close)).keyed("cancel"))
+                      .button(std::move(open));
+    return kw::window::Window::root(std::move(window));
+}
+
+// ---- The Ignore List window
+
+const chat::comm::CommunicationWindow* comm(const ClientApp& app) { return app.ignore_window ? &*app.ignore_window : nullptr; }
+
+ku::tree::Element flag_box(std::string_view name, Str label, std::uint8_t flag) {
+    return kw::check::Check::make<ClientApp>(name, label, [flag](const ClientApp& app) {
+               const auto* w = comm(app);
+               return w && w->flags[flag];
+           })
+        .on_click(ignore_msg(IgnoreMsg::Kind::ToggleOption, flag));
+}
+
+// Add or Remove under a list, enabled while the working copy says it can do it for that list.
+ku::tree::Element list_button(std::string_view name, Str label, IgnoreMsg::Kind kind, std::uint8_t list,
+                              bool (chat::comm::CommunicationWindow::*can)(std::uint8_t) const) {
+    return kw::button::Button::label(label, ignore_msg(kind, list))
+        .named(name)
+        .width(Size::fixed(48))
+        .disabled([list, can](const ClientApp& app) {
+            const auto* w = comm(app);
+            return !w || !(w->*can)(list);
+        });
+}
+
+struct Column {
+    std::string_view use, use_label_key, list, field, add, remove, global;
+    Str use_label, list_label, global_label;
+    std::uint8_t use_flag;
+    std::vector<std::tuple<std::string_view, Str, std::uint8_t>> options;
+};
+
+ku::tree::Element comm_column(std::uint8_t list, float x) {
+    const Column c = list == chat::comm::kIgnoredList
+                         ? Column{"use_ignore", "ignored_label", "ignored", "ignore_name", "ignore_add", "ignore_remove",
+                                  "ignore_global", Str{613}, Str{614}, Str{615}, 0,
+                                  {{"ignore_private", Str{616}, 2}, {"ignore_yelling", Str{617}, 3}}}
+                         : Column{"use_white", "allowed_label", "allowed", "white_name", "white_add", "white_remove",
+                                  "white_global", Str{618}, Str{619}, Str{620}, 1, {{"allow_vips", Str{621}, 4}}};
+    auto column = kw::placed(ku::tree::Element(kw::flex::Column{}.named(list == 0 ? "ignore_column" : "white_column")), x, 0, 208, 250);
+    auto& children = column.common.children;
+    children.push_back(at(flag_box(c.use, c.use_label, c.use_flag), 0, 0));
+    children.push_back(at(kw::label::Label::of(c.list_label).text_size(10).tone(kw::label::Tone::Muted).named(c.use_label_key), 0, 18));
+    auto rows = kw::list::List::keyed(
+                    [list](const ClientApp& app) {
+                        std::vector<std::pair<std::size_t, std::string>> out;
+                        if (const auto* w = comm(app)) {
+                            for (std::size_t i = 0; i < w->names(list).size(); ++i) out.emplace_back(i, w->names(list)[i]);
+                        }
+                        return out;
+                    },
+                    [](const std::pair<std::size_t, std::string>& row) { return row.first; },
+                    [list](std::pair<std::size_t, std::string> row) {
+                        const std::size_t i = row.first;
+                        return std::move(kw::list::ListRow::make()
+                                             .on_click(ignore_msg(IgnoreMsg::Kind::SelectRow, list, i))
+                                             .selected([list, i](const ClientApp& app) {
+                                                 const auto* w = comm(app);
+                                                 return w && w->selection == std::pair{list, i};
+                                             }))
+                            .child(kw::label::Label::of(Text::literal(std::move(row.second))).text_size(10).padding(6, 0, 0, 0));
+                    })
+                    .row_height(16)
+                    .named(c.list);
+    children.push_back(kw::placed(ku::tree::Element(std::move(rows)), 0, 34, 208, 80));
+    auto field = kw::field::Field{}
+                     .text(kw::bound<std::string>([list](const ClientApp& app) {
+                         const auto* w = comm(app);
+                         return w ? w->text(list) : std::string();
+                     }))
+                     .placeholder(Str{628})
+                     .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([list](const ClientApp& app) {
+                                        std::optional<kw::field::Selection> caret;
+                                        const auto* w = comm(app);
+                                        if (!w || w->focused != list) return caret;
+                                        const auto& f = list == 0 ? w->ignore_caret : w->white_caret;
+                                        const std::size_t at = f.cursor(w->text(list));
+                                        caret = kw::field::Selection{f.anchor.value_or(at), at};
+                                        return caret;
+                                    }),
+                                    ignore_msg(IgnoreMsg::Kind::FocusName, list))
+                     .named(c.field);
+    children.push_back(kw::placed(std::move(field), 0, 120, 104, 20));
+    children.push_back(at(list_button(c.add, Str{625}, IgnoreMsg::Kind::Add, list, &chat::comm::CommunicationWindow::can_add), 108, 122));
+    children.push_back(
+        at(list_button(c.remove, Str{626}, IgnoreMsg::Kind::Remove, list, &chat::comm::CommunicationWindow::can_remove), 160, 122));
+    children.push_back(at(kw::label::Label::of(c.global_label).text_size(10).tone(kw::label::Tone::Muted).named(c.global), 0, 152));
+    for (std::size_t i = 0; i < c.options.size(); ++i) {
+        const auto& [name, label, flag] = c.options[i];
+        children.push_back(at(flag_box(name, label, flag), 0, 170 + 16 * static_cast<float>(i)));
+    }
+    return column;
+}
+
+ku::tree::RootSpec ignore_list_root() {
+    auto body = kw::flex::Column{}.width(Size::fixed(440)).height(Size::fixed(250));
+    body.common.children.push_back(comm_column(chat::comm::kIgnoredList, 0));
+    body.common.children.push_back(comm_column(chat::comm::kAllowedList, 220));
+    auto window = kw::window::Window::make(ignore_list_id)
+                      .titled(Str{623})
+                      .with_close()
+                      .on_close(ignore_msg(IgnoreMsg::Kind::Close))
+                      .with_body(ku::tree::Element(std::move(body)))
+                      .button(kw::button::Button::label(Str{16}, ignore_msg(IgnoreMsg::Kind::Close)).keyed("cancel"))
+                      .button(kw::button::Button::label(Str{627}, ignore_msg(IgnoreMsg::Kind::SaveClose))
+                                  .keyed("save")
+                                  .style(kw::button::ButtonStyle::Primary));
+    return kw::window::Window::root(std::move(window));
+}
+
+}  // namespace
+
+void ClientApp::sync_channels_root(bool inert) {
+    auto& picker = channel_picker;
+    if (!picker.open && ui.state != ui_host::UiSlot::State::Ready) {
+        picker.key.reset();
+        return;
+    }
+    with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+        const bool waiting = app.chat.picker_requested;
+        bool build = false;
+        if (!picker.open) {
+            tree.close(channels_id);
+            picker.key.reset();
+        } else {
+            build = !(picker.key == waiting && tree.is_open(channels_id));
+        }
+        if (build) {
+            tree.close(channels_id);
+            tree.open(channels_root(waiting));
+            tree.frame_root(channels_id, ku::AppRef(std::as_const(app)), app.clock.now());
+            picker.key = waiting;
+        }
+        if (tree.is_open(channels_id)) tree.set_inert(channels_id, inert);
+    });
+}
+
+void ClientApp::sync_ignore_list_root() {
+    if (!ignore_window && ui.state != ui_host::UiSlot::State::Ready) return;
+    with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+        const bool open = tree.is_open(ignore_list_id);
+        if (app.ignore_window && !open) {
+            tree.open(ignore_list_root());
+            tree.frame_root(ignore_list_id, ku::AppRef(std::as_const(app)), app.clock.now());
+        } else if (!app.ignore_window && open) {
+            tree.close(ignore_list_id);
+        }
+    });
+}
+
+void ClientApp::sync_chat_windows(bool inert) {
+    sync_channels_root(inert);
+    sync_ignore_list_root();
+}
+
+bool ClientApp::apply_chat_dialog_msg(const ui_host::DialogMsg& msg) {
+    if (const auto* picker = std::get_if<PickerMsg>(&msg.value)) {
+        if (!channel_picker.open) return true;
+        switch (picker->kind) {
+            case PickerMsg::Kind::ClickRow: click_picker_row(picker->row); break;
+            case PickerMsg::Kind::Commit: commit_channel_picker(); break;
+            case PickerMsg::Kind::Close: channel_picker.close(); break;
+            case PickerMsg::Kind::EditName: channel_picker.name = picker->name; break;
+            case PickerMsg::Kind::Noop: break;
+        }
+        return true;
+    }
+    const auto* ignore = std::get_if<IgnoreMsg>(&msg.value);
+    if (!ignore) return false;
+    using W = chat::comm::IgnoreWindowMsg;
+    switch (ignore->kind) {
+        case IgnoreMsg::Kind::ToggleOption: apply_ignore_window_message({W::ToggleFlag{ignore->arg}}); break;
+        case IgnoreMsg::Kind::SelectRow: apply_ignore_window_message({W::SelectRow{ignore->arg, ignore->row}}); break;
+        case IgnoreMsg::Kind::FocusName: apply_ignore_window_message({W::FocusField{ignore->arg}}); break;
+        case IgnoreMsg::Kind::Add: apply_ignore_window_message({W::Add{ignore->arg}}); break;
+        case IgnoreMsg::Kind::Remove: apply_ignore_window_message({W::Remove{ignore->arg}}); break;
+        case IgnoreMsg::Kind::SaveClose: apply_ignore_window_message({W::Save{}}); break;
+        case IgnoreMsg::Kind::Close: apply_ignore_window_message({W::Cancel{}}); break;
+    }
+    return true;
+}
+
+TakerResult ClientApp::chat_window_keys(const kemu::platform::InputEvent& event) {
+    const auto* key = std::get_if<in::Key>(&event);
+    const auto* typed = std::get_if<in::Text>(&event);
+    // The Ignore List: typing into the focused name field, Enter adds, Escape cancels.
+    if (ignore_window) {
+        auto& w = *ignore_window;
+        if (typed && w.focused) {
+            w.caret(*w.focused).type_char(w.text(*w.focused), typed->c);
+            return TakerResult::Taken;
+        }
+        if (!key) return TakerResult::NotTaken;
+        if (!key->pressed) return TakerResult::Taken;
+        if (key->code == Key::Escape) {
+            apply_ignore_window_message({chat::comm::IgnoreWindowMsg::Cancel{}});
+            return TakerResult::Taken;
+        }
+        if (!w.focused) return TakerResult::NotTaken;
+        const std::uint8_t list = *w.focused;
+        if (key->code == Key::Enter) {
+            w.add(list);
+            return TakerResult::Taken;
+        }
+        const auto m = key->modifiers;
+        std::optional<std::string> paste;
+        if (m.ctrl && !m.shift && !m.alt && key->code == Key::V) paste = clipboard_text();
+        auto outcome = w.caret(list).handle_key(w.text(list), key->code, m, paste ? std::optional<std::string_view>(*paste) : std::nullopt);
+        using Kind = kemu::ui::widgets::field::cursor::KeyOutcome::Kind;
+        if (outcome.kind == Kind::Copied) copy_to_clipboard(outcome.copied);
+        return TakerResult::Taken;
+    }
+    // The picker: Enter commits it and Escape closes it, whatever has the focus.
+    if (channel_picker.open && key && key->pressed) {
+        if (key->code == Key::Enter) {
+            commit_channel_picker();
+            return TakerResult::Taken;
+        }
+        if (key->code == Key::Escape) {
+            channel_picker.close();
+            return TakerResult::Taken;
+        }
+    }
+    return TakerResult::NotTaken;
+}
+
+}  // namespace vandel

@@ -1,0 +1,166 @@
+// The real client in the small world, its console driven with real pointer and key events: the "+" tab opens
+// the channel picker, a double click joins the world channel and its chatter shows, a line said there reaches
+// the server, a drag over the rows with Ctrl+C puts their text on the X clipboard, and the tab's menu saves the
+// channel's messages to a file.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "graphics/hud_layout.hpp"
+#include "graphics/image.hpp"
+#include "support/live_client.hpp"
+#include "testserver/small_world.hpp"
+
+#include <X11/Xatom.h>
+#include <X11/keysym.h>
+
+namespace vandel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using kemu::graphics::Rect;
+using kemu::graphics::RgbaImage;
+using kemu::testserver::SmallWorld;
+using LiveConsole = LiveClient;
+
+// The X clipboard's text as another program reads it: a conversion request answered by its owner.
+std::optional<std::string> x_clipboard(Display* display) {
+    const Window requester = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom property = XInternAtom(display, "VANDEL_TEST_PASTE", False);
+    XConvertSelection(display, clipboard, utf8, property, requester, CurrentTime);
+    XFlush(display);
+    std::optional<std::string> text;
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < until) {
+        XEvent event;
+        if (!XCheckTypedWindowEvent(display, requester, SelectionNotify, &event)) {
+            std::this_thread::sleep_for(20ms);
+            continue;
+        }
+        if (event.xselection.property == 0) break;
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, requester, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count, &after,
+                           &data);
+        if (data) {
+            text = std::string(reinterpret_cast<const char*>(data), count);
+            XFree(data);
+        }
+        break;
+    }
+    XDestroyWindow(display, requester);
+    return text;
+}
+
+bool same(Rgb a, Rgb b, int tolerance = 6) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// The channel's yellow talk: red and green well above blue.
+bool channel_yellow(Rgb c) { return c.r > 160 && c.g > 160 && c.b < 110; }
+
+int count_in(const RgbaImage& shot, const Rect& r, const std::function<bool(Rgb)>& test) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y) {
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) n += test(rgb_at(shot, x, y)) ? 1 : 0;
+    }
+    return n;
+}
+
+// The bounding box of the pixels that differ between two shots inside `area`.
+std::optional<Rect> changed_box(const RgbaImage& a, const RgbaImage& b, const Rect& area) {
+    int left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
+    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.h); ++y) {
+        for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.w); ++x) {
+            if (same(rgb_at(a, x, y), rgb_at(b, x, y), 0)) continue;
+            left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return std::nullopt;
+    return Rect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left + 1),
+                static_cast<float>(bottom - top + 1)};
+}
+
+TEST_F(LiveConsole, JoinTheWorldChannelTalkThereCopyItsLinesAndSaveThem) {
+    enter_small_world(small_world_script());
+    ASSERT_TRUE(steady_map_view()) << client_log();
+    const RgbaImage start = screenshot(*window);
+    const auto width = static_cast<float>(start.width), height = static_cast<float>(start.height);
+    const auto layout = kemu::graphics::hud_layout_cols(1, 1, width, height, 140);
+    const Rect console = layout.console;
+    save_screenshot(*window, "console_in_game.png");
+
+    // 1. The "+" tab: the last thing drawn in the tab row before the two icon buttons at the right.
+    const int row_y = static_cast<int>(console.y + 15);
+    const Rgb background = rgb_at(start, static_cast<int>(console.x + console.w - 45), row_y);
+    int plus_right = static_cast<int>(console.x + console.w - 46);
+    while (plus_right > console.x + 24 && same(rgb_at(start, plus_right, row_y), background)) --plus_right;
+    ASSERT_GT(plus_right, console.x + 30);
+    keyboard->click(plus_right - 5, row_y);
+    ASSERT_TRUE(wait_for([&] { return !sent(0x97).empty(); }, 10s)) << client_log();
+
+    // 2. The picker opens over the map with the server's two channels; a double click on the first joins it.
+    std::optional<Rect> picker;
+    ASSERT_TRUE(wait_for([&] { return (picker = changed_box(start, screenshot(*window), layout.map)).has_value(); }, 10s));
+    std::this_thread::sleep_for(500ms);
+    picker = changed_box(start, screenshot(*window), layout.map);
+    ASSERT_TRUE(picker);
+    save_screenshot(*window, "console_picker.png");
+    const int first_row_x = static_cast<int>(picker->x + 40), first_row_y = static_cast<int>(picker->y + 36);
+    keyboard->click(first_row_x, first_row_y);
+    keyboard->click(first_row_x, first_row_y);
+    ASSERT_TRUE(wait_for([&] { return !sent(0x98).empty(); }, 10s)) << client_log();
+    EXPECT_EQ(sent(0x98).front(), (kemu::testserver::Bytes{0x98, SmallWorld::world_channel, 0}));
+
+    // 3. Hollis's chatter comes in yellow in the world channel's rows.
+    const Rect rows{console.x + 6, console.y + 38, console.w - 12, console.h - 68};
+    ASSERT_TRUE(wait_for([&] { return count_in(screenshot(*window), rows, channel_yellow) > 40; }, 10s)) << client_log();
+    save_screenshot(*window, "console_world_channel.png");
+
+    // 4. A line said in the channel goes out as channel talk and comes back.
+    keyboard->tap(XK_Return);
+    keyboard->type("hello all");
+    keyboard->tap(XK_Return);
+    const kemu::testserver::Bytes said{0x96, 5, SmallWorld::world_channel, 0, 9, 0, 'h', 'e', 'l', 'l', 'o', ' ', 'a', 'l', 'l'};
+    ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << client_log();
+    EXPECT_EQ(sent(0x96).front(), said);
+    std::this_thread::sleep_for(600ms);
+
+    // 5. A drag from the top row's start to the bottom row's end selects them; Ctrl+C copies them.
+    const int bottom_y = static_cast<int>(rows.y + rows.h - 6), top_y = bottom_y - 12;
+    keyboard->drag(static_cast<int>(rows.x + 1), top_y, static_cast<int>(rows.x + rows.w - 12), bottom_y);
+    std::this_thread::sleep_for(200ms);
+    save_screenshot(*window, "console_selection.png");
+    keyboard->chord(XK_Control_L, XK_c);
+    std::optional<std::string> copied;
+    ASSERT_TRUE(wait_for([&] { return (copied = x_clipboard(display)) && copied->find('\n') != std::string::npos; }, 5s))
+        << copied.value_or("(nothing)") << "\n" << client_log();
+    EXPECT_NE(copied->find("hello all"), std::string::npos) << *copied;
+    EXPECT_NE(copied->find(SmallWorld::chatter_line), std::string::npos) << *copied;
+
+    // 6. The joined channel's tab (the last one, left of "+", which moved right when the tab came) opens its
+    //    menu at the pointer: Close, Clear messages, Save messages. Saving writes the channel's lines.
+    const RgbaImage joined = screenshot(*window);
+    int tabs_right = static_cast<int>(console.x + console.w - 46);
+    while (tabs_right > console.x + 24 && same(rgb_at(joined, tabs_right, row_y), background)) --tabs_right;
+    const int tab_x = tabs_right - 60;
+    keyboard->click(tab_x, row_y, 3);
+    std::this_thread::sleep_for(400ms);
+    save_screenshot(*window, "console_tab_menu.png");
+    keyboard->click(tab_x + 50, row_y + 48);
+    const auto file = config / "Velmora - Aldric - World Chat.txt";
+    ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(file); }, 5s)) << client_log();
+    const std::string saved = read_file(file);
+    EXPECT_TRUE(saved.starts_with("\nChannel saved at ")) << saved;
+    EXPECT_NE(saved.find(SmallWorld::chatter_line), std::string::npos) << saved;
+    EXPECT_NE(saved.find("hello all"), std::string::npos) << saved;
+}
+
+}  // namespace
+}  // namespace vandel::testing
