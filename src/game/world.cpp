@@ -315,6 +315,13 @@ const TileView* WorldMap::tile(Position p) const {
 }
 
 void WorldMap::replace_square(Position p, std::span<const StackEntry> entries) {
+    // A square described again as it is (walking through known squares, mostly) changes nothing, and a
+    // chunk shared with a snapshot stays shared. Fresh records never equal the old ones, so only
+    // squares of items are found equal here.
+    if (const TileView* old = tile(p); old != nullptr && std::ranges::equal(old->entries(), entries)) {
+        for (StackEntry e : entries) release(e);
+        return;
+    }
     const SquareRef at = writable_square(p);
     Chunk& c = *at.chunk;
     const TileView old = c.squares[at.index];
@@ -603,22 +610,25 @@ void WorldMap::remove_unaware_creatures(Position centre) {
     const auto holds_creature = [](std::span<const StackEntry> entries) {
         return std::ranges::any_of(entries, [](StackEntry e) { return e.is_creature(); });
     };
-    // 1. The squares outside the aware area that hold a creature, found without copying anything. A
-    //    chunk wholly inside the area (most chunks holding creatures, near the player) is passed over.
+    // 1. The squares outside the aware area that hold a creature, found without copying anything. Per
+    //    chunk, the aware area is a range of its columns and one of its rows; only the squares outside
+    //    them are looked at, so a chunk wholly inside (near the player) costs nothing.
     std::vector<Position> unaware;
     for (const Slot& slot : m_slots) {
         if (slot.chunk->creatures == 0) continue;
         const int z = static_cast<int>(slot.key >> 32);
-        if (z >= floors.lo && z <= floors.hi) {
-            const int d = z - int{centre.z};
-            const int x0 = (static_cast<int>((slot.key >> 16) & 0xFFFF) << chunk_shift) - int{centre.x} + d + 8;
-            const int y0 = (static_cast<int>(slot.key & 0xFFFF) << chunk_shift) - int{centre.y} + d + 6;
-            if (x0 >= 0 && x0 + chunk_side <= view_columns && y0 >= 0 && y0 + chunk_side <= view_rows) continue;
-        }
+        // The view cell of the chunk's first square; the cells 0..17 x 0..13 of the floor range are aware.
+        const bool on_range = z >= floors.lo && z <= floors.hi;
+        const int d = z - int{centre.z};
+        const int column0 = (static_cast<int>((slot.key >> 16) & 0xFFFF) << chunk_shift) - int{centre.x} + d + 8;
+        const int row0 = (static_cast<int>(slot.key & 0xFFFF) << chunk_shift) - int{centre.y} + d + 6;
+        const auto aware = [&](int column, int row) {
+            return on_range && column >= 0 && column < view_columns && row >= 0 && row < view_rows;
+        };
+        if (aware(column0, row0) && aware(column0 + chunk_side - 1, row0 + chunk_side - 1)) continue;
         for (std::size_t i = 0; i < static_cast<std::size_t>(slot.chunk->last + 1); ++i) {
-            if (!holds_creature(slot.chunk->squares[i].entries())) continue;
-            const Position p = square_position(slot.key, i);
-            if (!in_aware_area(centre, p)) unaware.push_back(p);
+            if (aware(column0 + static_cast<int>(i / chunk_side), row0 + static_cast<int>(i % chunk_side))) continue;
+            if (holds_creature(slot.chunk->squares[i].entries())) unaware.push_back(square_position(slot.key, i));
         }
     }
     // 2. Their creatures go; items and turns stay.
