@@ -161,6 +161,8 @@ void BM_LiveFrames(benchmark::State& bench) {
         }
     }
     bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations() * bytes));
+    bench.counters["frames"] = double(frames.size());
+    bench.counters["frame_bytes"] = double(bytes) / double(frames.size());
 }
 BENCHMARK(BM_LiveFrames);
 

@@ -18,12 +18,6 @@ bool ThingType::is_unflagged_field() const {
     return category == ThingCategory::Item && std::ranges::find(field_ids, id) != field_ids.end();
 }
 
-const ThingType* Things::get(ThingCategory category, std::uint16_t id) const {
-    const auto& list = lists[static_cast<std::size_t>(category)];
-    if (id >= list.size() || list[id].placeholder) return nullptr;
-    return &list[id];
-}
-
 std::string to_string(const DatError& error) {
     struct Text {
         std::string operator()(const DatError::Io& e) const { return fmt::format("io error: {}", e.message); }

@@ -128,8 +128,13 @@ struct Things {
     // Stored as read; never checked.
     std::uint32_t signature = 0;
 
-    // The type with that id, or nothing for an id past the list or a placeholder.
-    const ThingType* get(ThingCategory category, std::uint16_t id) const;
+    // The type with that id, or nothing for an id past the list or a placeholder. Inline: the map
+    // decoders ask it for every item they read.
+    const ThingType* get(ThingCategory category, std::uint16_t id) const {
+        const auto& list = lists[static_cast<std::size_t>(category)];
+        if (id >= list.size() || list[id].placeholder) return nullptr;
+        return &list[id];
+    }
 };
 
 struct DatError {

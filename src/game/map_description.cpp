@@ -13,14 +13,57 @@ constexpr std::uint16_t end_marker = 0xFF00;
 
 }  // namespace
 
+namespace {
+
+// A described creature leaves every tile it stood on; most creatures a description names stand
+// nowhere yet, which costs a lookup.
+void remove_described_creature(world::WorldMap& map, std::uint32_t id) {
+    if (map.has_creature(id)) map.remove_creature(id);
+}
+
+}  // namespace
+
 void remove_described_creatures(world::WorldMap& map, std::span<const world::Thing> things) {
     for (const world::Thing& thing : things) {
-        if (const auto* c = std::get_if<world::Creature>(&thing); c != nullptr && map.has_creature(c->id))
-            map.remove_creature(c->id);
+        if (const auto* c = std::get_if<world::Creature>(&thing)) remove_described_creature(map, c->id);
     }
 }
 
 namespace {
+
+// Reads one square's things up to its end marker as map entries, and returns the marker. On a read
+// failure the records already made are dropped and `entries` is left empty.
+protocol::Result<std::uint16_t> read_square(protocol::InputMessage& message, const dat::Things& things,
+                                            CreatureNames& names, std::vector<world::StackEntry>& entries) {
+    const auto fail = [&](protocol::ProtocolError error) -> protocol::Result<std::uint16_t> {
+        for (world::StackEntry e : entries) world::release_entry(e);
+        entries.clear();
+        return std::unexpected(error);
+    };
+    for (;;) {
+        const auto next = message.peek_u16();
+        if (!next) return fail(next.error());
+        if (*next >= end_marker) {
+            (void)message.get_u16();
+            return *next;
+        }
+        if (*next < 0x61 || *next > 0x63) {
+            // An item, the common thing: its entry is its id and count, no `Thing` on the way.
+            (void)message.get_u16();
+            world::Item item{*next, 0};
+            if (opcodes::carries_count(things, item.id)) {
+                const auto count = message.get_u8();
+                if (!count) return fail(count.error());
+                item.count = *count;
+            }
+            entries.push_back(world::StackEntry::of_item(item));
+            continue;
+        }
+        auto thing = opcodes::parse_thing(message, things, names);
+        if (!thing) return fail(thing.error());
+        entries.push_back(world::make_entry(std::move(*thing)));
+    }
+}
 
 // Removes the tiles of `count` squares of column x from y down, those of them that lie on the map.
 void remove_column_run(world::WorldMap& map, std::int64_t x, std::int64_t y, int count, int floor) {
@@ -36,9 +79,9 @@ void remove_column_run(world::WorldMap& map, std::int64_t x, std::int64_t y, int
 protocol::Result<int> read_floor_block(world::WorldMap& map, protocol::InputMessage& message, const dat::Things& things,
                                        CreatureNames& names, const FloorBlock& block, int skip) {
     const bool floor_kept = world::is_map_floor(block.floor);
-    // One square's things, read and then moved into the map; kept across squares and calls so that a
+    // One square's entries, read and then handed to the map; kept across squares and calls so that a
     // square costs no allocation (the network thread reads one message at a time).
-    thread_local std::vector<world::Thing> tile;
+    thread_local std::vector<world::StackEntry> entries;
     for (int i = 0; i < block.width; ++i) {
         const std::int64_t x = std::int64_t{block.x0} + block.offset + i;
         const std::int64_t column_y = std::int64_t{block.y0} + block.offset;
@@ -60,28 +103,18 @@ protocol::Result<int> read_floor_block(world::WorldMap& map, protocol::InputMess
                 continue;
             }
             // 3. A square with things, up to its end marker, whose count is the next run of empty squares.
-            tile.clear();
-            for (;;) {
-                const std::uint16_t next = KEMU_TRY(message.peek_u16());
-                if (next >= end_marker) {
-                    (void)message.get_u16();
-                    skip = next & 0xFF;
-                    break;
-                }
-                if (next < 0x61 || next > 0x63) {
-                    // An item, the common thing, read without the general thing reader's variant.
-                    (void)message.get_u16();
-                    tile.emplace_back(KEMU_TRY(opcodes::parse_item(message, next, things)));
-                } else {
-                    tile.push_back(KEMU_TRY(opcodes::parse_thing(message, things, names)));
-                }
-            }
+            entries.clear();
+            skip = KEMU_TRY(read_square(message, things, names, entries)) & 0xFF;
             const std::int64_t y = column_y + j;
             ++j;
-            if (!column_kept || y < 0 || y > 0xFFFF) continue;
-            remove_described_creatures(map, tile);
-            map.set_tile({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), static_cast<std::uint8_t>(block.floor)},
-                         tile);
+            if (!column_kept || y < 0 || y > 0xFFFF) {
+                for (world::StackEntry e : entries) world::release_entry(e);
+                continue;
+            }
+            for (world::StackEntry e : entries)
+                if (e.is_creature()) remove_described_creature(map, e.creature().id);
+            map.adopt_square({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), static_cast<std::uint8_t>(block.floor)},
+                             entries);
         }
     }
     return skip;

@@ -39,17 +39,16 @@ void move_news(GameState& from, GameState& to) {
 }  // namespace
 
 GameState GameState::take_snapshot() {
-    // 1. Take the news out first, so that copying the state does not copy it too.
-    GameState news;
-    move_news(*this, news);
-    // 2. Copy the state. The map is shared chunk by chunk rather than copied: the copy costs one
-    //    pointer per chunk, and this state clones a chunk before it next changes it.
+    // 1. Copy the state, news included: news is usually empty, and copying an empty list costs
+    //    nothing, while a state built to hold the news would cost every field. The map is shared chunk
+    //    by chunk rather than copied: the copy costs one pointer per chunk, and this state clones a
+    //    chunk before it next changes it.
     std::optional<world::WorldMap> own_world = std::exchange(world, std::nullopt);
     GameState snapshot = *this;
     if (own_world) snapshot.world = own_world->share();
     world = std::move(own_world);
-    // 3. Hand the news to the snapshot.
-    move_news(news, snapshot);
+    // 2. Hand the news to the snapshot, replacing its copies.
+    move_news(*this, snapshot);
     return snapshot;
 }
 

@@ -41,13 +41,6 @@ void release(StackEntry e) {
     if (record->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete record;
 }
 
-// The entry for a thing: an item in place, anything else in a record of its own.
-StackEntry make_entry(Thing&& thing) {
-    if (const auto* item = std::get_if<Item>(&thing)) return StackEntry::of_item(*item);
-    const Kind kind = std::holds_alternative<Creature>(thing) ? Kind::Creature : Kind::Turn;
-    return StackEntry::of_record(new ThingRecord{{1}, std::move(thing)}, kind);
-}
-
 // The thing of an entry whose reference the caller holds, which this consumes.
 Thing take_thing(StackEntry e) {
     if (e.is_item()) return e.item();
@@ -72,10 +65,15 @@ StackEntry own_record(StackEntry e) {
     return StackEntry::of_record(copy, e.kind());
 }
 
-std::uint8_t entry_class(StackEntry e, const dat::Things& things) {
-    if (!e.is_item()) return 2;
-    return stack_class(Thing(e.item()), things);
+std::uint8_t item_class(std::uint16_t id, const dat::Things& things) {
+    const dat::ThingType* type = things.get(dat::ThingCategory::Item, id);
+    if (type == nullptr) return 3;
+    if (type->has_flag(dat::flag::ground) || type->has_flag(dat::flag::border)) return 0;
+    if (type->has_flag(dat::flag::on_bottom) || type->has_flag(dat::flag::on_top)) return 1;
+    return 3;
 }
+
+std::uint8_t entry_class(StackEntry e, const dat::Things& things) { return e.is_item() ? item_class(e.item().id, things) : 2; }
 
 bool same_thing(StackEntry a, const Thing& b) {
     if (!a.is_item()) return a.record()->thing == b;
@@ -101,6 +99,14 @@ T* publish(std::atomic<T*>& slot, T* fresh) {
 }
 
 }  // namespace
+
+StackEntry make_entry(Thing&& thing) {
+    if (const auto* item = std::get_if<Item>(&thing)) return StackEntry::of_item(*item);
+    const Kind kind = std::holds_alternative<Creature>(thing) ? Kind::Creature : Kind::Turn;
+    return StackEntry::of_record(new ThingRecord{{1}, std::move(thing)}, kind);
+}
+
+void release_entry(StackEntry entry) { release(entry); }
 
 const Thing& item_thing(Item item) {
     ItemCounts* counts = item_things_by_id[item.id].load(std::memory_order_acquire);
@@ -142,8 +148,9 @@ bool operator==(const TileView& view, const Tile& tile) {
 }
 
 WorldMap::Chunk::Chunk(const Chunk& other)
-    : entries(other.entries), tiles(other.tiles), creatures(other.creatures), last(other.last) {
-    for (StackEntry e : entries) retain(e);
+    : entries(other.entries), tiles(other.tiles), creatures(other.creatures), records(other.records), last(other.last) {
+    if (records != 0)
+        for (StackEntry e : entries) retain(e);
     for (std::size_t i = 0; i < squares.size(); ++i) {
         const TileView& from = other.squares[i];
         if (!from.empty()) squares[i] = TileView(entries.data() + (from.entries().data() - other.entries.data()), from.size());
@@ -151,7 +158,8 @@ WorldMap::Chunk::Chunk(const Chunk& other)
 }
 
 WorldMap::Chunk::~Chunk() {
-    for (StackEntry e : entries) release(e);
+    if (records != 0)
+        for (StackEntry e : entries) release(e);
 }
 
 void WorldMap::Chunk::splice(std::size_t i, std::size_t at, std::size_t erase, std::span<const StackEntry> insert) {
@@ -206,7 +214,8 @@ void WorldMap::Chunk::splice(std::size_t i, std::size_t at, std::size_t erase, s
     // 4. The views: the square's own, the later squares shifted, every one re-pointed when the array moved.
     const std::size_t size = squares[i].size() + insert.size() - erase;
     const std::size_t past = static_cast<std::size_t>(last + 1);
-    for (std::size_t k = moves ? 0 : i + 1; k < past; ++k) {
+    // A square rewritten with as many entries as it had moves no other square's view.
+    for (std::size_t k = moves ? 0 : delta == 0 ? past : i + 1; k < past; ++k) {
         if (k == i || squares[k].empty()) continue;
         const StackEntry* moved = moves ? c.entries.data() + offsets[k] : squares[k].entries().data();
         squares[k] = TileView(moved + (k > i ? delta : 0), squares[k].size());
@@ -306,6 +315,13 @@ const TileView* WorldMap::tile(Position p) const {
 }
 
 void WorldMap::replace_square(Position p, std::span<const StackEntry> entries) {
+    // A square described again as it is (walking through known squares, mostly) changes nothing, and a
+    // chunk shared with a snapshot stays shared. Fresh records never equal the old ones, so only
+    // squares of items are found equal here.
+    if (const TileView* old = tile(p); old != nullptr && std::ranges::equal(old->entries(), entries)) {
+        for (StackEntry e : entries) release(e);
+        return;
+    }
     const SquareRef at = writable_square(p);
     Chunk& c = *at.chunk;
     const TileView old = c.squares[at.index];
@@ -344,6 +360,14 @@ void WorldMap::set_tile(Position p, std::span<Thing> things) {
     replace_square(p, entries);
 }
 
+void WorldMap::adopt_square(Position p, std::span<const StackEntry> entries) {
+    if (entries.empty()) {
+        remove_tile(p);
+        return;
+    }
+    replace_square(p, entries);
+}
+
 void WorldMap::remove_tile(Position p) {
     if (tile(p) == nullptr) return;  // nothing to remove: keep the chunk shared
     replace_square(p, {});
@@ -375,12 +399,7 @@ void WorldMap::edit_tile(Position p, const std::function<void(Tile&)>& edit) {
 
 std::uint8_t stack_class(const Thing& thing, const dat::Things& things) {
     const auto* item = std::get_if<Item>(&thing);
-    if (item == nullptr) return 2;
-    const dat::ThingType* type = things.get(dat::ThingCategory::Item, item->id);
-    if (type == nullptr) return 3;
-    if (type->has_flag(dat::flag::ground) || type->has_flag(dat::flag::border)) return 0;
-    if (type->has_flag(dat::flag::on_bottom) || type->has_flag(dat::flag::on_top)) return 1;
-    return 3;
+    return item == nullptr ? 2 : item_class(item->id, things);
 }
 
 FloorRange floor_range(std::uint8_t centre_floor) {
@@ -413,6 +432,8 @@ bool WorldMap::has_creature(std::uint32_t creature_id) const {
 }
 
 void WorldMap::count_creature(Chunk& chunk, StackEntry entry, int sign) {
+    if (entry.is_item()) return;
+    chunk.records = static_cast<std::uint16_t>(chunk.records + sign);
     if (!entry.is_creature()) return;
     chunk.creatures = static_cast<std::uint16_t>(chunk.creatures + sign);
     const std::uint32_t id = entry.creature().id;
@@ -585,15 +606,29 @@ void WorldMap::remove_creature(std::uint32_t creature_id) {
 
 void WorldMap::remove_unaware_creatures(Position centre) {
     if (m_creatures.empty()) return;
-    // 1. The squares outside the aware area that hold a creature, found without copying anything.
+    const FloorRange floors = floor_range(centre.z);
+    const auto holds_creature = [](std::span<const StackEntry> entries) {
+        return std::ranges::any_of(entries, [](StackEntry e) { return e.is_creature(); });
+    };
+    // 1. The squares outside the aware area that hold a creature, found without copying anything. Per
+    //    chunk, the aware area is a range of its columns and one of its rows; only the squares outside
+    //    them are looked at, so a chunk wholly inside (near the player) costs nothing.
     std::vector<Position> unaware;
     for (const Slot& slot : m_slots) {
         if (slot.chunk->creatures == 0) continue;
+        const int z = static_cast<int>(slot.key >> 32);
+        // The view cell of the chunk's first square; the cells 0..17 x 0..13 of the floor range are aware.
+        const bool on_range = z >= floors.lo && z <= floors.hi;
+        const int d = z - int{centre.z};
+        const int column0 = (static_cast<int>((slot.key >> 16) & 0xFFFF) << chunk_shift) - int{centre.x} + d + 8;
+        const int row0 = (static_cast<int>(slot.key & 0xFFFF) << chunk_shift) - int{centre.y} + d + 6;
+        const auto aware = [&](int column, int row) {
+            return on_range && column >= 0 && column < view_columns && row >= 0 && row < view_rows;
+        };
+        if (aware(column0, row0) && aware(column0 + chunk_side - 1, row0 + chunk_side - 1)) continue;
         for (std::size_t i = 0; i < static_cast<std::size_t>(slot.chunk->last + 1); ++i) {
-            const auto entries = slot.chunk->squares[i].entries();
-            if (std::ranges::none_of(entries, &StackEntry::is_creature)) continue;
-            const Position p = square_position(slot.key, i);
-            if (!in_aware_area(centre, p)) unaware.push_back(p);
+            if (aware(column0 + static_cast<int>(i / chunk_side), row0 + static_cast<int>(i % chunk_side))) continue;
+            if (holds_creature(slot.chunk->squares[i].entries())) unaware.push_back(square_position(slot.key, i));
         }
     }
     // 2. Their creatures go; items and turns stay.

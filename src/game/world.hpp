@@ -154,6 +154,12 @@ private:
     std::uintptr_t m_bits;  // left unset by the default constructor: arrays of entries are filled after
 };
 
+// The entry for a thing: an item in place, a creature or turn in a record of its own whose one
+// reference passes to the caller, who hands it to the map (`WorldMap::adopt_square`) or releases it.
+StackEntry make_entry(Thing&& thing);
+// Drops the caller's reference of an entry (nothing for an item).
+void release_entry(StackEntry entry);
+
 // A square's stack as the map keeps it: a view of its entries inside the map, valid until the map next
 // changes. It reads like a `Tile`: index, iterate and compare, each thing seen as a `Thing`.
 class TileView {
@@ -273,6 +279,9 @@ public:
     // The same, taking the things out of `things` (which are left moved-from): the decoders' way,
     // without a tile of their own per square.
     void set_tile(Position p, std::span<Thing> things);
+    // The same for entries made by `make_entry`, whose references pass to the map: a description's
+    // squares go in without a `Thing` per item.
+    void adopt_square(Position p, std::span<const StackEntry> entries);
     // Removes the square's tile; nothing happens when there is none.
     void remove_tile(Position p);
     // Removes the tiles of the squares (x, y_first ..= y_last, z): one lookup per chunk, not per square.
@@ -390,6 +399,9 @@ struct WorldMap::Chunk {
     std::vector<StackEntry> entries;  // holds one reference to each record it names
     std::uint16_t tiles = 0;
     std::uint16_t creatures = 0;  // creature entries on all its squares
+    // Record entries (creatures and turns): a chunk without any is copied and dropped without
+    // touching a reference count.
+    std::uint16_t records = 0;
     // The last square holding entries (-1 for none): a description appends square after square, and
     // squares past this one have no views to move.
     std::int16_t last = -1;

@@ -176,6 +176,36 @@ TEST(MapDescription, SquaresOffTheMapAreReadButNothingIsStoredOrRemoved) {
     }
 }
 
+// A square whose creature was read but whose bytes end before its end marker: the squares before it
+// are stored, the cut square is not, and the creature stands nowhere (its record is dropped).
+TEST(MapDescription, ASquareCutShortAfterItsCreatureStoresNothingOfIt) {
+    const Bytes creature = Wire().u16(0x61).u32(0).u32(9).str("Rat").u8(100).u8(2)
+                               .u16(0).u16(1).u16(0).u16(0).u16(0).str("")
+                               .u8(0).u8(0).u16(100).u8(0).u8(0).bytes();
+    struct Case {
+        std::string name;
+        Bytes after_creature;
+    };
+    const std::vector<Case> cases{
+        {"nothing after the creature", {}},
+        {"an item whose count is missing", Wire().u16(item::stackable).bytes()},
+        {"half an end marker", Bytes{0x00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BlockRun r;
+        r.map.insert_tile({50, 1, 7}, Tile{Item{item::ground, 0}});
+        const Bytes bytes = cat({Wire().u16(item::ground).u16(0xFF00).u16(item::ground).bytes(), creature, c.after_creature});
+        const auto read = r.read(bytes, {50, 0, 7, 1, 3, 0}, 0);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error(), protocol::ProtocolError::truncated());
+        EXPECT_EQ(*r.map.tile({50, 0, 7}), (Tile{Item{item::ground, 0}}));
+        EXPECT_EQ(*r.map.tile({50, 1, 7}), (Tile{Item{item::ground, 0}})) << "the cut square keeps its old tile";
+        EXPECT_FALSE(r.map.has_creature(9));
+        EXPECT_EQ(r.names.at(9), "Rat");
+    }
+}
+
 TEST(MapDescription, ADescribedCreatureLeavesItsOldSquare) {
     BlockRun r;
     Creature rat;

@@ -240,6 +240,37 @@ TEST(WorldMap, UnawareCreaturesLeaveTheirTilesItemsAndTurnsStay) {
     EXPECT_EQ(*map.tile({110, 101, 7}), (Tile{Item{100, 0}, CreatureTurn{4, 1}}));
 }
 
+// Most creatures stand in chunks wholly inside the aware area, which are passed over; the table puts
+// creatures in and around such a chunk on the centre's floor and the floors beside it.
+TEST(WorldMap, UnawareCreaturesAreFoundWhereverTheirChunkLies) {
+    struct Case {
+        Position at;
+        bool stays;
+    };
+    const Position centre{100, 100, 7};
+    const std::vector<Case> cases{
+        {{100, 100, 7}, true},   // a chunk wholly inside the area
+        {{96, 96, 7}, true},     // its first square
+        {{103, 103, 7}, true},   // its last square
+        {{100, 100, 8}, false},  // the same chunk one floor down: off the floor range of floor 7
+        {{96, 94, 6}, false},    // floor 6 reads one row further south: row -1
+        {{96, 95, 6}, true},     // row 0
+        {{91, 100, 7}, false},   // column -1, in a chunk across the west edge
+        {{92, 100, 7}, true},    // column 0 of that chunk
+    };
+    WorldMap map(centre);
+    std::uint32_t id = 1;
+    for (const Case& c : cases) map.insert_tile(c.at, Tile{Item{100, 0}, creature(id++)});
+    map.remove_unaware_creatures(centre);
+    id = 1;
+    for (const Case& c : cases) {
+        const Tile expected = c.stays ? Tile{Item{100, 0}, creature(id)} : Tile{Item{100, 0}};
+        EXPECT_EQ(*map.tile(c.at), expected) << to_string(c.at);
+        EXPECT_EQ(map.has_creature(id), c.stays) << to_string(c.at);
+        ++id;
+    }
+}
+
 TEST(Position, LogFormNamesEveryField) {
     EXPECT_EQ(to_string(Position{100, 200, 7}), "Position { x: 100, y: 200, z: 7 }");
 }

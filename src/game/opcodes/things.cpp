@@ -4,22 +4,10 @@
 
 namespace kemu::game::opcodes {
 
-namespace {
-
-// Stackable, fluid container, splash and chargeable: the types whose items carry a count byte.
-constexpr std::uint64_t counted_flags = (std::uint64_t{1} << dat::flag::stackable) |
-                                        (std::uint64_t{1} << dat::flag::fluid_container) |
-                                        (std::uint64_t{1} << dat::flag::splash) |
-                                        (std::uint64_t{1} << dat::flag::chargeable);
-static_assert(counted_flags == 0x8000000C20);
-
-}  // namespace
-
 protocol::Result<world::Item> parse_item(protocol::InputMessage& message, std::uint16_t item_id,
                                          const dat::Things& things) {
     world::Item item{item_id, 0};
-    const dat::ThingType* type = things.get(dat::ThingCategory::Item, item_id);
-    if (type != nullptr && (type->flags & counted_flags) != 0) item.count = KEMU_TRY(message.get_u8());
+    if (carries_count(things, item_id)) item.count = KEMU_TRY(message.get_u8());
     return item;
 }
 

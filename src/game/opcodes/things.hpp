@@ -14,6 +14,20 @@
 
 namespace kemu::game::opcodes {
 
+// Stackable, fluid container, splash and chargeable: the item types whose items carry a count byte.
+inline constexpr std::uint64_t counted_flags = (std::uint64_t{1} << dat::flag::stackable) |
+                                               (std::uint64_t{1} << dat::flag::fluid_container) |
+                                               (std::uint64_t{1} << dat::flag::splash) |
+                                               (std::uint64_t{1} << dat::flag::chargeable);
+static_assert(counted_flags == 0x8000000C20);
+
+// Whether an item of that id is followed by its count byte. Inline: a map description asks it for
+// nearly every thing it reads.
+inline bool carries_count(const dat::Things& things, std::uint16_t item_id) {
+    const dat::ThingType* type = things.get(dat::ThingCategory::Item, item_id);
+    return type != nullptr && (type->flags & counted_flags) != 0;
+}
+
 // The item with that id (read by the caller). A count byte follows exactly when the id names an item
 // type that is stackable, a fluid container, a splash or chargeable; otherwise the count is 0.
 protocol::Result<world::Item> parse_item(protocol::InputMessage& message, std::uint16_t item_id,
