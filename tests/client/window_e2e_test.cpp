@@ -200,12 +200,6 @@ TEST_F(WindowEndToEnd, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys)
     ASSERT_FALSE(server->attempts().empty());
     EXPECT_EQ(server->attempts()[0].account, 1u);
 
-    // Right held for a while, then Up tapped: steps east, then one north.
-    keyboard->key(XK_Right, true);
-    std::this_thread::sleep_for(700ms);
-    keyboard->key(XK_Right, false);
-    std::this_thread::sleep_for(300ms);
-    keyboard->tap(XK_Up);
     auto walks = [&] {
         std::vector<std::uint8_t> opcodes;
         for (const auto& message : server->live_messages()) {
@@ -215,6 +209,13 @@ TEST_F(WindowEndToEnd, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys)
         }
         return opcodes;
     };
+    // Right held until it has repeated, then Up tapped: steps east, then one north.
+    keyboard->key(XK_Right, true);
+    const bool repeated = wait_for([&] { return std::ranges::count(walks(), 0x66) >= 2; }, 10s);
+    keyboard->key(XK_Right, false);
+    ASSERT_TRUE(repeated) << "holding the key walks on" << client_log();
+    std::this_thread::sleep_for(300ms);
+    keyboard->tap(XK_Up);
     ASSERT_TRUE(wait_for([&] { return !walks().empty() && walks().back() == 0x65; }, 10s)) << client_log();
     const auto sent = walks();
     EXPECT_GE(sent.size(), 3u);

@@ -476,7 +476,7 @@ TEST_F(LoginWindows, InTheWorldWithoutATreeAQuitQuestionMakesTheTreeAndItsExitEn
     ASSERT_EQ(app->ui.state, ui_host::UiSlot::State::Ready);
     frame();
     ASSERT_EQ(app->ui.state, ui_host::UiSlot::State::Ready);
-    EXPECT_EQ(roots(), (std::vector<std::string>{"quit", "hud", "hud/topmenu"}));
+    EXPECT_EQ(roots(), (std::vector<std::string>{"quit", "hud", "hud/topmenu", "hud/chat"}));
     EXPECT_EQ(tree().logical_rect("quit")->w, 360);
     click("quit/force_exit");
     EXPECT_TRUE(last_input);
@@ -502,8 +502,8 @@ TEST_F(LoginWindows, TheDeathDialogOpensOnceWithItsText) {
     app->dead = true;
     app->death_notice = kemu::game::Death{0, 70};
     frame();
-    // Over the in-game root of the HUD, nothing but the dialog.
-    EXPECT_EQ(roots(), (std::vector<std::string>{"death", "hud"}));
+    // Over the HUD's in-game root and its console, nothing but the dialog.
+    EXPECT_EQ(roots(), (std::vector<std::string>{"death", "hud", "hud/chat"}));
     EXPECT_EQ(tree().logical_rect("death")->w, 320);
     EXPECT_TRUE(tree().find("death/title"));
     EXPECT_EQ(app->entry_modals_wanted()[0].second, "false|70");
