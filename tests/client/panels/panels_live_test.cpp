@@ -74,6 +74,15 @@ TEST_F(PanelsLive, PanelsShowTheServersValuesAndButtonsReachTheServer) {
     // Skills: the level row (under the experience row) carries its bar at 40 % or more.
     EXPECT_TRUE(reddish(rgb_at(shot, skills->x + 2 + 6 + 4, skills->y + 22 + 15 + 14)))
         << "no level bar at the skills panel";
+    // The first row's name is written in light text over the dark body.
+    int light = 0;
+    for (int y = skills->y + 22 + 2; y < skills->y + 22 + 14; ++y) {
+        for (int x = skills->x + 2 + 6; x < skills->x + 2 + 6 + 60; ++x) {
+            const auto p = rgb_at(shot, x, y);
+            light += p.r > 120 && p.g > 120 && p.b > 120;
+        }
+    }
+    EXPECT_GT(light, 15) << "no text in the skills panel's first row";
 
     // Shift and a click on the sword looks at the right-hand slot (x 0xFFFF, y the slot number).
     keyboard->key(XK_Shift_L, true);

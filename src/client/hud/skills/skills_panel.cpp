@@ -19,7 +19,7 @@ using ku::layout::Size;
 namespace {
 
 constexpr std::size_t hover_token = 55;
-constexpr ku::tokens::Srgb8 label_colour{188, 184, 172}, value_colour{204, 198, 182}, low_colour{178, 34, 34};
+constexpr ku::tokens::Srgb8 label_colour{188, 184, 172, 255}, value_colour{204, 198, 182, 255}, low_colour{178, 34, 34, 255};
 
 float height_of(const RowShape& shape) { return shape.bar ? 21.0f : 15.0f; }
 

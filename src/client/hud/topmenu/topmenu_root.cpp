@@ -99,7 +99,7 @@ ku::tree::RootSpec topmenu_root(const TopMenuKey& key, const TopMenuBindings& bi
                 [f = bindings.ping](ku::AppRef app) { return ping_text(f(app)); });
             ping.widget.colour = ku::bind::Prop<ku::tokens::Srgb8>::from([f = bindings.ping](ku::AppRef app) {
                 const auto ms = f(app);
-                return ms && *ms >= 500 ? ku::tokens::Srgb8{228, 100, 100} : ku::tokens::Srgb8{130, 126, 118};
+                return ms && *ms >= 500 ? ku::tokens::Srgb8{228, 100, 100, 255} : ku::tokens::Srgb8{130, 126, 118, 255};
             });
             row = std::move(row).child(std::move(ping));
         }
