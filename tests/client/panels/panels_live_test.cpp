@@ -101,6 +101,13 @@ TEST_F(PanelsLive, PanelsShowTheServersValuesAndButtonsReachTheServer) {
 
     // The gold pouch of the loot panel, when it is docked, opens its container on a right click.
     if (const auto loot = built_frame(client_log(), 8)) {
+        // Each pouch carries its category's colour along its bottom edge: the runes' blue on the first.
+        bool runes_blue = false;
+        for (int y = loot->y + 22 + 24; y < loot->y + 22 + 40 && !runes_blue; ++y) {
+            const auto p = rgb_at(shot, loot->x + 3 + 17, y);
+            runes_blue = std::abs(p.r - 122) < 24 && std::abs(p.g - 162) < 24 && std::abs(p.b - 224) < 24;
+        }
+        EXPECT_TRUE(runes_blue) << "no colour strip under the runes pouch";
         keyboard->click(loot->x + 3 + 36 * 3 + 17, loot->y + 22 + 17, 3);
         ASSERT_TRUE(wait_for([&] { return !sent(0x90).empty(); }, 10s)) << client_log();
         EXPECT_EQ(sent(0x90).back(), (kemu::testserver::Bytes{0x90, 0x02, 3}));

@@ -44,7 +44,7 @@ kemu::ui::tree::Element ClientApp::loot_body(const hud::dock_panel::PanelKey& ke
             state.item = lp::pouch_reference(game_of(app), i);
             state.selected = hud::loot_panel::loot_view().drop_category == i;
             const auto& [r, g, b] = lp::categories[i].colour;
-            state.bar = ku::tokens::Srgb8{r, g, b};
+            state.bar = ku::tokens::Srgb8{r, g, b, 255};
             state.hide_count = true;
             return state;
         });
