@@ -260,6 +260,36 @@ TEST_F(FrameBuild, EachCreatureOnThePlayersFloorLeavesItsOverheadRecord) {
     EXPECT_EQ(app->scene.creature_hits.size(), 3u);
 }
 
+
+// Names and bars belong to the player's floor: a creature one floor up stays nameless whether its floor is drawn
+// (the player stands in the open) or hidden (a roof over the player), and so does one seen through a hole below.
+TEST_F(FrameBuild, CreaturesOfOtherFloorsHaveNoNameOrBar) {
+    constexpr std::uint32_t above = 0x4000'0010, below = 0x4000'0011;
+    app->settings.floor_fading_ms = 0;  // floors show and hide at once
+    for (const bool roofed : {false, true}) {
+        SCOPED_TRACE(roofed ? "under a roof" : "in the open");
+        testing::SnapshotBuilder b({100, 100, 7}, player);
+        b.item({100, 100, 7}, ground);
+        b.creature({100, 100, 7}, being(player, outfit));
+        b.item({103, 102, 6}, ground);
+        b.creature({103, 102, 6}, being(above, outfit));
+        b.item({102, 100, 8}, ground);
+        b.creature({102, 100, 8}, being(below, outfit));
+        if (roofed) b.item({101, 101, 6}, ground);
+        app->on_world(std::make_unique<kemu::game::GameState>(b.build()));
+        recorder.calls.clear();
+
+        auto ctx = app->frame_setup(clock.now());
+        ASSERT_TRUE(ctx);
+        app->render_world(*ctx, clock.now(), recorder);
+        ASSERT_EQ(ctx->overheads.size(), 1u);
+        EXPECT_EQ(ctx->overheads[0].id, player);
+        // The one below is drawn both times, the one above only while its floor is: the names follow the floor,
+        // not the sight.
+        const std::uint64_t coloured = frame::outfit_key(outfit_sprite, 10, 20, 30, 40);
+        EXPECT_EQ(recorder.count("sprite", coloured), roofed ? 2u : 3u);
+    }
+}
 // A step the server refused turns the player's drawn outfit toward it, until the creature itself faces
 // elsewhere; the snapshots go through the merge as the network thread's do.
 TEST_F(FrameBuild, ThePlayerIsDrawnFacingAStepTheServerRefused) {
