@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/chat/console_key.hpp"
+#include "client/chat/console/console_key.hpp"
 #include "client/support/app_fixture.hpp"
 #include "ui/text.hpp"
 #include "ui/tree.hpp"

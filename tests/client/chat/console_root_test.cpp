@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "client/chat/console_root.hpp"
-#include "client/chat/panel.hpp"
+#include "client/chat/console/console_root.hpp"
+#include "client/chat/console/panel.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "client/chat/save_file.hpp"
+#include "client/chat/console/save_file.hpp"
 #include "client/support/app_fixture.hpp"
 
 namespace vandel {

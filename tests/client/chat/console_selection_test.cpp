@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/chat/selection.hpp"
+#include "client/chat/console/selection.hpp"
 
 namespace vandel::chat::selection {
 namespace {

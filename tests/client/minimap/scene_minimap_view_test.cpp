@@ -9,7 +9,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/minimap/minimap.hpp"
-#include "client/hud/minimap_view.hpp"
+#include "client/hud/minimap/minimap_view.hpp"
 #include "client/persist/paths.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"

@@ -2,7 +2,7 @@
 
 #include "client/frame/sprite_cells.hpp"
 #include "client/hud/minimap/draw_minimap.hpp"
-#include "client/hud/overhead_colours.hpp"
+#include "client/hud/overhead/overhead_colours.hpp"
 #include "client/outfit/stack_sprite.hpp"
 #include "dat/things.hpp"
 

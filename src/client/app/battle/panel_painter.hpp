@@ -8,7 +8,7 @@
 
 #include "client/hud/battle/battle.hpp"
 #include "client/hud/icon_sets.hpp"
-#include "client/hud/vip_icons.hpp"
+#include "client/hud/vip/vip_icons.hpp"
 #include "ui/paint.hpp"
 
 namespace kemu::dat {

@@ -8,7 +8,7 @@
 
 #include "client/app/emerging/emerging.hpp"
 #include "client/chat/input.hpp"
-#include "client/chat/panel.hpp"
+#include "client/chat/console/panel.hpp"
 
 namespace vandel::app::chat {
 

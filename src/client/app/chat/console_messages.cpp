@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "client/app/client_app.hpp"
-#include "client/chat/selection.hpp"
+#include "client/chat/console/selection.hpp"
 #include "client/windows/context_menu/rows.hpp"
 
 namespace vandel {

@@ -1,7 +1,7 @@
 // The console panel's memo key from the chat panel, the input line's mode and the HUD's console rectangle.
 
 #include "client/app/client_app.hpp"
-#include "client/chat/console_key.hpp"
+#include "client/chat/console/console_key.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
 #include "ui/widgets/tabs.hpp"

@@ -3,7 +3,7 @@
 // HUD pass over the rows. UI thread only.
 
 #include "client/app/client_app.hpp"
-#include "client/chat/console_root.hpp"
+#include "client/chat/console/console_root.hpp"
 #include "client/windows/container_view.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/tree.hpp"

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "client/app/client_app.hpp"
-#include "client/chat/save_file.hpp"
+#include "client/chat/console/save_file.hpp"
 #include "client/persist/paths.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"

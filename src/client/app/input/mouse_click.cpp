@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "client/app/client_app.hpp"
-#include "client/hud/minimap_view.hpp"
+#include "client/hud/minimap/minimap_view.hpp"
 #include "client/windows/context_menu/rows.hpp"
 #include "client/windows/container_location.hpp"
 #include "game/catalog.hpp"

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "client/app/client_app.hpp"
-#include "client/hud/minimap_view.hpp"
+#include "client/hud/minimap/minimap_view.hpp"
 #include "client/hud/hotkey_bar.hpp"
 #include "client/item_selector/item_rules.hpp"
 #include "client/app/input/item_drop.hpp"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "client/app/client_app.hpp"
-#include "client/hud/minimap_view.hpp"
+#include "client/hud/minimap/minimap_view.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel::app::minimap {

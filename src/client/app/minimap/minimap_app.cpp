@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 
 #include "client/app/client_app.hpp"
-#include "client/hud/minimap_view.hpp"
+#include "client/hud/minimap/minimap_view.hpp"
 #include "client/persist/file_io.hpp"
 #include "client/persist/paths.hpp"
 #include "game/game_state.hpp"

@@ -12,7 +12,7 @@
 #include "client/frame/overlay_target.hpp"
 #include "client/hud/equipment.hpp"
 #include "client/chrome/vital_arc.hpp"
-#include "client/hud/overhead.hpp"
+#include "client/hud/overhead/overhead.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"

@@ -10,7 +10,7 @@
 #include "client/app/map_pick/map_pick.hpp"
 #include "client/app/render/world.hpp"
 #include "client/frame/sprite_cells.hpp"
-#include "client/hud/overhead_colours.hpp"
+#include "client/hud/overhead/overhead_colours.hpp"
 #include "dat/spr.hpp"
 #include "game/ambient_timing.hpp"
 #include "game/game_state.hpp"

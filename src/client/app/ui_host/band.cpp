@@ -20,7 +20,7 @@
 #include "client/frame/sprite_cells.hpp"
 #include "client/hud/hotkey_bar.hpp"
 #include "client/hud/item_tooltip.hpp"
-#include "client/hud/minimap_picture.hpp"
+#include "client/hud/minimap/minimap_picture.hpp"
 #include "client/outfit/stack_sprite.hpp"
 #include "client/app/ui_host/sprites.hpp"
 #include "client/windows/overlay_message.hpp"

@@ -1,4 +1,4 @@
-#include "client/hud/minimap_view.hpp"
+#include "client/hud/minimap/minimap_view.hpp"
 
 #include <cmath>
 

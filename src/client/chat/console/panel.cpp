@@ -1,4 +1,4 @@
-#include "client/chat/panel.hpp"
+#include "client/chat/console/panel.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "client/chat/selection.hpp"
+#include "client/chat/console/selection.hpp"
 
 #include <algorithm>
 #include <limits>

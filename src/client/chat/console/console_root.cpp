@@ -1,4 +1,4 @@
-#include "client/chat/console_root.hpp"
+#include "client/chat/console/console_root.hpp"
 
 #include <algorithm>
 #include <cmath>

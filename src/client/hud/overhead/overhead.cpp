@@ -1,5 +1,5 @@
-#include "client/hud/overhead.hpp"
-#include "client/hud/overhead_colours.hpp"
+#include "client/hud/overhead/overhead.hpp"
+#include "client/hud/overhead/overhead_colours.hpp"
 
 #include <algorithm>
 

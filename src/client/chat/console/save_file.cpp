@@ -1,4 +1,4 @@
-#include "client/chat/save_file.hpp"
+#include "client/chat/console/save_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

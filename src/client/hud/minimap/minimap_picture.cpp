@@ -1,4 +1,4 @@
-#include "client/hud/minimap_picture.hpp"
+#include "client/hud/minimap/minimap_picture.hpp"
 
 #include "client/hud/minimap/draw_minimap.hpp"
 

@@ -1,4 +1,4 @@
-#include "client/chat/console_key.hpp"
+#include "client/chat/console/console_key.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "client/hud/vip_icons.hpp"
+#include "client/hud/vip/vip_icons.hpp"
 
 #include "dat/read_file.hpp"
 

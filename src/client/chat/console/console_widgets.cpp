@@ -1,4 +1,4 @@
-#include "client/chat/console_widgets.hpp"
+#include "client/chat/console/console_widgets.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <utility>
 
-#include "client/chat/console_key.hpp"
-#include "client/chat/console_widgets.hpp"
+#include "client/chat/console/console_key.hpp"
+#include "client/chat/console/console_widgets.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel::chat::console {

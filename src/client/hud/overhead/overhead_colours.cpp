@@ -1,4 +1,4 @@
-#include "client/hud/overhead_colours.hpp"
+#include "client/hud/overhead/overhead_colours.hpp"
 
 namespace vandel::hud::overhead {
 
