@@ -10,6 +10,7 @@
 
 #include "graphics/hud_layout.hpp"
 #include "graphics/image.hpp"
+#include "ui/tokens.hpp"
 #include "support/live_client.hpp"
 #include "testserver/small_world.hpp"
 
@@ -23,7 +24,6 @@ using namespace std::chrono_literals;
 using kemu::graphics::Rect;
 using kemu::graphics::RgbaImage;
 using kemu::testserver::SmallWorld;
-using LiveConsole = LiveClient;
 
 // The X clipboard's text as another program reads it: a conversion request answered by its owner.
 std::optional<std::string> x_clipboard(Display* display) {
@@ -87,41 +87,65 @@ std::optional<Rect> changed_box(const RgbaImage& a, const RgbaImage& b, const Re
                 static_cast<float>(bottom - top + 1)};
 }
 
+// The console's place in the in-game screen and its history rows.
+struct ConsoleArea {
+    kemu::graphics::HudLayout layout;
+    Rect rows;
+    int row_y = 0;      // the tab row's middle
+    Rgb background{};   // the tab row's empty background
+};
+
+class LiveConsole : public LiveClient {
+protected:
+    // Enters the small world and joins its world channel through the "+" tab and the picker, until Hollis's
+    // chatter shows in yellow; writes the screenshots of each step.
+    ConsoleArea join_world_channel() {
+        enter_small_world(small_world_script());
+        EXPECT_TRUE(steady_map_view()) << client_log();
+        const RgbaImage start = screenshot(*window);
+        const auto width = static_cast<float>(start.width), height = static_cast<float>(start.height);
+        ConsoleArea area{kemu::graphics::hud_layout_cols(1, 1, width, height, 140), {}, 0, {}};
+        const Rect console = area.layout.console;
+        area.rows = Rect{console.x + 6, console.y + 38, console.w - 12, console.h - 68};
+        save_screenshot(*window, "console_in_game.png");
+
+        // The "+" tab: the last thing drawn in the tab row before the two icon buttons at the right.
+        area.row_y = static_cast<int>(console.y + 15);
+        area.background = rgb_at(start, static_cast<int>(console.x + console.w - 45), area.row_y);
+        int plus_right = static_cast<int>(console.x + console.w - 46);
+        while (plus_right > console.x + 24 && same(rgb_at(start, plus_right, area.row_y), area.background)) --plus_right;
+        EXPECT_GT(plus_right, console.x + 30);
+        keyboard->click(plus_right - 5, area.row_y);
+        EXPECT_TRUE(wait_for([&] { return !sent(0x97).empty(); }, 10s)) << client_log();
+
+        // The picker opens over the map with the server's two channels; a double click on the first joins it.
+        std::optional<Rect> picker;
+        EXPECT_TRUE(wait_for([&] { return (picker = changed_box(start, screenshot(*window), area.layout.map)).has_value(); }, 10s));
+        std::this_thread::sleep_for(500ms);
+        picker = changed_box(start, screenshot(*window), area.layout.map);
+        if (!picker) return area;
+        save_screenshot(*window, "console_picker.png");
+        const int first_row_x = static_cast<int>(picker->x + 40), first_row_y = static_cast<int>(picker->y + 36);
+        keyboard->click(first_row_x, first_row_y);
+        keyboard->click(first_row_x, first_row_y);
+        EXPECT_TRUE(wait_for([&] { return !sent(0x98).empty(); }, 10s)) << client_log();
+        if (!sent(0x98).empty()) EXPECT_EQ(sent(0x98).front(), (kemu::testserver::Bytes{0x98, SmallWorld::world_channel, 0}));
+
+        // Hollis's chatter comes in yellow in the world channel's rows.
+        EXPECT_TRUE(wait_for([&] { return count_in(screenshot(*window), area.rows, channel_yellow) > 40; }, 10s))
+            << client_log();
+        save_screenshot(*window, "console_world_channel.png");
+        return area;
+    }
+};
+
 TEST_F(LiveConsole, JoinTheWorldChannelTalkThereCopyItsLinesAndSaveThem) {
-    enter_small_world(small_world_script());
-    ASSERT_TRUE(steady_map_view()) << client_log();
-    const RgbaImage start = screenshot(*window);
-    const auto width = static_cast<float>(start.width), height = static_cast<float>(start.height);
-    const auto layout = kemu::graphics::hud_layout_cols(1, 1, width, height, 140);
-    const Rect console = layout.console;
-    save_screenshot(*window, "console_in_game.png");
-
-    // 1. The "+" tab: the last thing drawn in the tab row before the two icon buttons at the right.
-    const int row_y = static_cast<int>(console.y + 15);
-    const Rgb background = rgb_at(start, static_cast<int>(console.x + console.w - 45), row_y);
-    int plus_right = static_cast<int>(console.x + console.w - 46);
-    while (plus_right > console.x + 24 && same(rgb_at(start, plus_right, row_y), background)) --plus_right;
-    ASSERT_GT(plus_right, console.x + 30);
-    keyboard->click(plus_right - 5, row_y);
-    ASSERT_TRUE(wait_for([&] { return !sent(0x97).empty(); }, 10s)) << client_log();
-
-    // 2. The picker opens over the map with the server's two channels; a double click on the first joins it.
-    std::optional<Rect> picker;
-    ASSERT_TRUE(wait_for([&] { return (picker = changed_box(start, screenshot(*window), layout.map)).has_value(); }, 10s));
-    std::this_thread::sleep_for(500ms);
-    picker = changed_box(start, screenshot(*window), layout.map);
-    ASSERT_TRUE(picker);
-    save_screenshot(*window, "console_picker.png");
-    const int first_row_x = static_cast<int>(picker->x + 40), first_row_y = static_cast<int>(picker->y + 36);
-    keyboard->click(first_row_x, first_row_y);
-    keyboard->click(first_row_x, first_row_y);
-    ASSERT_TRUE(wait_for([&] { return !sent(0x98).empty(); }, 10s)) << client_log();
-    EXPECT_EQ(sent(0x98).front(), (kemu::testserver::Bytes{0x98, SmallWorld::world_channel, 0}));
-
-    // 3. Hollis's chatter comes in yellow in the world channel's rows.
-    const Rect rows{console.x + 6, console.y + 38, console.w - 12, console.h - 68};
-    ASSERT_TRUE(wait_for([&] { return count_in(screenshot(*window), rows, channel_yellow) > 40; }, 10s)) << client_log();
-    save_screenshot(*window, "console_world_channel.png");
+    const ConsoleArea area = join_world_channel();
+    ASSERT_FALSE(HasFailure());
+    const Rect console = area.layout.console;
+    const Rect rows = area.rows;
+    const int row_y = area.row_y;
+    const Rgb background = area.background;
 
     // 4. A line said in the channel goes out as channel talk and comes back.
     keyboard->tap(XK_Return);
@@ -160,6 +184,83 @@ TEST_F(LiveConsole, JoinTheWorldChannelTalkThereCopyItsLinesAndSaveThem) {
     EXPECT_TRUE(saved.starts_with("\nChannel saved at ")) << saved;
     EXPECT_NE(saved.find(SmallWorld::chatter_line), std::string::npos) << saved;
     EXPECT_NE(saved.find("hello all"), std::string::npos) << saved;
+}
+
+// The window frame's fill over the map: the long runs of it that have something else on both sides (the dark band
+// around the map view has the same fill but reaches the area's edges) find the open window's top row.
+std::optional<Rect> window_box(const RgbaImage& shot, const Rect& map) {
+    const auto fill = kemu::ui::tokens::client_theme()[0];
+    const Rgb frame{fill.r, fill.g, fill.b};
+    const int x0 = static_cast<int>(map.x), x1 = static_cast<int>(map.x + map.w);
+    int left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
+    for (int y = static_cast<int>(map.y); y < static_cast<int>(map.y + map.h) && right < 0; ++y) {
+        int run_start = -1;
+        for (int x = x0; x <= x1; ++x) {
+            const bool in_fill = x < x1 && rgb_at(shot, x, y) == frame;
+            if (in_fill && run_start < 0) run_start = x;
+            if (in_fill || run_start < 0) continue;
+            if (x - run_start >= 60 && run_start > x0 && x < x1) {
+                left = std::min(left, run_start), right = std::max(right, x - 1);
+                top = y;
+            }
+            run_start = -1;
+        }
+    }
+    if (right < 0) return std::nullopt;
+    // The window's own fill runs on from its top left corner along its top row and down its left column (across
+    // the thin rule under the title).
+    right = left, bottom = top;
+    while (right + 1 < x1 && rgb_at(shot, right + 1, top) == frame) ++right;
+    const auto fill_below = [&](int y) {
+        for (int dy = 1; dy <= 3; ++dy) {
+            if (y + dy < static_cast<int>(map.y + map.h) && rgb_at(shot, left, y + dy) == frame) return dy;
+        }
+        return 0;
+    };
+    while (const int step = fill_below(bottom)) bottom += step;
+    if (right - left < 100 || bottom - top < 100) return std::nullopt;
+    return Rect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left + 1),
+                static_cast<float>(bottom - top + 1)};
+}
+
+// The Ignore List opened from the console's ignore button: the ignore switch ticked, Hollis typed into the name
+// field and added with Enter, Save clicked. From then on the world channel shows none of his chatter.
+TEST_F(LiveConsole, IgnoringAChannelSpeakerFromTheIgnoreListSilencesHim) {
+    const ConsoleArea area = join_world_channel();
+    ASSERT_FALSE(HasFailure());
+    const Rect console = area.layout.console;
+    // His lines keep coming while he is not ignored.
+    const RgbaImage before = screenshot(*window);
+    ASSERT_TRUE(wait_for([&] { return changed_box(before, screenshot(*window), area.rows).has_value(); }, 5s));
+
+    // The ignore button: the rightmost icon of the tab row.
+    keyboard->click(static_cast<int>(console.x + console.w - 22 + 8), static_cast<int>(console.y + 7 + 8));
+    std::optional<Rect> box;
+    ASSERT_TRUE(wait_for([&] { return (box = window_box(screenshot(*window), area.layout.map)).has_value(); }, 10s))
+        << client_log();
+    std::this_thread::sleep_for(300ms);
+    box = window_box(screenshot(*window), area.layout.map);
+    ASSERT_TRUE(box);
+    save_screenshot(*window, "ignore_list_window.png");
+
+    // The body starts below the title, inside the frame's inset.
+    const int body_x = static_cast<int>(box->x) + 6, body_y = static_cast<int>(box->y) + 22;
+    keyboard->click(body_x + 6, body_y + 6);     // "Ignore players"
+    keyboard->click(body_x + 40, body_y + 130);  // the name field under the ignored players
+    keyboard->type(SmallWorld::chatter_name);
+    keyboard->tap(XK_Return);
+    std::this_thread::sleep_for(300ms);
+    save_screenshot(*window, "ignore_list_added.png");
+    // Save is the rightmost button of the window's button row.
+    keyboard->click(static_cast<int>(box->x + box->w) - 30, static_cast<int>(box->y + box->h) - 16);
+    ASSERT_TRUE(wait_for([&] { return !window_box(screenshot(*window), area.layout.map); }, 5s)) << "the window stayed open";
+
+    // Once the lines in flight have landed, the rows stand still through several of his turns.
+    std::this_thread::sleep_for(1500ms);
+    const RgbaImage silenced = screenshot(*window);
+    std::this_thread::sleep_for(3500ms);
+    EXPECT_FALSE(changed_box(silenced, screenshot(*window), area.rows)) << "his chatter still comes in";
+    save_screenshot(*window, "ignore_list_silenced.png");
 }
 
 }  // namespace

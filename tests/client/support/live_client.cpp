@@ -73,7 +73,11 @@ void Keyboard::chord(KeySym modifier, KeySym sym) {
 }
 
 void Keyboard::type(std::string_view text) {
-    for (char c : text) tap(c == ' ' ? XK_space : static_cast<KeySym>(c));
+    for (char c : text) {
+        // A capital needs Shift held: the key alone types the small letter.
+        if (c >= 'A' && c <= 'Z') chord(XK_Shift_L, static_cast<KeySym>(c));
+        else tap(c == ' ' ? XK_space : static_cast<KeySym>(c));
+    }
 }
 
 void Keyboard::move(int x, int y) {

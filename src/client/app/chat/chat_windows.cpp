@@ -194,13 +194,17 @@ ku::tree::Element comm_column(std::uint8_t list, float x) {
 }
 
 ku::tree::RootSpec ignore_list_root() {
-    auto body = kw::flex::Column{}.width(Size::fixed(440)).height(Size::fixed(250));
+    constexpr float body_w = 440, body_h = 250;
+    auto body = kw::flex::Column{}.width(Size::fixed(body_w)).height(Size::fixed(body_h));
     body.common.children.push_back(comm_column(chat::comm::kIgnoredList, 0));
     body.common.children.push_back(comm_column(chat::comm::kAllowedList, 220));
     auto window = kw::window::Window::make(ignore_list_id)
                       .titled(Str{623})
                       .with_close()
                       .on_close(ignore_msg(IgnoreMsg::Kind::Close))
+                      // The window is sized for its body: a body alone does not size its window.
+                      .width(Size::fixed(body_w + 2 * kw::window::INSET))
+                      .height(Size::fixed(kw::window::TITLED_BODY_TOP + body_h + kw::window::INSET))
                       .with_body(ku::tree::Element(std::move(body)))
                       .button(kw::button::Button::label(Str{16}, ignore_msg(IgnoreMsg::Kind::Close)).keyed("cancel"))
                       .button(kw::button::Button::label(Str{627}, ignore_msg(IgnoreMsg::Kind::SaveClose))
