@@ -118,7 +118,8 @@ struct Common {
     std::optional<std::uint8_t> hittable;  // overrides Widget::hit
 };
 
-// An unmounted node: its settings and its widget. Builder calls consume and return it.
+// An unmounted node: its settings and its widget. Builder calls consume it and return it by value, so that
+// `e = std::move(e).child(x)` keeps what `e` held (a returned reference would move `e` onto itself).
 class Element {
 public:
     Element(Common common, std::unique_ptr<Widget> widget) : common(std::move(common)), widget(std::move(widget)) {}
@@ -127,40 +128,40 @@ public:
         return Element(std::move(common), std::make_unique<W>(std::move(widget)));
     }
 
-    Element&& child(Element e) && {
+    Element child(Element e) && {
         common.children.push_back(std::move(e));
         return std::move(*this);
     }
     // The key as text: a string as is, an unsigned integer in decimal. Replaces an earlier key.
-    Element&& keyed(std::string_view k) && {
+    Element keyed(std::string_view k) && {
         common.key = Segment::key(k);
         return std::move(*this);
     }
-    Element&& keyed(std::uint64_t k) && {
+    Element keyed(std::uint64_t k) && {
         common.key = Segment::key(std::to_string(k));  // every 64-bit key in decimal, never negative
         return std::move(*this);
     }
     // A fixed name, as roots and widget builders use.
-    Element&& named(std::string_view static_name) && {
+    Element named(std::string_view static_name) && {
         common.key = Segment::name(static_name);
         return std::move(*this);
     }
-    Element&& tooltip_key(Text title, std::optional<Text> body = std::nullopt) && {
+    Element tooltip_key(Text title, std::optional<Text> body = std::nullopt) && {
         common.tooltip = std::move(title);
         common.tooltip_body = std::move(body);
         return std::move(*this);
     }
-    Element&& with_layout(const layout::Layout& l) && {
+    Element with_layout(const layout::Layout& l) && {
         common.layout = l;
         return std::move(*this);
     }
     // Drag source, replacing an earlier one.
-    Element&& drag(std::function<std::optional<dnd::Payload>(AppRef)> source) && {
+    Element drag(std::function<std::optional<dnd::Payload>(AppRef)> source) && {
         common.dnd.source = std::move(source);
         return std::move(*this);
     }
-    Element&& drop_target(std::function<bool(AppRef, const dnd::Payload&)> accept,
-                          std::function<Msg(dnd::Payload)> on_drop) && {
+    Element drop_target(std::function<bool(AppRef, const dnd::Payload&)> accept,
+                         std::function<Msg(dnd::Payload)> on_drop) && {
         common.dnd.accept = std::move(accept);
         common.dnd.on_drop = std::move(on_drop);
         return std::move(*this);

@@ -45,6 +45,18 @@ TEST(UiTree, KeysAreTextAndTheLastOneSet) {
     EXPECT_FALSE(ui->find("w/first"));
 }
 
+// Building an element step by step, each call's result assigned back to it, keeps every child and the key.
+TEST(UiTree, AnElementAssignedBackFromItsBuilderCallsKeepsWhatItHeld) {
+    auto ui = make_ui();
+    Element group = probe("group");
+    for (const char* name : {"a", "b", "c"}) group = std::move(group).child(probe(name).keyed(name));
+    group = std::move(group).keyed("box");
+    const NodeId id = ui->mount(std::move(group), std::nullopt, WidgetPath("panel"));
+    EXPECT_EQ(ui->node(id).path.text(), "panel/box");
+    ASSERT_EQ(ui->node(id).children.size(), 3u);
+    EXPECT_EQ(ui->find("panel/box/c"), ui->node(id).children.at(2));
+}
+
 TEST(UiTree, AnIdGoesStaleWhenItsSlotIsReusedAndThenTouchesNothing) {
     auto ui = make_ui();
     const NodeId old = ui->mount(probe("a").keyed("a"), std::nullopt, WidgetPath("r"));
