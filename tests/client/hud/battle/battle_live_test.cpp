@@ -47,10 +47,7 @@ protected:
     }
 };
 
-// Disabled: in the real client the battle panel's title counts the creatures in range, but its body paints no
-// row and no "battle list: rows laid out" line appears once the rat is in range (the rows of the panel lists
-// are not laid out or painted in the live HUD; the skills rows lose their texts the same way).
-TEST_F(BattleLive, DISABLED_ClickingTheRatsRowAttacksIt) {
+TEST_F(BattleLive, ClickingTheRatsRowAttacksIt) {
     enter_small_world(small_world_script());
     // The rat stands 12 squares east of the start: five steps bring it within the list's 7.
     for (int step = 0; step < 5; ++step) {
