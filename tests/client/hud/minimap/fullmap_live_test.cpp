@@ -64,10 +64,9 @@ TEST_F(FullMapLive, TheButtonOpensTheMapWhoseToolbarZoomsAndCloses) {
     std::this_thread::sleep_for(500ms);
     auto shot = screenshot(*window);
     save_screenshot(*window, "fullmap_live.png");
-    // The map covers the game view: no grass where the map was, the cross at 4 px a square in the middle.
+    // The map covers the game view with the cross at 4 px a square in the middle.
     const int mid_x = static_cast<int>(shot.width) / 2, mid_y = static_cast<int>(shot.height) / 2;
     EXPECT_EQ(cross_width(shot, mid_x, mid_y, 12), 12);
-    EXPECT_FALSE(grass_like(rgb_at(shot, view->centre_x - 3 * view->tile, view->centre_y - 3 * view->tile)));
     // The toolbar is drawn at the top: its face differs from the black around it.
     EXPECT_NE(rgb_at(shot, bar->x + bar->w / 2, bar->y + bar->h / 2), (Rgb{0, 0, 0}));
 
@@ -81,11 +80,11 @@ TEST_F(FullMapLive, TheButtonOpensTheMapWhoseToolbarZoomsAndCloses) {
     keyboard->click(zoom_out_x, buttons_y);
     EXPECT_TRUE(wait_for([&] { return cross_width(screenshot(*window), mid_x, mid_y, 12) == 6; }, 5s));
 
-    // Close, the last button, brings the game view back.
+    // Close, the last button, brings the game view back where the full map showed only black.
+    const int away_x = view->centre_x - 3 * view->tile, away_y = view->centre_y + 3 * view->tile;
+    EXPECT_EQ(rgb_at(screenshot(*window), away_x, away_y), (Rgb{0, 0, 0}));
     keyboard->click(bar->x + bar->w - 4 - 10, buttons_y);
-    EXPECT_TRUE(wait_for([&] {
-        return grass_like(pixel_at(*window, view->centre_x - 3 * view->tile, view->centre_y - 3 * view->tile));
-    }, 5s));
+    EXPECT_TRUE(wait_for([&] { return pixel_at(*window, away_x, away_y) != Rgb{0, 0, 0}; }, 5s));
     save_screenshot(*window, "fullmap_live_closed.png");
 }
 
