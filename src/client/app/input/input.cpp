@@ -363,6 +363,7 @@ void ClientApp::cancel_drags() {
     pointer_dragging = false;
     cancel_dock_drags();
     console_grip_drag = false;
+    minimap_view.fullmap_drag.reset();
     routing.crosshair_press = false;
     update_hover_cursor();
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "client/app/client_app.hpp"
+#include "client/app/minimap/map_view_input.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
 #include "client/hud/hotkey_bar.hpp"
 #include "client/item_selector/item_rules.hpp"
@@ -51,6 +52,11 @@ void ClientApp::route_left_down(kemu::platform::Modifiers m, float x, float y) {
         if (y < container_windows.back().rect.y + 18.0f) return;
         break;
     }
+    // The Map View's well: a drag pans the minimap, a click without one walks.
+    if (app::minimap::map_view_press(*this, x, y)) {
+        drag_pointer = {x, y};
+        return;
+    }
     // 16. What a drag from here would carry.
     item_drag = item_drag_origin(m.ctrl, x, y);
     drag_pointer = {x, y};
@@ -59,6 +65,7 @@ void ClientApp::route_left_down(kemu::platform::Modifiers m, float x, float y) {
 
 void ClientApp::route_left_drag(float x, float y, float dy) {
     drag_pointer = {x, y};
+    if (app::minimap::map_view_drag(*this, x, y)) return;
     if (item_drag && !pointer_dragging) {
         pointer_dragging = true;
         update_hover_cursor();
@@ -78,6 +85,7 @@ void ClientApp::route_left_up() {
     // the dock's own pointer route.
     if (context_menu) close_context_menu();
     if (std::exchange(console_grip_drag, false)) save_settings();
+    minimap_view.fullmap_drag.reset();
     chat_rows_release();
     const auto finish = [&] {
         pointer_dragging = false;

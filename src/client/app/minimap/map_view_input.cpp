@@ -50,4 +50,32 @@ TakerResult map_view_alt_pan(ClientApp& app, const kemu::platform::input::Key& k
     return TakerResult::Taken;
 }
 
+bool map_view_press(ClientApp& app, float x, float y) {
+    app.minimap_view.fullmap_drag.reset();
+    if (app.minimap_view.fullmap_open || !app.map_view_at(x, y)) return false;
+    app.minimap_view.fullmap_drag = std::pair{x, y};
+    return true;
+}
+
+bool map_view_drag(ClientApp& app, float x, float y) {
+    auto& view = app.minimap_view;
+    if (!view.fullmap_drag) return false;
+    const auto* game = app.in_world ? app.scene.game.get() : nullptr;
+    if (game == nullptr || !game->world || view.fullmap_open || !(view.panel_zoom > 0)) return true;
+    const auto [from_x, from_y] = *view.fullmap_drag;
+    const auto squares = [&](float moved) {
+        const float d = std::trunc(moved / view.panel_zoom);
+        return std::isfinite(d) ? static_cast<std::int32_t>(std::clamp(d, -65536.0f, 65536.0f)) : 0;
+    };
+    const std::int32_t dx = squares(x - from_x), dy = squares(y - from_y);
+    if (dx == 0 && dy == 0) return true;
+    view.pan_x -= dx;
+    view.pan_y -= dy;
+    view.fullmap_drag = std::pair{from_x + static_cast<float>(dx) * view.panel_zoom,
+                                  from_y + static_cast<float>(dy) * view.panel_zoom};
+    // Anchored where the player stands now: the pan holds until the player moves.
+    view.last_player = game->world->centre;
+    return true;
+}
+
 }  // namespace vandel::app::minimap

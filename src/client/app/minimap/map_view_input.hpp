@@ -20,4 +20,11 @@ vandel::input::TakerResult map_view_wheel(ClientApp& app, float x, float y,
 // max(round(1 / zoom), 1) squares that way and stays there until the player moves.
 vandel::input::TakerResult map_view_alt_pan(ClientApp& app, const kemu::platform::input::Key& key);
 
+// A left press at (x, y) over the panel's well starts a pan drag there; true when it did.
+bool map_view_press(ClientApp& app, float x, float y);
+
+// The pointer of a pan drag at (x, y): the view moves by the whole squares the pointer travelled (the map follows
+// the pointer) and the remainder carries over to the next move; true while a pan drag is under way.
+bool map_view_drag(ClientApp& app, float x, float y);
+
 }  // namespace vandel::app::minimap

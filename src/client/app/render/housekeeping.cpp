@@ -91,7 +91,8 @@ void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) {
 
     // 10. The minimap: its preferences, and its view back on the player when the player moves.
     ensure_minimap_prefs();
-    if (!minimap_view.fullmap_open) minimap_view.fullmap_drag.reset();
+    // A drag of the map ends with the view it moves (the press point serves the panel's well and the full map).
+    if (!minimap_view.fullmap_open && !live_panels.minimap) minimap_view.fullmap_drag.reset();
     std::optional<kemu::game::world::Position> player;
     if (game && game->player_id != 0 && game->world) player = game->world->centre;
     if (player != minimap_view.last_player) {

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/minimap/fullmap_window.hpp"
 
 namespace vandel::ui_host {
 
@@ -42,6 +43,10 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
         }
         if (const auto* quest = std::get_if<ui_host::DialogMsg::QuestLog>(&dialog->value)) {
             apply_quest_msg(*quest);
+            return;
+        }
+        if (const auto* full_map = std::get_if<ui_host::DialogMsg::FullMap>(&dialog->value)) {
+            app::minimap::apply_fullmap_msg(*this, *full_map);
             return;
         }
         if (apply_window_dialog_msg(*dialog)) return;

@@ -10,6 +10,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/minimap/fullmap_window.hpp"
 #include "client/app/ui_host/sprites.hpp"
 #include "client/windows/torch.hpp"
 #include "graphics/renderer.hpp"
@@ -200,6 +201,7 @@ void ClientApp::sync_hud_roots() {
     sync_item_select_root(false);
     sync_quest_roots(false);
     sync_modal_dialog_root(false);
+    app::minimap::sync_fullmap_root(*this, false);
     sync_context_menu_root();
     sync_crosshair_root();
     sync_chat_windows();

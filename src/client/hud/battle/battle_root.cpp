@@ -62,21 +62,23 @@ Element battle_root(const BattleBody& body) {
     if (!body.hide_filters) {
         for (std::size_t i = 0; i < FILTERS.size(); ++i) {
             const auto& f = FILTERS[i];
-            auto shown = body.filter_shown;
-            Element toggle = kw::button::Button::toggle(f.key, ku::strings::Str{f.label},
-                                                        [shown, i](ku::AppRef app) { return shown && shown(app, i); })
+            // The on state reads through the body's accessor: this module cannot name the application's type.
+            auto toggle_button = kw::button::Button::label(ku::strings::Str{f.label}).named(f.key);
+            toggle_button.widget.on = ku::bind::Prop<bool>::from(
+                [shown = body.filter_shown, i](ku::AppRef app) { return shown && shown(app, i); });
+            Element toggle = std::move(toggle_button)
                                  .on_click(filter_msg(i))
                                  .tooltip_key(ku::strings::Str{f.tooltip})
                                  .left(kw::to_parent(Edge::Left, toggle_left[i]))
                                  .top(kw::to_parent(Edge::Top, 0));
-            box = std::move(box).child(std::move(toggle));
+            box.common.children.push_back(std::move(toggle));
         }
         Element hide = kw::title_button::TitleButton::make("filters", kw::title_button::TitleGlyph::Up,
                                                            ku::strings::Str{183})
                            .on_click(filter_msg(strip_toggle))
                            .right(kw::to_parent(Edge::Right, 5))
                            .top(kw::to_parent(Edge::Top, 1));
-        box = std::move(box).child(std::move(hide));
+        box.common.children.push_back(std::move(hide));
     } else {
         // A down-pointing triangle of rows 7, 5, 3 and 1 px wide.
         const auto triangle = dock_panel::mask_art({{0, 0, 7, 1}, {1, 1, 5, 1}, {2, 2, 3, 1}, {3, 3, 1, 1}});
@@ -87,7 +89,7 @@ Element battle_root(const BattleBody& body) {
                            .size(Size::fixed(16), Size::fixed(10))
                            .left(kw::to_parent(Edge::Left, left))
                            .top(kw::to_parent(Edge::Top, 0));
-        box = std::move(box).child(std::move(show));
+        box.common.children.push_back(std::move(show));
     }
 
     // 2. The rows below the strip, only those inside the viewport.
@@ -102,7 +104,7 @@ Element battle_root(const BattleBody& body) {
     rows.common.layout.top = kw::to_parent(Edge::Top, strip_height(body.hide_filters));
     rows.common.layout.bottom = kw::to_parent(Edge::Bottom, 0);
     if (body.count == 0) {
-        rows = std::move(rows).child(kw::state_view::StateView::empty(ku::strings::Str{470}));
+        rows.common.children.push_back(kw::state_view::StateView::empty(ku::strings::Str{470}));
     } else {
         const float view = viewport_height(body.height, body.hide_filters);
         for (std::size_t i = 0; i < body.count; ++i) {
@@ -111,7 +113,7 @@ Element battle_root(const BattleBody& body) {
             BattleRowWidget widget;
             widget.index = i;
             widget.source = body.rows;
-            rows = std::move(rows).child(dock_panel::list_row(Element::make(std::move(widget)), i,
+            rows.common.children.push_back(dock_panel::list_row(Element::make(std::move(widget)), i,
                                                               body_width(body.width) - 9, row_height, y));
         }
     }

@@ -10,7 +10,7 @@ namespace vandel::hud::dock_panel {
 namespace ku = kemu::ui;
 
 ku::tree::Element list_row(ku::tree::Element row, std::size_t index, float width, float height, float top) {
-    row = std::move(row).keyed(static_cast<std::uint64_t>(index));
+    row.common.key = ku::id::Segment::key(std::to_string(index));
     row.common.layout.width = ku::layout::Size::fixed(width);
     row.common.layout.height = ku::layout::Size::fixed(height);
     row.common.layout.left = ku::widgets::to_parent(ku::layout::Edge::Left, 0);

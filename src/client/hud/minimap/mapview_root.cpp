@@ -109,7 +109,7 @@ Element mapview_root(float frame_height, const MapViewArt& art, std::function<fl
     Element out = Element::make(dock_panel::PanelBox{}).named("body");
     out.common.layout.width = Size::fill();
     out.common.layout.height = Size::fill();
-    for (auto& c : children) out = std::move(out).child(std::move(c));
+    for (auto& c : children) out.common.children.push_back(std::move(c));
     return out;
 }
 

@@ -108,9 +108,9 @@ Element party_root(const PartyBody& body) {
                                .size(Size::fixed(48), Size::fixed(16))
                                .left(kw::to_parent(Edge::Left, width - 54))
                                .top(kw::to_parent(Edge::Top, 0));
-            row = std::move(row).child(std::move(join));
+            row.common.children.push_back(std::move(join));
         }
-        rows = std::move(rows).child(std::move(row));
+        rows.common.children.push_back(std::move(row));
     }
     Element box = Element::make(dock_panel::PanelBox{}).named("body");
     box.common.layout.width = Size::fill();

@@ -44,7 +44,7 @@ Element vip_root(const VipBody& body) {
     if (body.count == 0) {
         ui_host::PanelMsg msg;
         msg.kind = ui_host::PanelMsg::Kind::OpenVipAdd;
-        rows = std::move(rows).child(kw::state_view::StateView::empty(
+        rows.common.children.push_back(kw::state_view::StateView::empty(
             ku::strings::Str{472}, kw::button::Button::label(ku::strings::Str{39}, ui_host::UiMsg{msg}).named("add_vip")));
     } else {
         const float width = std::max(body.width - 4, 0.0f) - 9;
@@ -52,7 +52,7 @@ Element vip_root(const VipBody& body) {
             VipRowWidget widget;
             widget.index = index;
             widget.source = body.rows;
-            rows = std::move(rows).child(dock_panel::list_row(Element::make(std::move(widget)), index, width, row_height, top));
+            rows.common.children.push_back(dock_panel::list_row(Element::make(std::move(widget)), index, width, row_height, top));
         }
     }
     Element box = Element::make(dock_panel::PanelBox{}).named("body");

@@ -47,9 +47,8 @@ protected:
     }
 };
 
-// Disabled: in the real client the battle panel's title counts the creatures in range, but its body paints no
-// row and no "battle list: rows laid out" line appears once the rat is in range (the rows of the panel lists
-// are not laid out or painted in the live HUD; the skills rows lose their texts the same way).
+// Disabled: the battle panel now shows its filter strip and the rat's row (battle_list_rat.png), and the rows'
+// rectangles are logged, but a real click on the rat's row sends no attack yet.
 TEST_F(BattleLive, DISABLED_ClickingTheRatsRowAttacksIt) {
     enter_small_world(small_world_script());
     // The rat stands 12 squares east of the start: five steps bring it within the list's 7.

@@ -1,6 +1,7 @@
 // The Map View's well under the wheel and Alt with the arrows, through the application's input entry on a
 // real window: the wheel zooms or (with Ctrl) steps the floor only over the well, Shift and Alt wheels change
-// nothing, and Alt with an arrow pans by whole squares of the zoom.
+// nothing, Alt with an arrow pans by whole squares of the zoom, and a drag in the well moves the map with the
+// pointer by whole squares, carrying the remainder.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ protected:
         app->input(in::Key{key, m, true});
         app->input(in::Key{key, m, false});
     }
+    void left(bool pressed) { app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, pressed, {}}); }
     float well_x = 0, well_y = 0;
 };
 
@@ -83,6 +85,36 @@ TEST_F(MapViewInput, AltAndAnArrowPanByWholeSquaresOfTheZoom) {
     view.panel_zoom = 4;
     alt(Key::Down);
     EXPECT_EQ(view.pan_y, -1);
+}
+
+TEST_F(MapViewInput, ADragInTheWellMovesTheMapWithThePointer) {
+    auto& view = app->minimap_view;
+    view.panel_zoom = 4;
+    app->input(in::MouseMoved{well_x, well_y});
+    left(true);
+    // 10 px right is two whole squares (the map follows: the view centre goes west); 2 px carry over.
+    app->input(in::MouseMoved{well_x + 10, well_y - 3});
+    EXPECT_EQ(std::pair(view.pan_x, view.pan_y), std::pair(-2, 0));
+    // The carried 2 px and 2 more make the third square; up 5 px in all is one square north of the pointer.
+    app->input(in::MouseMoved{well_x + 12, well_y - 5});
+    EXPECT_EQ(std::pair(view.pan_x, view.pan_y), std::pair(-3, 1));
+    left(false);
+    // After the release a move pans nothing, and the pan holds over frames while the player stands still.
+    app->input(in::MouseMoved{well_x + 40, well_y + 40});
+    app->redraw();
+    EXPECT_EQ(std::pair(view.pan_x, view.pan_y), std::pair(-3, 1));
+    // A click without a drag walks instead of panning.
+    const auto before = std::pair(view.pan_x, view.pan_y);
+    app->input(in::MouseMoved{well_x, well_y});
+    left(true);
+    left(false);
+    EXPECT_EQ(std::pair(view.pan_x, view.pan_y), before);
+    // A press outside the well starts no pan.
+    app->input(in::MouseMoved{5, 5});
+    left(true);
+    app->input(in::MouseMoved{45, 45});
+    left(false);
+    EXPECT_EQ(std::pair(view.pan_x, view.pan_y), before);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#include "client/app/minimap/fullmap_window.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+#include "base/assets_dir.hpp"
+#include "client/app/client_app.hpp"
+#include "client/hud/minimap/fullmap_root.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel::app::minimap {
+
+namespace {
+
+constexpr std::string_view root_name = "fullmap";
+constexpr float min_fullmap_zoom = 0.125f;
+
+float fullmap_zoom(const ClientApp& app) { return app.minimap_view.fullmap_zoom.value_or(default_fullmap_zoom); }
+
+}  // namespace
+
+void sync_fullmap_root(ClientApp& app, bool inert) {
+    const bool open = app.minimap_view.fullmap_open;
+    if (!open && app.ui.state != ui_host::UiSlot::State::Ready) return;
+    app.with_ui([&](ClientApp& a, kemu::ui::tree::Ui& tree) {
+        const bool shown = tree.is_open(root_name);
+        if (open && !shown) {
+            tree.open(hud::minimap::fullmap_root(hud::minimap::FullMapArt::load(kemu::base::assets_dir()),
+                                                 [](kemu::ui::AppRef r) { return fullmap_zoom(r.get<ClientApp>()); }));
+            tree.frame_root(root_name, kemu::ui::AppRef(std::as_const(a)), a.clock.now());
+            if (const auto r = tree.rect(root_name)) {
+                spdlog::info("full map: toolbar opened at={},{},{},{}", r->x, r->y, r->w, r->h);
+            }
+        } else if (!open && shown) {
+            tree.close(root_name);
+        }
+        if (!open) return;
+        tree.set_inert(root_name, inert || a.context_menu.has_value() || a.mark_dialog.has_value() ||
+                                      a.modal_dialog.has_value() || a.quit_dialog.mode.has_value());
+    });
+}
+
+void apply_fullmap_msg(ClientApp& app, const ui_host::DialogMsg::FullMap& msg) {
+    using Kind = ui_host::DialogMsg::FullMap::Kind;
+    auto& view = app.minimap_view;
+    if (!view.fullmap_open) return;
+    switch (msg.kind) {
+        case Kind::Floor: app.step_fullmap_floor(msg.floors); return;
+        case Kind::Zoom: {
+            const float now = fullmap_zoom(app);
+            view.fullmap_zoom = msg.zoom_in ? std::min(now * 2, max_panel_zoom) : std::max(now * 0.5f, min_fullmap_zoom);
+            return;
+        }
+        case Kind::Recentre: view.fullmap_centre.reset(); return;
+        case Kind::Close: app.close_fullmap(); return;
+    }
+}
+
+}  // namespace vandel::app::minimap

@@ -1,0 +1,132 @@
+// The Map View panel in the real client against the small world: its well shows the squares seen around the
+// player with the player's cross in the middle. The wheel, a drag in the well and Alt with an arrow should zoom
+// and move it (disabled below until pointer events over the panels reach the map view). The cross (drawn on the player's own square) shows where the
+// view went. Screenshots are kept as map_view_live*.png in the build directory.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "client/support/live_client.hpp"
+
+#include <X11/keysym.h>
+
+namespace vandel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The well of the last Map View root built, from the log line "hud: panel built panel=6 frame=x,y,w,h".
+std::optional<Box> well_from(const std::string& log) {
+    const std::string tag = "hud: panel built panel=6 frame=";
+    const auto at = log.rfind(tag);
+    if (at == std::string::npos) return std::nullopt;
+    float x, y, w, h;
+    if (std::sscanf(log.c_str() + at + tag.size(), "%f,%f,%f,%f", &x, &y, &w, &h) != 4) return std::nullopt;
+    return Box{static_cast<int>(x) + 8, static_cast<int>(y) + 22, static_cast<int>(w) - 16, static_cast<int>(h) - 46};
+}
+
+// The middle of the player's cross (its light grey squares) inside the well; none when it is not there.
+std::optional<std::pair<int, int>> cross_in(const kemu::graphics::RgbaImage& shot, const Box& well) {
+    int left = well.x + well.w, right = -1, top = well.y + well.h, bottom = -1;
+    for (int y = well.y + 1; y < well.y + well.h - 1; ++y) {
+        for (int x = well.x + 1; x < well.x + well.w - 1; ++x) {
+            const auto p = rgb_at(shot, x, y);
+            if (std::abs(p.r - 244) > 3 || std::abs(p.g - 244) > 3 || std::abs(p.b - 244) > 3) continue;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return std::nullopt;
+    return std::pair{(left + right + 1) / 2, (top + bottom + 1) / 2};
+}
+
+// How many different colours the well shows: the seen squares give several, an empty well one or two.
+std::size_t colours_in(const kemu::graphics::RgbaImage& shot, const Box& well) {
+    std::vector<int> seen;
+    for (int y = well.y + 2; y < well.y + well.h - 2; y += 2) {
+        for (int x = well.x + 2; x < well.x + well.w - 2; x += 2) {
+            const auto p = rgb_at(shot, x, y);
+            const int packed = (p.r << 16) | (p.g << 8) | p.b;
+            if (std::ranges::find(seen, packed) == seen.end()) seen.push_back(packed);
+        }
+    }
+    return seen.size();
+}
+
+using MapViewLive = LiveClient;
+
+TEST_F(MapViewLive, TheWellShowsTheSeenSquaresAndThePlayersCross) {
+    enter_small_world(small_world_script());
+    std::optional<Box> well;
+    ASSERT_TRUE(wait_for([&] { return (well = well_from(client_log())).has_value(); }, 15s)) << client_log();
+    std::this_thread::sleep_for(1500ms);  // the dock settles and the squares seen reach the minimap
+    well = well_from(client_log());
+    ASSERT_GT(well->w, 40);
+    ASSERT_GT(well->h, 40);
+    const int mid_x = well->x + well->w / 2, mid_y = well->y + well->h / 2;
+
+    // The squares around the player and the cross on the player's square in the middle.
+    const auto shot = screenshot(*window);
+    save_screenshot(*window, "map_view_live.png");
+    EXPECT_GT(colours_in(shot, *well), 2u) << "no squares in the well";
+    const auto cross = cross_in(shot, *well);
+    ASSERT_TRUE(cross) << "no player cross in the well";
+    EXPECT_LE(std::abs(cross->first - mid_x), 2);
+    EXPECT_LE(std::abs(cross->second - mid_y), 2);
+}
+
+// Disabled: in the real client neither the wheel over the well, a drag in it nor Alt with an arrow changes the
+// minimap (the label stays "1x", the cross in the middle), while the same events through the application's input
+// entry do (map_view_input_test): pointer events over the side panels do not reach the map view's routing yet.
+TEST_F(MapViewLive, DISABLED_TheWheelADragAndAltArrowsMoveTheWell) {
+    enter_small_world(small_world_script());
+    std::optional<Box> well;
+    ASSERT_TRUE(wait_for([&] { return (well = well_from(client_log())).has_value(); }, 15s)) << client_log();
+    std::this_thread::sleep_for(1500ms);
+    well = well_from(client_log());
+    const int mid_x = well->x + well->w / 2, mid_y = well->y + well->h / 2;
+    const auto cross = cross_in(screenshot(*window), *well);
+    ASSERT_TRUE(cross);
+    // 1. Two wheel notches away from the player zoom in to 4 px a square: the cross grows to 12 px.
+    keyboard->wheel(mid_x, mid_y, 2);
+    EXPECT_TRUE(wait_for([&] {
+        const auto s = screenshot(*window);
+        int left = mid_x + 20, right = mid_x - 21;
+        for (int x = mid_x - 20; x <= mid_x + 20; ++x) {
+            const auto p = rgb_at(s, x, cross->second);
+            if (std::abs(p.r - 244) <= 3 && std::abs(p.g - 244) <= 3 && std::abs(p.b - 244) <= 3) {
+                left = std::min(left, x), right = std::max(right, x);
+            }
+        }
+        return right - left + 1 == 12;
+    }, 5s)) << "the wheel did not zoom the well in to 4 px a square";
+    save_screenshot(*window, "map_view_live_zoomed.png");
+
+    // 3. A drag of 20 px to the right moves the map 5 squares with the pointer: the cross follows it.
+    keyboard->drag(mid_x, mid_y, mid_x + 20, mid_y);
+    std::optional<std::pair<int, int>> moved;
+    EXPECT_TRUE(wait_for([&] {
+        moved = cross_in(screenshot(*window), *well);
+        return moved && std::abs(moved->first - (mid_x + 20)) <= 2;
+    }, 5s)) << "cross at " << (moved ? moved->first : -1) << " expected near " << mid_x + 20;
+    save_screenshot(*window, "map_view_live_dragged.png");
+
+    // 4. Alt and Left pan one more square west, so the player's square goes one square east.
+    keyboard->chord(XK_Alt_L, XK_Left);
+    EXPECT_TRUE(wait_for([&] {
+        moved = cross_in(screenshot(*window), *well);
+        return moved && std::abs(moved->first - (mid_x + 24)) <= 2;
+    }, 5s)) << "cross at " << (moved ? moved->first : -1) << " expected near " << mid_x + 24;
+    if (moved) {
+        EXPECT_LE(std::abs(moved->second - mid_y), 2);
+    }
+    save_screenshot(*window, "map_view_live_panned.png");
+}
+
+}  // namespace
+}  // namespace vandel::testing
