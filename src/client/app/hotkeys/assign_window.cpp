@@ -153,9 +153,7 @@ void ClientApp::confirm_hotkey_assign() {
             if (bars_locked_notice() || bar >= app::hotkeys::kBars) return;
             ensure_action_bars();
             auto cfg = hotkey_state.bar(bar);
-            std::string param = w.assign_text;
-            std::erase(param, '"');
-            actionbar::set_spell_param(cfg, cell, kemu::base::trim(param));
+            actionbar::set_spell_param(cfg, cell, w.assign_text);
             set_action_bar_cfg(bar, std::move(cfg));
             return;
         }

@@ -3,6 +3,7 @@
 // it structure changes; texts and fields are bound to the state. UI thread.
 
 #include <fmt/format.h>
+#include <spdlog/spdlog.h>
 
 #include <cmath>
 #include <string>
@@ -243,15 +244,18 @@ void ClientApp::sync_hotkey_windows(bool inert) {
         // Opens the root when its key changes, closes it when it is not wanted.
         const auto keep = [&](std::string_view name, std::optional<std::string> key, std::optional<std::string>& memo, auto&& build) {
             if (!key) {
-                if (tree.is_open(name)) tree.close(name);
+                if (tree.close(name)) spdlog::info("hotkeys: window closed root={}", name);
                 memo.reset();
                 return;
             }
             if (memo != key || !tree.is_open(name)) {
-                tree.close(name);
+                const bool was_open = tree.close(name);
                 tree.open(build());
                 tree.frame_root(name, ku::AppRef(std::as_const(app)), app.clock.now());
                 memo = key;
+                if (const auto r = tree.rect(name); r && !was_open) {
+                    spdlog::info("hotkeys: window shown root={} rect={},{},{},{}", name, r->x, r->y, r->w, r->h);
+                }
             }
             tree.set_inert(name, inert);
         };
@@ -261,18 +265,21 @@ void ClientApp::sync_hotkey_windows(bool inert) {
         if (assign_shown) assign = assign_key(s, valid_item, inside_options);
         keep(app::hotkeys::kAssignRoot, assign, s.assign_root_key, [&] { return assign_root(app, valid_item, inside_options); });
 
+        // The capture windows are keyed on where the Options window stands, which places them.
+        const std::string placed =
+            options_rect ? fmt::format("{},{},{},{}", options_rect->x, options_rect->y, options_rect->w, options_rect->h) : "-";
         std::optional<std::string> add;
-        if (app.hotkey_page.add_capture && in_game) add = fmt::format("{}", inside_options);
+        if (app.hotkey_page.add_capture && in_game && inside_options) add = placed;
         keep(app::hotkeys::kAddKeyRoot, add, s.add_key_root_key, [&] { return add_key_root(options_rect); });
 
         std::optional<std::string> slot;
         if (s.cell_key_capture && in_game) {
-            std::string current;
             const auto [bar, cell] = *s.cell_key_capture;
+            std::string current;
             if (bar < app::hotkeys::kBars && cell < actionbar::kCells) {
                 if (const auto key = app.hotkey_state.bar(bar).key_of(cell)) current = hotkeys::combo_label(*key);
             }
-            slot = fmt::format("{} {} {} {}", bar, cell, current, inside_options);
+            slot = fmt::format("{} {} {} {}", bar, cell, current, placed);
         }
         keep(app::hotkeys::kSlotKeyRoot, slot, s.slot_key_root_key, [&] { return slot_key_root(app, options_rect); });
     });

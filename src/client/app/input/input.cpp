@@ -180,7 +180,6 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     //     pass the server dialog's window on to its own keys.
     const bool keyboard = std::holds_alternative<in::Key>(event) || std::holds_alternative<in::Text>(event);
     sync_options_root(keyboard);
-    sync_hotkey_windows(keyboard);
     sync_move_root();
     sync_text_roots();
     sync_map_mark_root();

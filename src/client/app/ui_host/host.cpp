@@ -194,7 +194,6 @@ void ClientApp::sync_hud_roots() {
     }
     // The window roots, in or out of the game world.
     sync_options_root(false);
-    sync_hotkey_windows(false);
     sync_move_root();
     sync_text_roots();
     sync_map_mark_root();
