@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "client/app/client_app.hpp"
+#include "client/app/hotkeys/capture_answer.hpp"
 #include "client/persist/hotkeys.hpp"
 
 namespace vandel {
@@ -66,16 +67,7 @@ TakerResult ClientApp::action_key_capture_input(const kemu::platform::InputEvent
     const auto combo = combo_of(*key);
     w.key_capture_captured = combo;
     const auto check = check_combo(combo, std::nullopt, app::hotkeys::CellRef{bar, cell}, w.key_capture_pending);
-    if (const auto* refused = std::get_if<app::hotkeys::Refused>(&check)) {
-        w.key_capture_message = refused->text;
-        w.key_capture_pending.reset();
-        return TakerResult::Taken;
-    }
-    if (const auto* ask = std::get_if<app::hotkeys::AskAgain>(&check)) {
-        w.key_capture_message = ask->text;
-        w.key_capture_pending = combo;
-        return TakerResult::Taken;
-    }
+    if (app::hotkeys::capture_goes_on(check, combo, w.key_capture_message, w.key_capture_pending)) return TakerResult::Taken;
     release_owner(check);
     if (bar >= app::hotkeys::kBars) {
         abandon_action_key_capture();
@@ -138,16 +130,7 @@ TakerResult ClientApp::hotkey_add_capture_keys(const kemu::platform::InputEvent&
     const auto combo = combo_of(*key);
     page.add_captured = combo;
     const auto check = check_combo(combo, std::nullopt, std::nullopt, page.add_pending);
-    if (const auto* refused = std::get_if<app::hotkeys::Refused>(&check)) {
-        page.add_capture = refused->text;
-        page.add_pending.reset();
-        return TakerResult::Taken;
-    }
-    if (const auto* ask = std::get_if<app::hotkeys::AskAgain>(&check)) {
-        page.add_capture = ask->text;
-        page.add_pending = combo;
-        return TakerResult::Taken;
-    }
+    if (app::hotkeys::capture_goes_on(check, combo, *page.add_capture, page.add_pending)) return TakerResult::Taken;
     // Locked bars keep their keys: the capture stays open and nothing changes.
     if (std::holds_alternative<app::hotkeys::TakeFromCell>(check) && !release_owner(check)) {
         page.add_pending.reset();
