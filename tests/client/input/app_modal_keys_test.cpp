@@ -288,6 +288,29 @@ TEST_F(ModalKeys, AnItemPickerOverTheAssignWindowClosesFirstAndTheAssignWindowTy
     EXPECT_FALSE(app->hotkey_windows.assign_open);
 }
 
+TEST_F(ModalKeys, EscapeRefusesAnOpenTradeAfterTheAssignWindowAndBeforeTheMoveDialog) {
+    const auto refusals = [&] {
+        return std::ranges::count_if(fake_net.commands(), [](const net::NetCommand& c) {
+            return std::holds_alternative<net::cmd::RejectTrade>(c);
+        });
+    };
+    auto state = std::make_shared<kemu::game::GameState>();
+    state->own_trade = kemu::game::TradeSide{"Hero", {}};
+    app->game = state;
+    app->hotkey_windows.assign_open = true;
+    app->move_dialog.phase = app::dialogs::MoveDialogState::Phase::Shown;
+    press(Key::Escape);
+    EXPECT_FALSE(app->hotkey_windows.assign_open);
+    EXPECT_EQ(refusals(), 0);
+    press(Key::Escape);
+    EXPECT_EQ(refusals(), 1);
+    EXPECT_TRUE(app->move_dialog.open());
+    // Offline nothing is sent, and the key still stops here.
+    app->net.reset();
+    press(Key::Escape);
+    EXPECT_TRUE(app->move_dialog.open());
+}
+
 TEST_F(ModalKeys, APendingPickSwallowsTypingAndEscapeCancelsItAlone) {
     app->hotkey_windows.assign_open = true;
     app->hotkey_windows.select_pick = 0;

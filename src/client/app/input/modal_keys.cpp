@@ -6,6 +6,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/input/ctrl_shortcuts.hpp"
+#include "game/game_state.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
 namespace vandel {
@@ -72,6 +73,11 @@ input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event
     if (const auto r = quest_window_keys(event); r != TakerResult::NotTaken) return r;
     if (const auto r = fullmap_keys(event); r != TakerResult::NotTaken) return r;
     if (const auto r = hotkey_assign_keys(event); r != TakerResult::NotTaken) return r;
+    // A player trade: Escape refuses it; offline nothing is sent, and the key is taken all the same.
+    if (escape && game && (game->own_trade || game->counter_trade)) {
+        if (net) net->send(net::cmd::RejectTrade{});
+        return TakerResult::Taken;
+    }
     // The move dialog, then the active text window.
     if (const auto r = window_dialog_keys(event); r != TakerResult::NotTaken) return r;
 
