@@ -35,12 +35,15 @@ protected:
     fs::path hotkeys_file() const { return config / "hotkeys" / "Aurel" / "Cara.txt"; }
     fs::path bar0_file() const { return config / "actionbar" / "Aurel" / "Cara.txt"; }
 
-    // Cara: one hotkey line on F9; bar 0 holds a potion on F1 and the keys F2 to F4 on empty cells 1 to 3;
-    // bar 2 (hidden) has Shift+F1 on its empty cell 0.
+    // Cara: one hotkey line on F9; bar 0 holds a potion on F1, the keys F2 to F4 on empty cells 1 to 3 and
+    // Ctrl+F5 to Ctrl+F12 on the rest (so the line stays a line when she enters); bar 2 (hidden) has Shift+F1
+    // on its empty cell 0.
     void SetUp() override {
         AppFixture::SetUp();
         write_file(hotkeys_file(), "F9|say|1|hello\n");
-        write_file(bar0_file(), "# default keys filled\n# manager keys moved\n0|item|F1|2882:1\n1|key|F2|\n2|key|F3|\n3|key|F4|\n");
+        std::string bar0 = "# default keys filled\n# manager keys moved\n0|item|F1|2882:1\n1|key|F2|\n2|key|F3|\n3|key|F4|\n";
+        for (int i = 4; i < 12; ++i) bar0 += fmt::format("{}|key|Ctrl+F{}|\n", i, i + 1);
+        write_file(bar0_file(), bar0);
         write_file(blobs() / "action_bar_3.txt", "0|key|Shift+F1|\n");
         make_app();
         app->pending_identity = persist::CharacterKey{"Aurel", "Cara"};
@@ -117,7 +120,7 @@ TEST_F(HotkeyWindows, TheCellKeyCaptureAsksTwiceForACellsKeyAndLeavesItOnOneCell
     EXPECT_EQ(bar_on_disk(0).key_of(5), combo(Key::F3));
     EXPECT_EQ(bar_on_disk(0).key_of(2), std::nullopt);
     EXPECT_EQ(bar_on_disk(2).key_of(0), std::nullopt);
-    EXPECT_EQ(bar_on_disk(0).key_of(8), std::nullopt);
+    EXPECT_EQ(bar_on_disk(0).key_of(8), combo(Key::F9, true));
 
     // Locked bars: the notice shows and the capture closes without a change.
     app->settings.action_bars_locked = true;
@@ -125,13 +128,14 @@ TEST_F(HotkeyWindows, TheCellKeyCaptureAsksTwiceForACellsKeyAndLeavesItOnOneCell
     press(Key::F7);
     EXPECT_FALSE(w.cell_key_capture);
     EXPECT_EQ(status(), kLocked);
-    EXPECT_EQ(app->hotkey_state.bar0.key_of(8), std::nullopt);
+    EXPECT_EQ(app->hotkey_state.bar0.key_of(8), combo(Key::F9, true));
 }
 
 TEST_F(HotkeyWindows, TheAddCaptureFillsTheFirstFreeCellThenMakesALineAndOpensTheAssignWindow) {
     auto& page = app->hotkey_page;
     auto& w = app->hotkey_windows;
     app->options.open = true;
+    app->hotkey_state.bar0.keys[4].reset();
     page.add_capture.emplace();
     // Text and releases never pass while it is open.
     type(U'x');
@@ -152,7 +156,6 @@ TEST_F(HotkeyWindows, TheAddCaptureFillsTheFirstFreeCellThenMakesALineAndOpensTh
     EXPECT_FALSE(w.assign_open);
 
     // With every shown cell in use the key becomes a hotkey line saying nothing.
-    for (std::size_t cell = 5; cell < 12; ++cell) app->hotkey_state.bar0.keys[cell] = combo(Key::K, true);
     page.add_capture.emplace();
     press(Key::Digit1, Modifiers{true, false, false});
     ASSERT_EQ(app->hotkey_state.hotkeys.lines.size(), 2u);
@@ -247,7 +250,8 @@ TEST_F(HotkeyWindows, ConfirmingWritesTheCellAsItemSpellTextOrNothing) {
         w.assign_text = c.text;
         w.assign_send = c.send;
         press(Key::Enter);
-        const auto& cell = bar_on_disk(0).cells[6];
+        const auto saved = bar_on_disk(0);
+        const auto& cell = saved.cells[6];
         EXPECT_EQ(cell ? std::optional(cell->slot) : std::nullopt, c.want) << c.name;
         EXPECT_EQ(cell ? cell->param : "", c.param) << c.name;
     }
