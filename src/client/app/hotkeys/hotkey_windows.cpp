@@ -79,9 +79,11 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
     const auto& w = app.hotkey_windows;
     const bool cell = w.assign_cell.has_value();
     const bool mode_section = !cell && valid_item;
-    auto column = kw::flex::Column{}.width(Size::fixed(284));
-    column = std::move(column).child(text_label("say_label", "Say"));
-    column = std::move(column).child(
+    // Rows at fixed places in a 284 px body: say, item with its Choose button, mode or send, battle.
+    const float body_h = cell ? 156 : 118;
+    auto column = kw::flex::Column{}.width(Size::fixed(284)).height(Size::fixed(body_h));
+    column = std::move(column).child(kw::placed(text_label("say_label", "Say"), 0, 0, 284, 14));
+    column = std::move(column).child(kw::placed(
         kw::field::Field{}
             .text(kw::bound<std::string>([](const ClientApp& a) { return windows_of(a).assign_text; }))
             .placeholder(Text::literal("Text to say"))
@@ -93,9 +95,10 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
                                return kw::field::Selection{sel ? (sel->first == caret ? sel->second : sel->first) : caret, caret};
                            }),
                            assign_msg(Kind::AssignSayMode))
-            .named("say"));
-    column = std::move(column).child(text_label("item_label", "Item"));
-    column = std::move(column).child(
+            .named("say"),
+        0, 16, 284, 20));
+    column = std::move(column).child(kw::placed(text_label("item_label", "Item"), 0, 40, 284, 14));
+    column = std::move(column).child(kw::placed(
         kw::field::Field{}
             .text(kw::bound<std::string>([](const ClientApp& a) { return assign_item_shown(windows_of(a)); }))
             .placeholder(Text::literal("No item"))
@@ -106,12 +109,14 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
                                return kw::field::Selection{end, end};
                            }),
                            assign_msg(Kind::AssignItemMode))
-            .named("item"));
-    column = std::move(column).child(kw::button::Button::label(Text::literal("Choose"), assign_msg(Kind::ChooseAssignItem)).named("choose"));
+            .named("item"),
+        0, 56, 204, 20));
+    column = std::move(column).child(
+        kw::placed(kw::button::Button::label(Text::literal("Choose"), assign_msg(Kind::ChooseAssignItem)).named("choose"), 212, 58, 72, 16));
     if (mode_section) {
-        column = std::move(column).child(text_label("mode_label", "Mode"));
+        column = std::move(column).child(kw::placed(text_label("mode_label", "Mode"), 0, 82, 284, 14));
         static constexpr std::array<std::string_view, 4> modes{"Use", "On yourself", "On target", "With crosshair"};
-        auto radios = kw::flex::Row{};
+        auto radios = kw::flex::Row{}.gap(4);
         for (std::uint8_t m = 0; m < modes.size(); ++m) {
             radios = std::move(radios).child(
                 kw::button::Button::toggle("radio", Text::literal(std::string(modes[m])),
@@ -119,18 +124,20 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
                     .on_click(assign_msg(Kind::SetUseMode, m))
                     .keyed(std::uint64_t{m}));
         }
-        column = std::move(column).child(std::move(radios));
+        column = std::move(column).child(kw::placed(Element(std::move(radios)), 0, 98, 284, 16));
     } else {
-        column = std::move(column).child(
+        column = std::move(column).child(kw::placed(
             kw::button::Button::toggle("send_immediately", Text::literal("Send immediately"),
                                        [](const ClientApp& a) { return windows_of(a).assign_send; })
-                .on_click(assign_msg(Kind::ToggleSendImmediately)));
-        column = std::move(column).child(text_label("send_immediately_note", "Off: the text only fills the chat line."));
+                .on_click(assign_msg(Kind::ToggleSendImmediately)),
+            0, 82, 140, 16));
+        column = std::move(column).child(
+            kw::placed(text_label("send_immediately_note", "Off: the text only fills the chat line."), 0, 100, 284, 14));
     }
     if (cell) {
-        column = std::move(column).child(text_label("battle_label", "Battle target (monsters only)"));
+        column = std::move(column).child(kw::placed(text_label("battle_label", "Battle target (monsters only)"), 0, 120, 284, 14));
         static constexpr std::array<std::string_view, 3> actions{"Next Monster", "Previous Monster", "Stop Attack"};
-        auto buttons = kw::flex::Row{};
+        auto buttons = kw::flex::Row{}.gap(4);
         for (std::uint8_t b = 0; b < actions.size(); ++b) {
             buttons = std::move(buttons).child(
                 kw::button::Button::toggle("battle", Text::literal(std::string(actions[b])),
@@ -144,7 +151,7 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
                     .on_click(assign_msg(Kind::AssignBattleAction, b))
                     .keyed(std::uint64_t{b}));
         }
-        column = std::move(column).child(std::move(buttons));
+        column = std::move(column).child(kw::placed(Element(std::move(buttons)), 0, 136, 284, 16));
     }
     std::string title;
     if (cell) {
@@ -157,6 +164,7 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
                       .with_close()
                       .on_close(assign_msg(Kind::CloseAssign))
                       .width(Size::fixed(300))
+                      .height(Size::fixed(body_h + 56))
                       .with_body(Element(std::move(column)))
                       .button(kw::button::Button::label(Text::literal("Clear"), assign_msg(Kind::ClearAssignTarget)).named("clear"))
                       .button(kw::flex::Row{}.width(Size::fill(1)))
@@ -173,7 +181,16 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
 Element capture_field(std::string (*combo)(const ClientApp&), std::string (*message)(const ClientApp&)) {
     return kw::flex::Column{}
         .named("capture")
-        .child(kw::label::Label::bound([combo](const ClientApp& a) { return Text::literal(combo(a)); }).named("combo"))
+        .child(kw::field::Field{}
+                   .text(kw::bound<std::string>([combo](const ClientApp& a) { return combo(a); }))
+                   .align(kw::field::FieldAlign::Center)
+                   .named("combo")
+                   .with_layout([] {
+                       ku::layout::Layout l;
+                       l.width = Size::fixed(284);
+                       l.height = Size::fixed(20);
+                       return l;
+                   }()))
         .child(kw::label::Label::bound([message](const ClientApp& a) { return Text::literal(message(a)); }).named("message"));
 }
 
