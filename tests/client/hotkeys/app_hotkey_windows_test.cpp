@@ -291,11 +291,18 @@ TEST_F(HotkeyWindows, TheWindowMessagesChooseClearAndPickBattleActions) {
     click(Button::Left);
     EXPECT_FALSE(w.select_pick);
     EXPECT_EQ(w.assign_item_text, "");
-    // "Choose" on a cell opens the item picker for it.
+    // "Choose" on a cell opens the item picker seeded with the typed id; its choice fills the window and
+    // leaves the cell to the window's OK.
     app->open_action_text_assign_on(0, 9);
+    w.assign_item_text = "+2900";
     send(Kind::ChooseAssignItem);
     ASSERT_TRUE(app->item_selector);
-    press(Key::Escape);
+    EXPECT_EQ(app->item_selector->selected_id(), kSword);
+    press(Key::Enter);
+    EXPECT_FALSE(app->item_selector);
+    EXPECT_EQ(w.assign_item_text, "2900");
+    EXPECT_EQ(w.assign_focus, app::hotkeys::AssignFocus::Item);
+    EXPECT_FALSE(bar_on_disk(0).cells[9]);
     // A battle button makes the cell a battle cell and closes the window.
     send(Kind::AssignBattleAction, 2);
     EXPECT_FALSE(w.assign_open);
