@@ -31,6 +31,7 @@
 #include "client/hud/party/party_ui.hpp"
 #include "client/app/graphics_marker.hpp"
 #include "client/app/hotkeys/hotkeys.hpp"
+#include "client/app/hotkeys/hotkey_windows.hpp"
 #include "client/hud/icon_sets.hpp"
 #include "client/app/login/login.hpp"
 #include "client/app/session/quit.hpp"
@@ -570,8 +571,7 @@ public:
     // The character list's memo key on the CharSelect screen (none on the other screens): it changes whenever
     // what the list shows apart from the selection and the scroll changes.
     std::optional<std::string> charlist_memo_key() const;
-    // Abandons the action-slot key capture when one is open. Seam: the key captures of the action-bar editors
-    // are not built yet, so there is none to abandon.
+    // Abandons the action-slot key capture when one is open (app/hotkeys/capture_keys.cpp).
     void abandon_action_key_capture();
 
     // ---- Web site (app/store/site.cpp)
@@ -1091,13 +1091,31 @@ public:
     void refresh_hotkey_lines();
     void apply_hotkeys_page_msg(const ui_host::OptionsMsg& msg);
     app::options::State options;
-    // Seams of the hotkey windows (app/seams.cpp), the least the hotkeys page needs of them until their owners
-    // build them: which window is asked for, and what would make the window inert.
+    // ---- Hotkey windows (app/hotkeys/hotkey_windows.cpp, capture_keys.cpp, assign_window.cpp): the assign
+    // window, the two key captures and the select-object pick.
     void open_hotkey_assign(std::size_t line);
     void open_action_text_assign_on(std::size_t bar, std::size_t slot);
     void open_cell_key_capture(std::size_t bar, std::size_t slot);
     bool object_selection_active() const;
-    app::seams::HotkeyWindows hotkey_windows;
+    // The cell-key capture and the add-hotkey capture, in that order the first takers of the game world's keys.
+    input::TakerResult action_key_capture_input(const kemu::platform::InputEvent& event);
+    input::TakerResult hotkey_add_capture_keys(const kemu::platform::InputEvent& event);
+    // The assign window's fields, Enter and Escape.
+    input::TakerResult hotkey_assign_keys(const kemu::platform::InputEvent& event);
+    // OK: the line or cell takes the item, the text or nothing; an item not allowed on hotkeys changes nothing.
+    void confirm_hotkey_assign();
+    void apply_assign_msg(const ui_host::AssignMsg& msg);
+    // The click that ends a pending select-object pick: the item under the point fills the assign window.
+    void resolve_select_object(float x, float y);
+    // Opens, rebuilds or closes "hotkey_assign", "add_key" and "slot_key" to match the state.
+    void sync_hotkey_windows(bool inert);
+    app::hotkeys::HotkeyWindows hotkey_windows;
+    // The Options window's keys: the defaults question, the shortcut and line captures, Escape
+    // (app/options/options_keys.cpp).
+    input::TakerResult options_keys(const kemu::platform::InputEvent& event);
+    void capture_shortcut_key(kemu::platform::Key key, kemu::platform::Modifiers modifiers);
+    // The full map's keys and wheel (app/minimap/fullmap_keys.cpp).
+    input::TakerResult fullmap_keys(const kemu::platform::InputEvent& event);
 
     // ---- HUD panels: equipment, vitals, combat modes, conditions, skills and loot (app/panels/)
     // The slot number under a screen point of the shown equipment panel.

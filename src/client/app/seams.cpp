@@ -16,25 +16,4 @@ void ClientApp::show_information(const std::string& text) {
     if (!app_dialog) app_dialog = 3;
 }
 
-// The hotkey windows: the window asked for is remembered; their roots and key captures come with them.
-void ClientApp::open_hotkey_assign(std::size_t line) {
-    if (line >= hotkey_state.hotkeys.lines.size()) return;
-    hotkey_windows.assign_open = true;
-    hotkey_windows.assign_line = line;
-    hotkey_windows.assign_cell.reset();
-}
-
-void ClientApp::open_action_text_assign_on(std::size_t bar, std::size_t slot) {
-    hotkey_windows.assign_open = true;
-    hotkey_windows.assign_line.reset();
-    hotkey_windows.assign_cell = std::pair{bar, slot};
-}
-
-void ClientApp::open_cell_key_capture(std::size_t bar, std::size_t slot) {
-    hotkey_windows.cell_key_capture = std::pair{bar, slot};
-}
-
-// There is no object selection yet.
-bool ClientApp::object_selection_active() const { return false; }
-
 }  // namespace vandel

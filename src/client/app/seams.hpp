@@ -27,13 +27,4 @@ struct VipAddDialog {
     std::optional<std::string> error;
 };
 
-// The hotkey windows the Options window's hotkeys page opens: the assign window (on a hotkey line or, as the
-// text-assign dialog, on a cell) and the cell-key capture.
-struct HotkeyWindows {
-    bool assign_open = false;
-    std::optional<std::size_t> assign_line;
-    std::optional<std::pair<std::size_t, std::size_t>> assign_cell;
-    std::optional<std::pair<std::size_t, std::size_t>> cell_key_capture;
-};
-
 }  // namespace vandel::app::seams

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "client/app/input/ctrl_shortcuts.hpp"
 #include "client/app/world_merge/combat.hpp"
 #include "client/support/app_fixture.hpp"
@@ -130,6 +133,32 @@ TEST_F(CtrlShortcutsApp, CombatModesAndPanelTogglesFireFromTheirKeys) {
     press(Key::K, kCtrl);
     release(Key::K, kCtrl);
     EXPECT_EQ(app->combat_modes, (app::CombatModes{1, 1, 1}));
+}
+
+TEST_F(CtrlShortcutsApp, LogoutMapTextsAndTheChannelListFireFromTheirKeys) {
+    struct Case {
+        const char* name;
+        Key key;
+        Modifiers modifiers;
+        std::function<bool(const ClientApp&)> done;
+    };
+    const auto logging_out = [](const ClientApp& a) { return a.logout_pending; };
+    const std::vector<Case> cases = {
+        {"Ctrl+L logs out", Key::L, kCtrl, logging_out},
+        {"Ctrl+Shift+L logs out as well", Key::L, kCtrlShift, logging_out},
+        {"Ctrl+Q logs out", Key::Q, kCtrl, logging_out},
+        {"Ctrl+W clears the map texts",
+         Key::W, kCtrl, [](const ClientApp& a) { return !a.screen_messages.at(chat::ScreenZone::StatusLine); }},
+        {"Ctrl+O opens the channel list", Key::O, kCtrl, [](const ClientApp& a) { return a.channel_picker.open; }},
+    };
+    for (const auto& c : cases) {
+        enter();
+        app->status_message("a map text");
+        ASSERT_FALSE(c.done(*app)) << c.name;
+        press(c.key, c.modifiers);
+        release(c.key, c.modifiers);
+        EXPECT_TRUE(c.done(*app)) << c.name;
+    }
 }
 
 TEST(ToggleDisplays, CyclesThroughFourStates) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 
 #include "client/app/client_app.hpp"
@@ -212,6 +214,48 @@ TEST_F(ModalBand, TheFrameBuildSetsTheTooltipOfTheThingUnderTheRestingPointer) {
     app->item_drag = app::drag::ItemDragOrigin{app::drag::OriginKind::MapSquare, apple, 1};
     app->pointer_dragging = true;
     app->build_frame(clock.now());
+    EXPECT_FALSE(tooltip());
+}
+
+TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
+    enter_world();
+    testing::OverlayRecorder world;
+    app->world_target = &world;
+    const auto at = screen_point({101, 100, 7});
+    const auto rest_on = [&](std::pair<float, float> p) {
+        app->pointer = p;
+        app->routing.last_move = std::pair{clock.now() - 1s, input::PointerPos{p.first, p.second}};
+        app->build_frame(clock.now());
+    };
+    const std::vector<std::pair<const char*, std::function<void(bool)>>> windows = {
+        {"options", [&](bool on) { app->options.open = on; }},
+        {"assign", [&](bool on) { app->hotkey_windows.assign_open = on; }},
+        {"cell key capture",
+         [&](bool on) { on ? app->open_cell_key_capture(0, 0) : app->abandon_action_key_capture(); }},
+        {"quest log", [&](bool on) { app->quest_windows.log_open = on; }},
+        {"quest line", [&](bool on) { app->quest_windows.line_open = on; }},
+        {"move dialog",
+         [&](bool on) {
+             app->move_dialog.phase = on ? app::dialogs::MoveDialogState::Phase::Shown : app::dialogs::MoveDialogState::Phase::Closed;
+         }},
+    };
+    for (const auto& [name, open] : windows) {
+        open(true);
+        rest_on(at);
+        EXPECT_FALSE(tooltip()) << name;
+        open(false);
+        rest_on(at);
+        EXPECT_EQ(tooltip(), "apple (3)\nID 101") << name;
+    }
+
+    // The full map is the one window its own tooltip shows over: the mark under the pointer.
+    app->map_marks.marks.push_back({"Depot", 100, 100, 7, 0});
+    app->minimap_view.fullmap_open = true;
+    const auto [w, h] = app->window_size();
+    rest_on({w / 2, h / 2});
+    EXPECT_EQ(tooltip(), "Depot");
+    app->options.open = true;
+    rest_on({w / 2, h / 2});
     EXPECT_FALSE(tooltip());
 }
 

@@ -106,12 +106,15 @@ void ClientApp::sync_modal_dialog_root(bool inert) {
 }
 
 bool ClientApp::modal_open_except(std::uint8_t exception) const {
-    // Toggle 13 is the full map's. The other windows that count as modal join this test as they are built
-    // (the VIP and outfit dialogs, the channel picker, the quest log that toggle 12 leaves out,
-    // the hotkey windows, the item selector, the reports, the market, the cyclopedia, the move dialog, text
-    // windows and the ignore list).
+    // Toggle 12 is the quest log's and 13 the full map's: their own shortcuts still work while they are open.
+    constexpr std::uint8_t quest_log_toggle = 12;
     constexpr std::uint8_t full_map_toggle = 13;
-    return dead || options.open || modal_dialog.has_value() || quit_dialog.mode.has_value() || mark_dialog.has_value() || move_dialog.open() ||
+    const bool quest_log = quest_windows.log_open || quest_windows.line_open;
+    return dead || options.open || vip_add_dialog.has_value() || mark_dialog.has_value() || outfit_dialog.has_value() ||
+           channel_picker.open || (quest_log && exception != quest_log_toggle) || hotkey_windows.assign_open ||
+           hotkey_windows.cell_key_capture.has_value() || item_selector.has_value() || cyclopedia_open ||
+           move_dialog.open() || quit_dialog.mode.has_value() || text_windows.active.has_value() ||
+           modal_dialog.has_value() || ignore_window.has_value() ||
            (minimap_view.fullmap_open && exception != full_map_toggle);
 }
 

@@ -225,25 +225,30 @@ void ClientApp::sync_text_roots() {
 
 input::TakerResult ClientApp::window_dialog_keys(const kemu::platform::InputEvent& event) {
     using input::TakerResult;
+    auto& active = text_windows.active;
     // The move dialog: digits, Backspace and the step keys change the amount; Enter moves, Escape closes.
+    // It keeps every other key; other typed text reaches a writable text window.
     if (move_dialog.open()) {
-        if (const auto* text = std::get_if<in::Text>(&event); text && text->c >= U'0' && text->c <= U'9') {
-            move_dialog.type_digit(static_cast<std::uint8_t>(text->c - U'0'));
-            return TakerResult::Taken;
-        }
-        if (const auto* key = std::get_if<in::Key>(&event)) {
-            if (!key->pressed) return TakerResult::NotTaken;
+        if (const auto* text = std::get_if<in::Text>(&event)) {
+            if (text->c >= U'0' && text->c <= U'9') {
+                move_dialog.type_digit(static_cast<std::uint8_t>(text->c - U'0'));
+                return TakerResult::Taken;
+            }
+            if (!active || !active->writable) return TakerResult::NotTaken;
+        } else if (const auto* key = std::get_if<in::Key>(&event)) {
+            if (!key->pressed) return TakerResult::Taken;
             if (key->code == Key::Enter) return confirm_move_dialog(), TakerResult::Taken;
             if (key->code == Key::Escape) return move_dialog.phase = app::dialogs::MoveDialogState::Phase::Closed, TakerResult::Taken;
-            if (move_dialog.step_key(key->code)) return TakerResult::Taken;
+            (void)move_dialog.step_key(key->code);
+            return TakerResult::Taken;
         }
     }
-    if (const auto taken = map_mark_keys(event); taken != TakerResult::NotTaken) return taken;
-    // The active text window: an editable one edits, a read-only one closes on Enter or Escape.
-    auto& active = text_windows.active;
+    // The active text window: an editable one edits, a read-only one closes on Enter or Escape and lets
+    // typed text go on.
     if (!active) return TakerResult::NotTaken;
     if (const auto* text = std::get_if<in::Text>(&event)) {
-        if (active->writable && active->editor.type_char(active->text, text->c)) active->follow_caret = true;
+        if (!active->writable) return TakerResult::NotTaken;
+        if (active->editor.type_char(active->text, text->c)) active->follow_caret = true;
         return TakerResult::Taken;
     }
     const auto* key = std::get_if<in::Key>(&event);
@@ -255,7 +260,7 @@ input::TakerResult ClientApp::window_dialog_keys(const kemu::platform::InputEven
     }
     if (!active->writable) return TakerResult::Taken;
     std::optional<std::string> paste;
-    if (key->code == Key::V && key->modifiers.ctrl && !key->modifiers.alt) paste = clipboard_text();
+    if (key->code == Key::V && key->modifiers.ctrl && !key->modifiers.alt && !key->modifiers.shift) paste = clipboard_text();
     const auto outcome = active->editor.handle_key(active->text, key->code, key->modifiers, paste);
     if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) copy_to_clipboard(outcome.copied);
     active->follow_caret = true;

@@ -8,6 +8,7 @@
 
 #include "base/overloaded.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/hotkeys/capture_answer.hpp"
 #include "client/hud/hotkey_bar.hpp"
 #include "client/input/reserved_keys.hpp"
 #include "client/persist/action_bar.hpp"
@@ -178,16 +179,7 @@ void ClientApp::rebind_hotkey(std::size_t line, kemu::platform::Key key, kemu::p
     auto& page = hotkey_page;
     const hotkeys::KeyCombo combo{std::uint8_t(flags.ctrl), std::uint8_t(flags.shift), std::uint8_t(flags.alt), key};
     const ComboCheck check = check_combo(combo, line, std::nullopt, page.rebind_pending);
-    if (const auto* refused = std::get_if<Refused>(&check)) {
-        page.rebind_error = refused->text;
-        page.rebind_pending.reset();
-        return;
-    }
-    if (const auto* ask = std::get_if<AskAgain>(&check)) {
-        page.rebind_error = ask->text;
-        page.rebind_pending = combo;
-        return;
-    }
+    if (capture_goes_on(check, combo, page.rebind_error, page.rebind_pending)) return;
     if (std::holds_alternative<TakeFromCell>(check)) {
         // Locked bars keep their keys, and a line never shares its key with a cell: the capture goes on.
         if (bars_locked_notice()) {

@@ -172,8 +172,10 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
         return r;
     };
 
-    // 4.1-4.3 Not built yet: the HUD roots, the key captures of the hotkey and action-bar editors and the
-    //         market's offer field.
+    // 4.1-4.3 The key captures of the action bars and the hotkeys page come first. (Not built yet: the
+    //         market's offer field.)
+    if (const auto r = action_key_capture_input(event); r != TakerResult::NotTaken) return forward_release(r);
+    if (const auto r = hotkey_add_capture_keys(event); r != TakerResult::NotTaken) return forward_release(r);
     // 4.4 The window roots follow the state before the UI sees the event; keys (and for the dialog the wheel)
     //     pass the server dialog's window on to its own keys.
     const bool keyboard = std::holds_alternative<in::Key>(event) || std::holds_alternative<in::Text>(event);

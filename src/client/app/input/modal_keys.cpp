@@ -1,12 +1,13 @@
-// The keys of open modal windows and dialogs, tried after the UI's window bands. Each open window takes the
-// keys it uses; what it does not take goes on to the next taker. Only the server's modal dialog is built so
-// far: the options, outfit, VIP, map-mark and item windows, the channel picker, the reports, the full map
-// and text windows join here, ahead of it, as they arrive; the Ctrl shortcuts come first.
+// The keys of open modal windows and dialogs, tried after the UI's window bands. The windows are tried in a
+// fixed order and the first concerned one decides, so the order is also the priority between windows open
+// together: it decides what Escape closes first. What no window takes goes on to the next taker.
 
 #include <variant>
 
 #include "client/app/client_app.hpp"
 #include "client/app/input/ctrl_shortcuts.hpp"
+#include "game/game_state.hpp"
+#include "ui/widgets/field/cursor.hpp"
 
 namespace vandel {
 
@@ -14,26 +15,81 @@ using input::TakerResult;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
 
+namespace {
+
+bool is_key_or_text(const kemu::platform::InputEvent& event) {
+    return std::holds_alternative<in::Key>(event) || std::holds_alternative<in::Text>(event);
+}
+
+}  // namespace
+
 input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event) {
-    if (const auto taken = outfit_keys(event); taken != TakerResult::NotTaken) return taken;
-    if (const auto taken = item_selector_keys(event); taken != TakerResult::NotTaken) return taken;
-    if (const auto taken = quest_window_keys(event); taken != TakerResult::NotTaken) return taken;
-    if (const auto taken = window_dialog_keys(event); taken != TakerResult::NotTaken) return taken;
-    if (const auto taken = chat_window_keys(event); taken != TakerResult::NotTaken) return taken;
+    const auto* key = std::get_if<in::Key>(&event);
+    const auto* typed = std::get_if<in::Text>(&event);
+    const bool wheel = std::holds_alternative<in::MouseWheel>(event);
+    const bool escape = key && key->pressed && key->code == Key::Escape;
+    // Releases reach the key mapper whoever takes them (the routing forwards them), so walking keys held
+    // before a window opened are let go.
+
+    // The key captures of the action bars and the hotkeys page.
+    if (const auto r = action_key_capture_input(event); r != TakerResult::NotTaken) return r;
+    if (const auto r = hotkey_add_capture_keys(event); r != TakerResult::NotTaken) return r;
+
+    // A pending select-object pick: Escape cancels it, every other key and typed character is swallowed.
+    if (hotkey_windows.select_pick && is_key_or_text(event)) {
+        if (escape) hotkey_windows.select_pick.reset();
+        return TakerResult::Taken;
+    }
+
     // The Ctrl shortcuts, unless a window stands in the way (app/input/ctrl_shortcuts.cpp).
-    if (const auto* key = std::get_if<in::Key>(&event)) {
+    if (key) {
         if (const auto r = app::input::ctrl_shortcut_keys(*this, *key); r != TakerResult::NotTaken) return r;
     }
+
+    if (const auto r = options_keys(event); r != TakerResult::NotTaken) return r;
+
+    // The ignore list: its focused name field types, Enter adds, Escape closes; the wheel stays with it.
+    if (ignore_window) {
+        if (wheel) return TakerResult::Taken;
+        if (const auto r = chat_window_keys(event); r != TakerResult::NotTaken) return r;
+        if (is_key_or_text(event)) return TakerResult::Taken;
+    }
+    if (const auto r = map_mark_keys(event); r != TakerResult::NotTaken) return r;
+    if (outfit_dialog && wheel) return TakerResult::Taken;
+    if (const auto r = outfit_keys(event); r != TakerResult::NotTaken) return r;
+    if (const auto r = item_selector_keys(event); r != TakerResult::NotTaken) return r;
+
+    // The channel picker: Enter joins, Escape closes; typing reaches its name field when the field itself
+    // does not hold the keyboard.
+    if (channel_picker.open && is_key_or_text(event)) {
+        if (const auto r = chat_window_keys(event); r != TakerResult::NotTaken) return r;
+        kemu::ui::widgets::field::cursor::TextField field;
+        field.max_chars = 32;
+        if (typed) (void)field.type_char(channel_picker.name, typed->c);
+        if (key && key->pressed && key->code == Key::Backspace) (void)field.handle_key(channel_picker.name, key->code, {});
+        return TakerResult::Taken;
+    }
+
+    if (const auto r = quest_window_keys(event); r != TakerResult::NotTaken) return r;
+    if (const auto r = fullmap_keys(event); r != TakerResult::NotTaken) return r;
+    if (const auto r = hotkey_assign_keys(event); r != TakerResult::NotTaken) return r;
+    // A player trade: Escape refuses it; offline nothing is sent, and the key is taken all the same.
+    if (escape && game && (game->own_trade || game->counter_trade)) {
+        if (net) net->send(net::cmd::RejectTrade{});
+        return TakerResult::Taken;
+    }
+    // The move dialog, then the active text window.
+    if (const auto r = window_dialog_keys(event); r != TakerResult::NotTaken) return r;
+
     if (!modal_dialog) return TakerResult::NotTaken;
 
     // The server's modal dialog: the wheel scrolls its choices, Up and Down move the selection, Enter and
     // Escape answer; every other key is swallowed, so nothing behind the dialog walks or types.
     const std::size_t count = modal_dialog->choices.size();
-    if (const auto* wheel = std::get_if<in::MouseWheel>(&event)) {
-        dialogs.modal_choice_scroll = app::dialogs::wheel_scroll(dialogs.modal_choice_scroll, count, wheel->dy);
+    if (const auto* turned = std::get_if<in::MouseWheel>(&event)) {
+        dialogs.modal_choice_scroll = app::dialogs::wheel_scroll(dialogs.modal_choice_scroll, count, turned->dy);
         return TakerResult::Taken;
     }
-    const auto* key = std::get_if<in::Key>(&event);
     if (!key) return TakerResult::NotTaken;
     if (!key->pressed) return TakerResult::Taken;
     switch (key->code) {

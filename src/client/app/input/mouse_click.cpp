@@ -63,6 +63,8 @@ void ClientApp::route_click(Modifiers m, float x, float y) {
     cancel_drags();
     // 2.-4. A pending crosshair takes the click.
     if (pending_crosshair.kind != app::map_pick::crosshair_none) return resolve_use_with(x, y);
+    // The assign window's pick takes the item under the click (app/hotkeys/select_pick.cpp).
+    if (hotkey_windows.select_pick) return resolve_select_object(x, y);
     // 5.-6. Behind a modal nothing; an open menu performs the row under the point.
     if (modal_open_except(255)) return;
     if (click_context_menu(x, y)) return;
@@ -143,6 +145,8 @@ bool ClientApp::right_click_quick_loot(Modifiers m, float x, float y) {
 void ClientApp::route_right_click(Modifiers m, float x, float y) {
     // 2. An open menu closes, and that is all.
     if (context_menu) return close_context_menu();
+    // A right click cancels the assign window's pick.
+    if (hotkey_windows.select_pick) return hotkey_windows.select_pick.reset();
     // 3. Behind the cyclopedia nothing.
     if (cyclopedia_open) return;
     // 5. A pending crosshair is cancelled.

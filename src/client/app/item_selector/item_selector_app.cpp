@@ -5,6 +5,7 @@
 #include "client/app/client_app.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "base/text.hpp"
@@ -267,6 +268,17 @@ void ClientApp::open_item_selector_on(std::size_t bar, std::size_t cell) {
     if (const auto& binding = hotkey_state.bar(bar).cells[cell]) {
         if (const auto* item = std::get_if<actionbar::ItemSlot>(&binding->slot)) seed = std::pair{item->id, item->count};
     }
+    // The assign window open on this cell seeds the picker with the id typed there (0: no preselection).
+    const auto& w = hotkey_windows;
+    if (w.assign_open && w.assign_cell == std::pair{bar, cell}) {
+        std::string_view typed = kemu::base::trim(w.assign_item_text);
+        if (typed.starts_with('+')) typed.remove_prefix(1);
+        std::uint16_t id = 0;
+        const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), id);
+        if (!typed.empty() && error == std::errc{} && end == typed.data() + typed.size()) {
+            seed = id == 0 ? std::nullopt : std::optional(std::pair{id, w.assign_count});
+        }
+    }
     item_selector = is::ItemSelectorState::open(cell, seed);
     item_selector_bar = bar;
 }
@@ -276,10 +288,20 @@ void ClientApp::confirm_item_selector() {
     if (!state) return;
     const auto id = state->selected_id();
     // An item a cell may not hold leaves the cell as it was.
-    if (!id || !is::hotkey_item_allowed(*id) || bars_locked_notice()) return;
+    if (!id || !is::hotkey_item_allowed(*id)) return;
+    const std::uint8_t count = is::clamp_count(*id, state->count);
+    // The assign window open on the same cell takes the item; its OK decides about the cell.
+    auto& w = hotkey_windows;
+    if (w.assign_open && w.assign_cell == std::pair{item_selector_bar, state->cell}) {
+        w.assign_item_text = std::to_string(*id);
+        w.assign_count = count;
+        w.assign_focus = app::hotkeys::AssignFocus::Item;
+        return;
+    }
+    if (bars_locked_notice()) return;
     ensure_action_bars();
     auto cfg = hotkey_state.bar(item_selector_bar);
-    actionbar::set_payload(cfg, state->cell, actionbar::ItemSlot{*id, is::clamp_count(*id, state->count)});
+    actionbar::set_payload(cfg, state->cell, actionbar::ItemSlot{*id, count});
     set_action_bar_cfg(item_selector_bar, std::move(cfg));
 }
 

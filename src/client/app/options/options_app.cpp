@@ -45,7 +45,7 @@ void ClientApp::sync_options_root(bool key_event) {
     with_ui([&](ClientApp& app, Ui& tree) {
         const auto name = app::options::kRootName;
         if (!next) {
-            tree.close(name);
+            if (tree.close(name)) spdlog::info("options: closed");
             app.options.key.reset();
         } else if (app.options.key != next || !tree.is_open(name)) {
             const bool was_open = tree.close(name);
@@ -55,6 +55,14 @@ void ClientApp::sync_options_root(bool key_event) {
             if (const auto r = tree.rect(name); r && !was_open) {
                 spdlog::info("options: opened tab={} rect={},{},{},{}", next->tab, r->x, r->y, r->w, r->h);
             }
+            // Where the hotkeys page's controls landed: its tab, its "My hotkeys" strip and its Add button.
+            const auto at = [&](std::string_view path) {
+                const auto r = tree.rect(path);
+                return r ? fmt::format("{},{},{},{}", r->x, r->y, r->w, r->h) : std::string("-");
+            };
+            spdlog::info("options: shown tab={} sub_page={} hotkeys_tab={} my_hotkeys={} add={}", next->tab,
+                         page.sub_page, at("options/strip/4"), at("options/tabs/hotkeys/view/0"),
+                         at("options/tabs/hotkeys/buttons/add"));
         }
         if (next) tree.set_inert(name, inert);
 
@@ -67,6 +75,8 @@ void ClientApp::sync_options_root(bool key_event) {
             tree.frame_root(question, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
         }
     });
+    // The hotkey windows follow, placed against the window as it stands now.
+    sync_hotkey_windows(key_event);
 }
 
 void ClientApp::toggle_options() {

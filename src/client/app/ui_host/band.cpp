@@ -135,7 +135,9 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     const bool dwell_over = routing.last_move && now - routing.last_move->first >= hover_dwell_at(px, py);
     // The crosshair's own hint stands where the tooltip would.
     const bool covered = context_menu || quit_dialog.mode || outfit_dialog || dead || mark_dialog ||
-                         (game && game->market) || cyclopedia_open ||
+                         (game && game->market) || cyclopedia_open || options.open || move_dialog.open() ||
+                         item_selector || hotkey_windows.assign_open || hotkey_windows.cell_key_capture ||
+                         hotkey_page.add_capture || quest_windows.log_open || quest_windows.line_open ||
                          pending_crosshair.kind != app::map_pick::crosshair_none;
     std::optional<std::pair<std::string, bool>> tooltip;
     if (dwell_over && !covered && !toolkit_drag && !pointer_dragging && !carrying_item) tooltip = band_tooltip(px, py);
@@ -211,7 +213,9 @@ std::optional<std::pair<std::string, bool>> ClientApp::band_tooltip(float x, flo
     using Tip = std::pair<std::string, bool>;
     // 1. The full map, while nothing stands over it.
     if (minimap_view.fullmap_open) {
-        if (modal_open_except(255) || any_window_open() || dead || quit_dialog.mode || outfit_dialog ||
+        // The full map itself is the one window that may be open under its tooltip.
+        constexpr std::uint8_t full_map_toggle = 13;
+        if (modal_open_except(full_map_toggle) || any_window_open() || dead || quit_dialog.mode || outfit_dialog ||
             cyclopedia_open || (game && game->market)) {
             return std::nullopt;
         }

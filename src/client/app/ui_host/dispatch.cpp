@@ -62,6 +62,10 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
             apply_options_msg(*options_msg);
             return;
         }
+        if (const auto* assign = std::get_if<ui_host::AssignMsg>(&window->value)) {
+            apply_assign_msg(*assign);
+            return;
+        }
         if (const auto* outfit = std::get_if<windows::outfit::OutfitMsg>(&window->value)) {
             apply_outfit_msg(*outfit);
             return;

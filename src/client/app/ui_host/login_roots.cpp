@@ -124,8 +124,6 @@ std::optional<std::string> ClientApp::charlist_memo_key() const {
     return key;
 }
 
-void ClientApp::abandon_action_key_capture() {}
-
 void ClientApp::sync_login_roots() {
     // 1. What is wanted now.
     const Wanted wanted = entry_modals_wanted();

@@ -1,0 +1,305 @@
+// The roots of the hotkey windows: the assign window "hotkey_assign", and the two key captures "add_key" and
+// "slot_key", each a dialog of the Options window while that is open. A root is rebuilt only when what gives
+// it structure changes; texts and fields are bound to the state. UI thread.
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include <cmath>
+#include <string>
+
+#include "client/app/client_app.hpp"
+#include "client/app/hotkeys/hotkey_windows.hpp"
+#include "game/catalog.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/field/field.hpp"
+#include "ui/widgets/flex.hpp"
+#include "ui/widgets/label.hpp"
+#include "ui/widgets/placed.hpp"
+#include "ui/widgets/window.hpp"
+
+namespace vandel::app::hotkeys {
+
+std::pair<float, float> capture_window_origin(float x, float y, float w, float h, float height) {
+    return {std::round(x + (w - kCaptureWidth) / 2), std::round(y + (h - height) / 2)};
+}
+
+}  // namespace vandel::app::hotkeys
+
+namespace vandel {
+
+namespace {
+
+namespace kw = kemu::ui::widgets;
+namespace ku = kemu::ui;
+using ku::layout::Size;
+using ku::strings::Text;
+using ku::tree::Element;
+using Kind = ui_host::AssignMsg::Kind;
+using app::hotkeys::AssignFocus;
+using app::hotkeys::HotkeyWindows;
+
+ku::Msg assign_msg(Kind kind, std::uint8_t arg = 0) {
+    ui_host::AssignMsg m;
+    m.kind = kind;
+    m.arg = arg;
+    return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{m}});
+}
+
+const HotkeyWindows& windows_of(const ClientApp& app) { return app.hotkey_windows; }
+
+// The item field's text: the catalogue name without its article for a valid id that has one, else as typed.
+std::string assign_item_shown(const HotkeyWindows& w) {
+    if (const auto id = app::hotkeys::assign_item_from(w.assign_item_text)) {
+        if (const auto name = kemu::game::catalog::name(*id)) {
+            std::string_view n = *name;
+            if (n.starts_with("a ")) n.remove_prefix(2);
+            else if (n.starts_with("an ")) n.remove_prefix(3);
+            return std::string(n);
+        }
+    }
+    return w.assign_item_text;
+}
+
+Element text_label(std::string_view name, std::string text) {
+    return kw::label::Label::of(Text::literal(std::move(text))).named(name);
+}
+
+// The structure of the assign window: its target, whether the mode radios and the picture show, and
+// whether it is a dialog of the Options window.
+std::string assign_key(const HotkeyWindows& w, bool valid_item, bool inside_options) {
+    std::string key = w.assign_cell ? fmt::format("cell {} {}", w.assign_cell->first, w.assign_cell->second)
+                                    : fmt::format("line {}", w.assign_line.value_or(0));
+    const bool mode_section = w.assign_line && valid_item;
+    return fmt::format("{} mode={} picture={} options={}", key, mode_section, valid_item, inside_options);
+}
+
+ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool inside_options) {
+    const auto& w = app.hotkey_windows;
+    const bool cell = w.assign_cell.has_value();
+    const bool mode_section = !cell && valid_item;
+    // Rows at fixed places in a 284 px body: say, item with its Choose button, mode or send, battle.
+    const float body_h = cell ? 156 : 118;
+    auto column = kw::flex::Column{}.width(Size::fixed(284)).height(Size::fixed(body_h));
+    column = std::move(column).child(kw::placed(text_label("say_label", "Say"), 0, 0, 284, 14));
+    column = std::move(column).child(kw::placed(
+        kw::field::Field{}
+            .text(kw::bound<std::string>([](const ClientApp& a) { return windows_of(a).assign_text; }))
+            .placeholder(Text::literal("Text to say"))
+            .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ClientApp& a) -> std::optional<kw::field::Selection> {
+                               const auto& s = windows_of(a);
+                               if (s.assign_focus != AssignFocus::Say) return std::nullopt;
+                               const std::size_t caret = s.assign_editor.cursor(s.assign_text);
+                               const auto sel = s.assign_editor.selection(s.assign_text);
+                               return kw::field::Selection{sel ? (sel->first == caret ? sel->second : sel->first) : caret, caret};
+                           }),
+                           assign_msg(Kind::AssignSayMode))
+            .named("say"),
+        0, 16, 284, 20));
+    column = std::move(column).child(kw::placed(text_label("item_label", "Item"), 0, 40, 284, 14));
+    column = std::move(column).child(kw::placed(
+        kw::field::Field{}
+            .text(kw::bound<std::string>([](const ClientApp& a) { return assign_item_shown(windows_of(a)); }))
+            .placeholder(Text::literal("No item"))
+            .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ClientApp& a) -> std::optional<kw::field::Selection> {
+                               const auto& s = windows_of(a);
+                               if (s.assign_focus != AssignFocus::Item) return std::nullopt;
+                               const std::size_t end = assign_item_shown(s).size();
+                               return kw::field::Selection{end, end};
+                           }),
+                           assign_msg(Kind::AssignItemMode))
+            .named("item"),
+        0, 56, 204, 20));
+    column = std::move(column).child(
+        kw::placed(kw::button::Button::label(Text::literal("Choose"), assign_msg(Kind::ChooseAssignItem)).named("choose"), 212, 58, 72, 16));
+    if (mode_section) {
+        column = std::move(column).child(kw::placed(text_label("mode_label", "Mode"), 0, 82, 284, 14));
+        static constexpr std::array<std::string_view, 4> modes{"Use", "On yourself", "On target", "With crosshair"};
+        auto radios = kw::flex::Row{}.gap(4);
+        for (std::uint8_t m = 0; m < modes.size(); ++m) {
+            radios = std::move(radios).child(
+                kw::button::Button::toggle("radio", Text::literal(std::string(modes[m])),
+                                           [m](const ClientApp& a) { return static_cast<std::uint8_t>(windows_of(a).assign_mode) == m; })
+                    .on_click(assign_msg(Kind::SetUseMode, m))
+                    .keyed(std::uint64_t{m}));
+        }
+        column = std::move(column).child(kw::placed(Element(std::move(radios)), 0, 98, 284, 16));
+    } else {
+        column = std::move(column).child(kw::placed(
+            kw::button::Button::toggle("send_immediately", Text::literal("Send immediately"),
+                                       [](const ClientApp& a) { return windows_of(a).assign_send; })
+                .on_click(assign_msg(Kind::ToggleSendImmediately)),
+            0, 82, 140, 16));
+        column = std::move(column).child(
+            kw::placed(text_label("send_immediately_note", "Off: the text only fills the chat line."), 0, 100, 284, 14));
+    }
+    if (cell) {
+        column = std::move(column).child(kw::placed(text_label("battle_label", "Battle target (monsters only)"), 0, 120, 284, 14));
+        static constexpr std::array<std::string_view, 3> actions{"Next Monster", "Previous Monster", "Stop Attack"};
+        auto buttons = kw::flex::Row{}.gap(4);
+        for (std::uint8_t b = 0; b < actions.size(); ++b) {
+            buttons = std::move(buttons).child(
+                kw::button::Button::toggle("battle", Text::literal(std::string(actions[b])),
+                                           [b](const ClientApp& a) {
+                                               const auto& s = windows_of(a);
+                                               if (!s.assign_cell || s.assign_cell->first >= app::hotkeys::kBars) return false;
+                                               const auto& binding = a.hotkey_state.bar(s.assign_cell->first).cells[s.assign_cell->second];
+                                               const auto* battle = binding ? std::get_if<actionbar::BattleSlot>(&binding->slot) : nullptr;
+                                               return battle && static_cast<std::uint8_t>(battle->action) == b;
+                                           })
+                    .on_click(assign_msg(Kind::AssignBattleAction, b))
+                    .keyed(std::uint64_t{b}));
+        }
+        column = std::move(column).child(kw::placed(Element(std::move(buttons)), 0, 136, 284, 16));
+    }
+    std::string title;
+    if (cell) {
+        title = fmt::format("Action Slot {}", w.assign_cell->second + 1);
+    } else if (w.assign_line && *w.assign_line < app.hotkey_state.hotkeys.lines.size()) {
+        title = fmt::format("Hotkey {}", hotkeys::combo_label(app.hotkey_state.hotkeys.lines[*w.assign_line].combo));
+    }
+    auto window = kw::window::Window::make(app::hotkeys::kAssignRoot)
+                      .titled(Text::literal(std::move(title)))
+                      .with_close()
+                      .on_close(assign_msg(Kind::CloseAssign))
+                      .width(Size::fixed(300))
+                      .height(Size::fixed(body_h + 56))
+                      .with_body(Element(std::move(column)))
+                      .button(kw::button::Button::label(Text::literal("Clear"), assign_msg(Kind::ClearAssignTarget)).named("clear"))
+                      .button(kw::flex::Row{}.width(Size::fill(1)))
+                      .button(kw::button::Button::label(Text::literal("Cancel"), assign_msg(Kind::CloseAssign)).named("cancel"))
+                      .button(kw::button::Button::label(Text::literal("OK"), assign_msg(Kind::ConfirmAssign))
+                                  .named("ok")
+                                  .style(kw::button::ButtonStyle::Primary));
+    auto root = kw::window::Window::root(std::move(window));
+    if (inside_options) root.kind = ku::tree::RootKind::dialog(std::string(app::options::kRootName));
+    return root;
+}
+
+// The capture field: the combination pressed last, and under it the capture's refusal or question.
+Element capture_field(std::string (*combo)(const ClientApp&), std::string (*message)(const ClientApp&)) {
+    return kw::flex::Column{}
+        .named("capture")
+        .child(kw::field::Field{}
+                   .text(kw::bound<std::string>([combo](const ClientApp& a) { return combo(a); }))
+                   .align(kw::field::FieldAlign::Center)
+                   .named("combo")
+                   .with_layout([] {
+                       ku::layout::Layout l;
+                       l.width = Size::fixed(284);
+                       l.height = Size::fixed(20);
+                       return l;
+                   }()))
+        .child(kw::label::Label::bound([message](const ClientApp& a) { return Text::literal(message(a)); }).named("message"));
+}
+
+ku::tree::RootSpec capture_root(std::string_view name, float height, Element body, Kind close,
+                                std::optional<kemu::graphics::Rect> options_rect) {
+    auto window = kw::window::Window::make(name)
+                      .titled(Text::literal("Assign Key"))
+                      .with_close()
+                      .on_close(assign_msg(close))
+                      .width(Size::fixed(app::hotkeys::kCaptureWidth))
+                      .height(Size::fixed(height))
+                      .with_body(std::move(body));
+    auto root = kw::window::Window::root(std::move(window));
+    if (options_rect) {
+        const auto [x, y] = app::hotkeys::capture_window_origin(options_rect->x, options_rect->y, options_rect->w,
+                                                                options_rect->h, height);
+        root.kind = ku::tree::RootKind::dialog(std::string(app::options::kRootName));
+        root.placement = ku::layout::RootPlacement::at({x, y, app::hotkeys::kCaptureWidth, height});
+    }
+    return root;
+}
+
+std::string combo_text(const std::optional<hotkeys::KeyCombo>& combo) { return combo ? hotkeys::combo_label(*combo) : std::string(); }
+
+ku::tree::RootSpec add_key_root(std::optional<kemu::graphics::Rect> options_rect) {
+    auto body = kw::flex::Column{}
+                    .child(text_label("prompt", "Press the key combination for the new hotkey."))
+                    .child(capture_field([](const ClientApp& a) { return combo_text(a.hotkey_page.add_captured); },
+                                         [](const ClientApp& a) {
+                                             const auto& c = a.hotkey_page.add_capture;
+                                             return c && *c ? **c : std::string();
+                                         }))
+                    .child(text_label("note", "Esc cancels."));
+    return capture_root(app::hotkeys::kAddKeyRoot, app::hotkeys::kAddKeyHeight, Element(std::move(body)),
+                        Kind::CloseAddKeyCapture, options_rect);
+}
+
+ku::tree::RootSpec slot_key_root(const ClientApp& app, std::optional<kemu::graphics::Rect> options_rect) {
+    const auto& w = app.hotkey_windows;
+    const auto [bar, cell] = w.cell_key_capture.value_or(std::pair<std::size_t, std::size_t>{0, 0});
+    std::string current = "None";
+    if (w.cell_key_capture && bar < app::hotkeys::kBars && cell < actionbar::kCells) {
+        if (const auto key = app.hotkey_state.bar(bar).key_of(cell)) current = hotkeys::combo_label(*key);
+    }
+    auto row = kw::flex::Row{}
+                   .child(text_label("slot", fmt::format("Action bar {}, slot {}", bar + 1, cell + 1)))
+                   .child(text_label("caption", "Current key:"))
+                   .child(text_label("value", std::move(current)));
+    auto body = kw::flex::Column{}
+                    .child(std::move(row))
+                    .child(capture_field([](const ClientApp& a) { return combo_text(a.hotkey_windows.key_capture_captured); },
+                                         [](const ClientApp& a) { return a.hotkey_windows.key_capture_message.value_or(""); }))
+                    .child(text_label("note", "Press a new key for this slot. Esc cancels."));
+    return capture_root(app::hotkeys::kSlotKeyRoot, app::hotkeys::kSlotKeyHeight, Element(std::move(body)),
+                        Kind::CloseCellKeyCapture, options_rect);
+}
+
+}  // namespace
+
+void ClientApp::sync_hotkey_windows(bool inert) {
+    const bool in_game = screen == Screen::InGame && in_world;
+    auto& w = hotkey_windows;
+    const bool valid_item = app::hotkeys::assign_item_from(w.assign_item_text).has_value();
+    with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+        auto& s = app.hotkey_windows;
+        const bool inside_options = tree.is_open(app::options::kRootName);
+        const auto options_rect = inside_options ? tree.rect(app::options::kRootName) : std::nullopt;
+        // Opens the root when its key changes, closes it when it is not wanted.
+        const auto keep = [&](std::string_view name, std::optional<std::string> key, std::optional<std::string>& memo, auto&& build) {
+            if (!key) {
+                if (tree.close(name)) spdlog::info("hotkeys: window closed root={}", name);
+                memo.reset();
+                return;
+            }
+            if (memo != key || !tree.is_open(name)) {
+                const bool was_open = tree.close(name);
+                tree.open(build());
+                tree.frame_root(name, ku::AppRef(std::as_const(app)), app.clock.now());
+                memo = key;
+                if (const auto r = tree.rect(name); r && !was_open) {
+                    spdlog::info("hotkeys: window shown root={} rect={},{},{},{}", name, r->x, r->y, r->w, r->h);
+                }
+            }
+            tree.set_inert(name, inert);
+        };
+        // Picking an item hides the assign window; it comes back unchanged.
+        const bool assign_shown = s.assign_open && in_game && !app.item_selector && !s.select_pick;
+        std::optional<std::string> assign;
+        if (assign_shown) assign = assign_key(s, valid_item, inside_options);
+        keep(app::hotkeys::kAssignRoot, assign, s.assign_root_key, [&] { return assign_root(app, valid_item, inside_options); });
+
+        // The capture windows are keyed on where the Options window stands, which places them.
+        const std::string placed =
+            options_rect ? fmt::format("{},{},{},{}", options_rect->x, options_rect->y, options_rect->w, options_rect->h) : "-";
+        std::optional<std::string> add;
+        if (app.hotkey_page.add_capture && in_game && inside_options) add = placed;
+        keep(app::hotkeys::kAddKeyRoot, add, s.add_key_root_key, [&] { return add_key_root(options_rect); });
+
+        std::optional<std::string> slot;
+        if (s.cell_key_capture && in_game) {
+            const auto [bar, cell] = *s.cell_key_capture;
+            std::string current;
+            if (bar < app::hotkeys::kBars && cell < actionbar::kCells) {
+                if (const auto key = app.hotkey_state.bar(bar).key_of(cell)) current = hotkeys::combo_label(*key);
+            }
+            slot = fmt::format("{} {} {} {}", bar, cell, current, placed);
+        }
+        keep(app::hotkeys::kSlotKeyRoot, slot, s.slot_key_root_key, [&] { return slot_key_root(app, options_rect); });
+    });
+}
+
+}  // namespace vandel

@@ -1,0 +1,69 @@
+// The select-object pick of the assign window's "Choose" on a hotkey line: the next left click takes the item
+// under the point (an equipment slot, a container window's cell, or the top movable thing of a square) into
+// the window. UI thread.
+
+#include <algorithm>
+
+#include "client/app/client_app.hpp"
+#include "client/item_selector/item_rules.hpp"
+#include "game/game_state.hpp"
+#include "game/item_types.hpp"
+
+namespace vandel {
+
+void ClientApp::resolve_select_object(float x, float y) {
+    // The pick ends here, whatever follows.
+    const auto pick = std::exchange(hotkey_windows.select_pick, std::nullopt);
+    auto& w = hotkey_windows;
+    if (!pick || !w.assign_open || w.assign_line != pick || !in_world) return;
+    const kemu::game::GameState* state = scene.game.get();
+    if (state == nullptr) return;
+
+    // 1.-3. The first place under the point that holds an item decides: (id, count or subtype).
+    std::optional<std::pair<std::uint16_t, std::uint8_t>> found;
+    bool decided = false;
+    if (const auto slot = equipment_slot_at(x, y)) {
+        const auto held = std::ranges::find_if(state->inventory, [&](const auto& s) { return s.slot == *slot; });
+        if (held != state->inventory.end() && held->item) {
+            found = std::pair{held->item->id, held->item->count};
+            decided = true;
+        }
+    }
+    for (auto window = container_windows.rbegin(); !decided && window != container_windows.rend(); ++window) {
+        if (!app::containers::contains(window->rect, x, y)) continue;
+        // The window on top decides alone, an empty cell included.
+        decided = true;
+        const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
+        const auto open = std::ranges::find_if(state->containers, [&](const auto& c) { return c.id == window->container_id; });
+        if (cell == window->slots.end() || open == state->containers.end()) break;
+        const auto j = static_cast<std::size_t>(cell - window->slots.begin());
+        if (j < open->items.size()) found = open->items[j];
+    }
+    const kemu::dat::Things* types = things.get();
+    if (!decided && types != nullptr && state->world) {
+        if (const auto square = tile_at_screen(x, y)) {
+            if (const auto* tile = state->world->tile(*square)) {
+                if (const auto top = app::map_pick::top_move_thing(*tile, *types); top && top->id != app::map_pick::creature_thing_id) {
+                    found = std::pair{top->id, top->count};
+                }
+            }
+        }
+    }
+    // 4. Items not allowed on hotkeys are ignored.
+    if (!found || !item_selector::hotkey_item_allowed(found->first)) return;
+
+    // 5. The window takes the item; a multi-use item starts as a crosshair use.
+    const auto flagged = [&](unsigned flag) {
+        const auto* type = types ? kemu::game::item_type(*types, found->first) : nullptr;
+        return type && !type->placeholder && kemu::game::item_has_flag(*types, found->first, flag);
+    };
+    w.assign_item_text = std::to_string(found->first);
+    w.assign_count = flagged(kemu::dat::flag::fluid_container) && found->second > 1 ? found->second : 1;
+    w.assign_mode = flagged(kemu::dat::flag::multi_use) ? hotkeys::ItemUseMode::WithCrosshair : hotkeys::ItemUseMode::Use;
+    w.assign_text.clear();
+    w.assign_editor = {};
+    w.assign_editor.caret = 0;
+    w.assign_focus = app::hotkeys::AssignFocus::Item;
+}
+
+}  // namespace vandel

@@ -1,0 +1,55 @@
+// The full map's keys and wheel while it is the open window: Escape closes it, Space follows the player
+// again, the page keys and Ctrl+wheel change the floor, Equal, Minus and the wheel zoom. Every other key and
+// typed text stays with the map. UI thread.
+
+#include <algorithm>
+#include <variant>
+
+#include "client/app/client_app.hpp"
+
+namespace vandel {
+
+using input::TakerResult;
+namespace in = kemu::platform::input;
+using kemu::platform::Key;
+
+namespace {
+constexpr float kMaxZoom = 8.0f;
+constexpr float kMinZoom = 0.125f;
+}
+
+TakerResult ClientApp::fullmap_keys(const kemu::platform::InputEvent& event) {
+    if (mark_dialog || !minimap_view.fullmap_open || quit_dialog.mode || modal_dialog || dead) return TakerResult::NotTaken;
+    auto& zoom = minimap_view.fullmap_zoom;
+    const auto zoom_in = [&] { zoom = std::min(zoom.value_or(app::minimap::default_fullmap_zoom) * 2, kMaxZoom); };
+    const auto zoom_out = [&] { zoom = std::max(zoom.value_or(app::minimap::default_fullmap_zoom) / 2, kMinZoom); };
+    if (const auto* key = std::get_if<in::Key>(&event)) {
+        if (!key->pressed) return TakerResult::Taken;
+        switch (key->code) {
+            case Key::Escape: close_fullmap(); break;
+            case Key::Space: minimap_view.fullmap_centre.reset(); break;
+            case Key::PageUp: step_fullmap_floor(-1); break;
+            case Key::PageDown: step_fullmap_floor(1); break;
+            case Key::Equal: zoom_in(); break;
+            case Key::Minus: zoom_out(); break;
+            default: break;
+        }
+        return TakerResult::Taken;
+    }
+    if (std::holds_alternative<in::Text>(event)) return TakerResult::Taken;
+    if (const auto* wheel = std::get_if<in::MouseWheel>(&event)) {
+        const auto m = wheel->modifiers;
+        if (wheel->dy == 0 || m.shift || m.alt) return TakerResult::Taken;
+        if (m.ctrl) {
+            step_fullmap_floor(wheel->dy > 0 ? 1 : -1);
+        } else if (wheel->dy > 0) {
+            zoom_in();
+        } else {
+            zoom_out();
+        }
+        return TakerResult::Taken;
+    }
+    return TakerResult::NotTaken;
+}
+
+}  // namespace vandel
