@@ -1,6 +1,6 @@
-// The least behaviour of the operations that later subsystems own (the cyclopedia results and the
-// information dialog). Each keeps what
-// it is handed where its owner will find it, and claims nothing it does not do.
+// The least behaviour of the operations that later subsystems own (the cyclopedia results, the information
+// dialog, the hotkey windows and the rule-violation report). Each keeps what it is handed where its owner
+// will find it, and claims nothing it does not do.
 
 #include <spdlog/spdlog.h>
 
@@ -32,6 +32,21 @@ void ClientApp::open_action_text_assign_on(std::size_t bar, std::size_t slot) {
 
 void ClientApp::open_cell_key_capture(std::size_t bar, std::size_t slot) {
     hotkey_windows.cell_key_capture = std::pair{bar, slot};
+}
+
+void ClientApp::open_parameter_assign_on(std::size_t bar, std::size_t slot, std::string parameter) {
+    open_action_text_assign_on(bar, slot);
+    hotkey_windows.assign_parameter = std::move(parameter);
+}
+
+// The report composer: only its open flag and text until the report windows come.
+void ClientApp::open_rule_violation_report() { rule_violation_report = {true, ""}; }
+
+void ClientApp::refuse_second_rule_violation() {
+    chat.set_active({3, 0});
+    const bool finished = chat.rvr_report && chat.rvr_report->closed;
+    chat_refusal(finished ? "Close the finished report tab before filing a new one."
+                          : "You already have a pending rule violation report. Close it before starting a new one.");
 }
 
 // There is no object selection yet.
