@@ -51,6 +51,7 @@ protected:
 
 TEST_F(ListActions, VipRowsActOnTheEntryAndDoNothingWithoutIt) {
     enter();
+    app->ensure_vip_prefs();  // the markers of the record, which the test then edits
     app->vip.markers[brisa] = {"healer", 4};
     app->perform_context_action(ContextAction::creature(K::CopyVipName, brisa));
     EXPECT_EQ(clipboard, "Brisa");
@@ -120,7 +121,9 @@ TEST_F(ListActions, ReportRuleViolationOpensTheComposerOrShowsTheOwnReport) {
         EXPECT_EQ(app->rule_violation_report.open, c.composer) << c.name;
         EXPECT_EQ(app->rule_violation_report.text, c.composer ? "" : "old") << c.name;
         EXPECT_EQ(status(), c.status) << c.name;
-        if (c.own) EXPECT_EQ(app->chat.active, (chat::tabs::ChatTab{3, 0})) << c.name;
+        if (c.own) {
+            EXPECT_EQ(app->chat.active, (chat::tabs::ChatTab{3, 0})) << c.name;
+        }
     }
 }
 

@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <map>
-#include <regex>
 #include <thread>
 
 #include "client/support/live_client.hpp"
@@ -59,10 +58,20 @@ protected:
         if (at == std::string::npos) return {};
         const auto from = log.find(" at:", at);
         const std::string line = log.substr(from + 4, log.find('\n', from) - from - 4);
+        // " label@x,y label@x,y ...": a label runs up to its '@', the centre up to the next space.
         std::map<std::string, std::pair<int, int>> rows;
-        const std::regex row(R"( (.+?)@(-?[0-9.]+),(-?[0-9.]+))");
-        for (std::sregex_iterator it(line.begin(), line.end(), row), end; it != end; ++it) {
-            rows[(*it)[1]] = {static_cast<int>(std::stof((*it)[2])), static_cast<int>(std::stof((*it)[3]))};
+        std::string label;
+        std::size_t at_sign = line.find('@');
+        if (at_sign == std::string::npos || at_sign < 1) return rows;
+        label = line.substr(1, at_sign - 1);
+        while (at_sign != std::string::npos) {
+            float x = 0, y = 0;
+            if (std::sscanf(line.c_str() + at_sign + 1, "%f,%f", &x, &y) != 2) break;
+            rows[label] = {static_cast<int>(x), static_cast<int>(y)};
+            const auto space = line.find(' ', at_sign);
+            at_sign = line.find('@', space);
+            if (space == std::string::npos || at_sign == std::string::npos) break;
+            label = line.substr(space + 1, at_sign - space - 1);
         }
         return rows;
     }
