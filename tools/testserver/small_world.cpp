@@ -137,6 +137,7 @@ SmallWorld::SmallWorld(std::uint32_t player_id, std::string player_name)
     place_creature({96, 99, 7}, creature(npc_id, npc_name, ids::outfit_citizen, 2));
     place_creature({108, 104, 7}, creature(0x40000002, "Rat", ids::outfit_rat, 3));
     place_creature({108, 97, 8}, creature(0x40000003, "Bat", ids::outfit_bat, 1));
+    place_creature(trader, creature(trader_id, whisperer_name, ids::outfit_citizen, 3));
     WireCreature player = creature(m_player_id, m_player_name, ids::outfit_knight, m_facing);
     player.light_level = 4;
     player.light_colour = 215;
@@ -246,6 +247,7 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
     if (opcode == 0x64) return auto_walk(message);
     if (opcode == 0x96) return talk(message);
     if (opcode == 0x82) return use_item(message);
+    if (opcode == 0x7D) return request_trade(message);
     if (opcode == 0x97 || opcode == 0x98 || opcode == 0x9A) return channels(message);
     if (opcode == 0xCC && message.size() >= 4 && m_backpack && *m_backpack == message[1]) {
         return {backpack_page(message[1], static_cast<std::uint16_t>(message[2] | message[3] << 8))};
@@ -403,11 +405,27 @@ std::vector<Bytes> SmallWorld::channels(const Bytes& message) {
 std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
     // 0x96, the speak type, then a channel for channel talk, then the text. Plain speech is answered; a line
     // in a joined channel comes back in it.
+    const WirePosition npc{96, 99, 7};
+    const bool near = m_player.z == npc.z && std::abs(m_player.x - npc.x) <= 4 && std::abs(m_player.y - npc.y) <= 4;
+    const auto greeting = [](std::string text) {
+        std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text == "hi" || text == "hello";
+    };
+    const std::string answer = "Hello, " + m_player_name + "! Mind the stairs.";
     if (message.size() >= 6 && message[1] == 5) {
         const auto channel = static_cast<std::uint16_t>(message[2] | message[3] << 8);
         const std::size_t length = std::size_t{message[4]} | std::size_t{message[5]} << 8;
-        if (message.size() - 6 < length || std::ranges::find(m_joined, channel) == m_joined.end()) return {};
+        if (message.size() - 6 < length) return {};
         const std::string text(message.begin() + 6, message.begin() + 6 + static_cast<std::ptrdiff_t>(length));
+        // The NPCs' channel: a greeting addressed to Marla nearby is answered there, to the player alone.
+        if (channel == npc_channel) {
+            if (message.size() != 6 + length + 4 || !near || !greeting(text)) return {};
+            const std::uint32_t to = message[6 + length] | message[7 + length] << 8 | message[8 + length] << 16 |
+                                     static_cast<std::uint32_t>(message[9 + length]) << 24;
+            if (to != npc_id) return {};
+            return {channel_speech(m_player_name, 5, npc_channel, text), channel_speech(npc_name, 12, npc_channel, answer)};
+        }
+        if (std::ranges::find(m_joined, channel) == m_joined.end()) return {};
         return {channel_speech(m_player_name, 5, channel, text)};
     }
     if (message.size() < 4 || message[1] != 1) return {};
@@ -421,10 +439,8 @@ std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
         m_health = static_cast<std::uint16_t>(std::min<int>(m_health + 30, max_health));
         out.push_back(stats_message());
     }
-    const WirePosition npc{96, 99, 7};
-    const bool near = m_player.z == npc.z && std::abs(m_player.x - npc.x) <= 4 && std::abs(m_player.y - npc.y) <= 4;
-    if (near && (lower == "hi" || lower == "hello")) {
-        out.push_back(speech(npc_name, npc, "Hello, " + m_player_name + "! Mind the stairs."));
+    if (near && greeting(text)) {
+        out.push_back(speech(npc_name, npc, answer));
         // A server announcement follows the greeting, for the overlay over the map.
         out.push_back(text_message(0x12, "A rat is emerging!"));
     }
@@ -463,6 +479,32 @@ std::vector<Bytes> SmallWorld::use_item(const Bytes& message) {
     out.u32(static_cast<std::uint32_t>(items.size()));
     if (std::ranges::find(m_open_containers, container) == m_open_containers.end()) m_open_containers.push_back(container);
     return {out.take()};
+}
+
+std::vector<Bytes> SmallWorld::request_trade(const Bytes& message) {
+    // 0x7D, position, u16 item id, u8 stack position, u32 creature id.
+    if (message.size() != 13) return {};
+    base::ByteReader in(std::span<const std::uint8_t>(message).subspan(1));
+    const WirePosition at{*in.u16(), *in.u16(), *in.u8()};
+    const std::uint16_t id = *in.u16();
+    const std::uint8_t stack = *in.u8();
+    const std::uint32_t partner = *in.u32();
+    if (partner != trader_id) return {text_message(0x14, "Sorry, not possible.")};
+    // Only a thing on the map next to the player (or under it) can be offered.
+    const bool reached = at.z == m_player.z && std::abs(m_player.x - at.x) <= 1 && std::abs(m_player.y - at.y) <= 1;
+    const WireSquare* things = square(at);
+    if (!reached || things == nullptr || stack >= things->size()) return {text_message(0x14, "You are too far away.")};
+    const auto* offered = std::get_if<WireItem>(&(*things)[stack]);
+    if (offered == nullptr || offered->id != id) return {text_message(0x14, "Sorry, not possible.")};
+    const auto side = [](std::uint8_t opcode, const std::string& name, const WireItem& thing) {
+        base::ByteWriter out;
+        out.u8(opcode);
+        write_text(out, name);
+        out.u8(1);
+        write_thing(out, thing);
+        return out.take();
+    };
+    return {side(0x7D, m_player_name, *offered), side(0x7E, whisperer_name, WireItem{ids::apple, 1})};
 }
 
 Bytes SmallWorld::backpack_page(std::uint8_t container, std::uint16_t first) {

@@ -9,7 +9,7 @@
 // player for a bug report. The player wears a full set of equipment and has a loot pouch for gold. Two
 // channels can be joined (a world channel where Hollis chatters now and then, and a trade channel); lines
 // said in a joined channel come back in it, a private conversation opens with anyone, and Brisa sends the
-// player one private message. Built from the generated assets' item ids.
+// player one private message and trades with the player. Built from the generated assets' item ids.
 
 #include <cstdint>
 #include <map>
@@ -38,8 +38,10 @@ public:
     static constexpr mapwire::WirePosition rune{97, 100, 7};  // an energy rune (used with a target) on the house floor
     static constexpr mapwire::WirePosition stairs{104, 100, 7};
     static constexpr mapwire::WirePosition ladder{106, 100, 8};
-    static constexpr std::uint32_t npc_id = 0x40000001;
+    static constexpr std::uint32_t npc_id = 0x80000001;  // an NPC's id: it cannot be attacked
     static constexpr const char* npc_name = "Marla";
+    // Greetings to Marla in the NPCs' channel are answered there.
+    static constexpr std::uint16_t npc_channel = 9;
     static constexpr std::uint16_t max_health = 185;
     // The healing word the world answers: it heals 30 hit points.
     static constexpr const char* healing_words = "asha ula";
@@ -50,6 +52,10 @@ public:
     static constexpr const char* chatter_line = "Anyone up for the rat cellar?";
     static constexpr const char* whisperer_name = "Brisa";
     static constexpr const char* whisper_line = "Welcome to Velka!";
+    // Brisa also stands in the meadow, a player to trade with: a trade request of something the player
+    // reaches is answered with both offers (hers is an apple).
+    static constexpr std::uint32_t trader_id = 0x10000007;
+    static constexpr mapwire::WirePosition trader{98, 105, 7};
 
 private:
     using Key = std::tuple<int, int, int>;
@@ -68,6 +74,7 @@ private:
     std::vector<Bytes> turn(std::uint8_t direction);
     std::vector<Bytes> talk(const Bytes& message);
     std::vector<Bytes> use_item(const Bytes& message);
+    std::vector<Bytes> request_trade(const Bytes& message);
     // The channel list (0x97), joining a channel (0x98) and opening a private conversation (0x9A).
     std::vector<Bytes> channels(const Bytes& message);
     Bytes channel_speech(const std::string& speaker, std::uint8_t type, std::uint16_t channel, const std::string& text) const;

@@ -201,6 +201,8 @@ public:
     // A row chosen in the menu window: the menu closes, then the row's action is carried out.
     void apply_context_menu_msg(const ui_host::DialogMsg::ContextAction& msg);
     void perform_context_action(const windows::context_menu::ContextAction& action);
+    // A right click inside the VIP panel: a row's menu, else the list's (app/context_menu/list_menus.cpp).
+    bool open_vip_menu(float x, float y);
     // The root "crosshair" follows the pointer and the pending use-with, trade-with or object selection.
     void sync_crosshair_root();
     // The pointer and hint the open crosshair root was built for.
@@ -1096,6 +1098,8 @@ public:
     void open_hotkey_assign(std::size_t line);
     void open_action_text_assign_on(std::size_t bar, std::size_t slot);
     void open_cell_key_capture(std::size_t bar, std::size_t slot);
+    // The assign window in its parameter form for a spell cell (the design's open_assign_dialog).
+    void open_parameter_assign_on(std::size_t bar, std::size_t slot, std::string parameter);
     bool object_selection_active() const;
     // The cell-key capture and the add-hotkey capture, in that order the first takers of the game world's keys.
     input::TakerResult action_key_capture_input(const kemu::platform::InputEvent& event);
@@ -1325,6 +1329,13 @@ public:
     app::chat::Console console;
     std::optional<app::seams::PendingVipAdd> pending_vip_add;
     std::optional<app::seams::VipAddDialog> vip_add_dialog;
+    std::optional<app::seams::VipEditDialog> vip_edit_dialog;
+    // The rule-violation composer opens empty; a second report while the own one is in the console is
+    // refused (its tab shows, with a red status text).
+    void open_rule_violation_report();
+    void refuse_second_rule_violation();
+    app::seams::RuleViolationComposer rule_violation_report;
+    std::optional<app::seams::Undone> undone;
     std::optional<std::string> information_text;
     // The application dialog shown (3 is the information dialog); none when no dialog is open.
     std::optional<std::uint8_t> app_dialog;

@@ -277,6 +277,24 @@ TEST_F(MouseRoutes, RightClickUsesOpensWalksThereOrStartsTheCrosshair) {
     EXPECT_TRUE(fake_net.commands().empty());
 }
 
+TEST_F(MouseRoutes, RightClickGreetsAnNpcWithinReachAndAttacksAMonster) {
+    enter();
+    // The NPC three squares north: "hi" in the NPCs' channel, addressed to it; nobody is attacked.
+    click(point({100, 97, 7}), {}, Button::Right);
+    auto commands = fake_net.commands();
+    ASSERT_EQ(commands.size(), 1u);
+    const auto& hi = std::get<cmd::SayChannelTo>(commands[0]);
+    EXPECT_EQ(hi.channel, 9);
+    EXPECT_EQ(hi.text, "hi");
+    EXPECT_EQ(hi.creature, ghost);
+    EXPECT_FALSE(app->attack_target);
+    // The rat on its corpse is attacked.
+    click(point({97, 100, 7}), {}, Button::Right);
+    commands = fake_net.commands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(std::get<cmd::Attack>(commands[0]).creature, rat);
+}
+
 TEST_F(MouseRoutes, DraggingAnItemMovesItOrAsksForTheAmount) {
     enter();
     drag({100, 99, 7}, {102, 99, 7});

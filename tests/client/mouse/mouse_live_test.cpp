@@ -1,13 +1,17 @@
 // The mouse in the real client against the small world, with pointer events through the X server: a left
 // click walks to a square, a right click opens the chest beside the player, Ctrl+click opens the context
-// menu over the chest and a click on its "Look" row looks at it. The server checks each command's bytes.
+// menu over the chest and a click on its "Look" row looks at it; a right click greets the NPC and her
+// console line's menu messages her; "Trade with" picks a player with the crosshair. The server checks each
+// command's bytes.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <thread>
 
 #include "client/support/live_client.hpp"
+#include "graphics/hud_layout.hpp"
 #include "graphics/image.hpp"
 #include "testserver/small_world.hpp"
 
@@ -40,6 +44,81 @@ protected:
         if (std::sscanf(log.c_str() + at + tag.size(), "x=%u y=%u z=%u", &x, &y, &z) != 3) return std::nullopt;
         return std::tuple{x, y, z};
     }
+    // How many context menus the client has shown so far.
+    std::size_t menus_shown() {
+        const std::string log = client_log();
+        std::size_t n = 0;
+        for (auto at = log.find(menu_tag); at != std::string::npos; at = log.find(menu_tag, at + 1)) ++n;
+        return n;
+    }
+    // The rows of the last context menu shown, by label, with their centres on screen.
+    std::map<std::string, std::pair<int, int>> menu_rows() {
+        const std::string log = client_log();
+        const auto at = log.rfind(menu_tag);
+        if (at == std::string::npos) return {};
+        const auto from = log.find(" at:", at);
+        const std::string line = log.substr(from + 4, log.find('\n', from) - from - 4);
+        // " label@x,y label@x,y ...": a label runs up to its '@', the centre up to the next space.
+        std::map<std::string, std::pair<int, int>> rows;
+        std::string label;
+        std::size_t at_sign = line.find('@');
+        if (at_sign == std::string::npos || at_sign < 1) return rows;
+        label = line.substr(1, at_sign - 1);
+        while (at_sign != std::string::npos) {
+            float x = 0, y = 0;
+            if (std::sscanf(line.c_str() + at_sign + 1, "%f,%f", &x, &y) != 2) break;
+            rows[label] = {static_cast<int>(x), static_cast<int>(y)};
+            const auto space = line.find(' ', at_sign);
+            at_sign = line.find('@', space);
+            if (space == std::string::npos || at_sign == std::string::npos) break;
+            label = line.substr(space + 1, at_sign - space - 1);
+        }
+        return rows;
+    }
+    // Enters the small world and walks from the start to the square with a click; `v` is the map view.
+    void enter_and_walk_to(kemu::testserver::mapwire::WirePosition to, MapView& v) {
+        enter_small_world(small_world_script());
+        const auto steady = steady_map_view();
+        ASSERT_TRUE(steady) << "no map on screen\n" << client_log();
+        v = *steady;
+        const auto [x, y] = square_on_screen(v, SmallWorld::start, to.x, to.y);
+        keyboard->click(x, y);
+        ASSERT_TRUE(wait_for([&] { return logged_position() == std::tuple{unsigned{to.x}, unsigned{to.y}, unsigned{to.z}}; }, 15s))
+            << client_log();
+        std::this_thread::sleep_for(600ms);  // the last glide ends
+    }
+    // The frame of a docked panel's root (say "hud/vip") as the client last laid it out.
+    std::optional<kemu::graphics::Rect> panel_frame(const std::string& root) {
+        const std::string log = client_log();
+        const auto at = log.rfind("dock: panel shown root=" + root + " frame=");
+        if (at == std::string::npos) return std::nullopt;
+        kemu::graphics::Rect r{};
+        const auto from = log.find(" frame=", at) + 7;
+        if (std::sscanf(log.c_str() + from, "%f,%f,%f,%f", &r.x, &r.y, &r.w, &r.h) != 4) return std::nullopt;
+        return r;
+    }
+    // Whether a per-character record whose file name holds `name` holds `text`.
+    bool record_holds(const std::string& name, const std::string& text) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(config)) {
+            if (!entry.is_regular_file() || entry.path().filename().string().find(name) == std::string::npos) continue;
+            if (vandel::testing::read_file(entry.path()).find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+    // Opens a menu with a click and waits until the client shows it; its rows by label.
+    std::map<std::string, std::pair<int, int>> open_menu_by(int x, int y, int button) {
+        const auto shown = menus_shown();
+        keyboard->click(x, y, button);
+        if (!wait_for([&] { return menus_shown() > shown; }, 10s)) return {};
+        std::this_thread::sleep_for(300ms);
+        return menu_rows();
+    }
+    static std::vector<std::string> labels_of(const std::map<std::string, std::pair<int, int>>& rows) {
+        std::vector<std::string> out;
+        for (const auto& [label, at] : rows) out.push_back(label);
+        return out;
+    }
+    static constexpr const char* menu_tag = "context menu: shown rows=";
 };
 
 TEST_F(MouseLive, ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
@@ -112,8 +191,99 @@ TEST_F(MouseLive, ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
     const auto [nx, ny] = square_on_screen(v, goal, 96, 99);
     keyboard->click(nx, ny);
     ASSERT_TRUE(wait_for([&] { return !sent(0x84).empty(); }, 10s)) << client_log();
-    const kemu::testserver::Bytes on_npc{0x84, 97, 0, 100, 0, 7, 0x51, 0x0C, 1, 0x01, 0, 0, 0x40};
+    const kemu::testserver::Bytes on_npc{0x84, 97, 0, 100, 0, 7, 0x51, 0x0C, 1, 0x01, 0, 0, 0x80};
     EXPECT_EQ(sent(0x84).front(), on_npc);
+}
+
+TEST_F(MouseLive, RightClickGreetsTheNpcAndHerConsoleLinesMenuMessagesHer) {
+    constexpr kemu::testserver::mapwire::WirePosition inside{95, 99, 7};
+    MapView v;
+    ASSERT_NO_FATAL_FAILURE(enter_and_walk_to(inside, v));
+
+    // 1. A right click on Marla greets her in the NPCs' channel, addressed to her; she is not attacked.
+    const auto [mx, my] = square_on_screen(v, inside, 96, 99);
+    keyboard->click(mx, my, 3);
+    ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << client_log();
+    const kemu::testserver::Bytes hi{0x96, 5, SmallWorld::npc_channel, 0, 2, 0, 'h', 'i', 0x01, 0, 0, 0x80};
+    EXPECT_EQ(sent(0x96).front(), hi);
+    EXPECT_TRUE(sent(0xA1).empty()) << "the NPC was attacked";
+
+    // 2. Her answer comes to the front in the NPCs' tab; a right click on it opens the line's menu.
+    std::this_thread::sleep_for(1s);
+    save_screenshot(*window, "mouse_npc_greeting.png");
+    const auto shot = screenshot(*window);
+    const auto layout = kemu::graphics::hud_layout_cols(1, 1, static_cast<float>(shot.width),
+                                                        static_cast<float>(shot.height), 140);
+    const auto& console = layout.console;
+    const int bottom_row_y = static_cast<int>(console.y + 38 + console.h - 68 - 6);
+    const auto rows = open_menu_by(static_cast<int>(console.x + 30), bottom_row_y, 3);
+    save_screenshot(*window, "mouse_console_line_menu.png");
+    const std::vector<std::string> expected{"Add to VIP list", "Copy message", "Copy name",  "Ignore Marla",
+                                           "Message to Marla", "Report rule violation", "Select all"};
+    EXPECT_EQ(labels_of(rows), expected) << client_log();
+
+    // 3. "Message to Marla" opens a private conversation with her.
+    ASSERT_TRUE(rows.contains("Message to Marla"));
+    const auto [rx, ry] = rows.at("Message to Marla");
+    keyboard->click(rx, ry);
+    ASSERT_TRUE(wait_for([&] { return !sent(0x9A).empty(); }, 10s)) << client_log();
+    EXPECT_EQ(sent(0x9A).front(), (kemu::testserver::Bytes{0x9A, 5, 0, 'M', 'a', 'r', 'l', 'a'}));
+}
+
+TEST_F(MouseLive, TradeWithPicksAPlayerWithTheCrosshair) {
+    // Next to the twelve coins on the meadow.
+    constexpr kemu::testserver::mapwire::WirePosition by_coins{100, 103, 7};
+    MapView v;
+    ASSERT_NO_FATAL_FAILURE(enter_and_walk_to(by_coins, v));
+
+    // 1. Ctrl+click on the coins: their menu offers "Trade with".
+    const auto [cx, cy] = square_on_screen(v, by_coins, 101, 103);
+    keyboard->key(XK_Control_L, true);
+    const auto rows = open_menu_by(cx, cy, 1);
+    keyboard->key(XK_Control_L, false);
+    ASSERT_TRUE(rows.contains("Trade with")) << client_log();
+
+    // 2. The row starts the crosshair; a click on Brisa asks her to trade the coins.
+    const auto [tx, ty] = rows.at("Trade with");
+    keyboard->click(tx, ty);
+    const auto [bx, by] = square_on_screen(v, by_coins, SmallWorld::trader.x, SmallWorld::trader.y);
+    keyboard->move(bx, by);
+    std::this_thread::sleep_for(600ms);
+    save_screenshot(*window, "mouse_trade_crosshair.png");
+    EXPECT_TRUE(sent(0x7D).empty()) << "sent before a partner was picked";
+    keyboard->click(bx, by);
+    ASSERT_TRUE(wait_for([&] { return !sent(0x7D).empty(); }, 10s)) << client_log();
+    const kemu::testserver::Bytes request{0x7D, 101, 0, 103, 0, 7, 0x54, 0x08, 1, 0x07, 0, 0, 0x10};
+    EXPECT_EQ(sent(0x7D).front(), request);
+    std::this_thread::sleep_for(500ms);
+    save_screenshot(*window, "mouse_trade_requested.png");
+}
+
+TEST_F(MouseLive, TheVipListAndTheBattleListOpenTheirMenusAndSaveWhatIsChosen) {
+    enter_small_world(small_world_script());
+    ASSERT_TRUE(steady_map_view()) << "no map on screen\n" << client_log();
+
+    // 1. A right click in the VIP panel beside its (no) rows: the list's menu, sorted by status so far.
+    const auto vip = panel_frame("hud/vip");
+    ASSERT_TRUE(vip) << client_log();
+    const auto vip_rows = open_menu_by(static_cast<int>(vip->x + vip->w / 2), static_cast<int>(vip->y + vip->h * 0.6f), 3);
+    save_screenshot(*window, "mouse_vip_menu.png");
+    const std::vector<std::string> vip_expected{"Add new VIP", "Cancel", "Hide offline", "Sort by name", "Sort by type"};
+    ASSERT_EQ(labels_of(vip_rows), vip_expected) << client_log();
+    const auto [nx, ny] = vip_rows.at("Sort by name");
+    keyboard->click(nx, ny);
+    EXPECT_TRUE(wait_for([&] { return record_holds("vip", "sort=name\nhide_offline=0\n"); }, 5s)) << client_log();
+
+    // 2. The battle list's sort button (left of the title's collapse and close buttons): its keys and order.
+    const auto battle = panel_frame("hud/battle");
+    ASSERT_TRUE(battle) << client_log();
+    const auto sort_rows = open_menu_by(static_cast<int>(battle->x + battle->w - 46), static_cast<int>(battle->y + 8), 1);
+    save_screenshot(*window, "mouse_battle_sort_menu.png");
+    const std::vector<std::string> sort_expected{"Ascending", "Descending", "Distance", "HP", "Name", "Screen age", "Total age"};
+    ASSERT_EQ(labels_of(sort_rows), sort_expected) << client_log();
+    const auto [dx, dy] = sort_rows.at("Descending");
+    keyboard->click(dx, dy);
+    EXPECT_TRUE(wait_for([&] { return record_holds("battle", "order=desc\n"); }, 5s)) << client_log();
 }
 
 }  // namespace

@@ -69,13 +69,18 @@ void ClientApp::commit_channel_invite() {
     chat.invite_focused = false;
 }
 
+// The channel's notes follow only what reached the server.
 void ClientApp::invite_to_own_channel(std::string_view name) {
-    send_game_command(net::cmd::InviteToChannel{kemu::base::strip_control(name)});
+    if (!send_game_command(net::cmd::InviteToChannel{kemu::base::strip_control(name)})) {
+        return show_walk_failure(app::walk::not_sent_text);
+    }
     chat.note_channel_invite(name, clock.now());
 }
 
 void ClientApp::exclude_from_own_channel(std::string_view name) {
-    send_game_command(net::cmd::ExcludeFromChannel{kemu::base::strip_control(name)});
+    if (!send_game_command(net::cmd::ExcludeFromChannel{kemu::base::strip_control(name)})) {
+        return show_walk_failure(app::walk::not_sent_text);
+    }
     chat.note_channel_exclude(kemu::base::trim(name));
 }
 

@@ -49,13 +49,22 @@ bool ClientApp::perform_console_action(const cm::ContextAction& action) {
     using S = cm::ConsoleSub;
     const auto sub = static_cast<S>(action.index);
     if (sub <= S::Unignore && name.empty()) return true;
+    const auto send = [&](net::NetCommand command) {
+        if (!send_game_command(std::move(command))) show_walk_failure(app::walk::not_sent_text);
+    };
     switch (sub) {
-        case S::MessageTo: send_game_command(net::cmd::OpenPrivateChannel{name}); break;
-        case S::AddToVip: send_game_command(net::cmd::AddVip{name}); break;
+        case S::MessageTo: send(net::cmd::OpenPrivateChannel{name}); break;
+        case S::AddToVip: send(net::cmd::AddVip{name}); break;
         case S::InviteToChat: invite_to_own_channel(name); break;
         case S::ExcludeFromChat: exclude_from_own_channel(name); break;
         case S::Ignore: set_player_ignored(name, true); break;
-        case S::Unignore: set_player_ignored(name, false); break;
+        case S::Unignore: {
+            // Only a name that was on the list can be put back by the undo banner.
+            const bool was_ignored = chat.ignore.is_ignored(name);
+            set_player_ignored(name, false);
+            if (was_ignored) undone = app::seams::Undone{name, clock.now()};
+            break;
+        }
         case S::CopyName:
             if (target.speaker) copy_to_clipboard(*target.speaker);
             break;

@@ -1,6 +1,8 @@
 // The context menu window: the root "context_menu" follows the open menu, a chosen row closes the menu and is
 // carried out, and a left click on the game performs the row under it.
 
+#include <spdlog/spdlog.h>
+
 #include "client/app/client_app.hpp"
 #include "client/windows/context_menu/menu_window.hpp"
 #include "ui/layout.hpp"
@@ -36,6 +38,14 @@ void ClientApp::sync_context_menu_root() {
         if (next) {
             tree.open(cm::context_menu_root(*next));
             tree.frame_root(cm::root_name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
+            // Where the rows landed, once per menu shown (the window may move the menu to keep it inside).
+            std::string rows;
+            for (std::size_t i = 0; i < next->rows.size(); ++i) {
+                if (const auto r = tree.rect(fmt::format("{}/{}", cm::root_name, i))) {
+                    rows += fmt::format(" {}@{},{}", next->rows[i].label, r->x + r->w / 2, r->y + r->h / 2);
+                }
+            }
+            spdlog::info("context menu: shown rows={} at:{}", next->rows.size(), rows);
         }
         app.context_menu_key = std::move(next);
     });

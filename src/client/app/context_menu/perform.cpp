@@ -2,8 +2,6 @@
 // list and bar actions change the client's own settings. The kinds that need the server do nothing offline
 // and say so. One dispatcher serves every kind.
 
-#include <spdlog/spdlog.h>
-
 #include <algorithm>
 
 #include "client/app/client_app.hpp"
@@ -41,6 +39,29 @@ void toggle_target(ClientApp& client, bool attack, std::uint32_t creature) {
     }
 }
 
+// The VIP rows that act on the entry's name or open its edit window; nothing without the entry.
+void perform_vip_entry_action(ClientApp& client, const ContextAction& a) {
+    const auto* game = client.scene.game.get();
+    if (game == nullptr) return;
+    const auto entry = std::ranges::find(game->vip, a.id, &kemu::game::VipEntry::id);
+    if (entry == game->vip.end()) return;
+    switch (a.kind) {
+        case ContextKind::CopyVipName: client.copy_to_clipboard(entry->name); break;
+        case ContextKind::VipInviteToChat: client.invite_to_own_channel(entry->name); break;
+        case ContextKind::VipExcludeFromChat: client.exclude_from_own_channel(entry->name); break;
+        case ContextKind::EditVip: {
+            if (client.vip_edit_dialog) return;
+            client.ensure_vip_prefs();
+            const auto marker = client.vip.markers.find(a.id);
+            const bool marked = marker != client.vip.markers.end();
+            client.vip_edit_dialog = app::seams::VipEditDialog{entry->name, marked ? marker->second.description : "",
+                                                               a.id, marked ? marker->second.icon : std::uint8_t{0}};
+            break;
+        }
+        default: break;
+    }
+}
+
 }  // namespace
 
 void ClientApp::toggle_attack(std::uint32_t creature) { toggle_target(*this, true, creature); }
@@ -56,6 +77,10 @@ void ClientApp::perform_context_action(const ContextAction& a) {
         show_walk_failure(app::walk::not_sent_text);
         return;
     }
+    // Offline the player is told that nothing went out.
+    const auto send = [&](net::NetCommand command) {
+        if (!send_game_command(std::move(command))) show_walk_failure(app::walk::not_sent_text);
+    };
     // The name-taking kinds act only on a creature still on a known square.
     const auto named = [&](auto&& act) {
         if (auto name = cm::creature_name(game, a.id)) act(*name);
@@ -81,13 +106,13 @@ void ClientApp::perform_context_action(const ContextAction& a) {
             if (a.index < 9) send_game_command(net::cmd::SetTorchColor{std::string(cm::torch_colour_words[a.index])});
             break;
         case ContextKind::InviteToChat:
-            named([&](const std::string& name) { send_game_command(net::cmd::InviteToChannel{name}); });
+            named([&](const std::string& name) { invite_to_own_channel(name); });
             break;
         case ContextKind::ExcludeFromChat:
-            named([&](const std::string& name) { send_game_command(net::cmd::ExcludeFromChannel{name}); });
+            named([&](const std::string& name) { exclude_from_own_channel(name); });
             break;
         case ContextKind::AddToVip:
-            named([&](const std::string& name) { send_game_command(net::cmd::AddVip{name}); });
+            named([&](const std::string& name) { send(net::cmd::AddVip{name}); });
             break;
         case ContextKind::OpenSlot: use_container_slot(a.container, a.slot); break;
         case ContextKind::OpenInNewWindow: {
@@ -108,15 +133,33 @@ void ClientApp::perform_context_action(const ContextAction& a) {
             break;
         }
         case ContextKind::MessageTo:
-            named([&](const std::string& name) { send_game_command(net::cmd::OpenPrivateChannel{name}); });
+            named([&](const std::string& name) { send(net::cmd::OpenPrivateChannel{name}); });
             break;
         case ContextKind::CopyName: named([&](const std::string& name) { copy_to_clipboard(name); }); break;
+        // The game-view row never offers an undo, unlike the console's "Unignore".
+        case ContextKind::SetIgnored: named([&](const std::string& name) { set_player_ignored(name, a.flag); }); break;
+        case ContextKind::ReportRuleViolation:
+            if (chat.rvr_report) {
+                refuse_second_rule_violation();
+            } else {
+                open_rule_violation_report();
+            }
+            break;
         case ContextKind::TradeTarget: request_trade_with(a.pos, a.stack, a.item, a.id); break;
         // ---- Map points
         case ContextKind::CreateMark: mark_dialog = MarkDialog{"", a.pos, 0}; break;
-        case ContextKind::DeleteMark:
-            if (map_marks.remove(a.pos) > 0) save_map_marks();
+        case ContextKind::DeleteMark: {
+            const auto& marks = map_marks.marks;
+            const auto kept = std::ranges::find_if(marks, [&](const mapmarks::MapMark& m) {
+                return m.x == a.pos.x && m.y == a.pos.y && m.z == a.pos.z;
+            });
+            if (kept == marks.end()) break;
+            app::seams::UndoneMark undo{kept->description, a.pos, kept->icon};
+            map_marks.remove(a.pos);
+            if (map_marks_path) save_map_marks();
+            undone = app::seams::Undone{std::move(undo), clock.now()};
             break;
+        }
         // ---- Action-bar slots the menu's bar addresses
         case ContextKind::ClearHotkey:
         case ContextKind::ClearCommand:
@@ -137,23 +180,37 @@ void ClientApp::perform_context_action(const ContextAction& a) {
             break;
         }
         case ContextKind::AssignItem: open_item_selector_on(menu_bar, a.slot); break;
+        case ContextKind::AssignText: open_action_text_assign_on(menu_bar, a.slot); break;
+        // The capture starts clean: no notice, no captured or pending combination.
+        case ContextKind::AssignHotkey: open_cell_key_capture(menu_bar, a.slot); break;
+        case ContextKind::SetParameter: {
+            // No lock check: the parameter is asked for, the bar changes only when the window confirms.
+            if (menu_bar >= app::hotkeys::kBars || a.slot >= actionbar::kCells) break;
+            ensure_action_bars();
+            const auto& cell = hotkey_state.bar(menu_bar).cells[a.slot];
+            if (cell && std::holds_alternative<actionbar::SpellSlot>(cell->slot)) {
+                open_parameter_assign_on(menu_bar, a.slot, cell->param);
+            }
+            break;
+        }
         case ContextKind::SetBattleSort:
             if (a.index < hud::battle::sort_count) set_battle_sort(static_cast<hud::battle::BattleSort>(a.index));
             break;
         case ContextKind::SetBattleOrder: set_battle_order(a.flag ? 1 : 0); break;
-        case ContextKind::SetVipSort: set_vip_sort(a.index); break;
+        case ContextKind::SetVipSort:
+            if (a.index <= hud::vip::sort_type) set_vip_sort(a.index);
+            break;
         case ContextKind::SetHideOffline: set_vip_hide_offline(a.flag); break;
         case ContextKind::AddNewVip: open_vip_add_dialog(); break;
         case ContextKind::RemoveVip: remove_vip(a.id); break;
         case ContextKind::VipMessage: open_vip_conversation(a.id); break;
+        case ContextKind::CopyVipName:
+        case ContextKind::EditVip:
+        case ContextKind::VipInviteToChat:
+        case ContextKind::VipExcludeFromChat: perform_vip_entry_action(*this, a); break;
         case ContextKind::ToggleTopbarRow: toggle_topbar_row(a.index); break;
         case ContextKind::Cancel: break;
-        default:
-            if (perform_console_action(a)) break;
-            // The windows these rows open (report composer, ignore list, item selector, text and key
-            // assignment, VIP dialogs, battle and top-bar preferences, console actions) come with their owners.
-            spdlog::debug("context menu: action not built kind={}", static_cast<int>(a.kind));
-            break;
+        case ContextKind::Console: perform_console_action(a); break;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <spdlog/spdlog.h>
+
 #include "client/app/client_app.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "ui/tree.hpp"
@@ -76,7 +78,7 @@ void ClientApp::sync_panel_roots(kemu::ui::tree::Ui& tree) {
                                panel_content_key(root.panel)};
             }
         }
-        changed |= hud::dock_panel::sync_root(
+        const bool rebuilt = hud::dock_panel::sync_root(
             tree, app, root.id, key, panels_built.keys[i],
             [&](const PanelKey& k) {
                 hud::dock_panel::DockPanel panel;
@@ -100,6 +102,12 @@ void ClientApp::sync_panel_roots(kemu::ui::tree::Ui& tree) {
                 return std::pair{std::move(panel).element(), k.frame};
             },
             clock.now());
+        // Where a panel landed, once per rebuild (the live tests find panels by it).
+        if (rebuilt && key) {
+            const auto& f = key->frame;
+            spdlog::info("dock: panel shown root={} frame={},{},{},{}", root.id, f.x * s, f.y * s, f.w * s, f.h * s);
+        }
+        changed |= rebuilt;
     }
 
     // 2. A rebuilt panel goes above the dock root: the dock root is raised back over it.

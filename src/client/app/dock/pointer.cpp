@@ -9,6 +9,7 @@
 #include "client/app/client_app.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
+#include "ui/tree.hpp"
 
 namespace vandel {
 
@@ -99,8 +100,15 @@ bool ClientApp::dock_left_press(float x, float y) {
         dock.resize = *kind;
         return true;
     }
-    // 5-6. A title strip: the item leaves its column at once and follows the pointer.
+    // 5-6. A title strip: the item leaves its column at once and follows the pointer. A button of the
+    //      strip (the battle list's sort, the VIP list's add, the loot help) keeps its press.
     if (const auto kind = dock_item_at_title(x, y)) {
+        bool on_button = false;
+        with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+            const auto path = tree.hit(x, y);
+            on_button = path && path->text().starts_with("hud/") && std::ranges::count(path->text(), '/') == 2;
+        });
+        if (on_button) return false;
         const auto frame = dock_item_frame(*kind);
         const auto index = dock_index_of(*kind);
         if (!frame || !index) return true;

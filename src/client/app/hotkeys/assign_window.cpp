@@ -99,6 +99,16 @@ void ClientApp::open_action_text_assign_on(std::size_t bar, std::size_t slot) {
     w.assign_cell = std::pair{bar, slot};
 }
 
+// "Set parameter" on a spell cell: the assign window in its parameter form, starting from the cell's parameter.
+void ClientApp::open_parameter_assign_on(std::size_t bar, std::size_t slot, std::string parameter) {
+    if (bar >= app::hotkeys::kBars || slot >= actionbar::kCells) return;
+    auto& w = hotkey_windows;
+    reset_assign(w, std::move(parameter), true, "", 1, hotkeys::ItemUseMode::Use);
+    w.assign_line.reset();
+    w.assign_cell = std::pair{bar, slot};
+    w.assign_param_mode = true;
+}
+
 bool ClientApp::object_selection_active() const { return hotkey_windows.select_pick.has_value(); }
 
 TakerResult ClientApp::hotkey_assign_keys(const kemu::platform::InputEvent& event) {

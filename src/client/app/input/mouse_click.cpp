@@ -1,7 +1,8 @@
 // The finished clicks of the key-to-action mapper on what the client draws itself: a left click walks and
-// selects (Shift looks, Ctrl opens the context menu, Alt attacks); a right click uses, opens, attacks or
-// starts a use-with; both buttons look; Back and Forward move through container windows. A click first
-// finishes a pending crosshair and closes an open context menu.
+// selects (Shift looks, Ctrl opens the context menu, Alt attacks); a right click opens the menus of the
+// lists and bars, greets an NPC, uses, opens, attacks or starts a use-with; both buttons look; Back and
+// Forward move through container windows. A click first finishes a pending crosshair and closes an open
+// context menu.
 
 #include <algorithm>
 #include <cstdlib>
@@ -158,6 +159,8 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
     if (click_loot_pouch(true, x, y)) return;
     const auto* game = in_world ? scene.game.get() : nullptr;
     const bool modal = modal_open_except(255);
+    // 8. A VIP row or the VIP panel beside the rows.
+    if (open_vip_menu(x, y)) return;
     // A console row: its speaker's and its text's menu.
     if (chat_rows_menu(x, y)) return;
     // 9. The top bar's own menu.
@@ -195,13 +198,6 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
         rows.push_back(cm::cancel_row());
         return open_context_menu_rows(std::move(rows), x, y);
     }
-    // 12. A VIP row: its own menu.
-    if (const auto vip_id = panel_creature_at(vip_row_hits, x, y); vip_id && !m.ctrl && !m.shift) {
-        const auto row = std::ranges::find(vip.rows, *vip_id, &hud::vip::VipRow::id);
-        if (row == vip.rows.end()) return;
-        return open_context_menu_rows(cm::vip_row_menu_entries(*vip_id, row->name, false, vip.hide_offline, vip.sort),
-                                      x, y);
-    }
     // 14. Ctrl opens the menu; Shift looks.
     if (m.ctrl) return open_context_menu(x, y);
     if (m.shift) {
@@ -229,12 +225,15 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
     // 18.-19. The minimap's mark menu; Alt attacks.
     if (open_map_mark_menu(x, y)) return;
     if (click_alt_attack(m, x, y)) return;
-    // 20. The map: a creature on the square is attacked.
+    // 20. The map: a creature on the square is greeted when it is an NPC, else attacked.
     const auto square = tile_at_screen(x, y);
     if (!square || game == nullptr || !game->world) return;
     const world::TileView* tile = game->world->tile(*square);
     if (tile == nullptr) return;
-    if (const auto creature = other_creature_on(*tile, game->player_id)) return toggle_attack(*creature);
+    const auto greet_or_attack = [&](std::uint32_t creature) {
+        if (!greet_npc(creature)) toggle_attack(creature);
+    };
+    if (const auto creature = other_creature_on(*tile, game->player_id)) return greet_or_attack(*creature);
     if (!things) return;
     const auto use = app::map_pick::top_use_thing(*tile, *things);
     if (!use) return;
@@ -246,7 +245,7 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
     const bool walkable_floor_thing =
         has(flag::blocks_path) && (has(flag::ground) || has(flag::on_bottom)) && !has(flag::light);
     if (has(flag::container) || (!for_using && !walkable_floor_thing)) {
-        if (const auto drawn = creature_drawn_at_screen(x, y)) return toggle_attack(*drawn);
+        if (const auto drawn = creature_drawn_at_screen(x, y)) return greet_or_attack(*drawn);
     }
     // 22. Use it: a multi-use thing starts the crosshair; a distant one is walked to first.
     const std::uint8_t stack = app::map_pick::wire_stack(use->index);

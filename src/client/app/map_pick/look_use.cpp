@@ -7,6 +7,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/windows/container_location.hpp"
+#include "client/windows/context_menu/context_action.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 #include "game/motion.hpp"
@@ -119,7 +120,10 @@ void ClientApp::resolve_use_with(float x, float y) {
         if (!target) target = creature_drawn_at_screen(x, y);
         const std::uint32_t player = game != nullptr ? game->player_id : 0;
         if (target && *target != player && *target >= 0x10000000 && *target <= 0x3FFFFFFF) {
-            request_trade_with(crosshair.source, crosshair.stack, crosshair.item, *target);
+            auto pick = windows::context_menu::ContextAction::at(windows::context_menu::ContextKind::TradeTarget,
+                                                                 crosshair.source, crosshair.stack, crosshair.item);
+            pick.id = *target;
+            perform_context_action(pick);
         }
         return;
     }

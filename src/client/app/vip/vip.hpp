@@ -12,6 +12,7 @@
 #include "base/clock.hpp"
 #include "client/hud/vip/vip_list.hpp"
 #include "client/persist/records.hpp"
+#include "graphics/color.hpp"
 
 namespace vandel::app::vip {
 
@@ -27,6 +28,8 @@ struct State {
     std::optional<std::pair<kemu::base::SteadyTime, std::uint32_t>> last_click;
     // A removal that was sent: the name the undo banner adds back, and when.
     std::optional<std::pair<std::string, kemu::base::SteadyTime>> removed;
+    // The panel body's rectangle in the last laid-out frame, for right clicks beside its rows.
+    std::optional<kemu::graphics::Rect> panel_rect;
 };
 
 }  // namespace vandel::app::vip

@@ -116,7 +116,9 @@ void ClientApp::decorate_vip_frame(hud::dock_panel::DockPanel& frame) const {
 
 void ClientApp::refresh_vip_hits(const kemu::ui::tree::Ui& tree) {
     vip_row_hits.clear();
+    vip.panel_rect.reset();
     if (!tree.is_open("hud/vip")) return;
+    vip.panel_rect = tree.rect("hud/vip/body");
     std::vector<std::uint32_t> ids;
     for (const auto& row : vip.rows) ids.push_back(row.id);
     vip_row_hits = hud::dock_panel::row_hits(tree, "hud/vip/body/rows", ids);

@@ -1,0 +1,229 @@
+// The context actions of the lists and bars and the ones that open windows: VIP rows, the rule-violation
+// report, ignoring from the game view and the console, action-bar cells, map marks; and the VIP panel's
+// menus opened by a right click.
+
+#include <gtest/gtest.h>
+
+#include "client/support/app_fixture.hpp"
+#include "client/support/world_scene.hpp"
+#include "client/windows/context_menu/rows.hpp"
+#include "game/game_state.hpp"
+
+namespace vandel {
+namespace {
+
+namespace cmd = net::cmd;
+namespace cm = windows::context_menu;
+using cm::ContextAction;
+using K = cm::ContextKind;
+
+constexpr std::uint32_t brisa = 0x10000005;  // a VIP
+constexpr std::uint32_t bo = 0x10000002;     // another player on the map
+
+class ListActions : public testing::AppFixture {
+protected:
+    void enter(bool online = true) {
+        make_app(online);
+        app->on_entered_world(1, false, false);
+        app->character = persist::CharacterKey{"Velka", "Aldric"};
+        app->character_name = "Aldric";
+        testing::SnapshotBuilder b;
+        auto p = testing::creature(bo);
+        p.name = "Bo";
+        b.creature({101, 100, 7}, p);
+        b.state.vip = {{"Brisa", brisa, 1}};
+        app->scene.game = std::make_shared<kemu::game::GameState>(b.build());
+        app->game = app->scene.game;
+        fake_net.commands();
+    }
+    std::string status() const {
+        const auto& m = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        return m ? m->text : "";
+    }
+    std::vector<std::string> labels() const {
+        std::vector<std::string> out;
+        if (app->context_menu) {
+            for (const auto& r : app->context_menu->rows) out.push_back(r.label);
+        }
+        return out;
+    }
+};
+
+TEST_F(ListActions, VipRowsActOnTheEntryAndDoNothingWithoutIt) {
+    enter();
+    app->ensure_vip_prefs();  // the markers of the record, which the test then edits
+    app->vip.markers[brisa] = {"healer", 4};
+    app->perform_context_action(ContextAction::creature(K::CopyVipName, brisa));
+    EXPECT_EQ(clipboard, "Brisa");
+    app->perform_context_action(ContextAction::creature(K::VipInviteToChat, brisa));
+    app->perform_context_action(ContextAction::creature(K::VipExcludeFromChat, brisa));
+    auto commands = fake_net.commands();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(std::get<cmd::InviteToChannel>(commands[0]).name, "Brisa");
+    EXPECT_EQ(std::get<cmd::ExcludeFromChannel>(commands[1]).name, "Brisa");
+
+    // The edit window starts from the entry's marker; a second edit leaves the open window alone.
+    app->perform_context_action(ContextAction::creature(K::EditVip, brisa));
+    ASSERT_TRUE(app->vip_edit_dialog);
+    EXPECT_EQ(app->vip_edit_dialog->name, "Brisa");
+    EXPECT_EQ(app->vip_edit_dialog->description, "healer");
+    EXPECT_EQ(app->vip_edit_dialog->vip_id, brisa);
+    EXPECT_EQ(app->vip_edit_dialog->marker, 4);
+    app->vip_edit_dialog->description = "typed";
+    app->perform_context_action(ContextAction::creature(K::EditVip, brisa));
+    EXPECT_EQ(app->vip_edit_dialog->description, "typed");
+
+    // An id that is not on the list does nothing at all.
+    app->vip_edit_dialog.reset();
+    clipboard.reset();
+    for (const auto kind : {K::CopyVipName, K::VipInviteToChat, K::VipExcludeFromChat, K::EditVip}) {
+        app->perform_context_action(ContextAction::creature(kind, 0x10000099));
+    }
+    EXPECT_FALSE(clipboard);
+    EXPECT_FALSE(app->vip_edit_dialog);
+    EXPECT_TRUE(fake_net.commands().empty());
+
+    // A sort key past "type" changes nothing.
+    app->perform_context_action(ContextAction::indexed(K::SetVipSort, 0));
+    app->perform_context_action(ContextAction::indexed(K::SetVipSort, 3));
+    EXPECT_EQ(app->vip.sort, hud::vip::sort_name);
+}
+
+TEST_F(ListActions, OfflineInvitationsAreNotNotedAndThePlayerIsTold) {
+    enter(false);
+    app->chat.own_channel_name = "Aldric";
+    app->perform_context_action(ContextAction::creature(K::VipInviteToChat, brisa));
+    app->perform_context_action(ContextAction::creature(K::InviteToChat, bo));
+    EXPECT_EQ(status(), app::walk::not_sent_text);
+    EXPECT_TRUE(app->chat.members.empty());
+}
+
+TEST_F(ListActions, ReportRuleViolationOpensTheComposerOrShowsTheOwnReport) {
+    struct Case {
+        const char* name;
+        std::optional<chat::tabs::RvrReportTab> own;
+        bool composer;
+        std::string status;
+    };
+    chat::tabs::RvrReportTab finished;
+    finished.closed = true;
+    const Case cases[] = {
+        {"no own report", std::nullopt, true, ""},
+        {"pending", chat::tabs::RvrReportTab{}, false,
+         "You already have a pending rule violation report. Close it before starting a new one."},
+        {"finished", finished, false, "Close the finished report tab before filing a new one."},
+    };
+    for (const auto& c : cases) {
+        enter();
+        app->chat.rvr_report = c.own;
+        app->rule_violation_report.text = "old";
+        app->perform_context_action(ContextAction::plain(K::ReportRuleViolation));
+        EXPECT_EQ(app->rule_violation_report.open, c.composer) << c.name;
+        EXPECT_EQ(app->rule_violation_report.text, c.composer ? "" : "old") << c.name;
+        EXPECT_EQ(status(), c.status) << c.name;
+        if (c.own) {
+            EXPECT_EQ(app->chat.active, (chat::tabs::ChatTab{3, 0})) << c.name;
+        }
+    }
+}
+
+TEST_F(ListActions, IgnoringFromTheMapNeverOffersAnUndoTheConsoleUnignoreDoes) {
+    enter();
+    app->perform_context_action(ContextAction::with_flag(K::SetIgnored, true, bo));
+    EXPECT_TRUE(app->chat.ignore.is_ignored("Bo"));
+    app->perform_context_action(ContextAction::with_flag(K::SetIgnored, false, bo));
+    EXPECT_FALSE(app->chat.ignore.is_ignored("Bo"));
+    EXPECT_FALSE(app->undone);
+    // A creature on no known square is nobody to ignore.
+    app->perform_context_action(ContextAction::with_flag(K::SetIgnored, true, 0x10000099));
+    EXPECT_TRUE(app->chat.ignore.ignored.empty());
+
+    // The console's "Unignore": an undo only for a name that was on the list.
+    const auto unignore = cm::console_action(cm::ConsoleSub::Unignore);
+    app->chat_state.menu_target = app::chat::ConsoleMenuTarget{"Hollis", "hi", std::nullopt, {1, 0}};
+    app->perform_context_action(unignore);
+    EXPECT_FALSE(app->undone);
+    app->set_player_ignored("Hollis", true);
+    app->perform_context_action(unignore);
+    ASSERT_TRUE(app->undone);
+    EXPECT_EQ(std::get<std::string>(app->undone->what), "Hollis");
+    EXPECT_FALSE(app->chat.ignore.is_ignored("Hollis"));
+}
+
+TEST_F(ListActions, CellRowsOpenTheirWindowsForTheMenusBar) {
+    enter();
+    app->settings.action_bars_locked = true;  // none of these change the bar
+    app->ensure_action_bars();
+    actionbar::ActionBinding spell;
+    spell.slot = actionbar::SpellSlot{"exura sio", ""};
+    spell.param = "Bo";
+    app->hotkey_state.bar(2).cells[4] = spell;
+    actionbar::ActionBinding rune;
+    rune.slot = actionbar::ItemSlot{3155, 1};
+    app->hotkey_state.bar(2).cells[5] = rune;
+    app->menu_bar = 2;
+
+    app->perform_context_action(ContextAction::indexed(K::AssignText, 0, 7));
+    EXPECT_EQ(app->hotkey_windows.assign_cell, (std::pair<std::size_t, std::size_t>{2, 7}));
+    app->perform_context_action(ContextAction::indexed(K::AssignHotkey, 0, 8));
+    EXPECT_EQ(app->hotkey_windows.cell_key_capture, (std::pair<std::size_t, std::size_t>{2, 8}));
+
+    // "Set parameter" only on a spell cell, locked bars or not.
+    app->hotkey_windows = {};
+    app->perform_context_action(ContextAction::indexed(K::SetParameter, 0, 5));
+    app->perform_context_action(ContextAction::indexed(K::SetParameter, 0, 12));
+    EXPECT_FALSE(app->hotkey_windows.assign_open);
+    app->menu_bar = 9;
+    app->perform_context_action(ContextAction::indexed(K::SetParameter, 0, 4));
+    EXPECT_FALSE(app->hotkey_windows.assign_open);
+    app->menu_bar = 2;
+    app->perform_context_action(ContextAction::indexed(K::SetParameter, 0, 4));
+    EXPECT_TRUE(app->hotkey_windows.assign_open);
+    EXPECT_EQ(app->hotkey_windows.assign_cell, (std::pair<std::size_t, std::size_t>{2, 4}));
+    EXPECT_EQ(app->hotkey_windows.assign_text, "Bo");
+    EXPECT_TRUE(app->hotkey_windows.assign_param_mode);
+    EXPECT_EQ(status(), "");
+}
+
+TEST_F(ListActions, DeletingAMarkOffersItBackDeletingNothingDoesNot) {
+    enter();
+    app->map_marks.add({100, 101, 7}, 3, "cave");
+    app->perform_context_action(ContextAction::at(K::DeleteMark, {100, 102, 7}, 0));
+    EXPECT_FALSE(app->undone);
+    EXPECT_EQ(app->map_marks.marks.size(), 1u);
+    app->perform_context_action(ContextAction::at(K::DeleteMark, {100, 101, 7}, 0));
+    EXPECT_TRUE(app->map_marks.marks.empty());
+    ASSERT_TRUE(app->undone);
+    const auto& mark = std::get<app::seams::UndoneMark>(app->undone->what);
+    EXPECT_EQ(mark.text, "cave");
+    EXPECT_EQ(mark.pos, (kemu::game::world::Position{100, 101, 7}));
+    EXPECT_EQ(mark.icon, 3);
+}
+
+TEST_F(ListActions, ARightClickInTheVipPanelOpensTheRowsOrTheListsMenu) {
+    enter();
+    app->chat.own_channel_name = "Aldric";
+    app->vip_row_hits = {{{10, 20, 150, 16}, brisa}, {{10, 36, 150, 16}, 0x10000099}};
+    app->vip.panel_rect = kemu::graphics::Rect{10, 20, 150, 100};
+    struct Case {
+        const char* name;
+        float x, y;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"a VIP's row", 50, 25,
+         {"Send message", "Add new VIP", "Edit Brisa", "Remove Brisa", "Copy name", "Invite to private chat",
+          "Exclude from private chat", "Hide offline", "Sort by name", "Sort by type", "Cancel"}},
+        {"a row the list no longer has", 50, 40, {"Add new VIP", "Hide offline", "Sort by name", "Sort by type", "Cancel"}},
+        {"beside the rows", 50, 100, {"Add new VIP", "Hide offline", "Sort by name", "Sort by type", "Cancel"}},
+        {"outside the panel", 200, 100, {}},
+    };
+    for (const auto& c : cases) {
+        app->context_menu.reset();
+        app->route_right_click({}, c.x, c.y);
+        EXPECT_EQ(labels(), c.rows) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace vandel
