@@ -55,7 +55,12 @@ bool ClientApp::perform_console_action(const cm::ContextAction& action) {
         case S::InviteToChat: invite_to_own_channel(name); break;
         case S::ExcludeFromChat: exclude_from_own_channel(name); break;
         case S::Ignore: set_player_ignored(name, true); break;
-        case S::Unignore: set_player_ignored(name, false); break;
+        case S::Unignore: {
+            const bool was_ignored = chat.ignore.is_ignored(name);
+            set_player_ignored(name, false);
+            if (was_ignored) offer_undo(app::dialogs::RemovedIgnored{name});
+            break;
+        }
         case S::CopyName:
             if (target.speaker) copy_to_clipboard(*target.speaker);
             break;

@@ -114,9 +114,7 @@ void ClientApp::perform_context_action(const ContextAction& a) {
         case ContextKind::TradeTarget: request_trade_with(a.pos, a.stack, a.item, a.id); break;
         // ---- Map points
         case ContextKind::CreateMark: mark_dialog = MarkDialog{"", a.pos, 0}; break;
-        case ContextKind::DeleteMark:
-            if (map_marks.remove(a.pos) > 0) save_map_marks();
-            break;
+        case ContextKind::DeleteMark: delete_map_mark(a.pos); break;
         // ---- Action-bar slots the menu's bar addresses
         case ContextKind::ClearHotkey:
         case ContextKind::ClearCommand:
@@ -145,6 +143,8 @@ void ClientApp::perform_context_action(const ContextAction& a) {
         case ContextKind::SetHideOffline: set_vip_hide_offline(a.flag); break;
         case ContextKind::AddNewVip: open_vip_add_dialog(); break;
         case ContextKind::RemoveVip: remove_vip(a.id); break;
+        case ContextKind::EditVip: open_vip_edit_dialog(a.id); break;
+        case ContextKind::ReportRuleViolation: open_rule_violation_report(); break;
         case ContextKind::VipMessage: open_vip_conversation(a.id); break;
         case ContextKind::ToggleTopbarRow: toggle_topbar_row(a.index); break;
         case ContextKind::Cancel: break;

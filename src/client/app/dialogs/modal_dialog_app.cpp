@@ -112,6 +112,7 @@ bool ClientApp::modal_open_except(std::uint8_t exception) const {
     // windows and the ignore list).
     constexpr std::uint8_t full_map_toggle = 13;
     return dead || options.open || modal_dialog.has_value() || quit_dialog.mode.has_value() || mark_dialog.has_value() || move_dialog.open() ||
+           vip_add_dialog.has_value() || vip.edit.has_value() || reports.bug.open || reports.rule_violation.open ||
            (minimap_view.fullmap_open && exception != full_map_toggle);
 }
 

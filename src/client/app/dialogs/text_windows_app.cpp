@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/walk/walk.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
@@ -208,6 +209,7 @@ void ClientApp::sync_text_roots() {
                                                            windows::text::text_window_height(entry.second)});
             tree.open(std::move(root));
             tree.frame_root(name, ref, app.clock.now());
+            app::dialogs::log_window_shown(tree, name);
         }
         // 5. The active window on top: raised in order only when the stacking differs.
         std::vector<std::string> wanted, present;
@@ -239,6 +241,8 @@ input::TakerResult ClientApp::window_dialog_keys(const kemu::platform::InputEven
         }
     }
     if (const auto taken = map_mark_keys(event); taken != TakerResult::NotTaken) return taken;
+    if (const auto taken = vip_dialog_keys(event); taken != TakerResult::NotTaken) return taken;
+    if (const auto taken = report_keys(event); taken != TakerResult::NotTaken) return taken;
     // The active text window: an editable one edits, a read-only one closes on Enter or Escape.
     auto& active = text_windows.active;
     if (!active) return TakerResult::NotTaken;
