@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "support/live_client.hpp"
-#include "support/shown_windows.hpp"
+#include "support/dialog_driving.hpp"
 #include "testserver/small_world.hpp"
 
 #include <X11/keysym.h>
@@ -17,16 +17,7 @@ namespace vandel::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using kemu::testserver::Bytes;
 using kemu::testserver::SmallWorld;
-
-Bytes with_text(std::initializer_list<std::uint8_t> head, std::string_view text) {
-    Bytes out(head);
-    out.push_back(static_cast<std::uint8_t>(text.size()));
-    out.push_back(static_cast<std::uint8_t>(text.size() >> 8));
-    out.insert(out.end(), text.begin(), text.end());
-    return out;
-}
 
 using TextWindowsLive = LiveClient;
 

@@ -11,7 +11,7 @@
 #include "graphics/hud_layout.hpp"
 #include "graphics/image.hpp"
 #include "support/live_client.hpp"
-#include "support/shown_windows.hpp"
+#include "support/dialog_driving.hpp"
 
 #include <X11/keysym.h>
 
@@ -21,7 +21,6 @@ namespace {
 using namespace std::chrono_literals;
 using kemu::graphics::Rect;
 using kemu::graphics::RgbaImage;
-using kemu::testserver::Bytes;
 
 // The bounding box of the pixels that differ between two shots inside `area`.
 std::optional<Rect> changed_box(const RgbaImage& a, const RgbaImage& b, const Rect& area) {
@@ -35,14 +34,6 @@ std::optional<Rect> changed_box(const RgbaImage& a, const RgbaImage& b, const Re
     if (right < 0) return std::nullopt;
     return Rect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left + 1),
                 static_cast<float>(bottom - top + 1)};
-}
-
-Bytes with_text(std::initializer_list<std::uint8_t> head, std::string_view text) {
-    Bytes out(head);
-    out.push_back(static_cast<std::uint8_t>(text.size()));
-    out.push_back(static_cast<std::uint8_t>(text.size() >> 8));
-    out.insert(out.end(), text.begin(), text.end());
-    return out;
 }
 
 using ReportsLive = LiveClient;

@@ -170,11 +170,14 @@ void ClientApp::sync_report_roots() {
             const auto rows = kw::text_area::wrap_rows(c.text, measure, rp::wrap_width).size();
             rp::follow_text(c, rows, kw::field::cursor::char_count(c.text));
             const auto visible = rp::visible_rows(rows);
-            if (c.built_rows == visible && tree.is_open(name)) continue;
-            c.built_rows = visible;
-            tree.open(report_root(visible, kind));
-            tree.frame_root(name, ku::AppRef(std::as_const(app)), app.clock.now());
-            app::dialogs::log_window_shown(tree, name);
+            if (c.built_rows != visible || !tree.is_open(name)) {
+                c.built_rows = visible;
+                tree.open(report_root(visible, kind));
+                tree.frame_root(name, ku::AppRef(std::as_const(app)), app.clock.now());
+                app::dialogs::log_window_shown(tree, name);
+            }
+            // The dialogs that stand above every window leave the composer visible but out of reach.
+            tree.set_inert(name, app.dead || app.modal_dialog.has_value() || app.quit_dialog.mode.has_value());
         }
     });
 }

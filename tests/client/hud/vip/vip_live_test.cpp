@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "support/live_client.hpp"
-#include "support/shown_windows.hpp"
+#include "support/dialog_driving.hpp"
 #include "testserver/small_world.hpp"
 
 #include <X11/keysym.h>

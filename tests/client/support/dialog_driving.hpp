@@ -1,8 +1,11 @@
 #pragma once
-// The dialog windows a live client reported on screen, read from its log lines
-// "dialogs: window shown root=NAME x=.. y=.. w=.. h=..", in the order they were shown.
+// Driving the dialog windows of a live client: where it reported them on screen (its log lines
+// "dialogs: window shown root=NAME x=.. y=.. w=.. h=..", in the order shown), where their buttons are, and the
+// bytes of the text messages they send.
 
+#include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +38,15 @@ inline std::vector<ShownWindow> shown_windows(const std::string& log, std::strin
 // The rightmost button of a window's bottom row (its send, add or OK button).
 inline std::pair<int, int> last_button(const ShownWindow& w) {
     return {static_cast<int>(w.x + w.w - 6 - 14), static_cast<int>(w.y + w.h - 6 - 8)};
+}
+
+// A message of `head` followed by a text with its 16-bit length, as the client sends texts.
+inline std::vector<std::uint8_t> with_text(std::initializer_list<std::uint8_t> head, std::string_view text) {
+    std::vector<std::uint8_t> out(head);
+    out.push_back(static_cast<std::uint8_t>(text.size()));
+    out.push_back(static_cast<std::uint8_t>(text.size() >> 8));
+    out.insert(out.end(), text.begin(), text.end());
+    return out;
 }
 
 }  // namespace vandel::testing
