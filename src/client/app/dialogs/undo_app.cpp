@@ -108,7 +108,7 @@ void ClientApp::sync_undo_root() {
         if (!std::holds_alternative<dlg::RemovedMark>(key->removed)) return;
         float area_w = 0, area_h = 0, left = 0, bottom = 0;
         if (!app.minimap_view.fullmap_open) {
-            const auto panel = app.header_panel_rect(6);
+            const auto panel = app.header_panel_rect(dock::map_view_panel);
             if (!panel) return;
             const float s = app.dock_ui_scale() > 0 ? app.dock_ui_scale() : 1.0f;
             const kemu::graphics::Rect p{panel->x / s, panel->y / s, panel->w / s, panel->h / s};

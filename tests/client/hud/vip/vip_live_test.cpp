@@ -1,7 +1,8 @@
 // The VIP dialogs in the real client against the small world: the VIP panel's add button opens "Add VIP", a
 // name the world does not know comes back refused under the field (the window grows), a known one joins the
-// list; the row's menu opens "Edit VIP", where a description is typed and saved into "vipinfo". Screens:
-// vip_add_refused.png, vip_added.png, vip_edit.png.
+// list; the row's menu opens "Edit VIP", where a description is typed and saved into "vipinfo"; removing the
+// VIP offers the undo banner, whose button adds it back. Screens: vip_add_refused.png, vip_added.png,
+// vip_edit.png, vip_undo_banner.png.
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ std::optional<Box> panel_frame(const std::string& log, int panel) {
 
 using VipLive = LiveClient;
 
-TEST_F(VipLive, AddARefusedNameThenAKnownOneAndDescribeIt) {
+TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
     enter_small_world(small_world_script());
     ASSERT_TRUE(steady_map_view()) << client_log();
     std::this_thread::sleep_for(800ms);
@@ -104,6 +105,21 @@ TEST_F(VipLive, AddARefusedNameThenAKnownOneAndDescribeIt) {
         },
         10s))
         << client_log();
+
+    // 6. The row's fourth entry, "Remove Brisa": the removal goes out and the banner offers it back.
+    std::this_thread::sleep_for(500ms);
+    keyboard->click(row_x, row_y, 3);
+    std::this_thread::sleep_for(500ms);
+    keyboard->click(row_x + 20, row_y + 4 + 16 * 3 + 4);
+    ASSERT_TRUE(wait_for([&] { return !sent(0xDD).empty(); }, 10s)) << client_log();
+    EXPECT_EQ(sent(0xDD).front(), (kemu::testserver::Bytes{0xDD, 0x10, 0, 0, 0x10}));
+    ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "undo").size() == 1; }, 10s)) << client_log();
+    std::this_thread::sleep_for(300ms);
+    save_screenshot(*window, "vip_undo_banner.png");
+    const auto banner = shown_windows(client_log(), "undo").back();
+    keyboard->click(static_cast<int>(banner.x + banner.w - 8 - 14), static_cast<int>(banner.y + banner.h / 2));
+    ASSERT_TRUE(wait_for([&] { return sent(0xDC).size() == 3; }, 10s)) << client_log();
+    EXPECT_EQ(sent(0xDC).back(), with_text({0xDC}, "Brisa"));
 }
 
 }  // namespace
