@@ -467,12 +467,13 @@ std::vector<Bytes> SmallWorld::use_item(const Bytes& message) {
     const auto beside = [&](WirePosition p) {
         return m_player.z == p.z && std::abs(m_player.x - p.x) <= 1 && std::abs(m_player.y - p.y) <= 1;
     };
-    if (at.x == book.x && at.y == book.y && at.z == book.z && id == ids::book) {
+    // The book and the letter answer a use of their square, whichever of its things the client named.
+    if (at.x == book.x && at.y == book.y && at.z == book.z) {
         if (!beside(book)) return {text_message(0x14, "You are too far away.")};
         const std::string text = book_text;
         return {text_window_message(0x0101, ids::book, static_cast<std::uint16_t>(text.size()), text)};
     }
-    if (at.x == letter.x && at.y == letter.y && at.z == letter.z && id == ids::letter) {
+    if (at.x == letter.x && at.y == letter.y && at.z == letter.z) {
         if (!beside(letter)) return {text_message(0x14, "You are too far away.")};
         return {text_window_message(0x0201, ids::letter, 512, "")};
     }

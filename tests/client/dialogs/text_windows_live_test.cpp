@@ -37,6 +37,7 @@ TEST_F(TextWindowsLive, ReadTheBookWriteTheLetterAndEditTheHouseList) {
     // 2. The book: a read-only window with its text; Escape closes it.
     const auto [bx, by] = square_on_screen(v, goal, SmallWorld::book.x, SmallWorld::book.y);
     keyboard->click(bx, by, 3);
+    ASSERT_TRUE(wait_for([&] { return !sent(0x82).empty(); }, 10s)) << client_log();
     const auto text_windows = [&] { return shown_windows(client_log(), "text_window/"); };
     ASSERT_TRUE(wait_for([&] { return text_windows().size() == 1; }, 10s)) << client_log();
     std::this_thread::sleep_for(400ms);

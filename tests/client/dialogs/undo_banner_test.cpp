@@ -83,15 +83,17 @@ TEST_F(UndoApp, TheBannerLivesFiveSecondsAndANewerRemovalReplacesTheChance) {
     EXPECT_FALSE(banner_open());
 
     // Two removals within 5 s: undo takes back only the second.
-    app->remove_vip(7);
+    (void)fake_net.commands();
+    app->offer_undo(dlg::RemovedVip{"Friend"});
     clock.advance(1s);
     app->remove_vip(8);
     app->sync_undo_root();
     undo();
     EXPECT_FALSE(app->undo.pending);
     const auto sent = fake_net.commands();
-    ASSERT_EQ(sent.size(), 3u);
-    EXPECT_EQ(std::get<net::cmd::AddVip>(sent[2]).name, "Other");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(std::get<net::cmd::RemoveVip>(sent[0]).id, 8u);
+    EXPECT_EQ(std::get<net::cmd::AddVip>(sent[1]).name, "Other");
     app->sync_undo_root();
     EXPECT_FALSE(banner_open());
     undo();  // nothing left to undo

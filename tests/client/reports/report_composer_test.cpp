@@ -53,8 +53,11 @@ TEST(ReportComposer, TheViewFollowsTheEndUnlessScrolledUpOverAnUnchangedText) {
 
 class ReportApp : public testing::AppFixture {
 protected:
-    void enter(bool with_net) {
+    void SetUp() override {
+        AppFixture::SetUp();
         link_system_fonts();
+    }
+    void enter(bool with_net) {
         make_app(with_net);
         app->screen = Screen::InGame;
         app->in_world = true;

@@ -42,7 +42,20 @@ TEST_F(ReportsLive, ARuleViolationReportFromTheConsoleAndABugReportFromCtrlZ) {
     enter_small_world(small_world_script());
     ASSERT_TRUE(steady_map_view()) << client_log();
 
-    // 1. "hi" to the NPC; her answer is the console's last row.
+    // 1. Ctrl+Z, a line of text, and the Send button.
+    keyboard->chord(XK_Control_L, XK_z);
+    std::this_thread::sleep_for(500ms);
+    save_screenshot(*window, "report_bug_opened.png");
+    ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "bug_report").size() == 1; }, 10s)) << client_log();
+    keyboard->type("the door sticks");
+    std::this_thread::sleep_for(400ms);
+    save_screenshot(*window, "report_bug.png");
+    const auto [sx, sy] = last_button(shown_windows(client_log(), "bug_report").back());
+    keyboard->click(sx, sy);
+    ASSERT_TRUE(wait_for([&] { return !sent(0xE6).empty(); }, 10s)) << client_log();
+    EXPECT_EQ(sent(0xE6).front(), with_text({0xE6}, "the door sticks"));
+
+    // 2. "hi" to the NPC; her answer is the console's last row.
     keyboard->tap(XK_Return);
     keyboard->type("hi");
     keyboard->tap(XK_Return);
@@ -54,7 +67,7 @@ TEST_F(ReportsLive, ARuleViolationReportFromTheConsoleAndABugReportFromCtrlZ) {
     const Rect rows{layout.console.x + 6, layout.console.y + 38, layout.console.w - 12, layout.console.h - 68};
     const int line_x = static_cast<int>(rows.x + 40), line_y = static_cast<int>(rows.y + rows.h - 6);
 
-    // 2. Its menu: Message to, Add to VIP, Ignore, then "Report rule violation".
+    // 3. Its menu: Message to, Add to VIP, Ignore, then "Report rule violation".
     keyboard->click(line_x, line_y, 3);
     std::this_thread::sleep_for(600ms);
     const RgbaImage menu_shot = screenshot(*window);
@@ -69,16 +82,6 @@ TEST_F(ReportsLive, ARuleViolationReportFromTheConsoleAndABugReportFromCtrlZ) {
     ASSERT_TRUE(wait_for([&] { return sent(0x96).size() == 2; }, 10s)) << client_log();
     EXPECT_EQ(sent(0x96).back(), with_text({0x96, 6}, "he cheats"));
 
-    // 3. Ctrl+Z, a line of text, and the Send button.
-    keyboard->chord(XK_Control_L, XK_z);
-    ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "bug_report").size() == 1; }, 10s)) << client_log();
-    keyboard->type("the door sticks");
-    std::this_thread::sleep_for(400ms);
-    save_screenshot(*window, "report_bug.png");
-    const auto [sx, sy] = last_button(shown_windows(client_log(), "bug_report").back());
-    keyboard->click(sx, sy);
-    ASSERT_TRUE(wait_for([&] { return !sent(0xE6).empty(); }, 10s)) << client_log();
-    EXPECT_EQ(sent(0xE6).front(), with_text({0xE6}, "the door sticks"));
 }
 
 }  // namespace

@@ -68,14 +68,15 @@ TEST_F(VipDialogs, TheAddFieldTakesThirtyTwoCharactersAndEnterSendsTheTrimmedNam
     type(U"bc");  // the 33rd character does nothing
     EXPECT_EQ(app->vip_add_dialog->name, "  " + std::string(30, 'a'));
     press(Key::Backspace);
-    clipboard = "Zq";
+    press(Key::Backspace);
+    clipboard = "Zqr";  // only what fits the 32 characters is pasted
     press(Key::V, {.ctrl = true});
-    EXPECT_EQ(app->vip_add_dialog->name, "  " + std::string(29, 'a') + "Zq");
+    EXPECT_EQ(app->vip_add_dialog->name, "  " + std::string(28, 'a') + "Zq");
     press(Key::Enter);
     EXPECT_FALSE(app->vip_add_dialog);
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(std::get<net::cmd::AddVip>(sent[0]).name, std::string(29, 'a') + "Zq");
+    EXPECT_EQ(std::get<net::cmd::AddVip>(sent[0]).name, std::string(28, 'a') + "Zq");
     ASSERT_TRUE(app->pending_vip_add);
 
     // Escape and Cancel close without sending; a blank name closes and sends nothing.

@@ -1,4 +1,4 @@
-// The VIP dialogs in the real client against the small world: the VIP panel's add button opens "Add VIP", a
+// The VIP dialogs in the real client against the small world: the VIP list's menu opens "Add VIP", a
 // name the world does not know comes back refused under the field (the window grows), a known one joins the
 // list; the row's menu opens "Edit VIP", where a description is typed and saved into "vipinfo"; removing the
 // VIP offers the undo banner, whose button adds it back. Screens: vip_add_refused.png, vip_added.png,
@@ -45,13 +45,18 @@ TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
     ASSERT_TRUE(steady_map_view()) << client_log();
     std::this_thread::sleep_for(800ms);
 
-    // 1. The VIP panel (Ctrl+P shows it when it is hidden), then its title's add button.
+    // 1. The VIP panel (Ctrl+P shows it when it is hidden).
     if (!panel_frame(client_log(), 1)) keyboard->chord(XK_Control_L, XK_p);
     std::optional<Box> panel;
     ASSERT_TRUE(wait_for([&] { return (panel = panel_frame(client_log(), 1)).has_value(); }, 10s)) << client_log();
     std::this_thread::sleep_for(500ms);
     panel = panel_frame(client_log(), 1);
-    keyboard->click(static_cast<int>(panel->x + panel->w - 39 - 6), static_cast<int>(panel->y + 8));
+    // The list's menu (a right click on the empty list) and its first entry, "Add new VIP".
+    const int body_x = static_cast<int>(panel->x + 30), body_y = static_cast<int>(panel->y + 80);
+    keyboard->click(body_x, body_y, 3);
+    std::this_thread::sleep_for(500ms);
+    save_screenshot(*window, "vip_list_menu.png");
+    keyboard->click(body_x + 20, body_y + 8);
     const auto adds = [&] { return shown_windows(client_log(), "vip_add"); };
     ASSERT_TRUE(wait_for([&] { return adds().size() == 1; }, 10s)) << client_log();
     EXPECT_EQ(adds().back().h, 70);
