@@ -123,6 +123,8 @@ SmallWorld::SmallWorld(std::uint32_t player_id, std::string player_name)
     put(chest.x, chest.y, chest.z, {item(ids::wooden_floor), item(ids::wooden_chest)});
     put(97, 97, 7, {item(ids::wooden_floor), item(ids::lit_torch)});
     put(rune.x, rune.y, rune.z, {item(ids::wooden_floor), WireItem{ids::energy_rune, 1}});  // chargeable: one charge
+    put(book.x, book.y, book.z, {item(ids::wooden_floor), item(ids::small_table), item(ids::book)});
+    put(letter.x, letter.y, letter.z, {item(ids::wooden_floor), item(ids::letter)});
 
     // 3. Stairs down into a cave on floor 8, with a ladder back up; rock floors below it.
     put(stairs.x, stairs.y, stairs.z, {item(ids::grass), item(ids::stairs_down)});
@@ -257,6 +259,13 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
     if (opcode == 0xF0) return {quest_log_message()};
     if (opcode == 0xF1 && message.size() >= 3) return {quest_line_message(static_cast<std::uint16_t>(message[1] | message[2] << 8))};
     if (opcode == 0xE6) return {text_message(0x12, "Your report has been sent.")};
+    if (opcode == 0xDC) return add_vip(message);
+    if (opcode == 0xDD && message.size() >= 5) {
+        std::erase(m_vips, static_cast<std::uint32_t>(message[1] | message[2] << 8 | message[3] << 16 | message[4] << 24));
+        return {};
+    }
+    if (opcode == 0x89) return {text_message(0x12, "The letter is written.")};
+    if (opcode == 0x8A) return {text_message(0x12, "The house list is saved.")};
     if (opcode == 0x87 && message.size() >= 2) {
         const std::uint8_t id = message[1];
         if (std::erase(m_open_containers, id) == 0) return {};
@@ -428,6 +437,8 @@ std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
         if (std::ranges::find(m_joined, channel) == m_joined.end()) return {};
         return {channel_speech(m_player_name, 5, channel, text)};
     }
+    // A rule-violation report is talk of type 6.
+    if (message.size() >= 4 && message[1] == 6) return {text_message(0x12, "Your rule violation report has been received.")};
     if (message.size() < 4 || message[1] != 1) return {};
     const std::size_t length = std::size_t{message[2]} | std::size_t{message[3]} << 8;
     if (message.size() - 4 < length) return {};
@@ -438,6 +449,14 @@ std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
     if (lower == healing_words) {
         m_health = static_cast<std::uint16_t>(std::min<int>(m_health + 30, max_health));
         out.push_back(stats_message());
+    }
+    if (near && lower == "house") {
+        base::ByteWriter list;
+        list.u8(0x97);
+        list.u8(1);        // the house's guest list
+        list.u32(0x0301);  // the window id
+        write_text(list, house_list_text);
+        out.push_back(list.take());
     }
     if (near && greeting(text)) {
         out.push_back(speech(npc_name, npc, answer));
@@ -460,6 +479,19 @@ std::vector<Bytes> SmallWorld::use_item(const Bytes& message) {
         if (std::ranges::find(m_open_containers, container) == m_open_containers.end()) m_open_containers.push_back(container);
         m_backpack = container;
         return {backpack_page(container, 0)};
+    }
+    const auto beside = [&](WirePosition p) {
+        return m_player.z == p.z && std::abs(m_player.x - p.x) <= 1 && std::abs(m_player.y - p.y) <= 1;
+    };
+    // The book and the letter answer a use of their square, whichever of its things the client named.
+    if (at.x == book.x && at.y == book.y && at.z == book.z) {
+        if (!beside(book)) return {text_message(0x14, "You are too far away.")};
+        const std::string text = book_text;
+        return {text_window_message(0x0101, ids::book, static_cast<std::uint16_t>(text.size()), text)};
+    }
+    if (at.x == letter.x && at.y == letter.y && at.z == letter.z) {
+        if (!beside(letter)) return {text_message(0x14, "You are too far away.")};
+        return {text_window_message(0x0201, ids::letter, 512, "")};
     }
     if (at.x != chest.x || at.y != chest.y || at.z != chest.z || id != ids::wooden_chest) return {};
     const bool adjacent = m_player.z == at.z && std::abs(m_player.x - at.x) <= 1 && std::abs(m_player.y - at.y) <= 1;
@@ -648,6 +680,43 @@ std::vector<Bytes> SmallWorld::set_outfit(const Bytes& message) {
     out.u32(m_player_id);
     write_outfit(out, me->outfit);
     return {out.take()};
+}
+
+std::vector<Bytes> SmallWorld::add_vip(const Bytes& message) {
+    // 0xDC, the name. Known players are Brisa and Hollis, both online.
+    if (message.size() < 3) return {};
+    const std::size_t length = std::size_t{message[1]} | std::size_t{message[2]} << 8;
+    if (message.size() - 3 < length) return {};
+    const std::string name(message.begin() + 3, message.begin() + 3 + static_cast<std::ptrdiff_t>(length));
+    // Names are found whatever their case; the list shows them as the players wrote them.
+    std::string lower = name;
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::uint32_t id = 0;
+    std::string listed;
+    if (lower == "brisa") id = brisa_id, listed = whisperer_name;
+    if (lower == "hollis") id = hollis_id, listed = chatter_name;
+    if (id == 0) return {text_message(0x17, "A player with this name does not exist.")};
+    if (std::ranges::find(m_vips, id) != m_vips.end()) return {text_message(0x17, "This player is already in your list.")};
+    m_vips.push_back(id);
+    base::ByteWriter out;
+    out.u8(0xD2);
+    out.u32(id);
+    write_text(out, listed);
+    out.u8(1);  // online
+    return {out.take()};
+}
+
+Bytes SmallWorld::text_window_message(std::uint32_t window, std::uint16_t item, std::uint16_t max_length,
+                                      const std::string& text) {
+    base::ByteWriter out;
+    out.u8(0x96);
+    out.u32(window);
+    out.u16(item);
+    out.u16(max_length);
+    write_text(out, text);
+    write_text(out, "");  // no writer
+    write_text(out, "");  // no date
+    return out.take();
 }
 
 Bytes SmallWorld::quest_log_message() {

@@ -6,7 +6,9 @@
 // and closing the chest and talk, and now and then sends an effect, an animated text or a missile, experience
 // and skill practice, and a change of the player's conditions. It opens the outfit window and puts on the
 // look chosen there, keeps a quest log of two quests (one finished) with their missions, and thanks the
-// player for a bug report. The player wears a full set of equipment and has a loot pouch for gold. Two
+// player for a bug report and a rule-violation report. It adds known players to the VIP list and refuses
+// other names, and hands a book to read, a blank letter to write and, from the NPC on "house", a house
+// list to edit; the texts written come back as edit commands. The player wears a full set of equipment and has a loot pouch for gold. Two
 // channels can be joined (a world channel where Hollis chatters now and then, and a trade channel); lines
 // said in a joined channel come back in it, a private conversation opens with anyone, and Brisa sends the
 // player one private message and trades with the player. Built from the generated assets' item ids.
@@ -56,6 +58,13 @@ public:
     // reaches is answered with both offers (hers is an apple).
     static constexpr std::uint32_t trader_id = 0x10000007;
     static constexpr mapwire::WirePosition trader{98, 105, 7};
+    // A book on a table and a blank letter on the floor beside it, inside the house.
+    static constexpr mapwire::WirePosition book{94, 100, 7};
+    static constexpr mapwire::WirePosition letter{94, 99, 7};
+    static constexpr const char* book_text = "The Velka Almanac\nRats thrive in cellars and meadows alike.";
+    static constexpr const char* house_list_text = "Aldric\nMarla";
+    // The players a VIP addition finds, with their ids.
+    static constexpr std::uint32_t brisa_id = 0x10000010, hollis_id = 0x10000011;
 
 private:
     using Key = std::tuple<int, int, int>;
@@ -86,6 +95,11 @@ private:
     Bytes outfit_window_message() const;
     // A set-outfit request: an offered look is worn (its addons limited to those offered) and shown.
     std::vector<Bytes> set_outfit(const Bytes& message);
+    // A VIP addition (0xDC): a known player joins the list, an unknown or listed one is refused.
+    std::vector<Bytes> add_vip(const Bytes& message);
+    // The text window of a used book or letter (0x96).
+    static Bytes text_window_message(std::uint32_t window, std::uint16_t item, std::uint16_t max_length,
+                                     const std::string& text);
     static Bytes quest_log_message();
     static Bytes quest_line_message(std::uint16_t quest);
     mapwire::WireCreature* player_creature();
@@ -106,6 +120,7 @@ private:
     std::uint32_t m_training = 0;
     std::vector<std::uint16_t> m_joined;
     bool m_whispered = false;
+    std::vector<std::uint32_t> m_vips;
 };
 
 }  // namespace kemu::testserver

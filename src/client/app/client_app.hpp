@@ -22,6 +22,8 @@
 #include "client/app/dialogs/modal_dialog.hpp"
 #include "client/app/dialogs/move_dialog.hpp"
 #include "client/app/dialogs/text_windows.hpp"
+#include "client/app/dialogs/undo.hpp"
+#include "client/app/reports/reports.hpp"
 #include "client/app/frame_loop.hpp"
 #include "client/app/world_merge/combat.hpp"
 #include "client/app/containers/containers.hpp"
@@ -42,7 +44,6 @@
 #include "client/app/map_pick/map_pick.hpp"
 #include "client/app/render/world_scene.hpp"
 #include "client/chat/screen_messages.hpp"
-#include "client/app/seams.hpp"
 #include "client/app/services.hpp"
 #include "client/app/session/session.hpp"
 #include "client/app/store/store_session.hpp"
@@ -412,6 +413,45 @@ public:
     app::dialogs::TextWindows text_windows;
     app::dialogs::MoveDialogState move_dialog;
     std::optional<std::pair<std::uint16_t, std::uint8_t>> move_root_key;
+
+    // ---- VIP add and edit dialogs (app/vip/vip_dialogs_app.cpp), the undo banner (app/dialogs/undo_app.cpp)
+    //      and the report composers (app/reports/reports_app.cpp)
+    // The add dialog closes; its name goes to the server (trimmed, when not blank and connected).
+    void commit_vip_add();
+    void cancel_vip_add();
+    // Fills the edit dialog from the listed VIP and its stored marker; nothing while one is open.
+    void open_vip_edit_dialog(std::uint32_t id);
+    // Stores the dialog's description and marker for its VIP and closes it.
+    void commit_vip_edit();
+    void sync_vip_add_root();
+    void sync_vip_edit_root();
+    input::TakerResult vip_dialog_keys(const kemu::platform::InputEvent& event);
+    // "Delete mark": the square's mark goes, the marks are saved and the banner offers it back.
+    void delete_map_mark(const kemu::game::world::Position& at);
+    // A removal that the banner may take back for 5 s, replacing any earlier chance.
+    void offer_undo(app::dialogs::Undone removed);
+    void apply_undo_msg(const ui_host::DialogMsg::Undo& msg);
+    // Drops an expired chance and keeps the banner "undo" in step (over the map for a map mark).
+    void sync_undo_root();
+    // Ctrl+Z: the bug composer opens empty unless it is open.
+    void open_bug_report();
+    // The context action: the composer opens empty, or the player is told the own report is still open.
+    void open_rule_violation_report();
+    void send_bug_report();
+    void send_rule_violation();
+    void refuse_second_rule_violation();
+    void apply_report_msg(const ui_host::DialogMsg::Report& msg);
+    void sync_report_roots();
+    input::TakerResult report_keys(const kemu::platform::InputEvent& event);
+    // The dialog group's messages of the VIP dialogs, the undo banner and the reports; false for the others.
+    bool apply_vip_undo_report_msg(const ui_host::DialogMsg& msg);
+    std::optional<app::vip::PendingVipAdd> pending_vip_add;
+    std::optional<app::vip::VipAddDialog> vip_add_dialog;
+    // What the dialog windows were built from: whether the add dialog shows a refusal; the edited VIP.
+    std::optional<bool> vip_add_root_key;
+    std::optional<std::pair<std::string, std::uint32_t>> vip_edit_root_key;
+    app::dialogs::UndoState undo;
+    app::reports::ReportComposers reports;
 
     // ---- Dock geometry and fitting (app/dock/geometry.cpp, app/dock/fitting.cpp, app/dock/columns.cpp)
     // One rectangle and one top per column, the left side first; both empty without a renderer.
@@ -1037,8 +1077,6 @@ public:
     // Sends the removal, drops the row at once and offers the undo; offline nothing changes.
     void remove_vip(std::uint32_t id);
     void remove_vip_row(std::uint32_t id);
-    // The undo banner's button: adds the removed VIP back (only while connected).
-    void undo_vip_removal();
     void open_vip_conversation(std::uint32_t id);
     // A left click on a VIP row; the second on one VIP within 399 ms opens the conversation.
     bool click_vip_row(float x, float y);
@@ -1327,15 +1365,6 @@ public:
 
     // State of the seams above, until their owners bring their own records.
     app::chat::Console console;
-    std::optional<app::seams::PendingVipAdd> pending_vip_add;
-    std::optional<app::seams::VipAddDialog> vip_add_dialog;
-    std::optional<app::seams::VipEditDialog> vip_edit_dialog;
-    // The rule-violation composer opens empty; a second report while the own one is in the console is
-    // refused (its tab shows, with a red status text).
-    void open_rule_violation_report();
-    void refuse_second_rule_violation();
-    app::seams::RuleViolationComposer rule_violation_report;
-    std::optional<app::seams::Undone> undone;
     std::optional<std::string> information_text;
     // The application dialog shown (3 is the information dialog); none when no dialog is open.
     std::optional<std::uint8_t> app_dialog;

@@ -64,23 +64,23 @@ TEST_F(ListActions, VipRowsActOnTheEntryAndDoNothingWithoutIt) {
 
     // The edit window starts from the entry's marker; a second edit leaves the open window alone.
     app->perform_context_action(ContextAction::creature(K::EditVip, brisa));
-    ASSERT_TRUE(app->vip_edit_dialog);
-    EXPECT_EQ(app->vip_edit_dialog->name, "Brisa");
-    EXPECT_EQ(app->vip_edit_dialog->description, "healer");
-    EXPECT_EQ(app->vip_edit_dialog->vip_id, brisa);
-    EXPECT_EQ(app->vip_edit_dialog->marker, 4);
-    app->vip_edit_dialog->description = "typed";
+    ASSERT_TRUE(app->vip.edit);
+    EXPECT_EQ(app->vip.edit->name, "Brisa");
+    EXPECT_EQ(app->vip.edit->description, "healer");
+    EXPECT_EQ(app->vip.edit->vip_id, brisa);
+    EXPECT_EQ(app->vip.edit->marker, 4);
+    app->vip.edit->description = "typed";
     app->perform_context_action(ContextAction::creature(K::EditVip, brisa));
-    EXPECT_EQ(app->vip_edit_dialog->description, "typed");
+    EXPECT_EQ(app->vip.edit->description, "typed");
 
     // An id that is not on the list does nothing at all.
-    app->vip_edit_dialog.reset();
+    app->vip.edit.reset();
     clipboard.reset();
     for (const auto kind : {K::CopyVipName, K::VipInviteToChat, K::VipExcludeFromChat, K::EditVip}) {
         app->perform_context_action(ContextAction::creature(kind, 0x10000099));
     }
     EXPECT_FALSE(clipboard);
-    EXPECT_FALSE(app->vip_edit_dialog);
+    EXPECT_FALSE(app->vip.edit);
     EXPECT_TRUE(fake_net.commands().empty());
 
     // A sort key past "type" changes nothing.
@@ -116,10 +116,10 @@ TEST_F(ListActions, ReportRuleViolationOpensTheComposerOrShowsTheOwnReport) {
     for (const auto& c : cases) {
         enter();
         app->chat.rvr_report = c.own;
-        app->rule_violation_report.text = "old";
+        app->reports.rule_violation.text = "old";
         app->perform_context_action(ContextAction::plain(K::ReportRuleViolation));
-        EXPECT_EQ(app->rule_violation_report.open, c.composer) << c.name;
-        EXPECT_EQ(app->rule_violation_report.text, c.composer ? "" : "old") << c.name;
+        EXPECT_EQ(app->reports.rule_violation.open, c.composer) << c.name;
+        EXPECT_EQ(app->reports.rule_violation.text, c.composer ? "" : "old") << c.name;
         EXPECT_EQ(status(), c.status) << c.name;
         if (c.own) {
             EXPECT_EQ(app->chat.active, (chat::tabs::ChatTab{3, 0})) << c.name;
@@ -133,7 +133,7 @@ TEST_F(ListActions, IgnoringFromTheMapNeverOffersAnUndoTheConsoleUnignoreDoes) {
     EXPECT_TRUE(app->chat.ignore.is_ignored("Bo"));
     app->perform_context_action(ContextAction::with_flag(K::SetIgnored, false, bo));
     EXPECT_FALSE(app->chat.ignore.is_ignored("Bo"));
-    EXPECT_FALSE(app->undone);
+    EXPECT_FALSE(app->undo.pending);
     // A creature on no known square is nobody to ignore.
     app->perform_context_action(ContextAction::with_flag(K::SetIgnored, true, 0x10000099));
     EXPECT_TRUE(app->chat.ignore.ignored.empty());
@@ -142,11 +142,11 @@ TEST_F(ListActions, IgnoringFromTheMapNeverOffersAnUndoTheConsoleUnignoreDoes) {
     const auto unignore = cm::console_action(cm::ConsoleSub::Unignore);
     app->chat_state.menu_target = app::chat::ConsoleMenuTarget{"Hollis", "hi", std::nullopt, {1, 0}};
     app->perform_context_action(unignore);
-    EXPECT_FALSE(app->undone);
+    EXPECT_FALSE(app->undo.pending);
     app->set_player_ignored("Hollis", true);
     app->perform_context_action(unignore);
-    ASSERT_TRUE(app->undone);
-    EXPECT_EQ(std::get<std::string>(app->undone->what), "Hollis");
+    ASSERT_TRUE(app->undo.pending);
+    EXPECT_EQ(std::get<app::dialogs::RemovedIgnored>(app->undo.pending->removed).name, "Hollis");
     EXPECT_FALSE(app->chat.ignore.is_ignored("Hollis"));
 }
 
@@ -189,14 +189,14 @@ TEST_F(ListActions, DeletingAMarkOffersItBackDeletingNothingDoesNot) {
     enter();
     app->map_marks.add({100, 101, 7}, 3, "cave");
     app->perform_context_action(ContextAction::at(K::DeleteMark, {100, 102, 7}, 0));
-    EXPECT_FALSE(app->undone);
+    EXPECT_FALSE(app->undo.pending);
     EXPECT_EQ(app->map_marks.marks.size(), 1u);
     app->perform_context_action(ContextAction::at(K::DeleteMark, {100, 101, 7}, 0));
     EXPECT_TRUE(app->map_marks.marks.empty());
-    ASSERT_TRUE(app->undone);
-    const auto& mark = std::get<app::seams::UndoneMark>(app->undone->what);
-    EXPECT_EQ(mark.text, "cave");
-    EXPECT_EQ(mark.pos, (kemu::game::world::Position{100, 101, 7}));
+    ASSERT_TRUE(app->undo.pending);
+    const auto& mark = std::get<app::dialogs::RemovedMark>(app->undo.pending->removed);
+    EXPECT_EQ(mark.description, "cave");
+    EXPECT_EQ(mark.position, (kemu::game::world::Position{100, 101, 7}));
     EXPECT_EQ(mark.icon, 3);
 }
 

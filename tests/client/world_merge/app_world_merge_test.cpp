@@ -162,7 +162,7 @@ TEST_F(WorldMerge, ARefusedVipAdditionReopensItsWindowWithinThreeSeconds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.age.count());
         app->vip_add_dialog.reset();
-        app->pending_vip_add = app::seams::PendingVipAdd{"Zed", clock.now()};
+        app->pending_vip_add = app::vip::PendingVipAdd{"Zed", clock.now()};
         clock.advance(c.age);
         merge(with_texts({{23, c.text}}));
         EXPECT_EQ(app->vip_add_dialog.has_value(), c.reopened);

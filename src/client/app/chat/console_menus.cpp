@@ -59,10 +59,9 @@ bool ClientApp::perform_console_action(const cm::ContextAction& action) {
         case S::ExcludeFromChat: exclude_from_own_channel(name); break;
         case S::Ignore: set_player_ignored(name, true); break;
         case S::Unignore: {
-            // Only a name that was on the list can be put back by the undo banner.
             const bool was_ignored = chat.ignore.is_ignored(name);
             set_player_ignored(name, false);
-            if (was_ignored) undone = app::seams::Undone{name, clock.now()};
+            if (was_ignored) offer_undo(app::dialogs::RemovedIgnored{name});
             break;
         }
         case S::CopyName:

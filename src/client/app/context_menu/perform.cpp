@@ -39,7 +39,7 @@ void toggle_target(ClientApp& client, bool attack, std::uint32_t creature) {
     }
 }
 
-// The VIP rows that act on the entry's name or open its edit window; nothing without the entry.
+// The VIP rows that act on the entry's name; nothing without the entry.
 void perform_vip_entry_action(ClientApp& client, const ContextAction& a) {
     const auto* game = client.scene.game.get();
     if (game == nullptr) return;
@@ -49,15 +49,6 @@ void perform_vip_entry_action(ClientApp& client, const ContextAction& a) {
         case ContextKind::CopyVipName: client.copy_to_clipboard(entry->name); break;
         case ContextKind::VipInviteToChat: client.invite_to_own_channel(entry->name); break;
         case ContextKind::VipExcludeFromChat: client.exclude_from_own_channel(entry->name); break;
-        case ContextKind::EditVip: {
-            if (client.vip_edit_dialog) return;
-            client.ensure_vip_prefs();
-            const auto marker = client.vip.markers.find(a.id);
-            const bool marked = marker != client.vip.markers.end();
-            client.vip_edit_dialog = app::seams::VipEditDialog{entry->name, marked ? marker->second.description : "",
-                                                               a.id, marked ? marker->second.icon : std::uint8_t{0}};
-            break;
-        }
         default: break;
     }
 }
@@ -138,28 +129,12 @@ void ClientApp::perform_context_action(const ContextAction& a) {
         case ContextKind::CopyName: named([&](const std::string& name) { copy_to_clipboard(name); }); break;
         // The game-view row never offers an undo, unlike the console's "Unignore".
         case ContextKind::SetIgnored: named([&](const std::string& name) { set_player_ignored(name, a.flag); }); break;
-        case ContextKind::ReportRuleViolation:
-            if (chat.rvr_report) {
-                refuse_second_rule_violation();
-            } else {
-                open_rule_violation_report();
-            }
-            break;
+        // A second report while the own one is in the console is refused there.
+        case ContextKind::ReportRuleViolation: open_rule_violation_report(); break;
         case ContextKind::TradeTarget: request_trade_with(a.pos, a.stack, a.item, a.id); break;
         // ---- Map points
         case ContextKind::CreateMark: mark_dialog = MarkDialog{"", a.pos, 0}; break;
-        case ContextKind::DeleteMark: {
-            const auto& marks = map_marks.marks;
-            const auto kept = std::ranges::find_if(marks, [&](const mapmarks::MapMark& m) {
-                return m.x == a.pos.x && m.y == a.pos.y && m.z == a.pos.z;
-            });
-            if (kept == marks.end()) break;
-            app::seams::UndoneMark undo{kept->description, a.pos, kept->icon};
-            map_marks.remove(a.pos);
-            if (map_marks_path) save_map_marks();
-            undone = app::seams::Undone{std::move(undo), clock.now()};
-            break;
-        }
+        case ContextKind::DeleteMark: delete_map_mark(a.pos); break;
         // ---- Action-bar slots the menu's bar addresses
         case ContextKind::ClearHotkey:
         case ContextKind::ClearCommand:
@@ -203,9 +178,9 @@ void ClientApp::perform_context_action(const ContextAction& a) {
         case ContextKind::SetHideOffline: set_vip_hide_offline(a.flag); break;
         case ContextKind::AddNewVip: open_vip_add_dialog(); break;
         case ContextKind::RemoveVip: remove_vip(a.id); break;
+        case ContextKind::EditVip: open_vip_edit_dialog(a.id); break;
         case ContextKind::VipMessage: open_vip_conversation(a.id); break;
         case ContextKind::CopyVipName:
-        case ContextKind::EditVip:
         case ContextKind::VipInviteToChat:
         case ContextKind::VipExcludeFromChat: perform_vip_entry_action(*this, a); break;
         case ContextKind::ToggleTopbarRow: toggle_topbar_row(a.index); break;

@@ -2,6 +2,7 @@
 // The memo rule of a dialog's single root: opened (bound and laid out at once) when its key appears or
 // changes, left alone while the key stays, closed when the key goes. The tree is not made for a dialog that
 // was never there. Include after client_app.hpp. UI thread.
+// Returns whether the root was (re)built in this call.
 
 #include <optional>
 #include <string_view>
@@ -9,20 +10,27 @@
 #include "ui/tree.hpp"
 
 namespace vandel::app::dialogs {
+// Logs where a window just built lies on screen, for tests that drive the client from outside.
+void log_window_shown(const kemu::ui::tree::Ui& tree, std::string_view name);
 
 template <class Key, class Build>
-void sync_keyed_root(ClientApp& client, std::string_view name, const std::optional<Key>& key,
+bool sync_keyed_root(ClientApp& client, std::string_view name, const std::optional<Key>& key,
                      std::optional<Key> ClientApp::*stored, Build&& build) {
-    if (!key && !(client.*stored)) return;
+    if (!key && !(client.*stored)) return false;
+    bool built = false;
     client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
         if (!key) {
             tree.close(name);
         } else if (key != app.*stored || !tree.is_open(name)) {
             tree.open(build(app, *key));
             tree.frame_root(name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
+            built = true;
+            log_window_shown(tree, name);
         }
         app.*stored = key;
     });
+    return built;
 }
+
 
 }  // namespace vandel::app::dialogs

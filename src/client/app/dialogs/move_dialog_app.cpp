@@ -134,7 +134,7 @@ bool ClientApp::apply_window_dialog_msg(const ui_host::DialogMsg& msg) {
         return true;
     }
     if (const auto* mark = std::get_if<ui_host::DialogMsg::MapMark>(&msg.value)) return apply_map_mark_msg(*mark);
-    return false;
+    return apply_vip_undo_report_msg(msg);
 }
 
 }  // namespace vandel

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/walk/walk.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
@@ -208,6 +209,7 @@ void ClientApp::sync_text_roots() {
                                                            windows::text::text_window_height(entry.second)});
             tree.open(std::move(root));
             tree.frame_root(name, ref, app.clock.now());
+            app::dialogs::log_window_shown(tree, name);
         }
         // 5. The active window on top: raised in order only when the stacking differs.
         std::vector<std::string> wanted, present;

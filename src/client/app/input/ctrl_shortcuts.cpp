@@ -36,8 +36,10 @@ TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::input::Key&
                          *shortcut == CtrlShortcut::FightMode || *shortcut == CtrlShortcut::ChaseMode ||
                          *shortcut == CtrlShortcut::BugReport || *shortcut == CtrlShortcut::ZoomIn ||
                          *shortcut == CtrlShortcut::ZoomOut;
-    // The bug report comes with its window.
-    if (*shortcut == CtrlShortcut::BugReport) return TakerResult::NotTaken;
+    if (*shortcut == CtrlShortcut::BugReport) {
+        app.open_bug_report();
+        return TakerResult::Taken;
+    }
     const bool repeat = !app.held_keys.insert(key.code).second;
     if (repeat && !repeats) return TakerResult::Taken;
     auto& zoom = app.scene.map_zoom_level;

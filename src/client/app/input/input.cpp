@@ -182,10 +182,14 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     sync_options_root(keyboard);
     sync_move_root();
     sync_text_roots();
+    sync_vip_add_root();
+    sync_vip_edit_root();
     sync_map_mark_root();
     sync_item_select_root(keyboard);
     sync_quest_roots(keyboard);
+    sync_report_roots();
     sync_modal_dialog_root(keyboard || std::holds_alternative<in::MouseWheel>(event));
+    sync_undo_root();
     sync_chat_windows();
     // 4.5 A right press on the open context menu closes it and goes no further. (4.6-4.7, the cyclopedia's
     //     spell drag, are not built yet.)

@@ -47,6 +47,8 @@ input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event
     }
 
     if (const auto r = options_keys(event); r != TakerResult::NotTaken) return r;
+    // The VIP add and edit dialogs.
+    if (const auto r = vip_dialog_keys(event); r != TakerResult::NotTaken) return r;
 
     // The ignore list: its focused name field types, Enter adds, Escape closes; the wheel stays with it.
     if (ignore_window) {
@@ -73,6 +75,8 @@ input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event
     if (const auto r = quest_window_keys(event); r != TakerResult::NotTaken) return r;
     if (const auto r = fullmap_keys(event); r != TakerResult::NotTaken) return r;
     if (const auto r = hotkey_assign_keys(event); r != TakerResult::NotTaken) return r;
+    // The rule-violation and bug report composers.
+    if (const auto r = report_keys(event); r != TakerResult::NotTaken) return r;
     // A player trade: Escape refuses it; offline nothing is sent, and the key is taken all the same.
     if (escape && game && (game->own_trade || game->counter_trade)) {
         if (net) net->send(net::cmd::RejectTrade{});

@@ -62,6 +62,8 @@ void ClientApp::reset_session_state() {
     quest_windows.line_request.reset();
     vip_add_dialog.reset();
     pending_vip_add.reset();
+    vip.edit.reset();
+    undo.pending.reset();
     channel_picker = {};
     app_dialog.reset();
     information_text.reset();

@@ -197,11 +197,15 @@ void ClientApp::sync_hud_roots() {
     sync_options_root(false);
     sync_move_root();
     sync_text_roots();
+    sync_vip_add_root();
+    sync_vip_edit_root();
     sync_map_mark_root();
     sync_item_select_root(false);
     sync_quest_roots(false);
+    sync_report_roots();
     sync_modal_dialog_root(false);
     app::minimap::sync_fullmap_root(*this, false);
+    sync_undo_root();
     sync_context_menu_root();
     sync_crosshair_root();
     sync_chat_windows();

@@ -140,8 +140,6 @@ std::optional<std::string> ClientApp::vip_tooltip_at(float x, float y) const {
     return std::nullopt;
 }
 
-void ClientApp::open_vip_add_dialog() { vip_add_dialog = app::seams::VipAddDialog{"", std::nullopt}; }
-
 bool ClientApp::add_vip(std::string_view name) {
     const auto clean = kemu::base::trim(name);
     if (clean.empty()) return false;
@@ -151,7 +149,7 @@ bool ClientApp::add_vip(std::string_view name) {
         return false;
     }
     send_game_command(net::cmd::AddVip{std::string(clean)});
-    pending_vip_add = app::seams::PendingVipAdd{std::string(clean), clock.now()};
+    pending_vip_add = app::vip::PendingVipAdd{std::string(clean), clock.now()};
     return true;
 }
 
@@ -177,7 +175,7 @@ void ClientApp::remove_vip(std::uint32_t id) {
     }
     if (game != nullptr) {
         if (const auto e = std::ranges::find(game->vip, id, &kemu::game::VipEntry::id); e != game->vip.end()) {
-            vip.removed = std::pair{e->name, clock.now()};
+            offer_undo(app::dialogs::RemovedVip{e->name});
         }
     }
     send_game_command(net::cmd::RemoveVip{id});
@@ -190,11 +188,6 @@ void ClientApp::remove_vip_row(std::uint32_t id) {
     std::erase_if(copy->vip, [&](const auto& e) { return e.id == id; });
     scene.game = copy;
     game = copy;
-}
-
-void ClientApp::undo_vip_removal() {
-    auto removed = std::exchange(vip.removed, std::nullopt);
-    if (removed && net) send_game_command(net::cmd::AddVip{removed->first});
 }
 
 void ClientApp::open_vip_conversation(std::uint32_t id) {

@@ -133,15 +133,16 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
         if (message.type != 23) continue;
         auto pending = std::exchange(pending_vip_add, std::nullopt);
         if (!pending) continue;
-        if (clock.now() - pending->sent > std::chrono::seconds(3)) continue;
-        static constexpr std::string_view refusals[] = {
-            "You cannot add yourself.", "You cannot add more buddies.", "This player is already in your list.",
-            "A player with this name does not exist.", "You are changing your VIP list too fast."};
-        if (std::find(std::begin(refusals), std::end(refusals), message.text) == std::end(refusals)) {
+        if (clock.now() - pending->sent > app::vip::refusal_window) continue;
+        if (!app::vip::is_vip_refusal(message.text)) {
             pending_vip_add = std::move(pending);
             continue;
         }
-        if (!vip_add_dialog) vip_add_dialog = app::seams::VipAddDialog{pending->name, message.text};
+        if (!vip_add_dialog) {
+            vip_add_dialog = app::vip::VipAddDialog{};
+            vip_add_dialog->name = pending->name;
+            vip_add_dialog->error = message.text;
+        }
     }
 
     // 8. Announcements of something emerging go to the overlay and empty both centre places.

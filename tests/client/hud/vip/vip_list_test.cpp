@@ -122,7 +122,7 @@ TEST_F(VipApp, RemovingAndAddingNeedAConnection) {
     enter(false, {{"Friend", 7, 1}});
     app->remove_vip(7);
     EXPECT_EQ(app->vip.rows.size(), 1u);
-    EXPECT_FALSE(app->vip.removed);
+    EXPECT_FALSE(app->undo.pending);
     EXPECT_FALSE(app->add_vip("Someone"));
     EXPECT_FALSE(app->pending_vip_add);
 
@@ -130,9 +130,9 @@ TEST_F(VipApp, RemovingAndAddingNeedAConnection) {
     app->remove_vip(7);
     app->refresh_vip_rows();
     EXPECT_TRUE(app->vip.rows.empty());
-    ASSERT_TRUE(app->vip.removed);
-    EXPECT_EQ(app->vip.removed->first, "Friend");
-    app->undo_vip_removal();
+    ASSERT_TRUE(app->undo.pending);
+    EXPECT_EQ(app->undo.pending->removed, app::dialogs::Undone{app::dialogs::RemovedVip{"Friend"}});
+    app->apply_undo_msg({ui_host::DialogMsg::Undo::Kind::Undo});
     EXPECT_TRUE(app->add_vip("  Someone "));
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 3u);

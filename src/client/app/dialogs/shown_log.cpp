@@ -1,0 +1,14 @@
+#include <spdlog/spdlog.h>
+
+#include "client/app/client_app.hpp"
+#include "client/app/dialogs/keyed_root.hpp"
+
+namespace vandel::app::dialogs {
+
+void log_window_shown(const kemu::ui::tree::Ui& tree, std::string_view name) {
+    if (const auto r = tree.rect(name)) {
+        spdlog::info("dialogs: window shown root={} x={} y={} w={} h={}", name, r->x, r->y, r->w, r->h);
+    }
+}
+
+}  // namespace vandel::app::dialogs

@@ -1,0 +1,134 @@
+// The undo banner in the application: a removal made through a context menu (a VIP, an ignored name, a map
+// mark) is offered back for 5 seconds in the banner "undo"; the banner of a removed map mark sits over the
+// map it came from. Only removals that were carried out are offered. UI thread only.
+
+#include "client/app/client_app.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include "client/app/dialogs/keyed_root.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/banner.hpp"
+
+namespace vandel {
+
+namespace {
+
+namespace ku = kemu::ui;
+namespace kw = kemu::ui::widgets;
+using UndoMsg = ui_host::DialogMsg::Undo;
+namespace dlg = app::dialogs;
+
+constexpr std::string_view undo_root_name = "undo";
+
+ku::Msg undo_msg(UndoMsg::Kind kind) { return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{UndoMsg{kind}}}); }
+
+// Without a place the banner is centred along the top, 8 px down; with one it sits there at that size.
+ku::tree::RootSpec undo_root(const dlg::Undo& undo, std::optional<dlg::BannerPlace> place) {
+    const auto text = dlg::undo_text(undo.removed);
+    auto message = text.emphasis ? ku::strings::Text::fmt(text.key, {{"name", *text.emphasis}}) : ku::strings::Text(text.key);
+    kw::banner::UndoBanner banner{{}, text.emphasis, std::move(message), undo_msg(UndoMsg::Kind::Undo),
+                                  undo_msg(UndoMsg::Kind::Dismiss), undo.at};
+    ku::tree::Element element = std::move(banner).named(undo_root_name);
+    ku::layout::RootPlacement placement;
+    if (place) {
+        element.common.layout.width = ku::layout::Size::fixed(place->w);
+        element.common.layout.height = ku::layout::Size::fixed(place->h);
+        placement = ku::layout::RootPlacement::at({place->x, place->y, place->w, place->h});
+    } else {
+        placement.tag = ku::layout::RootPlacement::Tag::TopCenter;
+        placement.p.x = 8;
+    }
+    return ku::tree::RootSpec{
+        .element = std::move(element),
+        .backdrop = std::nullopt,
+        .kind = ku::tree::RootKind::overlay(),
+        .on_close = std::nullopt,
+        .enter_target = std::nullopt,
+        .owner = std::nullopt,
+        .placement = placement,
+    };
+}
+
+}  // namespace
+
+void ClientApp::offer_undo(app::dialogs::Undone removed) { undo.pending = dlg::Undo{std::move(removed), clock.now()}; }
+
+void ClientApp::delete_map_mark(const kemu::game::world::Position& at) {
+    const auto mark = std::ranges::find_if(map_marks.marks, [&](const mapmarks::MapMark& m) {
+        return m.x == at.x && m.y == at.y && m.z == at.z;
+    });
+    if (mark == map_marks.marks.end()) return;
+    dlg::RemovedMark removed{mark->description, at, mark->icon};
+    if (map_marks.remove(at) == 0) return;
+    save_map_marks();
+    offer_undo(std::move(removed));
+}
+
+void ClientApp::apply_undo_msg(const UndoMsg& msg) {
+    auto taken = std::exchange(undo.pending, std::nullopt);
+    if (!taken || msg.kind == UndoMsg::Kind::Dismiss) return;
+    struct Reverse {
+        ClientApp& app;
+        void operator()(const dlg::RemovedVip& v) const {
+            if (app.net) app.send_game_command(net::cmd::AddVip{v.name});
+        }
+        void operator()(const dlg::RemovedIgnored& v) const {
+            if (!app.chat.ignore.is_ignored(v.name)) app.chat.ignore.add_ignored(v.name);
+            if (const auto saved = app.char_blob_save("ignore", app.chat.ignore.encode()); !saved) {
+                spdlog::error("ignore list: save failed e={}", saved.error().message());
+            }
+        }
+        void operator()(const dlg::RemovedMark& v) const {
+            app.map_marks.add(v.position, v.icon, v.description);
+            if (app.map_marks_path) app.save_map_marks();
+        }
+    };
+    std::visit(Reverse{*this}, taken->removed);
+}
+
+void ClientApp::sync_undo_root() {
+    // 1. The chance ends 5 s after the removal, whether or not a banner shows it.
+    if (undo.pending && dlg::undo_expired(*undo.pending, clock.now())) undo.pending.reset();
+    if (!undo.pending && !undo.shown) return;
+    with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+        const auto& key = app.undo.pending;
+        if (!key) {
+            tree.close(undo_root_name);
+            app.undo.shown.reset();
+            return;
+        }
+        if (key == app.undo.shown && tree.is_open(undo_root_name)) return;
+        app.undo.shown = key;
+        tree.open(undo_root(*key, std::nullopt));
+        tree.frame_root(undo_root_name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
+        dlg::log_window_shown(tree, undo_root_name);
+        // 2. A removed map mark's banner moves over the map: the full map when it is open, else the map view
+        //    panel; without either it stays where it opened.
+        if (!std::holds_alternative<dlg::RemovedMark>(key->removed)) return;
+        float area_w = 0, area_h = 0, left = 0, bottom = 0;
+        if (!app.minimap_view.fullmap_open) {
+            const auto panel = app.header_panel_rect(dock::map_view_panel);
+            if (!panel) return;
+            const float s = app.dock_ui_scale() > 0 ? app.dock_ui_scale() : 1.0f;
+            const kemu::graphics::Rect p{panel->x / s, panel->y / s, panel->w / s, panel->h / s};
+            area_w = p.w - 16;
+            area_h = p.h - 46;
+            left = p.x + 8;
+            bottom = p.y + p.h - 24;
+        } else {
+            if (!app.minimap_view.fullmap_centre && !(app.scene.game && app.scene.game->world)) return;
+            std::tie(area_w, area_h) = app.window_size();
+            bottom = area_h;
+        }
+        const auto laid = tree.logical_rect(undo_root_name);
+        if (!laid) return;
+        tree.close(undo_root_name);
+        const auto place = dlg::place_over_map(area_w, area_h, left, bottom, laid->w, laid->h);
+        tree.open(undo_root(*key, place));
+        tree.frame_root(undo_root_name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
+        dlg::log_window_shown(tree, undo_root_name);
+    });
+}
+
+}  // namespace vandel

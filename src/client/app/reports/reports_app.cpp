@@ -1,0 +1,227 @@
+// The report composers in the application: Ctrl+Z opens the bug report, the context action the
+// rule-violation report; each window "bug_report" / "rvr_report" grows from 3 to 10 text rows with its text
+// and then scrolls. A report goes out only when the server can take it: offline, or over the length the
+// command can carry, the composer and its text stay and the player is told it was not sent. UI thread only.
+
+#include "client/app/client_app.hpp"
+
+#include "base/text.hpp"
+#include "client/app/dialogs/keyed_root.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/flex.hpp"
+#include "ui/widgets/label.hpp"
+#include "ui/widgets/text_area.hpp"
+#include "ui/widgets/window.hpp"
+
+namespace vandel {
+
+namespace {
+
+namespace ku = kemu::ui;
+namespace kw = kemu::ui::widgets;
+namespace in = kemu::platform::input;
+namespace rp = app::reports;
+using ku::layout::Size;
+using ku::strings::Str;
+using ku::strings::Text;
+using kemu::platform::Key;
+using ReportMsg = ui_host::DialogMsg::Report;
+using rp::ReportKind;
+
+constexpr std::string_view bug_root_name = "bug_report";
+constexpr std::string_view rule_violation_root_name = "rvr_report";
+
+std::string_view root_name(ReportKind kind) { return kind == ReportKind::Bug ? bug_root_name : rule_violation_root_name; }
+ReportMsg::Target target_of(ReportKind kind) {
+    return kind == ReportKind::Bug ? ReportMsg::Target::Bug : ReportMsg::Target::RuleViolation;
+}
+ReportKind kind_of(ReportMsg::Target target) {
+    return target == ReportMsg::Target::Bug ? ReportKind::Bug : ReportKind::RuleViolation;
+}
+ku::Msg report_msg(ReportMsg::Verb verb, ReportKind kind) {
+    return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{ReportMsg{verb, target_of(kind)}}});
+}
+
+ku::tree::RootSpec report_root(std::uint64_t rows, ReportKind kind) {
+    const bool bug = kind == ReportKind::Bug;
+    auto prompt = kw::label::Label::of(Text(Str{static_cast<Str>(bug ? 640 : 641)})).text_size(10).keyed("prompt");
+    auto area = kw::text_area::TextArea{}
+                    .text(kw::bound<std::string>([kind](const ClientApp& app) { return app.reports.of(kind).text; }))
+                    .wrapped_by_app(kw::bound<kw::text_area::AppEdit::Caret>([kind](const ClientApp& app) {
+                                        const auto& c = app.reports.of(kind);
+                                        kw::text_area::AppEdit::Caret caret;
+                                        caret.ends = std::pair{c.text.size(), c.text.size()};
+                                        caret.first_row = static_cast<std::size_t>(c.first_row);
+                                        return caret;
+                                    }),
+                                    report_msg(ReportMsg::Verb::Noop, kind))
+                    .named("text");
+    area.common.layout.width = Size::fixed(288);
+    area.common.layout.height = Size::fixed(16.0f * static_cast<float>(rows) + 6.0f);
+    auto body = kw::flex::Column{}.gap(4);
+    body = std::move(body).child(std::move(prompt)).child(std::move(area));
+    auto send = kw::button::Button::label(Text(Str{636}), report_msg(ReportMsg::Verb::Send, kind))
+                    .keyed("send")
+                    .style(kw::button::ButtonStyle::Primary);
+    if (!bug) {
+        send = std::move(send).disabled([](const ClientApp& app) {
+            return kemu::base::trim(app.reports.rule_violation.text).empty();
+        });
+    }
+    auto window = kw::window::Window::make(root_name(kind))
+                      .titled(Text(Str{static_cast<Str>(bug ? 632 : 633)}))
+                      .with_close()
+                      .on_close(report_msg(ReportMsg::Verb::Close, kind))
+                      .width(Size::fixed(300))
+                      .height(Size::fixed(16.0f * static_cast<float>(rows) + 78.0f))
+                      .with_body(ku::tree::Element(std::move(body)))
+                      .button(kw::button::Button::label(Text(Str{16}), report_msg(ReportMsg::Verb::Close, kind)).keyed("cancel"))
+                      .button(std::move(send));
+    return kw::window::Window::root(std::move(window));
+}
+
+}  // namespace
+
+void ClientApp::open_bug_report() {
+    if (!reports.bug.open) rp::open(reports.bug);
+}
+
+void ClientApp::open_rule_violation_report() {
+    if (chat.rvr_report) return refuse_second_rule_violation();
+    rp::open(reports.rule_violation);
+}
+
+namespace {
+
+// A refusal in the status line: red, for the status line's time.
+void show_refusal(ClientApp& app, std::string_view text) {
+    app.screen_messages.show(chat::ScreenZone::StatusLine,
+                             {std::string(text), kemu::graphics::Color::from_srgb8(245, 94, 94, 1.0f), app.clock.now(),
+                              chat::status_line_duration_ms(kw::field::cursor::char_count(text))});
+}
+
+// Whether a report's text can go out now; says why not in the status line. The composer stays as it is.
+bool report_can_go(ClientApp& app, std::string_view text) {
+    if (!app.net) return show_refusal(app, rp::not_connected_text), false;
+    if (text.size() > rp::max_report_bytes) return show_refusal(app, rp::too_long_text), false;
+    return true;
+}
+
+}  // namespace
+
+void ClientApp::send_bug_report() {
+    if (!reports.bug.open) return;
+    const std::string text(kemu::base::trim(reports.bug.text));
+    if (!text.empty()) {
+        if (!report_can_go(*this, text)) return;
+        if (!send_game_command(net::cmd::ReportBug{text})) return show_refusal(*this, rp::not_connected_text);
+    }
+    rp::close(reports.bug);
+}
+
+void ClientApp::send_rule_violation() {
+    auto& composer = reports.rule_violation;
+    const std::string text(kemu::base::trim(composer.text));
+    if (text.empty()) return rp::close(composer);
+    if (chat.rvr_report) return refuse_second_rule_violation();
+    if (!report_can_go(*this, text)) return;
+    if (!send_game_command(net::cmd::ReportRuleViolation{text})) return show_refusal(*this, rp::not_connected_text);
+    chat.open_rvr_report_tab(character_name.empty() ? std::string("You") : character_name, text);
+    rp::close(composer);
+    status_message(rp::rule_violation_sent_text);
+}
+
+void ClientApp::refuse_second_rule_violation() {
+    chat.set_active(chat::tabs::ChatTab{3, 0});
+    const bool finished = chat.rvr_report && chat.rvr_report->closed;
+    const std::string_view text = finished ? rp::finished_report_text : rp::pending_report_text;
+    show_refusal(*this, text);
+}
+
+void ClientApp::apply_report_msg(const ReportMsg& msg) {
+    const auto kind = kind_of(msg.target);
+    switch (msg.verb) {
+        case ReportMsg::Verb::Close: rp::close(reports.of(kind)); return;
+        case ReportMsg::Verb::Send:
+            if (!reports.of(kind).open) return;
+            if (kind == ReportKind::Bug) return send_bug_report();
+            return send_rule_violation();
+        case ReportMsg::Verb::Noop: return;
+    }
+}
+
+void ClientApp::sync_report_roots() {
+    for (auto* c : {&reports.bug, &reports.rule_violation}) {
+        if (!c->open) c->first_row = c->last_first_row = c->char_count = 0, c->pinned = false;
+    }
+    if (!reports.bug.open && !reports.rule_violation.open && !reports.bug.built_rows && !reports.rule_violation.built_rows) return;
+    with_ui([](ClientApp& app, ku::tree::Ui& tree) {
+        const float px = ku::scale::TextSize{10}.px();
+        const auto measure = [&](std::string_view s) { return tree.metrics.measure(s, px); };
+        for (const auto kind : {ReportKind::Bug, ReportKind::RuleViolation}) {
+            auto& c = app.reports.of(kind);
+            const auto name = root_name(kind);
+            if (!c.open) {
+                c.built_rows.reset();
+                tree.close(name);
+                continue;
+            }
+            const auto rows = kw::text_area::wrap_rows(c.text, measure, rp::wrap_width).size();
+            rp::follow_text(c, rows, kw::field::cursor::char_count(c.text));
+            const auto visible = rp::visible_rows(rows);
+            if (c.built_rows != visible || !tree.is_open(name)) {
+                c.built_rows = visible;
+                tree.open(report_root(visible, kind));
+                tree.frame_root(name, ku::AppRef(std::as_const(app)), app.clock.now());
+                app::dialogs::log_window_shown(tree, name);
+            }
+            // The dialogs that stand above every window leave the composer visible but out of reach.
+            tree.set_inert(name, app.dead || app.modal_dialog.has_value() || app.quit_dialog.mode.has_value());
+        }
+    });
+}
+
+input::TakerResult ClientApp::report_keys(const kemu::platform::InputEvent& event) {
+    using input::TakerResult;
+    const auto kind = reports.rule_violation.open ? ReportKind::RuleViolation
+                      : reports.bug.open          ? ReportKind::Bug
+                                                  : std::optional<ReportKind>();
+    if (!kind) return TakerResult::NotTaken;
+    auto& c = reports.of(*kind);
+    const bool bug = *kind == ReportKind::Bug;
+    if (const auto* wheel = std::get_if<in::MouseWheel>(&event)) {
+        if (!bug) return TakerResult::NotTaken;
+        bool over = false;
+        with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+            const auto r = tree.logical_rect(bug_root_name);
+            const auto [x, y] = app.routing.pointer_pos;
+            over = r && app::containers::contains(ku::layout::physical(*r, tree.scale), x, y);
+        });
+        if (!over) return TakerResult::NotTaken;
+        rp::wheel(c, wheel->dy);
+        return TakerResult::Taken;
+    }
+    if (const auto* text = std::get_if<in::Text>(&event)) {
+        (void)rp::type_char(c, text->c, bug ? rp::bug_text_limit : rp::rule_violation_text_limit);
+        return TakerResult::Taken;
+    }
+    const auto* key = std::get_if<in::Key>(&event);
+    if (key == nullptr) return TakerResult::NotTaken;
+    if (!key->pressed) return TakerResult::Taken;
+    switch (key->code) {
+        case Key::Escape: rp::close(c); break;
+        case Key::Backspace: rp::backspace(c); break;
+        case Key::Enter:
+            if (!bug) {
+                send_rule_violation();
+            } else if (kw::field::cursor::char_count(c.text) < rp::bug_text_limit) {
+                c.text += '\n';
+            }
+            break;
+        default: break;
+    }
+    return TakerResult::Taken;
+}
+
+}  // namespace vandel

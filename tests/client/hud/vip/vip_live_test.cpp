@@ -1,0 +1,131 @@
+// The VIP dialogs in the real client against the small world: the VIP list's menu opens "Add VIP", a
+// name the world does not know comes back refused under the field (the window grows), a known one joins the
+// list; the row's menu opens "Edit VIP", where a description is typed and saved into "vipinfo"; removing the
+// VIP offers the undo banner, whose button adds it back. Screens: vip_add_refused.png, vip_added.png,
+// vip_edit.png, vip_undo_banner.png.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "support/live_client.hpp"
+#include "support/dialog_driving.hpp"
+#include "testserver/small_world.hpp"
+
+#include <X11/keysym.h>
+
+namespace vandel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using kemu::testserver::SmallWorld;
+
+struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+// The frame of the last root built for panel `panel` ("hud: panel built panel=N frame=x,y,w,h").
+std::optional<Box> panel_frame(const std::string& log, int panel) {
+    const std::string tag = "hud: panel built panel=" + std::to_string(panel) + " frame=";
+    const auto at = log.rfind(tag);
+    Box b;
+    if (at == std::string::npos || std::sscanf(log.c_str() + at + tag.size(), "%f,%f,%f,%f", &b.x, &b.y, &b.w, &b.h) != 4) {
+        return std::nullopt;
+    }
+    return b;
+}
+
+using VipLive = LiveClient;
+
+TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
+    enter_small_world(small_world_script());
+    ASSERT_TRUE(steady_map_view()) << client_log();
+    std::this_thread::sleep_for(800ms);
+
+    // 1. The VIP panel (Ctrl+P shows it when it is hidden).
+    if (!panel_frame(client_log(), 1)) keyboard->chord(XK_Control_L, XK_p);
+    std::optional<Box> panel;
+    ASSERT_TRUE(wait_for([&] { return (panel = panel_frame(client_log(), 1)).has_value(); }, 10s)) << client_log();
+    std::this_thread::sleep_for(500ms);
+    panel = panel_frame(client_log(), 1);
+    // The list's menu (a right click on the empty list) and its first entry, "Add new VIP".
+    const int body_x = static_cast<int>(panel->x + 30), body_y = static_cast<int>(panel->y + 80);
+    keyboard->click(body_x, body_y, 3);
+    std::this_thread::sleep_for(500ms);
+    save_screenshot(*window, "vip_list_menu.png");
+    keyboard->click(body_x + 20, body_y + 8);
+    const auto adds = [&] { return shown_windows(client_log(), "vip_add"); };
+    ASSERT_TRUE(wait_for([&] { return adds().size() == 1; }, 10s)) << client_log();
+    EXPECT_EQ(adds().back().h, 70);
+
+    // 2. A name the world does not know: the dialog comes back with the server's reason, 16 px taller.
+    keyboard->type("nobody");
+    keyboard->tap(XK_Return);
+    ASSERT_TRUE(wait_for([&] { return sent(0xDC).size() == 1; }, 10s)) << client_log();
+    EXPECT_EQ(sent(0xDC).front(), (kemu::testserver::Bytes{0xDC, 6, 0, 'n', 'o', 'b', 'o', 'd', 'y'}));
+    ASSERT_TRUE(wait_for([&] { return adds().size() == 2; }, 10s)) << client_log();
+    EXPECT_EQ(adds().back().h, 86);
+    std::this_thread::sleep_for(400ms);
+    save_screenshot(*window, "vip_add_refused.png");
+
+    // 3. The name is cleared with Backspace and a known one added: Brisa joins the list.
+    for (int i = 0; i < 6; ++i) keyboard->tap(XK_BackSpace);
+    keyboard->type("brisa");
+    keyboard->tap(XK_Return);
+    ASSERT_TRUE(wait_for([&] { return sent(0xDC).size() == 2; }, 10s)) << client_log();
+    EXPECT_EQ(sent(0xDC).back(), (kemu::testserver::Bytes{0xDC, 5, 0, 'b', 'r', 'i', 's', 'a'}));
+    std::this_thread::sleep_for(1s);
+    save_screenshot(*window, "vip_added.png");
+
+    // 4. The row's menu (a right click on the first row) and its third entry, "Edit Brisa".
+    panel = panel_frame(client_log(), 1);
+    const int row_x = static_cast<int>(panel->x + 30), row_y = static_cast<int>(panel->y + 18 + 8);
+    keyboard->click(row_x, row_y, 3);
+    std::this_thread::sleep_for(500ms);
+    save_screenshot(*window, "vip_row_menu.png");
+    keyboard->click(row_x + 20, row_y + 4 + 16 * 2 + 4);
+    ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "vip_edit").size() == 1; }, 10s)) << client_log();
+    EXPECT_EQ(shown_windows(client_log(), "vip_edit").back().w, 252);
+    EXPECT_EQ(shown_windows(client_log(), "vip_edit").back().h, 130);
+    keyboard->type("my friend");
+    std::this_thread::sleep_for(400ms);
+    save_screenshot(*window, "vip_edit.png");
+    keyboard->tap(XK_Return);
+
+    // 5. The description is kept for Brisa's id in the character's "vipinfo" record.
+    bool stored = false;
+    ASSERT_TRUE(wait_for(
+        [&] {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+                if (!entry.is_regular_file() || entry.path().filename().string().find("vipinfo") == std::string::npos) continue;
+                std::ifstream in(entry.path());
+                std::stringstream text;
+                text << in.rdbuf();
+                stored = text.str().find(std::to_string(SmallWorld::brisa_id) + "\t0\tmy friend") != std::string::npos;
+            }
+            return stored;
+        },
+        10s))
+        << client_log();
+
+    // 6. The row's fourth entry, "Remove Brisa": the removal goes out and the banner offers it back.
+    std::this_thread::sleep_for(500ms);
+    keyboard->click(row_x, row_y, 3);
+    std::this_thread::sleep_for(500ms);
+    keyboard->click(row_x + 20, row_y + 4 + 16 * 3 + 4);
+    ASSERT_TRUE(wait_for([&] { return !sent(0xDD).empty(); }, 10s)) << client_log();
+    EXPECT_EQ(sent(0xDD).front(), (kemu::testserver::Bytes{0xDD, 0x10, 0, 0, 0x10}));
+    ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "undo").size() == 1; }, 10s)) << client_log();
+    std::this_thread::sleep_for(300ms);
+    save_screenshot(*window, "vip_undo_banner.png");
+    const auto banner = shown_windows(client_log(), "undo").back();
+    keyboard->click(static_cast<int>(banner.x + banner.w - 8 - 14), static_cast<int>(banner.y + banner.h / 2));
+    ASSERT_TRUE(wait_for([&] { return sent(0xDC).size() == 3; }, 10s)) << client_log();
+    EXPECT_EQ(sent(0xDC).back(), with_text({0xDC}, "Brisa"));
+}
+
+}  // namespace
+}  // namespace vandel::testing
