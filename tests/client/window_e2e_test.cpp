@@ -236,13 +236,7 @@ TEST_F(WindowEndToEnd, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys)
     const auto shot = screenshot(*window);
     ASSERT_GT(shot.width, 0u);
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "e2e_world.png", shot).has_value());
-    int left = static_cast<int>(shot.width), right = -1, top = static_cast<int>(shot.height), bottom = -1;
-    for (int y = 0; y < static_cast<int>(shot.height); ++y) {
-        for (int x = 0; x < static_cast<int>(shot.width); ++x) {
-            if (!grass_like(rgb_at(shot, x, y))) continue;
-            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
-        }
-    }
+    const auto [left, top, right, bottom] = grass_bounds(shot);
     ASSERT_GT(right, left) << "no grass on screen";
     const int cx = (left + right) / 2, cy = (top + bottom) / 2;
     const int tile = (bottom - top + 1) / 11;  // the view shows 11 rows of squares

@@ -3,15 +3,15 @@
 // rune and an upper floor, stairs down into a cave with a ladder back up, an NPC who answers "hi" (then the
 // server announces a rat emerging), a rat, a bat, light, and the player. It answers walking (a move and the rows
 // and columns that scroll into view, or a refusal; an auto-walk step by step), turning, floor changes, opening
-// and closing the chest and talk, and now and then sends an effect, an animated text or a missile, experience
-// and skill practice, and a change of the player's conditions. It opens the outfit window and puts on the
-// look chosen there, keeps a quest log of two quests (one finished) with their missions, and thanks the
-// player for a bug report and a rule-violation report. It adds known players to the VIP list and refuses
-// other names, and hands a book to read, a blank letter to write and, from the NPC on "house", a house
-// list to edit; the texts written come back as edit commands. The player wears a full set of equipment and has a loot pouch for gold. Two
-// channels can be joined (a world channel where Hollis chatters now and then, and a trade channel); lines
-// said in a joined channel come back in it, a private conversation opens with anyone, and Brisa sends the
-// player one private message and trades with the player. Built from the generated assets' item ids.
+// and closing the chest and talk, and now and then sends an effect, an animated text or a missile, experience and
+// skill practice, and a change of the player's conditions. It opens the outfit window and puts on the look chosen
+// there, keeps a quest log of two quests (one finished) with their missions, and thanks the player for a bug
+// report and a rule-violation report. It adds known players to the VIP list and refuses other names, and hands a
+// book to read, a blank letter to write and, from the NPC on "house", a house list to edit; the texts written
+// come back as edit commands. The player wears a full set of equipment and has a loot pouch for gold. Two
+// channels can be joined (a world channel where Hollis chatters now and then, and a trade channel); lines said in
+// a joined channel come back in it, a private conversation opens with anyone, and Brisa sends the player one
+// private message and trades with the player. Built from the generated assets' item ids.
 
 #include <cstdint>
 #include <map>
@@ -64,7 +64,8 @@ public:
     static constexpr const char* book_text = "The Velka Almanac\nRats thrive in cellars and meadows alike.";
     static constexpr const char* house_list_text = "Aldric\nMarla";
     // The players a VIP addition finds, with their ids.
-    static constexpr std::uint32_t brisa_id = 0x10000010, hollis_id = 0x10000011;
+    // Brisa is the trader who stands in the meadow.
+    static constexpr std::uint32_t brisa_id = trader_id, hollis_id = 0x10000011;
 
 private:
     using Key = std::tuple<int, int, int>;

@@ -23,13 +23,7 @@ bool announcement_red(Rgb c) { return c.r > 170 && c.r < 240 && c.g < 80 && c.b 
 
 // Red pixels inside the grass-covered map.
 int red_over_map(const kemu::graphics::RgbaImage& shot) {
-    int left = static_cast<int>(shot.width), right = -1, top = static_cast<int>(shot.height), bottom = -1;
-    for (int y = 0; y < static_cast<int>(shot.height); ++y) {
-        for (int x = 0; x < static_cast<int>(shot.width); ++x) {
-            if (!grass_like(rgb_at(shot, x, y))) continue;
-            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
-        }
-    }
+    const auto [left, top, right, bottom] = grass_bounds(shot);
     int red = 0;
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x) red += announcement_red(rgb_at(shot, x, y)) ? 1 : 0;

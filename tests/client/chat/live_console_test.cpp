@@ -129,7 +129,9 @@ protected:
         keyboard->click(first_row_x, first_row_y);
         keyboard->click(first_row_x, first_row_y);
         EXPECT_TRUE(wait_for([&] { return !sent(0x98).empty(); }, 10s)) << client_log();
-        if (!sent(0x98).empty()) EXPECT_EQ(sent(0x98).front(), (kemu::testserver::Bytes{0x98, SmallWorld::world_channel, 0}));
+        if (!sent(0x98).empty()) {
+            EXPECT_EQ(sent(0x98).front(), (kemu::testserver::Bytes{0x98, SmallWorld::world_channel, 0}));
+        }
 
         // Hollis's chatter comes in yellow in the world channel's rows.
         EXPECT_TRUE(wait_for([&] { return count_in(screenshot(*window), area.rows, channel_yellow) > 40; }, 10s))

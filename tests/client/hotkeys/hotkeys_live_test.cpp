@@ -27,22 +27,10 @@ kemu::testserver::Bytes say(std::string_view text) {
     return out;
 }
 
-// The grass-covered map's bounds in a shot: left, top, right, bottom.
-std::array<int, 4> map_bounds(const kemu::graphics::RgbaImage& shot) {
-    std::array<int, 4> b{static_cast<int>(shot.width), static_cast<int>(shot.height), -1, -1};
-    for (int y = 0; y < static_cast<int>(shot.height); ++y) {
-        for (int x = 0; x < static_cast<int>(shot.width); ++x) {
-            if (!grass_like(rgb_at(shot, x, y))) continue;
-            b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
-        }
-    }
-    return b;
-}
-
 // Pixels that differ between two shots in the upper left of the map, left of the player's speech: where
 // the health crescent, filling from its bottom, grows when health rises.
 int changed_upper_left(const kemu::graphics::RgbaImage& a, const kemu::graphics::RgbaImage& b) {
-    const auto [left, top, right, bottom] = map_bounds(a);
+    const auto [left, top, right, bottom] = grass_bounds(a);
     const int cx = (left + right) / 2, cy = (top + bottom) / 2;
     int n = 0;
     for (int y = top; y < cy; ++y) {
@@ -57,7 +45,7 @@ TEST_F(LiveHotkeys, AHealingWordOnF1IsSaidAndTheHealthRises) {
                "# default keys filled\n# manager keys moved\n0|spell|F1|asha ula\n");
     write_file(config / "settings.cfg", "health_mana_circles=1\n");
     enter_small_world(small_world_script());
-    ASSERT_TRUE(wait_for([&] { return map_bounds(screenshot(*window))[2] > 0; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return grass_bounds(screenshot(*window))[2] > 0; }, 10s)) << client_log();
     std::this_thread::sleep_for(800ms);
     const auto before = screenshot(*window);
     save_screenshot(*window, "e2e_hotkeys_before.png");

@@ -263,10 +263,11 @@ TEST_F(MouseLive, TheVipListAndTheBattleListOpenTheirMenusAndSaveWhatIsChosen) {
     enter_small_world(small_world_script());
     ASSERT_TRUE(steady_map_view()) << "no map on screen\n" << client_log();
 
-    // 1. A right click in the VIP panel beside its (no) rows: the list's menu, sorted by status so far.
+    // 1. A right click in the VIP panel beside its (no) rows, below the empty list's "Add VIP" button: the
+    //    list's menu, sorted by status so far.
     const auto vip = panel_frame("hud/vip");
     ASSERT_TRUE(vip) << client_log();
-    const auto vip_rows = open_menu_by(static_cast<int>(vip->x + vip->w / 2), static_cast<int>(vip->y + vip->h * 0.6f), 3);
+    const auto vip_rows = open_menu_by(static_cast<int>(vip->x + vip->w / 2), static_cast<int>(vip->y + vip->h * 0.9f), 3);
     save_screenshot(*window, "mouse_vip_menu.png");
     const std::vector<std::string> vip_expected{"Add new VIP", "Cancel", "Hide offline", "Sort by name", "Sort by type"};
     ASSERT_EQ(labels_of(vip_rows), vip_expected) << client_log();

@@ -137,7 +137,9 @@ TEST_F(ReportApp, ABugReportIsSentTrimmedABlankOneOnlyClosesAndOfflineNothingIsL
         send(ReportMsg::Target::Bug);
         const auto sent = fake_net.commands();
         ASSERT_EQ(sent.size(), c.sent ? 1u : 0u);
-        if (c.sent) EXPECT_EQ(std::get<net::cmd::ReportBug>(sent[0]).text, *c.sent);
+        if (c.sent) {
+            EXPECT_EQ(std::get<net::cmd::ReportBug>(sent[0]).text, *c.sent);
+        }
         EXPECT_EQ(app->reports.bug.open, c.stays_open);
         EXPECT_EQ(app->reports.bug.text, c.stays_open ? c.text : "");
         EXPECT_EQ(status(), c.notice);

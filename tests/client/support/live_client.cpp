@@ -48,6 +48,34 @@ Rgb rgb_at(const kemu::graphics::RgbaImage& shot, int x, int y) {
 
 bool grass_like(Rgb c) { return c.g > c.r + 25 && c.g > c.b + 40; }
 
+std::array<int, 4> grass_bounds(const kemu::graphics::RgbaImage& shot) {
+    const int w = static_cast<int>(shot.width), h = static_cast<int>(shot.height);
+    const auto grass_in_column = [&](int x) {
+        for (int y = 0; y < h; ++y) {
+            if (grass_like(rgb_at(shot, x, y))) return true;
+        }
+        return false;
+    };
+    int left = w, right = -1;
+    for (int x = 0, run_start = -1; x <= w; ++x) {
+        if (x < w && grass_in_column(x)) {
+            if (run_start < 0) run_start = x;
+            continue;
+        }
+        if (run_start >= 0 && x - run_start > right - left + 1) left = run_start, right = x - 1;
+        run_start = -1;
+    }
+    int top = h, bottom = -1;
+    for (int y = 0; y < h && right >= 0; ++y) {
+        for (int x = left; x <= right; ++x) {
+            if (!grass_like(rgb_at(shot, x, y))) continue;
+            top = std::min(top, y), bottom = std::max(bottom, y);
+            break;
+        }
+    }
+    return {left, top, right, bottom};
+}
+
 Keyboard::Keyboard(Display* display, Window window) : m_display(display), m_window(window) {
     // No window manager runs on the private display: give the window the focus and the pointer.
     XWarpPointer(display, 0, window, 0, 0, 0, 0, 100, 100);
@@ -316,14 +344,7 @@ void LiveClient::start_at_login_form() {
 }
 
 LiveClient::MapView LiveClient::map_view_now() {
-    const auto shot = screenshot(*window);
-    int left = static_cast<int>(shot.width), right = -1, top = static_cast<int>(shot.height), bottom = -1;
-    for (int y = 0; y < static_cast<int>(shot.height); ++y) {
-        for (int x = 0; x < static_cast<int>(shot.width); ++x) {
-            if (!grass_like(rgb_at(shot, x, y))) continue;
-            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
-        }
-    }
+    const auto [left, top, right, bottom] = grass_bounds(screenshot(*window));
     return {(left + right) / 2, (top + bottom) / 2, (bottom - top + 1) / 11};
 }
 

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -34,6 +35,9 @@ struct Rgb {
 Rgb rgb_at(const kemu::graphics::RgbaImage& shot, int x, int y);
 // The generated grass: green well above red and blue.
 bool grass_like(Rgb c);
+// The grass-covered world view in a shot as {left, top, right, bottom}: the widest run of columns holding grass
+// (the Map View panel's minimap, beside it, holds grass too) and the rows of grass within it.
+std::array<int, 4> grass_bounds(const kemu::graphics::RgbaImage& shot);
 
 // A player at the keyboard and the mouse: events sent through the X server, as real devices send them.
 class Keyboard {

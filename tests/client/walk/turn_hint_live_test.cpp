@@ -25,13 +25,7 @@ struct Square {
 };
 
 Square player_square(const kemu::graphics::RgbaImage& shot) {
-    int left = static_cast<int>(shot.width), right = -1, top = static_cast<int>(shot.height), bottom = -1;
-    for (int y = 0; y < static_cast<int>(shot.height); ++y) {
-        for (int x = 0; x < static_cast<int>(shot.width); ++x) {
-            if (!grass_like(rgb_at(shot, x, y))) continue;
-            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
-        }
-    }
+    const auto [left, top, right, bottom] = grass_bounds(shot);
     const int side = (bottom - top + 1) / 11;
     return {(left + right) / 2 - side / 2, (top + bottom) / 2 - side / 2, side};
 }

@@ -138,16 +138,19 @@ ClientApp::paint_panel_roots() const {
 }
 
 void ClientApp::refresh_panel_hits() {
-    // The battle, VIP and party rows and Join buttons as laid out; none while the tree is not there.
-    battle_row_hits.clear();
-    vip_row_hits.clear();
-    party_invite_hits.clear();
-    party_rows_rect.reset();
-    with_ui([](ClientApp& a, kemu::ui::tree::Ui& tree) {
+    // The battle, VIP and party rows and Join buttons as laid out; none while the tree is not there. The
+    // battle rows are compared with the last frame's (their log line is written on a change only).
+    const bool laid_out = with_ui([](ClientApp& a, kemu::ui::tree::Ui& tree) {
         a.refresh_battle_hits(tree);
         a.refresh_vip_hits(tree);
         a.refresh_party_hits(tree);
     });
+    if (!laid_out) {
+        battle_row_hits.clear();
+        vip_row_hits.clear();
+        party_invite_hits.clear();
+        party_rows_rect.reset();
+    }
     panel_hits = battle_row_hits;
 }
 

@@ -58,9 +58,7 @@ TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
     save_screenshot(*window, "vip_list_menu.png");
     keyboard->click(body_x + 20, body_y + 8);
     const auto adds = [&] { return shown_windows(client_log(), "vip_add"); };
-    // The list's pointer routes (its menu, its title button) come with the list menus; until they are in
-    // this tree the dialog cannot be reached by the pointer, and the test says so instead of passing.
-    if (!wait_for([&] { return adds().size() == 1; }, 10s)) GTEST_SKIP() << "the VIP list's menu does not open yet";
+    ASSERT_TRUE(wait_for([&] { return adds().size() == 1; }, 10s)) << client_log();
     EXPECT_EQ(adds().back().h, 70);
 
     // 2. A name the world does not know: the dialog comes back with the server's reason, 16 px taller.
@@ -119,7 +117,7 @@ TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
     std::this_thread::sleep_for(500ms);
     keyboard->click(row_x + 20, row_y + 4 + 16 * 3 + 4);
     ASSERT_TRUE(wait_for([&] { return !sent(0xDD).empty(); }, 10s)) << client_log();
-    EXPECT_EQ(sent(0xDD).front(), (kemu::testserver::Bytes{0xDD, 0x10, 0, 0, 0x10}));
+    EXPECT_EQ(sent(0xDD).front(), (kemu::testserver::Bytes{0xDD, 0x07, 0, 0, 0x10}));
     ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "undo").size() == 1; }, 10s)) << client_log();
     std::this_thread::sleep_for(300ms);
     save_screenshot(*window, "vip_undo_banner.png");
