@@ -221,10 +221,18 @@ TEST_F(WindowEndToEnd, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys)
     EXPECT_GE(sent.size(), 3u);
     for (std::size_t i = 0; i + 1 < sent.size(); ++i) EXPECT_EQ(sent[i], 0x66) << i;
 
-    // The client's own world update shows the player where the server put it: east of the start, one north.
+    // The client's own world update shows the player where the server put it: east of the start, one north
+    // (once the server has taken the step north, which a busy machine may answer late).
     const auto start = WorldWatch::pack(kemu::testserver::SmallWorld::start);
+    const auto north_of_start = [&](std::uint64_t at) {
+        return ((at >> 8) & 0xFFFF) == std::uint64_t{kemu::testserver::SmallWorld::start.y} - 1u;
+    };
     ASSERT_TRUE(wait_for(
-        [&] { return watch->player != start && last_logged_position(client_log()) == watch->player.load(); }, 10s))
+        [&] {
+            const std::uint64_t at = watch->player;
+            return at != start && north_of_start(at) && last_logged_position(client_log()) == at;
+        },
+        10s))
         << client_log();
     const std::uint64_t now_at = watch->player;
     EXPECT_GT(now_at >> 24, std::uint64_t{kemu::testserver::SmallWorld::start.x});
