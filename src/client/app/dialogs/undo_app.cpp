@@ -23,6 +23,10 @@ constexpr std::string_view undo_root_name = "undo";
 
 ku::Msg undo_msg(UndoMsg::Kind kind) { return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{UndoMsg{kind}}}); }
 
+// GCC 12 at -O3 reports the std::function members of a brace-initialised builder's base as maybe used
+// uninitialised; they are value-initialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 // Without a place the banner is centred along the top, 8 px down; with one it sits there at that size.
 ku::tree::RootSpec undo_root(const dlg::Undo& undo, std::optional<dlg::BannerPlace> place) {
     const auto text = dlg::undo_text(undo.removed);
@@ -49,6 +53,7 @@ ku::tree::RootSpec undo_root(const dlg::Undo& undo, std::optional<dlg::BannerPla
         .placement = placement,
     };
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 

@@ -195,7 +195,7 @@ Element capture_field(std::string (*combo)(const ClientApp&), std::string (*mess
 }
 
 ku::tree::RootSpec capture_root(std::string_view name, float height, Element body, Kind close,
-                                std::optional<kemu::graphics::Rect> options_rect) {
+                                const std::optional<kemu::graphics::Rect>& options_rect) {
     auto window = kw::window::Window::make(name)
                       .titled(Text::literal("Assign Key"))
                       .with_close()
@@ -215,7 +215,7 @@ ku::tree::RootSpec capture_root(std::string_view name, float height, Element bod
 
 std::string combo_text(const std::optional<hotkeys::KeyCombo>& combo) { return combo ? hotkeys::combo_label(*combo) : std::string(); }
 
-ku::tree::RootSpec add_key_root(std::optional<kemu::graphics::Rect> options_rect) {
+ku::tree::RootSpec add_key_root(const std::optional<kemu::graphics::Rect>& options_rect) {
     auto body = kw::flex::Column{}
                     .child(text_label("prompt", "Press the key combination for the new hotkey."))
                     .child(capture_field([](const ClientApp& a) { return combo_text(a.hotkey_page.add_captured); },
@@ -228,7 +228,7 @@ ku::tree::RootSpec add_key_root(std::optional<kemu::graphics::Rect> options_rect
                         Kind::CloseAddKeyCapture, options_rect);
 }
 
-ku::tree::RootSpec slot_key_root(const ClientApp& app, std::optional<kemu::graphics::Rect> options_rect) {
+ku::tree::RootSpec slot_key_root(const ClientApp& app, const std::optional<kemu::graphics::Rect>& options_rect) {
     const auto& w = app.hotkey_windows;
     const auto [bar, cell] = w.cell_key_capture.value_or(std::pair<std::size_t, std::size_t>{0, 0});
     std::string current = "None";
