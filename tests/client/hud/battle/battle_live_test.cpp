@@ -47,17 +47,18 @@ protected:
     }
 };
 
-// Disabled: the battle panel now shows its filter strip and the rat's row (battle_list_rat.png), and the rows'
-// rectangles are logged, but a real click on the rat's row sends no attack yet.
+// Disabled: the battle panel shows its filter strip and the rows (battle_list_rat.png); the rat's row is the second
+// and lies at the panel's bottom edge, where the window (648 px high) cuts the panel, and a click on it sends no
+// attack yet.
 TEST_F(BattleLive, DISABLED_ClickingTheRatsRowAttacksIt) {
     enter_small_world(small_world_script());
-    // The rat stands 12 squares east of the start: five steps bring it within the list's 7.
-    for (int step = 0; step < 5; ++step) {
-        keyboard->tap(XK_Right);
-        std::this_thread::sleep_for(400ms);
-    }
+    // The rat stands 12 squares east of the start: a few steps east bring it into the list.
     std::optional<std::pair<int, int>> row;
-    ASSERT_TRUE(wait_for([&] { return (row = rat_row()).has_value(); }, 15s)) << client_log();
+    for (int step = 0; step < 8 && !row; ++step) {
+        keyboard->tap(XK_Right);
+        wait_for([&] { return (row = rat_row()).has_value(); }, 1500ms);
+    }
+    ASSERT_TRUE(row) << client_log();
     std::this_thread::sleep_for(300ms);
     save_screenshot(*window, "battle_list_rat.png");
     keyboard->click(row->first, row->second);
