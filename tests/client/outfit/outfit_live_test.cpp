@@ -83,11 +83,15 @@ TEST_F(OutfitLive, AColourAndAnAddonChosenInTheWindowAreSentAndWorn) {
     ASSERT_TRUE(wait_for([&] { return !sent(0xD3).empty(); }, 10s)) << client_log();
     EXPECT_EQ(sent(0xD3).front(), (kemu::testserver::Bytes{0xD3, 4, 0, 94, 69, 58, 76, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
 
-    // 4. The window is gone and the player on the map wears the new look.
-    std::this_thread::sleep_for(1200ms);
-    const auto after = screenshot(*window);
-    save_screenshot(*window, "outfit_applied.png");
+    // 4. The window is gone and the player on the map wears the new look (the server's answer and the next
+    //    frame can take a while on a loaded machine, so the screen is read until the look shows).
     const auto v = map_view_now();
+    auto after = screenshot(*window);
+    wait_for([&] {
+        after = screenshot(*window);
+        return changed_around(before, after, v.centre_x, v.centre_y, v.tile / 2) > 0.02;
+    }, 10s);
+    save_screenshot(*window, "outfit_applied.png");
     EXPECT_GT(changed_around(before, after, v.centre_x, v.centre_y, v.tile / 2), 0.02) << "the player looks the same";
     EXPECT_LT(changed_around(before, after, accept->first, accept->second, 4), 0.5) << "the window stayed open";
 }
