@@ -44,10 +44,11 @@ trap cleanup EXIT
 source "$root/bench/startup/private_display.sh"
 start_private_display "$work"
 
-# One client run of the standing view: prints "fps ui_cpu_ms" and leaves the work figures in $work/work.
+# One client run of the standing view: prints "fps ui_cpu_ms" and leaves the work figures in $work/work (the
+# figures go to a file of their own: the client logs on standard output).
 run_client() {
-  "$client" --benchmark_filter='BusyView/' --benchmark_min_time="$seconds" --benchmark_format=json \
-    >"$work/client.json" 2>"$work/client.log"
+  "$client" --benchmark_filter='BusyView/' --benchmark_min_time="$seconds" --benchmark_out="$work/client.json" \
+    --benchmark_out_format=json >"$work/client.log" 2>&1
   python3 - "$work/client.json" "$work/work" <<'PY'
 import json, sys
 c = json.load(open(sys.argv[1]))["benchmarks"][0]
@@ -89,8 +90,8 @@ read -r queued drawn _ <<<"$(sed -n 2p "$work/work")"
 echo "map overdraw standing: queued ${queued}x, drawn ${drawn}x"
 # Once more while the player walks, the view drawn off its squares by a fraction of a step: composed as above,
 # then drawn straight into the frame (smoothing off; the overdraw is then counted over the whole window).
-"$client" --benchmark_filter='BusyViewWalking' --benchmark_min_time="$seconds" --benchmark_format=json \
-  >"$work/walking.json" 2>"$work/walking.log"
+"$client" --benchmark_filter='BusyViewWalking' --benchmark_min_time="$seconds" --benchmark_out="$work/walking.json" \
+  --benchmark_out_format=json >"$work/walking.log" 2>&1
 python3 - "$work/walking.json" <<'PY'
 import json, sys
 for c in json.load(open(sys.argv[1]))["benchmarks"]:
