@@ -1,7 +1,7 @@
 #pragma once
 // The busy view both client benchmarks draw: grass on every square of every floor in view (but over the
 // player), a stone on every third, 100 creatures on floor 7, the player's stats for the circles, night for
-// the light map, and 50 animated texts; the types and sprites from the generated assets.
+// the light map, two open backpacks, and 50 animated texts; the types and sprites from the generated assets.
 
 #include <cmath>
 #include <cstdlib>
@@ -63,9 +63,31 @@ inline std::unique_ptr<kemu::game::GameState> busy_view() {
     snapshot->stats->hp = snapshot->stats->max_hp = 150;
     snapshot->stats->mana = 40;
     snapshot->stats->max_mana = 90;
+    // Two backpacks, docked as container panels once a character is in play.
+    for (std::uint8_t id = 0; id < 2; ++id) {
+        kemu::game::ContainerState box;
+        box.id = id;
+        box.item_id = ids::backpack;
+        box.name = "backpack";
+        box.capacity = 20;
+        for (std::uint8_t i = 0; i < 12; ++i) box.items.emplace_back(i % 2 ? ids::small_stone : ids::bag, 1);
+        box.total = static_cast<std::uint32_t>(box.items.size());
+        snapshot->containers.push_back(std::move(box));
+    }
     // Night: the light map is queued on every frame.
     snapshot->world_light = kemu::game::WorldLight{40, 215};
     return snapshot;
+}
+
+// Enters the world as a character, so the whole HUD is drawn: the dock with its default panels, the top bar,
+// the top menu, the console and the busy view's backpacks as docked containers.
+inline void enter_with_hud(ClientApp& app, std::unique_ptr<kemu::game::GameState> view) {
+    const std::uint32_t player = view->player_id;
+    app.pending_identity = persist::CharacterKey{"Bench", "Busy"};
+    app.on_entered_world(player, false, false);
+    app.settings.topbar = true;
+    app.on_world(std::move(view));
+    app.sync_container_panels();
 }
 
 inline void add_texts(ClientApp& app, kemu::base::SteadyTime now) {

@@ -1,5 +1,5 @@
-// Whole frames per second of the busy view at 984 x 648 under Mesa's software renderer on a private X
-// server: each iteration is one redraw of the game screen (frame build, UI, GPU work and presentation).
+// Whole frames per second of the busy view with the whole HUD at 984 x 648 under Mesa's software renderer on a
+// private X server: each iteration is one redraw of the game screen (frame build, UI, GPU work and presentation).
 // Its counters also give the UI thread's CPU time per frame and the work of the frame's passes (vertices, draw
 // calls, shaded pixels, the map's overdraw before and after culling): bench/startup/fps.sh hands that work
 // to the bare program fps_baseline and compares the two.
@@ -74,7 +74,9 @@ double thread_cpu_seconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-void BM_WholeFramesBusyView(benchmark::State& state) {
+// `walking`: the player steps east over and over, so most frames draw the world a fraction of a square off its
+// grid. `direct`: the map is drawn straight into the frame at the screen's square size (smoothing off).
+void whole_frames(benchmark::State& state, bool walking, bool direct = false) {
     const auto home = std::filesystem::temp_directory_path() / "vandel-fps-bench";
     std::filesystem::create_directories(home);
     ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
@@ -91,6 +93,7 @@ void BM_WholeFramesBusyView(benchmark::State& state) {
     settings.floor_fading_ms = 0;
     // Frames as fast as they come: the swap does not wait for a vertical blank.
     settings.vsync = false;
+    settings.smooth = !direct;
     {
         vandel::ClientApp app(settings, clock);
         if (!vandel::bench::load_generated_types(app)) {
@@ -98,15 +101,29 @@ void BM_WholeFramesBusyView(benchmark::State& state) {
             return;
         }
         app.resumed(window);
-        app.screen = vandel::Screen::InGame;
-        app.in_world = true;
-        app.on_world(vandel::bench::busy_view());
+        vandel::bench::enter_with_hud(app, vandel::bench::busy_view());
+        // Past the first world update's grace time, as a player in play is.
+        clock.advance(std::chrono::seconds(3));
         vandel::bench::add_texts(app, clock.now());
         double ui_cpu = 0;
+        // The map's overdraw over every frame: a walking frame's culling depends on how far into its step it is.
+        double queued_area = 0, drawn_area = 0, target_area = 0;
+        const auto player = app.scene.game->player_id;
         for (auto _ : state) {
+            if (walking) {
+                const auto& motions = app.scene.walk.motions;
+                const auto found = motions.find(player);
+                if (found == motions.end() || found->second.head_end() <= clock.now()) {
+                    app.scene.walk.motions[player] = vandel::frame::Motion{1, clock.now(), std::chrono::milliseconds(300), {}};
+                }
+            }
             const double before = thread_cpu_seconds();
             app.redraw();
             ui_cpu += thread_cpu_seconds() - before;
+            const auto cull = app.renderer->map_cull_stats();
+            queued_area += cull.queued_area;
+            drawn_area += cull.drawn_area;
+            target_area += cull.target_area;
             clock.advance(std::chrono::milliseconds(8));
             vandel::bench::keep_texts_fresh(app, clock.now());
         }
@@ -114,7 +131,6 @@ void BM_WholeFramesBusyView(benchmark::State& state) {
         const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
         state.counters["ui_cpu_ms"] = ui_cpu * 1000.0 / frames;
         const auto work = app.renderer->frame_work();
-        const auto cull = app.renderer->map_cull_stats();
         state.counters["map_width"] = work.map.width;
         state.counters["map_height"] = work.map.height;
         state.counters["map_vertices"] = static_cast<double>(work.map.vertices);
@@ -123,15 +139,20 @@ void BM_WholeFramesBusyView(benchmark::State& state) {
         state.counters["frame_vertices"] = static_cast<double>(work.frame.vertices);
         state.counters["frame_batches"] = static_cast<double>(work.frame.batches);
         state.counters["frame_px"] = work.frame.pixels;
-        if (cull.target_area > 0) {
-            state.counters["map_overdraw_queued"] = cull.queued_area / cull.target_area;
-            state.counters["map_overdraw_drawn"] = cull.drawn_area / cull.target_area;
+        if (target_area > 0) {
+            state.counters["map_overdraw_queued"] = queued_area / target_area;
+            state.counters["map_overdraw_drawn"] = drawn_area / target_area;
         }
         app.renderer.reset();
         app.window.reset();
     }
     window.reset();
 }
+void BM_WholeFramesBusyView(benchmark::State& state) { whole_frames(state, false); }
+void BM_WholeFramesBusyViewWalking(benchmark::State& state) { whole_frames(state, true); }
+void BM_WholeFramesBusyViewWalkingDirect(benchmark::State& state) { whole_frames(state, true, true); }
 BENCHMARK(BM_WholeFramesBusyView)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WholeFramesBusyViewWalking)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WholeFramesBusyViewWalkingDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

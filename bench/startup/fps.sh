@@ -44,9 +44,11 @@ trap cleanup EXIT
 source "$root/bench/startup/private_display.sh"
 start_private_display "$work"
 
-# One client run: prints "fps ui_cpu_ms" and leaves the work figures in $work/work.
+# One client run of the standing view: prints "fps ui_cpu_ms" and leaves the work figures in $work/work (the
+# figures go to a file of their own: the client logs on standard output).
 run_client() {
-  "$client" --benchmark_min_time="$seconds" --benchmark_format=json >"$work/client.json" 2>"$work/client.log"
+  "$client" --benchmark_filter='BusyView/' --benchmark_min_time="$seconds" --benchmark_out="$work/client.json" \
+    --benchmark_out_format=json >"$work/client.log" 2>&1
   python3 - "$work/client.json" "$work/work" <<'PY'
 import json, sys
 c = json.load(open(sys.argv[1]))["benchmarks"][0]
@@ -85,7 +87,18 @@ done
 read -r mw mh mv mb mp fv fb fp <"$work/work"
 echo "work per frame: map pass ${mw}x${mh}, $mv vertices, $mb draw calls, $mp px; frame pass $fv vertices, $fb draw calls, $fp px"
 read -r queued drawn _ <<<"$(sed -n 2p "$work/work")"
-echo "map overdraw: queued ${queued}x, drawn ${drawn}x"
+echo "map overdraw standing: queued ${queued}x, drawn ${drawn}x"
+# Once more while the player walks, the view drawn off its squares by a fraction of a step: composed as above,
+# then drawn straight into the frame (smoothing off; the overdraw is then counted over the whole window).
+"$client" --benchmark_filter='BusyViewWalking' --benchmark_min_time="$seconds" --benchmark_out="$work/walking.json" \
+  --benchmark_out_format=json >"$work/walking.log" 2>&1
+python3 - "$work/walking.json" <<'PY'
+import json, sys
+for c in json.load(open(sys.argv[1]))["benchmarks"]:
+    where = "drawn into the frame" if "Direct" in c["name"] else "composed"
+    print("map overdraw walking, %s: queued %.2fx, drawn %.2fx; client %.1f fps, UI thread %.2f ms/frame"
+          % (where, c.get("map_overdraw_queued", 0), c.get("map_overdraw_drawn", 0), c["fps"], c.get("ui_cpu_ms", 0)))
+PY
 printf 'medians: client %.1f fps, bare %.1f fps, UI thread %.2f ms/frame; median of the pairs'"'"' ratios %.2fx\n' \
   "$(awk '{ print $1 }' "$work/pairs" | median)" "$(awk '{ print $2 }' "$work/pairs" | median)" \
   "$(awk '{ print $3 }' "$work/pairs" | median)" "$(awk '{ print $1 / $2 }' "$work/pairs" | median)"

@@ -4,9 +4,11 @@
 // after it. The map stacks floor upon floor of grounds, so without this most of its pixels are shaded many
 // times over only to be painted again.
 //
-// Only what is certain counts as a cover: a sprite drawn untinted at full alpha, from an atlas cell whose 32 x 32
-// pixels are all opaque, placed one texel to one pixel (so nearest sampling reads only the cell's own texels
-// and the result replaces what lies below it exactly), and lined up with the other covers on a 32-pixel grid.
+// Only what is certain counts as a cover: a sprite drawn untinted at full alpha, a whole atlas cell whose 32 x 32
+// pixels are all opaque (sampled nearest, so every pixel inside it reads one of the cell's own texels and replaces
+// what lies below it exactly), placed as one square of a grid that the covers share. The grid's squares may have
+// any size and lie at any fraction of a pixel, as the view does while the player walks or when it is scaled; a
+// pixel whose centre lies on one of its lines is never counted as covered, as either neighbour may draw it.
 // The frame's pixels are the same with or without culling.
 
 #include <cstdint>

@@ -369,8 +369,14 @@ void Renderer::cull_map(const std::function<Rect(const Rect&)>& place, std::uint
     m->map_placed.reserve(sprites.size());
     for (const PlacedSprite& s : sprites) m->map_placed.push_back(place ? place(s.dest) : s.dest);
     const SpriteAtlas& atlas = *m->atlas;
-    m->map_stats = cull_hidden_sprites(sprites, m->map_placed, width, height,
-                                       [&](const Rect& source) { return atlas.opaque(source); }, m->map_hidden);
+    m->map_stats = cull_hidden_sprites(
+        sprites, m->map_placed, width, height, [&](const Rect& source) { return atlas.opaque(source); },
+        m->map_hidden);
+    if (!cull_map_sprites) {
+        m->map_hidden.assign(sprites.size(), false);
+        m->map_stats.drawn = m->map_stats.sprites;
+        m->map_stats.drawn_area = m->map_stats.queued_area;
+    }
 }
 
 MapCullStats Renderer::map_cull_stats() const { return m->map_stats; }

@@ -101,6 +101,8 @@ public:
     bool show_background = false;
     bool smooth_map = false;
     hd::HdMode hd_mode = hd::HdMode::Off;
+    // Leaves out the world sprites nothing of which can be seen (map_cull.hpp); off only to compare frames.
+    bool cull_map_sprites = true;
 
     // ---- Layers, clipping and clearing ----
 

@@ -22,6 +22,11 @@ PlacedSprite ground(float x, float y, Rect cell = opaque_cell, Color tint = whit
     return {cell, {x, y, 32, 32}, tint, kind};
 }
 
+// A square of a view scaled to 41 px squares, its grid lines at 7.3 + 41 i (none on a pixel centre).
+PlacedSprite scaled(int column, int row, Rect cell = opaque_cell) {
+    return {cell, {7.3f + 41.0f * float(column), 7.3f + 41.0f * float(row), 41, 41}, white, SpriteKind::Tint};
+}
+
 struct Result {
     std::vector<bool> hidden;
     MapCullStats stats;
@@ -60,6 +65,20 @@ TEST(MapCull, OnlySpritesWhollyUnderALaterOpaqueSquareOrOutsideTheTargetAreLeftO
         {"wholly below the target", {ground(0, 96)}, {true}},
         {"partly outside, its inside part covered", {ground(-16, 0, holed_cell), ground(0, 0)}, {true, false}},
         {"a cover off the first cover's grid", {ground(40, 0), ground(40, 0), ground(0, 0)}, {false, false, false}},
+        {"walking: a step 0.37 px along", {ground(32.37f, 32), ground(32.37f, 32)}, {true, false}},
+        {"a scaled square under its cover", {scaled(1, 1, holed_cell), scaled(1, 1)}, {true, false}},
+        {"a scaled thing over two covered squares",
+         {{holed_cell, {48.3f, 48.3f, 60, 30}, white, SpriteKind::Tint}, scaled(1, 1), scaled(2, 1)},
+         {true, false, false}},
+        {"a cover of another size than the grid's", {ground(7.3f, 7.3f), ground(7.3f, 7.3f), scaled(1, 1)},
+         {false, false, false}},
+        // The line between the two covers runs through pixel centres at x = 40.5: either may draw them.
+        {"across a line on pixel centres",
+         {{holed_cell, {30, 0, 20, 32}, white, SpriteKind::Tint}, ground(8.5f, 0), ground(40.5f, 0)},
+         {false, false, false}},
+        {"inside one cover whose lines are on pixel centres",
+         {{holed_cell, {42, 2, 28, 28}, white, SpriteKind::Tint}, ground(8.5f, 0), ground(40.5f, 0)},
+         {true, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
