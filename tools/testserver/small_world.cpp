@@ -257,11 +257,8 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
         return {backpack_page(message[1], static_cast<std::uint16_t>(message[2] | message[3] << 8))};
     }
     if (opcode == 0xD2) {
-        std::vector<Bytes> out{outfit_window_message()};
-        if (std::exchange(m_mail_posted, false)) {
-            out.push_back(text_window_message(0x0401, ids::letter, static_cast<std::uint16_t>(std::string_view(mail_text).size()), mail_text));
-        }
-        return out;
+        if (std::exchange(m_mail_posted, false)) m_mail_ticks = 2;
+        return {outfit_window_message()};
     }
     if (opcode == 0xD3) return set_outfit(message);
     if (opcode == 0xF0) return {quest_log_message()};
@@ -603,6 +600,10 @@ std::vector<Bytes> SmallWorld::tick() {
     // Hollis chatters in the world channel once the player has joined it; Brisa whispers once, early on.
     if (n % 2 == 0 && std::ranges::find(m_joined, world_channel) != m_joined.end()) {
         messages.push_back(channel_speech(chatter_name, 5, world_channel, chatter_line));
+    }
+    if (m_mail_ticks != 0 && --m_mail_ticks == 0) {
+        messages.push_back(text_window_message(0x0401, ids::letter, static_cast<std::uint16_t>(std::string_view(mail_text).size()),
+                                               mail_text));
     }
     if (n == 6 && !m_whispered) {
         m_whispered = true;

@@ -11,8 +11,8 @@
 // come back as edit commands. The player wears a full set of equipment and has a loot pouch for gold. Two
 // channels can be joined (a world channel where Hollis chatters now and then, and a trade channel); lines said in
 // a joined channel come back in it, a private conversation opens with anyone, and Brisa sends the player one
-// private message and trades with the player. Said anywhere, "mail" makes Marla post a letter that arrives with
-// the next outfit window, so it stands over that window. Built from the generated assets' item ids.
+// private message and trades with the player. Said anywhere, "mail" makes Marla post a letter that arrives two
+// ticks after the next outfit window, so it opens over that window. Built from the generated assets' item ids.
 
 #include <cstdint>
 #include <map>
@@ -124,6 +124,7 @@ private:
     std::vector<std::uint16_t> m_joined;
     bool m_whispered = false;
     bool m_mail_posted = false;
+    std::uint8_t m_mail_ticks = 0;  // ticks until the posted letter arrives, 0 when none is on its way
     std::vector<std::uint32_t> m_vips;
 };
 
