@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "assetgen/ids.hpp"
 #include "base/bytes.hpp"
@@ -254,7 +256,10 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
     if (opcode == 0xCC && message.size() >= 4 && m_backpack && *m_backpack == message[1]) {
         return {backpack_page(message[1], static_cast<std::uint16_t>(message[2] | message[3] << 8))};
     }
-    if (opcode == 0xD2) return {outfit_window_message()};
+    if (opcode == 0xD2) {
+        if (std::exchange(m_mail_posted, false)) m_mail_ticks = 2;
+        return {outfit_window_message()};
+    }
     if (opcode == 0xD3) return set_outfit(message);
     if (opcode == 0xF0) return {quest_log_message()};
     if (opcode == 0xF1 && message.size() >= 3) return {quest_line_message(static_cast<std::uint16_t>(message[1] | message[2] << 8))};
@@ -450,6 +455,7 @@ std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
         m_health = static_cast<std::uint16_t>(std::min<int>(m_health + 30, max_health));
         out.push_back(stats_message());
     }
+    if (lower == "mail") m_mail_posted = true;
     if (near && lower == "house") {
         base::ByteWriter list;
         list.u8(0x97);
@@ -594,6 +600,10 @@ std::vector<Bytes> SmallWorld::tick() {
     // Hollis chatters in the world channel once the player has joined it; Brisa whispers once, early on.
     if (n % 2 == 0 && std::ranges::find(m_joined, world_channel) != m_joined.end()) {
         messages.push_back(channel_speech(chatter_name, 5, world_channel, chatter_line));
+    }
+    if (m_mail_ticks != 0 && --m_mail_ticks == 0) {
+        messages.push_back(text_window_message(0x0401, ids::letter, static_cast<std::uint16_t>(std::string_view(mail_text).size()),
+                                               mail_text));
     }
     if (n == 6 && !m_whispered) {
         m_whispered = true;

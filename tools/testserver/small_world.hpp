@@ -11,7 +11,8 @@
 // come back as edit commands. The player wears a full set of equipment and has a loot pouch for gold. Two
 // channels can be joined (a world channel where Hollis chatters now and then, and a trade channel); lines said in
 // a joined channel come back in it, a private conversation opens with anyone, and Brisa sends the player one
-// private message and trades with the player. Built from the generated assets' item ids.
+// private message and trades with the player. Said anywhere, "mail" makes Marla post a letter that arrives two
+// ticks after the next outfit window, so it opens over that window. Built from the generated assets' item ids.
 
 #include <cstdint>
 #include <map>
@@ -47,6 +48,7 @@ public:
     static constexpr std::uint16_t max_health = 185;
     // The healing word the world answers: it heals 30 hit points.
     static constexpr const char* healing_words = "asha ula";
+    static constexpr const char* mail_text = "Dear traveller, the rats are back in the cellar. - Marla";
     mapwire::WirePosition player_position() const { return m_player; }
     // The channels the list offers, and who talks where.
     static constexpr std::uint16_t world_channel = 3, trade_channel = 7;
@@ -121,6 +123,8 @@ private:
     std::uint32_t m_training = 0;
     std::vector<std::uint16_t> m_joined;
     bool m_whispered = false;
+    bool m_mail_posted = false;
+    std::uint8_t m_mail_ticks = 0;  // ticks until the posted letter arrives, 0 when none is on its way
     std::vector<std::uint32_t> m_vips;
 };
 

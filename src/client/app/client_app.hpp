@@ -747,8 +747,8 @@ public:
     // The channel picker's and the Ignore List's window roots and their messages (app/chat/chat_windows.cpp).
     void sync_channels_root(bool inert);
     void sync_ignore_list_root();
-    // Both of them, once a frame and before the UI sees an input event; the picker's name field is the
-    // toolkit's own, so the input code leaves it live for keys.
+    // Both of them, once a frame and before the UI sees an input event; for keys and typed text both are
+    // inert, so the keys of open windows serve them in their order.
     void sync_chat_windows(bool inert = false);
     bool apply_chat_dialog_msg(const ui_host::DialogMsg& msg);
     // The picker's Enter and Escape, and the Ignore List's name fields, while they are open.

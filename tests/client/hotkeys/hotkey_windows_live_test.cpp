@@ -1,7 +1,9 @@
 // The hotkey windows in the real client against the small world, with real keys and pointer: the Options
 // window's Add button opens the key capture, Escape closes the capture before the Options window, a new key
 // opens the assign window for the first free cell, the healing word typed there lands on the cell, and the
-// cell's key then says it to the server.
+// cell's key then says it to the server. The assign window's Choose opens the item selector, where an item
+// is found by typing and picked with the keys or the mouse; the window then shows its picture. A bar cell's
+// menu opens the cell-key capture, whose key then fires the cell.
 
 #include <gtest/gtest.h>
 
@@ -54,40 +56,55 @@ protected:
         out.insert(out.end(), text.begin(), text.end());
         return out;
     }
+    // Aldric, whose first bar is empty and has no keys (so a new key lands on its first cell), in the world
+    // with the Options window from the top menu, its Hotkeys tab, then "My hotkeys": where its Add button is.
+    Box enter_and_open_my_hotkeys() {
+        write_file(config / "actionbar" / "Velmora" / "Aldric.txt", "# default keys filled\n# manager keys moved\n");
+        enter_small_world(small_world_script());
+        std::this_thread::sleep_for(1s);
+        std::size_t mark = client_log().size();
+        keyboard->click(14, 12);
+        const Box hotkeys_tab = wait_logged(mark, "options: shown tab=0", "hotkeys_tab=");
+        mark = client_log().size();
+        keyboard->click(hotkeys_tab.cx(), hotkeys_tab.cy());
+        const Box mine = wait_logged(mark, "options: shown tab=4", "my_hotkeys=");
+        mark = client_log().size();
+        keyboard->click(mine.cx(), mine.cy());
+        return wait_logged(mark, "options: shown tab=4 sub_page=0", "add=");
+    }
+    // Add opens the key capture over the Options window.
+    void open_add_capture(const Box& add) {
+        const std::size_t mark = client_log().size();
+        keyboard->click(add.cx(), add.cy());
+        wait_logged(mark, "hotkeys: window shown root=add_key", "rect=");
+    }
 };
 
-TEST_F(HotkeyWindowsLive, AKeyAddedInOptionsGetsTheHealingWordAndSaysIt) {
-    // Aldric's first bar is empty and has no keys, so a new key lands on its first cell.
-    write_file(config / "actionbar" / "Velmora" / "Aldric.txt", "# default keys filled\n# manager keys moved\n");
-    enter_small_world(small_world_script());
-    std::this_thread::sleep_for(1s);
+// Pixels inside a slot's well (4 px in from its edges) that differ from the well's own colour there: the
+// item drawn in it.
+int drawn_in_slot(const kemu::graphics::RgbaImage& shot, const Box& slot) {
+    const auto well = rgb_at(shot, slot.x + 4, slot.y + 4);
+    int n = 0;
+    for (int y = slot.y + 4; y < slot.y + slot.h - 4; ++y) {
+        for (int x = slot.x + 4; x < slot.x + slot.w - 4; ++x) n += rgb_at(shot, x, y) == well ? 0 : 1;
+    }
+    return n;
+}
 
-    // The Options window from the top menu, its Hotkeys tab, then "My hotkeys".
-    std::size_t mark = client_log().size();
-    keyboard->click(14, 12);
-    const Box hotkeys_tab = wait_logged(mark, "options: shown tab=0", "hotkeys_tab=");
-    mark = client_log().size();
-    keyboard->click(hotkeys_tab.cx(), hotkeys_tab.cy());
-    const Box mine = wait_logged(mark, "options: shown tab=4", "my_hotkeys=");
-    mark = client_log().size();
-    keyboard->click(mine.cx(), mine.cy());
-    const Box add = wait_logged(mark, "options: shown tab=4 sub_page=0", "add=");
+TEST_F(HotkeyWindowsLive, AKeyAddedInOptionsGetsTheHealingWordAndSaysIt) {
+    const Box add = enter_and_open_my_hotkeys();
 
     // Add opens the capture over the Options window; Escape closes the capture alone.
-    mark = client_log().size();
-    keyboard->click(add.cx(), add.cy());
-    wait_logged(mark, "hotkeys: window shown root=add_key", "rect=");
+    open_add_capture(add);
     save_screenshot(*window, "hotkey_add_capture.png");
-    mark = client_log().size();
+    std::size_t mark = client_log().size();
     keyboard->tap(XK_Escape);
     ASSERT_TRUE(wait_line(mark, "hotkeys: window closed root=add_key")) << client_log();
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(client_log().find("options: closed", mark), std::string::npos);
 
     // Add again, F7: the first cell takes the key and the assign window asks what it does.
-    mark = client_log().size();
-    keyboard->click(add.cx(), add.cy());
-    wait_logged(mark, "hotkeys: window shown root=add_key", "rect=");
+    open_add_capture(add);
     mark = client_log().size();
     keyboard->tap(XK_F7);
     wait_logged(mark, "hotkeys: window shown root=hotkey_assign", "rect=");
@@ -113,6 +130,107 @@ TEST_F(HotkeyWindowsLive, AKeyAddedInOptionsGetsTheHealingWordAndSaysIt) {
     EXPECT_EQ(sent(0x96).front(), say("asha ula"));
     std::this_thread::sleep_for(500ms);
     save_screenshot(*window, "hotkey_assigned_f7.png");
+}
+
+TEST_F(HotkeyWindowsLive, AnItemFoundInTheSelectorShowsItsPictureInTheAssignWindowAndLandsOnTheCell) {
+    const Box add = enter_and_open_my_hotkeys();
+
+    // Add, F8: the assign window for the first cell, with no item and so no picture.
+    open_add_capture(add);
+    std::size_t mark = client_log().size();
+    keyboard->tap(XK_F8);
+    const Box choose = wait_logged(mark, "hotkeys: assign window item_text= ", "choose=");
+    EXPECT_FALSE(logged(mark, "hotkeys: assign window item_text= ", "picture=")) << "a picture without an item";
+
+    // 1. Choose opens the selector; "short" typed leaves the short sword; Down picks it and Enter hands it back.
+    mark = client_log().size();
+    keyboard->click(choose.cx(), choose.cy());
+    wait_logged(mark, "item selector: shown", "list=");
+    keyboard->type("short");
+    std::this_thread::sleep_for(300ms);
+    save_screenshot(*window, "item_selector_typed.png");
+    mark = client_log().size();
+    keyboard->tap(XK_Down);
+    keyboard->tap(XK_Return);
+    const Box sword = wait_logged(mark, "hotkeys: assign window item_text=2900 ", "picture=");
+    auto shot = screenshot(*window);
+    wait_for([&] { return drawn_in_slot(shot = screenshot(*window), sword) > 40; }, 5s);
+    save_screenshot(*window, "hotkey_assign_item_picture.png");
+    EXPECT_GT(drawn_in_slot(shot, sword), 40) << "no sword drawn in the assign window";
+    const auto sword_shot = shot;
+
+    // 2. Choose again; "vial" typed, the first row clicked and OK: the vial replaces the sword.
+    const Box again = wait_logged(mark, "hotkeys: assign window item_text=2900 ", "choose=");
+    mark = client_log().size();
+    keyboard->click(again.cx(), again.cy());
+    const Box list = wait_logged(mark, "item selector: shown", "list=");
+    const Box ok = wait_logged(mark, "item selector: shown", "ok=");
+    keyboard->type("vial");
+    std::this_thread::sleep_for(300ms);
+    keyboard->click(list.x + 40, list.y + 17);
+    std::this_thread::sleep_for(300ms);
+    save_screenshot(*window, "item_selector_picked.png");
+    mark = client_log().size();
+    keyboard->click(ok.cx(), ok.cy());
+    const Box vial = wait_logged(mark, "hotkeys: assign window item_text=2874 ", "picture=");
+    wait_for([&] { return drawn_in_slot(shot = screenshot(*window), vial) > 40; }, 5s);
+    save_screenshot(*window, "hotkey_assign_item_vial.png");
+    EXPECT_GT(drawn_in_slot(shot, vial), 40) << "no vial drawn in the assign window";
+    int differ = 0;
+    for (int y = vial.y; y < vial.y + vial.h; ++y) {
+        for (int x = vial.x; x < vial.x + vial.w; ++x) differ += rgb_at(shot, x, y) == rgb_at(sword_shot, x, y) ? 0 : 1;
+    }
+    EXPECT_GT(differ, 40) << "the picture still shows the sword";
+
+    // 3. Enter: the cell holds the vial on F8.
+    mark = client_log().size();
+    keyboard->tap(XK_Return);
+    ASSERT_TRUE(wait_line(mark, "hotkeys: window closed root=hotkey_assign")) << client_log();
+    keyboard->tap(XK_Escape);
+    ASSERT_TRUE(wait_line(mark, "options: closed")) << client_log();
+    EXPECT_NE(read_file(config / "actionbar" / "Velmora" / "Aldric.txt").find("0|item|F8|2874"), std::string::npos)
+        << read_file(config / "actionbar" / "Velmora" / "Aldric.txt");
+}
+
+TEST_F(HotkeyWindowsLive, ACellsMenuCapturesANewKeyThatThenFiresTheCell) {
+    // The healing word on the first cell, on F1.
+    write_file(config / "actionbar" / "Velmora" / "Aldric.txt", "# default keys filled\n# manager keys moved\n0|spell|F1|asha ula\n");
+    enter_small_world(small_world_script());
+    ASSERT_TRUE(steady_map_view()) << client_log();
+    // The bars as they stand now (they are built again when the interface's size changes).
+    const auto last_bars = client_log().rfind("action bars: shown");
+    ASSERT_NE(last_bars, std::string::npos) << client_log();
+    const Box cell = wait_logged(last_bars, "action bars: shown", "first_cell=");
+
+    // 1. The cell's menu: "Edit hotkey" opens the capture window "slot_key".
+    std::size_t mark = client_log().size();
+    keyboard->click(cell.cx(), cell.cy(), 3);
+    ASSERT_TRUE(wait_line(mark, "context menu: shown")) << client_log();
+    const std::string log = client_log();
+    const auto row = log.find("Edit hotkey@", mark);
+    ASSERT_NE(row, std::string::npos) << log.substr(mark);
+    float rx = 0, ry = 0;
+    ASSERT_EQ(std::sscanf(log.c_str() + log.find('@', row) + 1, "%f,%f", &rx, &ry), 2);
+    mark = client_log().size();
+    keyboard->click(static_cast<int>(rx), static_cast<int>(ry));
+    wait_logged(mark, "hotkeys: window shown root=slot_key", "rect=");
+    save_screenshot(*window, "hotkey_slot_key_capture.png");
+
+    // 2. F9, a free key: the cell takes it and the window closes.
+    mark = client_log().size();
+    keyboard->tap(XK_F9);
+    ASSERT_TRUE(wait_line(mark, "hotkeys: window closed root=slot_key")) << client_log();
+    EXPECT_NE(read_file(config / "actionbar" / "Velmora" / "Aldric.txt").find("0|spell|F9|asha ula"), std::string::npos)
+        << read_file(config / "actionbar" / "Velmora" / "Aldric.txt");
+
+    // 3. F1 is free now; F9 says the word.
+    keyboard->tap(XK_F1);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(sent(0x96).empty()) << "F1 still fires the cell";
+    keyboard->tap(XK_F9);
+    ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << client_log();
+    EXPECT_EQ(sent(0x96).front(), say("asha ula"));
+    save_screenshot(*window, "hotkey_slot_key_bound.png");
 }
 
 }  // namespace

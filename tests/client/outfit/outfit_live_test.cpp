@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "support/live_client.hpp"
+#include "support/outfit_driving.hpp"
 #include "testserver/small_world.hpp"
 
 namespace vandel::testing {
@@ -28,27 +29,6 @@ std::optional<std::pair<int, int>> logged(const std::string& log, std::string_vi
     return std::pair{static_cast<int>(x), static_cast<int>(y)};
 }
 
-// The equipment panel's frame, from the client's log line "hud: panel built panel=7 frame=...".
-std::optional<std::pair<int, int>> equipment_corner(const std::string& log) {
-    const std::string tag = "hud: panel built panel=7 frame=";
-    const auto at = log.rfind(tag);
-    float x = 0, y = 0;
-    if (at == std::string::npos || std::sscanf(log.c_str() + at + tag.size(), "%f,%f", &x, &y) != 2) return std::nullopt;
-    return std::pair{static_cast<int>(x), static_cast<int>(y)};
-}
-
-// The share of pixels in the square around (cx, cy) that differ between two screenshots.
-double changed_around(const kemu::graphics::RgbaImage& a, const kemu::graphics::RgbaImage& b, int cx, int cy, int half) {
-    int changed = 0, total = 0;
-    for (int y = cy - half; y < cy + half; ++y) {
-        for (int x = cx - half; x < cx + half; ++x) {
-            ++total;
-            if (!(rgb_at(a, x, y) == rgb_at(b, x, y))) ++changed;
-        }
-    }
-    return total ? static_cast<double>(changed) / total : 0.0;
-}
-
 using OutfitLive = LiveClient;
 
 TEST_F(OutfitLive, AColourAndAnAddonChosenInTheWindowAreSentAndWorn) {
@@ -62,7 +42,8 @@ TEST_F(OutfitLive, AColourAndAnAddonChosenInTheWindowAreSentAndWorn) {
     const auto before = screenshot(*window);
 
     // 1. The Outfit button (its body starts 2 px in and 22 px down) asks for the window.
-    keyboard->click(panel->first + 2 + 123 + 24, panel->second + 22 + 130 + 8);
+    const auto [bx, by] = outfit_button(*panel);
+    keyboard->click(bx, by);
     ASSERT_TRUE(wait_for([&] { return !sent(0xD2).empty(); }, 10s)) << client_log();
     std::optional<std::pair<int, int>> accept, addon, palette, knight;
     ASSERT_TRUE(wait_for([&] {

@@ -256,6 +256,9 @@ void ClientApp::sync_ignore_list_root() {
 void ClientApp::sync_chat_windows(bool inert) {
     sync_channels_root(inert);
     sync_ignore_list_root();
+    if (ignore_window) {
+        with_ui([&](ClientApp&, ku::tree::Ui& tree) { tree.set_inert(ignore_list_id, inert); });
+    }
 }
 
 bool ClientApp::apply_chat_dialog_msg(const ui_host::DialogMsg& msg) {

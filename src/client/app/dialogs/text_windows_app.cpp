@@ -3,6 +3,7 @@
 // UI thread only.
 
 #include "client/app/client_app.hpp"
+#include "client/app/ui_host/window_root_names.hpp"
 
 #include <deque>
 #include <mutex>
@@ -46,7 +47,7 @@ std::string_view slot_name(std::uint64_t key) {
     return names[key];
 }
 
-constexpr std::string_view text_owner = "text_window";
+constexpr std::string_view text_owner = app::ui_host::roots::text_window_owner;
 // The root of window `key`: "text_window/{key}".
 std::string root_key(std::uint64_t key) { return fmt::format("{}/{}", text_owner, key); }
 

@@ -1,6 +1,7 @@
 // The action bars on screen: the root "hud/actionbars" kept in step with the shown bars, the face every cell
 // reads each frame, where a drop may land, and the messages the cells send (fire, menu, drops, the lock).
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "base/overloaded.hpp"
@@ -73,6 +74,10 @@ void ClientApp::sync_action_bars_root() {
         tree.open(hb::actionbars_root(*key, std::move(hooks)));
         tree.frame_root(kRoot, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
         memo = std::move(key);
+        // Where the first bar's first cell landed, for whoever drives the bars from outside.
+        if (const auto r = tree.rect(fmt::format("{}/0/0", kRoot))) {
+            spdlog::info("action bars: shown first_cell={},{},{},{}", r->x, r->y, r->w, r->h);
+        }
     });
 }
 

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/placed.hpp"
+#include "ui/widgets/slot.hpp"
 #include "ui/widgets/window.hpp"
 
 namespace vandel::app::hotkeys {
@@ -79,8 +81,10 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
     const auto& w = app.hotkey_windows;
     const bool cell = w.assign_cell.has_value();
     const bool mode_section = !cell && valid_item;
-    // Rows at fixed places in a 284 px body: say, item with its Choose button, mode or send, battle.
-    const float body_h = cell ? 156 : 118;
+    // Rows at fixed places in a 284 px body: say, item with its Choose button, mode or send, battle. The
+    // item's picture makes its row taller by what the slot stands above the field.
+    const float picture = valid_item ? kw::slot::SLOT_SIDE - 20 : 0;
+    const float body_h = (cell ? 156 : 118) + picture;
     auto column = kw::flex::Column{}.width(Size::fixed(284)).height(Size::fixed(body_h));
     column = std::move(column).child(kw::placed(text_label("say_label", "Say"), 0, 0, 284, 14));
     column = std::move(column).child(kw::placed(
@@ -98,6 +102,21 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
             .named("say"),
         0, 16, 284, 20));
     column = std::move(column).child(kw::placed(text_label("item_label", "Item"), 0, 40, 284, 14));
+    // The field stands beside the picture, centred on it.
+    const float field_x = valid_item ? kw::slot::SLOT_SIDE + 6 : 0, field_y = 56 + picture / 2;
+    if (valid_item) {
+        column = std::move(column).child(kw::placed(
+            kw::slot::Slot::bound([](const ClientApp& a) {
+                kw::slot::SlotState state;
+                const auto& s = windows_of(a);
+                if (const auto id = app::hotkeys::assign_item_from(s.assign_item_text)) {
+                    const std::uint64_t count = std::max<std::uint8_t>(s.assign_count, 1);
+                    state.item = std::uint64_t{*id} | count << 16;
+                }
+                return state;
+            }).named("item_picture"),
+            0, 56, kw::slot::SLOT_SIDE, kw::slot::SLOT_SIDE));
+    }
     column = std::move(column).child(kw::placed(
         kw::field::Field{}
             .text(kw::bound<std::string>([](const ClientApp& a) { return assign_item_shown(windows_of(a)); }))
@@ -110,11 +129,12 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
                            }),
                            assign_msg(Kind::AssignItemMode))
             .named("item"),
-        0, 56, 204, 20));
-    column = std::move(column).child(
-        kw::placed(kw::button::Button::label(Text::literal("Choose"), assign_msg(Kind::ChooseAssignItem)).named("choose"), 212, 58, 72, 16));
+        field_x, field_y, 204 - field_x, 20));
+    column = std::move(column).child(kw::placed(
+        kw::button::Button::label(Text::literal("Choose"), assign_msg(Kind::ChooseAssignItem)).named("choose"), 212, field_y + 2, 72, 16));
+    const float below = 82 + picture;
     if (mode_section) {
-        column = std::move(column).child(kw::placed(text_label("mode_label", "Mode"), 0, 82, 284, 14));
+        column = std::move(column).child(kw::placed(text_label("mode_label", "Mode"), 0, below, 284, 14));
         static constexpr std::array<std::string_view, 4> modes{"Use", "On yourself", "On target", "With crosshair"};
         auto radios = kw::flex::Row{}.gap(4);
         for (std::uint8_t m = 0; m < modes.size(); ++m) {
@@ -124,18 +144,18 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
                     .on_click(assign_msg(Kind::SetUseMode, m))
                     .keyed(std::uint64_t{m}));
         }
-        column = std::move(column).child(kw::placed(Element(std::move(radios)), 0, 98, 284, 16));
+        column = std::move(column).child(kw::placed(Element(std::move(radios)), 0, below + 16, 284, 16));
     } else {
         column = std::move(column).child(kw::placed(
             kw::button::Button::toggle("send_immediately", Text::literal("Send immediately"),
                                        [](const ClientApp& a) { return windows_of(a).assign_send; })
                 .on_click(assign_msg(Kind::ToggleSendImmediately)),
-            0, 82, 140, 16));
+            0, below, 140, 16));
         column = std::move(column).child(
-            kw::placed(text_label("send_immediately_note", "Off: the text only fills the chat line."), 0, 100, 284, 14));
+            kw::placed(text_label("send_immediately_note", "Off: the text only fills the chat line."), 0, below + 18, 284, 14));
     }
     if (cell) {
-        column = std::move(column).child(kw::placed(text_label("battle_label", "Battle target (monsters only)"), 0, 120, 284, 14));
+        column = std::move(column).child(kw::placed(text_label("battle_label", "Battle target (monsters only)"), 0, below + 38, 284, 14));
         static constexpr std::array<std::string_view, 3> actions{"Next Monster", "Previous Monster", "Stop Attack"};
         auto buttons = kw::flex::Row{}.gap(4);
         for (std::uint8_t b = 0; b < actions.size(); ++b) {
@@ -151,7 +171,7 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
                     .on_click(assign_msg(Kind::AssignBattleAction, b))
                     .keyed(std::uint64_t{b}));
         }
-        column = std::move(column).child(kw::placed(Element(std::move(buttons)), 0, 136, 284, 16));
+        column = std::move(column).child(kw::placed(Element(std::move(buttons)), 0, below + 54, 284, 16));
     }
     std::string title;
     if (cell) {
@@ -280,7 +300,17 @@ void ClientApp::sync_hotkey_windows(bool inert) {
         const bool assign_shown = s.assign_open && in_game && !app.item_selector && !s.select_pick;
         std::optional<std::string> assign;
         if (assign_shown) assign = assign_key(s, valid_item, inside_options);
+        const bool assign_built = assign && assign != s.assign_root_key;
         keep(app::hotkeys::kAssignRoot, assign, s.assign_root_key, [&] { return assign_root(app, valid_item, inside_options); });
+        if (assign_built) {
+            // Where the item row's parts landed, for whoever drives the window from outside.
+            const auto at = [&](std::string_view part) {
+                const auto r = tree.rect(fmt::format("{}/{}", app::hotkeys::kAssignRoot, part));
+                return r ? fmt::format("{},{},{},{}", r->x, r->y, r->w, r->h) : std::string("-");
+            };
+            spdlog::info("hotkeys: assign window item_text={} item={} picture={} choose={}", s.assign_item_text, at("item"),
+                         at("item_picture"), at("choose"));
+        }
 
         // The capture windows are keyed on where the Options window stands, which places them.
         const std::string placed =

@@ -16,6 +16,8 @@
 #include <variant>
 
 #include "client/app/client_app.hpp"
+#include "client/app/input/window_key_passing.hpp"
+#include "client/app/minimap/fullmap_window.hpp"
 #include "client/app/minimap/map_view_input.hpp"
 #include "client/windows/context_menu/menu_window.hpp"
 #include "graphics/renderer.hpp"
@@ -176,8 +178,9 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     //         market's offer field.)
     if (const auto r = action_key_capture_input(event); r != TakerResult::NotTaken) return forward_release(r);
     if (const auto r = hotkey_add_capture_keys(event); r != TakerResult::NotTaken) return forward_release(r);
-    // 4.4 The window roots follow the state before the UI sees the event; keys (and for the dialog the wheel)
-    //     pass the server dialog's window on to its own keys.
+    // 4.4 The window roots follow the state before the UI sees the event. Keys and typed text pass every
+    //     window whose keys the modal keys serve (and the wheel the server dialog's), so their fixed order,
+    //     not the window on top, decides which one takes them.
     const bool keyboard = std::holds_alternative<in::Key>(event) || std::holds_alternative<in::Text>(event);
     sync_options_root(keyboard);
     sync_move_root();
@@ -185,12 +188,15 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     sync_vip_add_root();
     sync_vip_edit_root();
     sync_map_mark_root();
+    sync_outfit_root();
     sync_item_select_root(keyboard);
     sync_quest_roots(keyboard);
     sync_report_roots();
+    app::minimap::sync_fullmap_root(*this, keyboard);
     sync_modal_dialog_root(keyboard || std::holds_alternative<in::MouseWheel>(event));
     sync_undo_root();
-    sync_chat_windows();
+    sync_chat_windows(keyboard);
+    app::input::pass_keys_to_window_keys(*this, keyboard);
     // 4.5 A right press on the open context menu closes it and goes no further. (4.6-4.7, the cyclopedia's
     //     spell drag, are not built yet.)
     if (const auto* button = std::get_if<in::MouseButton>(&event);

@@ -6,6 +6,8 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/input/ctrl_shortcuts.hpp"
+#include "client/app/input/cyclopedia_keys.hpp"
+#include "client/app/input/market_keys.hpp"
 #include "game/game_state.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
@@ -41,6 +43,8 @@ input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event
         return TakerResult::Taken;
     }
 
+    // (The merchant's search field comes here with the merchant window.)
+
     // The Ctrl shortcuts, unless a window stands in the way (app/input/ctrl_shortcuts.cpp).
     if (key) {
         if (const auto r = app::input::ctrl_shortcut_keys(*this, *key); r != TakerResult::NotTaken) return r;
@@ -75,13 +79,21 @@ input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event
     if (const auto r = quest_window_keys(event); r != TakerResult::NotTaken) return r;
     if (const auto r = fullmap_keys(event); r != TakerResult::NotTaken) return r;
     if (const auto r = hotkey_assign_keys(event); r != TakerResult::NotTaken) return r;
-    // The rule-violation and bug report composers.
-    if (const auto r = report_keys(event); r != TakerResult::NotTaken) return r;
+    // The rule-violation report composer.
+    if (reports.rule_violation.open) {
+        if (const auto r = report_keys(event); r != TakerResult::NotTaken) return r;
+    }
+    // The cyclopedia keeps every key, typed character and wheel turn.
+    if (cyclopedia_open && (is_key_or_text(event) || wheel)) return app::input::cyclopedia_keys(*this, event);
+    if (const auto r = app::input::market_keys(*this, event); r != TakerResult::NotTaken) return r;
+    // (The merchant window's amount keys come here with that window.)
     // A player trade: Escape refuses it; offline nothing is sent, and the key is taken all the same.
     if (escape && game && (game->own_trade || game->counter_trade)) {
         if (net) net->send(net::cmd::RejectTrade{});
         return TakerResult::Taken;
     }
+    // The bug report composer.
+    if (const auto r = report_keys(event); r != TakerResult::NotTaken) return r;
     // The move dialog, then the active text window.
     if (const auto r = window_dialog_keys(event); r != TakerResult::NotTaken) return r;
 

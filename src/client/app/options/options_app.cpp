@@ -38,9 +38,9 @@ void ClientApp::sync_options_root(bool key_event) {
         next = key;
     }
     const bool defaults_wanted = wanted && page.defaults_confirm;
-    const bool inert = item_selector_open() || hotkey_windows.assign_open || page.add_capture.has_value() ||
-                       hotkey_windows.cell_key_capture.has_value() || page.defaults_confirm ||
-                       (key_event && (page.rebinding.has_value() || page.usage_capture != 255));
+    // Keys and typed text pass the window: the modal keys serve it in its place among the open windows.
+    const bool inert = key_event || item_selector_open() || hotkey_windows.assign_open || page.add_capture.has_value() ||
+                       hotkey_windows.cell_key_capture.has_value() || page.defaults_confirm;
 
     with_ui([&](ClientApp& app, Ui& tree) {
         const auto name = app::options::kRootName;
@@ -74,6 +74,7 @@ void ClientApp::sync_options_root(bool key_event) {
             tree.open(app::options::hotkey_defaults_root(tree.metrics));
             tree.frame_root(question, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
         }
+        if (defaults_wanted) tree.set_inert(question, key_event);
     });
     // The hotkey windows follow, placed against the window as it stands now.
     sync_hotkey_windows(key_event);

@@ -3,6 +3,7 @@
 // the painter that draws the looks. Everything else follows the dialog through bindings. UI thread only.
 
 #include "client/app/client_app.hpp"
+#include "client/app/ui_host/window_root_names.hpp"
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -41,7 +42,7 @@ using ku::strings::Text;
 using Kind = wo::OutfitMsg::Kind;
 using Element = ku::tree::Element;
 
-constexpr std::string_view outfit_root_name = "outfit";
+constexpr std::string_view outfit_root_name = app::ui_host::roots::outfit;
 constexpr std::size_t palette_size = 133, palette_columns = 19;
 
 ku::Msg outfit_msg(Kind kind, std::uint8_t arg = 0, std::uint64_t index = 0) {

@@ -4,6 +4,7 @@
 // command can carry, the composer and its text stay and the player is told it was not sent. UI thread only.
 
 #include "client/app/client_app.hpp"
+#include "client/app/ui_host/window_root_names.hpp"
 
 #include "base/text.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
@@ -29,8 +30,8 @@ using kemu::platform::Key;
 using ReportMsg = ui_host::DialogMsg::Report;
 using rp::ReportKind;
 
-constexpr std::string_view bug_root_name = "bug_report";
-constexpr std::string_view rule_violation_root_name = "rvr_report";
+constexpr std::string_view bug_root_name = app::ui_host::roots::bug_report;
+constexpr std::string_view rule_violation_root_name = app::ui_host::roots::rule_violation;
 
 std::string_view root_name(ReportKind kind) { return kind == ReportKind::Bug ? bug_root_name : rule_violation_root_name; }
 ReportMsg::Target target_of(ReportKind kind) {

@@ -10,6 +10,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/input/window_key_passing.hpp"
 #include "client/app/minimap/fullmap_window.hpp"
 #include "client/app/ui_host/sprites.hpp"
 #include "client/windows/torch.hpp"
@@ -209,6 +210,7 @@ void ClientApp::sync_hud_roots() {
     sync_context_menu_root();
     sync_crosshair_root();
     sync_chat_windows();
+    app::input::pass_keys_to_window_keys(*this, false);
 }
 
 std::optional<std::string> ClientApp::clipboard_text() {

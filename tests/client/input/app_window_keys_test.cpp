@@ -1,0 +1,195 @@
+// The keys of open windows through ClientApp::input with the UI running: whichever window's root stands on
+// top, keys and typed text reach the windows in their fixed order, so Escape closes the one that order names
+// first. And the merchant, market and cyclopedia keys, which stand in that order before their windows exist.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/support/app_fixture.hpp"
+#include "game/game_state.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel {
+namespace {
+
+using kemu::platform::Key;
+using kemu::platform::Modifiers;
+namespace in = kemu::platform::input;
+
+// A window of the game world: how a test opens it, sees it open, and the root the UI shows it in.
+struct Window {
+    std::string name;
+    std::string root;
+    std::function<void(ClientApp&)> open;
+    std::function<bool(const ClientApp&)> is_open;
+};
+
+const std::vector<Window>& windows() {
+    static const std::vector<Window> all = {
+        {"options", "options", [](ClientApp& a) { a.options.open = true; }, [](const ClientApp& a) { return a.options.open; }},
+        {"vip add", "vip_add", [](ClientApp& a) { a.open_vip_add_dialog(); },
+         [](const ClientApp& a) { return a.vip_add_dialog.has_value(); }},
+        {"ignore list", "ignore_list", [](ClientApp& a) { a.ignore_window.emplace(); },
+         [](const ClientApp& a) { return a.ignore_window.has_value(); }},
+        {"map mark", "map_mark", [](ClientApp& a) { a.mark_dialog.emplace(); },
+         [](const ClientApp& a) { return a.mark_dialog.has_value(); }},
+        {"outfit", "outfit", [](ClientApp& a) { a.outfit_dialog.emplace(); },
+         [](const ClientApp& a) { return a.outfit_dialog.has_value(); }},
+        {"channel picker", "channels", [](ClientApp& a) { a.channel_picker.open = true; },
+         [](const ClientApp& a) { return a.channel_picker.open; }},
+        {"rule report", "rvr_report", [](ClientApp& a) { a.reports.rule_violation.open = true; },
+         [](const ClientApp& a) { return a.reports.rule_violation.open; }},
+        {"move dialog", "move", [](ClientApp& a) { a.move_dialog.phase = app::dialogs::MoveDialogState::Phase::Shown; },
+         [](const ClientApp& a) { return a.move_dialog.open(); }},
+        {"text window", "text_window/", [](ClientApp& a) { a.text_windows.active.emplace(); },
+         [](const ClientApp& a) { return a.text_windows.active.has_value(); }},
+    };
+    return all;
+}
+
+const Window& window(const std::string& name) {
+    for (const auto& w : windows()) {
+        if (w.name == name) return w;
+    }
+    throw std::invalid_argument(name);
+}
+
+class WindowKeys : public testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        link_system_fonts();
+        fresh();
+    }
+    // A new client in the world with its UI running.
+    void fresh() {
+        make_app();
+        app->on_entered_world(1, false, false);
+        fake_net.commands();
+        settle();
+        ASSERT_EQ(app->ui.state, ui_host::UiSlot::State::Ready);
+    }
+    // An event and a frame, so every window root follows the state.
+    void settle() {
+        app->input(in::MouseMoved{1, 1});
+        app->frame_ui(clock.now());
+    }
+    bool press(Key code, Modifiers m = {}) { return app->input(in::Key{code, m, true}); }
+    void tap(Key code) {
+        press(code);
+        app->input(in::Key{code, {}, false});
+    }
+    // The key of the window root the UI would hand a key to.
+    std::string top_window_root() const {
+        const auto& tree = *app->ui.tree;
+        const auto top = tree.top_root(kemu::ui::input::BandRange::all());
+        return top ? tree.roots()[*top].key : std::string("-");
+    }
+};
+
+TEST_F(WindowKeys, EscapeClosesTheWindowTheOrderNamesFirstEvenUnderAnotherOne) {
+    struct Case {
+        std::string under, over;  // `under` comes first in the order, `over` is opened after it, on top
+    };
+    const std::vector<Case> cases = {
+        {"options", "channel picker"},    {"vip add", "ignore list"},    {"ignore list", "map mark"},
+        {"map mark", "outfit"},           {"outfit", "move dialog"},     {"channel picker", "text window"},
+        {"rule report", "move dialog"},   {"move dialog", "text window"},
+    };
+    for (const auto& c : cases) {
+        fresh();
+        window(c.under).open(*app);
+        settle();
+        window(c.over).open(*app);
+        settle();
+        ASSERT_TRUE(top_window_root().starts_with(window(c.over).root)) << c.over << " is not on top: " << top_window_root();
+
+        tap(Key::Escape);
+        EXPECT_FALSE(window(c.under).is_open(*app)) << c.under << " under " << c.over;
+        EXPECT_TRUE(window(c.over).is_open(*app)) << c.over << " over " << c.under;
+        // The next Escape reaches the one left.
+        settle();
+        tap(Key::Escape);
+        EXPECT_FALSE(window(c.over).is_open(*app)) << c.over;
+    }
+}
+
+TEST_F(WindowKeys, TypingUnderTheOptionsWindowReachesTheVipNameWhileEscapeClosesOptions) {
+    window("vip add").open(*app);
+    settle();
+    window("options").open(*app);
+    settle();
+    for (const char32_t c : U"Bri") {
+        if (c) app->input(in::Text{c});
+    }
+    EXPECT_EQ(app->vip_add_dialog->name, "Bri");
+    tap(Key::Escape);
+    EXPECT_FALSE(app->options.open);
+    ASSERT_TRUE(app->vip_add_dialog.has_value());
+    tap(Key::Escape);
+    EXPECT_FALSE(app->vip_add_dialog.has_value());
+}
+
+TEST_F(WindowKeys, AWindowRootTakesThePointerAgainAfterAKey) {
+    // Keys pass the window; the next pointer event and the next frame find it live again.
+    window("map mark").open(*app);
+    settle();
+    tap(Key::A);
+    EXPECT_TRUE(app->ui.tree->root("map_mark")->inert);
+    app->input(in::MouseMoved{2, 2});
+    EXPECT_FALSE(app->ui.tree->root("map_mark")->inert);
+    tap(Key::A);
+    app->frame_ui(clock.now());
+    EXPECT_FALSE(app->ui.tree->root("map_mark")->inert);
+}
+
+// ---- Windows not built yet: the market and the cyclopedia, without a UI.
+
+class MarketCyclopediaKeys : public testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        make_app();
+        app->on_entered_world(1, false, false);
+        fake_net.commands();
+        auto state = std::make_shared<kemu::game::GameState>();
+        state->market.emplace();
+        app->game = state;
+    }
+    bool press(Key code) { return app->input(in::Key{code, {}, true}); }
+    bool release(Key code) { return app->input(in::Key{code, {}, false}); }
+    std::size_t market_leaves() {
+        std::size_t n = 0;
+        for (const auto& c : fake_net.commands()) n += std::holds_alternative<net::cmd::MarketLeave>(c);
+        return n;
+    }
+};
+
+TEST_F(MarketCyclopediaKeys, TheMarketKeepsKeysAndDigitsFromTheWorldAndEscapeLeavesIt) {
+    app->input(in::MouseWheel{0, 1, {}});
+    app->input(in::Text{U'5'});
+    press(Key::Left);
+    release(Key::Left);
+    EXPECT_TRUE(fake_net.commands().empty()) << "the arrow walked";
+    EXPECT_FALSE(app->chat_state.input.open);
+    press(Key::Escape);
+    release(Key::Escape);
+    EXPECT_EQ(market_leaves(), 1u);
+}
+
+TEST_F(MarketCyclopediaKeys, TheCyclopediaTakesEveryKeyAndEscapeClosesItBeforeTheMarket) {
+    app->cyclopedia_open = true;
+    press(Key::Left);
+    release(Key::Left);
+    press(Key::Escape);
+    EXPECT_FALSE(app->cyclopedia_open);
+    EXPECT_TRUE(fake_net.commands().empty()) << "a walk or a market leave went out under the cyclopedia";
+    press(Key::Escape);
+    EXPECT_EQ(market_leaves(), 1u);
+}
+
+}  // namespace
+}  // namespace vandel

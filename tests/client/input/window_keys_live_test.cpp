@@ -1,0 +1,81 @@
+// Two windows open at once in the real client against the small world: the outfit window, and over it a letter
+// the server sends with it (the player asked for mail first). Escape closes the outfit window, which the
+// windows' order names before a text window, though the letter stands on top; a second Escape closes the
+// letter. Screens: window_keys_letter_over_outfit.png, window_keys_outfit_closed.png, window_keys_both_closed.png.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "graphics/image.hpp"
+#include "support/dialog_driving.hpp"
+#include "support/live_client.hpp"
+#include "support/outfit_driving.hpp"
+
+#include <X11/keysym.h>
+
+namespace vandel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using WindowKeysLive = LiveClient;
+
+bool inside(const ShownWindow& w, int x, int y) { return x >= w.x && y >= w.y && x < w.x + w.w && y < w.y + w.h; }
+
+TEST_F(WindowKeysLive, EscapeClosesTheOutfitWindowUnderTheLetterFirst) {
+    enter_small_world(small_world_script());
+    ASSERT_TRUE(steady_map_view()) << "no map on screen\n" << client_log();
+    std::optional<std::pair<int, int>> panel;
+    ASSERT_TRUE(wait_for([&] { return (panel = equipment_corner(client_log())).has_value(); }, 15s)) << client_log();
+
+    // 1. "mail" said in the chat line: Marla's letter will come with the next outfit window.
+    keyboard->tap(XK_Return);
+    keyboard->type("mail");
+    keyboard->tap(XK_Return);
+    ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << client_log();
+
+    // 2. The equipment panel's Outfit button: the outfit window opens, the letter over it.
+    panel = equipment_corner(client_log());
+    const auto [bx, by] = outfit_button(*panel);
+    keyboard->click(bx, by);
+    ASSERT_TRUE(wait_for([&] { return !sent(0xD2).empty(); }, 10s)) << client_log();
+    std::vector<ShownWindow> outfit, letter;
+    ASSERT_TRUE(wait_for([&] {
+        const auto log = client_log();
+        outfit = shown_windows(log, "outfit");
+        letter = shown_windows(log, "text_window/");
+        return !outfit.empty() && !letter.empty();
+    }, 10s)) << client_log();
+    const auto log = client_log();
+    ASSERT_LT(log.find("dialogs: window shown root=outfit"), log.find("dialogs: window shown root=text_window/"))
+        << "the letter must open after the outfit window, over it\n" << log;
+    std::this_thread::sleep_for(600ms);
+    const auto both = screenshot(*window);
+    save_screenshot(*window, "window_keys_letter_over_outfit.png");
+
+    // A patch of the outfit window the letter does not cover, and the letter's middle.
+    const ShownWindow& o = outfit.back();
+    const ShownWindow& l = letter.back();
+    const int ox = static_cast<int>(o.x + o.w) - 24, oy = static_cast<int>(o.y + o.h) - 24;
+    ASSERT_FALSE(inside(l, ox - 10, oy - 10) || inside(l, ox + 10, oy + 10)) << "the letter covers the whole outfit window";
+    const int lx = static_cast<int>(l.x + l.w / 2), ly = static_cast<int>(l.y + l.h / 2);
+
+    // 3. Escape: the outfit window goes, the letter stays.
+    keyboard->tap(XK_Escape);
+    EXPECT_TRUE(wait_for([&] { return changed_around(both, screenshot(*window), ox, oy, 10) > 0.5; }, 10s))
+        << "the outfit window stayed";
+    std::this_thread::sleep_for(300ms);
+    const auto one = screenshot(*window);
+    EXPECT_LT(changed_around(both, one, lx, ly, 10), 0.1) << "the letter closed first";
+    save_screenshot(*window, "window_keys_outfit_closed.png");
+
+    // 4. A second Escape closes the letter.
+    keyboard->tap(XK_Escape);
+    EXPECT_TRUE(wait_for([&] { return changed_around(one, screenshot(*window), lx, ly, 10) > 0.5; }, 10s))
+        << "the letter stayed";
+    save_screenshot(*window, "window_keys_both_closed.png");
+    EXPECT_TRUE(sent(0xD3).empty()) << "Escape closes the outfit window without choosing a look";
+}
+
+}  // namespace
+}  // namespace vandel::testing
