@@ -4,6 +4,8 @@ include(GoogleTest)
 function(vandel_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  # Test files each keep their own helpers and fixtures under the same short names: one file, one unit.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # Every test file parses the test framework and the standard library: once per executable instead.
   target_precompile_headers(${name} PRIVATE ${vandel_common_headers} <gmock/gmock.h> <gtest/gtest.h>)

@@ -14,8 +14,6 @@ namespace flag = kemu::dat::flag;
 
 namespace {
 
-constexpr float pi = 3.14159265f;
-
 // Objects shown for each count pattern (x, y): 1, 2, 3, 4, then piles for 5+, 10+, 25+ and 50+.
 constexpr int pile_sizes[8] = {1, 2, 3, 4, 5, 8, 12, 18};
 

@@ -65,6 +65,7 @@ private:
 
 // A minimap colour: an index into the 6 x 6 x 6 colour cube, each channel 0 to 5.
 constexpr std::uint16_t minimap_cube(int r, int g, int b) { return static_cast<std::uint16_t>(r * 36 + g * 6 + b); }
+constexpr auto cube = minimap_cube;
 
 // Marks a thing that nobody walks through or moves, shown on the minimap in the given colour.
 ThingDef& set_obstacle(ThingDef& t, std::uint16_t minimap_color);

@@ -12,8 +12,6 @@ namespace flag = kemu::dat::flag;
 
 namespace {
 
-constexpr float pi = 3.14159265f;
-
 enum class Shape { Burst, Ring, Sparkles, Cloud, Bubbles, Rays, Swirl, Hit, Splash, Flames, Bolt, Rise, Notes, Skull };
 
 struct EffectRow {

@@ -13,9 +13,6 @@ namespace flag = kemu::dat::flag;
 
 namespace {
 
-constexpr float pi = 3.14159265f;
-constexpr auto cube = minimap_cube;
-
 void table(Image& img, int x, int y, int w, int h, Rgb wood) {
     img.rect(x + 2, y + h - 2, 2, 8, wood.scaled(0.6f)), img.rect(x + w - 4, y + h - 2, 2, 8, wood.scaled(0.6f));
     paint_planks(img, x, y, w, h, wood, false, static_cast<std::uint32_t>(x + w));

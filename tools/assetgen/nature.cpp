@@ -13,9 +13,6 @@ namespace flag = kemu::dat::flag;
 
 namespace {
 
-constexpr float pi = 3.14159265f;
-constexpr auto cube = minimap_cube;
-
 void trunk(Image& img, float x, float top, float bottom, float w, Rgb c) {
     img.rect(static_cast<int>(x - w / 2), static_cast<int>(top), static_cast<int>(w), static_cast<int>(bottom - top), c);
     img.rect(static_cast<int>(x - w / 2), static_cast<int>(top), 1, static_cast<int>(bottom - top), c.scaled(0.7f));

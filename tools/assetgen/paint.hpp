@@ -9,6 +9,8 @@
 
 namespace kemu::assetgen {
 
+constexpr float pi = 3.14159265f;
+
 namespace colors {
 inline constexpr Rgb grass{76, 140, 52};
 inline constexpr Rgb dirt{120, 84, 52};

@@ -21,7 +21,6 @@ struct GroundRow {
     bool blocks;            // water cannot be walked on
 };
 
-constexpr auto cube = minimap_cube;
 
 const GroundRow ground_rows[] = {
     {ids::grass, "grass", Ground::Grass, 150, cube(0, 3, 0), false},

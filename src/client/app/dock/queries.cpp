@@ -25,7 +25,7 @@ std::optional<Rect> intersect(const Rect& a, const Rect& b) {
     return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-bool contains(const Rect& r, float x, float y) { return r.x <= x && x <= r.x + r.w && r.y <= y && y <= r.y + r.h; }
+bool holds_point(const Rect& r, float x, float y) { return r.x <= x && x <= r.x + r.w && r.y <= y && y <= r.y + r.h; }
 
 // Equipment, loot and vitals keep their height: they have no resize strip.
 bool has_resize_strip(dock::DockKind kind) {
@@ -114,7 +114,7 @@ std::optional<dock::DockKind> first_hit(const ClientApp& app, float x, float y, 
         if (!f) continue;
         const auto r = part(kind, f->frame);
         if (!r) continue;
-        if (const auto hit = intersect(*r, f->clip); hit && contains(*hit, x, y)) return kind;
+        if (const auto hit = intersect(*r, f->clip); hit && holds_point(*hit, x, y)) return kind;
     }
     return std::nullopt;
 }
@@ -147,13 +147,13 @@ std::optional<dock::DockKind> ClientApp::dock_resize_at(float x, float y) const 
 
 std::optional<std::uint64_t> ClientApp::floating_panel_at(float x, float y) const {
     for (auto it = container_windows.rbegin(); it != container_windows.rend(); ++it) {
-        if (contains(it->rect, x, y)) return std::nullopt;
+        if (holds_point(it->rect, x, y)) return std::nullopt;
     }
     for (const auto kind : dock_items_topmost()) {
         const auto index = dock_index_of(kind);
         if (!index || !dock.items[*index].floating || !dock_kind_visible(kind)) continue;
         const auto f = dock_item_frame(kind);
-        if (!f || !contains(f->frame, x, y)) continue;
+        if (!f || !holds_point(f->frame, x, y)) continue;
         if (kind.is_container()) return std::nullopt;
         return kind.number;
     }

@@ -51,8 +51,6 @@ constexpr auto site_pressed_for = std::chrono::seconds(4);
 // Theme tokens of the backdrop and the status bar.
 constexpr std::size_t window_fill = 0, bar_rule = 1, veil = 11;
 
-float px(std::int8_t size) { return ku::scale::TextSize{size}.px(); }
-
 Element spacer(float height) { return kw::flex::Column{}.height(Size::fixed(height)); }
 
 Label small_label(ku::strings::Str text, Tone tone, std::int8_t size) {
@@ -82,7 +80,7 @@ Element message_switch() {
                 .child(Label::of(Text::literal(message->first))
                            .tone(static_cast<Tone>(message->second))
                            .text_size(10)
-                           .size(Size::fill(), Size::fixed(px(10)))
+                           .size(Size::fill(), Size::fixed(ku::scale::TextSize{10}.px()))
                            .keyed("message"));
         });
     line.common.layout.width = Size::fill();
@@ -94,7 +92,7 @@ Element link_switch() {
     return kw::switch_::Switch::bound<ClientApp>(
         [](const ClientApp& app) { return app.login.site.has_value(); },
         [](const ClientApp& app) -> Element {
-            if (!app.login.site) return kw::flex::Column{}.height(Size::fixed(px(12)));
+            if (!app.login.site) return kw::flex::Column{}.height(Size::fixed(ku::scale::TextSize{12}.px()));
             return kw::flex::Row{}
                 .width(Size::fill())
                 .justify(ku::layout::Justify::SpaceBetween)
@@ -173,7 +171,7 @@ Element form_column() {
                    .child(Label::bound([](const ClientApp& app) { return Text::literal(app.login.version_label); })
                               .tone(Tone::Muted)
                               .text_size(10)
-                              .height(Size::fixed(px(10)))
+                              .height(Size::fixed(ku::scale::TextSize{10}.px()))
                               .keyed("version")));
 }
 

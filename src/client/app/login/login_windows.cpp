@@ -41,10 +41,11 @@ constexpr float window_width = 360, wrap_width = 348;
 constexpr float line_height = 16;
 constexpr std::int8_t text_size = 12;
 
-float px(std::int8_t size) { return kemu::ui::scale::TextSize{size}.px(); }
+// The height of a line of their text at the current text zoom.
+float text_line_px() { return kemu::ui::scale::TextSize{text_size}.px(); }
 
 std::vector<std::string> wrapped(std::string_view text, const kemu::ui::text::TextMetrics& metrics) {
-    return metrics.wrap(text, px(text_size), wrap_width);
+    return metrics.wrap(text, text_line_px(), wrap_width);
 }
 
 Button large_button(std::string_view name, Str text, ButtonStyle face, ui_host::UiMsg msg) {
@@ -54,10 +55,10 @@ Button large_button(std::string_view name, Str text, ButtonStyle face, ui_host::
 }  // namespace
 
 ModalBody modal_lines(const std::vector<std::string>& lines, Tone tone) {
-    Column column = Column{}.keyed("message").width(Size::fill(1)).padding(0, (line_height - px(text_size)) / 2, 0, 0).gap(4);
+    Column column = Column{}.keyed("message").width(Size::fill(1)).padding(0, (line_height - text_line_px()) / 2, 0, 0).gap(4);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         column = std::move(column).child(
-            Label::of(Text::literal(lines[i])).keyed(i).text_size(text_size).tone(tone).height(Size::fixed(px(text_size))));
+            Label::of(Text::literal(lines[i])).keyed(i).text_size(text_size).tone(tone).height(Size::fixed(text_line_px())));
     }
     const float height = static_cast<float>(std::max<std::size_t>(lines.size(), 1)) * line_height;
     return ModalBody{std::move(column), height};
@@ -135,7 +136,7 @@ kemu::ui::tree::RootSpec waiting_root(std::string_view message, const kemu::ui::
     ModalBody text = modal_lines(lines, Tone::Bright);
 
     // 2. The text, the bar filling while the wait runs, and the time left.
-    const float height = text.height + 12 + 6 + 6 + px(text_size);
+    const float height = text.height + 12 + 6 + 6 + text_line_px();
     Column body =
         Column{}
             .width(Size::fill(1))
@@ -154,7 +155,7 @@ kemu::ui::tree::RootSpec waiting_root(std::string_view message, const kemu::ui::
                        .keyed("countdown")
                        .text_size(text_size)
                        .tone(Tone::Muted)
-                       .height(Size::fixed(px(text_size))));
+                       .height(Size::fixed(text_line_px())));
 
     const ui_host::UiMsg leave = ui_host::session(M::LeaveWaitingList{});
     return login_modal("waiting_list", title_waiting_list, leave, ModalBody{std::move(body), height}, window_width,
