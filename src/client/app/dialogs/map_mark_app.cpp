@@ -28,7 +28,7 @@ using MarkMsg = ui_host::DialogMsg::MapMark;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
 
-constexpr std::string_view map_mark_root_name = app::ui_host::roots::map_mark;
+constexpr std::string_view map_mark_root_name = ui_host::roots::map_mark;
 
 ku::Msg mark_msg(MarkMsg::Kind kind, std::uint8_t icon = 0) {
     return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{MarkMsg{kind, icon}}});

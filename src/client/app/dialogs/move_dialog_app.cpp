@@ -28,7 +28,7 @@ using ku::strings::Text;
 using MoveMsg = ui_host::DialogMsg::MoveDialog;
 using Phase = app::dialogs::MoveDialogState::Phase;
 
-constexpr std::string_view move_root_name = app::ui_host::roots::move;
+constexpr std::string_view move_root_name = ui_host::roots::move;
 
 ku::Msg move_msg(MoveMsg::Kind kind, std::int32_t amount = 0) {
     return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{MoveMsg{kind, amount}}});

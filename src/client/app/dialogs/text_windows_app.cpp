@@ -47,7 +47,7 @@ std::string_view slot_name(std::uint64_t key) {
     return names[key];
 }
 
-constexpr std::string_view text_owner = app::ui_host::roots::text_window_owner;
+constexpr std::string_view text_owner = ui_host::roots::text_window_owner;
 // The root of window `key`: "text_window/{key}".
 std::string root_key(std::uint64_t key) { return fmt::format("{}/{}", text_owner, key); }
 

@@ -11,7 +11,7 @@ namespace vandel::app::input {
 
 void pass_keys_to_window_keys(ClientApp& app, bool keyboard) {
     if (app.ui.state != vandel::ui_host::UiSlot::State::Ready) return;
-    namespace roots = vandel::app::ui_host::roots;
+    namespace roots = vandel::ui_host::roots;
     app.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
         for (const auto name : {roots::outfit, roots::move, roots::map_mark, roots::vip_add, roots::vip_edit}) {
             tree.set_inert(name, keyboard);

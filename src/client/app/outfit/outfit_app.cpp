@@ -14,7 +14,7 @@ namespace vandel {
 namespace {
 
 using windows::outfit::OutfitMsg;
-using Kind = OutfitMsg::Kind;
+using OutfitKind = OutfitMsg::Kind;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
 using input::TakerResult;
@@ -60,16 +60,16 @@ void ClientApp::apply_outfit() {
 
 void ClientApp::apply_outfit_msg(const OutfitMsg& msg) {
     switch (msg.kind) {
-        case Kind::ApplyOutfit: apply_outfit(); return;
-        case Kind::CloseOutfit: outfit_dialog.reset(); return;
-        case Kind::OutfitEscape:
+        case OutfitKind::ApplyOutfit: apply_outfit(); return;
+        case OutfitKind::CloseOutfit: outfit_dialog.reset(); return;
+        case OutfitKind::OutfitEscape:
             if (outfit_dialog && outfit_dialog->rename) {
                 outfit_dialog->rename.reset();
             } else {
                 outfit_dialog.reset();
             }
             return;
-        case Kind::ShowPresets:
+        case OutfitKind::ShowPresets:
             if (msg.arg & 1) {
                 ensure_outfit_presets();
                 if (!outfit_dialog) return;
@@ -85,7 +85,7 @@ void ClientApp::apply_outfit_msg(const OutfitMsg& msg) {
                 outfit_dialog->rename.reset();
             }
             return;
-        case Kind::ScrollOutfitList:
+        case OutfitKind::ScrollOutfitList:
             if (!outfit_dialog) return;
             if (outfit_dialog->presets_page) {
                 auto& d = *outfit_dialog;
@@ -96,7 +96,7 @@ void ClientApp::apply_outfit_msg(const OutfitMsg& msg) {
                 outfit_dialog->scroll_list((msg.arg & 1) != 0);
             }
             return;
-        case Kind::NewPreset: {
+        case OutfitKind::NewPreset: {
             ensure_outfit_presets();
             if (!outfit_dialog) return;
             auto& d = *outfit_dialog;
@@ -112,12 +112,12 @@ void ClientApp::apply_outfit_msg(const OutfitMsg& msg) {
             save_outfit_presets();
             return;
         }
-        case Kind::StartPresetRename:
+        case OutfitKind::StartPresetRename:
             if (outfit_dialog && outfit_dialog->selected_preset && *outfit_dialog->selected_preset < outfit_dialog->presets.size()) {
                 outfit_dialog->rename = std::string();
             }
             return;
-        case Kind::OverwritePreset: {
+        case OutfitKind::OverwritePreset: {
             ensure_outfit_presets();
             if (!outfit_dialog) return;
             const auto& d = *outfit_dialog;
@@ -128,7 +128,7 @@ void ClientApp::apply_outfit_msg(const OutfitMsg& msg) {
             save_outfit_presets();
             return;
         }
-        case Kind::DeletePreset: {
+        case OutfitKind::DeletePreset: {
             ensure_outfit_presets();
             if (!outfit_dialog) return;
             auto& d = *outfit_dialog;
@@ -140,8 +140,8 @@ void ClientApp::apply_outfit_msg(const OutfitMsg& msg) {
             save_outfit_presets();
             return;
         }
-        case Kind::CommitPresetRename: outfit_preset_rename_commit(); return;
-        case Kind::WearPreset:
+        case OutfitKind::CommitPresetRename: outfit_preset_rename_commit(); return;
+        case OutfitKind::WearPreset:
             if (outfit_dialog && msg.index < outfit_dialog->presets.size()) {
                 auto& d = *outfit_dialog;
                 d.wear_preset(d.presets[msg.index]);

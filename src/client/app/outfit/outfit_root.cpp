@@ -42,7 +42,7 @@ using ku::strings::Text;
 using Kind = wo::OutfitMsg::Kind;
 using Element = ku::tree::Element;
 
-constexpr std::string_view outfit_root_name = app::ui_host::roots::outfit;
+constexpr std::string_view outfit_root_name = ui_host::roots::outfit;
 constexpr std::size_t palette_size = 133, palette_columns = 19;
 
 ku::Msg outfit_msg(Kind kind, std::uint8_t arg = 0, std::uint64_t index = 0) {

@@ -30,8 +30,8 @@ using kemu::platform::Key;
 using ReportMsg = ui_host::DialogMsg::Report;
 using rp::ReportKind;
 
-constexpr std::string_view bug_root_name = app::ui_host::roots::bug_report;
-constexpr std::string_view rule_violation_root_name = app::ui_host::roots::rule_violation;
+constexpr std::string_view bug_root_name = ui_host::roots::bug_report;
+constexpr std::string_view rule_violation_root_name = ui_host::roots::rule_violation;
 
 std::string_view root_name(ReportKind kind) { return kind == ReportKind::Bug ? bug_root_name : rule_violation_root_name; }
 ReportMsg::Target target_of(ReportKind kind) {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace vandel::app::ui_host::roots {
+namespace vandel::ui_host::roots {
 
 inline constexpr std::string_view outfit = "outfit";
 inline constexpr std::string_view move = "move";
@@ -16,4 +16,4 @@ inline constexpr std::string_view rule_violation = "rvr_report";
 // Each text window's root is "text_window/<slot>".
 inline constexpr std::string_view text_window_owner = "text_window";
 
-}  // namespace vandel::app::ui_host::roots
+}  // namespace vandel::ui_host::roots

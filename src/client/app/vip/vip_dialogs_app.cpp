@@ -44,8 +44,8 @@ using kemu::platform::Key;
 using AddMsg = ui_host::DialogMsg::VipAdd;
 using EditMsg = ui_host::DialogMsg::VipEdit;
 
-constexpr std::string_view vip_add_root_name = app::ui_host::roots::vip_add;
-constexpr std::string_view vip_edit_root_name = app::ui_host::roots::vip_edit;
+constexpr std::string_view vip_add_root_name = ui_host::roots::vip_add;
+constexpr std::string_view vip_edit_root_name = ui_host::roots::vip_edit;
 
 ku::Msg add_msg(AddMsg::Kind kind) { return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{AddMsg{kind}}}); }
 ku::Msg edit_msg(EditMsg::Kind kind, std::uint8_t icon = 0) {
