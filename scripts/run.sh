@@ -8,7 +8,7 @@ cd "$root"
 bash scripts/install-deps.sh
 
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANDEL_TESTS=OFF -DVANDEL_BENCH=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANDEL_TESTS=OFF -DVANDEL_BENCH=OFF -DVANDEL_UNITY_BUILD=OFF >/dev/null
 # The client, the assets directory the generator writes beside it, and the local server.
 cmake --build "$build" -j "$(nproc)" --target vandel assets vandel-testserver
 assets="$root/$build/assets"

@@ -15,8 +15,6 @@ struct P {
     float x, y;
 };
 
-float length(float x, float y) { return std::sqrt(x * x + y * y); }
-
 // Distance to the segment a-b, minus half the stroke width.
 float stroke(P p, P a, P b, float half_width) {
     const float px = p.x - a.x, py = p.y - a.y;

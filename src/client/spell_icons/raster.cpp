@@ -39,8 +39,6 @@ constexpr Rgb kWhite{255, 255, 255};
 
 Rgb lerp(Rgb p, Rgb q, float t) { return {p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t}; }
 
-float length(float x, float y) { return std::sqrt(x * x + y * y); }
-
 // One cell of the canvas, straight alpha.
 struct Cell {
     Rgb c{0, 0, 0};

@@ -3,6 +3,7 @@
 // arcs for area and line spells, gold pips for higher ranks and a pale tablet for conjuring spells. Each icon
 // is rasterised once on a 32 x 32 grid and kept as runs of equal colour, so painting is a few fills.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -31,6 +32,9 @@ struct SpellIcon {
 };
 
 inline constexpr int kIconGrid = 32;
+
+// The length of the vector (x, y), as the icons' shapes measure it.
+inline float length(float x, float y) { return std::sqrt(x * x + y * y); }
 
 // Rasterises one spell's icon.
 SpellIcon make_icon(const spells::Spell& spell);
