@@ -147,8 +147,18 @@ TEST_F(MouseLive, ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
     const kemu::testserver::Bytes use{0x82, 94, 0, 98, 0, 7, 0x2E, 0x0B, 1, 0};
     EXPECT_EQ(sent(0x82).front(), use);
 
-    // 3. Ctrl+click on the chest: the context menu opens beside the pointer.
-    const auto before = screenshot(*window);
+    // 3. Ctrl+click on the chest: the context menu opens beside the pointer. The chest's container window
+    //    and the last glide settle first (they come late on a loaded machine), with the pointer off the map so
+    //    that no tooltip stands in the screens compared.
+    keyboard->move(100, 600);
+    auto before = screenshot(*window);
+    wait_for([&] {
+        std::this_thread::sleep_for(300ms);
+        auto next = screenshot(*window);
+        const bool settled = changed_share(before, next, cx - 48, cy - 48, cx + 96, cy + 96) == 0.0;
+        before = std::move(next);
+        return settled;
+    }, 10s);
     keyboard->key(XK_Control_L, true);
     keyboard->click(cx, cy);
     keyboard->key(XK_Control_L, false);
@@ -164,8 +174,9 @@ TEST_F(MouseLive, ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
     ASSERT_TRUE(wait_for([&] { return !sent(0x8C).empty(); }, 10s)) << client_log();
     const kemu::testserver::Bytes look{0x8C, 94, 0, 98, 0, 7, 0, 0, 1};
     EXPECT_EQ(sent(0x8C).front(), look);
-    std::this_thread::sleep_for(300ms);
-    const auto closed = screenshot(*window);
+    keyboard->move(100, 600);
+    auto closed = screenshot(*window);
+    wait_for([&] { return rgb_at(closed = screenshot(*window), cx + 20, cy + 20) == rgb_at(before, cx + 20, cy + 20); }, 5s);
     EXPECT_EQ(rgb_at(closed, cx + 20, cy + 20), rgb_at(before, cx + 20, cy + 20)) << "the menu stayed open";
 
     // 5. The twelve coins on the meadow dragged one square west with Ctrl held: all of them move.
