@@ -11,6 +11,7 @@
 #include "graphics/hud_layout.hpp"
 #include "graphics/image.hpp"
 #include "ui/tokens.hpp"
+#include "support/dialog_driving.hpp"
 #include "support/live_client.hpp"
 #include "testserver/small_world.hpp"
 
@@ -119,10 +120,16 @@ protected:
         EXPECT_TRUE(wait_for([&] { return !sent(0x97).empty(); }, 10s)) << client_log();
 
         // The picker opens over the map with the server's two channels; a double click on the first joins it.
+        //    Where it stands comes from the client's log (creatures moving on the map make a changed-pixels box
+        //    unreliable on a loaded machine).
         std::optional<Rect> picker;
-        EXPECT_TRUE(wait_for([&] { return (picker = changed_box(start, screenshot(*window), area.layout.map)).has_value(); }, 10s));
+        EXPECT_TRUE(wait_for([&] {
+            const auto shown = shown_windows(client_log(), "channels");
+            if (shown.empty()) return false;
+            picker = Rect{shown.back().x, shown.back().y, shown.back().w, shown.back().h};
+            return true;
+        }, 10s)) << client_log();
         std::this_thread::sleep_for(500ms);
-        picker = changed_box(start, screenshot(*window), area.layout.map);
         if (!picker) return area;
         save_screenshot(*window, "console_picker.png");
         const int first_row_x = static_cast<int>(picker->x + 40), first_row_y = static_cast<int>(picker->y + 36);

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dialogs/keyed_root.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/check.hpp"
@@ -235,6 +236,7 @@ void ClientApp::sync_channels_root(bool inert) {
             tree.open(channels_root(waiting));
             tree.frame_root(channels_id, ku::AppRef(std::as_const(app)), app.clock.now());
             picker.key = waiting;
+            app::dialogs::log_window_shown(tree, channels_id);
         }
         if (tree.is_open(channels_id)) tree.set_inert(channels_id, inert);
     });
