@@ -39,11 +39,15 @@ TEST_F(QuestLive, TheQuestLogOpensAQuestsMissionsAndTracksOne) {
     save_screenshot(*window, "quest_log.png");
 
     // 2. A double click on the first row (the body starts 6 px in and 22 px down; rows are 16 px).
+    //    The rows come with the server's answer, which can trail the window on a loaded machine: the double
+    //    click is tried again until the quest line is asked for.
     const int row_x = log_window->first + 6 + 60, row_y = log_window->second + 22 + 8;
-    keyboard->click(row_x, row_y);
-    std::this_thread::sleep_for(100ms);
-    keyboard->click(row_x, row_y);
-    ASSERT_TRUE(wait_for([&] { return !sent(0xF1).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] {
+        keyboard->click(row_x, row_y);
+        std::this_thread::sleep_for(100ms);
+        keyboard->click(row_x, row_y);
+        return wait_for([&] { return !sent(0xF1).empty(); }, 2s);
+    }, 12s)) << client_log();
     EXPECT_EQ(sent(0xF1).front(), (kemu::testserver::Bytes{0xF1, 1, 0}));
     std::optional<std::pair<int, int>> line_window;
     ASSERT_TRUE(wait_for([&] { return (line_window = shown_at(client_log(), "quest_line")).has_value(); }, 10s)) << client_log();
