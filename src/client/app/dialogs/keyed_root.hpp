@@ -5,6 +5,7 @@
 // Returns whether the root was (re)built in this call.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "ui/tree.hpp"
@@ -12,6 +13,8 @@
 namespace vandel::app::dialogs {
 // Logs where a window just built lies on screen, for tests that drive the client from outside.
 void log_window_shown(const kemu::ui::tree::Ui& tree, std::string_view name);
+// "x,y,w,h" of a named part of a root as laid out ("-" when it is not there), for the same log lines.
+std::string part_rect_text(const kemu::ui::tree::Ui& tree, std::string_view root, std::string_view part);
 
 template <class Key, class Build>
 bool sync_keyed_root(ClientApp& client, std::string_view name, const std::optional<Key>& key,

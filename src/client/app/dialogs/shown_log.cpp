@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
@@ -9,6 +10,11 @@ void log_window_shown(const kemu::ui::tree::Ui& tree, std::string_view name) {
     if (const auto r = tree.rect(name)) {
         spdlog::info("dialogs: window shown root={} x={} y={} w={} h={}", name, r->x, r->y, r->w, r->h);
     }
+}
+
+std::string part_rect_text(const kemu::ui::tree::Ui& tree, std::string_view root, std::string_view part) {
+    const auto r = tree.rect(fmt::format("{}/{}", root, part));
+    return r ? fmt::format("{},{},{},{}", r->x, r->y, r->w, r->h) : std::string("-");
 }
 
 }  // namespace vandel::app::dialogs

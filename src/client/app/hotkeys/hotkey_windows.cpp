@@ -10,6 +10,7 @@
 #include <string>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/hotkeys/hotkey_windows.hpp"
 #include "game/catalog.hpp"
 #include "ui/tree.hpp"
@@ -304,10 +305,7 @@ void ClientApp::sync_hotkey_windows(bool inert) {
         keep(app::hotkeys::kAssignRoot, assign, s.assign_root_key, [&] { return assign_root(app, valid_item, inside_options); });
         if (assign_built) {
             // Where the item row's parts landed, for whoever drives the window from outside.
-            const auto at = [&](std::string_view part) {
-                const auto r = tree.rect(fmt::format("{}/{}", app::hotkeys::kAssignRoot, part));
-                return r ? fmt::format("{},{},{},{}", r->x, r->y, r->w, r->h) : std::string("-");
-            };
+            const auto at = [&](std::string_view part) { return app::dialogs::part_rect_text(tree, app::hotkeys::kAssignRoot, part); };
             spdlog::info("hotkeys: assign window item_text={} item={} picture={} choose={}", s.assign_item_text, at("item"),
                          at("item_picture"), at("choose"));
         }

@@ -2,10 +2,10 @@
 // the catalogue's allowed items and a preview of the choice) kept in step with the state, its messages and
 // keys, and the confirmed choice put into the cell. UI thread only.
 
-#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dialogs/keyed_root.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -426,10 +426,7 @@ void ClientApp::sync_item_select_root(bool inert) {
             tree.frame_root(root_name, ku::AppRef(std::as_const(app)), app.clock.now());
             app.item_select_built_over_options = over_options;
             // Where its list and OK button landed, for whoever drives the window from outside.
-            const auto at = [&](std::string_view part) {
-                const auto r = tree.rect(fmt::format("{}/{}", root_name, part));
-                return r ? fmt::format("{},{},{},{}", r->x, r->y, r->w, r->h) : std::string("-");
-            };
+            const auto at = [&](std::string_view part) { return app::dialogs::part_rect_text(tree, root_name, part); };
             spdlog::info("item selector: shown list={} ok={}", at("list"), at("ok"));
         }
         tree.set_inert(root_name, inert);
