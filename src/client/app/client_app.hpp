@@ -1029,6 +1029,13 @@ public:
     std::uint8_t cyclopedia_page = 0;
     std::optional<std::uint32_t> selected_house;
     bool house_listing_wanted = false;
+    // Seams of the cyclopedia's lists and charms, which the top menu's cyclopedia entries ask for (the least
+    // their owners' contracts ask): while connected, a list (0 items, 1 spells, 2 bestiary) or the charms are
+    // marked wanted for the cyclopedia to send with its cached version; nothing while offline.
+    void request_cyclopedia_list(std::uint8_t kind);
+    void request_charms();
+    std::uint8_t cyclopedia_lists_wanted = 0;  // one bit per list kind
+    bool charms_wanted = false;
 
     // ---- Battle list (app/battle/battle_app.cpp): the record "battle", this frame's entries, the panel's
     //      body, frame and messages, the rows' hits, the next/previous-target order and greeting NPCs.
@@ -1158,6 +1165,10 @@ public:
     void capture_shortcut_key(kemu::platform::Key key, kemu::platform::Modifiers modifiers);
     // The full map's keys and wheel (app/minimap/fullmap_keys.cpp).
     input::TakerResult fullmap_keys(const kemu::platform::InputEvent& event);
+    // The full map's pointer (app/minimap/fullmap_pointer.cpp): a left press drags the map once it moved more
+    // than 4 px, else its release walks to the square under it; a right click opens the mark menu there.
+    input::TakerResult fullmap_pointer(const kemu::platform::InputEvent& event);
+    void fullmap_left_press(float x, float y);
 
     // ---- HUD panels: equipment, vitals, combat modes, conditions, skills and loot (app/panels/)
     // The slot number under a screen point of the shown equipment panel.

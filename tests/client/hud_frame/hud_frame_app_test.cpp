@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "dock/dock_app_support.hpp"
+#include "game/game_state.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel {
@@ -18,19 +19,7 @@ namespace fs = std::filesystem;
 class HudFrameApp : public testing::DockApp {
 protected:
     std::optional<kemu::ui::tree::NodeId> root(std::string_view id) const { return app->ui.tree->find(id); }
-    // The frame build's hand-over to the UI host and the HUD pass, as a drawn in-game frame runs it (this
-    // world has no map to draw first).
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock.advance(std::chrono::milliseconds(16));
-            frame::FrameCtx ctx;
-            const auto [w, h] = app->window_size();
-            ctx.hud = app->hud(w, h);
-            ctx.view = ctx.hud.map;
-            ctx.window = {w, h};
-            app->hand_over_to_ui(ctx, clock.now());
-        }
-    }
+    void frames(int n) { hud_frames(n); }
     fs::path topbar_record() const { return config / "blobs" / "char" / "Aurel" / "Bea" / "topbar.txt"; }
     static std::string read(const fs::path& path) {
         std::ifstream in(path);
@@ -130,6 +119,63 @@ TEST_F(HudFrameApp, CyclopediaEntriesOpenAndCloseItOnTheirPages) {
     // The market entry does nothing while no market is open.
     toggle(14);
     EXPECT_FALSE(app->topmenu_toggle_on(14));
+}
+
+TEST_F(HudFrameApp, CyclopediaEntriesAskForTheirPagesDataAndTheMarketEntryLeavesTheMarket) {
+    start();
+    namespace in = kemu::platform::input;
+    // A real click on a top-menu entry through the application's input entry.
+    const auto click = [&](std::string_view entry) {
+        app->redraw();
+        const auto rect = app->ui.tree->rect("hud/topmenu/" + std::string(entry));
+        ASSERT_TRUE(rect) << entry;
+        const float x = rect->x + rect->w / 2, y = rect->y + rect->h / 2;
+        app->input(in::MouseMoved{x, y});
+        app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, true, {}});
+        app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, false, {}});
+    };
+    // The magic and runes list asks for the spells list.
+    click("magical_archive");
+    ASSERT_TRUE(app->cyclopedia_open);
+    EXPECT_EQ(app->cyclopedia_lists_wanted, 0b010);
+    // The cyclopedia entry asks for the data of the page it opens on: items, bestiary, spells, charms.
+    struct Case {
+        std::uint8_t page;
+        std::uint8_t lists;
+        bool charms;
+    };
+    for (const auto& c : {Case{0, 0b001, false}, Case{1, 0b100, false}, Case{2, 0b010, false}, Case{3, 0, true}}) {
+        click("cyclopedia");
+        ASSERT_FALSE(app->cyclopedia_open);
+        app->cyclopedia_lists_wanted = 0;
+        app->charms_wanted = false;
+        app->cyclopedia_page = c.page;
+        click("cyclopedia");
+        EXPECT_TRUE(app->cyclopedia_open);
+        EXPECT_EQ(app->cyclopedia_lists_wanted, c.lists) << int{c.page};
+        EXPECT_EQ(app->charms_wanted, c.charms) << int{c.page};
+    }
+    (void)fake_net.commands();
+
+    // The market entry leaves the market the server opened, once.
+    auto with_market = std::make_shared<kemu::game::GameState>(*app->scene.game);
+    with_market->market.emplace();
+    app->scene.game = with_market;
+    app->game = with_market;
+    app->apply_ui_message(ui_host::UiMsg{ui_host::HudMsg{ui_host::HudMsg::TopMenuToggle{15}}});
+    click("market");
+    EXPECT_FALSE(app->scene.game->market);
+    click("market");
+    const auto sent = fake_net.commands();
+    EXPECT_EQ(std::ranges::count_if(sent, [](const auto& c) { return std::holds_alternative<net::cmd::MarketLeave>(c); }), 1);
+
+    // Offline the cyclopedia still opens but asks for nothing.
+    app->net.reset();
+    app->cyclopedia_lists_wanted = 0;
+    app->cyclopedia_page = 0;
+    click("cyclopedia");
+    EXPECT_TRUE(app->cyclopedia_open);
+    EXPECT_EQ(app->cyclopedia_lists_wanted, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <map>
 #include <thread>
 
+#include "client/support/dialog_driving.hpp"
 #include "client/support/live_client.hpp"
 #include "graphics/hud_layout.hpp"
 #include "graphics/image.hpp"
@@ -44,37 +45,9 @@ protected:
         if (std::sscanf(log.c_str() + at + tag.size(), "x=%u y=%u z=%u", &x, &y, &z) != 3) return std::nullopt;
         return std::tuple{x, y, z};
     }
-    // How many context menus the client has shown so far.
-    std::size_t menus_shown() {
-        const std::string log = client_log();
-        std::size_t n = 0;
-        for (auto at = log.find(menu_tag); at != std::string::npos; at = log.find(menu_tag, at + 1)) ++n;
-        return n;
-    }
-    // The rows of the last context menu shown, by label, with their centres on screen.
-    std::map<std::string, std::pair<int, int>> menu_rows() {
-        const std::string log = client_log();
-        const auto at = log.rfind(menu_tag);
-        if (at == std::string::npos) return {};
-        const auto from = log.find(" at:", at);
-        const std::string line = log.substr(from + 4, log.find('\n', from) - from - 4);
-        // " label@x,y label@x,y ...": a label runs up to its '@', the centre up to the next space.
-        std::map<std::string, std::pair<int, int>> rows;
-        std::string label;
-        std::size_t at_sign = line.find('@');
-        if (at_sign == std::string::npos || at_sign < 1) return rows;
-        label = line.substr(1, at_sign - 1);
-        while (at_sign != std::string::npos) {
-            float x = 0, y = 0;
-            if (std::sscanf(line.c_str() + at_sign + 1, "%f,%f", &x, &y) != 2) break;
-            rows[label] = {static_cast<int>(x), static_cast<int>(y)};
-            const auto space = line.find(' ', at_sign);
-            at_sign = line.find('@', space);
-            if (space == std::string::npos || at_sign == std::string::npos) break;
-            label = line.substr(space + 1, at_sign - space - 1);
-        }
-        return rows;
-    }
+    // How many context menus the client has shown so far, and the rows of the last by label.
+    std::size_t menus_shown() { return vandel::testing::context_menus_shown(client_log()); }
+    std::map<std::string, std::pair<int, int>> menu_rows() { return vandel::testing::context_menu_rows(client_log()); }
     // Enters the small world and walks from the start to the square with a click; `v` is the map view.
     void enter_and_walk_to(kemu::testserver::mapwire::WirePosition to, MapView& v) {
         enter_small_world(small_world_script());
@@ -118,7 +91,6 @@ protected:
         for (const auto& [label, at] : rows) out.push_back(label);
         return out;
     }
-    static constexpr const char* menu_tag = "context menu: shown rows=";
 };
 
 TEST_F(MouseLive, ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {

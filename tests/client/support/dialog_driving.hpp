@@ -1,14 +1,18 @@
 #pragma once
-// Driving the dialog windows of a live client: where it reported them on screen (its log lines
-// "dialogs: window shown root=NAME x=.. y=.. w=.. h=..", in the order shown), where their buttons are, and the
-// bytes of the text messages they send.
+// Driving the dialog windows and context menus of a live client: where it reported them on screen (its log
+// lines "dialogs: window shown root=NAME x=.. y=.. w=.. h=..", in the order shown, and "context menu: shown
+// rows=N at: label@x,y ..."), where their buttons are, and the bytes of the text messages they send.
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "client/support/persist_env.hpp"
 
 namespace vandel::testing {
 
@@ -47,6 +51,48 @@ inline std::vector<std::uint8_t> with_text(std::initializer_list<std::uint8_t> h
     out.push_back(static_cast<std::uint8_t>(text.size() >> 8));
     out.insert(out.end(), text.begin(), text.end());
     return out;
+}
+
+inline constexpr std::string_view context_menu_tag = "context menu: shown rows=";
+
+// How many context menus the client has shown so far.
+inline std::size_t context_menus_shown(const std::string& log) {
+    std::size_t n = 0;
+    for (auto at = log.find(context_menu_tag); at != std::string::npos; at = log.find(context_menu_tag, at + 1)) ++n;
+    return n;
+}
+
+// The rows of the last context menu shown, by label, with their centres on screen.
+inline std::map<std::string, std::pair<int, int>> context_menu_rows(const std::string& log) {
+    const auto at = log.rfind(context_menu_tag);
+    if (at == std::string::npos) return {};
+    const auto from = log.find(" at:", at);
+    const std::string line = log.substr(from + 4, log.find('\n', from) - from - 4);
+    // " label@x,y label@x,y ...": a label runs up to its '@', the centre up to the next space.
+    std::map<std::string, std::pair<int, int>> rows;
+    std::string label;
+    std::size_t at_sign = line.find('@');
+    if (at_sign == std::string::npos || at_sign < 1) return rows;
+    label = line.substr(1, at_sign - 1);
+    while (at_sign != std::string::npos) {
+        float x = 0, y = 0;
+        if (std::sscanf(line.c_str() + at_sign + 1, "%f,%f", &x, &y) != 2) break;
+        rows[label] = {static_cast<int>(x), static_cast<int>(y)};
+        const auto space = line.find(' ', at_sign);
+        at_sign = line.find('@', space);
+        if (space == std::string::npos || at_sign == std::string::npos) break;
+        label = line.substr(space + 1, at_sign - space - 1);
+    }
+    return rows;
+}
+
+// Whether a file under `dir` holds `text` (a record the client saved).
+inline bool any_file_holds(const std::filesystem::path& dir, std::string_view text) {
+    if (!std::filesystem::exists(dir)) return false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        if (entry.is_regular_file() && read_file(entry.path()).find(text) != std::string::npos) return true;
+    }
+    return false;
 }
 
 }  // namespace vandel::testing

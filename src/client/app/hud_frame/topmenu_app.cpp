@@ -2,12 +2,12 @@
 // the in-game root "hud" kept in step with it, and what each of the sixteen toggles does. UI thread only.
 
 #include <cmath>
-
-#include <spdlog/spdlog.h>
+#include <memory>
 
 #include "client/app/client_app.hpp"
 #include "client/app/minimap/minimap.hpp"
 #include "client/hud/topmenu/topmenu_root.hpp"
+#include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/tree.hpp"
 
@@ -18,6 +18,8 @@ namespace {
 namespace ku = kemu::ui;
 constexpr std::string_view topmenu_id = "hud/topmenu", hud_id = "hud", more_menu_id = "hud/topmenu/more_menu";
 constexpr std::uint8_t magic_list_page = 2;
+// The cyclopedia's lists, by the kind its requests name them.
+constexpr std::uint8_t items_list = 0, spells_list = 1, bestiary_list = 2;
 
 // The live panel flag a toggle switches, and the dock panel fitted when it comes back; none for windows.
 struct PanelToggle {
@@ -56,8 +58,8 @@ bool ClientApp::topmenu_toggle_on(std::uint32_t id) const {
     }
 }
 
-// The market window is not built yet: it is never open.
-bool ClientApp::market_open_for_topmenu() const { return false; }
+// The market the server opened (its window comes later); the entry leaves it.
+bool ClientApp::market_open_for_topmenu() const { return scene.game && scene.game->market; }
 
 std::optional<hud::topmenu::TopMenuKey> ClientApp::topmenu_key() const {
     if (screen != Screen::InGame || !in_world || top_menu_hidden || modal_dialog || dead || minimap_view.fullmap_open) {
@@ -140,25 +142,40 @@ void ClientApp::apply_topmenu_toggle(std::uint32_t id) {
             } else {
                 cyclopedia_open = true;
                 cyclopedia_page = magic_list_page;
+                request_cyclopedia_list(spells_list);
             }
             return;
+        case 14: {
+            // Leaving the market: only while there is one to leave. The copy shares the map with the state.
+            if (!scene.game || !scene.game->market) return;
+            if (net) send_game_command(net::cmd::MarketLeave{});
+            auto copy = std::make_shared<kemu::game::GameState>(*scene.game);
+            copy->market.reset();
+            scene.game = copy;
+            game = copy;
+            return;
+        }
         case 15:
             if (cyclopedia_open) {
                 cyclopedia_open = false;
                 return;
             }
             cyclopedia_open = true;
-            // The houses page asks for its listing again and shows the house it remembers.
-            if (cyclopedia_page == app::minimap::cyclopedia_houses_page) {
-                ensure_house_journal();
-                request_house_listing();
-                if (selected_house) select_house(*selected_house);
+            // The page shown asks for its data again; the houses page also shows the house it remembers.
+            switch (cyclopedia_page) {
+                case 0: request_cyclopedia_list(items_list); break;
+                case 1: request_cyclopedia_list(bestiary_list); break;
+                case magic_list_page: request_cyclopedia_list(spells_list); break;
+                case 3: request_charms(); break;
+                case app::minimap::cyclopedia_houses_page:
+                    ensure_house_journal();
+                    request_house_listing();
+                    if (selected_house) select_house(*selected_house);
+                    break;
+                default: break;
             }
             return;
-        default:
-            // The market comes with its window.
-            spdlog::debug("top menu: toggle not built id={}", id);
-            return;
+        default: return;
     }
 }
 

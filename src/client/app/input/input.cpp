@@ -376,6 +376,7 @@ void ClientApp::cancel_drags() {
     cancel_dock_drags();
     console_grip_drag = false;
     minimap_view.fullmap_drag.reset();
+    minimap_view.fullmap_press.reset();
     routing.crosshair_press = false;
     update_hover_cursor();
 }

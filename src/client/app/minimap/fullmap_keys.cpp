@@ -1,6 +1,6 @@
 // The full map's keys and wheel while it is the open window: Escape closes it, Space follows the player
 // again, the page keys and Ctrl+wheel change the floor, Equal, Minus and the wheel zoom. Every other key and
-// typed text stays with the map. UI thread.
+// typed text stays with the map; its pointer is in fullmap_pointer.cpp. UI thread.
 
 #include <algorithm>
 #include <variant>
@@ -49,7 +49,7 @@ TakerResult ClientApp::fullmap_keys(const kemu::platform::InputEvent& event) {
         }
         return TakerResult::Taken;
     }
-    return TakerResult::NotTaken;
+    return fullmap_pointer(event);
 }
 
 }  // namespace vandel

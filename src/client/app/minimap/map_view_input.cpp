@@ -63,11 +63,7 @@ bool map_view_drag(ClientApp& app, float x, float y) {
     const auto* game = app.in_world ? app.scene.game.get() : nullptr;
     if (game == nullptr || !game->world || view.fullmap_open || !(view.panel_zoom > 0)) return true;
     const auto [from_x, from_y] = *view.fullmap_drag;
-    const auto squares = [&](float moved) {
-        const float d = std::trunc(moved / view.panel_zoom);
-        return std::isfinite(d) ? static_cast<std::int32_t>(std::clamp(d, -65536.0f, 65536.0f)) : 0;
-    };
-    const std::int32_t dx = squares(x - from_x), dy = squares(y - from_y);
+    const std::int32_t dx = whole_squares(x - from_x, view.panel_zoom), dy = whole_squares(y - from_y, view.panel_zoom);
     if (dx == 0 && dy == 0) return true;
     view.pan_x -= dx;
     view.pan_y -= dy;
@@ -76,6 +72,11 @@ bool map_view_drag(ClientApp& app, float x, float y) {
     // Anchored where the player stands now: the pan holds until the player moves.
     view.last_player = game->world->centre;
     return true;
+}
+
+std::int32_t whole_squares(float moved, float zoom) {
+    const float d = std::trunc(moved / zoom);
+    return std::isfinite(d) ? static_cast<std::int32_t>(std::clamp(d, -65536.0f, 65536.0f)) : 0;
 }
 
 }  // namespace vandel::app::minimap

@@ -2,6 +2,8 @@
 // The Map View's well under the wheel and the Alt+arrow keys: the wheel zooms it (Ctrl: steps its floor),
 // Alt with an arrow pans it. Called by the input routing before the key-to-action mapper. UI thread only.
 
+#include <cstdint>
+
 #include "client/input/routing.hpp"
 #include "platform/keys.hpp"
 
@@ -26,5 +28,10 @@ bool map_view_press(ClientApp& app, float x, float y);
 // The pointer of a pan drag at (x, y): the view moves by the whole squares the pointer travelled (the map follows
 // the pointer) and the remainder carries over to the next move; true while a pan drag is under way.
 bool map_view_drag(ClientApp& app, float x, float y);
+
+// The whole squares a pointer distance spans at `zoom` pixels a square, toward zero and within ±65536 (more
+// than any map is wide); 0 for a distance or zoom that gives no finite number. The Map View's and the full
+// map's drags move by it.
+std::int32_t whole_squares(float moved, float zoom);
 
 }  // namespace vandel::app::minimap

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "client/persist/records.hpp"
 #include "game/world.hpp"
@@ -22,8 +23,13 @@ inline constexpr std::uint8_t cyclopedia_houses_page = 4;
 struct State {
     // The character whose panel zoom is loaded.
     std::optional<persist::CharacterKey> loaded_for;
-    // Set by the houses page when it opens the full map; closing the map goes back to that page.
-    std::optional<std::string> houses_label;
+    // The labelled square a "Show on Map" of the houses page pins on the full map (it opens the map centred
+    // there); closing the map drops it and goes back to that page.
+    struct Pin {
+        kemu::game::world::Position at;
+        std::string label;
+    };
+    std::optional<Pin> pin;
     std::optional<float> fullmap_zoom;
     std::optional<kemu::game::world::Position> fullmap_centre;
 
@@ -32,8 +38,16 @@ struct State {
     std::int32_t pan_y = 0;
     std::int32_t floor_offset = 0;
     bool fullmap_open = false;
-    // The full map's drag in progress: the pointer where it started.
+    // The Map View well's drag in progress: the pointer where it started.
     std::optional<std::pair<float, float>> fullmap_drag;
+    // The full map's left press: where it started and the last point whose whole squares moved the map; it
+    // becomes a drag once the pointer leaves 4 px around the start.
+    struct FullMapPress {
+        std::pair<float, float> start;
+        std::pair<float, float> last;
+        bool dragging = false;
+    };
+    std::optional<FullMapPress> fullmap_press;
     // The player's square when last seen by the frame build: moving resets the panel's pan.
     std::optional<kemu::game::world::Position> last_player;
 };

@@ -90,7 +90,8 @@ void ClientApp::step_fullmap_floor(std::int32_t step) {
 
 void ClientApp::close_fullmap() {
     minimap_view.fullmap_open = false;
-    const bool from_houses = std::exchange(minimap_view.houses_label, std::nullopt).has_value();
+    minimap_view.fullmap_press.reset();
+    const bool from_houses = std::exchange(minimap_view.pin, std::nullopt).has_value();
     // A map the houses page opened goes back to that page, with its listing and the house it showed.
     if (!from_houses || cyclopedia_open) return;
     cyclopedia_page = app::minimap::cyclopedia_houses_page;

@@ -108,7 +108,9 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     if (minimap_view.fullmap_open && game && game->world && game->world->tile_count() > 0) {
         if (const auto view = fullmap_view(); view && renderer) {
             chrome::hud_sunken(*renderer, view->rect, Color{0.0f, 0.0f, 0.0f, 1.0f});
-            hud::minimap::draw_minimap_view(*renderer, minimap, *view, game->world->centre, game->party(), std::nullopt,
+            std::optional<kemu::game::world::Position> pin;
+            if (minimap_view.pin) pin = minimap_view.pin->at;
+            hud::minimap::draw_minimap_view(*renderer, minimap, *view, game->world->centre, game->party(), pin,
                                             map_marks, mark_icons);
         }
     }
@@ -224,10 +226,12 @@ std::optional<std::pair<std::string, bool>> ClientApp::band_tooltip(float x, flo
         if (ui.state == ui_host::UiSlot::State::Ready) {
             if (const auto buttons = ui.tree->rect("fullmap"); buttons && app::containers::contains(*buttons, x, y)) return std::nullopt;
         }
+        const auto square = view->tile_at(x, y);
+        if (const auto& pin = minimap_view.pin; pin && square && *square == pin->at) return Tip{pin->label, false};
         if (const auto mark = view->mark_at(map_marks, x, y); mark && !mark->description.empty()) {
             return Tip{mark->description, false};
         }
-        if (const auto square = view->tile_at(x, y)) {
+        if (square) {
             if (const auto town = app::minimap::towns::town_at(square->x, square->y)) return Tip{std::string(*town), false};
         }
         return std::nullopt;

@@ -32,9 +32,11 @@ std::string zoom_label_text(float zoom);
 ku::tree::Element mapview_root(float frame_height, const MapViewArt& art, std::function<float(ku::AppRef)> zoom);
 
 // A zero-size picture that fills the well, asks the painter for picture 1 clipped to it and draws the
-// sunken border; presses over it reach the application's routing.
+// sunken border. Presses, moves and the wheel over it reach the application's routing (a hit that lets them
+// through): the panel frame under it would take them otherwise.
 struct MapWell final : ku::tree::Widget {
     std::string_view kind() const override { return "picture"; }
+    std::uint8_t hit() const override { return ku::input::PassThrough; }
     void paint(ku::paint::PaintCx& cx, const kemu::graphics::Rect& r) override;
 };
 

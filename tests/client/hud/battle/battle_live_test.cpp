@@ -1,12 +1,14 @@
 // The battle list in the real client against the small world: the player walks east until the rat is in
 // view, the rat's row appears in the battle panel, and a real click on it attacks the rat (the server
-// receives the attack with the rat's id).
+// receives the attack with the rat's id); a right click on the row opens the rat's menu, whose "Look" looks at
+// the rat's square.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <thread>
 
+#include "client/support/dialog_driving.hpp"
 #include "client/support/live_client.hpp"
 
 #include <X11/keysym.h>
@@ -68,6 +70,21 @@ TEST_F(BattleLive, DISABLED_ClickingTheRatsRowAttacksIt) {
     EXPECT_EQ(attack[1] | attack[2] << 8 | attack[3] << 16 | static_cast<std::uint32_t>(attack[4]) << 24, rat_id);
     std::this_thread::sleep_for(300ms);
     save_screenshot(*window, "battle_list_attacking.png");
+
+    // The row's menu: "Look" first, the attack and follow rows, "Cancel" last; "Look" looks at the rat.
+    const std::size_t shown = vandel::testing::context_menus_shown(client_log());
+    keyboard->click(row->first, row->second, 3);
+    ASSERT_TRUE(wait_for([&] { return vandel::testing::context_menus_shown(client_log()) > shown; }, 5s)) << client_log();
+    std::this_thread::sleep_for(300ms);
+    save_screenshot(*window, "battle_list_row_menu.png");
+    const auto rows = vandel::testing::context_menu_rows(client_log());
+    ASSERT_TRUE(rows.contains("Look") && rows.contains("Cancel")) << client_log();
+    EXPECT_TRUE(rows.contains("Stop Attack") || rows.contains("Attack"));
+    keyboard->click(rows.at("Look").first, rows.at("Look").second);
+    ASSERT_TRUE(wait_for([&] { return !sent(0x8C).empty(); }, 5s)) << client_log();
+    const auto look = sent(0x8C).back();
+    ASSERT_EQ(look.size(), 9u);
+    EXPECT_EQ(look[5], 7u) << "not the rat's floor";
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // The full map in the real client against the small world: the Map View's full-map button opens it over the
 // whole window with its toolbar at the top; resting the pointer on a toolbar button shows its tooltip, a
 // zoom button changes the size of the player's cross, and Close brings the game view back. Screenshots are
-// kept as fullmap_live*.png in the build directory.
+// kept as fullmap_live*.png in the build directory. With the pointer on the map: a drag moves it with the
+// pointer, a click walks to the square clicked, and a right click's "Create mark" names a square that is saved.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <thread>
 
-#include "client/support/live_client.hpp"
+#include "client/hud/minimap/minimap_live.hpp"
+
+#include <X11/keysym.h>
 
 namespace vandel::testing {
 namespace {
@@ -41,7 +44,7 @@ int cross_width(const kemu::graphics::RgbaImage& shot, int cx, int cy, int r) {
     return right < left ? 0 : right - left + 1;
 }
 
-using FullMapLive = LiveClient;
+using FullMapLive = MinimapLive;
 
 TEST_F(FullMapLive, TheButtonOpensTheMapWhoseToolbarZoomsAndCloses) {
     enter_small_world(small_world_script());
@@ -86,6 +89,44 @@ TEST_F(FullMapLive, TheButtonOpensTheMapWhoseToolbarZoomsAndCloses) {
     keyboard->click(bar->x + bar->w - 4 - 10, buttons_y);
     EXPECT_TRUE(wait_for([&] { return pixel_at(*window, away_x, away_y) != Rgb{0, 0, 0}; }, 5s));
     save_screenshot(*window, "fullmap_live_closed.png");
+}
+
+TEST_F(FullMapLive, ADragMovesTheMapAClickWalksThereAndARightClickMarksASquare) {
+    enter_small_world(small_world_script());
+    ASSERT_TRUE(steady_map_view()) << client_log();
+    // Ctrl+Shift+M opens the full map, the player's cross in the middle at 4 px a square.
+    keyboard->key(XK_Control_L, true);
+    keyboard->key(XK_Shift_L, true);
+    keyboard->tap(XK_m);
+    keyboard->key(XK_Shift_L, false);
+    keyboard->key(XK_Control_L, false);
+    ASSERT_TRUE(wait_for([&] { return box_after(client_log(), "full map: toolbar opened at=").has_value(); }, 10s))
+        << client_log();
+    const auto first = screenshot(*window);
+    const int mid_x = static_cast<int>(first.width) / 2, mid_y = static_cast<int>(first.height) / 2;
+    ASSERT_TRUE(wait_for([&] { return cross_width(screenshot(*window), mid_x, mid_y, 8) == 12; }, 5s));
+
+    // 1. A drag of 40 px to the right below the toolbar moves the map 10 squares with the pointer: the cross
+    //    goes along, and nothing walks.
+    keyboard->drag(mid_x - 100, mid_y + 100, mid_x - 60, mid_y + 100);
+    EXPECT_TRUE(wait_for([&] {
+        const auto shot = screenshot(*window);
+        return cross_width(shot, mid_x + 40, mid_y, 8) == 12 && cross_width(shot, mid_x, mid_y, 8) == 0;
+    }, 5s)) << "the cross did not follow the drag";
+    save_screenshot(*window, "fullmap_live_dragged.png");
+    EXPECT_TRUE(sent(0x64).empty()) << "the drag walked";
+
+    // 2. Space follows the player again; a click two squares east of the cross walks there in two steps.
+    keyboard->tap(XK_space);
+    ASSERT_TRUE(wait_for([&] { return cross_width(screenshot(*window), mid_x, mid_y, 8) == 12; }, 5s));
+    keyboard->click(mid_x + 8, mid_y);
+    ASSERT_TRUE(wait_for([&] { return !sent(0x64).empty(); }, 10s)) << client_log();
+    EXPECT_EQ(sent(0x64).front().at(1), 2u);
+    save_screenshot(*window, "fullmap_live_walked.png");
+
+    // 3. A right click on the map offers "Create mark"; the mark dialog it opens takes a name, and Enter
+    //    saves the mark with the character's marks.
+    mark_by_menu(mid_x - 40, mid_y + 40, "Ratden", "fullmap_live");
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
-// The full map's toolbar through the application on a real window: it opens and closes with the full map,
-// its buttons (pressed with the pointer) step the floor within 0..15, zoom within 0.125..8, follow the player
-// again and close the map, and each tooltip names the key that does the same.
+// The full map's toolbar and pointer through the application on a real window: the toolbar opens and closes
+// with the full map, its buttons (pressed with the pointer) step the floor within 0..15, zoom within 0.125..8,
+// follow the player again and close the map. On the map a drag moves it by whole squares under the pointer, a
+// press that stays within 4 px walks to the square clicked, and a right click opens the mark menu there; a
+// pinned square shows its label until the map closes.
 
 #include <gtest/gtest.h>
 
+#include "client/hud/minimap/minimap_view.hpp"
+#include "client/windows/context_menu/context_action.hpp"
 #include "dock/dock_app_support.hpp"
 #include "support/world_scene.hpp"
 #include "ui/tree.hpp"
@@ -84,6 +88,81 @@ TEST_F(FullMapToolbar, MessagesAreIgnoredWhileTheMapIsClosed) {
     app->apply_ui_message(ui_host::UiMsg{ui_host::DialogMsg{Msg{Msg::Kind::Floor, 1, false}}});
     EXPECT_FALSE(app->minimap_view.fullmap_zoom);
     EXPECT_FALSE(app->minimap_view.fullmap_centre);
+}
+
+using FullMapPointer = FullMapToolbar;
+
+TEST_F(FullMapPointer, ADragMovesTheMapByWholeSquaresAClickWalksAndARightClickMarks) {
+    using kemu::game::world::Position;
+    using Kind = kemu::platform::MouseButton::Kind;
+    auto& view = app->minimap_view;
+    const auto button = [&](Kind kind, bool pressed) { app->input(in::MouseButton{{kind, 0}, pressed, {}}); };
+    const auto to = [&](float x, float y) { app->input(in::MouseMoved{x, y}); };
+    toggle();
+    ASSERT_TRUE(view.fullmap_open);
+    (void)fake_net.commands();
+
+    // 1. At the default 4 px a square: 3 px of travel is still a click, which walks to the square under it.
+    const auto clicked = app->fullmap_view()->tile_at(403, 402);
+    ASSERT_TRUE(clicked);
+    to(400, 400);
+    button(Kind::Left, true);
+    to(403, 402);
+    button(Kind::Left, false);
+    EXPECT_FALSE(view.fullmap_centre);
+    EXPECT_EQ(app->walk.goal, clicked);
+
+    // 2. Past 4 px it is a drag: the map follows the pointer by whole squares and keeps the rest of a square
+    //    for the next move (10 px: 2 squares west, 5 px more: the carried 2 and 3 make a third); up 8 px is
+    //    2 squares south. The release walks nowhere.
+    app->walk.goal.reset();
+    to(400, 400);
+    button(Kind::Left, true);
+    to(410, 400);
+    EXPECT_EQ(view.fullmap_centre, (Position{98, 100, 1}));
+    to(415, 400);
+    EXPECT_EQ(view.fullmap_centre, (Position{97, 100, 1}));
+    to(415, 392);
+    EXPECT_EQ(view.fullmap_centre, (Position{97, 102, 1}));
+    button(Kind::Left, false);
+    EXPECT_FALSE(app->walk.goal);
+    // After the release moves drag nothing.
+    to(480, 480);
+    EXPECT_EQ(view.fullmap_centre, (Position{97, 102, 1}));
+
+    // 3. A right click opens the one-row mark menu for the square under it; a second right click closes it.
+    const auto marked = app->fullmap_view()->tile_at(300, 300);
+    ASSERT_TRUE(marked);
+    to(300, 300);
+    button(Kind::Right, true);
+    button(Kind::Right, false);
+    ASSERT_TRUE(app->context_menu);
+    ASSERT_EQ(app->context_menu->rows.size(), 1u);
+    EXPECT_EQ(app->context_menu->rows[0].action,
+              windows::context_menu::ContextAction::at(windows::context_menu::ContextKind::CreateMark, *marked, 0));
+    to(200, 500);
+    button(Kind::Right, true);
+    button(Kind::Right, false);
+    EXPECT_FALSE(app->context_menu);
+    EXPECT_TRUE(view.fullmap_open);
+}
+
+TEST_F(FullMapPointer, ThePinsSquareShowsItsLabelAndClosingTheMapDropsIt) {
+    app->minimap_view.pin = app::minimap::State::Pin{{103, 100, 1}, "Harbour Street 4"};
+    toggle();
+    // The pin's square, three squares east of the player in the middle of the window, and the one beside it.
+    std::optional<float> pin_x;
+    for (float x = 640; x < 720 && !pin_x; x += 1) {
+        if (app->fullmap_view()->tile_at(x, 360) == app->minimap_view.pin->at) pin_x = x;
+    }
+    ASSERT_TRUE(pin_x);
+    EXPECT_EQ(app->band_tooltip(*pin_x, 360), (std::pair<std::string, bool>{"Harbour Street 4", false}));
+    const auto beside = app->band_tooltip(*pin_x + 4, 360);
+    EXPECT_TRUE(!beside || beside->first != "Harbour Street 4");
+    app->input(in::Key{kemu::platform::Key::Escape, {}, true});
+    app->input(in::Key{kemu::platform::Key::Escape, {}, false});
+    EXPECT_FALSE(app->minimap_view.fullmap_open);
+    EXPECT_FALSE(app->minimap_view.pin);
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // The Map View's well under the wheel and Alt with the arrows, through the application's input entry on a
-// real window: the wheel zooms or (with Ctrl) steps the floor only over the well, Shift and Alt wheels change
-// nothing, Alt with an arrow pans by whole squares of the zoom, and a drag in the well moves the map with the
-// pointer by whole squares, carrying the remainder.
+// real window with the panel's root laid out over the well: the wheel zooms or (with Ctrl) steps the floor
+// only over the well, Shift and Alt wheels change nothing, Alt with an arrow pans by whole squares of the
+// zoom, and a drag in the well moves the map with the pointer by whole squares, carrying the remainder.
 
 #include <gtest/gtest.h>
 
 #include "dock/dock_app_support.hpp"
 #include "support/world_scene.hpp"
+#include "ui/tree.hpp"
 
 namespace vandel {
 namespace {
@@ -26,6 +27,9 @@ protected:
         fake_net.push(net::ev::World{std::make_unique<kemu::game::GameState>(world.build())});
         app->woken();
         app->redraw();
+        // The panel's root is laid out as in a drawn frame: the events must pass it to reach the well.
+        hud_frames(1);
+        ASSERT_TRUE(app->ui.tree->is_open("hud/mapview"));
         const auto panel = app->header_panel_rect(dock::map_view_panel);
         ASSERT_TRUE(panel);
         well_x = panel->x + panel->w / 2;

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "client/support/live_client.hpp"
+#include "client/hud/minimap/minimap_live.hpp"
 
 #include <X11/keysym.h>
 
@@ -58,7 +58,7 @@ std::size_t colours_in(const kemu::graphics::RgbaImage& shot, const Box& well) {
     return seen.size();
 }
 
-using MapViewLive = LiveClient;
+using MapViewLive = MinimapLive;
 
 TEST_F(MapViewLive, TheWellShowsTheSeenSquaresAndThePlayersCross) {
     enter_small_world(small_world_script());
@@ -126,6 +126,18 @@ TEST_F(MapViewLive, DISABLED_TheWheelADragAndAltArrowsMoveTheWell) {
         EXPECT_LE(std::abs(moved->second - mid_y), 2);
     }
     save_screenshot(*window, "map_view_live_panned.png");
+}
+
+// A right click in the well offers "Create mark" for the square under the pointer; the mark dialog it opens
+// takes a name and Enter saves the mark with the character's marks.
+TEST_F(MapViewLive, ARightClickInTheWellMarksTheSquare) {
+    enter_small_world(small_world_script());
+    std::optional<Box> well;
+    ASSERT_TRUE(wait_for([&] {
+        well = well_from(client_log());
+        return well && cross_in(screenshot(*window), *well).has_value();
+    }, 15s)) << client_log();
+    mark_by_menu(well->x + well->w / 2 - 10, well->y + well->h / 2 - 10, "Pondside", "map_view_live");
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+// The full map's pointer while it is the open window: a left press is recorded; once the pointer leaves 4 px
+// around it the press is a drag that moves the map by whole squares under the pointer, else its release walks
+// to the square clicked. A right click opens the mark menu there; a press with a menu open goes to the menu.
+// UI thread.
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include "client/app/client_app.hpp"
+#include "client/app/minimap/map_view_input.hpp"
+#include "client/hud/minimap/minimap_view.hpp"
+#include "game/game_state.hpp"
+#include "graphics/renderer.hpp"
+
+namespace vandel {
+
+using input::TakerResult;
+namespace in = kemu::platform::input;
+using Kind = kemu::platform::MouseButton::Kind;
+
+namespace {
+
+// Pointer travel that stays a click.
+constexpr float kClickSlop = 4.0f;
+
+std::uint16_t shifted(std::uint16_t at, std::int32_t by) {
+    return static_cast<std::uint16_t>(std::clamp<std::int64_t>(std::int64_t{at} - by, 0, 65535));
+}
+
+}  // namespace
+
+void ClientApp::fullmap_left_press(float x, float y) {
+    const bool world = in_world && scene.game && scene.game->world;
+    if (!minimap_view.fullmap_open && !world) return;
+    const auto [w, h] = renderer ? window_size() : std::pair{1280.0f, 720.0f};
+    if (!(x >= 0 && y >= 0 && x <= w && y <= h)) return;
+    minimap_view.fullmap_press = app::minimap::State::FullMapPress{{x, y}, {x, y}, false};
+}
+
+TakerResult ClientApp::fullmap_pointer(const kemu::platform::InputEvent& event) {
+    if (mark_dialog || !minimap_view.fullmap_open || quit_dialog.mode || modal_dialog || dead) return TakerResult::NotTaken;
+    const auto [x, y] = routing.pointer_pos;
+    auto& press = minimap_view.fullmap_press;
+
+    // A move drags once it left the click's slop; the part of a square not used yet carries to the next move.
+    if (std::holds_alternative<in::MouseMoved>(event)) {
+        if (!press) return TakerResult::NotTaken;
+        if (!press->dragging && std::abs(x - press->start.first) <= kClickSlop &&
+            std::abs(y - press->start.second) <= kClickSlop) {
+            return TakerResult::NotTaken;
+        }
+        press->dragging = true;
+        const float zoom = minimap_view.fullmap_zoom.value_or(app::minimap::default_fullmap_zoom);
+        const std::int32_t tx = app::minimap::whole_squares(x - press->last.first, zoom);
+        const std::int32_t ty = app::minimap::whole_squares(y - press->last.second, zoom);
+        press->last.first += static_cast<float>(tx) * zoom;
+        press->last.second += static_cast<float>(ty) * zoom;
+        auto centre = minimap_view.fullmap_centre;
+        if (!centre && in_world && scene.game && scene.game->world) centre = scene.game->world->centre;
+        if ((tx != 0 || ty != 0) && centre) {
+            minimap_view.fullmap_centre = kemu::game::world::Position{shifted(centre->x, tx), shifted(centre->y, ty), centre->z};
+        }
+        return TakerResult::NotTaken;
+    }
+
+    const auto* button = std::get_if<in::MouseButton>(&event);
+    if (button == nullptr) return TakerResult::NotTaken;
+    const Kind kind = button->button.kind;
+    if (button->pressed) {
+        if (context_menu) {
+            if (kind == Kind::Left) {
+                click_context_menu(x, y);
+            } else {
+                close_context_menu();
+            }
+            return TakerResult::Taken;
+        }
+        if (kind == Kind::Left) {
+            if (over_topmenu(x, y)) return TakerResult::NotTaken;
+            fullmap_left_press(x, y);
+            return TakerResult::Taken;
+        }
+        if (kind == Kind::Right) return open_map_mark_menu(x, y) ? TakerResult::Taken : TakerResult::NotTaken;
+        return TakerResult::NotTaken;
+    }
+
+    // The left release ends the press; one that never became a drag is a click that walks.
+    if (kind != Kind::Left || !press) return TakerResult::NotTaken;
+    const bool dragged = std::exchange(press, std::nullopt)->dragging;
+    if (dragged) return TakerResult::Taken;
+    const auto view = fullmap_view();
+    if (!view) return TakerResult::Taken;
+    if (const auto square = view->tile_at(x, y)) autowalk_to(*square);
+    return TakerResult::Taken;
+}
+
+}  // namespace vandel
