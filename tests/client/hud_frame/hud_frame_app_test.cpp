@@ -126,7 +126,7 @@ TEST_F(HudFrameApp, CyclopediaEntriesAskForTheirPagesDataAndTheMarketEntryLeaves
     namespace in = kemu::platform::input;
     // A real click on a top-menu entry through the application's input entry.
     const auto click = [&](std::string_view entry) {
-        app->redraw();
+        hud_frames(1);
         const auto rect = app->ui.tree->rect("hud/topmenu/" + std::string(entry));
         ASSERT_TRUE(rect) << entry;
         const float x = rect->x + rect->w / 2, y = rect->y + rect->h / 2;
