@@ -22,7 +22,8 @@ constexpr std::uint32_t rat_id = 0x40000002;
 
 class BattleLive : public vandel::testing::LiveClient {
 protected:
-    // The middle of the rat's battle row as last logged (rows are 22 px apart under the first).
+    // A point near the top of the rat's battle row as last logged (rows are 22 px apart under the first): the
+    // window cuts the panel inside the rat's row, and the panel's lowest 5 px are its resize strip.
     std::optional<std::pair<int, int>> rat_row() {
         const std::string log = client_log();
         const std::string tag = "battle list: rows laid out ";
@@ -41,7 +42,7 @@ protected:
         for (std::size_t start = 0; start <= ids.size(); ++row) {
             const auto end = std::min(ids.find(',', start), ids.size());
             if (std::stoul(ids.substr(start, end - start), nullptr, 16) == rat_id) {
-                return std::pair{static_cast<int>(x + w / 2), static_cast<int>(y + 11 + 22.0f * row)};
+                return std::pair{static_cast<int>(x + w / 2), static_cast<int>(y + 6 + 22.0f * row)};
             }
             start = end + 1;
         }
@@ -49,10 +50,7 @@ protected:
     }
 };
 
-// Disabled: the battle panel shows its filter strip and the rows (battle_list_rat.png); the rat's row is the second
-// and lies at the panel's bottom edge, where the window (648 px high) cuts the panel, and a click on it sends no
-// attack yet.
-TEST_F(BattleLive, DISABLED_ClickingTheRatsRowAttacksIt) {
+TEST_F(BattleLive, ClickingTheRatsRowAttacksIt) {
     enter_small_world(small_world_script());
     // The rat stands 12 squares east of the start: a few steps east bring it into the list.
     std::optional<std::pair<int, int>> row;
@@ -79,7 +77,7 @@ TEST_F(BattleLive, DISABLED_ClickingTheRatsRowAttacksIt) {
     save_screenshot(*window, "battle_list_row_menu.png");
     const auto rows = vandel::testing::context_menu_rows(client_log());
     ASSERT_TRUE(rows.contains("Look") && rows.contains("Cancel")) << client_log();
-    EXPECT_TRUE(rows.contains("Stop Attack") || rows.contains("Attack"));
+    EXPECT_TRUE(rows.contains("Stop attack") || rows.contains("Attack")) << client_log();
     keyboard->click(rows.at("Look").first, rows.at("Look").second);
     ASSERT_TRUE(wait_for([&] { return !sent(0x8C).empty(); }, 5s)) << client_log();
     const auto look = sent(0x8C).back();

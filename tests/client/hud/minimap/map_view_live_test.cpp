@@ -80,10 +80,7 @@ TEST_F(MapViewLive, TheWellShowsTheSeenSquaresAndThePlayersCross) {
     EXPECT_LE(std::abs(cross->second - mid_y), 2);
 }
 
-// Disabled: in the real client neither the wheel over the well, a drag in it nor Alt with an arrow changes the
-// minimap (the label stays "1x", the cross in the middle), while the same events through the application's input
-// entry do (map_view_input_test): pointer events over the side panels do not reach the map view's routing yet.
-TEST_F(MapViewLive, DISABLED_TheWheelADragAndAltArrowsMoveTheWell) {
+TEST_F(MapViewLive, TheWheelADragAndAltArrowsMoveTheWell) {
     enter_small_world(small_world_script());
     std::optional<Box> well;
     ASSERT_TRUE(wait_for([&] { return (well = well_from(client_log())).has_value(); }, 15s)) << client_log();
