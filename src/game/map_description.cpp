@@ -86,6 +86,9 @@ protocol::Result<int> read_floor_block(world::WorldMap& map, protocol::InputMess
         const std::int64_t x = std::int64_t{block.x0} + block.offset + i;
         const std::int64_t column_y = std::int64_t{block.y0} + block.offset;
         const bool column_kept = floor_kept && x >= 0 && x <= 0xFFFF;
+        // Built once per column and passed whole: a position assembled field by field for each call
+        // made every square wait on its own partial stores.
+        world::Position square{static_cast<std::uint16_t>(x), 0, static_cast<std::uint8_t>(block.floor)};
         for (int j = 0; j < block.height;) {
             // 1. A marker empties this square and the squares it counts.
             if (skip == 0) {
@@ -113,8 +116,8 @@ protocol::Result<int> read_floor_block(world::WorldMap& map, protocol::InputMess
             }
             for (world::StackEntry e : entries)
                 if (e.is_creature()) remove_described_creature(map, e.creature().id);
-            map.adopt_square({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), static_cast<std::uint8_t>(block.floor)},
-                             entries);
+            square.y = static_cast<std::uint16_t>(y);
+            map.adopt_square(square, entries);
         }
     }
     return skip;

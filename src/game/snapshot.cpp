@@ -6,34 +6,43 @@ namespace kemu::game {
 
 namespace {
 
+// A news field moves to the snapshot, which holds a copy of it, and the state's is left empty, absent
+// or false. News is usually empty, and then both already agree: nothing is moved.
+template <typename T>
+void hand_over(T& from, T& to) {
+    if (from == T{}) return;
+    to = std::move(from);
+    from = T{};
+}
+
 // The news fields: each snapshot moves them out, leaving the state's field empty, absent or false.
 // A field missing here would be copied instead, and reach the UI thread again with every snapshot.
 void move_news(GameState& from, GameState& to) {
-    to.ambient_events = std::exchange(from.ambient_events, {});
-    to.creature_timers = std::exchange(from.creature_timers, {});
-    to.walk_cancelled = std::exchange(from.walk_cancelled, std::nullopt);
-    to.target_cancelled = std::exchange(from.target_cancelled, false);
-    to.text_messages = std::exchange(from.text_messages, {});
-    to.cyclopedia_messages = std::exchange(from.cyclopedia_messages, {});
-    to.talk_lines = std::exchange(from.talk_lines, {});
-    to.channel_list = std::exchange(from.channel_list, {});
-    to.opened_channels = std::exchange(from.opened_channels, {});
-    to.opened_private_channels = std::exchange(from.opened_private_channels, {});
-    to.own_private_channel = std::exchange(from.own_private_channel, std::nullopt);
-    to.closed_channels = std::exchange(from.closed_channels, {});
-    to.removed_reports = std::exchange(from.removed_reports, {});
-    to.cancelled_reports = std::exchange(from.cancelled_reports, {});
-    to.report_locked = std::exchange(from.report_locked, false);
-    to.quest_log = std::exchange(from.quest_log, std::nullopt);
-    to.quest_line = std::exchange(from.quest_line, std::nullopt);
-    to.text_window = std::exchange(from.text_window, {});
-    to.list_window = std::exchange(from.list_window, {});
-    to.modal_dialog = std::exchange(from.modal_dialog, {});
-    to.outfit_window = std::exchange(from.outfit_window, {});
-    to.death = std::exchange(from.death, std::nullopt);
-    to.notice_text = std::exchange(from.notice_text, std::nullopt);
-    to.fight_modes = std::exchange(from.fight_modes, std::nullopt);
-    to.extended_texts = std::exchange(from.extended_texts, {});
+    hand_over(from.ambient_events, to.ambient_events);
+    hand_over(from.creature_timers, to.creature_timers);
+    hand_over(from.walk_cancelled, to.walk_cancelled);
+    hand_over(from.target_cancelled, to.target_cancelled);
+    hand_over(from.text_messages, to.text_messages);
+    hand_over(from.cyclopedia_messages, to.cyclopedia_messages);
+    hand_over(from.talk_lines, to.talk_lines);
+    hand_over(from.channel_list, to.channel_list);
+    hand_over(from.opened_channels, to.opened_channels);
+    hand_over(from.opened_private_channels, to.opened_private_channels);
+    hand_over(from.own_private_channel, to.own_private_channel);
+    hand_over(from.closed_channels, to.closed_channels);
+    hand_over(from.removed_reports, to.removed_reports);
+    hand_over(from.cancelled_reports, to.cancelled_reports);
+    hand_over(from.report_locked, to.report_locked);
+    hand_over(from.quest_log, to.quest_log);
+    hand_over(from.quest_line, to.quest_line);
+    hand_over(from.text_window, to.text_window);
+    hand_over(from.list_window, to.list_window);
+    hand_over(from.modal_dialog, to.modal_dialog);
+    hand_over(from.outfit_window, to.outfit_window);
+    hand_over(from.death, to.death);
+    hand_over(from.notice_text, to.notice_text);
+    hand_over(from.fight_modes, to.fight_modes);
+    hand_over(from.extended_texts, to.extended_texts);
 }
 
 }  // namespace

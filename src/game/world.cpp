@@ -148,10 +148,14 @@ bool operator==(const TileView& view, const Tile& tile) {
 }
 
 WorldMap::Chunk::Chunk(const Chunk& other)
-    : entries(other.entries), tiles(other.tiles), creatures(other.creatures), records(other.records), last(other.last) {
+    : tiles(other.tiles), creatures(other.creatures), records(other.records), last(other.last) {
+    // A clone is made to be changed at once: room for a few more entries spares moving the new array
+    // (and re-pointing every view) on its first insert.
+    entries.reserve(other.entries.size() + 8);
+    entries.assign(other.entries.begin(), other.entries.end());
     if (records != 0)
         for (StackEntry e : entries) retain(e);
-    for (std::size_t i = 0; i < squares.size(); ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(last + 1); ++i) {
         const TileView& from = other.squares[i];
         if (!from.empty()) squares[i] = TileView(entries.data() + (from.entries().data() - other.entries.data()), from.size());
     }
@@ -266,19 +270,22 @@ auto near_hint(Slots& slots, std::size_t hint, std::uint64_t key) -> decltype(sl
     return slots.end();
 }
 
+// The slot with the key, else where it would be inserted: near the hint first, then by binary search.
+template <typename Slots>
+auto lower_slot(Slots& slots, std::size_t hint, std::uint64_t key) -> decltype(slots.begin()) {
+    if (const auto near = near_hint(slots, hint, key); near != slots.end()) return near;
+    return std::lower_bound(slots.begin(), slots.end(), key, [](const auto& s, std::uint64_t k) { return s.key < k; });
+}
+
 }  // namespace
 
 const WorldMap::Slot* WorldMap::find_slot(std::uint64_t key) const {
-    if (const auto near = near_hint(m_slots, m_hint, key); near != m_slots.end()) return &*near;
-    const auto it = std::lower_bound(m_slots.begin(), m_slots.end(), key,
-                                     [](const Slot& s, std::uint64_t k) { return s.key < k; });
+    const auto it = lower_slot(m_slots, m_hint, key);
     return it != m_slots.end() && it->key == key ? &*it : nullptr;
 }
 
 WorldMap::Chunk& WorldMap::writable_chunk(std::uint64_t key) {
-    auto it = near_hint(m_slots, m_hint, key);
-    if (it == m_slots.end())
-        it = std::lower_bound(m_slots.begin(), m_slots.end(), key, [](const Slot& s, std::uint64_t k) { return s.key < k; });
+    auto it = lower_slot(m_slots, m_hint, key);
     if (it == m_slots.end() || it->key != key) {
         it = m_slots.insert(it, Slot{key, std::make_shared<Chunk>(), true});
         m_floors = static_cast<std::uint16_t>(m_floors | (1u << ((key >> 32) & 15)));
@@ -294,8 +301,7 @@ WorldMap::Chunk& WorldMap::writable_chunk(std::uint64_t key) {
 WorldMap::SquareRef WorldMap::writable_square(Position p) { return {&writable_chunk(chunk_key(p)), square_index(p)}; }
 
 void WorldMap::drop_if_empty(std::uint64_t key) {
-    const auto it = std::lower_bound(m_slots.begin(), m_slots.end(), key,
-                                     [](const Slot& s, std::uint64_t k) { return s.key < k; });
+    const auto it = lower_slot(m_slots, m_hint, key);
     if (it != m_slots.end() && it->key == key && it->chunk->tiles == 0) {
         m_slots.erase(it);
         update_floors();
@@ -318,9 +324,15 @@ void WorldMap::replace_square(Position p, std::span<const StackEntry> entries) {
     // A square described again as it is (walking through known squares, mostly) changes nothing, and a
     // chunk shared with a snapshot stays shared. Fresh records never equal the old ones, so only
     // squares of items are found equal here.
-    if (const TileView* old = tile(p); old != nullptr && std::ranges::equal(old->entries(), entries)) {
-        for (StackEntry e : entries) release(e);
-        return;
+    const std::uint64_t key = chunk_key(p);
+    if (const auto it = lower_slot(m_slots, m_hint, key); it != m_slots.end() && it->key == key) {
+        // The next square of a description usually lies in this chunk too.
+        m_hint = static_cast<std::size_t>(it - m_slots.begin());
+        const TileView& old = it->chunk->squares[square_index(p)];
+        if (!old.empty() && std::ranges::equal(old.entries(), entries)) {
+            for (StackEntry e : entries) release(e);
+            return;
+        }
     }
     const SquareRef at = writable_square(p);
     Chunk& c = *at.chunk;
@@ -378,8 +390,12 @@ void WorldMap::remove_column(std::uint16_t x, std::uint16_t y_first, std::uint16
     for (std::uint32_t y = y_first; y <= y_last;) {
         const std::uint32_t chunk_last = std::min<std::uint32_t>(y | in_chunk_mask, y_last);
         const Slot* slot = find_slot(chunk_key({x, static_cast<std::uint16_t>(y), z}));
-        if (slot != nullptr && slot->chunk->tiles != 0) {
-            for (std::uint32_t in = y; in <= chunk_last; ++in) remove_tile({x, static_cast<std::uint16_t>(in), z});
+        // Only the squares holding a tile are changed; looking at the others costs no lookup of their own.
+        for (std::uint32_t in = y; slot != nullptr && in <= chunk_last; ++in) {
+            const Position p{x, static_cast<std::uint16_t>(in), z};
+            if (slot->chunk->squares[square_index(p)].empty()) continue;
+            replace_square(p, {});
+            slot = find_slot(chunk_key(p));  // the chunk may have been cloned or dropped
         }
         y = chunk_last + 1;
     }
@@ -448,7 +464,9 @@ void WorldMap::count_creature(Chunk& chunk, StackEntry entry, int sign) {
 }
 
 void WorldMap::count_creatures(Chunk& chunk, std::span<const StackEntry> entries, int sign) {
-    for (StackEntry e : entries) count_creature(chunk, e, sign);
+    // Most entries are items, which count nothing: no call for them.
+    for (StackEntry e : entries)
+        if (!e.is_item()) count_creature(chunk, e, sign);
 }
 
 void WorldMap::insert_entry(Position p, std::size_t index, StackEntry entry) {
@@ -611,11 +629,12 @@ void WorldMap::remove_unaware_creatures(Position centre) {
         return std::ranges::any_of(entries, [](StackEntry e) { return e.is_creature(); });
     };
     // 1. The squares outside the aware area that hold a creature, found without copying anything. Per
-    //    chunk, the aware area is a range of its columns and one of its rows; only the squares outside
-    //    them are looked at, so a chunk wholly inside (near the player) costs nothing.
+    //    chunk, the aware area is a range of its columns and one of its rows; a chunk wholly inside
+    //    (near the player) costs nothing, and in the others only the squares outside are looked at.
     std::vector<Position> unaware;
     for (const Slot& slot : m_slots) {
-        if (slot.chunk->creatures == 0) continue;
+        const Chunk& chunk = *slot.chunk;
+        if (chunk.creatures == 0) continue;
         const int z = static_cast<int>(slot.key >> 32);
         // The view cell of the chunk's first square; the cells 0..17 x 0..13 of the floor range are aware.
         const bool on_range = z >= floors.lo && z <= floors.hi;
@@ -626,9 +645,20 @@ void WorldMap::remove_unaware_creatures(Position centre) {
             return on_range && column >= 0 && column < view_columns && row >= 0 && row < view_rows;
         };
         if (aware(column0, row0) && aware(column0 + chunk_side - 1, row0 + chunk_side - 1)) continue;
-        for (std::size_t i = 0; i < static_cast<std::size_t>(slot.chunk->last + 1); ++i) {
-            if (aware(column0 + static_cast<int>(i / chunk_side), row0 + static_cast<int>(i % chunk_side))) continue;
-            if (holds_creature(slot.chunk->squares[i].entries())) unaware.push_back(square_position(slot.key, i));
+        // The aware run of the chunk's columns and of its rows (empty when it lies outside); off the
+        // floor range every square is outside.
+        const int aware_column_lo = std::max(0, -column0), aware_column_hi = std::min(chunk_side, view_columns - column0) - 1;
+        const int aware_row_lo = std::max(0, -row0), aware_row_hi = std::min(chunk_side, view_rows - row0) - 1;
+        for (int column = 0; column < chunk_side; ++column) {
+            const bool column_aware = on_range && column >= aware_column_lo && column <= aware_column_hi;
+            for (int row = 0; row < chunk_side; ++row) {
+                if (column_aware && row >= aware_row_lo && row <= aware_row_hi) {
+                    row = aware_row_hi;
+                    continue;
+                }
+                const auto i = static_cast<std::size_t>(column * chunk_side + row);
+                if (holds_creature(chunk.squares[i].entries())) unaware.push_back(square_position(slot.key, i));
+            }
         }
     }
     // 2. Their creatures go; items and turns stay.
@@ -648,14 +678,16 @@ void WorldMap::prune() {
     const auto span_far = [](int lo, int c) { return c - 32 > lo + chunk_side - 1 || c + 32 < lo; };
     const auto span_near = [](int lo, int c) { return lo >= c - 32 && lo + chunk_side - 1 <= c + 32; };
     std::vector<Position> straddling;
-    Chunk scratch;  // takes the chunk counts of dropped chunks, which may be shared and stay unwritten
+    // Takes the chunk counts of dropped chunks, which may be shared and stay unwritten; made only when
+    // a dropped chunk holds creatures (an empty chunk is a kilobyte of views to clear).
+    std::optional<Chunk> scratch;
     std::erase_if(m_slots, [&](Slot& slot) {
         const int z = static_cast<int>(slot.key >> 32);
         const int x0 = static_cast<int>((slot.key >> 16) & 0xFFFF) << chunk_shift;
         const int y0 = static_cast<int>(slot.key & 0xFFFF) << chunk_shift;
         const bool gone = z < floors.lo || z > floors.hi || span_far(x0, centre.x) || span_far(y0, centre.y);
         if (gone) {
-            if (slot.chunk->creatures != 0) count_creatures(scratch, slot.chunk->entries, -1);
+            if (slot.chunk->creatures != 0) count_creatures(scratch ? *scratch : scratch.emplace(), slot.chunk->entries, -1);
             return true;
         }
         // 2. Chunks across the edge are looked at square by square.

@@ -271,6 +271,33 @@ TEST(WorldMap, UnawareCreaturesAreFoundWhereverTheirChunkLies) {
     }
 }
 
+// One chunk across the east edge (x 104..111, columns 12..19), its squares filled in stack order with
+// aware and unaware creatures, squares of items between them and two creatures sharing a square.
+TEST(WorldMap, EveryUnawareCreatureOfAChunkGoesWhateverStandsBeforeIt) {
+    struct Case {
+        Position at;
+        Tile before;
+        Tile after;
+    };
+    const Item item{100, 0};
+    const std::vector<Case> cases{
+        {{104, 96, 7}, {creature(1)}, {creature(1)}},                       // the chunk's first square
+        {{105, 97, 7}, {item, item, item}, {item, item, item}},
+        {{107, 100, 7}, {item, creature(2)}, {item, creature(2)}},          // aware, after items
+        {{110, 98, 7}, {item, creature(3), creature(4)}, {item}},            // column 18: both go
+        {{110, 99, 7}, {item}, {item}},
+        {{111, 103, 7}, {creature(5)}, {}},                                  // the chunk's last square
+    };
+    WorldMap map({100, 100, 7});
+    for (const Case& c : cases) map.insert_tile(c.at, c.before);
+    map.remove_unaware_creatures(map.centre);
+    for (const Case& c : cases) {
+        if (c.after.empty()) EXPECT_EQ(map.tile(c.at), nullptr) << to_string(c.at);
+        else EXPECT_EQ(*map.tile(c.at), c.after) << to_string(c.at);
+    }
+    for (std::uint32_t id = 1; id <= 5; ++id) EXPECT_EQ(map.has_creature(id), id <= 2) << id;
+}
+
 TEST(Position, LogFormNamesEveryField) {
     EXPECT_EQ(to_string(Position{100, 200, 7}), "Position { x: 100, y: 200, z: 7 }");
 }
