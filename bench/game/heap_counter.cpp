@@ -2,36 +2,34 @@
 
 #include <malloc.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace kemu::bench {
 namespace {
 
-// Per thread and plain: shared atomic counters cost three locked instructions per allocation in every
-// benchmark, enough to make allocating code look slower than it is. A benchmark measures on one
-// thread, which allocates and frees what it measures.
-thread_local std::size_t live_bytes = 0;
-thread_local std::size_t blocks = 0;
+std::atomic<std::size_t> live_bytes{0};
+std::atomic<std::size_t> blocks{0};
 
 void* counted(std::size_t size) {
     void* p = std::malloc(size == 0 ? 1 : size);
     if (p == nullptr) throw std::bad_alloc();
-    live_bytes += malloc_usable_size(p);
-    ++blocks;
+    live_bytes.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
+    blocks.fetch_add(1, std::memory_order_relaxed);
     return p;
 }
 
 void release(void* p) {
     if (p == nullptr) return;
-    live_bytes -= malloc_usable_size(p);
+    live_bytes.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
     std::free(p);
 }
 
 }  // namespace
 
-std::size_t heap_bytes() { return live_bytes; }
-std::size_t heap_blocks_allocated() { return blocks; }
+std::size_t heap_bytes() { return live_bytes.load(std::memory_order_relaxed); }
+std::size_t heap_blocks_allocated() { return blocks.load(std::memory_order_relaxed); }
 
 }  // namespace kemu::bench
 

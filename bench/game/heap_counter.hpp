@@ -7,8 +7,7 @@
 
 namespace kemu::bench {
 
-// Bytes currently allocated by the calling thread, less what it freed (as the allocator sized the
-// blocks), and blocks it allocated so far.
+// Bytes currently allocated (as the allocator sized the blocks) and blocks allocated so far.
 std::size_t heap_bytes();
 std::size_t heap_blocks_allocated();
 
