@@ -289,7 +289,7 @@ WorldMap::Chunk& WorldMap::writable_chunk(std::uint64_t key) {
     if (it == m_slots.end() || it->key != key) {
         it = m_slots.insert(it, Slot{key, std::make_shared<Chunk>(), true});
         m_floors = static_cast<std::uint16_t>(m_floors | (1u << ((key >> 32) & 15)));
-        it->chunk->entries.reserve(32);  // a description fills a chunk square by square
+        it->chunk->entries.reserve(64);  // a description fills a chunk square by square: a ground and one more each
     } else if (!it->owned) {
         it->chunk = std::make_shared<Chunk>(*it->chunk);
         it->owned = true;
