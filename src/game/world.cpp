@@ -273,6 +273,7 @@ auto near_hint(Slots& slots, std::size_t hint, std::uint64_t key) -> decltype(sl
 // The slot with the key, else where it would be inserted: near the hint first, then by binary search.
 template <typename Slots>
 auto lower_slot(Slots& slots, std::size_t hint, std::uint64_t key) -> decltype(slots.begin()) {
+    if (hint < slots.size() && slots[hint].key == key) return slots.begin() + std::ptrdiff_t(hint);
     if (const auto near = near_hint(slots, hint, key); near != slots.end()) return near;
     return std::lower_bound(slots.begin(), slots.end(), key, [](const auto& s, std::uint64_t k) { return s.key < k; });
 }
@@ -325,25 +326,27 @@ void WorldMap::replace_square(Position p, std::span<const StackEntry> entries) {
     // chunk shared with a snapshot stays shared. Fresh records never equal the old ones, so only
     // squares of items are found equal here.
     const std::uint64_t key = chunk_key(p);
+    const std::size_t index = square_index(p);
+    Chunk* own = nullptr;  // the chunk, when this map may already change it in place
     if (const auto it = lower_slot(m_slots, m_hint, key); it != m_slots.end() && it->key == key) {
         // The next square of a description usually lies in this chunk too.
         m_hint = static_cast<std::size_t>(it - m_slots.begin());
-        const TileView& old = it->chunk->squares[square_index(p)];
+        const TileView& old = it->chunk->squares[index];
         if (!old.empty() && std::ranges::equal(old.entries(), entries)) {
             for (StackEntry e : entries) release(e);
             return;
         }
+        if (it->owned) own = it->chunk.get();
     }
-    const SquareRef at = writable_square(p);
-    Chunk& c = *at.chunk;
-    const TileView old = c.squares[at.index];
+    Chunk& c = own != nullptr ? *own : writable_chunk(key);
+    const TileView old = c.squares[index];
     count_creatures(c, old.entries(), -1);
     for (StackEntry e : old.entries()) release(e);
-    c.splice(at.index, 0, old.size(), entries);
+    c.splice(index, 0, old.size(), entries);
     count_creatures(c, entries, +1);
     if (!old.empty() && entries.empty()) --c.tiles;
     if (old.empty() && !entries.empty()) ++c.tiles;
-    if (entries.empty()) drop_if_empty(chunk_key(p));
+    if (entries.empty()) drop_if_empty(key);
 }
 
 void WorldMap::insert_tile(Position p, std::optional<Tile> tile) {
