@@ -9,8 +9,21 @@ namespace {
 // A news field moves to the snapshot, which holds a copy of it, and the state's is left empty, absent
 // or false. News is usually empty, and then both already agree: nothing is moved.
 template <typename T>
+bool is_blank(const T& field) {
+    // Asked directly where the type can say: comparing with a fresh empty optional draws GCC's false
+    // maybe-uninitialised report on its payload.
+    if constexpr (requires { field.has_value(); }) {
+        return !field.has_value();
+    } else if constexpr (requires { field.empty(); }) {
+        return field.empty();
+    } else {
+        return field == T{};
+    }
+}
+
+template <typename T>
 void hand_over(T& from, T& to) {
-    if (from == T{}) return;
+    if (is_blank(from)) return;
     to = std::move(from);
     from = T{};
 }
