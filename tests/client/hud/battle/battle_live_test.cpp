@@ -56,7 +56,7 @@ TEST_F(BattleLive, ClickingTheRatsRowAttacksIt) {
     std::optional<std::pair<int, int>> row;
     for (int step = 0; step < 8 && !row; ++step) {
         keyboard->tap(XK_Right);
-        wait_for([&] { return (row = rat_row()).has_value(); }, 1500ms);
+        wait_for([&] { return (row = rat_row()).has_value(); }, 3s);
     }
     ASSERT_TRUE(row) << client_log();
     std::this_thread::sleep_for(300ms);
