@@ -165,6 +165,11 @@ TEST_F(HotkeyWindowsLive, AnItemFoundInTheSelectorShowsItsPictureInTheAssignWind
     keyboard->click(again.cx(), again.cy());
     const Box list = wait_logged(mark, "item selector: shown", "list=");
     const Box ok = wait_logged(mark, "item selector: shown", "ok=");
+    // The whole window stands inside the client's, however little room the Options window under it leaves.
+    EXPECT_GE(list.y, 0);
+    EXPECT_LE(list.y + list.h, 648) << "the list runs past the window's bottom";
+    EXPECT_GE(ok.y, list.y + list.h) << "the buttons overlap the list";
+    EXPECT_LE(ok.y + ok.h, 648);
     keyboard->type("vial");
     std::this_thread::sleep_for(300ms);
     keyboard->click(list.x + 40, list.y + 17);

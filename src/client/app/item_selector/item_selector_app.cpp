@@ -236,8 +236,13 @@ ku::tree::RootSpec item_select_root(bool over_options) {
     Element preview_switch = kw::switch_::Switch::bound<ClientApp>(
         [](const ClientApp& a) { return static_cast<std::uint8_t>(preview_view(a)); }, preview);
 
+    // The window sizes itself from these: the list's 340 px under the 26 px of picker and search, and under the
+    // body the row of buttons (a window without a height measures as none, so its buttons rose above its title
+    // and the list ran out of the frame).
+    constexpr float body_height = 26 + wis::viewport_height;
+    constexpr float button_row = 34;
     auto body = kw::flex::Column{}
-                    .height(Size::fixed(366))
+                    .height(Size::fixed(body_height))
                     .child(std::move(picker))
                     .child(std::move(s))
                     .child(kw::placed(std::move(list), 0, 26, 240, wis::viewport_height))
@@ -247,6 +252,7 @@ ku::tree::RootSpec item_select_root(bool over_options) {
                       .with_close()
                       .on_close(selector_msg(Kind::Close))
                       .width(Size::fixed(420))
+                      .height(Size::fixed(kw::window::TITLED_BODY_TOP + body_height + button_row))
                       .with_body(Element(std::move(body)))
                       .button(kw::button::Button::label(Text(ku::strings::Str{8}), selector_msg(Kind::ClearItem)).keyed("clear"))
                       .button(kw::flex::Row{}.width(Size::fill(1)))
