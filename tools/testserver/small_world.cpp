@@ -456,6 +456,31 @@ std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
         out.push_back(stats_message());
     }
     if (lower == "mail") m_mail_posted = true;
+    // Marla's shop: a sword and apples for sale, vials bought; the goods say the player carries two vials.
+    if (near && lower == "trade") {
+        base::ByteWriter shop;
+        shop.u8(0x7A);
+        shop.u8(3);
+        const auto row = [&](std::uint16_t id, std::string name, std::uint32_t weight, std::uint32_t buy, std::uint32_t sell) {
+            shop.u16(id);
+            shop.u8(0);
+            write_text(shop, name);
+            shop.u32(weight);
+            shop.u32(buy);
+            shop.u32(sell);
+        };
+        row(ids::short_sword, "short sword", 3500, 30, 10);
+        row(ids::apple, "apple", 150, 3, 0);
+        row(ids::vial, "vial", 180, 0, 5);
+        base::ByteWriter goods;
+        goods.u8(0x7B);
+        goods.u32(500);
+        goods.u8(1);
+        goods.u16(ids::vial);
+        goods.u8(2);
+        out.push_back(shop.take());
+        out.push_back(goods.take());
+    }
     if (near && lower == "house") {
         base::ByteWriter list;
         list.u8(0x97);

@@ -68,6 +68,7 @@
 #include "client/windows/lists/quest_windows.hpp"
 #include "client/windows/outfit/outfit_dialog.hpp"
 #include "client/item_selector/item_selector.hpp"
+#include "client/windows/shop/shop_rules.hpp"
 #include "client/hud/topmenu/topmenu_key.hpp"
 #include "client/input/routing.hpp"
 #include "client/hud/vip/vip_icons.hpp"
@@ -924,6 +925,28 @@ public:
     std::optional<item_selector::ItemSelectorState> item_selector;
     std::size_t item_selector_bar = 0;
     std::optional<bool> item_select_built_over_options;
+
+    // The merchant shop's client side (app/shop/): what the keys and the shop's window act on while the game
+    // state holds a shop. The window itself and the sell-all queue come with the shop's window.
+    windows::shop::ShopMode shop_mode = windows::shop::ShopMode::Buy;
+    std::optional<std::pair<std::uint16_t, std::uint8_t>> shop_selected;  // (item id, sub-type)
+    std::uint8_t shop_amount = 1;
+    bool shop_with_backpack = false;
+    bool shop_show_all = false;
+    std::string shop_search;
+    kemu::ui::widgets::field::cursor::TextField shop_search_field = windows::shop::search_field();
+    bool shop_search_focused = false;
+    float shop_scroll = 0;
+    bool shop_was_open = false;
+    bool shop_present() const;
+    void sync_shop_root(bool inert);
+    void shop_close();
+    std::uint8_t shop_max_amount() const;
+    void shop_bump_amount(std::int16_t delta);
+    void shop_drop_hidden_selection();
+    kemu::ui::widgets::field::cursor::KeyOutcome shop_search_key(kemu::platform::Key key, kemu::platform::Modifiers modifiers,
+                                                                 std::optional<std::string> paste);
+    void shop_send_trade();
 
     // Quest log and quest line windows, and the quest tracker they feed.
     void apply_quest_log(const std::vector<kemu::game::QuestEntry>& quests);

@@ -8,6 +8,7 @@
 #include "client/app/input/ctrl_shortcuts.hpp"
 #include "client/app/input/cyclopedia_keys.hpp"
 #include "client/app/input/market_keys.hpp"
+#include "client/app/input/shop_keys.hpp"
 #include "game/game_state.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
@@ -43,7 +44,8 @@ input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event
         return TakerResult::Taken;
     }
 
-    // (The merchant's search field comes here with the merchant window.)
+    // The merchant's search field while it has the focus (app/input/shop_keys.cpp).
+    if (const auto r = app::input::shop_search_keys(*this, event); r != TakerResult::NotTaken) return r;
 
     // The Ctrl shortcuts, unless a window stands in the way (app/input/ctrl_shortcuts.cpp).
     if (key) {
@@ -86,7 +88,8 @@ input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event
     // The cyclopedia keeps every key, typed character and wheel turn.
     if (cyclopedia_open && (is_key_or_text(event) || wheel)) return app::input::cyclopedia_keys(*this, event);
     if (const auto r = app::input::market_keys(*this, event); r != TakerResult::NotTaken) return r;
-    // (The merchant window's amount keys come here with that window.)
+    // The merchant's amount keys, Escape closing the shop and Ctrl+Enter trading.
+    if (const auto r = app::input::shop_amount_keys(*this, event); r != TakerResult::NotTaken) return r;
     // A player trade: Escape refuses it; offline nothing is sent, and the key is taken all the same.
     if (escape && game && (game->own_trade || game->counter_trade)) {
         if (net) net->send(net::cmd::RejectTrade{});

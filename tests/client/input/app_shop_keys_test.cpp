@@ -1,0 +1,136 @@
+// The merchant shop's keys through ClientApp::input in the game world: the amount typed, stepped and traded,
+// Escape closing the shop, and the search field while it has the focus.
+
+#include <gtest/gtest.h>
+
+#include "client/support/app_fixture.hpp"
+#include "game/game_state.hpp"
+
+namespace vandel {
+namespace {
+
+using kemu::platform::Key;
+using kemu::platform::Modifiers;
+namespace in = kemu::platform::input;
+
+class ShopKeysApp : public testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        make_app();
+        app->on_entered_world(1, false, false);
+        auto state = std::make_shared<kemu::game::GameState>();
+        state->shop.emplace();
+        state->shop->items = {{2376, 0, "Sword", 3500, 85, 25}, {2384, 0, "Rapier", 1500, 15, 5},
+                              {2160, 0, "Crystal Coin", 10, 0, 10000}};
+        state->shop_goods = kemu::game::ShopGoods{{{2384, 3}}, 1000};
+        app->game = state;
+        app->scene.game = state;
+        app->input(in::MouseMoved{1, 1});  // the shop's opening is seen before the keys
+        (void)fake_net.commands();
+    }
+    void press(Key code, Modifiers m = {}) {
+        app->input(in::Key{code, m, true});
+        app->input(in::Key{code, m, false});
+    }
+    void type(std::u32string_view text) {
+        for (const char32_t c : text) app->input(in::Text{c});
+    }
+};
+
+TEST_F(ShopKeysApp, DigitsArrowsAndBackspaceSetTheAmountAndCtrlEnterBuysIt) {
+    ASSERT_EQ(app->shop_mode, windows::shop::ShopMode::Buy);
+    app->shop_selected = std::pair{std::uint16_t{2384}, std::uint8_t{0}};  // rapier: 1000 gold buys 66
+    type(U"5");
+    EXPECT_EQ(app->shop_amount, 15);
+    type(U"0");
+    EXPECT_EQ(app->shop_amount, 66) << "150 is bounded by the money";
+    press(Key::Backspace);
+    EXPECT_EQ(app->shop_amount, 6);
+    press(Key::Backspace);
+    EXPECT_EQ(app->shop_amount, 1);
+    press(Key::Down);
+    EXPECT_EQ(app->shop_amount, 1);
+    press(Key::Up);
+    press(Key::Up);
+    EXPECT_EQ(app->shop_amount, 3);
+    type(U"x");  // not a digit: goes on, the amount stays
+    EXPECT_EQ(app->shop_amount, 3);
+    EXPECT_TRUE(fake_net.commands().empty()) << "a key reached the world under the shop";
+
+    press(Key::Enter, Modifiers{.ctrl = true});
+    const auto sent = fake_net.commands();
+    ASSERT_EQ(sent.size(), 1u);
+    const auto* buy = std::get_if<net::cmd::BuyItem>(&sent[0]);
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy->item, 2384);
+    EXPECT_EQ(buy->amount, 3);
+    EXPECT_EQ(buy->flag, 0);
+    EXPECT_EQ(buy->in_backpack, 0);
+
+    // In Sell mode the amount is bounded by the three owned; the trade sells them.
+    app->shop_mode = windows::shop::ShopMode::Sell;
+    type(U"9");
+    EXPECT_EQ(app->shop_amount, 3);
+    press(Key::Enter, Modifiers{.ctrl = true});
+    const auto sold = fake_net.commands();
+    ASSERT_EQ(sold.size(), 1u);
+    ASSERT_TRUE(std::holds_alternative<net::cmd::SellItem>(sold[0]));
+    EXPECT_EQ(std::get<net::cmd::SellItem>(sold[0]).amount, 3);
+    EXPECT_EQ(std::get<net::cmd::SellItem>(sold[0]).flag, 1);
+}
+
+TEST_F(ShopKeysApp, EscapeClosesTheShopAndEnterWithoutCtrlGoesOnToTheChatLine) {
+    press(Key::Enter);
+    EXPECT_TRUE(app->chat_state.input.open) << "plain Enter stayed with the shop";
+    type(U"7");
+    EXPECT_EQ(app->shop_amount, 1) << "a digit for the chat line changed the amount";
+    press(Key::Escape);  // closes the chat line first
+    ASSERT_FALSE(app->chat_state.input.open);
+    press(Key::Escape);
+    const auto sent = fake_net.commands();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<net::cmd::CloseShop>(sent[0]));
+    EXPECT_FALSE(app->game->shop);
+    EXPECT_FALSE(app->game->shop_goods);
+    EXPECT_FALSE(app->shop_present());
+}
+
+TEST_F(ShopKeysApp, TheFocusedSearchTakesTypingDropsAHiddenSelectionAndLetsGoOnEnter) {
+    app->shop_selected = std::pair{std::uint16_t{2376}, std::uint8_t{0}};
+    app->shop_amount = 4;
+    app->shop_search_focused = true;
+    type(U"rap");
+    EXPECT_EQ(app->shop_search, "rap");
+    EXPECT_FALSE(app->shop_selected) << "the sword is no longer listed";
+    EXPECT_EQ(app->shop_amount, 1);
+    press(Key::Backspace);
+    EXPECT_EQ(app->shop_search, "ra");
+    press(Key::Escape);
+    EXPECT_FALSE(app->shop_search_focused);
+    EXPECT_TRUE(app->shop_present()) << "Escape in the search closed the shop";
+    EXPECT_TRUE(fake_net.commands().empty());
+    // The search keeps at most 32 characters.
+    app->shop_search_focused = true;
+    type(std::u32string(40, U'a'));
+    EXPECT_EQ(app->shop_search.size(), 32u);
+}
+
+TEST_F(ShopKeysApp, AShopThatSellsNothingOpensOnTheSellListWithTheAmountReset) {
+    app->shop_amount = 9;
+    app->shop_search = "old";
+    auto state = std::make_shared<kemu::game::GameState>();
+    app->game = state;
+    app->input(in::MouseMoved{2, 2});  // the shop is gone
+    state = std::make_shared<kemu::game::GameState>();
+    state->shop.emplace();
+    state->shop->items = {{2160, 0, "Crystal Coin", 10, 0, 10000}};
+    app->game = state;
+    app->input(in::MouseMoved{3, 3});
+    EXPECT_EQ(app->shop_mode, windows::shop::ShopMode::Sell);
+    EXPECT_EQ(app->shop_amount, 1);
+    EXPECT_TRUE(app->shop_search.empty());
+}
+
+}  // namespace
+}  // namespace vandel
