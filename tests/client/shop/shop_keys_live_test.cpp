@@ -31,8 +31,7 @@ TEST_F(ShopKeysLive, TheOpenShopKeepsTheArrowsAndEscapeClosesIt) {
     keyboard->tap(XK_Return);
     ASSERT_TRUE(wait_for([&] { return client_log().find("shop: opened rows=3 mode=buy") != std::string::npos; }, 10s))
         << client_log();
-    keyboard->tap(XK_Escape);  // lets go of the chat line; the shop stays
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(300ms);  // the line was sent and has let go of the keyboard
 
     const std::size_t before = steps_sent();
     keyboard->tap(XK_Up);
