@@ -4,8 +4,7 @@ include(GoogleTest)
 function(vandel_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  # Test files each keep their own helpers and fixtures under the same short names: one file, one unit.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  vandel_group_test_sources(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # Every test file parses the test framework and the standard library: once per executable instead.
   target_precompile_headers(${name} PRIVATE ${vandel_common_headers} <gmock/gmock.h> <gtest/gtest.h>)
@@ -15,6 +14,45 @@ function(vandel_add_test name)
     VANDEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VANDEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "VANDEL_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# Test files compile in batches of up to eight from one folder: a feature's tests share their headers and
+# fixtures, and adding a file regroups only its own folder. Files directly in the module's test directory form
+# batches of their own; a file alone in its folder compiles by itself. Names local to a test file must therefore
+# not clash with those of the files beside it.
+function(vandel_group_test_sources name)
+  get_target_property(unity ${name} UNITY_BUILD)
+  if(NOT unity)
+    return()
+  endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_MODE GROUP)
+  set(folders)
+  foreach(source ${ARGN})
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE path)
+    cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+    if(relative MATCHES "^\\.\\.")
+      continue()  # shared with other executables: compiled by itself
+    endif()
+    string(REGEX MATCH "^[^/]+/" folder "${relative}")
+    string(REGEX REPLACE "[^A-Za-z0-9_]" "" folder "_${folder}")
+    list(APPEND folders ${folder})
+    list(APPEND sources_${folder} ${path})
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  foreach(folder ${folders})
+    list(LENGTH sources_${folder} count)
+    if(count LESS 2)
+      continue()
+    endif()
+    # As many batches as eight files a batch needs, filled evenly (nine files: five and four).
+    math(EXPR batches "(${count} + ${CMAKE_UNITY_BUILD_BATCH_SIZE} - 1) / ${CMAKE_UNITY_BUILD_BATCH_SIZE}")
+    set(index 0)
+    foreach(path ${sources_${folder}})
+      math(EXPR batch "${index} * ${batches} / ${count}")
+      set_source_files_properties(${path} PROPERTIES UNITY_GROUP "${name}${folder}_${batch}")
+      math(EXPR index "${index} + 1")
+    endforeach()
+  endforeach()
 endfunction()
 
 # A module library: vandel_add_library(<target> SOURCES ... PUBLIC_LIBS ... PRIVATE_LIBS ...).

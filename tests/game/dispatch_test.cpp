@@ -14,7 +14,7 @@ namespace {
 using testing::Bytes;
 using testing::Wire;
 
-const dat::Things& things() {
+const dat::Things& dispatch_things() {
     static const dat::Things table = testing::tiny_things();
     return table;
 }
@@ -22,7 +22,7 @@ const dat::Things& things() {
 DecodeResult dispatch(std::uint8_t opcode, const Bytes& body, GameState& state) {
     CreatureNames names;
     protocol::InputMessage message(body);
-    return apply_opcode(opcode, message, things(), names, state);
+    return apply_opcode(opcode, message, dispatch_things(), names, state);
 }
 
 TEST(ApplyOpcode, OpcodesOutsideTheTableAreUnhandled) {
@@ -46,19 +46,19 @@ TEST(ApplyOpcode, AShortBodyIsTheProtocolErrorWithItsOwnText) {
 
 // Feeds the queue's pending frames through the dispatcher the way the network thread does: a message
 // that fails costs the rest of its frame.
-struct FrameRun {
+struct PendingRun {
     std::vector<std::uint8_t> applied;  // opcodes, in order
     std::vector<GameError> failures;
 };
 
-FrameRun run_pending(MessageQueue& queue, GameState& state) {
-    FrameRun run;
+PendingRun run_pending(MessageQueue& queue, GameState& state) {
+    PendingRun run;
     CreatureNames names;
     while (!queue.current().empty()) {
         const auto frame = queue.current();
         const std::uint8_t opcode = frame[0];
         protocol::InputMessage body(Bytes(frame.begin() + 1, frame.end()));
-        const DecodeResult result = apply_opcode(opcode, body, things(), names, state);
+        const DecodeResult result = apply_opcode(opcode, body, dispatch_things(), names, state);
         if (result) {
             run.applied.push_back(opcode);
             queue.advance(1 + body.pos());
@@ -80,7 +80,7 @@ TEST(InboundFrames, AFailingMessageDropsTheRestOfItsFrameAndTheNextFrameAppliesC
     queue.push(Wire().u8(0xA2).u16(0x0102).u8(0xD2).u32(8).str("Ann").u8(1).bytes());
 
     GameState state;
-    const FrameRun run = run_pending(queue, state);
+    const PendingRun run = run_pending(queue, state);
     EXPECT_EQ(run.applied, (std::vector<std::uint8_t>{0x15, 0x82, 0xA2, 0xD2}));
     ASSERT_EQ(run.failures.size(), 2u);
     EXPECT_EQ(run.failures[0], GameError::unhandled_opcode(0x0C));
@@ -100,7 +100,7 @@ TEST(InboundFrames, MessagesFollowEachOtherByWhatTheirDecodersConsumed) {
     MessageQueue queue;
     queue.push(Wire().u8(0x28).u8(2).u8(0x43).u16(2).u8(1).u8(2).u8(3).u8(4).u8(0x1F).u32(1).u8(0).u8(0xA2).u16(9).bytes());
     GameState state;
-    const FrameRun run = run_pending(queue, state);
+    const PendingRun run = run_pending(queue, state);
     EXPECT_EQ(run.applied, (std::vector<std::uint8_t>{0x28, 0x43, 0x1F, 0xA2}));
     EXPECT_TRUE(run.failures.empty());
     EXPECT_EQ(state.death, (Death{2, 100}));

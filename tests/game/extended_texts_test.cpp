@@ -15,7 +15,7 @@ Bytes extended(std::uint8_t sub_opcode, std::string_view text) { return Wire().u
 
 void keeps(GameState& s, std::uint8_t sub_opcode, std::string text) { s.extended_texts.push_back({sub_opcode, std::move(text)}); }
 
-std::vector<DecodeCase> cases() {
+std::vector<DecodeCase> extended_text_cases() {
     return {
         {"frags trim their pieces and ignore a fifth", extended(50, " 1 ,2,3,4 ,9"),
          [](GameState& s) { s.frags = std::array<std::uint32_t, 4>{1, 2, 3, 4}; }},
@@ -60,12 +60,12 @@ std::vector<DecodeCase> cases() {
 }
 
 TEST(ExtendedTexts, EachSubOpcodeReadsItsTextIntoTheState) {
-    testing::expect_decodes(cases());
+    testing::expect_decodes(extended_text_cases());
 }
 
 TEST(ExtendedTexts, AMessageCutShortFailsAndChangesNothing) {
     std::vector<DecodeCase> short_ones;
-    for (const DecodeCase& c : cases()) {
+    for (const DecodeCase& c : extended_text_cases()) {
         if (c.message.size() < 64) short_ones.push_back(c);
     }
     testing::expect_cut_short_fails(short_ones);

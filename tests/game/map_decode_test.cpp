@@ -20,7 +20,7 @@ using world::Position;
 using world::Tile;
 using world::WorldMap;
 
-const dat::Things& things() {
+const dat::Things& map_things() {
     static const dat::Things table = tiny_things();
     return table;
 }
@@ -31,7 +31,7 @@ struct Session {
     GameState state;
     CreatureNames names;
     Session() { state.player_id = player; }
-    FrameRun run(const Bytes& message) { return run_frame(cat({message, sentinel()}), state, names, things()); }
+    MapFrameRun run(const Bytes& message) { return run_frame(cat({message, sentinel()}), state, names, map_things()); }
 };
 
 // Grounds everywhere on floors 6 and 7 near (100, 100), each telling its square by its count:
@@ -105,7 +105,7 @@ TEST(FullMap, ADescriptionCutShortLeavesTheOldMap) {
     const WorldMap before = *s.state.world;
     const Bytes whole = mw::full_map_message(server.source(), {105, 100, 7});
     const Bytes next(whole.begin(), whole.end() - 3);
-    const auto run = run_frame(next, s.state, s.names, things());
+    const auto run = run_frame(next, s.state, s.names, map_things());
     ASSERT_EQ(run.failures.size(), 1u);
     EXPECT_EQ(run.failures[0], GameError::from_protocol(protocol::ProtocolError::truncated()));
     EXPECT_TRUE(*s.state.world == before);
@@ -117,7 +117,7 @@ struct BlockRun {
     CreatureNames names;
     protocol::Result<int> read(const Bytes& bytes, FloorBlock block, int skip, std::size_t* consumed = nullptr) {
         protocol::InputMessage m(bytes);
-        auto r = read_floor_block(map, m, things(), names, block, skip);
+        auto r = read_floor_block(map, m, map_things(), names, block, skip);
         if (consumed) *consumed = m.pos();
         return r;
     }
@@ -231,7 +231,7 @@ TEST(MapDescription, ANameSentWithItsOwnIdToForgetIsKept) {
     const Bytes bytes = Wire().u16(0x61).u32(4).u32(9).str("New").u8(1).u8(2).u16(0).u16(3031).u16(0).u16(0).u16(0).str("")
                           .u8(0).u8(0).u16(0).u8(0).u8(0);
     protocol::InputMessage m(bytes);
-    const auto thing = opcodes::parse_thing(m, things(), names);
+    const auto thing = opcodes::parse_thing(m, map_things(), names);
     ASSERT_TRUE(thing);
     EXPECT_EQ(m.pos(), bytes.size()) << "look type 0: u16 0, u16 item, three u16, text";
     EXPECT_EQ(std::get<Creature>(*thing).outfit.look_item, 3031);
@@ -241,7 +241,7 @@ TEST(MapDescription, ANameSentWithItsOwnIdToForgetIsKept) {
     const Bytes same = Wire().u16(0x61).u32(9).u32(9).str("Renamed").u8(1).u8(2).u16(0).u16(1).u16(0).u16(0).u16(0).str("")
                          .u8(0).u8(0).u16(0).u8(0).u8(0);
     protocol::InputMessage m2(same);
-    ASSERT_TRUE(opcodes::parse_thing(m2, things(), self));
+    ASSERT_TRUE(opcodes::parse_thing(m2, map_things(), self));
     EXPECT_EQ(self, (CreatureNames{{9, "Renamed"}}));
 }
 
@@ -522,7 +522,7 @@ TEST(MapMessages, CutShortAnywhereFailsAsTruncated) {
         for (std::size_t length = 1; length < message.size(); ++length) {
             Session s;
             s.state.world.emplace(world::Position{100, 100, 7});
-            const auto run = run_frame(Bytes(message.begin(), message.begin() + std::ptrdiff_t(length)), s.state, s.names, things());
+            const auto run = run_frame(Bytes(message.begin(), message.begin() + std::ptrdiff_t(length)), s.state, s.names, map_things());
             ASSERT_EQ(run.failures.size(), 1u) << int(message[0]) << " cut to " << length;
             EXPECT_EQ(run.failures[0], GameError::from_protocol(protocol::ProtocolError::truncated()));
         }

@@ -15,7 +15,7 @@ using testing::Bytes;
 using testing::Wire;
 namespace item = testing::item;
 
-struct DecodeCase {
+struct PlayerDecodeCase {
     std::string name;
     Bytes message;  // opcode, then body
     std::function<void(GameState&)> effect;  // what the message changes; nothing when empty
@@ -94,7 +94,7 @@ Bytes sample_party_bytes() {
         .u8(1).u32(9).str("Guest");
 }
 
-std::vector<DecodeCase> cases() {
+std::vector<PlayerDecodeCase> cases() {
     return {
         // Session messages: two texts are kept, the rest is read to its end and dropped.
         {"session end text replaces the old one", Wire().u8(0x14).str("Bye."),
@@ -217,7 +217,7 @@ std::vector<DecodeCase> cases() {
 }
 
 TEST(SessionAndPlayerMessages, DecodeIntoTheStateAndConsumeExactlyTheirBytes) {
-    for (const DecodeCase& c : cases()) {
+    for (const PlayerDecodeCase& c : cases()) {
         SCOPED_TRACE(c.name);
         GameState state;
         if (c.before) c.before(state);
@@ -233,7 +233,7 @@ TEST(SessionAndPlayerMessages, DecodeIntoTheStateAndConsumeExactlyTheirBytes) {
 
 // Every message but the death message fails as truncated when cut short anywhere, and changes nothing.
 TEST(SessionAndPlayerMessages, CutShortFailAsTruncatedAndChangeNothing) {
-    for (const DecodeCase& c : cases()) {
+    for (const PlayerDecodeCase& c : cases()) {
         if (c.message.at(0) == 0x28 || c.left_unread != 0) continue;
         for (std::size_t length = 1; length < c.message.size(); ++length) {
             SCOPED_TRACE(c.name + ", cut to " + std::to_string(length) + " bytes");

@@ -74,7 +74,7 @@ void run_key_cases(std::span<const KeyCase> cases, bool multiline, bool pass_arr
         field.multiline = multiline;
         field.pass_arrows = pass_arrows;
         const KeyOutcome got = field.handle_key(text, c.key, c.modifiers);
-        SCOPED_TRACE(testing::Message() << '"' << c.before << "\" key " << platform::key_text(c.key)
+        SCOPED_TRACE(::testing::Message() << '"' << c.before << "\" key " << platform::key_text(c.key)
                                         << " ctrl " << c.modifiers.ctrl << " shift " << c.modifiers.shift
                                         << " alt " << c.modifiers.alt);
         EXPECT_EQ(got.kind, c.kind);

@@ -16,7 +16,7 @@ using widgets::field::FieldAlign;
 using widgets::field::FieldWidget;
 namespace ev = platform::input;
 
-const MouseButton LEFT{MouseButton::Kind::Left, 0};
+const MouseButton LEFT_BUTTON{MouseButton::Kind::Left, 0};
 
 // One field of 120 x 20 at (10, 10) in a window root at the origin; edits come back as "edit:<text>".
 struct FieldTest : ::testing::Test {
@@ -50,8 +50,8 @@ struct FieldTest : ::testing::Test {
     }
     std::vector<std::string> click_at(float x, float y = 20) {
         send(ev::MouseMoved{x, y});
-        auto pressed = strings_of(send(ev::MouseButton{LEFT, true, {}}).msgs);
-        send(ev::MouseButton{LEFT, false, {}});
+        auto pressed = strings_of(send(ev::MouseButton{LEFT_BUTTON, true, {}}).msgs);
+        send(ev::MouseButton{LEFT_BUTTON, false, {}});
         return pressed;
     }
     std::vector<std::string> key(Key k, platform::Modifiers m = {}) { return strings_of(send(ev::Key{k, m, true}).msgs); }
@@ -192,8 +192,8 @@ TEST_F(FieldTest, AnApplicationEditedFieldReportsClicksAndPressesOnly) {
              .place_caret([](std::size_t at) -> std::optional<Msg> { return Msg("caret:" + std::to_string(at)); }));
     const float ab = ui->metrics.measure("ab", 10);
     send(ev::MouseMoved{10 + 6 + ab, 20});
-    EXPECT_EQ(strings_of(send(ev::MouseButton{LEFT, true, {}}).msgs), (std::vector<std::string>{"caret:2"}));
-    EXPECT_EQ(strings_of(send(ev::MouseButton{LEFT, false, {}}).msgs), (std::vector<std::string>{"click"}));
+    EXPECT_EQ(strings_of(send(ev::MouseButton{LEFT_BUTTON, true, {}}).msgs), (std::vector<std::string>{"caret:2"}));
+    EXPECT_EQ(strings_of(send(ev::MouseButton{LEFT_BUTTON, false, {}}).msgs), (std::vector<std::string>{"click"}));
     EXPECT_TRUE(type(U'x').empty());
     EXPECT_EQ(widget().text.get(), "abc");
 }
@@ -205,8 +205,8 @@ TEST_F(FieldTest, ASearchFieldCarriesItsClearHitArea) {
     ASSERT_TRUE(r);
     EXPECT_EQ(*r, (graphics::Rect{10 + 120 - 2 - 16, 12, 16, 16}));
     send(ev::MouseMoved{r->x + 8, r->y + 8});
-    send(ev::MouseButton{LEFT, true, {}});
-    EXPECT_EQ(strings_of(send(ev::MouseButton{LEFT, false, {}}).msgs), (std::vector<std::string>{"clear"}));
+    send(ev::MouseButton{LEFT_BUTTON, true, {}});
+    EXPECT_EQ(strings_of(send(ev::MouseButton{LEFT_BUTTON, false, {}}).msgs), (std::vector<std::string>{"clear"}));
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ using platform::Key;
 using platform::MouseButton;
 namespace ev = platform::input;
 
-const MouseButton LEFT{MouseButton::Kind::Left, 0};
-const MouseButton RIGHT{MouseButton::Kind::Right, 0};
+const MouseButton PRIMARY_BUTTON{MouseButton::Kind::Left, 0};
+const MouseButton SECONDARY_BUTTON{MouseButton::Kind::Right, 0};
 
 layout::Layout at(float x, float y, float w, float h) {
     layout::Layout l;
@@ -55,8 +55,8 @@ struct InputTest : ::testing::Test {
         return ui->input(e, NoApp{}, input::BandRange::all(), at_ms(t));
     }
     input::Outcome move(float x, float y) { return send(ev::MouseMoved{x, y}); }
-    input::Outcome press(MouseButton b = LEFT) { return send(ev::MouseButton{b, true, {}}); }
-    input::Outcome release(MouseButton b = LEFT) { return send(ev::MouseButton{b, false, {}}); }
+    input::Outcome press(MouseButton b = PRIMARY_BUTTON) { return send(ev::MouseButton{b, true, {}}); }
+    input::Outcome release(MouseButton b = PRIMARY_BUTTON) { return send(ev::MouseButton{b, false, {}}); }
     input::Outcome key(Key k, bool shift = false, bool ctrl = false) {
         return send(ev::Key{k, {ctrl, shift, false}, true});
     }
@@ -90,7 +90,7 @@ TEST_F(InputTest, AClickNeedsPressAndReleaseWithOneButtonOverTheSameSolidNode) {
 
     // Left down, right up: no click.
     press();
-    auto other = release(RIGHT);
+    auto other = release(SECONDARY_BUTTON);
     EXPECT_TRUE(other.msgs.empty());
     release();  // a release without a press on a solid node is still consumed
     // The press is held while the pointer moves off ("held" again), even past the drag threshold.
@@ -100,8 +100,8 @@ TEST_F(InputTest, AClickNeedsPressAndReleaseWithOneButtonOverTheSameSolidNode) {
     // A right click raises nothing here but clicks, and never presses.
     log.clear();
     move(15, 15);
-    press(RIGHT);
-    EXPECT_EQ(strings_of(release(RIGHT).msgs), (std::vector<std::string>{"ok:click-other"}));
+    press(SECONDARY_BUTTON);
+    EXPECT_EQ(strings_of(release(SECONDARY_BUTTON).msgs), (std::vector<std::string>{"ok:click-other"}));
     EXPECT_EQ(log, (std::vector<std::string>{"ok:click-other"}));
 
     // Over nothing: not consumed.

@@ -20,15 +20,15 @@ using layout::Layout;
 using layout::RootPlacement;
 using layout::Size;
 
-Layout sized(Size w, Size h) {
+Layout sized_layout(Size w, Size h) {
     Layout l;
     l.width = w;
     l.height = h;
     return l;
 }
 
-Layout container(Direction d, Size w, Size h) {
-    Layout l = sized(w, h);
+Layout container_layout(Direction d, Size w, Size h) {
+    Layout l = sized_layout(w, h);
     l.direction = d;
     return l;
 }
@@ -50,15 +50,15 @@ Element leaf(const char* key, Layout l, std::pair<float, float> own = {10, 10}) 
 }
 
 TEST(Layout, RowsShareFreeSpaceByFillWeightAndIgnoreJustify) {
-    Layout row = container(Direction::Row, Size::fill(), Size::fill());
+    Layout row = container_layout(Direction::Row, Size::fill(), Size::fill());
     row.gap = 4;
     row.pad[0] = 2;
     row.justify = Justify::End;  // no effect while a fill child takes the space
     LaidOut out(probe("row", row)
-                    .child(leaf("fixed", sized(Size::fixed(20), Size::automatic())))
-                    .child(leaf("one", sized(Size::fill(1), Size::automatic())))
-                    .child(leaf("three", sized(Size::fill(3), Size::automatic())))
-                    .child(leaf("half", sized(Size::fraction(0.25f), Size::fixed(7)))));
+                    .child(leaf("fixed", sized_layout(Size::fixed(20), Size::automatic())))
+                    .child(leaf("one", sized_layout(Size::fill(1), Size::automatic())))
+                    .child(leaf("three", sized_layout(Size::fill(3), Size::automatic())))
+                    .child(leaf("half", sized_layout(Size::fraction(0.25f), Size::fixed(7)))));
     // avail 198; fixed 20 + fraction 49.5 + gaps 12 leave 116.5 to share 1:3.
     EXPECT_EQ(out["fixed"], (Rect{2, 0, 20, 10}));
     EXPECT_EQ(out["one"], (Rect{26, 0, 29.125f, 10}));
@@ -79,7 +79,7 @@ TEST(Layout, JustifyAndAlignPlaceChildrenWithoutFill) {
         {Justify::SpaceBetween, Align::Stretch, {0, 0, 10, 100}, {170, 0, 30, 100}},
     };
     for (const Case& c : cases) {
-        Layout row = container(Direction::Row, Size::fill(), Size::fill());
+        Layout row = container_layout(Direction::Row, Size::fill(), Size::fill());
         row.justify = c.justify;
         row.align = c.align;
         LaidOut out(probe("row", row)
@@ -89,13 +89,13 @@ TEST(Layout, JustifyAndAlignPlaceChildrenWithoutFill) {
         EXPECT_EQ(out["b"], c.b);
     }
     // A single child under SpaceBetween sits at the start; a zero-weight fill gets nothing.
-    Layout row = container(Direction::Row, Size::fill(), Size::fill());
+    Layout row = container_layout(Direction::Row, Size::fill(), Size::fill());
     row.justify = Justify::SpaceBetween;
     LaidOut single(probe("row", row).child(leaf("a", Layout{})));
     EXPECT_EQ(single["a"], (Rect{0, 0, 10, 10}));
     row.justify = Justify::End;
     LaidOut zero(probe("row", row)
-                     .child(leaf("z", sized(Size::fill(0), Size::automatic())))
+                     .child(leaf("z", sized_layout(Size::fill(0), Size::automatic())))
                      .child(leaf("a", Layout{})));
     EXPECT_EQ(zero["z"], (Rect{190, 0, 0, 10}));
     EXPECT_EQ(zero["a"], (Rect{190, 0, 10, 10}));
@@ -103,18 +103,18 @@ TEST(Layout, JustifyAndAlignPlaceChildrenWithoutFill) {
 
 TEST(Layout, MeasuringCountsFillChildrenByTheirMinimumAndIgnoresAnchoredOnes) {
     auto ui = make_ui();
-    Layout col = container(Direction::Column, Size::automatic(), Size::automatic());
+    Layout col = container_layout(Direction::Column, Size::automatic(), Size::automatic());
     col.gap = 5;
     col.pad[1] = 3;
     col.pad[3] = 1;
-    Layout fill_min = sized(Size::automatic(), Size::fill());
+    Layout fill_min = sized_layout(Size::automatic(), Size::fill());
     fill_min.min_h = 6;
-    Layout anchored = sized(Size::fixed(500), Size::fixed(500));
+    Layout anchored = sized_layout(Size::fixed(500), Size::fixed(500));
     anchored.left = Anchor{};
     ui->open(root_spec(probe("c", col)
                            .child(leaf("a", Layout{}, {12, 10}))
                            .child(leaf("f", fill_min))
-                           .child(leaf("g", sized(Size::automatic(), Size::fill())))
+                           .child(leaf("g", sized_layout(Size::automatic(), Size::fill())))
                            .child(leaf("x", anchored)),
                        "c", RootKind::window()));
     const NodeId root = ui->root("c")->node;
@@ -131,11 +131,11 @@ TEST(Layout, MeasuringCountsFillChildrenByTheirMinimumAndIgnoresAnchoredOnes) {
 }
 
 TEST(Layout, EmptyAndZeroSizedNodesLayOutWithoutDividingByZero) {
-    Layout row = container(Direction::Row, Size::fixed(0), Size::fixed(0));
+    Layout row = container_layout(Direction::Row, Size::fixed(0), Size::fixed(0));
     row.justify = Justify::SpaceBetween;
     LaidOut out(probe("row", row)
-                    .child(leaf("a", sized(Size::fill(1), Size::fraction(0.5f)), {0, 0}))
-                    .child(leaf("b", sized(Size::fill(0), Size::automatic()), {0, 0})));
+                    .child(leaf("a", sized_layout(Size::fill(1), Size::fraction(0.5f)), {0, 0}))
+                    .child(leaf("b", sized_layout(Size::fill(0), Size::automatic()), {0, 0})));
     for (const char* key : {"a", "b"}) {
         const Rect r = out[key];
         EXPECT_FALSE(std::isnan(r.x) || std::isnan(r.y) || std::isnan(r.w) || std::isnan(r.h)) << key;
@@ -149,23 +149,23 @@ TEST(Layout, EmptyAndZeroSizedNodesLayOutWithoutDividingByZero) {
 }
 
 TEST(Layout, AnchorsPlaceChildrenOnTheParentOrASibling) {
-    Layout left_right = sized(Size::automatic(), Size::automatic());
+    Layout left_right = sized_layout(Size::automatic(), Size::automatic());
     left_right.left = Anchor{std::nullopt, 10, Edge::Left};
     left_right.right = Anchor{std::nullopt, 10, Edge::Right};
     left_right.max_w = 150;
-    Layout below_title = sized(Size::fraction(0.5f), Size::automatic());
+    Layout below_title = sized_layout(Size::fraction(0.5f), Size::automatic());
     below_title.top = Anchor{"title", 2, Edge::Bottom};
     below_title.center_x = Anchor{std::nullopt, 0, Edge::CenterX};
-    Layout negative = sized(Size::automatic(), Size::automatic());
+    Layout negative = sized_layout(Size::automatic(), Size::automatic());
     negative.left = Anchor{std::nullopt, 50, Edge::Left};
     negative.right = Anchor{std::nullopt, 170, Edge::Right};
-    Layout missing = sized(Size::automatic(), Size::automatic());
+    Layout missing = sized_layout(Size::automatic(), Size::automatic());
     missing.bottom = Anchor{"nobody", 0, Edge::Bottom};
     Layout cycle_a, cycle_b;
     cycle_a.top = Anchor{"cb", 0, Edge::Bottom};
     cycle_b.top = Anchor{"ca", 0, Edge::Bottom};
 
-    LaidOut out(probe("root", container(Direction::Column, Size::fill(), Size::fill()))
+    LaidOut out(probe("root", container_layout(Direction::Column, Size::fill(), Size::fill()))
                     .child(leaf("title", Layout{}, {40, 12}))
                     .child(leaf("stretched", left_right))
                     .child(leaf("below", below_title))

@@ -33,15 +33,6 @@ std::vector<Fill> ring(Rect r, graphics::Color c) {
     return {{{r.x - 1, r.y - 1, r.w + 2, 1}, c}, {{r.x - 1, r.y + r.h, r.w + 2, 1}, c},
             {{r.x - 1, r.y, 1, r.h}, c}, {{r.x + r.w, r.y, 1, r.h}, c}};
 }
-// The well: fill, then the sunken frame (right, bottom in token 6; top, left in token 5).
-std::vector<Fill> well(Rect r, std::size_t fill = 4) {
-    return {{r, token(fill)}, {{r.x + r.w - 1, r.y, 1, r.h}, token(6)}, {{r.x, r.y + r.h - 1, r.w, 1}, token(6)},
-            {{r.x, r.y, r.w, 1}, token(5)}, {{r.x, r.y, 1, r.h}, token(5)}};
-}
-std::vector<Fill> operator+(std::vector<Fill> a, const std::vector<Fill>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 TEST(Images, ArtIsDrawnUnscaledAndCentredAndAFallbackTextSizeFollowsTheBox) {
     WidgetHarness h;

@@ -20,17 +20,9 @@ using slot::SlotState;
 
 std::uint64_t item(std::uint16_t id, std::uint16_t count) { return id | std::uint64_t{count} << 16; }
 
-std::vector<Fill> well(Rect r, std::size_t fill = 4) {
-    return {{r, token(fill)}, {{r.x + r.w - 1, r.y, 1, r.h}, token(6)}, {{r.x, r.y + r.h - 1, r.w, 1}, token(6)},
-            {{r.x, r.y, r.w, 1}, token(5)}, {{r.x, r.y, 1, r.h}, token(5)}};
-}
 std::vector<Fill> frame_in(Rect r, graphics::Color c) {
     return {{{r.x + r.w - 1, r.y, 1, r.h}, c}, {{r.x, r.y + r.h - 1, r.w, 1}, c}, {{r.x, r.y, r.w, 1}, c},
             {{r.x, r.y, 1, r.h}, c}};
-}
-std::vector<Fill> operator+(std::vector<Fill> a, const std::vector<Fill>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 TEST(Slots, ASlotIs34PixelsAndPrintsItsCountFromTwoUnlessHidden) {

@@ -53,8 +53,8 @@ struct SquareSprites final : paint::SpritePainter {
     void host(paint::Canvas&, std::uint32_t, const Rect&) override {}
 };
 
-using Pixel = std::array<std::uint8_t, 4>;
-Pixel opaque(tokens::Srgb8 c) { return {c.r, c.g, c.b, 255}; }
+using RgbaPixel = std::array<std::uint8_t, 4>;
+RgbaPixel opaque(tokens::Srgb8 c) { return {c.r, c.g, c.b, 255}; }
 
 // A W x H frame of the real renderer under Xvfb, read back after painting the Ui.
 struct Screen {
@@ -90,9 +90,9 @@ struct Screen {
         const graphics::RgbaImage shot{W, H, frame};
         EXPECT_TRUE(graphics::write_png(std::filesystem::path(VANDEL_BINARY_DIR) / png, shot));
     }
-    Pixel pixel(float x, float y) const {
+    RgbaPixel pixel(float x, float y) const {
         const std::size_t at = (static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)) * 4;
-        return Pixel{frame[at], frame[at + 1], frame[at + 2], frame[at + 3]};
+        return RgbaPixel{frame[at], frame[at + 1], frame[at + 2], frame[at + 3]};
     }
 };
 
@@ -165,7 +165,7 @@ TEST(WidgetPixels, APanelOfDisplayWidgetsOnScreen) {
 
     const Rect slot = *ui->logical_rect("panel/slot");
     EXPECT_EQ(pixel(slot.x + 2, slot.y + 2), opaque(theme[4]));  // the well
-    EXPECT_EQ(pixel(slot.x + 16, slot.y + 16), (Pixel{40, 160, 220, 255}));  // the item
+    EXPECT_EQ(pixel(slot.x + 16, slot.y + 16), (RgbaPixel{40, 160, 220, 255}));  // the item
 
     const Rect card = *ui->logical_rect("panel/card");
     EXPECT_EQ(pixel(card.x + 2, card.y + 2), opaque(theme[56]));  // the selected card
@@ -247,7 +247,7 @@ TEST(WidgetPixels, AWindowOfInteractiveWidgetsOnScreen) {
         std::size_t checked = 0;
         for (const art::ArtPixel& p : face->pixels) {
             if (p.a != 255) continue;
-            EXPECT_EQ(pixel(b.x + p.x, b.y + p.y), (Pixel{p.r, p.g, p.b, 255})) << path << " " << int{p.x} << ","
+            EXPECT_EQ(pixel(b.x + p.x, b.y + p.y), (RgbaPixel{p.r, p.g, p.b, 255})) << path << " " << int{p.x} << ","
                                                                                   << int{p.y};
             ++checked;
         }

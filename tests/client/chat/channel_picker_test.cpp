@@ -15,7 +15,7 @@ namespace cmd = net::cmd;
 using chat::picker::kLootRow;
 using chat::picker::kOwnChannelRow;
 
-std::string describe(const net::NetCommand& command) {
+std::string describe_channel_command(const net::NetCommand& command) {
     return std::visit(
         [](const auto& c) -> std::string {
             using C = std::decay_t<decltype(c)>;
@@ -42,7 +42,7 @@ protected:
     }
     std::vector<std::string> sent() {
         std::vector<std::string> out;
-        for (const auto& c : fake_net.commands()) out.push_back(describe(c));
+        for (const auto& c : fake_net.commands()) out.push_back(describe_channel_command(c));
         return out;
     }
     void chat_msg(auto m) { app->apply_chat_message(ui_host::HudChat{std::move(m)}); }

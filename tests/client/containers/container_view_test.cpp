@@ -33,7 +33,7 @@ TEST(ContainerTitle, SmallWordsStayLowerAfterTheFirstAndSpacesKeepTheirPlace) {
     EXPECT_EQ(cv::capitalize_first("ßack"), "SSack");
 }
 
-kemu::game::ContainerState container(std::uint16_t capacity, std::uint32_t total, std::uint16_t first, std::size_t shown) {
+kemu::game::ContainerState viewed_container(std::uint16_t capacity, std::uint32_t total, std::uint16_t first, std::size_t shown) {
     kemu::game::ContainerState c;
     c.capacity = capacity;
     c.total = total;
@@ -43,9 +43,9 @@ kemu::game::ContainerState container(std::uint16_t capacity, std::uint32_t total
 }
 
 TEST(ContainerPager, PageTextOnlyForPagedContainers) {
-    EXPECT_EQ(cv::pager_text(container(8, 20, 0, 8)), "Page 1 of 3");
-    EXPECT_EQ(cv::pager_text(container(8, 20, 16, 4)), "Page 3 of 3");
-    EXPECT_EQ(cv::pager_text(container(20, 20, 0, 20)), std::nullopt);
+    EXPECT_EQ(cv::pager_text(viewed_container(8, 20, 0, 8)), "Page 1 of 3");
+    EXPECT_EQ(cv::pager_text(viewed_container(8, 20, 16, 4)), "Page 3 of 3");
+    EXPECT_EQ(cv::pager_text(viewed_container(20, 20, 0, 20)), std::nullopt);
     EXPECT_EQ(cv::natural_height(8, true), 24 + 34 * 2 + 22);
     EXPECT_EQ(cv::natural_height(0, false), 24 + 34);
     EXPECT_EQ(cv::natural_height(65535, false), 24 + 34 * 51);  // at most 255 slots

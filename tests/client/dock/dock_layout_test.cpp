@@ -17,7 +17,7 @@ DockItem panel(std::uint64_t n, std::uint64_t column, std::uint32_t order, float
     item.collapsed = collapsed;
     return item;
 }
-DockItem container(std::uint8_t id, std::uint64_t column, std::uint32_t order, float height) {
+DockItem container_item(std::uint8_t id, std::uint64_t column, std::uint32_t order, float height) {
     DockItem item = panel(0, column, order, height);
     item.kind = DockKind::container(id);
     return item;
@@ -117,7 +117,7 @@ TEST(DockLayoutEngine, TheLastItemOfABigSlotStretchesUnlessCollapsedOrSizedByThe
         EXPECT_EQ(layout.placed[0].rect, (Rect{600, 0, 184, c.height})) << c.sized << c.collapsed;
     }
     // Below other items the stretch starts after them, and never goes below 18 px.
-    const std::vector<DockItem> two{container(1, left_big_slot, 0, 290), container(2, left_big_slot, 1, 60)};
+    const std::vector<DockItem> two{container_item(1, left_big_slot, 0, 290), container_item(2, left_big_slot, 1, 60)};
     const auto layout = resolve_layout_slot(two, cols(), {Rect{0, 0, 184, 300}, std::nullopt});
     ASSERT_EQ(layout.placed.size(), 2u);
     EXPECT_EQ(layout.placed[1].rect, (Rect{0, 298, 184, 18}));
@@ -167,7 +167,7 @@ TEST(DockLayoutEngine, FittingOneItem) {
          true,
          {1, {}, 92}},
         {"containers below make way for a collapsed item, bottom first",
-         {container(1, 0, 0, 150), container(2, 0, 1, 140), panel(3, 0, 2, 100, true)},
+         {container_item(1, 0, 0, 150), container_item(2, 0, 1, 140), panel(3, 0, 2, 100, true)},
          false,
          {std::nullopt, {1}, std::nullopt}},
         {"an item too large to fit anywhere with no containers to hide changes nothing",
@@ -181,7 +181,7 @@ TEST(DockLayoutEngine, FittingOneItem) {
         EXPECT_EQ(fit_item_in(minimum, c.items, cols(), index, c.may_move, try_right), c.expected) << c.name;
     }
     // Hiding every container is still not enough: nothing is hidden.
-    const std::vector<DockItem> tight{panel(0, 0, 0, 290), container(1, 0, 1, 50), panel(2, 0, 2, 100, true)};
+    const std::vector<DockItem> tight{panel(0, 0, 0, 290), container_item(1, 0, 1, 50), panel(2, 0, 2, 100, true)};
     EXPECT_EQ(fit_item_in(60, tight, cols(), 2, false, try_right), ItemFit{});
     // A floating item or one in a Big Slot is never fitted.
     auto floating = tight;
@@ -220,7 +220,7 @@ TEST(DockLayoutEngine, RelievingAColumnKeepsThePinnedFixedAndPanelInvariants) {
          {0, 1},
          {{{1, 91.5f}}, {}, {}}},
         {"shrinking stops at the minimum, then containers hide but panels never do",
-         {panel(0, 0, 0, 250), container(2, 0, 1, 80), panel(1, 0, 2, 200)},
+         {panel(0, 0, 0, 250), container_item(2, 0, 1, 80), panel(1, 0, 2, 200)},
          {250, 80, 200},
          {},
          {0, 1, 2},
@@ -232,7 +232,7 @@ TEST(DockLayoutEngine, RelievingAColumnKeepsThePinnedFixedAndPanelInvariants) {
         EXPECT_EQ(fit_column_pinned(items, cols(), 0, c.minimums, c.pinned, c.fixed, try_right), c.expected) << c.name;
     }
     // The pinned item never hides, even as a container.
-    const std::vector<DockItem> pinned_box{panel(0, 0, 0, 250), container(2, 0, 1, 80)};
+    const std::vector<DockItem> pinned_box{panel(0, 0, 0, 250), container_item(2, 0, 1, 80)};
     const std::vector<float> mins{250, 80};
     EXPECT_TRUE(fit_column_pinned(pinned_box, cols(), 0, mins, 1, {}, {}).hidden.empty());
     EXPECT_EQ(fit_column_pinned(pinned_box, cols(), 2, mins, {}, {}, {}), ColumnFit{});

@@ -15,7 +15,7 @@ using kemu::graphics::Rect;
 using vandel::testing::read_file;
 namespace fs = std::filesystem;
 
-kemu::game::ContainerState container(std::uint8_t id, std::size_t items, std::uint16_t slots = 20) {
+kemu::game::ContainerState state_container(std::uint8_t id, std::size_t items, std::uint16_t slots = 20) {
     kemu::game::ContainerState c;
     c.id = id;
     c.capacity = slots;
@@ -158,7 +158,7 @@ TEST_F(DockState, ContainersThatFindNoRoomHideAndComeBackWhenThereIsRoom) {
     app->settings.container_panel = 1;  // the left column
     app->dock_frame_step();
     // Big containers open one after another in the left column under skills and the VIP list.
-    update({container(1, 20), container(2, 20), container(3, 20)});
+    update({state_container(1, 20), state_container(2, 20), state_container(3, 20)});
     app->dock_frame_step();
     const auto [rects, tops] = app->canonical_cols();
     const auto layout = app->dock_layout();

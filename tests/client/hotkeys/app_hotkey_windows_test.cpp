@@ -23,10 +23,10 @@ namespace fs = std::filesystem;
 namespace in = kemu::platform::input;
 using Button = kemu::platform::MouseButton::Kind;
 
-constexpr KeyCombo combo(Key key, bool ctrl = false, bool shift = false) {
+constexpr KeyCombo window_combo(Key key, bool ctrl = false, bool shift = false) {
     return KeyCombo{std::uint8_t(ctrl), std::uint8_t(shift), 0, key};
 }
-constexpr std::string_view kLocked = "Action bars are locked. Unlock them in Options to change them.";
+constexpr std::string_view kLockedNotice = "Action bars are locked. Unlock them in Options to change them.";
 constexpr std::uint16_t kPotion = 2882, kVial = 2874, kSword = 2900, kArrow = 2133;
 
 class HotkeyWindows : public vandel::testing::AppFixture {
@@ -115,20 +115,20 @@ TEST_F(HotkeyWindows, TheCellKeyCaptureAsksTwiceForACellsKeyAndLeavesItOnOneCell
         EXPECT_EQ(w.cell_key_capture.has_value(), s.open_after) << s.name;
         EXPECT_EQ(capture_message(), s.message) << s.name;
     }
-    EXPECT_EQ(holders(combo(Key::F3)), (std::vector<std::pair<std::size_t, std::size_t>>{{0, 5}}));
-    EXPECT_EQ(holders(combo(Key::F1, false, true)), (std::vector<std::pair<std::size_t, std::size_t>>{{0, 7}}));
-    EXPECT_EQ(bar_on_disk(0).key_of(5), combo(Key::F3));
+    EXPECT_EQ(holders(window_combo(Key::F3)), (std::vector<std::pair<std::size_t, std::size_t>>{{0, 5}}));
+    EXPECT_EQ(holders(window_combo(Key::F1, false, true)), (std::vector<std::pair<std::size_t, std::size_t>>{{0, 7}}));
+    EXPECT_EQ(bar_on_disk(0).key_of(5), window_combo(Key::F3));
     EXPECT_EQ(bar_on_disk(0).key_of(2), std::nullopt);
     EXPECT_EQ(bar_on_disk(2).key_of(0), std::nullopt);
-    EXPECT_EQ(bar_on_disk(0).key_of(8), combo(Key::F9, true));
+    EXPECT_EQ(bar_on_disk(0).key_of(8), window_combo(Key::F9, true));
 
     // Locked bars: the notice shows and the capture closes without a change.
     app->settings.action_bars_locked = true;
     app->open_cell_key_capture(0, 8);
     press(Key::F7);
     EXPECT_FALSE(w.cell_key_capture);
-    EXPECT_EQ(status(), kLocked);
-    EXPECT_EQ(app->hotkey_state.bar0.key_of(8), combo(Key::F9, true));
+    EXPECT_EQ(status(), kLockedNotice);
+    EXPECT_EQ(app->hotkey_state.bar0.key_of(8), window_combo(Key::F9, true));
 }
 
 TEST_F(HotkeyWindows, TheAddCaptureFillsTheFirstFreeCellThenMakesALineAndOpensTheAssignWindow) {
@@ -142,8 +142,8 @@ TEST_F(HotkeyWindows, TheAddCaptureFillsTheFirstFreeCellThenMakesALineAndOpensTh
     EXPECT_FALSE(app->chat_state.input.open);
     press(Key::F7);
     EXPECT_FALSE(page.add_capture);
-    EXPECT_EQ(app->hotkey_state.bar0.key_of(4), combo(Key::F7));
-    EXPECT_EQ(bar_on_disk(0).key_of(4), combo(Key::F7));
+    EXPECT_EQ(app->hotkey_state.bar0.key_of(4), window_combo(Key::F7));
+    EXPECT_EQ(bar_on_disk(0).key_of(4), window_combo(Key::F7));
     EXPECT_EQ(page.selection, (hud::settings::LineRef{hud::settings::CellRow{0, 4}}));
     ASSERT_TRUE(w.assign_open);
     EXPECT_EQ(w.assign_cell, (std::pair<std::size_t, std::size_t>{0, 4}));
@@ -159,7 +159,7 @@ TEST_F(HotkeyWindows, TheAddCaptureFillsTheFirstFreeCellThenMakesALineAndOpensTh
     page.add_capture.emplace();
     press(Key::Digit1, Modifiers{true, false, false});
     ASSERT_EQ(app->hotkey_state.hotkeys.lines.size(), 2u);
-    EXPECT_EQ(app->hotkey_state.hotkeys.lines[1], (hotkeys::Hotkey{combo(Key::Digit1, true), hotkeys::Say{"", false}}));
+    EXPECT_EQ(app->hotkey_state.hotkeys.lines[1], (hotkeys::Hotkey{window_combo(Key::Digit1, true), hotkeys::Say{"", false}}));
     EXPECT_NE(read_file(hotkeys_file()).find("Ctrl+1"), std::string::npos);
     EXPECT_EQ(w.assign_line, 1u);
     EXPECT_TRUE(w.assign_open);
@@ -172,8 +172,8 @@ TEST_F(HotkeyWindows, TheAddCaptureFillsTheFirstFreeCellThenMakesALineAndOpensTh
     EXPECT_EQ(*page.add_capture, "F2 is used by action bar 1, slot 2. Press it again to replace.");
     press(Key::F2);
     EXPECT_TRUE(page.add_capture);
-    EXPECT_EQ(status(), kLocked);
-    EXPECT_EQ(holders(combo(Key::F2)), (std::vector<std::pair<std::size_t, std::size_t>>{{0, 1}}));
+    EXPECT_EQ(status(), kLockedNotice);
+    EXPECT_EQ(holders(window_combo(Key::F2)), (std::vector<std::pair<std::size_t, std::size_t>>{{0, 1}}));
     EXPECT_EQ(app->hotkey_state.hotkeys.lines.size(), 2u);
     // Without the Options window the capture closes and lets the key go.
     app->options.open = false;
@@ -263,7 +263,7 @@ TEST_F(HotkeyWindows, ConfirmingWritesTheCellAsItemSpellTextOrNothing) {
     app->settings.action_bars_locked = true;
     press(Key::Enter);
     EXPECT_FALSE(w.assign_open);
-    EXPECT_EQ(status(), kLocked);
+    EXPECT_EQ(status(), kLockedNotice);
     EXPECT_TRUE(bar_on_disk(0).cells[0]);
 }
 

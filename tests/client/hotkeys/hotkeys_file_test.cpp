@@ -15,19 +15,19 @@ using kemu::platform::Key;
 using kemu::platform::Modifiers;
 namespace fs = std::filesystem;
 
-constexpr KeyCombo combo(Key key, bool ctrl = false, bool shift = false, bool alt = false) {
+constexpr KeyCombo file_combo(Key key, bool ctrl = false, bool shift = false, bool alt = false) {
     return KeyCombo{std::uint8_t(ctrl), std::uint8_t(shift), std::uint8_t(alt), key};
 }
 
 TEST(KeyComboText, LabelsAlwaysPutModifiersInOneOrder) {
-    EXPECT_EQ(combo_label(combo(Key::F12, true, true, true)), "Ctrl+Shift+Alt+F12");
-    EXPECT_EQ(combo_label(combo(Key::Numpad5, true, true)), "Ctrl+Shift+Numpad5");
-    EXPECT_EQ(combo_label(combo(Key::Digit1, false, false, true)), "Alt+1");
-    EXPECT_EQ(combo_label(combo(Key::Unknown, true)), "Ctrl+?");
+    EXPECT_EQ(combo_label(file_combo(Key::F12, true, true, true)), "Ctrl+Shift+Alt+F12");
+    EXPECT_EQ(combo_label(file_combo(Key::Numpad5, true, true)), "Ctrl+Shift+Numpad5");
+    EXPECT_EQ(combo_label(file_combo(Key::Digit1, false, false, true)), "Alt+1");
+    EXPECT_EQ(combo_label(file_combo(Key::Unknown, true)), "Ctrl+?");
     EXPECT_EQ(key_name(Key::Unknown), std::nullopt);
     // Every named key reads back from its own label.
     for (int k = 0; k < kemu::platform::kKeyCount - 1; ++k) {
-        const KeyCombo c = combo(static_cast<Key>(k), k % 2, k % 3 == 0, k % 5 == 0);
+        const KeyCombo c = file_combo(static_cast<Key>(k), k % 2, k % 3 == 0, k % 5 == 0);
         EXPECT_EQ(combo_from_label(combo_label(c)), c) << combo_label(c);
     }
 }
@@ -38,12 +38,12 @@ TEST(KeyComboText, ParsingTakesModifiersAnywhereAndTheLastKeyPart) {
         std::optional<KeyCombo> want;
     };
     const std::vector<Case> cases = {
-        {"Shift+Ctrl+A", combo(Key::A, true, true)},
-        {"A+B", combo(Key::B)},
-        {"Foo+A", combo(Key::A)},
-        {"Ctrl+Ctrl+Q", combo(Key::Q, true)},
-        {"F10", combo(Key::F10)},
-        {"Alt+Minus", combo(Key::Minus, false, false, true)},
+        {"Shift+Ctrl+A", file_combo(Key::A, true, true)},
+        {"A+B", file_combo(Key::B)},
+        {"Foo+A", file_combo(Key::A)},
+        {"Ctrl+Ctrl+Q", file_combo(Key::Q, true)},
+        {"F10", file_combo(Key::F10)},
+        {"Alt+Minus", file_combo(Key::Minus, false, false, true)},
         {"A+Foo", std::nullopt},
         {"ctrl+a", std::nullopt},
         {"Ctrl+a", std::nullopt},
@@ -59,9 +59,9 @@ TEST(KeyComboText, ParsingTakesModifiersAnywhereAndTheLastKeyPart) {
 }
 
 TEST(HotkeyMatching, CtrlFallsBackToThePlainLineOnlyWhenNoCtrlLineExists) {
-    const Hotkey plain_q{combo(Key::Q), Say{"plain", true}};
-    const Hotkey ctrl_q{combo(Key::Q, true), Say{"ctrl", true}};
-    const Hotkey second_q{combo(Key::Q), Say{"second", false}};
+    const Hotkey plain_q{file_combo(Key::Q), Say{"plain", true}};
+    const Hotkey ctrl_q{file_combo(Key::Q, true), Say{"ctrl", true}};
+    const Hotkey second_q{file_combo(Key::Q), Say{"second", false}};
     const Modifiers ctrl{.ctrl = true};
     const Modifiers ctrl_shift{.ctrl = true, .shift = true};
 
@@ -90,23 +90,23 @@ TEST(HotkeysCodec, DecodesEachLineByItsKind) {
         return Hotkey{c, Item{id, count, mode}};
     };
     const std::vector<Case> cases = {
-        {"F1|say|1|a|b|c", Hotkey{combo(Key::F1), Say{"a|b|c", true}}},
+        {"F1|say|1|a|b|c", Hotkey{file_combo(Key::F1), Say{"a|b|c", true}}},
         // Control characters would break the file's lines when it is written back.
-        {"F1|say|1|a\rb\x01" "c", Hotkey{combo(Key::F1), Say{"abc", true}}},
-        {"F1|say|yes|hi", Hotkey{combo(Key::F1), Say{"hi", false}}},
-        {"F1|say| 1| spaced ", Hotkey{combo(Key::F1), Say{" spaced ", false}}},
-        {"F1|say|01|x", Hotkey{combo(Key::F1), Say{"x", false}}},
-        {"F1|say|1|", Hotkey{combo(Key::F1), Say{"", true}}},
-        {"Ctrl+F2|item-target|1|250", item(combo(Key::F2, true), 250, 1, ItemUseMode::OnTarget)},
-        {"Shift+Numpad3|item|20|100", item(combo(Key::Numpad3, false, true), 100, 20, ItemUseMode::Use)},
-        {"F2|item-self|255|65535", item(combo(Key::F2), 65535, 255, ItemUseMode::OnSelf)},
-        {"F2|item-with|+3|+9", item(combo(Key::F2), 9, 3, ItemUseMode::WithCrosshair)},
-        {"F2|item|0|100", item(combo(Key::F2), 100, 1, ItemUseMode::Use)},
-        {"F2|item|300|100", item(combo(Key::F2), 100, 1, ItemUseMode::Use)},
-        {"F2|item||100", item(combo(Key::F2), 100, 1, ItemUseMode::Use)},
-        {"F2|item|+|100", item(combo(Key::F2), 100, 1, ItemUseMode::Use)},
-        {"F2|item|-4|100", item(combo(Key::F2), 100, 1, ItemUseMode::Use)},
-        {"F2|item| +7 | 42 ", item(combo(Key::F2), 42, 7, ItemUseMode::Use)},
+        {"F1|say|1|a\rb\x01" "c", Hotkey{file_combo(Key::F1), Say{"abc", true}}},
+        {"F1|say|yes|hi", Hotkey{file_combo(Key::F1), Say{"hi", false}}},
+        {"F1|say| 1| spaced ", Hotkey{file_combo(Key::F1), Say{" spaced ", false}}},
+        {"F1|say|01|x", Hotkey{file_combo(Key::F1), Say{"x", false}}},
+        {"F1|say|1|", Hotkey{file_combo(Key::F1), Say{"", true}}},
+        {"Ctrl+F2|item-target|1|250", item(file_combo(Key::F2, true), 250, 1, ItemUseMode::OnTarget)},
+        {"Shift+Numpad3|item|20|100", item(file_combo(Key::Numpad3, false, true), 100, 20, ItemUseMode::Use)},
+        {"F2|item-self|255|65535", item(file_combo(Key::F2), 65535, 255, ItemUseMode::OnSelf)},
+        {"F2|item-with|+3|+9", item(file_combo(Key::F2), 9, 3, ItemUseMode::WithCrosshair)},
+        {"F2|item|0|100", item(file_combo(Key::F2), 100, 1, ItemUseMode::Use)},
+        {"F2|item|300|100", item(file_combo(Key::F2), 100, 1, ItemUseMode::Use)},
+        {"F2|item||100", item(file_combo(Key::F2), 100, 1, ItemUseMode::Use)},
+        {"F2|item|+|100", item(file_combo(Key::F2), 100, 1, ItemUseMode::Use)},
+        {"F2|item|-4|100", item(file_combo(Key::F2), 100, 1, ItemUseMode::Use)},
+        {"F2|item| +7 | 42 ", item(file_combo(Key::F2), 42, 7, ItemUseMode::Use)},
         {"F2|item|5|0", std::nullopt},
         {"F2|item|5|70000", std::nullopt},
         {"F2|item|5|-3", std::nullopt},
@@ -143,10 +143,10 @@ TEST(HotkeysCodec, SkipsCommentsAndBlanksAndStripsCarriageReturns) {
         "F1|say|0|again\n"
         "F3|say|1|last\r");
     ASSERT_EQ(got.lines.size(), 4u);
-    EXPECT_EQ(got.lines[0], (Hotkey{combo(Key::F1), Say{"dos", true}}));
-    EXPECT_EQ(got.lines[1], (Hotkey{combo(Key::F2), Say{"two", true}}));
-    EXPECT_EQ(got.lines[2], (Hotkey{combo(Key::F1), Say{"again", false}}));
-    EXPECT_EQ(got.lines[3], (Hotkey{combo(Key::F3), Say{"last", true}}));
+    EXPECT_EQ(got.lines[0], (Hotkey{file_combo(Key::F1), Say{"dos", true}}));
+    EXPECT_EQ(got.lines[1], (Hotkey{file_combo(Key::F2), Say{"two", true}}));
+    EXPECT_EQ(got.lines[2], (Hotkey{file_combo(Key::F1), Say{"again", false}}));
+    EXPECT_EQ(got.lines[3], (Hotkey{file_combo(Key::F3), Say{"last", true}}));
     // Duplicated combinations are both kept; the first one fires.
     EXPECT_EQ(got.matching(Key::F1, {}), &got.lines[0]);
 }
@@ -174,8 +174,8 @@ TEST_F(HotkeysFile, SavedListLoadsBackFromTheCharactersFile) {
     EXPECT_FALSE(missing.unreadable);
     EXPECT_TRUE(missing.config.lines.empty());
 
-    const HotkeyConfig list{{Hotkey{combo(Key::F1), Say{"asha ula|x", true}},
-                             Hotkey{combo(Key::A, true, false, true), Item{3160, 1, ItemUseMode::OnTarget}}}};
+    const HotkeyConfig list{{Hotkey{file_combo(Key::F1), Say{"asha ula|x", true}},
+                             Hotkey{file_combo(Key::A, true, false, true), Item{3160, 1, ItemUseMode::OnTarget}}}};
     ASSERT_TRUE(persist::save_hotkeys_to(path, list));
     EXPECT_EQ(testing::read_file(path), "F1|say|1|asha ula|x\nCtrl+Alt+A|item-target|1|3160\n");
     EXPECT_FALSE(fs::exists(path.parent_path() / "Ann Lee.tmp"));

@@ -11,14 +11,14 @@ using hotkeys::KeyCombo;
 using kemu::platform::Key;
 using shortcuts::CtrlShortcut;
 
-constexpr KeyCombo combo(Key key, bool ctrl = false, bool shift = false, bool alt = false) {
+constexpr KeyCombo reserved_combo(Key key, bool ctrl = false, bool shift = false, bool alt = false) {
     return KeyCombo{std::uint8_t(ctrl), std::uint8_t(shift), std::uint8_t(alt), key};
 }
 
 TEST(CtrlShortcuts, OverridesComeFirstAndReplaceTheirDefaults) {
     const shortcuts::Overrides none;
-    const shortcuts::Overrides battle_on_f9 = {{CtrlShortcut::BattleList, combo(Key::F9)}};
-    const shortcuts::Overrides vip_on_ctrl_b = {{CtrlShortcut::VipList, combo(Key::B, true)}};
+    const shortcuts::Overrides battle_on_f9 = {{CtrlShortcut::BattleList, reserved_combo(Key::F9)}};
+    const shortcuts::Overrides vip_on_ctrl_b = {{CtrlShortcut::VipList, reserved_combo(Key::B, true)}};
     const shortcuts::Overrides logout_unset = {{CtrlShortcut::Logout, KeyCombo::none()}};
     struct Case {
         const char* name;
@@ -48,17 +48,17 @@ TEST(CtrlShortcuts, OverridesComeFirstAndReplaceTheirDefaults) {
 TEST(ReservedKeys, ListsTheShortcutsThenTheWalkingKeys) {
     const auto plain = reserved_keys::reserved_keys(false, {});
     ASSERT_EQ(plain.size(), 40u);
-    EXPECT_EQ(plain[0], (reserved_keys::ReservedKey{"Log out", 0, 4, combo(Key::L, true)}));
-    EXPECT_EQ(plain[2], (reserved_keys::ReservedKey{"Log out", 0, 4, combo(Key::Q, true)}));
-    EXPECT_EQ(plain[10], (reserved_keys::ReservedKey{"Full map", 9, 1, combo(Key::M, true, true)}));
-    EXPECT_EQ(plain[18], (reserved_keys::ReservedKey{"Walk up", 255, 0, combo(Key::Up)}));
-    EXPECT_EQ(plain[39], (reserved_keys::ReservedKey{"Stop walking / cancel", 255, 0, combo(Key::Escape)}));
+    EXPECT_EQ(plain[0], (reserved_keys::ReservedKey{"Log out", 0, 4, reserved_combo(Key::L, true)}));
+    EXPECT_EQ(plain[2], (reserved_keys::ReservedKey{"Log out", 0, 4, reserved_combo(Key::Q, true)}));
+    EXPECT_EQ(plain[10], (reserved_keys::ReservedKey{"Full map", 9, 1, reserved_combo(Key::M, true, true)}));
+    EXPECT_EQ(plain[18], (reserved_keys::ReservedKey{"Walk up", 255, 0, reserved_combo(Key::Up)}));
+    EXPECT_EQ(plain[39], (reserved_keys::ReservedKey{"Stop walking / cancel", 255, 0, reserved_combo(Key::Escape)}));
     EXPECT_EQ(reserved_keys::reserved_keys(true, {}).size(), 52u);
 
     // A set override of Log out is listed once, with its combination; an unset one keeps both defaults.
-    const auto moved = reserved_keys::reserved_keys(false, {{CtrlShortcut::Logout, combo(Key::F12)}});
+    const auto moved = reserved_keys::reserved_keys(false, {{CtrlShortcut::Logout, reserved_combo(Key::F12)}});
     ASSERT_EQ(moved.size(), 39u);
-    EXPECT_EQ(moved[0].combo, combo(Key::F12));
+    EXPECT_EQ(moved[0].combo, reserved_combo(Key::F12));
     EXPECT_EQ(moved[1].label, "Character list");
     EXPECT_EQ(reserved_keys::reserved_keys(true, {{CtrlShortcut::Logout, KeyCombo::none()}}).size(), 52u);
 }
@@ -70,16 +70,16 @@ TEST(ReservedKeys, LabelNamesWhatHoldsACombination) {
         std::optional<std::string> want;
     };
     const Case cases[] = {
-        {combo(Key::B, true), false, "Battle list"},
-        {combo(Key::Z, true, true, true), false, "Report a bug"},
-        {combo(Key::Up, true), false, "Turn up"},
-        {combo(Key::Numpad5), false, "Stop walking"},
-        {combo(Key::Escape), false, "Stop walking / cancel"},
-        {combo(Key::Up, false, true), false, std::nullopt},  // walking keys match exactly
-        {combo(Key::D), false, std::nullopt},
-        {combo(Key::D), true, "Walk right"},
-        {combo(Key::S, true), true, "Turn down"},
-        {combo(Key::F1), true, std::nullopt},
+        {reserved_combo(Key::B, true), false, "Battle list"},
+        {reserved_combo(Key::Z, true, true, true), false, "Report a bug"},
+        {reserved_combo(Key::Up, true), false, "Turn up"},
+        {reserved_combo(Key::Numpad5), false, "Stop walking"},
+        {reserved_combo(Key::Escape), false, "Stop walking / cancel"},
+        {reserved_combo(Key::Up, false, true), false, std::nullopt},  // walking keys match exactly
+        {reserved_combo(Key::D), false, std::nullopt},
+        {reserved_combo(Key::D), true, "Walk right"},
+        {reserved_combo(Key::S, true), true, "Turn down"},
+        {reserved_combo(Key::F1), true, std::nullopt},
         {KeyCombo::none(), true, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -10,7 +10,7 @@ namespace {
 
 namespace sk = vandel::hud::skills;
 using namespace std::chrono_literals;
-using Time = kemu::base::SteadyTime;
+using Instant = kemu::base::SteadyTime;
 
 kemu::game::GameState with_stats() {
     kemu::game::GameState game;
@@ -103,7 +103,7 @@ TEST(SkillRows, LowMarksAndLevelNeeds) {
 TEST(SkillRows, TheLevelTooltipAddsTheRateOnlyWhenExperienceGrows) {
     auto game = with_stats();  // level 8 at 4,200: 6,400 needed, 2,200 left
     sk::ExpTracker tracker;
-    const Time t0{};
+    const Instant t0{};
     tracker.sample(7, 4200, t0);
     EXPECT_EQ(sk::rows_for(game, tracker)[1].tooltip, "70% to the next level\n2,200 experience left");
     tracker.sample(7, 4200, t0 + 60s);
@@ -115,7 +115,7 @@ TEST(SkillRows, TheLevelTooltipAddsTheRateOnlyWhenExperienceGrows) {
 
 TEST(ExpTracker, SamplesEvery30SecondsAtMost30OfThemAndRestartsForAnotherCreature) {
     sk::ExpTracker tracker;
-    const Time t0{};
+    const Instant t0{};
     tracker.sample(1, 100, t0);
     tracker.sample(1, 200, t0 + 29s);
     EXPECT_EQ(tracker.samples.size(), 1u);
@@ -131,7 +131,7 @@ TEST(ExpTracker, SamplesEvery30SecondsAtMost30OfThemAndRestartsForAnotherCreatur
 
 TEST(ExpTracker, ALossOverTheSpanGivesNoRate) {
     sk::ExpTracker tracker;
-    const Time t0{};
+    const Instant t0{};
     tracker.sample(1, 5000, t0);
     tracker.sample(1, 3000, t0 + 30s);  // died
     EXPECT_EQ(tracker.rate(), 0);

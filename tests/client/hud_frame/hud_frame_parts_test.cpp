@@ -23,7 +23,7 @@ namespace {
 using kemu::graphics::Color;
 using kemu::graphics::Rect;
 
-Color srgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return Color::from_srgb8(r, g, b, 1.0f); }
+Color part_srgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return Color::from_srgb8(r, g, b, 1.0f); }
 
 TEST(SubtractRect, KeepsThePartsOutsideTheHoleInOrder) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -108,10 +108,10 @@ TEST(TopbarHealth, FillColourStepsDownAtItsThresholds) {
         float percent;
         Color colour;
     };
-    const Case cases[] = {{100, srgb(0, 188, 0)},  {93, srgb(0, 188, 0)},    {92, srgb(80, 161, 80)},
-                          {61, srgb(80, 161, 80)}, {60, srgb(161, 161, 0)},  {31, srgb(161, 161, 0)},
-                          {30, srgb(191, 10, 10)}, {9, srgb(191, 10, 10)},   {8, srgb(145, 15, 15)},
-                          {4, srgb(145, 15, 15)},  {3, srgb(133, 12, 12)},   {0, srgb(133, 12, 12)}};
+    const Case cases[] = {{100, part_srgb(0, 188, 0)},  {93, part_srgb(0, 188, 0)},    {92, part_srgb(80, 161, 80)},
+                          {61, part_srgb(80, 161, 80)}, {60, part_srgb(161, 161, 0)},  {31, part_srgb(161, 161, 0)},
+                          {30, part_srgb(191, 10, 10)}, {9, part_srgb(191, 10, 10)},   {8, part_srgb(145, 15, 15)},
+                          {4, part_srgb(145, 15, 15)},  {3, part_srgb(133, 12, 12)},   {0, part_srgb(133, 12, 12)}};
     for (const auto& c : cases) EXPECT_EQ(topbar::health_fill(c.percent), c.colour) << c.percent;
 }
 
@@ -144,7 +144,7 @@ TEST(TopmenuLabels, TextsColoursAndPlaces) {
     EXPECT_EQ(topmenu::fps_text(60).resolve().str(), "FPS 60");
     EXPECT_EQ(topmenu::ping_text(42).resolve().str(), "Ping 42 ms");
     EXPECT_EQ(topmenu::ping_text(std::nullopt).resolve().str(), "Ping ??");
-    const Color grey = srgb(130, 126, 118), red = srgb(228, 100, 100);
+    const Color grey = part_srgb(130, 126, 118), red = part_srgb(228, 100, 100);
     EXPECT_EQ(topmenu::ping_colour(500), red);
     EXPECT_EQ(topmenu::ping_colour(499), grey);
     EXPECT_EQ(topmenu::ping_colour(std::nullopt), grey);

@@ -22,13 +22,13 @@ using hotkeys::KeyCombo;
 using input::shortcuts::CtrlShortcut;
 
 // One window of the game world: how a test opens it and how it sees it open.
-struct Window {
+struct ModalWindow {
     std::string name;
     std::function<void(ClientApp&)> open;
     std::function<bool(const ClientApp&)> is_open;
 };
 
-std::vector<Window> windows() {
+std::vector<ModalWindow> windows() {
     return {
         {"cell key capture", [](ClientApp& a) { a.open_cell_key_capture(0, 3); },
          [](const ClientApp& a) { return a.hotkey_windows.cell_key_capture.has_value(); }},

@@ -20,15 +20,15 @@ using kemu::platform::Modifiers;
 namespace in = kemu::platform::input;
 
 // A window of the game world: how a test opens it, sees it open, and the root the UI shows it in.
-struct Window {
+struct KeyedWindow {
     std::string name;
     std::string root;
     std::function<void(ClientApp&)> open;
     std::function<bool(const ClientApp&)> is_open;
 };
 
-const std::vector<Window>& windows() {
-    static const std::vector<Window> all = {
+const std::vector<KeyedWindow>& keyed_windows() {
+    static const std::vector<KeyedWindow> all = {
         {"options", "options", [](ClientApp& a) { a.options.open = true; }, [](const ClientApp& a) { return a.options.open; }},
         {"vip add", "vip_add", [](ClientApp& a) { a.open_vip_add_dialog(); },
          [](const ClientApp& a) { return a.vip_add_dialog.has_value(); }},
@@ -50,8 +50,8 @@ const std::vector<Window>& windows() {
     return all;
 }
 
-const Window& window(const std::string& name) {
-    for (const auto& w : windows()) {
+const KeyedWindow& window(const std::string& name) {
+    for (const auto& w : keyed_windows()) {
         if (w.name == name) return w;
     }
     throw std::invalid_argument(name);

@@ -37,7 +37,7 @@ using namespace testing::pixels;
 using LoginWindowsDraw = PixelTest;
 
 using Rgb = std::array<std::uint8_t, 3>;
-Rgb rgb(kemu::ui::tokens::Srgb8 c) { return {c.r, c.g, c.b}; }
+Rgb rgb_of(kemu::ui::tokens::Srgb8 c) { return {c.r, c.g, c.b}; }
 
 // Draws a few frames, writes the last one as `name` into the build directory and gives it.
 std::vector<std::uint8_t> shot(ClientApp& app, const char* name) {
@@ -79,10 +79,10 @@ TEST_F(LoginWindowsDraw, LoginWindowThenCharacterListThenTheQuitDialogOfACloseRe
     ASSERT_TRUE(app.ui.tree && app.ui.tree->is_open("login"));
     const auto panel = rect_of(app, "login/frame");
     EXPECT_EQ(panel.w, 364);
-    EXPECT_EQ(at(frame, panel.x, panel.y + panel.h / 2), rgb(theme[1]));
-    EXPECT_EQ(at(frame, panel.x + panel.w / 2, panel.y + panel.h - 1), rgb(theme[2]));
-    EXPECT_EQ(at(frame, width / 2.0f, height - 32), rgb(theme[1]));
-    EXPECT_EQ(at(frame, width / 2.0f, height - 16), rgb(theme[0]));
+    EXPECT_EQ(at(frame, panel.x, panel.y + panel.h / 2), rgb_of(theme[1]));
+    EXPECT_EQ(at(frame, panel.x + panel.w / 2, panel.y + panel.h - 1), rgb_of(theme[2]));
+    EXPECT_EQ(at(frame, width / 2.0f, height - 32), rgb_of(theme[1]));
+    EXPECT_EQ(at(frame, width / 2.0f, height - 16), rgb_of(theme[0]));
 
     // 2. Typed in and sent with Enter through the client's input: the character list, its first row selected.
     app.login.account.clear();
@@ -97,9 +97,9 @@ TEST_F(LoginWindowsDraw, LoginWindowThenCharacterListThenTheQuitDialogOfACloseRe
     const auto header = rect_of(app, "charlist/header");
     const auto row = rect_of(app, "charlist/rows/" + app::login::widget_key(app.characters.at(0).world) + "/Aldric");
     EXPECT_EQ(row.y, header.y + 16);
-    EXPECT_NE(at(frame, row.x + 2, row.y + row.h / 2), rgb(theme[3]));
+    EXPECT_NE(at(frame, row.x + 2, row.y + row.h / 2), rgb_of(theme[3]));
     // The empty rows below are the list's own fill.
-    EXPECT_EQ(at(frame, header.x + 2, header.y + 16 * 4), rgb(theme[3]));
+    EXPECT_EQ(at(frame, header.x + 2, header.y + 16 * 4), rgb_of(theme[3]));
 
     // 3. Into the world; the window's close button asks first.
     app.input(ev::Key{Key::Enter, {}, true});
@@ -109,9 +109,9 @@ TEST_F(LoginWindowsDraw, LoginWindowThenCharacterListThenTheQuitDialogOfACloseRe
     ASSERT_TRUE(app.ui.tree->is_open("quit"));
     const auto dialog = rect_of(app, "quit");
     EXPECT_EQ(dialog.w, 360);
-    EXPECT_EQ(at(frame, dialog.x, dialog.y + dialog.h / 2), rgb(theme[1]));
+    EXPECT_EQ(at(frame, dialog.x, dialog.y + dialog.h / 2), rgb_of(theme[1]));
     const auto log_out = rect_of(app, "quit/log_out");
-    EXPECT_NE(at(frame, log_out.x + log_out.w / 2, log_out.y + 2), rgb(theme[0]));
+    EXPECT_NE(at(frame, log_out.x + log_out.w / 2, log_out.y + 2), rgb_of(theme[0]));
 
     // Its Log Out button asks the server to log the character out.
     app.input(ev::MouseMoved{log_out.x + log_out.w / 2, log_out.y + log_out.h / 2});

@@ -28,13 +28,13 @@ using kemu::game::world::Thing;
 using vandel::testing::Position;
 
 // Item types by role; ids below 100 and past the table have no type.
-constexpr std::uint16_t ground = 100, border = 101, bottom = 102, top = 103, plain = 104, splash = 105,
+constexpr std::uint16_t ground = 100, ground_border = 101, bottom = 102, top = 103, plain = 104, splash = 105,
                         ground_force = 106, ground_force_multi = 107, force = 108, fixed = 109, no_look = 110,
                         multi = 111, fluid = 112, usable = 113, untyped = 50;
 
 const kemu::dat::Things& types() {
     static const kemu::dat::Things t = vandel::testing::scene_types({
-        {ground, {0}}, {border, {1}}, {bottom, {2}}, {top, {3}}, {plain, {}}, {splash, {11}},
+        {ground, {0}}, {ground_border, {1}}, {bottom, {2}}, {top, {3}}, {plain, {}}, {splash, {11}},
         {ground_force, {0, 6}}, {ground_force_multi, {0, 6, 7}}, {force, {6}}, {fixed, {13}}, {no_look, {31}},
         {multi, {7}}, {fluid, {10}}, {usable, {}},
     });
@@ -53,7 +53,7 @@ TEST(MapPick, UsePickTable) {
         {"empty", {}, std::nullopt},
         {"plain item over ground", {it(ground), it(plain)}, UsePick{1, plain}},
         {"splash only: the ground", {it(ground), it(splash)}, UsePick{0, ground}},
-        {"border from the top down", {it(ground), it(border), creature()}, UsePick{1, border}},
+        {"border from the top down", {it(ground), it(ground_border), creature()}, UsePick{1, ground_border}},
         {"item without a type", {it(untyped)}, UsePick{0, untyped}},
         {"only a creature", {creature()}, std::nullopt},
         {"forced use on a ground needs multi-use", {it(ground_force), it(plain)}, UsePick{1, plain}},
@@ -68,8 +68,8 @@ TEST(MapPick, LookIndexTable) {
         kemu::game::world::Tile tile;
         std::size_t index;
     } cases[] = {
-        {{it(ground), it(border)}, 0},
-        {{it(ground), it(border), creature()}, 2},
+        {{it(ground), it(ground_border)}, 0},
+        {{it(ground), it(ground_border), creature()}, 2},
         {{it(ground), it(no_look), it(plain)}, 2},
         {{}, 0},
         {{it(untyped), it(ground)}, 0},
@@ -88,7 +88,7 @@ TEST(MapPick, MovePickTable) {
         {"fixed item over an item", {it(ground), it(fixed)}, std::nullopt},
         {"fixed item over a creature", {it(ground), creature(), it(fixed)}, MovePick{1, 99, 1}},
         {"item without a type", {it(untyped, 2)}, MovePick{0, untyped, 2}},
-        {"ground and border only", {it(ground), it(border)}, std::nullopt},
+        {"ground and border only", {it(ground), it(ground_border)}, std::nullopt},
         {"fixed item at the bottom", {it(fixed)}, MovePick{0, fixed, 0}},
         {"empty", {}, std::nullopt},
     };
@@ -107,7 +107,7 @@ TEST(MapPick, UseWithTargetTable) {
         {"multi-use finds the forced item", multi, {it(ground), it(plain), it(force)}, UsePick{2, force}},
         {"plain used item targets like a Use", usable, {it(ground), it(plain), it(force)}, UsePick{1, plain}},
         {"splash gives the item below", 9999, {it(ground), it(splash)}, UsePick{0, ground}},
-        {"from the top down", fluid, {it(ground), it(border)}, UsePick{1, border}},
+        {"from the top down", fluid, {it(ground), it(ground_border)}, UsePick{1, ground_border}},
         {"only a creature", fluid, {creature()}, std::nullopt},
         {"bottom ground", fluid, {it(ground)}, UsePick{0, ground}},
         {"empty", fluid, {}, std::nullopt},
@@ -270,9 +270,9 @@ TEST(MapPick, FloorSearchTakesTheHighestDrawnFloorThatShowsAFloor) {
 }
 
 // The window the platform layer hands the application, at a fixed size.
-struct FixedWindow final : kemu::platform::Window {
+struct SizedWindow final : kemu::platform::Window {
     kemu::platform::PhysicalSize size;
-    explicit FixedWindow(kemu::platform::PhysicalSize s) : size(s) {}
+    explicit SizedWindow(kemu::platform::PhysicalSize s) : size(s) {}
     void set_title(std::string_view) override {}
     kemu::platform::WindowState state() const override { return {}; }
     void set_fullscreen(bool) override {}
@@ -294,7 +294,7 @@ TEST_F(MapPickApp, TileAtScreenFollowsTheWindowTheZoomAndThePlayersStep) {
 
     kemu::base::ManualClock clock;
     vandel::ClientApp app(vandel::settings::Settings{}, clock);
-    app.window = std::make_shared<FixedWindow>(kemu::platform::PhysicalSize{1280, 960});
+    app.window = std::make_shared<SizedWindow>(kemu::platform::PhysicalSize{1280, 960});
     EXPECT_FALSE(app.tile_at_screen(640, 480));  // not in the game
     app.renderer = std::move(*made);
 

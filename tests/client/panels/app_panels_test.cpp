@@ -8,10 +8,10 @@
 #include "game/game_state.hpp"
 #include "protocol/live.hpp"
 
+namespace vandel {
 namespace {
 
 using namespace std::chrono_literals;
-using namespace vandel;
 using vandel::testing::read_file;
 namespace ev = net::ev;
 namespace cmd = net::cmd;
@@ -198,3 +198,4 @@ TEST(LootCommands, OpenAndSetEncodeTheCategoryAndTheItemsPlace) {
 }
 
 }  // namespace
+}  // namespace vandel

@@ -19,7 +19,7 @@ namespace ev = net::ev;
 namespace fs = std::filesystem;
 
 template <typename T>
-std::vector<T> of_kind(const std::vector<net::NetCommand>& commands) {
+std::vector<T> commands_of_kind(const std::vector<net::NetCommand>& commands) {
     std::vector<T> out;
     for (const auto& c : commands) {
         if (const auto* x = std::get_if<T>(&c)) out.push_back(*x);
@@ -215,7 +215,7 @@ TEST_F(WorldSession, LeavingSavesTheCharactersRecordsAndForgetsTheSession) {
     EXPECT_EQ(app->combat_modes, (app::CombatModes{2, 0, 1}));
     EXPECT_TRUE(app->chat.channel_tabs.empty());
     EXPECT_EQ(app->screen, Screen::Login);
-    EXPECT_EQ(of_kind<net::cmd::Disconnect>(fake_net.commands()).size(), 1u);
+    EXPECT_EQ(commands_of_kind<net::cmd::Disconnect>(fake_net.commands()).size(), 1u);
     // The light of the next world is not faded in from this one's.
     EXPECT_EQ(app->scene.light_fade.sample(180, clock.now()), 180);
     // Without a character nothing more is written.
@@ -259,7 +259,7 @@ TEST_F(WorldSession, TheQuitDialogsLogOutAsksTheServerAndALogoutQuestionFollowsT
     app->answer_quit(app::quit::QuitAnswer::LogOut);
     EXPECT_EQ(app->screen, Screen::InGame);
     EXPECT_TRUE(app->logout_pending);
-    EXPECT_EQ(of_kind<net::cmd::Logout>(fake_net.commands()).size(), 1u);
+    EXPECT_EQ(commands_of_kind<net::cmd::Logout>(fake_net.commands()).size(), 1u);
 
     EXPECT_EQ(app::quit::shown_question(app::quit::QuitKind::Logout, true, std::nullopt).kind,
               app::quit::QuitKind::ForceLogout);

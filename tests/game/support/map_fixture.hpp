@@ -76,16 +76,16 @@ inline world::Tile client_tile(const mw::WireSquare& square) {
 inline Bytes sentinel() { return Wire().u8(0x82).u8(42).u8(7); }
 inline bool sentinel_applied(const GameState& state) { return state.world_light == WorldLight{42, 7}; }
 
-struct FrameRun {
+struct MapFrameRun {
     std::vector<std::uint8_t> applied;  // opcodes, in order
     std::vector<GameError> failures;
 };
 
 // Runs one frame's messages through the dispatcher; a failure drops the rest of the frame.
-inline FrameRun run_frame(const Bytes& frame, GameState& state, CreatureNames& names, const dat::Things& things) {
+inline MapFrameRun run_frame(const Bytes& frame, GameState& state, CreatureNames& names, const dat::Things& things) {
     MessageQueue queue;
     queue.push(frame);
-    FrameRun run;
+    MapFrameRun run;
     while (!queue.current().empty()) {
         const auto bytes = queue.current();
         protocol::InputMessage body(Bytes(bytes.begin() + 1, bytes.end()));

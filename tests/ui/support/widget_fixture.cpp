@@ -118,4 +118,14 @@ Rect WidgetHarness::rect_of(std::string_view path) const {
 
 graphics::Color token(std::size_t i) { return tokens::client_theme()[i].to_color(); }
 
+std::vector<Fill> well(Rect r, std::size_t fill) {
+    return {{r, token(fill)}, {{r.x + r.w - 1, r.y, 1, r.h}, token(6)}, {{r.x, r.y + r.h - 1, r.w, 1}, token(6)},
+            {{r.x, r.y, r.w, 1}, token(5)}, {{r.x, r.y, 1, r.h}, token(5)}};
+}
+
+std::vector<Fill> operator+(std::vector<Fill> a, const std::vector<Fill>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 }  // namespace kemu::ui::testing

@@ -90,5 +90,9 @@ struct WidgetHarness {
 
 // A token of the client theme as the queues hold it.
 graphics::Color token(std::size_t i);
+// A slot's or a picture's well: the fill, then the sunken frame (right, bottom in token 6; top, left in token 5).
+std::vector<Fill> well(Rect r, std::size_t fill = 4);
+// The fills of `a`, then those of `b`.
+std::vector<Fill> operator+(std::vector<Fill> a, const std::vector<Fill>& b);
 
 }  // namespace kemu::ui::testing

@@ -18,17 +18,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Box {
+struct FullmapBox {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
 // The rectangle after `tag` in the last log line holding it ("x,y,w,h").
-std::optional<Box> box_after(const std::string& log, const std::string& tag) {
+std::optional<FullmapBox> box_after(const std::string& log, const std::string& tag) {
     const auto at = log.rfind(tag);
     if (at == std::string::npos) return std::nullopt;
     float x, y, w, h;
     if (std::sscanf(log.c_str() + at + tag.size(), "%f,%f,%f,%f", &x, &y, &w, &h) != 4) return std::nullopt;
-    return Box{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
+    return FullmapBox{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
 }
 
 // The width of the player's cross (its light grey squares) within `r` pixels of the point; 0 when absent.
@@ -48,7 +48,7 @@ using FullMapLive = MinimapLive;
 
 TEST_F(FullMapLive, TheButtonOpensTheMapWhoseToolbarZoomsAndCloses) {
     enter_small_world(small_world_script());
-    std::optional<Box> frame;
+    std::optional<FullmapBox> frame;
     ASSERT_TRUE(wait_for([&] {
         return (frame = box_after(client_log(), "hud: panel built panel=6 frame=")).has_value();
     }, 15s)) << client_log();
@@ -61,7 +61,7 @@ TEST_F(FullMapLive, TheButtonOpensTheMapWhoseToolbarZoomsAndCloses) {
     const bool tall = frame->h - 46 >= 112;
     const int button_x = frame->x + frame->w - 2 - 12 - 10, button_y = frame->y + 22 + (tall ? 94 : 86) + 10;
     keyboard->click(button_x, button_y);
-    std::optional<Box> bar;
+    std::optional<FullmapBox> bar;
     ASSERT_TRUE(wait_for([&] { return (bar = box_after(client_log(), "full map: toolbar opened at=")).has_value(); },
                          10s)) << client_log();
     std::this_thread::sleep_for(500ms);

@@ -17,22 +17,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Box {
+struct MapViewBox {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
 // The well of the last Map View root built, from the log line "hud: panel built panel=6 frame=x,y,w,h".
-std::optional<Box> well_from(const std::string& log) {
+std::optional<MapViewBox> well_from(const std::string& log) {
     const std::string tag = "hud: panel built panel=6 frame=";
     const auto at = log.rfind(tag);
     if (at == std::string::npos) return std::nullopt;
     float x, y, w, h;
     if (std::sscanf(log.c_str() + at + tag.size(), "%f,%f,%f,%f", &x, &y, &w, &h) != 4) return std::nullopt;
-    return Box{static_cast<int>(x) + 8, static_cast<int>(y) + 22, static_cast<int>(w) - 16, static_cast<int>(h) - 46};
+    return MapViewBox{static_cast<int>(x) + 8, static_cast<int>(y) + 22, static_cast<int>(w) - 16, static_cast<int>(h) - 46};
 }
 
 // The middle of the player's cross (its light grey squares) inside the well; none when it is not there.
-std::optional<std::pair<int, int>> cross_in(const kemu::graphics::RgbaImage& shot, const Box& well) {
+std::optional<std::pair<int, int>> cross_in(const kemu::graphics::RgbaImage& shot, const MapViewBox& well) {
     int left = well.x + well.w, right = -1, top = well.y + well.h, bottom = -1;
     for (int y = well.y + 1; y < well.y + well.h - 1; ++y) {
         for (int x = well.x + 1; x < well.x + well.w - 1; ++x) {
@@ -46,7 +46,7 @@ std::optional<std::pair<int, int>> cross_in(const kemu::graphics::RgbaImage& sho
 }
 
 // How many different colours the well shows: the seen squares give several, an empty well one or two.
-std::size_t colours_in(const kemu::graphics::RgbaImage& shot, const Box& well) {
+std::size_t colours_in(const kemu::graphics::RgbaImage& shot, const MapViewBox& well) {
     std::vector<int> seen;
     for (int y = well.y + 2; y < well.y + well.h - 2; y += 2) {
         for (int x = well.x + 2; x < well.x + well.w - 2; x += 2) {
@@ -62,7 +62,7 @@ using MapViewLive = MinimapLive;
 
 TEST_F(MapViewLive, TheWellShowsTheSeenSquaresAndThePlayersCross) {
     enter_small_world(small_world_script());
-    std::optional<Box> well;
+    std::optional<MapViewBox> well;
     ASSERT_TRUE(wait_for([&] { return (well = well_from(client_log())).has_value(); }, 15s)) << client_log();
     std::this_thread::sleep_for(1500ms);  // the dock settles and the squares seen reach the minimap
     well = well_from(client_log());
@@ -82,7 +82,7 @@ TEST_F(MapViewLive, TheWellShowsTheSeenSquaresAndThePlayersCross) {
 
 TEST_F(MapViewLive, TheWheelADragAndAltArrowsMoveTheWell) {
     enter_small_world(small_world_script());
-    std::optional<Box> well;
+    std::optional<MapViewBox> well;
     ASSERT_TRUE(wait_for([&] { return (well = well_from(client_log())).has_value(); }, 15s)) << client_log();
     std::this_thread::sleep_for(1500ms);
     well = well_from(client_log());
@@ -129,7 +129,7 @@ TEST_F(MapViewLive, TheWheelADragAndAltArrowsMoveTheWell) {
 // takes a name and Enter saves the mark with the character's marks.
 TEST_F(MapViewLive, ARightClickInTheWellMarksTheSquare) {
     enter_small_world(small_world_script());
-    std::optional<Box> well;
+    std::optional<MapViewBox> well;
     ASSERT_TRUE(wait_for([&] {
         well = well_from(client_log());
         return well && cross_in(screenshot(*window), *well).has_value();
