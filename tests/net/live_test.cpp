@@ -287,5 +287,23 @@ TEST(EnterBurst, WithoutTheTypeTableTheEntryFailsAndNoGameLoginIsMade) {
     EXPECT_EQ(server.attempts().size(), 1u);
 }
 
+// Closing a shop forgets it at once and says so in an update of its own, so an update taken before the close
+// cannot leave it open in the UI until the server next sends something.
+TEST(LiveSession, ClosingTheShopIsAnUpdateOfItsOwn) {
+    auto script = one_account();
+    const Bytes shop{0x7A, 1, 0x54, 0x0B, 0, 5, 0, 'a', 'p', 'p', 'l', 'e', 150, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0};
+    script.live.sessions = {{ts::Pause{after_burst}, ts::SendMessage{shop}}};
+    TestServer server(script);
+    Ui ui(fast_config());
+    ui.play(server);
+    const auto opened = ui.expect<ev::World>();
+    ASSERT_TRUE(opened.snapshot && opened.snapshot->shop);
+    EXPECT_EQ(opened.snapshot->shop->items.at(0).name, "apple");
+    ui.net.send(cmd::CloseShop{});
+    const auto closed = ui.expect<ev::World>();
+    ASSERT_TRUE(closed.snapshot);
+    EXPECT_FALSE(closed.snapshot->shop);
+}
+
 }  // namespace
 }  // namespace vandel::net

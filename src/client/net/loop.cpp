@@ -613,7 +613,9 @@ asio::awaitable<void> NetLoop::game_command(const NetCommand& command) {
         emit(ev::Error{sent.error()});
         co_return;
     }
-    // What the server will not confirm is changed locally, and only once the request is on its way.
+    // What the server will not confirm is changed locally, and only once the request is on its way. The change
+    // goes out as an update of its own: an update taken before it may still be on its way to the UI, and would
+    // otherwise bring back what was closed until the server next sends something.
     if (!m_session) co_return;
     auto& state = m_session->state;
     if (const auto* remove = std::get_if<cmd::RemoveVip>(&command)) {
@@ -623,7 +625,10 @@ asio::awaitable<void> NetLoop::game_command(const NetCommand& command) {
         state.shop_goods.reset();
     } else if (std::holds_alternative<cmd::MarketLeave>(command)) {
         state.market.reset();
+    } else {
+        co_return;
     }
+    emit(ev::World{std::make_unique<kemu::game::GameState>(state.take_snapshot())});
 }
 
 asio::awaitable<void> NetLoop::frame_received(kemu::protocol::Result<Bytes> frame) {

@@ -45,7 +45,7 @@ TEST_F(ShopKeysLive, TheOpenShopKeepsTheArrowsAndEscapeClosesIt) {
     keyboard->tap(XK_Escape);
     ASSERT_TRUE(wait_for([&] { return !sent(0x7C).empty(); }, 10s)) << client_log();
     EXPECT_EQ(sent(0x7C).front().size(), 1u);
-    EXPECT_NE(client_log().find("shop: closed"), std::string::npos);
+    EXPECT_TRUE(wait_for([&] { return client_log().find("shop: closed") != std::string::npos; }, 5s));
     keyboard->tap(XK_Up);
     EXPECT_TRUE(wait_for([&] { return steps_sent() > before; }, 10s)) << "the arrows stayed with a closed shop";
     save_screenshot(*window, "shop_keys_closed.png");
