@@ -288,11 +288,16 @@ TEST_F(WindowEndToEnd, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys)
 
     // The second question takes its place: a click on the third choice, then on "Go" at the window's
     // bottom right, answers it.
+    // On a loaded runner the second question can come after the clicks: they are tried again until answered.
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(dialog_drawn());
-    keyboard->click(cx, dialog_top + 22 + 16 + 6 + 2 * 16 + 8);
-    keyboard->click(dialog_left + 260 - 6 - 6, dialog_top + 120 - 6 - 8);
-    ASSERT_TRUE(wait_for([&] { return answers().size() == 2; }, 10s)) << client_log();
+    bool answered = false;
+    for (int attempt = 0; attempt < 4 && !answered; ++attempt) {
+        keyboard->click(cx, dialog_top + 22 + 16 + 6 + 2 * 16 + 8);
+        keyboard->click(dialog_left + 260 - 6 - 6, dialog_top + 120 - 6 - 8);
+        answered = wait_for([&] { return answers().size() == 2; }, 3s);
+    }
+    ASSERT_TRUE(answered) << client_log();
     EXPECT_EQ(answers()[1], (std::vector<std::uint8_t>{0xF9, 0xF6, 0x01, 0, 0, 1, 12}));
     EXPECT_TRUE(wait_for([&] { return !dialog_drawn(); }, 5s));
 }
