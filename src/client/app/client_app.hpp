@@ -287,6 +287,9 @@ public:
     // ---- World update merge (app/world_merge/world_merge.cpp, app/walk/walk_reconcile.cpp)
     // Merges one snapshot from the network thread; it then becomes the UI-side copy of the game state.
     void on_world(std::unique_ptr<kemu::game::GameState> snapshot);
+    // Changes the UI-side copy of the game state at once, for what the client forgets before the server's
+    // next update says so (a closed shop, a left market, a removed VIP): the copy shares the map with the old.
+    void change_ui_game(const std::function<void(kemu::game::GameState&)>& change);
     // Its walk step is `reconcile_walk`; the record "combat_modes" is written by `save_combat_modes`.
     // Replaces the status line: the text in white for 50 ms a character, at least 3 s.
     void status_message(std::string_view text);
@@ -1191,7 +1194,6 @@ public:
     // The full map's pointer (app/minimap/fullmap_pointer.cpp): a left press drags the map once it moved more
     // than 4 px, else its release walks to the square under it; a right click opens the mark menu there.
     input::TakerResult fullmap_pointer(const kemu::platform::InputEvent& event);
-    void fullmap_left_press(float x, float y);
 
     // ---- HUD panels: equipment, vitals, combat modes, conditions, skills and loot (app/panels/)
     // The slot number under a screen point of the shown equipment panel.

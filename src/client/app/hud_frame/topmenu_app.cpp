@@ -2,7 +2,6 @@
 // the in-game root "hud" kept in step with it, and what each of the sixteen toggles does. UI thread only.
 
 #include <cmath>
-#include <memory>
 
 #include "client/app/client_app.hpp"
 #include "client/app/minimap/minimap.hpp"
@@ -146,13 +145,10 @@ void ClientApp::apply_topmenu_toggle(std::uint32_t id) {
             }
             return;
         case 14: {
-            // Leaving the market: only while there is one to leave. The copy shares the map with the state.
+            // Leaving the market: only while there is one to leave.
             if (!scene.game || !scene.game->market) return;
-            if (net) send_game_command(net::cmd::MarketLeave{});
-            auto copy = std::make_shared<kemu::game::GameState>(*scene.game);
-            copy->market.reset();
-            scene.game = copy;
-            game = copy;
+            send_game_command(net::cmd::MarketLeave{});
+            change_ui_game([](kemu::game::GameState& state) { state.market.reset(); });
             return;
         }
         case 15:

@@ -24,19 +24,11 @@ namespace {
 // Pointer travel that stays a click.
 constexpr float kClickSlop = 4.0f;
 
-std::uint16_t shifted(std::uint16_t at, std::int32_t by) {
+std::uint16_t shifted(std::int32_t at, std::int32_t by) {
     return static_cast<std::uint16_t>(std::clamp<std::int64_t>(std::int64_t{at} - by, 0, 65535));
 }
 
 }  // namespace
-
-void ClientApp::fullmap_left_press(float x, float y) {
-    const bool world = in_world && scene.game && scene.game->world;
-    if (!minimap_view.fullmap_open && !world) return;
-    const auto [w, h] = renderer ? window_size() : std::pair{1280.0f, 720.0f};
-    if (!(x >= 0 && y >= 0 && x <= w && y <= h)) return;
-    minimap_view.fullmap_press = app::minimap::State::FullMapPress{{x, y}, {x, y}, false};
-}
 
 TakerResult ClientApp::fullmap_pointer(const kemu::platform::InputEvent& event) {
     if (mark_dialog || !minimap_view.fullmap_open || quit_dialog.mode || modal_dialog || dead) return TakerResult::NotTaken;
@@ -56,10 +48,8 @@ TakerResult ClientApp::fullmap_pointer(const kemu::platform::InputEvent& event) 
         const std::int32_t ty = app::minimap::whole_squares(y - press->last.second, zoom);
         press->last.first += static_cast<float>(tx) * zoom;
         press->last.second += static_cast<float>(ty) * zoom;
-        auto centre = minimap_view.fullmap_centre;
-        if (!centre && in_world && scene.game && scene.game->world) centre = scene.game->world->centre;
-        if ((tx != 0 || ty != 0) && centre) {
-            minimap_view.fullmap_centre = kemu::game::world::Position{shifted(centre->x, tx), shifted(centre->y, ty), centre->z};
+        if (const auto view = fullmap_view(); (tx != 0 || ty != 0) && view) {
+            minimap_view.fullmap_centre = kemu::game::world::Position{shifted(view->centre_x, tx), shifted(view->centre_y, ty), view->floor};
         }
         return TakerResult::NotTaken;
     }
@@ -78,7 +68,7 @@ TakerResult ClientApp::fullmap_pointer(const kemu::platform::InputEvent& event) 
         }
         if (kind == Kind::Left) {
             if (over_topmenu(x, y)) return TakerResult::NotTaken;
-            fullmap_left_press(x, y);
+            minimap_view.fullmap_press = app::minimap::State::FullMapPress{{x, y}, {x, y}, false};
             return TakerResult::Taken;
         }
         if (kind == Kind::Right) return open_map_mark_menu(x, y) ? TakerResult::Taken : TakerResult::NotTaken;

@@ -81,11 +81,11 @@ std::optional<hud::minimap::MinimapView> ClientApp::map_view_at(float x, float y
 }
 
 void ClientApp::step_fullmap_floor(std::int32_t step) {
-    std::optional<kemu::game::world::Position> centre = minimap_view.fullmap_centre;
-    if (!centre && in_world && scene.game && scene.game->world) centre = scene.game->world->centre;
-    if (!centre) return;
-    centre->z = static_cast<std::uint8_t>(std::clamp<std::int64_t>(std::int64_t{centre->z} + step, 0, 15));
-    minimap_view.fullmap_centre = centre;
+    const auto view = fullmap_view();
+    if (!view) return;
+    const auto floor = static_cast<std::uint8_t>(std::clamp<std::int64_t>(std::int64_t{view->floor} + step, 0, 15));
+    minimap_view.fullmap_centre = kemu::game::world::Position{static_cast<std::uint16_t>(view->centre_x),
+                                                              static_cast<std::uint16_t>(view->centre_y), floor};
 }
 
 void ClientApp::close_fullmap() {

@@ -52,11 +52,10 @@ void ClientApp::sync_shop_root(bool /*inert: the window's, which comes with it*/
 void ClientApp::shop_close() {
     (void)send_game_command(net::cmd::CloseShop{});
     if (game && (game->shop || game->shop_goods)) {
-        auto without = std::make_shared<kemu::game::GameState>(*game);
-        without->shop.reset();
-        without->shop_goods.reset();
-        game = without;
-        scene.game = without;
+        change_ui_game([](kemu::game::GameState& state) {
+            state.shop.reset();
+            state.shop_goods.reset();
+        });
     }
     shop_scroll = 0;
     shop_selected.reset();

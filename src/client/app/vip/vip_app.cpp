@@ -183,11 +183,7 @@ void ClientApp::remove_vip(std::uint32_t id) {
 }
 
 void ClientApp::remove_vip_row(std::uint32_t id) {
-    if (!scene.game) return;
-    auto copy = std::make_shared<kemu::game::GameState>(*scene.game);
-    std::erase_if(copy->vip, [&](const auto& e) { return e.id == id; });
-    scene.game = copy;
-    game = copy;
+    change_ui_game([&](kemu::game::GameState& state) { std::erase_if(state.vip, [&](const auto& e) { return e.id == id; }); });
 }
 
 void ClientApp::open_vip_conversation(std::uint32_t id) {

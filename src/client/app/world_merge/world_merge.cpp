@@ -255,6 +255,14 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
     scene.game = game;
 }
 
+void ClientApp::change_ui_game(const std::function<void(kemu::game::GameState&)>& change) {
+    if (!scene.game) return;
+    auto copy = std::make_shared<kemu::game::GameState>(*scene.game);
+    change(*copy);
+    game = copy;
+    scene.game = std::move(copy);
+}
+
 void ClientApp::status_message(std::string_view text) {
     screen_messages.show(ScreenZone::StatusLine,
                          {std::string(text), Color::from_srgb8(255, 255, 255, 1.0f), clock.now(),
