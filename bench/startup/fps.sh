@@ -2,7 +2,9 @@
 # Frame-rate benchmark: the client's whole frames of the busy view (client_fps_bench) against a bare GL ES
 # program doing the same GPU work (fps_baseline: the vertices, draw calls and shaded pixels of each of the
 # client's passes, as the client run reports them). Runs alternate, client first in odd pairs and second in
-# even ones; the machine's load is printed with the figures: compare only figures of one run.
+# even ones; the machine's load is printed with the figures: compare only figures of one run. Each side's
+# calling thread's CPU time per frame is printed beside its frame rate, with the bare program's on an empty
+# window (what presenting the window alone costs the calling thread).
 #
 #   bench/startup/fps.sh [--build DIR] [--pairs N] [--seconds S]
 #
@@ -63,7 +65,14 @@ PY
 run_baseline() {
   read -r mw mh mv mb mp fv fb fp <"$work/work"
   DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 "$baseline" --seconds "$seconds" --map "$mw" "$mh" "$mv" "$mb" "$mp" \
-    --frame "$fv" "$fb" "$fp" | awk -F'fps=' '/fps_baseline:/ { print $2 }'
+    --frame "$fv" "$fb" "$fp" | sed -n 's/^fps_baseline:.* fps=\([^ ]*\) ui_cpu_ms=\([^ ]*\).*/\1 \2/p'
+}
+
+# The floor under both: the bare program with no work, presenting an empty window of the same size. Prints
+# "fps ui_cpu_ms".
+run_empty() {
+  DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 "$baseline" --seconds "$seconds" |
+    sed -n 's/^fps_baseline:.* fps=\([^ ]*\) ui_cpu_ms=\([^ ]*\).*/\1 \2/p'
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -75,14 +84,16 @@ run_client >/dev/null
 for i in $(seq 1 "$pairs"); do
   if [ $((i % 2)) = 1 ]; then
     read -r cf cpu < <(run_client)
-    bf=$(run_baseline)
+    read -r bf bcpu < <(run_baseline)
   else
-    bf=$(run_baseline)
+    read -r bf bcpu < <(run_baseline)
     read -r cf cpu < <(run_client)
   fi
-  echo "$cf $bf $cpu" >>"$work/pairs"
-  printf 'pair %d: client %6.1f fps (UI thread %.2f ms/frame), bare %6.1f fps, ratio %.2fx, load %s\n' "$i" "$cf" \
-    "$cpu" "$bf" "$(awk -v c="$cf" -v b="$bf" 'BEGIN { print c / b }')" "$(cut -d' ' -f1 /proc/loadavg)"
+  read -r _ ecpu < <(run_empty)
+  echo "$cf $bf $cpu $bcpu $ecpu" >>"$work/pairs"
+  printf 'pair %d: client %6.1f fps (UI thread %.2f ms/frame), bare %6.1f fps (%.2f ms/frame), ratio %.2fx; empty window %.2f ms/frame; load %s\n' \
+    "$i" "$cf" "$cpu" "$bf" "$bcpu" "$(awk -v c="$cf" -v b="$bf" 'BEGIN { print c / b }')" "$ecpu" \
+    "$(cut -d' ' -f1 /proc/loadavg)"
 done
 read -r mw mh mv mb mp fv fb fp <"$work/work"
 echo "work per frame: map pass ${mw}x${mh}, $mv vertices, $mb draw calls, $mp px; frame pass $fv vertices, $fb draw calls, $fp px"
@@ -99,6 +110,8 @@ for c in json.load(open(sys.argv[1]))["benchmarks"]:
     print("map overdraw walking, %s: queued %.2fx, drawn %.2fx; client %.1f fps, UI thread %.2f ms/frame"
           % (where, c.get("map_overdraw_queued", 0), c.get("map_overdraw_drawn", 0), c["fps"], c.get("ui_cpu_ms", 0)))
 PY
-printf 'medians: client %.1f fps, bare %.1f fps, UI thread %.2f ms/frame; median of the pairs'"'"' ratios %.2fx\n' \
+printf 'medians: client %.1f fps, bare %.1f fps, UI thread %.2f ms/frame (bare %.2f, empty window %.2f); median of the pairs'"'"' ratios %.2fx\n' \
   "$(awk '{ print $1 }' "$work/pairs" | median)" "$(awk '{ print $2 }' "$work/pairs" | median)" \
-  "$(awk '{ print $3 }' "$work/pairs" | median)" "$(awk '{ print $1 / $2 }' "$work/pairs" | median)"
+  "$(awk '{ print $3 }' "$work/pairs" | median)" "$(awk '{ print $4 }' "$work/pairs" | median)" \
+  "$(awk '{ print $5 }' "$work/pairs" | median)" \
+  "$(awk '{ print $1 / $2 }' "$work/pairs" | median)"
