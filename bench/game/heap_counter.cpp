@@ -2,40 +2,82 @@
 
 #include <malloc.h>
 
-#include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <new>
+#include <unordered_set>
 
 namespace kemu::bench {
 namespace {
 
-std::atomic<std::size_t> live_bytes{0};
-std::atomic<std::size_t> blocks{0};
+// The counter's own set allocates straight from malloc, so that it never counts itself.
+template <typename T>
+struct MallocAllocator {
+    using value_type = T;
+    MallocAllocator() = default;
+    template <typename U>
+    MallocAllocator(const MallocAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        void* p = std::malloc(n * sizeof(T));
+        if (p == nullptr) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) { std::free(p); }
+    bool operator==(const MallocAllocator&) const = default;
+};
 
-void* counted(std::size_t size) {
+// While a measurement runs: the blocks allocated since it started and still held, and their bytes.
+// Outside one, allocation is plain malloc and free, so that the timed loops pay nothing for counting.
+struct Counting {
+    bool on = false;
+    std::size_t live_bytes = 0;
+    std::unordered_set<void*, std::hash<void*>, std::equal_to<void*>, MallocAllocator<void*>> blocks;
+};
+
+Counting& counting() {
+    static Counting c;
+    return c;
+}
+
+void* allocate(std::size_t size) {
     void* p = std::malloc(size == 0 ? 1 : size);
     if (p == nullptr) throw std::bad_alloc();
-    live_bytes.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
-    blocks.fetch_add(1, std::memory_order_relaxed);
+    if (Counting& c = counting(); c.on) {
+        c.on = false;  // the set's own growth is not the measured value's
+        c.blocks.insert(p);
+        c.live_bytes += malloc_usable_size(p);
+        c.on = true;
+    }
     return p;
 }
 
 void release(void* p) {
     if (p == nullptr) return;
-    live_bytes.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+    if (Counting& c = counting(); c.on && c.blocks.erase(p) != 0) c.live_bytes -= malloc_usable_size(p);
     std::free(p);
 }
 
 }  // namespace
 
-std::size_t heap_bytes() { return live_bytes.load(std::memory_order_relaxed); }
-std::size_t heap_blocks_allocated() { return blocks.load(std::memory_order_relaxed); }
+void start_counting() {
+    Counting& c = counting();
+    c.blocks.clear();
+    c.live_bytes = 0;
+    c.on = true;
+}
+
+std::size_t stop_counting() {
+    Counting& c = counting();
+    c.on = false;
+    c.blocks.clear();
+    return c.live_bytes;
+}
 
 }  // namespace kemu::bench
 
 // Over-aligned allocations keep the library's own functions: nothing here allocates over-aligned types.
-void* operator new(std::size_t size) { return kemu::bench::counted(size); }
-void* operator new[](std::size_t size) { return kemu::bench::counted(size); }
+void* operator new(std::size_t size) { return kemu::bench::allocate(size); }
+void* operator new[](std::size_t size) { return kemu::bench::allocate(size); }
 void operator delete(void* p) noexcept { kemu::bench::release(p); }
 void operator delete[](void* p) noexcept { kemu::bench::release(p); }
 void operator delete(void* p, std::size_t) noexcept { kemu::bench::release(p); }

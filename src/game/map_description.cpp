@@ -31,37 +31,37 @@ void remove_described_creatures(world::WorldMap& map, std::span<const world::Thi
 
 namespace {
 
-// Reads one square's things up to its end marker as map entries, and returns the marker. On a read
-// failure the records already made are dropped and `entries` is left empty.
+// Reads one square's things up to its end marker as map entries, and returns the marker; `code` is the
+// first thing's code, which the caller has read. On a read failure the records already made are
+// dropped and `entries` is left empty.
 protocol::Result<std::uint16_t> read_square(protocol::InputMessage& message, const dat::Things& things,
-                                            CreatureNames& names, std::vector<world::StackEntry>& entries) {
+                                            CreatureNames& names, std::vector<world::StackEntry>& entries,
+                                            std::uint16_t code) {
     const auto fail = [&](protocol::ProtocolError error) -> protocol::Result<std::uint16_t> {
         for (world::StackEntry e : entries) world::release_entry(e);
         entries.clear();
         return std::unexpected(error);
     };
+    // Each code is read once: an end marker, a creature's code or an item id.
     for (;;) {
-        const auto next = message.peek_u16();
-        if (!next) return fail(next.error());
-        if (*next >= end_marker) {
-            (void)message.get_u16();
-            return *next;
-        }
-        if (*next < 0x61 || *next > 0x63) {
+        if (code >= end_marker) return code;
+        if (code < 0x61 || code > 0x63) {
             // An item, the common thing: its entry is its id and count, no `Thing` on the way.
-            (void)message.get_u16();
-            world::Item item{*next, 0};
+            world::Item item{code, 0};
             if (opcodes::carries_count(things, item.id)) {
                 const auto count = message.get_u8();
                 if (!count) return fail(count.error());
                 item.count = *count;
             }
             entries.push_back(world::StackEntry::of_item(item));
-            continue;
+        } else {
+            auto thing = opcodes::parse_thing_after_code(code, message, things, names);
+            if (!thing) return fail(thing.error());
+            entries.push_back(world::make_entry(std::move(*thing)));
         }
-        auto thing = opcodes::parse_thing(message, things, names);
-        if (!thing) return fail(thing.error());
-        entries.push_back(world::make_entry(std::move(*thing)));
+        const auto next = message.get_u16();
+        if (!next) return fail(next.error());
+        code = *next;
     }
 }
 
@@ -90,12 +90,12 @@ protocol::Result<int> read_floor_block(world::WorldMap& map, protocol::InputMess
         // made every square wait on its own partial stores.
         world::Position square{static_cast<std::uint16_t>(x), 0, static_cast<std::uint8_t>(block.floor)};
         for (int j = 0; j < block.height;) {
-            // 1. A marker empties this square and the squares it counts.
+            // 1. A marker empties this square and the squares it counts; any other code is the
+            //    square's first thing.
+            std::uint16_t first = 0;
             if (skip == 0) {
-                if (const std::uint16_t next = KEMU_TRY(message.peek_u16()); next >= end_marker) {
-                    (void)message.get_u16();
-                    skip = (next & 0xFF) + 1;
-                }
+                first = KEMU_TRY(message.get_u16());
+                if (first >= end_marker) skip = (first & 0xFF) + 1;
             }
             // 2. Empty squares come in runs: the part of the run in this column goes at once.
             if (skip > 0) {
@@ -107,7 +107,7 @@ protocol::Result<int> read_floor_block(world::WorldMap& map, protocol::InputMess
             }
             // 3. A square with things, up to its end marker, whose count is the next run of empty squares.
             entries.clear();
-            skip = KEMU_TRY(read_square(message, things, names, entries)) & 0xFF;
+            skip = KEMU_TRY(read_square(message, things, names, entries, first)) & 0xFF;
             const std::int64_t y = column_y + j;
             ++j;
             if (!column_kept || y < 0 || y > 0xFFFF) {

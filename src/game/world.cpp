@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <stdexcept>
 
@@ -648,20 +649,21 @@ void WorldMap::remove_unaware_creatures(Position centre) {
             return on_range && column >= 0 && column < view_columns && row >= 0 && row < view_rows;
         };
         if (aware(column0, row0) && aware(column0 + chunk_side - 1, row0 + chunk_side - 1)) continue;
-        // The aware run of the chunk's columns and of its rows (empty when it lies outside); off the
-        // floor range every square is outside.
+        // The aware run of the chunk's columns and of its rows (empty when it lies outside), as a mask
+        // of the chunk's squares (bit column * 8 + row); off the floor range every square is outside.
         const int aware_column_lo = std::max(0, -column0), aware_column_hi = std::min(chunk_side, view_columns - column0) - 1;
         const int aware_row_lo = std::max(0, -row0), aware_row_hi = std::min(chunk_side, view_rows - row0) - 1;
-        for (int column = 0; column < chunk_side; ++column) {
-            const bool column_aware = on_range && column >= aware_column_lo && column <= aware_column_hi;
-            for (int row = 0; row < chunk_side; ++row) {
-                if (column_aware && row >= aware_row_lo && row <= aware_row_hi) {
-                    row = aware_row_hi;
-                    continue;
-                }
-                const auto i = static_cast<std::size_t>(column * chunk_side + row);
-                if (holds_creature(chunk.squares[i].entries())) unaware.push_back(square_position(slot.key, i));
-            }
+        std::uint64_t aware_squares = 0;
+        if (on_range && aware_row_lo <= aware_row_hi) {
+            const std::uint64_t rows = ((std::uint64_t{1} << (aware_row_hi - aware_row_lo + 1)) - 1) << aware_row_lo;
+            for (int column = aware_column_lo; column <= aware_column_hi; ++column) aware_squares |= rows << (column * chunk_side);
+        }
+        // Only the squares outside, up to the last one holding entries, are looked at, in square order.
+        std::uint64_t outside = ~aware_squares;
+        if (chunk.last < chunk_side * chunk_side - 1) outside &= (std::uint64_t{1} << (chunk.last + 1)) - 1;
+        for (; outside != 0; outside &= outside - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(outside));
+            if (holds_creature(chunk.squares[i].entries())) unaware.push_back(square_position(slot.key, i));
         }
     }
     // 2. Their creatures go; items and turns stay.

@@ -241,7 +241,8 @@ TEST(WorldMap, UnawareCreaturesLeaveTheirTilesItemsAndTurnsStay) {
 }
 
 // Most creatures stand in chunks wholly inside the aware area, which are passed over; the table puts
-// creatures in and around such a chunk on the centre's floor and the floors beside it.
+// creatures in and around such a chunk on the centre's floor and the floors beside it, and on the
+// last aware row and column and just past them.
 TEST(WorldMap, UnawareCreaturesAreFoundWhereverTheirChunkLies) {
     struct Case {
         Position at;
@@ -257,6 +258,11 @@ TEST(WorldMap, UnawareCreaturesAreFoundWhereverTheirChunkLies) {
         {{96, 95, 6}, true},     // row 0
         {{91, 100, 7}, false},   // column -1, in a chunk across the west edge
         {{92, 100, 7}, true},    // column 0 of that chunk
+        {{100, 107, 7}, true},   // row 13, the last aware row, in a chunk across the south edge
+        {{100, 108, 7}, false},  // row 14 of that chunk
+        {{109, 107, 7}, true},   // the last aware cell, in the chunk across the east and south edges
+        {{110, 107, 7}, false},  // column 18 of that chunk
+        {{109, 108, 7}, false},  // row 14 of that chunk
     };
     WorldMap map(centre);
     std::uint32_t id = 1;

@@ -14,7 +14,10 @@ namespace events = game::ambient;
 
 constexpr auto square_lasts = std::chrono::seconds(1);
 
-protocol::Result<void> decode(std::uint8_t opcode, InputMessage& m, GameState& state, base::SteadyTime now) {
+// `now` gives the instant a creature square is measured from; only that message asks the clock, as
+// effects, texts and missiles come many to a frame.
+template <typename Now>
+protocol::Result<void> decode(std::uint8_t opcode, InputMessage& m, GameState& state, Now&& now) {
     switch (opcode) {
         case 0x83: {
             events::Effect effect;
@@ -42,24 +45,30 @@ protocol::Result<void> decode(std::uint8_t opcode, InputMessage& m, GameState& s
         default: {
             const std::uint32_t id = KEMU_TRY(m.get_u32());
             const std::uint8_t colour = KEMU_TRY(m.get_u8());
-            std::erase_if(state.creature_squares, [&](const auto& entry) { return entry.second.deadline <= now; });
-            state.creature_squares.insert_or_assign(id, CreatureSquare{now + square_lasts, colour});
+            const base::SteadyTime at = now();
+            std::erase_if(state.creature_squares, [&](const auto& entry) { return entry.second.deadline <= at; });
+            state.creature_squares.insert_or_assign(id, CreatureSquare{at + square_lasts, colour});
             return {};
         }
     }
 }
 
-}  // namespace
-
-DecodeResult apply_at(std::uint8_t opcode, protocol::InputMessage& message, GameState& state, base::SteadyTime now) {
+template <typename Now>
+DecodeResult apply_with(std::uint8_t opcode, InputMessage& message, GameState& state, Now&& now) {
     if (opcode < 0x83 || opcode > 0x86) return std::unexpected(GameError::unhandled_opcode(opcode));
     KEMU_TRY_MAP(decode(opcode, message, state, now), GameError::from_protocol);
     return {};
 }
 
+}  // namespace
+
+DecodeResult apply_at(std::uint8_t opcode, protocol::InputMessage& message, GameState& state, base::SteadyTime now) {
+    return apply_with(opcode, message, state, [now] { return now; });
+}
+
 DecodeResult apply(std::uint8_t opcode, protocol::InputMessage& message, const dat::Things&, CreatureNames&,
                    GameState& state) {
-    return apply_at(opcode, message, state, base::SystemClock::instance().now());
+    return apply_with(opcode, message, state, [] { return base::SystemClock::instance().now(); });
 }
 
 }  // namespace kemu::game::opcodes::ambient

@@ -47,6 +47,11 @@ protocol::Result<world::Creature> finish_creature(protocol::InputMessage& messag
 protocol::Result<world::Thing> parse_thing(protocol::InputMessage& message, const dat::Things& things,
                                            CreatureNames& names) {
     const std::uint16_t code = KEMU_TRY(message.get_u16());
+    return parse_thing_after_code(code, message, things, names);
+}
+
+protocol::Result<world::Thing> parse_thing_after_code(std::uint16_t code, protocol::InputMessage& message,
+                                                      const dat::Things& things, CreatureNames& names) {
     switch (code) {
         case 0x61: {
             const std::uint32_t forget = KEMU_TRY(message.get_u32());

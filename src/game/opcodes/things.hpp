@@ -42,6 +42,10 @@ protocol::Result<world::Outfit> parse_outfit(protocol::InputMessage& message);
 // table; 0x63 a creature turn (u32 id, u8 direction); any other code is an item id.
 protocol::Result<world::Thing> parse_thing(protocol::InputMessage& message, const dat::Things& things,
                                            CreatureNames& names);
+// The same thing after its code, which the caller has read (a map square reads each code once to
+// tell an item, a creature and its end marker apart).
+protocol::Result<world::Thing> parse_thing_after_code(std::uint16_t code, protocol::InputMessage& message,
+                                                      const dat::Things& things, CreatureNames& names);
 
 // The creature body: u8 health, u8 direction, outfit, u8 light level, u8 light colour, u16 speed,
 // u8 skull, u8 shield.
