@@ -34,7 +34,6 @@ const kemu::game::minimap::Minimap& explored(std::uint16_t side) {
     auto [it, fresh] = maps.try_emplace(side);
     if (fresh) {
         auto& m = it->second;
-        m.tiles.reserve(std::size_t{side} * side);
         for (std::uint16_t y = 0; y < side; ++y) {
             for (std::uint16_t x = 0; x < side; ++x) {
                 m.tiles[{static_cast<std::uint16_t>(1000 - side / 2 + x), static_cast<std::uint16_t>(1000 - side / 2 + y), 7}] =

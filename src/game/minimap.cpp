@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <tuple>
 #include <variant>
-#include <vector>
 
 #include "base/numeric.hpp"
 #include "game/item_types.hpp"
@@ -61,37 +59,36 @@ bool Minimap::record_ground(world::Position p, std::uint8_t color, bool walkable
     // A square the file cannot hold would be saved and then dropped on loading.
     if (!world::is_map_floor(p.z)) return false;
     const MmTile tile{color, walkable, pathable, ground_speed};
-    const auto [it, inserted] = tiles.try_emplace(p, tile);
-    if (!inserted) {
-        if (it->second == tile) return false;
-        it->second = tile;
-    }
+    const std::size_t known = tiles.size();
+    MmTile& stored = tiles[p];
+    if (tiles.size() == known && stored == tile) return false;
+    stored = tile;
     ++revision;
     return true;
 }
 
 std::optional<bool> Minimap::walkable_at(world::Position p) const {
-    const auto it = tiles.find(p);
-    if (it == tiles.end()) return std::nullopt;
-    return it->second.walkable;
+    const MmTile* tile = tiles.find(p);
+    if (tile == nullptr) return std::nullopt;
+    return tile->walkable;
 }
 
 std::optional<bool> Minimap::pathable_at(world::Position p) const {
-    const auto it = tiles.find(p);
-    if (it == tiles.end()) return std::nullopt;
-    return it->second.pathable;
+    const MmTile* tile = tiles.find(p);
+    if (tile == nullptr) return std::nullopt;
+    return tile->pathable;
 }
 
 std::optional<std::uint16_t> Minimap::ground_speed_at(world::Position p) const {
-    const auto it = tiles.find(p);
-    if (it == tiles.end() || it->second.ground_speed == 0) return std::nullopt;
-    return it->second.ground_speed;
+    const MmTile* tile = tiles.find(p);
+    if (tile == nullptr || tile->ground_speed == 0) return std::nullopt;
+    return tile->ground_speed;
 }
 
 std::optional<std::uint8_t> Minimap::color_at(world::Position p) const {
-    const auto it = tiles.find(p);
-    if (it == tiles.end()) return std::nullopt;
-    return it->second.color;
+    const MmTile* tile = tiles.find(p);
+    if (tile == nullptr) return std::nullopt;
+    return tile->color;
 }
 
 std::uint32_t fnv1a(std::span<const std::uint8_t> bytes) {
@@ -148,31 +145,28 @@ void save(const Minimap& minimap, base::ByteWriter& out) {
     out.bytes(std::span<const std::uint8_t>(magic));
     out.u16(file_version);
 
-    // 2. Every square in (z, x, y) order, so that equal minimaps give equal files.
-    std::vector<std::pair<world::Position, MmTile>> entries(minimap.tiles.begin(), minimap.tiles.end());
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return std::tie(a.first.z, a.first.x, a.first.y) < std::tie(b.first.z, b.first.x, b.first.y);
-    });
-
-    // 3. Blocks of at most 1024 records, each with its checksum.
+    // 2. Every square in (z, x, y) order, so that equal minimaps give equal files, in blocks of at most
+    // 1024 records, each with its checksum.
     base::ByteWriter records;
-    for (std::size_t first = 0; first < entries.size(); first += max_block_records) {
-        const std::size_t count = std::min<std::size_t>(max_block_records, entries.size() - first);
-        records = {};
-        for (std::size_t i = first; i < first + count; ++i) {
-            const auto& [p, tile] = entries[i];
-            records.u16(p.x);
-            records.u16(p.y);
-            records.u8(p.z);
-            records.u8(tile.color);
-            records.u8(static_cast<std::uint8_t>((tile.walkable ? 0b01 : 0) | (tile.pathable ? 0 : 0b10)));
-            records.u16(tile.ground_speed);
-        }
+    std::uint32_t count = 0;
+    const auto flush = [&] {
         out.bytes(std::span<const std::uint8_t>(block_marker));
-        out.u32(static_cast<std::uint32_t>(count));
+        out.u32(count);
         out.u32(fnv1a(records.data()));
         out.bytes(records.data());
-    }
+        records = {};
+        count = 0;
+    };
+    minimap.tiles.for_each([&](world::Position p, const MmTile& tile) {
+        records.u16(p.x);
+        records.u16(p.y);
+        records.u8(p.z);
+        records.u8(tile.color);
+        records.u8(static_cast<std::uint8_t>((tile.walkable ? 0b01 : 0) | (tile.pathable ? 0 : 0b10)));
+        records.u16(tile.ground_speed);
+        if (++count == max_block_records) flush();
+    });
+    if (count != 0) flush();
 }
 
 bool absorb_map(Minimap& minimap, const world::WorldMap& map, const dat::Things& things) {
@@ -187,7 +181,7 @@ bool absorb_map(Minimap& minimap, const world::WorldMap& map, const dat::Things&
         }
         // 2. A square that lost its colour is forgotten.
         if (!color) {
-            if (minimap.tiles.erase(p) != 0) {
+            if (minimap.tiles.erase(p)) {
                 ++minimap.revision;
                 changed = true;
             }

@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <unordered_map>
 
 #include "base/bytes.hpp"
 #include "dat/things.hpp"
+#include "game/minimap_tiles.hpp"
 #include "game/world.hpp"
 
 namespace kemu::game::minimap {
@@ -25,17 +25,8 @@ namespace kemu::game::minimap {
 inline constexpr std::uint16_t file_version = 4;
 inline constexpr std::uint32_t max_block_records = 1024;
 
-// One remembered square.
-struct MmTile {
-    std::uint8_t color = 0;  // minimap palette index, 1 to 215 (0 is never stored)
-    bool walkable = true;    // no item on the square blocks walking
-    bool pathable = true;    // no item on the square blocks paths
-    std::uint16_t ground_speed = 0;  // 0 when the square had none
-    bool operator==(const MmTile&) const = default;
-};
-
 struct Minimap {
-    std::unordered_map<world::Position, MmTile, world::PositionHash> tiles;
+    TileStore tiles;
     // Counts every store and removal that changed something, so the owner can tell whether to save.
     std::uint64_t revision = 0;
 

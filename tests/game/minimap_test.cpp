@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/minimap.hpp"
@@ -135,7 +138,7 @@ TEST(MinimapFile, ReadsEveryVersion) {
                                                   .block(c.record, c.record.size())
                                                   .bytes);
         EXPECT_EQ(resynced.report, (MinimapLoadReport{1, 1, 1, true})) << c.name;
-        EXPECT_EQ(resynced.minimap.tiles.count({100, 200, 7}), 1u) << c.name;
+        EXPECT_TRUE(resynced.minimap.tiles.contains({100, 200, 7})) << c.name;
     }
     const Minimap v2 = loaded(FileBuilder("KEMM", 2).block(record(100, 200, 7, 12), 6).bytes).minimap;
     EXPECT_EQ(v2.color_at({100, 200, 7}), 12);
@@ -220,6 +223,69 @@ TEST(MinimapFile, ATruncatedFileKeepsItsWholeBlocks) {
         }
     }
     EXPECT_EQ(loaded(file).report, (MinimapLoadReport{3, 0, 2500, true}));
+}
+
+// The squares are kept in blocks: whatever is stored, overwritten and removed reads back exactly as a plain
+// table of squares would hold it, on block edges, on the map's edges and on the first and last floors.
+TEST(MinimapTiles, ReadBackAsAPlainTableAfterStoresOverwritesAndRemovals) {
+    std::mt19937 random(11);
+    const auto pick = [&](std::initializer_list<int> values) {
+        return *(values.begin() + std::uniform_int_distribution<int>(0, int(values.size()) - 1)(random));
+    };
+    const auto coordinate = [&] {
+        return std::uint16_t(pick({0, 65520}) + std::uniform_int_distribution<int>(0, 15)(random));
+    };
+    std::map<std::tuple<int, int, int>, MmTile> table;  // (z, x, y), the order a walk over the minimap keeps
+    Minimap m;
+    for (int step = 0; step < 4000; ++step) {
+        const Position p{coordinate(), coordinate(), std::uint8_t(pick({0, 7, 15}))};
+        const auto key = std::tuple<int, int, int>(p.z, p.x, p.y);
+        // Mostly removals once the table has grown, so blocks empty out and fill again.
+        if (std::uniform_int_distribution<int>(0, 99)(random) < (step < 2000 ? 30 : 70)) {
+            EXPECT_EQ(m.tiles.erase(p), table.erase(key) == 1) << step;
+        } else {
+            const MmTile tile{std::uint8_t(pick({1, 2, 215})), pick({0, 1}) == 1, true, std::uint16_t(pick({0, 90}))};
+            const bool changed = !table.contains(key) || table[key] != tile;
+            table[key] = tile;
+            EXPECT_EQ(m.record_ground(p, tile.color, tile.walkable, tile.pathable, tile.ground_speed), changed) << step;
+        }
+        ASSERT_EQ(m.tiles.size(), table.size()) << step;
+    }
+    // Every position of the area, known or not.
+    for (const std::uint8_t z : {std::uint8_t{0}, std::uint8_t{7}, std::uint8_t{15}}) {
+        for (const int x0 : {0, 65520}) {
+            for (const int y0 : {0, 65520}) {
+                for (int i = 0; i < 16 * 16; ++i) {
+                    const Position p{std::uint16_t(x0 + i % 16), std::uint16_t(y0 + i / 16), z};
+                    const auto it = table.find({p.z, p.x, p.y});
+                    const MmTile* found = m.tiles.find(p);
+                    ASSERT_EQ(found != nullptr, it != table.end()) << p.x << "," << p.y << "," << int(z);
+                    if (found != nullptr) {
+                        EXPECT_EQ(*found, it->second);
+                    }
+                }
+            }
+        }
+    }
+    // The walk visits the known squares in (z, x, y) order.
+    std::vector<std::pair<std::tuple<int, int, int>, MmTile>> walked;
+    m.tiles.for_each([&](Position p, const MmTile& t) { walked.push_back({{p.z, p.x, p.y}, t}); });
+    EXPECT_EQ(walked, (std::vector<std::pair<std::tuple<int, int, int>, MmTile>>(table.begin(), table.end())));
+    // Equal squares make equal minimaps, however they came about; removing them all leaves nothing behind.
+    Minimap fresh;
+    for (auto it = table.rbegin(); it != table.rend(); ++it) {
+        const auto& [z, x, y] = it->first;
+        fresh.tiles[{std::uint16_t(x), std::uint16_t(y), std::uint8_t(z)}] = it->second;
+    }
+    EXPECT_TRUE(fresh.tiles == m.tiles);
+    for (const auto& [key, tile] : table) {
+        const auto& [z, x, y] = key;
+        EXPECT_TRUE(m.tiles.erase({std::uint16_t(x), std::uint16_t(y), std::uint8_t(z)}));
+    }
+    EXPECT_TRUE(m.tiles == TileStore{});
+    for (const std::uint8_t z : {std::uint8_t{0}, std::uint8_t{7}, std::uint8_t{15}, std::uint8_t{16}}) {
+        EXPECT_TRUE(m.tiles.floor(z).empty()) << int(z);
+    }
 }
 
 // Item ids of the absorbing fixture.

@@ -46,12 +46,15 @@ std::vector<Cell>& cell_buffer() {
     return cells;
 }
 
-}  // namespace
+// The fills of one draw, kept between calls for the same reason: a full map queues some 16000 of them.
+std::vector<TileFill>& fill_buffer() {
+    thread_local std::vector<TileFill> fills;
+    return fills;
+}
 
-std::vector<TileFill> gather_tile_fills(const kemu::game::minimap::Minimap& minimap, std::int32_t cx,
-                                        std::int32_t cy, std::uint8_t floor, const Rect& rect, float zoom,
-                                        CellScan scan) {
-    std::vector<TileFill> out;
+// Appends the fills of step 1 to `out`.
+void gather_into(std::vector<TileFill>& out, const kemu::game::minimap::Minimap& minimap, std::int32_t cx,
+                 std::int32_t cy, std::uint8_t floor, const Rect& rect, float zoom, CellScan scan) {
     const float px0 = rect.x + rect.w * 0.5f, py0 = rect.y + rect.h * 0.5f;
     const std::int64_t hc = reach(rect.w, zoom), hr = reach(rect.h, zoom);
     if (zoom >= 1) {
@@ -70,7 +73,7 @@ std::vector<TileFill> gather_tile_fills(const kemu::game::minimap::Minimap& mini
                 if (const auto colour = minimap.color_at(p)) out.push_back({{left, top, right - left, bottom - top}, *colour});
             }
         }
-        return out;
+        return;
     }
 
     // Below zoom 1: cells of t x t squares aligned to multiples of t, each kept by its first known square in
@@ -114,9 +117,21 @@ std::vector<TileFill> gather_tile_fills(const kemu::game::minimap::Minimap& mini
             }
         }
     } else {
-        for (const auto& [p, tile] : minimap.tiles) {
-            if (p.z != floor || p.x < x_lo || p.x > x_hi || p.y < y_lo || p.y > y_hi) continue;
-            keep(p.x, p.y, tile.color);
+        // Block by block: when cells are whole blocks (t a multiple of the block's side), a block's squares all
+        // fall in one cell and come in (y, x) order, so its first coloured square in range is all it offers.
+        using kemu::game::minimap::TileStore;
+        const bool whole_blocks = t % TileStore::block_side == 0;
+        for (const auto& [key, block] : minimap.tiles.floor(floor)) {
+            const std::int64_t bx = TileStore::block_x(key), by = TileStore::block_y(key);
+            if (bx > x_hi || bx + TileStore::block_side <= x_lo || by > y_hi || by + TileStore::block_side <= y_lo) continue;
+            for (std::uint64_t known = block.known; known != 0; known &= known - 1) {
+                const int i = std::countr_zero(known);
+                const std::int64_t x = bx + i % TileStore::block_side, y = by + i / TileStore::block_side;
+                const std::uint8_t colour = block.squares[static_cast<std::size_t>(i)].color;
+                if (colour == 0 || x < x_lo || x > x_hi || y < y_lo || y > y_hi) continue;
+                keep(x, y, colour);
+                if (whole_blocks) break;
+            }
         }
     }
     const float side = static_cast<float>(t) * zoom;
@@ -132,23 +147,39 @@ std::vector<TileFill> gather_tile_fills(const kemu::game::minimap::Minimap& mini
             if (r - l > 0 && b - tp > 0) out.push_back({{l, tp, r - l, b - tp}, static_cast<std::uint8_t>(c & 0xFF)});
         }
     }
-    return out;
 }
 
-std::vector<TileFill> merge_runs(const std::vector<TileFill>& fills) {
-    std::vector<TileFill> out;
-    out.reserve(fills.size());
-    for (const auto& f : fills) {
-        if (!out.empty()) {
-            auto& last = out.back();
+// Step 2 in place: each fill either extends the last one kept or is kept after it.
+void merge_in_place(std::vector<TileFill>& fills) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        const TileFill f = fills[i];
+        if (kept != 0) {
+            TileFill& last = fills[kept - 1];
             if (last.colour == f.colour && last.rect.y == f.rect.y && last.rect.h == f.rect.h &&
                 std::abs(f.rect.x - (last.rect.x + last.rect.w)) <= 0.001f) {
                 last.rect.w = f.rect.x + f.rect.w - last.rect.x;
                 continue;
             }
         }
-        out.push_back(f);
+        fills[kept++] = f;
     }
+    fills.resize(kept);
+}
+
+}  // namespace
+
+std::vector<TileFill> gather_tile_fills(const kemu::game::minimap::Minimap& minimap, std::int32_t cx,
+                                        std::int32_t cy, std::uint8_t floor, const Rect& rect, float zoom,
+                                        CellScan scan) {
+    std::vector<TileFill> out;
+    gather_into(out, minimap, cx, cy, floor, rect, zoom, scan);
+    return out;
+}
+
+std::vector<TileFill> merge_runs(const std::vector<TileFill>& fills) {
+    std::vector<TileFill> out = fills;
+    merge_in_place(out);
     return out;
 }
 
@@ -159,9 +190,11 @@ void draw_minimap(kemu::ui::paint::Canvas& canvas, const kemu::game::minimap::Mi
     const std::int32_t cx = std::int32_t{position.x} + pan_x, cy = std::int32_t{position.y} + pan_y;
     const float px0 = rect.x + rect.w * 0.5f, py0 = rect.y + rect.h * 0.5f;
     // 1.-2. The squares, merged into runs; clipped by arithmetic already.
-    for (const auto& f : merge_runs(gather_tile_fills(minimap, cx, cy, floor, rect, zoom))) {
-        canvas.fill(f.rect, Color::from_minimap8(f.colour));
-    }
+    auto& fills = fill_buffer();
+    fills.clear();
+    gather_into(fills, minimap, cx, cy, floor, rect, zoom, CellScan::Automatic);
+    merge_in_place(fills);
+    for (const auto& f : fills) canvas.fill(f.rect, Color::from_minimap8(f.colour));
 
     // 3. Marks, pin and the player's cross, inside the rectangle.
     canvas.push_clip(rect);

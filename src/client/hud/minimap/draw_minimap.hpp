@@ -28,8 +28,8 @@ struct TileFill {
     bool operator==(const TileFill&) const = default;
 };
 
-// How the cells below zoom 1 are filled: by looking up every position of the range, or by visiting every
-// square of the minimap; both give the same cells. Automatic picks the cheaper.
+// How the cells below zoom 1 are filled: by looking up every position of the range, or by visiting the
+// floor's known squares block by block; both give the same cells. Automatic picks the cheaper.
 enum class CellScan : std::uint8_t { Automatic, Positions, Squares };
 
 // Step 1: the squares' (or cells') fills in drawing order.

@@ -94,7 +94,8 @@ TEST(DrawMinimap, BothCellScansGiveTheSameFillsOnRandomMaps) {
             const auto z = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(6, 7)(random));
             m.tiles[{x, y, z}] = {static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 4)(random)), true, true, 0};
         }
-        const float zoom = std::array{0.5f, 0.25f, 0.125f, 0.3f}[round % 4];
+        // 1/16: cells of several blocks of the minimap's store.
+        const float zoom = std::array{0.5f, 0.25f, 0.125f, 0.3f, 0.0625f}[round % 5];
         const auto cx = std::uniform_int_distribution<int>(-5, 65)(random), cy = std::uniform_int_distribution<int>(-5, 65)(random);
         const Rect rect{3, 5, static_cast<float>(std::uniform_int_distribution<int>(1, 40)(random)), 17};
         EXPECT_EQ(gather_tile_fills(m, cx, cy, 7, rect, zoom, CellScan::Positions),
