@@ -7,8 +7,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/install-deps.sh
 
+source scripts/lib/ci-trees.sh
+
+# The same optimised client CI builds.
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANDEL_TESTS=OFF -DVANDEL_BENCH=OFF -DVANDEL_UNITY_BUILD=OFF >/dev/null
+configure_release_client "$build"
 # The client, the assets directory the generator writes beside it, and the local server.
 cmake --build "$build" -j "$(nproc)" --target vandel assets vandel-testserver
 assets="$root/$build/assets"

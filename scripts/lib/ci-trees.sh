@@ -8,11 +8,11 @@ configure_test_tree() {
     -DVANDEL_SANITIZE=ON >/dev/null
 }
 
-# The run command's optimised client, built with warnings as errors, one file per unit: inlining across a batch of
-# files at -O3 draws GCC 12's false maybe-uninitialised reports.
+# The run command's optimised client, built with warnings as errors and in batches like the other trees (the
+# optimiser's false reports across a batch are handled where they arise).
 configure_release_client() {
   cmake -S "$root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANDEL_TESTS=OFF -DVANDEL_BENCH=OFF \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DVANDEL_UNITY_BUILD=OFF >/dev/null
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 }
 
 # Runs the test tree's tests with the sanitizer options the suite expects.

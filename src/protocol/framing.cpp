@@ -12,7 +12,10 @@ std::uint32_t load_u32_le(std::span<const std::uint8_t> b) {
 Result<Bytes> frame_body(std::span<const std::uint8_t> message, const FrameSettings& settings) {
     if (message.size() > max_frame_body) return std::unexpected(ProtocolError::too_large(message.size()));
     const std::size_t prefix = settings.checksum ? 4 : 0;
-    Bytes body(prefix);
+    Bytes body;
+    // One allocation for the whole frame: the checksum's room, the length and the message.
+    body.reserve(prefix + 2 + message.size());
+    body.resize(prefix);
     if (settings.key) {
         body.push_back(static_cast<std::uint8_t>(message.size()));
         body.push_back(static_cast<std::uint8_t>(message.size() >> 8));
