@@ -151,7 +151,7 @@ TakerResult ClientApp::hotkey_add_capture_keys(const kemu::platform::InputEvent&
         return TakerResult::Taken;
     }
     auto& lines = hotkey_state.hotkeys.lines;
-    lines.push_back(hotkeys::Hotkey{combo, hotkeys::Say{"", false}});
+    lines.emplace_back(combo, hotkeys::Say{"", false});
     const std::size_t index = lines.size() - 1;
     page.selected_line = index;
     page.selection = hud::settings::HotkeyRow{index};
