@@ -34,8 +34,8 @@ void write_file(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
                                                 static_cast<std::streamsize>(bytes.size()));
 }
 
-// The buffer is sized from the file's stated size and filled without being zeroed first, so every byte handed
-// back must come from the file: a file whose size matches, an empty one, and one whose stated size is wrong.
+// The buffer is sized from the file's stated size plus one spare byte and filled without being zeroed first, so
+// every byte handed back must come from the file and none of the spare room may be.
 TEST(ReadWholeFile, GivesExactlyTheFilesBytesWhateverItsStatedSize) {
     const TempDir dir;
     struct Case {
