@@ -9,14 +9,14 @@
 
 namespace kemu::dat {
 
-std::expected<std::vector<std::uint8_t>, std::string> read_whole_file(const std::filesystem::path& path) {
+std::expected<base::ByteBuffer, std::string> read_whole_file(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::unexpected(std::string(std::strerror(errno)));
     struct stat st {};
     std::size_t expected_size = 0;
     if (::fstat(fd, &st) == 0 && st.st_size > 0) expected_size = static_cast<std::size_t>(st.st_size);
     // Read straight into the result; one spare byte tells a file that grew since fstat from one that did not.
-    std::vector<std::uint8_t> bytes(expected_size + 1);
+    base::ByteBuffer bytes(expected_size + 1);
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) bytes.resize(bytes.size() * 2);

@@ -5,11 +5,12 @@
 #include <expected>
 #include <filesystem>
 #include <string>
-#include <vector>
+
+#include "base/byte_buffer.hpp"
 
 namespace kemu::dat {
 
-// The file's bytes, or the operating system's description of why they could not be read.
-std::expected<std::vector<std::uint8_t>, std::string> read_whole_file(const std::filesystem::path& path);
+// The file's bytes (read into place, never zeroed first), or the operating system's description of why they could not be read.
+std::expected<base::ByteBuffer, std::string> read_whole_file(const std::filesystem::path& path);
 
 }  // namespace kemu::dat

@@ -49,7 +49,11 @@ std::expected<Sprites, SprError> load_spr(const std::filesystem::path& path) {
     return parse_spr(std::move(*bytes));
 }
 
-std::expected<Sprites, SprError> parse_spr(std::vector<std::uint8_t> bytes) {
+std::expected<Sprites, SprError> parse_spr(std::span<const std::uint8_t> bytes) {
+    return parse_spr(base::ByteBuffer(bytes.begin(), bytes.end()));
+}
+
+std::expected<Sprites, SprError> parse_spr(base::ByteBuffer bytes) {
     Sprites sprites;
     ByteReader r(bytes);
     sprites.signature = SPR_READ(r.u32());

@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "base/byte_buffer.hpp"
+
 namespace kemu::dat::spr {
 
 inline constexpr std::size_t sprite_side = 32;
@@ -50,7 +52,7 @@ struct Sprites {
     // Position i holds the address of sprite id i + 1; 0 means that sprite is empty.
     std::vector<std::uint32_t> offsets;
     // The whole file, unchanged.
-    std::vector<std::uint8_t> data;
+    base::ByteBuffer data;
     // Stored as read; never checked.
     std::uint32_t signature = 0;
 
@@ -65,7 +67,9 @@ std::filesystem::path default_spr_path();
 std::expected<Sprites, SprError> load_spr(const std::filesystem::path& path);
 
 // Reads the header and the address table and checks every address; keeps the bytes.
-std::expected<Sprites, SprError> parse_spr(std::vector<std::uint8_t> bytes);
+std::expected<Sprites, SprError> parse_spr(base::ByteBuffer bytes);
+// The same over bytes held elsewhere, which are copied.
+std::expected<Sprites, SprError> parse_spr(std::span<const std::uint8_t> bytes);
 
 // The outfit palette: 133 entries in 7 rows of 19 columns; an index of 133 or more is read as 0.
 std::array<std::uint8_t, 3> outfit_color(std::uint8_t index);

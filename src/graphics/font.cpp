@@ -68,7 +68,7 @@ std::unique_ptr<Font> Font::from_face(gpu::Device* device, std::shared_ptr<FontF
 }
 
 std::expected<std::unique_ptr<Font>, FontError> Font::from_bytes(gpu::Device* device,
-                                                                 std::vector<std::uint8_t> bytes) {
+                                                                 base::ByteBuffer bytes) {
     auto face = FontFace::from_bytes(std::move(bytes));
     if (!face) return std::unexpected(face.error());
     return from_face(device, std::move(*face));

@@ -51,7 +51,7 @@ public:
 
     // Without a device the font lays out and packs glyphs without uploading them.
     static std::expected<std::unique_ptr<Font>, FontError> from_bytes(gpu::Device* device,
-                                                                      std::vector<std::uint8_t> bytes);
+                                                                      base::ByteBuffer bytes);
     // Reads the whole file; a read failure is Missing with the error's text.
     static std::expected<std::unique_ptr<Font>, FontError> from_file(gpu::Device* device,
                                                                      const std::filesystem::path& path);

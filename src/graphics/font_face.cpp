@@ -23,7 +23,7 @@ FontFace::~FontFace() {
     if (m_library != nullptr) FT_Done_FreeType(m_library);
 }
 
-std::expected<std::shared_ptr<FontFace>, FontError> FontFace::from_bytes(std::vector<std::uint8_t> bytes) {
+std::expected<std::shared_ptr<FontFace>, FontError> FontFace::from_bytes(base::ByteBuffer bytes) {
     std::shared_ptr<FontFace> face(new FontFace());
     face->m_bytes = std::move(bytes);
     if (FT_Init_FreeType(&face->m_library) != 0) {

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_buffer.hpp"
+
 struct FT_FaceRec_;
 struct FT_LibraryRec_;
 
@@ -42,7 +44,7 @@ public:
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
-    static std::expected<std::shared_ptr<FontFace>, FontError> from_bytes(std::vector<std::uint8_t> bytes);
+    static std::expected<std::shared_ptr<FontFace>, FontError> from_bytes(base::ByteBuffer bytes);
     // Reads the whole file; a read failure is Missing with the system's error text.
     static std::expected<std::shared_ptr<FontFace>, FontError> from_file(const std::filesystem::path& path);
     // The face of a file, shared with every other user on this thread that loaded the same path and still
@@ -69,7 +71,7 @@ private:
 
     FT_LibraryRec_* m_library = nullptr;
     FT_FaceRec_* m_face = nullptr;
-    std::vector<std::uint8_t> m_bytes;  // FreeType reads the face from these bytes for its whole life
+    base::ByteBuffer m_bytes;  // FreeType reads the face from these bytes for its whole life
     float m_ascender = 0;
     float m_descender = 0;
     float m_line_gap = 0;

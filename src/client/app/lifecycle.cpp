@@ -1,6 +1,8 @@
 // Start, resume and close: what the application does when the platform layer starts it, hands it a window
 // and asks whether the program may end.
 
+#include <malloc.h>
+
 #include <cstdlib>
 
 #include <spdlog/spdlog.h>
@@ -127,6 +129,10 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     cyclopedia_art = windows::cyclopedia_art::load_cyclopedia_art(assets);
     renderer = std::move(*created);
     renderer->set_vsync(settings.vsync);
+
+    // 4. Loading freed more than the login screen holds (file bytes, decoded pictures, the driver's scratch):
+    //    hand the free pages back to the system rather than keep them until the world needs memory.
+    malloc_trim(0);
 }
 
 void ClientApp::woken() { drain_net_events(); }
