@@ -277,7 +277,7 @@ std::expected<void, RendererError> Renderer::render() {
         const auto reprepare = [&](std::span<const TextEntry> texts, std::span<const FontStyle> styles) {
             for (std::size_t i = 0; i < texts.size(); ++i) {
                 const FontStyle style = i < styles.size() ? styles[i] : FontStyle::Regular;
-                m->face_for(style).prepare(texts[i].text, texts[i].size, false);
+                m->face_for(style).prepare(texts[i].text, texts[i].size, false, texts[i].outline.has_value());
             }
         };
         reprepare(m->queues.overhead.texts, m->queues.overhead.styles);
@@ -402,9 +402,9 @@ void Renderer::clear_sprites() {
 
 // ---- Queuing ----
 
-void Renderer::prepare_text(FontStyle style, std::string_view text, float size) {
+void Renderer::prepare_text(FontStyle style, std::string_view text, float size, bool outlined) {
     m->device->make_current();
-    m->face_for(style).prepare(text, size);
+    m->face_for(style).prepare(text, size, true, outlined);
 }
 
 void Renderer::queue_fill(const Rect& area, const Color& color) { m->queues.fill(layer, area, color); }
@@ -417,6 +417,12 @@ void Renderer::queue_text_styled(std::string_view text, FontStyle style, const C
                                  float size) {
     prepare_text(style, text, size);
     m->queues.text(layer, text, style, color, x, y, size);
+}
+
+void Renderer::queue_outlined_text(std::string_view text, FontStyle style, const Color& color, const Color& outline,
+                                   float x, float y, float size) {
+    prepare_text(style, text, size, outline_in_one_pass(outline));
+    m->queues.outlined_text(layer, text, style, color, outline, x, y, size);
 }
 
 void Renderer::show_hud_sprite(std::uint64_t key, const Rect& dest, float alpha) {
@@ -484,6 +490,12 @@ void Renderer::queue_world_text_styled(std::string_view text, const Color& color
                                        float size) {
     prepare_text(style, text, size);
     m->queues.overhead_text(text, color, style, x, y, size);
+}
+
+void Renderer::queue_world_outlined_text(std::string_view text, const Color& color, const Color& outline,
+                                         FontStyle style, float x, float y, float size) {
+    prepare_text(style, text, size, outline_in_one_pass(outline));
+    m->queues.overhead_outlined_text(text, color, outline, style, x, y, size);
 }
 
 void Renderer::queue_lightmap(std::uint32_t width, std::uint32_t height, std::span<const Color> cells,
