@@ -41,6 +41,8 @@ struct Renderer::State {
     DrawQueues queues;
     std::optional<LightMap> light_map;
     std::optional<Texture> light_texture;
+    // What the light texture holds: a light map like the last one is not uploaded again.
+    std::vector<std::uint8_t> light_uploaded;
     std::unordered_map<std::uint64_t, std::pair<std::uint64_t, Texture>> images;
     std::optional<Texture> background;
     std::unordered_set<std::uint64_t> warned_sprites;
@@ -331,8 +333,12 @@ std::expected<void, RendererError> Renderer::render() {
         m->light_map.reset();
         if (!m->light_texture || m->light_texture->width != lm.width || m->light_texture->height != lm.height) {
             m->light_texture = Texture::empty_linear(m->device.get(), lm.width, lm.height);
+            m->light_uploaded.clear();
         }
-        m->light_texture->write(0, 0, lm.width, lm.height, lm.cells);
+        if (lm.cells != m->light_uploaded) {
+            m->light_texture->write(0, 0, lm.width, lm.height, lm.cells);
+            m->light_uploaded = std::move(lm.cells);
+        }
         scene.light = &*m->light_texture;
         scene.light_dest = lm.dest;
         scene.light_clip = lm.clip;
