@@ -32,6 +32,9 @@ std::uint64_t glyph_key(float size, std::uint16_t glyph) {
     return (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(size)) << 16) | glyph;
 }
 
+// Set in the key of a glyph's outline, above the size's 32 bits.
+constexpr std::uint64_t outline_bit = std::uint64_t{1} << 48;
+
 // Pixel bounds of an outline in whole pixels, y downwards from the baseline.
 struct PixelBounds {
     int min_x, min_y, max_x, max_y;
@@ -112,6 +115,33 @@ const CachedGlyph* Font::cached(float size, std::uint16_t glyph) const {
     return found == m_cache.end() ? nullptr : &found->second;
 }
 
+const CachedGlyph* Font::cached_outline(float size, std::uint16_t glyph) const {
+    auto found = m_cache.find(glyph_key(size, glyph) | outline_bit);
+    return found == m_cache.end() ? nullptr : &found->second;
+}
+
+std::vector<std::uint8_t> outline_coverage(std::span<const std::uint8_t> coverage, std::uint32_t w, std::uint32_t h) {
+    constexpr int offsets[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    const std::uint32_t ow = w + 2;
+    const std::uint32_t oh = h + 2;
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(ow) * oh, 0);
+    for (std::uint32_t oy = 0; oy < oh; ++oy) {
+        for (std::uint32_t ox = 0; ox < ow; ++ox) {
+            // Outline pixel (ox, oy) is glyph pixel (ox - 1, oy - 1); a copy moved by (dx, dy) covers it with
+            // the glyph's pixel (ox - 1 - dx, oy - 1 - dy).
+            double uncovered = 1.0;
+            for (const auto& d : offsets) {
+                const int gx = static_cast<int>(ox) - 1 - d[0];
+                const int gy = static_cast<int>(oy) - 1 - d[1];
+                if (gx < 0 || gy < 0 || gx >= static_cast<int>(w) || gy >= static_cast<int>(h)) continue;
+                uncovered *= 1.0 - coverage[static_cast<std::size_t>(gy) * w + static_cast<std::size_t>(gx)] / 255.0;
+            }
+            out[static_cast<std::size_t>(oy) * ow + ox] = static_cast<std::uint8_t>(std::lround((1.0 - uncovered) * 255.0));
+        }
+    }
+    return out;
+}
+
 bool Font::place(std::uint32_t w, std::uint32_t h, std::uint32_t& x, std::uint32_t& y) {
     const std::uint32_t side = glyph_atlas_side;
     if (w >= side) return false;  // a placement needs w + 1 <= side
@@ -140,74 +170,85 @@ void Font::clear_atlas() {
     ++m_generation;
 }
 
-void Font::prepare(std::string_view text, float size, bool may_clear) {
-    const float s = scale(size);
+void Font::prepare(std::string_view text, float size, bool may_clear, bool outlined) {
     for (std::size_t pos = 0; pos < text.size();) {
         const char32_t c = next_char(text, pos);
-        const float advance = advance_units(c) * s;
-        const std::uint16_t glyph = m_advances.find(c)->second.first;
+        const std::uint16_t glyph = glyph_id(c);
         const std::uint64_t key = glyph_key(size, glyph);
-        if (m_cache.contains(key)) continue;
-
-        const std::optional<PixelBounds> bounds = load_scaled_outline(m_face->ft_face(), glyph, s);
-        if (!bounds) {
-            m_cache.emplace(key, CachedGlyph{.atlas = {}, .advance = advance});
-            continue;
-        }
-        const auto w = static_cast<std::uint32_t>(std::max(bounds->max_x - bounds->min_x, 0));
-        const auto h = static_cast<std::uint32_t>(std::max(bounds->max_y - bounds->min_y, 0));
-
-        std::uint32_t x = 0;
-        std::uint32_t y = 0;
-        bool placed = place(w, h, x, y);
-        if (!placed && may_clear && w + 1 <= glyph_atlas_side && h + 1 <= glyph_atlas_side) {
-            // A full atlas is cleared and refilled, like the sprite atlas; the renderer prepares the frame's
-            // texts again when the generation changes.
-            if (!m_warned_full) {
-                spdlog::warn("glyph atlas full; clearing and refilling");
-                m_warned_full = true;
-            }
-            clear_atlas();
-            placed = place(w, h, x, y);
-        }
-        if (!placed) {
-            if (m_warned.insert(c).second) {
-                spdlog::warn("glyph atlas full; skipping glyph ch={}", static_cast<std::uint32_t>(c));
-            }
-            continue;
-        }
-
-        // Rasterise into a w x h coverage buffer, then upload it as white with the coverage in alpha.
-        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 0);
-        if (w > 0 && h > 0) {
-            std::vector<std::uint8_t> coverage(static_cast<std::size_t>(w) * h, 0);
-            FT_Outline& outline = m_face->ft_face()->glyph->outline;
-            FT_Outline_Translate(&outline, -static_cast<FT_Pos>(bounds->min_x) * 64,
-                                 static_cast<FT_Pos>(bounds->max_y) * 64);
-            FT_Bitmap bitmap{};
-            bitmap.rows = h;
-            bitmap.width = w;
-            bitmap.pitch = static_cast<int>(w);
-            bitmap.buffer = coverage.data();
-            bitmap.num_grays = 256;
-            bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-            FT_Outline_Get_Bitmap(m_face->ft_library(), &outline, &bitmap);
-            for (std::size_t i = 0; i < coverage.size(); ++i) {
-                rgba[i * 4 + 0] = 255;
-                rgba[i * 4 + 1] = 255;
-                rgba[i * 4 + 2] = 255;
-                rgba[i * 4 + 3] = coverage[i];
-            }
-            m_atlas.write(x, y, w, h, rgba);
-        }
-        m_cache.emplace(key, CachedGlyph{.atlas = {static_cast<float>(x), static_cast<float>(y),
-                                                   static_cast<float>(w), static_cast<float>(h)},
-                                         .width = static_cast<float>(w),
-                                         .height = static_cast<float>(h),
-                                         .bearing_x = static_cast<float>(bounds->min_x),
-                                         .bearing_y = static_cast<float>(bounds->min_y),
-                                         .advance = advance});
+        if (!m_cache.contains(key) && !cache_glyph(c, key, size, false, may_clear)) continue;
+        if (!outlined) continue;
+        const std::uint64_t outline_key = key | outline_bit;
+        if (m_cache.contains(outline_key)) continue;
+        cache_glyph(c, outline_key, size, true, may_clear);
+        // Placing the outline may have cleared the atlas, taking the glyph with it.
+        if (!m_cache.contains(key)) cache_glyph(c, key, size, false, false);
     }
+}
+
+bool Font::cache_glyph(char32_t c, std::uint64_t key, float size, bool outline, bool may_clear) {
+    const float s = scale(size);
+    const float advance = advance_units(c) * s;
+    const std::uint16_t glyph = m_advances.find(c)->second.first;
+    const std::optional<PixelBounds> bounds = load_scaled_outline(m_face->ft_face(), glyph, s);
+    if (!bounds) {
+        m_cache.emplace(key, CachedGlyph{.atlas = {}, .advance = advance});
+        return true;
+    }
+    const auto w = static_cast<std::uint32_t>(std::max(bounds->max_x - bounds->min_x, 0));
+    const auto h = static_cast<std::uint32_t>(std::max(bounds->max_y - bounds->min_y, 0));
+    // The outline reaches one pixel past the glyph on every side; an empty glyph has an empty outline.
+    const std::uint32_t margin = outline && w > 0 && h > 0 ? 1 : 0;
+    const std::uint32_t ow = w + 2 * margin;
+    const std::uint32_t oh = h + 2 * margin;
+
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    bool placed = place(ow, oh, x, y);
+    if (!placed && may_clear && ow + 1 <= glyph_atlas_side && oh + 1 <= glyph_atlas_side) {
+        // A full atlas is cleared and refilled, like the sprite atlas; the renderer prepares the frame's
+        // texts again when the generation changes.
+        if (!m_warned_full) {
+            spdlog::warn("glyph atlas full; clearing and refilling");
+            m_warned_full = true;
+        }
+        clear_atlas();
+        placed = place(ow, oh, x, y);
+    }
+    if (!placed) {
+        if (m_warned.insert(c).second) {
+            spdlog::warn("glyph atlas full; skipping glyph ch={}", static_cast<std::uint32_t>(c));
+        }
+        return false;
+    }
+
+    if (w > 0 && h > 0) {
+        std::vector<std::uint8_t> coverage(static_cast<std::size_t>(w) * h, 0);
+        FT_Outline& ft_outline = m_face->ft_face()->glyph->outline;
+        FT_Outline_Translate(&ft_outline, -static_cast<FT_Pos>(bounds->min_x) * 64,
+                             static_cast<FT_Pos>(bounds->max_y) * 64);
+        FT_Bitmap bitmap{};
+        bitmap.rows = h;
+        bitmap.width = w;
+        bitmap.pitch = static_cast<int>(w);
+        bitmap.buffer = coverage.data();
+        bitmap.num_grays = 256;
+        bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+        FT_Outline_Get_Bitmap(m_face->ft_library(), &ft_outline, &bitmap);
+        if (outline) coverage = outline_coverage(coverage, w, h);
+        // Uploaded as white with the coverage in alpha.
+        std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
+        for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
+        m_atlas.write(x, y, ow, oh, rgba);
+    }
+    const auto m = static_cast<float>(margin);
+    m_cache.emplace(key, CachedGlyph{.atlas = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(ow),
+                                               static_cast<float>(oh)},
+                                     .width = static_cast<float>(ow),
+                                     .height = static_cast<float>(oh),
+                                     .bearing_x = static_cast<float>(bounds->min_x) - m,
+                                     .bearing_y = static_cast<float>(bounds->min_y) - m,
+                                     .advance = advance});
+    return true;
 }
 
 float Font::measure(std::string_view text, float size) const { return measure_after(0.0f, text, size); }

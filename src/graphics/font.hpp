@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -63,9 +64,10 @@ public:
 
     const std::shared_ptr<FontFace>& face() const { return m_face; }
 
-    // Puts every glyph of the text into the cache and the atlas. A full atlas is cleared and refilled
-    // (glyph_generation() then changes); with `may_clear` false, glyphs that do not fit are skipped instead.
-    void prepare(std::string_view text, float size, bool may_clear = true);
+    // Puts every glyph of the text into the cache and the atlas, with `outlined` also its outline glyph. A full
+    // atlas is cleared and refilled (glyph_generation() then changes); with `may_clear` false, glyphs that do not
+    // fit are skipped instead.
+    void prepare(std::string_view text, float size, bool may_clear = true, bool outlined = false);
     // Advance width: the sum of the characters' advances, no kerning, no rounding.
     float measure(std::string_view text, float size) const;
     // `width` plus the advances of the text, added in the same order measuring the joined text would add them.
@@ -83,6 +85,11 @@ public:
 
     std::uint16_t glyph_id(char32_t c) const;
     const CachedGlyph* cached(float size, std::uint16_t glyph) const;
+    // The glyph's one-pixel outline: the union of its coverage moved one pixel in each of the eight directions
+    // (1 - the product of the eight uncovered parts), two pixels wider and taller, its bearing one pixel up and
+    // left. Drawn once in an opaque ink, it leaves exactly what the eight moved copies blended one after another
+    // would; none until a text prepared with `outlined` asked for it.
+    const CachedGlyph* cached_outline(float size, std::uint16_t glyph) const;
     bool cache_empty() const { return m_cache.empty(); }
     std::size_t cache_size() const { return m_cache.size(); }
     // Changes whenever the atlas is cleared; texts prepared before then must be prepared again.
@@ -94,6 +101,8 @@ private:
     Font(std::shared_ptr<FontFace> face, gpu::Device* device);
     float advance_units(char32_t c) const;
     bool place(std::uint32_t w, std::uint32_t h, std::uint32_t& x, std::uint32_t& y);
+    // Caches the glyph (or its outline) of the character, rasterised and placed; false when it did not fit.
+    bool cache_glyph(char32_t c, std::uint64_t key, float size, bool outline, bool may_clear);
     void clear_atlas();
 
     std::shared_ptr<FontFace> m_face;
@@ -109,6 +118,9 @@ private:
     // Advance widths in font units by character, filled as characters are met.
     mutable std::unordered_map<char32_t, std::pair<std::uint16_t, float>> m_advances;
 };
+
+// The coverage of a w x h glyph's outline, (w + 2) x (h + 2) (see Font::cached_outline); rows top first.
+std::vector<std::uint8_t> outline_coverage(std::span<const std::uint8_t> coverage, std::uint32_t w, std::uint32_t h);
 
 // Greedy word wrap at Unicode white space; a word wider than the maximum gets a line of its own.
 std::vector<std::string> wrap_text(const Font& font, std::string_view text, float size, float max_width);

@@ -67,6 +67,7 @@ void paint_texts(Painter& painter, const Clipper& clip, const FaceSet& faces, st
         const TextEntry& t = texts[i];
         const FontStyle style = i < styles.size() ? styles[i] : FontStyle::Regular;
         clip(t.clip);
+        if (t.outline) painter.draw_text_outline(faces.face(style), t.text, *t.outline, t.size, t.x, t.y);
         painter.draw_text(faces.face(style), t.text, t.color, t.size, t.x, t.y);
     }
 }

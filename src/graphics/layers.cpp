@@ -91,8 +91,35 @@ void DrawQueues::image(Layer layer, const Rect& source, const Rect& dest, float 
 void DrawQueues::text(Layer layer, std::string_view text, FontStyle style, const Color& color, float x, float y,
                       float size) {
     Band& band = m_bands[queue_index(layer)];
-    band.texts.push_back({std::string(text), x, y, size, color, current_clip()});
+    band.texts.push_back({std::string(text), x, y, size, color, current_clip(), std::nullopt});
     band.styles.push_back(style);
+}
+
+namespace {
+
+void push_outlined(std::vector<TextEntry>& texts, std::vector<FontStyle>& styles, std::string_view text,
+                   FontStyle style, const Color& color, const Color& outline, float x, float y, float size,
+                   std::optional<Rect> clip) {
+    if (outline_in_one_pass(outline)) {
+        texts.push_back({std::string(text), x, y, size, color, clip, outline});
+        styles.push_back(style);
+        return;
+    }
+    constexpr float offsets[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (const auto& o : offsets) {
+        texts.push_back({std::string(text), x + o[0], y + o[1], size, outline, clip, std::nullopt});
+        styles.push_back(style);
+    }
+    texts.push_back({std::string(text), x, y, size, color, clip, std::nullopt});
+    styles.push_back(style);
+}
+
+}  // namespace
+
+void DrawQueues::outlined_text(Layer layer, std::string_view text, FontStyle style, const Color& color,
+                               const Color& outline, float x, float y, float size) {
+    Band& band = m_bands[queue_index(layer)];
+    push_outlined(band.texts, band.styles, text, style, color, outline, x, y, size, current_clip());
 }
 
 void DrawQueues::panel_frame(Layer layer, const Rect& r, const PanelStyle& s, std::string_view title) {
@@ -131,8 +158,13 @@ void DrawQueues::overhead_image(std::uint64_t key, const Rect& dest, const Rect&
 
 void DrawQueues::overhead_text(std::string_view text, const Color& color, FontStyle style, float x, float y,
                                float size) {
-    overhead.texts.push_back({std::string(text), x, y, size, color, current_clip()});
+    overhead.texts.push_back({std::string(text), x, y, size, color, current_clip(), std::nullopt});
     overhead.styles.push_back(style);
+}
+
+void DrawQueues::overhead_outlined_text(std::string_view text, const Color& color, const Color& outline,
+                                        FontStyle style, float x, float y, float size) {
+    push_outlined(overhead.texts, overhead.styles, text, style, color, outline, x, y, size, current_clip());
 }
 
 }  // namespace kemu::graphics

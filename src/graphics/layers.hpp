@@ -60,7 +60,12 @@ struct TextEntry {
     float size = 0;
     Color color;
     std::optional<Rect> clip;
+    // Drawn first, for the whole text, in this colour one pixel around every glyph (see Font::cached_outline).
+    std::optional<Color> outline;
 };
+
+// Whether an outline in this colour is drawn as one glyph outline per glyph (opaque) or as eight offset copies.
+inline bool outline_in_one_pass(const Color& outline) { return outline.a >= 1.0f; }
 
 // One layer's queue for a frame; each list is emptied per frame but keeps its storage.
 struct Band {
@@ -131,6 +136,10 @@ public:
     void fill(Layer layer, const Rect& area, const Color& color);
     void image(Layer layer, const Rect& source, const Rect& dest, float alpha);
     void text(Layer layer, std::string_view text, FontStyle style, const Color& color, float x, float y, float size);
+    // The text over a one-pixel outline. An opaque outline is one entry; a translucent one stays eight offset
+    // copies and the text, since the copies darken where they overlap and one coverage cannot say how much.
+    void outlined_text(Layer layer, std::string_view text, FontStyle style, const Color& color, const Color& outline,
+                       float x, float y, float size);
     // Five fills and, when the title is not empty, a rule and the title (Regular, size 12).
     void panel_frame(Layer layer, const Rect& frame, const PanelStyle& style, std::string_view title);
 
@@ -140,6 +149,8 @@ public:
     void overhead_sprite(const Rect& source, const Rect& dest, float alpha);
     void overhead_image(std::uint64_t key, const Rect& dest, const Rect& source, const Color& color);
     void overhead_text(std::string_view text, const Color& color, FontStyle style, float x, float y, float size);
+    void overhead_outlined_text(std::string_view text, const Color& color, const Color& outline, FontStyle style,
+                                float x, float y, float size);
 
     const Band& band(std::size_t index) const { return m_bands[index]; }
     std::span<const FillEntry> modal_fills() const { return m_bands[2].fills; }

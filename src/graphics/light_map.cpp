@@ -151,6 +151,25 @@ std::vector<Color> light_view_grid(std::uint64_t columns, std::uint64_t rows, st
     return cells;
 }
 
+const std::vector<Color>& LightGridCache::grid(std::uint64_t columns, std::uint64_t rows, std::uint32_t ambient,
+                                               std::span<const LightSource> lights,
+                                               std::span<const std::uint64_t> light_start,
+                                               std::span<const std::uint64_t> spill_start) {
+    const bool same = m_made && columns == m_columns && rows == m_rows && ambient == m_ambient &&
+                      std::ranges::equal(lights, m_lights) && std::ranges::equal(light_start, m_light_start) &&
+                      std::ranges::equal(spill_start, m_spill_start);
+    if (same) return m_grid;
+    m_grid = light_view_grid(columns, rows, ambient, lights, light_start, spill_start);
+    m_made = true;
+    m_columns = columns;
+    m_rows = rows;
+    m_ambient = ambient;
+    m_lights.assign(lights.begin(), lights.end());
+    m_light_start.assign(light_start.begin(), light_start.end());
+    m_spill_start.assign(spill_start.begin(), spill_start.end());
+    return m_grid;
+}
+
 LightMap make_light_map(std::uint32_t width, std::uint32_t height, std::span<const Color> cells, const Rect& dest,
                         const Rect& clip) {
     LightMap map{{}, width, height, dest, clip};

@@ -181,6 +181,16 @@ void Painter::fill_rect(const Rect& rect, const Color& color) {
 
 float Painter::draw_text(const Font& font, std::string_view text, const Color& color, float size, float x,
                          float y) {
+    return glyph_quads(font, text, color, size, x, y, false);
+}
+
+void Painter::draw_text_outline(const Font& font, std::string_view text, const Color& color, float size, float x,
+                                float y) {
+    glyph_quads(font, text, color, size, x, y, true);
+}
+
+float Painter::glyph_quads(const Font& font, std::string_view text, const Color& color, float size, float x, float y,
+                           bool outline) {
     if (font.cache_empty()) return 0.0f;
     const float baseline = y + font.baseline(size);
     const Texture& atlas = font.atlas();
@@ -189,7 +199,8 @@ float Painter::draw_text(const Font& font, std::string_view text, const Color& c
     float pen = x;
     for (std::size_t pos = 0; pos < text.size();) {
         const char32_t c = next_char(text, pos);
-        const CachedGlyph* glyph = font.cached(size, font.glyph_id(c));
+        const std::uint16_t id = font.glyph_id(c);
+        const CachedGlyph* glyph = outline ? font.cached_outline(size, id) : font.cached(size, id);
         if (glyph == nullptr) continue;  // not prepared: skipped, and the pen stays
         if (glyph->width > 0 && glyph->height > 0) {
             // Whole pixels, so glyphs stay crisp at fractional pen positions.

@@ -84,6 +84,9 @@ public:
     void fill_rect(const Rect& rect, const Color& color);
     // Draws the glyphs the font has prepared; returns the advance width (0 when the cache is empty).
     float draw_text(const Font& font, std::string_view text, const Color& color, float size, float x, float y);
+    // The text's outline glyphs (Font::cached_outline) in the colour: the eight one-pixel offset copies of an
+    // outlined text in one quad per glyph.
+    void draw_text_outline(const Font& font, std::string_view text, const Color& color, float size, float x, float y);
     void push_quad(std::uint64_t texture_id, const std::shared_ptr<gpu::TextureObject>& bind_group,
                    const std::array<Vertex, 6>& vertices, PipelineKind pipeline);
 
@@ -105,6 +108,8 @@ public:
 private:
     void quad(const Texture& texture, const Rect& dst, float u0, float v0, float u1, float v1, const Color& color,
               ShadeMode mode, PipelineKind pipeline);
+    float glyph_quads(const Font& font, std::string_view text, const Color& color, float size, float x, float y,
+                      bool outline);
 
     gpu::Device* m_device;
     std::unique_ptr<gpu::Pipeline> m_pipelines[2];

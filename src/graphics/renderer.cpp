@@ -41,6 +41,8 @@ struct Renderer::State {
     DrawQueues queues;
     std::optional<LightMap> light_map;
     std::optional<Texture> light_texture;
+    // What the light texture holds: a light map like the last one is not uploaded again.
+    std::vector<std::uint8_t> light_uploaded;
     std::unordered_map<std::uint64_t, std::pair<std::uint64_t, Texture>> images;
     std::optional<Texture> background;
     std::unordered_set<std::uint64_t> warned_sprites;
@@ -277,7 +279,7 @@ std::expected<void, RendererError> Renderer::render() {
         const auto reprepare = [&](std::span<const TextEntry> texts, std::span<const FontStyle> styles) {
             for (std::size_t i = 0; i < texts.size(); ++i) {
                 const FontStyle style = i < styles.size() ? styles[i] : FontStyle::Regular;
-                m->face_for(style).prepare(texts[i].text, texts[i].size, false);
+                m->face_for(style).prepare(texts[i].text, texts[i].size, false, texts[i].outline.has_value());
             }
         };
         reprepare(m->queues.overhead.texts, m->queues.overhead.styles);
@@ -331,8 +333,12 @@ std::expected<void, RendererError> Renderer::render() {
         m->light_map.reset();
         if (!m->light_texture || m->light_texture->width != lm.width || m->light_texture->height != lm.height) {
             m->light_texture = Texture::empty_linear(m->device.get(), lm.width, lm.height);
+            m->light_uploaded.clear();
         }
-        m->light_texture->write(0, 0, lm.width, lm.height, lm.cells);
+        if (lm.cells != m->light_uploaded) {
+            m->light_texture->write(0, 0, lm.width, lm.height, lm.cells);
+            m->light_uploaded = std::move(lm.cells);
+        }
         scene.light = &*m->light_texture;
         scene.light_dest = lm.dest;
         scene.light_clip = lm.clip;
@@ -402,9 +408,9 @@ void Renderer::clear_sprites() {
 
 // ---- Queuing ----
 
-void Renderer::prepare_text(FontStyle style, std::string_view text, float size) {
+void Renderer::prepare_text(FontStyle style, std::string_view text, float size, bool outlined) {
     m->device->make_current();
-    m->face_for(style).prepare(text, size);
+    m->face_for(style).prepare(text, size, true, outlined);
 }
 
 void Renderer::queue_fill(const Rect& area, const Color& color) { m->queues.fill(layer, area, color); }
@@ -417,6 +423,12 @@ void Renderer::queue_text_styled(std::string_view text, FontStyle style, const C
                                  float size) {
     prepare_text(style, text, size);
     m->queues.text(layer, text, style, color, x, y, size);
+}
+
+void Renderer::queue_outlined_text(std::string_view text, FontStyle style, const Color& color, const Color& outline,
+                                   float x, float y, float size) {
+    prepare_text(style, text, size, outline_in_one_pass(outline));
+    m->queues.outlined_text(layer, text, style, color, outline, x, y, size);
 }
 
 void Renderer::show_hud_sprite(std::uint64_t key, const Rect& dest, float alpha) {
@@ -484,6 +496,12 @@ void Renderer::queue_world_text_styled(std::string_view text, const Color& color
                                        float size) {
     prepare_text(style, text, size);
     m->queues.overhead_text(text, color, style, x, y, size);
+}
+
+void Renderer::queue_world_outlined_text(std::string_view text, const Color& color, const Color& outline,
+                                         FontStyle style, float x, float y, float size) {
+    prepare_text(style, text, size, outline_in_one_pass(outline));
+    m->queues.overhead_outlined_text(text, color, outline, style, x, y, size);
 }
 
 void Renderer::queue_lightmap(std::uint32_t width, std::uint32_t height, std::span<const Color> cells,

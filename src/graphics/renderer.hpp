@@ -119,6 +119,9 @@ public:
     void queue_fill(const Rect& area, const Color& color);
     void queue_text(std::string_view text, const Color& color, float x, float y, float size);
     void queue_text_styled(std::string_view text, FontStyle style, const Color& color, float x, float y, float size);
+    // The text over a one-pixel outline in the outline colour (see DrawQueues::outlined_text).
+    void queue_outlined_text(std::string_view text, FontStyle style, const Color& color, const Color& outline, float x,
+                             float y, float size);
     void show_hud_sprite(std::uint64_t key, const Rect& dest, float alpha);
     void draw_panel_frame(const Rect& frame, const PanelStyle& style, std::string_view title);
     void queue_overlay_fill(const Rect& area, const Color& color);
@@ -136,6 +139,8 @@ public:
     void queue_world_text(std::string_view text, const Color& color, float x, float y, float size);
     void queue_world_text_styled(std::string_view text, const Color& color, FontStyle style, float x, float y,
                                  float size);
+    void queue_world_outlined_text(std::string_view text, const Color& color, const Color& outline, FontStyle style,
+                                   float x, float y, float size);
     void queue_lightmap(std::uint32_t width, std::uint32_t height, std::span<const Color> cells, const Rect& dest,
                         const Rect& clip);
 
@@ -191,7 +196,7 @@ public:
 private:
     struct State;
     explicit Renderer(std::unique_ptr<State> state);
-    void prepare_text(FontStyle style, std::string_view text, float size);
+    void prepare_text(FontStyle style, std::string_view text, float size, bool outlined = false);
     void compose_map(const MapPlan& plan, struct FrameScene& scene);
     // Marks the queued world sprites that cannot be seen in a target of width x height, each placed there
     // through `place` (none: as queued).

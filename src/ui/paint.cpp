@@ -17,6 +17,10 @@ void RendererCanvas::text(std::string_view text, graphics::FontStyle style, cons
                           float y, float size) {
     m_renderer.queue_text_styled(text, style, color, x, y, size);
 }
+void RendererCanvas::outlined_text(std::string_view text, graphics::FontStyle style, const graphics::Color& color,
+                                   const graphics::Color& outline, float x, float y, float size) {
+    m_renderer.queue_outlined_text(text, style, color, outline, x, y, size);
+}
 void RendererCanvas::push_clip(const Rect& r) { m_renderer.push_clip(r); }
 void RendererCanvas::pop_clip() { m_renderer.pop_clip(); }
 graphics::Layer RendererCanvas::layer() const { return m_renderer.layer; }
@@ -26,6 +30,10 @@ void QueueCanvas::fill(const Rect& area, const graphics::Color& color) { m_queue
 void QueueCanvas::text(std::string_view text, graphics::FontStyle style, const graphics::Color& color, float x,
                        float y, float size) {
     m_queues.text(m_layer, text, style, color, x, y, size);
+}
+void QueueCanvas::outlined_text(std::string_view text, graphics::FontStyle style, const graphics::Color& color,
+                                const graphics::Color& outline, float x, float y, float size) {
+    m_queues.outlined_text(m_layer, text, style, color, outline, x, y, size);
 }
 
 namespace {
@@ -112,10 +120,8 @@ void PaintCx::text_str(std::string_view s, scale::TextSize size, bool bold, Srgb
 void PaintCx::outlined_text(std::string_view s, scale::TextSize size, bool bold, Srgb8 c, float x, float y,
                             Srgb8 outline) {
     if (s.empty()) return;
-    const float d = 1.0f / scale;
-    const float steps[8][2] = {{-d, 0}, {d, 0}, {0, -d}, {0, d}, {-d, -d}, {d, d}, {d, -d}, {-d, d}};
-    for (const auto& st : steps) queue_text(s, size, bold, outline, x + st[0], y + st[1]);
-    queue_text(s, size, bold, c, x, y);
+    canvas.outlined_text(s, bold ? graphics::FontStyle::Bold : graphics::FontStyle::Regular, faded(c), faded(outline),
+                         std::floor(x * scale), std::floor(y * scale), scale * size.px());
 }
 
 // Calls emit(first pixel, run length, cell size) for every run of equal adjacent pixels on a row.

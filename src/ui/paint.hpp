@@ -36,6 +36,9 @@ public:
     virtual void fill(const Rect& area, const graphics::Color& color) = 0;
     virtual void text(std::string_view text, graphics::FontStyle style, const graphics::Color& color, float x, float y,
                       float size) = 0;
+    // The text over a one-pixel outline in the outline colour (see graphics::DrawQueues::outlined_text).
+    virtual void outlined_text(std::string_view text, graphics::FontStyle style, const graphics::Color& color,
+                               const graphics::Color& outline, float x, float y, float size) = 0;
     virtual void push_clip(const Rect& r) = 0;
     virtual void pop_clip() = 0;
     virtual graphics::Layer layer() const = 0;
@@ -51,6 +54,8 @@ public:
     void fill(const Rect& area, const graphics::Color& color) override;
     void text(std::string_view text, graphics::FontStyle style, const graphics::Color& color, float x, float y,
               float size) override;
+    void outlined_text(std::string_view text, graphics::FontStyle style, const graphics::Color& color,
+                       const graphics::Color& outline, float x, float y, float size) override;
     void push_clip(const Rect& r) override;
     void pop_clip() override;
     graphics::Layer layer() const override;
@@ -68,6 +73,8 @@ public:
     void fill(const Rect& area, const graphics::Color& color) override;
     void text(std::string_view text, graphics::FontStyle style, const graphics::Color& color, float x, float y,
               float size) override;
+    void outlined_text(std::string_view text, graphics::FontStyle style, const graphics::Color& color,
+                       const graphics::Color& outline, float x, float y, float size) override;
     void push_clip(const Rect& r) override { m_queues.push_clip(r); }
     void pop_clip() override { m_queues.pop_clip(); }
     graphics::Layer layer() const override { return m_layer; }
@@ -136,7 +143,7 @@ public:
     void inset(const Rect& r, Srgb8 a, Srgb8 b, float thickness);
     void text(const strings::Text& text, scale::TextSize size, bool bold, Srgb8 c, float x, float y);
     void text_str(std::string_view s, scale::TextSize size, bool bold, Srgb8 c, float x, float y);
-    // Eight copies in the outline colour one physical px around, then the text.
+    // The text over an outline in the outline colour one physical px around it.
     void outlined_text(std::string_view s, scale::TextSize size, bool bold, Srgb8 c, float x, float y, Srgb8 outline);
     void art(const art::PixelArt& a, const Rect& r) { art_rows(a, r, 0, 0xFFFF); }
     // Art rows first .. first + count - 1, placed from the rectangle's top.

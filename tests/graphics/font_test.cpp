@@ -122,6 +122,77 @@ TEST(Font, FullGlyphAtlasIsClearedAndRefilledAndAnOversizedGlyphIsSkippedWithOne
     EXPECT_EQ(skipped, 1u);
 }
 
+TEST(Font, OutlineCoverageIsTheUnionOfTheEightMovedCopies) {
+    struct Case {
+        const char* name;
+        std::uint32_t w, h;
+        std::vector<std::uint8_t> glyph;
+        std::vector<std::uint8_t> outline;  // (w + 2) x (h + 2)
+    };
+    const std::vector<Case> cases = {
+        {"one full pixel: a ring around an uncovered middle", 1, 1, {255},
+         {255, 255, 255,  //
+          255, 0, 255,    //
+          255, 255, 255}},
+        {"two half pixels: where both copies cover, 1 - (127 / 255)^2", 2, 1, {128, 128},
+         {128, 192, 192, 128,  //
+          128, 128, 128, 128,  //
+          128, 192, 192, 128}},
+        {"nothing covered", 2, 2, {0, 0, 0, 0}, std::vector<std::uint8_t>(16, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(outline_coverage(c.glyph, c.w, c.h), c.outline);
+    }
+}
+
+TEST(Font, OutlineGlyphsArePreparedOnlyWhenAskedAndFramedOnePixelWider) {
+    auto font = regular();
+    font->prepare("Ah", 12.0f);
+    EXPECT_EQ(font->cached_outline(12.0f, font->glyph_id(U'A')), nullptr);
+    font->prepare("Ah ", 12.0f, true, true);
+    for (char32_t c : {U'A', U'h'}) {
+        const CachedGlyph* glyph = font->cached(12.0f, font->glyph_id(c));
+        const CachedGlyph* outline = font->cached_outline(12.0f, font->glyph_id(c));
+        ASSERT_NE(glyph, nullptr);
+        ASSERT_NE(outline, nullptr);
+        EXPECT_EQ(outline->width, glyph->width + 2);
+        EXPECT_EQ(outline->height, glyph->height + 2);
+        EXPECT_EQ(outline->bearing_x, glyph->bearing_x - 1);
+        EXPECT_EQ(outline->bearing_y, glyph->bearing_y - 1);
+        EXPECT_EQ(outline->advance, glyph->advance);
+        EXPECT_NE(outline->atlas, glyph->atlas);
+    }
+    const CachedGlyph* space = font->cached_outline(12.0f, font->glyph_id(U' '));
+    ASSERT_NE(space, nullptr);
+    EXPECT_EQ(space->width, 0.0f);
+}
+
+TEST(Font, AnOutlineThatClearsTheFullAtlasKeepsItsGlyph) {
+    auto font = regular();
+    // Fill the atlas without clearing it, until a large glyph no longer fits.
+    float size = 60.0f;
+    std::size_t cached = 0;
+    do {
+        cached = font->cache_size();
+        font->prepare("M", size, false);
+        size += 1.0f;
+    } while (font->cache_size() > cached && size < 400.0f);
+    // Then smaller ones into what is left; the largest of them that fitted is the glyph under test, its outline
+    // (two pixels larger each way) finding no room.
+    float text = 0.0f;
+    for (float s = 59.0f; s >= 4.0f; s -= 0.5f) {
+        font->prepare("M", s, false);
+        if (text == 0.0f && font->cached(s, font->glyph_id(U'M')) != nullptr) text = s;
+    }
+    ASSERT_GT(text, 0.0f);
+    const std::uint64_t generation = font->glyph_generation();
+    font->prepare("M", text, true, true);
+    EXPECT_GT(font->glyph_generation(), generation);
+    EXPECT_NE(font->cached(text, font->glyph_id(U'M')), nullptr);
+    EXPECT_NE(font->cached_outline(text, font->glyph_id(U'M')), nullptr);
+}
+
 TEST(Font, WrapIsGreedyAtWhiteSpaceAndNeverBreaksAWord) {
     auto font = regular();
     const float size = 14.0f;

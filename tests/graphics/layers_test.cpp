@@ -160,3 +160,48 @@ TEST(Layers, PanelFrameAndWorldStroke) {
 
 }  // namespace
 }  // namespace kemu::graphics
+
+namespace kemu::graphics {
+namespace {
+
+TEST(Layers, AnOpaqueOutlineIsOneEntryAndATranslucentOneTheEightCopies) {
+    struct Case {
+        const char* name;
+        Color outline;
+        std::vector<std::pair<float, float>> places;  // of the entries, in order
+        std::vector<std::optional<Color>> outlines;
+    };
+    const Color red{1, 0, 0, 1};
+    const Color half{0, 0, 0, 0.5f};
+    const std::vector<Case> cases = {
+        {"opaque", {0, 0, 0, 1}, {{10, 20}}, {Color{0, 0, 0, 1}}},
+        {"translucent",
+         half,
+         {{9, 20}, {11, 20}, {10, 19}, {10, 21}, {9, 19}, {11, 19}, {9, 21}, {11, 21}, {10, 20}},
+         std::vector<std::optional<Color>>(9, std::nullopt)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawQueues q;
+        q.push_clip({0, 0, 50, 50});
+        q.outlined_text(Layer::window(3), "Ann", FontStyle::Bold, red, c.outline, 10, 20, 12);
+        q.overhead_outlined_text("Ann", red, c.outline, FontStyle::Bold, 10, 20, 12);
+        for (const Band* list : {&q.band(queue_index(Layer::window(3))), static_cast<const Band*>(nullptr)}) {
+            const auto& texts = list ? list->texts : q.overhead.texts;
+            const auto& styles = list ? list->styles : q.overhead.styles;
+            ASSERT_EQ(texts.size(), c.places.size());
+            ASSERT_EQ(styles.size(), c.places.size());
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                EXPECT_EQ(std::make_pair(texts[i].x, texts[i].y), c.places[i]) << i;
+                EXPECT_EQ(texts[i].outline, c.outlines[i]) << i;
+                // The copies in the outline colour, the text itself last in its own.
+                EXPECT_EQ(texts[i].color, i + 1 == texts.size() ? red : c.outline) << i;
+                EXPECT_EQ(texts[i].clip, (Rect{0, 0, 50, 50}));
+                EXPECT_EQ(styles[i], FontStyle::Bold);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kemu::graphics

@@ -100,5 +100,35 @@ TEST(LightMap, QueuedCellsBecomeClampedRoundedBytes) {
     EXPECT_EQ(map.height, 1u);
 }
 
+TEST(LightMap, TheCachedGridFollowsEveryChangeOfWhatItIsMadeFrom) {
+    struct Step {
+        const char* name;
+        std::uint32_t ambient;
+        std::vector<LightSource> lights;
+        std::vector<std::uint64_t> start;
+        std::vector<std::uint64_t> spill;
+    };
+    const std::vector<LightSource> one = {{0.5f, 0.5f, 3, 215}};
+    // Each step against the one before it; the first and the repeats are answered from the cache.
+    const std::vector<Step> steps = {
+        {"first", 0x202020, one, {}, {}},
+        {"the same again", 0x202020, one, {}, {}},
+        {"darker ambient", 0x101010, one, {}, {}},
+        {"the light moved", 0x101010, {{1.5f, 0.5f, 3, 215}}, {}, {}},
+        {"another colour", 0x101010, {{1.5f, 0.5f, 3, 180}}, {}, {}},
+        {"a second light", 0x101010, {{1.5f, 0.5f, 3, 180}, {3.5f, 0.5f, 2, 215}}, {}, {}},
+        {"start indexes", 0x101010, {{1.5f, 0.5f, 3, 180}, {3.5f, 0.5f, 2, 215}}, {0, 0, 1, 1}, {}},
+        {"fringes", 0x101010, {{1.5f, 0.5f, 3, 180}, {3.5f, 0.5f, 2, 215}}, {0, 0, 1, 1}, {1, 1, 1, 1}},
+        {"no lights", 0x101010, {}, {}, {}},
+    };
+    LightGridCache cache;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(cache.grid(4, 2, s.ambient, s.lights, s.start, s.spill),
+                  light_view_grid(4, 2, s.ambient, s.lights, s.start, s.spill));
+    }
+    EXPECT_EQ(cache.grid(2, 1, 0x101010, {}, {}, {}).size(), 8u * 4u) << "another size";
+}
+
 }  // namespace
 }  // namespace kemu::graphics

@@ -246,6 +246,28 @@ TEST_F(RenderPixels, LightMapIsCutByItsClip) {
     EXPECT_EQ(pixel(24, 8), (Pixel{255, 255, 255, 255}));
 }
 
+TEST_F(RenderPixels, EachFramesLightMapShowsWhetherOrNotItChanged) {
+    std::array<std::uint8_t, 4096> white;
+    white.fill(255);
+    ASSERT_TRUE(renderer->upload_sprite(1, white).has_value());
+    // Frame after frame: the same map twice, another, the first again, another size.
+    struct Step {
+        std::uint32_t side;
+        std::uint8_t grey;
+    };
+    for (const Step& s : {Step{2, 60}, Step{2, 60}, Step{2, 200}, Step{2, 60}, Step{4, 120}, Step{2, 60}}) {
+        SCOPED_TRACE(::testing::Message() << s.side << " " << int{s.grey});
+        renderer->clear_sprites();
+        renderer->show_sprite(1, {0, 0, 32, 32}, 1.0f);
+        const float v = srgb_to_linear_table()[s.grey];
+        const std::vector<Color> cells(s.side * s.side, Color{v, v, v, 1});
+        renderer->queue_lightmap(s.side, s.side, cells, {0, 0, 32, 32}, {0, 0, 96, 80});
+        render_frame();
+        EXPECT_NEAR(pixel(8, 8)[0], s.grey, 1);
+        EXPECT_NEAR(pixel(24, 24)[1], s.grey, 1);
+    }
+}
+
 TEST_F(RenderPixels, BackgroundShowsBehindEverythingWhileItsFlagIsSet) {
     // A 48 x 40 picture, left half orange, right half teal: in a 96 x 80 frame it is drawn at scale 2.
     RgbaImage picture{48, 40, std::vector<std::uint8_t>(48 * 40 * 4)};

@@ -103,9 +103,9 @@ TEST(Bars, TheStyledLookWithoutArtLaysASheenAndOutlinesTheLabel) {
     EXPECT_EQ(fills[12], (Fill{{0, 6, 10, 1}, sheen(6, 14)}));
     EXPECT_EQ(fills[19], (Fill{{0, 13, 10, 1}, sheen(13, 14)}));
     EXPECT_EQ(fills[26], (Fill{{0, 14, 20, 1}, token(70)}));  // one row: the top colour
-    ASSERT_EQ(h.band().texts.size(), 9u);
-    EXPECT_EQ(h.band().texts[0].color, token(15));
-    EXPECT_EQ(h.band().texts[8].color, token(92));
+    ASSERT_EQ(h.band().texts.size(), 1u);
+    EXPECT_EQ(h.band().texts[0].outline, token(15));
+    EXPECT_EQ(h.band().texts[0].color, token(92));
 }
 
 TEST(Bars, TheStyledArtIsANineSliceTintedOverTheFilledPart) {

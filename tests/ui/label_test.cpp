@@ -73,15 +73,15 @@ TEST(Labels, CutTextsTooNarrowRightAlignedAndOutlined) {
             {10, 0, 300, 100});
     h.paint();
     const auto& t = h.band().texts;
-    ASSERT_EQ(t.size(), 11u);
+    ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(t[0].text, "…");
     EXPECT_EQ(t[1].text, "Gold…");
     // The cut text ends at the rectangle's right edge (x floored to whole pixels).
     EXPECT_EQ(t[1].x, std::floor(10 + cut_room - width10(*h.ui, "Gold…")));
-    // Eight outline copies in token 15, then the text in its tone.
-    EXPECT_EQ(t[2].color, token(15));
-    EXPECT_EQ(t[10].text, "Hp");
-    EXPECT_EQ(t[10].color, token(88));
+    // The text in its tone over an outline in token 15.
+    EXPECT_EQ(t[2].text, "Hp");
+    EXPECT_EQ(t[2].color, token(88));
+    EXPECT_EQ(t[2].outline, token(15));
 }
 
 TEST(Labels, InkOverridesEveryColourAndBoundColoursRepaintOnlyWhenTheyChange) {

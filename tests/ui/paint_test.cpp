@@ -88,7 +88,7 @@ TEST_F(PaintTest, RingBevelAndInsetQueueTheirBandsInOrder) {
     EXPECT_EQ(areas(), (std::vector<Rect>{{-1, 0, 1, 10}, {0, 0, 1, 10}}));
 }
 
-TEST_F(PaintTest, TextsSnapTheirPositionAndScaleWithZoomAndOutlineInNineCalls) {
+TEST_F(PaintTest, TextsSnapTheirPositionAndScaleWithZoomAndCarryTheirOutline) {
     cx.text_str("", {12}, false, A, 0, 0);
     EXPECT_TRUE(band().texts.empty());
     scale::set_text_zoom(1.5f);
@@ -100,12 +100,29 @@ TEST_F(PaintTest, TextsSnapTheirPositionAndScaleWithZoomAndOutlineInNineCalls) {
     EXPECT_EQ(band().texts[0].y, 4.0f);
     EXPECT_EQ(band().styles[0], graphics::FontStyle::Bold);
 
-    cx.outlined_text("Name", {10}, false, A, 10, 10, B);
-    ASSERT_EQ(band().texts.size(), 10u);
-    EXPECT_EQ(band().texts[1].x, 9.0f);
-    EXPECT_EQ(band().texts[1].color, B.to_color());
-    EXPECT_EQ(band().texts[9].color, A.to_color());
-    EXPECT_EQ(band().texts[9].x, 10.0f);
+    cx.outlined_text("Name", {10}, false, A, 10.6f, 10, B);
+    ASSERT_EQ(band().texts.size(), 2u);
+    EXPECT_EQ(band().texts[1].x, 10.0f);
+    EXPECT_EQ(band().texts[1].color, A.to_color());
+    EXPECT_EQ(band().texts[1].outline, B.to_color());
+    // Faded, the outline is translucent: eight copies one px around it, then the text.
+    cx.set_fade(0.5f);
+    cx.outlined_text("Name", {10}, false, A, 10.6f, 10, B);
+    cx.set_fade(1.0f);
+    ASSERT_EQ(band().texts.size(), 11u);
+    EXPECT_EQ(band().texts[2].x, 9.0f);
+    EXPECT_LT(band().texts[2].color.a, 1.0f);
+    EXPECT_EQ(band().texts[2].color.g, B.to_color().g);
+    EXPECT_EQ(band().texts[10].x, 10.0f);
+    EXPECT_EQ(band().texts[10].color.r, A.to_color().r);
+    // At a scale of 1.5 the text lands on physical pixels; its outline stays one physical px wide.
+    cx.scale = 1.5f;
+    cx.outlined_text("Name", {10}, false, A, 10.6f, 10, B);
+    cx.scale = 1.0f;
+    ASSERT_EQ(band().texts.size(), 12u);
+    EXPECT_EQ(band().texts[11].x, 15.0f);
+    EXPECT_EQ(band().texts[11].size, 15.0f);
+    EXPECT_EQ(band().texts[11].outline, B.to_color());
 }
 
 art::PixelArt art_of(std::uint32_t w, std::uint32_t h, std::vector<art::ArtPixel> px) {

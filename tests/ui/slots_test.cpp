@@ -31,8 +31,7 @@ TEST(Slots, ASlotIs34PixelsAndPrintsItsCountFromTwoUnlessHidden) {
         bool hide;
         std::vector<std::string> texts;
     };
-    const std::vector<Case> cases{{1, false, {}}, {2, false, std::vector<std::string>(9, "2")}, {2, true, {}},
-                                  {100, false, std::vector<std::string>(9, "100")}};
+    const std::vector<Case> cases{{1, false, {}}, {2, false, {"2"}}, {2, true, {}}, {100, false, {"100"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
         WidgetHarness h;
@@ -51,7 +50,7 @@ TEST(Slots, ASlotIs34PixelsAndPrintsItsCountFromTwoUnlessHidden) {
             EXPECT_EQ(t.x, std::floor(50 + 34 - 2 - h.ui->metrics.measure(c.texts[0], 10)));
             EXPECT_EQ(t.y, 60 + 34 - 1 - 10);
             EXPECT_EQ(t.color, token(92));
-            EXPECT_EQ(h.band().texts[0].color, token(15));
+            EXPECT_EQ(t.outline, token(15));
         }
     }
 }
@@ -77,9 +76,10 @@ TEST(Slots, CooldownsDarkenFromTheTopAndAlwaysPrintTheSeconds) {
         if (c.rows) want.push_back({{1, 1, 32, *c.rows}, token(67)});
         EXPECT_EQ(h.fills(), want);
         const std::string sec = std::to_string(c.seconds);
-        ASSERT_EQ(h.texts(), std::vector<std::string>(9, sec));
-        EXPECT_EQ(h.band().texts[8].x, std::floor((34 - h.ui->metrics.measure(sec, 9)) / 2));
-        EXPECT_EQ(h.band().texts[8].y, 34 - 2 - 9);
+        ASSERT_EQ(h.texts(), std::vector<std::string>{sec});
+        EXPECT_EQ(h.band().texts[0].x, std::floor((34 - h.ui->metrics.measure(sec, 9)) / 2));
+        EXPECT_EQ(h.band().texts[0].y, 34 - 2 - 9);
+        EXPECT_TRUE(h.band().texts[0].outline.has_value());
     }
 }
 

@@ -11,8 +11,8 @@ class Renderer;
 
 namespace vandel::frame {
 
-// Queues the text eight times in black (with the colour's alpha) at the eight one-pixel offsets, then once in
-// the colour at (x, y), in the regular face.
+// Queues the text in the colour at (x, y), in the regular face, over a one-pixel outline in black with the
+// colour's alpha.
 void queue_outlined_text(kemu::graphics::Renderer& renderer, std::string_view text, const kemu::graphics::Color& color,
                          float x, float y, float size);
 

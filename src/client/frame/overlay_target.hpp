@@ -68,6 +68,10 @@ public:
                                  float size) override {
         m_sprites.queue_world_text_styled(text, colour, style, x, y, size);
     }
+    void queue_world_outlined_text(std::string_view text, const Color& colour, const Color& outline, FontStyle style,
+                                   float x, float y, float size) override {
+        m_sprites.queue_world_outlined_text(text, colour, outline, style, x, y, size);
+    }
     void queue_fill(const Rect& area, const Color& colour) override;
     void queue_world_fill(const Rect& area, const Color& colour) override;
     void stroke_world_rect(const Rect& r, const Color& colour, float thickness) override;

@@ -35,6 +35,11 @@ void RendererTarget::queue_world_text_styled(std::string_view text, const kemu::
                                              kemu::graphics::FontStyle style, float x, float y, float size) {
     m_renderer.queue_world_text_styled(text, c, style, x, y, size);
 }
+void RendererTarget::queue_world_outlined_text(std::string_view text, const kemu::graphics::Color& c,
+                                               const kemu::graphics::Color& outline, kemu::graphics::FontStyle style,
+                                               float x, float y, float size) {
+    m_renderer.queue_world_outlined_text(text, c, outline, style, x, y, size);
+}
 
 // ---- Keys and sprite choice
 
@@ -264,10 +269,7 @@ void place_overlay_cells(SpriteTarget& target, const spr::Sprites& sprites, cons
 
 void queue_outlined_world_text_styled(SpriteTarget& target, std::string_view text, const kemu::graphics::Color& colour,
                                       kemu::graphics::FontStyle style, float x, float y, float size) {
-    constexpr float offsets[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-    const kemu::graphics::Color outline{0.0f, 0.0f, 0.0f, colour.a};
-    for (const auto& o : offsets) target.queue_world_text_styled(text, outline, style, x + o[0], y + o[1], size);
-    target.queue_world_text_styled(text, colour, style, x, y, size);
+    target.queue_world_outlined_text(text, colour, {0.0f, 0.0f, 0.0f, colour.a}, style, x, y, size);
 }
 
 }  // namespace vandel::frame

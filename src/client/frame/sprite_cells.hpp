@@ -48,6 +48,10 @@ public:
                             float size) = 0;
     virtual void queue_world_text_styled(std::string_view text, const kemu::graphics::Color& colour,
                                          kemu::graphics::FontStyle style, float x, float y, float size) = 0;
+    // The world text over a one-pixel outline in the outline colour.
+    virtual void queue_world_outlined_text(std::string_view text, const kemu::graphics::Color& colour,
+                                           const kemu::graphics::Color& outline, kemu::graphics::FontStyle style,
+                                           float x, float y, float size) = 0;
 };
 
 class RendererTarget final : public SpriteTarget {
@@ -63,6 +67,9 @@ public:
                     float size) override;
     void queue_world_text_styled(std::string_view text, const kemu::graphics::Color& colour,
                                  kemu::graphics::FontStyle style, float x, float y, float size) override;
+    void queue_world_outlined_text(std::string_view text, const kemu::graphics::Color& colour,
+                                   const kemu::graphics::Color& outline, kemu::graphics::FontStyle style, float x,
+                                   float y, float size) override;
 
 private:
     kemu::graphics::Renderer& m_renderer;

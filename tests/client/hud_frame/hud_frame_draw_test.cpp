@@ -256,11 +256,12 @@ TEST_F(HudFrameDraw, RingArrowsGlowOnTheRingAndLabelTheirDistance) {
                                               {square(0.8f * d), srgb(60, 200, 80, 0.14f * pulse)},
                                               {square(0.5f * d), srgb(60, 200, 80, 0.18f * pulse)}}));
     EXPECT_EQ(band().fills.size(), 3 + party_ui::dart_pixels(0.0f, d, 1.0f).size());
-    // The label in the arrow's colour, centred under the player (after its eight outline copies).
+    // The label in the arrow's colour, outlined, centred under the player.
     const std::string label = "20 sqm +1F";
     EXPECT_EQ(texts().back(), (Text{label, std::floor(cx - renderer->measure_text(label, 11) / 2),
                                     std::floor(cy + 0.45f * s + 2), 11}));
     EXPECT_EQ(band().texts.back().color, srgb(60, 200, 80));
+    EXPECT_EQ(band().texts.back().outline, (Color{0, 0, 0, 1}));
 }
 
 }  // namespace

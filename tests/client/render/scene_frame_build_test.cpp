@@ -64,6 +64,8 @@ struct Recorder final : frame::SpriteTarget {
     void queue_text(std::string_view, const Color&, float, float, float) override {}
     void queue_world_text_styled(std::string_view, const Color&, kemu::graphics::FontStyle, float, float,
                                  float) override {}
+    void queue_world_outlined_text(std::string_view, const Color&, const Color&, kemu::graphics::FontStyle, float,
+                                   float, float) override {}
 
     // Index of the first call matching, or calls.size().
     std::size_t first(const std::string& kind, std::uint64_t key) const {
@@ -339,11 +341,12 @@ TEST_F(FrameBuild, TheOverlaysComeAfterTheWorldWithTheCirclesLast) {
     // Names and bars, the animated text, the speech, the light map, then the six pieces of the circles.
     std::vector<std::string> stages;
     for (const auto& d : overlays.drawn) {
-        const bool overhead =
-            d.kind == "world_text" || d.kind == "world_fill" || d.kind == "stroke" || d.kind == "world_sprite";
-        std::string stage = overhead ? "overheads"
-                            : d.kind == "styled_text" ? (d.text == "12" ? "text" : "speech")
-                                                      : d.kind;
+        // Outlined texts: the animated "12", the speech's header and line, else a creature's name.
+        const bool outlined = d.kind == "outlined_text";
+        const bool speech = outlined && (d.text == "hello" || d.text.ends_with(" says:"));
+        const bool overhead = d.kind == "world_fill" || d.kind == "stroke" || d.kind == "world_sprite" ||
+                              (outlined && !speech && d.text != "12");
+        std::string stage = overhead ? "overheads" : outlined ? (speech ? "speech" : "text") : d.kind;
         if (stages.empty() || stages.back() != stage) stages.push_back(stage);
     }
     EXPECT_EQ(stages, (std::vector<std::string>{"overheads", "text", "speech", "lightmap", "world_image"}));

@@ -101,9 +101,9 @@ TEST_F(OverlayApp, OverlaysArePaintedInTheirOrder) {
     app->scene.ambient.talk.push_back({"Ann", "hello", clock.now(), 3000, centre, 1});
 
     app->overlay_passes_on(rec, ctx, clock.now());
-    EXPECT_EQ(rec.summary(), (std::vector<std::string>{"world_text:Ann x9", "world_text:Rat x9", "world_fill x6",
-                                                       "styled_text:12 x9", "styled_text:Ann says: x9",
-                                                       "styled_text:hello x9", "fill x6", "lightmap:72x56",
+    EXPECT_EQ(rec.summary(), (std::vector<std::string>{"outlined_text:Ann", "outlined_text:Rat", "world_fill x6",
+                                                       "outlined_text:12", "outlined_text:Ann says:",
+                                                       "outlined_text:hello", "fill x6", "lightmap:72x56",
                                                        "world_image x6"}));
     // The light map covers the whole grid and keeps to the view.
     const auto lightmap = rec.of("lightmap").at(0);
@@ -116,8 +116,8 @@ TEST_F(OverlayApp, OverlaysArePaintedInTheirOrder) {
     app->scene.ambient.texts.clear();
     app->scene.ambient.talk.clear();
     app->overlay_passes_on(rec, ctx, clock.now());
-    EXPECT_EQ(rec.summary(), (std::vector<std::string>{"world_fill x4", "world_text:Ann x9", "world_fill x2",
-                                                       "world_text:Rat x9", "world_fill x6", "lightmap:72x56",
+    EXPECT_EQ(rec.summary(), (std::vector<std::string>{"world_fill x4", "outlined_text:Ann", "world_fill x2",
+                                                       "outlined_text:Rat", "world_fill x6", "lightmap:72x56",
                                                        "world_image x6"}));
 }
 
@@ -125,7 +125,7 @@ TEST_F(OverlayApp, ThePlayersBarsFollowTheirSetting) {
     ctx.overheads = {entry("Ann", player_id, 93)};
     app->settings.show_player_bars = false;
     app->overhead_pass_on(rec, ctx, clock.now(), false);
-    EXPECT_EQ(rec.summary(), (std::vector<std::string>{"world_text:Ann x9"}));
+    EXPECT_EQ(rec.summary(), (std::vector<std::string>{"outlined_text:Ann"}));
     rec.drawn.clear();
     app->settings.display_health_on_top = true;
     app->overhead_pass_on(rec, ctx, clock.now(), true);
@@ -205,7 +205,7 @@ TEST(Overhead, NamesAndBarsStayInsideTheView) {
         o.show_name = o.show_health_bar = true;
         vandel::hud::overhead::draw_creature_overhead_with(rec, entry("Bob", c.id, 50, 200, c.y), o, {}, {}, 32);
         EXPECT_EQ(rec.of("world_fill").at(0).rect.y, c.bar_y) << c.id << " " << c.y;
-        EXPECT_EQ(rec.of("world_text").back().rect.y, c.name_y) << c.id << " " << c.y;
+        EXPECT_EQ(rec.of("outlined_text").back().rect.y, c.name_y) << c.id << " " << c.y;
     }
 }
 
@@ -251,7 +251,7 @@ TEST_F(OverlayApp, ACreatureUnderARoofHasAGreyName) {
     rat.skull = 4;
     ctx.overheads = {rat};
     app->overhead_pass_on(rec, ctx, clock.now(), false);
-    expect_colour(rec.of("world_text").at(8).colour, 96, 96, 96, 1);
+    expect_colour(rec.of("outlined_text").at(0).colour, 96, 96, 96, 1);
 }
 
 TEST(Speech, BlocksHeadersColoursAndWrapping) {
@@ -294,11 +294,11 @@ TEST(Speech, ABlockStaysInsideTheView) {
     const std::vector<vandel::app::render::ambient::SpeechLine> lines = {{"Ann says:", {}, FontStyle::Regular},
                                                                          {"hi", {}, FontStyle::Regular}};
     vandel::app::render::ambient::queue_speech_block(rec, lines, {100, 100, 400, 300}, 300, 110, 12);
-    const auto texts = rec.of("styled_text");
-    ASSERT_EQ(texts.size(), 18u);
+    const auto texts = rec.of("outlined_text");
+    ASSERT_EQ(texts.size(), 2u);
     // Pushed down to the view's top; the lines centred on the widest.
-    EXPECT_EQ(texts[8].rect, (Rect{273, 100, 0, 0}));
-    EXPECT_EQ(texts[17].rect, (Rect{294, 114, 0, 0}));
+    EXPECT_EQ(texts[0].rect, (Rect{273, 100, 0, 0}));
+    EXPECT_EQ(texts[1].rect, (Rect{294, 114, 0, 0}));
 }
 
 TEST_F(OverlayApp, AnimatedTextsRiseFadeAndStayOnTheirFloorAndInTheView) {
@@ -321,17 +321,18 @@ TEST_F(OverlayApp, AnimatedTextsRiseFadeAndStayOnTheirFloorAndInTheView) {
         rec.drawn.clear();
         app->scene.ambient.texts = {{"12", clock.now() - c.age, 0, c.at, 180}};
         app->overlay_passes_on(rec, ctx, clock.now());
-        const auto texts = rec.of("styled_text");
+        const auto texts = rec.of("outlined_text");
         if (!c.alpha) {
             EXPECT_TRUE(texts.empty());
             continue;
         }
-        ASSERT_EQ(texts.size(), 9u);
-        EXPECT_NEAR(texts[8].colour.a, *c.alpha, 1e-3);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NEAR(texts[0].colour.a, *c.alpha, 1e-3);
+        EXPECT_EQ(texts[0].outline, (Color{0, 0, 0, texts[0].colour.a})) << "black, fading with the text";
         // Centred on the square's middle, a quarter down, minus the rise.
         const float rise = static_cast<float>(c.age.count()) * 48 / 1000;
-        EXPECT_FLOAT_EQ(texts[8].rect.x, 9 * 32 + 68 + 16 - 6);
-        EXPECT_FLOAT_EQ(texts[8].rect.y, 6 * 32 + 18 + 8 - rise);
+        EXPECT_FLOAT_EQ(texts[0].rect.x, 9 * 32 + 68 + 16 - 6);
+        EXPECT_FLOAT_EQ(texts[0].rect.y, 6 * 32 + 18 + 8 - rise);
     }
 }
 

@@ -24,6 +24,7 @@ struct RecordingTarget final : SpriteTarget {
     std::map<std::uint64_t, std::vector<std::uint8_t>> atlas;
     std::vector<std::pair<std::string, std::uint64_t>> shown;
     std::vector<Rect> rects;
+    std::vector<kemu::graphics::Color> outlines;
 
     bool has_sprite(std::uint64_t key) const override { return atlas.contains(key); }
     bool upload_sprite(std::uint64_t key, std::span<const std::uint8_t> pixels) override {
@@ -41,6 +42,11 @@ struct RecordingTarget final : SpriteTarget {
     void queue_world_text_styled(std::string_view t, const kemu::graphics::Color&, kemu::graphics::FontStyle, float x,
                                  float y, float) override {
         record(std::string(t), 0, {x, y, 0, 0});
+    }
+    void queue_world_outlined_text(std::string_view t, const kemu::graphics::Color&, const kemu::graphics::Color& outline,
+                                   kemu::graphics::FontStyle, float x, float y, float) override {
+        record(std::string(t), 0, {x, y, 0, 0});
+        outlines.push_back(outline);
     }
     void record(std::string what, std::uint64_t key, const Rect& r) {
         shown.emplace_back(std::move(what), key);
@@ -159,8 +165,9 @@ TEST(SpriteCells, OutlinesAndOutlinedTextSurroundTheirOriginal) {
     EXPECT_EQ(target.rects[7], (Rect{12, 12, 32, 32}));
     target.rects.clear();
     queue_outlined_world_text_styled(target, "Ann", {1, 1, 1, 0.5f}, kemu::graphics::FontStyle::Bold, 5, 5, 12);
-    ASSERT_EQ(target.rects.size(), 9u);
-    EXPECT_EQ(target.rects[8], (Rect{5, 5, 0, 0}));  // the text itself last, over its outline
+    // One outlined text at the text's place; the outline black with the text's alpha.
+    EXPECT_EQ(target.rects, (std::vector<Rect>{{5, 5, 0, 0}}));
+    EXPECT_EQ(target.outlines, (std::vector<kemu::graphics::Color>{{0, 0, 0, 0.5f}}));
 }
 
 TEST(CreatureHit, CoversOnlyOpaquePixels) {

@@ -14,7 +14,8 @@
 namespace vandel::testing {
 
 struct Drawn {
-    std::string kind;  // "fill", "world_fill", "stroke", "world_sprite", "world_text", "styled_text", "lightmap", ...
+    // "fill", "world_fill", "stroke", "world_sprite", "world_text", "styled_text", "outlined_text", "lightmap", ...
+    std::string kind;
     std::string text;
     kemu::graphics::Rect rect;  // x, y (and w, h for rectangles)
     kemu::graphics::Color colour;
@@ -22,6 +23,7 @@ struct Drawn {
     kemu::graphics::FontStyle style = kemu::graphics::FontStyle::Regular;
     std::uint64_t key = 0;
     kemu::graphics::Rect source{};  // the image part of a "world_image"
+    kemu::graphics::Color outline{};  // of an "outlined_text"
 };
 
 struct StoredImage {
@@ -56,6 +58,12 @@ public:
     void queue_world_text_styled(std::string_view t, const Color& c, FontStyle style, float x, float y,
                                  float size) override {
         add({"styled_text", std::string(t), {x, y, 0, 0}, c, size, style});
+    }
+    void queue_world_outlined_text(std::string_view t, const Color& c, const Color& outline, FontStyle style, float x,
+                                   float y, float size) override {
+        Drawn d{"outlined_text", std::string(t), {x, y, 0, 0}, c, size, style};
+        d.outline = outline;
+        add(std::move(d));
     }
     void queue_fill(const Rect& r, const Color& c) override { add({"fill", "", r, c}); }
     void queue_world_fill(const Rect& r, const Color& c) override { add({"world_fill", "", r, c}); }

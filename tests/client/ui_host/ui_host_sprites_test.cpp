@@ -48,6 +48,8 @@ struct HudRecorder final : frame::SpriteTarget {
     void queue_text(std::string_view, const kemu::graphics::Color&, float, float, float) override {}
     void queue_world_text_styled(std::string_view, const kemu::graphics::Color&, kemu::graphics::FontStyle, float,
                                  float, float) override {}
+    void queue_world_outlined_text(std::string_view, const kemu::graphics::Color&, const kemu::graphics::Color&,
+                                   kemu::graphics::FontStyle, float, float, float) override {}
 };
 
 constexpr std::uint64_t ref(std::uint16_t id, std::uint16_t count, std::uint8_t kind = 0, bool faded = false,

@@ -43,6 +43,9 @@ void PanelPainter::host(kemu::ui::paint::Canvas& canvas, std::uint32_t code, con
                 void queue_text(std::string_view, const kemu::graphics::Color&, float, float, float) override {}
                 void queue_world_text_styled(std::string_view, const kemu::graphics::Color&, kemu::graphics::FontStyle,
                                              float, float, float) override {}
+                void queue_world_outlined_text(std::string_view, const kemu::graphics::Color&,
+                                               const kemu::graphics::Color&, kemu::graphics::FontStyle, float, float,
+                                               float) override {}
             } none;
             draw_host(none, canvas, code, rect);
         }

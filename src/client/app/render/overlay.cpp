@@ -122,9 +122,8 @@ void ClientApp::overlay_passes_on(OverlayTarget& target, FrameCtx& ctx, kemu::ba
                 gathered.lights.insert(gathered.lights.end(), lights.begin(), lights.end());
             }
         });
-        const auto grid = kemu::graphics::light_view_grid(18, 14, kemu::graphics::global_light_srgb8(colour, level),
-                                                          gathered.lights, gathered.cover_start,
-                                                          gathered.player_floor_start);
+        const auto& grid = scene.light_grid.grid(18, 14, kemu::graphics::global_light_srgb8(colour, level),
+                                                 gathered.lights, gathered.cover_start, gathered.player_floor_start);
         target.queue_lightmap(72, 56, grid,
                               {ctx.grid_origin.x + ctx.scroll.x, ctx.grid_origin.y + ctx.scroll.y, 18 * ctx.tile,
                                14 * ctx.tile},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/clock.hpp"
+#include "graphics/light_map.hpp"
 #include "client/app/map_pick/map_pick.hpp"
 #include "client/frame/floor_fade.hpp"
 #include "client/app/render/world.hpp"
@@ -50,6 +51,7 @@ struct WorldScene {
     // empties them at its start and sets them after its world pass.
     std::vector<frame::CreatureHit> creature_hits;
     light::LightFade light_fade;
+    kemu::graphics::LightGridCache light_grid;
     // The player's predicted step (columns, rows) while client-side walking has one in force, and the
     // square the player stepped from.
     std::optional<std::pair<std::int32_t, std::int32_t>> predicted_step;

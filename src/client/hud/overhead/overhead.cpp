@@ -144,15 +144,13 @@ void draw_creature_overhead_with(OverlayTarget& target, const frame::CreatureOve
 
     // 7. The name, outlined.
     if (o.show_name) {
-        constexpr float offsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-        for (const auto& d : offsets) target.queue_world_text(e.name, Color{0, 0, 0, a}, nx + d[0], ny + d[1], s);
         Color colour = health_colour(e.health_percent, a);
         if (o.covered) {
             colour = srgb(96, 96, 96, a);
         } else if (const auto skull = skull_colour(e.skull)) {
             colour = with_alpha(lightened(*skull), a);
         }
-        target.queue_world_text(e.name, colour, nx, ny, s);
+        target.queue_world_outlined_text(e.name, colour, Color{0, 0, 0, a}, FontStyle::Regular, nx, ny, s);
     }
 
     // 8. Marks.

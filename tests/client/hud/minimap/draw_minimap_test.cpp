@@ -28,6 +28,8 @@ public:
     int clips = 0;
     void fill(const Rect& area, const Color& color) override { fills.push_back({area, color}); }
     void text(std::string_view, kemu::graphics::FontStyle, const Color&, float, float, float) override {}
+    void outlined_text(std::string_view, kemu::graphics::FontStyle, const Color&, const Color&, float, float,
+                       float) override {}
     void push_clip(const Rect&) override { ++clips; }
     void pop_clip() override { --clips; }
     kemu::graphics::Layer layer() const override { return kemu::graphics::Layer::base1(); }
