@@ -43,6 +43,25 @@ void release(StackEntry e) {
     if (record->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete record;
 }
 
+// Calls `f` on each creature or turn entry. Most entries are items: a block of eight holding none is
+// passed over with one test of its kinds together, instead of a branch per entry.
+template <typename F>
+void for_each_record(std::span<const StackEntry> entries, F f) {
+    static_assert((std::uint8_t(Kind::Item) & 2) == 0 && (std::uint8_t(Kind::Creature) & 2) != 0 &&
+                  (std::uint8_t(Kind::Turn) & 2) != 0);
+    constexpr std::size_t block = 8;
+    std::size_t i = 0;
+    for (; i + block <= entries.size(); i += block) {
+        std::uint8_t kinds = 0;
+        for (std::size_t k = 0; k < block; ++k) kinds = static_cast<std::uint8_t>(kinds | std::uint8_t(entries[i + k].kind()));
+        if ((kinds & 2) == 0) continue;
+        for (std::size_t k = 0; k < block; ++k)
+            if (!entries[i + k].is_item()) f(entries[i + k]);
+    }
+    for (; i < entries.size(); ++i)
+        if (!entries[i].is_item()) f(entries[i]);
+}
+
 // The thing of an entry whose reference the caller holds, which this consumes.
 Thing take_thing(StackEntry e) {
     if (e.is_item()) return e.item();
@@ -153,21 +172,20 @@ bool operator==(const TileView& view, const Tile& tile) {
 }
 
 WorldMap::Chunk::Chunk(const Chunk& other)
-    : used(other.used), tiles(other.tiles), creatures(other.creatures), records(other.records), last(other.last) {
+    : tiles(other.tiles), creatures(other.creatures), records(other.records), last(other.last) {
     // The views name squares and indices, not addresses: they hold in the copy as they are. A clone is
     // made to be changed at once: room for a few more entries spares moving the array on its first insert.
     static_assert(std::is_trivially_copyable_v<TileView>);
     static_assert(sizeof(Chunk) <= 1000, "with its shared pointer's counts, a chunk stays inside the allocator's fast path");
     std::memcpy(squares.data(), other.squares.data(), sizeof squares);
-    if (other.spilled != nullptr) reserve(std::size_t{used} + 8);
+    if (other.spilled != nullptr) reserve(std::size_t{other.used} + 8);
+    used = other.used;
     std::copy_n(other.data(), used, data());
-    if (records != 0)
-        for (StackEntry e : entries()) retain(e);
+    if (records != 0) for_each_record(entries(), retain);
 }
 
 WorldMap::Chunk::~Chunk() {
-    if (records != 0)
-        for (StackEntry e : entries()) release(e);
+    if (records != 0) for_each_record(entries(), release);
     delete[] spilled;
 }
 
