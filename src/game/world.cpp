@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <cstddef>
 #include <cstring>
 #include <stdexcept>
 
@@ -176,6 +177,7 @@ WorldMap::Chunk::Chunk(const Chunk& other)
     // The views name squares and indices, not addresses: they hold in the copy as they are. A clone is
     // made to be changed at once: room for a few more entries spares moving the array on its first insert.
     static_assert(std::is_trivially_copyable_v<TileView>);
+    static_assert(std::is_standard_layout_v<Chunk> && offsetof(Chunk, squares) == 0, "a view finds its chunk from square 0");
     static_assert(sizeof(Chunk) <= 1000, "with its shared pointer's counts, a chunk stays inside the allocator's fast path");
     std::memcpy(squares.data(), other.squares.data(), sizeof squares);
     if (other.spilled != nullptr) reserve(std::size_t{other.used} + 8);
