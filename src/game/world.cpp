@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <cstddef>
+#include <cstring>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -40,6 +42,25 @@ void release(StackEntry e) {
     if (e.is_item()) return;
     ThingRecord* record = e.record();
     if (record->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete record;
+}
+
+// Calls `f` on each creature or turn entry. Most entries are items: a block of eight holding none is
+// passed over with one test of its kinds together, instead of a branch per entry.
+template <typename F>
+void for_each_record(std::span<const StackEntry> entries, F f) {
+    static_assert((std::uint8_t(Kind::Item) & 2) == 0 && (std::uint8_t(Kind::Creature) & 2) != 0 &&
+                  (std::uint8_t(Kind::Turn) & 2) != 0);
+    constexpr std::size_t block = 8;
+    std::size_t i = 0;
+    for (; i + block <= entries.size(); i += block) {
+        std::uint8_t kinds = 0;
+        for (std::size_t k = 0; k < block; ++k) kinds = static_cast<std::uint8_t>(kinds | std::uint8_t(entries[i + k].kind()));
+        if ((kinds & 2) == 0) continue;
+        for (std::size_t k = 0; k < block; ++k)
+            if (!entries[i + k].is_item()) f(entries[i + k]);
+    }
+    for (; i < entries.size(); ++i)
+        if (!entries[i].is_item()) f(entries[i]);
 }
 
 // The thing of an entry whose reference the caller holds, which this consumes.
@@ -119,7 +140,7 @@ const Thing& item_thing(Item item) {
 
 const Thing& TileView::at(std::size_t i) const {
     if (i >= m_size) throw std::out_of_range("TileView::at");
-    return m_entries[i].thing();
+    return data()[i].thing();
 }
 
 Tile TileView::to_tile() const {
@@ -131,9 +152,11 @@ Tile TileView::to_tile() const {
 
 bool TileView::operator==(const TileView& other) const {
     if (m_size != other.m_size) return false;
+    const StackEntry* ours = data();
+    const StackEntry* theirs = other.data();
     for (std::size_t i = 0; i < m_size; ++i) {
-        const StackEntry a = m_entries[i];
-        const StackEntry b = other.m_entries[i];
+        const StackEntry a = ours[i];
+        const StackEntry b = theirs[i];
         if (a == b) continue;
         if (a.is_item() || b.is_item() || !(a.record()->thing == b.record()->thing)) return false;
     }
@@ -142,91 +165,76 @@ bool TileView::operator==(const TileView& other) const {
 
 bool operator==(const TileView& view, const Tile& tile) {
     if (view.size() != tile.size()) return false;
+    const StackEntry* entries = view.data();
     for (std::size_t i = 0; i < tile.size(); ++i) {
-        if (!same_thing(view.m_entries[i], tile[i])) return false;
+        if (!same_thing(entries[i], tile[i])) return false;
     }
     return true;
 }
 
 WorldMap::Chunk::Chunk(const Chunk& other)
     : tiles(other.tiles), creatures(other.creatures), records(other.records), last(other.last) {
-    // A clone is made to be changed at once: room for a few more entries spares moving the new array
-    // (and re-pointing every view) on its first insert.
-    entries.reserve(other.entries.size() + 8);
-    entries.assign(other.entries.begin(), other.entries.end());
-    if (records != 0)
-        for (StackEntry e : entries) retain(e);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(last + 1); ++i) {
-        const TileView& from = other.squares[i];
-        if (!from.empty()) squares[i] = TileView(entries.data() + (from.entries().data() - other.entries.data()), from.size());
-    }
+    // The views name squares and indices, not addresses: they hold in the copy as they are. A clone is
+    // made to be changed at once: room for a few more entries spares moving the array on its first insert.
+    static_assert(std::is_trivially_copyable_v<TileView>);
+    static_assert(std::is_standard_layout_v<Chunk> && offsetof(Chunk, squares) == 0, "a view finds its chunk from square 0");
+    static_assert(sizeof(Chunk) <= 1000, "with its shared pointer's counts, a chunk stays inside the allocator's fast path");
+    std::memcpy(squares.data(), other.squares.data(), sizeof squares);
+    if (other.spilled != nullptr) reserve(std::size_t{other.used} + 8);
+    used = other.used;
+    std::copy_n(other.data(), used, data());
+    if (records != 0) for_each_record(entries(), retain);
 }
 
 WorldMap::Chunk::~Chunk() {
-    if (records != 0)
-        for (StackEntry e : entries) release(e);
+    if (records != 0) for_each_record(entries(), release);
+    delete[] spilled;
+}
+
+void WorldMap::Chunk::reserve(std::size_t needed) {
+    if (needed <= capacity) return;
+    if (needed > max_entries) throw std::length_error("WorldMap::Chunk: too many things in one chunk");
+    const std::size_t grown = std::min(max_entries, std::max(needed, 2 * std::size_t{capacity}));
+    auto* moved = new StackEntry[grown];
+    std::copy_n(data(), used, moved);
+    delete[] spilled;
+    spilled = moved;
+    capacity = static_cast<std::uint32_t>(grown);
 }
 
 void WorldMap::Chunk::splice(std::size_t i, std::size_t at, std::size_t erase, std::span<const StackEntry> insert) {
-    Chunk& c = *this;
-    // 0. A square past the last one that holds entries (how a description fills a chunk): an append.
-    if (std::ptrdiff_t(i) > last && erase == 0 && !insert.empty()) {
-        const std::size_t start = entries.size();
-        if (start + insert.size() > entries.capacity()) {
-            std::array<std::size_t, chunk_side * chunk_side> offsets;
-            for (std::size_t k = 0; k < i; ++k)
-                if (!squares[k].empty()) offsets[k] = static_cast<std::size_t>(squares[k].entries().data() - entries.data());
-            entries.reserve(std::max(2 * entries.capacity(), start + insert.size()));
-            for (std::size_t k = 0; k < i; ++k)
-                if (!squares[k].empty()) squares[k] = TileView(entries.data() + offsets[k], squares[k].size());
-        }
-        entries.insert(entries.end(), insert.begin(), insert.end());
-        squares[i] = TileView(entries.data() + start, insert.size());
-        last = static_cast<std::int16_t>(i);
-        return;
-    }
-    // 1. Where the square's run starts: its own entries, else just after the last square before it.
-    std::size_t start = 0;
+    // 1. Where the square's run starts: its own entries, else just after the last square before it (at
+    //    the end for a square past the last one holding entries, which is how a description fills a chunk).
+    std::size_t start = used;
     if (!squares[i].empty()) {
-        start = static_cast<std::size_t>(squares[i].entries().data() - c.entries.data());
-    } else if (std::ptrdiff_t(i) > last) {
-        start = c.entries.size();
-    } else {
+        start = squares[i].first();
+    } else if (std::ptrdiff_t(i) <= last) {
+        start = 0;
         for (std::size_t k = i; k-- > 0;) {
             if (squares[k].empty()) continue;
-            start = static_cast<std::size_t>(squares[k].entries().data() - c.entries.data()) + squares[k].size();
+            start = squares[k].first() + squares[k].size();
             break;
         }
     }
-    // 2. The offsets of every square when the array is about to move.
+    // 2. The entries: the tail after the erased ones moves by the difference, then the inserted ones go in.
     const std::ptrdiff_t delta = std::ptrdiff_t(insert.size()) - std::ptrdiff_t(erase);
-    const bool moves = delta > 0 && c.entries.size() + std::size_t(delta) > c.entries.capacity();
-    std::array<std::size_t, WorldMap::chunk_side * WorldMap::chunk_side> offsets;
-    if (moves) {
-        for (std::size_t k = 0; k < static_cast<std::size_t>(last + 1); ++k)
-            if (!squares[k].empty()) offsets[k] = static_cast<std::size_t>(squares[k].entries().data() - c.entries.data());
-    }
-    // 3. The entries: overwrite what both hold, then insert or erase the difference.
-    const auto pos = static_cast<std::ptrdiff_t>(start + at);
-    const std::size_t common = std::min(erase, insert.size());
-    std::copy_n(insert.begin(), common, c.entries.begin() + pos);
-    if (insert.size() > common) {
-        c.entries.insert(c.entries.begin() + pos + std::ptrdiff_t(common), insert.begin() + std::ptrdiff_t(common),
-                         insert.end());
-    } else if (erase > common) {
-        c.entries.erase(c.entries.begin() + pos + std::ptrdiff_t(common), c.entries.begin() + pos + std::ptrdiff_t(erase));
-    }
-    // 4. The views: the square's own, the later squares shifted, every one re-pointed when the array moved.
+    if (delta > 0) reserve(used + std::size_t(delta));
+    StackEntry* e = data();
+    const std::size_t pos = start + at;
+    if (delta > 0) std::copy_backward(e + pos + erase, e + used, e + used + delta);
+    if (delta < 0) std::copy(e + pos + erase, e + used, e + pos + insert.size());
+    std::copy(insert.begin(), insert.end(), e + pos);
+    used = static_cast<std::uint32_t>(std::ptrdiff_t(used) + delta);
+    // 3. The views: the square's own, and every later square's first entry shifted by the difference.
     const std::size_t size = squares[i].size() + insert.size() - erase;
-    const std::size_t past = static_cast<std::size_t>(last + 1);
-    // A square rewritten with as many entries as it had moves no other square's view.
-    for (std::size_t k = moves ? 0 : delta == 0 ? past : i + 1; k < past; ++k) {
-        if (k == i || squares[k].empty()) continue;
-        const StackEntry* moved = moves ? c.entries.data() + offsets[k] : squares[k].entries().data();
-        squares[k] = TileView(moved + (k > i ? delta : 0), squares[k].size());
+    if (delta != 0) {
+        for (std::size_t k = i + 1; k < static_cast<std::size_t>(last + 1); ++k) {
+            if (squares[k].empty()) continue;
+            squares[k] = TileView(k, std::size_t(std::ptrdiff_t(squares[k].first()) + delta), squares[k].size());
+        }
     }
-    squares[i] = size == 0 ? TileView() : TileView(c.entries.data() + start, size);
-    // 5. The last square holding entries.
+    squares[i] = size == 0 ? TileView() : TileView(i, start, size);
+    // 4. The last square holding entries.
     if (size != 0 && std::ptrdiff_t(i) > last) last = static_cast<std::int16_t>(i);
     while (last >= 0 && squares[std::size_t(last)].empty()) --last;
 }
@@ -291,7 +299,6 @@ WorldMap::Chunk& WorldMap::writable_chunk(std::uint64_t key) {
     if (it == m_slots.end() || it->key != key) {
         it = m_slots.insert(it, Slot{key, std::make_shared<Chunk>(), true});
         m_floors = static_cast<std::uint16_t>(m_floors | (1u << ((key >> 32) & 15)));
-        it->chunk->entries.reserve(64);  // a description fills a chunk square by square: a ground and one more each
     } else if (!it->owned) {
         it->chunk = std::make_shared<Chunk>(*it->chunk);
         it->owned = true;
@@ -340,13 +347,13 @@ void WorldMap::replace_square(Position p, std::span<const StackEntry> entries) {
         if (it->owned) own = it->chunk.get();
     }
     Chunk& c = own != nullptr ? *own : writable_chunk(key);
-    const TileView old = c.squares[index];
-    count_creatures(c, old.entries(), -1);
-    for (StackEntry e : old.entries()) release(e);
-    c.splice(index, 0, old.size(), entries);
+    const std::size_t old_size = c.squares[index].size();
+    count_creatures(c, c.squares[index].entries(), -1);
+    for (StackEntry e : c.squares[index].entries()) release(e);
+    c.splice(index, 0, old_size, entries);
     count_creatures(c, entries, +1);
-    if (!old.empty() && entries.empty()) --c.tiles;
-    if (old.empty() && !entries.empty()) ++c.tiles;
+    if (old_size != 0 && entries.empty()) --c.tiles;
+    if (old_size == 0 && !entries.empty()) ++c.tiles;
     if (entries.empty()) drop_if_empty(key);
 }
 
@@ -535,7 +542,7 @@ void WorldMap::edit_creature_at(Position p, std::size_t index, const std::functi
     const SquareRef at = writable_square(p);
     Chunk& c = *at.chunk;
     const TileView& square = c.squares[at.index];
-    StackEntry& e = c.entries[static_cast<std::size_t>(square.entries().data() - c.entries.data()) + index];
+    StackEntry& e = c.data()[square.first() + index];
     e = own_record(e);
     edit(std::get<Creature>(e.record()->thing));
 }
@@ -684,7 +691,7 @@ void WorldMap::prune() {
     const auto span_near = [](int lo, int c) { return lo >= c - 32 && lo + chunk_side - 1 <= c + 32; };
     std::vector<Position> straddling;
     // Takes the chunk counts of dropped chunks, which may be shared and stay unwritten; made only when
-    // a dropped chunk holds creatures (an empty chunk is a kilobyte of views to clear).
+    // a dropped chunk holds creatures (an empty chunk is half a kilobyte of views to clear).
     std::optional<Chunk> scratch;
     std::erase_if(m_slots, [&](Slot& slot) {
         const int z = static_cast<int>(slot.key >> 32);
@@ -692,7 +699,7 @@ void WorldMap::prune() {
         const int y0 = static_cast<int>(slot.key & 0xFFFF) << chunk_shift;
         const bool gone = z < floors.lo || z > floors.hi || span_far(x0, centre.x) || span_far(y0, centre.y);
         if (gone) {
-            if (slot.chunk->creatures != 0) count_creatures(scratch ? *scratch : scratch.emplace(), slot.chunk->entries, -1);
+            if (slot.chunk->creatures != 0) count_creatures(scratch ? *scratch : scratch.emplace(), slot.chunk->entries(), -1);
             return true;
         }
         // 2. Chunks across the edge are looked at square by square.

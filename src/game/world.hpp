@@ -162,6 +162,10 @@ void release_entry(StackEntry entry);
 
 // A square's stack as the map keeps it: a view of its entries inside the map, valid until the map next
 // changes. It reads like a `Tile`: index, iterate and compare, each thing seen as a `Thing`.
+//
+// A view lives inside its chunk and holds where its entries lie there (its square and its first entry),
+// not their address, so that a chunk is copied whole without re-pointing its views. It is therefore
+// only ever used in place: callers hold it by reference or pointer, and only the map copies it.
 class TileView {
 public:
     class iterator {
@@ -199,21 +203,22 @@ public:
     using value_type = Thing;
     using size_type = std::size_t;
 
+    // `TileView()` is an empty square. (Left unset when default-initialised: a chunk's copy writes its
+    // views over whole instead of clearing them first.)
     TileView() = default;
-    TileView(const StackEntry* entries, std::size_t size) : m_entries(entries), m_size(static_cast<std::uint32_t>(size)) {}
 
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
-    iterator begin() const { return iterator(m_entries); }
-    iterator end() const { return iterator(m_entries + m_size); }
+    iterator begin() const { return iterator(data()); }
+    iterator end() const { return iterator(data() + m_size); }
     std::reverse_iterator<iterator> rbegin() const { return std::reverse_iterator<iterator>(end()); }
     std::reverse_iterator<iterator> rend() const { return std::reverse_iterator<iterator>(begin()); }
-    const Thing& operator[](std::size_t i) const { return m_entries[i].thing(); }
+    const Thing& operator[](std::size_t i) const { return data()[i].thing(); }
     // Throws std::out_of_range past the end, as a vector does.
     const Thing& at(std::size_t i) const;
-    const Thing& front() const { return m_entries[0].thing(); }
-    const Thing& back() const { return m_entries[m_size - 1].thing(); }
-    std::span<const StackEntry> entries() const { return {m_entries, m_size}; }
+    const Thing& front() const { return data()[0].thing(); }
+    const Thing& back() const { return data()[m_size - 1].thing(); }
+    std::span<const StackEntry> entries() const { return {data(), m_size}; }
     // The things as a value (a copy, so that code written for a `Tile` also takes a square).
     Tile to_tile() const;
     operator Tile() const { return to_tile(); }
@@ -224,8 +229,19 @@ public:
 
 private:
     friend class WorldMap;
-    const StackEntry* m_entries = nullptr;
-    std::uint32_t m_size = 0;
+    // Copied only as part of its chunk: anywhere else the copy would find some other chunk's entries.
+    TileView(const TileView&) = default;
+    TileView& operator=(const TileView&) = default;
+    TileView(std::size_t square, std::size_t first, std::size_t size)
+        : m_at(static_cast<std::uint32_t>(first << 6 | square)), m_size(static_cast<std::uint32_t>(size)) {}
+
+    std::size_t square() const { return m_at & 63; }
+    std::size_t first() const { return m_at >> 6; }
+    // The first entry, found through the chunk this view lies in; null for an empty square.
+    inline const StackEntry* data() const;
+
+    std::uint32_t m_at;  // the first entry's index in the chunk << 6 | the square's index
+    std::uint32_t m_size;
 };
 
 // Where a thing goes in its tile's stack: 0 grounds and borders, 1 items drawn at the bottom or on
@@ -339,6 +355,7 @@ public:
     static constexpr int chunk_side = 8;
 
 private:
+    friend class TileView;
     struct Chunk;
     struct Slot {
         std::uint64_t key = 0;
@@ -392,11 +409,20 @@ private:
     void update_floors();
 };
 
-// 8 x 8 squares, column-major (x outer, y inner). Every entry of every square lies in `entries`, square
-// after square; each square's view points at its run there (empty for a square without a tile).
+// 8 x 8 squares, column-major (x outer, y inner). Every entry of every square lies in one array, square
+// after square; each square's view names its run there. The array starts inside the chunk and moves to
+// the heap only when it outgrows that room, so a chunk of a usual size is one block just under a
+// kilobyte (the allocator's fast path takes it), and a clone is a copy of that block.
 struct WorldMap::Chunk {
-    std::array<TileView, chunk_side * chunk_side> squares;
-    std::vector<StackEntry> entries;  // holds one reference to each record it names
+    // As many entries as keep the chunk, with its shared pointer's counts, inside a kilobyte.
+    static constexpr std::size_t held_entries = 58;
+    // The most entries a chunk holds: a view keeps its first entry's index in 26 bits.
+    static constexpr std::size_t max_entries = std::size_t{1} << 26;
+
+    std::array<TileView, chunk_side * chunk_side> squares;  // first, so that a view finds its chunk
+    StackEntry* spilled = nullptr;  // the entries once they outgrow `held`; null while they fit there
+    std::uint32_t used = 0;         // entries in use; each record entry holds one reference to its record
+    std::uint32_t capacity = held_entries;
     std::uint16_t tiles = 0;
     std::uint16_t creatures = 0;  // creature entries on all its squares
     // Record entries (creatures and turns): a chunk without any is copied and dropped without
@@ -405,18 +431,34 @@ struct WorldMap::Chunk {
     // The last square holding entries (-1 for none): a description appends square after square, and
     // squares past this one have no views to move.
     std::int16_t last = -1;
+    std::array<StackEntry, held_entries> held;
 
-    Chunk() = default;
+    Chunk() : squares{} {}
     // Copies the entries, taking a reference to every record.
     Chunk(const Chunk& other);
     Chunk& operator=(const Chunk&) = delete;
     ~Chunk();
 
+    StackEntry* data() { return spilled != nullptr ? spilled : held.data(); }
+    const StackEntry* data() const { return spilled != nullptr ? spilled : held.data(); }
+    std::span<const StackEntry> entries() const { return {data(), used}; }
+
     // Replaces `erase` entries at `at` of square `i` with `insert`, keeping every square's view on its
     // entries. References travel with the entries: the caller has taken those of the erased ones and
     // gives those of the inserted ones.
     void splice(std::size_t i, std::size_t at, std::size_t erase, std::span<const StackEntry> insert);
+
+private:
+    // Room for `needed` entries, moving them to a larger heap array when they do not fit.
+    void reserve(std::size_t needed);
 };
+
+const StackEntry* TileView::data() const {
+    if (m_size == 0) return nullptr;
+    // The views are the chunk's first member: the view of square 0 lies where the chunk begins.
+    const auto* chunk = reinterpret_cast<const WorldMap::Chunk*>(this - square());
+    return chunk->data() + first();
+}
 
 namespace detail {
 

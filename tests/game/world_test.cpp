@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <random>
+#include <tuple>
 #include <vector>
 
 #include "game/world.hpp"
@@ -302,6 +305,82 @@ TEST(WorldMap, EveryUnawareCreatureOfAChunkGoesWhateverStandsBeforeIt) {
         else EXPECT_EQ(*map.tile(c.at), c.after) << to_string(c.at);
     }
     for (std::uint32_t id = 1; id <= 5; ++id) EXPECT_EQ(map.has_creature(id), id <= 2) << id;
+}
+
+// Random stores, inserts and removals over two chunks and their neighbours, against a plain table:
+// stacks tall enough that a chunk outgrows its own room, changes in the middle of a chunk whose later
+// squares hold things, and copies and shared copies taken along the way, each of which must keep
+// reading as the table did when it was taken.
+TEST(WorldMap, ReadsBackAsAPlainTableThroughChangesCopiesAndTallStacks) {
+    using Table = std::map<std::tuple<int, int, int>, Tile>;
+    std::mt19937 random(7);
+    const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    std::uint32_t next_creature = 1;
+    const auto some_thing = [&]() -> Thing {
+        if (below(6) == 0) return creature(next_creature++);
+        return Item{std::uint16_t(100 + below(5)), std::uint8_t(below(3))};
+    };
+    const auto some_tile = [&] {
+        Tile t(std::size_t(1 + (below(8) == 0 ? 20 + below(30) : below(3))));
+        for (Thing& thing : t) thing = some_thing();
+        return t;
+    };
+    const auto matches = [](const WorldMap& map, const Table& table) {
+        if (map.tile_count() != table.size()) return ::testing::AssertionFailure() << "tile count " << map.tile_count();
+        for (const auto& [key, t] : table) {
+            const Position p{std::uint16_t(std::get<0>(key)), std::uint16_t(std::get<1>(key)), std::uint8_t(std::get<2>(key))};
+            const TileView* seen = map.tile(p);
+            if (seen == nullptr || !(*seen == t) || seen->to_tile() != t)
+                return ::testing::AssertionFailure() << "square " << to_string(p);
+        }
+        return ::testing::AssertionSuccess();
+    };
+
+    WorldMap map;
+    Table table;
+    std::vector<std::pair<WorldMap, Table>> copies;
+    for (int step = 0; step < 3000; ++step) {
+        const Position p{std::uint16_t(6 + below(12)), std::uint16_t(4 + below(6)), std::uint8_t(7)};
+        const auto key = std::make_tuple(int{p.x}, int{p.y}, int{p.z});
+        const auto it = table.find(key);
+        switch (below(5)) {
+            case 0: {
+                const Tile t = below(10) == 0 ? Tile{} : some_tile();
+                map.insert_tile(p, t);
+                if (t.empty()) table.erase(key);
+                else table[key] = t;
+                break;
+            }
+            case 1:
+            case 2: {
+                const std::size_t index = std::size_t(below(60));
+                const Thing thing = some_thing();
+                map.add_thing(p, index, thing);
+                Tile& t = table[key];
+                t.insert(t.begin() + std::ptrdiff_t(std::min(index, t.size())), thing);
+                break;
+            }
+            case 3: {
+                const std::size_t index = it == table.end() ? 0 : std::size_t(below(int(it->second.size()) + 1));
+                const std::optional<Thing> removed = map.remove_thing(p, index);
+                if (it == table.end() || index >= it->second.size()) {
+                    EXPECT_FALSE(removed.has_value()) << step;
+                    break;
+                }
+                EXPECT_EQ(removed, it->second[index]) << step;
+                it->second.erase(it->second.begin() + std::ptrdiff_t(index));
+                if (it->second.empty()) table.erase(it);
+                break;
+            }
+            default:
+                map.remove_tile(p);
+                table.erase(key);
+                break;
+        }
+        ASSERT_TRUE(matches(map, table)) << "step " << step;
+        if (step % 97 == 0) copies.emplace_back(step % 2 == 0 ? map.share() : WorldMap(map), table);
+    }
+    for (std::size_t i = 0; i < copies.size(); ++i) EXPECT_TRUE(matches(copies[i].first, copies[i].second)) << "copy " << i;
 }
 
 TEST(Position, LogFormNamesEveryField) {
