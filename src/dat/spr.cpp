@@ -6,7 +6,6 @@
 
 #include "base/bytes.hpp"
 #include "base/try.hpp"
-#include "dat/read_file.hpp"
 #include "dat/things.hpp"
 #include "base/assets_dir.hpp"
 
@@ -44,7 +43,7 @@ std::string to_string(const SprError& error) {
 std::filesystem::path default_spr_path() { return base::asset_path("things/800/Velka.spr"); }
 
 std::expected<Sprites, SprError> load_spr(const std::filesystem::path& path) {
-    auto bytes = read_whole_file(path);
+    auto bytes = FileBytes::open(path);
     if (!bytes) return std::unexpected(SprError{SprError::Io{std::move(bytes).error()}});
     return parse_spr(std::move(*bytes));
 }
@@ -53,7 +52,9 @@ std::expected<Sprites, SprError> parse_spr(std::span<const std::uint8_t> bytes) 
     return parse_spr(base::ByteBuffer(bytes.begin(), bytes.end()));
 }
 
-std::expected<Sprites, SprError> parse_spr(base::ByteBuffer bytes) {
+std::expected<Sprites, SprError> parse_spr(base::ByteBuffer bytes) { return parse_spr(FileBytes(std::move(bytes))); }
+
+std::expected<Sprites, SprError> parse_spr(FileBytes bytes) {
     Sprites sprites;
     ByteReader r(bytes);
     sprites.signature = SPR_READ(r.u32());

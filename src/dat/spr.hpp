@@ -1,6 +1,6 @@
 #pragma once
-// The sprite file: every 32 x 32 picture the type file refers to, kept whole in memory with its address
-// table validated once at load, and decoded one sprite at a time on request. Used on the UI thread.
+// The sprite file: every 32 x 32 picture the type file refers to, kept whole (mapped from the file) with its
+// address table validated once at load, and decoded one sprite at a time on request. Used on the UI thread.
 
 #include <array>
 #include <cstddef>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/byte_buffer.hpp"
+#include "dat/file_bytes.hpp"
 
 namespace kemu::dat::spr {
 
@@ -51,8 +52,8 @@ std::string to_string(const SprError& error);
 struct Sprites {
     // Position i holds the address of sprite id i + 1; 0 means that sprite is empty.
     std::vector<std::uint32_t> offsets;
-    // The whole file, unchanged.
-    base::ByteBuffer data;
+    // The whole file, unchanged: only the sprites decoded so far have been read from it.
+    FileBytes data;
     // Stored as read; never checked.
     std::uint32_t signature = 0;
 
@@ -67,6 +68,7 @@ std::filesystem::path default_spr_path();
 std::expected<Sprites, SprError> load_spr(const std::filesystem::path& path);
 
 // Reads the header and the address table and checks every address; keeps the bytes.
+std::expected<Sprites, SprError> parse_spr(FileBytes bytes);
 std::expected<Sprites, SprError> parse_spr(base::ByteBuffer bytes);
 // The same over bytes held elsewhere, which are copied.
 std::expected<Sprites, SprError> parse_spr(std::span<const std::uint8_t> bytes);

@@ -17,7 +17,7 @@ std::uint32_t atlas_rows_for(std::uint32_t rows, std::uint32_t full_height) {
 AtlasTexture::AtlasTexture(gpu::Device* device, std::uint32_t width, std::uint32_t height)
     : m_device(device),
       m_full_height(height),
-      m_texture(Texture::empty(device, width, atlas_rows_for(1, height))) {}
+      m_texture{.width = width, .height = 0, .id = next_texture_id(), .bind_group = nullptr, .raw = false} {}
 
 void AtlasTexture::write(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
                          std::span<const std::uint8_t> pixels) {

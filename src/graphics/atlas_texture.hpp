@@ -3,7 +3,8 @@
 // as the atlas, but only as tall as the rows written so far need, rounded up to a power of two; a write that
 // reaches below it grows it on the GPU, keeping what it holds. Places and packing are those of the atlas's full
 // size, and rows never written read as zero either way, so only the memory differs: an atlas holds what it
-// holds, not its full size from the start.
+// holds, not its full size from the start. Until the first write it holds no rows and no GPU texture at all: an
+// atlas the screen never draws from (the sprite atlas at the login screen) costs nothing.
 
 #include <cstdint>
 #include <span>
@@ -22,7 +23,8 @@ public:
     void write(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
                std::span<const std::uint8_t> pixels);
 
-    // What is sampled: the full width and the rows allocated so far. A new texture (with a new id) after growing.
+    // What is sampled: the full width and the rows allocated so far (none, and no GPU texture, before the first
+    // write). A new texture (with a new id) after growing.
     const Texture& texture() const { return m_texture; }
     std::uint32_t width() const { return m_texture.width; }
     std::uint32_t full_height() const { return m_full_height; }

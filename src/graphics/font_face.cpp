@@ -9,7 +9,7 @@
 
 #include <map>
 
-#include "dat/read_file.hpp"
+#include "dat/file_bytes.hpp"
 
 namespace kemu::graphics {
 
@@ -24,6 +24,10 @@ FontFace::~FontFace() {
 }
 
 std::expected<std::shared_ptr<FontFace>, FontError> FontFace::from_bytes(base::ByteBuffer bytes) {
+    return from_file_bytes(dat::FileBytes(std::move(bytes)));
+}
+
+std::expected<std::shared_ptr<FontFace>, FontError> FontFace::from_file_bytes(dat::FileBytes bytes) {
     std::shared_ptr<FontFace> face(new FontFace());
     face->m_bytes = std::move(bytes);
     if (FT_Init_FreeType(&face->m_library) != 0) {
@@ -48,9 +52,9 @@ std::expected<std::shared_ptr<FontFace>, FontError> FontFace::from_bytes(base::B
 }
 
 std::expected<std::shared_ptr<FontFace>, FontError> FontFace::from_file(const std::filesystem::path& path) {
-    auto bytes = dat::read_whole_file(path);
+    auto bytes = dat::FileBytes::open(path);
     if (!bytes) return std::unexpected(FontError{FontError::Kind::Missing, bytes.error()});
-    return from_bytes(std::move(*bytes));
+    return from_file_bytes(std::move(*bytes));
 }
 
 std::expected<std::shared_ptr<FontFace>, FontError> FontFace::shared(const std::filesystem::path& path) {

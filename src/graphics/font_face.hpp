@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/byte_buffer.hpp"
+#include "dat/file_bytes.hpp"
 
 struct FT_FaceRec_;
 struct FT_LibraryRec_;
@@ -45,7 +46,8 @@ public:
     FontFace& operator=(const FontFace&) = delete;
 
     static std::expected<std::shared_ptr<FontFace>, FontError> from_bytes(base::ByteBuffer bytes);
-    // Reads the whole file; a read failure is Missing with the system's error text.
+    // The face of a whole file, mapped rather than copied (only the tables and glyphs used are ever read); a
+    // read failure is Missing with the system's error text.
     static std::expected<std::shared_ptr<FontFace>, FontError> from_file(const std::filesystem::path& path);
     // The face of a file, shared with every other user on this thread that loaded the same path and still
     // holds it; read from disk only when nobody does.
@@ -71,7 +73,9 @@ private:
 
     FT_LibraryRec_* m_library = nullptr;
     FT_FaceRec_* m_face = nullptr;
-    base::ByteBuffer m_bytes;  // FreeType reads the face from these bytes for its whole life
+    static std::expected<std::shared_ptr<FontFace>, FontError> from_file_bytes(dat::FileBytes bytes);
+
+    dat::FileBytes m_bytes;  // FreeType reads the face from these bytes for its whole life
     float m_ascender = 0;
     float m_descender = 0;
     float m_line_gap = 0;

@@ -1,6 +1,7 @@
 #include "graphics/renderer.hpp"
 
 #include <SDL.h>
+#include <malloc.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -364,6 +365,9 @@ std::expected<void, RendererError> Renderer::render() {
         // The start-up milestone: from here on the window shows what the client draws.
         m->presented = true;
         spdlog::info("first frame presented");
+        // The driver compiled this frame's shaders as it drew them and has freed its scratch since: hand the free
+        // pages back rather than keep them for as long as the first screen shows.
+        malloc_trim(0);
     }
     if (m->capture.after_present) m->capture.after_present(*m->device);
     return {};

@@ -3,8 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <openssl/bn.h>
+
+#include "base/shared_library.hpp"
 
 namespace kemu::protocol {
 namespace {
@@ -20,11 +24,54 @@ void store_le(std::uint8_t* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
+// The big-integer functions of libcrypto, loaded on the first encryption (a login) rather than when the program
+// starts: the login screen needs nothing of the library.
+struct BnApi {
+    decltype(&BN_CTX_new) ctx_new = nullptr;
+    decltype(&BN_CTX_free) ctx_free = nullptr;
+    decltype(&BN_new) bn_new = nullptr;
+    decltype(&BN_free) bn_free = nullptr;
+    decltype(&BN_bin2bn) bin2bn = nullptr;
+    decltype(&BN_bn2binpad) bn2binpad = nullptr;
+    decltype(&BN_set_word) set_word = nullptr;
+    decltype(&BN_mod_exp) mod_exp = nullptr;
+};
+
+std::optional<BnApi> load_bn_api(std::string& why) {
+    void* library = base::open_shared_library("libcrypto.so.3", why);
+    if (library == nullptr) return std::nullopt;
+    BnApi api;
+    using base::bind_symbol;
+    if (bind_symbol(library, "BN_CTX_new", api.ctx_new) && bind_symbol(library, "BN_CTX_free", api.ctx_free) &&
+        bind_symbol(library, "BN_new", api.bn_new) && bind_symbol(library, "BN_free", api.bn_free) &&
+        bind_symbol(library, "BN_bin2bn", api.bin2bn) && bind_symbol(library, "BN_bn2binpad", api.bn2binpad) &&
+        bind_symbol(library, "BN_set_word", api.set_word) && bind_symbol(library, "BN_mod_exp", api.mod_exp)) {
+        return api;
+    }
+    why = "libcrypto.so.3 lacks a big-integer function";
+    return std::nullopt;
+}
+
+// The library stays loaded for the rest of the process, as a linked one would. Without it no ciphertext can be
+// made, and sending anything else would leak the block: the program stops, as it would have at start.
+const BnApi& bn_api() {
+    static const BnApi api = [] {
+        std::string why;
+        auto loaded = load_bn_api(why);
+        if (!loaded) {
+            std::fprintf(stderr, "rsa: libcrypto could not be loaded: %s\n", why.c_str());
+            std::abort();
+        }
+        return *loaded;
+    }();
+    return api;
+}
+
 struct BnFree {
-    void operator()(BIGNUM* b) const { BN_free(b); }
+    void operator()(BIGNUM* b) const { bn_api().bn_free(b); }
 };
 struct BnCtxFree {
-    void operator()(BN_CTX* c) const { BN_CTX_free(c); }
+    void operator()(BN_CTX* c) const { bn_api().ctx_free(c); }
 };
 using Bn = std::unique_ptr<BIGNUM, BnFree>;
 
@@ -118,14 +165,15 @@ std::optional<Rsa> Rsa::from_hex(std::string_view modulus_hex) {
 
 Rsa::Block Rsa::encrypt(const Block& block) const {
     Block out{};
-    std::unique_ptr<BN_CTX, BnCtxFree> ctx(BN_CTX_new());
-    Bn m(BN_bin2bn(block.data(), static_cast<int>(block.size()), nullptr));
-    Bn n(BN_bin2bn(m_modulus.data(), static_cast<int>(m_modulus.size()), nullptr));
-    Bn e(BN_new());
-    Bn c(BN_new());
-    if (!ctx || !m || !n || !e || !c || !BN_set_word(e.get(), 65537) ||
-        !BN_mod_exp(c.get(), m.get(), e.get(), n.get(), ctx.get()) ||
-        BN_bn2binpad(c.get(), out.data(), static_cast<int>(out.size())) != static_cast<int>(out.size())) {
+    const BnApi& bn = bn_api();
+    std::unique_ptr<BN_CTX, BnCtxFree> ctx(bn.ctx_new());
+    Bn m(bn.bin2bn(block.data(), static_cast<int>(block.size()), nullptr));
+    Bn n(bn.bin2bn(m_modulus.data(), static_cast<int>(m_modulus.size()), nullptr));
+    Bn e(bn.bn_new());
+    Bn c(bn.bn_new());
+    if (!ctx || !m || !n || !e || !c || !bn.set_word(e.get(), 65537) ||
+        !bn.mod_exp(c.get(), m.get(), e.get(), n.get(), ctx.get()) ||
+        bn.bn2binpad(c.get(), out.data(), static_cast<int>(out.size())) != static_cast<int>(out.size())) {
         // Only allocation failure gets here; sending a block that is not the ciphertext would leak it.
         std::fputs("rsa: big-integer arithmetic failed\n", stderr);
         std::abort();

@@ -23,9 +23,14 @@ TEST(AtlasTexture, AllocatesPowersOfTwoFrom64RowsUpToTheFullHeight) {
         EXPECT_EQ(atlas_rows_for(c.rows, c.full), c.allocated) << c.rows << " of " << c.full;
     }
 
-    // Without a device only the sizes are kept; a block outside the full size is refused.
+    // Without a device only the sizes are kept; nothing is allocated before the first write, and a block outside
+    // the full size is refused.
     AtlasTexture atlas(nullptr, 512, 512);
     EXPECT_EQ(atlas.texture().width, 512u);
+    EXPECT_EQ(atlas.texture().height, 0u);
+    atlas.write(0, 600, 8, 8, std::vector<std::uint8_t>(8 * 8 * 4));
+    EXPECT_EQ(atlas.texture().height, 0u);
+    atlas.write(0, 0, 8, 8, std::vector<std::uint8_t>(8 * 8 * 4));
     EXPECT_EQ(atlas.texture().height, 64u);
     atlas.write(0, 100, 8, 8, std::vector<std::uint8_t>(8 * 8 * 4));
     EXPECT_EQ(atlas.texture().height, 128u);
@@ -39,12 +44,18 @@ TEST_F(AtlasTextureOnDevice, GrowingKeepsEveryByteAndLeavesNewRowsZero) {
     gpu::Device& device = renderer->device();
     device.make_current();
     AtlasTexture atlas(&device, 256, 1024);
-    ASSERT_EQ(atlas.texture().height, 64u);
+    // No GPU texture until something is written: nothing samples an atlas before that.
+    ASSERT_EQ(atlas.texture().bind_group, nullptr);
 
     // Every byte value in every channel, at the top, where sRGB decoding on the way would change most of them.
+    // The first write makes the texture with 64 rows.
     std::vector<std::uint8_t> ramp(256 * 4 * 4);
     for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
     atlas.write(0, 0, 256, 4, ramp);
+    ASSERT_EQ(atlas.texture().height, 64u);
+    ASSERT_NE(atlas.texture().bind_group, nullptr);
+    EXPECT_EQ(device.read_pixels(*atlas.texture().bind_group, 0, 0, 256, 4), ramp);
+    EXPECT_EQ(device.read_pixels(*atlas.texture().bind_group, 0, 63, 256, 1), std::vector<std::uint8_t>(256 * 4, 0));
     const std::uint64_t first_id = atlas.texture().id;
 
     // A block far below grows the texture to 1024 rows.

@@ -4,6 +4,9 @@
 #include <malloc.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <system_error>
 
 #include <spdlog/spdlog.h>
 
@@ -35,6 +38,43 @@ std::size_t type_count(const kemu::dat::Things& things, kemu::dat::ThingCategory
         if (things.get(category, static_cast<std::uint16_t>(id)) != nullptr) ++count;
     }
     return count;
+}
+
+// The art the resume step loads besides the background (icons, marks, the cyclopedia's pictures), decoded on a
+// worker while the renderer is being made, which takes far longer.
+struct ResumeArt {
+    hud::SkullIcons skulls{};
+    hud::ShieldIcons shields{};
+    hud::equipment::ConditionIcons conditions{};
+    mapmarks::MarkIcons marks;
+    hud::vip::VipIcons vip{};
+    windows::cyclopedia_art::CyclopediaArt cyclopedia;
+};
+
+// The skull and shield sets are loaded over the ones held so far: a file missing now leaves its icon as it was.
+ResumeArt load_resume_art(const std::filesystem::path& assets, const hud::SkullIcons& skulls,
+                          const hud::ShieldIcons& shields) {
+    ResumeArt art;
+    art.skulls = skulls;
+    art.shields = shields;
+    hud::load_skull_icons(art.skulls, assets);
+    hud::load_shield_icons(art.shields, assets);
+    art.conditions = hud::equipment::load_condition_icons(assets);
+    art.marks = mapmarks::load_mark_icons(assets);
+    art.vip = hud::vip::load_vip_icons(assets);
+    art.cyclopedia = windows::cyclopedia_art::load_cyclopedia_art(assets);
+    return art;
+}
+
+// Dropping the future waits for the worker, so it never outlives what it reads.
+std::future<ResumeArt> start_loading_resume_art(const std::filesystem::path& assets, const hud::SkullIcons& skulls,
+                                                const hud::ShieldIcons& shields) {
+    try {
+        return std::async(std::launch::async, load_resume_art, assets, skulls, shields);
+    } catch (const std::system_error&) {
+        // No thread to be had: loaded in turn.
+        return std::async(std::launch::deferred, load_resume_art, assets, skulls, shields);
+    }
 }
 
 }  // namespace
@@ -91,6 +131,7 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     // 2. The renderer, once more with the GPU layer's own choice when the chosen API fails. The login
     //    background is decoded meanwhile; it is loaded into the renderer in its turn below.
     auto background = app::PendingBackground::start();
+    auto art = start_loading_resume_art(kemu::base::assets_dir(), skull_icons, shield_icons);
     const kemu::graphics::WindowHandle handle{window->native(), window};
     auto created = Renderer::new_with_api(handle, api);
     if (!created && api != GraphicsApi::Auto) {
@@ -109,7 +150,8 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
         }
         spdlog::error("failed to initialize renderer: {}", text);
         kemu::platform::show_error_message("Vandel", "The game window could not be drawn: " + text);
-        background = {};  // the decoding worker ends before the program does
+        background = {};  // the decoding workers end before the program does
+        art = {};
         minimap_saver->shutdown();
         std::exit(EXIT_FAILURE);
     }
@@ -120,13 +162,13 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     auto& fresh = **created;
     app::install_render_hooks(fresh);
     background.install(fresh);
-    const auto assets = kemu::base::assets_dir();
-    hud::load_skull_icons(skull_icons, assets);
-    hud::load_shield_icons(shield_icons, assets);
-    condition_icons = hud::equipment::load_condition_icons(assets);
-    mark_icons = mapmarks::load_mark_icons(assets);
-    vip_icons = hud::vip::load_vip_icons(assets);
-    cyclopedia_art = windows::cyclopedia_art::load_cyclopedia_art(assets);
+    ResumeArt loaded = art.get();
+    skull_icons = std::move(loaded.skulls);
+    shield_icons = std::move(loaded.shields);
+    condition_icons = std::move(loaded.conditions);
+    mark_icons = std::move(loaded.marks);
+    vip_icons = std::move(loaded.vip);
+    cyclopedia_art = std::move(loaded.cyclopedia);
     renderer = std::move(*created);
     renderer->set_vsync(settings.vsync);
 

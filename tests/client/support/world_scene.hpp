@@ -93,7 +93,7 @@ struct OpaqueBlock {
 // blocks is an empty sprite.
 inline kemu::dat::spr::Sprites sprite_store(const std::vector<std::vector<OpaqueBlock>>& sprites) {
     kemu::dat::spr::Sprites store;
-    store.data.assign(8, 0);  // header room; addresses point past it
+    kemu::base::ByteBuffer data(8, 0);  // header room; addresses point past it
     for (const auto& blocks : sprites) {
         if (blocks.empty()) {
             store.offsets.push_back(0);
@@ -124,12 +124,13 @@ inline kemu::dat::spr::Sprites sprite_store(const std::vector<std::vector<Opaque
             }
             i += clear + solid;
         }
-        store.offsets.push_back(static_cast<std::uint32_t>(store.data.size()));
-        store.data.insert(store.data.end(), {255, 0, 255});
-        store.data.push_back(static_cast<std::uint8_t>(body.size()));
-        store.data.push_back(static_cast<std::uint8_t>(body.size() >> 8));
-        store.data.insert(store.data.end(), body.begin(), body.end());
+        store.offsets.push_back(static_cast<std::uint32_t>(data.size()));
+        data.insert(data.end(), {255, 0, 255});
+        data.push_back(static_cast<std::uint8_t>(body.size()));
+        data.push_back(static_cast<std::uint8_t>(body.size() >> 8));
+        data.insert(data.end(), body.begin(), body.end());
     }
+    store.data = kemu::dat::FileBytes(std::move(data));
     return store;
 }
 
