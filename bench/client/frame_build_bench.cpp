@@ -35,6 +35,8 @@ struct KeysOnly final : vandel::frame::SpriteTarget {
     void queue_text(std::string_view, const kemu::graphics::Color&, float, float, float) override {}
     void queue_world_text_styled(std::string_view, const kemu::graphics::Color&, kemu::graphics::FontStyle, float,
                                  float, float) override {}
+    void queue_world_outlined_text(std::string_view, const kemu::graphics::Color&, const kemu::graphics::Color&,
+                                   kemu::graphics::FontStyle, float, float, float) override {}
 };
 
 // The overlays' share of the renderer: queued items are counted, text is measured at 6 px a character.
@@ -53,6 +55,10 @@ struct CountingOverlay final : vandel::frame::OverlayTarget {
     void queue_text(std::string_view, const Color&, float, float, float) override { ++queued; }
     void queue_world_text_styled(std::string_view, const Color&, kemu::graphics::FontStyle, float, float,
                                  float) override {
+        ++queued;
+    }
+    void queue_world_outlined_text(std::string_view, const Color&, const Color&, kemu::graphics::FontStyle, float,
+                                   float, float) override {
         ++queued;
     }
     void queue_fill(const Rect&, const Color&) override { ++queued; }

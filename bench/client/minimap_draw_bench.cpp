@@ -22,6 +22,8 @@ public:
     std::size_t fills = 0;
     void fill(const Rect&, const Color&) override { ++fills; }
     void text(std::string_view, kemu::graphics::FontStyle, const Color&, float, float, float) override {}
+    void outlined_text(std::string_view, kemu::graphics::FontStyle, const Color&, const Color&, float, float,
+                       float) override {}
     void push_clip(const Rect&) override {}
     void pop_clip() override {}
     kemu::graphics::Layer layer() const override { return kemu::graphics::Layer::base1(); }
