@@ -365,8 +365,8 @@ std::expected<void, RendererError> Renderer::render() {
         // The start-up milestone: from here on the window shows what the client draws.
         m->presented = true;
         spdlog::info("first frame presented");
-        // The driver compiled this frame's shaders as it drew them and has freed its scratch since: hand the free
-        // pages back rather than keep them for as long as the first screen shows.
+        // Start-up's loading and the driver's compiling of this frame's shaders are over and their scratch is
+        // freed: hand the free pages back rather than keep them for as long as the first screen shows.
         malloc_trim(0);
     }
     if (m->capture.after_present) m->capture.after_present(*m->device);

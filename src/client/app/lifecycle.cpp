@@ -1,7 +1,6 @@
 // Start, resume and close: what the application does when the platform layer starts it, hands it a window
 // and asks whether the program may end.
 
-#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -171,10 +170,7 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     cyclopedia_art = std::move(loaded.cyclopedia);
     renderer = std::move(*created);
     renderer->set_vsync(settings.vsync);
-
-    // 4. Loading freed more than the login screen holds (file bytes, decoded pictures, the driver's scratch):
-    //    hand the free pages back to the system rather than keep them until the world needs memory.
-    malloc_trim(0);
+    // What loading freed goes back to the system with the driver's scratch, once the first frame is presented.
 }
 
 void ClientApp::woken() { drain_net_events(); }
