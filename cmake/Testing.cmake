@@ -1,8 +1,11 @@
 include(GoogleTest)
 
-# One test executable per module: vandel_add_test(<name> SOURCES ... LIBS ...).
+# One test executable per module: vandel_add_test(<name> SOURCES ... LIBS ... [TWO_PROCESSORS <filter>]).
+# Tests matching the Google Test filter of TWO_PROCESSORS keep two processors busy (the client as its own
+# process, the test server and a private X server): ctest counts them so, so that a run on a small machine never
+# crowds them into their time-outs.
 function(vandel_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TWO_PROCESSORS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   vandel_group_test_sources(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -12,8 +15,15 @@ function(vandel_add_test name)
   # Where the sources and the build (with its generated assets) are, as macros and for tools run by tests.
   target_compile_definitions(${name} PRIVATE
     VANDEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VANDEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "VANDEL_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  if(ARG_TWO_PROCESSORS)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_TWO_PROCESSORS}"
+      PROPERTIES ENVIRONMENT "VANDEL_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_TWO_PROCESSORS}"
+      PROPERTIES ENVIRONMENT "VANDEL_BINARY_DIR=${CMAKE_BINARY_DIR}" PROCESSORS 2)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "VANDEL_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  endif()
 endfunction()
 
 # Test files compile in batches of up to eight from one folder: a feature's tests share their headers and
@@ -66,11 +76,11 @@ endfunction()
 # A test executable made of every *_test.cpp in the calling directory, so several people can add test files
 # to one module's directory without editing its CMakeLists.txt.
 function(vandel_add_globbed_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TWO_PROCESSORS" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
   if(sources)
-    vandel_add_test(${name} SOURCES ${sources} ${support} LIBS ${ARG_LIBS})
+    vandel_add_test(${name} SOURCES ${sources} ${support} LIBS ${ARG_LIBS} TWO_PROCESSORS "${ARG_TWO_PROCESSORS}")
   endif()
 endfunction()
 

@@ -40,11 +40,11 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 using namespace vandel::testing;
-using WindowEndToEnd = LiveClient;
+using WindowLive = LiveClient;
 
 fs::path window_record(const fs::path& config) { return config / "blobs" / "client" / "window.txt"; }
 
-TEST_F(WindowEndToEnd, FirstStartDrawsContinuouslyAndClosesCleanlySavingItsGeometry) {
+TEST_F(WindowLive, FirstStartDrawsContinuouslyAndClosesCleanlySavingItsGeometry) {
     // A chosen graphics API: its marker goes only after 120 drawn frames, which shows the loop keeps drawing.
     vandel::testing::write_file(config / "settings.cfg", "graphics_api=3\n");
     start_client();
@@ -103,7 +103,7 @@ TEST_F(WindowEndToEnd, FirstStartDrawsContinuouslyAndClosesCleanlySavingItsGeome
     EXPECT_NE(vandel::testing::read_file(config / "settings.cfg").find("graphics_api=3"), std::string::npos);
 }
 
-TEST_F(WindowEndToEnd, ANextStartRestoresTheGeometryAndGivesUpAnApiThatNeverDrew) {
+TEST_F(WindowLive, ANextStartRestoresTheGeometryAndGivesUpAnApiThatNeverDrew) {
     vandel::testing::write_file(window_record(config), "width=1000\nheight=700\nx=30\ny=40\nmaximized=0\n");
     // The last start on this API left its marker: this one goes back to Auto and says so in the settings.
     vandel::testing::write_file(config / "settings.cfg", "graphics_api=1\n");
@@ -189,7 +189,7 @@ std::optional<std::uint64_t> last_logged_position(const std::string& log) {
     return WorldWatch::pack({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), static_cast<std::uint8_t>(z)});
 }
 
-TEST_F(WindowEndToEnd, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys) {
+TEST_F(WindowLive, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys) {
     // Our server on a free port, playing the small world for account 1 as the README's run command starts it.
     auto script = small_world_script();
     auto watch = std::make_shared<WorldWatch>();
@@ -302,7 +302,7 @@ TEST_F(WindowEndToEnd, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys)
     EXPECT_TRUE(wait_for([&] { return !dialog_drawn(); }, 5s));
 }
 
-TEST_F(WindowEndToEnd, WithoutADisplayTheClientClosesItsConfigurationKeepsEveryBadCopyAndFails) {
+TEST_F(WindowLive, WithoutADisplayTheClientClosesItsConfigurationKeepsEveryBadCopyAndFails) {
     // A configuration directory an older client left open, holding a second unreadable settings file.
     vandel::testing::write_file(config / "settings.cfg.bad", "older\xFF");
     vandel::testing::write_file(config / "settings.cfg", "newer\xFF");

@@ -5,12 +5,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace vandel::testing {
 namespace {
 
 pid_t g_server = -1;
+
+// Whether `pid` ended (and was reaped) within `limit`.
+bool reaped_within(pid_t pid, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (waitpid(pid, nullptr, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
 
 struct Started {
     std::string name;
@@ -56,12 +69,19 @@ const std::string& private_display(std::string* why) {
     return started.name;
 }
 
+pid_t private_display_pid() { return g_server; }
+
 void stop_private_display() {
-    if (g_server > 0) {
-        kill(g_server, SIGTERM);
+    if (g_server <= 0) return;
+    // The server leaves within milliseconds of SIGTERM; one that does not is killed rather than waited for
+    // without end, since it holds the test's output (its standard error is the test's) open.
+    kill(g_server, SIGTERM);
+    if (!reaped_within(g_server, std::chrono::seconds(10))) {
+        std::fprintf(stderr, "Xvfb (pid %d) did not stop within 10 s of SIGTERM; killing it\n", g_server);
+        kill(g_server, SIGKILL);
         waitpid(g_server, nullptr, 0);
-        g_server = -1;
     }
+    g_server = -1;
 }
 
 void keep_gl_driver_loaded() {

@@ -4,11 +4,16 @@
 
 #include <string>
 
+#include <sys/types.h>
+
 namespace vandel::testing {
 
 // Starts the server on first use and returns its display name (":N"), or an empty name with the reason in
 // `why` when none could be started.
 const std::string& private_display(std::string* why = nullptr);
+
+// The running server's process id, or -1.
+pid_t private_display_pid();
 
 // Stops the server now (idempotent); tests that own teardown order call it after closing their clients.
 void stop_private_display();

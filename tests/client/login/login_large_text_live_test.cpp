@@ -19,7 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 using namespace vandel::testing;
 using kemu::ui::widgets::label::Tone;
-using LoginLargeText = LiveClient;
+using LoginLargeTextLive = LiveClient;
 
 Rgb token_rgb(std::size_t token) {
     const auto c = kemu::ui::tokens::client_theme()[token];
@@ -74,7 +74,7 @@ std::pair<int, int> label_pixels(const kemu::graphics::RgbaImage& shot, const Sp
     return {inside, outside};
 }
 
-TEST_F(LoginLargeText, NothingOverlapsOrSpillsAndVisitWebsiteSaysWhyNothingOpens) {
+TEST_F(LoginLargeTextLive, NothingOverlapsOrSpillsAndVisitWebsiteSaysWhyNothingOpens) {
     serve(small_world_script());
     write_file(config / "settings.cfg", "ui_scale=2\n");
     ASSERT_NO_FATAL_FAILURE(start_at_login_form());

@@ -1,7 +1,8 @@
 #pragma once
 // The real client under the tests' private X server, driven as a player drives it (keys and pointer through
 // XTEST) and looked at from outside (pixels read back from the X server). Tests of a feature a player uses
-// derive from LiveClient, usually enter the small world with enter_small_world, and keep a screenshot.
+// derive from LiveClient, usually enter the small world with enter_small_world, and keep a screenshot. Their
+// suites carry "Live" in their names: ctest counts them as two processors' work (tests/client/CMakeLists.txt).
 
 #include <sys/types.h>
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/teardown_watch.hpp"
 #include "support/xvfb.hpp"
 
 namespace kemu::graphics::testing {
@@ -18,7 +19,9 @@ namespace {
 class DisplayEnvironment final : public ::testing::Environment {
 public:
     void TearDown() override {
+        vandel::testing::TeardownWatch watch("SDL_Quit", 30);
         SDL_Quit();
+        watch.step("stopping Xvfb");
         vandel::testing::stop_private_display();
     }
 };
