@@ -329,7 +329,9 @@ void RenderPass::set_pipeline(const Pipeline& pipeline) {
     m_pipeline = &pipeline;
     glUseProgram(pipeline.gl_program());
     glBindVertexArray(pipeline.gl_vertex_array());
-    if (pipeline.clip_y_location() >= 0) glUniform1f(pipeline.clip_y_location(), m_target.in_window() ? 1.0f : -1.0f);
+    if (pipeline.clip_y_location() >= 0) {
+        glUniform1f(pipeline.clip_y_location(), m_target.in_window() ? 1.0f : -1.0f);
+    }
     switch (pipeline.desc().blend) {
         case Blend::Alpha:
             glEnable(GL_BLEND);
