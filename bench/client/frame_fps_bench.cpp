@@ -19,6 +19,7 @@
 #include "busy_view.hpp"
 #include "client/app/client_app.hpp"
 #include "graphics/renderer.hpp"
+#include "platform/gl_window.hpp"
 #include "platform/window.hpp"
 #include "support/xvfb.hpp"
 
@@ -56,11 +57,9 @@ std::shared_ptr<BenchWindow> open_window(std::string& why) {
         why = SDL_GetError();
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_Window* window = SDL_CreateWindow("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    // Made as the client makes its window, so that the frame takes the same path to it.
+    SDL_Window* window = kemu::platform::create_gl_window("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                                          width, height, SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
         why = SDL_GetError();
         return nullptr;

@@ -20,12 +20,14 @@ layout(location = 3) in float a_mode;
 out vec2 v_uv;
 out vec4 v_color;
 out float v_mode;
+uniform float u_clip_y;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
     v_mode = a_mode;
-    // Textures hold their top row first, so clip-space y is flipped on the way into a target.
-    gl_Position = vec4(a_position.x, -a_position.y, 0.0, 1.0);
+    // Textures hold their top row first, so clip-space y is flipped (-1) on the way into one; the window
+    // keeps it (1).
+    gl_Position = vec4(a_position.x, a_position.y * u_clip_y, 0.0, 1.0);
 }
 )";
 

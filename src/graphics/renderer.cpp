@@ -57,6 +57,9 @@ struct Renderer::State {
 
     gpu::TextureObject* last_frame = nullptr;
     bool presented = false;
+    // The last frame drawn into the window, read before it was presented (keep_frame_pixels).
+    bool keep_frames = false;
+    std::vector<std::uint8_t> kept_frame;
 
     // The map's culling, kept between frames for its storage.
     std::vector<Rect> map_placed;
@@ -113,6 +116,7 @@ std::expected<std::unique_ptr<Renderer>, RendererError> Renderer::new_with_api(W
 
     // 4.
     spdlog::info("graphics adapter backend={}", dev->adapter().backend);
+    spdlog::debug("graphics: frame drawn into the window={}", dev->draws_into_window());
 
     // 6-7. The first sRGB format; the surface at the window's size with vertical sync on.
     const gpu::SurfaceCapabilities caps = dev->surface_capabilities();
@@ -359,6 +363,9 @@ std::expected<void, RendererError> Renderer::render() {
     m->last_frame = frame->texture;
 
     // 7-9. Read-back hooks around presenting.
+    if (m->keep_frames && frame->texture->in_window()) {
+        m->kept_frame = m->device->read_pixels(*frame->texture, 0, 0, scene.width, scene.height);
+    }
     if (m->capture.before_present) m->capture.before_present(*m->device, *frame->texture);
     m->device->present();
     if (!m->presented) {
@@ -619,8 +626,14 @@ void Renderer::set_frame_capture(FrameCaptureHooks hooks) { m->capture = std::mo
 
 std::vector<std::uint8_t> Renderer::read_frame_pixels() {
     if (m->last_frame == nullptr) return {};
+    if (m->last_frame->in_window()) return m->kept_frame;
     m->device->make_current();
     return m->device->read_pixels(*m->last_frame, 0, 0, m->last_frame->width(), m->last_frame->height());
+}
+
+void Renderer::keep_frame_pixels(bool on) {
+    m->keep_frames = on;
+    if (!on) m->kept_frame.clear();
 }
 
 }  // namespace kemu::graphics

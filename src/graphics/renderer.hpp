@@ -44,7 +44,7 @@ struct WindowHandle {
     std::shared_ptr<void> keep_alive;
 };
 
-// The texture acquired for one frame, presented when the frame is done.
+// The target acquired for one frame (a texture, or the window itself), presented when the frame is done.
 struct FrameTarget {
     gpu::TextureObject* texture = nullptr;
 };
@@ -60,7 +60,7 @@ Color frame_clear_color();
 using ComposeFilter = std::function<void(gpu::Device& device, const Texture& source_raw,
                                          const Texture& target_raw, std::uint32_t scale, hd::HdMode mode)>;
 
-// Called with the frame's texture after it is drawn and before it is presented (screenshots read it back
+// Called with the frame's target after it is drawn and before it is presented (screenshots read it back
 // here), and once per frame after presenting (to collect finished read-backs).
 struct FrameCaptureHooks {
     std::function<void(gpu::Device& device, gpu::TextureObject& frame)> before_present;
@@ -191,7 +191,12 @@ public:
     FrameWork frame_work() const;
 
     // The last rendered frame's pixels, RGBA rows top first, as stored (sRGB bytes). Blocks; for tests and tools.
+    // A frame drawn straight into the window is gone once presented: it is read only while frames are kept,
+    // and is empty otherwise.
     std::vector<std::uint8_t> read_frame_pixels();
+    // Reads every frame drawn into the window back before presenting it, for read_frame_pixels (a blocking
+    // read per frame: tests and tools only).
+    void keep_frame_pixels(bool on);
 
 private:
     struct State;

@@ -21,15 +21,17 @@ namespace {
 class GlCaptureBuffer final : public CaptureBuffer {
 public:
     GlCaptureBuffer(gpu::TextureObject& frame, std::uint32_t padded_row)
-        : m_size(static_cast<std::size_t>(padded_row) * frame.height()) {
+        : m_size(static_cast<std::size_t>(padded_row) * frame.height()),
+          m_padded_row(padded_row),
+          m_bottom_up(frame.in_window()) {
         glGenBuffers(1, &m_buffer);
         glBindBuffer(GL_PIXEL_PACK_BUFFER, m_buffer);
         glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(m_size), nullptr, GL_STREAM_READ);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer());
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(padded_row / 4));
-        glReadPixels(0, 0, static_cast<GLsizei>(frame.width()), static_cast<GLsizei>(frame.height()), GL_RGBA,
-                     GL_UNSIGNED_BYTE, nullptr);
+        glReadPixels(0, frame.gl_row(0, frame.height()), static_cast<GLsizei>(frame.width()),
+                     static_cast<GLsizei>(frame.height()), GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
         glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     }
@@ -62,6 +64,7 @@ public:
             const auto* bytes = static_cast<const std::uint8_t*>(mapped);
             out.emplace(bytes, bytes + m_size);
             glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+            if (m_bottom_up) gpu::flip_rows(*out, m_padded_row);
         }
         glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
         return out;
@@ -69,6 +72,9 @@ public:
 
 private:
     std::size_t m_size;
+    std::uint32_t m_padded_row;
+    // A frame drawn in the window comes out bottom row first.
+    bool m_bottom_up;
     GLuint m_buffer = 0;
     GLsync m_fence = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/app.hpp"
+#include "platform/gl_window.hpp"
 #include "platform/run.hpp"
 #include "platform/sdl_cursors.hpp"
 #include "platform/sdl_keys.hpp"
@@ -116,11 +117,6 @@ public:
 
     std::expected<std::shared_ptr<Window>, std::string> create_window(const WindowAttributes& a) override {
         // The GPU layer makes an OpenGL ES 3.0 context through EGL on this window.
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
         if (a.maximized) flags |= SDL_WINDOW_MAXIMIZED;
         if (a.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -131,7 +127,7 @@ public:
                                                  std::get<LogicalSize>(a.inner_size).height};
         const int x = a.position ? a.position->x : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
         const int y = a.position ? a.position->y : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
-        SDL_Window* raw = SDL_CreateWindow(a.title.c_str(), x, y, static_cast<int>(w), static_cast<int>(h), flags);
+        SDL_Window* raw = create_gl_window(a.title.c_str(), x, y, static_cast<int>(w), static_cast<int>(h), flags);
         if (raw == nullptr) return std::unexpected(fmt::format("failed to create window: {}", SDL_GetError()));
         auto window = std::make_shared<SdlWindow>(raw);
 

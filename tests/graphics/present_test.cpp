@@ -13,7 +13,11 @@
 namespace kemu::graphics {
 namespace {
 
-using Present = testing::RenderTest;
+// The present pass runs only for a frame drawn into a texture, which a linear window has.
+class Present : public testing::RenderTest {
+protected:
+    Present() { encoding = platform::WindowEncoding::Linear; }
+};
 
 // The window's back buffer, rows top first like the frame's.
 std::vector<std::uint8_t> window_pixels(int width, int height) {
@@ -99,6 +103,7 @@ TEST_F(Present, WindowShowsTheFramesBytesExactlyAsTheEncodingPassDid) {
     renderer->show_sprite(1, {40, 20, 32, 32}, 0.5f);  // blended: bytes the sprite does not hold
     render_frame();
     gpu::Device& device = renderer->device();
+    ASSERT_FALSE(device.draws_into_window());
     device.make_current();
     glFinish();
     const std::vector<std::uint8_t> presented = window_pixels(width, height);

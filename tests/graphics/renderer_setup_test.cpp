@@ -135,6 +135,7 @@ TEST_F(RendererOnWindow, EmptyFrameIsClearedToTheFrameColourAtTheSurfaceSize) {
     auto made = Renderer::create({window.get(), nullptr});
     ASSERT_TRUE(made.has_value()) << to_string(made.error());
     Renderer& renderer = **made;
+    renderer.keep_frame_pixels(true);
     EXPECT_EQ(renderer.width(), 64u);
     EXPECT_EQ(renderer.height(), 48u);
 

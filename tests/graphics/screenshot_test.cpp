@@ -310,48 +310,55 @@ TEST(CaptureResults, KeepTheLast32) {
 TEST(CaptureOnGpu, AScreenshotDecodesToThePixelsTheFrameHad) {
     std::string why;
     if (!testing::ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
-    TempDir dir;
-    testing::AssetsFixture assets;
-    // 67 pixels: rows of 268 bytes read back through 512-byte padded rows.
-    testing::GlWindow window(67, 33);
-    ASSERT_TRUE(window);
-    auto made = Renderer::create({window.get(), nullptr});
-    ASSERT_TRUE(made.has_value()) << to_string(made.error());
-    Renderer& renderer = **made;
-    renderer.resize(67, 33);
-    ScreenCapture capture(capture_timeout(renderer.software_adapter()));
-    renderer.set_frame_capture(capture.hooks());
+    // The frame drawn straight into an sRGB window (rows bottom first in GL) and into the frame texture.
+    for (const auto encoding : {platform::WindowEncoding::Srgb, platform::WindowEncoding::Linear}) {
+        SCOPED_TRACE(encoding == platform::WindowEncoding::Srgb ? "sRGB window" : "linear window");
+        TempDir dir;
+        testing::AssetsFixture assets;
+        // 67 pixels: rows of 268 bytes read back through 512-byte padded rows.
+        testing::GlWindow window(67, 33, encoding);
+        ASSERT_TRUE(window);
+        auto made = Renderer::create({window.get(), nullptr});
+        ASSERT_TRUE(made.has_value()) << to_string(made.error());
+        Renderer& renderer = **made;
+        renderer.keep_frame_pixels(true);
+        renderer.resize(67, 33);
+        ScreenCapture capture(capture_timeout(renderer.software_adapter()));
+        renderer.set_frame_capture(capture.hooks());
 
-    renderer.queue_fill({0, 0, 30, 33}, Color::from_srgb8(255, 0, 0, 1.0f));
-    renderer.queue_fill({30, 10, 20, 10}, Color::from_srgb8(20, 40, 250, 0.5f));
-    renderer.queue_fill({66, 0, 1, 33}, Color::from_srgb8(0, 255, 0, 1.0f));
-    renderer.queue_fill({0, 32, 67, 1}, Color::from_srgb8(250, 250, 0, 1.0f));
+        renderer.queue_fill({0, 0, 30, 33}, Color::from_srgb8(255, 0, 0, 1.0f));
+        renderer.queue_fill({30, 10, 20, 10}, Color::from_srgb8(20, 40, 250, 0.5f));
+        renderer.queue_fill({66, 0, 1, 33}, Color::from_srgb8(0, 255, 0, 1.0f));
+        renderer.queue_fill({0, 32, 67, 1}, Color::from_srgb8(250, 250, 0, 1.0f));
 
-    const fs::path target = dir.path() / "frame.png";
-    capture.request(target.string());
-    for (int i = 0; i < 3000 && capture.results().empty(); ++i) {
-        ASSERT_TRUE(renderer.render().has_value());
-        if (!capture.results().empty()) break;
-        std::this_thread::sleep_for(1ms);
+        const fs::path target = dir.path() / "frame.png";
+        capture.request(target.string());
+        for (int i = 0; i < 3000 && capture.results().empty(); ++i) {
+            ASSERT_TRUE(renderer.render().has_value());
+            if (!capture.results().empty()) break;
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_EQ(capture.results().size(), 1u);
+        ASSERT_EQ(capture.results()[0].state, CaptureState::Saved);
+        EXPECT_FALSE(capture.pending());
+
+        const std::vector<std::uint8_t> frame = renderer.read_frame_pixels();
+        const Decoded shot = decode(target);
+        ASSERT_EQ(shot.width, 67u);
+        ASSERT_EQ(shot.height, 33u);
+        ASSERT_EQ(shot.rgba.size(), frame.size());
+        EXPECT_TRUE(shot.rgba == frame);
+        // Spot checks where the picture is known: red at the top left, green down the last column, yellow last
+        // row.
+        EXPECT_EQ(std::vector<std::uint8_t>(shot.rgba.begin(), shot.rgba.begin() + 3),
+                  (std::vector<std::uint8_t>{255, 0, 0}));
+        const std::size_t right = (5 * 67 + 66) * 4;
+        EXPECT_EQ(shot.rgba[right + 1], 255);
+        EXPECT_EQ(shot.rgba[right + 0], 0);
+        const std::size_t bottom = (32 * 67 + 40) * 4;
+        EXPECT_EQ(shot.rgba[bottom + 0], 250);
+        EXPECT_EQ(shot.rgba[bottom + 2], 0);
     }
-    ASSERT_EQ(capture.results().size(), 1u);
-    ASSERT_EQ(capture.results()[0].state, CaptureState::Saved);
-    EXPECT_FALSE(capture.pending());
-
-    const std::vector<std::uint8_t> frame = renderer.read_frame_pixels();
-    const Decoded shot = decode(target);
-    ASSERT_EQ(shot.width, 67u);
-    ASSERT_EQ(shot.height, 33u);
-    ASSERT_EQ(shot.rgba.size(), frame.size());
-    EXPECT_TRUE(shot.rgba == frame);
-    // Spot checks where the picture is known: red at the top left, green down the last column, yellow last row.
-    EXPECT_EQ(std::vector<std::uint8_t>(shot.rgba.begin(), shot.rgba.begin() + 3), (std::vector<std::uint8_t>{255, 0, 0}));
-    const std::size_t right = (5 * 67 + 66) * 4;
-    EXPECT_EQ(shot.rgba[right + 1], 255);
-    EXPECT_EQ(shot.rgba[right + 0], 0);
-    const std::size_t bottom = (32 * 67 + 40) * 4;
-    EXPECT_EQ(shot.rgba[bottom + 0], 250);
-    EXPECT_EQ(shot.rgba[bottom + 2], 0);
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ struct Screen {
             return false;
         }
         renderer = std::move(*made);
+        renderer->keep_frame_pixels(true);
         renderer->resize(W, H);
         return true;
     }

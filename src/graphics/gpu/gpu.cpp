@@ -142,13 +142,27 @@ TextureObject::TextureObject(std::string label, std::uint32_t width, std::uint32
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+std::shared_ptr<TextureObject> TextureObject::window_target(std::uint32_t width, std::uint32_t height,
+                                                            TextureFormat format) {
+    std::shared_ptr<TextureObject> window(new TextureObject());
+    window->m_label = "window-surface";
+    window->m_width = std::max<std::uint32_t>(width, 1);
+    window->m_height = std::max<std::uint32_t>(height, 1);
+    window->m_format = format;
+    window->m_filter = Filter::Nearest;
+    window->m_render_target = true;
+    window->m_in_window = true;
+    window->m_window_height = window->m_height;
+    return window;
+}
+
 TextureObject::~TextureObject() {
     if (m_framebuffer != 0) glDeleteFramebuffers(1, &m_framebuffer);
     if (m_texture != 0) glDeleteTextures(1, &m_texture);
 }
 
 std::uint32_t TextureObject::framebuffer() {
-    if (m_framebuffer == 0) {
+    if (m_framebuffer == 0 && !m_in_window) {
         glGenFramebuffers(1, &m_framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
@@ -156,11 +170,28 @@ std::uint32_t TextureObject::framebuffer() {
     return m_framebuffer;
 }
 
+std::int32_t TextureObject::gl_row(std::uint32_t y, std::uint32_t h) const {
+    if (!m_in_window) return static_cast<std::int32_t>(y);
+    // Below 0 while the window is smaller than the frame: those rows are simply not there.
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(m_window_height) - y - h);
+}
+
+void flip_rows(std::span<std::uint8_t> pixels, std::size_t row_bytes) {
+    if (row_bytes == 0) return;
+    const std::size_t rows = pixels.size() / row_bytes;
+    for (std::size_t top = 0, bottom = rows; top + 1 < bottom; ++top) {
+        --bottom;
+        std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(top * row_bytes),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * row_bytes),
+                         pixels.begin() + static_cast<std::ptrdiff_t>(bottom * row_bytes));
+    }
+}
+
 void TextureObject::write(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
                           std::span<const std::uint8_t> pixels) {
     // A block that does not lie inside the texture or lacks bytes is a caller bug; never let GL read past it.
     if (w == 0 || h == 0 || x > m_width || w > m_width - x || y > m_height || h > m_height - y) return;
-    if (pixels.size() < static_cast<std::size_t>(w) * h * 4) return;
+    if (pixels.size() < static_cast<std::size_t>(w) * h * 4 || m_in_window) return;
     glBindTexture(GL_TEXTURE_2D, m_texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -178,7 +209,7 @@ void TextureObject::clear() {
 
 void copy_texture(TextureObject& source, TextureObject& target, std::uint32_t w, std::uint32_t h) {
     if (source.format() != target.format() || w > source.width() || w > target.width() || h > source.height() ||
-        h > target.height() || w == 0 || h == 0) {
+        h > target.height() || w == 0 || h == 0 || source.in_window() || target.in_window()) {
         return;
     }
     // Same format, same size, nearest: the blit moves the stored bytes as they are.
@@ -261,6 +292,7 @@ std::expected<std::unique_ptr<Pipeline>, std::string> Pipeline::create(PipelineD
     }
     glUseProgram(program);
     if (GLint at = glGetUniformLocation(program, "u_texture"); at >= 0) glUniform1i(at, 0);
+    pipeline->m_clip_y_location = glGetUniformLocation(program, "u_clip_y");
     pipeline->make_vertex_array();
     return pipeline;
 }
@@ -271,6 +303,7 @@ std::unique_ptr<Pipeline> Pipeline::with_blend(const Pipeline& base, std::string
     desc.blend = blend;
     std::unique_ptr<Pipeline> pipeline(new Pipeline(std::move(desc)));
     pipeline->m_program = base.m_program;
+    pipeline->m_clip_y_location = base.m_clip_y_location;
     pipeline->make_vertex_array();
     return pipeline;
 }
@@ -278,9 +311,10 @@ std::unique_ptr<Pipeline> Pipeline::with_blend(const Pipeline& base, std::string
 // ---- RenderPass ----
 
 RenderPass::RenderPass(std::string label, TextureObject& target, std::optional<ClearColor> clear)
-    : m_label(std::move(label)), m_width(target.width()), m_height(target.height()) {
+    : m_target(target), m_label(std::move(label)), m_width(target.width()), m_height(target.height()) {
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
-    glViewport(0, 0, static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height));
+    // In the window the frame's top row is the drawable's top row, whatever their heights.
+    glViewport(0, target.gl_row(0, m_height), static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height));
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -295,6 +329,9 @@ void RenderPass::set_pipeline(const Pipeline& pipeline) {
     m_pipeline = &pipeline;
     glUseProgram(pipeline.gl_program());
     glBindVertexArray(pipeline.gl_vertex_array());
+    if (pipeline.clip_y_location() >= 0) {
+        glUniform1f(pipeline.clip_y_location(), m_target.in_window() ? 1.0f : -1.0f);
+    }
     switch (pipeline.desc().blend) {
         case Blend::Alpha:
             glEnable(GL_BLEND);
@@ -317,9 +354,8 @@ void RenderPass::set_scissor(std::optional<ScissorRect> scissor) {
         return;
     }
     glEnable(GL_SCISSOR_TEST);
-    // Rows are stored top first (see the header), so the scissor's y needs no flip.
-    glScissor(static_cast<GLint>(scissor->x), static_cast<GLint>(scissor->y), static_cast<GLsizei>(scissor->w),
-              static_cast<GLsizei>(scissor->h));
+    glScissor(static_cast<GLint>(scissor->x), m_target.gl_row(scissor->y, scissor->h),
+              static_cast<GLsizei>(scissor->w), static_cast<GLsizei>(scissor->h));
 }
 
 void RenderPass::set_texture(const TextureObject& texture) {
@@ -391,7 +427,15 @@ std::expected<std::unique_ptr<Device>, std::string> Device::open(SDL_Window* win
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture);
     device->m_limits.max_texture_dimension_2d = static_cast<std::uint32_t>(std::max(max_texture, 1));
 
-    // The surface is sRGB wherever the driver offers it (see configure_surface).
+    // The window's framebuffer decides the form: an sRGB one takes the frame directly, with no texture and no
+    // present pass; otherwise the surface is an sRGB texture wherever the driver offers it (see
+    // configure_surface).
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint encoding = GL_LINEAR;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING,
+                                          &encoding);
+    device->m_window_srgb = encoding == GL_SRGB;
+    if (device->m_window_srgb) return device;
     auto present = present_pipeline(has_extension("GL_EXT_texture_sRGB_decode"));
     if (!present) return std::unexpected(present.error());
     device->m_present_pipeline = std::move(*present);
@@ -401,7 +445,13 @@ std::expected<std::unique_ptr<Device>, std::string> Device::open(SDL_Window* win
 void Device::make_current() { SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context)); }
 
 SurfaceCapabilities Device::surface_capabilities() const {
-    // GL swaps either wait for vertical blank (interval 1) or do not (interval 0).
+    // GL swaps either wait for vertical blank (interval 1) or do not (interval 0). An sRGB window encodes
+    // every write, so it has no linear format.
+    if (m_window_srgb) {
+        return {.formats = {TextureFormat::Rgba8UnormSrgb},
+                .present_modes = {PresentMode::Fifo, PresentMode::Immediate},
+                .copy_source = true};
+    }
     return {.formats = {TextureFormat::Rgba8UnormSrgb, TextureFormat::Rgba8Unorm},
             .present_modes = {PresentMode::Fifo, PresentMode::Immediate},
             .copy_source = true};
@@ -417,6 +467,12 @@ void Device::configure_surface(const SurfaceConfig& config) {
         // A driver that refuses the interval keeps its own; that is not worth failing a frame for.
         SDL_GL_SetSwapInterval(interval);
         m_swap_interval = interval;
+    }
+    if (m_window_srgb) {
+        if (!m_frame || m_frame->width() != m_config.width || m_frame->height() != m_config.height) {
+            m_frame = TextureObject::window_target(m_config.width, m_config.height, TextureFormat::Rgba8UnormSrgb);
+        }
+        return;
     }
     // An sRGB frame holds the window's bytes already: copied as they are where the driver can skip the
     // decoding, else decoded on the fetch and encoded again. A linear frame is always encoded on the way.
@@ -437,11 +493,21 @@ std::expected<TextureObject*, AcquireStatus> Device::acquire() {
     make_current();
     if ((SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) != 0) return std::unexpected(AcquireStatus::Occluded);
     if (!m_frame) return std::unexpected(AcquireStatus::Outdated);
+    if (m_frame->in_window()) {
+        int w = 0;
+        int h = 0;
+        SDL_GL_GetDrawableSize(m_window, &w, &h);
+        m_frame->set_window_height(static_cast<std::uint32_t>(std::max(h, 1)));
+    }
     return m_frame.get();
 }
 
 void Device::present() {
     if (!m_frame) return;
+    if (m_frame->in_window()) {
+        SDL_GL_SwapWindow(m_window);
+        return;
+    }
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(m_window, &w, &h);
@@ -478,7 +544,7 @@ std::vector<std::uint8_t> Device::read_pixels(TextureObject& texture, std::uint3
 // ---- Readback ----
 
 Readback::Readback(TextureObject& texture, std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h)
-    : m_width(w), m_height(h) {
+    : m_width(w), m_height(h), m_bottom_up(texture.in_window()) {
     if (w == 0 || h == 0 || x > texture.width() || w > texture.width() - x || y > texture.height() ||
         h > texture.height() - y) {
         m_width = 0;
@@ -491,7 +557,7 @@ Readback::Readback(TextureObject& texture, std::uint32_t x, std::uint32_t y, std
                  GL_STREAM_READ);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, texture.framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(static_cast<GLint>(x), static_cast<GLint>(y), static_cast<GLsizei>(w), static_cast<GLsizei>(h),
+    glReadPixels(static_cast<GLint>(x), texture.gl_row(y, h), static_cast<GLsizei>(w), static_cast<GLsizei>(h),
                  GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     m_fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -520,7 +586,8 @@ std::optional<std::vector<std::uint8_t>> Readback::try_map(bool wait) {
         glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
     }
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    // Rows come out lowest index first, and our textures hold their top row at index 0: already top first.
+    // Rows come out lowest index first: our textures hold their top row there, the window its bottom row.
+    if (m_bottom_up) flip_rows(pixels, static_cast<std::size_t>(m_width) * 4);
     return pixels;
 }
 

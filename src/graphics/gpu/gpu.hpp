@@ -6,7 +6,9 @@
 //
 // Orientation: every texture holds its top row first, render targets included. Passes flip clip-space y so
 // that drawing into a texture stores the picture top row first, and the surface's present step flips it back
-// for the window. Read-back therefore yields rows top to bottom.
+// for the window. A frame drawn straight into the window (an sRGB window) keeps GL's bottom row first: its
+// passes leave y as it is and its scissors and read-backs count rows from the bottom. Read-back therefore
+// yields rows top to bottom whatever the target.
 //
 // Everything here runs on the UI thread, with the device's context current.
 
@@ -60,6 +62,9 @@ public:
     ~TextureObject();
     TextureObject(const TextureObject&) = delete;
     TextureObject& operator=(const TextureObject&) = delete;
+    // The window's own framebuffer as the frame's target: no texture behind it, nothing to sample or write.
+    static std::shared_ptr<TextureObject> window_target(std::uint32_t width, std::uint32_t height,
+                                                        TextureFormat format);
 
     const std::string& label() const { return m_label; }
     std::uint32_t width() const { return m_width; }
@@ -68,8 +73,15 @@ public:
     Filter filter() const { return m_filter; }
     bool render_target() const { return m_render_target; }
     std::uint32_t gl_name() const { return m_texture; }
-    // The framebuffer object drawing into this texture; made on first use.
+    // The framebuffer object drawing into this texture; made on first use. The window's is 0.
     std::uint32_t framebuffer();
+    bool in_window() const { return m_in_window; }
+    // The window's drawable height, which its rows are counted from (it may differ from the frame's while the
+    // window is being resized).
+    void set_window_height(std::uint32_t height) { m_window_height = height; }
+    // The GL row of the lowest of the h rows that start y rows from the top: y in a texture, counted from the
+    // bottom in the window.
+    std::int32_t gl_row(std::uint32_t y, std::uint32_t h) const;
 
     // Writes a block of RGBA8 pixels (rows top first, width x 4 bytes each) at (x, y).
     void write(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
@@ -78,15 +90,21 @@ public:
     void clear();
 
 private:
+    TextureObject() = default;
     std::string m_label;
-    std::uint32_t m_width;
-    std::uint32_t m_height;
-    TextureFormat m_format;
-    Filter m_filter;
-    bool m_render_target;
+    std::uint32_t m_width = 1;
+    std::uint32_t m_height = 1;
+    TextureFormat m_format = TextureFormat::Rgba8UnormSrgb;
+    Filter m_filter = Filter::Nearest;
+    bool m_render_target = false;
+    bool m_in_window = false;
+    std::uint32_t m_window_height = 0;
     std::uint32_t m_texture = 0;
     std::uint32_t m_framebuffer = 0;
 };
+
+// Reverses the order of the rows of `pixels` in place: the window's rows come out of GL bottom first.
+void flip_rows(std::span<std::uint8_t> pixels, std::size_t row_bytes);
 
 // Copies the top-left w x h block of `source` into `target` unchanged, on the GPU (a grown texture keeps
 // what its smaller predecessor held). Both must hold the same format and the block must fit both.
@@ -129,7 +147,9 @@ struct VertexAttribute {
 
 struct PipelineDesc {
     std::string label;
-    std::string vertex_source;    // GLSL ES 3.00
+    // GLSL ES 3.00. A `uniform float u_clip_y` is set to the target's clip-space y factor on every pass:
+    // -1 into a texture (stored top row first), 1 into the window.
+    std::string vertex_source;
     std::string fragment_source;  // GLSL ES 3.00; samples `u_texture` (unit 0)
     std::uint32_t stride = 0;
     std::vector<VertexAttribute> attributes;
@@ -152,6 +172,7 @@ public:
     const PipelineDesc& desc() const { return m_desc; }
     std::uint32_t gl_program() const { return *m_program; }
     std::uint32_t gl_vertex_array() const { return m_vertex_array; }
+    std::int32_t clip_y_location() const { return m_clip_y_location; }
 
 private:
     explicit Pipeline(PipelineDesc desc) : m_desc(std::move(desc)) {}
@@ -160,6 +181,7 @@ private:
     // Shared by the pipelines made with_blend from one another; deleted with the last of them.
     std::shared_ptr<const std::uint32_t> m_program;
     std::uint32_t m_vertex_array = 0;
+    std::int32_t m_clip_y_location = -1;
 };
 
 struct ClearColor {
@@ -190,6 +212,7 @@ public:
 
 private:
     void apply_attributes();
+    const TextureObject& m_target;
     std::string m_label;
     std::uint32_t m_width;
     std::uint32_t m_height;
@@ -216,8 +239,9 @@ struct SurfaceCapabilities {
 
 enum class AcquireStatus : std::uint8_t { Success, Suboptimal, Timeout, Occluded, Outdated, Lost, Validation };
 
-// The GL context on the window, plus the window surface. The frame is drawn into an sRGB texture (so blending
-// happens in linear light) and copied to the window with the sRGB encoding done in the shader when presented.
+// The GL context on the window, plus the window surface. Blending happens in linear light: on an sRGB window
+// the frame is drawn straight into it; otherwise into an sRGB texture, copied to the window when presented
+// with the sRGB encoding done in the shader.
 class Device {
 public:
     ~Device();
@@ -230,10 +254,12 @@ public:
     const AdapterInfo& adapter() const { return m_adapter; }
     const Limits& limits() const { return m_limits; }
     void make_current();
+    // The window's framebuffer is sRGB-capable, so frames are drawn straight into it.
+    bool draws_into_window() const { return m_window_srgb; }
 
     SurfaceCapabilities surface_capabilities() const;
     void configure_surface(const SurfaceConfig& config);
-    // The texture to draw this frame into; valid until present.
+    // The target to draw this frame into (the window itself on an sRGB window); valid until present.
     std::expected<TextureObject*, AcquireStatus> acquire();
     void present();
 
@@ -255,6 +281,7 @@ private:
     std::shared_ptr<TextureObject> m_frame;
     std::unique_ptr<Pipeline> m_present_pipeline;
     int m_swap_interval = -2;
+    bool m_window_srgb = false;
 };
 
 // A pixel read-back that never stalls the frame: start() records the copy into a pixel-pack buffer,
@@ -276,6 +303,7 @@ private:
     std::uint32_t m_height;
     std::uint32_t m_buffer = 0;
     void* m_fence = nullptr;
+    bool m_bottom_up = false;
 };
 
 }  // namespace kemu::graphics::gpu

@@ -37,6 +37,7 @@ protected:
         auto made = Renderer::create({window->get(), nullptr});
         ASSERT_TRUE(made.has_value()) << to_string(made.error());
         renderer = std::move(*made);
+        renderer->keep_frame_pixels(true);
         renderer->resize(kWidth, kHeight);
         renderer->layer = kg::Layer::window(3);
         set_progressbar_art(nullptr);

@@ -43,6 +43,7 @@ TEST_F(ModalDialogDraw, TheDialogIsDrawnOverADimmedScreenWithItsSelectionAndPrim
     ASSERT_TRUE(gl);
     app.resumed(std::make_shared<testing::FixedSizeWindow>(gl.get(), W, H));
     ASSERT_TRUE(app.renderer);
+    app.renderer->keep_frame_pixels(true);
     app.redraw();
     const auto before = app.renderer->read_frame_pixels();
 

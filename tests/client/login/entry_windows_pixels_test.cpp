@@ -41,6 +41,7 @@ protected:
         ASSERT_TRUE(*gl);
         app->resumed(std::make_shared<testing::FixedSizeWindow>(gl->get(), W, H));
         ASSERT_TRUE(app->renderer);
+        app->renderer->keep_frame_pixels(true);
         ASSERT_TRUE(app->with_ui([](ClientApp&, ku::tree::Ui&) {}));
     }
     void TearDown() override {

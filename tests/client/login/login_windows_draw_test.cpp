@@ -71,6 +71,7 @@ TEST_F(LoginWindowsDraw, LoginWindowThenCharacterListThenTheQuitDialogOfACloseRe
     ASSERT_TRUE(gl);
     app.resumed(std::make_shared<testing::FixedSizeWindow>(gl.get(), width, height));
     ASSERT_TRUE(app.renderer);
+    app.renderer->keep_frame_pixels(true);
     const auto& theme = kemu::ui::tokens::client_theme();
 
     // 1. The login window over the background: the panel's raised frame and the status bar's top rule.

@@ -58,6 +58,7 @@ TEST_F(WorldPixels, TheSmallWorldIsDrawnAroundThePlayer) {
     ASSERT_TRUE(gl);
     app.resumed(std::make_shared<testing::FixedSizeWindow>(gl.get(), width, height));
     ASSERT_TRUE(app.renderer);
+    app.renderer->keep_frame_pixels(true);
 
     // Log in, pick the character and enter the world, all through the network thread.
     ASSERT_TRUE(enter_small_world(app, server));

@@ -83,6 +83,7 @@ TEST_F(BandPixels, ASlotShowsItsItemSpriteAndTheFullMapKeepsClicksFromThePanelsB
     ASSERT_TRUE(gl);
     app.resumed(std::make_shared<testing::FixedSizeWindow>(gl.get(), width, height));
     ASSERT_TRUE(app.renderer);
+    app.renderer->keep_frame_pixels(true);
     app.redraw();
 
     // Seven coins show the stack picture of the second row's first column.

@@ -35,6 +35,7 @@ TEST_F(UiHostDraw, AFieldFocusedThroughInputShowsItsFocusRingInTheNextFrame) {
     ASSERT_TRUE(gl);
     app.resumed(std::make_shared<testing::FixedSizeWindow>(gl.get(), W, H));
     ASSERT_TRUE(app.renderer);
+    app.renderer->keep_frame_pixels(true);
     app.redraw();
     ASSERT_EQ(app.ui.state, ui_host::UiSlot::State::Ready);
 

@@ -55,13 +55,10 @@ bool ensure_display(std::string* why) {
     return ready;
 }
 
-GlWindow::GlWindow(int width, int height) {
+GlWindow::GlWindow(int width, int height, platform::WindowEncoding encoding) {
     if (!ensure_display()) return;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    m_window = SDL_CreateWindow("test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    m_window = platform::create_gl_window("test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                          SDL_WINDOW_HIDDEN, encoding);
 }
 
 GlWindow::~GlWindow() {

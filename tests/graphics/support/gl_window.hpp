@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/gl_window.hpp"
+
 struct SDL_Window;
 
 namespace kemu::graphics::testing {
@@ -16,7 +18,8 @@ bool ensure_display(std::string* why = nullptr);
 
 class GlWindow {
 public:
-    GlWindow(int width, int height);
+    // An sRGB window takes the frame directly; a linear one has it drawn into a texture and copied out.
+    GlWindow(int width, int height, platform::WindowEncoding encoding = platform::WindowEncoding::Srgb);
     ~GlWindow();
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;

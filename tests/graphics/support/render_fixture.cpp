@@ -6,11 +6,12 @@ void RenderTest::SetUp() {
     std::string why;
     if (!ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
     assets = std::make_unique<AssetsFixture>();
-    window = std::make_unique<GlWindow>(width, height);
+    window = std::make_unique<GlWindow>(width, height, encoding);
     ASSERT_TRUE(*window);
     auto made = Renderer::create({window->get(), nullptr});
     ASSERT_TRUE(made.has_value()) << to_string(made.error());
     renderer = std::move(*made);
+    renderer->keep_frame_pixels(true);
     renderer->resize(width, height);
 }
 

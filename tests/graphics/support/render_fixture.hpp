@@ -29,6 +29,10 @@ protected:
     static constexpr int height = 80;
     static constexpr Pixel clear{22, 22, 28, 255};
 
+    // The window's kind, set before SetUp: an sRGB window takes the frame directly, a linear one through the
+    // frame texture.
+    platform::WindowEncoding encoding = platform::WindowEncoding::Srgb;
+
     std::unique_ptr<AssetsFixture> assets;
     std::unique_ptr<GlWindow> window;
     std::unique_ptr<Renderer> renderer;
