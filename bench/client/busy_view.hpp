@@ -72,7 +72,7 @@ inline std::unique_ptr<kemu::game::GameState> busy_view() {
         box.capacity = 20;
         for (std::uint8_t i = 0; i < 12; ++i) box.items.emplace_back(i % 2 ? ids::small_stone : ids::bag, 1);
         box.total = static_cast<std::uint32_t>(box.items.size());
-        snapshot->containers.push_back(std::move(box));
+        snapshot->windows.edit().containers.push_back(std::move(box));
     }
     // Night: the light map is queued on every frame.
     snapshot->world_light = kemu::game::WorldLight{40, 215};

@@ -40,9 +40,9 @@ GameState full_state() {
             }
         }
     }
-    for (int i = 0; i < 20; ++i) state.inventory.push_back({std::uint8_t(i), std::nullopt});
+    for (int i = 0; i < 20; ++i) state.belongings.edit().inventory.push_back({std::uint8_t(i), std::nullopt});
     state.stats = kemu::game::PlayerStats{};
-    state.vip.resize(50, kemu::game::VipEntry{"Some Friend", 1, 0});
+    state.social.edit().vip.resize(50, kemu::game::VipEntry{"Some Friend", 1, 0});
     return state;
 }
 

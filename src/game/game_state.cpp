@@ -13,7 +13,7 @@ bool holds_player(const PartyState& party) {
 }  // namespace
 
 const PartyState* GameState::party() const {
-    for (const auto& [key, party] : parties) {
+    for (const auto& [key, party] : social->parties) {
         if (holds_player(party)) return &party;
     }
     return nullptr;
@@ -22,7 +22,7 @@ const PartyState* GameState::party() const {
 std::vector<const PartyState*> GameState::invitations_to(std::uint32_t creature_id) const {
     if (party() != nullptr) return {};
     std::vector<const PartyState*> inviting;
-    for (const auto& [key, party] : parties) {
+    for (const auto& [key, party] : social->parties) {
         const bool invites = std::ranges::any_of(
             party.invitations, [&](const PartyInvitation& i) { return i.creature_id == creature_id; });
         if (invites) inviting.push_back(&party);
@@ -31,8 +31,8 @@ std::vector<const PartyState*> GameState::invitations_to(std::uint32_t creature_
 }
 
 std::optional<std::uint8_t> GameState::creature_square(std::uint32_t creature_id, base::SteadyTime now) const {
-    const auto it = creature_squares.find(creature_id);
-    if (it == creature_squares.end() || !(now < it->second.deadline)) return std::nullopt;
+    const auto it = marks->creature_squares.find(creature_id);
+    if (it == marks->creature_squares.end() || !(now < it->second.deadline)) return std::nullopt;
     return it->second.colour;
 }
 

@@ -18,6 +18,7 @@
 #include "game/ambient.hpp"
 #include "game/chat_records.hpp"
 #include "game/cyclopedia/message.hpp"
+#include "game/shared_group.hpp"
 #include "game/trade_records.hpp"
 #include "game/window_records.hpp"
 #include "game/world.hpp"
@@ -116,7 +117,7 @@ struct PartyInvitation {
 struct PartyState {
     std::vector<PartyMember> members;  // wire order
     std::vector<PartyInvitation> invitations;  // creatures this party has invited
-    std::uint32_t key = 0;        // the key of `GameState::parties`
+    std::uint32_t key = 0;        // the key of `Social::parties`
     std::uint32_t second_id = 0;  // kept as received
     bool flag_a = false;
     bool flag_b = false;
@@ -216,6 +217,57 @@ struct TextMessage {
     bool operator==(const TextMessage&) const = default;
 };
 
+// The groups of state that change rarely. Each is shared between the game state and its snapshots
+// (see `SharedGroup`), so that a snapshot copies a pointer per group instead of the group.
+
+// What the player owns beyond the stats.
+struct Belongings {
+    std::vector<InventorySlot> inventory;
+    std::optional<std::string> torch_color;
+    std::optional<std::vector<std::uint16_t>> owned_items;
+    bool operator==(const Belongings&) const = default;
+};
+
+// Other players and parties.
+struct Social {
+    std::vector<VipEntry> vip;
+    std::map<std::uint32_t, PartyState> parties;  // ascending key order matters to `GameState::party`
+    std::vector<PartyNavEntry> party_nav;
+    std::unordered_map<std::uint32_t, std::uint8_t> emblems;  // by creature id
+    bool operator==(const Social&) const = default;
+};
+
+// What the server says of creatures beyond the map: overrides, marks and lights out of view.
+struct CreatureMarks {
+    std::vector<CreatureLight> creature_lights;
+    std::vector<CreatureSpeed> creature_speeds;
+    std::unordered_map<std::uint32_t, CreatureSquare> creature_squares;
+    std::vector<FarLight> far_lights;
+    bool operator==(const CreatureMarks&) const = default;
+};
+
+struct Reports {
+    std::vector<RuleViolationReport> rule_violation_reports;
+    RuleViolationChannel rule_violation_channel;
+    bool operator==(const Reports&) const = default;
+};
+
+struct ContainerWindows {
+    std::vector<ContainerState> containers;
+    std::unordered_map<std::uint8_t, std::uint32_t> container_closes;  // close messages per container id
+    bool operator==(const ContainerWindows&) const = default;
+};
+
+// Trade, shop and market.
+struct Trading {
+    std::optional<TradeSide> own_trade;
+    std::optional<TradeSide> counter_trade;
+    std::optional<ShopState> shop;
+    std::optional<ShopGoods> shop_goods;
+    std::optional<MarketState> market;
+    bool operator==(const Trading&) const = default;
+};
+
 struct GameState {
     // Session bookkeeping.
     std::uint32_t player_id = 0;
@@ -232,40 +284,33 @@ struct GameState {
     std::optional<PlayerStats> stats;
     std::optional<std::array<SkillLevel, 7>> skills;  // in the order received
     std::optional<std::uint16_t> icons;               // condition bit set
-    std::vector<InventorySlot> inventory;
     std::optional<WorldLight> world_light;
     std::optional<FightModes> fight_modes;  // news: the UI adopts them as its combat modes
     std::optional<Death> death;             // news
     std::optional<std::array<std::uint32_t, 4>> frags;
     std::optional<PouchProtection> pouch_protection;
     std::array<PouchProtection, 5> pouch_protection_slots{};
-    std::optional<std::string> torch_color;
-    std::optional<std::vector<std::uint16_t>> owned_items;
     std::optional<LootContainers> quick_loot;
     // news: every outfit window that arrived since the last snapshot, in order (one frame may open
     // several, and each must reach the UI)
     std::vector<OutfitWindow> outfit_window;
+    SharedGroup<Belongings> belongings;
 
     // Other players and parties.
-    std::vector<VipEntry> vip;
-    std::map<std::uint32_t, PartyState> parties;  // ascending key order matters to `party`
-    std::uint64_t party_revision = 0;             // raised by every party message
-    std::vector<PartyNavEntry> party_nav;
-    std::unordered_map<std::uint32_t, std::uint8_t> emblems;  // by creature id
+    SharedGroup<Social> social;
+    std::uint64_t party_revision = 0;  // raised by every party message
     std::vector<CreatureTimer> creature_timers;  // news
 
     // The world.
     std::optional<world::WorldMap> world;  // absent until the first full map
     std::optional<world::Position> previous_position;
-    std::vector<CreatureLight> creature_lights;
-    std::vector<CreatureSpeed> creature_speeds;
-    std::unordered_map<std::uint32_t, CreatureSquare> creature_squares;
-    std::vector<FarLight> far_lights;
+    SharedGroup<CreatureMarks> marks;
     std::vector<ambient::AmbientEvent> ambient_events;  // news
     bool target_cancelled = false;                      // news
     std::optional<std::uint8_t> walk_cancelled;         // news: the direction
 
     // Chat and reports.
+    SharedGroup<Reports> reports;
     std::vector<TalkLine> talk_lines;            // news
     std::vector<TextMessage> text_messages;      // news
     std::vector<ChannelEntry> channel_list;      // news
@@ -273,8 +318,6 @@ struct GameState {
     std::vector<std::string> opened_private_channels;  // news
     std::vector<std::uint16_t> closed_channels;        // news
     std::optional<ChannelEntry> own_private_channel;   // news
-    std::vector<RuleViolationReport> rule_violation_reports;
-    RuleViolationChannel rule_violation_channel;
     std::uint32_t pending_reports = 0;
     std::vector<std::string> removed_reports;    // news
     std::vector<std::string> cancelled_reports;  // news
@@ -283,24 +326,19 @@ struct GameState {
     std::optional<QuestLine> quest_line;               // news
 
     // Windows.
-    std::vector<ContainerState> containers;
-    std::unordered_map<std::uint8_t, std::uint32_t> container_closes;  // close messages per container id
+    SharedGroup<ContainerWindows> windows;
     // news: like `outfit_window`, every window since the last snapshot in arrival order, never only
     // the last of a frame
     std::vector<EditTextWindow> text_window;
     std::vector<ListWindow> list_window;
     std::vector<ModalDialog> modal_dialog;
 
-    // Trade, shop and market.
-    std::optional<TradeSide> own_trade;
-    std::optional<TradeSide> counter_trade;
-    std::optional<ShopState> shop;
-    std::optional<ShopGoods> shop_goods;
-    std::optional<MarketState> market;
+    SharedGroup<Trading> trade;
 
     // The state as it is now plus the news since the last snapshot, which leaves the state. Called by
     // the network thread after a frame that applied a message; the result is handed to the UI thread.
-    // The map's chunks are shared with the result, never changed in place again (see world.hpp).
+    // The map's chunks and the groups are shared with the result, never changed in place again (see
+    // world.hpp and shared_group.hpp).
     GameState take_snapshot();
 
     // Drops the light and speed overrides of creatures no longer on any tile; the player's stay.

@@ -35,8 +35,8 @@ namespace {
 // first thing's code, which the caller has read. On a read failure the records already made are
 // dropped and `entries` is left empty.
 protocol::Result<std::uint16_t> read_square(protocol::InputMessage& message, const dat::Things& things,
-                                            CreatureNames& names, std::vector<world::StackEntry>& entries,
-                                            std::uint16_t code) {
+                                            const opcodes::CountedItems& counted, CreatureNames& names,
+                                            std::vector<world::StackEntry>& entries, std::uint16_t code) {
     const auto fail = [&](protocol::ProtocolError error) -> protocol::Result<std::uint16_t> {
         for (world::StackEntry e : entries) world::release_entry(e);
         entries.clear();
@@ -48,7 +48,7 @@ protocol::Result<std::uint16_t> read_square(protocol::InputMessage& message, con
         if (code < 0x61 || code > 0x63) {
             // An item, the common thing: its entry is its id and count, no `Thing` on the way.
             world::Item item{code, 0};
-            if (opcodes::carries_count(things, item.id)) {
+            if (counted(item.id)) {
                 const auto count = message.get_u8();
                 if (!count) return fail(count.error());
                 item.count = *count;
@@ -82,6 +82,7 @@ protocol::Result<int> read_floor_block(world::WorldMap& map, protocol::InputMess
     // One square's entries, read and then handed to the map; kept across squares and calls so that a
     // square costs no allocation (the network thread reads one message at a time).
     thread_local std::vector<world::StackEntry> entries;
+    const opcodes::CountedItems counted(things);
     for (int i = 0; i < block.width; ++i) {
         const std::int64_t x = std::int64_t{block.x0} + block.offset + i;
         const std::int64_t column_y = std::int64_t{block.y0} + block.offset;
@@ -107,7 +108,7 @@ protocol::Result<int> read_floor_block(world::WorldMap& map, protocol::InputMess
             }
             // 3. A square with things, up to its end marker, whose count is the next run of empty squares.
             entries.clear();
-            skip = KEMU_TRY(read_square(message, things, names, entries, first)) & 0xFF;
+            skip = KEMU_TRY(read_square(message, things, counted, names, entries, first)) & 0xFF;
             const std::int64_t y = column_y + j;
             ++j;
             if (!column_kept || y < 0 || y > 0xFFFF) {

@@ -458,20 +458,29 @@ bool WorldMap::has_creature(std::uint32_t creature_id) const {
     return it != m_creatures.end() && it->id == creature_id;
 }
 
+namespace {
+
+// One copy of the creature more or less in the map's count of copies per creature id.
+template <typename Counts>
+void count_copy(Counts& counts, std::uint32_t id, int sign) {
+    const auto it = std::ranges::lower_bound(counts, id, {}, [](const auto& c) { return c.id; });
+    if (sign > 0) {
+        if (it != counts.end() && it->id == id) ++it->copies;
+        else counts.insert(it, {id, 1});
+        return;
+    }
+    assert(it != counts.end() && it->id == id);
+    if (--it->copies == 0) counts.erase(it);
+}
+
+}  // namespace
+
 void WorldMap::count_creature(Chunk& chunk, StackEntry entry, int sign) {
     if (entry.is_item()) return;
     chunk.records = static_cast<std::uint16_t>(chunk.records + sign);
     if (!entry.is_creature()) return;
     chunk.creatures = static_cast<std::uint16_t>(chunk.creatures + sign);
-    const std::uint32_t id = entry.creature().id;
-    const auto it = std::ranges::lower_bound(m_creatures, id, {}, &CreatureCount::id);
-    if (sign > 0) {
-        if (it != m_creatures.end() && it->id == id) ++it->copies;
-        else m_creatures.insert(it, CreatureCount{id, 1});
-        return;
-    }
-    assert(it != m_creatures.end() && it->id == id);
-    if (--it->copies == 0) m_creatures.erase(it);
+    count_copy(m_creatures, entry.creature().id, sign);
 }
 
 void WorldMap::count_creatures(Chunk& chunk, std::span<const StackEntry> entries, int sign) {
@@ -690,16 +699,17 @@ void WorldMap::prune() {
     const auto span_far = [](int lo, int c) { return c - 32 > lo + chunk_side - 1 || c + 32 < lo; };
     const auto span_near = [](int lo, int c) { return lo >= c - 32 && lo + chunk_side - 1 <= c + 32; };
     std::vector<Position> straddling;
-    // Takes the chunk counts of dropped chunks, which may be shared and stay unwritten; made only when
-    // a dropped chunk holds creatures (an empty chunk is half a kilobyte of views to clear).
-    std::optional<Chunk> scratch;
     std::erase_if(m_slots, [&](Slot& slot) {
         const int z = static_cast<int>(slot.key >> 32);
         const int x0 = static_cast<int>((slot.key >> 16) & 0xFFFF) << chunk_shift;
         const int y0 = static_cast<int>(slot.key & 0xFFFF) << chunk_shift;
         const bool gone = z < floors.lo || z > floors.hi || span_far(x0, centre.x) || span_far(y0, centre.y);
         if (gone) {
-            if (slot.chunk->creatures != 0) count_creatures(scratch ? *scratch : scratch.emplace(), slot.chunk->entries(), -1);
+            // Only the map's counts change: the chunk itself goes, and may be shared, so it stays unwritten.
+            if (slot.chunk->creatures != 0) {
+                for (StackEntry e : slot.chunk->entries())
+                    if (e.is_creature()) count_copy(m_creatures, e.creature().id, -1);
+            }
             return true;
         }
         // 2. Chunks across the edge are looked at square by square.

@@ -26,8 +26,8 @@ TalkLine line(std::uint8_t speak_type, std::optional<std::uint16_t> channel = st
 }
 
 void open_report_channel(GameState& s) {
-    s.rule_violation_channel = {true, 9};
-    s.rule_violation_reports = {{"Bob", "old"}, {"Ann", "first"}};
+    s.reports.edit().rule_violation_channel = {true, 9};
+    s.reports.edit().rule_violation_reports = {{"Bob", "old"}, {"Ann", "first"}};
 }
 
 std::vector<DecodeCase> talk_cases() {
@@ -56,13 +56,13 @@ std::vector<DecodeCase> talk_cases() {
     }
     cases.push_back({"a report on the open channel renews the reporter's report", talk(6).u16(9).str("again"),
                      [](GameState& s) {
-                         s.rule_violation_reports[1].message = "again";
+                         s.reports.edit().rule_violation_reports[1].message = "again";
                          s.talk_lines.push_back(line(6, 9, "again"));
                      },
                      open_report_channel});
     cases.push_back({"a report of a new reporter is added", talk(6, "Cid").u16(9).str("help"),
                      [](GameState& s) {
-                         s.rule_violation_reports.push_back({"Cid", "help"});
+                         s.reports.edit().rule_violation_reports.push_back({"Cid", "help"});
                          s.talk_lines.push_back(line(6, 9, "help", "Cid"));
                      },
                      open_report_channel});
@@ -83,25 +83,25 @@ std::vector<DecodeCase> channel_cases() {
         {"rule-violation channel replaces the reports",
          Wire().u8(0xAE).u16(9).u16(2).u32(7).str("Ann").str("help").str("Bob").str("stuck"),
          [](GameState& s) {
-             s.rule_violation_channel = {true, 9};
+             s.reports.edit().rule_violation_channel = {true, 9};
              s.pending_reports = 5;
-             s.rule_violation_reports = {{"Ann", "help"}, {"Bob", "stuck"}};
+             s.reports.edit().rule_violation_reports = {{"Ann", "help"}, {"Bob", "stuck"}};
          },
-         [](GameState& s) { s.rule_violation_reports = {{"Old", "x"}}; }},
+         [](GameState& s) { s.reports.edit().rule_violation_reports = {{"Old", "x"}}; }},
         {"more reports than the total leave none pending",
          Wire().u8(0xAE).u16(9).u16(5).u32(2).str("a").str("").str("b").str("").str("c").str("").str("d").str("").str("e").str(""),
          [](GameState& s) {
-             s.rule_violation_channel = {true, 9};
+             s.reports.edit().rule_violation_channel = {true, 9};
              s.pending_reports = 0;
-             s.rule_violation_reports = {{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}, {"e", ""}};
+             s.reports.edit().rule_violation_reports = {{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}, {"e", ""}};
          },
          [](GameState& s) { s.pending_reports = 3; }},
         {"removed report", Wire().u8(0xAF).str("Ann"),
-         [](GameState& s) { s.rule_violation_reports = {{"Bob", "b"}}; s.removed_reports.push_back("Ann"); },
-         [](GameState& s) { s.rule_violation_reports = {{"Ann", "a"}, {"Bob", "b"}, {"Ann", "c"}}; }},
+         [](GameState& s) { s.reports.edit().rule_violation_reports = {{"Bob", "b"}}; s.removed_reports.push_back("Ann"); },
+         [](GameState& s) { s.reports.edit().rule_violation_reports = {{"Ann", "a"}, {"Bob", "b"}, {"Ann", "c"}}; }},
         {"cancelled report leaves the reports", Wire().u8(0xB0).str("Ann"),
          [](GameState& s) { s.cancelled_reports.push_back("Ann"); },
-         [](GameState& s) { s.rule_violation_reports = {{"Ann", "a"}}; }},
+         [](GameState& s) { s.reports.edit().rule_violation_reports = {{"Ann", "a"}}; }},
         {"report lock", Wire().u8(0xB1), [](GameState& s) { s.report_locked = true; }},
         {"own private channel replaces the earlier one", Wire().u8(0xB2).u16(11).str("Mine"),
          [](GameState& s) { s.own_private_channel = ChannelEntry{11, "Mine"}; },
@@ -154,7 +154,7 @@ TEST(ChatMessages, CountsTheMessageCannotHoldFailFastAndChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameState state;
-        state.rule_violation_reports = {{"Old", "x"}};
+        state.reports.edit().rule_violation_reports = {{"Old", "x"}};
         const GameState before = state;
         const auto run = testing::run_frame(testing::cat(testing::follower(), c.message), state);
         ASSERT_TRUE(run.failure);

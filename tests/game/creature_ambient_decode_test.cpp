@@ -55,24 +55,24 @@ std::vector<Case> cases() {
         {"health reaches every copy", Wire().u8(0x8C).u32(9).u8(40), [](GameState& s) { on_both(s, [](Creature& c) { c.health = 40; }); }},
         {"light is recorded and reaches the first copy", Wire().u8(0x8D).u32(9).u8(3).u8(215),
          [](GameState& s) {
-             s.creature_lights = {{9, {3, 215}}};
+             s.marks.edit().creature_lights = {{9, {3, 215}}};
              s.world->set_creature_light(9, {3, 215});
          }},
         {"light for a creature off the map is still recorded", Wire().u8(0x8D).u32(77).u8(3).u8(215),
-         [](GameState& s) { s.creature_lights = {{5, {1, 1}}, {77, {3, 215}}}; },
+         [](GameState& s) { s.marks.edit().creature_lights = {{5, {1, 1}}, {77, {3, 215}}}; },
          [] {
              GameState s = with_two_rats();
-             s.creature_lights = {{5, {1, 1}}};
+             s.marks.edit().creature_lights = {{5, {1, 1}}};
              return s;
          }},
         {"a second light replaces the entry in place", Wire().u8(0x8D).u32(9).u8(4).u8(5),
          [](GameState& s) {
-             s.creature_lights = {{9, {4, 5}}, {5, {1, 1}}};
+             s.marks.edit().creature_lights = {{9, {4, 5}}, {5, {1, 1}}};
              s.world->set_creature_light(9, {4, 5});
          },
          [] {
              GameState s = with_two_rats();
-             s.creature_lights = {{9, {3, 215}}, {5, {1, 1}}};
+             s.marks.edit().creature_lights = {{9, {3, 215}}, {5, {1, 1}}};
              return s;
          }},
         {"outfit with look type 0 shows an item on every copy",
@@ -88,7 +88,7 @@ std::vector<Case> cases() {
          }},
         {"speed is recorded and reaches the first copy", Wire().u8(0x8F).u32(9).u16(320),
          [](GameState& s) {
-             s.creature_speeds = {{9, 320}};
+             s.marks.edit().creature_speeds = {{9, 320}};
              s.world->set_creature_speed(9, 320);
          }},
         {"skull reaches the first copy", Wire().u8(0x90).u32(9).u8(3), [](GameState& s) { s.world->set_creature_skull(9, 3); }},
@@ -146,12 +146,12 @@ TEST(CreatureAndAmbientMessages, ACreatureSquareLastsOneSecondFromItsLastMessage
     square(9, 5, t0);
     square(8, 1, t0);
     square(9, 6, t0 + 500ms);
-    EXPECT_EQ(state.creature_squares.at(9), (CreatureSquare{t0 + 1500ms, 6}));
+    EXPECT_EQ(state.marks->creature_squares.at(9), (CreatureSquare{t0 + 1500ms, 6}));
     EXPECT_EQ(state.creature_square(9, t0 + 1499ms), 6);
     EXPECT_EQ(state.creature_square(9, t0 + 1500ms), std::nullopt);
     square(7, 2, t0 + 1s);  // the square of 8 expired exactly now: it goes
-    EXPECT_FALSE(state.creature_squares.contains(8));
-    EXPECT_TRUE(state.creature_squares.contains(9));
+    EXPECT_FALSE(state.marks->creature_squares.contains(8));
+    EXPECT_TRUE(state.marks->creature_squares.contains(9));
 
     // Through the dispatcher, on the process clock, followed by another message.
     CreatureNames names;

@@ -90,7 +90,7 @@ TEST(InboundFrames, AFailingMessageDropsTheRestOfItsFrameAndTheNextFrameAppliesC
     expected.notice_text = "first";
     expected.world_light = WorldLight{3, 215};
     expected.icons = 0x0102;
-    expected.vip = {{"Ann", 8, 1}};
+    expected.social.edit().vip = {{"Ann", 8, 1}};
     EXPECT_TRUE(state == expected) << "differs in: " << testing::differing_fields(state, expected);
 }
 

@@ -27,9 +27,9 @@ PartyState party_of(std::uint32_t key, std::vector<PartyMember> members, std::ve
 TEST(GameStateParty, OwnPartyIsTheFirstInKeyOrderThatHoldsThePlayer) {
     GameState state;
     EXPECT_EQ(state.party(), nullptr);
-    state.parties[20] = party_of(20, {member(1, false), member(2, true)}, {});
-    state.parties[10] = party_of(10, {member(3, true)}, {});
-    state.parties[5] = party_of(5, {member(4, false)}, {});
+    state.social.edit().parties[20] = party_of(20, {member(1, false), member(2, true)}, {});
+    state.social.edit().parties[10] = party_of(10, {member(3, true)}, {});
+    state.social.edit().parties[5] = party_of(5, {member(4, false)}, {});
     ASSERT_NE(state.party(), nullptr);
     EXPECT_EQ(state.party()->key, 10u);
 }
@@ -38,15 +38,15 @@ TEST(GameStateParty, InvitationsListEachInvitingPartyOnceAndNoneWhileInAParty) {
     const std::uint32_t me = 42;
     GameState state;
     EXPECT_TRUE(state.invitations_to(me).empty());
-    state.parties[30] = party_of(30, {member(1, false)}, {me, me});
-    state.parties[20] = party_of(20, {member(2, false)}, {7});
-    state.parties[10] = party_of(10, {member(3, false)}, {me});
+    state.social.edit().parties[30] = party_of(30, {member(1, false)}, {me, me});
+    state.social.edit().parties[20] = party_of(20, {member(2, false)}, {7});
+    state.social.edit().parties[10] = party_of(10, {member(3, false)}, {me});
     const auto inviting = state.invitations_to(me);
     ASSERT_EQ(inviting.size(), 2u);
     EXPECT_EQ(inviting[0]->key, 10u);
     EXPECT_EQ(inviting[1]->key, 30u);
 
-    state.parties[40] = party_of(40, {member(me, true)}, {});
+    state.social.edit().parties[40] = party_of(40, {member(me, true)}, {});
     EXPECT_TRUE(state.invitations_to(me).empty());
 }
 
@@ -54,7 +54,7 @@ TEST(GameStateCreatureSquare, ShowsTheColourStrictlyBeforeTheDeadline) {
     const base::SteadyTime deadline{std::chrono::seconds(100)};
     GameState state;
     EXPECT_FALSE(state.creature_square(1, deadline));
-    state.creature_squares[1] = {deadline, 180};
+    state.marks.edit().creature_squares[1] = {deadline, 180};
     EXPECT_EQ(state.creature_square(1, deadline - std::chrono::nanoseconds(1)), 180);
     EXPECT_FALSE(state.creature_square(1, deadline));
     EXPECT_FALSE(state.creature_square(2, deadline - std::chrono::seconds(1)));

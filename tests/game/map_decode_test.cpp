@@ -343,7 +343,7 @@ TEST(MapMessages, SquareAndThingMessages) {
         map.insert_tile(here, Tile{Item{item::ground, 0}, rat});
         map.insert_tile(there, Tile{Item{item::ground, 0}});
         s.world = map;
-        s.creature_speeds = {{9, 50}, {player, 10}};
+        s.marks.edit().creature_speeds = {{9, 50}, {player, 10}};
     };
     mw::WireCreature wire_rat = wire_creature(9, "Rat");
     wire_rat.outfit = {};
@@ -373,12 +373,12 @@ TEST(MapMessages, SquareAndThingMessages) {
         {"a transformed creature is forgotten with its speed", mw::transform_thing_message({100, 100, 7}, 1, mw::WireItem{item::fluid, 3}),
          [&](GameState& s) {
              s.world->insert_tile(here, Tile{Item{item::ground, 0}, Item{item::fluid, 3}});
-             s.creature_speeds = {{player, 10}};
+             s.marks.edit().creature_speeds = {{player, 10}};
          }},
         {"a removed creature is forgotten with its speed", mw::remove_thing_message({100, 100, 7}, 1),
          [&](GameState& s) {
              s.world->insert_tile(here, Tile{Item{item::ground, 0}});
-             s.creature_speeds = {{player, 10}};
+             s.marks.edit().creature_speeds = {{player, 10}};
          }},
         {"removing past the end changes nothing", mw::remove_thing_message({100, 100, 7}, 7), [](GameState&) {}},
     };
@@ -505,11 +505,11 @@ TEST(MapMessages, ForgettingAbsentCreaturesKeepsThePlayersOverrides) {
     Creature rat;
     rat.id = 9;
     s.world->insert_tile({100, 100, 7}, Tile{rat});
-    s.creature_lights = {{player, {1, 2}}, {8, {3, 4}}, {9, {5, 6}}};
-    s.creature_speeds = {{8, 1}, {player, 2}};
+    s.marks.edit().creature_lights = {{player, {1, 2}}, {8, {3, 4}}, {9, {5, 6}}};
+    s.marks.edit().creature_speeds = {{8, 1}, {player, 2}};
     s.forget_absent_creatures();
-    EXPECT_EQ(s.creature_lights, (std::vector<CreatureLight>{{player, {1, 2}}, {9, {5, 6}}}));
-    EXPECT_EQ(s.creature_speeds, (std::vector<CreatureSpeed>{{player, 2}}));
+    EXPECT_EQ(s.marks->creature_lights, (std::vector<CreatureLight>{{player, {1, 2}}, {9, {5, 6}}}));
+    EXPECT_EQ(s.marks->creature_speeds, (std::vector<CreatureSpeed>{{player, 2}}));
 }
 
 TEST(MapMessages, CutShortAnywhereFailsAsTruncated) {

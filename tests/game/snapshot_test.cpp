@@ -82,18 +82,18 @@ std::vector<FieldCase> state_fields() {
          [](const GameState& s) { return s.session_end_text == "bye"; }},
         {"stats", [](GameState& s) { s.stats = PlayerStats{.hp = 5}; },
          [](const GameState& s) { return s.stats && s.stats->hp == 5; }},
-        {"inventory", [](GameState& s) { s.inventory.push_back({1, InventoryItem{100, 1}}); },
-         [](const GameState& s) { return s.inventory.size() == 1; }},
-        {"parties", [](GameState& s) { s.parties[7].key = 7; },
-         [](const GameState& s) { return s.parties.contains(7); }},
-        {"creature_squares", [](GameState& s) { s.creature_squares[3] = {base::SteadyTime{}, 4}; },
-         [](const GameState& s) { return s.creature_squares.contains(3); }},
-        {"rule_violation_reports", [](GameState& s) { s.rule_violation_reports.push_back({"Ann", "help"}); },
-         [](const GameState& s) { return s.rule_violation_reports.size() == 1; }},
-        {"containers", [](GameState& s) { s.containers.emplace_back().id = 2; },
-         [](const GameState& s) { return s.containers.size() == 1; }},
-        {"market", [](GameState& s) { s.market.emplace().balance = 9; },
-         [](const GameState& s) { return s.market && s.market->balance == 9; }},
+        {"inventory", [](GameState& s) { s.belongings.edit().inventory.push_back({1, InventoryItem{100, 1}}); },
+         [](const GameState& s) { return s.belongings->inventory.size() == 1; }},
+        {"parties", [](GameState& s) { s.social.edit().parties[7].key = 7; },
+         [](const GameState& s) { return s.social->parties.contains(7); }},
+        {"creature_squares", [](GameState& s) { s.marks.edit().creature_squares[3] = {base::SteadyTime{}, 4}; },
+         [](const GameState& s) { return s.marks->creature_squares.contains(3); }},
+        {"rule_violation_reports", [](GameState& s) { s.reports.edit().rule_violation_reports.push_back({"Ann", "help"}); },
+         [](const GameState& s) { return s.reports->rule_violation_reports.size() == 1; }},
+        {"containers", [](GameState& s) { s.windows.edit().containers.emplace_back().id = 2; },
+         [](const GameState& s) { return s.windows->containers.size() == 1; }},
+        {"market", [](GameState& s) { s.trade.edit().market.emplace().balance = 9; },
+         [](const GameState& s) { return s.trade->market && s.trade->market->balance == 9; }},
         {"world", [](GameState& s) { s.world = world::WorldMap({5, 5, 7}); },
          [](const GameState& s) { return s.world && s.world->centre == Position{5, 5, 7}; }},
     };
@@ -189,6 +189,74 @@ TEST(Snapshot, TwoSnapshotsInARowCarryEqualStateAndNoRepeatedNews) {
     GameState first_without_news = first;
     first_without_news.talk_lines.clear();
     EXPECT_EQ(second, first_without_news);
+}
+
+struct GroupCase {
+    std::string name;
+    std::function<void(GameState&)> add;  // adds one entry to a list of the group
+    std::function<std::size_t(const GameState&)> count;
+    std::function<const void*(const GameState&)> address;  // where the group lives
+};
+
+std::vector<GroupCase> groups() {
+    return {
+        {"belongings", [](GameState& s) { s.belongings.edit().inventory.push_back({1, std::nullopt}); },
+         [](const GameState& s) { return s.belongings->inventory.size(); },
+         [](const GameState& s) -> const void* { return &*s.belongings; }},
+        {"social", [](GameState& s) { s.social.edit().vip.push_back({"Ann", 1, 0}); },
+         [](const GameState& s) { return s.social->vip.size(); },
+         [](const GameState& s) -> const void* { return &*s.social; }},
+        {"marks", [](GameState& s) { s.marks.edit().far_lights.push_back({}); },
+         [](const GameState& s) { return s.marks->far_lights.size(); },
+         [](const GameState& s) -> const void* { return &*s.marks; }},
+        {"reports", [](GameState& s) { s.reports.edit().rule_violation_reports.push_back({"Ann", "help"}); },
+         [](const GameState& s) { return s.reports->rule_violation_reports.size(); },
+         [](const GameState& s) -> const void* { return &*s.reports; }},
+        {"windows", [](GameState& s) { s.windows.edit().containers.emplace_back(); },
+         [](const GameState& s) { return s.windows->containers.size(); },
+         [](const GameState& s) -> const void* { return &*s.windows; }},
+        {"trade",
+         [](GameState& s) {
+             std::optional<MarketState>& market = s.trade.edit().market;
+             if (!market) market.emplace();
+             market->depot_items.emplace_back();
+         },
+         [](const GameState& s) { return s.trade->market ? s.trade->market->depot_items.size() : 0; },
+         [](const GameState& s) -> const void* { return &*s.trade; }},
+    };
+}
+
+// A snapshot holds the rarely changing groups without copying them; the state's next write copies the
+// group first, so the snapshot keeps what it showed. Once no snapshot holds a group, writing it copies
+// nothing.
+TEST(Snapshot, SharesEachGroupUntilTheStateWritesIt) {
+    for (const GroupCase& group : groups()) {
+        SCOPED_TRACE(group.name);
+        GameState state;
+        EXPECT_EQ(group.count(state), 0u) << "a group never written reads empty";
+        group.add(state);
+        const GameState snap = state.take_snapshot();
+        EXPECT_EQ(group.address(snap), group.address(state)) << "shared, not copied";
+        const GameState copy = snap;
+        EXPECT_EQ(group.address(copy), group.address(snap));
+
+        group.add(state);
+        EXPECT_EQ(group.count(state), 2u);
+        EXPECT_EQ(group.count(snap), 1u);
+        EXPECT_EQ(group.count(copy), 1u);
+        EXPECT_NE(group.address(state), group.address(snap));
+        EXPECT_EQ(group.address(copy), group.address(snap)) << "the snapshots still share theirs";
+        EXPECT_FALSE(state == snap);
+        EXPECT_TRUE(copy == snap);
+
+        const void* own = group.address(state);
+        group.add(state);
+        EXPECT_EQ(group.address(state), own) << "a group the state alone holds is written in place";
+        (void)state.take_snapshot();  // dropped at once: the group is the state's alone again
+        group.add(state);
+        EXPECT_EQ(group.address(state), own);
+        EXPECT_EQ(group.count(state), 4u);
+    }
 }
 
 // The UI thread reads snapshots while the network thread goes on changing its map and taking new ones.

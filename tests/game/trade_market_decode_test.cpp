@@ -12,7 +12,7 @@ using testing::DecodeCase;
 using testing::Wire;
 namespace item = testing::item;
 
-void open_market(GameState& s) { s.market.emplace().active_offers = 1; }
+void open_market(GameState& s) { s.trade.edit().market.emplace().active_offers = 1; }
 
 MarketOffer offer(std::uint8_t kind, std::uint16_t item_id, std::uint32_t time, std::string player = {},
                   std::uint8_t offer_state = 0) {
@@ -72,22 +72,22 @@ std::vector<DecodeCase> trade_shop_cases() {
          Wire().u8(0x7A).u8(2).u16(item::ground).u8(0).str("Torch").u32(800).u32(2).u32(1)
              .u16(item::stackable).u8(3).str("Arrow").u32(70).u32(3).u32(0),
          [](GameState& s) {
-             s.shop = ShopState{{{item::ground, 0, "Torch", 800, 2, 1}, {item::stackable, 3, "Arrow", 70, 3, 0}}};
+             s.trade.edit().shop = ShopState{{{item::ground, 0, "Torch", 800, 2, 1}, {item::stackable, 3, "Arrow", 70, 3, 0}}};
          },
-         [](GameState& s) { s.shop = ShopState{{{1, 1, "Old", 1, 1, 1}}}; }},
+         [](GameState& s) { s.trade.edit().shop = ShopState{{{1, 1, "Old", 1, 1, 1}}}; }},
         {"goods and money", Wire().u8(0x7B).u32(1234).u8(2).u16(item::ground).u8(1).u16(item::stackable).u8(40),
-         [](GameState& s) { s.shop_goods = ShopGoods{{{item::ground, 1}, {item::stackable, 40}}, 1234}; }},
+         [](GameState& s) { s.trade.edit().shop_goods = ShopGoods{{{item::ground, 1}, {item::stackable, 40}}, 1234}; }},
         {"shop closed forgets the goods too", Wire().u8(0x7C),
-         [](GameState& s) { s.shop.reset(); s.shop_goods.reset(); },
-         [](GameState& s) { s.shop = ShopState{}; s.shop_goods = ShopGoods{{}, 5}; }},
+         [](GameState& s) { s.trade.edit().shop.reset(); s.trade.edit().shop_goods.reset(); },
+         [](GameState& s) { s.trade.edit().shop = ShopState{}; s.trade.edit().shop_goods = ShopGoods{{}, 5}; }},
         {"own trade side, counts only for counted items",
          Wire().u8(0x7D).str("Ann").u8(2).u16(item::stackable).u8(7).u16(item::ground),
-         [](GameState& s) { s.own_trade = TradeSide{"Ann", {{item::stackable, 7}, {item::ground, 0}}}; }},
+         [](GameState& s) { s.trade.edit().own_trade = TradeSide{"Ann", {{item::stackable, 7}, {item::ground, 0}}}; }},
         {"partner's trade side replaces the earlier one", Wire().u8(0x7E).str("Bob").u8(0),
-         [](GameState& s) { s.counter_trade = TradeSide{"Bob", {}}; },
-         [](GameState& s) { s.counter_trade = TradeSide{"Old", {{1, 1}}}; }},
-        {"trade closed", Wire().u8(0x7F), [](GameState& s) { s.own_trade.reset(); s.counter_trade.reset(); },
-         [](GameState& s) { s.own_trade = TradeSide{"Ann", {}}; s.counter_trade = TradeSide{"Bob", {}}; }},
+         [](GameState& s) { s.trade.edit().counter_trade = TradeSide{"Bob", {}}; },
+         [](GameState& s) { s.trade.edit().counter_trade = TradeSide{"Old", {{1, 1}}}; }},
+        {"trade closed", Wire().u8(0x7F), [](GameState& s) { s.trade.edit().own_trade.reset(); s.trade.edit().counter_trade.reset(); },
+         [](GameState& s) { s.trade.edit().own_trade = TradeSide{"Ann", {}}; s.trade.edit().counter_trade = TradeSide{"Bob", {}}; }},
     };
 }
 
@@ -100,21 +100,21 @@ std::vector<DecodeCase> market_cases() {
              m.active_offers = 4;
              m.balance = 0x1'0000'0000;
              m.depot_items = {{300, 5}, {301, 1}};
-             s.market = m;
+             s.trade.edit().market = m;
          },
-         [](GameState& s) { s.market.emplace().browsed_item = 9; }},
-        {"market closes", Wire().u8(0xF7), [](GameState& s) { s.market.reset(); }, open_market},
+         [](GameState& s) { s.trade.edit().market.emplace().browsed_item = 9; }},
+        {"market closes", Wire().u8(0xF7), [](GameState& s) { s.trade.edit().market.reset(); }, open_market},
         {"detail keeps the non-empty descriptions with their index", detail_bytes(),
          [](GameState& s) {
-             s.market->detail = MarketDetail{300, {{2, "heavy"}, {15, "rare"}}, {{5, 500, 120, 80}}, {}};
+             s.trade.edit().market->detail = MarketDetail{300, {{2, "heavy"}, {15, "rare"}}, {{5, 500, 120, 80}}, {}};
          },
          open_market},
         {"detail without an open market is read and dropped", detail_bytes(), testing::no_change},
         {"offers of a browsed item carry its id", browsed_lists(300),
          [](GameState& s) {
-             s.market->browsed_item = 300;
-             s.market->buy_offers = {offer(0, 300, 1, "Ann")};
-             s.market->sell_offers = {offer(1, 300, 2, "Bob"), offer(1, 300, 3, "Cid")};
+             s.trade.edit().market->browsed_item = 300;
+             s.trade.edit().market->buy_offers = {offer(0, 300, 1, "Ann")};
+             s.trade.edit().market->sell_offers = {offer(1, 300, 2, "Bob"), offer(1, 300, 3, "Cid")};
          },
          open_market},
         {"own offers", [] {
@@ -124,14 +124,14 @@ std::vector<DecodeCase> market_cases() {
              return w.bytes();
          }(),
          [](GameState& s) {
-             s.market->own_buy_offers = {};
-             s.market->own_sell_offers = {offer(1, 301, 5)};
+             s.trade.edit().market->own_buy_offers = {};
+             s.trade.edit().market->own_sell_offers = {offer(1, 301, 5)};
          },
-         [](GameState& s) { open_market(s); s.market->own_buy_offers = {offer(0, 1, 1)}; }},
+         [](GameState& s) { open_market(s); s.trade.edit().market->own_buy_offers = {offer(0, 1, 1)}; }},
         {"history turns a state past 3 into 0", history_lists(),
          [](GameState& s) {
-             s.market->history_buy = {offer(0, 300, 1, "", 2)};
-             s.market->history_sell = {offer(1, 301, 2, "", 0)};
+             s.trade.edit().market->history_buy = {offer(0, 300, 1, "", 2)};
+             s.trade.edit().market->history_sell = {offer(1, 301, 2, "", 0)};
          },
          open_market},
         {"history without an open market is read and dropped", history_lists(), testing::no_change},
@@ -165,8 +165,8 @@ TEST(MarketMessages, AFailingSecondOfferListKeepsTheBrowsedItemAndTheFirstList) 
     GameState state;
     open_market(state);
     ASSERT_TRUE(testing::run_frame(w, state).failure);
-    EXPECT_EQ(state.market->browsed_item, 300);
-    EXPECT_EQ(state.market->buy_offers, (std::vector<MarketOffer>{offer(0, 300, 1, "Ann")}));
+    EXPECT_EQ(state.trade->market->browsed_item, 300);
+    EXPECT_EQ(state.trade->market->buy_offers, (std::vector<MarketOffer>{offer(0, 300, 1, "Ann")}));
 }
 
 // The opening message's short form (a byte and an unused u16) is told from the long one only by the
@@ -179,10 +179,10 @@ TEST(MarketMessages, TheOpeningFormIsChosenByTheBytesLeftInTheFrame) {
         GameState state;
         const auto run = testing::run_frame(testing::cat(testing::follower(), short_form), state);
         ASSERT_FALSE(run.failure);
-        ASSERT_TRUE(state.market);
+        ASSERT_TRUE(state.trade->market);
         MarketState empty;
         empty.active_offers = 4;
-        EXPECT_EQ(*state.market, empty);
+        EXPECT_EQ(*state.trade->market, empty);
         EXPECT_TRUE(state.world_light);
     }
     {
@@ -191,7 +191,7 @@ TEST(MarketMessages, TheOpeningFormIsChosenByTheBytesLeftInTheFrame) {
         const auto run = testing::run_frame(Wire().u8(0xF6).u8(4).u8(1).u8(2).u8(3), state);
         ASSERT_TRUE(run.failure);
         EXPECT_EQ(run.failure->protocol, protocol::ProtocolError::truncated());
-        EXPECT_FALSE(state.market);
+        EXPECT_FALSE(state.trade->market);
     }
     {
         SCOPED_TRACE("short form followed by another message: read as the long form");
@@ -202,7 +202,7 @@ TEST(MarketMessages, TheOpeningFormIsChosenByTheBytesLeftInTheFrame) {
         ASSERT_TRUE(run.failure);
         EXPECT_EQ(run.failure->protocol, protocol::ProtocolError::truncated());
         EXPECT_EQ(run.failure->offset, 0u);
-        EXPECT_FALSE(state.market);
+        EXPECT_FALSE(state.trade->market);
         EXPECT_FALSE(state.world_light);
     }
     {
@@ -212,8 +212,8 @@ TEST(MarketMessages, TheOpeningFormIsChosenByTheBytesLeftInTheFrame) {
         const auto run = testing::run_frame(testing::cat(short_form, after), state);
         ASSERT_FALSE(run.failure);
         ASSERT_EQ(run.applied.size(), 1u);
-        ASSERT_TRUE(state.market);
-        EXPECT_EQ(state.market->balance, 0x040382020182BEEFull);
+        ASSERT_TRUE(state.trade->market);
+        EXPECT_EQ(state.trade->market->balance, 0x040382020182BEEFull);
         EXPECT_FALSE(state.world_light);
     }
 }
@@ -224,8 +224,8 @@ TEST(MarketMessages, AnOfferCountTheMessageCannotHoldFailsFast) {
     const auto run = testing::run_frame(Wire().u8(0xF9).u16(300).u32(0xFFFFFFFF), state);
     ASSERT_TRUE(run.failure);
     EXPECT_EQ(run.failure->protocol, protocol::ProtocolError::truncated());
-    EXPECT_EQ(state.market->browsed_item, 300);
-    EXPECT_TRUE(state.market->buy_offers.empty());
+    EXPECT_EQ(state.trade->market->browsed_item, 300);
+    EXPECT_TRUE(state.trade->market->buy_offers.empty());
 }
 
 }  // namespace

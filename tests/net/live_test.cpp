@@ -297,12 +297,12 @@ TEST(LiveSession, ClosingTheShopIsAnUpdateOfItsOwn) {
     Ui ui(fast_config());
     ui.play(server);
     const auto opened = ui.expect<ev::World>();
-    ASSERT_TRUE(opened.snapshot && opened.snapshot->shop);
-    EXPECT_EQ(opened.snapshot->shop->items.at(0).name, "apple");
+    ASSERT_TRUE(opened.snapshot && opened.snapshot->trade->shop);
+    EXPECT_EQ(opened.snapshot->trade->shop->items.at(0).name, "apple");
     ui.net.send(cmd::CloseShop{});
     const auto closed = ui.expect<ev::World>();
     ASSERT_TRUE(closed.snapshot);
-    EXPECT_FALSE(closed.snapshot->shop);
+    EXPECT_FALSE(closed.snapshot->trade->shop);
 }
 
 }  // namespace

@@ -71,11 +71,11 @@ TEST(OnFrame, WithoutASessionNothingHappens) {
 
 TEST(UnansweredCommand, RemovesEveryVipEntryWithTheIdKeepingTheOthersInOrder) {
     kemu::game::GameState state;
-    state.vip = {{"A", 1, 0}, {"B", 2, 1}, {"A again", 1, 1}, {"C", 3, 0}};
+    state.social.edit().vip = {{"A", 1, 0}, {"B", 2, 1}, {"A again", 1, 1}, {"C", 3, 0}};
     apply_unanswered_command(state, 1);
-    ASSERT_EQ(state.vip.size(), 2u);
-    EXPECT_EQ(state.vip[0].name, "B");
-    EXPECT_EQ(state.vip[1].name, "C");
+    ASSERT_EQ(state.social->vip.size(), 2u);
+    EXPECT_EQ(state.social->vip[0].name, "B");
+    EXPECT_EQ(state.social->vip[1].name, "C");
 }
 
 }  // namespace

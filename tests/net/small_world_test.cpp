@@ -162,7 +162,7 @@ TEST(SmallWorld, TheNetworkThreadOpensTheChestAndGreetsTheNpc) {
     auto snapshot = ui.expect<ev::World>().snapshot;
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(snapshot->text_messages, (std::vector<kemu::game::TextMessage>{{0x14, "You are too far away."}}));
-    EXPECT_TRUE(snapshot->containers.empty());
+    EXPECT_TRUE(snapshot->windows->containers.empty());
 
     walk(0, {95, 99, 7});
     ui.net.send(open_chest);
@@ -175,7 +175,7 @@ TEST(SmallWorld, TheNetworkThreadOpensTheChestAndGreetsTheNpc) {
     opened.capacity = 8;
     opened.items = {{ids::gold_coin, 37}, {ids::short_sword, 0}, {ids::apple, 3}, {ids::vial, 1}, {ids::backpack, 0}};
     opened.total = 5;
-    EXPECT_EQ(snapshot->containers, std::vector{opened});
+    EXPECT_EQ(snapshot->windows->containers, std::vector{opened});
 
     // The NPC answers a greeting; both lines are shown on the map and in the console, and the open
     // chest stays open.
@@ -192,13 +192,13 @@ TEST(SmallWorld, TheNetworkThreadOpensTheChestAndGreetsTheNpc) {
                                         {ts::SmallWorld::npc_name, answer, std::nullopt, 1, 1},
                                     }));
     EXPECT_EQ(snapshot->text_messages, (std::vector<kemu::game::TextMessage>{{18, "A rat is emerging!"}}));
-    EXPECT_EQ(snapshot->containers, std::vector{opened});
+    EXPECT_EQ(snapshot->windows->containers, std::vector{opened});
 
     ui.net.send(cmd::CloseContainer{0});
     snapshot = ui.expect<ev::World>().snapshot;
     ASSERT_TRUE(snapshot);
-    EXPECT_TRUE(snapshot->containers.empty());
-    EXPECT_EQ(snapshot->container_closes.at(0), 1u);
+    EXPECT_TRUE(snapshot->windows->containers.empty());
+    EXPECT_EQ(snapshot->windows->container_closes.at(0), 1u);
 }
 
 TEST(SmallWorld, EffectsAnimatedTextsAndMissilesComeNowAndThen) {

@@ -100,8 +100,8 @@ std::vector<std::string> ChatPanel::absorb(const kemu::game::GameState& snapshot
 
     // 6. The gamemaster's Rule Violations channel and its report count; a channel the player closed stays
     //    closed while the server still lists it.
-    const auto& rv = snapshot.rule_violation_channel;
-    const std::uint64_t reports = snapshot.rule_violation_reports.size();
+    const auto& rv = snapshot.reports->rule_violation_channel;
+    const std::uint64_t reports = snapshot.reports->rule_violation_reports.size();
     if (rv.open && !gm_channel) {
         if (dismissed_gm_channel != rv.channel_id) {
             gm_channel = rv.channel_id;
@@ -152,7 +152,7 @@ std::vector<std::string> ChatPanel::absorb(const kemu::game::GameState& snapshot
 
     // 10. Talk lines.
     std::vector<std::string_view> vips;
-    for (const auto& vip : snapshot.vip) vips.push_back(vip.name);
+    for (const auto& vip : snapshot.social->vip) vips.push_back(vip.name);
     const bool rv_open = rv.open;
     const auto to_local_chat = [&](ChatEntry entry, bool own) {
         local.push(std::move(entry));

@@ -55,13 +55,13 @@ std::optional<SpellPhrase> spell_of_phrase(std::string_view text) {
 std::optional<std::uint8_t> carried_item_subtype(const kemu::game::GameState& game, std::uint16_t id,
                                                  std::uint8_t wanted) {
     const auto in_inventory = [&](auto&& accept) -> std::optional<std::uint8_t> {
-        for (const auto& slot : game.inventory) {
+        for (const auto& slot : game.belongings->inventory) {
             if (slot.item && slot.item->id == id && accept(slot.item->count)) return slot.item->count;
         }
         return std::nullopt;
     };
     const auto in_containers = [&](auto&& accept) -> std::optional<std::uint8_t> {
-        for (const auto& container : game.containers) {
+        for (const auto& container : game.windows->containers) {
             for (const auto& [item, count] : container.items) {
                 if (item == id && accept(count)) return count;
             }

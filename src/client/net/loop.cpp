@@ -621,10 +621,10 @@ asio::awaitable<void> NetLoop::game_command(const NetCommand& command) {
     if (const auto* remove = std::get_if<cmd::RemoveVip>(&command)) {
         apply_unanswered_command(state, remove->id);
     } else if (std::holds_alternative<cmd::CloseShop>(command)) {
-        state.shop.reset();
-        state.shop_goods.reset();
+        state.trade.edit().shop.reset();
+        state.trade.edit().shop_goods.reset();
     } else if (std::holds_alternative<cmd::MarketLeave>(command)) {
-        state.market.reset();
+        state.trade.edit().market.reset();
     } else {
         co_return;
     }

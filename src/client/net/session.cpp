@@ -112,7 +112,7 @@ BurstStep apply_burst(std::span<const std::uint8_t> burst, std::size_t& position
 }
 
 void apply_unanswered_command(kemu::game::GameState& state, std::uint32_t removed_vip) {
-    std::erase_if(state.vip, [&](const kemu::game::VipEntry& v) { return v.id == removed_vip; });
+    std::erase_if(state.social.edit().vip, [&](const kemu::game::VipEntry& v) { return v.id == removed_vip; });
 }
 
 }  // namespace vandel::net

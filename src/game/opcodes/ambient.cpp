@@ -46,8 +46,9 @@ protocol::Result<void> decode(std::uint8_t opcode, InputMessage& m, GameState& s
             const std::uint32_t id = KEMU_TRY(m.get_u32());
             const std::uint8_t colour = KEMU_TRY(m.get_u8());
             const base::SteadyTime at = now();
-            std::erase_if(state.creature_squares, [&](const auto& entry) { return entry.second.deadline <= at; });
-            state.creature_squares.insert_or_assign(id, CreatureSquare{at + square_lasts, colour});
+            auto& squares = state.marks.edit().creature_squares;
+            std::erase_if(squares, [&](const auto& entry) { return entry.second.deadline <= at; });
+            squares.insert_or_assign(id, CreatureSquare{at + square_lasts, colour});
             return {};
         }
     }

@@ -41,11 +41,12 @@ Result<world::Position> read_position(InputMessage& m) {
 
 // A player's talk on the open rule-violation channel becomes (or renews) that player's report.
 void note_report(GameState& state, const TalkLine& line) {
-    const RuleViolationChannel& channel = state.rule_violation_channel;
+    const RuleViolationChannel& channel = state.reports->rule_violation_channel;
     if (line.speak_type != 6 || !channel.open || line.channel != channel.channel_id) return;
-    const auto it = std::ranges::find(state.rule_violation_reports, line.speaker, &RuleViolationReport::name);
-    if (it != state.rule_violation_reports.end()) it->message = line.text;
-    else state.rule_violation_reports.push_back({line.speaker, line.text});
+    std::vector<RuleViolationReport>& reports = state.reports.edit().rule_violation_reports;
+    const auto it = std::ranges::find(reports, line.speaker, &RuleViolationReport::name);
+    if (it != reports.end()) it->message = line.text;
+    else reports.push_back({line.speaker, line.text});
 }
 
 Result<void> talk(InputMessage& m, GameState& state) {
@@ -86,9 +87,10 @@ Result<void> rule_violation_channel(InputMessage& m, GameState& state) {
         report.message = KEMU_TRY(m.get_string());
         reports.push_back(std::move(report));
     }
-    state.rule_violation_channel = {true, channel_id};
+    Reports& own = state.reports.edit();
+    own.rule_violation_channel = {true, channel_id};
     state.pending_reports = total >= n ? total - n : 0;
-    state.rule_violation_reports = std::move(reports);
+    own.rule_violation_reports = std::move(reports);
     return {};
 }
 
@@ -128,7 +130,7 @@ Result<void> apply_read(std::uint8_t opcode, InputMessage& m, GameState& state) 
         case 0xAE: return rule_violation_channel(m, state);
         case 0xAF: {
             std::string name = KEMU_TRY(m.get_string());
-            std::erase_if(state.rule_violation_reports, [&](const RuleViolationReport& r) { return r.name == name; });
+            std::erase_if(state.reports.edit().rule_violation_reports, [&](const RuleViolationReport& r) { return r.name == name; });
             state.removed_reports.push_back(std::move(name));
             return {};
         }

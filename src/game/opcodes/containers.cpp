@@ -50,19 +50,21 @@ Result<ContainerState> read_container(InputMessage& m, const dat::Things& things
 }
 
 ContainerState* find(GameState& state, std::uint8_t id) {
-    const auto it = std::ranges::find(state.containers, id, &ContainerState::id);
-    return it == state.containers.end() ? nullptr : &*it;
+    std::vector<ContainerState>& containers = state.windows.edit().containers;
+    const auto it = std::ranges::find(containers, id, &ContainerState::id);
+    return it == containers.end() ? nullptr : &*it;
 }
 
 // An open message for a known id replaces that container in place.
 void open(GameState& state, ContainerState container) {
     if (ContainerState* known = find(state, container.id)) *known = std::move(container);
-    else state.containers.push_back(std::move(container));
+    else state.windows.edit().containers.push_back(std::move(container));
 }
 
 void close(GameState& state, std::uint8_t id) {
-    std::erase_if(state.containers, [&](const ContainerState& c) { return c.id == id; });
-    ++state.container_closes[id];
+    ContainerWindows& own = state.windows.edit();
+    std::erase_if(own.containers, [&](const ContainerState& c) { return c.id == id; });
+    ++own.container_closes[id];
 }
 
 // The new item takes the first slot; a full page loses its last item.

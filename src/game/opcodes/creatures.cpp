@@ -46,7 +46,7 @@ protocol::Result<void> decode(std::uint8_t opcode, InputMessage& m, GameState& s
             world::Light light;
             light.level = KEMU_TRY(m.get_u8());
             light.colour = KEMU_TRY(m.get_u8());
-            set_override(state.creature_lights, id, &CreatureLight::light, light);
+            set_override(state.marks.edit().creature_lights, id, &CreatureLight::light, light);
             if (map) map->set_creature_light(id, light);
             break;
         }
@@ -57,7 +57,7 @@ protocol::Result<void> decode(std::uint8_t opcode, InputMessage& m, GameState& s
         }
         case 0x8F: {
             const std::uint16_t speed = KEMU_TRY(m.get_u16());
-            set_override(state.creature_speeds, id, &CreatureSpeed::speed, speed);
+            set_override(state.marks.edit().creature_speeds, id, &CreatureSpeed::speed, speed);
             if (map) map->set_creature_speed(id, speed);
             break;
         }

@@ -80,7 +80,7 @@ bool apply_pouch_or_torch(std::string_view text, GameState& state) {
         return true;
     }
     if (auto torch = parse_torch_color(text)) {
-        state.torch_color = std::move(*torch);
+        state.belongings.edit().torch_color = std::move(*torch);
         return true;
     }
     if (const auto slot = parse_pouch_protection_each(text)) {
@@ -90,7 +90,7 @@ bool apply_pouch_or_torch(std::string_view text, GameState& state) {
         return true;
     }
     if (auto owned = parse_owned_items(text)) {
-        state.owned_items = std::move(*owned);
+        state.belongings.edit().owned_items = std::move(*owned);
         return true;
     }
     return false;
@@ -183,12 +183,12 @@ void apply_extended_text(std::uint8_t sub_opcode, std::string text, GameState& s
         case 51:
             if (const auto emblem = parse_emblem(text)) {
                 const auto [creature, value] = *emblem;
-                if (value != 0) state.emblems[creature] = value;
-                else state.emblems.erase(creature);
+                if (value != 0) state.social.edit().emblems[creature] = value;
+                else if (state.social->emblems.contains(creature)) state.social.edit().emblems.erase(creature);
                 return;
             }
             break;
-        case 52: state.party_nav = parse_party_nav(text); return;
+        case 52: state.social.edit().party_nav = parse_party_nav(text); return;
         case 53:
             if (apply_pouch_or_torch(text, state)) return;
             break;

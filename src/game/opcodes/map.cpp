@@ -286,13 +286,17 @@ DecodeResult apply(std::uint8_t opcode, protocol::InputMessage& message, const d
 namespace kemu::game {
 
 void GameState::forget_absent_creatures() {
-    const auto is_player = [&](std::uint32_t id) { return id == player_id; };
-    const bool only_player = std::ranges::all_of(creature_lights, [&](const CreatureLight& l) { return is_player(l.creature_id); }) &&
-                             std::ranges::all_of(creature_speeds, [&](const CreatureSpeed& s) { return is_player(s.creature_id); });
-    if (only_player || !world) return;
-    const auto absent = [&](std::uint32_t id) { return !is_player(id) && !world->has_creature(id); };
-    std::erase_if(creature_lights, [&](const CreatureLight& l) { return absent(l.creature_id); });
-    std::erase_if(creature_speeds, [&](const CreatureSpeed& s) { return absent(s.creature_id); });
+    if (!world) return;
+    const auto absent = [&](std::uint32_t id) { return id != player_id && !world->has_creature(id); };
+    const auto light_absent = [&](const CreatureLight& l) { return absent(l.creature_id); };
+    const auto speed_absent = [&](const CreatureSpeed& s) { return absent(s.creature_id); };
+    // Looked at first, so that the shared group is cloned only when something goes.
+    if (std::ranges::none_of(marks->creature_lights, light_absent) &&
+        std::ranges::none_of(marks->creature_speeds, speed_absent))
+        return;
+    CreatureMarks& own = marks.edit();
+    std::erase_if(own.creature_lights, light_absent);
+    std::erase_if(own.creature_speeds, speed_absent);
 }
 
 }  // namespace kemu::game

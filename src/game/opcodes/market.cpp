@@ -83,7 +83,7 @@ Result<void> read_offer_lists(InputMessage& m, GameState& state) {
     std::vector<MarketOffer>* buy = nullptr;
     std::vector<MarketOffer>* sell = nullptr;
     std::vector<MarketOffer> dropped;
-    MarketState* market = state.market ? &*state.market : nullptr;
+    MarketState* market = state.trade->market ? &*state.trade.edit().market : nullptr;
     if (market != nullptr) {
         if (selector == own_offers_selector) {
             buy = &market->own_buy_offers;
@@ -109,11 +109,11 @@ Result<void> read_offer_lists(InputMessage& m, GameState& state) {
 
 Result<void> apply_read(std::uint8_t opcode, InputMessage& m, GameState& state) {
     switch (opcode) {
-        case 0xF6: state.market = KEMU_TRY(read_market(m)); return {};
-        case 0xF7: state.market.reset(); return {};
+        case 0xF6: state.trade.edit().market = KEMU_TRY(read_market(m)); return {};
+        case 0xF7: state.trade.edit().market.reset(); return {};
         case 0xF8: {
             MarketDetail detail = KEMU_TRY(read_detail(m));
-            if (state.market) state.market->detail = std::move(detail);
+            if (state.trade->market) state.trade.edit().market->detail = std::move(detail);
             return {};
         }
         case 0xF9: return read_offer_lists(m, state);

@@ -61,10 +61,10 @@ Result<PartyState> read_party(InputMessage& m) {
 void apply_party(PartyState party, GameState& state) {
     ++state.party_revision;
     if (party.members.empty() && party.invitations.empty()) {
-        state.parties.erase(party.key);
+        state.social.edit().parties.erase(party.key);
     } else {
         const std::uint32_t key = party.key;
-        state.parties.insert_or_assign(key, std::move(party));
+        state.social.edit().parties.insert_or_assign(key, std::move(party));
     }
 }
 
@@ -85,8 +85,9 @@ Result<std::vector<FarLight>> read_far_lights(InputMessage& m) {
 
 // The slot becomes the list's last entry, whatever entries it had before.
 void set_inventory_slot(GameState& state, std::uint8_t slot, std::optional<InventoryItem> item) {
-    std::erase_if(state.inventory, [&](const InventorySlot& s) { return s.slot == slot; });
-    state.inventory.push_back({slot, item});
+    std::vector<InventorySlot>& inventory = state.belongings.edit().inventory;
+    std::erase_if(inventory, [&](const InventorySlot& s) { return s.slot == slot; });
+    inventory.push_back({slot, item});
 }
 
 Result<PlayerStats> read_stats(InputMessage& m) {
@@ -140,18 +141,20 @@ Result<OutfitWindow> read_outfit_window(InputMessage& m) {
 
 // Added or, for a known creature id, replaced in place with its position kept.
 void apply_vip(GameState& state, VipEntry entry) {
-    const auto it = std::ranges::find(state.vip, entry.id, &VipEntry::id);
-    if (it != state.vip.end()) {
+    std::vector<VipEntry>& vip = state.social.edit().vip;
+    const auto it = std::ranges::find(vip, entry.id, &VipEntry::id);
+    if (it != vip.end()) {
         it->name = std::move(entry.name);
         it->status = entry.status;
     } else {
-        state.vip.push_back(std::move(entry));
+        vip.push_back(std::move(entry));
     }
 }
 
 void set_vip_status(GameState& state, std::uint32_t id, std::uint8_t status) {
-    const auto it = std::ranges::find(state.vip, id, &VipEntry::id);
-    if (it != state.vip.end()) it->status = status;
+    std::vector<VipEntry>& vip = state.social.edit().vip;
+    const auto it = std::ranges::find(vip, id, &VipEntry::id);
+    if (it != vip.end()) it->status = status;
 }
 
 Result<void> apply_read(std::uint8_t opcode, InputMessage& m, const dat::Things& things, GameState& state) {
@@ -173,7 +176,7 @@ Result<void> apply_read(std::uint8_t opcode, InputMessage& m, const dat::Things&
             return {};
         }
         case 0x3C: apply_party(KEMU_TRY(read_party(m)), state); return {};
-        case 0x3D: state.far_lights = KEMU_TRY(read_far_lights(m)); return {};
+        case 0x3D: state.marks.edit().far_lights = KEMU_TRY(read_far_lights(m)); return {};
         case 0x78: {
             const std::uint8_t slot = KEMU_TRY(m.get_u8());
             const std::uint16_t id = KEMU_TRY(m.get_u16());

@@ -4,7 +4,7 @@
 // protocol error when the bytes run out. Network thread.
 
 #include <cstdint>
-
+#include <span>
 #include <string>
 
 #include "dat/things.hpp"
@@ -21,12 +21,25 @@ inline constexpr std::uint64_t counted_flags = (std::uint64_t{1} << dat::flag::s
                                                (std::uint64_t{1} << dat::flag::chargeable);
 static_assert(counted_flags == 0x8000000C20);
 
-// Whether an item of that id is followed by its count byte. Inline: a map description asks it for
-// nearly every thing it reads.
-inline bool carries_count(const dat::Things& things, std::uint16_t item_id) {
-    const dat::ThingType* type = things.get(dat::ThingCategory::Item, item_id);
-    return type != nullptr && (type->flags & counted_flags) != 0;
-}
+// Whether an item of an id is followed by its count byte, asked of one type table. A map description
+// asks it for nearly every thing it reads: made once per description, it holds the item list's bounds
+// instead of looking them up for each item. An id past the list or a placeholder has no type.
+class CountedItems {
+public:
+    explicit CountedItems(const dat::Things& things)
+        : m_types(things.lists[static_cast<std::size_t>(dat::ThingCategory::Item)]) {}
+
+    bool operator()(std::uint16_t item_id) const {
+        if (item_id >= m_types.size()) return false;
+        const dat::ThingType& type = m_types[item_id];
+        return !type.placeholder && (type.flags & counted_flags) != 0;
+    }
+
+private:
+    std::span<const dat::ThingType> m_types;
+};
+
+inline bool carries_count(const dat::Things& things, std::uint16_t item_id) { return CountedItems(things)(item_id); }
 
 // The item with that id (read by the caller). A count byte follows exactly when the id names an item
 // type that is stackable, a fluid container, a splash or chargeable; otherwise the count is 0.

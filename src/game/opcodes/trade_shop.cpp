@@ -39,17 +39,17 @@ Result<ShopGoods> read_goods(InputMessage& m) {
 
 Result<void> apply_read(std::uint8_t opcode, InputMessage& m, const dat::Things& things, GameState& state) {
     switch (opcode) {
-        case 0x7A: state.shop = KEMU_TRY(read_shop(m)); break;
-        case 0x7B: state.shop_goods = KEMU_TRY(read_goods(m)); break;
+        case 0x7A: state.trade.edit().shop = KEMU_TRY(read_shop(m)); break;
+        case 0x7B: state.trade.edit().shop_goods = KEMU_TRY(read_goods(m)); break;
         case 0x7C:
-            state.shop.reset();
-            state.shop_goods.reset();
+            state.trade.edit().shop.reset();
+            state.trade.edit().shop_goods.reset();
             break;
-        case 0x7D: state.own_trade = KEMU_TRY(parse_trade_side(m, things)); break;
-        case 0x7E: state.counter_trade = KEMU_TRY(parse_trade_side(m, things)); break;
+        case 0x7D: state.trade.edit().own_trade = KEMU_TRY(parse_trade_side(m, things)); break;
+        case 0x7E: state.trade.edit().counter_trade = KEMU_TRY(parse_trade_side(m, things)); break;
         case 0x7F:
-            state.own_trade.reset();
-            state.counter_trade.reset();
+            state.trade.edit().own_trade.reset();
+            state.trade.edit().counter_trade.reset();
             break;
         default: break;
     }

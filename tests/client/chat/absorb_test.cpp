@@ -162,22 +162,22 @@ TEST(Absorb, ChannelTalkTheNpcTabAndTheIgnoreFilter) {
 TEST(Absorb, RuleViolationsChannelOpensOnceUnlessDismissed) {
     ChatPanel p;
     GameState s;
-    s.rule_violation_channel = {true, 30};
-    s.rule_violation_reports = {{"Rep", "a"}};
+    s.reports.edit().rule_violation_channel = {true, 30};
+    s.reports.edit().rule_violation_reports = {{"Rep", "a"}};
     s.talk_lines = {{"Rep", "in gm channel", 30, 0, 6}};
     p.absorb(s, t0);
     EXPECT_EQ(p.gm_channel, 30);
     EXPECT_EQ(p.active, (ChatTab{4, 30}));
     EXPECT_TRUE(p.local.entries.empty());  // dropped: the tab keeps no history
     p.set_active({0, 0});
-    s.rule_violation_reports.push_back({"Two", "b"});
+    s.reports.edit().rule_violation_reports.push_back({"Two", "b"});
     p.absorb(s, t0);
     EXPECT_TRUE(p.rule_violations_unread);
     p.close_gm_tab();
     p.absorb(s, t0);
     EXPECT_FALSE(p.gm_channel);
     EXPECT_TRUE(p.local.entries.empty());
-    s.rule_violation_channel = {true, 31};
+    s.reports.edit().rule_violation_channel = {true, 31};
     p.absorb(s, t0);
     EXPECT_EQ(p.gm_channel, 31);
 }

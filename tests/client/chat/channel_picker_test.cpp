@@ -173,7 +173,7 @@ TEST_F(Channels, ConsoleWidgetMessages) {
 
 TEST_F(Channels, ProcessingAReportSendsItsNameAndOpensTheConversation) {
     auto state = std::make_shared<kemu::game::GameState>();
-    state->rule_violation_reports.push_back({"Cora", "he stole my sword"});
+    state->reports.edit().rule_violation_reports.push_back({"Cora", "he stole my sword"});
     app->game = state;
     chat_msg(ui_host::HudChat::ProcessReport{});
     EXPECT_TRUE(sent().empty());  // nothing selected

@@ -325,8 +325,8 @@ TEST_F(ConsoleRoot, TheOwnerStripFillsTheInviteFieldFromAMemberAndExcludesThem) 
 
 TEST_F(ConsoleRoot, TheReportPaneSelectsAndProcessesAReportWithThePointer) {
     auto state = std::make_shared<kemu::game::GameState>();
-    state->rule_violation_reports.push_back({"cora", "he stole my sword"});
-    state->rule_violation_reports.push_back({"Dun", "spam"});
+    state->reports.edit().rule_violation_reports.push_back({"cora", "he stole my sword"});
+    state->reports.edit().rule_violation_reports.push_back({"Dun", "spam"});
     app->game = state;
     app->chat.gm_channel = 3;
     app->chat.active = {4, 3};

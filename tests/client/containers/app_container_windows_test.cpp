@@ -56,7 +56,7 @@ protected:
         app->screen = vandel::Screen::InGame;
         app->things = std::make_shared<kemu::dat::Things>(container_types());
         kemu::game::GameState state;
-        state.containers = std::move(open);
+        state.windows.edit().containers = std::move(open);
         app->scene.game = std::make_shared<kemu::game::GameState>(std::move(state));
     }
 };

@@ -57,7 +57,7 @@ protected:
         app->character = persist::CharacterKey{"Velka", "Hero"};
         testing::SnapshotBuilder b;
         auto state = b.build();
-        state.vip = {{"Friend", 7, 1}, {"Other", 8, 1}};
+        state.social.edit().vip = {{"Friend", 7, 1}, {"Other", 8, 1}};
         app->on_world(std::make_unique<kemu::game::GameState>(std::move(state)));
         (void)fake_net.commands();
     }

@@ -55,7 +55,7 @@ protected:
     // One world update with these containers open, through the drain.
     void update(std::vector<ContainerState> open) {
         GameState snapshot;
-        snapshot.containers = std::move(open);
+        snapshot.windows.edit().containers = std::move(open);
         fake_net.push(ev::World{std::make_unique<GameState>(std::move(snapshot))});
         app->woken();
     }

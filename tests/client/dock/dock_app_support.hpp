@@ -54,7 +54,7 @@ protected:
     }
     void update(std::vector<kemu::game::ContainerState> open) {
         kemu::game::GameState snapshot;
-        snapshot.containers = std::move(open);
+        snapshot.windows.edit().containers = std::move(open);
         fake_net.push(net::ev::World{std::make_unique<kemu::game::GameState>(std::move(snapshot))});
         app->woken();
     }

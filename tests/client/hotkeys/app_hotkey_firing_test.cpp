@@ -86,8 +86,8 @@ protected:
             world.creature({std::uint16_t(x), 100, 7}, std::move(rat));
         }
         auto state = world.build();
-        state.containers.push_back({});
-        state.containers.back().items = {{kFlask, 2}, {kFlask, 7}};
+        state.windows.edit().containers.push_back({});
+        state.windows.edit().containers.back().items = {{kFlask, 2}, {kFlask, 7}};
         app->game = std::make_shared<kemu::game::GameState>(std::move(state));
         app->scene.game = app->game;
         app->redraw();
@@ -172,7 +172,7 @@ TEST_F(HotkeyFiring, ItemUsesFollowTheirModesAndTheCarriedSubtype) {
     EXPECT_EQ(sent(), std::vector<std::string>{});
     // With none carried the fluid keeps its subtype.
     auto bare = *app->game;
-    bare.containers.clear();
+    bare.windows.edit().containers.clear();
     app->game = std::make_shared<kemu::game::GameState>(std::move(bare));
     app->scene.game = app->game;
     app->use_item_in_mode(kFlask, 5, hotkeys::ItemUseMode::OnSelf);

@@ -28,7 +28,7 @@ kemu::game::GameState with_stats() {
     stats.magic_level = 3;
     stats.magic_level_percent = 120;
     game.stats = stats;
-    game.creature_speeds.push_back({7, 220});
+    game.marks.edit().creature_speeds.push_back({7, 220});
     return game;
 }
 

@@ -194,7 +194,7 @@ TEST(InviteBanner, ThreeLeadersThenACountOfTheRest) {
         party.members.push_back({.id = key * 10, .name = "member"});
         party.members.push_back({.id = key * 10 + 1, .name = std::move(leader), .leader = has_leader});
         party.invitations.push_back({player, "Eve"});
-        game.parties[key] = party;
+        game.social.edit().parties[key] = party;
     };
     invite(1, "Ann");
     invite(2, "Bo");

@@ -295,7 +295,7 @@ TEST_F(ModalKeys, EscapeRefusesAnOpenTradeAfterTheAssignWindowAndBeforeTheMoveDi
         });
     };
     auto state = std::make_shared<kemu::game::GameState>();
-    state->own_trade = kemu::game::TradeSide{"Hero", {}};
+    state->trade.edit().own_trade = kemu::game::TradeSide{"Hero", {}};
     app->game = state;
     app->hotkey_windows.assign_open = true;
     app->move_dialog.phase = app::dialogs::MoveDialogState::Phase::Shown;

@@ -20,10 +20,10 @@ protected:
         make_app();
         app->on_entered_world(1, false, false);
         auto state = std::make_shared<kemu::game::GameState>();
-        state->shop.emplace();
-        state->shop->items = {{2376, 0, "Sword", 3500, 85, 25}, {2384, 0, "Rapier", 1500, 15, 5},
+        state->trade.edit().shop.emplace();
+        state->trade.edit().shop->items = {{2376, 0, "Sword", 3500, 85, 25}, {2384, 0, "Rapier", 1500, 15, 5},
                               {2160, 0, "Crystal Coin", 10, 0, 10000}};
-        state->shop_goods = kemu::game::ShopGoods{{{2384, 3}}, 1000};
+        state->trade.edit().shop_goods = kemu::game::ShopGoods{{{2384, 3}}, 1000};
         app->game = state;
         app->scene.game = state;
         app->input(in::MouseMoved{1, 1});  // the shop's opening is seen before the keys
@@ -91,8 +91,8 @@ TEST_F(ShopKeysApp, EscapeClosesTheShopAndEnterWithoutCtrlGoesOnToTheChatLine) {
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_TRUE(std::holds_alternative<net::cmd::CloseShop>(sent[0]));
-    EXPECT_FALSE(app->game->shop);
-    EXPECT_FALSE(app->game->shop_goods);
+    EXPECT_FALSE(app->game->trade->shop);
+    EXPECT_FALSE(app->game->trade->shop_goods);
     EXPECT_FALSE(app->shop_present());
 }
 
@@ -123,8 +123,8 @@ TEST_F(ShopKeysApp, AShopThatSellsNothingOpensOnTheSellListWithTheAmountReset) {
     app->game = state;
     app->input(in::MouseMoved{2, 2});  // the shop is gone
     state = std::make_shared<kemu::game::GameState>();
-    state->shop.emplace();
-    state->shop->items = {{2160, 0, "Crystal Coin", 10, 0, 10000}};
+    state->trade.edit().shop.emplace();
+    state->trade.edit().shop->items = {{2160, 0, "Crystal Coin", 10, 0, 10000}};
     app->game = state;
     app->input(in::MouseMoved{3, 3});
     EXPECT_EQ(app->shop_mode, windows::shop::ShopMode::Sell);

@@ -156,7 +156,7 @@ protected:
         app->on_entered_world(1, false, false);
         fake_net.commands();
         auto state = std::make_shared<kemu::game::GameState>();
-        state->market.emplace();
+        state->trade.edit().market.emplace();
         app->game = state;
     }
     bool press(Key code) { return app->input(in::Key{code, {}, true}); }

@@ -134,7 +134,7 @@ TEST_F(LookUseApp, LookAtAContainerSlotOrThroughAWindowToTheMap) {
     kemu::game::ContainerState bag;
     bag.id = 3;
     bag.items = {{rope, 1}, {rune, 1}};
-    b.state.containers.push_back(bag);
+    b.state.windows.edit().containers.push_back(bag);
     enter(b);
     const auto [x, y] = point({101, 100, 7});
     vandel::app::containers::ContainerWindowUi window{{x - 40, y - 40, 80, 80}, {{x - 40, y - 40, 10, 10}, {x - 20, y - 40, 10, 10}}, 3};

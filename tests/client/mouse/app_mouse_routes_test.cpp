@@ -337,7 +337,7 @@ TEST_F(MouseRoutes, DraggingAnItemMovesItOrAsksForTheAmount) {
     bag.id = 3;
     bag.capacity = 8;
     bag.items = {{rune, 1}, {coins, 7}};
-    state.containers.push_back(bag);
+    state.windows.edit().containers.push_back(bag);
     app->scene.game = std::make_shared<kemu::game::GameState>(std::move(state));
     const auto [wx, wy] = point({95, 95, 7});
     app->container_windows = {{{wx - 40, wy - 40, 80, 80}, {{wx - 30, wy - 10, 12, 12}, {wx, wy - 10, 12, 12}}, 3}};
@@ -391,7 +391,7 @@ TEST_F(MouseRoutes, BackAndForwardMoveThroughContainerWindows) {
     inner.id = 2;
     inner.has_parent = true;
     inner.items = {{rune, 1}, {chest, 1}, {chest, 1}};
-    state.containers = {top, inner};
+    state.windows.edit().containers = {top, inner};
     app->scene.game = std::make_shared<kemu::game::GameState>(std::move(state));
     app->container_windows = {{{10, 10, 100, 100}, {}, 1}, {{200, 10, 100, 100}, {}, 2}};
     click({50, 50}, {}, Button::Back);     // a top-level container has no parent

@@ -31,7 +31,7 @@ protected:
         auto p = testing::creature(bo);
         p.name = "Bo";
         b.creature({101, 100, 7}, p);
-        b.state.vip = {{"Brisa", brisa, 1}};
+        b.state.social.edit().vip = {{"Brisa", brisa, 1}};
         app->scene.game = std::make_shared<kemu::game::GameState>(b.build());
         app->game = app->scene.game;
         fake_net.commands();

@@ -155,7 +155,7 @@ protected:
         state.stats->max_hp = 200;
         state.stats->mana = 1;
         state.stats->max_mana = 3;
-        state.emblems[monster] = 3;
+        state.social.edit().emblems[monster] = 3;
         app->on_world(std::make_unique<kemu::game::GameState>(std::move(state)));
     }
 

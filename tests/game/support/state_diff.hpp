@@ -20,29 +20,29 @@ namespace kemu::game::testing {
     X(stats) \
     X(skills) \
     X(icons) \
-    X(inventory) \
+    X(belongings->inventory) \
     X(world_light) \
     X(fight_modes) \
     X(death) \
     X(frags) \
     X(pouch_protection) \
     X(pouch_protection_slots) \
-    X(torch_color) \
-    X(owned_items) \
+    X(belongings->torch_color) \
+    X(belongings->owned_items) \
     X(quick_loot) \
     X(outfit_window) \
-    X(vip) \
-    X(parties) \
+    X(social->vip) \
+    X(social->parties) \
     X(party_revision) \
-    X(party_nav) \
-    X(emblems) \
+    X(social->party_nav) \
+    X(social->emblems) \
     X(creature_timers) \
     X(world) \
     X(previous_position) \
-    X(creature_lights) \
-    X(creature_speeds) \
-    X(creature_squares) \
-    X(far_lights) \
+    X(marks->creature_lights) \
+    X(marks->creature_speeds) \
+    X(marks->creature_squares) \
+    X(marks->far_lights) \
     X(ambient_events) \
     X(target_cancelled) \
     X(walk_cancelled) \
@@ -53,24 +53,24 @@ namespace kemu::game::testing {
     X(opened_private_channels) \
     X(closed_channels) \
     X(own_private_channel) \
-    X(rule_violation_reports) \
-    X(rule_violation_channel) \
+    X(reports->rule_violation_reports) \
+    X(reports->rule_violation_channel) \
     X(pending_reports) \
     X(removed_reports) \
     X(cancelled_reports) \
     X(report_locked) \
     X(quest_log) \
     X(quest_line) \
-    X(containers) \
-    X(container_closes) \
+    X(windows->containers) \
+    X(windows->container_closes) \
     X(text_window) \
     X(list_window) \
     X(modal_dialog) \
-    X(own_trade) \
-    X(counter_trade) \
-    X(shop) \
-    X(shop_goods) \
-    X(market)
+    X(trade->own_trade) \
+    X(trade->counter_trade) \
+    X(trade->shop) \
+    X(trade->shop_goods) \
+    X(trade->market)
 
 inline std::string differing_fields(const GameState& a, const GameState& b) {
     std::string out;

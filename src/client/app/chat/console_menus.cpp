@@ -33,7 +33,7 @@ bool ClientApp::chat_rows_menu(float x, float y) {
         const auto& name = *meta.speaker;
         line.speaker_ignored = std::ranges::any_of(chat.ignore.ignored, [&](const std::string& n) { return chat::names_equal(n, name); });
         if (game) {
-            line.speaker_is_vip = std::ranges::any_of(game->vip, [&](const auto& v) { return chat::names_equal(v.name, name); });
+            line.speaker_is_vip = std::ranges::any_of(game->social->vip, [&](const auto& v) { return chat::names_equal(v.name, name); });
         }
     }
     chat_state.menu_target = app::chat::ConsoleMenuTarget{meta.speaker, meta.text, std::move(selected), chat_lines.tab};

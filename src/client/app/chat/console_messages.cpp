@@ -73,7 +73,7 @@ void ClientApp::apply_chat_message(const H& msg) {
                 const std::string reporter = *chat.selected_report;
                 // A reporter who is no longer pending has nothing left to take.
                 if (!game) return;
-                const auto& reports = game->rule_violation_reports;
+                const auto& reports = game->reports->rule_violation_reports;
                 const auto it = std::find_if(reports.begin(), reports.end(),
                                              [&](const auto& r) { return r.name == reporter; });
                 if (it == reports.end()) return;

@@ -134,7 +134,7 @@ std::optional<cc::ChatKey> ClientApp::chat_key(const kemu::ui::text::TextMetrics
     // 3. The rule-violation pane replaces the rows on the Rule Violations tab.
     if (active.kind == kRuleViolationsKind) {
         static const std::vector<kemu::game::RuleViolationReport> none;
-        key.rvr = rvr_view(game ? game->rule_violation_reports : none, game ? game->pending_reports : 0,
+        key.rvr = rvr_view(game ? game->reports->rule_violation_reports : none, game ? game->pending_reports : 0,
                            chat.selected_report, r.w, r.h, metrics);
     }
 

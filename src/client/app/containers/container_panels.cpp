@@ -39,7 +39,7 @@ struct OpenContainer {
 std::vector<OpenContainer> open_containers(const kemu::game::GameState* game) {
     std::vector<OpenContainer> open;
     if (!game) return open;
-    for (const auto& c : game->containers) {
+    for (const auto& c : game->windows->containers) {
         open.push_back({c.id, std::min<std::uint64_t>(c.items.size(), 255), c.capacity, c.total > c.capacity,
                         c.has_parent, c.first_index});
     }

@@ -66,8 +66,8 @@ ku::Msg container_msg(ui_host::PanelMsg::Kind kind, std::uint8_t id, bool flag =
 const kemu::game::ContainerState* shown_container(const ClientApp& app, std::uint8_t id) {
     const auto* game = app.scene.game.get();
     if (game == nullptr) return nullptr;
-    const auto found = std::ranges::find(game->containers, id, &kemu::game::ContainerState::id);
-    return found == game->containers.end() ? nullptr : &*found;
+    const auto found = std::ranges::find(game->windows->containers, id, &kemu::game::ContainerState::id);
+    return found == game->windows->containers.end() ? nullptr : &*found;
 }
 
 // The slot grid: clicks pass through to the container routing; a scrollbar over its right edge when it scrolls.
@@ -318,8 +318,8 @@ void ClientApp::draw_container_windows(kemu::base::SteadyTime now) {
 
 std::uint32_t ClientApp::torch_value(kemu::base::SteadyTime now) const {
     const auto* game = scene.game.get();
-    if (game == nullptr || !game->torch_color) return cv::torch_none;
-    return cv::torch_flame(*game->torch_color, std::chrono::duration<double>(now.time_since_epoch()).count());
+    if (game == nullptr || !game->belongings->torch_color) return cv::torch_none;
+    return cv::torch_flame(*game->belongings->torch_color, std::chrono::duration<double>(now.time_since_epoch()).count());
 }
 
 void ClientApp::tree_container_windows() {

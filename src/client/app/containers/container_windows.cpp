@@ -31,8 +31,8 @@ namespace cv = windows::containers;
 
 const kemu::game::ContainerState* open_container(const kemu::game::GameState* game, std::uint8_t id) {
     if (game == nullptr) return nullptr;
-    const auto found = std::ranges::find(game->containers, id, &kemu::game::ContainerState::id);
-    return found == game->containers.end() ? nullptr : &*found;
+    const auto found = std::ranges::find(game->windows->containers, id, &kemu::game::ContainerState::id);
+    return found == game->windows->containers.end() ? nullptr : &*found;
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ bool ClientApp::open_vip_menu(float x, float y) {
     ensure_vip_prefs();
     const auto* game = in_world ? scene.game.get() : nullptr;
     if (row != vip_row_hits.end() && game != nullptr) {
-        const auto entry = std::ranges::find(game->vip, row->second, &kemu::game::VipEntry::id);
-        if (entry != game->vip.end()) {
+        const auto entry = std::ranges::find(game->social->vip, row->second, &kemu::game::VipEntry::id);
+        if (entry != game->social->vip.end()) {
             const bool owns_channel = chat.own_channel_name.has_value();
             open_context_menu_rows(cm::vip_row_menu_entries(entry->id, entry->name, owns_channel, vip.hide_offline, vip.sort),
                                    x, y);

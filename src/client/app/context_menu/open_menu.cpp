@@ -35,7 +35,7 @@ cm::Rows ClientApp::player_target_rows(std::uint32_t creature, std::uint8_t shie
                                        std::uint8_t own_shield) const {
     const auto* game = scene.game.get();
     const cm::PlayerFacts facts{.owns_channel = chat.own_channel_name.has_value(),
-                                .vips = game != nullptr ? &game->vip : nullptr,
+                                .vips = game != nullptr ? &game->social->vip : nullptr,
                                 .ignored = &chat.ignore.ignored};
     return cm::player_target_rows(facts, creature, shield, name, own_shield);
 }
@@ -54,8 +54,8 @@ void ClientApp::open_context_menu(float x, float y) {
     }
     // 2. An equipment slot holding an item.
     if (const auto slot = equipment_slot_at(x, y); slot && game != nullptr) {
-        const auto held = std::ranges::find_if(game->inventory, [&](const auto& s) { return s.slot == *slot; });
-        if (held != game->inventory.end() && held->item) {
+        const auto held = std::ranges::find_if(game->belongings->inventory, [&](const auto& s) { return s.slot == *slot; });
+        if (held != game->belongings->inventory.end() && held->item) {
             return open_context_menu_rows(cm::equipment_slot_entries(types, *slot, held->item->id), x, y);
         }
     }
@@ -66,8 +66,8 @@ void ClientApp::open_context_menu(float x, float y) {
         const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
         const kemu::game::ContainerState* open = nullptr;
         if (game != nullptr) {
-            const auto it = std::ranges::find_if(game->containers, [&](const auto& c) { return c.id == window->container_id; });
-            if (it != game->containers.end()) open = &*it;
+            const auto it = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
+            if (it != game->windows->containers.end()) open = &*it;
         }
         if (cell != window->slots.end() && open != nullptr) {
             const auto s = static_cast<std::size_t>(cell - window->slots.begin());

@@ -43,8 +43,8 @@ void toggle_target(ClientApp& client, bool attack, std::uint32_t creature) {
 void perform_vip_entry_action(ClientApp& client, const ContextAction& a) {
     const auto* game = client.scene.game.get();
     if (game == nullptr) return;
-    const auto entry = std::ranges::find(game->vip, a.id, &kemu::game::VipEntry::id);
-    if (entry == game->vip.end()) return;
+    const auto entry = std::ranges::find(game->social->vip, a.id, &kemu::game::VipEntry::id);
+    if (entry == game->social->vip.end()) return;
     switch (a.kind) {
         case ContextKind::CopyVipName: client.copy_to_clipboard(entry->name); break;
         case ContextKind::VipInviteToChat: client.invite_to_own_channel(entry->name); break;
@@ -108,9 +108,9 @@ void ClientApp::perform_context_action(const ContextAction& a) {
         case ContextKind::OpenSlot: use_container_slot(a.container, a.slot); break;
         case ContextKind::OpenInNewWindow: {
             if (game == nullptr) break;
-            const auto open = std::ranges::find_if(game->containers, [&](const auto& c) { return c.id == a.container; });
+            const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == a.container; });
             const auto at = windows::containers::slot_location(a.container, a.slot);
-            if (open == game->containers.end() || a.slot >= open->items.size() || !at) break;
+            if (open == game->windows->containers.end() || a.slot >= open->items.size() || !at) break;
             open_below = a.container;
             send_game_command(net::cmd::UseItem{*at, open->items[a.slot].first, 0, next_container_id()});
             break;

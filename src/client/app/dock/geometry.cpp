@@ -66,7 +66,7 @@ bool ClientApp::dock_kind_visible(dock::DockKind kind) const {
             return (party && (!party->members.empty() || !party->invitations.empty())) ||
                    !game->invitations_to(game->player_id).empty();
         }
-        case dock::trade_panel: return game && (game->own_trade || game->counter_trade);
+        case dock::trade_panel: return game && (game->trade->own_trade || game->trade->counter_trade);
         case dock::quest_tracker_panel: return !quest_tracker.tracked.empty() && !quest_tracker.hidden;
         case dock::map_view_panel: return p.minimap;
         case dock::equipment_panel: return p.equipment;
@@ -80,7 +80,7 @@ bool ClientApp::dock_kind_visible(dock::DockKind kind) const {
 float ClientApp::dock_min_height(const dock::DockItem& item) const {
     if (!item.kind.is_container()) return dock::panel_minimum_height(item.kind.number);
     if (game) {
-        for (const auto& c : game->containers) {
+        for (const auto& c : game->windows->containers) {
             if (c.id == item.kind.number && paged(c)) return 80;
         }
     }

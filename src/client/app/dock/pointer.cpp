@@ -59,7 +59,7 @@ void ClientApp::close_dock_panel(std::uint64_t panel) {
         case dock::bestiary_tracker_panel: flag = &p.bestiary_tracker; break;
         case dock::vitals_panel: flag = &p.vitals; break;
         case dock::trade_panel:
-            if (game && (game->own_trade || game->counter_trade)) send_game_command(net::cmd::RejectTrade{});
+            if (game && (game->trade->own_trade || game->trade->counter_trade)) send_game_command(net::cmd::RejectTrade{});
             return;
         case dock::quest_tracker_panel: quest_tracker.hidden = true; return;
         default: return;
@@ -181,7 +181,7 @@ bool ClientApp::dock_left_move(float x, float y) {
     float height = std::max(y - fy, min_drag_height);
     if (limit) height = std::min(height, *limit);
     if (kind.is_container() && game) {
-        for (const auto& c : game->containers) {
+        for (const auto& c : game->windows->containers) {
             if (c.id == kind.number) {
                 height = std::min(height, dock::natural_container_height(c.capacity, c.capacity < c.total));
             }

@@ -31,9 +31,9 @@ std::optional<app::drag::ItemDragOrigin> ClientApp::item_drag_origin(bool ctrl, 
         if (!app::containers::contains(window->rect, x, y)) continue;
         const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
         if (cell == window->slots.end() || state == nullptr) return std::nullopt;
-        const auto open = std::ranges::find_if(state->containers, [&](const auto& c) { return c.id == window->container_id; });
+        const auto open = std::ranges::find_if(state->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
         const auto j = static_cast<std::size_t>(cell - window->slots.begin());
-        if (open == state->containers.end() || j >= open->items.size() || j > 255) return std::nullopt;
+        if (open == state->windows->containers.end() || j >= open->items.size() || j > 255) return std::nullopt;
         const auto [item, count] = open->items[j];
         return ItemDragOrigin{.kind = OriginKind::ContainerSlot, .item_id = item, .count = carried_count(types, item, count),
                               .container = window->container_id, .slot = static_cast<std::uint8_t>(j), .ctrl = ctrl};
@@ -41,8 +41,8 @@ std::optional<app::drag::ItemDragOrigin> ClientApp::item_drag_origin(bool ctrl, 
     // 2. An equipment slot holding an item.
     if (const auto slot = equipment_slot_at(x, y)) {
         if (state == nullptr) return std::nullopt;
-        const auto held = std::ranges::find_if(state->inventory, [&](const auto& s) { return s.slot == *slot; });
-        if (held == state->inventory.end() || !held->item) return std::nullopt;
+        const auto held = std::ranges::find_if(state->belongings->inventory, [&](const auto& s) { return s.slot == *slot; });
+        if (held == state->belongings->inventory.end() || !held->item) return std::nullopt;
         return ItemDragOrigin{.kind = OriginKind::EquipmentSlot, .item_id = held->item->id,
                               .count = carried_count(types, held->item->id, held->item->count), .slot = *slot, .ctrl = ctrl};
     }

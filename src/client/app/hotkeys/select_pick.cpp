@@ -23,8 +23,8 @@ void ClientApp::resolve_select_object(float x, float y) {
     std::optional<std::pair<std::uint16_t, std::uint8_t>> found;
     bool decided = false;
     if (const auto slot = equipment_slot_at(x, y)) {
-        const auto held = std::ranges::find_if(state->inventory, [&](const auto& s) { return s.slot == *slot; });
-        if (held != state->inventory.end() && held->item) {
+        const auto held = std::ranges::find_if(state->belongings->inventory, [&](const auto& s) { return s.slot == *slot; });
+        if (held != state->belongings->inventory.end() && held->item) {
             found = std::pair{held->item->id, held->item->count};
             decided = true;
         }
@@ -34,8 +34,8 @@ void ClientApp::resolve_select_object(float x, float y) {
         // The window on top decides alone, an empty cell included.
         decided = true;
         const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
-        const auto open = std::ranges::find_if(state->containers, [&](const auto& c) { return c.id == window->container_id; });
-        if (cell == window->slots.end() || open == state->containers.end()) break;
+        const auto open = std::ranges::find_if(state->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
+        if (cell == window->slots.end() || open == state->windows->containers.end()) break;
         const auto j = static_cast<std::size_t>(cell - window->slots.begin());
         if (j < open->items.size()) found = open->items[j];
     }

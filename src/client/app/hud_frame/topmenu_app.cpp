@@ -58,7 +58,7 @@ bool ClientApp::topmenu_toggle_on(std::uint32_t id) const {
 }
 
 // The market the server opened (its window comes later); the entry leaves it.
-bool ClientApp::market_open_for_topmenu() const { return scene.game && scene.game->market; }
+bool ClientApp::market_open_for_topmenu() const { return scene.game && scene.game->trade->market; }
 
 std::optional<hud::topmenu::TopMenuKey> ClientApp::topmenu_key() const {
     if (screen != Screen::InGame || !in_world || top_menu_hidden || modal_dialog || dead || minimap_view.fullmap_open) {
@@ -146,9 +146,9 @@ void ClientApp::apply_topmenu_toggle(std::uint32_t id) {
             return;
         case 14: {
             // Leaving the market: only while there is one to leave.
-            if (!scene.game || !scene.game->market) return;
+            if (!scene.game || !scene.game->trade->market) return;
             send_game_command(net::cmd::MarketLeave{});
-            change_ui_game([](kemu::game::GameState& state) { state.market.reset(); });
+            change_ui_game([](kemu::game::GameState& state) { state.trade.edit().market.reset(); });
             return;
         }
         case 15:

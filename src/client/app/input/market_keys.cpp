@@ -11,7 +11,7 @@ using vandel::input::TakerResult;
 namespace in = kemu::platform::input;
 
 TakerResult market_keys(ClientApp& app, const kemu::platform::InputEvent& event) {
-    if (!app.game || !app.game->market) return TakerResult::NotTaken;
+    if (!app.game || !app.game->trade->market) return TakerResult::NotTaken;
     if (const auto* typed = std::get_if<in::Text>(&event)) {
         return typed->c >= U'0' && typed->c <= U'9' ? TakerResult::Taken : TakerResult::NotTaken;
     }

@@ -130,8 +130,8 @@ bool ClientApp::right_click_quick_loot(Modifiers m, float x, float y) {
     const auto* window = window_at(container_windows, x, y);
     if (window == nullptr || game == nullptr || !game->quick_loot) return false;
     const auto cell = cell_at(*window, x, y);
-    const auto open = std::ranges::find_if(game->containers, [&](const auto& c) { return c.id == window->container_id; });
-    if (!cell || open == game->containers.end()) return false;
+    const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
+    if (!cell || open == game->windows->containers.end()) return false;
     if (!kemu::game::catalog::is_corpse(open->item_id) || kemu::game::catalog::is_player_corpse(open->item_id)) return false;
     if (*cell >= open->items.size()) return false;
     const std::uint16_t item = open->items[*cell].first;
@@ -211,8 +211,8 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
     // 17. An equipment slot holding an item.
     if (const auto slot = equipment_slot_at(x, y)) {
         if (game == nullptr) return;
-        const auto held = std::ranges::find_if(game->inventory, [&](const auto& s) { return s.slot == *slot && s.item; });
-        if (held == game->inventory.end()) return;
+        const auto held = std::ranges::find_if(game->belongings->inventory, [&](const auto& s) { return s.slot == *slot && s.item; });
+        if (held == game->belongings->inventory.end()) return;
         const Position at{65535, *slot, 0};
         if (things && kemu::game::item_has_flag(*things, held->item->id, kemu::dat::flag::multi_use)) {
             return start_crosshair(at, 0, held->item->id, app::map_pick::crosshair_use_with);
@@ -276,8 +276,8 @@ void ClientApp::mouse_back_container_window(float x, float y) {
     const auto* window = window_at(container_windows, x, y);
     const auto* game = scene.game.get();
     if (window == nullptr || game == nullptr) return;
-    const auto open = std::ranges::find_if(game->containers, [&](const auto& c) { return c.id == window->container_id; });
-    if (open != game->containers.end() && open->has_parent) send_game_command(net::cmd::OpenParentContainer{open->id});
+    const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
+    if (open != game->windows->containers.end() && open->has_parent) send_game_command(net::cmd::OpenParentContainer{open->id});
 }
 
 void ClientApp::mouse_forward_container_window(float x, float y) {
@@ -285,8 +285,8 @@ void ClientApp::mouse_forward_container_window(float x, float y) {
     const auto* window = window_at(container_windows, x, y);
     const auto* game = scene.game.get();
     if (window == nullptr || game == nullptr || !things) return;
-    const auto open = std::ranges::find_if(game->containers, [&](const auto& c) { return c.id == window->container_id; });
-    if (open == game->containers.end()) return;
+    const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
+    if (open == game->windows->containers.end()) return;
     for (std::size_t i = 0; i < open->items.size() && i <= 255; ++i) {
         if (kemu::game::item_has_flag(*things, open->items[i].first, kemu::dat::flag::container)) {
             return use_container_slot(open->id, static_cast<std::uint8_t>(i));

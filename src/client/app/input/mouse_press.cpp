@@ -159,8 +159,8 @@ void ClientApp::route_left_up() {
         } else if (!window->slots.empty()) {
             slot = window->slots.size() - 1;
         } else if (game != nullptr) {
-            const auto open = std::ranges::find_if(game->containers, [&](const auto& c) { return c.id == window->container_id; });
-            const std::size_t capacity = open == game->containers.end() ? 0 : std::min<std::size_t>(open->capacity, 255);
+            const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
+            const std::size_t capacity = open == game->windows->containers.end() ? 0 : std::min<std::size_t>(open->capacity, 255);
             if (capacity > 0) slot = capacity - 1;
         }
         if (slot) target = windows::containers::slot_location(window->container_id, *slot);

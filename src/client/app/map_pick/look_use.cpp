@@ -26,7 +26,7 @@ namespace {
 
 // The item in slot n of the first open container with this id.
 std::optional<std::uint16_t> container_item(const kemu::game::GameState& game, std::uint8_t id, std::size_t n) {
-    for (const auto& c : game.containers) {
+    for (const auto& c : game.windows->containers) {
         if (c.id != id) continue;
         if (n < c.items.size()) return c.items[n].first;
         return std::nullopt;
@@ -59,7 +59,7 @@ bool ClientApp::look_at_point(float x, float y) {
 
     // 1. An equipment slot holding an item.
     if (const auto slot = equipment_slot_at(x, y); slot && game != nullptr) {
-        const auto& inventory = game->inventory;
+        const auto& inventory = game->belongings->inventory;
         const auto held = std::find_if(inventory.begin(), inventory.end(),
                                        [&](const auto& s) { return s.slot == *slot && s.item.has_value(); });
         if (held != inventory.end()) look = net::cmd::Look{{65535, *slot, 0}, 0};

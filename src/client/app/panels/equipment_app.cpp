@@ -50,8 +50,8 @@ kw::slot::SlotState slot_state(const ClientApp& app, std::uint8_t slot) {
     kw::slot::SlotState state;
     const auto* game = app.game.get();
     if (!game) return state;
-    const auto entry = std::ranges::find(game->inventory, slot, &kemu::game::InventorySlot::slot);
-    if (entry == game->inventory.end() || !entry->item) return state;
+    const auto entry = std::ranges::find(game->belongings->inventory, slot, &kemu::game::InventorySlot::slot);
+    if (entry == game->belongings->inventory.end() || !entry->item) return state;
     bool torch = false;
     if (entry->item->id == torch_item) {
         const auto* own = hud::own_creature(*game);

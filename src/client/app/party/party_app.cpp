@@ -116,7 +116,7 @@ std::vector<std::string> ClientApp::party_invite_lines() const {
 std::vector<party_ui::RingArrow> ClientApp::party_ring_arrows() const {
     const auto* game = in_world ? scene.game.get() : nullptr;
     if (game == nullptr || !game->world) return {};
-    return party_ui::ring_arrows(game->party_nav, game->player_id, game->world->centre);
+    return party_ui::ring_arrows(game->social->party_nav, game->player_id, game->world->centre);
 }
 
 }  // namespace vandel

@@ -106,7 +106,7 @@ void ClientApp::overlay_passes_on(OverlayTarget& target, FrameCtx& ctx, kemu::ba
             level = min_level;
         }
         auto tiles = app::render::light::lit_tiles(map, first_visible, ctx.centre, game->player_id, *things);
-        auto far = app::render::light::far_lit_tiles(game->far_lights, first_visible, ctx.centre, &map);
+        auto far = app::render::light::far_lit_tiles(game->marks->far_lights, first_visible, ctx.centre, &map);
         tiles.insert(tiles.end(), std::make_move_iterator(far.begin()), std::make_move_iterator(far.end()));
         auto gathered = app::render::light::gather_lights(tiles, 18, 14, player_floor);
         const float t = static_cast<float>(scene.walk.elapsed_ms(now)) / 1000.0f;

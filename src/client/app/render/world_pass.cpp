@@ -343,7 +343,7 @@ struct WorldPass {
         }
         r.skull = c.skull;
         r.shield = c.shield;
-        if (const auto e = game.emblems.find(c.id); e != game.emblems.end()) r.emblem = e->second;
+        if (const auto e = game.social->emblems.find(c.id); e != game.social->emblems.end()) r.emblem = e->second;
         return r;
     }
 

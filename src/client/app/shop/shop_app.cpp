@@ -20,12 +20,12 @@ namespace {
 // The selected row of the open shop, listed or not.
 const kemu::game::ShopItem* selected_item(const ClientApp& app) {
     if (!app.shop_present() || !app.shop_selected) return nullptr;
-    return app.game->shop->row(app.shop_selected->first, app.shop_selected->second);
+    return app.game->trade->shop->row(app.shop_selected->first, app.shop_selected->second);
 }
 
 }  // namespace
 
-bool ClientApp::shop_present() const { return game && game->shop; }
+bool ClientApp::shop_present() const { return game && game->trade->shop; }
 
 void ClientApp::sync_shop_root(bool /*inert: the window's, which comes with it*/) {
     const bool present = shop_present();
@@ -35,7 +35,7 @@ void ClientApp::sync_shop_root(bool /*inert: the window's, which comes with it*/
         shop_selected.reset();
         shop_with_backpack = false;
         shop_amount = 1;
-        const auto& items = game->shop->items;
+        const auto& items = game->trade->shop->items;
         const bool sells = std::ranges::any_of(items, [](const auto& i) { return ws::shop_rows(i, ws::ShopMode::Buy); });
         shop_mode = sells ? ws::ShopMode::Buy : ws::ShopMode::Sell;
         shop_search.clear();
@@ -51,10 +51,10 @@ void ClientApp::sync_shop_root(bool /*inert: the window's, which comes with it*/
 
 void ClientApp::shop_close() {
     (void)send_game_command(net::cmd::CloseShop{});
-    if (game && (game->shop || game->shop_goods)) {
+    if (game && (game->trade->shop || game->trade->shop_goods)) {
         change_ui_game([](kemu::game::GameState& state) {
-            state.shop.reset();
-            state.shop_goods.reset();
+            state.trade.edit().shop.reset();
+            state.trade.edit().shop_goods.reset();
         });
     }
     shop_scroll = 0;
@@ -70,7 +70,7 @@ std::uint8_t ClientApp::shop_max_amount() const {
     if (!item) return 0;
     const bool stackable = things && kemu::game::item_has_flag(*things, item->item_id, kemu::dat::flag::stackable);
     const auto& stats = game->stats;
-    return ws::shop_max_amount_with(*game->shop, *item, shop_mode, game->shop_goods, stats.has_value(),
+    return ws::shop_max_amount_with(*game->trade->shop, *item, shop_mode, game->trade->shop_goods, stats.has_value(),
                                     stats ? std::uint64_t{stats->capacity} * 100 : 0, shop_with_backpack, stackable);
 }
 
@@ -81,7 +81,7 @@ void ClientApp::shop_bump_amount(std::int16_t delta) {
 
 void ClientApp::shop_drop_hidden_selection() {
     if (!shop_present()) return;
-    const auto rows = ws::shop_filtered_rows(*game->shop, shop_mode, game->shop_goods, shop_show_all, shop_search);
+    const auto rows = ws::shop_filtered_rows(*game->trade->shop, shop_mode, game->trade->shop_goods, shop_show_all, shop_search);
     const bool shown = shop_selected && std::ranges::any_of(rows, [&](const kemu::game::ShopItem* row) {
                            return row->item_id == shop_selected->first && row->sub_type == shop_selected->second;
                        });

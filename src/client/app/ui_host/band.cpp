@@ -68,7 +68,7 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
 
     // 2. The market: reset on its first frame, its root synchronised, bound, laid out and painted with the
     //    item painter. Its own state arrives with the market window.
-    if (game && game->market) {
+    if (game && game->trade->market) {
         market_initialised = true;
         sync_market_root();
         with_ui([&](ClientApp& app, Ui& tree) {
@@ -137,7 +137,7 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     const bool dwell_over = routing.last_move && now - routing.last_move->first >= hover_dwell_at(px, py);
     // The crosshair's own hint stands where the tooltip would.
     const bool covered = context_menu || quit_dialog.mode || outfit_dialog || dead || mark_dialog ||
-                         (game && game->market) || cyclopedia_open || options.open || move_dialog.open() ||
+                         (game && game->trade->market) || cyclopedia_open || options.open || move_dialog.open() ||
                          item_selector || hotkey_windows.assign_open || hotkey_windows.cell_key_capture ||
                          hotkey_page.add_capture || quest_windows.log_open || quest_windows.line_open ||
                          pending_crosshair.kind != app::map_pick::crosshair_none;
@@ -218,7 +218,7 @@ std::optional<std::pair<std::string, bool>> ClientApp::band_tooltip(float x, flo
         // The full map itself is the one window that may be open under its tooltip.
         constexpr std::uint8_t full_map_toggle = 13;
         if (modal_open_except(full_map_toggle) || any_window_open() || dead || quit_dialog.mode || outfit_dialog ||
-            cyclopedia_open || (game && game->market)) {
+            cyclopedia_open || (game && game->trade->market)) {
             return std::nullopt;
         }
         const auto view = fullmap_view();
@@ -251,7 +251,7 @@ std::optional<std::pair<std::string, bool>> ClientApp::band_tooltip(float x, flo
     // 7. Items in the equipment slots and the top thing of the map square under the pointer.
     if (!things) return std::nullopt;
     if (const auto slot = equipment_slot_at(x, y); slot && game) {
-        for (const auto& entry : game->inventory) {
+        for (const auto& entry : game->belongings->inventory) {
             if (entry.slot == *slot && entry.item) {
                 return Tip{hud::equipment::item_tooltip_text(*things, entry.item->id, entry.item->count), true};
             }

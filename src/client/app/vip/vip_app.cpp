@@ -58,7 +58,7 @@ void ClientApp::refresh_vip_rows() {
     }
     // 1. Going offline is noticed as a change from the last frame.
     const auto now = clock.now();
-    for (const auto& e : game->vip) {
+    for (const auto& e : game->social->vip) {
         const bool online = hv::is_online(e);
         const auto previous = vip.last_online.find(e.id);
         if (!online && previous != vip.last_online.end() && previous->second) vip.went_offline_at[e.id] = now;
@@ -66,7 +66,7 @@ void ClientApp::refresh_vip_rows() {
     }
     // 2. The rows in display order.
     vip.rows.clear();
-    for (const auto* e : hv::vip_display_order_with(game->vip, vip.hide_offline, vip.sort, vip.markers)) {
+    for (const auto* e : hv::vip_display_order_with(game->social->vip, vip.hide_offline, vip.sort, vip.markers)) {
         const auto marker = vip.markers.find(e->id);
         vip.rows.push_back({e->name, e->id, hv::is_online(*e), marker == vip.markers.end() ? std::uint8_t{0} : marker->second.icon});
     }
@@ -102,8 +102,8 @@ void ClientApp::decorate_vip_frame(hud::dock_panel::DockPanel& frame) const {
     frame.count = [](ku::AppRef a) {
         const auto* game = a.get<ClientApp>().scene.game.get();
         if (game == nullptr) return std::string("0/0");
-        const auto online = std::ranges::count_if(game->vip, [](const auto& e) { return hv::is_online(e); });
-        return std::to_string(online) + "/" + std::to_string(game->vip.size());
+        const auto online = std::ranges::count_if(game->social->vip, [](const auto& e) { return hv::is_online(e); });
+        return std::to_string(online) + "/" + std::to_string(game->social->vip.size());
     };
     frame.count_tone = 2;
     ui_host::PanelMsg msg;
@@ -174,7 +174,7 @@ void ClientApp::remove_vip(std::uint32_t id) {
         return;
     }
     if (game != nullptr) {
-        if (const auto e = std::ranges::find(game->vip, id, &kemu::game::VipEntry::id); e != game->vip.end()) {
+        if (const auto e = std::ranges::find(game->social->vip, id, &kemu::game::VipEntry::id); e != game->social->vip.end()) {
             offer_undo(app::dialogs::RemovedVip{e->name});
         }
     }
@@ -183,14 +183,14 @@ void ClientApp::remove_vip(std::uint32_t id) {
 }
 
 void ClientApp::remove_vip_row(std::uint32_t id) {
-    change_ui_game([&](kemu::game::GameState& state) { std::erase_if(state.vip, [&](const auto& e) { return e.id == id; }); });
+    change_ui_game([&](kemu::game::GameState& state) { std::erase_if(state.social.edit().vip, [&](const auto& e) { return e.id == id; }); });
 }
 
 void ClientApp::open_vip_conversation(std::uint32_t id) {
     const auto* game = scene.game.get();
     if (game == nullptr) return;
-    const auto e = std::ranges::find(game->vip, id, &kemu::game::VipEntry::id);
-    if (e == game->vip.end()) return;
+    const auto e = std::ranges::find(game->social->vip, id, &kemu::game::VipEntry::id);
+    if (e == game->social->vip.end()) return;
     if (!net) {
         show_walk_failure(app::walk::not_sent_text);
         return;

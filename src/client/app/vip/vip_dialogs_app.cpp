@@ -97,8 +97,8 @@ ku::tree::RootSpec vip_add_root(bool refused) {
 bool vip_offline(const ClientApp& app, std::uint32_t id) {
     const auto* game = app.scene.game.get();
     if (game == nullptr) return true;
-    const auto e = std::ranges::find(game->vip, id, &kemu::game::VipEntry::id);
-    return e == game->vip.end() || !hud::vip::is_online(*e);
+    const auto e = std::ranges::find(game->social->vip, id, &kemu::game::VipEntry::id);
+    return e == game->social->vip.end() || !hud::vip::is_online(*e);
 }
 
 ku::tree::RootSpec vip_edit_root(const std::string& name, std::uint32_t id, const hud::vip::VipIcons& icons) {
@@ -193,8 +193,8 @@ void ClientApp::open_vip_edit_dialog(std::uint32_t id) {
     if (vip.edit) return;
     const auto* game = scene.game.get();
     if (game == nullptr) return;
-    const auto e = std::ranges::find(game->vip, id, &kemu::game::VipEntry::id);
-    if (e == game->vip.end()) return;
+    const auto e = std::ranges::find(game->social->vip, id, &kemu::game::VipEntry::id);
+    if (e == game->social->vip.end()) return;
     ensure_vip_prefs();
     app::vip::VipEditDialog dialog{e->name, "", id, 0};
     if (const auto marker = vip.markers.find(id); marker != vip.markers.end()) {

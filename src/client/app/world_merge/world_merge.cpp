@@ -108,9 +108,9 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
 
     // 3. More milestones.
     if (next.stats) spdlog::info("world: stats level={} hp={} mana={}", next.stats->level, next.stats->hp, next.stats->mana);
-    spdlog::info("world: misc vip={} inventory={} containers={} text_messages={} creature_speeds={}", next.vip.size(),
-                 next.inventory.size(), next.containers.size(), next.text_messages.size(),
-                 next.creature_speeds.size());
+    spdlog::info("world: misc vip={} inventory={} containers={} text_messages={} creature_speeds={}", next.social->vip.size(),
+                 next.belongings->inventory.size(), next.windows->containers.size(), next.text_messages.size(),
+                 next.marks->creature_speeds.size());
     if (next.enter_burst_complete) {
         spdlog::info("world: enter burst complete (stopped at first live opcode) opcode={:#04x} remaining_bytes={}",
                      next.first_live_opcode, next.remaining_bytes);
@@ -162,7 +162,7 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
         on_screen.push_back({placement.zone, placement.colour, message.text});
     }
     for (const auto& line : next.talk_lines) {
-        if (talk_dropped_by_ignore(line.speaker, line.speak_type, next.vip)) continue;
+        if (talk_dropped_by_ignore(line.speaker, line.speak_type, next.social->vip)) continue;
         if (auto shown = chat::routing::talk_screen_message(line, settings.private_messages_on_screen)) {
             on_screen.push_back(std::move(*shown));
         }
@@ -206,7 +206,7 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
         events.reserve(next.ambient_events.size());
         for (const auto& event : next.ambient_events) {
             if (const auto* talk = std::get_if<kemu::game::ambient::Talk>(&event)) {
-                if (talk_dropped_by_ignore(talk->speaker, talk->speak_type, next.vip)) continue;
+                if (talk_dropped_by_ignore(talk->speaker, talk->speak_type, next.social->vip)) continue;
             }
             events.push_back(event);
         }

@@ -38,7 +38,7 @@ PartyView party_view(const kemu::game::GameState* game) {
         view.invited = party_ui::invite_rows(party->invitations, game->player_id);
     }
     view.sections = party_ui::invite_sections(game->invitations_to(game->player_id));
-    if (game->world) view.nav = party_ui::nav_arrows(view.members, game->party_nav, game->world->centre);
+    if (game->world) view.nav = party_ui::nav_arrows(view.members, game->social->party_nav, game->world->centre);
     return view;
 }
 

@@ -41,8 +41,8 @@ std::string level_tooltip(const kemu::game::PlayerStats& stats, const ExpTracker
 
 std::uint16_t speed_of(const kemu::game::GameState& game) {
     if (const auto* own = own_creature(game)) return own->speed;
-    const auto found = std::ranges::find(game.creature_speeds, game.player_id, &kemu::game::CreatureSpeed::creature_id);
-    return found != game.creature_speeds.end() ? found->speed : 0;
+    const auto found = std::ranges::find(game.marks->creature_speeds, game.player_id, &kemu::game::CreatureSpeed::creature_id);
+    return found != game.marks->creature_speeds.end() ? found->speed : 0;
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST_F(PartyApp, InvitationsBecomeBannerLinesAndJoinSendsTheLeader) {
     inviting.key = 5;
     inviting.members = {member(0x10000005, "Kara", 100, 100, 7, true), member(0x10000006, "Tom", 101, 100)};
     inviting.invitations = {{0x10000001, "Hero"}};
-    state.parties[5] = inviting;
+    state.social.edit().parties[5] = inviting;
     app->on_world(std::make_unique<kemu::game::GameState>(std::move(state)));
     app->refresh_party_panel();
     EXPECT_EQ(app->party_invite_lines(), std::vector<std::string>{"Kara invited you to a party"});

@@ -30,7 +30,7 @@ protected:
         app->character = persist::CharacterKey{"Velka", "Hero"};
         testing::SnapshotBuilder b;
         auto state = b.build();
-        state.vip = std::move(list);
+        state.social.edit().vip = std::move(list);
         app->on_world(std::make_unique<kemu::game::GameState>(std::move(state)));
         (void)fake_net.commands();
     }

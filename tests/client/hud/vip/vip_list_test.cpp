@@ -94,7 +94,7 @@ protected:
     void show(std::vector<VipEntry> list) {
         testing::SnapshotBuilder b;
         auto state = b.build();
-        state.vip = std::move(list);
+        state.social.edit().vip = std::move(list);
         app->on_world(std::make_unique<kemu::game::GameState>(std::move(state)));
         app->refresh_vip_rows();
     }
