@@ -464,8 +464,8 @@ public:
     // The copy of the items that is laid out and fitted: hidden kinds have no size, a Map View in a Big Slot
     // always fills it.
     std::vector<dock::DockItem> laid_out_dock_items() const;
-    // The resolved layout of that copy, through the memo.
-    dock::DockLayout dock_layout() const;
+    // The resolved layout of that copy, through the memo; valid until the next call with other inputs.
+    const dock::DockLayout& dock_layout() const;
     std::optional<std::size_t> dock_index_of(dock::DockKind kind) const;
     bool dock_kind_visible(dock::DockKind kind) const;
     // The least height fitting shrinks the item to (a paged open container's window 80, else 58 for
@@ -1072,6 +1072,10 @@ public:
     void set_battle_order(std::uint8_t order);
     // The list as the panel's filters and order give it now (ages advance); empty without a known map.
     std::vector<hud::battle::BattleEntry> battle_list_now();
+    // What the list would be made from now (the clock read once); none without a known map.
+    std::optional<app::battle::ListSource> battle_list_source();
+    // The list of that source; its ages advance to the source's millisecond.
+    std::vector<hud::battle::BattleEntry> battle_list_from(const app::battle::ListSource& source);
     // Each frame before the panel roots: the entries, then the panel's scroll kept inside them.
     void refresh_battle_list();
     std::vector<std::uint32_t> battle_monster_ids();

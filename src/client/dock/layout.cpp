@@ -188,7 +188,7 @@ DockLayout resolve_layout_slot(std::span<const DockItem> items, Columns columns,
     return out;
 }
 
-DockLayout LayoutMemo::resolve(std::vector<DockItem> items, std::vector<Rect> rects, std::vector<float> tops,
+const DockLayout& LayoutMemo::resolve(std::vector<DockItem> items, std::vector<Rect> rects, std::vector<float> tops,
                                BigSlots big) {
     Inputs inputs{std::move(items), std::move(rects), std::move(tops), big};
     if (m_inputs && *m_inputs == inputs) return m_layout;

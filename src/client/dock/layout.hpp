@@ -66,10 +66,10 @@ struct DockLayout {
 };
 
 // The last inputs and their layout: equal inputs (floats by value, so a NaN never matches) return the
-// stored layout without resolving again.
+// stored layout without resolving again. The layout returned stays valid until the next resolve.
 class LayoutMemo {
 public:
-    DockLayout resolve(std::vector<DockItem> items, std::vector<Rect> rects, std::vector<float> tops,
+    const DockLayout& resolve(std::vector<DockItem> items, std::vector<Rect> rects, std::vector<float> tops,
                        BigSlots big);
     // How many times the memo resolved: a dock that did not change does not add to it.
     std::uint64_t resolves() const { return m_resolves; }

@@ -2,6 +2,8 @@
 // The battle list's part of the application: its filters and order as loaded for the character in play,
 // this frame's entries, and the ages and numbers that outlive a frame. UI thread.
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -9,7 +11,21 @@
 #include "client/hud/battle/battle.hpp"
 #include "client/persist/records.hpp"
 
+namespace kemu::game {
+struct GameState;
+}
+
 namespace vandel::app::battle {
+
+// What the shown entries were made from: the same world state, filters and millisecond give the same
+// entries and leave the ages as they are, so the list is gathered once however often a frame asks.
+struct ListSource {
+    // Held, so that a later state cannot take its address while it is remembered.
+    std::shared_ptr<const kemu::game::GameState> game;
+    hud::battle::BattleFilters filters;
+    std::uint64_t now_ms = 0;
+    bool operator==(const ListSource&) const = default;
+};
 
 struct State {
     hud::battle::BattleFilters filters;
@@ -20,6 +36,8 @@ struct State {
     hud::battle::Ages ages;
     // "now" of the ages is milliseconds since this, set on first use.
     std::optional<kemu::base::SteadyTime> clock_start;
+    // What `entries` were last made from.
+    std::optional<ListSource> entries_source;
 };
 
 // Milliseconds since `start`, saturating; 0 before it.

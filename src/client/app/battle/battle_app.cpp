@@ -54,19 +54,34 @@ void ClientApp::set_battle_order(std::uint8_t order) {
     edit_battle_prefs([&](app::battle::State& s) { s.filters.order = order == 1 ? 1 : 0; });
 }
 
-std::vector<hb::BattleEntry> ClientApp::battle_list_now() {
+std::optional<app::battle::ListSource> ClientApp::battle_list_source() {
     // The frame's copy when a frame was built, else the latest world update (a key fired before any frame).
-    const auto* game = scene.game ? scene.game.get() : this->game.get();
-    if (!in_world || game == nullptr || !game->world || game->world->tile_count() == 0) return {};
+    const auto& game = scene.game ? scene.game : this->game;
+    if (!in_world || !game || !game->world || game->world->tile_count() == 0) return std::nullopt;
     const auto now = clock.now();
     if (!battle.clock_start) battle.clock_start = now;
-    return hb::battle_list_aged(*game->world, game->world->centre, game->player_id, battle.filters, battle.ages,
-                                app::battle::millis_since(*battle.clock_start, now));
+    return app::battle::ListSource{game, battle.filters, app::battle::millis_since(*battle.clock_start, now)};
+}
+
+std::vector<hb::BattleEntry> ClientApp::battle_list_from(const app::battle::ListSource& source) {
+    const auto& game = *source.game;
+    return hb::battle_list_aged(*game.world, game.world->centre, game.player_id, source.filters, battle.ages,
+                                source.now_ms);
+}
+
+std::vector<hb::BattleEntry> ClientApp::battle_list_now() {
+    const auto source = battle_list_source();
+    return source ? battle_list_from(*source) : std::vector<hb::BattleEntry>{};
 }
 
 void ClientApp::refresh_battle_list() {
     ensure_battle_prefs();
-    battle.entries = battle_list_now();
+    // The frame asks more than once (each UI pass brings the roots up to date); only a new source gathers again.
+    auto source = battle_list_source();
+    if (!source || source != battle.entries_source) {
+        battle.entries = source ? battle_list_from(*source) : std::vector<hb::BattleEntry>{};
+        battle.entries_source = std::move(source);
+    }
     // The stored scroll offset stays inside the rows.
     const auto kind = dock::DockKind::panel(dock::battle_panel);
     const auto index = dock_index_of(kind);

@@ -101,7 +101,7 @@ std::vector<dock::DockItem> ClientApp::laid_out_dock_items() const {
     return items;
 }
 
-dock::DockLayout ClientApp::dock_layout() const {
+const dock::DockLayout& ClientApp::dock_layout() const {
     auto [rects, tops] = canonical_cols();
     return dock_memo.resolve(laid_out_dock_items(), std::move(rects), std::move(tops),
                              {extra_big_side_rect(true), extra_big_side_rect(false)});

@@ -44,7 +44,8 @@ std::optional<dock::ItemFrame> ClientApp::dock_item_frame(dock::DockKind kind) c
 
     // A docked item: its clipped entry, and for a container its unclipped frame.
     if (!item.floating) {
-        const auto layout = dock_layout();
+        // Read in place: the geometry queries ask for it many times a frame.
+        const auto& layout = dock_layout();
         const auto visible = std::ranges::find(layout.visible, *index, &dock::Placed::item);
         if (visible == layout.visible.end()) return std::nullopt;
         if (!kind.is_container()) return dock::ItemFrame{visible->rect, visible->rect};

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "client/app/client_app.hpp"
 #include "client/hud/battle/battle.hpp"
 #include "client/support/app_fixture.hpp"
@@ -236,6 +238,43 @@ TEST_F(BattleApp, RowClicksLookFollowAndAttack) {
         EXPECT_EQ(app->follow_target, c.follow) << c.name;
         EXPECT_EQ(fake_net.commands().size(), c.sent) << c.name;
     }
+}
+
+// The frame asks for the list more than once and gathers it once: a change of any of its sources (the world
+// state, the filters, the order, the clock) shows at the next ask.
+TEST_F(BattleApp, TheListFollowsEachChangeOfWhatItIsMadeFrom) {
+    app->refresh_battle_list();
+    const std::vector<std::uint32_t> by_name{0x80000002, 0x40000001, 0x80000001};
+    ASSERT_EQ(ids(app->battle.entries), by_name);
+    app->refresh_battle_list();
+    EXPECT_EQ(ids(app->battle.entries), by_name);
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::uint32_t> want;
+    } cases[] = {
+        {"a new world state",
+         [&] {
+             app->change_ui_game([](kemu::game::GameState& s) {
+                 s.world->edit_tile(here, [](world::Tile& t) { t.push_back(creature(0x40000002, "Wolf")); });
+             });
+         },
+         {0x80000002, 0x40000001, 0x80000001, 0x40000002}},
+        {"other filters", [&] { app->battle.filters.hide_monsters = 1; }, {0x80000002, 0x80000001}},
+        {"the other order", [&] { app->battle.filters.order = 1; }, {0x80000001, 0x80000002}},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        app->refresh_battle_list();
+        EXPECT_EQ(ids(app->battle.entries), c.want) << c.name;
+    }
+
+    // A later millisecond gathers again: the ages move on with it.
+    const auto last = app->battle.ages.seen.at(0x80000001).last;
+    clock.advance(std::chrono::milliseconds(5));
+    app->refresh_battle_list();
+    EXPECT_EQ(app->battle.ages.seen.at(0x80000001).last, last + 5);
 }
 
 TEST_F(BattleApp, GreetsOnlyNearNpcs) {
