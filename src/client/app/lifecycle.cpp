@@ -1,7 +1,6 @@
 // Start, resume and close: what the application does when the platform layer starts it, hands it a window
 // and asks whether the program may end.
 
-
 #include <cstdlib>
 #include <filesystem>
 #include <future>
