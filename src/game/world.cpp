@@ -193,8 +193,12 @@ WorldMap::Chunk::~Chunk() {
     delete[] spilled;
 }
 
-void WorldMap::Chunk::reserve(std::size_t needed) {
-    if (needed <= capacity) return;
+// Inline: a description asks it for every square, and nearly always there is room.
+inline void WorldMap::Chunk::reserve(std::size_t needed) {
+    if (needed > capacity) [[unlikely]] grow(needed);
+}
+
+void WorldMap::Chunk::grow(std::size_t needed) {
     if (needed > max_entries) throw std::length_error("WorldMap::Chunk: too many things in one chunk");
     const std::size_t grown = std::min(max_entries, std::max(needed, 2 * std::size_t{capacity}));
     auto* moved = new StackEntry[grown];
@@ -322,12 +326,18 @@ auto near_hint(Slots& slots, std::size_t hint, std::uint64_t key) -> decltype(sl
     return slots.end();
 }
 
-// The slot with the key, else where it would be inserted: near the hint first, then by binary search.
+// The slot with the key, else where it would be inserted: at the hint (inline: it is nearly always
+// there), near it, then by binary search.
 template <typename Slots>
-auto lower_slot(Slots& slots, std::size_t hint, std::uint64_t key) -> decltype(slots.begin()) {
-    if (hint < slots.size() && slots[hint].key == key) return slots.begin() + std::ptrdiff_t(hint);
+auto lower_slot_away_from_hint(Slots& slots, std::size_t hint, std::uint64_t key) -> decltype(slots.begin()) {
     if (const auto near = near_hint(slots, hint, key); near != slots.end()) return near;
     return std::lower_bound(slots.begin(), slots.end(), key, [](const auto& s, std::uint64_t k) { return s.key < k; });
+}
+
+template <typename Slots>
+auto lower_slot(Slots& slots, std::size_t hint, std::uint64_t key) -> decltype(slots.begin()) {
+    if (hint < slots.size() && slots[hint].key == key) [[likely]] return slots.begin() + std::ptrdiff_t(hint);
+    return lower_slot_away_from_hint(slots, hint, key);
 }
 
 }  // namespace

@@ -461,8 +461,9 @@ struct WorldMap::Chunk {
     void splice(std::size_t i, std::size_t at, std::size_t erase, std::span<const StackEntry> insert);
 
 private:
-    // Room for `needed` entries, moving them to a larger heap array when they do not fit.
+    // Room for `needed` entries, moving them to a larger heap array (`grow`) when they do not fit.
     void reserve(std::size_t needed);
+    void grow(std::size_t needed);
 };
 
 const StackEntry* TileView::data() const {
