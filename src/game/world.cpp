@@ -216,20 +216,24 @@ bool holds_creature(std::span<const StackEntry> entries) {
 
 }  // namespace
 
+// Inline: a description appends every square it fills.
+inline void WorldMap::Chunk::append(std::size_t i, std::span<const StackEntry> insert) {
+    assert(std::ptrdiff_t(i) > last && !insert.empty());
+    reserve(std::size_t{used} + insert.size());
+    StackEntry* e = data() + used;
+    for (StackEntry entry : insert) *e++ = entry;
+    squares[i] = TileView(i, used, insert.size());
+    used = static_cast<std::uint32_t>(used + insert.size());
+    last = static_cast<std::int16_t>(i);
+    if (holds_creature(insert)) creature_squares |= std::uint64_t{1} << i;
+}
+
 void WorldMap::Chunk::splice(std::size_t i, std::size_t at, std::size_t erase, std::span<const StackEntry> insert) {
-    const std::uint64_t bit = std::uint64_t{1} << i;
-    // A square past the last one holding entries, filled (how a description fills a chunk): its
-    // entries go at the end, and no other square moves.
     if (std::ptrdiff_t(i) > last && !insert.empty()) {
-        reserve(std::size_t{used} + insert.size());
-        StackEntry* e = data() + used;
-        for (StackEntry entry : insert) *e++ = entry;
-        squares[i] = TileView(i, used, insert.size());
-        used = static_cast<std::uint32_t>(used + insert.size());
-        last = static_cast<std::int16_t>(i);
-        if (holds_creature(insert)) creature_squares |= bit;
+        append(i, insert);
         return;
     }
+    const std::uint64_t bit = std::uint64_t{1} << i;
     // 1. Where the square's run starts: its own entries, else just after the last square before it (at
     //    the end for a square past the last one holding entries, which is how a description fills a chunk).
     std::size_t start = used;
@@ -335,7 +339,7 @@ auto lower_slot_away_from_hint(Slots& slots, std::size_t hint, std::uint64_t key
 }
 
 template <typename Slots>
-auto lower_slot(Slots& slots, std::size_t hint, std::uint64_t key) -> decltype(slots.begin()) {
+[[gnu::always_inline]] inline auto lower_slot(Slots& slots, std::size_t hint, std::uint64_t key) -> decltype(slots.begin()) {
     if (hint < slots.size() && slots[hint].key == key) [[likely]] return slots.begin() + std::ptrdiff_t(hint);
     return lower_slot_away_from_hint(slots, hint, key);
 }
@@ -443,6 +447,20 @@ void WorldMap::adopt_square(Position p, std::span<const StackEntry> entries) {
         remove_tile(p);
         return;
     }
+    // A description filling a map this copy alone holds: the square lies in the chunk of the one
+    // before and past its last filled square, so its entries are appended and nothing else is looked at.
+    if (m_table != nullptr && m_hint < m_table->slots.size()) {
+        const Slot& slot = m_table->slots[m_hint];
+        const std::size_t index = square_index(p);
+        if (slot.key == chunk_key(p) && std::ptrdiff_t(index) > slot.chunk->last && held_alone(m_table) &&
+            held_alone(slot.chunk)) {
+            Chunk& c = *slot.chunk;
+            c.append(index, entries);
+            count_creatures(c, entries, +1);
+            ++c.tiles;
+            return;
+        }
+    }
     replace_square(p, entries);
 }
 
@@ -538,10 +556,10 @@ void WorldMap::count_creature(Chunk& chunk, StackEntry entry, int sign) {
     if (entry.is_creature()) count_copy(m_table->creatures, entry.creature().id, sign);
 }
 
-void WorldMap::count_creatures(Chunk& chunk, std::span<const StackEntry> entries, int sign) {
-    // Most entries are items, which count nothing: no call for them.
+// Inline: most entries are items, which count nothing, and cost no call.
+inline void WorldMap::count_creatures(Chunk& chunk, std::span<const StackEntry> entries, int sign) {
     for (StackEntry e : entries)
-        if (!e.is_item()) count_creature(chunk, e, sign);
+        if (!e.is_item()) [[unlikely]] count_creature(chunk, e, sign);
 }
 
 void WorldMap::insert_entry(Position p, std::size_t index, StackEntry entry) {

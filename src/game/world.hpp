@@ -459,6 +459,9 @@ struct WorldMap::Chunk {
     // entries. References travel with the entries: the caller has taken those of the erased ones and
     // gives those of the inserted ones.
     void splice(std::size_t i, std::size_t at, std::size_t erase, std::span<const StackEntry> insert);
+    // Fills square i, which lies past the last square holding entries (how a description fills a
+    // chunk): its entries go at the end, and no other square moves. The references travel as in `splice`.
+    void append(std::size_t i, std::span<const StackEntry> insert);
 
 private:
     // Room for `needed` entries, moving them to a larger heap array (`grow`) when they do not fit.
