@@ -234,8 +234,7 @@ void WorldMap::Chunk::splice(std::size_t i, std::size_t at, std::size_t erase, s
         return;
     }
     const std::uint64_t bit = std::uint64_t{1} << i;
-    // 1. Where the square's run starts: its own entries, else just after the last square before it (at
-    //    the end for a square past the last one holding entries, which is how a description fills a chunk).
+    // 1. Where the square's run starts: its own entries, else just after the last square before it.
     std::size_t start = used;
     if (!squares[i].empty()) {
         start = squares[i].first();
