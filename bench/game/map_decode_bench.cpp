@@ -146,7 +146,10 @@ LiveStream live_stream() {
     return live;
 }
 
-void BM_LiveFrames(benchmark::State& bench) {
+// The live frames with each snapshot either dropped at once or held until the next one replaces it, as
+// the UI thread holds the state it draws: a held snapshot keeps the map's chunks shared, so the first
+// change after it clones the chunk it changes.
+void live_frames(benchmark::State& bench, bool hold_snapshot) {
     LiveStream live = live_stream();
     game::GameState& state = live.state;
     game::CreatureNames& names = live.names;
@@ -154,17 +157,24 @@ void BM_LiveFrames(benchmark::State& bench) {
     const std::vector<Bytes>& frames = live.frames;
     std::size_t bytes = 0;
     for (const Bytes& f : frames) bytes += f.size();
+    game::GameState held;
     for (auto _ : bench) {
         for (const Bytes& f : frames) {
             if (!apply_frame(f, queue, state, names)) bench.SkipWithError("live frame failed to decode");
-            benchmark::DoNotOptimize(state.take_snapshot());
+            if (hold_snapshot) held = state.take_snapshot();
+            else benchmark::DoNotOptimize(state.take_snapshot());
         }
     }
     bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations() * bytes));
     bench.counters["frames"] = double(frames.size());
     bench.counters["frame_bytes"] = double(bytes) / double(frames.size());
 }
+
+void BM_LiveFrames(benchmark::State& bench) { live_frames(bench, false); }
 BENCHMARK(BM_LiveFrames);
+
+void BM_LiveFramesHoldingTheLastSnapshot(benchmark::State& bench) { live_frames(bench, true); }
+BENCHMARK(BM_LiveFramesHoldingTheLastSnapshot);
 
 void BM_ReaderPassLiveFrames(benchmark::State& bench) { reader_pass(bench, live_stream().frames); }
 BENCHMARK(BM_ReaderPassLiveFrames);

@@ -3,6 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "game/game_state.hpp"
 #include "heap_counter.hpp"
@@ -76,12 +79,25 @@ void BM_SnapshotWithUnchangedMap(benchmark::State& bench) {
 }
 BENCHMARK(BM_SnapshotWithUnchangedMap)->Unit(benchmark::kMicrosecond);
 
-// For comparison: copying every square, what a snapshot would cost without sharing. A map that was
-// never shared owns all its chunks, so a plain copy clones each of them.
+// For comparison: copying every square, what a snapshot would cost without sharing. A copy shares its
+// chunks, so every chunk of the copy is made its own by the cheapest change that does it: an item put
+// on top of the chunk's last square and taken off again (no other entry moves), which clones the chunk.
 void BM_DeepCopyOfTheFullMap(benchmark::State& bench) {
     const GameState state = full_state();
+    std::vector<std::pair<Position, std::size_t>> last_square_per_chunk;  // and its stack's size
+    state.world->for_each_tile([&](Position p, const kemu::game::world::TileView& t) {
+        const auto chunk_of = [](Position q) { return std::tuple(q.z, q.x / WorldMap::chunk_side, q.y / WorldMap::chunk_side); };
+        if (!last_square_per_chunk.empty() && chunk_of(last_square_per_chunk.back().first) == chunk_of(p))
+            last_square_per_chunk.back() = {p, t.size()};
+        else
+            last_square_per_chunk.emplace_back(p, t.size());
+    });
     for (auto _ : bench) {
         WorldMap copy = *state.world;
+        for (const auto& [p, top] : last_square_per_chunk) {
+            copy.add_thing(p, top, Item{400, 1});
+            copy.remove_thing(p, top);
+        }
         benchmark::DoNotOptimize(copy);
     }
     bench.counters["map_bytes"] = double(kemu::bench::bytes_held_by([] { return std::move(*full_state().world); }));

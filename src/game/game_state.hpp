@@ -2,7 +2,7 @@
 // Everything the client knows about one game session. It lives on the network thread and is changed
 // only by the server-message decoders, one message at a time. Each field is either state (copied into
 // every snapshot) or news (moved out by every snapshot, so that the UI thread sees it exactly once);
-// the comment `// news` marks the latter.
+// the two kinds are kept in two records, `SessionState` and `SessionNews`.
 
 #include <array>
 #include <cstdint>
@@ -268,72 +268,94 @@ struct Trading {
     bool operator==(const Trading&) const = default;
 };
 
-struct GameState {
+// What the session knows now: every snapshot shows a copy of it (the groups and the map shared, not copied).
+struct SessionState {
     // Session bookkeeping.
     std::uint32_t player_id = 0;
     // The frame handling takes it out right after its message, so snapshots normally carry it absent.
     std::optional<std::string> session_end_text;
-    std::optional<std::string> notice_text;  // news
-    bool enter_burst_complete = false;       // set by the network thread when the entry burst ended
+    bool enter_burst_complete = false;  // set by the network thread when the entry burst ended
     std::uint8_t first_live_opcode = 0;
     std::uint64_t remaining_bytes = 0;
-    std::vector<ExtendedText> extended_texts;  // news: extended texts no rule took
-    std::vector<cyclopedia::CyclopediaMsg> cyclopedia_messages;  // news
 
     // The player.
     std::optional<PlayerStats> stats;
     std::optional<std::array<SkillLevel, 7>> skills;  // in the order received
     std::optional<std::uint16_t> icons;               // condition bit set
     std::optional<WorldLight> world_light;
-    std::optional<FightModes> fight_modes;  // news: the UI adopts them as its combat modes
-    std::optional<Death> death;             // news
     std::optional<std::array<std::uint32_t, 4>> frags;
     std::optional<PouchProtection> pouch_protection;
     std::array<PouchProtection, 5> pouch_protection_slots{};
     std::optional<LootContainers> quick_loot;
-    // news: every outfit window that arrived since the last snapshot, in order (one frame may open
-    // several, and each must reach the UI)
-    std::vector<OutfitWindow> outfit_window;
     SharedGroup<Belongings> belongings;
 
     // Other players and parties.
     SharedGroup<Social> social;
     std::uint64_t party_revision = 0;  // raised by every party message
-    std::vector<CreatureTimer> creature_timers;  // news
 
     // The world.
     std::optional<world::WorldMap> world;  // absent until the first full map
     std::optional<world::Position> previous_position;
     SharedGroup<CreatureMarks> marks;
-    std::vector<ambient::AmbientEvent> ambient_events;  // news
-    bool target_cancelled = false;                      // news
-    std::optional<std::uint8_t> walk_cancelled;         // news: the direction
 
     // Chat and reports.
     SharedGroup<Reports> reports;
-    std::vector<TalkLine> talk_lines;            // news
-    std::vector<TextMessage> text_messages;      // news
-    std::vector<ChannelEntry> channel_list;      // news
-    std::vector<ChannelEntry> opened_channels;   // news
-    std::vector<std::string> opened_private_channels;  // news
-    std::vector<std::uint16_t> closed_channels;        // news
-    std::optional<ChannelEntry> own_private_channel;   // news
     std::uint32_t pending_reports = 0;
-    std::vector<std::string> removed_reports;    // news
-    std::vector<std::string> cancelled_reports;  // news
-    bool report_locked = false;                  // news
-    std::optional<std::vector<QuestEntry>> quest_log;  // news
-    std::optional<QuestLine> quest_line;               // news
 
-    // Windows.
     SharedGroup<ContainerWindows> windows;
-    // news: like `outfit_window`, every window since the last snapshot in arrival order, never only
-    // the last of a frame
+    SharedGroup<Trading> trade;
+
+    bool operator==(const SessionState&) const = default;
+};
+
+// What arrived since the last snapshot. Each snapshot takes it, leaving it empty, absent or false here,
+// so that the UI thread sees each piece exactly once. Kept apart from the state so that a snapshot
+// never copies it (it is usually empty, and copying two dozen empty lists is most of a snapshot's cost).
+struct SessionNews {
+    std::optional<std::string> notice_text;
+    std::vector<ExtendedText> extended_texts;  // extended texts no rule took
+    std::vector<cyclopedia::CyclopediaMsg> cyclopedia_messages;
+
+    // The player.
+    std::optional<FightModes> fight_modes;  // the UI adopts them as its combat modes
+    std::optional<Death> death;
+    // Every outfit window that arrived since the last snapshot, in order (one frame may open several,
+    // and each must reach the UI).
+    std::vector<OutfitWindow> outfit_window;
+    std::vector<CreatureTimer> creature_timers;
+
+    // The world.
+    std::vector<ambient::AmbientEvent> ambient_events;
+    bool target_cancelled = false;
+    std::optional<std::uint8_t> walk_cancelled;  // the direction
+
+    // Chat and reports.
+    std::vector<TalkLine> talk_lines;
+    std::vector<TextMessage> text_messages;
+    std::vector<ChannelEntry> channel_list;
+    std::vector<ChannelEntry> opened_channels;
+    std::vector<std::string> opened_private_channels;
+    std::vector<std::uint16_t> closed_channels;
+    std::optional<ChannelEntry> own_private_channel;
+    std::vector<std::string> removed_reports;
+    std::vector<std::string> cancelled_reports;
+    bool report_locked = false;
+    std::optional<std::vector<QuestEntry>> quest_log;
+    std::optional<QuestLine> quest_line;
+
+    // Windows: like `outfit_window`, every window since the last snapshot in arrival order, never only
+    // the last of a frame.
     std::vector<EditTextWindow> text_window;
     std::vector<ListWindow> list_window;
     std::vector<ModalDialog> modal_dialog;
 
-    SharedGroup<Trading> trade;
+    bool operator==(const SessionNews&) const = default;
+};
+
+// Everything the client knows about one game session: its state and the news not yet handed out. Both
+// parts' fields are the game state's own (`state.stats`, `state.talk_lines`).
+struct GameState : SessionState, SessionNews {
+    GameState() = default;
 
     // The state as it is now plus the news since the last snapshot, which leaves the state. Called by
     // the network thread after a frame that applied a message; the result is handed to the UI thread.
@@ -353,6 +375,10 @@ struct GameState {
     std::optional<std::uint8_t> creature_square(std::uint32_t creature_id, base::SteadyTime now) const;
 
     bool operator==(const GameState&) const = default;
+
+private:
+    // A snapshot: the state copied, the news taken.
+    GameState(const SessionState& state, SessionNews&& news) : SessionState(state), SessionNews(std::move(news)) {}
 };
 
 }  // namespace kemu::game

@@ -173,12 +173,14 @@ bool operator==(const TileView& view, const Tile& tile) {
 }
 
 WorldMap::Chunk::Chunk(const Chunk& other)
-    : tiles(other.tiles), creatures(other.creatures), records(other.records), last(other.last) {
+    : creature_squares(other.creature_squares), tiles(other.tiles), records(other.records), last(other.last) {
     // The views name squares and indices, not addresses: they hold in the copy as they are. A clone is
     // made to be changed at once: room for a few more entries spares moving the array on its first insert.
     static_assert(std::is_trivially_copyable_v<TileView>);
     static_assert(std::is_standard_layout_v<Chunk> && offsetof(Chunk, squares) == 0, "a view finds its chunk from square 0");
-    static_assert(sizeof(Chunk) <= 1000, "with its shared pointer's counts, a chunk stays inside the allocator's fast path");
+    // The allocator's per-thread cache takes blocks of up to 1,032 bytes; the shared pointer's counts
+    // (made with the chunk) take 16 of them.
+    static_assert(sizeof(Chunk) <= 1016, "with its shared pointer's counts, a chunk stays inside the allocator's fast path");
     std::memcpy(squares.data(), other.squares.data(), sizeof squares);
     if (other.spilled != nullptr) reserve(std::size_t{other.used} + 8);
     used = other.used;
@@ -191,8 +193,12 @@ WorldMap::Chunk::~Chunk() {
     delete[] spilled;
 }
 
-void WorldMap::Chunk::reserve(std::size_t needed) {
-    if (needed <= capacity) return;
+// Inline: a description asks it for every square, and nearly always there is room.
+inline void WorldMap::Chunk::reserve(std::size_t needed) {
+    if (needed > capacity) [[unlikely]] grow(needed);
+}
+
+void WorldMap::Chunk::grow(std::size_t needed) {
     if (needed > max_entries) throw std::length_error("WorldMap::Chunk: too many things in one chunk");
     const std::size_t grown = std::min(max_entries, std::max(needed, 2 * std::size_t{capacity}));
     auto* moved = new StackEntry[grown];
@@ -202,9 +208,33 @@ void WorldMap::Chunk::reserve(std::size_t needed) {
     capacity = static_cast<std::uint32_t>(grown);
 }
 
+namespace {
+
+bool holds_creature(std::span<const StackEntry> entries) {
+    return std::ranges::any_of(entries, [](StackEntry e) { return e.is_creature(); });
+}
+
+}  // namespace
+
+// Inline: a description appends every square it fills.
+inline void WorldMap::Chunk::append(std::size_t i, std::span<const StackEntry> insert) {
+    assert(std::ptrdiff_t(i) > last && !insert.empty());
+    reserve(std::size_t{used} + insert.size());
+    StackEntry* e = data() + used;
+    for (StackEntry entry : insert) *e++ = entry;
+    squares[i] = TileView(i, used, insert.size());
+    used = static_cast<std::uint32_t>(used + insert.size());
+    last = static_cast<std::int16_t>(i);
+    if (holds_creature(insert)) creature_squares |= std::uint64_t{1} << i;
+}
+
 void WorldMap::Chunk::splice(std::size_t i, std::size_t at, std::size_t erase, std::span<const StackEntry> insert) {
-    // 1. Where the square's run starts: its own entries, else just after the last square before it (at
-    //    the end for a square past the last one holding entries, which is how a description fills a chunk).
+    if (std::ptrdiff_t(i) > last && !insert.empty()) {
+        append(i, insert);
+        return;
+    }
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    // 1. Where the square's run starts: its own entries, else just after the last square before it.
     std::size_t start = used;
     if (!squares[i].empty()) {
         start = squares[i].first();
@@ -234,9 +264,13 @@ void WorldMap::Chunk::splice(std::size_t i, std::size_t at, std::size_t erase, s
         }
     }
     squares[i] = size == 0 ? TileView() : TileView(i, start, size);
-    // 4. The last square holding entries.
+    // 4. The last square holding entries, and whether this one still holds a creature.
     if (size != 0 && std::ptrdiff_t(i) > last) last = static_cast<std::int16_t>(i);
     while (last >= 0 && squares[std::size_t(last)].empty()) --last;
+    if ((creature_squares & bit) != 0 || holds_creature(insert)) {
+        creature_squares &= ~bit;
+        if (holds_creature(squares[i].entries())) creature_squares |= bit;
+    }
 }
 
 Position WorldMap::square_position(std::uint64_t key, std::size_t index) {
@@ -247,23 +281,39 @@ Position WorldMap::square_position(std::uint64_t key, std::size_t index) {
             static_cast<std::uint16_t>((cy << chunk_shift) | (index % WorldMap::chunk_side)), z};
 }
 
-WorldMap::WorldMap(const WorldMap& other) : centre(other.centre), m_slots(other.m_slots), m_creatures(other.m_creatures) {
-    // Chunks the other map may still change in place cannot be shared with this copy.
-    for (Slot& slot : m_slots) {
-        if (slot.owned) slot.chunk = std::make_shared<Chunk>(*slot.chunk);
-    }
-}
-
-WorldMap& WorldMap::operator=(const WorldMap& other) {
-    if (this != &other) *this = WorldMap(other);
-    return *this;
-}
-
 WorldMap::~WorldMap() = default;
 
-WorldMap WorldMap::share() {
-    for (Slot& slot : m_slots) slot.owned = false;
-    return *this;
+WorldMap WorldMap::share() const { return *this; }
+
+namespace {
+
+// Whether the holder of `p` is its only holder, and may change what it points to in place. The other
+// holders may have been on other threads: what they did before letting go (their reads) happens
+// before the caller's writes.
+template <typename T>
+bool held_alone(const std::shared_ptr<T>& p) {
+    if (p.use_count() != 1) return false;
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return true;
+}
+
+}  // namespace
+
+const std::vector<WorldMap::Slot>& WorldMap::slots() const {
+    static const std::vector<Slot> none;
+    return m_table ? m_table->slots : none;
+}
+
+const std::vector<WorldMap::CreatureCount>& WorldMap::creature_counts() const {
+    static const std::vector<CreatureCount> none;
+    return m_table ? m_table->creatures : none;
+}
+
+WorldMap::Table& WorldMap::own_table() {
+    // A clone shares every chunk with the table it copies: neither changes them in place from now on.
+    if (!m_table) m_table = std::make_shared<Table>();
+    else if (!held_alone(m_table)) m_table = std::make_shared<Table>(*m_table);
+    return *m_table;
 }
 
 namespace {
@@ -279,47 +329,54 @@ auto near_hint(Slots& slots, std::size_t hint, std::uint64_t key) -> decltype(sl
     return slots.end();
 }
 
-// The slot with the key, else where it would be inserted: near the hint first, then by binary search.
+// The slot with the key, else where it would be inserted: at the hint (inline: it is nearly always
+// there), near it, then by binary search.
 template <typename Slots>
-auto lower_slot(Slots& slots, std::size_t hint, std::uint64_t key) -> decltype(slots.begin()) {
-    if (hint < slots.size() && slots[hint].key == key) return slots.begin() + std::ptrdiff_t(hint);
+auto lower_slot_away_from_hint(Slots& slots, std::size_t hint, std::uint64_t key) -> decltype(slots.begin()) {
     if (const auto near = near_hint(slots, hint, key); near != slots.end()) return near;
     return std::lower_bound(slots.begin(), slots.end(), key, [](const auto& s, std::uint64_t k) { return s.key < k; });
+}
+
+template <typename Slots>
+[[gnu::always_inline]] inline auto lower_slot(Slots& slots, std::size_t hint, std::uint64_t key) -> decltype(slots.begin()) {
+    if (hint < slots.size() && slots[hint].key == key) [[likely]] return slots.begin() + std::ptrdiff_t(hint);
+    return lower_slot_away_from_hint(slots, hint, key);
 }
 
 }  // namespace
 
 const WorldMap::Slot* WorldMap::find_slot(std::uint64_t key) const {
-    const auto it = lower_slot(m_slots, m_hint, key);
-    return it != m_slots.end() && it->key == key ? &*it : nullptr;
+    const std::vector<Slot>& all = slots();
+    const auto it = lower_slot(all, m_hint, key);
+    return it != all.end() && it->key == key ? &*it : nullptr;
 }
 
 WorldMap::Chunk& WorldMap::writable_chunk(std::uint64_t key) {
-    auto it = lower_slot(m_slots, m_hint, key);
-    if (it == m_slots.end() || it->key != key) {
-        it = m_slots.insert(it, Slot{key, std::make_shared<Chunk>(), true});
+    std::vector<Slot>& all = own_table().slots;
+    auto it = lower_slot(all, m_hint, key);
+    if (it == all.end() || it->key != key) {
+        it = all.insert(it, Slot{key, std::make_shared<Chunk>()});
         m_floors = static_cast<std::uint16_t>(m_floors | (1u << ((key >> 32) & 15)));
-    } else if (!it->owned) {
+    } else if (!held_alone(it->chunk)) {
         it->chunk = std::make_shared<Chunk>(*it->chunk);
-        it->owned = true;
     }
-    m_hint = static_cast<std::size_t>(it - m_slots.begin());
+    m_hint = static_cast<std::size_t>(it - all.begin());
     return *it->chunk;
 }
 
 WorldMap::SquareRef WorldMap::writable_square(Position p) { return {&writable_chunk(chunk_key(p)), square_index(p)}; }
 
 void WorldMap::drop_if_empty(std::uint64_t key) {
-    const auto it = lower_slot(m_slots, m_hint, key);
-    if (it != m_slots.end() && it->key == key && it->chunk->tiles == 0) {
-        m_slots.erase(it);
-        update_floors();
-    }
+    const Slot* slot = find_slot(key);
+    if (slot == nullptr || slot->chunk->tiles != 0) return;
+    std::vector<Slot>& all = own_table().slots;
+    all.erase(lower_slot(all, m_hint, key));
+    update_floors();
 }
 
 void WorldMap::update_floors() {
     m_floors = 0;
-    for (const Slot& slot : m_slots) m_floors = static_cast<std::uint16_t>(m_floors | (1u << ((slot.key >> 32) & 15)));
+    for (const Slot& slot : slots()) m_floors = static_cast<std::uint16_t>(m_floors | (1u << ((slot.key >> 32) & 15)));
 }
 
 const TileView* WorldMap::tile(Position p) const {
@@ -336,15 +393,16 @@ void WorldMap::replace_square(Position p, std::span<const StackEntry> entries) {
     const std::uint64_t key = chunk_key(p);
     const std::size_t index = square_index(p);
     Chunk* own = nullptr;  // the chunk, when this map may already change it in place
-    if (const auto it = lower_slot(m_slots, m_hint, key); it != m_slots.end() && it->key == key) {
+    const std::vector<Slot>& all = slots();
+    if (const auto it = lower_slot(all, m_hint, key); it != all.end() && it->key == key) {
         // The next square of a description usually lies in this chunk too.
-        m_hint = static_cast<std::size_t>(it - m_slots.begin());
+        m_hint = static_cast<std::size_t>(it - all.begin());
         const TileView& old = it->chunk->squares[index];
         if (!old.empty() && std::ranges::equal(old.entries(), entries)) {
             for (StackEntry e : entries) release(e);
             return;
         }
-        if (it->owned) own = it->chunk.get();
+        if (held_alone(m_table) && held_alone(it->chunk)) own = it->chunk.get();
     }
     Chunk& c = own != nullptr ? *own : writable_chunk(key);
     const std::size_t old_size = c.squares[index].size();
@@ -387,6 +445,20 @@ void WorldMap::adopt_square(Position p, std::span<const StackEntry> entries) {
     if (entries.empty()) {
         remove_tile(p);
         return;
+    }
+    // A description filling a map this copy alone holds: the square lies in the chunk of the one
+    // before and past its last filled square, so its entries are appended and nothing else is looked at.
+    if (m_table != nullptr && m_hint < m_table->slots.size()) {
+        const Slot& slot = m_table->slots[m_hint];
+        const std::size_t index = square_index(p);
+        if (slot.key == chunk_key(p) && std::ptrdiff_t(index) > slot.chunk->last && held_alone(m_table) &&
+            held_alone(slot.chunk)) {
+            Chunk& c = *slot.chunk;
+            c.append(index, entries);
+            count_creatures(c, entries, +1);
+            ++c.tiles;
+            return;
+        }
     }
     replace_square(p, entries);
 }
@@ -449,13 +521,14 @@ bool in_aware_area(Position centre, Position p) {
 
 std::size_t WorldMap::tile_count() const {
     std::size_t n = 0;
-    for (const Slot& slot : m_slots) n += slot.chunk->tiles;
+    for (const Slot& slot : slots()) n += slot.chunk->tiles;
     return n;
 }
 
 bool WorldMap::has_creature(std::uint32_t creature_id) const {
-    const auto it = std::ranges::lower_bound(m_creatures, creature_id, {}, &CreatureCount::id);
-    return it != m_creatures.end() && it->id == creature_id;
+    const std::vector<CreatureCount>& counts = creature_counts();
+    const auto it = std::ranges::lower_bound(counts, creature_id, {}, &CreatureCount::id);
+    return it != counts.end() && it->id == creature_id;
 }
 
 namespace {
@@ -478,15 +551,14 @@ void count_copy(Counts& counts, std::uint32_t id, int sign) {
 void WorldMap::count_creature(Chunk& chunk, StackEntry entry, int sign) {
     if (entry.is_item()) return;
     chunk.records = static_cast<std::uint16_t>(chunk.records + sign);
-    if (!entry.is_creature()) return;
-    chunk.creatures = static_cast<std::uint16_t>(chunk.creatures + sign);
-    count_copy(m_creatures, entry.creature().id, sign);
+    // The chunk was made writable first, which made the table this map's own.
+    if (entry.is_creature()) count_copy(m_table->creatures, entry.creature().id, sign);
 }
 
-void WorldMap::count_creatures(Chunk& chunk, std::span<const StackEntry> entries, int sign) {
-    // Most entries are items, which count nothing: no call for them.
+// Inline: most entries are items, which count nothing, and cost no call.
+inline void WorldMap::count_creatures(Chunk& chunk, std::span<const StackEntry> entries, int sign) {
     for (StackEntry e : entries)
-        if (!e.is_item()) count_creature(chunk, e, sign);
+        if (!e.is_item()) [[unlikely]] count_creature(chunk, e, sign);
 }
 
 void WorldMap::insert_entry(Position p, std::size_t index, StackEntry entry) {
@@ -559,9 +631,9 @@ void WorldMap::edit_creature_at(Position p, std::size_t index, const std::functi
 std::vector<Position> WorldMap::squares_with_creatures(const std::function<bool(const Creature&)>& wanted,
                                                        bool first_only) const {
     std::vector<Position> found;
-    for (const Slot& slot : m_slots) {
-        if (slot.chunk->creatures == 0) continue;
-        for (std::size_t i = 0; i < slot.chunk->squares.size(); ++i) {
+    for (const Slot& slot : slots()) {
+        for (std::uint64_t holding = slot.chunk->creature_squares; holding != 0; holding &= holding - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(holding));
             const bool holds = std::ranges::any_of(slot.chunk->squares[i].entries(), [&](StackEntry e) {
                 return e.is_creature() && wanted(e.creature());
             });
@@ -643,18 +715,15 @@ void WorldMap::remove_creature(std::uint32_t creature_id) {
 }
 
 void WorldMap::remove_unaware_creatures(Position centre) {
-    if (m_creatures.empty()) return;
+    if (creature_counts().empty()) return;
     const FloorRange floors = floor_range(centre.z);
-    const auto holds_creature = [](std::span<const StackEntry> entries) {
-        return std::ranges::any_of(entries, [](StackEntry e) { return e.is_creature(); });
-    };
     // 1. The squares outside the aware area that hold a creature, found without copying anything. Per
     //    chunk, the aware area is a range of its columns and one of its rows; a chunk wholly inside
     //    (near the player) costs nothing, and in the others only the squares outside are looked at.
     std::vector<Position> unaware;
-    for (const Slot& slot : m_slots) {
+    for (const Slot& slot : slots()) {
         const Chunk& chunk = *slot.chunk;
-        if (chunk.creatures == 0) continue;
+        if (chunk.creature_squares == 0) continue;
         const int z = static_cast<int>(slot.key >> 32);
         // The view cell of the chunk's first square; the cells 0..17 x 0..13 of the floor range are aware.
         const bool on_range = z >= floors.lo && z <= floors.hi;
@@ -674,13 +743,9 @@ void WorldMap::remove_unaware_creatures(Position centre) {
             const std::uint64_t rows = ((std::uint64_t{1} << (aware_row_hi - aware_row_lo + 1)) - 1) << aware_row_lo;
             for (int column = aware_column_lo; column <= aware_column_hi; ++column) aware_squares |= rows << (column * chunk_side);
         }
-        // Only the squares outside, up to the last one holding entries, are looked at, in square order.
-        std::uint64_t outside = ~aware_squares;
-        if (chunk.last < chunk_side * chunk_side - 1) outside &= (std::uint64_t{1} << (chunk.last + 1)) - 1;
-        for (; outside != 0; outside &= outside - 1) {
-            const auto i = static_cast<std::size_t>(std::countr_zero(outside));
-            if (holds_creature(chunk.squares[i].entries())) unaware.push_back(square_position(slot.key, i));
-        }
+        // The squares outside that hold a creature, in square order.
+        for (std::uint64_t outside = ~aware_squares & chunk.creature_squares; outside != 0; outside &= outside - 1)
+            unaware.push_back(square_position(slot.key, static_cast<std::size_t>(std::countr_zero(outside))));
     }
     // 2. Their creatures go; items and turns stay.
     for (Position p : unaware) {
@@ -698,39 +763,50 @@ void WorldMap::prune() {
     // 1. Chunks wholly off the floor range or far away go at once, with the count of their creatures.
     const auto span_far = [](int lo, int c) { return c - 32 > lo + chunk_side - 1 || c + 32 < lo; };
     const auto span_near = [](int lo, int c) { return lo >= c - 32 && lo + chunk_side - 1 <= c + 32; };
-    std::vector<Position> straddling;
-    std::erase_if(m_slots, [&](Slot& slot) {
+    const auto gone = [&](const Slot& slot) {
         const int z = static_cast<int>(slot.key >> 32);
         const int x0 = static_cast<int>((slot.key >> 16) & 0xFFFF) << chunk_shift;
         const int y0 = static_cast<int>(slot.key & 0xFFFF) << chunk_shift;
-        const bool gone = z < floors.lo || z > floors.hi || span_far(x0, centre.x) || span_far(y0, centre.y);
-        if (gone) {
+        return z < floors.lo || z > floors.hi || span_far(x0, centre.x) || span_far(y0, centre.y);
+    };
+    // Looked at first, so that a table shared with a snapshot is cloned only when something goes.
+    if (std::ranges::any_of(slots(), gone)) {
+        Table& table = own_table();
+        std::erase_if(table.slots, [&](const Slot& slot) {
+            if (!gone(slot)) return false;
             // Only the map's counts change: the chunk itself goes, and may be shared, so it stays unwritten.
-            if (slot.chunk->creatures != 0) {
-                for (StackEntry e : slot.chunk->entries())
-                    if (e.is_creature()) count_copy(m_creatures, e.creature().id, -1);
+            for (std::uint64_t holding = slot.chunk->creature_squares; holding != 0; holding &= holding - 1) {
+                for (StackEntry e : slot.chunk->squares[std::size_t(std::countr_zero(holding))].entries())
+                    if (e.is_creature()) count_copy(table.creatures, e.creature().id, -1);
             }
             return true;
+        });
+        update_floors();
+    }
+    // 2. Chunks across the edge are looked at square by square.
+    std::vector<Position> straddling;
+    for (const Slot& slot : slots()) {
+        const int x0 = static_cast<int>((slot.key >> 16) & 0xFFFF) << chunk_shift;
+        const int y0 = static_cast<int>(slot.key & 0xFFFF) << chunk_shift;
+        if (span_near(x0, centre.x) && span_near(y0, centre.y)) continue;
+        for (std::size_t i = 0; i < slot.chunk->squares.size(); ++i) {
+            if (slot.chunk->squares[i].empty()) continue;
+            const Position p = square_position(slot.key, i);
+            if (far(p.x, centre.x) || far(p.y, centre.y)) straddling.push_back(p);
         }
-        // 2. Chunks across the edge are looked at square by square.
-        if (!span_near(x0, centre.x) || !span_near(y0, centre.y)) {
-            for (std::size_t i = 0; i < slot.chunk->squares.size(); ++i) {
-                if (slot.chunk->squares[i].empty()) continue;
-                const Position p = square_position(slot.key, i);
-                if (far(p.x, centre.x) || far(p.y, centre.y)) straddling.push_back(p);
-            }
-        }
-        return false;
-    });
-    update_floors();
+    }
     for (Position p : straddling) remove_tile(p);
 }
 
 bool WorldMap::operator==(const WorldMap& other) const {
-    if (centre != other.centre || m_slots.size() != other.m_slots.size()) return false;
-    for (std::size_t i = 0; i < m_slots.size(); ++i) {
-        const Slot& a = m_slots[i];
-        const Slot& b = other.m_slots[i];
+    if (centre != other.centre) return false;
+    if (m_table == other.m_table) return true;
+    const std::vector<Slot>& ours = slots();
+    const std::vector<Slot>& theirs = other.slots();
+    if (ours.size() != theirs.size()) return false;
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        const Slot& a = ours[i];
+        const Slot& b = theirs[i];
         if (a.key != b.key) return false;
         if (a.chunk != b.chunk && a.chunk->squares != b.chunk->squares) return false;
     }

@@ -2,10 +2,11 @@
 // The client's picture of the game world: positions, the things on a square, tiles and the map of
 // known tiles around the player.
 //
-// The map is stored in square chunks held by shared pointers so that a snapshot for the UI thread
-// copies one pointer per chunk instead of every thing on every square. A chunk that a copy may also
-// see is never changed in place: the first change after a copy clones that one chunk. That is what
-// lets the network thread keep changing its map while the UI thread reads an older copy, without a lock.
+// The map is stored in square chunks held by shared pointers, listed in a table that is itself shared,
+// so that a snapshot for the UI thread copies one pointer instead of every thing on every square. A
+// table or a chunk that a copy may also see is never changed in place: the first change after a copy
+// clones the table (a pointer per chunk) and the one chunk it changes. That is what lets the network
+// thread keep changing its map while the UI thread reads an older copy, without a lock.
 //
 // A chunk keeps its squares compact: every entry of every stack is 8 bytes (an item is its id and count;
 // a creature a reference to its record, kept once beside the map), all in one array per chunk, so a
@@ -278,8 +279,9 @@ class WorldMap {
 public:
     WorldMap() = default;
     explicit WorldMap(Position centre) : centre(centre) {}
-    WorldMap(const WorldMap& other);
-    WorldMap& operator=(const WorldMap& other);
+    // A copy shares the table of chunks until either side changes it (see the file comment).
+    WorldMap(const WorldMap&) = default;
+    WorldMap& operator=(const WorldMap&) = default;
     WorldMap(WorldMap&&) noexcept = default;
     WorldMap& operator=(WorldMap&&) noexcept = default;
     ~WorldMap();
@@ -347,8 +349,8 @@ public:
     void prune();
 
     // A copy that shares every chunk with this map; from now on neither side changes those chunks in
-    // place. Costs one pointer per chunk, whatever the chunks hold.
-    WorldMap share();
+    // place. Costs one pointer, whatever the map holds (the same as copying).
+    WorldMap share() const;
 
     bool operator==(const WorldMap& other) const;
 
@@ -357,16 +359,23 @@ public:
 private:
     friend class TileView;
     struct Chunk;
+    // A chunk held by one table alone (and that table by one map alone) may be changed in place.
     struct Slot {
         std::uint64_t key = 0;
         std::shared_ptr<Chunk> chunk;
-        // This map alone holds the chunk and may change it in place.
-        bool owned = false;
     };
     // How many copies of a creature id the map holds.
     struct CreatureCount {
         std::uint32_t id = 0;
         std::uint32_t copies = 0;
+    };
+    // What copies of a map share until one of them changes it.
+    struct Table {
+        // Sorted by key, so that iteration order is stable and lookups are a binary search.
+        std::vector<Slot> slots;
+        // Copies of each creature id on the map, sorted by id, kept by every change, so that looking for
+        // a creature that is not there (most creatures a description names) costs a lookup, not a search.
+        std::vector<CreatureCount> creatures;
     };
     // Where a square lives: its chunk (made private to this map) and its index there.
     struct SquareRef {
@@ -374,6 +383,10 @@ private:
         std::size_t index = 0;
     };
 
+    const std::vector<Slot>& slots() const;
+    const std::vector<CreatureCount>& creature_counts() const;
+    // The table made private to this map (cloned when shared, created when absent).
+    Table& own_table();
     const Slot* find_slot(std::uint64_t key) const;
     static Position square_position(std::uint64_t key, std::size_t index);
     // The slot's chunk made private to this map (cloned when shared); the slot is created when absent.
@@ -396,11 +409,8 @@ private:
     void count_creature(Chunk& chunk, StackEntry entry, int sign);
     void count_creatures(Chunk& chunk, std::span<const StackEntry> entries, int sign);
 
-    // Sorted by key, so that iteration order is stable and lookups are a binary search.
-    std::vector<Slot> m_slots;
-    // Copies of each creature id on the map, sorted by id, kept by every change, so that looking for a
-    // creature that is not there (most creatures a description names) costs a lookup, not a search.
-    std::vector<CreatureCount> m_creatures;
+    // Null for a map that never held a tile: an empty map allocates nothing.
+    std::shared_ptr<Table> m_table;
     // The slot the last change went to: a description writes square after square of one chunk.
     std::size_t m_hint = 0;
     // Bit z set when floor z has a chunk: most floors of a description are empty, and clearing the
@@ -423,8 +433,10 @@ struct WorldMap::Chunk {
     StackEntry* spilled = nullptr;  // the entries once they outgrow `held`; null while they fit there
     std::uint32_t used = 0;         // entries in use; each record entry holds one reference to its record
     std::uint32_t capacity = held_entries;
+    // Bit i set when square i holds a creature: finding creatures (to drop those out of view, to
+    // change one) looks only at those squares.
+    std::uint64_t creature_squares = 0;
     std::uint16_t tiles = 0;
-    std::uint16_t creatures = 0;  // creature entries on all its squares
     // Record entries (creatures and turns): a chunk without any is copied and dropped without
     // touching a reference count.
     std::uint16_t records = 0;
@@ -447,10 +459,14 @@ struct WorldMap::Chunk {
     // entries. References travel with the entries: the caller has taken those of the erased ones and
     // gives those of the inserted ones.
     void splice(std::size_t i, std::size_t at, std::size_t erase, std::span<const StackEntry> insert);
+    // Fills square i, which lies past the last square holding entries (how a description fills a
+    // chunk): its entries go at the end, and no other square moves. The references travel as in `splice`.
+    void append(std::size_t i, std::span<const StackEntry> insert);
 
 private:
-    // Room for `needed` entries, moving them to a larger heap array when they do not fit.
+    // Room for `needed` entries, moving them to a larger heap array (`grow`) when they do not fit.
     void reserve(std::size_t needed);
+    void grow(std::size_t needed);
 };
 
 const StackEntry* TileView::data() const {
@@ -475,7 +491,7 @@ decltype(auto) visit_tile(F& f, Position p, const TileView& t, Before&&... befor
 
 template <typename Visit>
 void WorldMap::for_each_tile(Visit&& visit) const {
-    for (const Slot& slot : m_slots) {
+    for (const Slot& slot : slots()) {
         for (std::size_t i = 0; i < slot.chunk->squares.size(); ++i) {
             const TileView& t = slot.chunk->squares[i];
             if (!t.empty()) detail::visit_tile(visit, square_position(slot.key, i), t);
@@ -485,7 +501,7 @@ void WorldMap::for_each_tile(Visit&& visit) const {
 
 template <typename Wanted>
 std::optional<Position> WorldMap::find_tile(Wanted&& wanted) const {
-    for (const Slot& slot : m_slots) {
+    for (const Slot& slot : slots()) {
         for (std::size_t i = 0; i < slot.chunk->squares.size(); ++i) {
             const TileView& t = slot.chunk->squares[i];
             if (t.empty()) continue;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <map>
 #include <random>
 #include <tuple>
@@ -195,6 +197,93 @@ TEST(WorldMap, KnowsWhichCreaturesItHolds) {
     map.add_thing({100, 101, 7}, 0, creature(1));
     map.remove_thing({100, 100, 7}, 1);
     EXPECT_TRUE(map.has_creature(1)) << "one copy is left";
+}
+
+// However a creature came onto its square, and whatever left that square since, the map finds it
+// there (a setter reaches it, dropping the creatures out of view takes it) and nothing where it left.
+TEST(WorldMap, FindsEachCreatureWhereverItCameAndNothingWhereItLeft) {
+    const Position a{100, 100, 7};
+    const Position b{101, 103, 7};  // a's chunk
+    const Position c{120, 100, 7};  // another chunk
+    const Item item{100, 0};
+    struct Case {
+        const char* name;
+        std::function<void(WorldMap&)> steps;
+        std::optional<Position> at;  // where creature 7 stands afterwards
+    };
+    const std::vector<Case> cases{
+        {"stored with its square", [&](WorldMap& m) { m.insert_tile(a, Tile{item, creature(7)}); }, a},
+        {"described", [&](WorldMap& m) {
+             const std::array entries{StackEntry::of_item(item), make_entry(creature(7))};
+             m.adopt_square(a, entries);
+         }, a},
+        {"added on top", [&](WorldMap& m) { m.insert_tile(a, Tile{item}); m.add_thing(a, 1, creature(7)); }, a},
+        {"ordered under an older creature", [&](WorldMap& m) {
+             m.insert_tile(a, Tile{item, creature(8)});
+             m.insert_ordered(a, creature(7), things());
+         }, a},
+        {"edited in", [&](WorldMap& m) { m.edit_tile(a, [](Tile& t) { t.push_back(creature(7)); }); }, a},
+        {"moved in its chunk", [&](WorldMap& m) {
+             m.insert_tile(a, Tile{item, creature(7)});
+             m.insert_tile(b, Tile{item});
+             m.move_creature(a, 1, b, 1, things());
+         }, b},
+        {"moved to another chunk", [&](WorldMap& m) {
+             m.insert_tile(a, Tile{item, creature(7)});
+             m.move_creature(a, 1, c, std::nullopt, things());
+         }, c},
+        {"moved back", [&](WorldMap& m) {
+             m.insert_tile(a, Tile{item, creature(7)});
+             m.move_creature(a, 1, b, std::nullopt, things());
+             m.move_creature(b, 0, a, std::nullopt, things());
+         }, a},
+        {"stays when a creature under it goes", [&](WorldMap& m) {
+             m.insert_tile(a, Tile{item, creature(8), creature(7)});
+             m.remove_thing(a, 1);
+         }, a},
+        {"stays when its square's other creature leaves", [&](WorldMap& m) {
+             m.insert_tile(a, Tile{creature(7), creature(8)});
+             m.remove_creature(8);
+         }, a},
+        {"taken off by index", [&](WorldMap& m) { m.insert_tile(a, Tile{item, creature(7)}); m.remove_thing(a, 1); },
+         std::nullopt},
+        {"its square stored again without it", [&](WorldMap& m) {
+             m.insert_tile(a, Tile{item, creature(7)});
+             m.insert_tile(a, Tile{item});
+         }, std::nullopt},
+        {"its square described again without it", [&](WorldMap& m) {
+             m.insert_tile(a, Tile{creature(7)});
+             const std::array entries{StackEntry::of_item(item)};
+             m.adopt_square(a, entries);
+         }, std::nullopt},
+    };
+    const auto holds_7 = [](const TileView* t) {
+        return t != nullptr && std::ranges::any_of(*t, [](const Thing& x) {
+                   const auto* found = std::get_if<Creature>(&x);
+                   return found != nullptr && found->id == 7;
+               });
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        WorldMap map({100, 100, 7});
+        k.steps(map);
+        WorldMap kept = map.share();  // a snapshot taken before the changes below sees none of them
+        map.set_creature_speed(7, 300);
+        EXPECT_EQ(map.has_creature(7), k.at.has_value());
+        for (const Position p : {a, b, c}) EXPECT_EQ(holds_7(map.tile(p)), k.at == p) << to_string(p);
+        if (k.at) {
+            const auto entries = map.tile(*k.at)->entries();
+            const auto it = std::ranges::find_if(entries, [](StackEntry e) { return e.is_creature() && e.creature().id == 7; });
+            EXPECT_EQ(it->creature().speed, 300) << "the setter reaches it";
+        }
+        map.remove_unaware_creatures({1000, 1000, 7});  // every square is out of view
+        for (const Position p : {a, b, c}) EXPECT_FALSE(holds_7(map.tile(p))) << to_string(p);
+        EXPECT_FALSE(map.has_creature(7));
+        EXPECT_EQ(kept.has_creature(7), k.at.has_value());
+        if (k.at) {
+            EXPECT_TRUE(holds_7(kept.tile(*k.at)));
+        }
+    }
 }
 
 TEST(WorldMap, ScreenCellsFollowTheFloorShift) {
