@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "client/app/client_app.hpp"
@@ -441,6 +443,122 @@ TEST_F(FrameBuild, FootClocksOfCreaturesThatLeftTheMapGo) {
     app->build_frame(clock.now());
     EXPECT_FALSE(app->scene.foot_clocks.contains(monster));
     EXPECT_TRUE(app->scene.foot_clocks.contains(player));
+}
+
+// What the world pass queued, as comparable rows.
+std::vector<std::tuple<std::string, std::uint64_t, Rect, Color>> queued(const Recorder& recorder) {
+    std::vector<std::tuple<std::string, std::uint64_t, Rect, Color>> out;
+    for (const auto& c : recorder.calls) out.emplace_back(c.kind, c.key, c.rect, c.colour);
+    return out;
+}
+
+TEST_F(FrameBuild, TheDrawListIsMadeAgainExactlyWhenWhatItIsMadeFromChanges) {
+    enter_world();
+    app->redraw();
+    const auto& memo = app->scene.draw_list;
+    const std::uint64_t first = memo.builds;
+    ASSERT_GE(first, 1u);
+    recorder.calls.clear();
+    app->redraw();
+    EXPECT_EQ(memo.builds, first) << "a steady frame makes no list";
+
+    const struct {
+        const char* change;
+        std::function<void(ClientApp&)> apply;
+    } cases[] = {
+        {"a new snapshot with another item",
+         [](ClientApp& a) {
+             kemu::game::GameState next = *a.game;
+             next.world->edit_tile({100, 101, 7}, [](kemu::game::world::Tile& t) {
+                 t.push_back(kemu::game::world::Item{plain, 0});
+             });
+             a.on_world(std::make_unique<kemu::game::GameState>(std::move(next)));
+         }},
+        {"another type table raising the grounds",
+         [](ClientApp& a) {
+             auto types = std::make_shared<kemu::dat::Things>(*a.things);
+             types->lists[std::size_t(ThingCategory::Item)][ground].elevation = 8;
+             a.things = std::move(types);
+         }},
+        {"a magic effect",
+         [](ClientApp& a) { a.scene.ambient.effects.push_back({a.clock.now(), 1000, {101, 100, 7}, 13}); }},
+        {"a creature walking",
+         [](ClientApp& a) {
+             a.scene.walk.motions[monster] = frame::Motion{1, a.clock.now(), std::chrono::milliseconds(300), {}};
+         }},
+        {"the player's predicted step", [](ClientApp& a) { a.scene.predicted_step = std::pair{1, 0}; }},
+    };
+    for (const auto& c : cases) {
+        const auto before = queued(recorder);
+        const std::uint64_t builds = memo.builds;
+        c.apply(*app);
+        recorder.calls.clear();
+        app->redraw();
+        EXPECT_EQ(memo.builds, builds + 1) << c.change;
+        const auto after = queued(recorder);
+        EXPECT_NE(after, before) << c.change;
+        // The frame is the one a list made from scratch gives.
+        app->scene.draw_list = {};
+        recorder.calls.clear();
+        app->redraw();
+        EXPECT_EQ(after, queued(recorder)) << c.change;
+    }
+}
+
+TEST_F(FrameBuild, TheLightSourcesAreGatheredAgainExactlyWhenWhatTheyComeFromChanges) {
+    testing::OverlayRecorder overlays;
+    app->overlay_target = &overlays;
+    enter_world();
+    kemu::game::GameState night = *app->game;
+    night.world_light = kemu::game::WorldLight{20, 215};
+    app->on_world(std::make_unique<kemu::game::GameState>(std::move(night)));
+    app->redraw();
+    const auto& memo = app->scene.lights;
+    const std::uint64_t first = memo.builds;
+    ASSERT_GE(first, 1u);
+    app->redraw();
+    EXPECT_EQ(memo.builds, first) << "a steady frame gathers nothing";
+
+    using Change = std::function<void(ClientApp&)>;
+    const auto with_monster_light = [](std::uint8_t colour) -> Change {
+        return [colour](ClientApp& a) {
+            kemu::game::GameState next = *a.game;
+            next.world->edit_creatures(monster, [&](Creature& c) { c.light = {6, colour}; });
+            a.on_world(std::make_unique<kemu::game::GameState>(std::move(next)));
+        };
+    };
+    const struct {
+        const char* change;
+        Change apply;
+        bool gathers;  // a new gathering is due
+    } cases[] = {
+        {"a new snapshot with a lit monster", with_monster_light(215), true},
+        {"another type table lighting the plain item",
+         [](ClientApp& a) {
+             auto types = std::make_shared<kemu::dat::Things>(*a.things);
+             types->lists[std::size_t(ThingCategory::Item)][plain].light = kemu::dat::Light{7, 215};
+             a.things = std::move(types);
+         },
+         true},
+        {"the player's predicted step", [](ClientApp& a) { a.scene.predicted_step = std::pair{0, 1}; }, true},
+        {"a monster with a turning light", with_monster_light(254), true},
+        // The turning light turns on with time alone; where it stands is kept.
+        {"time passing", [this](ClientApp&) { clock.advance(std::chrono::milliseconds(700)); }, false},
+    };
+    for (const auto& c : cases) {
+        const auto before = overlays.lightmap_cells;
+        const std::uint64_t builds = memo.builds;
+        c.apply(*app);
+        app->redraw();
+        EXPECT_EQ(memo.builds, builds + (c.gathers ? 1 : 0)) << c.change;
+        const auto after = overlays.lightmap_cells;
+        ASSERT_EQ(after.size(), 72u * 56u) << c.change;
+        EXPECT_NE(after, before) << c.change;
+        // The light map is the one sources gathered from scratch give.
+        app->scene.lights = {};
+        app->redraw();
+        EXPECT_EQ(after, overlays.lightmap_cells) << c.change;
+    }
 }
 
 TEST(WorldRules, FacingPhasesAndPulses) {

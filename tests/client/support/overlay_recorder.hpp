@@ -81,6 +81,7 @@ public:
         add({"lightmap", std::to_string(w) + "x" + std::to_string(h), dest, {}, static_cast<float>(cells.size())});
         lightmap_clip = clip;
         if (!cells.empty()) lightmap_first = cells.front();
+        lightmap_cells.assign(cells.begin(), cells.end());
     }
     float measure_text_styled(FontStyle, std::string_view text, float size) const override {
         return static_cast<float>(text.size()) * 6.0f * size / 12.0f;
@@ -153,6 +154,7 @@ public:
     std::uint32_t max_side = 4096;
     Rect lightmap_clip;
     Color lightmap_first;
+    std::vector<Color> lightmap_cells;  // the last light map's
 
 private:
     void add(Drawn d) { drawn.push_back(std::move(d)); }

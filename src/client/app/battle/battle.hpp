@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/clock.hpp"
@@ -38,6 +39,14 @@ struct State {
     std::optional<kemu::base::SteadyTime> clock_start;
     // What `entries` were last made from.
     std::optional<ListSource> entries_source;
+    // The entries of one world state and filters (its millisecond unused) in map order, before ageing; the
+    // last sort of them and the ages it read, (first seen, number) per entry: a sort reads nothing else, so a
+    // later millisecond that moves none of those ages gives the same order.
+    std::optional<ListSource> gathered_from;
+    std::vector<hud::battle::BattleEntry> gathered;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> sorted_ages;
+    std::vector<hud::battle::BattleEntry> sorted;
+    std::uint64_t sorts = 0;  // sorts made so far
 };
 
 // Milliseconds since `start`, saturating; 0 before it.

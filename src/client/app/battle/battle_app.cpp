@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "client/app/battle/battle.hpp"
 #include "client/app/client_app.hpp"
@@ -64,9 +65,33 @@ std::optional<app::battle::ListSource> ClientApp::battle_list_source() {
 }
 
 std::vector<hb::BattleEntry> ClientApp::battle_list_from(const app::battle::ListSource& source) {
+    // The steps of hb::battle_list_aged, each done again only when what it reads changed.
     const auto& game = *source.game;
-    return hb::battle_list_aged(*game.world, game.world->centre, game.player_id, source.filters, battle.ages,
-                                source.now_ms);
+    if (!battle.gathered_from || battle.gathered_from->game != source.game ||
+        battle.gathered_from->filters != source.filters) {
+        battle.gathered = hb::gather_entries(*game.world, game.world->centre, game.player_id, source.filters);
+        battle.gathered_from = app::battle::ListSource{source.game, source.filters, 0};
+        battle.sorted_ages.clear();
+        battle.sorted.clear();
+    }
+    hb::update_ages(battle.ages, battle.gathered, source.now_ms);
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ages;
+    ages.reserve(battle.gathered.size());
+    constexpr auto unknown = std::numeric_limits<std::uint64_t>::max();
+    for (const auto& e : battle.gathered) {
+        const auto seen = battle.ages.seen.find(e.id);
+        const auto number = battle.ages.sequence.find(e.id);
+        ages.emplace_back(seen == battle.ages.seen.end() ? unknown : seen->second.first,
+                          number == battle.ages.sequence.end() ? unknown : number->second);
+    }
+    if (battle.sorts == 0 || ages != battle.sorted_ages) {
+        battle.sorted = battle.gathered;
+        hb::sort_entries(battle.sorted, source.filters, battle.ages);
+        if (battle.sorted.size() > hb::max_entries) battle.sorted.resize(hb::max_entries);
+        battle.sorted_ages = std::move(ages);
+        ++battle.sorts;
+    }
+    return battle.sorted;
 }
 
 std::vector<hb::BattleEntry> ClientApp::battle_list_now() {

@@ -105,25 +105,41 @@ void ClientApp::overlay_passes_on(OverlayTarget& target, FrameCtx& ctx, kemu::ba
         } else {
             level = min_level;
         }
-        auto tiles = app::render::light::lit_tiles(map, first_visible, ctx.centre, game->player_id, *things);
-        auto far = app::render::light::far_lit_tiles(game->marks->far_lights, first_visible, ctx.centre, &map);
-        tiles.insert(tiles.end(), std::make_move_iterator(far.begin()), std::make_move_iterator(far.end()));
-        auto gathered = app::render::light::gather_lights(tiles, 18, 14, player_floor);
+        // The sources come from the snapshot alone: gathered again only for another snapshot, type table,
+        // centre or first floor.
+        auto& memo = scene.lights;
+        if (!memo.source.matches(scene.game, things) || !(memo.centre == ctx.centre) ||
+            memo.first_visible != first_visible) {
+            auto tiles = app::render::light::lit_tiles(map, first_visible, ctx.centre, game->player_id, *things);
+            auto far = app::render::light::far_lit_tiles(game->marks->far_lights, first_visible, ctx.centre, &map);
+            tiles.insert(tiles.end(), std::make_move_iterator(far.begin()), std::make_move_iterator(far.end()));
+            std::vector<app::render::TurningLight> turning;
+            map.for_each_tile([&](world::Position p, const world::TileView& tile) {
+                if (p.z < first_visible) return;
+                const auto cell = world::screen_tile_at(ctx.centre, p);
+                if (!cell) return;
+                for (const world::Thing& thing : tile) {
+                    const auto* c = std::get_if<world::Creature>(&thing);
+                    if (c == nullptr || c->light.colour != app::render::light::rainbow_colour) continue;
+                    turning.push_back({c->light.level, static_cast<float>(cell->column) + 0.5f,
+                                       static_cast<float>(cell->row) + 0.5f});
+                }
+            });
+            memo = {{scene.game, things}, ctx.centre, first_visible,
+                    app::render::light::gather_lights(tiles, 18, 14, player_floor), std::move(turning), memo.builds + 1};
+        }
         const float t = static_cast<float>(scene.walk.elapsed_ms(now)) / 1000.0f;
-        map.for_each_tile([&](world::Position p, const world::TileView& tile) {
-            if (p.z < first_visible) return;
-            const auto cell = world::screen_tile_at(ctx.centre, p);
-            if (!cell) return;
-            for (const world::Thing& thing : tile) {
-                const auto* c = std::get_if<world::Creature>(&thing);
-                if (c == nullptr || c->light.colour != app::render::light::rainbow_colour) continue;
-                const auto lights = app::render::light::rainbow_lights(
-                    c->light.level, static_cast<float>(cell->column) + 0.5f, static_cast<float>(cell->row) + 0.5f, t);
-                gathered.lights.insert(gathered.lights.end(), lights.begin(), lights.end());
+        std::vector<app::render::light::PointLight> turned;
+        if (!memo.turning.empty()) {
+            turned = memo.gathered.lights;
+            for (const auto& light : memo.turning) {
+                const auto lights = app::render::light::rainbow_lights(light.level, light.x, light.y, t);
+                turned.insert(turned.end(), lights.begin(), lights.end());
             }
-        });
+        }
         const auto& grid = scene.light_grid.grid(18, 14, kemu::graphics::global_light_srgb8(colour, level),
-                                                 gathered.lights, gathered.cover_start, gathered.player_floor_start);
+                                                 memo.turning.empty() ? memo.gathered.lights : turned,
+                                                 memo.gathered.cover_start, memo.gathered.player_floor_start);
         target.queue_lightmap(72, 56, grid,
                               {ctx.grid_origin.x + ctx.scroll.x, ctx.grid_origin.y + ctx.scroll.y, 18 * ctx.tile,
                                14 * ctx.tile},

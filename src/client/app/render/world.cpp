@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <unordered_set>
-#include <variant>
 
 #include "dat/things.hpp"
 #include "game/view.hpp"
@@ -46,13 +44,8 @@ std::uint32_t facing_pattern(const kemu::dat::ThingType& type, std::uint8_t dire
 }
 
 void prune_foot_clocks(FootClocks& clocks, const kemu::game::world::WorldMap& map) {
-    std::unordered_set<std::uint32_t> present;
-    map.for_each_tile([&](kemu::game::world::Position, const kemu::game::world::TileView& tile) {
-        for (const auto& thing : tile) {
-            if (const auto* c = std::get_if<kemu::game::world::Creature>(&thing)) present.insert(c->id);
-        }
-    });
-    std::erase_if(clocks, [&](const auto& entry) { return !present.contains(entry.first); });
+    // The map counts the creatures its tiles hold: a lookup per clock, not a walk over every tile.
+    std::erase_if(clocks, [&](const auto& entry) { return !map.has_creature(entry.first); });
 }
 
 float aura_pulse(double t_seconds) {

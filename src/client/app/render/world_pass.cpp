@@ -80,7 +80,7 @@ struct WorldPass {
 
     std::optional<std::pair<std::int32_t, std::int32_t>> player_offset;
     kemu::game::view::CreatureOffsets offsets;
-    std::vector<VisibleThing> list;
+    const std::vector<VisibleThing>& list = scene.draw_list.list;
     std::vector<world::SkullAura> auras;
     std::optional<std::size_t> marked;
 
@@ -399,18 +399,21 @@ struct WorldPass {
         target.show_sprite(key, rect, o);
     }
 
-    void run() {
-        const std::uint64_t elapsed = scene.walk.elapsed_ms(now);
-        prepare_player();
-        highlight = world::highlight_pulse(elapsed);
-        walking_cells();
-
-        // 4-5. The draw list, with the live effects and missiles placed among the things.
+    // 4-6. The draw list, with the live effects and missiles placed among the things; made again only when
+    // something it is made from differs from the last frame's.
+    void update_draw_list() {
+        auto& memo = scene.draw_list;
         std::vector<Position> effect_at, missile_at;
         for (const auto& e : scene.ambient.effects) effect_at.push_back(e.position);
         for (const auto& m : scene.ambient.missiles) missile_at.push_back(m.from);
-        list = kemu::game::view::visible_things_with_overlays(map, types, player_id, player_offset, offsets,
-                                                             ctx.centre, ctx.draw_from_floor, effect_at, missile_at);
+        if (memo.source.matches(scene.game, app.things) && memo.player_offset == player_offset &&
+            memo.offsets == offsets && memo.centre == ctx.centre && memo.first_floor == ctx.draw_from_floor &&
+            memo.effects == effect_at && memo.missiles == missile_at) {
+            return;
+        }
+        auto list = kemu::game::view::visible_things_with_overlays(map, types, player_id, player_offset, offsets,
+                                                                  ctx.centre, ctx.draw_from_floor, effect_at,
+                                                                  missile_at);
 
         // 6. A walking player stands at the height of the square it walks onto.
         if (player_offset && *player_offset != std::pair<std::int32_t, std::int32_t>{0, 0}) {
@@ -426,6 +429,17 @@ struct WorldPass {
                 entry.elevation = t ? kemu::game::view::tile_elevation(*t, types) : 0;
             }
         }
+        memo = {{scene.game, app.things}, player_offset, offsets, ctx.centre, ctx.draw_from_floor,
+                std::move(effect_at), std::move(missile_at), std::move(list), memo.builds + 1};
+    }
+
+    void run() {
+        const std::uint64_t elapsed = scene.walk.elapsed_ms(now);
+        prepare_player();
+        highlight = world::highlight_pulse(elapsed);
+        walking_cells();
+
+        update_draw_list();
         build_auras(elapsed);
 
         marked = app::map_pick::marked_draw_index(list, scene.hover_mark, map, types);

@@ -37,6 +37,47 @@ struct TimedMark {
 };
 using CreatureMarks = std::unordered_map<std::uint32_t, TimedMark>;
 
+// The world snapshot and the type table something was made from. Both are immutable and watched, not held:
+// while both are alive and the same objects, what was made from them alone would be made again unchanged.
+struct SnapshotKey {
+    std::weak_ptr<const kemu::game::GameState> game;
+    std::weak_ptr<const kemu::dat::Things> types;
+
+    bool matches(const std::shared_ptr<const kemu::game::GameState>& g,
+                 const std::shared_ptr<const kemu::dat::Things>& t) const {
+        return g && t && game.lock() == g && types.lock() == t;
+    }
+};
+
+// The last frame's draw list with everything it was made from: a frame whose inputs are all equal reuses it.
+struct DrawListMemo {
+    SnapshotKey source;
+    std::optional<kemu::game::view::CellOffset> player_offset;
+    kemu::game::view::CreatureOffsets offsets;
+    kemu::game::world::Position centre;
+    std::uint8_t first_floor = 0;
+    std::vector<kemu::game::world::Position> effects, missiles;
+    std::vector<kemu::game::view::VisibleThing> list;
+    std::uint64_t builds = 0;  // lists made so far
+};
+
+// A creature's turning light, at its cell's centre.
+struct TurningLight {
+    std::uint8_t level = 0;
+    float x = 0, y = 0;
+};
+
+// The last frame's light sources with what they were gathered from: the turning lights move with time, so
+// only where they stand is kept.
+struct LightMemo {
+    SnapshotKey source;
+    kemu::game::world::Position centre;
+    std::uint8_t first_visible = 0;
+    light::GatheredLights gathered;
+    std::vector<TurningLight> turning;
+    std::uint64_t builds = 0;  // gatherings so far
+};
+
 struct WorldScene {
     explicit WorldScene(kemu::base::SteadyTime now) : walk(now) {}
 
@@ -52,9 +93,11 @@ struct WorldScene {
     std::vector<frame::CreatureHit> creature_hits;
     light::LightFade light_fade;
     kemu::graphics::LightGridCache light_grid;
+    LightMemo lights;
     // The player's predicted step (columns, rows) while client-side walking has one in force, and the
     // square the player stepped from.
     std::optional<std::pair<std::int32_t, std::int32_t>> predicted_step;
+    DrawListMemo draw_list;
     // Each drawn creature's foot frame clock; creatures that left the map lose theirs every frame.
     world::FootClocks foot_clocks;
     // The thing highlighted under the pointer, refreshed at most every 100 ms, and the square the use-with

@@ -52,6 +52,44 @@ std::vector<TileFill>& fill_buffer() {
     return fills;
 }
 
+// Known squares of one floor in (y, x) order over a range of columns: the blocks of a row of blocks are found
+// once and serve its eight rows of squares, where a lookup per square would hash every position.
+class BlockRows {
+public:
+    using TileStore = kemu::game::minimap::TileStore;
+    // Columns x_lo..x_hi, both on the map (x_lo > x_hi: none).
+    BlockRows(const TileStore& tiles, std::uint8_t floor, std::int64_t x_lo, std::int64_t x_hi)
+        : m_floor(tiles.floor(floor)), m_bx0(x_lo / TileStore::block_side),
+          m_blocks(x_lo > x_hi ? 0 : static_cast<std::size_t>(x_hi / TileStore::block_side - m_bx0 + 1)) {}
+
+    // The colour of square (x, y), none when it is not known; x in the columns, y on the map. Rows of blocks
+    // are read again whenever y leaves the last one, so any order is right and rising y is cheapest.
+    std::optional<std::uint8_t> color_at(std::int64_t x, std::int64_t y) {
+        const std::int64_t by = y / TileStore::block_side;
+        if (by != m_row) {
+            m_row = by;
+            for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+                const auto key = TileStore::block_key(
+                    static_cast<std::uint16_t>((m_bx0 + static_cast<std::int64_t>(i)) * TileStore::block_side),
+                    static_cast<std::uint16_t>(y));
+                const auto found = m_floor.find(key);
+                m_blocks[i] = found == m_floor.end() ? nullptr : &found->second;
+            }
+        }
+        const TileStore::Block* block = m_blocks[static_cast<std::size_t>(x / TileStore::block_side - m_bx0)];
+        if (block == nullptr) return std::nullopt;
+        const auto i = static_cast<int>((y % TileStore::block_side) * TileStore::block_side + x % TileStore::block_side);
+        if (((block->known >> i) & 1) == 0) return std::nullopt;
+        return block->squares[static_cast<std::size_t>(i)].color;
+    }
+
+private:
+    const TileStore::Floor& m_floor;
+    std::int64_t m_bx0;
+    std::int64_t m_row = -1;
+    std::vector<const TileStore::Block*> m_blocks;
+};
+
 // Appends the fills of step 1 to `out`.
 void gather_into(std::vector<TileFill>& out, const kemu::game::minimap::Minimap& minimap, std::int32_t cx,
                  std::int32_t cy, std::uint8_t floor, const Rect& rect, float zoom, CellScan scan) {
@@ -59,6 +97,8 @@ void gather_into(std::vector<TileFill>& out, const kemu::game::minimap::Minimap&
     const std::int64_t hc = reach(rect.w, zoom), hr = reach(rect.h, zoom);
     if (zoom >= 1) {
         // One fill per known square, cut by the rectangle.
+        BlockRows squares(minimap.tiles, floor, std::clamp<std::int64_t>(cx - hc, 0, map_max),
+                          std::clamp<std::int64_t>(cx + hc, 0, map_max));
         for (std::int64_t e = -hr; e <= hr; ++e) {
             const std::int64_t y = cy + e;
             const float centre_y = py0 + static_cast<float>(e) * zoom;
@@ -69,8 +109,7 @@ void gather_into(std::vector<TileFill>& out, const kemu::game::minimap::Minimap&
                 const float centre_x = px0 + static_cast<float>(d) * zoom;
                 const float left = std::max(centre_x - zoom / 2, rect.x), right = std::min(centre_x + zoom / 2, rect.x + rect.w);
                 if (left >= right || x < 0 || x > map_max) continue;
-                const world::Position p{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), floor};
-                if (const auto colour = minimap.color_at(p)) out.push_back({{left, top, right - left, bottom - top}, *colour});
+                if (const auto colour = squares.color_at(x, y)) out.push_back({{left, top, right - left, bottom - top}, *colour});
             }
         }
         return;
@@ -110,10 +149,11 @@ void gather_into(std::vector<TileFill>& out, const kemu::game::minimap::Minimap&
     const bool by_positions = scan == CellScan::Positions ||
                               (scan == CellScan::Automatic && static_cast<std::int64_t>(minimap.tiles.size()) >= positions);
     if (by_positions) {
+        const std::int64_t first_x = std::max<std::int64_t>(x_lo, 0), last_x = std::min(x_hi, map_max);
+        BlockRows squares(minimap.tiles, floor, first_x, last_x);
         for (std::int64_t y = std::max<std::int64_t>(y_lo, 0); y <= std::min(y_hi, map_max); ++y) {
-            for (std::int64_t x = std::max<std::int64_t>(x_lo, 0); x <= std::min(x_hi, map_max); ++x) {
-                const world::Position p{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), floor};
-                if (const auto colour = minimap.color_at(p)) keep(x, y, *colour);
+            for (std::int64_t x = first_x; x <= last_x; ++x) {
+                if (const auto colour = squares.color_at(x, y)) keep(x, y, *colour);
             }
         }
     } else {

@@ -277,6 +277,36 @@ TEST_F(BattleApp, TheListFollowsEachChangeOfWhatItIsMadeFrom) {
     EXPECT_EQ(app->battle.ages.seen.at(0x80000001).last, last + 5);
 }
 
+// Each ask ages the list at its own millisecond; the order is sorted again only when an age the sort reads
+// moved. By screen age: the rat, back after more than the grace time, goes behind the traders; a pause longer
+// than the grace time over the same world state brings every first sighting to one time, and the order of
+// appearance decides again.
+TEST_F(BattleApp, TheScreenAgeOrderFollowsTheAgesOverOneWorldState) {
+    constexpr std::uint32_t rat = 0x40000001, trader = 0x80000001, far_trader = 0x80000002;
+    app->set_battle_sort(hb::BattleSort::ScreenAge);
+    app->refresh_battle_list();
+    EXPECT_EQ(ids(app->battle.entries), (std::vector<std::uint32_t>{rat, trader, far_trader}));
+    const std::uint64_t sorts = app->battle.sorts;
+    clock.advance(std::chrono::milliseconds(5));
+    app->refresh_battle_list();
+    EXPECT_EQ(app->battle.sorts, sorts) << "a later millisecond that moves no age sorts nothing";
+
+    app->change_ui_game([](kemu::game::GameState& s) { s.world->remove_creature(rat); });
+    for (int step = 0; step < 4; ++step) {
+        app->refresh_battle_list();
+        clock.advance(std::chrono::milliseconds(100));
+    }
+    app->change_ui_game([](kemu::game::GameState& s) {
+        s.world->edit_tile({102, 100, 7}, [](world::Tile& t) { t.push_back(creature(rat, "Rat")); });
+    });
+    app->refresh_battle_list();
+    EXPECT_EQ(ids(app->battle.entries), (std::vector<std::uint32_t>{trader, far_trader, rat}));
+
+    clock.advance(std::chrono::milliseconds(hb::screen_age_grace_ms + 1));
+    app->refresh_battle_list();
+    EXPECT_EQ(ids(app->battle.entries), (std::vector<std::uint32_t>{rat, trader, far_trader}));
+}
+
 TEST_F(BattleApp, GreetsOnlyNearNpcs) {
     EXPECT_FALSE(app->greet_npc(0x40000001));
     EXPECT_TRUE(app->greet_npc(0x80000002));  // 4 squares away: an NPC, but not greeted

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "client/hud/minimap/draw_minimap.hpp"
@@ -103,6 +104,53 @@ TEST(DrawMinimap, BothCellScansGiveTheSameFillsOnRandomMaps) {
         EXPECT_EQ(gather_tile_fills(m, cx, cy, 7, rect, zoom, CellScan::Positions),
                   gather_tile_fills(m, cx, cy, 7, rect, zoom, CellScan::Squares))
             << round;
+    }
+}
+
+// Zoom 1 and above, one lookup per position: what the squares' fills must be, in order.
+std::vector<TileFill> looked_up_squares(const kemu::game::minimap::Minimap& m, std::int32_t cx, std::int32_t cy,
+                                        const Rect& rect, float zoom) {
+    std::vector<TileFill> out;
+    const auto reach = [&](float side) { return static_cast<std::int64_t>(std::ceil(side * 0.5 / zoom)); };
+    const std::int64_t hc = reach(rect.w), hr = reach(rect.h);
+    for (std::int64_t e = -hr; e <= hr; ++e) {
+        const float centre_y = rect.y + rect.h * 0.5f + static_cast<float>(e) * zoom;
+        const float top = std::max(centre_y - zoom / 2, rect.y), bottom = std::min(centre_y + zoom / 2, rect.y + rect.h);
+        for (std::int64_t d = -hc; d <= hc; ++d) {
+            const float centre_x = rect.x + rect.w * 0.5f + static_cast<float>(d) * zoom;
+            const float left = std::max(centre_x - zoom / 2, rect.x), right = std::min(centre_x + zoom / 2, rect.x + rect.w);
+            const std::int64_t x = cx + d, y = cy + e;
+            if (top >= bottom || left >= right || x < 0 || x > 65535 || y < 0 || y > 65535) continue;
+            const auto colour = m.color_at({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), 7});
+            if (colour) out.push_back({{left, top, right - left, bottom - top}, *colour});
+        }
+    }
+    return out;
+}
+
+TEST(DrawMinimap, SquaresMatchALookupPerPositionOnRandomMaps) {
+    // Squares cluster near a corner of the map or in its middle, on both sides of block edges; the views
+    // reach past the map's edges.
+    const struct {
+        int lo, hi;  // squares are stored with x and y in [lo, hi]
+        float zoom;
+    } cases[] = {{0, 40, 1}, {0, 40, 2}, {65500, 65535, 1}, {65500, 65535, 4}, {1000, 1060, 1}, {1000, 1060, 3}};
+    std::mt19937 random(11);
+    for (const auto& c : cases) {
+        for (int round = 0; round < 10; ++round) {
+            kemu::game::minimap::Minimap m;
+            auto coordinate = [&] { return static_cast<std::uint16_t>(std::uniform_int_distribution<int>(c.lo, c.hi)(random)); };
+            for (int i = 0; i < 400; ++i) {
+                const auto z = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(6, 8)(random));
+                m.tiles[{coordinate(), coordinate(), z}] = {
+                    static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 4)(random)), true, true, 0};
+            }
+            const std::int32_t cx = coordinate(), cy = coordinate();
+            const Rect rect{3, 5, static_cast<float>(std::uniform_int_distribution<int>(1, 90)(random)),
+                            static_cast<float>(std::uniform_int_distribution<int>(1, 90)(random))};
+            EXPECT_EQ(gather_tile_fills(m, cx, cy, 7, rect, c.zoom), looked_up_squares(m, cx, cy, rect, c.zoom))
+                << c.lo << " zoom " << c.zoom << " round " << round;
+        }
     }
 }
 
