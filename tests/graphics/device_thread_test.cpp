@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "graphics/gpu/gpu.hpp"
+#include "graphics/support/device_fixture.hpp"
 #include "graphics/support/gl_window.hpp"
 
 namespace kemu::graphics {
@@ -52,19 +53,8 @@ std::vector<std::uint8_t> filled(std::uint32_t w, std::uint32_t h, std::array<st
     return pixels;
 }
 
-class DeviceThread : public ::testing::Test {
+class DeviceThread : public testing::DeviceTest {
 protected:
-    void SetUp() override {
-        std::string why;
-        if (!testing::ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
-        window = std::make_unique<testing::GlWindow>(16, 16);
-        ASSERT_TRUE(*window);
-        auto opened = gpu::Device::open(window->get());
-        ASSERT_TRUE(opened.has_value()) << opened.error();
-        device = std::move(*opened);
-        device->make_current();
-    }
-
     std::shared_ptr<gpu::TextureObject> texture(std::uint32_t w, std::uint32_t h, bool render_target = false) {
         return device->create_texture("test", w, h, gpu::TextureFormat::Rgba8Unorm, gpu::Filter::Nearest,
                                       render_target);
@@ -77,8 +67,6 @@ protected:
         return release;
     }
 
-    std::unique_ptr<testing::GlWindow> window;
-    std::unique_ptr<gpu::Device> device;
 };
 
 TEST_F(DeviceThread, WritesCopiesAndClearsLandInOrderBeforeAReadBack) {

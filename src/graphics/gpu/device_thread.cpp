@@ -1,11 +1,27 @@
 #include "graphics/gpu/device_thread.hpp"
 
+#include <algorithm>
+
 namespace kemu::graphics::gpu {
+
+std::byte* ByteArena::extend(std::size_t n) {
+    if (n > m_capacity - m_size) {
+        // Entries are 16-byte aligned from the start of the block, which new[] aligns at least that much.
+        const std::size_t capacity = std::max({m_capacity * 2, m_size + n, std::size_t{4096}});
+        std::unique_ptr<std::byte[]> grown(new std::byte[capacity]);
+        if (m_size != 0) std::memcpy(grown.get(), m_bytes.get(), m_size);
+        m_bytes = std::move(grown);
+        m_capacity = capacity;
+    }
+    std::byte* at = m_bytes.get() + m_size;
+    m_size += n;
+    return at;
+}
 
 std::size_t CommandList::stage(std::span<const std::uint8_t> bytes) {
     const std::size_t at = m_staging.size();
-    m_staging.resize(at + bytes.size());
-    if (!bytes.empty()) std::memcpy(m_staging.data() + at, bytes.data(), bytes.size());
+    std::byte* into = m_staging.extend(bytes.size());
+    if (!bytes.empty()) std::memcpy(into, bytes.data(), bytes.size());
     return at;
 }
 

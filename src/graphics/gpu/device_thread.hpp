@@ -20,6 +20,23 @@
 
 namespace kemu::graphics::gpu {
 
+// Bytes that grow without being zeroed first (a frame's uploads are copied in at once) and keep their
+// capacity when emptied.
+class ByteArena {
+public:
+    // Room for `n` more bytes at the end; the caller fills them.
+    std::byte* extend(std::size_t n);
+    std::byte* data() { return m_bytes.get(); }
+    const std::byte* data() const { return m_bytes.get(); }
+    std::size_t size() const { return m_size; }
+    void clear() { m_size = 0; }
+
+private:
+    std::unique_ptr<std::byte[]> m_bytes;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
 // A batch of commands. Each command is a small closure stored inline in a byte arena; the bytes a command
 // uploads are copied into the list's staging arena. Both keep their capacity from batch to batch, so a
 // steady frame records without allocating.
@@ -33,17 +50,18 @@ public:
                       "a recorded command captures plain values only");
         static_assert(alignof(F) <= kAlign);
         const std::size_t size = (kHeader + sizeof(F) + kAlign - 1) / kAlign * kAlign;
-        const std::size_t at = m_commands.size();
-        m_commands.resize(at + size);
+        std::byte* at = m_commands.extend(size);
         const Header header{&invoke<F>, size};
-        std::memcpy(m_commands.data() + at, &header, sizeof header);
-        ::new (static_cast<void*>(m_commands.data() + at + kHeader)) F(command);
+        std::memcpy(at, &header, sizeof header);
+        ::new (static_cast<void*>(at + kHeader)) F(command);
     }
     // Copies `bytes` into the staging arena; the command reads them back through `staged`.
     std::size_t stage(std::span<const std::uint8_t> bytes);
-    const std::uint8_t* staged(std::size_t offset) const { return m_staging.data() + offset; }
+    const std::uint8_t* staged(std::size_t offset) const {
+        return reinterpret_cast<const std::uint8_t*>(m_staging.data()) + offset;
+    }
 
-    bool empty() const { return m_commands.empty(); }
+    bool empty() const { return m_commands.size() == 0; }
     // Runs every command in the order recorded, then empties the list (keeping its capacity).
     void run_and_clear();
 
@@ -53,13 +71,14 @@ private:
         std::size_t size;
     };
     static constexpr std::size_t kAlign = 16;
+    static_assert(kAlign <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "the arena's block is aligned for every entry");
     static constexpr std::size_t kHeader = (sizeof(Header) + kAlign - 1) / kAlign * kAlign;
     template <class F>
     static void invoke(const std::byte* at, const CommandList& list) {
         (*std::launder(reinterpret_cast<const F*>(at)))(list);
     }
-    std::vector<std::byte> m_commands;
-    std::vector<std::uint8_t> m_staging;
+    ByteArena m_commands;
+    ByteArena m_staging;
 };
 
 class DeviceThread {
