@@ -639,6 +639,10 @@ void Device::make_current() { current_device = m_thread; }
 
 void Device::call(const std::function<void()>& work) { m_thread->call(work); }
 
+void Device::finish() {
+    m_thread->call([] {});
+}
+
 void Device::submit(std::function<void()> work) {
     if (!m_thread->open()) return;
     auto* task = new std::function<void()>(std::move(work));

@@ -279,6 +279,8 @@ public:
     // Runs `work` on the device thread with the context current, after everything recorded before it, and
     // waits for it (for tests and tools that call GL themselves).
     void call(const std::function<void()>& work);
+    // Waits until everything recorded so far has run, the last swap included.
+    void finish();
     // Queues `work` to run on the device thread after everything recorded before it, without waiting.
     void submit(std::function<void()> work);
     // Presented frames the device thread has not finished yet.
