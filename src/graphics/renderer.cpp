@@ -369,7 +369,9 @@ std::expected<void, RendererError> Renderer::render() {
     if (m->capture.before_present) m->capture.before_present(*m->device, *frame->texture);
     m->device->present();
     if (!m->presented) {
-        // The start-up milestone: from here on the window shows what the client draws.
+        // The start-up milestone: from here on the window shows what the client draws. Presenting only queued
+        // the swap; the milestone is the swap done.
+        m->device->finish();
         m->presented = true;
         spdlog::info("first frame presented");
         // Start-up's loading and the driver's compiling of this frame's shaders are over and their scratch is

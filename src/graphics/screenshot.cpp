@@ -1,6 +1,5 @@
 #include "graphics/screenshot.hpp"
 
-#include <GLES3/gl3.h>
 #include <fcntl.h>
 #include <png.h>
 #include <spdlog/spdlog.h>
@@ -18,65 +17,30 @@
 namespace kemu::graphics {
 namespace {
 
+// The frame copied into a pixel-pack buffer ("frame-capture") with padded rows, and mapped once it is done.
 class GlCaptureBuffer final : public CaptureBuffer {
 public:
     GlCaptureBuffer(gpu::TextureObject& frame, std::uint32_t padded_row)
-        : m_size(static_cast<std::size_t>(padded_row) * frame.height()),
-          m_padded_row(padded_row),
-          m_bottom_up(frame.in_window()) {
-        glGenBuffers(1, &m_buffer);
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, m_buffer);
-        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(m_size), nullptr, GL_STREAM_READ);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer());
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(padded_row / 4));
-        glReadPixels(0, frame.gl_row(0, frame.height()), static_cast<GLsizei>(frame.width()),
-                     static_cast<GLsizei>(frame.height()), GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    }
-    ~GlCaptureBuffer() override {
-        if (m_fence != nullptr) glDeleteSync(m_fence);
-        if (m_buffer != 0) glDeleteBuffers(1, &m_buffer);
-    }
+        : m_readback(frame, 0, 0, frame.width(), frame.height(), padded_row) {}
 
-    void request_mapping() override {
-        if (m_fence == nullptr) m_fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-        glFlush();
-    }
+    // The copy was fenced when it was recorded.
+    void request_mapping() override {}
 
     Status poll() override {
-        if (m_fence == nullptr) return Status::Pending;
-        switch (glClientWaitSync(m_fence, 0, 0)) {
-            case GL_ALREADY_SIGNALED:
-            case GL_CONDITION_SATISFIED: return Status::Ready;
-            case GL_WAIT_FAILED: return Status::Failed;
-            default: return Status::Pending;
-        }
+        if (m_pixels) return Status::Ready;
+        m_pixels = m_readback.try_map(false);
+        if (m_pixels) return Status::Ready;
+        return m_readback.failed() ? Status::Failed : Status::Pending;
     }
 
     std::optional<std::vector<std::uint8_t>> read() override {
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, m_buffer);
-        const void* mapped =
-            glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(m_size), GL_MAP_READ_BIT);
-        std::optional<std::vector<std::uint8_t>> out;
-        if (mapped != nullptr) {
-            const auto* bytes = static_cast<const std::uint8_t*>(mapped);
-            out.emplace(bytes, bytes + m_size);
-            glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-            if (m_bottom_up) gpu::flip_rows(*out, m_padded_row);
-        }
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-        return out;
+        if (!m_pixels) m_pixels = m_readback.try_map(false);
+        return std::move(m_pixels);
     }
 
 private:
-    std::size_t m_size;
-    std::uint32_t m_padded_row;
-    // A frame drawn in the window comes out bottom row first.
-    bool m_bottom_up;
-    GLuint m_buffer = 0;
-    GLsync m_fence = nullptr;
+    gpu::Readback m_readback;
+    std::optional<std::vector<std::uint8_t>> m_pixels;
 };
 
 std::string os_error(const std::string& what, int err) {

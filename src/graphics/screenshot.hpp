@@ -60,7 +60,7 @@ public:
     virtual ~CaptureBuffer() = default;
     // Called once the frame's commands are submitted: from here on `poll` may report completion.
     virtual void request_mapping() = 0;
-    // Never blocks.
+    // Never waits on the GPU (only for the device thread to run what was recorded before).
     virtual Status poll() = 0;
     // The whole buffer, padded_row x height bytes; none when it cannot be mapped.
     virtual std::optional<std::vector<std::uint8_t>> read() = 0;

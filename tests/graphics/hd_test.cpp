@@ -10,6 +10,7 @@
 #include "graphics/gpu/gpu.hpp"
 #include "graphics/hd/hd_filter.hpp"
 #include "graphics/map_plan.hpp"
+#include "graphics/support/device_fixture.hpp"
 #include "graphics/support/gl_window.hpp"
 #include "graphics/support/hd_reference.hpp"
 #include "graphics/support/render_fixture.hpp"
@@ -136,16 +137,11 @@ TEST(HdFilterRules, DiagonalStepCornersAreBlendedHalfway) {
 
 // ---- The shaders against the reference ----
 
-class HdFilterOnGpu : public ::testing::Test {
+class HdFilterOnGpu : public testing::DeviceTest {
 protected:
     void SetUp() override {
-        std::string why;
-        if (!testing::ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
-        window = std::make_unique<testing::GlWindow>(16, 16);
-        ASSERT_TRUE(*window);
-        auto opened = gpu::Device::open(window->get());
-        ASSERT_TRUE(opened.has_value()) << opened.error();
-        device = std::move(*opened);
+        DeviceTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         auto made = hd::HdFilter::create(*device);
         ASSERT_TRUE(made.has_value()) << made.error();
         filter = std::move(*made);
@@ -166,8 +162,6 @@ protected:
                 device->read_pixels(*target.bind_group, 0, 0, target.width, target.height)};
     }
 
-    std::unique_ptr<testing::GlWindow> window;
-    std::unique_ptr<gpu::Device> device;
     std::unique_ptr<hd::HdFilter> filter;
 };
 

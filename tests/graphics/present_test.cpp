@@ -104,14 +104,16 @@ TEST_F(Present, WindowShowsTheFramesBytesExactlyAsTheEncodingPassDid) {
     render_frame();
     gpu::Device& device = renderer->device();
     ASSERT_FALSE(device.draws_into_window());
-    device.make_current();
-    glFinish();
-    const std::vector<std::uint8_t> presented = window_pixels(width, height);
-
     auto frame_texture = device.acquire();
     ASSERT_TRUE(frame_texture.has_value());
-    present_by_encoding((*frame_texture)->gl_name(), width, height);
-    const std::vector<std::uint8_t> encoded = window_pixels(width, height);
+    std::vector<std::uint8_t> presented;
+    std::vector<std::uint8_t> encoded;
+    device.call([&] {
+        glFinish();
+        presented = window_pixels(width, height);
+        present_by_encoding((*frame_texture)->gl_name(), width, height);
+        encoded = window_pixels(width, height);
+    });
 
     ASSERT_EQ(presented.size(), frame.size());
     for (std::size_t at = 0; at < frame.size(); at += 4) {

@@ -10,10 +10,15 @@
 // passes leave y as it is and its scissors and read-backs count rows from the bottom. Read-back therefore
 // yields rows top to bottom whatever the target.
 //
-// Everything here runs on the UI thread, with the device's context current.
+// The interface is called from the UI thread. The GL context lives on the device's own thread (see
+// device_thread.hpp), which makes every GL call: calls that only change GPU state are recorded and run there
+// later, in the order made; calls that return something wait for that thread after everything recorded
+// before them. Objects are made on the device last made current (Device::make_current); an object dropped
+// while its commands are still queued keeps its GL names until those commands have run.
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -24,6 +29,12 @@
 struct SDL_Window;
 
 namespace kemu::graphics::gpu {
+
+class DeviceThread;
+struct TextureNames;
+struct BufferNames;
+struct PipelineState;
+struct ReadbackState;
 
 enum class TextureFormat : std::uint8_t {
     Rgba8Unorm,
@@ -72,16 +83,10 @@ public:
     TextureFormat format() const { return m_format; }
     Filter filter() const { return m_filter; }
     bool render_target() const { return m_render_target; }
-    std::uint32_t gl_name() const { return m_texture; }
-    // The framebuffer object drawing into this texture; made on first use. The window's is 0.
-    std::uint32_t framebuffer();
     bool in_window() const { return m_in_window; }
-    // The window's drawable height, which its rows are counted from (it may differ from the frame's while the
-    // window is being resized).
-    void set_window_height(std::uint32_t height) { m_window_height = height; }
-    // The GL row of the lowest of the h rows that start y rows from the top: y in a texture, counted from the
-    // bottom in the window.
-    std::int32_t gl_row(std::uint32_t y, std::uint32_t h) const;
+    // The GL texture; on the device thread only (inside Device::call).
+    std::uint32_t gl_name() const;
+    TextureNames& names() const { return *m_names; }
 
     // Writes a block of RGBA8 pixels (rows top first, width x 4 bytes each) at (x, y).
     void write(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
@@ -89,8 +94,10 @@ public:
     // Sets every texel to zero on the GPU, so an empty texture costs no buffer of zeros on the CPU side.
     void clear();
 
+    const std::shared_ptr<DeviceThread>& device_thread() const { return m_device; }
+
 private:
-    TextureObject() = default;
+    TextureObject();
     std::string m_label;
     std::uint32_t m_width = 1;
     std::uint32_t m_height = 1;
@@ -98,9 +105,9 @@ private:
     Filter m_filter = Filter::Nearest;
     bool m_render_target = false;
     bool m_in_window = false;
-    std::uint32_t m_window_height = 0;
-    std::uint32_t m_texture = 0;
-    std::uint32_t m_framebuffer = 0;
+    std::shared_ptr<DeviceThread> m_device;
+    // The GL names, read and written on the device thread; freed there after the commands that use them.
+    TextureNames* m_names;
 };
 
 // Reverses the order of the rows of `pixels` in place: the window's rows come out of GL bottom first.
@@ -120,13 +127,14 @@ public:
 
     const std::string& label() const { return m_label; }
     std::uint64_t size() const { return m_size; }
-    std::uint32_t gl_name() const { return m_buffer; }
     void write(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+    BufferNames& names() const { return *m_names; }
 
 private:
     std::string m_label;
     std::uint64_t m_size;
-    std::uint32_t m_buffer = 0;
+    std::shared_ptr<DeviceThread> m_device;
+    BufferNames* m_names;
 };
 
 enum class Blend : std::uint8_t {
@@ -145,6 +153,12 @@ struct VertexAttribute {
     std::uint32_t offset;
 };
 
+// A uniform block of the shaders and the buffer binding it reads (see RenderPass::set_uniform_buffer).
+struct UniformBlock {
+    std::string name;
+    std::uint32_t binding;
+};
+
 struct PipelineDesc {
     std::string label;
     // GLSL ES 3.00. A `uniform float u_clip_y` is set to the target's clip-space y factor on every pass:
@@ -154,6 +168,7 @@ struct PipelineDesc {
     std::uint32_t stride = 0;
     std::vector<VertexAttribute> attributes;
     Blend blend = Blend::Alpha;
+    std::vector<UniformBlock> uniform_blocks = {};
 };
 
 // A linked program, its vertex layout and its blend state.
@@ -170,18 +185,15 @@ public:
     static std::unique_ptr<Pipeline> with_blend(const Pipeline& base, std::string label, Blend blend);
 
     const PipelineDesc& desc() const { return m_desc; }
-    std::uint32_t gl_program() const { return *m_program; }
-    std::uint32_t gl_vertex_array() const { return m_vertex_array; }
-    std::int32_t clip_y_location() const { return m_clip_y_location; }
+    PipelineState& state() const { return *m_state; }
 
 private:
-    explicit Pipeline(PipelineDesc desc) : m_desc(std::move(desc)) {}
-    void make_vertex_array();
+    explicit Pipeline(PipelineDesc desc);
     PipelineDesc m_desc;
-    // Shared by the pipelines made with_blend from one another; deleted with the last of them.
-    std::shared_ptr<const std::uint32_t> m_program;
-    std::uint32_t m_vertex_array = 0;
-    std::int32_t m_clip_y_location = -1;
+    std::shared_ptr<DeviceThread> m_device;
+    // Program, vertex array and blend, on the device thread; the program is shared by the pipelines made
+    // with_blend from one another and deleted with the last of them.
+    PipelineState* m_state;
 };
 
 struct ClearColor {
@@ -192,10 +204,12 @@ struct ScissorRect {
     std::uint32_t x, y, w, h;
 };
 
-// A render pass into one texture: cleared on begin, drawn into until it is destroyed.
+// A render pass into one texture: cleared on begin, drawn into until it is destroyed. Its end hands the
+// recorded commands to the device thread.
 class RenderPass {
 public:
     RenderPass(std::string label, TextureObject& target, std::optional<ClearColor> clear);
+    ~RenderPass();
     RenderPass(const RenderPass&) = delete;
     RenderPass& operator=(const RenderPass&) = delete;
 
@@ -208,11 +222,17 @@ public:
     void set_scissor(std::optional<ScissorRect> scissor);
     void set_texture(const TextureObject& texture);
     void set_vertex_buffer(const Buffer& buffer);
+    // Sets an int uniform of the current pipeline's program; `name` is a string literal (read when the
+    // command runs).
+    void set_uniform(const char* name, std::int32_t value);
+    // Binds a buffer to a uniform block binding; none unbinds it.
+    void set_uniform_buffer(std::uint32_t binding, const Buffer* buffer);
     void draw(std::uint32_t first_vertex, std::uint32_t vertex_count);
 
 private:
     void apply_attributes();
     const TextureObject& m_target;
+    DeviceThread* m_device;
     std::string m_label;
     std::uint32_t m_width;
     std::uint32_t m_height;
@@ -248,19 +268,33 @@ public:
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
-    // Creates the context on the window (made with SDL_WINDOW_OPENGL and a GL ES 3.0 profile).
+    // Starts the device thread and creates the context on the window there (made with SDL_WINDOW_OPENGL and
+    // a GL ES 3.0 profile); a context that cannot be made or made current is the error.
     static std::expected<std::unique_ptr<Device>, std::string> open(SDL_Window* window);
 
     const AdapterInfo& adapter() const { return m_adapter; }
     const Limits& limits() const { return m_limits; }
+    // Objects made from here on, on this thread, belong to this device.
     void make_current();
+    // Runs `work` on the device thread with the context current, after everything recorded before it, and
+    // waits for it (for tests and tools that call GL themselves).
+    void call(const std::function<void()>& work);
+    // Waits until everything recorded so far has run, the last swap included.
+    void finish();
+    // Queues `work` to run on the device thread after everything recorded before it, without waiting.
+    void submit(std::function<void()> work);
+    // Presented frames the device thread has not finished yet.
+    std::uint64_t frames_in_flight() const;
     // The window's framebuffer is sRGB-capable, so frames are drawn straight into it.
     bool draws_into_window() const { return m_window_srgb; }
 
     SurfaceCapabilities surface_capabilities() const;
     void configure_surface(const SurfaceConfig& config);
-    // The target to draw this frame into (the window itself on an sRGB window); valid until present.
+    // The target to draw this frame into (the window itself on an sRGB window); valid until present. Waits
+    // while more than the surface's desired_maximum_frame_latency presented frames are still being run, so
+    // the caller is never further ahead than that. A swap that failed is reported here as Lost.
     std::expected<TextureObject*, AcquireStatus> acquire();
+    // Queues the present and the swap.
     void present();
 
     std::shared_ptr<TextureObject> create_texture(std::string label, std::uint32_t width, std::uint32_t height,
@@ -274,7 +308,10 @@ public:
 private:
     Device() = default;
     SDL_Window* m_window = nullptr;
-    void* m_context = nullptr;
+    std::shared_ptr<DeviceThread> m_thread;
+    // Written on the device thread: the context, and whether the last swap failed.
+    struct Shared;
+    std::shared_ptr<Shared> m_shared;
     AdapterInfo m_adapter;
     Limits m_limits;
     SurfaceConfig m_config;
@@ -282,28 +319,35 @@ private:
     std::unique_ptr<Pipeline> m_present_pipeline;
     int m_swap_interval = -2;
     bool m_window_srgb = false;
+    bool m_srgb_decode = false;
 };
 
-// A pixel read-back that never stalls the frame: start() records the copy into a pixel-pack buffer,
-// and try_map() a frame or more later hands the rows over (top first) once the GPU is done with them.
+// A pixel read-back that never stalls the frame: the constructor records the copy into a pixel-pack
+// buffer, and try_map() a frame or more later hands the rows over (top first) once the GPU is done with them.
 class Readback {
 public:
-    Readback(TextureObject& texture, std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h);
+    // Rows are `row_bytes` apart in the result (at least w x 4; 0 means exactly that).
+    Readback(TextureObject& texture, std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
+             std::uint32_t row_bytes = 0);
     ~Readback();
     Readback(const Readback&) = delete;
     Readback& operator=(const Readback&) = delete;
 
     std::uint32_t width() const { return m_width; }
     std::uint32_t height() const { return m_height; }
-    // The pixels when the copy has finished; none while it is still in flight. `wait` blocks until it is done.
+    // The pixels when the copy has finished; none while it is still in flight. Waits for the device thread
+    // to run what was recorded before; `wait` also blocks until the GPU is done.
     std::optional<std::vector<std::uint8_t>> try_map(bool wait = false);
+    // Waiting for the copy or mapping it failed: it will never be mapped.
+    bool failed() const { return m_failed; }
 
 private:
     std::uint32_t m_width;
     std::uint32_t m_height;
-    std::uint32_t m_buffer = 0;
-    void* m_fence = nullptr;
-    bool m_bottom_up = false;
+    std::uint32_t m_row_bytes = 0;
+    std::shared_ptr<DeviceThread> m_device;
+    ReadbackState* m_state = nullptr;
+    bool m_failed = false;
 };
 
 }  // namespace kemu::graphics::gpu

@@ -1,6 +1,5 @@
 #include "graphics/hd/hd_filter.hpp"
 
-#include <GLES3/gl3.h>
 #include <spdlog/spdlog.h>
 
 #include <array>
@@ -12,27 +11,21 @@
 namespace kemu::graphics::hd {
 namespace {
 
-constexpr GLuint kParamsBinding = 1;
+constexpr std::uint32_t kParamsBinding = 1;
 
 std::expected<std::unique_ptr<gpu::Pipeline>, std::string> make_pipeline(const char* label, HdMode mode) {
-    auto pipeline = gpu::Pipeline::create({.label = label,
-                                           .vertex_source = hd_vertex_source(),
-                                           .fragment_source = hd_fragment_source(mode),
-                                           .stride = 0,
-                                           .attributes = {},
-                                           .blend = gpu::Blend::Replace});
-    if (!pipeline) return pipeline;
-    const GLuint program = (*pipeline)->gl_program();
-    const GLuint block = glGetUniformBlockIndex(program, "Params");
-    if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, kParamsBinding);
-    return pipeline;
+    return gpu::Pipeline::create({.label = label,
+                                  .vertex_source = hd_vertex_source(),
+                                  .fragment_source = hd_fragment_source(mode),
+                                  .stride = 0,
+                                  .attributes = {},
+                                  .blend = gpu::Blend::Replace,
+                                  .uniform_blocks = {{"Params", kParamsBinding}}});
 }
 
 }  // namespace
 
-HdFilter::~HdFilter() {
-    if (m_params != 0) glDeleteBuffers(1, &m_params);
-}
+HdFilter::~HdFilter() = default;
 
 std::expected<std::unique_ptr<HdFilter>, std::string> HdFilter::create(gpu::Device& device) {
     device.make_current();
@@ -45,10 +38,7 @@ std::expected<std::unique_ptr<HdFilter>, std::string> HdFilter::create(gpu::Devi
     filter->m_omni = std::move(*omni);
 
     // "hd-filter-params": scale and three words of padding, as the std140 block lays them out.
-    glGenBuffers(1, &filter->m_params);
-    glBindBuffer(GL_UNIFORM_BUFFER, filter->m_params);
-    glBufferData(GL_UNIFORM_BUFFER, 16, nullptr, GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    filter->m_params = std::make_unique<gpu::Buffer>("hd-filter-params", 16);
     return filter;
 }
 
@@ -59,21 +49,18 @@ void HdFilter::run(gpu::Device& device, const Texture& source, const Texture& ta
 
     // 1. Parameters.
     const std::array<float, 4> params = {static_cast<float>(scale), 0.0f, 0.0f, 0.0f};
-    glBindBuffer(GL_UNIFORM_BUFFER, m_params);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof params, params.data());
-    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    m_params->write(0, {reinterpret_cast<const std::uint8_t*>(params.data()), sizeof params});
 
     // 2-4. One pass, cleared to opaque black, one triangle with the mode's pipeline.
     const gpu::Pipeline& pipeline = mode == HdMode::Xbr ? *m_xbr : *m_omni;
     gpu::RenderPass pass("hd-filter-pass", *target.bind_group, gpu::ClearColor{0.0f, 0.0f, 0.0f, 1.0f});
     pass.set_pipeline(pipeline);
     pass.set_texture(*source.bind_group);
-    const GLuint program = pipeline.gl_program();
-    glUniform1i(glGetUniformLocation(program, "u_source_srgb"), gpu::is_srgb(source.bind_group->format()) ? 1 : 0);
-    glUniform1i(glGetUniformLocation(program, "u_target_srgb"), gpu::is_srgb(target.bind_group->format()) ? 1 : 0);
-    glBindBufferBase(GL_UNIFORM_BUFFER, kParamsBinding, m_params);
+    pass.set_uniform("u_source_srgb", gpu::is_srgb(source.bind_group->format()) ? 1 : 0);
+    pass.set_uniform("u_target_srgb", gpu::is_srgb(target.bind_group->format()) ? 1 : 0);
+    pass.set_uniform_buffer(kParamsBinding, m_params.get());
     pass.draw(0, 3);
-    glBindBufferBase(GL_UNIFORM_BUFFER, kParamsBinding, 0);
+    pass.set_uniform_buffer(kParamsBinding, nullptr);
 }
 
 ComposeFilter compose_filter() {

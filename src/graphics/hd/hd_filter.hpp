@@ -1,7 +1,7 @@
 #pragma once
 // The map's pixel-art upscaling filter: its GPU objects, made once on the first upscaled frame, and the one
-// render pass that enlarges the composed map by a whole factor with xBR or OmniScale. Runs on the UI thread
-// with the device's context current.
+// render pass that enlarges the composed map by a whole factor with xBR or OmniScale. Called on the UI thread
+// with the device made current.
 
 #include <cstdint>
 #include <expected>
@@ -13,6 +13,7 @@
 #include "graphics/texture.hpp"
 
 namespace kemu::graphics::gpu {
+class Buffer;
 class Device;
 class Pipeline;
 }  // namespace kemu::graphics::gpu
@@ -37,7 +38,7 @@ private:
     HdFilter() = default;
     std::unique_ptr<gpu::Pipeline> m_xbr;
     std::unique_ptr<gpu::Pipeline> m_omni;
-    std::uint32_t m_params = 0;  // the uniform buffer
+    std::unique_ptr<gpu::Buffer> m_params;  // the uniform buffer
 };
 
 // The renderer's compose-filter hook: creates the filter on its first call and runs it on every call.

@@ -1,0 +1,117 @@
+#include "graphics/gpu/device_thread.hpp"
+
+#include <algorithm>
+
+namespace kemu::graphics::gpu {
+
+std::byte* ByteArena::extend(std::size_t n) {
+    if (n > m_capacity - m_size) {
+        // Entries are 16-byte aligned from the start of the block, which new[] aligns at least that much.
+        const std::size_t capacity = std::max({m_capacity * 2, m_size + n, std::size_t{4096}});
+        std::unique_ptr<std::byte[]> grown(new std::byte[capacity]);
+        if (m_size != 0) std::memcpy(grown.get(), m_bytes.get(), m_size);
+        m_bytes = std::move(grown);
+        m_capacity = capacity;
+    }
+    std::byte* at = m_bytes.get() + m_size;
+    m_size += n;
+    return at;
+}
+
+std::size_t CommandList::stage(std::span<const std::uint8_t> bytes) {
+    const std::size_t at = m_staging.size();
+    std::byte* into = m_staging.extend(bytes.size());
+    if (!bytes.empty()) std::memcpy(into, bytes.data(), bytes.size());
+    return at;
+}
+
+void CommandList::run_and_clear() {
+    for (std::size_t at = 0; at < m_commands.size();) {
+        Header header;
+        std::memcpy(&header, m_commands.data() + at, sizeof header);
+        header.invoke(m_commands.data() + at + kHeader, *this);
+        at += header.size;
+    }
+    m_commands.clear();
+    m_staging.clear();
+}
+
+DeviceThread::DeviceThread() : m_recording(std::make_unique<CommandList>()), m_thread([this] { loop(); }) {}
+
+DeviceThread::~DeviceThread() { stop(); }
+
+void DeviceThread::flush() {
+    if (m_recording->empty()) return;
+    std::lock_guard lock(m_mutex);
+    m_pending.push_back(std::move(m_recording));
+    if (m_spare.empty()) {
+        m_recording = std::make_unique<CommandList>();
+    } else {
+        m_recording = std::move(m_spare.back());
+        m_spare.pop_back();
+    }
+    m_work.notify_one();
+}
+
+void DeviceThread::call(const std::function<void()>& work) {
+    if (!m_open) return;
+    struct Waiter {
+        DeviceThread* thread;
+        const std::function<void()>* work;
+        bool done = false;
+    } waiter{this, &work};
+    Waiter* at = &waiter;
+    record([at](const CommandList&) {
+        (*at->work)();
+        std::lock_guard lock(at->thread->m_mutex);
+        at->done = true;
+        at->thread->m_done.notify_all();
+    });
+    flush();
+    std::unique_lock lock(m_mutex);
+    m_done.wait(lock, [&] { return waiter.done; });
+}
+
+void DeviceThread::stop() {
+    if (!m_open) return;
+    flush();
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        m_work.notify_one();
+    }
+    m_thread.join();
+    m_open = false;
+}
+
+void DeviceThread::wait_for_frames(std::uint64_t in_flight) {
+    std::unique_lock lock(m_mutex);
+    m_done.wait(lock, [&] { return m_frames_presented - m_frames_done <= in_flight; });
+}
+
+std::uint64_t DeviceThread::frames_in_flight() {
+    std::lock_guard lock(m_mutex);
+    return m_frames_presented - m_frames_done;
+}
+
+void DeviceThread::frame_done() {
+    std::lock_guard lock(m_mutex);
+    ++m_frames_done;
+    m_done.notify_all();
+}
+
+void DeviceThread::loop() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_work.wait(lock, [&] { return !m_pending.empty() || m_stopping; });
+        if (m_pending.empty()) return;
+        std::unique_ptr<CommandList> list = std::move(m_pending.front());
+        m_pending.pop_front();
+        lock.unlock();
+        list->run_and_clear();
+        lock.lock();
+        m_spare.push_back(std::move(list));
+    }
+}
+
+}  // namespace kemu::graphics::gpu

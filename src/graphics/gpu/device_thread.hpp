@@ -1,0 +1,130 @@
+#pragma once
+// The thread that owns the GL context and makes every GL call, the way a WebGPU queue runs submitted work
+// away from its caller. The UI thread records commands into a list only it touches (no lock per call) and
+// hands the list over in batches; the device thread runs the batches in order. Calls that need an answer
+// wait for the thread after everything queued before them.
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <span>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace kemu::graphics::gpu {
+
+// Bytes that grow without being zeroed first (a frame's uploads are copied in at once) and keep their
+// capacity when emptied.
+class ByteArena {
+public:
+    // Room for `n` more bytes at the end; the caller fills them.
+    std::byte* extend(std::size_t n);
+    std::byte* data() { return m_bytes.get(); }
+    const std::byte* data() const { return m_bytes.get(); }
+    std::size_t size() const { return m_size; }
+    void clear() { m_size = 0; }
+
+private:
+    std::unique_ptr<std::byte[]> m_bytes;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
+// A batch of commands. Each command is a small closure stored inline in a byte arena; the bytes a command
+// uploads are copied into the list's staging arena. Both keep their capacity from batch to batch, so a
+// steady frame records without allocating.
+class CommandList {
+public:
+    // `command(const CommandList&)` runs on the device thread; it must capture only plain values (names,
+    // pointers to device-side state, offsets into the staging arena).
+    template <class F>
+    void record(const F& command) {
+        static_assert(std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>,
+                      "a recorded command captures plain values only");
+        static_assert(alignof(F) <= kAlign);
+        const std::size_t size = (kHeader + sizeof(F) + kAlign - 1) / kAlign * kAlign;
+        std::byte* at = m_commands.extend(size);
+        const Header header{&invoke<F>, size};
+        std::memcpy(at, &header, sizeof header);
+        ::new (static_cast<void*>(at + kHeader)) F(command);
+    }
+    // Copies `bytes` into the staging arena; the command reads them back through `staged`.
+    std::size_t stage(std::span<const std::uint8_t> bytes);
+    const std::uint8_t* staged(std::size_t offset) const {
+        return reinterpret_cast<const std::uint8_t*>(m_staging.data()) + offset;
+    }
+
+    bool empty() const { return m_commands.size() == 0; }
+    // Runs every command in the order recorded, then empties the list (keeping its capacity).
+    void run_and_clear();
+
+private:
+    struct Header {
+        void (*invoke)(const std::byte*, const CommandList&);
+        std::size_t size;
+    };
+    static constexpr std::size_t kAlign = 16;
+    static_assert(kAlign <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "the arena's block is aligned for every entry");
+    static constexpr std::size_t kHeader = (sizeof(Header) + kAlign - 1) / kAlign * kAlign;
+    template <class F>
+    static void invoke(const std::byte* at, const CommandList& list) {
+        (*std::launder(reinterpret_cast<const F*>(at)))(list);
+    }
+    ByteArena m_commands;
+    ByteArena m_staging;
+};
+
+class DeviceThread {
+public:
+    DeviceThread();
+    // Runs what is still queued, then ends the thread.
+    ~DeviceThread();
+    DeviceThread(const DeviceThread&) = delete;
+    DeviceThread& operator=(const DeviceThread&) = delete;
+
+    // UI thread: the list being recorded; false once the thread has been stopped (nothing runs any more).
+    bool open() const { return m_open; }
+    template <class F>
+    void record(const F& command) {
+        m_recording->record(command);
+    }
+    std::size_t stage(std::span<const std::uint8_t> bytes) { return m_recording->stage(bytes); }
+    // Hands the recorded commands to the device thread; nothing to do when none were recorded.
+    void flush();
+    // Runs `work` on the device thread after everything recorded before it, and waits for it.
+    void call(const std::function<void()>& work);
+    // Runs what is queued and ends the thread; later records are dropped (see open()).
+    void stop();
+
+    // Frame pacing, UI thread: a presented frame's commands end with frame_done(); wait_for_frames blocks
+    // while more than `in_flight` presented frames have not been run.
+    void frame_presented() { ++m_frames_presented; }
+    void wait_for_frames(std::uint64_t in_flight);
+    std::uint64_t frames_in_flight();
+    // Device thread.
+    void frame_done();
+
+private:
+    void loop();
+    std::unique_ptr<CommandList> m_recording;
+    bool m_open = true;
+    std::uint64_t m_frames_presented = 0;
+
+    std::mutex m_mutex;
+    std::condition_variable m_work;
+    std::condition_variable m_done;
+    std::deque<std::unique_ptr<CommandList>> m_pending;
+    std::vector<std::unique_ptr<CommandList>> m_spare;
+    std::uint64_t m_frames_done = 0;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+}  // namespace kemu::graphics::gpu

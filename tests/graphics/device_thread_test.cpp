@@ -1,0 +1,265 @@
+// The GPU layer runs its GL work on a thread of its own: what the caller records lands in the order made,
+// objects dropped while their commands wait are not freed under them, answers wait for what came before,
+// and the caller never runs more than a frame ahead.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/gpu/gpu.hpp"
+#include "graphics/support/device_fixture.hpp"
+#include "graphics/support/gl_window.hpp"
+
+namespace kemu::graphics {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Fills its target with texel (0, 0) of its texture over a triangle read from the vertex buffer.
+gpu::PipelineDesc texel_fill_pipeline(std::string label) {
+    return {.label = std::move(label),
+            .vertex_source = R"(#version 300 es
+layout(location = 0) in vec2 a_position;
+void main() { gl_Position = vec4(a_position, 0.0, 1.0); }
+)",
+            .fragment_source = R"(#version 300 es
+precision mediump float;
+uniform highp sampler2D u_texture;
+out vec4 out_color;
+void main() { out_color = texelFetch(u_texture, ivec2(0), 0); }
+)",
+            .stride = 8,
+            .attributes = {{.location = 0, .components = 2, .offset = 0}},
+            .blend = gpu::Blend::Replace};
+}
+
+// One triangle covering the whole target.
+std::vector<std::uint8_t> whole_target_triangle() {
+    const std::array<float, 6> corners = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(corners.data());
+    return {bytes, bytes + sizeof corners};
+}
+
+std::vector<std::uint8_t> filled(std::uint32_t w, std::uint32_t h, std::array<std::uint8_t, 4> rgba) {
+    std::vector<std::uint8_t> pixels;
+    for (std::uint32_t i = 0; i < w * h; ++i) pixels.insert(pixels.end(), rgba.begin(), rgba.end());
+    return pixels;
+}
+
+class DeviceThread : public testing::DeviceTest {
+protected:
+    std::shared_ptr<gpu::TextureObject> texture(std::uint32_t w, std::uint32_t h, bool render_target = false) {
+        return device->create_texture("test", w, h, gpu::TextureFormat::Rgba8Unorm, gpu::Filter::Nearest,
+                                      render_target);
+    }
+
+    // Holds the device thread in a queued task until `release` is set.
+    std::promise<void> block_device() {
+        std::promise<void> release;
+        device->submit([held = release.get_future().share()] { held.wait(); });
+        return release;
+    }
+
+};
+
+TEST_F(DeviceThread, WritesCopiesAndClearsLandInOrderBeforeAReadBack) {
+    std::vector<std::uint8_t> ramp(8 * 4 * 4);
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::uint8_t>(i * 5 + 1);
+    auto a = texture(8, 4, true);
+    auto b = texture(8, 4, true);
+    a->write(0, 0, 8, 4, ramp);
+    EXPECT_EQ(device->read_pixels(*a, 0, 0, 8, 4), ramp);
+
+    // Overwrite a block, copy into b, then clear a and write a single pixel: each read sees every step
+    // before it and none after it.
+    const std::vector<std::uint8_t> block = filled(2, 2, {9, 8, 7, 6});
+    a->write(3, 1, 2, 2, block);
+    gpu::copy_texture(*a, *b, 8, 4);
+    a->clear();
+    a->write(7, 3, 1, 1, filled(1, 1, {1, 2, 3, 4}));
+    a->write(7, 3, 1, 1, filled(1, 1, {5, 6, 7, 8}));
+
+    std::vector<std::uint8_t> copied = ramp;
+    for (std::size_t y = 1; y < 3; ++y) {
+        for (std::size_t x = 3; x < 5; ++x) std::copy_n(block.begin(), 4, copied.begin() + (y * 8 + x) * 4);
+    }
+    EXPECT_EQ(device->read_pixels(*b, 0, 0, 8, 4), copied);
+    std::vector<std::uint8_t> cleared(8 * 4 * 4, 0);
+    std::copy_n(std::array<std::uint8_t, 4>{5, 6, 7, 8}.begin(), 4, cleared.begin() + (3 * 8 + 7) * 4);
+    EXPECT_EQ(device->read_pixels(*a, 0, 0, 8, 4), cleared);
+}
+
+TEST_F(DeviceThread, PassesLandInOrderAndSampleTexturesAsTheyWereWhenDrawn) {
+    auto made = gpu::Pipeline::create(texel_fill_pipeline("texel-fill"));
+    ASSERT_TRUE(made.has_value()) << made.error();
+    const gpu::Pipeline& fill = **made;
+    gpu::Buffer vertices("test-vertices", 24);
+    vertices.write(0, whole_target_triangle());
+    auto source = texture(1, 1);
+    auto target = texture(4, 4, true);
+    const auto draw = [&](std::optional<gpu::ClearColor> clear, gpu::ScissorRect scissor) {
+        gpu::RenderPass pass("test-pass", *target, clear);
+        pass.set_pipeline(fill);
+        pass.set_scissor(scissor);
+        pass.set_texture(*source);
+        pass.set_vertex_buffer(vertices);
+        pass.draw(0, 3);
+    };
+
+    // Blue with a red left half; then green over the top half; then the source turns white, too late for both.
+    source->write(0, 0, 1, 1, filled(1, 1, {255, 0, 0, 255}));
+    draw(gpu::ClearColor{0, 0, 1, 1}, {0, 0, 2, 4});
+    source->write(0, 0, 1, 1, filled(1, 1, {0, 255, 0, 255}));
+    draw(std::nullopt, {0, 0, 4, 2});
+    source->write(0, 0, 1, 1, filled(1, 1, {255, 255, 255, 255}));
+
+    const std::vector<std::uint8_t> got = device->read_pixels(*target, 0, 0, 4, 4);
+    ASSERT_EQ(got.size(), 64u);
+    for (std::uint32_t y = 0; y < 4; ++y) {
+        for (std::uint32_t x = 0; x < 4; ++x) {
+            const std::array<std::uint8_t, 4> want = y < 2   ? std::array<std::uint8_t, 4>{0, 255, 0, 255}
+                                                     : x < 2 ? std::array<std::uint8_t, 4>{255, 0, 0, 255}
+                                                             : std::array<std::uint8_t, 4>{0, 0, 255, 255};
+            const std::size_t i = (y * 4 + x) * 4;
+            EXPECT_EQ((std::array<std::uint8_t, 4>{got[i], got[i + 1], got[i + 2], got[i + 3]}), want)
+                << "pixel " << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(DeviceThread, ObjectsDroppedWhileTheirCommandsWaitAreFreedOnlyAfterThem) {
+    auto made = gpu::Pipeline::create(texel_fill_pipeline("texel-fill"));
+    ASSERT_TRUE(made.has_value()) << made.error();
+    auto target = texture(4, 4, true);
+
+    // Everything below is recorded while the device thread is held: every object is made, used and dropped
+    // before a single one of its commands has run.
+    std::promise<void> release = block_device();
+    {
+        auto source = texture(1, 1);
+        source->write(0, 0, 1, 1, filled(1, 1, {12, 34, 56, 255}));
+        auto vertices = std::make_unique<gpu::Buffer>("test-vertices", 24);
+        vertices->write(0, whole_target_triangle());
+        std::unique_ptr<gpu::Pipeline> replace = gpu::Pipeline::with_blend(**made, "replace", gpu::Blend::Replace);
+        made->reset();
+        gpu::RenderPass pass("test-pass", *target, gpu::ClearColor{0, 0, 0, 0});
+        pass.set_pipeline(*replace);
+        pass.set_texture(*source);
+        pass.set_vertex_buffer(*vertices);
+        pass.draw(0, 3);
+        gpu::Readback pending(*target, 0, 0, 1, 1);
+    }
+    release.set_value();
+    EXPECT_EQ(device->read_pixels(*target, 0, 0, 4, 4), filled(4, 4, {12, 34, 56, 255}));
+}
+
+TEST_F(DeviceThread, PipelineCreateReportsTheCompilersLogAndLeavesTheDeviceWorking) {
+    const gpu::PipelineDesc good = texel_fill_pipeline("good");
+    struct Case {
+        const char* label;
+        std::string vertex;
+        std::string fragment;
+        std::string prefix;
+    };
+    const Case cases[] = {
+        {"bad-vertex", "#version 300 es\nvoid main() { gl_Position = nonsense; }\n", good.fragment_source,
+         "bad-vertex: vertex stage: "},
+        {"bad-fragment", good.vertex_source, "#version 300 es\nvoid main() { out_color = 1; }\n",
+         "bad-fragment: fragment stage: "},
+        // Both stages compile; the fragment stage reads an input no vertex stage writes.
+        {"bad-link", good.vertex_source,
+         "#version 300 es\nprecision mediump float;\nin vec4 v_missing;\nout vec4 out_color;\n"
+         "void main() { out_color = v_missing; }\n",
+         "bad-link: link: "},
+    };
+    for (const Case& c : cases) {
+        gpu::PipelineDesc desc = good;
+        desc.label = c.label;
+        desc.vertex_source = c.vertex;
+        desc.fragment_source = c.fragment;
+        auto made = gpu::Pipeline::create(desc);
+        ASSERT_FALSE(made.has_value()) << c.label;
+        EXPECT_EQ(made.error().rfind(c.prefix, 0), 0u) << made.error();
+        EXPECT_GT(made.error().size(), c.prefix.size()) << c.label << ": the log itself is missing";
+    }
+
+    auto made = gpu::Pipeline::create(good);
+    ASSERT_TRUE(made.has_value()) << made.error();
+    gpu::Buffer vertices("test-vertices", 24);
+    vertices.write(0, whole_target_triangle());
+    auto source = device->create_texture("test", 1, 1, gpu::TextureFormat::Rgba8Unorm, gpu::Filter::Nearest, false,
+                                         filled(1, 1, {200, 100, 50, 255}));
+    auto target = texture(2, 2, true);
+    {
+        gpu::RenderPass pass("test-pass", *target, gpu::ClearColor{0, 0, 0, 1});
+        pass.set_pipeline(**made);
+        pass.set_texture(*source);
+        pass.set_vertex_buffer(vertices);
+        pass.draw(0, 3);
+    }
+    EXPECT_EQ(device->read_pixels(*target, 0, 0, 2, 2), filled(2, 2, {200, 100, 50, 255}));
+}
+
+TEST_F(DeviceThread, TheCallerNeverRunsMoreThanOneFrameAhead) {
+    device->configure_surface({.format = gpu::TextureFormat::Rgba8UnormSrgb,
+                               .width = 16,
+                               .height = 16,
+                               .present_mode = gpu::PresentMode::Immediate,
+                               .desired_maximum_frame_latency = 1,
+                               .copy_source = true});
+    // Frame 1 cannot finish: the device thread is held in it.
+    ASSERT_TRUE(device->acquire().has_value());
+    std::promise<void> release = block_device();
+    device->present();
+    EXPECT_EQ(device->frames_in_flight(), 1u);
+
+    // One frame ahead is allowed: frame 2 is acquired at once.
+    auto second = std::async(std::launch::async, [&] { return device->acquire().has_value(); });
+    if (second.wait_for(20s) != std::future_status::ready) {
+        release.set_value();
+        FAIL() << "the second frame waited for the first";
+    }
+    EXPECT_TRUE(second.get());
+    device->present();
+
+    // Two ahead is not: frame 3's acquire waits, without end, until frame 1 has run.
+    auto third = std::async(std::launch::async, [&] { return device->acquire().has_value(); });
+    EXPECT_EQ(third.wait_for(300ms), std::future_status::timeout) << "the third frame did not wait";
+    release.set_value();
+    ASSERT_EQ(third.wait_for(20s), std::future_status::ready);
+    EXPECT_TRUE(third.get());
+    EXPECT_LE(device->frames_in_flight(), 1u);
+    device->present();
+}
+
+TEST(DeviceOpen, AContextThatCannotBeMadeCurrentIsReported) {
+    std::string why;
+    if (!testing::ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
+    testing::GlWindow window(16, 16);
+    ASSERT_TRUE(window);
+    // The window's surface is current on this thread, so the device thread cannot make its context current
+    // on it.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GLContext held = SDL_GL_CreateContext(window.get());
+    ASSERT_NE(held, nullptr) << SDL_GetError();
+    auto refused = gpu::Device::open(window.get());
+    EXPECT_FALSE(refused.has_value());
+    SDL_GL_MakeCurrent(window.get(), nullptr);
+    SDL_GL_DeleteContext(held);
+
+    // Once the surface is free the same window opens.
+    auto opened = gpu::Device::open(window.get());
+    EXPECT_TRUE(opened.has_value()) << opened.error();
+}
+
+}  // namespace
+}  // namespace kemu::graphics

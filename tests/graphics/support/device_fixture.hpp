@@ -1,0 +1,31 @@
+#pragma once
+// A GPU device on a small private GL ES window, made current for the test, with no renderer around it.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "graphics/gpu/gpu.hpp"
+#include "graphics/support/gl_window.hpp"
+
+namespace kemu::graphics::testing {
+
+class DeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
+        window = std::make_unique<GlWindow>(16, 16);
+        ASSERT_TRUE(*window);
+        auto opened = gpu::Device::open(window->get());
+        ASSERT_TRUE(opened.has_value()) << opened.error();
+        device = std::move(*opened);
+        device->make_current();
+    }
+
+    std::unique_ptr<GlWindow> window;
+    std::unique_ptr<gpu::Device> device;
+};
+
+}  // namespace kemu::graphics::testing
