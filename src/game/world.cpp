@@ -173,14 +173,13 @@ bool operator==(const TileView& view, const Tile& tile) {
 }
 
 WorldMap::Chunk::Chunk(const Chunk& other)
-    : creature_squares(other.creature_squares), tiles(other.tiles), records(other.records), last(other.last) {
+    : creature_squares(other.creature_squares), tiles(other.tiles), records(other.records), last(other.last), references(1) {
     // The views name squares and indices, not addresses: they hold in the copy as they are. A clone is
     // made to be changed at once: room for a few more entries spares moving the array on its first insert.
     static_assert(std::is_trivially_copyable_v<TileView>);
     static_assert(std::is_standard_layout_v<Chunk> && offsetof(Chunk, squares) == 0, "a view finds its chunk from square 0");
-    // The allocator's per-thread cache takes blocks of up to 1,032 bytes; the shared pointer's counts
-    // (made with the chunk) take 16 of them.
-    static_assert(sizeof(Chunk) <= 1016, "with its shared pointer's counts, a chunk stays inside the allocator's fast path");
+    // The allocator's per-thread cache takes blocks of up to 1,032 bytes.
+    static_assert(sizeof(Chunk) <= 1032, "a chunk stays inside the allocator's fast path");
     std::memcpy(squares.data(), other.squares.data(), sizeof squares);
     if (other.spilled != nullptr) reserve(std::size_t{other.used} + 8);
     used = other.used;
@@ -281,38 +280,138 @@ Position WorldMap::square_position(std::uint64_t key, std::size_t index) {
             static_cast<std::uint16_t>((cy << chunk_shift) | (index % WorldMap::chunk_side)), z};
 }
 
-WorldMap::~WorldMap() = default;
+// One block: this header, then `slot_capacity` slots, then `creature_capacity` creature counts. A
+// clone is one allocation and one copy, whatever the map holds, plus a reference to each chunk.
+struct alignas(std::uint64_t) WorldMap::Table {
+    std::atomic<std::uint32_t> references{1};
+    std::uint32_t slot_count = 0;
+    std::uint32_t slot_capacity = 0;
+    std::uint32_t creature_count = 0;
+    std::uint32_t creature_capacity = 0;
 
-WorldMap WorldMap::share() const { return *this; }
+    Slot* slot_data() { return reinterpret_cast<Slot*>(this + 1); }
+    const Slot* slot_data() const { return reinterpret_cast<const Slot*>(this + 1); }
+    CreatureCount* creature_data() { return reinterpret_cast<CreatureCount*>(slot_data() + slot_capacity); }
+    const CreatureCount* creature_data() const {
+        return reinterpret_cast<const CreatureCount*>(slot_data() + slot_capacity);
+    }
+    std::span<Slot> slots() { return {slot_data(), slot_count}; }
+    std::span<CreatureCount> creatures() { return {creature_data(), creature_count}; }
+    static_assert(sizeof(Slot) % alignof(CreatureCount) == 0, "the counts after the slots stay aligned");
+
+    // A table with room for the given counts, holding a copy of `from`'s slots and counts (when
+    // given) without taking references to its chunks.
+    static Table* make(std::size_t slot_capacity, std::size_t creature_capacity, const Table* from) {
+        if (slot_capacity > UINT32_MAX || creature_capacity > UINT32_MAX) throw std::length_error("WorldMap: table too large");
+        void* block = ::operator new(sizeof(Table) + slot_capacity * sizeof(Slot) + creature_capacity * sizeof(CreatureCount));
+        auto* table = new (block) Table;
+        table->slot_capacity = static_cast<std::uint32_t>(slot_capacity);
+        table->creature_capacity = static_cast<std::uint32_t>(creature_capacity);
+        if (from != nullptr) {
+            table->slot_count = from->slot_count;
+            table->creature_count = from->creature_count;
+            std::memcpy(static_cast<void*>(table->slot_data()), from->slot_data(), from->slot_count * sizeof(Slot));
+            std::memcpy(static_cast<void*>(table->creature_data()), from->creature_data(),
+                        from->creature_count * sizeof(CreatureCount));
+        }
+        return table;
+    }
+
+    // Frees the block alone: its chunks' references were dropped or passed on.
+    static void free(Table* table) {
+        table->~Table();
+        ::operator delete(table);
+    }
+
+    // The clone takes a reference to each chunk of its source, with room for a few more slots and counts,
+    // which spares regrowing it on the change that follows.
+    static Table* clone(const Table& from) {
+        Table* table = make(from.slot_count + 2, from.creature_count + 4, &from);
+        for (const Slot& slot : table->slots()) slot.chunk->references.fetch_add(1, std::memory_order_relaxed);
+        return table;
+    }
+
+    // Drops a reference; the last one deletes the chunk (on whichever thread lets go last).
+    static void release_chunk(Chunk* chunk) {
+        if (chunk->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete chunk;
+    }
+
+    static void release(Table* table) {
+        if (table == nullptr || table->references.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+        for (const Slot& slot : table->slots()) release_chunk(slot.chunk);
+        free(table);
+    }
+
+    // Room for one more slot (or creature count) in a table its map alone holds: regrown when full,
+    // moved whole with its chunks' references.
+    static void make_room(Table*& table, bool slot) {
+        const bool full = slot ? table->slot_count == table->slot_capacity : table->creature_count == table->creature_capacity;
+        if (!full) return;
+        const auto grown = [](std::size_t capacity) { return std::max<std::size_t>(8, 2 * capacity); };
+        Table* moved = make(slot ? grown(table->slot_capacity) : table->slot_capacity,
+                            slot ? table->creature_capacity : grown(table->creature_capacity), table);
+        free(table);
+        table = moved;
+    }
+};
 
 namespace {
 
-// Whether the holder of `p` is its only holder, and may change what it points to in place. The other
-// holders may have been on other threads: what they did before letting go (their reads) happens
-// before the caller's writes.
+// Whether a counted object has no other holder, so that its one holder may change it in place. The
+// other holders may have been on other threads: what they did before letting go (their reads)
+// happens before the caller's writes.
 template <typename T>
-bool held_alone(const std::shared_ptr<T>& p) {
-    if (p.use_count() != 1) return false;
-    std::atomic_thread_fence(std::memory_order_acquire);
-    return true;
+bool held_alone(const T& counted) {
+    return counted.references.load(std::memory_order_acquire) == 1;
 }
 
 }  // namespace
 
-const std::vector<WorldMap::Slot>& WorldMap::slots() const {
-    static const std::vector<Slot> none;
-    return m_table ? m_table->slots : none;
+WorldMap::WorldMap(const WorldMap& other)
+    : centre(other.centre), m_table(other.m_table), m_hint(other.m_hint), m_floors(other.m_floors) {
+    if (m_table != nullptr) m_table->references.fetch_add(1, std::memory_order_relaxed);
 }
 
-const std::vector<WorldMap::CreatureCount>& WorldMap::creature_counts() const {
-    static const std::vector<CreatureCount> none;
-    return m_table ? m_table->creatures : none;
+WorldMap& WorldMap::operator=(const WorldMap& other) {
+    if (this != &other) *this = WorldMap(other);
+    return *this;
+}
+
+WorldMap::WorldMap(WorldMap&& other) noexcept
+    : centre(other.centre), m_table(std::exchange(other.m_table, nullptr)), m_hint(std::exchange(other.m_hint, 0)),
+      m_floors(std::exchange(other.m_floors, 0)) {}
+
+WorldMap& WorldMap::operator=(WorldMap&& other) noexcept {
+    if (this == &other) return *this;
+    Table::release(m_table);
+    centre = other.centre;
+    m_table = std::exchange(other.m_table, nullptr);
+    m_hint = std::exchange(other.m_hint, 0);
+    m_floors = std::exchange(other.m_floors, 0);
+    return *this;
+}
+
+WorldMap::~WorldMap() { Table::release(m_table); }
+
+WorldMap WorldMap::share() const { return *this; }
+
+std::span<const WorldMap::Slot> WorldMap::slots() const {
+    if (m_table == nullptr) return {};
+    return {m_table->slot_data(), m_table->slot_count};
+}
+
+std::span<const WorldMap::CreatureCount> WorldMap::creature_counts() const {
+    if (m_table == nullptr) return {};
+    return {m_table->creature_data(), m_table->creature_count};
 }
 
 WorldMap::Table& WorldMap::own_table() {
-    // A clone shares every chunk with the table it copies: neither changes them in place from now on.
-    if (!m_table) m_table = std::make_shared<Table>();
-    else if (!held_alone(m_table)) m_table = std::make_shared<Table>(*m_table);
+    if (m_table == nullptr) {
+        m_table = Table::make(8, 8, nullptr);
+    } else if (!held_alone(*m_table)) {
+        // A clone shares every chunk with the table it copies: neither changes them in place from now on.
+        Table::release(std::exchange(m_table, Table::clone(*m_table)));
+    }
     return *m_table;
 }
 
@@ -346,19 +445,29 @@ template <typename Slots>
 }  // namespace
 
 const WorldMap::Slot* WorldMap::find_slot(std::uint64_t key) const {
-    const std::vector<Slot>& all = slots();
+    const std::span<const Slot> all = slots();
     const auto it = lower_slot(all, m_hint, key);
     return it != all.end() && it->key == key ? &*it : nullptr;
 }
 
 WorldMap::Chunk& WorldMap::writable_chunk(std::uint64_t key) {
-    std::vector<Slot>& all = own_table().slots;
+    own_table();
+    std::span<Slot> all = m_table->slots();
     auto it = lower_slot(all, m_hint, key);
     if (it == all.end() || it->key != key) {
-        it = all.insert(it, Slot{key, std::make_shared<Chunk>()});
+        const auto at = static_cast<std::size_t>(it - all.begin());
+        Table::make_room(m_table, true);
+        Slot* slots = m_table->slot_data();
+        std::memmove(static_cast<void*>(slots + at + 1), slots + at, (m_table->slot_count - at) * sizeof(Slot));
+        slots[at] = Slot{key, new Chunk};
+        ++m_table->slot_count;
         m_floors = static_cast<std::uint16_t>(m_floors | (1u << ((key >> 32) & 15)));
-    } else if (!held_alone(it->chunk)) {
-        it->chunk = std::make_shared<Chunk>(*it->chunk);
+        m_hint = at;
+        return *slots[at].chunk;
+    }
+    if (!held_alone(*it->chunk)) {
+        Chunk* clone = new Chunk(*it->chunk);
+        Table::release_chunk(std::exchange(it->chunk, clone));
     }
     m_hint = static_cast<std::size_t>(it - all.begin());
     return *it->chunk;
@@ -369,8 +478,12 @@ WorldMap::SquareRef WorldMap::writable_square(Position p) { return {&writable_ch
 void WorldMap::drop_if_empty(std::uint64_t key) {
     const Slot* slot = find_slot(key);
     if (slot == nullptr || slot->chunk->tiles != 0) return;
-    std::vector<Slot>& all = own_table().slots;
-    all.erase(lower_slot(all, m_hint, key));
+    own_table();
+    const std::span<Slot> all = m_table->slots();
+    const auto it = lower_slot(all, m_hint, key);
+    Table::release_chunk(it->chunk);
+    std::copy(it + 1, all.end(), it);
+    --m_table->slot_count;
     update_floors();
 }
 
@@ -393,7 +506,7 @@ void WorldMap::replace_square(Position p, std::span<const StackEntry> entries) {
     const std::uint64_t key = chunk_key(p);
     const std::size_t index = square_index(p);
     Chunk* own = nullptr;  // the chunk, when this map may already change it in place
-    const std::vector<Slot>& all = slots();
+    const std::span<const Slot> all = slots();
     if (const auto it = lower_slot(all, m_hint, key); it != all.end() && it->key == key) {
         // The next square of a description usually lies in this chunk too.
         m_hint = static_cast<std::size_t>(it - all.begin());
@@ -402,7 +515,7 @@ void WorldMap::replace_square(Position p, std::span<const StackEntry> entries) {
             for (StackEntry e : entries) release(e);
             return;
         }
-        if (held_alone(m_table) && held_alone(it->chunk)) own = it->chunk.get();
+        if (held_alone(*m_table) && held_alone(*it->chunk)) own = it->chunk;
     }
     Chunk& c = own != nullptr ? *own : writable_chunk(key);
     const std::size_t old_size = c.squares[index].size();
@@ -448,11 +561,11 @@ void WorldMap::adopt_square(Position p, std::span<const StackEntry> entries) {
     }
     // A description filling a map this copy alone holds: the square lies in the chunk of the one
     // before and past its last filled square, so its entries are appended and nothing else is looked at.
-    if (m_table != nullptr && m_hint < m_table->slots.size()) {
-        const Slot& slot = m_table->slots[m_hint];
+    if (m_table != nullptr && m_hint < m_table->slot_count) {
+        const Slot& slot = m_table->slot_data()[m_hint];
         const std::size_t index = square_index(p);
-        if (slot.key == chunk_key(p) && std::ptrdiff_t(index) > slot.chunk->last && held_alone(m_table) &&
-            held_alone(slot.chunk)) {
+        if (slot.key == chunk_key(p) && std::ptrdiff_t(index) > slot.chunk->last && held_alone(*m_table) &&
+            held_alone(*slot.chunk)) {
             Chunk& c = *slot.chunk;
             c.append(index, entries);
             count_creatures(c, entries, +1);
@@ -526,33 +639,38 @@ std::size_t WorldMap::tile_count() const {
 }
 
 bool WorldMap::has_creature(std::uint32_t creature_id) const {
-    const std::vector<CreatureCount>& counts = creature_counts();
+    const std::span<const CreatureCount> counts = creature_counts();
     const auto it = std::ranges::lower_bound(counts, creature_id, {}, &CreatureCount::id);
     return it != counts.end() && it->id == creature_id;
 }
 
-namespace {
-
-// One copy of the creature more or less in the map's count of copies per creature id.
-template <typename Counts>
-void count_copy(Counts& counts, std::uint32_t id, int sign) {
-    const auto it = std::ranges::lower_bound(counts, id, {}, [](const auto& c) { return c.id; });
-    if (sign > 0) {
-        if (it != counts.end() && it->id == id) ++it->copies;
-        else counts.insert(it, {id, 1});
-        return;
+void WorldMap::count_copy(std::uint32_t id, int sign) {
+    // Only ever called after the table was made this map's own.
+    std::span<CreatureCount> counts = m_table->creatures();
+    auto it = std::ranges::lower_bound(counts, id, {}, &CreatureCount::id);
+    if (sign > 0 && it != counts.end() && it->id == id) {
+        ++it->copies;
+    } else if (sign > 0) {
+        const auto at = static_cast<std::size_t>(it - counts.begin());
+        Table::make_room(m_table, false);
+        CreatureCount* data = m_table->creature_data();
+        std::memmove(static_cast<void*>(data + at + 1), data + at, (m_table->creature_count - at) * sizeof(CreatureCount));
+        data[at] = {id, 1};
+        ++m_table->creature_count;
+    } else {
+        assert(it != counts.end() && it->id == id);
+        if (--it->copies == 0) {
+            std::copy(it + 1, counts.end(), it);
+            --m_table->creature_count;
+        }
     }
-    assert(it != counts.end() && it->id == id);
-    if (--it->copies == 0) counts.erase(it);
 }
-
-}  // namespace
 
 void WorldMap::count_creature(Chunk& chunk, StackEntry entry, int sign) {
     if (entry.is_item()) return;
     chunk.records = static_cast<std::uint16_t>(chunk.records + sign);
     // The chunk was made writable first, which made the table this map's own.
-    if (entry.is_creature()) count_copy(m_table->creatures, entry.creature().id, sign);
+    if (entry.is_creature()) count_copy(entry.creature().id, sign);
 }
 
 // Inline: most entries are items, which count nothing, and cost no call.
@@ -771,16 +889,22 @@ void WorldMap::prune() {
     };
     // Looked at first, so that a table shared with a snapshot is cloned only when something goes.
     if (std::ranges::any_of(slots(), gone)) {
-        Table& table = own_table();
-        std::erase_if(table.slots, [&](const Slot& slot) {
-            if (!gone(slot)) return false;
+        own_table();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_table->slot_count; ++i) {
+            const Slot slot = m_table->slot_data()[i];
+            if (!gone(slot)) {
+                m_table->slot_data()[kept++] = slot;
+                continue;
+            }
             // Only the map's counts change: the chunk itself goes, and may be shared, so it stays unwritten.
             for (std::uint64_t holding = slot.chunk->creature_squares; holding != 0; holding &= holding - 1) {
                 for (StackEntry e : slot.chunk->squares[std::size_t(std::countr_zero(holding))].entries())
-                    if (e.is_creature()) count_copy(table.creatures, e.creature().id, -1);
+                    if (e.is_creature()) count_copy(e.creature().id, -1);
             }
-            return true;
-        });
+            Table::release_chunk(slot.chunk);
+        }
+        m_table->slot_count = static_cast<std::uint32_t>(kept);
         update_floors();
     }
     // 2. Chunks across the edge are looked at square by square.
@@ -801,8 +925,8 @@ void WorldMap::prune() {
 bool WorldMap::operator==(const WorldMap& other) const {
     if (centre != other.centre) return false;
     if (m_table == other.m_table) return true;
-    const std::vector<Slot>& ours = slots();
-    const std::vector<Slot>& theirs = other.slots();
+    const std::span<const Slot> ours = slots();
+    const std::span<const Slot> theirs = other.slots();
     if (ours.size() != theirs.size()) return false;
     for (std::size_t i = 0; i < ours.size(); ++i) {
         const Slot& a = ours[i];

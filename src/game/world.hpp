@@ -2,11 +2,12 @@
 // The client's picture of the game world: positions, the things on a square, tiles and the map of
 // known tiles around the player.
 //
-// The map is stored in square chunks held by shared pointers, listed in a table that is itself shared,
-// so that a snapshot for the UI thread copies one pointer instead of every thing on every square. A
-// table or a chunk that a copy may also see is never changed in place: the first change after a copy
-// clones the table (a pointer per chunk) and the one chunk it changes. That is what lets the network
-// thread keep changing its map while the UI thread reads an older copy, without a lock.
+// The map is stored in square chunks with counted references, listed in a table that is itself
+// counted and shared, so that a snapshot for the UI thread copies one pointer instead of every thing on
+// every square. A table or a chunk that a copy may also see is never changed in place: the first change
+// after a copy clones the table (one block: a key and a pointer per chunk, and the creature counts) and
+// the one chunk it changes. That is what lets the network thread keep changing its map while the UI
+// thread reads an older copy, without a lock.
 //
 // A chunk keeps its squares compact: every entry of every stack is 8 bytes (an item is its id and count;
 // a creature a reference to its record, kept once beside the map), all in one array per chunk, so a
@@ -280,10 +281,10 @@ public:
     WorldMap() = default;
     explicit WorldMap(Position centre) : centre(centre) {}
     // A copy shares the table of chunks until either side changes it (see the file comment).
-    WorldMap(const WorldMap&) = default;
-    WorldMap& operator=(const WorldMap&) = default;
-    WorldMap(WorldMap&&) noexcept = default;
-    WorldMap& operator=(WorldMap&&) noexcept = default;
+    WorldMap(const WorldMap& other);
+    WorldMap& operator=(const WorldMap& other);
+    WorldMap(WorldMap&& other) noexcept;
+    WorldMap& operator=(WorldMap&& other) noexcept;
     ~WorldMap();
 
     // The player's position as the map messages last set it.
@@ -359,32 +360,31 @@ public:
 private:
     friend class TileView;
     struct Chunk;
-    // A chunk held by one table alone (and that table by one map alone) may be changed in place.
+    // A table's entry for one chunk, which holds one reference to it. A chunk held by one table alone
+    // (and that table by one map alone) may be changed in place.
     struct Slot {
         std::uint64_t key = 0;
-        std::shared_ptr<Chunk> chunk;
+        Chunk* chunk = nullptr;
     };
     // How many copies of a creature id the map holds.
     struct CreatureCount {
         std::uint32_t id = 0;
         std::uint32_t copies = 0;
     };
-    // What copies of a map share until one of them changes it.
-    struct Table {
-        // Sorted by key, so that iteration order is stable and lookups are a binary search.
-        std::vector<Slot> slots;
-        // Copies of each creature id on the map, sorted by id, kept by every change, so that looking for
-        // a creature that is not there (most creatures a description names) costs a lookup, not a search.
-        std::vector<CreatureCount> creatures;
-    };
+    // What copies of a map share until one of them changes it: the slots and the creature counts, in
+    // one block (see world.cpp).
+    struct Table;
     // Where a square lives: its chunk (made private to this map) and its index there.
     struct SquareRef {
         Chunk* chunk = nullptr;
         std::size_t index = 0;
     };
 
-    const std::vector<Slot>& slots() const;
-    const std::vector<CreatureCount>& creature_counts() const;
+    // Sorted by key, so that iteration order is stable and lookups are a binary search.
+    std::span<const Slot> slots() const;
+    // Copies of each creature id on the map, sorted by id, kept by every change, so that looking for a
+    // creature that is not there (most creatures a description names) costs a lookup, not a search.
+    std::span<const CreatureCount> creature_counts() const;
     // The table made private to this map (cloned when shared, created when absent).
     Table& own_table();
     const Slot* find_slot(std::uint64_t key) const;
@@ -409,8 +409,12 @@ private:
     void count_creature(Chunk& chunk, StackEntry entry, int sign);
     void count_creatures(Chunk& chunk, std::span<const StackEntry> entries, int sign);
 
-    // Null for a map that never held a tile: an empty map allocates nothing.
-    std::shared_ptr<Table> m_table;
+    // One more or one fewer copy of the creature id in the counts of the map's own table.
+    void count_copy(std::uint32_t id, int sign);
+
+    // Null for a map that never held a tile: an empty map allocates nothing. Counted: each map holding
+    // it holds one reference.
+    Table* m_table = nullptr;
     // The slot the last change went to: a description writes square after square of one chunk.
     std::size_t m_hint = 0;
     // Bit z set when floor z has a chunk: most floors of a description are empty, and clearing the
@@ -424,8 +428,8 @@ private:
 // the heap only when it outgrows that room, so a chunk of a usual size is one block just under a
 // kilobyte (the allocator's fast path takes it), and a clone is a copy of that block.
 struct WorldMap::Chunk {
-    // As many entries as keep the chunk, with its shared pointer's counts, inside a kilobyte.
-    static constexpr std::size_t held_entries = 58;
+    // As many entries as keep the chunk inside the allocator's per-thread cache (see world.cpp).
+    static constexpr std::size_t held_entries = 60;
     // The most entries a chunk holds: a view keeps its first entry's index in 26 bits.
     static constexpr std::size_t max_entries = std::size_t{1} << 26;
 
@@ -443,10 +447,12 @@ struct WorldMap::Chunk {
     // The last square holding entries (-1 for none): a description appends square after square, and
     // squares past this one have no views to move.
     std::int16_t last = -1;
+    // One per table listing the chunk.
+    std::atomic<std::uint32_t> references{1};
     std::array<StackEntry, held_entries> held;
 
     Chunk() : squares{} {}
-    // Copies the entries, taking a reference to every record.
+    // Copies the entries, taking a reference to every record; the copy is referenced once.
     Chunk(const Chunk& other);
     Chunk& operator=(const Chunk&) = delete;
     ~Chunk();
