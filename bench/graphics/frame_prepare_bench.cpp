@@ -73,11 +73,16 @@ void BM_PrepareFrame20kSprites200Texts(benchmark::State& state) {
         return;
     }
     scene.frame();  // glyphs are rasterised once, when first queued
+    // The vertices are made as flush makes them into the upload, here into memory of our own.
+    std::vector<Vertex> upload;
     for (auto _ : state) {
         scene.frame();
-        benchmark::DoNotOptimize(scene.painter.vertices().data());
+        const auto& quads = scene.painter.quads();
+        upload.resize(6 * quads.size());
+        for (std::size_t i = 0; i < quads.size(); ++i) quad_vertices(quads[i], 1280, 800, &upload[6 * i]);
+        benchmark::DoNotOptimize(upload.data());
     }
-    state.counters["vertices"] = static_cast<double>(scene.painter.vertices().size());
+    state.counters["vertices"] = static_cast<double>(scene.painter.vertex_count());
     state.counters["batches"] = static_cast<double>(scene.painter.batches().size());
 }
 BENCHMARK(BM_PrepareFrame20kSprites200Texts)->Unit(benchmark::kMillisecond);

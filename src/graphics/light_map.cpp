@@ -175,7 +175,11 @@ LightMap make_light_map(std::uint32_t width, std::uint32_t height, std::span<con
     LightMap map{{}, width, height, dest, clip};
     map.cells.reserve(cells.size() * 4);
     const auto byte = [](float v) {
-        return static_cast<std::uint8_t>(std::lround(std::clamp(std::isnan(v) ? 0.0f : v, 0.0f, 1.0f) * 255.0f));
+        const float x = std::clamp(std::isnan(v) ? 0.0f : v, 0.0f, 1.0f) * 255.0f;
+        // Rounds half away from zero as lround does, without the library call per channel: x is not
+        // negative, and its fraction x - trunc(x) is exact.
+        const float whole = std::trunc(x);
+        return static_cast<std::uint8_t>(static_cast<int>(whole) + (x - whole >= 0.5f ? 1 : 0));
     };
     for (const Color& c : cells) {
         map.cells.push_back(byte(c.r));

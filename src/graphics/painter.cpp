@@ -108,40 +108,52 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(gpu::Device
 
 Painter::~Painter() = default;
 
+void quad_vertices(const Quad& q, float w, float h, Vertex* out) {
+    const auto vertex = [&](float px, float py, float u, float v) {
+        return Vertex{{2.0f * px / w - 1.0f, 1.0f - 2.0f * py / h},
+                      {u, v},
+                      {q.color.r, q.color.g, q.color.b, q.color.a},
+                      static_cast<float>(q.mode)};
+    };
+    const Rect& dst = q.dst;
+    out[0] = vertex(dst.x, dst.y, q.u0, q.v0);
+    out[1] = vertex(dst.x + dst.w, dst.y, q.u1, q.v0);
+    out[2] = vertex(dst.x + dst.w, dst.y + dst.h, q.u1, q.v1);
+    out[3] = out[0];
+    out[4] = out[2];
+    out[5] = vertex(dst.x, dst.y + dst.h, q.u0, q.v1);
+}
+
 void Painter::begin(std::uint32_t width, std::uint32_t height) {
     m_width = std::max<std::uint32_t>(width, 1);
     m_height = std::max<std::uint32_t>(height, 1);
-    const std::size_t used = m_vertices.size();
-    if (m_vertices.capacity() > kept_vertex_room && used < m_vertices.capacity() / 4) {
+    const std::size_t used = m_quads.size();
+    if (m_quads.capacity() > kept_quad_room && used < m_quads.capacity() / 4) {
         if (++m_small_passes >= small_passes_before_shrinking) {
-            std::vector<Vertex> smaller;
-            smaller.reserve(std::max(used * 2, kept_vertex_room));
-            m_vertices.swap(smaller);
+            std::vector<Quad> smaller;
+            smaller.reserve(std::max(used * 2, kept_quad_room));
+            m_quads.swap(smaller);
             m_small_passes = 0;
         }
     } else {
         m_small_passes = 0;
     }
-    m_vertices.clear();
+    m_quads.clear();
     m_batches.clear();
     m_scissor.reset();
 }
 
+std::vector<Vertex> Painter::vertices() const {
+    std::vector<Vertex> vertices(6 * m_quads.size());
+    for (std::size_t i = 0; i < m_quads.size(); ++i) {
+        quad_vertices(m_quads[i], static_cast<float>(m_width), static_cast<float>(m_height), &vertices[6 * i]);
+    }
+    return vertices;
+}
+
 void Painter::quad(const Texture& texture, const Rect& dst, float u0, float v0, float u1, float v1,
                    const Color& color, ShadeMode mode, PipelineKind pipeline) {
-    const float w = static_cast<float>(m_width);
-    const float h = static_cast<float>(m_height);
-    const auto vertex = [&](float px, float py, float u, float v) {
-        return Vertex{{2.0f * px / w - 1.0f, 1.0f - 2.0f * py / h},
-                      {u, v},
-                      {color.r, color.g, color.b, color.a},
-                      static_cast<float>(mode)};
-    };
-    const Vertex tl = vertex(dst.x, dst.y, u0, v0);
-    const Vertex tr = vertex(dst.x + dst.w, dst.y, u1, v0);
-    const Vertex br = vertex(dst.x + dst.w, dst.y + dst.h, u1, v1);
-    const Vertex bl = vertex(dst.x, dst.y + dst.h, u0, v1);
-    push_quad(texture.id, texture.bind_group, {tl, tr, br, tl, br, bl}, pipeline);
+    push_quad(texture.id, texture.bind_group, Quad{dst, u0, v0, u1, v1, color, mode}, pipeline);
 }
 
 namespace {
@@ -217,9 +229,9 @@ float Painter::glyph_quads(const Font& font, std::string_view text, const Color&
 }
 
 void Painter::push_quad(std::uint64_t texture_id, const std::shared_ptr<gpu::TextureObject>& bind_group,
-                        const std::array<Vertex, 6>& vertices, PipelineKind pipeline) {
-    const auto first = static_cast<std::uint32_t>(m_vertices.size());
-    m_vertices.insert(m_vertices.end(), vertices.begin(), vertices.end());
+                        const Quad& quad, PipelineKind pipeline) {
+    const auto first = static_cast<std::uint32_t>(6 * m_quads.size());
+    m_quads.push_back(quad);
     if (!m_batches.empty()) {
         Batch& last = m_batches.back();
         const bool same_scissor =
@@ -235,7 +247,7 @@ void Painter::push_quad(std::uint64_t texture_id, const std::shared_ptr<gpu::Tex
 }
 
 void Painter::flush(gpu::RenderPass& pass) {
-    const std::uint64_t n = m_vertices.size();
+    const std::uint64_t n = vertex_count();
     if (n == 0) return;
 
     // 1. Grow the buffers when the pass needs more vertices than they hold.
@@ -252,12 +264,17 @@ void Painter::flush(gpu::RenderPass& pass) {
     }
     if (m_device == nullptr || m_buffers.empty()) return;
 
-    // 2. One upload: buffer i takes vertices i x chunk up to min(n, (i + 1) x chunk).
+    // 2. One upload, the vertices written in place: buffer i takes vertices i x chunk up to
+    //    min(n, (i + 1) x chunk). Chunks hold whole quads (plan_vertex_buffers).
+    const float w = static_cast<float>(m_width);
+    const float h = static_cast<float>(m_height);
     for (std::uint64_t i = 0; i * m_chunk < n && i < m_buffers.size(); ++i) {
         const std::uint64_t begin = i * m_chunk;
         const std::uint64_t end = std::min(n, begin + m_chunk);
-        m_buffers[i]->write(0, {reinterpret_cast<const std::uint8_t*>(m_vertices.data() + begin),
-                                (end - begin) * sizeof(Vertex)});
+        const std::span<std::uint8_t> room = m_buffers[i]->write_in_place(0, (end - begin) * sizeof(Vertex));
+        if (room.empty()) continue;
+        auto* out = reinterpret_cast<Vertex*>(room.data());
+        for (std::uint64_t q = begin / 6; q < end / 6; ++q, out += 6) quad_vertices(m_quads[q], w, h, out);
     }
 
     // 3. Replay the batches; state changes only between them.

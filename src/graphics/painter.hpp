@@ -1,9 +1,8 @@
 #pragma once
 // The one drawing engine of the renderer: every visible thing becomes a textured quad (six vertices) in one
-// vertex list per pass; consecutive quads that share a texture, a pipeline and a scissor form one batch.
-// At the end of a pass everything is uploaded at once and each batch is one draw call.
+// list per pass; consecutive quads that share a texture, a pipeline and a scissor form one batch. At the end
+// of a pass the quads' vertices are written straight into one upload and each batch is one draw call.
 
-#include <array>
 #include <cstdint>
 #include <expected>
 #include <string>
@@ -36,6 +35,19 @@ enum class PipelineKind : std::uint8_t { Sprite = 0, Multiply = 1 };
 
 using Scissor = gpu::ScissorRect;
 
+// A queued quad: where it lands in the target's pixels, its texture coordinates, colour and mode. Its six
+// vertices are made only when the pass is flushed, straight into the upload, so a pass's vertices are
+// written once instead of being built in a list and copied.
+struct Quad {
+    Rect dst;
+    float u0, v0, u1, v1;
+    Color color;
+    ShadeMode mode;
+};
+
+// The quad's six vertices in a target of width x height: TL, TR, BR, TL, BR, BL.
+void quad_vertices(const Quad& quad, float width, float height, Vertex* out);
+
 struct Batch {
     std::shared_ptr<gpu::TextureObject> bind_group;
     std::uint64_t texture_id = 0;
@@ -52,8 +64,8 @@ struct VertexBufferPlan {
 };
 VertexBufferPlan plan_vertex_buffers(std::uint64_t vertices, std::uint64_t max_buffer_size);
 
-// The vertex list's room that is always kept, and how many small passes in a row give back the rest.
-inline constexpr std::size_t kept_vertex_room = 6 * 4096;
+// The quad list's room that is always kept, and how many small passes in a row give back the rest.
+inline constexpr std::size_t kept_quad_room = 4096;
 inline constexpr std::uint32_t small_passes_before_shrinking = 600;
 
 // The GLSL ES 3.00 sprite shader: tint, silhouette, aura and text modes.
@@ -71,7 +83,7 @@ public:
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
-    // Starts a pass. The vertex list keeps its room from pass to pass, but not a passing peak's for ever: once
+    // Starts a pass. The quad list keeps its room from pass to pass, but not a passing peak's for ever: once
     // passes have used under a quarter of it for a while, it shrinks to twice what they use.
     void begin(std::uint32_t width, std::uint32_t height);
     void set_clip(std::optional<Scissor> scissor) { m_scissor = scissor; }
@@ -87,13 +99,16 @@ public:
     // The text's outline glyphs (Font::cached_outline) in the colour: the eight one-pixel offset copies of an
     // outlined text in one quad per glyph.
     void draw_text_outline(const Font& font, std::string_view text, const Color& color, float size, float x, float y);
-    void push_quad(std::uint64_t texture_id, const std::shared_ptr<gpu::TextureObject>& bind_group,
-                   const std::array<Vertex, 6>& vertices, PipelineKind pipeline);
+    void push_quad(std::uint64_t texture_id, const std::shared_ptr<gpu::TextureObject>& bind_group, const Quad& quad,
+                   PipelineKind pipeline);
 
     // Uploads the vertices and replays the batches into the pass. The lists stay until the next begin.
     void flush(gpu::RenderPass& pass);
 
-    const std::vector<Vertex>& vertices() const { return m_vertices; }
+    const std::vector<Quad>& quads() const { return m_quads; }
+    std::uint64_t vertex_count() const { return std::uint64_t{6} * m_quads.size(); }
+    // The pass's vertices as flush uploads them (made on each call: for tests and tools).
+    std::vector<Vertex> vertices() const;
     const std::vector<Batch>& batches() const { return m_batches; }
     std::uint64_t capacity() const { return m_capacity; }
     std::uint64_t chunk() const { return m_chunk; }
@@ -116,8 +131,8 @@ private:
     std::vector<std::unique_ptr<gpu::Buffer>> m_buffers;
     std::uint64_t m_chunk = 1024;
     std::uint64_t m_capacity = 1024;
-    std::vector<Vertex> m_vertices;
-    // Passes in a row that used under a quarter of the vertex list's room.
+    std::vector<Quad> m_quads;
+    // Passes in a row that used under a quarter of the quad list's room.
     std::uint32_t m_small_passes = 0;
     std::vector<Batch> m_batches;
     Texture m_white;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "graphics/light_map.hpp"
@@ -98,6 +100,25 @@ TEST(LightMap, QueuedCellsBecomeClampedRoundedBytes) {
     EXPECT_EQ(map.cells, (std::vector<std::uint8_t>{0, 128, 255, 255, 0, 255, 51, 0}));
     EXPECT_EQ(map.width, 2u);
     EXPECT_EQ(map.height, 1u);
+}
+
+TEST(LightMap, CellBytesRoundHalfAwayFromZeroAtEveryStep) {
+    // Each byte's halfway point, the floats on either side of it, and a fine sweep of the whole range, as
+    // lround rounds them.
+    std::vector<float> channels = {std::nanf(""), -0.0f, 1.0f, std::nextafter(1.0f, 2.0f)};
+    for (int k = 0; k < 256; ++k) {
+        const float tie = (static_cast<float>(k) + 0.5f) / 255.0f;
+        channels.insert(channels.end(), {tie, std::nextafter(tie, 0.0f), std::nextafter(tie, 1.0f)});
+    }
+    for (int i = 0; i <= 100000; ++i) channels.push_back(static_cast<float>(i) / 100000.0f);
+    std::vector<Color> cells;
+    for (float c : channels) cells.push_back({c, c, c, c});
+    const LightMap map = make_light_map(static_cast<std::uint32_t>(cells.size()), 1, cells, {}, {});
+    ASSERT_EQ(map.cells.size(), 4 * cells.size());
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        const float c = std::isnan(channels[i]) ? 0.0f : std::clamp(channels[i], 0.0f, 1.0f);
+        EXPECT_EQ(map.cells[4 * i], std::lround(c * 255.0f)) << channels[i];
+    }
 }
 
 TEST(LightMap, TheCachedGridFollowsEveryChangeOfWhatItIsMadeFrom) {

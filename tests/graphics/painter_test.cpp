@@ -101,25 +101,25 @@ TEST(Painter, VertexBuffersGrowToWholeQuadsAndSpreadOverSeveralWhenOneIsTooSmall
     }
 }
 
-TEST(Painter, VertexListGivesBackAPeaksRoomOnlyAfterAWhileOfSmallPasses) {
+TEST(Painter, QuadListGivesBackAPeaksRoomOnlyAfterAWhileOfSmallPasses) {
     Painter painter(nullptr, gpu::TextureFormat::Rgba8UnormSrgb);
     const auto pass = [&](int quads) {
         painter.begin(100, 100);
         for (int i = 0; i < quads; ++i) painter.fill_rect({0, 0, 1, 1}, {1, 1, 1, 1});
     };
-    pass(20000);  // 120000 vertices
-    const std::size_t peak = painter.vertices().capacity();
-    ASSERT_GE(peak, 120000u);
+    pass(20000);
+    const std::size_t peak = painter.quads().capacity();
+    ASSERT_GE(peak, 20000u);
 
     // Big and small passes taking turns (a composed map, then the frame) keep the room.
     for (std::uint32_t i = 0; i < 2 * small_passes_before_shrinking; ++i) pass(i % 2 == 0 ? 20000 : 10);
-    EXPECT_EQ(painter.vertices().capacity(), peak);
+    EXPECT_EQ(painter.quads().capacity(), peak);
 
     // Small passes in a row: the room stays until the last of them, then shrinks to what is always kept.
     for (std::uint32_t i = 0; i + 1 < small_passes_before_shrinking; ++i) pass(10);
-    EXPECT_EQ(painter.vertices().capacity(), peak);
+    EXPECT_EQ(painter.quads().capacity(), peak);
     pass(10);
-    EXPECT_EQ(painter.vertices().capacity(), kept_vertex_room);
+    EXPECT_EQ(painter.quads().capacity(), kept_quad_room);
     EXPECT_EQ(painter.vertices().size(), 60u);
     EXPECT_EQ(painter.batches().size(), 1u);
 }

@@ -19,9 +19,15 @@ std::byte* ByteArena::extend(std::size_t n) {
 }
 
 std::size_t CommandList::stage(std::span<const std::uint8_t> bytes) {
-    const std::size_t at = m_staging.size();
-    std::byte* into = m_staging.extend(bytes.size());
+    std::uint8_t* into = nullptr;
+    const std::size_t at = stage_room(bytes.size(), into);
     if (!bytes.empty()) std::memcpy(into, bytes.data(), bytes.size());
+    return at;
+}
+
+std::size_t CommandList::stage_room(std::size_t n, std::uint8_t*& room) {
+    const std::size_t at = m_staging.size();
+    room = reinterpret_cast<std::uint8_t*>(m_staging.extend(n));
     return at;
 }
 

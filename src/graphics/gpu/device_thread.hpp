@@ -57,6 +57,9 @@ public:
     }
     // Copies `bytes` into the staging arena; the command reads them back through `staged`.
     std::size_t stage(std::span<const std::uint8_t> bytes);
+    // Room for `n` bytes at the end of the staging arena, for the caller to fill in place (see stage); the
+    // pointer holds until the arena grows again.
+    std::size_t stage_room(std::size_t n, std::uint8_t*& room);
     const std::uint8_t* staged(std::size_t offset) const {
         return reinterpret_cast<const std::uint8_t*>(m_staging.data()) + offset;
     }
@@ -96,6 +99,7 @@ public:
         m_recording->record(command);
     }
     std::size_t stage(std::span<const std::uint8_t> bytes) { return m_recording->stage(bytes); }
+    std::size_t stage_room(std::size_t n, std::uint8_t*& room) { return m_recording->stage_room(n, room); }
     // Hands the recorded commands to the device thread; nothing to do when none were recorded.
     void flush();
     // Runs `work` on the device thread after everything recorded before it, and waits for it.

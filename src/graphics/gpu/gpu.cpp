@@ -352,13 +352,20 @@ Buffer::~Buffer() {
 }
 
 void Buffer::write(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-    if (offset > m_size || bytes.size() > m_size - offset || !m_device || !m_device->open()) return;
-    const std::size_t staged = m_device->stage(bytes);
-    m_device->record([n = m_names, offset = static_cast<GLintptr>(offset),
-                      size = static_cast<GLsizeiptr>(bytes.size()), staged](const CommandList& list) {
+    const std::span<std::uint8_t> room = write_in_place(offset, bytes.size());
+    if (!room.empty()) std::memcpy(room.data(), bytes.data(), bytes.size());
+}
+
+std::span<std::uint8_t> Buffer::write_in_place(std::uint64_t offset, std::uint64_t size) {
+    if (size == 0 || offset > m_size || size > m_size - offset || !m_device || !m_device->open()) return {};
+    std::uint8_t* room = nullptr;
+    const std::size_t staged = m_device->stage_room(static_cast<std::size_t>(size), room);
+    m_device->record([n = m_names, offset = static_cast<GLintptr>(offset), size = static_cast<GLsizeiptr>(size),
+                      staged](const CommandList& list) {
         glBindBuffer(GL_ARRAY_BUFFER, n->buffer);
         glBufferSubData(GL_ARRAY_BUFFER, offset, size, list.staged(staged));
     });
+    return {room, static_cast<std::size_t>(size)};
 }
 
 // ---- Pipeline ----

@@ -128,6 +128,10 @@ public:
     const std::string& label() const { return m_label; }
     std::uint64_t size() const { return m_size; }
     void write(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+    // Queues a write of `size` bytes at `offset` whose bytes the caller puts straight into the upload, with
+    // no copy: fill the span before anything else is written or recorded on this device. Empty when the
+    // write does not fit (or the device has stopped), and then nothing is queued.
+    std::span<std::uint8_t> write_in_place(std::uint64_t offset, std::uint64_t size);
     BufferNames& names() const { return *m_names; }
 
 private:
