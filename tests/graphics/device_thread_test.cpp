@@ -74,6 +74,16 @@ protected:
                                       render_target);
     }
 
+    // The whole 16 x 16 window, presented without waiting for vertical blank.
+    void configure_window_surface() {
+        device->configure_surface({.format = gpu::TextureFormat::Rgba8UnormSrgb,
+                                   .width = 16,
+                                   .height = 16,
+                                   .present_mode = gpu::PresentMode::Immediate,
+                                   .desired_maximum_frame_latency = 1,
+                                   .copy_source = true});
+    }
+
     // Holds the device thread in a queued task until `release` is set.
     std::promise<void> block_device() {
         std::promise<void> release;
@@ -222,12 +232,7 @@ TEST_F(DeviceThread, PipelineCreateReportsTheCompilersLogAndLeavesTheDeviceWorki
 }
 
 TEST_F(DeviceThread, APreparedDrawWritesNothingAndTheNextPassDrawsAsWithoutIt) {
-    device->configure_surface({.format = gpu::TextureFormat::Rgba8UnormSrgb,
-                               .width = 16,
-                               .height = 16,
-                               .present_mode = gpu::PresentMode::Immediate,
-                               .desired_maximum_frame_latency = 1,
-                               .copy_source = true});
+    configure_window_surface();
     auto frame = device->acquire();
     ASSERT_TRUE(frame.has_value());
     gpu::TextureObject& target = **frame;
@@ -261,12 +266,7 @@ TEST_F(DeviceThread, APreparedDrawWritesNothingAndTheNextPassDrawsAsWithoutIt) {
 }
 
 TEST_F(DeviceThread, TheCallerNeverRunsMoreThanOneFrameAhead) {
-    device->configure_surface({.format = gpu::TextureFormat::Rgba8UnormSrgb,
-                               .width = 16,
-                               .height = 16,
-                               .present_mode = gpu::PresentMode::Immediate,
-                               .desired_maximum_frame_latency = 1,
-                               .copy_source = true});
+    configure_window_surface();
     // Frame 1 cannot finish: the device thread is held in it.
     ASSERT_TRUE(device->acquire().has_value());
     std::promise<void> release = block_device();
