@@ -103,6 +103,9 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(gpu::Device
     painter->m_pipelines[0] = std::move(*sprite);
     painter->m_pipelines[1] = std::move(multiply);
     painter->m_buffers.push_back(std::make_unique<gpu::Buffer>("sprite-vertices", 1024 * sizeof(Vertex)));
+    // The first frame's plain quads draw the white texel with the sprite pipeline: the driver's code for them
+    // is made now, while the caller loads fonts and art.
+    device.prepare_draw(*painter->m_pipelines[0], *painter->m_white.bind_group);
     return painter;
 }
 

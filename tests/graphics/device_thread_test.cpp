@@ -40,6 +40,20 @@ void main() { out_color = texelFetch(u_texture, ivec2(0), 0); }
             .blend = gpu::Blend::Replace};
 }
 
+// Covers the whole target with texel (0, 0) from gl_VertexID alone, reading no vertex attribute.
+gpu::PipelineDesc attributeless_fill_pipeline(std::string label) {
+    gpu::PipelineDesc desc = texel_fill_pipeline(std::move(label));
+    desc.vertex_source = R"(#version 300 es
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+    desc.stride = 0;
+    desc.attributes = {};
+    return desc;
+}
+
 // One triangle covering the whole target.
 std::vector<std::uint8_t> whole_target_triangle() {
     const std::array<float, 6> corners = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
@@ -58,6 +72,16 @@ protected:
     std::shared_ptr<gpu::TextureObject> texture(std::uint32_t w, std::uint32_t h, bool render_target = false) {
         return device->create_texture("test", w, h, gpu::TextureFormat::Rgba8Unorm, gpu::Filter::Nearest,
                                       render_target);
+    }
+
+    // The whole 16 x 16 window, presented without waiting for vertical blank.
+    void configure_window_surface() {
+        device->configure_surface({.format = gpu::TextureFormat::Rgba8UnormSrgb,
+                                   .width = 16,
+                                   .height = 16,
+                                   .present_mode = gpu::PresentMode::Immediate,
+                                   .desired_maximum_frame_latency = 1,
+                                   .copy_source = true});
     }
 
     // Holds the device thread in a queued task until `release` is set.
@@ -207,13 +231,42 @@ TEST_F(DeviceThread, PipelineCreateReportsTheCompilersLogAndLeavesTheDeviceWorki
     EXPECT_EQ(device->read_pixels(*target, 0, 0, 2, 2), filled(2, 2, {200, 100, 50, 255}));
 }
 
+TEST_F(DeviceThread, APreparedDrawWritesNothingAndTheNextPassDrawsAsWithoutIt) {
+    configure_window_surface();
+    auto frame = device->acquire();
+    ASSERT_TRUE(frame.has_value());
+    gpu::TextureObject& target = **frame;
+    // Channels at 0 and 255 read the same through any encoding of the frame.
+    auto source = device->create_texture("test", 1, 1, gpu::TextureFormat::Rgba8Unorm, gpu::Filter::Nearest, false,
+                                         filled(1, 1, {255, 0, 255, 255}));
+    gpu::Buffer vertices("test-vertices", 24);
+    vertices.write(0, whole_target_triangle());
+    const std::vector<std::uint8_t> blue = filled(16, 16, {0, 0, 255, 255});
+    const std::vector<std::uint8_t> drawn = filled(16, 16, {255, 0, 255, 255});
+
+    const gpu::PipelineDesc pipelines[] = {texel_fill_pipeline("reads-its-vertices"),
+                                           attributeless_fill_pipeline("places-its-own-vertices")};
+    for (const gpu::PipelineDesc& desc : pipelines) {
+        auto made = gpu::Pipeline::create(desc);
+        ASSERT_TRUE(made.has_value()) << made.error();
+        { gpu::RenderPass clear("test-clear", target, gpu::ClearColor{0, 0, 1, 1}); }
+        device->prepare_draw(**made, *source);
+        EXPECT_EQ(device->read_pixels(target, 0, 0, 16, 16), blue) << desc.label << ": the prepared draw wrote";
+
+        {
+            gpu::RenderPass pass("test-pass", target, std::nullopt);
+            pass.set_pipeline(**made);
+            pass.set_texture(*source);
+            pass.set_vertex_buffer(vertices);
+            pass.draw(0, 3);
+        }
+        EXPECT_EQ(device->read_pixels(target, 0, 0, 16, 16), drawn) << desc.label;
+    }
+    device->present();
+}
+
 TEST_F(DeviceThread, TheCallerNeverRunsMoreThanOneFrameAhead) {
-    device->configure_surface({.format = gpu::TextureFormat::Rgba8UnormSrgb,
-                               .width = 16,
-                               .height = 16,
-                               .present_mode = gpu::PresentMode::Immediate,
-                               .desired_maximum_frame_latency = 1,
-                               .copy_source = true});
+    configure_window_surface();
     // Frame 1 cannot finish: the device thread is held in it.
     ASSERT_TRUE(device->acquire().has_value());
     std::promise<void> release = block_device();

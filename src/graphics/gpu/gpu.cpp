@@ -759,6 +759,21 @@ void Device::present() {
     thread->flush();
 }
 
+void Device::prepare_draw(const Pipeline& pipeline, const TextureObject& texture) {
+    if (!m_frame || !m_thread->open()) return;
+    make_current();
+    // Three vertices of zeros (one point, a triangle with no area) under an empty scissor: nothing is written
+    // even by a pipeline that places its vertices without reading them.
+    Buffer vertices("prepare-draw-vertices", std::uint64_t{std::max<std::uint32_t>(pipeline.desc().stride, 4)} * 3);
+    vertices.write(0, std::vector<std::uint8_t>(vertices.size(), 0));
+    RenderPass pass("prepare-draw-pass", *m_frame, std::nullopt);
+    pass.set_pipeline(pipeline);
+    pass.set_scissor(ScissorRect{0, 0, 0, 0});
+    pass.set_texture(texture);
+    pass.set_vertex_buffer(vertices);
+    pass.draw(0, 3);
+}
+
 std::shared_ptr<TextureObject> Device::create_texture(std::string label, std::uint32_t width, std::uint32_t height,
                                                       TextureFormat format, Filter filter, bool render_target,
                                                       std::span<const std::uint8_t> pixels) {

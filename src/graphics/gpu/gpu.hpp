@@ -300,6 +300,11 @@ public:
     std::expected<TextureObject*, AcquireStatus> acquire();
     // Queues the present and the swap.
     void present();
+    // Queues a draw of nothing with `pipeline` and `texture` into the frame target (after configure_surface),
+    // without waiting. A software rasteriser generates the code for a combination of shaders, texture and
+    // blending at its first draw; made here, that work runs on the device thread while the caller goes on
+    // loading, instead of falling on the first frame. No pixel changes.
+    void prepare_draw(const Pipeline& pipeline, const TextureObject& texture);
 
     std::shared_ptr<TextureObject> create_texture(std::string label, std::uint32_t width, std::uint32_t height,
                                                   TextureFormat format, Filter filter, bool render_target,
