@@ -8,11 +8,13 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "graphics/gpu/device_thread.hpp"
 #include "graphics/gpu/gpu.hpp"
 #include "graphics/support/device_fixture.hpp"
 #include "graphics/support/gl_window.hpp"
@@ -312,6 +314,22 @@ TEST(DeviceOpen, AContextThatCannotBeMadeCurrentIsReported) {
     // Once the surface is free the same window opens.
     auto opened = gpu::Device::open(window.get());
     EXPECT_TRUE(opened.has_value()) << opened.error();
+}
+
+TEST(CommandList, RoomToFillInPlaceIsAlignedWhateverWasStagedBeforeIt) {
+    // The painter writes its vertices straight into this room; odd-sized uploads (a glyph's rows) come first.
+    gpu::CommandList list;
+    for (const std::size_t before : {1, 3, 17, 4093}) {
+        const std::vector<std::uint8_t> bytes(before, 0xAB);
+        const std::size_t earlier = list.stage(bytes);
+        std::uint8_t* room = nullptr;
+        const std::size_t at = list.stage_room(6 * sizeof(float), room);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(room) % 16, 0u) << "after " << before << " staged bytes";
+        EXPECT_EQ(list.staged(at), room);
+        const float values[6] = {1, 2, 3, 4, 5, 6};
+        std::memcpy(room, values, sizeof values);
+        EXPECT_EQ(list.staged(earlier)[before - 1], 0xAB) << "the earlier upload is kept";
+    }
 }
 
 }  // namespace

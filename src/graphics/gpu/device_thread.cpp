@@ -26,9 +26,11 @@ std::size_t CommandList::stage(std::span<const std::uint8_t> bytes) {
 }
 
 std::size_t CommandList::stage_room(std::size_t n, std::uint8_t*& room) {
-    const std::size_t at = m_staging.size();
-    room = reinterpret_cast<std::uint8_t*>(m_staging.extend(n));
-    return at;
+    // Each entry starts on a 16-byte boundary, so a caller may fill its room with vertices or any other plain
+    // values in place, whatever odd-sized uploads were staged before it.
+    const std::size_t pad = (kAlign - m_staging.size() % kAlign) % kAlign;
+    room = reinterpret_cast<std::uint8_t*>(m_staging.extend(pad + n) + pad);
+    return m_staging.size() - n;
 }
 
 void CommandList::run_and_clear() {

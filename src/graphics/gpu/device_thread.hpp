@@ -57,8 +57,8 @@ public:
     }
     // Copies `bytes` into the staging arena; the command reads them back through `staged`.
     std::size_t stage(std::span<const std::uint8_t> bytes);
-    // Room for `n` bytes at the end of the staging arena, for the caller to fill in place (see stage); the
-    // pointer holds until the arena grows again.
+    // Room for `n` bytes at the end of the staging arena, 16-byte aligned, for the caller to fill in place (see
+    // stage); the pointer holds until the arena grows again.
     std::size_t stage_room(std::size_t n, std::uint8_t*& room);
     const std::uint8_t* staged(std::size_t offset) const {
         return reinterpret_cast<const std::uint8_t*>(m_staging.data()) + offset;
