@@ -332,5 +332,29 @@ TEST(CommandList, RoomToFillInPlaceIsAlignedWhateverWasStagedBeforeIt) {
     }
 }
 
+TEST(CommandList, StagedBytesSurviveEveryGrowthAndTheEmptiedListTakesThemAgain) {
+    // Sizes from a byte to over a megabyte (a frame's vertices), so the arena grows into blocks whose pages
+    // are mapped ahead of the writing as well as into small ones, and is filled again once emptied.
+    const std::size_t sizes[] = {1, 5000, 70001, (std::size_t{1} << 20) + 3, 4096, 3 * 4096 + 7};
+    gpu::CommandList list;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::size_t> offsets;
+        for (std::size_t i = 0; i < std::size(sizes); ++i) {
+            std::vector<std::uint8_t> bytes(sizes[i]);
+            for (std::size_t b = 0; b < bytes.size(); ++b) bytes[b] = static_cast<std::uint8_t>(b * 7 + i + round);
+            offsets.push_back(list.stage(bytes));
+            for (std::size_t k = 0; k <= i; ++k) {
+                const std::uint8_t* staged = list.staged(offsets[k]);
+                bool same = true;
+                for (std::size_t b = 0; b < sizes[k] && same; ++b) {
+                    same = staged[b] == static_cast<std::uint8_t>(b * 7 + k + round);
+                }
+                EXPECT_TRUE(same) << "round " << round << ": upload " << k << " after staging upload " << i;
+            }
+        }
+        list.run_and_clear();
+    }
+}
+
 }  // namespace
 }  // namespace kemu::graphics

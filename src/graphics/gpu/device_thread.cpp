@@ -1,6 +1,10 @@
 #include "graphics/gpu/device_thread.hpp"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 
 namespace kemu::graphics::gpu {
 
@@ -8,14 +12,31 @@ std::byte* ByteArena::extend(std::size_t n) {
     if (n > m_capacity - m_size) {
         // Entries are 16-byte aligned from the start of the block, which new[] aligns at least that much.
         const std::size_t capacity = std::max({m_capacity * 2, m_size + n, std::size_t{4096}});
-        std::unique_ptr<std::byte[]> grown(new std::byte[capacity]);
-        if (m_size != 0) std::memcpy(grown.get(), m_bytes.get(), m_size);
-        m_bytes = std::move(grown);
+        std::unique_ptr<std::byte[]> kept(new std::byte[capacity]);
+        m_bytes.swap(kept);
         m_capacity = capacity;
+        m_mapped = 0;
+        // The kept bytes and the new room are written at once.
+        map_pages_up_to(m_size + n);
+        if (m_size != 0) std::memcpy(m_bytes.get(), kept.get(), m_size);
     }
+    map_pages_up_to(m_size + n);
     std::byte* at = m_bytes.get() + m_size;
     m_size += n;
     return at;
+}
+
+void ByteArena::map_pages_up_to(std::size_t end) {
+    if (end <= m_mapped) return;
+    // Only whole pages inside the block; the partial ones at its ends fault as usual. A kernel without the
+    // request leaves every page to fault as before.
+    static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto base = reinterpret_cast<std::uintptr_t>(m_bytes.get());
+    const std::uintptr_t from = (base + m_mapped + page - 1) / page * page;
+    const std::uintptr_t to = (base + end) / page * page;
+    // Small growths are left to fault: the request costs more than a page or two.
+    if (to >= from + 4 * page) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    m_mapped = end;
 }
 
 std::size_t CommandList::stage(std::span<const std::uint8_t> bytes) {

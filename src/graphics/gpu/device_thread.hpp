@@ -21,7 +21,10 @@
 namespace kemu::graphics::gpu {
 
 // Bytes that grow without being zeroed first (a frame's uploads are copied in at once) and keep their
-// capacity when emptied.
+// capacity when emptied. The pages of a fresh block are mapped in one request as the arena first reaches
+// them, instead of one page fault per page while a frame's vertices are written: page faults cost the UI
+// thread far more than the one request, and a new list's arena takes a frame's uploads (over a megabyte) at
+// once.
 class ByteArena {
 public:
     // Room for `n` more bytes at the end; the caller fills them.
@@ -32,9 +35,14 @@ public:
     void clear() { m_size = 0; }
 
 private:
+    // Maps the block's pages up to `end` bytes that are not mapped yet.
+    void map_pages_up_to(std::size_t end);
+
     std::unique_ptr<std::byte[]> m_bytes;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
+    // Bytes from the block's start whose pages have been mapped.
+    std::size_t m_mapped = 0;
 };
 
 // A batch of commands. Each command is a small closure stored inline in a byte arena; the bytes a command
