@@ -96,19 +96,9 @@ float Font::descender() const { return m_face->descender(); }
 
 float Font::scale(float size) const { return size / (m_face->ascender() - m_face->descender()); }
 
-std::uint16_t Font::glyph_id(char32_t c) const {
-    if (auto found = m_advances.find(c); found != m_advances.end()) return found->second.first;
-    advance_units(c);
-    return m_advances.find(c)->second.first;
-}
+std::uint16_t Font::glyph_id(char32_t c) const { return m_face->glyph_index(c); }
 
-float Font::advance_units(char32_t c) const {
-    if (auto found = m_advances.find(c); found != m_advances.end()) return found->second.second;
-    const std::uint16_t glyph = m_face->glyph_index(c);
-    const float units = m_face->advance_units(glyph);
-    m_advances.emplace(c, std::make_pair(glyph, units));
-    return units;
-}
+float Font::advance_units(char32_t c) const { return m_face->advance_units(m_face->glyph_index(c)); }
 
 const CachedGlyph* Font::cached(float size, std::uint16_t glyph) const {
     auto found = m_cache.find(glyph_key(size, glyph));
@@ -188,7 +178,7 @@ void Font::prepare(std::string_view text, float size, bool may_clear, bool outli
 bool Font::cache_glyph(char32_t c, std::uint64_t key, float size, bool outline, bool may_clear) {
     const float s = scale(size);
     const float advance = advance_units(c) * s;
-    const std::uint16_t glyph = m_advances.find(c)->second.first;
+    const std::uint16_t glyph = m_face->glyph_index(c);
     const std::optional<PixelBounds> bounds = load_scaled_outline(m_face->ft_face(), glyph, s);
     if (!bounds) {
         m_cache.emplace(key, CachedGlyph{.atlas = {}, .advance = advance});
@@ -275,7 +265,7 @@ std::optional<Rect> Font::ink_bounds(std::string_view text, float size) const {
     for (std::size_t pos = 0; pos < text.size();) {
         const char32_t c = next_char(text, pos);
         const float advance = advance_units(c) * s;
-        const std::uint16_t glyph = m_advances.find(c)->second.first;
+        const std::uint16_t glyph = m_face->glyph_index(c);
         if (auto b = load_scaled_outline(m_face->ft_face(), glyph, s)) {
             // The outline placed at the pen on the baseline, in whole pixels.
             const float x0 = std::floor(pen + static_cast<float>(b->min_x));

@@ -115,8 +115,6 @@ private:
     // Characters already warned about (the warning could otherwise repeat every frame).
     std::unordered_set<char32_t> m_warned;
     bool m_warned_full = false;
-    // Advance widths in font units by character, filled as characters are met.
-    mutable std::unordered_map<char32_t, std::pair<std::uint16_t, float>> m_advances;
 };
 
 // The coverage of a w x h glyph's outline, (w + 2) x (h + 2) (see Font::cached_outline); rows top first.

@@ -70,18 +70,50 @@ std::expected<std::shared_ptr<FontFace>, FontError> FontFace::shared(const std::
 }
 
 std::uint16_t FontFace::glyph_index(char32_t c) const {
-    const FT_UInt glyph = FT_Get_Char_Index(m_face, c);
-    return glyph > 0xFFFF ? 0 : static_cast<std::uint16_t>(glyph);
+    constexpr char32_t kept_chars = 256;
+    if (c < kept_chars) {
+        if (m_glyph_of_char.empty()) m_glyph_of_char.assign(kept_chars, 0);
+        if (const std::uint32_t kept = m_glyph_of_char[c]; kept != 0) return static_cast<std::uint16_t>(kept - 1);
+    } else if (const auto kept = m_glyph_of_other_char.find(c); kept != m_glyph_of_other_char.end()) {
+        return kept->second;
+    }
+    const FT_UInt found = FT_Get_Char_Index(m_face, c);
+    const std::uint16_t glyph = found > 0xFFFF ? 0 : static_cast<std::uint16_t>(found);
+    if (c < kept_chars) {
+        m_glyph_of_char[c] = std::uint32_t{glyph} + 1;
+    } else {
+        m_glyph_of_other_char.emplace(c, glyph);
+    }
+    return glyph;
+}
+
+FontFace::KeptGlyph& FontFace::kept(std::uint16_t glyph) const {
+    if (glyph >= m_glyphs.size()) m_glyphs.resize(std::size_t{glyph} + 1);
+    return m_glyphs[glyph];
 }
 
 float FontFace::advance_units(std::uint16_t glyph) const {
-    FT_Fixed advance = 0;
-    if (FT_Get_Advance(m_face, glyph, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
-    if (advance < 0 || advance > 0xFFFF) return 0;
-    return static_cast<float>(advance);
+    KeptGlyph& k = kept(glyph);
+    if (!k.advance_known) {
+        FT_Fixed advance = 0;
+        const bool fits = FT_Get_Advance(m_face, glyph, FT_LOAD_NO_SCALE, &advance) == 0 && advance >= 0 &&
+                          advance <= 0xFFFF;
+        k.advance = fits ? static_cast<float>(advance) : 0;
+        k.advance_known = true;
+    }
+    return k.advance;
 }
 
 std::optional<OutlineBounds> FontFace::outline_bounds(std::uint16_t glyph) const {
+    KeptGlyph& k = kept(glyph);
+    if (!k.bounds_known) {
+        k.bounds = load_outline_bounds(glyph);
+        k.bounds_known = true;
+    }
+    return k.bounds;
+}
+
+std::optional<OutlineBounds> FontFace::load_outline_bounds(std::uint16_t glyph) const {
     if (FT_Load_Glyph(m_face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
         return std::nullopt;
     }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/byte_buffer.hpp"
@@ -57,6 +58,10 @@ public:
     float descender() const { return m_descender; }
     float line_gap() const { return m_line_gap; }
 
+    // The three lookups below are asked for the same characters every frame (the interface measures its
+    // texts each frame): each answer is kept after the first. The face's file never changes while the face
+    // lives, so a kept answer is what FreeType would give again.
+
     // The glyph of a character; 0 (the missing glyph) when the face has none.
     std::uint16_t glyph_index(char32_t c) const;
     // Horizontal advance in font units; an advance that does not fit in 16 bits counts 0.
@@ -76,6 +81,19 @@ private:
     static std::expected<std::shared_ptr<FontFace>, FontError> from_file_bytes(dat::FileBytes bytes);
 
     dat::FileBytes m_bytes;  // FreeType reads the face from these bytes for its whole life
+    // Answers kept, by character or by glyph. The glyph index of one of the first 256 characters is kept
+    // plus one (0: not asked yet).
+    mutable std::vector<std::uint32_t> m_glyph_of_char;
+    mutable std::unordered_map<char32_t, std::uint16_t> m_glyph_of_other_char;
+    struct KeptGlyph {
+        bool advance_known = false;
+        bool bounds_known = false;
+        float advance = 0;
+        std::optional<OutlineBounds> bounds;
+    };
+    mutable std::vector<KeptGlyph> m_glyphs;
+    KeptGlyph& kept(std::uint16_t glyph) const;
+    std::optional<OutlineBounds> load_outline_bounds(std::uint16_t glyph) const;
     float m_ascender = 0;
     float m_descender = 0;
     float m_line_gap = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/font.hpp"
+#include "graphics/font_face.hpp"
 #include "graphics/support/assets_fixture.hpp"
 #include "graphics/support/log_capture.hpp"
 
@@ -214,6 +215,47 @@ TEST(Font, WrapIsGreedyAtWhiteSpaceAndNeverBreaksAWord) {
         {"", 100.0f, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(wrap_text(*font, c.text, size, c.max_width), c.lines) << c.text;
+}
+
+TEST(FontFace, KeptAnswersEqualAFreshFacesWhateverTheOrderTheyWereAskedIn) {
+    // Face `kept` answers every character twice (the second time from what it kept); face `fresh` answers each
+    // once, in the other order, so each of its answers comes from FreeType with another glyph last loaded.
+    const auto path = testing::system_font("DejaVuSans.ttf");
+    auto kept = FontFace::from_file(path);
+    auto fresh = FontFace::from_file(path);
+    ASSERT_TRUE(kept.has_value() && fresh.has_value());
+    std::vector<char32_t> chars;
+    for (char32_t c = 0; c < 0x180; ++c) chars.push_back(c);
+    // Past the kept characters: the euro sign, a character the face lacks, one past Unicode.
+    for (char32_t c : {char32_t{0x20AC}, char32_t{0x4E00}, char32_t{0x110000}}) chars.push_back(c);
+    struct Answer {
+        std::uint16_t glyph;
+        float advance;
+        std::optional<OutlineBounds> bounds;
+    };
+    const auto ask = [](const FontFace& face, char32_t c) {
+        const std::uint16_t glyph = face.glyph_index(c);
+        return Answer{glyph, face.advance_units(glyph), face.outline_bounds(glyph)};
+    };
+    for (char32_t c : chars) ask(**kept, c);
+    for (auto c = chars.rbegin(); c != chars.rend(); ++c) {
+        const Answer a = ask(**kept, *c);
+        const Answer b = ask(**fresh, *c);
+        EXPECT_EQ(a.glyph, b.glyph) << "U+" << std::hex << static_cast<std::uint32_t>(*c);
+        EXPECT_EQ(a.advance, b.advance) << "U+" << std::hex << static_cast<std::uint32_t>(*c);
+        ASSERT_EQ(a.bounds.has_value(), b.bounds.has_value()) << "U+" << std::hex << static_cast<std::uint32_t>(*c);
+        if (a.bounds) {
+            EXPECT_EQ(a.bounds->x_min, b.bounds->x_min);
+            EXPECT_EQ(a.bounds->y_min, b.bounds->y_min);
+            EXPECT_EQ(a.bounds->x_max, b.bounds->x_max);
+            EXPECT_EQ(a.bounds->y_max, b.bounds->y_max);
+        }
+    }
+    // The lookups tell glyphs apart: a letter has an outline and an advance, a space an advance only.
+    EXPECT_TRUE(ask(**kept, U'A').bounds.has_value());
+    EXPECT_GT(ask(**kept, U'A').advance, 0.0f);
+    EXPECT_FALSE(ask(**kept, U' ').bounds.has_value());
+    EXPECT_EQ(ask(**kept, U'\x4E00').glyph, 0);
 }
 
 }  // namespace
