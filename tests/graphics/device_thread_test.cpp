@@ -316,6 +316,40 @@ TEST(DeviceOpen, AContextThatCannotBeMadeCurrentIsReported) {
     EXPECT_TRUE(opened.has_value()) << opened.error();
 }
 
+TEST(DeviceThreadLists, ALargeUploadGoesToASpareListWithItsRoomAndEachCommandReadsItsOwnBytes) {
+    // The first list takes a large upload (a frame's vertices) and holds the thread, so the next pass is
+    // recorded into a list of its own. The next large upload finds the list being recorded without room and
+    // goes to the first list, whose block it reuses, instead of growing another block.
+    gpu::DeviceThread thread;
+    constexpr std::size_t large = std::size_t{1} << 20;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    const std::shared_future<void>* gate = &released;
+    std::array<int, 3> seen{};
+    int* out = seen.data();
+
+    std::uint8_t* first = nullptr;
+    const std::size_t at1 = thread.stage_room(large, first);
+    std::memset(first, 0x11, large);
+    thread.record([gate, at1, out](const gpu::CommandList& list) {
+        gate->wait();
+        out[0] = list.staged(at1)[large - 1];
+    });
+    thread.flush();
+    thread.record([out](const gpu::CommandList&) { out[1] = 1; });
+    thread.flush();
+    release.set_value();
+    thread.call([] {});
+
+    std::uint8_t* second = nullptr;
+    const std::size_t at2 = thread.stage_room(large, second);
+    std::memset(second, 0x22, large);
+    thread.record([at2, out](const gpu::CommandList& list) { out[2] = list.staged(at2)[0]; });
+    thread.call([] {});
+    EXPECT_EQ(second, first) << "the large upload reuses the block that already held one";
+    EXPECT_EQ(seen, (std::array<int, 3>{0x11, 1, 0x22}));
+}
+
 TEST(CommandList, RoomToFillInPlaceIsAlignedWhateverWasStagedBeforeIt) {
     // The painter writes its vertices straight into this room; odd-sized uploads (a glyph's rows) come first.
     gpu::CommandList list;

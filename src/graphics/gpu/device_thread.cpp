@@ -82,6 +82,23 @@ void DeviceThread::flush() {
     m_work.notify_one();
 }
 
+void DeviceThread::make_room(std::size_t n) {
+    if (n < large_stage || m_recording->can_stage(n)) return;
+    std::lock_guard lock(m_mutex);
+    const auto roomy =
+        std::find_if(m_spare.begin(), m_spare.end(), [&](const auto& list) { return list->can_stage(n); });
+    if (roomy == m_spare.end()) return;
+    std::unique_ptr<CommandList> next = std::move(*roomy);
+    m_spare.erase(roomy);
+    if (m_recording->empty()) {
+        m_spare.push_back(std::move(m_recording));
+    } else {
+        m_pending.push_back(std::move(m_recording));
+        m_work.notify_one();
+    }
+    m_recording = std::move(next);
+}
+
 void DeviceThread::call(const std::function<void()>& work) {
     if (!m_open) return;
     struct Waiter {

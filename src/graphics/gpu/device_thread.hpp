@@ -32,6 +32,7 @@ public:
     std::byte* data() { return m_bytes.get(); }
     const std::byte* data() const { return m_bytes.get(); }
     std::size_t size() const { return m_size; }
+    std::size_t capacity() const { return m_capacity; }
     void clear() { m_size = 0; }
 
 private:
@@ -73,6 +74,11 @@ public:
     }
 
     bool empty() const { return m_commands.size() == 0; }
+    // Whether `n` more bytes can be staged without the staging arena growing.
+    bool can_stage(std::size_t n) const {
+        const std::size_t pad = (kAlign - m_staging.size() % kAlign) % kAlign;
+        return pad <= m_staging.capacity() - m_staging.size() && n <= m_staging.capacity() - m_staging.size() - pad;
+    }
     // Runs every command in the order recorded, then empties the list (keeping its capacity).
     void run_and_clear();
 
@@ -106,8 +112,14 @@ public:
     void record(const F& command) {
         m_recording->record(command);
     }
-    std::size_t stage(std::span<const std::uint8_t> bytes) { return m_recording->stage(bytes); }
-    std::size_t stage_room(std::size_t n, std::uint8_t*& room) { return m_recording->stage_room(n, room); }
+    std::size_t stage(std::span<const std::uint8_t> bytes) {
+        make_room(bytes.size());
+        return m_recording->stage(bytes);
+    }
+    std::size_t stage_room(std::size_t n, std::uint8_t*& room) {
+        make_room(n);
+        return m_recording->stage_room(n, room);
+    }
     // Hands the recorded commands to the device thread; nothing to do when none were recorded.
     void flush();
     // Runs `work` on the device thread after everything recorded before it, and waits for it.
@@ -124,6 +136,13 @@ public:
     void frame_done();
 
 private:
+    // Uploads at least this large look for a list that already has their room.
+    static constexpr std::size_t large_stage = std::size_t{64} << 10;
+    // Before a large upload that the list being recorded has no room for: when a spare list has it, the
+    // recorded commands are handed over and that list records on. A frame's large uploads (the vertices)
+    // then keep landing in the few lists that already hold their pages, instead of every list in the pool
+    // taking fresh pages for them in turn (a fresh page costs the UI thread a fault or a mapping request).
+    void make_room(std::size_t n);
     void loop();
     std::unique_ptr<CommandList> m_recording;
     bool m_open = true;
