@@ -173,7 +173,7 @@ const std::vector<Color>& LightGridCache::grid(std::uint64_t columns, std::uint6
 LightMap make_light_map(std::uint32_t width, std::uint32_t height, std::span<const Color> cells, const Rect& dest,
                         const Rect& clip) {
     LightMap map{{}, width, height, dest, clip};
-    map.cells.reserve(cells.size() * 4);
+    map.cells.resize(cells.size() * 4);
     const auto byte = [](float v) {
         const float x = std::clamp(std::isnan(v) ? 0.0f : v, 0.0f, 1.0f) * 255.0f;
         // Rounds half away from zero as lround does, without the library call per channel: x is not
@@ -181,11 +181,13 @@ LightMap make_light_map(std::uint32_t width, std::uint32_t height, std::span<con
         const float whole = std::trunc(x);
         return static_cast<std::uint8_t>(static_cast<int>(whole) + (x - whole >= 0.5f ? 1 : 0));
     };
+    std::uint8_t* out = map.cells.data();
     for (const Color& c : cells) {
-        map.cells.push_back(byte(c.r));
-        map.cells.push_back(byte(c.g));
-        map.cells.push_back(byte(c.b));
-        map.cells.push_back(byte(c.a));
+        out[0] = byte(c.r);
+        out[1] = byte(c.g);
+        out[2] = byte(c.b);
+        out[3] = byte(c.a);
+        out += 4;
     }
     return map;
 }
