@@ -350,6 +350,45 @@ TEST(DeviceThreadLists, ALargeUploadGoesToASpareListWithItsRoomAndEachCommandRea
     EXPECT_EQ(seen, (std::array<int, 3>{0x11, 1, 0x22}));
 }
 
+TEST(DeviceThreadLists, ALargeUploadWaitsForABusyListsBlockOnceEnoughListsHoldOne) {
+    // Three frames' large uploads while the thread is held: three lists take large blocks. The fourth waits
+    // for one of them to come back instead of giving a fourth list fresh pages, and reuses the first one's
+    // block; every command still reads its own bytes.
+    gpu::DeviceThread thread;
+    constexpr std::size_t large = std::size_t{1} << 20;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    const std::shared_future<void>* gate = &released;
+    std::array<int, 4> seen{};
+    int* out = seen.data();
+
+    std::uint8_t* first = nullptr;
+    for (int frame = 0; frame < 3; ++frame) {
+        std::uint8_t* room = nullptr;
+        const std::size_t at = thread.stage_room(large, room);
+        if (frame == 0) first = room;
+        std::memset(room, 0x10 + frame, large);
+        thread.record([gate, at, out, frame](const gpu::CommandList& list) {
+            if (frame == 0) gate->wait();
+            out[frame] = list.staged(at)[large - 1];
+        });
+        thread.flush();
+    }
+    auto fourth = std::async(std::launch::async, [&] {
+        std::uint8_t* room = nullptr;
+        const std::size_t at = thread.stage_room(large, room);
+        std::memset(room, 0x13, large);
+        thread.record([at, out](const gpu::CommandList& list) { out[3] = list.staged(at)[0]; });
+        return room;
+    });
+    EXPECT_EQ(fourth.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
+        << "the fourth large upload waits while the three lists holding large blocks are busy";
+    release.set_value();
+    EXPECT_EQ(fourth.get(), first);
+    thread.call([] {});
+    EXPECT_EQ(seen, (std::array<int, 4>{0x10, 0x11, 0x12, 0x13}));
+}
+
 TEST(CommandList, RoomToFillInPlaceIsAlignedWhateverWasStagedBeforeIt) {
     // The painter writes its vertices straight into this room; odd-sized uploads (a glyph's rows) come first.
     gpu::CommandList list;

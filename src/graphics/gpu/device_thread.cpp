@@ -84,10 +84,22 @@ void DeviceThread::flush() {
 
 void DeviceThread::make_room(std::size_t n) {
     if (n < large_stage || m_recording->can_stage(n)) return;
-    std::lock_guard lock(m_mutex);
-    const auto roomy =
-        std::find_if(m_spare.begin(), m_spare.end(), [&](const auto& list) { return list->can_stage(n); });
-    if (roomy == m_spare.end()) return;
+    std::unique_lock lock(m_mutex);
+    const auto roomy_spare = [&] {
+        return std::find_if(m_spare.begin(), m_spare.end(), [&](const auto& list) { return list->can_stage(n); });
+    };
+    auto roomy = roomy_spare();
+    if (roomy == m_spare.end() && m_large_lists >= kept_large_lists) {
+        m_returned.wait(lock, [&] {
+            roomy = roomy_spare();
+            return roomy != m_spare.end() || large_lists_out() == 0;
+        });
+    }
+    if (roomy == m_spare.end()) {
+        // The list being recorded grows for it.
+        if (m_recording->staging_capacity() < large_stage) ++m_large_lists;
+        return;
+    }
     std::unique_ptr<CommandList> next = std::move(*roomy);
     m_spare.erase(roomy);
     if (m_recording->empty()) {
@@ -97,6 +109,14 @@ void DeviceThread::make_room(std::size_t n) {
         m_work.notify_one();
     }
     m_recording = std::move(next);
+}
+
+std::size_t DeviceThread::large_lists_out() const {
+    // Lists that ever took a large upload (counted) less those here; uncounted large lists in the spares
+    // make this an underestimate, never an overestimate.
+    std::size_t here = m_recording->staging_capacity() >= large_stage ? 1 : 0;
+    for (const auto& list : m_spare) here += list->staging_capacity() >= large_stage ? 1 : 0;
+    return m_large_lists > here ? m_large_lists - here : 0;
 }
 
 void DeviceThread::call(const std::function<void()>& work) {
@@ -157,6 +177,7 @@ void DeviceThread::loop() {
         list->run_and_clear();
         lock.lock();
         m_spare.push_back(std::move(list));
+        m_returned.notify_all();
     }
 }
 

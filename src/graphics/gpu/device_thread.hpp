@@ -74,6 +74,7 @@ public:
     }
 
     bool empty() const { return m_commands.size() == 0; }
+    std::size_t staging_capacity() const { return m_staging.capacity(); }
     // Whether `n` more bytes can be staged without the staging arena growing.
     bool can_stage(std::size_t n) const {
         const std::size_t pad = (kAlign - m_staging.size() % kAlign) % kAlign;
@@ -138,11 +139,19 @@ public:
 private:
     // Uploads at least this large look for a list that already has their room.
     static constexpr std::size_t large_stage = std::size_t{64} << 10;
+    // Lists given a large block before a large upload waits for one of them instead: the frame being
+    // recorded, the frame the thread runs, and one on its way back.
+    static constexpr std::size_t kept_large_lists = 3;
     // Before a large upload that the list being recorded has no room for: when a spare list has it, the
     // recorded commands are handed over and that list records on. A frame's large uploads (the vertices)
     // then keep landing in the few lists that already hold their pages, instead of every list in the pool
     // taking fresh pages for them in turn (a fresh page costs the UI thread a fault or a mapping request).
+    // Once kept_large_lists lists hold large blocks and one of them is still queued or running, the upload
+    // waits for it to come back rather than give yet another list fresh pages; when none is out, the list
+    // being recorded grows as before (so the wait never depends on this thread).
     void make_room(std::size_t n);
+    // With the mutex held: lists holding a large block that are queued or running (at least).
+    std::size_t large_lists_out() const;
     void loop();
     std::unique_ptr<CommandList> m_recording;
     bool m_open = true;
@@ -151,6 +160,10 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_work;
     std::condition_variable m_done;
+    // A list came back to the spares.
+    std::condition_variable m_returned;
+    // Lists that were given a large block for a large upload; blocks never shrink, so the count only grows.
+    std::size_t m_large_lists = 0;
     std::deque<std::unique_ptr<CommandList>> m_pending;
     std::vector<std::unique_ptr<CommandList>> m_spare;
     std::uint64_t m_frames_done = 0;
