@@ -316,24 +316,38 @@ TEST(DeviceOpen, AContextThatCannotBeMadeCurrentIsReported) {
     EXPECT_TRUE(opened.has_value()) << opened.error();
 }
 
-TEST(DeviceThreadLists, ALargeUploadGoesToASpareListWithItsRoomAndEachCommandReadsItsOwnBytes) {
-    // The first list takes a large upload (a frame's vertices) and holds the thread, so the next pass is
-    // recorded into a list of its own. The next large upload finds the list being recorded without room and
-    // goes to the first list, whose block it reuses, instead of growing another block.
+// A device thread without a device (its commands are plain functions), a gate that holds it while the
+// first command waits on it, and large uploads filled with one byte value.
+class DeviceThreadLists : public ::testing::Test {
+protected:
+    static constexpr std::size_t large = std::size_t{1} << 20;
+    struct Staged {
+        std::size_t at;
+        std::uint8_t* room;
+    };
+    Staged stage_large(std::uint8_t fill) {
+        Staged staged{0, nullptr};
+        staged.at = thread.stage_room(large, staged.room);
+        std::memset(staged.room, fill, large);
+        return staged;
+    }
+
     gpu::DeviceThread thread;
-    constexpr std::size_t large = std::size_t{1} << 20;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     const std::shared_future<void>* gate = &released;
+};
+
+TEST_F(DeviceThreadLists, ALargeUploadGoesToASpareListWithItsRoomAndEachCommandReadsItsOwnBytes) {
+    // The first list takes a large upload (a frame's vertices) and holds the thread, so the next pass is
+    // recorded into a list of its own. The next large upload finds the list being recorded without room and
+    // goes to the first list, whose block it reuses, instead of growing another block.
     std::array<int, 3> seen{};
     int* out = seen.data();
-
-    std::uint8_t* first = nullptr;
-    const std::size_t at1 = thread.stage_room(large, first);
-    std::memset(first, 0x11, large);
-    thread.record([gate, at1, out](const gpu::CommandList& list) {
+    const Staged first = stage_large(0x11);
+    thread.record([gate = gate, at = first.at, out](const gpu::CommandList& list) {
         gate->wait();
-        out[0] = list.staged(at1)[large - 1];
+        out[0] = list.staged(at)[large - 1];
     });
     thread.flush();
     thread.record([out](const gpu::CommandList&) { out[1] = 1; });
@@ -341,45 +355,33 @@ TEST(DeviceThreadLists, ALargeUploadGoesToASpareListWithItsRoomAndEachCommandRea
     release.set_value();
     thread.call([] {});
 
-    std::uint8_t* second = nullptr;
-    const std::size_t at2 = thread.stage_room(large, second);
-    std::memset(second, 0x22, large);
-    thread.record([at2, out](const gpu::CommandList& list) { out[2] = list.staged(at2)[0]; });
+    const Staged second = stage_large(0x22);
+    thread.record([at = second.at, out](const gpu::CommandList& list) { out[2] = list.staged(at)[0]; });
     thread.call([] {});
-    EXPECT_EQ(second, first) << "the large upload reuses the block that already held one";
+    EXPECT_EQ(second.room, first.room) << "the large upload reuses the block that already held one";
     EXPECT_EQ(seen, (std::array<int, 3>{0x11, 1, 0x22}));
 }
 
-TEST(DeviceThreadLists, ALargeUploadWaitsForABusyListsBlockOnceEnoughListsHoldOne) {
+TEST_F(DeviceThreadLists, ALargeUploadWaitsForABusyListsBlockOnceEnoughListsHoldOne) {
     // Three frames' large uploads while the thread is held: three lists take large blocks. The fourth waits
     // for one of them to come back instead of giving a fourth list fresh pages, and reuses the first one's
     // block; every command still reads its own bytes.
-    gpu::DeviceThread thread;
-    constexpr std::size_t large = std::size_t{1} << 20;
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    const std::shared_future<void>* gate = &released;
     std::array<int, 4> seen{};
     int* out = seen.data();
-
     std::uint8_t* first = nullptr;
     for (int frame = 0; frame < 3; ++frame) {
-        std::uint8_t* room = nullptr;
-        const std::size_t at = thread.stage_room(large, room);
-        if (frame == 0) first = room;
-        std::memset(room, 0x10 + frame, large);
-        thread.record([gate, at, out, frame](const gpu::CommandList& list) {
+        const Staged staged = stage_large(static_cast<std::uint8_t>(0x10 + frame));
+        if (frame == 0) first = staged.room;
+        thread.record([gate = gate, at = staged.at, out, frame](const gpu::CommandList& list) {
             if (frame == 0) gate->wait();
             out[frame] = list.staged(at)[large - 1];
         });
         thread.flush();
     }
     auto fourth = std::async(std::launch::async, [&] {
-        std::uint8_t* room = nullptr;
-        const std::size_t at = thread.stage_room(large, room);
-        std::memset(room, 0x13, large);
-        thread.record([at, out](const gpu::CommandList& list) { out[3] = list.staged(at)[0]; });
-        return room;
+        const Staged staged = stage_large(0x13);
+        thread.record([at = staged.at, out](const gpu::CommandList& list) { out[3] = list.staged(at)[0]; });
+        return staged.room;
     });
     EXPECT_EQ(fourth.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
         << "the fourth large upload waits while the three lists holding large blocks are busy";
