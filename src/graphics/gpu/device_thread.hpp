@@ -27,6 +27,7 @@ public:
     // Room for `n` more bytes at the end; the caller fills them.
     std::byte* extend(std::size_t n);
     std::byte* data() { return m_bytes.get(); }
+    std::size_t capacity() const { return m_capacity; }
     const std::byte* data() const { return m_bytes.get(); }
     std::size_t size() const { return m_size; }
     void clear() { m_size = 0; }
@@ -55,14 +56,20 @@ public:
         std::memcpy(at, &header, sizeof header);
         ::new (static_cast<void*>(at + kHeader)) F(command);
     }
-    // Copies `bytes` into the staging arena; the command reads them back through `staged`.
+    // Copies `bytes` into the staging arena; the command reads them back through `staged`. An upload of
+    // `own_block_bytes` or more (a large picture, once) gets a block of its own, freed once the list has run,
+    // so the arena does not keep its size for the rest of the session.
     std::size_t stage(std::span<const std::uint8_t> bytes);
+    static constexpr std::size_t own_block_bytes = std::size_t{256} * 1024;
     // Room for `n` bytes at the end of the staging arena, 16-byte aligned, for the caller to fill in place (see
     // stage); the pointer holds until the arena grows again.
     std::size_t stage_room(std::size_t n, std::uint8_t*& room);
     const std::uint8_t* staged(std::size_t offset) const {
+        if ((offset & own_block_mark) != 0) return m_own_blocks[offset & ~own_block_mark].get();
         return reinterpret_cast<const std::uint8_t*>(m_staging.data()) + offset;
     }
+    // Bytes the list holds for its next batch (its arenas' blocks and any uploads' own blocks).
+    std::size_t held_bytes() const;
 
     bool empty() const { return m_commands.size() == 0; }
     // Runs every command in the order recorded, then empties the list (keeping its capacity).
@@ -80,8 +87,13 @@ private:
     static void invoke(const std::byte* at, const CommandList& list) {
         (*std::launder(reinterpret_cast<const F*>(at)))(list);
     }
+    std::size_t stage_in_own_block(std::span<const std::uint8_t> bytes);
+    // An offset into m_own_blocks rather than the arena; no arena grows that far.
+    static constexpr std::size_t own_block_mark = ~(~std::size_t{0} >> 1);
     ByteArena m_commands;
     ByteArena m_staging;
+    std::vector<std::unique_ptr<std::uint8_t[]>> m_own_blocks;
+    std::size_t m_own_block_bytes = 0;
 };
 
 class DeviceThread {
