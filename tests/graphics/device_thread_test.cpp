@@ -12,6 +12,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/gpu/device_thread.hpp"
@@ -120,6 +121,22 @@ TEST_F(DeviceThread, WritesCopiesAndClearsLandInOrderBeforeAReadBack) {
     std::vector<std::uint8_t> cleared(8 * 4 * 4, 0);
     std::copy_n(std::array<std::uint8_t, 4>{5, 6, 7, 8}.begin(), 4, cleared.begin() + (3 * 8 + 7) * 4);
     EXPECT_EQ(device->read_pixels(*a, 0, 0, 8, 4), cleared);
+}
+
+TEST_F(DeviceThread, APictureLargerThanTheStagingArenaKeepsLandsWithTheWritesAroundIt) {
+    // 512 x 256 texels are 512 KiB, staged in a block of their own between two small writes.
+    constexpr std::uint32_t w = 512;
+    constexpr std::uint32_t h = 256;
+    std::vector<std::uint8_t> picture(std::size_t{w} * h * 4);
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint8_t>(i * 7 + i / 4093);
+    ASSERT_GE(picture.size(), gpu::CommandList::own_block_bytes);
+    auto target = texture(w, h, true);
+    target->write(0, 0, 1, 1, filled(1, 1, {1, 2, 3, 4}));
+    target->write(0, 0, w, h, picture);
+    target->write(w - 1, h - 1, 1, 1, filled(1, 1, {5, 6, 7, 8}));
+    std::vector<std::uint8_t> expected = picture;
+    std::copy_n(std::array<std::uint8_t, 4>{5, 6, 7, 8}.begin(), 4, expected.end() - 4);
+    EXPECT_EQ(device->read_pixels(*target, 0, 0, w, h), expected);
 }
 
 TEST_F(DeviceThread, PassesLandInOrderAndSampleTexturesAsTheyWereWhenDrawn) {
@@ -428,6 +445,28 @@ TEST(CommandList, StagedBytesSurviveEveryGrowthAndTheEmptiedListTakesThemAgain) 
             }
         }
         list.run_and_clear();
+    }
+}
+
+TEST(CommandList, ALargeUploadIsReadBackWhereStagedAndNotHeldOnceTheListHasRun) {
+    gpu::CommandList list;
+    const std::vector<std::uint8_t> small(100, 0x11);
+    std::vector<std::uint8_t> large(gpu::CommandList::own_block_bytes + 3);
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<std::uint8_t>(i % 251);
+    const std::vector<std::uint8_t> odd(3, 0x22);
+    for (int batch = 0; batch < 2; ++batch) {
+        const std::size_t at_small = list.stage(small);
+        const std::size_t at_large = list.stage(large);
+        const std::size_t at_odd = list.stage(odd);
+        const std::pair<std::size_t, const std::vector<std::uint8_t>*> staged[] = {
+            {at_small, &small}, {at_large, &large}, {at_odd, &odd}};
+        for (const auto& [at, bytes] : staged) {
+            EXPECT_EQ(std::memcmp(list.staged(at), bytes->data(), bytes->size()), 0)
+                << bytes->size() << " bytes, batch " << batch;
+        }
+        EXPECT_GE(list.held_bytes(), large.size());
+        list.run_and_clear();
+        EXPECT_LT(list.held_bytes(), gpu::CommandList::own_block_bytes) << "batch " << batch;
     }
 }
 

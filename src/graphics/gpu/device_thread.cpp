@@ -40,6 +40,7 @@ void ByteArena::map_pages_up_to(std::size_t end) {
 }
 
 std::size_t CommandList::stage(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() >= own_block_bytes) return stage_in_own_block(bytes);
     std::uint8_t* into = nullptr;
     const std::size_t at = stage_room(bytes.size(), into);
     if (!bytes.empty()) std::memcpy(into, bytes.data(), bytes.size());
@@ -54,6 +55,17 @@ std::size_t CommandList::stage_room(std::size_t n, std::uint8_t*& room) {
     return m_staging.size() - n;
 }
 
+std::size_t CommandList::stage_in_own_block(std::span<const std::uint8_t> bytes) {
+    auto& block = m_own_blocks.emplace_back(std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size()));
+    std::memcpy(block.get(), bytes.data(), bytes.size());
+    m_own_block_bytes += bytes.size();
+    return own_block_mark | (m_own_blocks.size() - 1);
+}
+
+std::size_t CommandList::held_bytes() const {
+    return m_commands.capacity() + m_staging.capacity() + m_own_block_bytes;
+}
+
 void CommandList::run_and_clear() {
     for (std::size_t at = 0; at < m_commands.size();) {
         Header header;
@@ -63,6 +75,8 @@ void CommandList::run_and_clear() {
     }
     m_commands.clear();
     m_staging.clear();
+    m_own_blocks.clear();
+    m_own_block_bytes = 0;
 }
 
 DeviceThread::DeviceThread() : m_recording(std::make_unique<CommandList>()), m_thread([this] { loop(); }) {}

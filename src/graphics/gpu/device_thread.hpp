@@ -64,14 +64,20 @@ public:
         std::memcpy(at, &header, sizeof header);
         ::new (static_cast<void*>(at + kHeader)) F(command);
     }
-    // Copies `bytes` into the staging arena; the command reads them back through `staged`.
+    // Copies `bytes` into the staging arena; the command reads them back through `staged`. An upload of
+    // `own_block_bytes` or more (a large picture, once) gets a block of its own, freed once the list has run,
+    // so the arena does not keep its size for the rest of the session.
     std::size_t stage(std::span<const std::uint8_t> bytes);
+    static constexpr std::size_t own_block_bytes = std::size_t{256} * 1024;
     // Room for `n` bytes at the end of the staging arena, 16-byte aligned, for the caller to fill in place (see
     // stage); the pointer holds until the arena grows again.
     std::size_t stage_room(std::size_t n, std::uint8_t*& room);
     const std::uint8_t* staged(std::size_t offset) const {
+        if ((offset & own_block_mark) != 0) return m_own_blocks[offset & ~own_block_mark].get();
         return reinterpret_cast<const std::uint8_t*>(m_staging.data()) + offset;
     }
+    // Bytes the list holds for its next batch (its arenas' blocks and any uploads' own blocks).
+    std::size_t held_bytes() const;
 
     bool empty() const { return m_commands.size() == 0; }
     std::size_t staging_capacity() const { return m_staging.capacity(); }
@@ -95,8 +101,13 @@ private:
     static void invoke(const std::byte* at, const CommandList& list) {
         (*std::launder(reinterpret_cast<const F*>(at)))(list);
     }
+    std::size_t stage_in_own_block(std::span<const std::uint8_t> bytes);
+    // An offset into m_own_blocks rather than the arena; no arena grows that far.
+    static constexpr std::size_t own_block_mark = ~(~std::size_t{0} >> 1);
     ByteArena m_commands;
     ByteArena m_staging;
+    std::vector<std::unique_ptr<std::uint8_t[]>> m_own_blocks;
+    std::size_t m_own_block_bytes = 0;
 };
 
 class DeviceThread {
@@ -114,7 +125,8 @@ public:
         m_recording->record(command);
     }
     std::size_t stage(std::span<const std::uint8_t> bytes) {
-        make_room(bytes.size());
+        // An upload that gets a block of its own needs no room in any list's arena.
+        if (bytes.size() < CommandList::own_block_bytes) make_room(bytes.size());
         return m_recording->stage(bytes);
     }
     std::size_t stage_room(std::size_t n, std::uint8_t*& room) {
