@@ -50,9 +50,11 @@ GameState full_state() {
 }
 
 // The common frame: one square changed (an item added and later removed), then the snapshot, which the
-// UI thread later drops.
-void BM_SnapshotAfterOneSquareChanged(benchmark::State& bench) {
+// UI thread either drops at once or holds until the next one replaces it, as it holds the state it draws
+// (then the change after it finds the map's table shared, and copies the table and the changed chunk).
+void snapshots_after_one_square_changed(benchmark::State& bench, bool hold) {
     GameState state = full_state();
+    GameState held;
     const Position square{cx, cy, 7};
     bool add = true;
     for (auto _ : bench) {
@@ -63,10 +65,16 @@ void BM_SnapshotAfterOneSquareChanged(benchmark::State& bench) {
         add = !add;
         GameState snapshot = state.take_snapshot();
         benchmark::DoNotOptimize(snapshot);
+        if (hold) held = std::move(snapshot);
     }
     bench.counters["tiles"] = double(state.world->tile_count());
 }
+
+void BM_SnapshotAfterOneSquareChanged(benchmark::State& bench) { snapshots_after_one_square_changed(bench, false); }
 BENCHMARK(BM_SnapshotAfterOneSquareChanged)->Unit(benchmark::kMicrosecond);
+
+void BM_SnapshotHeldAfterOneSquareChanged(benchmark::State& bench) { snapshots_after_one_square_changed(bench, true); }
+BENCHMARK(BM_SnapshotHeldAfterOneSquareChanged)->Unit(benchmark::kMicrosecond);
 
 // A frame that changed only news (talk) and no square.
 void BM_SnapshotWithUnchangedMap(benchmark::State& bench) {

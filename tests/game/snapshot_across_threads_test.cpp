@@ -6,7 +6,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <deque>
 #include <optional>
+#include <random>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -138,6 +140,98 @@ TEST(SnapshotAcrossThreads, AHeldSnapshotKeepsWhatItShowedWhileTheMapChangesAndS
     EXPECT_EQ(changed, expected) << "each frame moved the player and the rat";
     EXPECT_EQ(state.world->centre, (Position{100, 100, 7}));
     EXPECT_NE(state.world->tile({105, 98, 7}), nullptr);
+}
+
+// Many snapshots of one map are alive at once and let go of in no particular order on the thread that
+// received them, while the map keeps changing and that thread also copies and changes some of them: every
+// snapshot keeps showing what it showed, and no chunk goes before the last map showing it (the sanitizer
+// trees catch one that does, or a count changed by both threads at once).
+TEST(SnapshotAcrossThreads, SnapshotsDroppedOutOfOrderOnAnotherThreadKeepWhatTheyShowed) {
+    constexpr int steps = 300;
+    constexpr std::size_t most_held = 6;
+    struct Taken {
+        WorldMap map;
+        DeepCopy shown;
+    };
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<Taken> waiting;
+    bool done = false;
+
+    int checked = 0, kept = 0, forks = 0, forks_kept = 0;
+    std::thread ui([&] {
+        std::mt19937 pick(7);
+        std::vector<Taken> held;
+        const auto check_and_drop = [&](std::size_t i) {
+            ++checked;
+            if (deep_copy(held[i].map) == held[i].shown) ++kept;
+            held.erase(held.begin() + static_cast<std::ptrdiff_t>(i));
+        };
+        for (;;) {
+            std::optional<Taken> fresh;
+            {
+                std::unique_lock hold(lock);
+                changed.wait(hold, [&] { return !waiting.empty() || done; });
+                if (waiting.empty()) break;
+                fresh = std::move(waiting.front());
+                waiting.pop_front();
+            }
+            held.push_back(std::move(*fresh));
+            // Now and then a held snapshot is copied and the copy changed here, beside the other thread.
+            if (pick() % 4 == 0) {
+                const Taken& from = held[pick() % held.size()];
+                WorldMap fork = from.map;
+                fork.insert_tile({101, 101, 7}, Tile{world::Item{300, 1}});
+                fork.remove_tile({96, 96, 7});
+                ++forks;
+                if (deep_copy(from.map) == from.shown && fork.tile({101, 101, 7}) != nullptr &&
+                    fork.tile({96, 96, 7}) == nullptr)
+                    ++forks_kept;
+            }
+            if (held.size() > most_held) check_and_drop(pick() % held.size());
+        }
+        while (!held.empty()) check_and_drop(pick() % held.size());
+    });
+
+    // This thread changes a few squares of the map, from a few chunks, between snapshots.
+    WorldMap map({100, 100, 7});
+    for (std::uint16_t x = 84; x < 116; ++x)
+        for (std::uint16_t y = 84; y < 116; ++y) map.insert_tile({x, y, 7}, Tile{world::Item{100, 0}});
+    std::mt19937 change(11);
+    for (int step = 0; step < steps; ++step) {
+        for (int k = 0; k < 3; ++k) {
+            const Position p{std::uint16_t(84 + change() % 32), std::uint16_t(84 + change() % 32), 7};
+            switch (change() % 3) {
+                case 0: {
+                    world::Creature c;
+                    c.id = 0x40000000 + static_cast<std::uint32_t>(step);
+                    c.name = "Rat";
+                    map.add_thing(p, 1, std::move(c));
+                    break;
+                }
+                case 1: map.add_thing(p, 1, world::Item{200, std::uint8_t(step)}); break;
+                default: map.remove_thing(p, map.tile(p) != nullptr ? map.tile(p)->size() - 1 : 0); break;
+            }
+        }
+        Taken taken{map.share(), {}};
+        taken.shown = deep_copy(taken.map);
+        {
+            const std::lock_guard hold(lock);
+            waiting.push_back(std::move(taken));
+        }
+        changed.notify_all();
+    }
+    {
+        const std::lock_guard hold(lock);
+        done = true;
+    }
+    changed.notify_all();
+    ui.join();
+
+    EXPECT_EQ(checked, steps);
+    EXPECT_EQ(kept, steps) << "a held snapshot changed after later changes";
+    EXPECT_GT(forks, 0);
+    EXPECT_EQ(forks_kept, forks) << "changing a copy on the other thread reached the snapshot";
 }
 
 }  // namespace

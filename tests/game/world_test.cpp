@@ -111,6 +111,71 @@ Creature creature(std::uint32_t id, std::uint16_t speed = 0) {
     return c;
 }
 
+// Snapshots taken and let go of in every pattern a session produces (held until the next, several held,
+// all let go of, many chunks changed between two) while the map keeps changing: each snapshot keeps what it
+// showed, the map matches a plain table of its squares, and the newest snapshot shares every square the
+// change after it did not touch.
+TEST(WorldMap, SnapshotsStayValuesHoweverTheyAreTakenAndLetGoOf) {
+    using Plain = std::map<std::tuple<int, int, int>, Tile>;
+    const auto plain = [](const WorldMap& map) {
+        Plain squares;
+        map.for_each_tile([&](Position p, const TileView& t) { squares[{p.x, p.y, p.z}] = t.to_tile(); });
+        return squares;
+    };
+    struct Held {
+        WorldMap map;
+        Plain shown;
+    };
+    // Per round: how many chunks change (from one to every chunk of the 6 x 6 here) and how many
+    // snapshots stay held afterwards (0 lets go of all, so the map is left alone with what it shared).
+    struct Round {
+        int chunks_changed;
+        std::size_t keep;
+    };
+    const std::vector<Round> rounds = {{1, 1}, {1, 1}, {2, 3}, {1, 0}, {1, 1}, {30, 1}, {1, 1}, {36, 2}, {3, 0},
+                                       {1, 2}, {20, 1}, {1, 0}, {1, 0}, {5, 4}, {2, 1}, {36, 0}, {1, 1}};
+    WorldMap map({100, 100, 7});
+    Plain expected;
+    for (std::uint16_t x = 80; x < 128; ++x)
+        for (std::uint16_t y = 80; y < 128; ++y) {
+            map.insert_tile({x, y, 7}, ground(100));
+            expected[{x, y, 7}] = ground(100);
+        }
+    std::vector<Held> held;
+    std::mt19937 pick(5);
+    for (std::size_t r = 0; r < rounds.size(); ++r) {
+        // Changes: an item on a square of each changed chunk, a creature on some, and a square emptied.
+        for (int c = 0; c < rounds[r].chunks_changed; ++c) {
+            const Position p{std::uint16_t(80 + (c / 6) * 8 + pick() % 8), std::uint16_t(80 + (c % 6) * 8 + pick() % 8), 7};
+            if (pick() % 3 == 0) {
+                Creature rat = creature(0x40000000 + std::uint32_t(r * 100 + c));
+                map.add_thing(p, 1, rat);
+                auto& t = expected[{p.x, p.y, p.z}];
+                t.insert(t.begin() + std::min<std::ptrdiff_t>(1, std::ssize(t)), rat);
+            } else if (pick() % 5 == 0) {
+                map.remove_tile(p);
+                expected.erase({p.x, p.y, p.z});
+            } else {
+                map.add_thing(p, 0, Item{200, std::uint8_t(r)});
+                auto& t = expected[{p.x, p.y, p.z}];
+                t.insert(t.begin(), Item{200, std::uint8_t(r)});
+            }
+        }
+        ASSERT_EQ(plain(map), expected) << "round " << r;
+        held.push_back({map.share(), expected});
+        // A square no round touches lies in the same place in the map and its newest snapshot.
+        map.add_thing({81, 81, 8}, 0, Item{300, 1});
+        map.remove_tile({81, 81, 8});
+        EXPECT_EQ(map.tile({127, 127, 7}), held.back().map.tile({127, 127, 7})) << "round " << r;
+        // Let go of the snapshots past those kept, oldest, newest or in between by turns.
+        while (held.size() > rounds[r].keep) {
+            const std::size_t at = r % 3 == 0 ? 0 : r % 3 == 1 ? held.size() - 1 : held.size() / 2;
+            held.erase(held.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        for (const Held& h : held) EXPECT_EQ(plain(h.map), h.shown) << "round " << r;
+    }
+}
+
 TEST(WorldMap, StackClassesOrderInsertedThings) {
     namespace item = testing::item;
     const std::vector<std::pair<Thing, int>> classes{
