@@ -177,8 +177,8 @@ void Font::prepare(std::string_view text, float size, bool may_clear, bool outli
 
 bool Font::cache_glyph(char32_t c, std::uint64_t key, float size, bool outline, bool may_clear) {
     const float s = scale(size);
-    const float advance = advance_units(c) * s;
     const std::uint16_t glyph = m_face->glyph_index(c);
+    const float advance = m_face->advance_units(glyph) * s;
     const std::optional<PixelBounds> bounds = load_scaled_outline(m_face->ft_face(), glyph, s);
     if (!bounds) {
         m_cache.emplace(key, CachedGlyph{.atlas = {}, .advance = advance});
@@ -264,8 +264,8 @@ std::optional<Rect> Font::ink_bounds(std::string_view text, float size) const {
     float max_y = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         const char32_t c = next_char(text, pos);
-        const float advance = advance_units(c) * s;
         const std::uint16_t glyph = m_face->glyph_index(c);
+        const float advance = m_face->advance_units(glyph) * s;
         if (auto b = load_scaled_outline(m_face->ft_face(), glyph, s)) {
             // The outline placed at the pen on the baseline, in whole pixels.
             const float x0 = std::floor(pen + static_cast<float>(b->min_x));

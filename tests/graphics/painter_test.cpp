@@ -8,6 +8,7 @@
 #include "graphics/font.hpp"
 #include "graphics/frame_paint.hpp"
 #include "graphics/painter.hpp"
+#include "graphics/pass_work.hpp"
 #include "graphics/support/assets_fixture.hpp"
 
 namespace kemu::graphics {
@@ -38,6 +39,40 @@ TEST(Painter, QuadCornersMapToClipSpaceWithUvFromTheSource) {
     EXPECT_EQ(painter.vertices()[6].mode, 1.0f);
     EXPECT_EQ(painter.vertices()[12].mode, 2.0f);
     EXPECT_EQ(painter.vertices()[17].uv[1], 1.0f);  // aura uv are the given rectangle, unscaled
+}
+
+TEST(PassWork, CountsThePixelsOfEachQuadInsideTheTargetScaledToTheGivenSize) {
+    // A 200 x 100 target; the work is asked at twice that size, so every pixel counts four times.
+    struct Case {
+        const char* what;
+        Rect dst;
+        double pixels;
+    };
+    const Case cases[] = {
+        {"inside", {10, 10, 20, 5}, 100},
+        {"past the left and top edges", {-10, -5, 20, 10}, 50},
+        {"past the right and bottom edges", {190, 95, 20, 10}, 50},
+        {"drawn mirrored (negative size)", {30, 20, -20, -10}, 200},
+        {"wholly outside", {300, 10, 20, 20}, 0},
+    };
+    const Texture atlas = texture(8, 8);
+    Painter painter(nullptr, gpu::TextureFormat::Rgba8UnormSrgb);
+    double total = 0;
+    painter.begin(200, 100);
+    for (const Case& c : cases) {
+        Painter one(nullptr, gpu::TextureFormat::Rgba8UnormSrgb);
+        one.begin(200, 100);
+        one.draw_texture(atlas, c.dst, {0, 0, 8, 8}, {1, 1, 1, 1});
+        EXPECT_DOUBLE_EQ(pass_work(one, 400, 200).pixels, 4 * c.pixels) << c.what;
+        painter.draw_texture(atlas, c.dst, {0, 0, 8, 8}, {1, 1, 1, 1});
+        total += 4 * c.pixels;
+    }
+    const PassWork work = pass_work(painter, 400, 200);
+    EXPECT_DOUBLE_EQ(work.pixels, total) << "overlaps count each time";
+    EXPECT_EQ(work.vertices, 6 * std::size(cases));
+    EXPECT_EQ(work.batches, 1u);
+    EXPECT_EQ(work.width, 400u);
+    EXPECT_EQ(work.height, 200u);
 }
 
 TEST(Painter, BatchesBreakOnTextureScissorAndPipeline) {

@@ -5,22 +5,22 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace kemu::graphics::gpu {
 
 std::byte* ByteArena::extend(std::size_t n) {
+    std::unique_ptr<std::byte[]> kept;
     if (n > m_capacity - m_size) {
         // Entries are 16-byte aligned from the start of the block, which new[] aligns at least that much.
         const std::size_t capacity = std::max({m_capacity * 2, m_size + n, std::size_t{4096}});
-        std::unique_ptr<std::byte[]> kept(new std::byte[capacity]);
-        m_bytes.swap(kept);
+        kept = std::exchange(m_bytes, std::unique_ptr<std::byte[]>(new std::byte[capacity]));
         m_capacity = capacity;
         m_mapped = 0;
-        // The kept bytes and the new room are written at once.
-        map_pages_up_to(m_size + n);
-        if (m_size != 0) std::memcpy(m_bytes.get(), kept.get(), m_size);
     }
+    // Mapped before a grown block takes the kept bytes, which are written together with the new room.
     map_pages_up_to(m_size + n);
+    if (kept && m_size != 0) std::memcpy(m_bytes.get(), kept.get(), m_size);
     std::byte* at = m_bytes.get() + m_size;
     m_size += n;
     return at;
@@ -50,7 +50,7 @@ std::size_t CommandList::stage(std::span<const std::uint8_t> bytes) {
 std::size_t CommandList::stage_room(std::size_t n, std::uint8_t*& room) {
     // Each entry starts on a 16-byte boundary, so a caller may fill its room with vertices or any other plain
     // values in place, whatever odd-sized uploads were staged before it.
-    const std::size_t pad = (kAlign - m_staging.size() % kAlign) % kAlign;
+    const std::size_t pad = staging_pad();
     room = reinterpret_cast<std::uint8_t*>(m_staging.extend(pad + n) + pad);
     return m_staging.size() - n;
 }

@@ -83,7 +83,7 @@ public:
     std::size_t staging_capacity() const { return m_staging.capacity(); }
     // Whether `n` more bytes can be staged without the staging arena growing.
     bool can_stage(std::size_t n) const {
-        const std::size_t pad = (kAlign - m_staging.size() % kAlign) % kAlign;
+        const std::size_t pad = staging_pad();
         return pad <= m_staging.capacity() - m_staging.size() && n <= m_staging.capacity() - m_staging.size() - pad;
     }
     // Runs every command in the order recorded, then empties the list (keeping its capacity).
@@ -102,6 +102,8 @@ private:
         (*std::launder(reinterpret_cast<const F*>(at)))(list);
     }
     std::size_t stage_in_own_block(std::span<const std::uint8_t> bytes);
+    // Bytes that bring the staging arena's end to the next entry's 16-byte boundary.
+    std::size_t staging_pad() const { return (kAlign - m_staging.size() % kAlign) % kAlign; }
     // An offset into m_own_blocks rather than the arena; no arena grows that far.
     static constexpr std::size_t own_block_mark = ~(~std::size_t{0} >> 1);
     ByteArena m_commands;
