@@ -44,17 +44,17 @@ std::expected<FileBytes, std::string> FileBytes::open(const std::filesystem::pat
         const auto size = static_cast<std::size_t>(st.st_size);
         // Private and read-only: nothing of ours ever writes through it.
         void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-        ::close(fd);
         if (mapped != MAP_FAILED) {
+            ::close(fd);
             FileBytes bytes;
             bytes.m_mapped = static_cast<const std::uint8_t*>(mapped);
             bytes.m_mapped_size = size;
             return bytes;
         }
-    } else {
-        ::close(fd);
     }
-    auto read = read_whole_file(path);
+    // Read from the descriptor already open: a pipe opened a second time would have lost what its writer
+    // sent to the first opening, and the writer would be stopped by a pipe with no reader.
+    auto read = read_open_file(fd);
     if (!read) return std::unexpected(std::move(read).error());
     return FileBytes(std::move(*read));
 }

@@ -12,6 +12,10 @@ namespace kemu::dat {
 std::expected<base::ByteBuffer, std::string> read_whole_file(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::unexpected(std::string(std::strerror(errno)));
+    return read_open_file(fd);
+}
+
+std::expected<base::ByteBuffer, std::string> read_open_file(int fd) {
     struct stat st {};
     std::size_t expected_size = 0;
     if (::fstat(fd, &st) == 0 && st.st_size > 0) expected_size = static_cast<std::size_t>(st.st_size);
