@@ -23,12 +23,6 @@ ReadResult<std::string> ByteReader::string_u16() {
     return std::string(raw->begin(), raw->end());
 }
 
-ReadResult<void> ByteReader::skip(std::size_t n) {
-    if (remaining() < n) return std::unexpected(ReadError{m_pos, n});
-    m_pos += n;
-    return {};
-}
-
 ReadResult<void> ByteReader::seek(std::size_t offset) {
     if (offset > m_data.size()) return std::unexpected(ReadError{offset, 0});
     m_pos = offset;

@@ -45,7 +45,11 @@ public:
     ReadResult<std::span<const std::uint8_t>> bytes(std::size_t n);
     // A u16 length followed by that many raw bytes.
     ReadResult<std::string> string_u16();
-    ReadResult<void> skip(std::size_t n);
+    ReadResult<void> skip(std::size_t n) {
+        if (remaining() < n) return std::unexpected(ReadError{m_pos, n});
+        m_pos += n;
+        return {};
+    }
     // Moves to an absolute offset; an offset past the end fails and leaves the position.
     ReadResult<void> seek(std::size_t offset);
 

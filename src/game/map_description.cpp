@@ -1,6 +1,7 @@
 #include "game/map_description.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/try.hpp"
 #include "game/opcodes/things.hpp"
@@ -65,12 +66,78 @@ protocol::Result<std::uint16_t> read_square(protocol::InputMessage& message, con
     }
 }
 
-// Removes the tiles of `count` squares of column x from y down, those of them that lie on the map.
-void remove_column_run(world::WorldMap& map, std::int64_t x, std::int64_t y, int count, int floor) {
+// Whether a square is described again as it is (most squares a step scrolls in are): its codes after
+// the first (`first`, read by the caller), looked at in the unread bytes without reading them, repeat
+// the items `held` holds, count for count, up to an end marker. Then the length of those bytes up to
+// the marker, and the marker; else nothing (the bytes are then read as usual). Creatures never match:
+// a described creature is a fresh record.
+struct Repeated {
+    std::size_t length = 0;
+    std::uint16_t marker = 0;
+};
+
+std::optional<Repeated> repeated_square(std::span<const std::uint8_t> bytes, std::uint16_t first,
+                                        std::span<const world::StackEntry> held, const opcodes::CountedItems& counted) {
+    std::size_t at = 0;
+    std::uint16_t code = first;
+    for (const world::StackEntry e : held) {
+        if (code >= end_marker || (code >= 0x61 && code <= 0x63) || !e.is_item()) return std::nullopt;
+        const world::Item item = e.item();
+        if (item.id != code) return std::nullopt;
+        std::uint8_t count = 0;
+        if (counted(code)) {
+            if (at >= bytes.size()) return std::nullopt;
+            count = bytes[at++];
+        }
+        if (count != item.count || bytes.size() - at < 2) return std::nullopt;
+        code = static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+        at += 2;
+    }
+    if (code < end_marker) return std::nullopt;
+    return Repeated{at, code};
+}
+
+// The chunk of the squares a floor block is being read into, looked up once for all of its squares
+// the block lists. A change to the map hands back the chunk it leaves (`keep`), or the cursor forgets
+// it: a chunk the change cloned or dropped may be freed on another thread.
+class ChunkCursor {
+public:
+    // The stack of square (x, y) on the block's floor, or null when it has no tile. Takes the square
+    // as numbers: a position stored field by field and read back whole stalls every square.
+    const world::TileView* tile(world::WorldMap& map, std::uint16_t x, std::uint16_t y, std::uint8_t floor) {
+        constexpr int side = world::WorldMap::chunk_side;
+        const std::uint32_t chunk = std::uint32_t(x / side) << 16 | std::uint32_t(y / side);
+        if (!m_known || chunk != m_chunk) {
+            m_squares = map.chunk_squares({x, y, floor});
+            m_chunk = chunk;
+            m_known = true;
+        }
+        if (m_squares == nullptr) return nullptr;
+        const world::TileView& t = m_squares[world::WorldMap::square_in_chunk({x, y, floor})];
+        return t.empty() ? nullptr : &t;
+    }
+    // The squares of the chunk of (x, y) as the map now has them, handed back by the change just made.
+    void keep(std::uint16_t x, std::uint16_t y, const world::TileView* squares) {
+        constexpr int side = world::WorldMap::chunk_side;
+        m_chunk = std::uint32_t(x / side) << 16 | std::uint32_t(y / side);
+        m_squares = squares;
+        m_known = true;
+    }
+    void forget() { m_known = false; }
+
+private:
+    bool m_known = false;
+    std::uint32_t m_chunk = 0;
+    const world::TileView* m_squares = nullptr;
+};
+
+// Removes the tiles of `count` squares of column x from y down, those of them that lie on the map; true
+// when there was one.
+bool remove_column_run(world::WorldMap& map, std::int64_t x, std::int64_t y, int count, int floor) {
     const std::int64_t first = std::max<std::int64_t>(y, 0);
     const std::int64_t last = std::min<std::int64_t>(y + count - 1, 0xFFFF);
-    if (first > last) return;
-    map.remove_column(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last),
+    if (first > last) return false;
+    return map.remove_column(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(last),
                       static_cast<std::uint8_t>(floor));
 }
 
@@ -79,17 +146,20 @@ void remove_column_run(world::WorldMap& map, std::int64_t x, std::int64_t y, int
 protocol::Result<int> read_floor_block(world::WorldMap& map, protocol::InputMessage& message, const dat::Things& things,
                                        CreatureNames& names, const FloorBlock& block, int skip) {
     const bool floor_kept = world::is_map_floor(block.floor);
+    // Squares already there are looked up, to pass over those described again as they are; on a floor
+    // the map had nothing of (a full map, mostly), no square can be, and none is looked up.
+    const bool floor_held = floor_kept && map.has_floor(static_cast<std::uint8_t>(block.floor));
     // One square's entries, read and then handed to the map; kept across squares and calls so that a
     // square costs no allocation (the network thread reads one message at a time).
     thread_local std::vector<world::StackEntry> entries;
     const opcodes::CountedItems counted(things);
+    ChunkCursor cursor;  // of this block's floor
+    const auto floor = static_cast<std::uint8_t>(block.floor);
     for (int i = 0; i < block.width; ++i) {
         const std::int64_t x = std::int64_t{block.x0} + block.offset + i;
         const std::int64_t column_y = std::int64_t{block.y0} + block.offset;
         const bool column_kept = floor_kept && x >= 0 && x <= 0xFFFF;
-        // Built once per column and passed whole: a position assembled field by field for each call
-        // made every square wait on its own partial stores.
-        world::Position square{static_cast<std::uint16_t>(x), 0, static_cast<std::uint8_t>(block.floor)};
+        const auto column = static_cast<std::uint16_t>(x);
         for (int j = 0; j < block.height;) {
             // 1. A marker empties this square and the squares it counts; any other code is the
             //    square's first thing.
@@ -101,24 +171,37 @@ protocol::Result<int> read_floor_block(world::WorldMap& map, protocol::InputMess
             // 2. Empty squares come in runs: the part of the run in this column goes at once.
             if (skip > 0) {
                 const int run = std::min(skip, block.height - j);
-                if (column_kept) remove_column_run(map, x, column_y + j, run, block.floor);
+                if (column_kept && remove_column_run(map, x, column_y + j, run, block.floor)) cursor.forget();
                 skip -= run;
                 j += run;
                 continue;
             }
             // 3. A square with things, up to its end marker, whose count is the next run of empty squares.
             entries.clear();
-            skip = KEMU_TRY(read_square(message, things, counted, names, entries, first)) & 0xFF;
             const std::int64_t y = column_y + j;
             ++j;
-            if (!column_kept || y < 0 || y > 0xFFFF) {
+            const bool square_kept = column_kept && y >= 0 && y <= 0xFFFF;
+            const world::TileView* held =
+                square_kept && floor_held ? cursor.tile(map, column, static_cast<std::uint16_t>(y), floor) : nullptr;
+            if (held != nullptr) {
+                if (const auto repeated = repeated_square(message.rest(), first, held->entries(), counted)) {
+                    KEMU_TRY(message.skip(repeated->length));
+                    skip = repeated->marker & 0xFF;
+                    continue;
+                }
+            }
+            skip = KEMU_TRY(read_square(message, things, counted, names, entries, first)) & 0xFF;
+            if (!square_kept) {
                 for (world::StackEntry e : entries) world::release_entry(e);
                 continue;
             }
             for (world::StackEntry e : entries)
                 if (e.is_creature()) remove_described_creature(map, e.creature().id);
-            square.y = static_cast<std::uint16_t>(y);
-            map.adopt_square(square, entries);
+            // Passed by reference and read field by field: a position stored field by field and read
+            // back whole stalls every square.
+            const auto row = static_cast<std::uint16_t>(y);
+            const world::TileView* chunk = map.adopt_square(world::Position{column, row, floor}, entries);
+            if (floor_held) cursor.keep(column, row, chunk);
         }
     }
     return skip;

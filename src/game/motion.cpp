@@ -70,6 +70,15 @@ std::optional<std::uint8_t> facing_from_delta(std::pair<std::uint16_t, std::uint
 
 protocol::Result<world::Position> read_position(protocol::InputMessage& message) {
     world::Position p;
+    // The whole position at once when its five bytes are there (nearly always); else field by field,
+    // so that a short message fails at the field it lacks.
+    if (const auto bytes = message.rest(); bytes.size() >= 5) {
+        p.x = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+        p.y = static_cast<std::uint16_t>(bytes[2] | bytes[3] << 8);
+        p.z = bytes[4];
+        (void)message.skip(5);
+        return p;
+    }
     auto x = message.get_u16();
     if (!x) return std::unexpected(x.error());
     auto y = message.get_u16();

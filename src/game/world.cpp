@@ -30,37 +30,25 @@ std::uint64_t chunk_key(Position p) {
     return (std::uint64_t{p.z} << 32) | (std::uint64_t(p.x >> chunk_shift) << 16) | std::uint64_t(p.y >> chunk_shift);
 }
 
-std::size_t square_index(Position p) {
-    return std::size_t(p.x & in_chunk_mask) * WorldMap::chunk_side + std::size_t(p.y & in_chunk_mask);
-}
+std::size_t square_index(Position p) { return WorldMap::square_in_chunk(p); }
 
 void retain(StackEntry e) {
     if (!e.is_item()) e.record()->references.fetch_add(1, std::memory_order_relaxed);
 }
 
+// Drops one of the object's references; true when it was the last. A holder that finds itself the only
+// one lets go without an atomic write: nobody can take a reference without holding one, and those who
+// held one have let go, which the acquire load orders before whatever the caller does next.
+template <typename T>
+bool let_go(T& counted) {
+    if (counted.references.load(std::memory_order_acquire) == 1) return true;
+    return counted.references.fetch_sub(1, std::memory_order_acq_rel) == 1;
+}
+
 void release(StackEntry e) {
     if (e.is_item()) return;
     ThingRecord* record = e.record();
-    if (record->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete record;
-}
-
-// Calls `f` on each creature or turn entry. Most entries are items: a block of eight holding none is
-// passed over with one test of its kinds together, instead of a branch per entry.
-template <typename F>
-void for_each_record(std::span<const StackEntry> entries, F f) {
-    static_assert((std::uint8_t(Kind::Item) & 2) == 0 && (std::uint8_t(Kind::Creature) & 2) != 0 &&
-                  (std::uint8_t(Kind::Turn) & 2) != 0);
-    constexpr std::size_t block = 8;
-    std::size_t i = 0;
-    for (; i + block <= entries.size(); i += block) {
-        std::uint8_t kinds = 0;
-        for (std::size_t k = 0; k < block; ++k) kinds = static_cast<std::uint8_t>(kinds | std::uint8_t(entries[i + k].kind()));
-        if ((kinds & 2) == 0) continue;
-        for (std::size_t k = 0; k < block; ++k)
-            if (!entries[i + k].is_item()) f(entries[i + k]);
-    }
-    for (; i < entries.size(); ++i)
-        if (!entries[i].is_item()) f(entries[i]);
+    if (let_go(*record)) delete record;
 }
 
 // The thing of an entry whose reference the caller holds, which this consumes.
@@ -172,6 +160,27 @@ bool operator==(const TileView& view, const Tile& tile) {
     return true;
 }
 
+// The records are nearly always creatures, whose squares the chunk marks: those squares are looked at
+// first, and the others only while a record is still missing (a creature turn on a square without a
+// creature), so that copying or dropping a chunk does not read every entry it holds.
+template <typename F>
+void WorldMap::Chunk::for_each_record(F f) const {
+    std::size_t left = records;
+    const auto visit_square = [&](std::size_t i) {
+        const TileView& square = squares[i];
+        const StackEntry* entry = data() + square.first();
+        for (std::size_t k = 0; k < square.size() && left != 0; ++k) {
+            if (entry[k].is_item()) continue;
+            f(entry[k]);
+            --left;
+        }
+    };
+    for (std::uint64_t bits = creature_squares; bits != 0 && left != 0; bits &= bits - 1)
+        visit_square(static_cast<std::size_t>(std::countr_zero(bits)));
+    for (std::size_t i = 0; i < squares.size() && left != 0; ++i)
+        if ((creature_squares >> i & 1) == 0 && !squares[i].empty()) visit_square(i);
+}
+
 WorldMap::Chunk::Chunk(const Chunk& other)
     : creature_squares(other.creature_squares), tiles(other.tiles), records(other.records), last(other.last), references(1) {
     // The views name squares and indices, not addresses: they hold in the copy as they are. A clone is
@@ -184,11 +193,11 @@ WorldMap::Chunk::Chunk(const Chunk& other)
     if (other.spilled != nullptr) reserve(std::size_t{other.used} + 8);
     used = other.used;
     std::copy_n(other.data(), used, data());
-    if (records != 0) for_each_record(entries(), retain);
+    for_each_record(retain);
 }
 
 WorldMap::Chunk::~Chunk() {
-    if (records != 0) for_each_record(entries(), release);
+    for_each_record(release);
     delete[] spilled;
 }
 
@@ -257,10 +266,7 @@ void WorldMap::Chunk::splice(std::size_t i, std::size_t at, std::size_t erase, s
     // 3. The views: the square's own, and every later square's first entry shifted by the difference.
     const std::size_t size = squares[i].size() + insert.size() - erase;
     if (delta != 0) {
-        for (std::size_t k = i + 1; k < static_cast<std::size_t>(last + 1); ++k) {
-            if (squares[k].empty()) continue;
-            squares[k] = TileView(k, std::size_t(std::ptrdiff_t(squares[k].first()) + delta), squares[k].size());
-        }
+        for (std::size_t k = i + 1; k < static_cast<std::size_t>(last + 1); ++k) squares[k].shift(delta);
     }
     squares[i] = size == 0 ? TileView() : TileView(i, start, size);
     // 4. The last square holding entries, and whether this one still holds a creature.
@@ -288,6 +294,21 @@ struct alignas(std::uint64_t) WorldMap::Table {
     std::uint32_t slot_capacity = 0;
     std::uint32_t creature_count = 0;
     std::uint32_t creature_capacity = 0;
+    // The chunk columns and rows every slot lies within (from the key: x >> 3, y >> 3), so that `prune`
+    // sees at once when no square lies far from the centre. Empty (lo > hi) without slots.
+    std::uint16_t column_lo = 0xFFFF;
+    std::uint16_t column_hi = 0;
+    std::uint16_t row_lo = 0xFFFF;
+    std::uint16_t row_hi = 0;
+
+    void cover(std::uint64_t key) {
+        const auto column = static_cast<std::uint16_t>(key >> 16);
+        const auto row = static_cast<std::uint16_t>(key);
+        column_lo = std::min(column_lo, column);
+        column_hi = std::max(column_hi, column);
+        row_lo = std::min(row_lo, row);
+        row_hi = std::max(row_hi, row);
+    }
 
     Slot* slot_data() { return reinterpret_cast<Slot*>(this + 1); }
     const Slot* slot_data() const { return reinterpret_cast<const Slot*>(this + 1); }
@@ -310,6 +331,10 @@ struct alignas(std::uint64_t) WorldMap::Table {
         if (from != nullptr) {
             table->slot_count = from->slot_count;
             table->creature_count = from->creature_count;
+            table->column_lo = from->column_lo;
+            table->column_hi = from->column_hi;
+            table->row_lo = from->row_lo;
+            table->row_hi = from->row_hi;
             std::memcpy(static_cast<void*>(table->slot_data()), from->slot_data(), from->slot_count * sizeof(Slot));
             std::memcpy(static_cast<void*>(table->creature_data()), from->creature_data(),
                         from->creature_count * sizeof(CreatureCount));
@@ -333,11 +358,11 @@ struct alignas(std::uint64_t) WorldMap::Table {
 
     // Drops a reference; the last one deletes the chunk (on whichever thread lets go last).
     static void release_chunk(Chunk* chunk) {
-        if (chunk->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete chunk;
+        if (let_go(*chunk)) delete chunk;
     }
 
     static void release(Table* table) {
-        if (table == nullptr || table->references.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+        if (table == nullptr || !let_go(*table)) return;
         for (const Slot& slot : table->slots()) release_chunk(slot.chunk);
         free(table);
     }
@@ -421,7 +446,7 @@ namespace {
 // lies: the next chunk down the column, or back up at the top of the next column.
 template <typename Slots>
 auto near_hint(Slots& slots, std::size_t hint, std::uint64_t key) -> decltype(slots.begin()) {
-    for (const std::ptrdiff_t d : {0, 1, -1, -2, 2}) {
+    for (const std::ptrdiff_t d : {1, -1, 2, -2}) {
         const std::ptrdiff_t at = std::ptrdiff_t(hint) + d;
         if (at >= 0 && at < std::ptrdiff_t(slots.size()) && slots[std::size_t(at)].key == key) return slots.begin() + at;
     }
@@ -461,6 +486,7 @@ WorldMap::Chunk& WorldMap::writable_chunk(std::uint64_t key) {
         std::memmove(static_cast<void*>(slots + at + 1), slots + at, (m_table->slot_count - at) * sizeof(Slot));
         slots[at] = Slot{key, new Chunk};
         ++m_table->slot_count;
+        m_table->cover(key);
         m_floors = static_cast<std::uint16_t>(m_floors | (1u << ((key >> 32) & 15)));
         m_hint = at;
         return *slots[at].chunk;
@@ -484,12 +510,18 @@ void WorldMap::drop_if_empty(std::uint64_t key) {
     Table::release_chunk(it->chunk);
     std::copy(it + 1, all.end(), it);
     --m_table->slot_count;
-    update_floors();
+    update_bounds();
 }
 
-void WorldMap::update_floors() {
+void WorldMap::update_bounds() {
     m_floors = 0;
-    for (const Slot& slot : slots()) m_floors = static_cast<std::uint16_t>(m_floors | (1u << ((slot.key >> 32) & 15)));
+    Table& table = *m_table;
+    table.column_lo = table.row_lo = 0xFFFF;
+    table.column_hi = table.row_hi = 0;
+    for (const Slot& slot : table.slots()) {
+        m_floors = static_cast<std::uint16_t>(m_floors | (1u << ((slot.key >> 32) & 15)));
+        table.cover(slot.key);
+    }
 }
 
 const TileView* WorldMap::tile(Position p) const {
@@ -499,7 +531,16 @@ const TileView* WorldMap::tile(Position p) const {
     return t.empty() ? nullptr : &t;
 }
 
-void WorldMap::replace_square(Position p, std::span<const StackEntry> entries) {
+const TileView* WorldMap::chunk_squares(Position p) {
+    const std::span<const Slot> all = slots();
+    const std::uint64_t key = chunk_key(p);
+    const auto it = lower_slot(all, m_hint, key);
+    if (it == all.end() || it->key != key) return nullptr;
+    m_hint = static_cast<std::size_t>(it - all.begin());
+    return it->chunk->squares.data();
+}
+
+const TileView* WorldMap::replace_square(Position p, std::span<const StackEntry> entries) {
     // A square described again as it is (walking through known squares, mostly) changes nothing, and a
     // chunk shared with a snapshot stays shared. Fresh records never equal the old ones, so only
     // squares of items are found equal here.
@@ -513,7 +554,7 @@ void WorldMap::replace_square(Position p, std::span<const StackEntry> entries) {
         const TileView& old = it->chunk->squares[index];
         if (!old.empty() && std::ranges::equal(old.entries(), entries)) {
             for (StackEntry e : entries) release(e);
-            return;
+            return it->chunk->squares.data();
         }
         if (held_alone(*m_table) && held_alone(*it->chunk)) own = it->chunk;
     }
@@ -525,7 +566,10 @@ void WorldMap::replace_square(Position p, std::span<const StackEntry> entries) {
     count_creatures(c, entries, +1);
     if (old_size != 0 && entries.empty()) --c.tiles;
     if (old_size == 0 && !entries.empty()) ++c.tiles;
-    if (entries.empty()) drop_if_empty(key);
+    if (!entries.empty()) return c.squares.data();
+    drop_if_empty(key);
+    const Slot* slot = find_slot(key);
+    return slot != nullptr ? slot->chunk->squares.data() : nullptr;
 }
 
 void WorldMap::insert_tile(Position p, std::optional<Tile> tile) {
@@ -554,10 +598,10 @@ void WorldMap::set_tile(Position p, std::span<Thing> things) {
     replace_square(p, entries);
 }
 
-void WorldMap::adopt_square(Position p, std::span<const StackEntry> entries) {
+const TileView* WorldMap::adopt_square(const Position& p, std::span<const StackEntry> entries) {
     if (entries.empty()) {
         remove_tile(p);
-        return;
+        return chunk_squares(p);
     }
     // A description filling a map this copy alone holds: the square lies in the chunk of the one
     // before and past its last filled square, so its entries are appended and nothing else is looked at.
@@ -570,10 +614,10 @@ void WorldMap::adopt_square(Position p, std::span<const StackEntry> entries) {
             c.append(index, entries);
             count_creatures(c, entries, +1);
             ++c.tiles;
-            return;
+            return c.squares.data();
         }
     }
-    replace_square(p, entries);
+    return replace_square(p, entries);
 }
 
 void WorldMap::remove_tile(Position p) {
@@ -581,8 +625,9 @@ void WorldMap::remove_tile(Position p) {
     replace_square(p, {});
 }
 
-void WorldMap::remove_column(std::uint16_t x, std::uint16_t y_first, std::uint16_t y_last, std::uint8_t z) {
-    if (!is_map_floor(z) || (m_floors & (1u << z)) == 0) return;
+bool WorldMap::remove_column(std::uint16_t x, std::uint16_t y_first, std::uint16_t y_last, std::uint8_t z) {
+    if (!is_map_floor(z) || (m_floors & (1u << z)) == 0) return false;
+    bool removed = false;
     for (std::uint32_t y = y_first; y <= y_last;) {
         const std::uint32_t chunk_last = std::min<std::uint32_t>(y | in_chunk_mask, y_last);
         const Slot* slot = find_slot(chunk_key({x, static_cast<std::uint16_t>(y), z}));
@@ -591,10 +636,12 @@ void WorldMap::remove_column(std::uint16_t x, std::uint16_t y_first, std::uint16
             const Position p{x, static_cast<std::uint16_t>(in), z};
             if (slot->chunk->squares[square_index(p)].empty()) continue;
             replace_square(p, {});
+            removed = true;
             slot = find_slot(chunk_key(p));  // the chunk may have been cloned or dropped
         }
         y = chunk_last + 1;
     }
+    return removed;
 }
 
 void WorldMap::edit_tile(Position p, const std::function<void(Tile&)>& edit) {
@@ -666,11 +713,11 @@ void WorldMap::count_copy(std::uint32_t id, int sign) {
     }
 }
 
-void WorldMap::count_creature(Chunk& chunk, StackEntry entry, int sign) {
+void WorldMap::count_creature(Chunk& chunk, StackEntry entry, int sign, Copies copies) {
     if (entry.is_item()) return;
     chunk.records = static_cast<std::uint16_t>(chunk.records + sign);
     // The chunk was made writable first, which made the table this map's own.
-    if (entry.is_creature()) count_copy(entry.creature().id, sign);
+    if (entry.is_creature() && copies == Copies::change) count_copy(entry.creature().id, sign);
 }
 
 // Inline: most entries are items, which count nothing, and cost no call.
@@ -679,19 +726,19 @@ inline void WorldMap::count_creatures(Chunk& chunk, std::span<const StackEntry> 
         if (!e.is_item()) [[unlikely]] count_creature(chunk, e, sign);
 }
 
-void WorldMap::insert_entry(Position p, std::size_t index, StackEntry entry) {
+void WorldMap::insert_entry(Position p, std::size_t index, StackEntry entry, Copies copies) {
     const SquareRef at = writable_square(p);
     Chunk& c = *at.chunk;
     const std::size_t size = c.squares[at.index].size();
     c.splice(at.index, std::min(index, size), 0, {&entry, 1});
-    count_creature(c, entry, +1);
+    count_creature(c, entry, +1, copies);
     if (size == 0) ++c.tiles;
 }
 
-StackEntry WorldMap::erase_entry(SquareRef at, std::size_t index) {
+StackEntry WorldMap::erase_entry(SquareRef at, std::size_t index, Copies copies) {
     Chunk& c = *at.chunk;
     const StackEntry e = c.squares[at.index].entries()[index];
-    count_creature(c, e, -1);
+    count_creature(c, e, -1, copies);
     c.splice(at.index, index, 1, {});
     if (c.squares[at.index].empty()) --c.tiles;
     return e;
@@ -727,13 +774,14 @@ bool WorldMap::move_creature(Position from, std::size_t index, Position to, std:
                              const dat::Things& things) {
     const TileView* existing = tile(from);
     if (existing == nullptr || index >= existing->size() || !existing->entries()[index].is_creature()) return false;
-    StackEntry e = erase_entry(writable_square(from), index);
+    // The creature goes from one square to the other: the map's count of it stays as it is.
+    StackEntry e = erase_entry(writable_square(from), index, Copies::stay);
     drop_if_empty(chunk_key(from));
     if (direction && e.creature().direction != *direction) {
         e = own_record(e);
         std::get<Creature>(e.record()->thing).direction = *direction;
     }
-    insert_entry(to, count_lower(tile(to), 2, things), e);
+    insert_entry(to, count_lower(tile(to), 2, things), e, Copies::stay);
     return true;
 }
 
@@ -857,9 +905,13 @@ void WorldMap::remove_unaware_creatures(Position centre) {
         const int aware_column_lo = std::max(0, -column0), aware_column_hi = std::min(chunk_side, view_columns - column0) - 1;
         const int aware_row_lo = std::max(0, -row0), aware_row_hi = std::min(chunk_side, view_rows - row0) - 1;
         std::uint64_t aware_squares = 0;
-        if (on_range && aware_row_lo <= aware_row_hi) {
+        if (on_range && aware_row_lo <= aware_row_hi && aware_column_lo <= aware_column_hi) {
+            // Each column is a byte of the mask: the rows' byte in every byte, then the aware columns' bytes.
             const std::uint64_t rows = ((std::uint64_t{1} << (aware_row_hi - aware_row_lo + 1)) - 1) << aware_row_lo;
-            for (int column = aware_column_lo; column <= aware_column_hi; ++column) aware_squares |= rows << (column * chunk_side);
+            const std::uint64_t up_to_hi =
+                aware_column_hi == chunk_side - 1 ? ~std::uint64_t{0} : (std::uint64_t{1} << ((aware_column_hi + 1) * chunk_side)) - 1;
+            const std::uint64_t from_lo = ~((std::uint64_t{1} << (aware_column_lo * chunk_side)) - 1);
+            aware_squares = rows * 0x0101010101010101 & up_to_hi & from_lo;
         }
         // The squares outside that hold a creature, in square order.
         for (std::uint64_t outside = ~aware_squares & chunk.creature_squares; outside != 0; outside &= outside - 1)
@@ -887,6 +939,15 @@ void WorldMap::prune() {
         const int y0 = static_cast<int>(slot.key & 0xFFFF) << chunk_shift;
         return z < floors.lo || z > floors.hi || span_far(x0, centre.x) || span_far(y0, centre.y);
     };
+    // Nothing lies far when every chunk the map holds lies near, on a floor of the range: the usual case,
+    // seen without looking at any chunk.
+    if (m_table == nullptr) return;
+    const Table& bounds = *m_table;
+    const unsigned range_floors = floors.lo > floors.hi ? 0u : ((2u << floors.hi) - 1) & ~((1u << floors.lo) - 1);
+    if ((m_floors & ~range_floors) == 0 && bounds.column_lo <= bounds.column_hi &&
+        span_near(bounds.column_lo << chunk_shift, centre.x) && span_near(bounds.column_hi << chunk_shift, centre.x) &&
+        span_near(bounds.row_lo << chunk_shift, centre.y) && span_near(bounds.row_hi << chunk_shift, centre.y))
+        return;
     // Looked at first, so that a table shared with a snapshot is cloned only when something goes.
     if (std::ranges::any_of(slots(), gone)) {
         own_table();
@@ -905,7 +966,7 @@ void WorldMap::prune() {
             Table::release_chunk(slot.chunk);
         }
         m_table->slot_count = static_cast<std::uint32_t>(kept);
-        update_floors();
+        update_bounds();
     }
     // 2. Chunks across the edge are looked at square by square.
     std::vector<Position> straddling;

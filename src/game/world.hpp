@@ -237,6 +237,10 @@ private:
     TileView(std::size_t square, std::size_t first, std::size_t size)
         : m_at(static_cast<std::uint32_t>(first << 6 | square)), m_size(static_cast<std::uint32_t>(size)) {}
 
+    // Moves the first entry by `delta` when the square has entries; without a branch, so that a
+    // chunk's views all move in one quick pass.
+    void shift(std::ptrdiff_t delta) { m_at += (m_size != 0 ? static_cast<std::uint32_t>(delta) : 0u) << 6; }
+
     std::size_t square() const { return m_at & 63; }
     std::size_t first() const { return m_at >> 6; }
     // The first entry, found through the chunk this view lies in; null for an empty square.
@@ -292,6 +296,16 @@ public:
 
     // The square's stack, or null when the square has no tile; valid until the map next changes.
     const TileView* tile(Position p) const;
+    // The squares of the 8 x 8 chunk holding `p`, indexed by `square_in_chunk`, or null when none of
+    // them holds a tile; valid until the map next changes. For a reader going square after square
+    // through a description, which looks each chunk up once: the lookup starts where the last change
+    // or lookup left off, and leaves off at this chunk.
+    const TileView* chunk_squares(Position p);
+    // Whether any square of floor z has a tile (cheap: a bit per floor).
+    bool has_floor(std::uint8_t z) const { return is_map_floor(z) && (m_floors >> z & 1) != 0; }
+    static std::size_t square_in_chunk(Position p) {
+        return std::size_t(p.x % chunk_side) * chunk_side + std::size_t(p.y % chunk_side);
+    }
     // Stores the tile (replacing the old one), or removes the square's tile when given nothing or an
     // empty tile.
     void insert_tile(Position p, std::optional<Tile> tile);
@@ -300,11 +314,14 @@ public:
     void set_tile(Position p, std::span<Thing> things);
     // The same for entries made by `make_entry`, whose references pass to the map: a description's
     // squares go in without a `Thing` per item.
-    void adopt_square(Position p, std::span<const StackEntry> entries);
+    // Returns the squares of its chunk as `chunk_squares` does. (The position by reference: a
+    // description makes one per square, field by field.)
+    const TileView* adopt_square(const Position& p, std::span<const StackEntry> entries);
     // Removes the square's tile; nothing happens when there is none.
     void remove_tile(Position p);
     // Removes the tiles of the squares (x, y_first ..= y_last, z): one lookup per chunk, not per square.
-    void remove_column(std::uint16_t x, std::uint16_t y_first, std::uint16_t y_last, std::uint8_t z);
+    // True when a tile was removed.
+    bool remove_column(std::uint16_t x, std::uint16_t y_first, std::uint16_t y_last, std::uint8_t z);
     // Lets `edit` change the square's things as a value, starting empty when the square has no tile,
     // and stores the result; a tile left empty is removed afterwards.
     void edit_tile(Position p, const std::function<void(Tile&)>& edit);
@@ -393,10 +410,14 @@ private:
     Chunk& writable_chunk(std::uint64_t key);
     SquareRef writable_square(Position p);
     // Stores `entries` (whose references pass to the map) as the square's stack, dropping the old one.
-    void replace_square(Position p, std::span<const StackEntry> entries);
-    void insert_entry(Position p, std::size_t index, StackEntry entry);
+    // Returns the squares of its chunk as `chunk_squares` does.
+    const TileView* replace_square(Position p, std::span<const StackEntry> entries);
+    // Whether an entry coming or going changes how many copies of its creature the map counts: not
+    // for a creature moving from square to square.
+    enum class Copies : bool { change, stay };
+    void insert_entry(Position p, std::size_t index, StackEntry entry, Copies copies = Copies::change);
     // Takes the entry out of the square; its reference passes to the caller.
-    StackEntry erase_entry(SquareRef at, std::size_t index);
+    StackEntry erase_entry(SquareRef at, std::size_t index, Copies copies = Copies::change);
     void drop_if_empty(std::uint64_t key);
     // The creature of the square's entry, made private to this map, handed to `edit`.
     void edit_creature_at(Position p, std::size_t index, const std::function<void(Creature&)>& edit);
@@ -406,7 +427,7 @@ private:
     // creatures are looked at. Stops after the first when `first_only`.
     std::vector<Position> squares_with_creatures(const std::function<bool(const Creature&)>& wanted, bool first_only) const;
     // Keeps the creature counts of the map and of the chunk as entries come (+1) or go (-1).
-    void count_creature(Chunk& chunk, StackEntry entry, int sign);
+    void count_creature(Chunk& chunk, StackEntry entry, int sign, Copies copies = Copies::change);
     void count_creatures(Chunk& chunk, std::span<const StackEntry> entries, int sign);
 
     // One more or one fewer copy of the creature id in the counts of the map's own table.
@@ -420,7 +441,8 @@ private:
     // Bit z set when floor z has a chunk: most floors of a description are empty, and clearing the
     // empty squares of a floor without chunks costs nothing.
     std::uint16_t m_floors = 0;
-    void update_floors();
+    // After slots went: the floors with chunks, and the table's bounds of its slots.
+    void update_bounds();
 };
 
 // 8 x 8 squares, column-major (x outer, y inner). Every entry of every square lies in one array, square
@@ -470,6 +492,9 @@ struct WorldMap::Chunk {
     void append(std::size_t i, std::span<const StackEntry> insert);
 
 private:
+    // Calls `f` on each creature or turn entry (each holds a reference to its record).
+    template <typename F>
+    void for_each_record(F f) const;
     // Room for `needed` entries, moving them to a larger heap array (`grow`) when they do not fit.
     void reserve(std::size_t needed);
     void grow(std::size_t needed);

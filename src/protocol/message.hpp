@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "base/bytes.hpp"
@@ -42,6 +43,7 @@ public:
     Result<std::uint32_t> get_u32() { return fixed(m_reader.u32()); }
     Result<std::uint64_t> get_u64() { return fixed(m_reader.u64()); }
     Result<std::uint16_t> peek_u16() const { return fixed(m_reader.peek_u16()); }
+    Result<void> skip(std::size_t n) { return fixed(m_reader.skip(n)); }
     // A view into the message; valid while the viewed bytes live.
     Result<std::span<const std::uint8_t>> get_bytes(std::size_t n) { return fixed(m_reader.bytes(n)); }
     // Text decoded as UTF-8, each invalid sequence replaced by U+FFFD; fails only on length.
@@ -64,7 +66,8 @@ private:
     template <typename T>
     static Result<T> fixed(base::ReadResult<T> read) {
         if (!read) [[unlikely]] return std::unexpected(ProtocolError::truncated());
-        return *read;
+        if constexpr (!std::is_void_v<T>) return *read;
+        else return {};
     }
     Result<std::span<const std::uint8_t>> counted_bytes();
 

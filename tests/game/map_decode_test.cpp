@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "game/map_description.hpp"
 #include "game/opcodes/map.hpp"
 #include "game/opcodes/things.hpp"
@@ -146,6 +148,60 @@ TEST(MapDescription, MarkersCountEmptySquaresAndEmptySquaresForgetOldTiles) {
     ASSERT_TRUE(carried);
     EXPECT_EQ(consumed, 2u);
     for (int y = 0; y < 3; ++y) EXPECT_EQ(r.map.tile({50, std::uint16_t(y), 6}), nullptr) << y;
+}
+
+// A square described again as it is changes nothing, so the map keeps sharing its chunk with the
+// snapshot it handed out; any difference (a count, an item more or fewer, another item, a creature)
+// stores the square as described, and the squares repeated around it stay as they were.
+TEST(MapDescription, SquaresDescribedAgainAsTheyAreStayAndEveryDifferenceIsStored) {
+    const std::vector<mw::WireSquare> old{
+        {wire_item(item::ground)},
+        {wire_item(item::ground), mw::WireItem{item::stackable, 5}},
+        {wire_item(item::ground)},
+        {wire_item(item::ground), mw::WireItem{item::stackable, 7}},
+        {wire_item(item::ground), wire_item(item::past_table)},
+        {mw::WireItem{item::stackable, 0}},
+    };
+    struct Case {
+        std::string name;
+        std::map<int, mw::WireSquare> changed;  // by row; the other rows are described as they are
+    };
+    const std::vector<Case> cases{
+        {"every square as it is", {}},
+        {"a count", {{1, {wire_item(item::ground), mw::WireItem{item::stackable, 6}}}}},
+        {"an item more on top", {{2, {wire_item(item::ground), wire_item(item::past_table)}}}},
+        {"an item fewer", {{4, {wire_item(item::ground)}}}},
+        {"another item", {{5, {wire_item(item::past_table)}}}},
+        {"a creature", {{3, {wire_item(item::ground), mw::WireItem{item::stackable, 7}, wire_creature(9, "Rat")}}}},
+        {"changes between repeated squares",
+         {{0, {wire_item(item::past_table)}}, {2, {mw::WireItem{item::stackable, 2}}}, {5, {wire_item(item::ground)}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BlockRun r;
+        for (int y = 0; y < 6; ++y) r.map.insert_tile({50, std::uint16_t(y), 7}, client_tile(old[std::size_t(y)]));
+        const WorldMap held = r.map.share();
+        ServerMap server;
+        std::vector<mw::WireSquare> described = old;
+        for (const auto& [y, square] : c.changed) described[std::size_t(y)] = square;
+        for (int y = 0; y < 6; ++y) server.put(50, y, 7, described[std::size_t(y)]);
+        base::ByteWriter out;
+        mw::DescriptionWriter writer(out);
+        mw::write_floor_block(writer, server.source(), 50, 0, 7, 1, 6, 0);
+        writer.finish();
+        const Bytes bytes = out.take();
+        std::size_t consumed = 0;
+        ASSERT_TRUE(r.read(bytes, {50, 0, 7, 1, 6, 0}, 0, &consumed));
+        EXPECT_EQ(consumed, bytes.size());
+        for (int y = 0; y < 6; ++y) {
+            const Position p{50, std::uint16_t(y), 7};
+            ASSERT_NE(r.map.tile(p), nullptr) << y;
+            EXPECT_EQ(*r.map.tile(p), client_tile(described[std::size_t(y)])) << y;
+            EXPECT_EQ(*held.tile(p), client_tile(old[std::size_t(y)])) << "the snapshot keeps row " << y;
+        }
+        EXPECT_EQ(r.map.tile({50, 0, 7}) == held.tile({50, 0, 7}), c.changed.empty())
+            << "the chunk stays shared exactly while nothing changed";
+    }
 }
 
 TEST(MapDescription, SquaresOffTheMapAreReadButNothingIsStoredOrRemoved) {

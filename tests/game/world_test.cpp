@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <random>
@@ -381,6 +382,55 @@ TEST(WorldMap, PruneKeepsTheFloorRangeAnd32SquaresAround) {
         for (const auto& p : c.kept) EXPECT_NE(map.tile(p), nullptr) << to_string(c.centre) << " keeps " << to_string(p);
         for (const auto& p : c.dropped) EXPECT_EQ(map.tile(p), nullptr) << to_string(c.centre) << " drops " << to_string(p);
     }
+}
+
+// The player walks east square by square, the map pruned after each step as the move message does,
+// with the last snapshot held each time: the squares more than 32 columns behind go as they fall
+// behind, the squares ahead (added as they come into view) stay, whatever chunks the map had before.
+TEST(WorldMap, PruneFollowsTheCentreAsItWalksAway) {
+    WorldMap map({100, 100, 7});
+    for (std::uint16_t x = 60; x <= 140; x += 4)
+        for (std::uint16_t y = 90; y <= 110; y += 5) map.insert_tile({x, y, 7}, ground(100));
+    map.insert_tile({100, 100, 6}, ground(101));
+    WorldMap held;
+    for (std::uint16_t cx = 100; cx <= 190; ++cx) {
+        map.centre = {cx, 100, 7};
+        map.insert_tile({std::uint16_t(cx + 9), 100, 7}, ground(102));
+        map.prune();
+        held = map.share();
+        map.for_each_tile([&](Position p, const TileView&) {
+            EXPECT_LE(std::abs(int{p.x} - int{cx}), 32) << "centre " << cx << " keeps " << to_string(p);
+        });
+        EXPECT_NE(map.tile({std::uint16_t(cx + 9), 100, 7}), nullptr) << cx;
+        EXPECT_EQ(map.tile({100, 100, 6}) != nullptr, cx <= 132) << cx;
+    }
+    EXPECT_EQ(map.tile_count(), 42u) << "the squares brought in over the last 33 columns and the 9 ahead";
+}
+
+// A copy takes a reference to every creature and turn of the chunks it clones and a dropped chunk lets
+// go of each, wherever they stand: with the creatures, and on squares without one (a turn alone).
+// The address sanitizer sees a record freed too early or never.
+TEST(WorldMap, ClonedAndDroppedChunksKeepEveryRecordTheyHold) {
+    WorldMap map({100, 100, 7});
+    map.insert_tile({96, 96, 7}, Tile{CreatureTurn{7, 1}});
+    map.insert_tile({97, 99, 7}, Tile{Item{100, 0}, creature(8)});
+    map.insert_tile({98, 97, 7}, Tile{creature(9), Item{101, 0}, CreatureTurn{9, 2}, creature(10)});
+    map.insert_tile({103, 102, 7}, Tile{Item{102, 0}, CreatureTurn{11, 3}});
+    WorldMap first = map.share();
+    map.add_thing({99, 99, 7}, 0, Item{103, 0});  // clones the chunk of (96..103, 96..103)
+    WorldMap second = map.share();
+    map.remove_tile({96, 96, 7});
+    map.remove_creature(9);
+    const Tile turn_alone{CreatureTurn{7, 1}};
+    const Tile mixed{creature(9), Item{101, 0}, CreatureTurn{9, 2}, creature(10)};
+    first = WorldMap();
+    EXPECT_EQ(*second.tile({96, 96, 7}), turn_alone);
+    EXPECT_EQ(*second.tile({98, 97, 7}), mixed);
+    EXPECT_EQ(*second.tile({103, 102, 7}), (Tile{Item{102, 0}, CreatureTurn{11, 3}}));
+    second = WorldMap();
+    EXPECT_EQ(map.tile({96, 96, 7}), nullptr);
+    EXPECT_EQ(*map.tile({98, 97, 7}), (Tile{Item{101, 0}, CreatureTurn{9, 2}, creature(10)}));
+    EXPECT_EQ(*map.tile({97, 99, 7}), (Tile{Item{100, 0}, creature(8)}));
 }
 
 TEST(WorldMap, UnawareCreaturesLeaveTheirTilesItemsAndTurnsStay) {

@@ -166,7 +166,8 @@ protocol::Result<void> move_creature(Reading r, GameState& state) {
     WorldMap& map = *state.world;
 
     std::optional<std::size_t> index;
-    if (const world::TileView* t = map.tile(from); t != nullptr && from_stack < t->size() && t->entries()[from_stack].is_creature()) {
+    const world::TileView* t = map.tile(from);
+    if (t != nullptr && from_stack < t->size() && t->entries()[from_stack].is_creature()) {
         index = from_stack;
     } else {
         index = creature_move_fallback(map, from, state.player_id);
@@ -175,7 +176,7 @@ protocol::Result<void> move_creature(Reading r, GameState& state) {
                      world::to_string(from), from_stack, world::to_string(to), optional_index_text(index));
         if (!index) return {};
     }
-    const std::uint32_t id = map.tile(from)->entries()[*index].creature().id;
+    const std::uint32_t id = t->entries()[*index].creature().id;
     if (!map.move_creature(from, *index, to, facing, r.things)) return {};
     if (id == state.player_id) {
         map.centre = to;
