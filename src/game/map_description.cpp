@@ -145,6 +145,10 @@ bool remove_column_run(world::WorldMap& map, std::int64_t x, std::int64_t y, int
 
 protocol::Result<int> read_floor_block(world::WorldMap& map, protocol::InputMessage& message, const dat::Things& things,
                                        CreatureNames& names, const FloorBlock& block, int skip) {
+    // A block wholly inside the run of empty squares carried in, on a floor the map holds nothing of
+    // (most floors a scroll lists), reads nothing and changes nothing.
+    const int squares = block.width * block.height;
+    if (skip >= squares && !map.has_floor(static_cast<std::uint8_t>(block.floor))) return skip - squares;
     const bool floor_kept = world::is_map_floor(block.floor);
     // Squares already there are looked up, to pass over those described again as they are; on a floor
     // the map had nothing of (a full map, mostly), no square can be, and none is looked up.
