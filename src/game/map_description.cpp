@@ -105,8 +105,7 @@ public:
     // The stack of square (x, y) on the block's floor, or null when it has no tile. Takes the square
     // as numbers: a position stored field by field and read back whole stalls every square.
     const world::TileView* tile(world::WorldMap& map, std::uint16_t x, std::uint16_t y, std::uint8_t floor) {
-        constexpr int side = world::WorldMap::chunk_side;
-        const std::uint32_t chunk = std::uint32_t(x / side) << 16 | std::uint32_t(y / side);
+        const std::uint32_t chunk = chunk_of(x, y);
         if (!m_known || chunk != m_chunk) {
             m_squares = map.chunk_squares({x, y, floor});
             m_chunk = chunk;
@@ -118,14 +117,18 @@ public:
     }
     // The squares of the chunk of (x, y) as the map now has them, handed back by the change just made.
     void keep(std::uint16_t x, std::uint16_t y, const world::TileView* squares) {
-        constexpr int side = world::WorldMap::chunk_side;
-        m_chunk = std::uint32_t(x / side) << 16 | std::uint32_t(y / side);
+        m_chunk = chunk_of(x, y);
         m_squares = squares;
         m_known = true;
     }
     void forget() { m_known = false; }
 
 private:
+    static std::uint32_t chunk_of(std::uint16_t x, std::uint16_t y) {
+        constexpr int side = world::WorldMap::chunk_side;
+        return std::uint32_t(x / side) << 16 | std::uint32_t(y / side);
+    }
+
     bool m_known = false;
     std::uint32_t m_chunk = 0;
     const world::TileView* m_squares = nullptr;
@@ -145,14 +148,14 @@ bool remove_column_run(world::WorldMap& map, std::int64_t x, std::int64_t y, int
 
 protocol::Result<int> read_floor_block(world::WorldMap& map, protocol::InputMessage& message, const dat::Things& things,
                                        CreatureNames& names, const FloorBlock& block, int skip) {
-    // A block wholly inside the run of empty squares carried in, on a floor the map holds nothing of
-    // (most floors a scroll lists), reads nothing and changes nothing.
-    const int squares = block.width * block.height;
-    if (skip >= squares && !map.has_floor(static_cast<std::uint8_t>(block.floor))) return skip - squares;
     const bool floor_kept = world::is_map_floor(block.floor);
     // Squares already there are looked up, to pass over those described again as they are; on a floor
     // the map had nothing of (a full map, mostly), no square can be, and none is looked up.
     const bool floor_held = floor_kept && map.has_floor(static_cast<std::uint8_t>(block.floor));
+    // A block wholly inside the run of empty squares carried in, on such a floor (most floors a scroll
+    // lists), reads nothing and changes nothing.
+    const int squares = block.width * block.height;
+    if (skip >= squares && !floor_held) return skip - squares;
     // One square's entries, read and then handed to the map; kept across squares and calls so that a
     // square costs no allocation (the network thread reads one message at a time).
     thread_local std::vector<world::StackEntry> entries;

@@ -30,8 +30,6 @@ std::uint64_t chunk_key(Position p) {
     return (std::uint64_t{p.z} << 32) | (std::uint64_t(p.x >> chunk_shift) << 16) | std::uint64_t(p.y >> chunk_shift);
 }
 
-std::size_t square_index(Position p) { return WorldMap::square_in_chunk(p); }
-
 void retain(StackEntry e) {
     if (!e.is_item()) e.record()->references.fetch_add(1, std::memory_order_relaxed);
 }
@@ -296,19 +294,22 @@ struct alignas(std::uint64_t) WorldMap::Table {
     std::uint32_t creature_capacity = 0;
     // The chunk columns and rows every slot lies within (from the key: x >> 3, y >> 3), so that `prune`
     // sees at once when no square lies far from the centre. Empty (lo > hi) without slots.
-    std::uint16_t column_lo = 0xFFFF;
-    std::uint16_t column_hi = 0;
-    std::uint16_t row_lo = 0xFFFF;
-    std::uint16_t row_hi = 0;
+    struct Bounds {
+        std::uint16_t column_lo = 0xFFFF;
+        std::uint16_t column_hi = 0;
+        std::uint16_t row_lo = 0xFFFF;
+        std::uint16_t row_hi = 0;
 
-    void cover(std::uint64_t key) {
-        const auto column = static_cast<std::uint16_t>(key >> 16);
-        const auto row = static_cast<std::uint16_t>(key);
-        column_lo = std::min(column_lo, column);
-        column_hi = std::max(column_hi, column);
-        row_lo = std::min(row_lo, row);
-        row_hi = std::max(row_hi, row);
-    }
+        void cover(std::uint64_t key) {
+            const auto column = static_cast<std::uint16_t>(key >> 16);
+            const auto row = static_cast<std::uint16_t>(key);
+            column_lo = std::min(column_lo, column);
+            column_hi = std::max(column_hi, column);
+            row_lo = std::min(row_lo, row);
+            row_hi = std::max(row_hi, row);
+        }
+    };
+    Bounds bounds;
 
     Slot* slot_data() { return reinterpret_cast<Slot*>(this + 1); }
     const Slot* slot_data() const { return reinterpret_cast<const Slot*>(this + 1); }
@@ -331,10 +332,7 @@ struct alignas(std::uint64_t) WorldMap::Table {
         if (from != nullptr) {
             table->slot_count = from->slot_count;
             table->creature_count = from->creature_count;
-            table->column_lo = from->column_lo;
-            table->column_hi = from->column_hi;
-            table->row_lo = from->row_lo;
-            table->row_hi = from->row_hi;
+            table->bounds = from->bounds;
             std::memcpy(static_cast<void*>(table->slot_data()), from->slot_data(), from->slot_count * sizeof(Slot));
             std::memcpy(static_cast<void*>(table->creature_data()), from->creature_data(),
                         from->creature_count * sizeof(CreatureCount));
@@ -486,7 +484,7 @@ WorldMap::Chunk& WorldMap::writable_chunk(std::uint64_t key) {
         std::memmove(static_cast<void*>(slots + at + 1), slots + at, (m_table->slot_count - at) * sizeof(Slot));
         slots[at] = Slot{key, new Chunk};
         ++m_table->slot_count;
-        m_table->cover(key);
+        m_table->bounds.cover(key);
         m_floors = static_cast<std::uint16_t>(m_floors | (1u << ((key >> 32) & 15)));
         m_hint = at;
         return *slots[at].chunk;
@@ -499,7 +497,7 @@ WorldMap::Chunk& WorldMap::writable_chunk(std::uint64_t key) {
     return *it->chunk;
 }
 
-WorldMap::SquareRef WorldMap::writable_square(Position p) { return {&writable_chunk(chunk_key(p)), square_index(p)}; }
+WorldMap::SquareRef WorldMap::writable_square(Position p) { return {&writable_chunk(chunk_key(p)), square_in_chunk(p)}; }
 
 void WorldMap::drop_if_empty(std::uint64_t key) {
     const Slot* slot = find_slot(key);
@@ -515,19 +513,18 @@ void WorldMap::drop_if_empty(std::uint64_t key) {
 
 void WorldMap::update_bounds() {
     m_floors = 0;
-    Table& table = *m_table;
-    table.column_lo = table.row_lo = 0xFFFF;
-    table.column_hi = table.row_hi = 0;
-    for (const Slot& slot : table.slots()) {
+    Table::Bounds& bounds = m_table->bounds;
+    bounds = {};
+    for (const Slot& slot : m_table->slots()) {
         m_floors = static_cast<std::uint16_t>(m_floors | (1u << ((slot.key >> 32) & 15)));
-        table.cover(slot.key);
+        bounds.cover(slot.key);
     }
 }
 
 const TileView* WorldMap::tile(Position p) const {
     const Slot* slot = find_slot(chunk_key(p));
     if (slot == nullptr) return nullptr;
-    const TileView& t = slot->chunk->squares[square_index(p)];
+    const TileView& t = slot->chunk->squares[square_in_chunk(p)];
     return t.empty() ? nullptr : &t;
 }
 
@@ -545,7 +542,7 @@ const TileView* WorldMap::replace_square(Position p, std::span<const StackEntry>
     // chunk shared with a snapshot stays shared. Fresh records never equal the old ones, so only
     // squares of items are found equal here.
     const std::uint64_t key = chunk_key(p);
-    const std::size_t index = square_index(p);
+    const std::size_t index = square_in_chunk(p);
     Chunk* own = nullptr;  // the chunk, when this map may already change it in place
     const std::span<const Slot> all = slots();
     if (const auto it = lower_slot(all, m_hint, key); it != all.end() && it->key == key) {
@@ -607,7 +604,7 @@ const TileView* WorldMap::adopt_square(const Position& p, std::span<const StackE
     // before and past its last filled square, so its entries are appended and nothing else is looked at.
     if (m_table != nullptr && m_hint < m_table->slot_count) {
         const Slot& slot = m_table->slot_data()[m_hint];
-        const std::size_t index = square_index(p);
+        const std::size_t index = square_in_chunk(p);
         if (slot.key == chunk_key(p) && std::ptrdiff_t(index) > slot.chunk->last && held_alone(*m_table) &&
             held_alone(*slot.chunk)) {
             Chunk& c = *slot.chunk;
@@ -634,7 +631,7 @@ bool WorldMap::remove_column(std::uint16_t x, std::uint16_t y_first, std::uint16
         // Only the squares holding a tile are changed; looking at the others costs no lookup of their own.
         for (std::uint32_t in = y; slot != nullptr && in <= chunk_last; ++in) {
             const Position p{x, static_cast<std::uint16_t>(in), z};
-            if (slot->chunk->squares[square_index(p)].empty()) continue;
+            if (slot->chunk->squares[square_in_chunk(p)].empty()) continue;
             replace_square(p, {});
             removed = true;
             slot = find_slot(chunk_key(p));  // the chunk may have been cloned or dropped
@@ -942,7 +939,7 @@ void WorldMap::prune() {
     // Nothing lies far when every chunk the map holds lies near, on a floor of the range: the usual case,
     // seen without looking at any chunk.
     if (m_table == nullptr) return;
-    const Table& bounds = *m_table;
+    const Table::Bounds& bounds = m_table->bounds;
     const unsigned range_floors = floors.lo > floors.hi ? 0u : ((2u << floors.hi) - 1) & ~((1u << floors.lo) - 1);
     if ((m_floors & ~range_floors) == 0 && bounds.column_lo <= bounds.column_hi &&
         span_near(bounds.column_lo << chunk_shift, centre.x) && span_near(bounds.column_hi << chunk_shift, centre.x) &&
