@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "graphics/gpu/gpu.hpp"
+#include "graphics/gpu/vulkan/access.hpp"
 
 namespace kemu::graphics {
 
@@ -11,8 +12,31 @@ void log_api_fallback(GraphicsApi api, const RendererError& error) {
                  to_string(api), debug_string(error));
 }
 
+RendererError to_renderer_error(const gpu::vulkan::OpenError& error) {
+    switch (error.kind) {
+        case gpu::vulkan::OpenFailure::Surface: return RendererError::create_surface(error.text);
+        case gpu::vulkan::OpenFailure::NoAdapter: return RendererError::no_adapter();
+        case gpu::vulkan::OpenFailure::Device: return RendererError::request_device(error.text);
+    }
+    return RendererError::no_adapter();
+}
+
 std::expected<std::unique_ptr<gpu::Device>, RendererError> open_backend(SDL_Window* window, GraphicsApi api) {
     if (!api_available(api)) return std::unexpected(RendererError::no_adapter());
+    if (api == GraphicsApi::Vulkan || api == GraphicsApi::Auto) {
+        auto vulkan = gpu::vulkan::open_device(window);
+        if (vulkan) return std::move(*vulkan);
+        // A device the adapter refused is an error of its own; no instance, surface or adapter is the absence
+        // of the back end, which the automatic choice answers with OpenGL ES.
+        if (api == GraphicsApi::Vulkan || vulkan.error().kind == gpu::vulkan::OpenFailure::Device) {
+            return std::unexpected(to_renderer_error(vulkan.error()));
+        }
+        static bool said = false;
+        if (!said) {
+            said = true;
+            spdlog::info("graphics: Vulkan is not available here, using OpenGL ES reason={}", vulkan.error().text);
+        }
+    }
     auto device = gpu::Device::open(window);
     if (!device) return std::unexpected(RendererError::create_surface(device.error()));
     return std::move(*device);

@@ -30,8 +30,9 @@ std::expected<Gpu, RendererError> open_with_fallback(
     return open(GraphicsApi::Auto);
 }
 
-// Our back ends: OpenGL ES through the window's context serves Auto and OpenGl; there is no Vulkan or
-// Direct3D 12 back end, so those find no adapter.
+// Our back ends: Vulkan serves Vulkan and, first, Auto; OpenGL ES through the window's context serves OpenGl
+// and Auto when Vulkan has no instance, surface or adapter here (said once in the log). There is no Direct3D 12
+// back end, so that choice finds no adapter.
 std::expected<std::unique_ptr<gpu::Device>, RendererError> open_backend(SDL_Window* window, GraphicsApi api);
 
 }  // namespace kemu::graphics

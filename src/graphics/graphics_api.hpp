@@ -16,9 +16,9 @@ enum class GraphicsApi : std::uint8_t {
 // The variant's name, as logged in the field `api`.
 std::string_view to_string(GraphicsApi api);
 
-// Whether this build has a back end for the choice: the automatic one and OpenGL ES; Vulkan not yet, and
-// Direct3D 12 never on this platform. A choice without one falls back to the automatic choice.
-constexpr bool api_available(GraphicsApi api) { return api == GraphicsApi::Auto || api == GraphicsApi::OpenGl; }
+// Whether this build has a back end for the choice: the automatic one, Vulkan and OpenGL ES; Direct3D 12 never
+// on this platform. A choice without one falls back to the automatic choice.
+constexpr bool api_available(GraphicsApi api) { return api != GraphicsApi::DirectX12; }
 
 namespace hd {
 

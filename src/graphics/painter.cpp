@@ -6,64 +6,24 @@
 #include <cstring>
 
 #include "graphics/font.hpp"
+#include "graphics/shaders/sprite_frag.hpp"
+#include "graphics/shaders/sprite_vert.hpp"
 #include "graphics/utf8.hpp"
 
 namespace kemu::graphics {
 
 namespace {
 
-constexpr const char* vertex_source = R"(#version 300 es
-layout(location = 0) in vec2 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-layout(location = 3) in float a_mode;
-out vec2 v_uv;
-out vec4 v_color;
-out float v_mode;
-uniform float u_clip_y;
-void main() {
-    v_uv = a_uv;
-    v_color = a_color;
-    v_mode = a_mode;
-    // Textures hold their top row first, so clip-space y is flipped (-1) on the way into one; the window
-    // keeps it (1).
-    gl_Position = vec4(a_position.x, a_position.y * u_clip_y, 0.0, 1.0);
-}
-)";
-
-constexpr const char* fragment_source = R"(#version 300 es
-precision highp float;
-uniform highp sampler2D u_texture;
-in vec2 v_uv;
-in vec4 v_color;
-in float v_mode;
-out vec4 out_color;
-void main() {
-    vec4 t = texture(u_texture, v_uv);
-    vec4 c = v_color;
-    if (v_mode > 2.5) {
-        // Text: lift the coverage of dark ink so that it weighs as if blended in sRGB space.
-        float y = 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
-        float dark = clamp(1.0 - 2.0 * pow(y, 1.0 / 2.2), 0.0, 1.0);
-        float a = 1.0 - pow(1.0 - t.a, 1.0 + 1.2 * dark);
-        out_color = vec4(t.rgb * c.rgb, a * c.a);
-    } else if (v_mode > 1.5) {
-        // Aura: a round glow that ignores the texture.
-        float d = 2.0 * distance(v_uv, vec2(0.5, 0.5));
-        out_color = vec4(c.rgb, (1.0 - smoothstep(0.0, 1.0, d)) * c.a);
-    } else if (v_mode > 0.5) {
-        // Silhouette: a flat stamp of the sprite's shape.
-        out_color = vec4(c.rgb, t.a * c.a);
-    } else {
-        out_color = t * c;
-    }
-}
-)";
+// The sprite shader's sources live in shaders/sprite.vert and shaders/sprite.frag.
+constexpr const char* vertex_source = shaders::sprite_vert_glsl;
+constexpr const char* fragment_source = shaders::sprite_frag_glsl;
 
 gpu::PipelineDesc sprite_pipeline_desc(std::string label, gpu::Blend blend) {
     return {.label = std::move(label),
             .vertex_source = vertex_source,
             .fragment_source = fragment_source,
+            .vertex_spirv = shaders::sprite_vert_spirv,
+            .fragment_spirv = shaders::sprite_frag_spirv,
             .stride = sizeof(Vertex),
             .attributes = {{0, 2, 0}, {1, 2, 8}, {2, 4, 16}, {3, 1, 32}},
             .blend = blend};

@@ -115,7 +115,7 @@ std::expected<std::unique_ptr<Renderer>, RendererError> Renderer::new_with_api(W
     gpu::Device* dev = state->device.get();
 
     // 4.
-    spdlog::info("graphics adapter backend={}", dev->adapter().backend);
+    spdlog::info("graphics adapter backend={} adapter={}", dev->adapter().backend, dev->adapter().name);
     spdlog::debug("graphics: frame drawn into the window={}", dev->draws_into_window());
 
     // 6-7. The first sRGB format; the surface at the window's size with vertical sync on.

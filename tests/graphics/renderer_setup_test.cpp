@@ -132,7 +132,8 @@ TEST_F(RendererOnWindow, EmptyFrameIsClearedToTheFrameColourAtTheSurfaceSize) {
     testing::AssetsFixture assets;
     testing::GlWindow window(64, 48);
     ASSERT_TRUE(window);
-    auto made = Renderer::create({window.get(), nullptr});
+    // On GL, whose presentation modes are fixed (see the present-mode comment below).
+    auto made = Renderer::new_with_api({window.get(), nullptr}, GraphicsApi::OpenGl);
     ASSERT_TRUE(made.has_value()) << to_string(made.error());
     Renderer& renderer = **made;
     renderer.keep_frame_pixels(true);

@@ -42,7 +42,8 @@ std::optional<FormRenderer> open_form(const Form& form, std::string* why) {
     FormRenderer made;
     made.window = std::make_unique<testing::GlWindow>(window_width, window_height, form.encoding);
     if (!*made.window) return std::nullopt;
-    auto renderer = Renderer::create({made.window->get(), nullptr});
+    // The two forms are the GL back end's: a window drawn into straight, or through a frame texture.
+    auto renderer = Renderer::new_with_api({made.window->get(), nullptr}, GraphicsApi::OpenGl);
     if (!renderer) return std::nullopt;
     made.renderer = std::move(*renderer);
     made.renderer->keep_frame_pixels(true);

@@ -132,7 +132,8 @@ void stop_private_display() {
 void keep_gl_driver_loaded() {
     for (const char* library : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0", "libEGL.so.1",
                                 "libGLESv2.so.2", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                                "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"}) {
+                                "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so", "libvulkan.so.1",
+                                "libvulkan_lvp.so", "libVkLayer_khronos_validation.so"}) {
         dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
     }
 }

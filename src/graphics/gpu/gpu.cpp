@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "graphics/gpu/device_thread.hpp"
+#include "graphics/gpu/vulkan/access.hpp"
 
 namespace kemu::graphics::gpu {
 
@@ -232,6 +233,10 @@ TextureObject::TextureObject(std::string label, std::uint32_t width, std::uint32
       m_render_target(render_target),
       m_device(current_device),
       m_names(new TextureNames()) {
+    if (vulkan::current() != nullptr) {
+        vulkan::Access::create(*this);
+        return;
+    }
     const auto w = static_cast<GLsizei>(m_width);
     const auto h = static_cast<GLsizei>(m_height);
     const GLenum internal = internal_format(format);
@@ -264,6 +269,7 @@ std::shared_ptr<TextureObject> TextureObject::window_target(std::uint32_t width,
 }
 
 TextureObject::~TextureObject() {
+    if (m_vk != nullptr) vulkan::Access::destroy(*this);
     struct Release {
         void operator()(TextureNames& n) const {
             if (n.framebuffer != 0) glDeleteFramebuffers(1, &n.framebuffer);
@@ -291,6 +297,7 @@ void TextureObject::write(std::uint32_t x, std::uint32_t y, std::uint32_t w, std
     // A block that does not lie inside the texture or lacks bytes is a caller bug; never let GL read past it.
     if (w == 0 || h == 0 || x > m_width || w > m_width - x || y > m_height || h > m_height - y) return;
     const std::size_t size = static_cast<std::size_t>(w) * h * 4;
+    if (m_vk != nullptr) return pixels.size() < size ? void() : vulkan::Access::write(*this, x, y, w, h, pixels);
     if (pixels.size() < size || m_in_window || !m_device || !m_device->open()) return;
     const std::size_t staged = m_device->stage(pixels.first(size));
     m_device->record([n = m_names, x, y, w, h, staged](const CommandList& list) {
@@ -303,6 +310,7 @@ void TextureObject::write(std::uint32_t x, std::uint32_t y, std::uint32_t w, std
 }
 
 void TextureObject::clear() {
+    if (m_vk != nullptr) return vulkan::Access::clear(*this);
     record_on(m_device.get(), [n = m_names](const CommandList&) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_of(*n));
         glDisable(GL_SCISSOR_TEST);
@@ -317,6 +325,7 @@ void copy_texture(TextureObject& source, TextureObject& target, std::uint32_t w,
         h > target.height() || w == 0 || h == 0 || source.in_window() || target.in_window()) {
         return;
     }
+    if (source.vulkan_state() != nullptr) return vulkan::Access::copy(source, target, w, h);
     const auto sw = static_cast<GLint>(w);
     const auto sh = static_cast<GLint>(h);
     record_on(source.device_thread().get(), [from = &source.names(), to = &target.names(), sw, sh](const CommandList&) {
@@ -335,6 +344,10 @@ void copy_texture(TextureObject& source, TextureObject& target, std::uint32_t w,
 
 Buffer::Buffer(std::string label, std::uint64_t size)
     : m_label(std::move(label)), m_size(size), m_device(current_device), m_names(new BufferNames()) {
+    if (vulkan::current() != nullptr) {
+        vulkan::Access::create(*this);
+        return;
+    }
     record_on(m_device.get(), [n = m_names, size = static_cast<GLsizeiptr>(size)](const CommandList&) {
         glGenBuffers(1, &n->buffer);
         glBindBuffer(GL_ARRAY_BUFFER, n->buffer);
@@ -343,6 +356,7 @@ Buffer::Buffer(std::string label, std::uint64_t size)
 }
 
 Buffer::~Buffer() {
+    if (m_vk != nullptr) vulkan::Access::destroy(*this);
     struct Release {
         void operator()(BufferNames& n) const {
             if (n.buffer != 0) glDeleteBuffers(1, &n.buffer);
@@ -357,6 +371,7 @@ void Buffer::write(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
 }
 
 std::span<std::uint8_t> Buffer::write_in_place(std::uint64_t offset, std::uint64_t size) {
+    if (m_vk != nullptr) return vulkan::Access::write_in_place(*this, offset, size);
     if (size == 0 || offset > m_size || size > m_size - offset || !m_device || !m_device->open()) return {};
     std::uint8_t* room = nullptr;
     const std::size_t staged = m_device->stage_room(static_cast<std::size_t>(size), room);
@@ -378,6 +393,7 @@ Pipeline::Pipeline(PipelineDesc desc)
 }
 
 Pipeline::~Pipeline() {
+    if (m_vk != nullptr) vulkan::Access::destroy(*this);
     struct Release {
         void operator()(PipelineState& s) const {
             if (s.vertex_array != 0) glDeleteVertexArrays(1, &s.vertex_array);
@@ -388,6 +404,11 @@ Pipeline::~Pipeline() {
 
 std::expected<std::unique_ptr<Pipeline>, std::string> Pipeline::create(PipelineDesc desc) {
     std::unique_ptr<Pipeline> pipeline(new Pipeline(std::move(desc)));
+    if (vulkan::current() != nullptr) {
+        auto made = vulkan::Access::create(*pipeline);
+        if (!made) return std::unexpected(made.error());
+        return pipeline;
+    }
     if (!pipeline->m_device || !pipeline->m_device->open()) {
         return std::unexpected(pipeline->m_desc.label + ": no device");
     }
@@ -442,6 +463,10 @@ std::unique_ptr<Pipeline> Pipeline::with_blend(const Pipeline& base, std::string
     desc.label = std::move(label);
     desc.blend = blend;
     std::unique_ptr<Pipeline> pipeline(new Pipeline(std::move(desc)));
+    if (base.m_vk != nullptr) {
+        vulkan::Access::share_program(base, *pipeline);
+        return pipeline;
+    }
     record_on(pipeline->m_device.get(), [from = base.m_state, to = pipeline->m_state](const CommandList&) {
         to->program = from->program;
         to->clip_y_location = from->clip_y_location;
@@ -458,6 +483,10 @@ RenderPass::RenderPass(std::string label, TextureObject& target, std::optional<C
       m_label(std::move(label)),
       m_width(target.width()),
       m_height(target.height()) {
+    if (target.vulkan_state() != nullptr) {
+        vulkan::Access::begin(*this, clear);
+        return;
+    }
     const bool cleared = clear.has_value();
     const ClearColor c = clear.value_or(ClearColor{0, 0, 0, 0});
     record_on(m_device, [t = &target.names(), w = m_width, h = m_height, cleared, c](const CommandList&) {
@@ -476,10 +505,15 @@ RenderPass::RenderPass(std::string label, TextureObject& target, std::optional<C
 }
 
 RenderPass::~RenderPass() {
+    if (m_vk != nullptr) {
+        vulkan::Access::end(*this);
+        return;
+    }
     if (m_device != nullptr && m_device->open()) m_device->flush();
 }
 
 void RenderPass::set_pipeline(const Pipeline& pipeline) {
+    if (m_vk != nullptr) return vulkan::Access::set_pipeline(*this, pipeline);
     m_pipeline = &pipeline;
     m_attributes_stale = true;
     const float clip_y = m_target.in_window() ? 1.0f : -1.0f;
@@ -505,6 +539,7 @@ void RenderPass::set_pipeline(const Pipeline& pipeline) {
 }
 
 void RenderPass::set_scissor(std::optional<ScissorRect> scissor) {
+    if (m_vk != nullptr) return vulkan::Access::set_scissor(*this, scissor);
     const bool on = scissor.has_value();
     const ScissorRect r = scissor.value_or(ScissorRect{0, 0, 0, 0});
     record_on(m_device, [t = &m_target.names(), on, r](const CommandList&) {
@@ -519,6 +554,7 @@ void RenderPass::set_scissor(std::optional<ScissorRect> scissor) {
 }
 
 void RenderPass::set_texture(const TextureObject& texture) {
+    if (m_vk != nullptr) return vulkan::Access::set_texture(*this, texture);
     record_on(m_device, [n = &texture.names()](const CommandList&) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, n->texture);
@@ -526,11 +562,13 @@ void RenderPass::set_texture(const TextureObject& texture) {
 }
 
 void RenderPass::set_vertex_buffer(const Buffer& buffer) {
+    if (m_vk != nullptr) return vulkan::Access::set_vertex_buffer(*this, buffer);
     m_vertex_buffer = &buffer;
     m_attributes_stale = true;
 }
 
 void RenderPass::set_uniform(const char* name, std::int32_t value) {
+    if (m_vk != nullptr) return vulkan::Access::set_uniform(*this, name, value);
     if (m_pipeline == nullptr) return;
     record_on(m_device, [p = &m_pipeline->state(), name, value](const CommandList&) {
         if (p->program) glUniform1i(glGetUniformLocation(*p->program, name), value);
@@ -538,6 +576,7 @@ void RenderPass::set_uniform(const char* name, std::int32_t value) {
 }
 
 void RenderPass::set_uniform_buffer(std::uint32_t binding, const Buffer* buffer) {
+    if (m_vk != nullptr) return vulkan::Access::set_uniform_buffer(*this, binding, buffer);
     record_on(m_device, [binding, n = buffer != nullptr ? &buffer->names() : nullptr](const CommandList&) {
         glBindBufferBase(GL_UNIFORM_BUFFER, binding, n != nullptr ? n->buffer : 0);
     });
@@ -557,6 +596,7 @@ void RenderPass::apply_attributes() {
 }
 
 void RenderPass::draw(std::uint32_t first_vertex, std::uint32_t vertex_count) {
+    if (m_vk != nullptr) return vulkan::Access::draw(*this, first_vertex, vertex_count);
     if (m_pipeline == nullptr || vertex_count == 0) return;
     if (m_attributes_stale) apply_attributes();
     record_on(m_device, [first = static_cast<GLint>(first_vertex),
@@ -568,6 +608,10 @@ void RenderPass::draw(std::uint32_t first_vertex, std::uint32_t vertex_count) {
 // ---- Device ----
 
 Device::~Device() {
+    if (m_vk != nullptr) {
+        vulkan::Access::destroy(*this);
+        return;
+    }
     if (!m_thread) return;
     // The device's own objects go first, their deletions queued before the context's.
     m_frame.reset();
@@ -642,15 +686,26 @@ std::expected<std::unique_ptr<Device>, std::string> Device::open(SDL_Window* win
     return device;
 }
 
-void Device::make_current() { current_device = m_thread; }
+void Device::make_current() {
+    vulkan::make_current(m_vk.get());
+    current_device = m_thread;
+}
 
-void Device::call(const std::function<void()>& work) { m_thread->call(work); }
+void Device::call(const std::function<void()>& work) {
+    if (m_vk != nullptr) {
+        finish();
+        return work();
+    }
+    m_thread->call(work);
+}
 
 void Device::finish() {
+    if (m_vk != nullptr) return vulkan::Access::finish(*this);
     m_thread->call([] {});
 }
 
 void Device::submit(std::function<void()> work) {
+    if (m_vk != nullptr) return vulkan::Access::submit(*this, std::move(work));
     if (!m_thread->open()) return;
     auto* task = new std::function<void()>(std::move(work));
     m_thread->record([task](const CommandList&) {
@@ -660,9 +715,13 @@ void Device::submit(std::function<void()> work) {
     m_thread->flush();
 }
 
-std::uint64_t Device::frames_in_flight() const { return m_thread->frames_in_flight(); }
+std::uint64_t Device::frames_in_flight() const {
+    if (m_vk != nullptr) return vulkan::Access::frames_in_flight(*this);
+    return m_thread->frames_in_flight();
+}
 
 SurfaceCapabilities Device::surface_capabilities() const {
+    if (m_vk != nullptr) return vulkan::Access::surface_capabilities(*this);
     // GL swaps either wait for vertical blank (interval 1) or do not (interval 0). An sRGB window encodes
     // every write, so it has no linear format.
     if (m_window_srgb) {
@@ -677,6 +736,7 @@ SurfaceCapabilities Device::surface_capabilities() const {
 
 void Device::configure_surface(const SurfaceConfig& config) {
     make_current();
+    if (m_vk != nullptr) return vulkan::Access::configure_surface(*this, config);
     m_config = config;
     m_config.width = std::max<std::uint32_t>(config.width, 1);
     m_config.height = std::max<std::uint32_t>(config.height, 1);
@@ -709,6 +769,7 @@ void Device::configure_surface(const SurfaceConfig& config) {
 
 std::expected<TextureObject*, AcquireStatus> Device::acquire() {
     make_current();
+    if (m_vk != nullptr) return vulkan::Access::acquire(*this);
     if ((SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) != 0) return std::unexpected(AcquireStatus::Occluded);
     if (!m_frame) return std::unexpected(AcquireStatus::Outdated);
     // Frame pacing: never further ahead of the device thread than the surface allows.
@@ -725,6 +786,7 @@ std::expected<TextureObject*, AcquireStatus> Device::acquire() {
 }
 
 void Device::present() {
+    if (m_vk != nullptr) return vulkan::Access::present(*this);
     if (!m_frame) return;
     DeviceThread* thread = m_thread.get();
     if (m_frame->in_window()) {
@@ -760,6 +822,7 @@ void Device::present() {
 }
 
 void Device::prepare_draw(const Pipeline& pipeline, const TextureObject& texture) {
+    if (m_vk != nullptr) return vulkan::Access::prepare_draw(*this, pipeline, texture);
     if (!m_frame || !m_thread->open()) return;
     make_current();
     // Three vertices of zeros (one point, a triangle with no area) under an empty scissor: nothing is written
@@ -793,6 +856,10 @@ std::vector<std::uint8_t> Device::read_pixels(TextureObject& texture, std::uint3
 Readback::Readback(TextureObject& texture, std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
                    std::uint32_t row_bytes)
     : m_width(w), m_height(h), m_device(texture.device_thread()) {
+    if (texture.vulkan_state() != nullptr) {
+        vulkan::Access::create(*this, texture, x, y, row_bytes);
+        return;
+    }
     if (w == 0 || h == 0 || x > texture.width() || w > texture.width() - x || y > texture.height() ||
         h > texture.height() - y || !m_device || !m_device->open()) {
         m_width = 0;
@@ -821,6 +888,10 @@ Readback::Readback(TextureObject& texture, std::uint32_t x, std::uint32_t y, std
 }
 
 Readback::~Readback() {
+    if (m_vk != nullptr) {
+        vulkan::Access::destroy(*this);
+        return;
+    }
     struct Release {
         void operator()(ReadbackState& s) const {
             if (s.fence != nullptr) glDeleteSync(s.fence);
@@ -831,6 +902,7 @@ Readback::~Readback() {
 }
 
 std::optional<std::vector<std::uint8_t>> Readback::try_map(bool wait) {
+    if (m_vk != nullptr) return vulkan::Access::try_map(*this, wait);
     if (m_state == nullptr || !m_device->open()) return std::vector<std::uint8_t>{};
     std::optional<std::vector<std::uint8_t>> pixels;
     bool failed = false;

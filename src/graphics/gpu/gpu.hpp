@@ -15,6 +15,9 @@
 // later, in the order made; calls that return something wait for that thread after everything recorded
 // before them. Objects are made on the device last made current (Device::make_current); an object dropped
 // while its commands are still queued keeps its GL names until those commands have run.
+//
+// The same interface has a Vulkan 1.3 back end (vulkan/vulkan.hpp): a device opened there makes every object
+// made while it is current a Vulkan one, and each operation below hands such an object to that back end.
 
 #include <cstdint>
 #include <expected>
@@ -35,6 +38,17 @@ struct TextureNames;
 struct BufferNames;
 struct PipelineState;
 struct ReadbackState;
+
+namespace vulkan {
+// The Vulkan back end's side of each object, and the one door through which it reaches their insides.
+struct Context;
+struct TextureState;
+struct BufferState;
+struct ProgramState;
+struct PassState;
+struct ReadbackState;
+struct Access;
+}  // namespace vulkan
 
 enum class TextureFormat : std::uint8_t {
     Rgba8Unorm,
@@ -87,6 +101,8 @@ public:
     // The GL texture; on the device thread only (inside Device::call).
     std::uint32_t gl_name() const;
     TextureNames& names() const { return *m_names; }
+    // The Vulkan back end's image; null on GL.
+    vulkan::TextureState* vulkan_state() const { return m_vk; }
 
     // Writes a block of RGBA8 pixels (rows top first, width x 4 bytes each) at (x, y).
     void write(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
@@ -108,6 +124,8 @@ private:
     std::shared_ptr<DeviceThread> m_device;
     // The GL names, read and written on the device thread; freed there after the commands that use them.
     TextureNames* m_names;
+    vulkan::TextureState* m_vk = nullptr;
+    friend struct vulkan::Access;
 };
 
 // Reverses the order of the rows of `pixels` in place: the window's rows come out of GL bottom first.
@@ -139,6 +157,8 @@ private:
     std::uint64_t m_size;
     std::shared_ptr<DeviceThread> m_device;
     BufferNames* m_names;
+    vulkan::BufferState* m_vk = nullptr;
+    friend struct vulkan::Access;
 };
 
 enum class Blend : std::uint8_t {
@@ -169,6 +189,10 @@ struct PipelineDesc {
     // -1 into a texture (stored top row first), 1 into the window.
     std::string vertex_source;
     std::string fragment_source;  // GLSL ES 3.00; samples `u_texture` (unit 0)
+    // The same two stages compiled to SPIR-V at build time, for the Vulkan back end (graphics/shaders). The
+    // plain uniforms are push constants there, set by name as on GL.
+    std::span<const std::uint32_t> vertex_spirv = {};
+    std::span<const std::uint32_t> fragment_spirv = {};
     std::uint32_t stride = 0;
     std::vector<VertexAttribute> attributes;
     Blend blend = Blend::Alpha;
@@ -198,6 +222,8 @@ private:
     // Program, vertex array and blend, on the device thread; the program is shared by the pipelines made
     // with_blend from one another and deleted with the last of them.
     PipelineState* m_state;
+    vulkan::ProgramState* m_vk = nullptr;
+    friend struct vulkan::Access;
 };
 
 struct ClearColor {
@@ -243,6 +269,8 @@ private:
     const Pipeline* m_pipeline = nullptr;
     const Buffer* m_vertex_buffer = nullptr;
     bool m_attributes_stale = true;
+    vulkan::PassState* m_vk = nullptr;
+    friend struct vulkan::Access;
 };
 
 // Surface configuration, as the renderer keeps it.
@@ -277,6 +305,7 @@ public:
     static std::expected<std::unique_ptr<Device>, std::string> open(SDL_Window* window);
 
     const AdapterInfo& adapter() const { return m_adapter; }
+    bool is_vulkan() const { return m_vk != nullptr; }
     const Limits& limits() const { return m_limits; }
     // Objects made from here on, on this thread, belong to this device.
     void make_current();
@@ -329,6 +358,9 @@ private:
     int m_swap_interval = -2;
     bool m_window_srgb = false;
     bool m_srgb_decode = false;
+    // The Vulkan back end's instance, device and surface; null on GL.
+    std::shared_ptr<vulkan::Context> m_vk;
+    friend struct vulkan::Access;
 };
 
 // A pixel read-back that never stalls the frame: the constructor records the copy into a pixel-pack
@@ -357,6 +389,8 @@ private:
     std::shared_ptr<DeviceThread> m_device;
     ReadbackState* m_state = nullptr;
     bool m_failed = false;
+    vulkan::ReadbackState* m_vk = nullptr;
+    friend struct vulkan::Access;
 };
 
 }  // namespace kemu::graphics::gpu

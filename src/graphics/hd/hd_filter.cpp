@@ -17,6 +17,8 @@ std::expected<std::unique_ptr<gpu::Pipeline>, std::string> make_pipeline(const c
     return gpu::Pipeline::create({.label = label,
                                   .vertex_source = hd_vertex_source(),
                                   .fragment_source = hd_fragment_source(mode),
+                                  .vertex_spirv = hd_vertex_spirv(),
+                                  .fragment_spirv = hd_fragment_spirv(mode),
                                   .stride = 0,
                                   .attributes = {},
                                   .blend = gpu::Blend::Replace,
