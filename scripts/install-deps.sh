@@ -21,6 +21,9 @@ packages=(
   # software GPU, keyring for tests
   xvfb xfonts-base x11-utils x11-xkb-utils xkb-data libxtst-dev libegl-mesa0 libgl1-mesa-dri mesa-utils-bin
   gnome-keyring dbus dbus-x11
+  # Vulkan: the loader and headers, the shader compiler that makes SPIR-V at build time, Mesa's software
+  # Vulkan driver and the validation layers for the tests, a Wayland compositor (headless) for the tests
+  libvulkan-dev glslang-tools mesa-vulkan-drivers vulkan-validationlayers weston
 )
 
 missing=()

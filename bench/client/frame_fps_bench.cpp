@@ -93,6 +93,8 @@ void whole_frames(benchmark::State& state, bool walking, bool direct = false) {
     // Frames as fast as they come: the swap does not wait for a vertical blank.
     settings.vsync = false;
     settings.smooth = !direct;
+    // The back end, as the Engine setting stores it (bench/startup/fps.sh --backends): Auto unless asked.
+    if (const char* api = std::getenv("VANDEL_BENCH_API")) settings.graphics_api = static_cast<std::uint8_t>(std::atoi(api));
     {
         vandel::ClientApp app(settings, clock);
         if (!vandel::bench::load_generated_types(app)) {

@@ -6,22 +6,25 @@
 # calling thread's CPU time per frame is printed beside its frame rate, with the bare program's on an empty
 # window (what presenting the window alone costs the calling thread).
 #
-#   bench/startup/fps.sh [--build DIR] [--pairs N] [--seconds S]
+#   bench/startup/fps.sh [--build DIR] [--pairs N] [--seconds S] [--backends]
 #
 # --build DIR   an optimised build with client_fps_bench and fps_baseline built (default build/release)
 # --pairs N     pairs of runs (default 5)
 # --seconds S   seconds of frames per run (default 4)
+# --backends    compare the client with itself instead: on Vulkan and on OpenGL ES, alternately
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build="$root/build/release"
 pairs=5
 seconds=4
+backends=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$(cd "$2" && pwd); shift 2 ;;
     --pairs) pairs=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
+    --backends) backends=1; shift ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
 done
@@ -78,6 +81,26 @@ run_empty() {
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 echo "$pairs pair(s), ${seconds}s each, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+if [ "$backends" = 1 ]; then
+  # The client's busy view on each back end (client_fps_bench reads VANDEL_BENCH_API), Vulkan first in odd pairs.
+  : >"$work/backends"
+  for i in $(seq 1 "$pairs"); do
+    order="1 3"
+    [ $((i % 2)) = 0 ] && order="3 1"
+    for api in $order; do
+      if [ "$api" = 1 ]; then read -r vf vcpu < <(VANDEL_BENCH_API=1 run_client); fi
+      if [ "$api" = 3 ]; then read -r gf gcpu < <(VANDEL_BENCH_API=3 run_client); fi
+    done
+    echo "$vf $gf $vcpu $gcpu" >>"$work/backends"
+    printf 'pair %d: Vulkan %6.1f fps (UI thread %.2f ms/frame), GL ES %6.1f fps (%.2f ms/frame); load %s\n' \
+      "$i" "$vf" "$vcpu" "$gf" "$gcpu" "$(cut -d' ' -f1 /proc/loadavg)"
+  done
+  printf 'medians: Vulkan %.1f fps, GL ES %.1f fps, UI thread %.2f / %.2f ms/frame; median of the pairs'"'"' ratios Vulkan / GL ES: fps %.2fx, UI thread %.2fx\n' \
+    "$(awk '{ print $1 }' "$work/backends" | median)" "$(awk '{ print $2 }' "$work/backends" | median)" \
+    "$(awk '{ print $3 }' "$work/backends" | median)" "$(awk '{ print $4 }' "$work/backends" | median)" \
+    "$(awk '{ print $1 / $2 }' "$work/backends" | median)" "$(awk '{ print $3 / $4 }' "$work/backends" | median)"
+  exit 0
+fi
 # The client runs first once, so the baseline knows the work; that run is not counted.
 run_client >/dev/null
 : >"$work/pairs"

@@ -10,13 +10,14 @@
 # read their first frame back before presenting it and write it after), measured from the moment the benchmark
 # starts the process. The machine's load is printed with the figures: compare only figures of one run.
 #
-#   bench/startup/startup.sh [--build DIR] [--runs N] [--settle SECONDS] [--no-build] [--keep]
+#   bench/startup/startup.sh [--build DIR] [--runs N] [--settle SECONDS] [--no-build] [--keep] [--backends]
 #
 # --build DIR   build directory (default build/release, configured as an optimised build when missing)
 # --runs N      pairs of runs (default 7)
 # --settle S    seconds at the login screen before memory is read (default 2)
 # --no-build    use the programs already built in DIR
 # --keep        keep the logs and screenshots (their directory is printed)
+# --backends    compare the client with itself instead: on OpenGL ES (in the baseline's place) and on Vulkan
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -25,6 +26,7 @@ runs=7
 settle=2
 do_build=1
 keep=0
+backends=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$(cd "$2" 2>/dev/null && pwd || echo "$2"); shift 2 ;;
@@ -32,6 +34,7 @@ while [ $# -gt 0 ]; do
     --settle) settle=$2; shift 2 ;;
     --no-build) do_build=0; shift ;;
     --keep) keep=1; shift ;;
+    --backends) backends=1; shift ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
 done
@@ -143,20 +146,30 @@ record_phases() {
   echo "${phases# }" >>"$table"
 }
 
-# 2. Alternate the two programs, the baseline first in odd pairs and second in even ones.
-: >"$work/baseline.tsv"
-: >"$work/client.tsv"
+# 2. Alternate the two programs, the baseline first in odd pairs and second in even ones. With --backends the
+#    two are the client on OpenGL ES ("gl", the baseline's place) and on Vulkan ("vulkan", the client's).
+a=baseline
+b=client
+[ "$backends" = 1 ] && a=gl && b=vulkan
+: >"$work/$a.tsv"
+: >"$work/$b.tsv"
 client_marks=("Tessaly client" "event loop ready" "dat: loaded" "spr: loaded" "graphics adapter"
   "renderer initialized" "first frame presented" "capture: frame saved")
 baseline_marks=("baseline: started" "event loop ready" "window shown" "context" "first frame presented"
   "capture: frame saved")
 echo "display $display, $runs pair(s), settle ${settle}s, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 for i in $(seq 1 "$runs"); do
-  order="baseline client"
-  [ $((i % 2)) = 0 ] && order="client baseline"
+  order="$a $b"
+  [ $((i % 2)) = 0 ] && order="$b $a"
   for who in $order; do
     program=$client
     [ "$who" = baseline ] && program=$baseline
+    if [ "$backends" = 1 ]; then
+      mkdir -p "$work/$who-$i/config/Vandel"
+      api=1
+      [ "$who" = gl ] && api=3
+      echo "graphics_api=$api" >"$work/$who-$i/config/Vandel/settings.cfg"
+    fi
     read -r presented saved peak rss start < <(run_one "$who-$i" "$program")
     echo "$presented $saved $peak $rss" >>"$work/$who.tsv"
     if [ "$who" = baseline ]; then
@@ -171,11 +184,11 @@ done
 
 # 3. Medians and ratios.
 col() { awk -v c="$2" '{ print $c }' "$1" | median; }
-awk -v bf="$(col "$work/baseline.tsv" 1)" -v bs="$(col "$work/baseline.tsv" 2)" \
-  -v bp="$(col "$work/baseline.tsv" 3)" -v br="$(col "$work/baseline.tsv" 4)" \
-  -v cf="$(col "$work/client.tsv" 1)" -v cs="$(col "$work/client.tsv" 2)" \
-  -v cp="$(col "$work/client.tsv" 3)" -v cr="$(col "$work/client.tsv" 4)" 'BEGIN {
-  printf "\nmedians                 baseline     client    ratio   client - baseline\n"
+awk -v bf="$(col "$work/$a.tsv" 1)" -v bs="$(col "$work/$a.tsv" 2)" \
+  -v bp="$(col "$work/$a.tsv" 3)" -v br="$(col "$work/$a.tsv" 4)" \
+  -v cf="$(col "$work/$b.tsv" 1)" -v cs="$(col "$work/$b.tsv" 2)" \
+  -v cp="$(col "$work/$b.tsv" 3)" -v cr="$(col "$work/$b.tsv" 4)" -v a="$a" -v b="$b" 'BEGIN {
+  printf "\nmedians                 %8s   %8s    ratio   %s - %s\n", a, b, b, a
   printf "first frame presented   %6.0f ms  %6.0f ms   %5.2fx\n", bf, cf, cf / bf
   printf "first frame saved       %6.0f ms  %6.0f ms   %5.2fx\n", bs, cs, cs / bs
   printf "peak resident           %6.1f MB  %6.1f MB   %5.2fx   %+6.1f MB\n", bp / 1024, cp / 1024, cp / bp, (cp - bp) / 1024
@@ -192,10 +205,14 @@ print_phases() {
 }
 # Each pair ran back to back, under much the same load: the median of the pairs' own ratios drifts less when the
 # machine's load changes during the run.
-pair_ratio() { paste "$work/client.tsv" "$work/baseline.tsv" | awk -v c="$1" '{ print $c / $(c + 4) }' | median; }
+pair_ratio() { paste "$work/$b.tsv" "$work/$a.tsv" | awk -v c="$1" '{ print $c / $(c + 4) }' | median; }
 printf 'median of the pairs'"'"' ratios: first frame presented %.2fx, saved %.2fx\n' "$(pair_ratio 1)" "$(pair_ratio 2)"
 echo
-echo "client phases (median ms, each from the previous line; the first from the process start):"
-print_phases "$work/client-phases.tsv" "${client_marks[@]}"
-echo "baseline phases:"
-print_phases "$work/baseline-phases.tsv" "${baseline_marks[@]}"
+echo "$b phases (median ms, each from the previous line; the first from the process start):"
+print_phases "$work/$b-phases.tsv" "${client_marks[@]}"
+echo "$a phases:"
+if [ "$a" = baseline ]; then
+  print_phases "$work/$a-phases.tsv" "${baseline_marks[@]}"
+else
+  print_phases "$work/$a-phases.tsv" "${client_marks[@]}"
+fi

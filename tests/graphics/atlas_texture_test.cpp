@@ -41,36 +41,38 @@ TEST(AtlasTexture, AllocatesPowersOfTwoFrom64RowsUpToTheFullHeight) {
 using AtlasTextureOnDevice = testing::RenderTest;
 
 TEST_F(AtlasTextureOnDevice, GrowingKeepsEveryByteAndLeavesNewRowsZero) {
-    gpu::Device& device = renderer->device();
-    device.make_current();
-    AtlasTexture atlas(&device, 256, 1024);
-    // No GPU texture until something is written: nothing samples an atlas before that.
-    ASSERT_EQ(atlas.texture().bind_group, nullptr);
+    on_each_backend([&] {
+        gpu::Device& device = renderer->device();
+        device.make_current();
+        AtlasTexture atlas(&device, 256, 1024);
+        // No GPU texture until something is written: nothing samples an atlas before that.
+        ASSERT_EQ(atlas.texture().bind_group, nullptr);
 
-    // Every byte value in every channel, at the top, where sRGB decoding on the way would change most of them.
-    // The first write makes the texture with 64 rows.
-    std::vector<std::uint8_t> ramp(256 * 4 * 4);
-    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
-    atlas.write(0, 0, 256, 4, ramp);
-    ASSERT_EQ(atlas.texture().height, 64u);
-    ASSERT_NE(atlas.texture().bind_group, nullptr);
-    EXPECT_EQ(device.read_pixels(*atlas.texture().bind_group, 0, 0, 256, 4), ramp);
-    EXPECT_EQ(device.read_pixels(*atlas.texture().bind_group, 0, 63, 256, 1), std::vector<std::uint8_t>(256 * 4, 0));
-    const std::uint64_t first_id = atlas.texture().id;
+        // Every byte value in every channel, at the top, where sRGB decoding on the way would change most of them.
+        // The first write makes the texture with 64 rows.
+        std::vector<std::uint8_t> ramp(256 * 4 * 4);
+        for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+        atlas.write(0, 0, 256, 4, ramp);
+        ASSERT_EQ(atlas.texture().height, 64u);
+        ASSERT_NE(atlas.texture().bind_group, nullptr);
+        EXPECT_EQ(device.read_pixels(*atlas.texture().bind_group, 0, 0, 256, 4), ramp);
+        EXPECT_EQ(device.read_pixels(*atlas.texture().bind_group, 0, 63, 256, 1), std::vector<std::uint8_t>(256 * 4, 0));
+        const std::uint64_t first_id = atlas.texture().id;
 
-    // A block far below grows the texture to 1024 rows.
-    const std::vector<std::uint8_t> block(16 * 16 * 4, 0xAB);
-    atlas.write(100, 900, 16, 16, block);
-    ASSERT_EQ(atlas.texture().height, 1024u);
-    EXPECT_NE(atlas.texture().id, first_id);
+        // A block far below grows the texture to 1024 rows.
+        const std::vector<std::uint8_t> block(16 * 16 * 4, 0xAB);
+        atlas.write(100, 900, 16, 16, block);
+        ASSERT_EQ(atlas.texture().height, 1024u);
+        EXPECT_NE(atlas.texture().id, first_id);
 
-    gpu::TextureObject& grown = *atlas.texture().bind_group;
-    EXPECT_EQ(device.read_pixels(grown, 0, 0, 256, 4), ramp);
-    EXPECT_EQ(device.read_pixels(grown, 100, 900, 16, 16), block);
-    const std::vector<std::uint8_t> zeros(256 * 4, 0);
-    for (std::uint32_t row : {4u, 63u, 64u, 500u, 1023u}) {
-        EXPECT_EQ(device.read_pixels(grown, 0, row, 256, 1), zeros) << "row " << row;
-    }
+        gpu::TextureObject& grown = *atlas.texture().bind_group;
+        EXPECT_EQ(device.read_pixels(grown, 0, 0, 256, 4), ramp);
+        EXPECT_EQ(device.read_pixels(grown, 100, 900, 16, 16), block);
+        const std::vector<std::uint8_t> zeros(256 * 4, 0);
+        for (std::uint32_t row : {4u, 63u, 64u, 500u, 1023u}) {
+            EXPECT_EQ(device.read_pixels(grown, 0, row, 256, 1), zeros) << "row " << row;
+        }
+    });
 }
 
 }  // namespace

@@ -137,8 +137,11 @@ TEST(HdFilterRules, DiagonalStepCornersAreBlendedHalfway) {
 
 // ---- The shaders against the reference ----
 
-class HdFilterOnGpu : public testing::DeviceTest {
+// On each back end: the filter's one shader source runs as GLSL ES on GL and as SPIR-V on Vulkan.
+class HdFilterOnGpu : public testing::DeviceTest, public ::testing::WithParamInterface<GraphicsApi> {
 protected:
+    GraphicsApi backend() const override { return GetParam(); }
+
     void SetUp() override {
         DeviceTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -181,7 +184,7 @@ void expect_close(const Picture& got, const Picture& want, const std::string& wh
     }
 }
 
-TEST_F(HdFilterOnGpu, MatchesTheReferencePixelForPixel) {
+TEST_P(HdFilterOnGpu, MatchesTheReferencePixelForPixel) {
     const Picture pictures[] = {scattered(13, 11, 1), scattered(9, 7, 99), staircase(8, 4)};
     for (gpu::TextureFormat format : {gpu::TextureFormat::Rgba8UnormSrgb, gpu::TextureFormat::Rgba8Unorm}) {
         for (HdMode mode : {HdMode::Xbr, HdMode::Omni}) {
@@ -197,7 +200,7 @@ TEST_F(HdFilterOnGpu, MatchesTheReferencePixelForPixel) {
     }
 }
 
-TEST_F(HdFilterOnGpu, BorderTexelsRepeatOutwards) {
+TEST_P(HdFilterOnGpu, BorderTexelsRepeatOutwards) {
     // Filtering a picture equals filtering it with its border repeated twice more, then cropping the margin.
     const Picture src = scattered(6, 5, 7);
     Picture padded{src.width + 4, src.height + 4, {}};
@@ -222,11 +225,16 @@ TEST_F(HdFilterOnGpu, BorderTexelsRepeatOutwards) {
     }
 }
 
-TEST_F(HdFilterOnGpu, OffLeavesTheTargetAlone) {
+TEST_P(HdFilterOnGpu, OffLeavesTheTargetAlone) {
     const Picture src = scattered(4, 4, 3);
     const Picture out = run(src, 2, HdMode::Off, gpu::TextureFormat::Rgba8Unorm);
     for (std::uint8_t v : out.rgba) ASSERT_EQ(v, 7);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, HdFilterOnGpu, ::testing::Values(GraphicsApi::Vulkan, GraphicsApi::OpenGl),
+                         [](const ::testing::TestParamInfo<GraphicsApi>& info) {
+                             return std::string(to_string(info.param));
+                         });
 
 // ---- Through the renderer ----
 
@@ -234,35 +242,37 @@ using HdRendered = testing::RenderTest;
 using testing::Pixel;
 
 TEST_F(HdRendered, UpscaledMapSmoothsADiagonalThatTheDirectPathLeavesStepped) {
-    renderer->set_compose_filter(hd::compose_filter());
-    // One sprite split along its diagonal: white above, black below.
-    std::vector<std::uint8_t> sprite(32 * 32 * 4, 255);
-    for (std::size_t y = 0; y < 32; ++y) {
-        for (std::size_t x = 0; x <= y; ++x) std::fill_n(&sprite[(y * 32 + x) * 4], 3, std::uint8_t{0});
-    }
-    ASSERT_TRUE(renderer->upload_sprite(1, sprite).has_value());
-    // Two screen pixels per map pixel: the filter doubles the map and the frame shows it 1:1.
-    renderer->map_view = MapView{{0, 0, 64, 64}, 64};
-    renderer->show_sprite(1, {0, 0, 64, 64}, 1.0f);
-    for (HdMode mode : {HdMode::Off, HdMode::Xbr, HdMode::Omni}) {
-        SCOPED_TRACE(static_cast<int>(mode));
-        renderer->hd_mode = mode;
-        render_frame();
-        int blended = 0;
-        for (std::uint32_t y = 0; y < 64; ++y) {
-            for (std::uint32_t x = 0; x < 64; ++x) {
-                const Pixel p = pixel(x, y);
-                if (p[0] != 0 && p[0] != 255) ++blended;
+    on_each_backend([&] {
+        renderer->set_compose_filter(hd::compose_filter());
+        // One sprite split along its diagonal: white above, black below.
+        std::vector<std::uint8_t> sprite(32 * 32 * 4, 255);
+        for (std::size_t y = 0; y < 32; ++y) {
+            for (std::size_t x = 0; x <= y; ++x) std::fill_n(&sprite[(y * 32 + x) * 4], 3, std::uint8_t{0});
+        }
+        ASSERT_TRUE(renderer->upload_sprite(1, sprite).has_value());
+        // Two screen pixels per map pixel: the filter doubles the map and the frame shows it 1:1.
+        renderer->map_view = MapView{{0, 0, 64, 64}, 64};
+        renderer->show_sprite(1, {0, 0, 64, 64}, 1.0f);
+        for (HdMode mode : {HdMode::Off, HdMode::Xbr, HdMode::Omni}) {
+            SCOPED_TRACE(static_cast<int>(mode));
+            renderer->hd_mode = mode;
+            render_frame();
+            int blended = 0;
+            for (std::uint32_t y = 0; y < 64; ++y) {
+                for (std::uint32_t x = 0; x < 64; ++x) {
+                    const Pixel p = pixel(x, y);
+                    if (p[0] != 0 && p[0] != 255) ++blended;
+                }
             }
+            if (mode == HdMode::Off) {
+                EXPECT_EQ(blended, 0);
+            } else {
+                EXPECT_GT(blended, 20);
+            }
+            EXPECT_EQ(pixel(50, 10), (Pixel{255, 255, 255, 255}));
+            EXPECT_EQ(pixel(10, 50), (Pixel{0, 0, 0, 255}));
         }
-        if (mode == HdMode::Off) {
-            EXPECT_EQ(blended, 0);
-        } else {
-            EXPECT_GT(blended, 20);
-        }
-        EXPECT_EQ(pixel(50, 10), (Pixel{255, 255, 255, 255}));
-        EXPECT_EQ(pixel(10, 50), (Pixel{0, 0, 0, 255}));
-    }
+    });
 }
 
 }  // namespace

@@ -65,43 +65,45 @@ protected:
 };
 
 TEST_F(OutlinedTextPixels, OutlineGlyphsLookLikeTheEightCopies) {
-    const Color white = Color::from_srgb8(255, 255, 255, 1);
-    const Color yellow = Color::from_srgb8(240, 220, 40, 1);
-    const Color black{0, 0, 0, 1};
-    const std::vector<Case> cases = {
-        {"regular at sizes 9, 11 and 16", {{"Rat 12", FontStyle::Regular, 3, 2, 9, white, black},
-                                           {"Hamlet", FontStyle::Regular, 4, 20, 11, yellow, black},
-                                           {"Wolf", FontStyle::Regular, 40, 40, 16, white, black}}},
-        {"bold at fractional positions", {{"Ann says:", FontStyle::Bold, 2.5f, 4.25f, 12, yellow, black},
-                                          {"-35", FontStyle::Bold, 30.75f, 30.5f, 24, Color::from_srgb8(255, 40, 40, 1),
-                                           black}}},
-        {"an outline in a colour", {{"Level 8", FontStyle::Regular, 6.5f, 10, 12, white,
-                                     Color::from_srgb8(30, 60, 200, 1)}}},
-        {"overlapping texts, glyph over outline", {{"WAVE", FontStyle::Bold, 10, 20, 16, white, black},
-                                                   {"WAVE", FontStyle::Bold, 14.5f, 25, 16, yellow, black}}},
-        {"translucent", {{"Fading", FontStyle::Regular, 8, 16, 14, Color::from_srgb8(255, 255, 255, 0.5f),
-                          Color{0, 0, 0, 0.5f}},
-                         {"Fading", FontStyle::Regular, 10, 19, 14, Color::from_srgb8(90, 255, 90, 0.3f),
-                          Color{0, 0, 0, 0.3f}}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<std::uint8_t> before = render(c.texts, true);
-        const std::vector<std::uint8_t> after = render(c.texts, false);
-        ASSERT_EQ(before.size(), after.size());
-        int worst = 0;
-        std::size_t outlined = 0;  // pixels the text changed, so a blank frame cannot pass
-        const std::vector<std::uint8_t> plain = [&] {
-            renderer->clear_texts();
-            return render({}, true);
-        }();
-        for (std::size_t i = 0; i < before.size(); ++i) {
-            worst = std::max(worst, std::abs(int{before[i]} - int{after[i]}));
-            if (i % 4 == 0 && before[i] != plain[i]) ++outlined;
+    on_each_backend([&] {
+        const Color white = Color::from_srgb8(255, 255, 255, 1);
+        const Color yellow = Color::from_srgb8(240, 220, 40, 1);
+        const Color black{0, 0, 0, 1};
+        const std::vector<Case> cases = {
+            {"regular at sizes 9, 11 and 16", {{"Rat 12", FontStyle::Regular, 3, 2, 9, white, black},
+                                               {"Hamlet", FontStyle::Regular, 4, 20, 11, yellow, black},
+                                               {"Wolf", FontStyle::Regular, 40, 40, 16, white, black}}},
+            {"bold at fractional positions", {{"Ann says:", FontStyle::Bold, 2.5f, 4.25f, 12, yellow, black},
+                                              {"-35", FontStyle::Bold, 30.75f, 30.5f, 24, Color::from_srgb8(255, 40, 40, 1),
+                                               black}}},
+            {"an outline in a colour", {{"Level 8", FontStyle::Regular, 6.5f, 10, 12, white,
+                                         Color::from_srgb8(30, 60, 200, 1)}}},
+            {"overlapping texts, glyph over outline", {{"WAVE", FontStyle::Bold, 10, 20, 16, white, black},
+                                                       {"WAVE", FontStyle::Bold, 14.5f, 25, 16, yellow, black}}},
+            {"translucent", {{"Fading", FontStyle::Regular, 8, 16, 14, Color::from_srgb8(255, 255, 255, 0.5f),
+                              Color{0, 0, 0, 0.5f}},
+                             {"Fading", FontStyle::Regular, 10, 19, 14, Color::from_srgb8(90, 255, 90, 0.3f),
+                              Color{0, 0, 0, 0.3f}}}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::vector<std::uint8_t> before = render(c.texts, true);
+            const std::vector<std::uint8_t> after = render(c.texts, false);
+            ASSERT_EQ(before.size(), after.size());
+            int worst = 0;
+            std::size_t outlined = 0;  // pixels the text changed, so a blank frame cannot pass
+            const std::vector<std::uint8_t> plain = [&] {
+                renderer->clear_texts();
+                return render({}, true);
+            }();
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                worst = std::max(worst, std::abs(int{before[i]} - int{after[i]}));
+                if (i % 4 == 0 && before[i] != plain[i]) ++outlined;
+            }
+            EXPECT_LE(worst, tolerance);
+            EXPECT_GT(outlined, 50u);
         }
-        EXPECT_LE(worst, tolerance);
-        EXPECT_GT(outlined, 50u);
-    }
+    });
 }
 
 }  // namespace

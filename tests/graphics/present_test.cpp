@@ -16,7 +16,10 @@ namespace {
 // The present pass runs only for a frame drawn into a texture, which a linear window has.
 class Present : public testing::RenderTest {
 protected:
-    Present() { encoding = platform::WindowEncoding::Linear; }
+    Present() {
+        encoding = platform::WindowEncoding::Linear;
+        api = GraphicsApi::OpenGl;  // the present pass is GL's
+    }
 };
 
 // The window's back buffer, rows top first like the frame's.

@@ -134,15 +134,18 @@ TEST(OptionsRows, BarCountsTakeTheChosenNumberOrOneLessWhenItIsAlreadyShown) {
 }
 
 TEST(OptionsRows, EngineListsOnlyTheBackEndsThisBuildHas) {
-    EXPECT_EQ(shown_options(kChoiceEngine), (std::vector<std::size_t>{0, 2}));
+    // Auto, Vulkan and OpenGL; Direct3D 12 is not there on this platform.
+    EXPECT_EQ(shown_options(kChoiceEngine), (std::vector<std::size_t>{0, 1, 2}));
     Settings s;
     EXPECT_TRUE(choose_option(kChoiceEngine, 2, s));
     EXPECT_EQ(s.graphics_api, 3);  // OpenGL
     EXPECT_TRUE(choice_checked(kChoiceEngine, 2, s));
-    // Vulkan and DirectX 12 change nothing; a stored one runs, and shows, as Auto.
-    EXPECT_FALSE(choose_option(kChoiceEngine, 1, s));
+    EXPECT_TRUE(choose_option(kChoiceEngine, 1, s));
+    EXPECT_EQ(s.graphics_api, 1);  // Vulkan
+    EXPECT_TRUE(choice_checked(kChoiceEngine, 1, s));
+    // DirectX 12 changes nothing; a stored one runs, and shows, as Auto.
     EXPECT_FALSE(choose_option(kChoiceEngine, 3, s));
-    EXPECT_EQ(s.graphics_api, 3);
+    EXPECT_EQ(s.graphics_api, 1);
     s.graphics_api = 2;
     EXPECT_TRUE(choice_checked(kChoiceEngine, 0, s));
     EXPECT_TRUE(choose_option(kChoiceEngine, 0, s));

@@ -186,6 +186,7 @@ void LiveClient::start_client() {
     // Mesa unloads its driver before the leak checker runs, so the driver's own leaks could not be told
     // apart from ours; the client's code is leak-checked by the unit tests instead.
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    env.insert(env.end(), client_env.begin(), client_env.end());
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/support/persist_env.hpp"
 #include "graphics/image.hpp"
@@ -113,6 +114,9 @@ protected:
     // Every live message the client sent whose first byte is `opcode`.
     std::vector<kemu::testserver::Bytes> sent(std::uint8_t opcode) const;
 
+    // Further environment entries for the client ("NAME=value"), set after the display's; a WAYLAND_DISPLAY here
+    // puts the client on that compositor.
+    std::vector<std::string> client_env;
     std::filesystem::path binary_dir;  // the build tree
     std::filesystem::path client;
     std::filesystem::path assets;

@@ -1,5 +1,6 @@
 #pragma once
-// A GPU device on a small private GL ES window, made current for the test, with no renderer around it.
+// A GPU device on a small private window, made current for the test, with no renderer around it: OpenGL ES
+// unless the test asks for Vulkan.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 #include <string>
 
 #include "graphics/gpu/gpu.hpp"
+#include "graphics/gpu/vulkan/access.hpp"
+#include "graphics/graphics_api.hpp"
 #include "graphics/support/gl_window.hpp"
 
 namespace kemu::graphics::testing {
@@ -18,11 +21,19 @@ protected:
         if (!ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
         window = std::make_unique<GlWindow>(16, 16);
         ASSERT_TRUE(*window);
-        auto opened = gpu::Device::open(window->get());
-        ASSERT_TRUE(opened.has_value()) << opened.error();
-        device = std::move(*opened);
+        if (backend() == GraphicsApi::Vulkan) {
+            auto opened = gpu::vulkan::open_device(window->get());
+            ASSERT_TRUE(opened.has_value()) << opened.error().text;
+            device = std::move(*opened);
+        } else {
+            auto opened = gpu::Device::open(window->get());
+            ASSERT_TRUE(opened.has_value()) << opened.error();
+            device = std::move(*opened);
+        }
         device->make_current();
     }
+
+    virtual GraphicsApi backend() const { return GraphicsApi::OpenGl; }
 
     std::unique_ptr<GlWindow> window;
     std::unique_ptr<gpu::Device> device;

@@ -518,8 +518,17 @@ void Access::draw(RenderPass& pass, std::uint32_t first_vertex, std::uint32_t ve
     const Program& program = *state.program;
     const VkPipeline made = pipeline_for(state, target.format);
     if (made == VK_NULL_HANDLE) return;
-    ensure_rendering(s);
     Context& c = owning_context(target);
+    // A texture that was never written (nor waits to be made readable) is made readable here, splitting the
+    // pass if need be: its texels are undefined, as a fresh GL texture's are.
+    if (s.texture != nullptr && s.texture->vulkan_state() != nullptr) {
+        TextureState& t = *s.texture->vulkan_state();
+        if (!t.swapchain && !t.pending && t.layout != VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL) {
+            c.suspend_rendering();
+            c.transition(t, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL);
+        }
+    }
+    ensure_rendering(s);
     const VkCommandBuffer cmd = c.cmd();
     if (s.dirty) {
         vkCmdBindPipeline(cmd, VK_PIPELINE_BIND_POINT_GRAPHICS, made);

@@ -1,0 +1,269 @@
+// The real client on each GPU back end: Vulkan chosen in the Options window and taken at the next start, the
+// login screen and the world drawn on it beside the OpenGL ES ones; and the client on Wayland, drawing its login
+// screen under a headless compositor on both back ends and taking the player's keys under a compositor on the
+// test display.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "client/support/live_client.hpp"
+#include "graphics/image.hpp"
+
+#include <X11/keysym.h>
+
+extern char** environ;
+
+namespace vandel {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class BackendLive : public testing::LiveClient {
+protected:
+    void TearDown() override {
+        LiveClient::TearDown();
+        if (compositor > 0) {
+            kill(compositor, SIGTERM);
+            waitpid(compositor, nullptr, 0);
+        }
+    }
+
+    std::string settings_text() const {
+        std::ifstream in(config / "settings.cfg");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // Starts the client on the back end of `api` (the settings' number), a start marker of an earlier run left
+    // out of it.
+    void choose_api(int api) {
+        fs::remove(config / "graphics.trying");
+        testing::write_file(config / "settings.cfg", "graphics_api=" + std::to_string(api) + "\n");
+    }
+
+    // Ends the client as a termination signal does: what leaving saves is saved.
+    void stop_client() {
+        kill(pid, SIGTERM);
+        ASSERT_TRUE(wait_exit(20s).has_value()) << client_log();
+        pid = -1;
+    }
+
+    // The account and password, Enter: the character list; Enter again: the world.
+    void log_in() {
+        keyboard->type("1");
+        keyboard->tap(XK_Tab);
+        keyboard->type("qorv");
+        keyboard->tap(XK_Return);
+        ASSERT_TRUE(testing::wait_for([&] { return client_log().find("to=CharSelect") != std::string::npos; }, 20s))
+            << client_log();
+        keyboard->tap(XK_Return);
+        ASSERT_TRUE(testing::wait_for([&] { return client_log().find("to=InGame") != std::string::npos; }, 20s))
+            << client_log();
+    }
+
+    // A Wayland compositor (weston) with `backend` on its own socket in a private runtime directory; the client
+    // started afterwards connects to it.
+    void start_compositor(const std::string& backend, const std::string& socket) {
+        runtime = root / "runtime";
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (!entry.starts_with("WAYLAND_") && !entry.starts_with("XDG_RUNTIME_DIR=") &&
+                !entry.starts_with("DISPLAY=")) {
+                env.push_back(entry);
+            }
+        }
+        env.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+        env.push_back("DISPLAY=" + testing::private_display());
+        std::vector<std::string> args = {"weston",          "--backend=" + backend, "--socket=" + socket,
+                                         "--use-pixman",    "--idle-time=0",        "--shell=kiosk-shell.so",
+                                         "--width=1000",    "--height=700"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const std::string out = (root / "weston.log").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+        ASSERT_EQ(posix_spawnp(&compositor, "weston", &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_TRUE(testing::wait_for([&] { return fs::exists(runtime / socket); }, 20s))
+            << testing::read_file(root / "weston.log");
+        client_env = {"WAYLAND_DISPLAY=" + socket, "XDG_RUNTIME_DIR=" + runtime.string()};
+    }
+
+    // The compositor's own window on the test display (its X11 back end draws into one).
+    std::optional<Window> compositor_window() {
+        std::optional<Window> found;
+        testing::wait_for(
+            [&] {
+                ::Window root_window = 0, parent = 0, *children = nullptr;
+                unsigned count = 0;
+                if (!XQueryTree(display, DefaultRootWindow(display), &root_window, &parent, &children, &count)) {
+                    return false;
+                }
+                for (unsigned i = 0; i < count && !found; ++i) {
+                    char* name = nullptr;
+                    if (XFetchName(display, children[i], &name) && name != nullptr) {
+                        if (std::string(name).starts_with("Weston")) found = children[i];
+                        XFree(name);
+                    }
+                }
+                if (children) XFree(children);
+                return found.has_value();
+            },
+            20s);
+        return found;
+    }
+
+    pid_t compositor = -1;
+    fs::path runtime;
+};
+
+// Distinct colours of a picture: a drawn login screen holds many; an empty or cleared one, a handful.
+std::size_t colours(const kemu::graphics::RgbaImage& shot) {
+    std::set<std::uint32_t> seen;
+    for (std::size_t i = 0; i + 3 < shot.pixels.size(); i += 4) {
+        seen.insert(std::uint32_t{shot.pixels[i]} << 16 | std::uint32_t{shot.pixels[i + 1]} << 8 | shot.pixels[i + 2]);
+    }
+    return seen.size();
+}
+
+TEST_F(BackendLive, VulkanChosenInTheOptionsWindowDrawsTheLoginScreenAndTheWorldAfterARestart) {
+    // 1. On OpenGL ES: the login screen and the world.
+    serve(small_world_script());
+    choose_api(3);
+    start_at_login_form();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NE(client_log().find("graphics adapter backend=Gl"), std::string::npos) << client_log();
+    std::this_thread::sleep_for(500ms);
+    save_screenshot(*window, "engine_gl_login.png");
+    log_in();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto gl_view = steady_map_view();
+    ASSERT_TRUE(gl_view.has_value()) << client_log();
+    save_screenshot(*window, "engine_gl_world.png");
+
+    // 2. The Options window's Graphics page: Engine, Vulkan. The choice is saved as it is made.
+    std::size_t mark = client_log().size();
+    keyboard->click(14, 12);
+    ASSERT_TRUE(testing::wait_for([&] { return client_log().find("options: opened", mark) != std::string::npos; }, 10s));
+    const std::string log = client_log();
+    float x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(log.c_str() + log.find("rect=", log.find("options: opened", mark)) + 5, "%f,%f,%f,%f", &x, &y,
+                          &w, &h),
+              4);
+    const int body_x = static_cast<int>(x) + 6, body_y = static_cast<int>(y) + 22;
+    std::this_thread::sleep_for(300ms);
+    keyboard->click(body_x + 105, body_y + 9);  // the Graphics tab
+    std::this_thread::sleep_for(400ms);
+    // The Engine row is the ninth (y 32 + 8 x 20); its options stand side by side from x 120: Auto, Vulkan,
+    // OpenGL. The pointer walks along the row until the click lands on Vulkan.
+    const int engine_y = body_y + 32 + 8 * 20 + 6;
+    for (int at = body_x + 150; at < body_x + 320; at += 8) {
+        keyboard->click(at, engine_y);
+        if (testing::wait_for([&] { return settings_text().find("graphics_api=1\n") != std::string::npos; }, 300ms)) {
+            break;
+        }
+    }
+    ASSERT_NE(settings_text().find("graphics_api=1\n"), std::string::npos) << settings_text();
+    save_screenshot(*window, "engine_options_vulkan.png");
+    keyboard->click(static_cast<int>(x + w) - 20, static_cast<int>(y + h) - 14);  // OK
+    stop_client();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // 3. Started again: the same screens, drawn on Vulkan, the log naming it.
+    start_at_login_form();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NE(client_log().find("graphics adapter backend=Vulkan"), std::string::npos) << client_log();
+    std::this_thread::sleep_for(500ms);
+    save_screenshot(*window, "engine_vulkan_login.png");
+    log_in();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto vk_view = steady_map_view();
+    ASSERT_TRUE(vk_view.has_value()) << client_log();
+    save_screenshot(*window, "engine_vulkan_world.png");
+    // The world stands where it stood on OpenGL ES, at the same scale.
+    EXPECT_EQ(*vk_view, *gl_view);
+    EXPECT_NE(settings_text().find("graphics_api=1\n"), std::string::npos);
+}
+
+TEST_F(BackendLive, UnderAHeadlessWaylandCompositorTheLoginScreenIsDrawnOnBothBackEnds) {
+    start_compositor("headless-backend.so", "vandel-headless");
+    ASSERT_FALSE(HasFatalFailure());
+    for (const auto& [api, name, backend] : {std::tuple{1, "vulkan", "Vulkan"}, std::tuple{3, "gl", "Gl"}}) {
+        SCOPED_TRACE(name);
+        choose_api(api);
+        const fs::path shot = binary_dir / (std::string("wayland_login_") + name + ".png");
+        fs::remove(shot);
+        client_env.resize(2);
+        client_env.push_back("VANDEL_SCREENSHOT=" + shot.string());
+        start_client();
+        ASSERT_TRUE(testing::wait_for([&] { return client_log().find("first frame presented") != std::string::npos; }, 30s))
+            << client_log() << testing::read_file(root / "weston.log");
+        const std::string log = client_log();
+        EXPECT_NE(log.find("event loop ready driver=wayland"), std::string::npos) << log;
+        EXPECT_NE(log.find(std::string("graphics adapter backend=") + backend), std::string::npos) << log;
+        std::optional<kemu::graphics::RgbaImage> picture;
+        ASSERT_TRUE(testing::wait_for(
+            [&] {
+                if (!fs::exists(shot)) return false;
+                auto loaded = kemu::graphics::load_image_file(shot);
+                if (loaded) picture = std::move(*loaded);
+                return picture.has_value();
+            },
+            30s))
+            << client_log();
+        EXPECT_GE(picture->width, 800u);
+        EXPECT_GT(colours(*picture), 200u) << "the login screen is not drawn";
+        stop_client();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
+TEST_F(BackendLive, OnWaylandTheClientTakesThePlayersKeys) {
+    serve(small_world_script());
+    start_compositor("x11-backend.so", "vandel-keys");
+    ASSERT_FALSE(HasFatalFailure());
+    const auto output = compositor_window();
+    ASSERT_TRUE(output) << testing::read_file(root / "weston.log");
+    testing::write_file(config / "credentials.cfg", "save_account=0\nsave_password=0\n");
+    start_client();
+    ASSERT_TRUE(testing::wait_for([&] { return client_log().find("first frame presented") != std::string::npos; }, 30s))
+        << client_log();
+    EXPECT_NE(client_log().find("event loop ready driver=wayland"), std::string::npos) << client_log();
+    EXPECT_NE(client_log().find("graphics adapter backend=Vulkan"), std::string::npos) << client_log();
+    // The keys reach the compositor's window on the test display, which hands them to the focused client.
+    keyboard.emplace(display, *output);
+    keyboard->click(500, 350);
+    std::this_thread::sleep_for(500ms);
+    log_in();
+    ASSERT_FALSE(HasFatalFailure());
+    std::this_thread::sleep_for(1s);
+    save_screenshot(*output, "wayland_world.png");
+    EXPECT_GT(colours(screenshot(*output)), 200u);
+}
+
+}  // namespace
+}  // namespace vandel

@@ -1,0 +1,244 @@
+// The Vulkan back end through the renderer: which back end each choice takes with Vulkan there and not there,
+// the surface resized, switched and lost and made again, and a whole session of frames that the validation
+// layers find nothing wrong with.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "graphics/gpu/gpu.hpp"
+#include "graphics/gpu/vulkan/access.hpp"
+#include "graphics/hd/hd_filter.hpp"
+#include "graphics/image.hpp"
+#include "graphics/renderer.hpp"
+#include "graphics/support/assets_fixture.hpp"
+#include "graphics/support/gl_window.hpp"
+#include "graphics/support/log_capture.hpp"
+
+namespace kemu::graphics {
+namespace {
+
+// Sets an environment variable for the scope, as the Vulkan loader reads it when an instance is made.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (m_old) {
+            setenv(m_name, m_old->c_str(), 1);
+        } else {
+            unsetenv(m_name);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+class VulkanOnWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!testing::ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
+    }
+    static std::size_t count_containing(const std::vector<std::string>& lines, std::string_view text) {
+        return static_cast<std::size_t>(
+            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; }));
+    }
+};
+
+TEST_F(VulkanOnWindow, EachChoiceTakesItsBackEndWithVulkanThereAndNot) {
+    struct Case {
+        GraphicsApi api;
+        bool vulkan_there;
+        const char* backend;  // what draws
+        std::size_t fallback_warnings;
+    };
+    const std::vector<Case> cases = {
+        {GraphicsApi::Auto, true, "Vulkan", 0},      {GraphicsApi::Vulkan, true, "Vulkan", 0},
+        {GraphicsApi::OpenGl, true, "Gl", 0},        {GraphicsApi::DirectX12, true, "Vulkan", 1},
+        {GraphicsApi::Auto, false, "Gl", 0},         {GraphicsApi::Vulkan, false, "Gl", 1},
+        {GraphicsApi::OpenGl, false, "Gl", 0},       {GraphicsApi::DirectX12, false, "Gl", 1},
+    };
+    testing::AssetsFixture assets;
+    std::size_t said_unavailable = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(to_string(c.api)) + (c.vulkan_there ? " with Vulkan" : " without Vulkan"));
+        // No driver for the loader to find: the machine without a Vulkan driver.
+        std::optional<ScopedEnv> no_driver;
+        if (!c.vulkan_there) no_driver.emplace("VK_ICD_FILENAMES", "/nonexistent/vulkan-driver.json");
+        testing::LogCapture log;
+        testing::GlWindow window(32, 32);
+        ASSERT_TRUE(window);
+        auto made = Renderer::new_with_api({window.get(), nullptr}, c.api);
+        ASSERT_TRUE(made.has_value()) << to_string(made.error());
+        EXPECT_EQ((*made)->device().adapter().backend, c.backend);
+        const auto info = log.lines_at(spdlog::level::info);
+        EXPECT_EQ(count_containing(info, std::string("graphics adapter backend=") + c.backend + " adapter="), 1u);
+        const auto warnings = log.lines_at(spdlog::level::warn);
+        EXPECT_EQ(count_containing(warnings, "requested graphics API is not available"), c.fallback_warnings);
+        said_unavailable += count_containing(info, "graphics: Vulkan is not available here");
+        ASSERT_TRUE((*made)->render().has_value());
+    }
+    // A machine without Vulkan says so once, however often the renderer is made.
+    EXPECT_EQ(said_unavailable, 1u);
+}
+
+TEST_F(VulkanOnWindow, ResizedSwitchedAndLostSurfacesAreConfiguredAgain) {
+    testing::AssetsFixture assets;
+    testing::GlWindow window(64, 48);
+    ASSERT_TRUE(window);
+    auto made = Renderer::new_with_api({window.get(), nullptr}, GraphicsApi::Vulkan);
+    ASSERT_TRUE(made.has_value()) << to_string(made.error());
+    Renderer& renderer = **made;
+    ASSERT_EQ(renderer.device().adapter().backend, "Vulkan");
+    EXPECT_TRUE(renderer.software_adapter());  // lavapipe is a CPU device
+    renderer.keep_frame_pixels(true);
+    const auto frame_holds = [&](std::uint32_t w, std::uint32_t h) {
+        const auto pixels = renderer.read_frame_pixels();
+        ASSERT_EQ(pixels.size(), std::size_t{w} * h * 4);
+        // The fill's corner, and the clear colour beside it.
+        EXPECT_EQ(pixels[0], 255);
+        EXPECT_EQ(pixels[1], 0);
+        const std::size_t beside = (std::size_t{h - 1} * w + (w - 1)) * 4;
+        EXPECT_EQ(pixels[beside], 22);
+        EXPECT_EQ(pixels[beside + 2], 28);
+    };
+    const auto queue = [&] {
+        renderer.clear_fills();
+        renderer.queue_fill({0, 0, 4, 4}, Color::from_srgb8(255, 0, 0, 1));
+    };
+
+    // 1. A resize, and a mode switch that keeps the size; switching to the same mode again does nothing.
+    renderer.resize(0, 0);
+    EXPECT_EQ(renderer.width(), 1u);
+    renderer.resize(40, 30);
+    renderer.set_vsync(false);
+    EXPECT_NE(renderer.present_mode(), gpu::PresentMode::Fifo);
+    renderer.set_vsync(true);
+    EXPECT_EQ(renderer.present_mode(), gpu::PresentMode::Fifo);
+    queue();
+    ASSERT_TRUE(renderer.render().has_value());
+    frame_holds(40, 30);
+
+    // 2. The surface lost: the frame reconfigures it (a new surface from the window) and draws.
+    testing::LogCapture log;
+    gpu::vulkan::lose_surface(renderer.device());
+    EXPECT_EQ(renderer.acquire_frame().error().kind, RendererError::Kind::SurfaceLost);
+    queue();
+    ASSERT_TRUE(renderer.render().has_value());
+    frame_holds(40, 30);
+    EXPECT_EQ(log.lines_at(spdlog::level::warn),
+              std::vector<std::string>{"surface lost/outdated, reconfiguring and retrying"});
+    queue();
+    ASSERT_TRUE(renderer.render().has_value());
+    frame_holds(40, 30);
+}
+
+TEST_F(VulkanOnWindow, AWholeSessionOfFramesLeavesTheValidationLayersSilent) {
+    if (!std::filesystem::exists("/usr/share/vulkan/explicit_layer.d/VkLayer_khronos_validation.json")) {
+        GTEST_SKIP() << "no validation layers installed";
+    }
+    ScopedEnv layers("VK_INSTANCE_LAYERS", "VK_LAYER_KHRONOS_validation");
+    testing::AssetsFixture assets;
+    testing::LogCapture log;
+    testing::GlWindow window(160, 120);
+    ASSERT_TRUE(window);
+    auto made = Renderer::new_with_api({window.get(), nullptr}, GraphicsApi::Vulkan);
+    ASSERT_TRUE(made.has_value()) << to_string(made.error());
+    Renderer& r = **made;
+    ASSERT_EQ(r.device().adapter().backend, "Vulkan");
+    r.set_compose_filter(hd::compose_filter());
+    r.resize(160, 120);
+    r.set_vsync(false);
+
+    // 1. The login screen: the background picture, a panel of fills and texts in the window layers.
+    RgbaImage background{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 90)};
+    ASSERT_TRUE(r.set_background(assets.dir() / "login-bg.png", background));
+    for (int frame = 0; frame < 3; ++frame) {
+        r.clear_fills();
+        r.clear_texts();
+        r.show_background = true;
+        r.layer = Layer::window(1);
+        r.queue_fill({20, 20, 120, 60}, Color::from_srgb8(40, 40, 50, 0.9f));
+        r.queue_text("Account", Color::from_srgb8(230, 230, 230, 1), 26, 26, 12);
+        r.queue_outlined_text("Vandel", FontStyle::Bold, Color::from_srgb8(255, 200, 0, 1),
+                              Color::from_srgb8(0, 0, 0, 1), 26, 50, 14);
+        ASSERT_TRUE(r.render().has_value());
+    }
+
+    // 2. The busy world view: the map composed and upscaled, many sprites, a light map, overhead texts and the
+    //    HUD's bands, with a screenshot read back while frames go on.
+    r.show_background = false;
+    std::vector<std::uint8_t> sprite(32 * 32 * 4);
+    for (std::size_t i = 0; i < sprite.size(); ++i) sprite[i] = static_cast<std::uint8_t>(i * 7);
+    for (std::uint64_t key = 1; key <= 40; ++key) ASSERT_TRUE(r.upload_sprite(key, sprite).has_value());
+    std::optional<gpu::Readback> shot;
+    for (int frame = 0; frame < 6; ++frame) {
+        r.clear_fills();
+        r.clear_texts();
+        r.clear_sprites();
+        r.hd_mode = frame % 2 == 0 ? hd::HdMode::Xbr : hd::HdMode::Omni;
+        r.map_view = MapView{{10, 10, 120, 90}, 30};
+        r.world_scroll = {static_cast<float>(frame), 0};
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                r.show_sprite(static_cast<std::uint64_t>(1 + (x + y * 5) % 40), {10.0f + x * 30, 10.0f + y * 30, 30, 30},
+                              1.0f);
+            }
+        }
+        std::vector<Color> cells(5 * 4, Color{0.5f, 0.4f, 0.3f, 1});
+        r.queue_lightmap(5, 4, cells, {10, 10, 150, 120}, {10, 10, 120, 90});
+        r.queue_world_text("Aldric", Color::from_srgb8(0, 255, 0, 1), 40, 30, 12);
+        r.queue_world_fill({40, 44, 27, 4}, Color::from_srgb8(0, 200, 0, 1));
+        r.layer = Layer::window(3);
+        r.queue_fill({0, 100, 160, 20}, Color::from_srgb8(30, 30, 30, 1));
+        r.queue_text("Hello world", Color::from_srgb8(255, 255, 255, 1), 4, 102, 11);
+        if (frame == 2) {
+            r.set_frame_capture({[&](gpu::Device&, gpu::TextureObject& target) {
+                                     if (!shot) shot.emplace(target, 0, 0, 160, 120, 160 * 4);
+                                 },
+                                 {}});
+        }
+        ASSERT_TRUE(r.render().has_value());
+    }
+    ASSERT_TRUE(shot.has_value());
+    std::optional<std::vector<std::uint8_t>> pixels;
+    for (int i = 0; i < 100 && !(pixels = shot->try_map()); ++i) ASSERT_TRUE(r.render().has_value());
+    ASSERT_TRUE(pixels.has_value());
+    EXPECT_EQ(pixels->size(), std::size_t{160} * 120 * 4);
+
+    // 3. A resize, and a lost and recreated surface.
+    r.resize(120, 90);
+    ASSERT_TRUE(r.render().has_value());
+    gpu::vulkan::lose_surface(r.device());
+    ASSERT_TRUE(r.render().has_value());
+    ASSERT_TRUE(r.render().has_value());
+    made->reset();
+
+    const std::string marker = "vulkan validation message";
+    std::vector<std::string> reported;
+    for (auto level : {spdlog::level::warn, spdlog::level::err}) {
+        for (const std::string& line : log.lines_at(level)) {
+            if (line.find(marker) != std::string::npos) reported.push_back(line);
+        }
+    }
+    EXPECT_TRUE(reported.empty()) << reported.size() << " messages, the first: " << reported.front();
+}
+
+}  // namespace
+}  // namespace kemu::graphics
