@@ -52,6 +52,7 @@ client="$build/src/client/vandel"
 baseline="$build/bench/startup/startup_baseline"
 assets="$build/assets"
 for f in "$client" "$baseline"; do
+  [ "$backends" = 1 ] && [ "$f" = "$baseline" ] && continue
   [ -x "$f" ] || { echo "missing $f (build it, or drop --no-build)" >&2; exit 1; }
 done
 if ! command -v Xvfb >/dev/null; then

@@ -207,27 +207,89 @@ void Context::drop(const Garbage& garbage) {
 
 // ---- Submissions ----
 
+Submitter::Submitter() : m_thread([this] { loop(); }) {}
+
+Submitter::~Submitter() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_work.notify_one();
+    m_thread.join();
+}
+
+void Submitter::post(std::function<void()> job) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(job));
+    }
+    m_work.notify_one();
+}
+
+void Submitter::drain() {
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [&] { return m_jobs.empty() && !m_busy; });
+}
+
+void Submitter::loop() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_work.wait(lock, [&] { return m_stopping || !m_jobs.empty(); });
+        if (m_jobs.empty()) return;  // stopping, with nothing left to run
+        std::function<void()> job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        m_busy = true;
+        lock.unlock();
+        job();
+        lock.lock();
+        m_busy = false;
+        if (m_jobs.empty()) m_idle.notify_all();
+    }
+}
+
 void Context::submit(VkSemaphore signal) {
     suspend_rendering();
     Batch& b = batch();
     check(vkEndCommandBuffer(b.cmd), "vkEndCommandBuffer");
-    const VkPipelineStageFlags wait_stage = VK_PIPELINE_STAGE_ALL_COMMANDS_BIT;
-    const VkSubmitInfo info{.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO,
-                            .waitSemaphoreCount = b.waits != VK_NULL_HANDLE ? 1u : 0u,
-                            .pWaitSemaphores = &b.waits,
-                            .pWaitDstStageMask = &wait_stage,
-                            .commandBufferCount = 1,
-                            .pCommandBuffers = &b.cmd,
-                            .signalSemaphoreCount = signal != VK_NULL_HANDLE ? 1u : 0u,
-                            .pSignalSemaphores = &signal};
-    check(vkQueueSubmit(queue, 1, &info, b.fence), "vkQueueSubmit");
     b.submitted = true;
+    submitter->post([queue = queue, cmd = b.cmd, fence = b.fence, waits = b.waits, signal] {
+        const VkPipelineStageFlags wait_stage = VK_PIPELINE_STAGE_ALL_COMMANDS_BIT;
+        const VkSubmitInfo info{.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO,
+                                .waitSemaphoreCount = waits != VK_NULL_HANDLE ? 1u : 0u,
+                                .pWaitSemaphores = &waits,
+                                .pWaitDstStageMask = &wait_stage,
+                                .commandBufferCount = 1,
+                                .pCommandBuffers = &cmd,
+                                .signalSemaphoreCount = signal != VK_NULL_HANDLE ? 1u : 0u,
+                                .pSignalSemaphores = &signal};
+        check(vkQueueSubmit(queue, 1, &info, fence), "vkQueueSubmit");
+    });
+}
+
+void Context::present(std::uint32_t index, VkSemaphore wait) {
+    submitter->post([this, queue = queue, swapchain = swapchain, index, wait] {
+        const VkPresentInfoKHR info{.sType = VK_STRUCTURE_TYPE_PRESENT_INFO_KHR,
+                                    .waitSemaphoreCount = 1,
+                                    .pWaitSemaphores = &wait,
+                                    .swapchainCount = 1,
+                                    .pSwapchains = &swapchain,
+                                    .pImageIndices = &index};
+        const VkResult r = vkQueuePresentKHR(queue, &info);
+        if (r == VK_ERROR_OUT_OF_DATE_KHR) {
+            present_outdated = true;
+        } else if (r == VK_ERROR_SURFACE_LOST_KHR) {
+            present_lost = true;
+        } else if (r != VK_SUBOPTIMAL_KHR) {
+            check(r, "vkQueuePresentKHR");
+        }
+    });
 }
 
 void Context::retire(std::optional<std::uint64_t> wait_for) {
     while (!batches.empty() && batches.front()->submitted) {
         Batch& b = *batches.front();
         if (wait_for && b.serial <= *wait_for) {
+            drain();
             check(vkWaitForFences(device, 1, &b.fence, VK_TRUE, UINT64_MAX), "vkWaitForFences");
         } else if (vkGetFenceStatus(device, b.fence) != VK_SUCCESS) {
             break;
@@ -277,6 +339,7 @@ std::uint64_t Context::presented_in_flight() const {
 // ---- Surface ----
 
 void Context::destroy_swapchain() {
+    drain();
     if (device != VK_NULL_HANDLE) vkDeviceWaitIdle(device);
     retire();
     for (SwapImage& image : images) {
@@ -296,6 +359,7 @@ void Context::destroy_swapchain() {
 }
 
 Context::~Context() {
+    drain();
     if (device != VK_NULL_HANDLE) {
         vkDeviceWaitIdle(device);
         destroy_swapchain();
@@ -336,6 +400,7 @@ void Context::make_swapchain(const SurfaceConfig& wanted) {
     config = wanted;
     outdated = false;
     VkSwapchainKHR old = swapchain;
+    drain();
     if (old != VK_NULL_HANDLE) {
         vkDeviceWaitIdle(device);
         retire();

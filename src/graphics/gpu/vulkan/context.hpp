@@ -6,13 +6,17 @@
 #include <vulkan/vulkan.h>
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "graphics/gpu/gpu.hpp"
@@ -131,6 +135,31 @@ struct SwapImage {
     VkSemaphore rendered = VK_NULL_HANDLE;
 };
 
+// The thread that hands recorded work to the queue and presents it. A software driver runs a submitted command
+// buffer's vertex work on the thread that submits it: done here, that work leaves the UI thread, which goes on
+// building the next frame meanwhile (as GL's device thread lets it). Only this thread touches the queue; the UI
+// thread drains it before anything else that needs the queue or the swapchain.
+class Submitter {
+public:
+    Submitter();
+    ~Submitter();
+    Submitter(const Submitter&) = delete;
+    Submitter& operator=(const Submitter&) = delete;
+    void post(std::function<void()> job);
+    // Waits until every job posted so far has run.
+    void drain();
+
+private:
+    void loop();
+    std::mutex m_mutex;
+    std::condition_variable m_work;
+    std::condition_variable m_idle;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_busy = false;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
 struct Context : std::enable_shared_from_this<Context> {
     ~Context();
 
@@ -165,6 +194,11 @@ struct Context : std::enable_shared_from_this<Context> {
     PassState* rendering = nullptr;
     std::vector<TextureState*> pending_reads;
     std::vector<std::function<void()>> deferred;
+    // What the last presentation reported, written on the submitting thread.
+    std::atomic<bool> present_outdated = false;
+    std::atomic<bool> present_lost = false;
+    // Declared last: it is stopped (after running what it holds) before anything above goes.
+    std::unique_ptr<Submitter> submitter = std::make_unique<Submitter>();
 
     // ---- Recording ----
     Batch& batch();
@@ -182,6 +216,10 @@ struct Context : std::enable_shared_from_this<Context> {
     // Ends and submits the batch being recorded (with the frame's acquisition and presentation semaphores
     // when given) and starts the next.
     void submit(VkSemaphore signal);
+    // Presents the image on the submitting thread, after the work submitted before.
+    void present(std::uint32_t index, VkSemaphore wait);
+    // Waits until the submitting thread has handed everything over (before the queue or the swapchain is used).
+    void drain() { submitter->drain(); }
     // Notes which submissions have finished and releases what they held; waits for `serial` first when given.
     void retire(std::optional<std::uint64_t> wait_for = std::nullopt);
     std::uint64_t presented_in_flight() const;

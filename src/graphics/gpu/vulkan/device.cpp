@@ -229,6 +229,7 @@ std::unique_ptr<Device> Access::wrap(std::shared_ptr<Context> context, AdapterIn
 
 void lose_surface(Device& device) {
     Context& c = Access::context_of(device);
+    c.drain();
     c.destroy_swapchain();
     if (c.surface != VK_NULL_HANDLE) vkDestroySurfaceKHR(c.instance, c.surface, nullptr);
     c.surface = VK_NULL_HANDLE;
@@ -335,6 +336,10 @@ std::expected<TextureObject*, AcquireStatus> Access::acquire(Device& device) {
     Context& c = *device.m_vk;
     for (auto& work : c.deferred) work();
     c.deferred.clear();
+    // The swapchain is used here: the last presentation must have been handed over, and what it reported counts.
+    c.drain();
+    if (c.present_lost.exchange(false)) c.lost = true;
+    if (c.present_outdated.exchange(false)) c.outdated = true;
     if (c.lost) return std::unexpected(AcquireStatus::Lost);
     if ((SDL_GetWindowFlags(c.window) & SDL_WINDOW_MINIMIZED) != 0) return std::unexpected(AcquireStatus::Occluded);
     if (c.swapchain == VK_NULL_HANDLE || c.outdated) return std::unexpected(AcquireStatus::Outdated);
@@ -397,20 +402,7 @@ void Access::present(Device& device) {
     c.transition(*image.texture->m_vk, VK_IMAGE_LAYOUT_PRESENT_SRC_KHR);
     c.batch().presents = true;
     c.submit(image.rendered);
-    const VkPresentInfoKHR info{.sType = VK_STRUCTURE_TYPE_PRESENT_INFO_KHR,
-                                .waitSemaphoreCount = 1,
-                                .pWaitSemaphores = &image.rendered,
-                                .swapchainCount = 1,
-                                .pSwapchains = &c.swapchain,
-                                .pImageIndices = &index};
-    const VkResult r = vkQueuePresentKHR(c.queue, &info);
-    if (r == VK_ERROR_OUT_OF_DATE_KHR) {
-        c.outdated = true;
-    } else if (r == VK_ERROR_SURFACE_LOST_KHR) {
-        c.lost = true;
-    } else if (r != VK_SUBOPTIMAL_KHR) {
-        check(r, "vkQueuePresentKHR");
-    }
+    c.present(index, image.rendered);
 }
 
 }  // namespace kemu::graphics::gpu::vulkan
