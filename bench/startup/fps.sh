@@ -32,6 +32,7 @@ done
 client="$build/bench/client/client_fps_bench"
 baseline="$build/bench/startup/fps_baseline"
 for f in "$client" "$baseline"; do
+  [ "$backends" = 1 ] && [ "$f" = "$baseline" ] && continue
   [ -x "$f" ] || { echo "missing $f (build client_fps_bench and fps_baseline in $build)" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed: nothing to measure" >&2; exit 77; }

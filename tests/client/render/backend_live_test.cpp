@@ -1,7 +1,8 @@
 // The real client on each GPU back end: Vulkan chosen in the Options window and taken at the next start, the
-// login screen and the world drawn on it beside the OpenGL ES ones; and the client on Wayland, drawing its login
-// screen under a headless compositor on both back ends and taking the player's keys under a compositor on the
-// test display.
+// login screen and the world drawn on it beside the OpenGL ES ones; and the client on Wayland, under a compositor
+// of its own (weston, drawing into a window of the test display: its headless back end offers no seat, and SDL
+// does not start on a compositor without one), its login screen drawn on both back ends and the player's keys
+// taken.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -20,6 +21,7 @@
 
 #include "client/support/live_client.hpp"
 #include "graphics/image.hpp"
+#include "support/xvfb.hpp"
 
 #include <X11/keysym.h>
 
@@ -193,7 +195,8 @@ TEST_F(BackendLive, VulkanChosenInTheOptionsWindowDrawsTheLoginScreenAndTheWorld
     stop_client();
     ASSERT_FALSE(HasFatalFailure());
 
-    // 3. Started again: the same screens, drawn on Vulkan, the log naming it.
+    // 3. Started again, with Vulkan's validation layers on: the same screens, drawn on Vulkan, the log naming it.
+    client_env = {"VK_INSTANCE_LAYERS=VK_LAYER_KHRONOS_validation"};
     start_at_login_form();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_NE(client_log().find("graphics adapter backend=Vulkan"), std::string::npos) << client_log();
@@ -207,10 +210,20 @@ TEST_F(BackendLive, VulkanChosenInTheOptionsWindowDrawsTheLoginScreenAndTheWorld
     // The world stands where it stood on OpenGL ES, at the same scale.
     EXPECT_EQ(*vk_view, *gl_view);
     EXPECT_NE(settings_text().find("graphics_api=1\n"), std::string::npos);
+
+    // 4. A resize: the surface follows the window. Nothing in the whole session troubled the validation layers.
+    XResizeWindow(display, *window, 1100, 700);
+    XFlush(display);
+    XWindowAttributes attributes;
+    ASSERT_TRUE(testing::wait_for(
+        [&] { return XGetWindowAttributes(display, *window, &attributes) && attributes.width == 1100; }, 10s));
+    ASSERT_TRUE(testing::wait_for([&] { return steady_map_view().has_value(); }, 20s)) << client_log();
+    save_screenshot(*window, "engine_vulkan_resized.png");
+    EXPECT_EQ(client_log().find("vulkan validation message"), std::string::npos) << client_log();
 }
 
-TEST_F(BackendLive, UnderAHeadlessWaylandCompositorTheLoginScreenIsDrawnOnBothBackEnds) {
-    start_compositor("headless-backend.so", "vandel-headless");
+TEST_F(BackendLive, UnderAWaylandCompositorTheLoginScreenIsDrawnOnBothBackEnds) {
+    start_compositor("x11-backend.so", "vandel-login");
     ASSERT_FALSE(HasFatalFailure());
     for (const auto& [api, name, backend] : {std::tuple{1, "vulkan", "Vulkan"}, std::tuple{3, "gl", "Gl"}}) {
         SCOPED_TRACE(name);
