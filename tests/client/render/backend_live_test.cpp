@@ -57,9 +57,9 @@ protected:
         testing::write_file(config / "settings.cfg", "graphics_api=" + std::to_string(api) + "\n");
     }
 
-    // Ends the client as a termination signal does: what leaving saves is saved.
+    // Ends the client at once; what the test needs was saved when it was chosen.
     void stop_client() {
-        kill(pid, SIGTERM);
+        kill(pid, SIGKILL);
         ASSERT_TRUE(wait_exit(20s).has_value()) << client_log();
         pid = -1;
     }
@@ -115,7 +115,8 @@ protected:
         client_env = {"WAYLAND_DISPLAY=" + socket, "XDG_RUNTIME_DIR=" + runtime.string()};
     }
 
-    // The compositor's own window on the test display (its X11 back end draws into one).
+    // The compositor's own window on the test display (its X11 back end draws into one, 1000 x 700; the
+    // display is this test's alone).
     std::optional<Window> compositor_window() {
         std::optional<Window> found;
         testing::wait_for(
@@ -126,10 +127,10 @@ protected:
                     return false;
                 }
                 for (unsigned i = 0; i < count && !found; ++i) {
-                    char* name = nullptr;
-                    if (XFetchName(display, children[i], &name) && name != nullptr) {
-                        if (std::string(name).starts_with("Weston")) found = children[i];
-                        XFree(name);
+                    XWindowAttributes a;
+                    if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable &&
+                        a.width == 1000 && a.height == 700) {
+                        found = children[i];
                     }
                 }
                 if (children) XFree(children);
