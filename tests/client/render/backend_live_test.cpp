@@ -157,18 +157,17 @@ TEST_F(BackendLive, VulkanChosenInTheOptionsWindowDrawsTheLoginScreenAndTheWorld
     std::this_thread::sleep_for(300ms);
     keyboard->click(body_x + 105, body_y + 9);  // the Graphics tab
     std::this_thread::sleep_for(400ms);
-    // The Engine row is the ninth (y 32 + 8 x 20); its options stand side by side from x 120: Auto, Vulkan,
-    // OpenGL. The pointer walks along the row until the click lands on Vulkan.
-    const int engine_y = body_y + 32 + 8 * 20 + 6;
-    for (int at = body_x + 150; at < body_x + 320; at += 8) {
-        keyboard->click(at, engine_y);
-        if (testing::wait_for([&] { return settings_text().find("graphics_api=1\n") != std::string::npos; }, 300ms)) {
-            break;
-        }
-    }
+    // The Engine row is the ninth (y 32 + 8 x 20); its options stand side by side from x 120: Auto, then
+    // Vulkan's button 61 pixels further (after Auto's button, its label and the row's gap), then OpenGL.
+    keyboard->click(body_x + 181, body_y + 32 + 8 * 20 + 6);
+    EXPECT_TRUE(testing::wait_for([&] { return settings_text().find("graphics_api=1\n") != std::string::npos; }, 10s));
     ASSERT_NE(settings_text().find("graphics_api=1\n"), std::string::npos) << settings_text();
+    std::this_thread::sleep_for(1s);  // the window shows the choice a frame later
     save_screenshot(*window, "engine_options_vulkan.png");
     keyboard->click(static_cast<int>(x + w) - 20, static_cast<int>(y + h) - 14);  // OK
+    // The start marker of this run on OpenGL goes after its 120th frame; a client stopped before would find it
+    // at the next start and go back to Auto.
+    ASSERT_TRUE(testing::wait_for([&] { return !fs::exists(config / "graphics.trying"); }, 120s)) << client_log();
     stop_client();
     ASSERT_FALSE(HasFatalFailure());
 
@@ -177,6 +176,7 @@ TEST_F(BackendLive, VulkanChosenInTheOptionsWindowDrawsTheLoginScreenAndTheWorld
     start_at_login_form();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_NE(client_log().find("graphics adapter backend=Vulkan"), std::string::npos) << client_log();
+    EXPECT_EQ(client_log().find("back to Auto"), std::string::npos) << client_log();
     std::this_thread::sleep_for(500ms);
     save_screenshot(*window, "engine_vulkan_login.png");
     log_in();
