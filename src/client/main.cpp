@@ -1,29 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
+#include "client/app/run_client.hpp"
 
-#include <spdlog/spdlog.h>
-
-#include "base/logging.hpp"
-#include "client/app/client_app.hpp"
-#include "client/persist/paths.hpp"
-#include "client/settings/settings_file.hpp"
-#include "client/version.hpp"
-#include "platform/run.hpp"
-
-int main() {
-    kemu::base::init_logging();
-    spdlog::info("Tessaly client v{}", vandel::kClientVersion);
-    // Before anything is read or written there: settings may hold a password.
-    if (const auto e = vandel::persist::secure_config_dir()) {
-        spdlog::warn("config: could not make the directory owner-only e={}", e.message());
-    }
-    auto app = std::make_unique<vandel::ClientApp>(vandel::settings::load_settings());
-    // The platform layer owns the rest of the program's life and drops the application before returning.
-    const auto result = kemu::platform::run(std::move(app));
-    if (!result) {
-        std::fprintf(stderr, "%s\n", result.error().c_str());
-        return EXIT_FAILURE;
-    }
-    return EXIT_SUCCESS;
-}
+int main() { return vandel::app::run_client(vandel::app::default_services()); }

@@ -46,7 +46,7 @@
 #include "client/chat/screen_messages.hpp"
 #include "client/app/services.hpp"
 #include "client/app/session/session.hpp"
-#include "client/app/store/store_session.hpp"
+#include "client/app/store/store.hpp"
 #include "client/app/world_merge/world_merge.hpp"
 #include "client/app/input/item_drop.hpp"
 #include "client/windows/context_menu/context_menu.hpp"
@@ -645,7 +645,7 @@ public:
     // Each redraw on the login screens: a waiting list whose time has come is retried.
     void tick_waiting_list();
 
-    // ---- Network events (app/session/net_events.cpp, app/store/store_session.cpp)
+    // ---- Network events (app/session/net_events.cpp, app/store/store_app.cpp)
     // Applies every event queued now, in arrival order; never blocks.
     void drain_net_events();
     // Returns the name of the character awaiting entry when the list holds it.
@@ -835,7 +835,7 @@ public:
     // The window's inner size (the renderer's without a window); 1280 x 720 with neither.
     std::pair<float, float> window_size() const;
 
-    // ---- Modal band: what lies above every window (ui_host/band.cpp, app/store/store_session.cpp)
+    // ---- Modal band: what lies above every window (ui_host/band.cpp)
     // The last application step of a world frame, after the HUD pass and before render_ui: the store's
     // replies, the roots that need a painter of their own, the full map, the application tooltip, the ghost
     // of what is dragged and the overlay messages, all queued in the renderer's first window layer, whose
@@ -843,22 +843,35 @@ public:
     void render_modal_band(kemu::base::SteadyTime now);
     // The application tooltip under a window point, and whether its first line is drawn as a lead line.
     std::optional<std::pair<std::string, bool>> band_tooltip(float x, float y) const;
-    // Applies the store session's answer once it has arrived; never waits.
-    void poll_store_replies();
     // Seams of the windows that bring painters of their own, with the least the band needs of them until
     // their owners build them (ui_host/band_seams.cpp): no such root opens, nothing is polled.
     void sync_market_root();
     void poll_cyclopedia(kemu::base::SteadyTime now);
     void sync_cyclopedia_root();
     void refresh_cyclopedia_hits();
-    void sync_store_root();
     // The overlay cascade's messages on screen at `now`, oldest first, at most three (app/chat/chat_app.cpp).
     std::vector<chat::ScreenMessage> visible_overlays(kemu::base::SteadyTime now) const;
-    // The market was open in the last frame; the store window's account numbers; tests record the band's
-    // drawing here instead of the renderer.
+    // The market was open in the last frame; tests record the band's drawing here instead of the renderer.
     bool market_initialised = false;
-    app::store::StoreWindow store_window;
     frame::OverlayTarget* band_target = nullptr;
+
+    // ---- Premium store (app/store/store_app.cpp, app/store/store_root.cpp); its state and rules live in
+    //      app/store/store.hpp, its requests in app/store/store_web.hpp
+    // Opens the window, asking the site for its offers and the balance, or closes it.
+    void toggle_store();
+    // The identifying part of a store form; none when the client knows nothing beyond the device.
+    std::optional<app::store::Form> store_auth() const;
+    void ask_store_balance(const std::string& site);
+    // Starts the purchase of an entry once its checks pass; a refusal becomes the status text.
+    void buy_store_offer(const app::store::StoreOffer& offer);
+    // Applies what the store's workers answered; never waits. The modal band calls it while the store is open.
+    void poll_store();
+    void apply_store_msg(const ui_host::StoreMsg& msg);
+    void show_store_inbox();
+    // The window and its confirmation dialog follow the store; the modal band paints the window.
+    void sync_store_root();
+    void paint_store_root(kemu::base::SteadyTime now);
+    app::store::StoreWindow store_window;
 
     // ---- Minimap and full map (app/minimap/minimap_app.cpp)
     // Loads the panel zoom of the character in play once.
@@ -1319,11 +1332,6 @@ public:
     std::optional<persist::CharacterKey> pending_identity;
     std::optional<std::pair<kemu::base::SteadyTime, std::size_t>> last_row_click;
 
-    // The web store's session: the account that logged in last, its token and the session worker's answer.
-    std::optional<std::pair<std::string, kemu::base::Secret>> store_login;
-    std::optional<kemu::base::Secret> store_token;
-    std::optional<net::Receiver<app::store::StoreAnswer>> store_session_rx;
-
     // The squares the character has seen; copied whole on hand-off, so the saver encodes and writes on its
     // own thread. The file is known while a character is in play.
     kemu::game::minimap::Minimap minimap;
@@ -1371,8 +1379,6 @@ public:
     hud::skills::ExpTracker exp_tracker;
     std::vector<hud::skills::SkillRow> skill_rows;
     hud::skills::HiddenBars hidden_skill_bars;
-    // The store reported an item waiting in the Store Inbox; the Store Inbox button clears it.
-    bool store_inbox_new = false;
     // The open context menu and the key its root was built from; the action bar its slot rows address.
     std::optional<windows::context_menu::ContextMenu> context_menu;
     std::optional<windows::context_menu::ContextMenuKey> context_menu_key;

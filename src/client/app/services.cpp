@@ -55,7 +55,7 @@ std::expected<void, std::string> start_detached_thread(std::function<void()> wor
     return {};
 }
 
-Services default_services() {
+Services default_services(const store::SiteAccess& site) {
     Services services;
     services.clipboard_text = [] { return kemu::platform::clipboard_text(); };
     services.set_clipboard_text = [](const std::string& text) { kemu::platform::set_clipboard_text(text); };
@@ -63,7 +63,10 @@ Services default_services() {
     services.start_process_in = [](const std::vector<std::string>& argv, const std::filesystem::path& dir) {
         return start_detached(argv, dir);
     };
-    services.post_store = [](const std::string& url, const store::Form& form) { return store::post_store(url, form); };
+    services.fetch_offers = [site](const std::string& address) { return store::fetch_offers(address, site); };
+    services.post_store = [site](const std::string& url, const store::Form& form) {
+        return store::post_store(url, form, site);
+    };
     services.device_id = [] { return persist::device_id(); };
     services.start_thread = [](std::function<void()> work) { return start_detached_thread(std::move(work)); };
     return services;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client/app/store/store_session.hpp"
+#include "client/app/store/store_web.hpp"
 
 namespace vandel::app {
 
@@ -24,7 +24,8 @@ struct Services {
     // The same for a program named by its path, started in the working directory given.
     std::function<std::expected<void, std::string>(const std::vector<std::string>&, const std::filesystem::path&)>
         start_process_in;
-    // The store's POST; called on a worker thread.
+    // The store's offer list and its POST requests; called on worker threads.
+    std::function<store::OffersResult(const std::string& site)> fetch_offers;
     std::function<store::StoreAnswer(const std::string& url, const store::Form& form)> post_store;
     // 32 hexadecimal digits; empty when the operating system's random source failed.
     std::function<std::string()> device_id;
@@ -32,8 +33,9 @@ struct Services {
     std::function<std::expected<void, std::string>(std::function<void()> work)> start_thread;
 };
 
-// The desktop clipboard, posix_spawnp with a reaper thread, libcurl and persist::device_id.
-Services default_services();
+// The desktop clipboard, posix_spawnp with a reaper thread, libcurl and persist::device_id. The web site is
+// reached as `site` says; the client as shipped passes nothing, trusting only the system's certificates.
+Services default_services(const store::SiteAccess& site = {});
 
 // A detached std::thread running `work`; the error when the system would not give one.
 std::expected<void, std::string> start_detached_thread(std::function<void()> work);

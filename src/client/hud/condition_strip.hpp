@@ -26,6 +26,9 @@ namespace vandel::hud::equipment {
 
 using kemu::graphics::Rect;
 
+// Whether v lies in [lo, lo + length], both edges included: the panel's hit tests.
+inline bool within(float v, float lo, float length) { return v >= lo && v <= lo + length; }
+
 // The conditions the player has: none until the first stats arrive.
 std::uint16_t condition_bits(const kemu::game::GameState& game);
 

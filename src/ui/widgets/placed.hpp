@@ -18,4 +18,11 @@ inline tree::Element placed(tree::Element e, float x, float y, float w, float h)
 
 inline tree::Element placed(tree::Element e, const graphics::Rect& r) { return placed(std::move(e), r.x, r.y, r.w, r.h); }
 
+// An element pinned with its left and top edges at (x, y) of its parent, keeping its own size.
+inline tree::Element pinned(tree::Element e, float x, float y) {
+    e.common.layout.left = to_parent(layout::Edge::Left, x);
+    e.common.layout.top = to_parent(layout::Edge::Top, y);
+    return e;
+}
+
 }  // namespace kemu::ui::widgets

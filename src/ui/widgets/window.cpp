@@ -78,6 +78,24 @@ Window::operator tree::Element() && {
     return out;
 }
 
+namespace {
+struct TitleGrip final : tree::Widget {
+    std::string_view kind() const override { return "group"; }
+    std::uint8_t hit() const override { return input::Solid; }
+};
+}  // namespace
+
+tree::Element title_grip(float right) {
+    using layout::Edge;
+    auto grip = tree::Element::make(TitleGrip{}).named("title");
+    grip.common.layout.left = to_parent(Edge::Left, 0);
+    grip.common.layout.right = to_parent(Edge::Right, right);
+    grip.common.layout.top = to_parent(Edge::Top, 0);
+    grip.common.layout.height = layout::Size::fixed(16);
+    grip.common.drags_root = true;
+    return grip;
+}
+
 tree::RootSpec Window::root(Window window) {
     std::optional<Msg> on_close = window.message;
     return tree::RootSpec{

@@ -32,6 +32,11 @@ struct Frame final : tree::Widget {
     std::uint8_t hit() const override { return input::Solid; }
 };
 
+// The strip along the title by which a window is dragged: 16 px high, from the window's left edge to `right`
+// px short of its right edge, named "title". It takes presses, so they start no drag of what lies behind,
+// and sends nothing.
+tree::Element title_grip(float right);
+
 struct Window : Builder<Window> {
     std::vector<tree::Element> buttons;
     std::optional<tree::Element> body;

@@ -181,9 +181,9 @@ TEST_F(PanelsApp, SkillRowsToggleTheirBarOnlyWhenTheRowExists) {
 
 TEST_F(PanelsApp, TheStoreInboxButtonClearsTheMarkOnlyWhenSent) {
     enter(false);
-    app->store_inbox_new = true;
+    app->store_window.inbox_hint = true;
     send(Kind::OpenStoreInbox);
-    EXPECT_TRUE(app->store_inbox_new);
+    EXPECT_TRUE(app->store_window.inbox_hint);
     EXPECT_EQ(status(), app::walk::not_sent_text);
 }
 

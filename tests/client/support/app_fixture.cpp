@@ -52,6 +52,11 @@ void AppFixture::make_app(bool with_net) {
         m_posts.push_back(std::move(post));
         return store_reply;
     };
+    services.fetch_offers = [this](const std::string& site) {
+        std::lock_guard lock(m_posts_mutex);
+        m_fetches.push_back(site);
+        return store_offers;
+    };
     services.device_id = [this] { return device_id; };
     services.start_thread = [](std::function<void()> work) { return app::start_detached_thread(std::move(work)); };
     app = std::make_unique<ClientApp>(start_settings, clock, std::move(services));
@@ -61,6 +66,11 @@ void AppFixture::make_app(bool with_net) {
 std::vector<AppFixture::Post> AppFixture::posts() {
     std::lock_guard lock(m_posts_mutex);
     return m_posts;
+}
+
+std::vector<std::string> AppFixture::fetches() {
+    std::lock_guard lock(m_posts_mutex);
+    return m_fetches;
 }
 
 }  // namespace vandel::testing

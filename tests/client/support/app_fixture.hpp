@@ -1,7 +1,8 @@
 #pragma once
 // A ClientApp without window, renderer or network thread: a manual clock, a network handle whose other
-// ends the test holds (it reads the commands sent and pushes events), a clipboard, a process starter and
-// a store poster that record what they were asked, and private configuration and assets directories.
+// ends the test holds (it reads the commands sent and pushes events), a clipboard, a process starter, the
+// store's poster and offer list that record what they were asked, and private configuration and assets
+// directories.
 
 #include <memory>
 #include <mutex>
@@ -45,6 +46,8 @@ protected:
         std::vector<std::pair<std::string, std::string>> fields;
     };
     std::vector<Post> posts();
+    // The sites the store's offer list was asked of, in order.
+    std::vector<std::string> fetches();
 
     kemu::base::ManualClock clock;
     // The settings the application starts with.
@@ -55,10 +58,12 @@ protected:
     std::vector<std::vector<std::string>> started;
     std::string device_id = "0123456789abcdef0123456789abcdef";
     app::store::StoreAnswer store_reply;
+    app::store::OffersResult store_offers{std::vector<app::store::StoreOffer>{}};
 
 private:
     std::mutex m_posts_mutex;
     std::vector<Post> m_posts;
+    std::vector<std::string> m_fetches;
 };
 
 }  // namespace vandel::testing

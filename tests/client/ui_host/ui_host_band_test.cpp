@@ -259,10 +259,31 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
     EXPECT_FALSE(tooltip());
 }
 
+TEST_F(ModalBand, NoTooltipDescribesTheWorldUnderTheStoreWindow) {
+    enter_world();
+    testing::OverlayRecorder world;
+    app->world_target = &world;
+    const auto at = screen_point({101, 100, 7});
+    const auto rest_on = [&](std::pair<float, float> p) {
+        app->pointer = p;
+        app->routing.last_move = std::pair{clock.now() - 1s, input::PointerPos{p.first, p.second}};
+        app->build_frame(clock.now());
+    };
+    app->toggle_store();
+    rest_on(at);
+    const auto store = app->ui.tree->rect("store");
+    ASSERT_TRUE(store && app::containers::contains(*store, at.first, at.second)) << "the window stands over the apple";
+    EXPECT_FALSE(tooltip());
+    // Once it is closed, the world is described again.
+    app->toggle_store();
+    rest_on(at);
+    EXPECT_EQ(tooltip(), "apple (3)\nID 101");
+}
+
 TEST_F(ModalBand, TheStoreSessionAnswerIsTakenOnceWhileTheStoreIsOpen) {
     auto [tx, rx] = net::make_channel<app::store::StoreAnswer>();
-    app->store_session_rx = std::move(rx);
-    app->store_login = std::pair{std::string("4711"), kemu::base::Secret("pw")};
+    app->store_window.session_rx = std::move(rx);
+    app->store_window.credentials = std::pair{std::string("4711"), kemu::base::Secret("pw")};
     app::store::StoreAnswer answer;
     answer.ok = false;
     answer.token = kemu::base::Secret("t0ken");
@@ -273,26 +294,26 @@ TEST_F(ModalBand, TheStoreSessionAnswerIsTakenOnceWhileTheStoreIsOpen) {
 
     // Closed, the store reads nothing.
     app->render_modal_band(clock.now());
-    EXPECT_TRUE(app->store_session_rx);
-    EXPECT_FALSE(app->store_token);
+    EXPECT_TRUE(app->store_window.session_rx);
+    EXPECT_FALSE(app->store_window.token);
 
     app->store_window.open = true;
     app->render_modal_band(clock.now());
-    EXPECT_FALSE(app->store_session_rx);
-    ASSERT_TRUE(app->store_token);
-    EXPECT_EQ(app->store_token->expose(), "t0ken");
+    EXPECT_FALSE(app->store_window.session_rx);
+    ASSERT_TRUE(app->store_window.token);
+    EXPECT_EQ(app->store_window.token->expose(), "t0ken");
     EXPECT_EQ(persist::load_store_token("4711")->expose(), "t0ken");
-    EXPECT_EQ(app->store_window.points, 250u);
+    EXPECT_EQ(app->store_window.coins, 250u);
     EXPECT_EQ(app->store_window.vip_until, 99);
     EXPECT_EQ(app->store_window.status, "Almost there");
 
     // A worker that ends without answering drops its channel and changes nothing.
     {
         auto [gone_tx, gone_rx] = net::make_channel<app::store::StoreAnswer>();
-        app->store_session_rx = std::move(gone_rx);
+        app->store_window.session_rx = std::move(gone_rx);
     }
     app->render_modal_band(clock.now());
-    EXPECT_FALSE(app->store_session_rx);
+    EXPECT_FALSE(app->store_window.session_rx);
     EXPECT_EQ(app->store_window.status, "Almost there");
 }
 

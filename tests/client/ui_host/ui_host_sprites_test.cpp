@@ -10,6 +10,7 @@
 
 #include "assetgen/ids.hpp"
 #include "client/frame/sprite_cells.hpp"
+#include "client/support/generated_items.hpp"
 #include "client/outfit/stack_sprite.hpp"
 #include "client/ui_host/msg.hpp"
 #include "client/app/ui_host/sprites.hpp"
@@ -25,32 +26,6 @@ using kemu::dat::ThingType;
 using kemu::graphics::Rect;
 using ui_host::ClientSprites;
 using ui_host::ItemRef;
-
-// The HUD sprite queue as a list of calls, with an atlas that keeps the uploaded pixels.
-struct HudRecorder final : frame::SpriteTarget {
-    struct Call {
-        std::uint64_t key = 0;
-        Rect rect;
-        float alpha = 0;
-    };
-    std::map<std::uint64_t, std::vector<std::uint8_t>> atlas;
-    std::vector<Call> calls;
-
-    bool has_sprite(std::uint64_t key) const override { return atlas.contains(key); }
-    bool upload_sprite(std::uint64_t key, std::span<const std::uint8_t> pixels) override {
-        atlas[key].assign(pixels.begin(), pixels.end());
-        return true;
-    }
-    void show_sprite(std::uint64_t, const Rect&, float) override { ADD_FAILURE() << "map sprite from the painter"; }
-    void show_hud_sprite(std::uint64_t key, const Rect& r, float alpha) override { calls.push_back({key, r, alpha}); }
-    void show_sprite_silhouette(std::uint64_t, const Rect&, const kemu::graphics::Color&) override {}
-    void show_aura(const Rect&, const kemu::graphics::Color&) override {}
-    void queue_text(std::string_view, const kemu::graphics::Color&, float, float, float) override {}
-    void queue_world_text_styled(std::string_view, const kemu::graphics::Color&, kemu::graphics::FontStyle, float,
-                                 float, float) override {}
-    void queue_world_outlined_text(std::string_view, const kemu::graphics::Color&, const kemu::graphics::Color&,
-                                   kemu::graphics::FontStyle, float, float, float) override {}
-};
 
 constexpr std::uint64_t ref(std::uint16_t id, std::uint16_t count, std::uint8_t kind = 0, bool faded = false,
                             bool dimmed = false) {
@@ -114,24 +89,8 @@ TEST(StackSprite, CountsFluidsAndPhasesPickTheirCell) {
     EXPECT_FALSE(outfit::stack_sprite_id_at(empty, 1, 0));
 }
 
-class GeneratedItems : public ::testing::Test {
+class GeneratedItems : public vandel::testing::GeneratedItems {
 protected:
-    static void SetUpTestSuite() {
-        auto dat = kemu::dat::load_dat(VANDEL_BINARY_DIR "/assets/things/800/Velka.dat");
-        auto spr = kemu::dat::spr::load_spr(VANDEL_BINARY_DIR "/assets/things/800/Velka.spr");
-        ASSERT_TRUE(dat && spr) << "the generated assets are missing";
-        things = new kemu::dat::Things(std::move(*dat));
-        sprites = new kemu::dat::spr::Sprites(std::move(*spr));
-    }
-    static void TearDownTestSuite() {
-        delete things;
-        delete sprites;
-    }
-    static const ThingType& item(std::uint16_t id) { return *things->get(ThingCategory::Item, id); }
-
-    static inline kemu::dat::Things* things = nullptr;
-    static inline kemu::dat::spr::Sprites* sprites = nullptr;
-    HudRecorder target;
     const Rect rect{40, 50, 32, 32};
 };
 

@@ -36,12 +36,6 @@ ku::Msg move_msg(MoveMsg::Kind kind, std::int32_t amount = 0) {
 
 std::uint8_t shown_amount(const ClientApp& app) { return app.move_dialog.open() ? app.move_dialog.amount : 1; }
 
-// Grabs presses on the title strip so they start no drag of what lies behind; sends nothing.
-struct TitleGrip final : ku::tree::Widget {
-    std::string_view kind() const override { return "group"; }
-    std::uint8_t hit() const override { return ku::input::Solid; }
-};
-
 ku::tree::RootSpec move_root(std::uint16_t item, std::uint8_t maximum) {
     const std::int32_t m = std::max<std::int32_t>(maximum, 1);
     auto picture = kw::slot::Slot::bound([item](const ClientApp& app) {
@@ -78,13 +72,6 @@ ku::tree::RootSpec move_root(std::uint16_t item, std::uint8_t maximum) {
     auto body = kw::flex::Column{}.height(Size::fixed(60));
     body = std::move(body).child(std::move(picture)).child(std::move(slider)).child(std::move(field)).child(std::move(max_label));
 
-    auto grip = ku::tree::Element::make(TitleGrip{}).named("title");
-    grip.common.layout.left = kw::to_parent(kw::Edge::Left, 0);
-    grip.common.layout.right = kw::to_parent(kw::Edge::Right, 40);
-    grip.common.layout.top = kw::to_parent(kw::Edge::Top, 0);
-    grip.common.layout.height = Size::fixed(16);
-    grip.common.drags_root = true;
-
     auto window = kw::window::Window::make(move_root_name)
                       .titled(Text(ku::strings::Str{113}))
                       .with_close()
@@ -97,7 +84,7 @@ ku::tree::RootSpec move_root(std::uint16_t item, std::uint8_t maximum) {
                                   .keyed("move")
                                   .style(kw::button::ButtonStyle::Primary));
     auto root = kw::window::Window::root(std::move(window));
-    root.element.common.children.push_back(std::move(grip));
+    root.element.common.children.push_back(kw::window::title_grip(40));
     return root;
 }
 

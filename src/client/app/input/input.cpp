@@ -189,6 +189,7 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     sync_vip_edit_root();
     sync_map_mark_root();
     sync_outfit_root();
+    sync_store_root();
     sync_item_select_root(keyboard);
     sync_shop_root(keyboard);
     sync_quest_roots(keyboard);

@@ -154,7 +154,7 @@ ku::tree::Element ClientApp::equipment_body(const hud::dock_panel::PanelKey& key
     ku::tree::Element inbox = kw::placed(kw::button::Button::label(ku::strings::Text(32), panel_msg(Kind::OpenStoreInbox))
                                      .named("store_inbox"),
                                  10 + half, 178, half, 16);
-    auto marker = kw::new_marker::NewMarker::dot([](const ClientApp& app) { return app.store_inbox_new; })
+    auto marker = kw::new_marker::NewMarker::dot([](const ClientApp& app) { return app.store_window.inbox_hint; })
                       .named("new")
                       .tooltip_key(ku::strings::Text(169));
     ku::tree::Element mark = std::move(marker);

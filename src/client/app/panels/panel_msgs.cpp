@@ -35,10 +35,10 @@ void ClientApp::apply_panel_message(const ui_host::PanelMsg& msg) {
         case Kind::RequestOutfit:
             if (!send_game_command(net::cmd::RequestOutfit{})) show_walk_failure(app::walk::not_sent_text);
             return;
-        case Kind::ToggleStore: store_window.open = !store_window.open; return;
+        case Kind::ToggleStore: return toggle_store();
         case Kind::OpenStoreInbox:
             if (!send_game_command(net::cmd::OpenStoreInbox{})) return show_walk_failure(app::walk::not_sent_text);
-            store_inbox_new = false;
+            store_window.inbox_hint = false;
             return;
         case Kind::ScrollPanel: return scroll_dock_panel(msg.value, msg.delta);
         case Kind::OpenBestiaryFromTracker:

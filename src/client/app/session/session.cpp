@@ -26,6 +26,8 @@ void ClientApp::set_screen(Screen to, std::source_location at) {
     held_keys.clear();
     mapper.forget_held_keys();
     screen = to;
+    // Back at the login form the account is logged out: the store forgets it.
+    if (to == Screen::Login) store_window.forget_account();
 }
 
 void ClientApp::reset_session_state() {
@@ -57,6 +59,7 @@ void ClientApp::reset_session_state() {
     death_notice.reset();
     quit_dialog = {};
     outfit_dialog.reset();
+    store_window.close();
     item_selector.reset();
     quest_windows.close_both();
     quest_windows.line_request.reset();

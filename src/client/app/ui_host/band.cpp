@@ -15,6 +15,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers.hpp"
 #include "client/app/map_pick/map_pick.hpp"
+#include "client/app/store/store_ui.hpp"
 #include "client/frame/overlay_target.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/frame/sprite_cells.hpp"
@@ -93,10 +94,11 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     }
     to_band();
 
-    // 4. The store: the replies of its workers, then its root.
+    // 4. The store: the answers of its workers, then its roots, and the window painted with its own painter.
     if (store_window.open) {
-        poll_store_replies();
+        poll_store();
         sync_store_root();
+        paint_store_root(now);
         to_band();
     }
 
@@ -134,6 +136,14 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
         }
     });
     const bool carrying_item = item_drag && pointer_dragging;
+    // Nothing of the world under the store window is described through it.
+    bool over_store = false;
+    if (store_window.open) {
+        with_ui([&](ClientApp&, Ui& tree) {
+            const auto r = tree.rect(app::store::root_name);
+            over_store = r && app::containers::contains(*r, px, py);
+        });
+    }
     const bool dwell_over = routing.last_move && now - routing.last_move->first >= hover_dwell_at(px, py);
     // The crosshair's own hint stands where the tooltip would.
     const bool covered = context_menu || quit_dialog.mode || outfit_dialog || dead || mark_dialog ||
@@ -142,7 +152,9 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
                          hotkey_page.add_capture || quest_windows.log_open || quest_windows.line_open ||
                          pending_crosshair.kind != app::map_pick::crosshair_none;
     std::optional<std::pair<std::string, bool>> tooltip;
-    if (dwell_over && !covered && !toolkit_drag && !pointer_dragging && !carrying_item) tooltip = band_tooltip(px, py);
+    if (dwell_over && !covered && !over_store && !toolkit_drag && !pointer_dragging && !carrying_item) {
+        tooltip = band_tooltip(px, py);
+    }
     with_ui([&](ClientApp&, Ui& tree) {
         if (tooltip) {
             tree.host_tooltip = tooltip->first;

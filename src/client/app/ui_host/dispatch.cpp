@@ -70,6 +70,10 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
             apply_outfit_msg(*outfit);
             return;
         }
+        if (const auto* store = std::get_if<ui_host::StoreMsg>(&window->value)) {
+            apply_store_msg(*store);
+            return;
+        }
     }
     if (auto* hud = std::get_if<ui_host::HudMsg>(&msg.value)) {
         if (std::holds_alternative<ui_host::HudMsg::ToggleOptions>(hud->value)) {

@@ -196,6 +196,7 @@ void ClientApp::sync_hud_roots() {
     }
     // The window roots, in or out of the game world.
     sync_options_root(false);
+    sync_store_root();
     sync_move_root();
     sync_text_roots();
     sync_vip_add_root();

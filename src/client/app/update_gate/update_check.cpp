@@ -27,15 +27,6 @@ bool version_char(char c) {
 // and the log shows can never break a line or hide in a terminal.
 std::string quoted(std::string_view line) { return '"' + kemu::base::escape_control(line, '"') + '"'; }
 
-std::size_t collect_body(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* body = static_cast<std::string*>(user);
-    const std::size_t n = size * count;
-    // Returning less than was handed over makes libcurl stop the transfer with a write error.
-    if (n > max_answer_bytes - body->size()) return 0;
-    body->append(data, n);
-    return n;
-}
-
 // A check is due when none was ever started or the last one started at least five minutes ago.
 bool check_due(const std::optional<kemu::base::SteadyTime>& last, kemu::base::SteadyTime now) {
     return !last || now - *last >= check_interval;
@@ -67,7 +58,7 @@ UpdateAnswer fetch_latest(const std::string& site, std::chrono::milliseconds tim
     if (!curl) return std::unexpected(std::string("request failed: the HTTP client could not start"));
 
     const std::string url = latest_url(site);
-    std::string body;
+    BodyBuffer body{{}, max_answer_bytes};
     char error_text[CURL_ERROR_SIZE] = {};
     curl::setopt(curl, CURLOPT_URL, url.c_str());
     curl::setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -80,7 +71,7 @@ UpdateAnswer fetch_latest(const std::string& site, std::chrono::milliseconds tim
     curl::setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
     curl::setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_answer_bytes));
     curl::setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl::setopt(curl, CURLOPT_WRITEFUNCTION, collect_body);
+    curl::setopt(curl, CURLOPT_WRITEFUNCTION, append_body);
     curl::setopt(curl, CURLOPT_WRITEDATA, &body);
     curl::setopt(curl, CURLOPT_ERRORBUFFER, error_text);
 
@@ -91,7 +82,7 @@ UpdateAnswer fetch_latest(const std::string& site, std::chrono::milliseconds tim
         return std::unexpected(fmt::format("read failed: the answer is larger than {} bytes", max_answer_bytes));
     }
     if (result != CURLE_OK) return std::unexpected("request failed: " + why);
-    return version_from_body(kemu::base::decode_utf8_lossy(body));
+    return version_from_body(kemu::base::decode_utf8_lossy(body.text));
 }
 
 }  // namespace vandel::app::update_gate

@@ -1,0 +1,170 @@
+#pragma once
+// The premium store's state and rules: which entries a tab shows (the site's offers, else the built-in
+// catalogue), how entries form products with variants, what is selected, whether the character already
+// owns a one-per-character item, the description texts, and the keys the store window is built from.
+// Everything here runs on the UI thread; the web requests are in store_web.hpp.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "base/secret.hpp"
+#include "client/app/store/store_web.hpp"
+#include "client/net/channel.hpp"
+#include "graphics/color.hpp"
+
+namespace vandel::app::store {
+
+// StoreOffers: the site's offer list, never asked (Idle), on its way, held or failed.
+struct OffersIdle {
+    bool operator==(const OffersIdle&) const = default;
+};
+struct OffersLoading {
+    bool operator==(const OffersLoading&) const = default;
+};
+struct OffersLoaded {
+    std::vector<StoreOffer> offers;  // in the site's order
+    bool operator==(const OffersLoaded&) const = default;
+};
+struct OffersFailed {
+    std::string why;
+    bool operator==(const OffersFailed&) const = default;
+};
+using StoreOffers = std::variant<OffersIdle, OffersLoading, OffersLoaded, OffersFailed>;
+
+// One product: the shared group name of its entries and the entries (its variants) in shown order.
+struct StoreGroup {
+    std::string name;
+    std::vector<StoreOffer> offers;
+    bool operator==(const StoreGroup&) const = default;
+};
+
+// ---- What the store window is built from (its memo keys and the detail panel).
+
+// One row of the product list: the group, its lowest price and whether it has several entries.
+struct StoreRow {
+    std::string name;
+    std::uint32_t price = 0;
+    bool several = false;
+    bool operator==(const StoreRow&) const = default;
+};
+
+// The window's structure: the list (loading, empty or its rows) and the tab.
+struct StoreKey {
+    struct Loading {
+        bool operator==(const Loading&) const = default;
+    };
+    struct Empty {
+        bool operator==(const Empty&) const = default;
+    };
+    using List = std::variant<Loading, Empty, std::vector<StoreRow>>;
+    List list;
+    StoreTab tab = StoreTab::Useful;
+    bool operator==(const StoreKey&) const = default;
+};
+
+// The detail panel of the selected entry.
+struct StorePanel {
+    std::vector<std::string> title_lines;
+    std::vector<std::string> blurb_lines;                          // at most five
+    std::vector<std::pair<std::string, std::uint32_t>> choices;    // label and price; only for several entries
+    std::optional<std::string> variant;
+    std::size_t shown_index = 0;       // among the tab's shown entries
+    std::size_t variant_position = 0;  // within its group
+    std::uint32_t price = 0;
+    bool owned = false;
+    bool operator==(const StorePanel&) const = default;
+};
+
+// The confirmation dialog's structure: the entry, the balance and where the store window stands (a NaN
+// never compares equal, so such a rectangle rebuilds the dialog).
+struct StoreConfirmKey {
+    StoreOffer offer;
+    std::optional<std::uint32_t> coins;
+    std::optional<kemu::graphics::Rect> rect;  // logical px
+    bool operator==(const StoreConfirmKey&) const = default;
+};
+
+// The whole store, held by the application for the whole run.
+struct StoreWindow {
+    // ---- The web client's part.
+    std::optional<std::int64_t> vip_until;
+    StoreOffers offers;
+    // The workers in flight, one slot each. A purchase has a slot of its own, so that neither reopening the
+    // window nor the balance it asks for ever drops a purchase's answer.
+    std::optional<net::Receiver<OffersResult>> offers_rx;
+    std::optional<net::Receiver<StoreAnswer>> balance_rx;
+    std::optional<net::Receiver<StoreAnswer>> purchase_rx;
+    std::optional<net::Receiver<StoreAnswer>> session_rx;
+    // The account that logged in last (account number, password); forgotten when the player logs out.
+    std::optional<std::pair<std::string, kemu::base::Secret>> credentials;
+    std::optional<kemu::base::Secret> token;
+    std::optional<std::uint32_t> coins;
+    std::optional<std::string> status;
+    // The entry awaiting confirmation.
+    std::optional<StoreOffer> confirm;
+    bool open = false;
+
+    // ---- The catalogue's part.
+    // Item ids of the one-per-character Store Inbox items the character holds.
+    std::vector<std::uint16_t> owned;
+    std::optional<std::string> group;  // the selected product
+    std::size_t variant = 0;           // within it; read as the first when past its end
+    StoreTab tab = StoreTab::Useful;
+    // The player was pointed at the Store Inbox; the equipment panel's Store Inbox button lowers it.
+    bool inbox_hint = false;
+
+    // ---- The window's part, written only by its synchronisation.
+    std::optional<StoreKey> window_memo;
+    std::optional<StoreConfirmKey> confirm_memo;
+    std::optional<StorePanel> panel;
+
+    // Copies of the current tab's entries: the site's for this tab when it has any, else the built-in ones.
+    std::vector<StoreOffer> shown() const;
+    // The tab's products in order of first appearance.
+    std::vector<StoreGroup> groups() const;
+    // The selected product (by name, else the tab's first) and its index; none when the tab is empty.
+    std::optional<std::pair<std::size_t, StoreGroup>> selected_group() const;
+    // The selected variant (the first when `variant` is past the end) and its index among shown().
+    std::optional<std::pair<std::size_t, StoreOffer>> selected_offer() const;
+    // Whether the character already holds this one-per-character item.
+    bool already_owned(const StoreOffer& offer) const;
+    // The worker answering a purchase is still running.
+    bool purchase_running() const { return purchase_rx.has_value(); }
+    // Closes the window: the entry awaiting confirmation goes; the workers keep running.
+    void close() {
+        open = false;
+        confirm.reset();
+    }
+    // At logout: the account's credentials and what the site told of it go with the account.
+    void forget_account();
+};
+
+// The 63 built-in entries, in order; none of them is on sale.
+std::vector<StoreOffer> catalog();
+// The item ids of the three one-per-character Store Inbox items.
+inline constexpr std::uint16_t one_per_character[] = {65101, 65103, 65104};
+// The description text of an entry (one of twelve).
+std::string_view offer_blurb(const StoreOffer& offer);
+
+// Product names the window's painter compares with, shared with the catalogue.
+namespace names {
+inline constexpr std::string_view pouches[] = {"Rune Pouch", "Potion Pouch", "Gold Pouch"};
+inline constexpr std::uint8_t pouch_art_kinds[] = {0, 1, 3};
+inline constexpr std::string_view torch = "Torch of Light";
+// Marks the one outfit product that comes with its first addon only.
+inline constexpr std::string_view single_addon_word = "First";
+}  // namespace names
+
+// The status texts of the window's messages and of the purchase checks.
+inline constexpr const char* no_site_text = "This client does not know the website's address.";
+inline constexpr const char* not_on_sale_text = "This offer is not on sale yet.";
+inline constexpr const char* log_in_again_text = "Log in again to buy in the Store.";
+inline constexpr const char* wait_purchase_text = "Wait for the last purchase to finish.";
+inline constexpr const char* in_inbox_text = "You already have this item. Look in your Store Inbox.";
+inline constexpr const char* no_answer_text = "The Store did not answer.";
+
+}  // namespace vandel::app::store

@@ -1,0 +1,510 @@
+// The store window and its confirmation dialog: built from their keys, kept in step with the store by
+// `sync_store_root` on every reconciliation, and the window painted by the modal band with the store's own
+// painter. What changes often (coins, status, the account line, the selection, the panel) follows the store
+// through bindings and the panel's switch, never through the keys. UI thread only.
+
+#include "client/app/client_app.hpp"
+
+#include <cmath>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/store/store_painter.hpp"
+#include "client/app/store/store_ui.hpp"
+#include "client/app/ui_host/sprites.hpp"
+#include "client/windows/torch.hpp"
+#include "dat/spr.hpp"
+#include "dat/things.hpp"
+#include "game/game_state.hpp"
+#include "graphics/renderer.hpp"
+#include "ui/paint.hpp"
+#include "ui/scale.hpp"
+#include "ui/text.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/card.hpp"
+#include "ui/widgets/flex.hpp"
+#include "ui/widgets/group.hpp"
+#include "ui/widgets/key_value.hpp"
+#include "ui/widgets/label.hpp"
+#include "ui/widgets/list.hpp"
+#include "ui/widgets/modal.hpp"
+#include "ui/widgets/placed.hpp"
+#include "ui/widgets/rule.hpp"
+#include "ui/widgets/state_view.hpp"
+#include "ui/widgets/switch.hpp"
+#include "ui/widgets/tabs.hpp"
+#include "ui/widgets/window.hpp"
+
+namespace vandel::app::store {
+
+namespace {
+
+namespace ku = kemu::ui;
+namespace kw = kemu::ui::widgets;
+using ku::layout::Size;
+using ku::strings::Text;
+using Element = ku::tree::Element;
+using Tone = kw::label::Tone;
+using Kind = ui_host::StoreMsg::Kind;
+
+constexpr float window_width = 520, window_height = 420;
+constexpr float list_top = 46, list_width = 244, list_height = 318, row_height = 34;
+constexpr float product_left = 252, product_width = 256;
+constexpr float panel_text_left = 50, panel_text_width = 198;
+constexpr float confirm_width = 300;
+constexpr std::int64_t day = 86400;
+
+ku::Msg store_msg(Kind kind, std::uint64_t value = 0) {
+    return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{ui_host::StoreMsg{kind, value}}});
+}
+
+Element at(Element e, float x, float y) { return kw::pinned(std::move(e), x, y); }
+
+Element at(Element e, float x, float y, float w) {
+    e = kw::pinned(std::move(e), x, y);
+    e.common.layout.width = Size::fixed(w);
+    return e;
+}
+
+kw::label::Label label(Text text, std::int8_t size, Tone tone) {
+    return kw::label::Label::of(std::move(text)).text_size(size).tone(tone);
+}
+
+std::string resolved(const Text& text) { return text.resolve().str(); }
+
+// Seconds since the epoch on the wall clock; 0 before it.
+std::int64_t wall_seconds(const ClientApp& app) {
+    const auto since = std::chrono::duration_cast<std::chrono::seconds>(app.clock.wall_now().time_since_epoch()).count();
+    return std::max<std::int64_t>(since, 0);
+}
+
+// ---- The window's parts.
+
+Element coin_line() {
+    auto caption = kw::label::Label::bound([](const ClientApp& app) {
+                       const auto& s = app.store_window;
+                       return Text(s.coins || s.credentials ? ku::strings::Str{332} : ku::strings::Str{333});
+                   })
+                       .text_size(12)
+                       .tone(Tone::Normal)
+                       .keyed("caption");
+    auto value = kw::label::Label::bound([](const ClientApp& app) {
+                     const auto& s = app.store_window;
+                     if (s.coins) return Text::literal(std::to_string(*s.coins));
+                     return Text::literal(s.credentials ? "\u2026" : "");
+                 })
+                     .text_size(12)
+                     .tone(Tone::Amber)
+                     .keyed("value");
+    return at(kw::flex::Row{}.gap(2).keyed("coins").child(std::move(caption)).child(std::move(value)), 0, 26);
+}
+
+Element account_label(std::string_view name, bool vip) {
+    return at(kw::label::Label::bound([vip](const ClientApp& app) { return account_line(app, vip); })
+                  .text_size(12)
+                  .tone(vip ? Tone::Green : Tone::Bright)
+                  .right_aligned()
+                  .keyed(name),
+              308, 26, 200);
+}
+
+Element list_row(std::size_t i, const StoreRow& row) {
+    auto name = kw::label::Label::of(Text::literal(row.name)).text_size(10).tone(Tone::White).width(Size::fill(1)).keyed("name");
+    auto price = label(coins(row.price, row.several), 10, Tone::Amber).keyed("price");
+    return kw::list::ListRow::tall()
+        .gap(6)
+        .width(Size::fill(1))
+        .height(Size::fixed(row_height))
+        .on_click(store_msg(Kind::SelectStoreGroup, i))
+        .selected([i, group = row.name](const ClientApp& app) {
+            const auto& selected = app.store_window.group;
+            return selected ? *selected == group : i == 0;
+        })
+        .child(store_pic(row_picture | static_cast<std::uint32_t>(i)))
+        .child(std::move(name))
+        .child(std::move(price))
+        .keyed(std::uint64_t{i});
+}
+
+Element product_list(const std::vector<StoreRow>& rows) {
+    std::vector<std::pair<std::size_t, StoreRow>> items;
+    for (std::size_t i = 0; i < rows.size(); ++i) items.emplace_back(i, rows[i]);
+    Element list = kw::list::List::keyed([items](const ClientApp&) { return items; },
+                                         [](const std::pair<std::size_t, StoreRow>& item) { return item.first; },
+                                         [](std::pair<std::size_t, StoreRow> item) { return list_row(item.first, item.second); })
+                       .row_height(row_height)
+                       .named("list");
+    return kw::placed(std::move(list), 0, list_top, list_width, list_height);
+}
+
+Element list_notice(Element notice) {
+    return kw::placed(kw::flex::Column{}.named("list").child(std::move(notice)), 0, list_top, list_width, list_height);
+}
+
+Element product_box() {
+    auto view = kw::switch_::Switch::bound<ClientApp>(
+        [](const ClientApp& app) { return app.store_window.panel; },
+        [](const ClientApp& app) -> Element {
+            if (app.store_window.panel) return store_panel(*app.store_window.panel);
+            return kw::flex::Column{}.width(Size::fill(1)).height(Size::fill(1));
+        });
+    view.common.layout.width = Size::fill(1);
+    view.common.layout.height = Size::fill(1);
+    return kw::placed(kw::group::Group{}.named("product").child(std::move(view)), product_left, list_top,
+                      product_width, list_height);
+}
+
+}  // namespace
+
+Text coins(std::uint32_t n, bool from) {
+    return Text::fmt(from ? ku::strings::Str{340} : ku::strings::Str{339}, {{"n", std::to_string(n)}});
+}
+
+Text account_text(std::optional<std::int64_t> vip_until, std::int64_t now, bool vip) {
+    if (!vip_until) return Text::literal("");
+    std::int64_t left = 0;
+    if (__builtin_sub_overflow(*vip_until, now, &left)) {
+        left = now > 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    }
+    if (left > day) {
+        if (!vip) return Text::literal("");
+        const std::int64_t days = left / day + (left % day != 0 ? 1 : 0);
+        return Text::fmt(ku::strings::Str{334}, {{"days", std::to_string(days)}});
+    }
+    if (left > 0) return vip ? Text(ku::strings::Str{335}) : Text::literal("");
+    return vip ? Text::literal("") : Text(ku::strings::Str{336});
+}
+
+ConfirmLayout confirm_layout(const StoreOffer& offer, std::optional<std::uint32_t> coins) {
+    using State = ConfirmLayout::State;
+    ConfirmLayout c;
+    if (!offer.id) c.state = State::NotOnSale;
+    else if (coins && *coins < offer.points) c.state = State::ShortOfCoins;
+    c.rows = 1 + (offer.id ? 1 : 0) + (c.state == State::Ready && coins ? 1 : 0);
+    c.notes = (c.state == State::ShortOfCoins ? 1 : 0) + (c.state == State::NotOnSale ? 1 : 0) + (offer.inbox ? 2 : 0);
+    c.notes_top = 16.0f * static_cast<float>(c.rows + 1) + 2;
+    c.height = std::max(c.notes_top + 14.0f * static_cast<float>(c.notes) - 66, 0.0f) + 120;
+    return c;
+}
+
+std::pair<float, float> confirm_origin(const kemu::graphics::Rect& store, float height) {
+    return {std::round(store.x + (store.w - confirm_width) / 2), std::round(store.y + (store.h - height) / 2)};
+}
+
+StoreKey store_key(const StoreWindow& store) {
+    StoreKey key;
+    key.tab = store.tab;
+    std::vector<StoreRow> rows;
+    for (const auto& g : store.groups()) {
+        std::uint32_t lowest = g.offers.front().points;
+        for (const auto& o : g.offers) lowest = std::min(lowest, o.points);
+        rows.push_back({g.name, lowest, g.offers.size() >= 2});
+    }
+    if (!rows.empty()) key.list = std::move(rows);
+    else if (std::holds_alternative<OffersLoading>(store.offers)) key.list = StoreKey::Loading{};
+    else key.list = StoreKey::Empty{};
+    return key;
+}
+
+StorePanel store_panel_for(const StoreWindow& store, const StoreGroup& group, std::size_t shown_index,
+                           const StoreOffer& selected, const ku::text::TextMetrics& metrics) {
+    StorePanel p;
+    p.title_lines = metrics.wrap_styled(true, group.name, ku::scale::TextSize{12}.px(), panel_text_width);
+    p.blurb_lines = metrics.wrap(offer_blurb(selected), ku::scale::TextSize{10}.px(), panel_text_width);
+    if (p.blurb_lines.size() > 5) p.blurb_lines.resize(5);
+    if (group.offers.size() >= 2) {
+        for (const auto& o : group.offers) p.choices.emplace_back(o.variant.value_or(o.description), o.points);
+    }
+    p.variant = selected.variant;
+    p.shown_index = shown_index;
+    const auto it = std::ranges::find(group.offers, selected);
+    p.variant_position = it == group.offers.end() ? 0 : static_cast<std::size_t>(it - group.offers.begin());
+    p.price = selected.points;
+    p.owned = store.already_owned(selected);
+    return p;
+}
+
+Element store_panel(const StorePanel& panel) {
+    auto column = kw::flex::Column{}.width(Size::fixed(product_width)).height(Size::fixed(list_height));
+    // 1. The selected entry's picture, its title and its variant.
+    column = std::move(column).child(at(store_pic(selected_picture), 8, 8));
+    double y = 10;
+    for (const auto& line : panel.title_lines) {
+        column = std::move(column).child(
+            at(label(Text::literal(line), 12, Tone::White).bold(), panel_text_left, static_cast<float>(std::round(y)), panel_text_width));
+        y += 12.5;
+    }
+    if (panel.variant) {
+        column = std::move(column).child(at(label(Text::literal(*panel.variant), 10, Tone::Gold).keyed("variant"),
+                                            panel_text_left, static_cast<float>(std::round(y + 3.5))));
+        y += 14.5;
+    }
+    // 2. The description under it.
+    const auto y0 = static_cast<float>(std::round(y));
+    const auto b = static_cast<float>(panel.blurb_lines.size());
+    for (std::size_t k = 0; k < panel.blurb_lines.size(); ++k) {
+        column = std::move(column).child(at(label(Text::literal(panel.blurb_lines[k]), 10, Tone::Normal), panel_text_left,
+                                            y0 + 3 + 16 * static_cast<float>(k), panel_text_width));
+    }
+    // 3. The variants to choose from.
+    if (!panel.choices.empty()) {
+        column = std::move(column).child(at(label(Text(ku::strings::Str{338}), 10, Tone::Muted).keyed("choose"), 8, y0 + 16 * b + 8));
+        auto choices = kw::flex::Column{}.named("choices");
+        for (std::size_t j = 0; j < panel.choices.size(); ++j) {
+            Element card = kw::card::Card::choice_toned(Text::literal(panel.choices[j].first), coins(panel.choices[j].second, false),
+                                                        Tone::Amber)
+                               .selected_const(j == panel.variant_position)
+                               .on_click(store_msg(Kind::SelectStoreVariant, j))
+                               .keyed(std::uint64_t{j});
+            choices = std::move(choices).child(at(std::move(card), 0, 22 * static_cast<float>(j), 240));
+        }
+        column = std::move(column).child(
+            kw::placed(std::move(choices), 8, y0 + 16 * b + 22, 240, 22 * static_cast<float>(panel.choices.size())));
+    }
+    // 4. The price and what can be done.
+    column = std::move(column).child(kw::placed(kw::rule::Rule{}, 8, 284, 240, 1));
+    column = std::move(column).child(at(label(coins(panel.price, false), 12, Tone::Amber).bold().keyed("price"), 8, 293));
+    if (panel.owned) {
+        column = std::move(column).child(
+            at(label(Text(ku::strings::Str{341}), 10, Tone::Muted).right_aligned().keyed("owned"), 96, 295, 60));
+        column = std::move(column).child(
+            at(kw::button::Button::label(Text(ku::strings::Str{46}), store_msg(Kind::ShowStoreInbox)).keyed("show_in_inbox"), 164,
+               290, 84));
+    } else {
+        column = std::move(column).child(
+            at(kw::button::Button::label(Text(ku::strings::Str{45}), store_msg(Kind::ClickBuy, panel.shown_index)).keyed("buy"),
+               188, 290, 60));
+    }
+    return column;
+}
+
+ku::tree::RootSpec store_root(const StoreKey& key) {
+    std::vector<kw::tabs::Page> pages;
+    for (ku::strings::Str s = 326; s <= 331; ++s) pages.push_back(kw::tabs::Page::of(Text(s)));
+    auto tabs = kw::tabs::Tabs::make(
+        "tabs", std::move(pages), [](const ClientApp& app) { return static_cast<std::int64_t>(app.store_window.tab); },
+        [](std::size_t page) { return store_msg(Kind::SelectStoreTab, page); });
+
+    auto body = kw::flex::Column{}
+                    .child(std::move(tabs))
+                    .child(coin_line())
+                    .child(at(label(Text(ku::strings::Str{337}), 10, Tone::Muted).keyed("note"), 110, 27))
+                    .child(account_label("vip", true))
+                    .child(account_label("account", false));
+    if (const auto* rows = std::get_if<std::vector<StoreRow>>(&key.list)) {
+        body = std::move(body).child(product_list(*rows)).child(product_box());
+    } else if (std::holds_alternative<StoreKey::Loading>(key.list)) {
+        body = std::move(body).child(list_notice(kw::state_view::StateView::with(Text(ku::strings::Str{323}), Tone::Muted, std::nullopt)));
+    } else {
+        body = std::move(body).child(list_notice(kw::state_view::StateView::empty(Text(ku::strings::Str{342}))));
+    }
+
+    auto status = kw::label::Label::bound([](const ClientApp& app) {
+                      const auto& s = app.store_window;
+                      if (s.status) return Text::literal(*s.status);
+                      if (const auto* failed = std::get_if<OffersFailed>(&s.offers)) return Text::literal(failed->why);
+                      return Text::literal("");
+                  })
+                      .text_size(10)
+                      .tone(Tone::Normal)
+                      .width(Size::fill(1))
+                      .keyed("status");
+    auto window = kw::window::Window::make(root_name)
+                      .titled(Text(ku::strings::Str{85}))
+                      .with_close()
+                      .on_close(store_msg(Kind::CloseStore))
+                      .width(Size::fixed(window_width))
+                      .height(Size::fixed(window_height))
+                      .child(kw::window::title_grip(0))
+                      .with_body(Element(std::move(body)))
+                      .button(kw::button::Button::label(Text(ku::strings::Str{43}), store_msg(Kind::OpenShopSite)).named("site"))
+                      .button(std::move(status))
+                      .button(kw::button::Button::label(Text(ku::strings::Str{44}), store_msg(Kind::OpenCheckoutSite))
+                                  .named("coins_button"));
+    auto root = kw::window::Window::root(std::move(window));
+    // The modal band paints it, with the painter that draws the store's pictures.
+    root.host_painted = true;
+    return root;
+}
+
+ku::tree::RootSpec confirm_root(const StoreConfirmKey& key) {
+    using State = ConfirmLayout::State;
+    const StoreOffer& offer = key.offer;
+    const ConfirmLayout c = confirm_layout(offer, key.coins);
+    const std::string title = offer.variant ? fmt::format("{} ({})", offer.group, *offer.variant) : offer.description;
+
+    auto question = kw::flex::Row{}
+                        .gap(2)
+                        .keyed("question")
+                        .child(label(Text(ku::strings::Str{343}), 10, Tone::Normal))
+                        .child(label(Text::literal(title), 10, Tone::White).bold().keyed("offer"))
+                        .child(label(Text(ku::strings::Str{344}), 10, Tone::Normal));
+    const auto line = [](std::string_view name, ku::strings::Str key_text, std::string value, bool bold) {
+        auto kv = kw::key_value::KeyValue::of(Text(key_text), std::move(value)).tone(Tone::Amber);
+        if (bold) kv = std::move(kv).style(kemu::graphics::FontStyle::Bold);
+        return std::move(kv).width(Size::fill(1)).height(Size::fixed(16)).keyed(name);
+    };
+    auto rows = kw::flex::Column{}.width(Size::fixed(288)).keyed("rows");
+    rows = std::move(rows).child(line("price", 345, resolved(coins(offer.points, false)), false));
+    if (offer.id) {
+        rows = std::move(rows).child(
+            line("balance", 346, key.coins ? resolved(coins(*key.coins, false)) : std::string("\u2026"), false));
+    }
+    if (c.state == State::Ready && key.coins) {
+        const std::uint32_t after = *key.coins >= offer.points ? *key.coins - offer.points : 0;
+        rows = std::move(rows).child(line("after", 347, resolved(coins(after, false)), true));
+    }
+    auto body = kw::flex::Column{}.child(at(std::move(question), 0, 2)).child(at(std::move(rows), 0, 16));
+    std::vector<std::pair<ku::strings::Str, Tone>> notes;
+    if (c.state == State::ShortOfCoins) notes.emplace_back(348, Tone::Red);
+    if (c.state == State::NotOnSale) notes.emplace_back(349, Tone::Red);
+    if (offer.inbox) {
+        notes.emplace_back(350, Tone::Gold);
+        notes.emplace_back(351, Tone::Gold);
+    }
+    for (std::size_t k = 0; k < notes.size(); ++k) {
+        body = std::move(body).child(at(label(Text(notes[k].first), 10, notes[k].second), 0, c.notes_top + 14 * static_cast<float>(k)));
+    }
+
+    auto window = kw::window::Window::make(confirm_name)
+                      .titled(Text(ku::strings::Str{86}))
+                      .with_close()
+                      .on_close(store_msg(Kind::CancelPurchase))
+                      .width(Size::fixed(confirm_width))
+                      .height(Size::fixed(c.height))
+                      .with_body(Element(std::move(body)))
+                      .button(kw::button::Button::label(Text(ku::strings::Str{16}), store_msg(Kind::CancelPurchase)).named("cancel"));
+    if (c.state == State::ShortOfCoins) {
+        window = std::move(window).button(
+            kw::button::Button::label(Text(ku::strings::Str{44}), store_msg(Kind::ConfirmPurchase)).named("buy"));
+    } else if (c.state == State::Ready) {
+        window = std::move(window).button(kw::button::Button::label(Text(ku::strings::Str{45}), store_msg(Kind::ConfirmPurchase))
+                                              .named("buy")
+                                              .style(kw::button::ButtonStyle::Primary));
+    }
+    kw::modal::Modal modal{std::move(window), std::string(root_name), store_msg(Kind::CancelPurchase), std::nullopt, true};
+    auto root = kw::modal::Modal::root(std::move(modal));
+    root.kind = ku::tree::RootKind::dialog(std::string(root_name));
+    // Nothing dims or blocks the store window below: it can still be dragged, and the dialog follows it.
+    root.backdrop.reset();
+    if (key.rect) {
+        const auto [x, y] = confirm_origin(*key.rect, c.height);
+        root.placement = ku::layout::RootPlacement::at({x, y, confirm_width, c.height});
+    }
+    return root;
+}
+
+Text account_line(const ClientApp& app, bool vip) {
+    return account_text(app.store_window.vip_until, wall_seconds(app), vip);
+}
+
+}  // namespace vandel::app::store
+
+namespace vandel {
+
+namespace st = app::store;
+using kemu::ui::tree::Ui;
+
+namespace {
+
+// Where the window's controls stand, for whoever drives the window from outside.
+void log_store_shown(const Ui& tree, std::size_t rows) {
+    std::string parts;
+    for (std::size_t i = 0; i < st::tab_count; ++i) {
+        parts += fmt::format(" tab{}={}", i, app::dialogs::part_rect_text(tree, st::root_name, fmt::format("tabs/{}", i)));
+    }
+    for (std::size_t i = 0; i < rows; ++i) {
+        parts += fmt::format(" row{}={}", i, app::dialogs::part_rect_text(tree, st::root_name, fmt::format("list/{}", i)));
+    }
+    for (const std::string_view part : {"coins/value", "product/buy", "product/show_in_inbox", "site", "coins_button"}) {
+        parts += fmt::format(" {}={}", part.substr(part.rfind('/') + 1), app::dialogs::part_rect_text(tree, st::root_name, part));
+    }
+    spdlog::info("store: window shown rows={}{}", rows, parts);
+}
+
+}  // namespace
+
+void ClientApp::sync_store_root() {
+    // 1. The window is wanted on the game screen while the store is open.
+    std::optional<st::StoreKey> wanted;
+    if (screen == Screen::InGame && store_window.open) wanted = st::store_key(store_window);
+    // 2. The one-per-character items the character holds follow the game state.
+    if (wanted) {
+        store_window.owned = game && game->belongings->owned_items ? *game->belongings->owned_items
+                                                                   : std::vector<std::uint16_t>{};
+    } else if (ui.state == ui_host::UiSlot::State::Absent || ui.state == ui_host::UiSlot::State::Disabled) {
+        return;
+    }
+    with_ui([&](ClientApp& app, Ui& tree) {
+        auto& s = app.store_window;
+        const kemu::ui::AppRef app_ref(std::as_const(app));
+        // 3. The window, built again only when its key changed or it was closed by other means.
+        bool built = false;
+        if (!wanted) {
+            tree.close(st::root_name);
+            s.window_memo.reset();
+        } else if (!s.window_memo || *s.window_memo != *wanted || !tree.is_open(st::root_name)) {
+            tree.open(st::store_root(*wanted));
+            s.window_memo = wanted;
+            built = true;
+        }
+        // 4. The panel of the selected product and entry.
+        std::optional<st::StorePanel> panel;
+        if (wanted && std::holds_alternative<std::vector<st::StoreRow>>(wanted->list)) {
+            const auto group = s.selected_group();
+            const auto offer = s.selected_offer();
+            if (group && offer) panel = st::store_panel_for(s, group->second, offer->first, offer->second, tree.metrics);
+        }
+        const bool panel_changed = panel != s.panel;
+        s.panel = std::move(panel);
+        // 5. Bound and laid out at once; the dialog is centred on where the window now stands.
+        std::optional<kemu::graphics::Rect> rect;
+        if (wanted) {
+            tree.frame_root(st::root_name, app_ref, app.clock.now());
+            rect = tree.logical_rect(st::root_name);
+            if (built || panel_changed) {
+                const auto* rows = std::get_if<std::vector<st::StoreRow>>(&wanted->list);
+                log_store_shown(tree, rows ? rows->size() : 0);
+            }
+        }
+        // 6. The confirmation dialog, rebuilt when its entry, the balance or the window's place changed.
+        std::optional<st::StoreConfirmKey> confirm;
+        if (wanted && s.confirm) confirm = st::StoreConfirmKey{*s.confirm, s.coins, rect};
+        if (!confirm) {
+            if (s.confirm_memo || tree.is_open(st::confirm_name)) tree.close(st::confirm_name);
+            s.confirm_memo.reset();
+        } else if (!s.confirm_memo || !(*s.confirm_memo == *confirm) || !tree.is_open(st::confirm_name)) {
+            tree.open(st::confirm_root(*confirm));
+            tree.frame_root(st::confirm_name, app_ref, app.clock.now());
+            s.confirm_memo = std::move(confirm);
+            spdlog::info("store: confirm shown buy={} cancel={}", app::dialogs::part_rect_text(tree, st::confirm_name, "buy"),
+                         app::dialogs::part_rect_text(tree, st::confirm_name, "cancel"));
+        }
+    });
+}
+
+void ClientApp::paint_store_root(kemu::base::SteadyTime now) {
+    if (!store_window.open || ui.state != ui_host::UiSlot::State::Ready) return;
+    with_ui([&](ClientApp& app, Ui& tree) {
+        if (!tree.is_open(st::root_name)) return;
+        // 1. What the pictures show: each product's first entry, the selected entry, the player's own look.
+        std::vector<st::StoreOffer> heads;
+        for (auto& g : app.store_window.groups()) heads.push_back(std::move(g.offers.front()));
+        std::optional<st::StoreOffer> selected;
+        if (auto offer = app.store_window.selected_offer()) selected = std::move(offer->second);
+        const auto own = app.game ? st::own_outfit(*app.game) : std::nullopt;
+        // 2. Bound and laid out again, so the paint shows this frame's state.
+        tree.frame_root(st::root_name, kemu::ui::AppRef(std::as_const(app)), now);
+        // 3. Painted only with everything its pictures need.
+        if (!app.things || !app.sprites || !app.renderer) return;
+        ui_host::ClientSprites items(*app.things, *app.sprites, windows::containers::torch_none);
+        st::StorePainter painter(items, *app.things, *app.sprites, std::move(heads), std::move(selected), own);
+        kemu::ui::paint::RendererCanvas canvas(*app.renderer);
+        tree.paint_root(st::root_name, canvas, painter);
+    });
+}
+
+}  // namespace vandel

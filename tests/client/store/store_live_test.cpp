@@ -1,0 +1,202 @@
+// The store in the real client against the small world and a local HTTPS site: the equipment panel's Store
+// button opens it, the site's offers are browsed on their tab, one is bought and the coins change, and "Buy
+// Coins" hands the site's checkout page to the browser (a stand-in on PATH that writes the address down).
+// The client is the shipped one but for how it reaches the site: it trusts the test's authority and finds
+// the test host here (store/site_client_main.cpp). Screens: store_built_in.png (the Useful tab's built-in
+// entries), store_window.png, store_confirm.png and store_bought.png.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "support/live_client.hpp"
+#include "support/outfit_driving.hpp"
+#include "support/tls_peer.hpp"
+
+// After the client support: Xlib's macros would otherwise rewrite names in the headers above.
+#include <X11/extensions/XTest.h>
+
+namespace vandel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view site_host = "store.vandel.test";
+
+// The middle of a part the client logged as "name=x,y,w,h" in the last line holding `tag`.
+std::optional<std::pair<int, int>> logged_part(const std::string& log, std::string_view tag, std::string_view name) {
+    const auto at = log.rfind(tag);
+    if (at == std::string::npos) return std::nullopt;
+    const auto end = log.find('\n', at);
+    const auto line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    const auto field = line.find(" " + std::string(name) + "=");
+    float x = 0, y = 0, w = 0, h = 0;
+    if (field == std::string::npos ||
+        std::sscanf(line.c_str() + field + name.size() + 2, "%f,%f,%f,%f", &x, &y, &w, &h) != 4) {
+        return std::nullopt;
+    }
+    return std::pair{static_cast<int>(x + w / 2), static_cast<int>(y + h / 2)};
+}
+
+// The equipment panel's frame (x, y, width) from its log line.
+std::optional<std::array<float, 3>> equipment_frame(const std::string& log) {
+    const std::string tag = "hud: panel built panel=7 frame=";
+    const auto at = log.rfind(tag);
+    float x = 0, y = 0, w = 0;
+    if (at == std::string::npos || std::sscanf(log.c_str() + at + tag.size(), "%f,%f,%f", &x, &y, &w) != 3) return std::nullopt;
+    return std::array{x, y, w};
+}
+
+class StoreLive : public LiveClient {
+protected:
+    // A shot of the window once the patch of side 2 × half around `at` differs from `from` and then holds
+    // still for a second (the client draws slowly on a busy machine).
+    kemu::graphics::RgbaImage settled_change(const kemu::graphics::RgbaImage& from, std::pair<int, int> at, int half) {
+        kemu::graphics::RgbaImage shot;
+        const bool seen = wait_for([&] {
+            shot = screenshot(*window);
+            if (changed_around(from, shot, at.first, at.second, half) < 0.02) return false;
+            std::this_thread::sleep_for(1s);
+            return changed_around(shot, screenshot(*window), at.first, at.second, half) == 0.0;
+        }, 30s);
+        EXPECT_TRUE(seen) << "nothing changed at " << at.first << "," << at.second;
+        return shot;
+    }
+    void TearDown() override {
+        if (!old_path.empty()) ::setenv("PATH", old_path.c_str(), 1);
+        for (const char* variable : {"VANDEL_TEST_SITE_CA", "VANDEL_TEST_SITE_RESOLVE"}) ::unsetenv(variable);
+        LiveClient::TearDown();
+        site.reset();
+    }
+    std::string old_path;
+    std::unique_ptr<TlsPeer> site;
+};
+
+TEST_F(StoreLive, TheSitesOffersAreBrowsedOneIsBoughtAndBuyingCoinsOpensTheCheckout) {
+    int event_base = 0, error_base = 0, major = 0, minor = 0;
+    ASSERT_TRUE(XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) << "no XTEST on the display";
+
+    // 1. The site: two products on the Runes tab, the account's session and balance, and the purchase.
+    std::atomic<int> coins{500};
+    const std::string offers = R"j({"offers":[)j"
+                               R"j({"id":11,"icon":3153,"description":"Mana Rune (100 charges)","points":40,"url":"/o/11",)j"
+                               R"j("category":"runes","group":"Mana Rune","variant":"100 charges"},)j"
+                               R"j({"id":12,"icon":3153,"description":"Mana Rune (250 charges)","points":90,"url":"/o/12",)j"
+                               R"j("category":"runes","group":"Mana Rune","variant":"250 charges"},)j"
+                               R"j({"id":13,"icon":3156,"description":"Sudden Rune (50 charges)","points":60,"url":"/o/13",)j"
+                               R"j("category":"runes"}]})j";
+    const auto balance = [&coins](const std::string&) { return http_ok(fmt::format(R"({{"ok":true,"points":{}}})", coins.load())); };
+    std::vector<HttpRoute> routes = {
+        {"GET", "/shop.json", [offers](const std::string&) { return http_ok(offers); }},
+        {"POST", "/api/store/session",
+         [&coins](const std::string&) {
+             return http_ok(fmt::format(R"({{"ok":true,"token":"live-token","points":{},"vip_until":4000000000}})", coins.load()));
+         }},
+        {"POST", "/api/store/balance", balance},
+        {"POST", "/api/store/buy",
+         [&coins](const std::string& request) {
+             if (request_body(request).find("offer_id=11") == std::string::npos) {
+                 return http_ok(R"({"ok":false,"error":"No such offer."})");
+             }
+             coins -= 40;
+             return http_ok(fmt::format(R"({{"ok":true,"message":"Thank you! The runes are on their way.","points":{}}})",
+                                        coins.load()));
+         }},
+    };
+    const auto ca = root / "site-ca.pem";
+    site = std::make_unique<TlsPeer>(ca, std::move(routes), std::vector<std::string>{std::string(site_host)});
+    const std::string site_address = fmt::format("https://{}:{}", site_host, site->port());
+
+    // 2. The client trusts the site's authority, finds its host here, and opens pages with a stand-in browser.
+    ::setenv("VANDEL_TEST_SITE_CA", ca.c_str(), 1);
+    ::setenv("VANDEL_TEST_SITE_RESOLVE", fmt::format("{}:{}:127.0.0.1", site_host, site->port()).c_str(), 1);
+    const auto opened = root / "opened.txt";
+    write_file(root / "bin" / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"" + opened.string() + "\"\n");
+    ASSERT_EQ(::chmod((root / "bin" / "xdg-open").c_str(), 0755), 0);
+    old_path = ::getenv("PATH") ? ::getenv("PATH") : "";
+    ::setenv("PATH", ((root / "bin").string() + ":" + old_path).c_str(), 1);
+    client = binary_dir / "tests" / "client" / "vandel_site_client";
+    ASSERT_TRUE(std::filesystem::exists(client)) << client;
+    serve(small_world_script());
+    std::filesystem::remove(assets / "update.cfg");
+    write_file(assets / "update.cfg", site_address + "/\n");
+    start_and_enter();
+    if (HasFatalFailure()) return;
+
+    // 3. The equipment panel's Store button opens the window, on its Useful tab.
+    ASSERT_TRUE(steady_map_view()) << client_log();
+    std::optional<std::array<float, 3>> frame;
+    ASSERT_TRUE(wait_for([&] {
+        const auto first = equipment_frame(client_log());
+        std::this_thread::sleep_for(500ms);
+        frame = equipment_frame(client_log());
+        return first && frame == first;
+    }, 20s)) << client_log();
+    const float half = std::floor(((*frame)[2] - 20) / 2);
+    const auto base = screenshot(*window);
+    keyboard->click(static_cast<int>((*frame)[0] + 2 + 6 + half / 2), static_cast<int>((*frame)[1] + 22 + 178 + 8));
+    std::optional<std::pair<int, int>> runes_tab, third_row;
+    ASSERT_TRUE(wait_for([&] {
+        const auto log = client_log();
+        return (runes_tab = logged_part(log, "store: window shown", "tab1")) && (third_row = logged_part(log, "store: window shown", "row2"));
+    }, 15s)) << client_log();
+    const auto useful = settled_change(base, *third_row, 12);
+    EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_built_in.png", useful).has_value());
+
+    // 4. The Runes tab shows the site's two products (its third row stays empty) and the account's coins.
+    keyboard->click(runes_tab->first, runes_tab->second);
+    std::optional<std::pair<int, int>> mana, value;
+    ASSERT_TRUE(wait_for([&] {
+        const auto log = client_log();
+        return (mana = logged_part(log, "store: window shown rows=2 ", "row0")) &&
+               (value = logged_part(log, "store: window shown rows=2 ", "value")) &&
+               log.find("store: balance coins=500") != std::string::npos;
+    }, 15s)) << client_log();
+    keyboard->click(mana->first, mana->second);
+    const auto runes = settled_change(useful, *third_row, 12);
+    EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_window.png", runes).has_value());
+
+    // 5. Its first product, at its cheapest variant, is bought from the panel through the confirmation.
+    const auto buy = logged_part(client_log(), "store: window shown", "buy");
+    ASSERT_TRUE(buy) << client_log();
+    keyboard->click(buy->first, buy->second);
+    std::optional<std::pair<int, int>> confirm;
+    ASSERT_TRUE(wait_for([&] { return (confirm = logged_part(client_log(), "store: confirm shown", "buy")).has_value(); }, 10s))
+        << client_log();
+    const auto asked = settled_change(runes, *confirm, 8);
+    EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_confirm.png", asked).has_value());
+    keyboard->click(confirm->first, confirm->second);
+
+    // 6. The site takes the purchase of offer 11, and the window shows the new balance.
+    ASSERT_TRUE(wait_for([&] { return client_log().find("store: balance coins=460") != std::string::npos; }, 15s))
+        << client_log();
+    const auto bought = settled_change(asked, *value, 8);
+    EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_bought.png", bought).has_value());
+    int buys = 0;
+    for (const auto& r : site->requests()) {
+        if (!r.starts_with("POST /api/store/buy ")) continue;
+        ++buys;
+        EXPECT_NE(request_body(r).find("offer_id=11"), std::string::npos) << r;
+        EXPECT_NE(request_body(r).find("token=live-token"), std::string::npos) << "the session's token stands in for the password";
+        EXPECT_EQ(request_body(r).find("password="), std::string::npos) << r;
+    }
+    EXPECT_EQ(buys, 1);
+
+    // 7. "Buy Coins" hands the site's checkout page to the browser.
+    const auto coins_button = logged_part(client_log(), "store: window shown", "coins_button");
+    ASSERT_TRUE(coins_button);
+    keyboard->click(coins_button->first, coins_button->second);
+    ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(opened) && read_file(opened).ends_with("\n"); }, 10s))
+        << client_log();
+    EXPECT_EQ(read_file(opened), site_address + "/checkout\n");
+}
+
+}  // namespace
+}  // namespace vandel::testing
