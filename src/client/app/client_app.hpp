@@ -1421,14 +1421,12 @@ public:
     app::dialogs::State dialogs;
 
 private:
-    // Each redraw in the game world: a walking key's step is taken when the walk lock allows it.
+    // Each redraw in the game world: a walking key's step is taken when the walk lock and the step pace allow
+    // it; it is predicted, ends the auto-walk, following and (when asked) chasing, and is sent (app/walk/key_walk.cpp).
     void walk_by_keys(kemu::base::SteadyTime now);
-    // Predicted steps join here with client-side walking; until then the step is only sent.
-    void predict_key_step(std::uint8_t direction, bool diagonal, kemu::base::SteadyTime now);
-    // The player's creature is mid-step in `direction` (a turn that way is ignored); joins with client-side
-    // walking, until then never.
+    // The player's creature is mid-step in `direction` with no auto-walk running: a turn that way is ignored.
     bool player_stepping_toward(std::uint8_t direction, kemu::base::SteadyTime now) const;
-    // The UI host's taker of every band: it joins here with the UI host; until then it takes nothing.
+    // The UI host as a taker of the events of these bands (ui_input's answer as a taker result).
     input::TakerResult route_to_ui_host(const kemu::platform::InputEvent& event, kemu::ui::input::BandRange bands);
     // The routing of the game world, after the shared bookkeeping.
     input::TakerResult route_in_game(const kemu::platform::InputEvent& event);
