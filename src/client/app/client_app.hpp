@@ -499,6 +499,8 @@ public:
     std::optional<dock::DockKind> dock_item_at_title(float x, float y) const;
     std::optional<dock::DockKind> dock_resize_at(float x, float y) const;
     std::optional<std::uint64_t> floating_panel_at(float x, float y) const;
+    // The first side panel in dock order (not a container, not collapsed, shown) whose body holds the point.
+    std::optional<std::uint64_t> docked_panel_body_at(float x, float y) const;
     // The frame of a shown panel taller than its title strip (a collapsed one only in a Big Slot).
     std::optional<kemu::graphics::Rect> header_panel_rect(std::uint64_t panel) const;
     bool big_slot_accepts(dock::DockKind kind, bool left_side) const;
