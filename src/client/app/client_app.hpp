@@ -39,7 +39,8 @@
 #include "client/app/session/quit.hpp"
 #include "client/app/minimap/minimap.hpp"
 #include "client/app/options/options.hpp"
-#include "client/app/neighbours.hpp"
+#include "client/app/drag/item_drag_origin.hpp"
+#include "client/hud/topbar/topbar.hpp"
 #include "client/frame/frame_ctx.hpp"
 #include "client/app/map_pick/map_pick.hpp"
 #include "client/app/render/world_scene.hpp"
@@ -889,14 +890,16 @@ public:
     // Saves the marks when their file is known; otherwise logs that they could not be saved.
     void save_map_marks();
 
-    // ---- Seams: operations of the HUD frame, HUD panels, windows and the UI host that the frame build
-    // calls, with the least they must do until their owners build them (app/neighbours_app.cpp).
-    // The docked container roots, drawn by the HUD pass; rebuilds the container hit list.
-    void draw_container_windows(kemu::base::SteadyTime now);
-    // Whether a modal, or any window, dialog or menu of the client is open (the UI host's answer).
+    // ---- Open windows (app/ui_host/open_windows.cpp): whether a modal window or dialog is open
+    // (`modal_open_except` with no exception), and whether any window, dialog or menu that the modal test
+    // leaves out is (the context menu, the top menu's overflow menu, the loot help, the add-hotkey capture, the
+    // merchant, a trade, the market, the store).
     bool modal_open() const;
     bool any_window_open() const;
-    // Replaces the open context menu with these rows at the point.
+    // The docked container roots, drawn by the HUD pass; rebuilds the container hit list
+    // (app/containers/container_roots.cpp).
+    void draw_container_windows(kemu::base::SteadyTime now);
+    // Replaces the open context menu with these rows at the point (app/context_menu/open_menu.cpp).
     void open_context_menu_rows(windows::context_menu::Rows rows, float x, float y);
 
     // ---- Game windows II: the outfit dialog (app/outfit/), the item selector (app/item_selector/), the quest
