@@ -151,6 +151,8 @@ public:
     void resumed(std::shared_ptr<kemu::platform::Window> window) override;
     void woken() override;
     bool close_requested() override;
+    // A termination signal (app/session/quit.cpp): what leaving the world saves is saved, then the run ends.
+    void terminated() override;
     void save_window_geometry(const kemu::platform::WindowGeometry& geometry) override;
     void resized(std::uint32_t width, std::uint32_t height) override;
     std::optional<std::string> saved_window_geometry() override;
