@@ -797,7 +797,8 @@ public:
     // Brings the login-side roots (login window, character list, reconnect banner, entry dialogs) in line with
     // the state; a frame in which nothing changed builds nothing (app/ui_host/login_roots.cpp).
     void sync_login_roots();
-    // The in-game roots; until their own builders arrive it only makes sure the tree exists.
+    // The in-game roots: the dock's panel roots and its own root, kept in step with their keys (closed outside
+    // the game world).
     void sync_hud_roots();
     // The platform clipboard's text, read once per paste; the copy a widget handed over goes back to it.
     std::optional<std::string> clipboard_text();
@@ -1050,7 +1051,7 @@ public:
     std::optional<std::string> chat_toggle_tooltip_at(float x, float y) const;
     // The cursor icon last set; none before the first.
     std::optional<kemu::platform::CursorIcon> hover_cursor;
-    // Seam state of the input routing until its owner brings its own: the console's top edge is being dragged.
+    // The console's top edge is being dragged (its height is saved when the drag ends).
     bool console_grip_drag = false;
     // Seams of the cyclopedia's houses page, which closing a full map it opened goes back to (the least their
     // owner's contract asks; the cyclopedia window's open flag is `cyclopedia_open`). Loads the house journal
@@ -1239,7 +1240,7 @@ public:
     // The loot-drop category under a screen point, none off the pouches.
     std::optional<std::uint8_t> loot_drop_category(float x, float y) const;
 
-    // ---- Seams of subsystems built later: the least their owners' contracts ask
+    // ---- The trade request of a context action and the combat modes' record
     // The trade request of the context action "Trade with" (sends the request to the creature).
     void request_trade_with(kemu::game::world::Position source, std::uint8_t stack, std::uint16_t item,
                             std::uint32_t creature);
@@ -1362,7 +1363,8 @@ public:
     };
     std::optional<MarkDialog> mark_dialog;
 
-    // ---- Seam state, owned later by the HUD frame, HUD panels, chat, windows and the UI host.
+    // ---- The play surface: dock, top menu and top bar, container windows, drags, the context menu, walking,
+    //      targets and combat modes, the crosshair and the screen messages.
     dock::Dock dock;
     bool top_menu_action_bars = true;
     bool top_menu_hidden = false;
@@ -1410,7 +1412,7 @@ public:
     // The Options window's hotkeys page: its selection and the key captures it runs.
     hud::settings::HotkeyManagerState hotkey_page;
 
-    // State of the seams above, until their owners bring their own records.
+    // The console's options, the information dialog's text and the dialog shown, the character's dock file.
     app::chat::Console console;
     std::optional<std::string> information_text;
     // The application dialog shown (3 is the information dialog); none when no dialog is open.
