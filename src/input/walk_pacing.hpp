@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "base/clock.hpp"
 #include "input/mapper.hpp"
@@ -33,14 +34,28 @@ public:
     // A held turning key was released: releasing Ctrl while the arrow stays down must not walk at once.
     void turn_released(base::SteadyTime now);
 
-    // Once per redraw in the game world with no modal window open. Copies the settings into the mapper and returns
-    // the step to take now (its pending flag is then cleared, whether the caller takes or refuses it), or none
-    // while no key asks for one or the lock still runs (a pending step then waits for a later redraw).
-    std::optional<std::uint8_t> poll(InputMapper& mapper, const WalkSettings& settings, base::SteadyTime now);
+    // Once per redraw in the game world with no modal window open: copies the settings into the mapper; letters
+    // that start walking again hold steps back briefly, so a letter typed as chat mode ends does not walk.
+    void apply_settings(InputMapper& mapper, const WalkSettings& settings, base::SteadyTime now);
+
+    // The pace of key steps. A step waits until the previous one has lasted its time; a step in the direction of
+    // the previous one also waits out the short same-direction gap, longer when the previous step went out before
+    // the server could have answered the one before it. `step_may_go` may move that gap on.
+    bool step_may_go(std::uint8_t direction, base::SteadyTime now);
+    // A key step went out. `refused`: its square could not be entered, so no time is kept for it and walking
+    // waits only a moment (the server refuses it at once).
+    void step_taken(std::uint8_t direction, base::SteadyTime now, std::chrono::nanoseconds duration, bool refused);
 
 private:
     base::SteadyTime m_walk_lock_until{};
     std::optional<base::SteadyTime> m_last_turn;
+    // The previous key step's time and length (none after a refused one).
+    std::optional<std::pair<base::SteadyTime, std::chrono::nanoseconds>> m_previous_step;
+    // When the previous key step went out, which way, and the same-direction timing.
+    std::optional<base::SteadyTime> m_last_sent;
+    std::optional<std::uint8_t> m_last_direction;
+    std::optional<base::SteadyTime> m_earliest_next;
+    std::optional<base::SteadyTime> m_early_repeat;
 };
 
 }  // namespace kemu::input

@@ -106,6 +106,10 @@ void App::window_event(const WindowEvent& event) {
             } else if constexpr (std::is_same_v<E, we::CloseRequested>) {
                 save_geometry();
                 if (m_handler->close_requested()) m_exit = true;
+            } else if constexpr (std::is_same_v<E, we::Terminate>) {
+                save_geometry();
+                m_handler->terminated();
+                m_exit = true;
             } else if constexpr (std::is_same_v<E, we::FocusLost> || std::is_same_v<E, we::Occluded>) {
                 m_latch.clear();
                 send_input(input::FocusLost{});

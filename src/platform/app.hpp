@@ -33,6 +33,8 @@ namespace window_event {
 struct Resized { std::uint32_t width, height; };
 struct Moved { std::int32_t x, y; };
 struct CloseRequested {};
+// A termination signal (SIGTERM, SIGINT): the program ends without asking.
+struct Terminate {};
 struct FocusLost {};
 struct Occluded {};
 // A key press or release; `code` is the W3C code of the physical key, empty when the key has none.
@@ -51,7 +53,8 @@ struct RedrawRequested {};
 using WindowEvent = std::variant<window_event::Resized, window_event::Moved, window_event::CloseRequested,
                                  window_event::FocusLost, window_event::Occluded, window_event::Keyboard,
                                  window_event::TextTyped, window_event::ModifiersChanged, window_event::CursorMoved,
-                                 window_event::Wheel, window_event::Button, window_event::RedrawRequested>;
+                                 window_event::Wheel, window_event::Button, window_event::RedrawRequested,
+                                 window_event::Terminate>;
 
 // How long to sleep after a frame that took `elapsed`: what is left of the budget, or nothing.
 std::chrono::nanoseconds remaining_budget(std::optional<std::chrono::nanoseconds> budget,

@@ -34,6 +34,8 @@ public:
     virtual std::optional<std::chrono::nanoseconds> frame_budget() = 0;
     // The window's close button, and the end of the program; true lets the program end.
     virtual bool close_requested() = 0;
+    // A termination signal: the program ends once this returns, whatever screen it shows; nothing is asked.
+    virtual void terminated() {}
     virtual void save_window_geometry(const WindowGeometry& geometry) = 0;
     // After each resize to a non-zero size, physical pixels.
     virtual void resized(std::uint32_t width, std::uint32_t height) = 0;

@@ -179,8 +179,8 @@ public:
             return;
         }
         switch (ev.type) {
-            case SDL_QUIT:  // a termination signal: treated as the close button
-                m_app.window_event(window_event::CloseRequested{});
+            case SDL_QUIT:  // a termination signal (the last window's close sends none: see run)
+                m_app.window_event(window_event::Terminate{});
                 break;
             case SDL_WINDOWEVENT: window(ev.window); break;
             case SDL_KEYDOWN:

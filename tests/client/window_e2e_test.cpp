@@ -16,7 +16,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -214,7 +213,6 @@ TEST_F(WindowLive, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys) {
     const bool repeated = wait_for([&] { return std::ranges::count(walks(), 0x66) >= 2; }, 10s);
     keyboard->key(XK_Right, false);
     ASSERT_TRUE(repeated) << "holding the key walks on" << client_log();
-    std::this_thread::sleep_for(300ms);
     keyboard->tap(XK_Up);
     ASSERT_TRUE(wait_for([&] { return !walks().empty() && walks().back() == 0x65; }, 10s)) << client_log();
     const auto sent = walks();
@@ -240,8 +238,7 @@ TEST_F(WindowLive, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys) {
 
     // A screenshot of the world, kept in the build directory: the map is the grass-covered middle of the
     // window, centred on the player, whose outfit stands out from the grass around it.
-    std::this_thread::sleep_for(500ms);  // the last step's glide ends
-    const auto shot = screenshot(*window);
+    const auto shot = settled_screenshot(*window);  // the last step's glide ends
     ASSERT_GT(shot.width, 0u);
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "e2e_world.png", shot).has_value());
     const auto [left, top, right, bottom] = grass_bounds(shot);
@@ -289,14 +286,12 @@ TEST_F(WindowLive, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys) {
     // The second question takes its place: a click on the third choice, then on "Go" at the window's
     // bottom right, answers it.
     // On a loaded runner the second question can come after the clicks: they are tried again until answered.
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(dialog_drawn());
-    bool answered = false;
-    for (int attempt = 0; attempt < 4 && !answered; ++attempt) {
+    ASSERT_TRUE(wait_for(dialog_drawn, 10s)) << client_log();
+    const bool answered = wait_for([&] {
         keyboard->click(cx, dialog_top + 22 + 16 + 6 + 2 * 16 + 8);
         keyboard->click(dialog_left + 260 - 6 - 6, dialog_top + 120 - 6 - 8);
-        answered = wait_for([&] { return answers().size() == 2; }, 3s);
-    }
+        return wait_for([&] { return answers().size() == 2; }, 3s);
+    }, 20s);
     ASSERT_TRUE(answered) << client_log();
     EXPECT_EQ(answers()[1], (std::vector<std::uint8_t>{0xF9, 0xF6, 0x01, 0, 0, 1, 12}));
     EXPECT_TRUE(wait_for([&] { return !dialog_drawn(); }, 5s));

@@ -96,24 +96,67 @@ struct Road {
         }
         return action;
     }
-    Step redraw(int ms) { return pacing.poll(mapper, settings, at(ms)); }
+    // The application's redraw: settings in, the pending step taken when the lock and the pace let it go.
+    Step redraw(int ms, milliseconds lasts = milliseconds(0)) {
+        pacing.apply_settings(mapper, settings, at(ms));
+        const auto step = mapper.pending_step();
+        if (!step || pacing.walk_locked(at(ms)) || !pacing.step_may_go(*step, at(ms))) return std::nullopt;
+        mapper.pending.set = false;
+        pacing.step_taken(*step, at(ms), lasts, false);
+        return step;
+    }
 };
 
-TEST(WalkPacing, ATapWalksOneStepAndAHeldKeyKeepsWalking) {
+TEST(WalkPacing, ATapWalksOneStepAndAHeldKeyKeepsWalkingAtTheStepsPace) {
     Road road;
     road.key(press(Key::Left), 0);
     road.key(release(Key::Left), 5);
-    EXPECT_EQ(road.redraw(16), Step{3});
-    EXPECT_EQ(road.redraw(32), Step{});
+    EXPECT_EQ(road.redraw(16, milliseconds(200)), Step{3});
+    EXPECT_EQ(road.redraw(32), Step{});  // tapped: one step only
 
     road.key(press(Key::Up), 40);
-    EXPECT_EQ(road.redraw(48), Step{0});
-    EXPECT_EQ(road.redraw(64), Step{0});  // held: the poll keeps asking, paced by the lock
-    road.pacing.lock_walk_until(at(300));  // a step in progress
-    EXPECT_EQ(road.redraw(200), Step{});
-    EXPECT_EQ(road.redraw(300), Step{0});
-    road.key(release(Key::Up), 310);
-    EXPECT_EQ(road.redraw(320), Step{});
+    EXPECT_EQ(road.redraw(48), Step{});  // the step west still runs
+    EXPECT_EQ(road.redraw(216, milliseconds(200)), Step{0});
+    EXPECT_EQ(road.redraw(415), Step{});
+    EXPECT_EQ(road.redraw(416, milliseconds(200)), Step{0});  // held: the next step as the last one ends
+    road.pacing.lock_walk_until(at(700));                     // a turn, say
+    EXPECT_EQ(road.redraw(699), Step{});
+    EXPECT_EQ(road.redraw(700), Step{0});
+    road.key(release(Key::Up), 710);
+    EXPECT_EQ(road.redraw(1000), Step{});
+}
+
+TEST(WalkPacing, KeyStepsWaitForThePreviousStepAndRepeatsWaitForTheServer) {
+    struct KeyStep {
+        int ms;
+        std::uint8_t direction;
+        bool goes;
+        int lasts = 50;
+        bool refused = false;
+    };
+    struct Case {
+        std::string name;
+        std::vector<KeyStep> steps;
+    };
+    const Case cases[] = {
+        {"a step waits until the one before has lasted its time",
+         {{0, 0, true, 200}, {199, 0, false}, {200, 0, true}}},
+        {"a refused step keeps no time: the next goes once the short lock is over",
+         {{0, 1, true, 200, true}, {99, 1, false}, {100, 1, true}}},
+        {"a repeat sent before the server could answer holds the next repeat 200 ms",
+         {{0, 2, true}, {50, 2, true}, {100, 2, false}, {249, 2, false}, {250, 2, true}}},
+        {"a new direction right after a step waits 100 ms before it repeats",
+         {{0, 2, true}, {50, 3, true}, {100, 3, false}, {149, 3, false}}},
+        {"another direction is never held by the repeat gap", {{0, 2, true}, {50, 2, true}, {100, 3, true}}},
+    };
+    for (const auto& c : cases) {
+        WalkPacing pacing;
+        for (const auto& s : c.steps) {
+            const bool goes = !pacing.walk_locked(at(s.ms)) && pacing.step_may_go(s.direction, at(s.ms));
+            EXPECT_EQ(goes, s.goes) << c.name << " at " << s.ms << " ms";
+            if (goes) pacing.step_taken(s.direction, at(s.ms), milliseconds(s.lasts), s.refused);
+        }
+    }
 }
 
 TEST(WalkPacing, ALockedStepWaitsForALaterRedraw) {

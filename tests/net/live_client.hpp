@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -128,16 +130,25 @@ private:
     std::deque<NetEvent> m_pending;
 };
 
-// What the client sent on its live session, leaving out pings (the first goes as the session starts);
-// polled for a short while until `count` messages are there.
+// Polls `done` until it holds or 10 s (generous on a loaded machine) have passed.
+inline bool eventually(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+// What the client sent on its live session, leaving out pings (the first goes as the session starts), once
+// `count` messages are there (or what there is after 10 s).
 inline std::vector<Bytes> wait_for_live(const TestServer& server, std::size_t count) {
     std::vector<Bytes> sent;
-    for (int i = 0; i < 400; ++i) {
+    eventually([&] {
         sent = server.live_messages();
         std::erase_if(sent, [](const Bytes& m) { return !m.empty() && m[0] == 0x40; });
-        if (sent.size() >= count) break;
-        std::this_thread::sleep_for(5ms);
-    }
+        return sent.size() >= count;
+    });
     return sent;
 }
 

@@ -45,7 +45,7 @@ TEST(NetLoop, CancelledLoginAnswersCancelledAndNothingStaleFollows) {
     TestServer server(script);
     Ui ui;
     ui.login(server);
-    for (int i = 0; i < 400 && server.attempts().empty(); ++i) std::this_thread::sleep_for(2ms);
+    ASSERT_TRUE(eventually([&] { return !server.attempts().empty(); }));
     ui.net.stale_results = true;  // as the UI does when the player cancels
     ui.net.send(cmd::Cancel{});
     ui.expect<ev::Cancelled>();
@@ -210,7 +210,7 @@ TEST(NetLoop, ClosingTheCommandSenderDuringALoginCountsAsACancel) {
     TestServer server(script);
     Ui ui;
     ui.login(server);
-    for (int i = 0; i < 400 && server.attempts().empty(); ++i) std::this_thread::sleep_for(2ms);
+    ASSERT_TRUE(eventually([&] { return !server.attempts().empty(); }));
     ui.net.commands = Sender<NetCommand>{};
     ui.expect<ev::Cancelled>();
 }

@@ -21,9 +21,8 @@ TEST(ReconnectRefused, EachRefusedAttemptIsAnnouncedAndTriedAgainAfterTheDelay) 
     config.login_timeout = 30s;  // as the client has it: a refusal must not wait for it
     Ui ui(config);
     ui.play(*server);
-    std::this_thread::sleep_for(200ms);  // past the enter burst
 
-    server.reset();  // its port now refuses
+    server.reset();  // its port now refuses; what the world sent before it went may still be on its way
     std::vector<std::uint32_t> numbers;
     std::vector<Clock::time_point> at;
     while (numbers.size() < 4) {
@@ -33,7 +32,8 @@ TEST(ReconnectRefused, EachRefusedAttemptIsAnnouncedAndTriedAgainAfterTheDelay) 
             numbers.push_back(r->attempt);
             at.push_back(Clock::now());
         } else {
-            ASSERT_TRUE(std::holds_alternative<ev::Error>(*event)) << "event kind " << event->index();
+            ASSERT_TRUE(std::holds_alternative<ev::Error>(*event) || std::holds_alternative<ev::World>(*event))
+                << "event kind " << event->index();
         }
     }
     EXPECT_EQ(numbers, (std::vector<std::uint32_t>{1, 2, 3, 4}));

@@ -55,9 +55,12 @@ struct Calls {
     std::thread waking;
 };
 
+// How the loop is asked to end: the window's close control, or a termination signal.
+enum class Ending { CloseControl, Signal };
+
 class LoopHandler final : public AppHandler {
 public:
-    explicit LoopHandler(Calls& calls) : m(calls) {}
+    explicit LoopHandler(Calls& calls, Ending ending = Ending::Signal) : m(calls), m_ending(ending) {}
     void start(std::shared_ptr<Waker> waker) override {
         m.order.push_back("start");
         m.kept_waker = waker;
@@ -69,17 +72,24 @@ public:
     void resumed(std::shared_ptr<Window> window) override {
         m.order.push_back("resumed");
         m.native_window = window->native() != nullptr;
+        m_window_id = SDL_GetWindowID(window->native());
         const char* title = SDL_GetWindowTitle(window->native());
         m.title_seen = title ? title : "";
     }
     void woken() override { ++m.woken; }
     bool input(const InputEvent&) override { return false; }
     void redraw() override {
-        // Once every wake has arrived, ask to end as a termination signal would.
+        // Once every wake has arrived, ask to end.
         if (m.woken == 3 && !m_quit_sent) {
             m_quit_sent = true;
             SDL_Event quit{};
-            quit.type = SDL_QUIT;
+            if (m_ending == Ending::Signal) {
+                quit.type = SDL_QUIT;
+            } else {
+                quit.type = SDL_WINDOWEVENT;
+                quit.window.event = SDL_WINDOWEVENT_CLOSE;
+                quit.window.windowID = m_window_id;
+            }
             SDL_PushEvent(&quit);
         }
     }
@@ -88,6 +98,7 @@ public:
         m.order.push_back("close_requested");
         return true;
     }
+    void terminated() override { m.order.push_back("terminated"); }
     void save_window_geometry(const WindowGeometry& g) override { m.saved.push_back(g); }
     void resized(std::uint32_t, std::uint32_t) override {}
     std::optional<std::string> saved_window_geometry() override { return std::nullopt; }
@@ -95,16 +106,27 @@ public:
 
 private:
     Calls& m;
+    Ending m_ending;
+    Uint32 m_window_id = 0;
     bool m_quit_sent = false;
 };
 
-TEST(EventLoop, StartsCreatesTheWindowDeliversWakesAndEndsOnAClose) {
+// The close control asks the application, which may refuse; a termination signal tells it and ends. Each way
+// runs in a process of its own (the loop starts once per process in use).
+struct EndingCase {
+    Ending ending;
+    const char* last_call;
+};
+
+class EventLoopEnding : public ::testing::TestWithParam<EndingCase> {};
+
+TEST_P(EventLoopEnding, StartsCreatesTheWindowDeliversWakesAndEnds) {
     ASSERT_TRUE(ensure_display()) << "Xvfb did not start";
     Calls calls;
-    const auto result = run(std::make_unique<LoopHandler>(calls));
+    const auto result = run(std::make_unique<LoopHandler>(calls, GetParam().ending));
     calls.waking.join();
     ASSERT_TRUE(result) << result.error();
-    EXPECT_EQ(calls.order, (std::vector<std::string>{"start", "resumed", "close_requested"}));
+    EXPECT_EQ(calls.order, (std::vector<std::string>{"start", "resumed", GetParam().last_call}));
     EXPECT_TRUE(calls.native_window);
     EXPECT_EQ(calls.title_seen, "Vandel");
     EXPECT_EQ(calls.woken, 3);
@@ -115,6 +137,13 @@ TEST(EventLoop, StartsCreatesTheWindowDeliversWakesAndEndsOnAClose) {
     // A wake after the loop has ended is lost, harmlessly.
     calls.kept_waker->wake();
 }
+
+INSTANTIATE_TEST_SUITE_P(EventLoop, EventLoopEnding,
+                         ::testing::Values(EndingCase{Ending::CloseControl, "close_requested"},
+                                           EndingCase{Ending::Signal, "terminated"}),
+                         [](const auto& info) {
+                             return std::string(info.param.ending == Ending::Signal ? "Signal" : "CloseControl");
+                         });
 
 TEST(EventLoop, WithNoSessionBusKnownTheLoopStartsWithoutLaunchingOne) {
     ASSERT_TRUE(ensure_display()) << "Xvfb did not start";

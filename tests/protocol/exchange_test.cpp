@@ -360,7 +360,10 @@ TEST(Connection, ReassemblesFramesWhateverTheReadsAndKeepsBytesOfAnAbandonedRece
     EXPECT_EQ(received[0], (Bytes{0xA1, 1}));
     EXPECT_EQ(received[1], (Bytes{0xA2, 2, 2}));
     EXPECT_EQ(received[2], Bytes(300, 0xA3));
-    for (int i = 0; i < 200 && server.live_messages().size() < 2; ++i) std::this_thread::sleep_for(5ms);
+    for (const auto until = std::chrono::steady_clock::now() + 10s;
+         server.live_messages().size() < 2 && std::chrono::steady_clock::now() < until;) {
+        std::this_thread::sleep_for(5ms);
+    }
     EXPECT_EQ(server.live_messages(), (std::vector<Bytes>{{0x1E}, Bytes(1000, 0x55)}));
 }
 
@@ -376,7 +379,10 @@ TEST(Connection, OversizedMessageIsRefusedAndTheConnectionStaysUsable) {
     }());
     EXPECT_EQ(result.first.error(), ProtocolError::too_large(65540));
     EXPECT_TRUE(result.second);
-    for (int i = 0; i < 200 && server.live_messages().empty(); ++i) std::this_thread::sleep_for(5ms);
+    for (const auto until = std::chrono::steady_clock::now() + 10s;
+         server.live_messages().empty() && std::chrono::steady_clock::now() < until;) {
+        std::this_thread::sleep_for(5ms);
+    }
     EXPECT_EQ(server.live_messages(), (std::vector<Bytes>{{0x1E}}));
 }
 

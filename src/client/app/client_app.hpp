@@ -39,7 +39,8 @@
 #include "client/app/session/quit.hpp"
 #include "client/app/minimap/minimap.hpp"
 #include "client/app/options/options.hpp"
-#include "client/app/neighbours.hpp"
+#include "client/app/drag/item_drag_origin.hpp"
+#include "client/hud/topbar/topbar.hpp"
 #include "client/frame/frame_ctx.hpp"
 #include "client/app/map_pick/map_pick.hpp"
 #include "client/app/render/world_scene.hpp"
@@ -150,6 +151,8 @@ public:
     void resumed(std::shared_ptr<kemu::platform::Window> window) override;
     void woken() override;
     bool close_requested() override;
+    // A termination signal (app/session/quit.cpp): what leaving the world saves is saved, then the run ends.
+    void terminated() override;
     void save_window_geometry(const kemu::platform::WindowGeometry& geometry) override;
     void resized(std::uint32_t width, std::uint32_t height) override;
     std::optional<std::string> saved_window_geometry() override;
@@ -499,6 +502,8 @@ public:
     std::optional<dock::DockKind> dock_item_at_title(float x, float y) const;
     std::optional<dock::DockKind> dock_resize_at(float x, float y) const;
     std::optional<std::uint64_t> floating_panel_at(float x, float y) const;
+    // The first side panel in dock order (not a container, not collapsed, shown) whose body holds the point.
+    std::optional<std::uint64_t> docked_panel_body_at(float x, float y) const;
     // The frame of a shown panel taller than its title strip (a collapsed one only in a Big Slot).
     std::optional<kemu::graphics::Rect> header_panel_rect(std::uint64_t panel) const;
     bool big_slot_accepts(dock::DockKind kind, bool left_side) const;
@@ -792,7 +797,8 @@ public:
     // Brings the login-side roots (login window, character list, reconnect banner, entry dialogs) in line with
     // the state; a frame in which nothing changed builds nothing (app/ui_host/login_roots.cpp).
     void sync_login_roots();
-    // The in-game roots; until their own builders arrive it only makes sure the tree exists.
+    // The in-game roots: the dock's panel roots and its own root, kept in step with their keys (closed outside
+    // the game world).
     void sync_hud_roots();
     // The platform clipboard's text, read once per paste; the copy a widget handed over goes back to it.
     std::optional<std::string> clipboard_text();
@@ -900,14 +906,16 @@ public:
     // Saves the marks when their file is known; otherwise logs that they could not be saved.
     void save_map_marks();
 
-    // ---- Seams: operations of the HUD frame, HUD panels, windows and the UI host that the frame build
-    // calls, with the least they must do until their owners build them (app/neighbours_app.cpp).
-    // The docked container roots, drawn by the HUD pass; rebuilds the container hit list.
-    void draw_container_windows(kemu::base::SteadyTime now);
-    // Whether a modal, or any window, dialog or menu of the client is open (the UI host's answer).
+    // ---- Open windows (app/ui_host/open_windows.cpp): whether a modal window or dialog is open
+    // (`modal_open_except` with no exception), and whether any window, dialog or menu that the modal test
+    // leaves out is (the context menu, the top menu's overflow menu, the loot help, the add-hotkey capture, the
+    // merchant, a trade, the market, the store).
     bool modal_open() const;
     bool any_window_open() const;
-    // Replaces the open context menu with these rows at the point.
+    // The docked container roots, drawn by the HUD pass; rebuilds the container hit list
+    // (app/containers/container_roots.cpp).
+    void draw_container_windows(kemu::base::SteadyTime now);
+    // Replaces the open context menu with these rows at the point (app/context_menu/open_menu.cpp).
     void open_context_menu_rows(windows::context_menu::Rows rows, float x, float y);
 
     // ---- Game windows II: the outfit dialog (app/outfit/), the item selector (app/item_selector/), the quest
@@ -1056,7 +1064,7 @@ public:
     std::optional<std::string> chat_toggle_tooltip_at(float x, float y) const;
     // The cursor icon last set; none before the first.
     std::optional<kemu::platform::CursorIcon> hover_cursor;
-    // Seam state of the input routing until its owner brings its own: the console's top edge is being dragged.
+    // The console's top edge is being dragged (its height is saved when the drag ends).
     bool console_grip_drag = false;
     // Seams of the cyclopedia's houses page, which closing a full map it opened goes back to (the least their
     // owner's contract asks; the cyclopedia window's open flag is `cyclopedia_open`). Loads the house journal
@@ -1245,7 +1253,7 @@ public:
     // The loot-drop category under a screen point, none off the pouches.
     std::optional<std::uint8_t> loot_drop_category(float x, float y) const;
 
-    // ---- Seams of subsystems built later: the least their owners' contracts ask
+    // ---- The trade request of a context action and the combat modes' record
     // The trade request of the context action "Trade with" (sends the request to the creature).
     void request_trade_with(kemu::game::world::Position source, std::uint8_t stack, std::uint16_t item,
                             std::uint32_t creature);
@@ -1363,7 +1371,8 @@ public:
     };
     std::optional<MarkDialog> mark_dialog;
 
-    // ---- Seam state, owned later by the HUD frame, HUD panels, chat, windows and the UI host.
+    // ---- The play surface: dock, top menu and top bar, container windows, drags, the context menu, walking,
+    //      targets and combat modes, the crosshair and the screen messages.
     dock::Dock dock;
     bool top_menu_action_bars = true;
     bool top_menu_hidden = false;
@@ -1409,7 +1418,7 @@ public:
     // The Options window's hotkeys page: its selection and the key captures it runs.
     hud::settings::HotkeyManagerState hotkey_page;
 
-    // State of the seams above, until their owners bring their own records.
+    // The console's options, the information dialog's text and the dialog shown, the character's dock file.
     app::chat::Console console;
     std::optional<std::string> information_text;
     // The application dialog shown (3 is the information dialog); none when no dialog is open.
@@ -1427,14 +1436,12 @@ public:
     app::dialogs::State dialogs;
 
 private:
-    // Each redraw in the game world: a walking key's step is taken when the walk lock allows it.
+    // Each redraw in the game world: a walking key's step is taken when the walk lock and the step pace allow
+    // it; it is predicted, ends the auto-walk, following and (when asked) chasing, and is sent (app/walk/key_walk.cpp).
     void walk_by_keys(kemu::base::SteadyTime now);
-    // Predicted steps join here with client-side walking; until then the step is only sent.
-    void predict_key_step(std::uint8_t direction, bool diagonal, kemu::base::SteadyTime now);
-    // The player's creature is mid-step in `direction` (a turn that way is ignored); joins with client-side
-    // walking, until then never.
+    // The player's creature is mid-step in `direction` with no auto-walk running: a turn that way is ignored.
     bool player_stepping_toward(std::uint8_t direction, kemu::base::SteadyTime now) const;
-    // The UI host's taker of every band: it joins here with the UI host; until then it takes nothing.
+    // The UI host as a taker of the events of these bands (ui_input's answer as a taker result).
     input::TakerResult route_to_ui_host(const kemu::platform::InputEvent& event, kemu::ui::input::BandRange bands);
     // The routing of the game world, after the shared bookkeeping.
     input::TakerResult route_in_game(const kemu::platform::InputEvent& event);

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -50,20 +49,21 @@ TEST_F(MissingAssetsLive, AMessageBoxNamesTheDirectoryAndHowItWasChosenAndThePro
     EXPECT_NE(log.find(assets.string()), std::string::npos) << log;
     EXPECT_NE(log.find("from KEMU_ASSETS_DIR"), std::string::npos) << log;
 
-    // The box shows its text: dark and light pixels both.
-    std::this_thread::sleep_for(500ms);
-    const auto shot = screenshot(*box);
+    // The box shows its text once it is drawn: dark and light pixels both.
     int dark = 0, light = 0;
-    for (int y = 0; y < static_cast<int>(shot.height); ++y) {
-        for (int x = 0; x < static_cast<int>(shot.width); ++x) {
-            const Rgb c = rgb_at(shot, x, y);
-            const int sum = c.r + c.g + c.b;
-            dark += sum < 200 ? 1 : 0;
-            light += sum > 500 ? 1 : 0;
+    EXPECT_TRUE(wait_for([&] {
+        const auto shot = screenshot(*box);
+        dark = light = 0;
+        for (int y = 0; y < static_cast<int>(shot.height); ++y) {
+            for (int x = 0; x < static_cast<int>(shot.width); ++x) {
+                const Rgb c = rgb_at(shot, x, y);
+                const int sum = c.r + c.g + c.b;
+                dark += sum < 200 ? 1 : 0;
+                light += sum > 500 ? 1 : 0;
+            }
         }
-    }
-    EXPECT_GT(dark, 50);
-    EXPECT_GT(light, 50);
+        return dark > 50 && light > 50;
+    }, 10s)) << "dark " << dark << ", light " << light;
     save_screenshot(*box, "missing_assets_box.png");
 
     // Return answers the box; the program then ends with a failure status.

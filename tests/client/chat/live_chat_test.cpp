@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "graphics/image.hpp"
 #include "support/live_client.hpp"
@@ -33,8 +32,8 @@ int red_over_map(const kemu::graphics::RgbaImage& shot) {
 
 TEST_F(LiveChat, APlayerTypesAGreetingSendsItWithEnterAndTheAnswersAreShown) {
     enter_small_world(small_world_script());
-    std::this_thread::sleep_for(500ms);
-    const int red_before = red_over_map(screenshot(*window));
+    ASSERT_TRUE(steady_map_view()) << client_log();
+    const int red_before = red_over_map(settled_screenshot(*window));
 
     // Letters walk by default, so Enter opens the line first.
     keyboard->tap(XK_Return);
@@ -51,11 +50,15 @@ TEST_F(LiveChat, APlayerTypesAGreetingSendsItWithEnterAndTheAnswersAreShown) {
         << red_before << " " << red_after << "\n" << client_log();
     save_screenshot(*window, "e2e_chat.png");
 
-    // The line closed on sending: Enter on the empty line sends nothing more.
+    // The line closed on sending: Enter on the empty line sends nothing more; the next line typed is the next
+    // one the server gets.
     keyboard->tap(XK_Return);
     keyboard->tap(XK_Return);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(sent(0x96).size(), 1u);
+    keyboard->tap(XK_Return);
+    keyboard->type("bye");
+    keyboard->tap(XK_Return);
+    ASSERT_TRUE(wait_for([&] { return sent(0x96).size() >= 2; }, 10s)) << client_log();
+    EXPECT_EQ(sent(0x96), (std::vector<kemu::testserver::Bytes>{say, {0x96, 0x01, 0x03, 0x00, 'b', 'y', 'e'}}));
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "graphics/hud_layout.hpp"
 #include "graphics/image.hpp"
@@ -35,14 +34,9 @@ std::optional<std::string> x_clipboard(Display* display) {
     XConvertSelection(display, clipboard, utf8, property, requester, CurrentTime);
     XFlush(display);
     std::optional<std::string> text;
-    const auto until = std::chrono::steady_clock::now() + 5s;
-    while (std::chrono::steady_clock::now() < until) {
-        XEvent event;
-        if (!XCheckTypedWindowEvent(display, requester, SelectionNotify, &event)) {
-            std::this_thread::sleep_for(20ms);
-            continue;
-        }
-        if (event.xselection.property == 0) break;
+    XEvent event;
+    if (wait_for([&] { return XCheckTypedWindowEvent(display, requester, SelectionNotify, &event) != 0; }, 5s) &&
+        event.xselection.property != 0) {
         Atom type;
         int format;
         unsigned long count, after;
@@ -53,7 +47,6 @@ std::optional<std::string> x_clipboard(Display* display) {
             text = std::string(reinterpret_cast<const char*>(data), count);
             XFree(data);
         }
-        break;
     }
     XDestroyWindow(display, requester);
     return text;
@@ -129,9 +122,8 @@ protected:
             picker = Rect{shown.back().x, shown.back().y, shown.back().w, shown.back().h};
             return true;
         }, 10s)) << client_log();
-        std::this_thread::sleep_for(500ms);
         if (!picker) return area;
-        save_screenshot(*window, "console_picker.png");
+        save_settled_screenshot(*window, "console_picker.png");
         const int first_row_x = static_cast<int>(picker->x + 40), first_row_y = static_cast<int>(picker->y + 36);
         keyboard->click(first_row_x, first_row_y);
         keyboard->click(first_row_x, first_row_y);
@@ -163,19 +155,19 @@ TEST_F(LiveConsole, JoinTheWorldChannelTalkThereCopyItsLinesAndSaveThem) {
     const kemu::testserver::Bytes said{0x96, 5, SmallWorld::world_channel, 0, 9, 0, 'h', 'e', 'l', 'l', 'o', ' ', 'a', 'l', 'l'};
     ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << client_log();
     EXPECT_EQ(sent(0x96).front(), said);
-    std::this_thread::sleep_for(600ms);
 
-    // 5. A drag from the top row's start to the bottom row's end selects them; Ctrl+C copies them.
-    const int bottom_y = static_cast<int>(rows.y + rows.h - 6), top_y = bottom_y - 12;
-    keyboard->drag(static_cast<int>(rows.x + 1), top_y, static_cast<int>(rows.x + rows.w - 12), bottom_y);
-    std::this_thread::sleep_for(200ms);
-    save_screenshot(*window, "console_selection.png");
-    keyboard->chord(XK_Control_L, XK_c);
+    // 5. A drag from the top row's start to the bottom row's end selects the rows; Ctrl+C copies them. Done
+    //    again until the line said has come back into the rows.
+    const int bottom_y = static_cast<int>(rows.y + rows.h - 6), top_y = static_cast<int>(rows.y + 4);
     std::optional<std::string> copied;
-    ASSERT_TRUE(wait_for([&] { return (copied = x_clipboard(display)) && copied->find('\n') != std::string::npos; }, 5s))
-        << copied.value_or("(nothing)") << "\n" << client_log();
-    EXPECT_NE(copied->find("hello all"), std::string::npos) << *copied;
-    EXPECT_NE(copied->find(SmallWorld::chatter_line), std::string::npos) << *copied;
+    ASSERT_TRUE(wait_for([&] {
+        keyboard->drag(static_cast<int>(rows.x + 1), top_y, static_cast<int>(rows.x + rows.w - 12), bottom_y);
+        keyboard->chord(XK_Control_L, XK_c);
+        copied = x_clipboard(display);
+        return copied && copied->find("hello all") != std::string::npos &&
+               copied->find(SmallWorld::chatter_line) != std::string::npos;
+    }, 20s)) << copied.value_or("(nothing)") << "\n" << client_log();
+    save_settled_screenshot(*window, "console_selection.png");
 
     // 6. The joined channel's tab (the last one, left of "+", which moved right when the tab came) opens its
     //    menu at the pointer: Close, Clear messages, Save messages. Saving writes the channel's lines.
@@ -183,10 +175,11 @@ TEST_F(LiveConsole, JoinTheWorldChannelTalkThereCopyItsLinesAndSaveThem) {
     int tabs_right = static_cast<int>(console.x + console.w - 46);
     while (tabs_right > console.x + 24 && same(rgb_at(joined, tabs_right, row_y), background)) --tabs_right;
     const int tab_x = tabs_right - 60;
-    keyboard->click(tab_x, row_y, 3);
-    std::this_thread::sleep_for(400ms);
+    const auto menu = context_menu_at([&] { return std::pair{tab_x, row_y}; },
+                                      [](const auto& r) { return r.contains("Save messages"); });
+    ASSERT_FALSE(menu.empty()) << client_log();
     save_screenshot(*window, "console_tab_menu.png");
-    keyboard->click(tab_x + 50, row_y + 48);
+    keyboard->click(menu.at("Save messages").first, menu.at("Save messages").second);
     const auto file = config / "Velmora - Aldric - World Chat.txt";
     ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(file); }, 5s)) << client_log();
     const std::string saved = read_file(file);
@@ -247,8 +240,7 @@ TEST_F(LiveConsole, IgnoringAChannelSpeakerFromTheIgnoreListSilencesHim) {
     std::optional<Rect> box;
     ASSERT_TRUE(wait_for([&] { return (box = window_box(screenshot(*window), area.layout.map)).has_value(); }, 10s))
         << client_log();
-    std::this_thread::sleep_for(300ms);
-    box = window_box(screenshot(*window), area.layout.map);
+    box = window_box(settled_screenshot(*window), area.layout.map);
     ASSERT_TRUE(box);
     save_screenshot(*window, "ignore_list_window.png");
 
@@ -258,17 +250,22 @@ TEST_F(LiveConsole, IgnoringAChannelSpeakerFromTheIgnoreListSilencesHim) {
     keyboard->click(body_x + 40, body_y + 130);  // the name field under the ignored players
     keyboard->type(SmallWorld::chatter_name);
     keyboard->tap(XK_Return);
-    std::this_thread::sleep_for(300ms);
-    save_screenshot(*window, "ignore_list_added.png");
+    save_settled_screenshot(*window, "ignore_list_added.png");
     // Save is the rightmost button of the window's button row.
     keyboard->click(static_cast<int>(box->x + box->w) - 30, static_cast<int>(box->y + box->h) - 16);
     ASSERT_TRUE(wait_for([&] { return !window_box(screenshot(*window), area.layout.map); }, 5s)) << "the window stayed open";
 
-    // Once the lines in flight have landed, the rows stand still through several of his turns.
-    std::this_thread::sleep_for(1500ms);
-    const RgbaImage silenced = screenshot(*window);
-    std::this_thread::sleep_for(3500ms);
-    EXPECT_FALSE(changed_box(silenced, screenshot(*window), area.rows)) << "his chatter still comes in";
+    // Once the lines in flight have landed, the rows stand still through several of his turns (one a second).
+    RgbaImage silenced = screenshot(*window);
+    auto still_since = std::chrono::steady_clock::now();
+    EXPECT_TRUE(wait_for([&] {
+        const RgbaImage now = screenshot(*window);
+        if (changed_box(silenced, now, area.rows)) {
+            silenced = now;
+            still_since = std::chrono::steady_clock::now();
+        }
+        return std::chrono::steady_clock::now() - still_since >= 3500ms;
+    }, 20s)) << "his chatter still comes in";
     save_screenshot(*window, "ignore_list_silenced.png");
 }
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <thread>
 
+#include "client/support/dialog_driving.hpp"
 #include "client/support/live_client.hpp"
 #include "testserver/small_world.hpp"
 
@@ -51,23 +51,26 @@ TEST_F(ContainersLive, TheChestOpensInADockedWindowAndHalfAStackMovesThroughTheA
     const auto [gx, gy] = square_on_screen(v, SmallWorld::start, goal.x, goal.y);
     keyboard->click(gx, gy);
     ASSERT_TRUE(wait_for([&] { return client_log().find("x=95 y=99 z=7") != std::string::npos; }, 15s)) << client_log();
-    std::this_thread::sleep_for(600ms);
+    // Clicked once the last step's glide has brought the chest to its place beside the player, until the use
+    // goes out.
     const auto [cx, cy] = square_on_screen(v, goal, SmallWorld::chest.x, SmallWorld::chest.y);
-    keyboard->click(cx, cy, 3);
-    ASSERT_TRUE(wait_for([&] { return !sent(0x82).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] {
+        settled_screenshot(*window);
+        keyboard->click(cx, cy, 3);
+        return wait_for([&] { return !sent(0x82).empty(); }, 3s);
+    }, 20s)) << client_log();
 
     // 2. Its window is docked and drawn: the first cell holds the 37 coins, the fifth a backpack.
     std::optional<std::pair<int, int>> cell, bag;
     ASSERT_TRUE(wait_for([&] { return (cell = logged_point("cell0")) && (bag = logged_point("cell4")); }, 10s))
         << client_log();
-    std::this_thread::sleep_for(400ms);
-    save_screenshot(*window, "containers_chest_open.png");
+    save_settled_screenshot(*window, "containers_chest_open.png");
 
     // 3. The coins dragged onto the square south of the player: the amount dialog asks; 10 and Enter.
     const auto [tx, ty] = square_on_screen(v, goal, goal.x, goal.y + 1);
     keyboard->drag(cell->first, cell->second, tx, ty);
-    std::this_thread::sleep_for(500ms);
-    save_screenshot(*window, "containers_move_dialog.png");
+    ASSERT_TRUE(wait_for([&] { return !vandel::testing::shown_windows(client_log(), "move").empty(); }, 10s)) << client_log();
+    save_settled_screenshot(*window, "containers_move_dialog.png");
     EXPECT_TRUE(sent(0x78).empty()) << "moved without asking";
     keyboard->type("10");
     keyboard->tap(XK_Return);
@@ -91,13 +94,14 @@ TEST_F(ContainersLive, TheChestOpensInADockedWindowAndHalfAStackMovesThroughTheA
     const auto uses = sent(0x82);
     ASSERT_EQ(uses.size(), 2u);
     EXPECT_EQ(uses[1], (kemu::testserver::Bytes{0x82, 0xFF, 0xFF, 0x40, 0x00, 4, 0x26, 0x0B, 0, 0}));
-    std::this_thread::sleep_for(400ms);
-    save_screenshot(*window, "containers_backpack_page1.png");
+    save_settled_screenshot(*window, "containers_backpack_page1.png");
+    const std::size_t page1 = shown_count(client_log());
     keyboard->click(next->first, next->second);
     ASSERT_TRUE(wait_for([&] { return !sent(0xCC).empty(); }, 10s)) << client_log();
     EXPECT_EQ(sent(0xCC).front(), (kemu::testserver::Bytes{0xCC, 0, 8, 0}));
-    std::this_thread::sleep_for(600ms);
-    save_screenshot(*window, "containers_backpack_page2.png");
+    // The second page arrives and the window is built again with it.
+    EXPECT_TRUE(wait_for([&] { return shown_count(client_log()) > page1; }, 10s)) << client_log();
+    save_settled_screenshot(*window, "containers_backpack_page2.png");
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 #include "support/live_client.hpp"
 #include "support/dialog_driving.hpp"
@@ -32,7 +31,7 @@ TEST_F(TextWindowsLive, ReadTheBookWriteTheLetterAndEditTheHouseList) {
     const auto [gx, gy] = square_on_screen(v, SmallWorld::start, goal.x, goal.y);
     keyboard->click(gx, gy);
     ASSERT_TRUE(wait_for([&] { return client_log().find("x=95 y=100 z=7") != std::string::npos; }, 15s)) << client_log();
-    std::this_thread::sleep_for(600ms);
+    settled_screenshot(*window);  // the last step's glide ends
 
     // 2. The book: a read-only window with its text; Escape closes it.
     const auto [bx, by] = square_on_screen(v, goal, SmallWorld::book.x, SmallWorld::book.y);
@@ -40,10 +39,12 @@ TEST_F(TextWindowsLive, ReadTheBookWriteTheLetterAndEditTheHouseList) {
     ASSERT_TRUE(wait_for([&] { return !sent(0x82).empty(); }, 10s)) << client_log();
     const auto text_windows = [&] { return shown_windows(client_log(), "text_window/"); };
     ASSERT_TRUE(wait_for([&] { return text_windows().size() == 1; }, 10s)) << client_log();
-    std::this_thread::sleep_for(400ms);
-    save_screenshot(*window, "text_window_book.png");
+    const auto book = settled_screenshot(*window);
+    EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "text_window_book.png", book).has_value());
     keyboard->tap(XK_Escape);
-    std::this_thread::sleep_for(300ms);
+    const auto shown = text_windows().back();
+    EXPECT_TRUE(wait_changed(*window, book, static_cast<int>(shown.x + shown.w / 2), static_cast<int>(shown.y + 8), 4))
+        << "the book stayed open";
 
     // 3. The letter: typed and sent with the window's OK button.
     const auto [lx, ly] = square_on_screen(v, goal, SmallWorld::letter.x, SmallWorld::letter.y);
@@ -51,8 +52,7 @@ TEST_F(TextWindowsLive, ReadTheBookWriteTheLetterAndEditTheHouseList) {
     ASSERT_TRUE(wait_for([&] { return text_windows().size() == 2; }, 10s)) << client_log();
     const auto letter = text_windows().back();
     keyboard->type("dear marla");
-    std::this_thread::sleep_for(400ms);
-    save_screenshot(*window, "text_window_letter.png");
+    save_settled_screenshot(*window, "text_window_letter.png");
     const auto [ox, oy] = last_button(letter);
     keyboard->click(ox, oy);
     ASSERT_TRUE(wait_for([&] { return !sent(0x89).empty(); }, 10s)) << client_log();
@@ -66,8 +66,7 @@ TEST_F(TextWindowsLive, ReadTheBookWriteTheLetterAndEditTheHouseList) {
     const auto list = text_windows().back();
     keyboard->tap(XK_Return);
     keyboard->type("rowan");
-    std::this_thread::sleep_for(400ms);
-    save_screenshot(*window, "text_window_house_list.png");
+    save_settled_screenshot(*window, "text_window_house_list.png");
     const auto [sx, sy] = last_button(list);
     keyboard->click(sx, sy);
     ASSERT_TRUE(wait_for([&] { return !sent(0x8A).empty(); }, 10s)) << client_log();

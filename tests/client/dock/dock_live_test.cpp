@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "client/dock/saved_dock.hpp"
 #include "client/support/live_client.hpp"
@@ -71,8 +70,10 @@ protected:
         return *found;
     }
     void leave_and_close() {
+        // The quit question opens over the world; Enter answers it with Log Out.
+        const std::size_t asked = log_count("quit: question shown");
         send_close(*window);
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(wait_log_count("quit: question shown", asked)) << client_log();
         keyboard->tap(XK_Return);
         ASSERT_TRUE(testing::wait_for([&] { return client_log().find("from=InGame") != std::string::npos; }, 15s))
             << client_log();
@@ -83,7 +84,8 @@ protected:
         std::vector<Column> columns;
         EXPECT_TRUE(testing::wait_for([&] { return (columns = refit_columns(client_log())).size() >= 2; }, 15s))
             << client_log();
-        std::this_thread::sleep_for(500ms);  // a few frames drawn with the refitted dock
+        // A few frames drawn with the refitted dock: the skills panel's frame stands in the first column.
+        settled_screenshot(*window);
         return columns;
     }
 };
@@ -107,8 +109,9 @@ TEST_F(DockLive, APanelDraggedToTheOtherSideIsSavedAndRestoredOnTheNextStart) {
 
     // Skills dragged by its title to the top of the right column.
     keyboard->drag(left.x + 40, left.y + 8, right.x + 40, right.y + 10);
-    std::this_thread::sleep_for(800ms);
-    const auto after = screenshot(*window);
+    // Skills (307 px) now covers what was the gap under vitals.
+    EXPECT_TRUE(wait_changed(*window, before, right.x + 92, right.y + 62 + 4, 1)) << "skills did not move";
+    const auto after = settled_screenshot(*window);
     save_screenshot(*window, "dock_dragged.png");
     const Rgb gap_after = testing::rgb_at(after, right.x + 92, right.y + 62 + 4);
     EXPECT_NE(gap_after, gap_before);  // skills (307 px) now covers what was the gap under vitals

@@ -205,6 +205,27 @@ TEST_F(DockPointer, TheTitleButtonsCollapseAndClose) {
     EXPECT_FALSE(app->dock_item_frame(dock::skills_kind) && app->dock_kind_visible(dock::skills_kind));
 }
 
+TEST_F(DockPointer, TheWheelOverAPanelsBodyScrollsIt) {
+    begin();
+    struct Case {
+        std::uint64_t panel;
+        float per_notch;
+    };
+    for (const auto& c : {Case{dock::skills_panel, 30}, Case{dock::battle_panel, 22}}) {
+        const Rect f = frame(c.panel);
+        panel(c.panel).scroll = 100;
+        // The title strip is no part of the body; one notch down in the body scrolls one step down.
+        move(f.x + 20, f.y + 10);
+        app->input(in::MouseWheel{0, -1, {}});
+        EXPECT_EQ(panel(c.panel).scroll, 100) << c.panel;
+        move(f.x + 20, f.y + 30);
+        app->input(in::MouseWheel{0, -1, {}});
+        EXPECT_EQ(panel(c.panel).scroll, 100 + c.per_notch) << c.panel;
+        app->input(in::MouseWheel{0, 2, {}});
+        EXPECT_EQ(panel(c.panel).scroll, 100 - c.per_notch) << c.panel;
+    }
+}
+
 TEST_F(DockPointer, LosingFocusPutsADraggedItemBackWhereItWas) {
     begin();
     // A docked panel returns to its column.

@@ -154,6 +154,34 @@ TEST_F(HotkeyFiring, EachKindOfLineAndCellDoesWhatItHolds) {
     EXPECT_EQ(app->chat_state.input.text, "");
 }
 
+TEST_F(HotkeyFiring, WhileTypingABoundKeyClosesTheLineAndFiresAnUnboundOneIsSwallowed) {
+    enter();
+    app->settings.wasd_walking = false;  // letters type
+    app->input(in::Text{U'h'});
+    app->input(in::Text{U'i'});
+    ASSERT_TRUE(app->chat_state.input.open);
+
+    // F7's cell holds nothing: the key is swallowed and the line stays.
+    tap(Key::F7);
+    EXPECT_TRUE(app->chat_state.input.open);
+    EXPECT_EQ(sent(), std::vector<std::string>{});
+
+    // F2's cell says its text: the line closes, keeping what was typed, and the cell fires.
+    tap(Key::F2);
+    EXPECT_FALSE(app->chat_state.input.open);
+    EXPECT_EQ(app->chat_state.input.text, "hi");
+    EXPECT_EQ(sent(), std::vector<std::string>{"say hello all"});
+
+    // A hotkey line's key does the same; Enter opened the line again with its text.
+    tap(Key::Enter);
+    ASSERT_TRUE(app->chat_state.input.open);
+    tap(Key::F9);
+    EXPECT_FALSE(app->chat_state.input.open);
+    clock.advance(300ms);
+    app->redraw();
+    EXPECT_EQ(sent(), std::vector<std::string>{"say asha ula"});
+}
+
 TEST_F(HotkeyFiring, ItemUsesFollowTheirModesAndTheCarriedSubtype) {
     enter();
     app->settings.wasd_walking = true;

@@ -131,6 +131,29 @@ TEST_F(HotkeyWindows, TheCellKeyCaptureAsksTwiceForACellsKeyAndLeavesItOnOneCell
     EXPECT_EQ(app->hotkey_state.bar0.key_of(8), window_combo(Key::F9, true));
 }
 
+TEST_F(HotkeyWindows, AReportBeingWrittenOrDeathEndsBothCaptures) {
+    struct Case {
+        const char* name;
+        std::function<void(ClientApp&)> open;
+    };
+    const Case cases[] = {
+        {"the bug report", [](ClientApp& a) { a.reports.bug.open = true; }},
+        {"the rule-violation report", [](ClientApp& a) { a.reports.rule_violation.open = true; }},
+        {"death", [](ClientApp& a) { a.dead = true; }},
+    };
+    for (const auto& c : cases) {
+        app->options.open = true;
+        app->open_cell_key_capture(0, 5);
+        app->hotkey_page.add_capture.emplace();
+        c.open(*app);
+        press(Key::F6);
+        EXPECT_FALSE(app->hotkey_windows.cell_key_capture) << c.name;
+        EXPECT_FALSE(app->hotkey_page.add_capture) << c.name;
+        EXPECT_FALSE(app->hotkey_state.bar0.key_of(5) == window_combo(Key::F6)) << c.name;
+        app->reports.bug.open = app->reports.rule_violation.open = app->dead = false;
+    }
+}
+
 TEST_F(HotkeyWindows, TheAddCaptureFillsTheFirstFreeCellThenMakesALineAndOpensTheAssignWindow) {
     auto& page = app->hotkey_page;
     auto& w = app->hotkey_windows;

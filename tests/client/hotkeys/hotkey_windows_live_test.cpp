@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <thread>
 
 #include "graphics/image.hpp"
 #include "support/live_client.hpp"
@@ -45,7 +44,6 @@ protected:
         std::optional<Box> box;
         EXPECT_TRUE(wait_for([&] { return (box = logged(after, line, field)).has_value(); }, 10s))
             << line << " " << field << "\n" << client_log();
-        std::this_thread::sleep_for(300ms);
         return box.value_or(Box{});
     }
     bool wait_line(std::size_t after, std::string_view line) {
@@ -61,9 +59,13 @@ protected:
     Box enter_and_open_my_hotkeys() {
         write_file(config / "actionbar" / "Velmora" / "Aldric.txt", "# default keys filled\n# manager keys moved\n");
         enter_small_world(small_world_script());
-        std::this_thread::sleep_for(1s);
+        // The top menu's options button, pressed until the window opens (the top menu comes with the first
+        // frames of the world).
         std::size_t mark = client_log().size();
-        keyboard->click(14, 12);
+        EXPECT_TRUE(wait_for([&] {
+            keyboard->click(14, 12);
+            return wait_line(mark, "options: shown tab=0");
+        }, 30s)) << client_log();
         const Box hotkeys_tab = wait_logged(mark, "options: shown tab=0", "hotkeys_tab=");
         mark = client_log().size();
         keyboard->click(hotkeys_tab.cx(), hotkeys_tab.cy());
@@ -96,40 +98,37 @@ TEST_F(HotkeyWindowsLive, AKeyAddedInOptionsGetsTheHealingWordAndSaysIt) {
 
     // Add opens the capture over the Options window; Escape closes the capture alone.
     open_add_capture(add);
-    save_screenshot(*window, "hotkey_add_capture.png");
+    save_settled_screenshot(*window, "hotkey_add_capture.png");
     std::size_t mark = client_log().size();
     keyboard->tap(XK_Escape);
     ASSERT_TRUE(wait_line(mark, "hotkeys: window closed root=add_key")) << client_log();
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(client_log().find("options: closed", mark), std::string::npos);
 
-    // Add again, F7: the first cell takes the key and the assign window asks what it does.
+    // Add again (the Options window stayed open for it), F7: the first cell takes the key and the assign window
+    // asks what it does.
     open_add_capture(add);
+    EXPECT_EQ(client_log().find("options: closed", mark), std::string::npos);
     mark = client_log().size();
     keyboard->tap(XK_F7);
     wait_logged(mark, "hotkeys: window shown root=hotkey_assign", "rect=");
     keyboard->type("asha ula");
-    std::this_thread::sleep_for(300ms);
-    save_screenshot(*window, "hotkey_assign_window.png");
+    save_settled_screenshot(*window, "hotkey_assign_window.png");
 
     // Enter confirms: the window closes, the Options window stays until Escape.
     mark = client_log().size();
     keyboard->tap(XK_Return);
     ASSERT_TRUE(wait_line(mark, "hotkeys: window closed root=hotkey_assign")) << client_log();
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(client_log().find("options: closed", mark), std::string::npos);
+    const std::size_t escape = client_log().size();
     keyboard->tap(XK_Escape);
     ASSERT_TRUE(wait_line(mark, "options: closed")) << client_log();
+    EXPECT_GE(client_log().find("options: closed", mark), escape) << "closed by Enter";
     EXPECT_NE(read_file(config / "actionbar" / "Velmora" / "Aldric.txt").find("0|spell|F7|asha ula"), std::string::npos)
         << read_file(config / "actionbar" / "Velmora" / "Aldric.txt");
 
     // F7 in the world says the healing word.
-    std::this_thread::sleep_for(500ms);
     keyboard->tap(XK_F7);
     ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << client_log();
     EXPECT_EQ(sent(0x96).front(), say("asha ula"));
-    std::this_thread::sleep_for(500ms);
-    save_screenshot(*window, "hotkey_assigned_f7.png");
+    save_settled_screenshot(*window, "hotkey_assigned_f7.png");
 }
 
 TEST_F(HotkeyWindowsLive, AnItemFoundInTheSelectorShowsItsPictureInTheAssignWindowAndLandsOnTheCell) {
@@ -147,8 +146,7 @@ TEST_F(HotkeyWindowsLive, AnItemFoundInTheSelectorShowsItsPictureInTheAssignWind
     keyboard->click(choose.cx(), choose.cy());
     wait_logged(mark, "item selector: shown", "list=");
     keyboard->type("short");
-    std::this_thread::sleep_for(300ms);
-    save_screenshot(*window, "item_selector_typed.png");
+    save_settled_screenshot(*window, "item_selector_typed.png");
     mark = client_log().size();
     keyboard->tap(XK_Down);
     keyboard->tap(XK_Return);
@@ -170,11 +168,12 @@ TEST_F(HotkeyWindowsLive, AnItemFoundInTheSelectorShowsItsPictureInTheAssignWind
     EXPECT_LE(list.y + list.h, 648) << "the list runs past the window's bottom";
     EXPECT_GE(ok.y, list.y + list.h) << "the buttons overlap the list";
     EXPECT_LE(ok.y + ok.h, 648);
+    // The first row shows the vial once the list has been filtered; then it is clicked.
+    const auto unfiltered = settled_screenshot(*window);
     keyboard->type("vial");
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(wait_changed(*window, unfiltered, list.x + 40, list.y + 17, 8)) << "the list was not filtered";
     keyboard->click(list.x + 40, list.y + 17);
-    std::this_thread::sleep_for(300ms);
-    save_screenshot(*window, "item_selector_picked.png");
+    save_settled_screenshot(*window, "item_selector_picked.png");
     mark = client_log().size();
     keyboard->click(ok.cx(), ok.cy());
     const Box vial = wait_logged(mark, "hotkeys: assign window item_text=2874 ", "picture=");
@@ -228,13 +227,11 @@ TEST_F(HotkeyWindowsLive, ACellsMenuCapturesANewKeyThatThenFiresTheCell) {
     EXPECT_NE(read_file(config / "actionbar" / "Velmora" / "Aldric.txt").find("0|spell|F9|asha ula"), std::string::npos)
         << read_file(config / "actionbar" / "Velmora" / "Aldric.txt");
 
-    // 3. F1 is free now; F9 says the word.
+    // 3. F1 is free now; F9 says the word (once: the F1 before it, handled first, said nothing).
     keyboard->tap(XK_F1);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(sent(0x96).empty()) << "F1 still fires the cell";
     keyboard->tap(XK_F9);
     ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << client_log();
-    EXPECT_EQ(sent(0x96).front(), say("asha ula"));
+    EXPECT_EQ(sent(0x96), std::vector<kemu::testserver::Bytes>{say("asha ula")}) << "F1 still fires the cell";
     save_screenshot(*window, "hotkey_slot_key_bound.png");
 }
 

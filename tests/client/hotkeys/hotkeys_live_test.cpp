@@ -7,7 +7,6 @@
 #include <array>
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "graphics/image.hpp"
 #include "support/live_client.hpp"
@@ -46,19 +45,18 @@ TEST_F(LiveHotkeys, AHealingWordOnF1IsSaidAndTheHealthRises) {
     write_file(config / "settings.cfg", "health_mana_circles=1\n");
     enter_small_world(small_world_script());
     ASSERT_TRUE(wait_for([&] { return grass_bounds(screenshot(*window))[2] > 0; }, 10s)) << client_log();
-    std::this_thread::sleep_for(800ms);
-    const auto before = screenshot(*window);
+    ASSERT_TRUE(steady_map_view()) << client_log();
+    const auto before = settled_screenshot(*window);
     save_screenshot(*window, "e2e_hotkeys_before.png");
 
     keyboard->tap(XK_F1);
     ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << client_log();
     EXPECT_EQ(sent(0x96), std::vector<kemu::testserver::Bytes>{say("asha ula")});
-    std::this_thread::sleep_for(800ms);
-    const auto after = screenshot(*window);
-    save_screenshot(*window, "e2e_hotkeys_f1.png");
     // The server healed 30 of the 45 missing points: the health crescent grew. The first bar shows the
     // spell's icon in its first cell.
-    EXPECT_GT(changed_upper_left(before, after), 100);
+    auto after = screenshot(*window);
+    EXPECT_TRUE(wait_for([&] { return changed_upper_left(before, after = screenshot(*window)) > 100; }, 10s));
+    save_screenshot(*window, "e2e_hotkeys_f1.png");
 }
 
 }  // namespace

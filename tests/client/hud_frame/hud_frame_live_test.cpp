@@ -8,7 +8,6 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 #include "client/support/live_client.hpp"
 
@@ -44,8 +43,8 @@ protected:
 
 TEST_F(HudFrameLive, TopMenuFrameAndAToggleClickedWithThePointer) {
     enter_small_world(small_world_script());
-    std::this_thread::sleep_for(1500ms);  // the dock refitted, a few frames drawn
-    const auto shot = screenshot(*window);
+    ASSERT_TRUE(testing::wait_for([&] { return log_count("dock: refit") > 0; }, 20s)) << client_log();
+    const auto shot = settled_screenshot(*window);  // a few frames drawn with the refitted dock
     save_screenshot(*window, "hud_frame_in_game.png");
 
     // The top menu bar: its fill between the options button and the first entry, its rule along the bottom.
@@ -59,15 +58,12 @@ TEST_F(HudFrameLive, TopMenuFrameAndAToggleClickedWithThePointer) {
     // Skills off with a click on its button, then on again.
     keyboard->click(42, 12);
     ASSERT_TRUE(testing::wait_for([&] { return skills_saved() == false; }, 5s)) << interface_record() << client_log();
-    std::this_thread::sleep_for(500ms);
-    const auto off = screenshot(*window);
-    save_screenshot(*window, "hud_frame_skills_off.png");
-    EXPECT_NE(off.pixels, shot.pixels);
+    EXPECT_TRUE(testing::wait_for([&] { return screenshot(*window).pixels != shot.pixels; }, 10s)) << "nothing changed";
+    save_settled_screenshot(*window, "hud_frame_skills_off.png");
 
     keyboard->click(42, 12);
     ASSERT_TRUE(testing::wait_for([&] { return skills_saved() == true; }, 5s)) << interface_record();
-    std::this_thread::sleep_for(500ms);
-    save_screenshot(*window, "hud_frame_skills_on.png");
+    save_settled_screenshot(*window, "hud_frame_skills_on.png");
 }
 
 }  // namespace

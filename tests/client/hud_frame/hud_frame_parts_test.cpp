@@ -15,6 +15,7 @@
 #include "client/hud/frame/ring_arrows.hpp"
 #include "client/hud/topbar/topbar.hpp"
 #include "client/hud/topmenu/topmenu.hpp"
+#include "client/input/shortcuts.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel::hud {
@@ -137,6 +138,27 @@ TEST(TopmenuEntryCount, FitsTheWindowLessTheLabels) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(topmenu::entry_count(c.window, c.fps, c.ping, c.widths), c.count) << c.window.value_or(-1);
+    }
+}
+
+TEST(TopmenuEntries, AHintNamesOnlyTheKeyTheShortcutTableGivesThatEntry) {
+    using vandel::input::shortcuts::CtrlShortcut;
+    // The shortcuts that work a top-menu toggle, by toggle id.
+    const std::pair<std::uint8_t, CtrlShortcut> toggled_by[] = {{1, CtrlShortcut::BattleList},
+                                                                {3, CtrlShortcut::VipList},
+                                                                {7, CtrlShortcut::Minimap}};
+    for (const auto& entry : topmenu::entries) {
+        if (!entry.hint) continue;
+        SCOPED_TRACE(std::string(entry.id));
+        // Every hint is "Ctrl+" and a letter.
+        ASSERT_EQ(entry.hint->size(), 6u);
+        ASSERT_TRUE(entry.hint->starts_with("Ctrl+"));
+        const auto key = static_cast<kemu::platform::Key>((*entry.hint)[5] - 'A');
+        const auto shortcut = vandel::input::shortcuts::shortcut_for({}, key, {true, false, false});
+        ASSERT_TRUE(shortcut);
+        const auto toggle = std::ranges::find(toggled_by, *shortcut, &std::pair<std::uint8_t, CtrlShortcut>::second);
+        ASSERT_NE(toggle, std::end(toggled_by));
+        EXPECT_EQ(toggle->first, entry.toggle);
     }
 }
 

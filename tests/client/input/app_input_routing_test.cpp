@@ -322,6 +322,74 @@ TEST_F(AppInputRouting, AFieldHoldingTheKeyboardKeepsKeysFromTheWorldButNotRelea
     EXPECT_TRUE(moves().empty());
 }
 
+// A window holding one text field at (100, 100), 100 x 20, in the window bands or in the docked panels' band.
+void open_field_root(ClientApp& app, kemu::ui::tree::RootKind kind) {
+    namespace ku = kemu::ui;
+    app.with_ui([&](ClientApp&, ku::tree::Ui& tree) {
+        ku::layout::Layout at;
+        at.width = ku::layout::Size::fixed(100);
+        at.height = ku::layout::Size::fixed(20);
+        ku::tree::RootSpec root_spec{ku::widgets::field::Field().text(std::string("")).with_layout(at).named("note"),
+                                     {}, kind, {}, {}, {}, {}};
+        root_spec.placement = ku::layout::RootPlacement::at({100, 100, 100, 20});
+        tree.open(std::move(root_spec));
+    });
+    app.frame_ui(app.clock.now());
+}
+
+TEST_F(AppInputRouting, AFieldOfTheDockedPanelsHoldsNoKeysBackFromTheWorld) {
+    link_system_fonts();
+    enter_world();
+    app->frame_ui(clock.now());
+    ASSERT_EQ(app->ui.state, ui_host::UiSlot::State::Ready);
+    open_field_root(*app, kemu::ui::tree::RootKind::base());
+    // Clicked, the field has the toolkit's focus; the arrows still walk.
+    app->input(in::MouseMoved{150, 110});
+    app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, true, {}});
+    app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, false, {}});
+    ASSERT_TRUE(app->ui.tree->input_state.focus);
+    fake_net.commands();
+    press(Key::Left);
+    app->redraw();
+    release(Key::Left);
+    EXPECT_EQ(moves(), std::vector<int>{3});
+}
+
+TEST_F(AppInputRouting, AClickAWindowTakesClosesTheContextMenuItLeftOpen) {
+    link_system_fonts();
+    enter_world();
+    app->frame_ui(clock.now());
+    open_field_root(*app, kemu::ui::tree::RootKind::window());
+    app->open_context_menu_rows({windows::context_menu::MenuRow{"Look", {}}}, 400, 400);
+    app->sync_context_menu_root();
+    app->input(in::MouseMoved{150, 110});
+    app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, true, {}});
+    EXPECT_TRUE(app->context_menu);
+    app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, false, {}});
+    EXPECT_FALSE(app->context_menu);
+}
+
+TEST_F(AppInputRouting, FocusLossEndsEveryDragAndSavesWhatTheirReleaseWouldHave) {
+    enter_world();
+    app->pending_slider_save = 2;       // an Options slider held
+    app->console_grip_drag = true;      // the console's top edge
+    app->spell_drag = 4;                // a spell carried from the cyclopedia
+    app->chat_selection.press = chat::selection::Point{1, 2};
+    app->minimap_view.fullmap_drag = std::pair{10.0f, 10.0f};
+    app->routing.crosshair_press = true;
+    const auto settings_file = config / "settings.cfg";
+    std::filesystem::remove(settings_file);
+
+    app->input(in::FocusLost{});
+    EXPECT_FALSE(app->pending_slider_save);
+    EXPECT_FALSE(app->console_grip_drag);
+    EXPECT_FALSE(app->spell_drag);
+    EXPECT_FALSE(app->chat_selection.press);
+    EXPECT_FALSE(app->minimap_view.fullmap_drag);
+    EXPECT_FALSE(app->routing.crosshair_press);
+    EXPECT_TRUE(std::filesystem::exists(settings_file)) << "the slider's value was not saved";
+}
+
 TEST_F(AppInputRouting, EscapeInTheWorldStopsAttackFollowAndWalk) {
     enter_world();
     press(Key::Escape);

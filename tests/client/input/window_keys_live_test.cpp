@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 #include "graphics/image.hpp"
 #include "support/dialog_driving.hpp"
@@ -49,8 +48,7 @@ TEST_F(WindowKeysLive, EscapeClosesTheOutfitWindowUnderTheLetterFirst) {
     const auto log = client_log();
     ASSERT_LT(log.find("dialogs: window shown root=outfit"), log.find("dialogs: window shown root=text_window/"))
         << "the letter must open after the outfit window, over it\n" << log;
-    std::this_thread::sleep_for(600ms);
-    const auto both = screenshot(*window);
+    const auto both = settled_screenshot(*window);
     save_screenshot(*window, "window_keys_letter_over_outfit.png");
 
     // A patch of the outfit window the letter does not cover, and the letter's middle.
@@ -61,11 +59,11 @@ TEST_F(WindowKeysLive, EscapeClosesTheOutfitWindowUnderTheLetterFirst) {
     const int lx = static_cast<int>(l.x + l.w / 2), ly = static_cast<int>(l.y + l.h / 2);
 
     // 3. Escape: the outfit window goes, the letter stays.
+    // The frame that shows the outfit window gone shows all that one Escape did.
     keyboard->tap(XK_Escape);
-    EXPECT_TRUE(wait_for([&] { return changed_around(both, screenshot(*window), ox, oy, 10) > 0.5; }, 10s))
+    auto one = screenshot(*window);
+    EXPECT_TRUE(wait_for([&] { return changed_around(both, one = screenshot(*window), ox, oy, 10) > 0.5; }, 10s))
         << "the outfit window stayed";
-    std::this_thread::sleep_for(300ms);
-    const auto one = screenshot(*window);
     EXPECT_LT(changed_around(both, one, lx, ly, 10), 0.1) << "the letter closed first";
     save_screenshot(*window, "window_keys_outfit_closed.png");
 

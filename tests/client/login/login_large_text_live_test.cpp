@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -78,8 +77,7 @@ TEST_F(LoginLargeTextLive, NothingOverlapsOrSpillsAndVisitWebsiteSaysWhyNothingO
     serve(small_world_script());
     write_file(config / "settings.cfg", "ui_scale=2\n");
     ASSERT_NO_FATAL_FAILURE(start_at_login_form());
-    std::this_thread::sleep_for(500ms);
-    const auto shot = screenshot(*window);
+    const auto shot = settled_screenshot(*window);
     save_screenshot(*window, "login_large_text.png");
 
     // The title (white) ends above the first row of the banner line (muted) under it.

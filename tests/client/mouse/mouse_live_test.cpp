@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <map>
-#include <thread>
 
 #include "client/support/dialog_driving.hpp"
 #include "client/support/live_client.hpp"
@@ -58,7 +57,7 @@ protected:
         keyboard->click(x, y);
         ASSERT_TRUE(wait_for([&] { return logged_position() == std::tuple{unsigned{to.x}, unsigned{to.y}, unsigned{to.z}}; }, 15s))
             << client_log();
-        std::this_thread::sleep_for(600ms);  // the last glide ends
+        settled_screenshot(*window);  // the last glide ends
     }
     // The frame of a docked panel's root (say "hud/vip") as the client last laid it out.
     std::optional<kemu::graphics::Rect> panel_frame(const std::string& root) {
@@ -78,13 +77,17 @@ protected:
         }
         return false;
     }
-    // Opens a menu with a click and waits until the client shows it; its rows by label.
+    // Opens a menu with a click and waits until the client shows it and it is drawn; its rows by label.
     std::map<std::string, std::pair<int, int>> open_menu_by(int x, int y, int button) {
         const auto shown = menus_shown();
+        const auto before = screenshot(*window);
         keyboard->click(x, y, button);
         if (!wait_for([&] { return menus_shown() > shown; }, 10s)) return {};
-        std::this_thread::sleep_for(300ms);
-        return menu_rows();
+        auto rows = menu_rows();
+        if (!rows.empty()) {
+            EXPECT_TRUE(wait_changed(*window, before, rows.begin()->second.first, rows.begin()->second.second, 4));
+        }
+        return rows;
     }
     static std::vector<std::string> labels_of(const std::map<std::string, std::pair<int, int>>& rows) {
         std::vector<std::string> out;
@@ -109,7 +112,7 @@ TEST_F(MouseLive, ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
     ASSERT_GE(walk.size(), 3u);
     EXPECT_EQ(walk[1] + 2u, walk.size());
     ASSERT_TRUE(wait_for([&] { return logged_position() == std::tuple{95u, 99u, 7u}; }, 15s)) << client_log();
-    std::this_thread::sleep_for(600ms);  // the last glide ends
+    settled_screenshot(*window);  // the last glide ends
 
     // 2. A right click on the chest beside the player opens it: use_item at the chest, its stack
     //    position 1 above the floor, into container 0.
@@ -123,22 +126,15 @@ TEST_F(MouseLive, ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
     //    and the last glide settle first (they come late on a loaded machine), with the pointer off the map so
     //    that no tooltip stands in the screens compared.
     keyboard->move(100, 600);
-    auto before = screenshot(*window);
-    wait_for([&] {
-        std::this_thread::sleep_for(300ms);
-        auto next = screenshot(*window);
-        const bool settled = changed_share(before, next, cx - 48, cy - 48, cx + 96, cy + 96) == 0.0;
-        before = std::move(next);
-        return settled;
-    }, 10s);
+    const auto before = settled_screenshot(*window);
     keyboard->key(XK_Control_L, true);
     keyboard->click(cx, cy);
     keyboard->key(XK_Control_L, false);
-    std::this_thread::sleep_for(600ms);
-    const auto shot = screenshot(*window);
-    EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "mouse_context_menu.png", shot).has_value());
     // The menu's rows lie below and right of the point: what showed there before is covered.
-    EXPECT_GT(changed_share(before, shot, cx + 4, cy + 4, cx + 50, cy + 40), 0.5) << "no menu under the point";
+    auto shot = screenshot(*window);
+    EXPECT_TRUE(wait_for([&] { return changed_share(before, shot = screenshot(*window), cx + 4, cy + 4, cx + 50, cy + 40) > 0.5; },
+                         10s)) << "no menu under the point";
+    EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "mouse_context_menu.png", shot).has_value());
     EXPECT_EQ(sent(0x8C).size(), 0u);
 
     // 4. A click on its first row, "Look": the look at the chest's square and stack position.
@@ -166,10 +162,10 @@ TEST_F(MouseLive, ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
     const auto [rx, ry] = square_on_screen(v, goal, SmallWorld::rune.x, SmallWorld::rune.y);
     const auto bare = screenshot(*window);
     keyboard->click(rx, ry, 3);
-    std::this_thread::sleep_for(600ms);
-    const auto aiming = screenshot(*window);
+    auto aiming = screenshot(*window);
+    EXPECT_TRUE(wait_for([&] { return changed_share(bare, aiming = screenshot(*window), rx + 14, ry + 14, rx + 60, ry + 36) > 0.5; },
+                         10s)) << "no hint beside the pointer";
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "mouse_crosshair.png", aiming).has_value());
-    EXPECT_GT(changed_share(bare, aiming, rx + 14, ry + 14, rx + 60, ry + 36), 0.5) << "no hint beside the pointer";
     EXPECT_TRUE(sent(0x82).size() == 1u) << "the rune was used without a target";
     const auto [nx, ny] = square_on_screen(v, goal, 96, 99);
     keyboard->click(nx, ny);
@@ -185,6 +181,7 @@ TEST_F(MouseLive, RightClickGreetsTheNpcAndHerConsoleLinesMenuMessagesHer) {
 
     // 1. A right click on Marla greets her in the NPCs' channel, addressed to her; she is not attacked.
     const auto [mx, my] = square_on_screen(v, inside, 96, 99);
+    const auto quiet = screenshot(*window);
     keyboard->click(mx, my, 3);
     ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << client_log();
     const kemu::testserver::Bytes hi{0x96, 5, SmallWorld::npc_channel, 0, 2, 0, 'h', 'i', 0x01, 0, 0, 0x80};
@@ -192,14 +189,14 @@ TEST_F(MouseLive, RightClickGreetsTheNpcAndHerConsoleLinesMenuMessagesHer) {
     EXPECT_TRUE(sent(0xA1).empty()) << "the NPC was attacked";
 
     // 2. Her answer comes to the front in the NPCs' tab; a right click on it opens the line's menu.
-    std::this_thread::sleep_for(1s);
-    save_screenshot(*window, "mouse_npc_greeting.png");
-    const auto shot = screenshot(*window);
-    const auto layout = kemu::graphics::hud_layout_cols(1, 1, static_cast<float>(shot.width),
-                                                        static_cast<float>(shot.height), 140);
+    const auto layout = kemu::graphics::hud_layout_cols(1, 1, static_cast<float>(quiet.width),
+                                                        static_cast<float>(quiet.height), 140);
     const auto& console = layout.console;
     const int bottom_row_y = static_cast<int>(console.y + 38 + console.h - 68 - 6);
-    const auto rows = open_menu_by(static_cast<int>(console.x + 30), bottom_row_y, 3);
+    EXPECT_TRUE(wait_changed(*window, quiet, static_cast<int>(console.x + 60), bottom_row_y, 6)) << "no answer";
+    save_settled_screenshot(*window, "mouse_npc_greeting.png");
+    const auto rows = context_menu_at([&] { return std::pair{static_cast<int>(console.x + 30), bottom_row_y}; },
+                                      [](const auto& r) { return r.contains("Message to Marla"); });
     save_screenshot(*window, "mouse_console_line_menu.png");
     const std::vector<std::string> expected{"Add to VIP list", "Copy message", "Copy name",  "Ignore Marla",
                                            "Message to Marla", "Report rule violation", "Select all"};
@@ -230,16 +227,17 @@ TEST_F(MouseLive, TradeWithPicksAPlayerWithTheCrosshair) {
     const auto [tx, ty] = rows.at("Trade with");
     keyboard->click(tx, ty);
     const auto [bx, by] = square_on_screen(v, by_coins, SmallWorld::trader.x, SmallWorld::trader.y);
+    const auto unaimed = screenshot(*window);
     keyboard->move(bx, by);
-    std::this_thread::sleep_for(600ms);
+    EXPECT_TRUE(wait_for([&] { return changed_share(unaimed, screenshot(*window), bx + 14, by + 14, bx + 60, by + 36) > 0.5; },
+                         10s)) << "no hint beside the pointer";
     save_screenshot(*window, "mouse_trade_crosshair.png");
     EXPECT_TRUE(sent(0x7D).empty()) << "sent before a partner was picked";
     keyboard->click(bx, by);
     ASSERT_TRUE(wait_for([&] { return !sent(0x7D).empty(); }, 10s)) << client_log();
     const kemu::testserver::Bytes request{0x7D, 101, 0, 103, 0, 7, 0x54, 0x08, 1, 0x07, 0, 0, 0x10};
     EXPECT_EQ(sent(0x7D).front(), request);
-    std::this_thread::sleep_for(500ms);
-    save_screenshot(*window, "mouse_trade_requested.png");
+    save_settled_screenshot(*window, "mouse_trade_requested.png");
 }
 
 TEST_F(MouseLive, TheVipListAndTheBattleListOpenTheirMenusAndSaveWhatIsChosen) {

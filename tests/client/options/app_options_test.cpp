@@ -120,6 +120,28 @@ TEST_F(Options, TheTopMenuToggleOpensAndClosesTheWindowWithItsCaptures) {
     EXPECT_FALSE(app->ui.tree->is_open("options"));
 }
 
+TEST_F(Options, TheWindowTakesItsKeysUnlessAHotkeysCaptureWaitsForOne) {
+    app->options.open = true;
+    app->redraw();
+    auto& tree = *app->ui.tree;
+    ASSERT_TRUE(tree.is_open("options"));
+    // Tab, through the input routing, moves the focus to the window's first control.
+    app->input(kemu::platform::input::Key{Key::Tab, {}, true});
+    ASSERT_TRUE(tree.input_state.focus);
+    EXPECT_TRUE(tree.is_live(*tree.input_state.focus));
+    EXPECT_TRUE(app->options.open);
+
+    // While a line capture waits, the key passes the window (to the capture); other events still reach it.
+    app->hotkey_page.rebinding = 0;
+    app->sync_options_root(true);
+    EXPECT_TRUE(tree.root("options")->inert);
+    app->sync_options_root(false);
+    EXPECT_FALSE(tree.root("options")->inert);
+    app->hotkey_page.rebinding.reset();
+    app->sync_options_root(true);
+    EXPECT_FALSE(tree.root("options")->inert);
+}
+
 TEST_F(Options, RowsStandAtTheirPlacesAndTheCircleSlidersComeAndGo) {
     app->options.open = true;
     app->redraw();

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "client/support/live_client.hpp"
 #include "graphics/image.hpp"
@@ -37,11 +36,14 @@ protected:
     // Clicks the top menu's options button and waits for the window.
     Box open_options() {
         const std::size_t mark = client_log().size();
+        const auto before = screenshot(*window);
         keyboard->click(14, 12);
         std::optional<Box> box;
         EXPECT_TRUE(testing::wait_for([&] { return (box = opened_rect(mark)).has_value(); }, 10s)) << client_log();
-        std::this_thread::sleep_for(300ms);
-        return box.value_or(Box{});
+        if (!box) return Box{};
+        // Drawn: its title bar shows where the game was.
+        EXPECT_TRUE(wait_changed(*window, before, box->x + box->w / 2, box->y + 8, 6)) << "the window was not drawn";
+        return *box;
     }
     // Pixels of the box around the player that differ.
     static int differing(const kemu::graphics::RgbaImage& a, const kemu::graphics::RgbaImage& b, int cx, int cy) {
@@ -75,12 +77,12 @@ protected:
 
 TEST_F(OptionsLive, AHudSwitchAndTheFrameRateSliderActFromTheWindow) {
     enter_small_world(small_world_script());
-    std::this_thread::sleep_for(1s);
     // The circles stand around the player, in the middle of the map view (the HUD's columns and bars make
     // that another place than the window's middle).
-    const MapView view = map_view_now();
-    const int cx = view.centre_x, cy = view.centre_y;
-    const auto plain = screenshot(*window);
+    const auto view = steady_map_view();
+    ASSERT_TRUE(view) << client_log();
+    const int cx = view->centre_x, cy = view->centre_y;
+    const auto plain = settled_screenshot(*window);
 
     // The General page: "Show health and mana circle" is the eighth row (y 32 + 7 x 20 in the body).
     Box box = open_options();
@@ -88,32 +90,33 @@ TEST_F(OptionsLive, AHudSwitchAndTheFrameRateSliderActFromTheWindow) {
     save_screenshot(*window, "options_general.png");
     keyboard->click(body_x + 6, body_y + 32 + 7 * 20 + 6);
     keyboard->click(box.x + box.w - 20, box.y + box.h - 14);  // OK
-    std::this_thread::sleep_for(700ms);
-    const auto circles = screenshot(*window);
+    auto circles = screenshot(*window);
+    EXPECT_TRUE(testing::wait_for([&] {
+        circles = screenshot(*window);
+        return blue(circles, cx, cy) > blue(plain, cx, cy) + 300;
+    }, 10s)) << "no circles";
     save_screenshot(*window, "options_circles_on.png");
     EXPECT_GT(differing(plain, circles, cx, cy), 150);
-    EXPECT_GT(blue(circles, cx, cy), blue(plain, cx, cy) + 300);
 
     // Unticked again, the circles vanish.
     box = open_options();
     keyboard->click(body_x + 6, body_y + 32 + 7 * 20 + 6);
     keyboard->click(box.x + box.w - 20, box.y + box.h - 14);
-    std::this_thread::sleep_for(700ms);
-    const auto after = screenshot(*window);
+    EXPECT_TRUE(testing::wait_for([&] { return blue(circles, cx, cy) > blue(screenshot(*window), cx, cy) + 300; }, 10s))
+        << "the circles stayed";
     save_screenshot(*window, "options_circles_off.png");
-    EXPECT_GT(blue(circles, cx, cy), blue(after, cx, cy) + 300);
 
     // The Graphics page: the frame-rate slider is its eighth row; dragged to its left end, the limit drops to
     // the bottom of the scale and is written when the button is released.
     box = open_options();
-    keyboard->click(body_x + 105, body_y + 9);
-    std::this_thread::sleep_for(400ms);
+    const auto general = screenshot(*window);
     const int slider_y = body_y + 32 + 7 * 20 + 2 + 4;
+    keyboard->click(body_x + 105, body_y + 9);
+    ASSERT_TRUE(wait_changed(*window, general, body_x + 120 + 30, slider_y, 8)) << "the Graphics page did not show";
     keyboard->drag(body_x + 120 + 30, slider_y, body_x + 120 + 2, slider_y);
-    std::this_thread::sleep_for(500ms);
-    save_screenshot(*window, "options_graphics.png");
-    ASSERT_TRUE(testing::wait_for([&] { return settings_text().find("fps_limit=3") != std::string::npos; }, 5s))
+    ASSERT_TRUE(testing::wait_for([&] { return settings_text().find("fps_limit=3") != std::string::npos; }, 10s))
         << settings_text();
+    save_settled_screenshot(*window, "options_graphics.png");
 }
 
 }  // namespace

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <climits>
-#include <thread>
 
 #include "graphics/hud_layout.hpp"
 #include "graphics/image.hpp"
@@ -22,20 +19,6 @@ using namespace std::chrono_literals;
 using kemu::graphics::Rect;
 using kemu::graphics::RgbaImage;
 
-// The bounding box of the pixels that differ between two shots inside `area`.
-std::optional<Rect> changed_box(const RgbaImage& a, const RgbaImage& b, const Rect& area) {
-    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
-    for (int y = std::max(0, static_cast<int>(area.y)); y < std::min(static_cast<int>(a.height), static_cast<int>(area.y + area.h)); ++y) {
-        for (int x = std::max(0, static_cast<int>(area.x)); x < std::min(static_cast<int>(a.width), static_cast<int>(area.x + area.w)); ++x) {
-            if (rgb_at(a, x, y) == rgb_at(b, x, y)) continue;
-            left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
-        }
-    }
-    if (right < 0) return std::nullopt;
-    return Rect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left + 1),
-                static_cast<float>(bottom - top + 1)};
-}
-
 using ReportsLive = LiveClient;
 
 TEST_F(ReportsLive, ARuleViolationReportFromTheConsoleAndABugReportFromCtrlZ) {
@@ -44,12 +27,10 @@ TEST_F(ReportsLive, ARuleViolationReportFromTheConsoleAndABugReportFromCtrlZ) {
 
     // 1. Ctrl+Z, a line of text, and the Send button.
     keyboard->chord(XK_Control_L, XK_z);
-    std::this_thread::sleep_for(500ms);
-    save_screenshot(*window, "report_bug_opened.png");
     ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "bug_report").size() == 1; }, 10s)) << client_log();
+    save_settled_screenshot(*window, "report_bug_opened.png");
     keyboard->type("the door sticks");
-    std::this_thread::sleep_for(400ms);
-    save_screenshot(*window, "report_bug.png");
+    save_settled_screenshot(*window, "report_bug.png");
     const auto [sx, sy] = last_button(shown_windows(client_log(), "bug_report").back());
     keyboard->click(sx, sy);
     ASSERT_TRUE(wait_for([&] { return !sent(0xE6).empty(); }, 10s)) << client_log();
@@ -60,24 +41,21 @@ TEST_F(ReportsLive, ARuleViolationReportFromTheConsoleAndABugReportFromCtrlZ) {
     keyboard->type("hi");
     keyboard->tap(XK_Return);
     ASSERT_TRUE(wait_for([&] { return client_log().find("Mind the stairs") != std::string::npos || sent(0x96).size() == 1; }, 10s));
-    std::this_thread::sleep_for(1s);
-    const RgbaImage before = screenshot(*window);
-    const auto layout = kemu::graphics::hud_layout_cols(1, 1, static_cast<float>(before.width),
-                                                        static_cast<float>(before.height), 140);
+    const RgbaImage shot = screenshot(*window);
+    const auto layout = kemu::graphics::hud_layout_cols(1, 1, static_cast<float>(shot.width),
+                                                        static_cast<float>(shot.height), 140);
     const Rect rows{layout.console.x + 6, layout.console.y + 38, layout.console.w - 12, layout.console.h - 68};
     const int line_x = static_cast<int>(rows.x + 40), line_y = static_cast<int>(rows.y + rows.h - 6);
 
-    // 3. Its menu: Message to, Add to VIP, Ignore, then "Report rule violation".
-    keyboard->click(line_x, line_y, 3);
-    std::this_thread::sleep_for(600ms);
-    const RgbaImage menu_shot = screenshot(*window);
-    const auto menu = changed_box(before, menu_shot, {static_cast<float>(line_x) - 4, static_cast<float>(line_y) - 130, 254, 260});
-    ASSERT_TRUE(menu) << "no menu";
-    keyboard->click(static_cast<int>(menu->x + 20), static_cast<int>(menu->y + 4 + 16 * 3 + 8));
+    // 3. Its menu (once her answer stands in the last row): Message to, Add to VIP, Ignore, then "Report rule
+    //    violation".
+    const auto menu = context_menu_at([&] { return std::pair{line_x, line_y}; },
+                                      [](const auto& r) { return r.contains("Report rule violation"); });
+    ASSERT_FALSE(menu.empty()) << "no menu\n" << client_log();
+    keyboard->click(menu.at("Report rule violation").first, menu.at("Report rule violation").second);
     ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "rvr_report").size() == 1; }, 10s)) << client_log();
     keyboard->type("he cheats");
-    std::this_thread::sleep_for(400ms);
-    save_screenshot(*window, "report_rule_violation.png");
+    save_settled_screenshot(*window, "report_rule_violation.png");
     keyboard->tap(XK_Return);
     ASSERT_TRUE(wait_for([&] { return sent(0x96).size() == 2; }, 10s)) << client_log();
     EXPECT_EQ(sent(0x96).back(), with_text({0x96, 6}, "he cheats"));

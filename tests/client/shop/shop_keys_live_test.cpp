@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "client/support/live_client.hpp"
 
 #include <X11/keysym.h>
@@ -31,16 +29,13 @@ TEST_F(ShopKeysLive, TheOpenShopKeepsTheArrowsAndEscapeClosesIt) {
     keyboard->tap(XK_Return);
     ASSERT_TRUE(wait_for([&] { return client_log().find("shop: opened rows=3 mode=buy") != std::string::npos; }, 10s))
         << client_log();
-    std::this_thread::sleep_for(300ms);  // the line was sent and has let go of the keyboard
 
     const std::size_t before = steps_sent();
     keyboard->tap(XK_Up);
     keyboard->tap(XK_Down);
     keyboard->type("12");
-    std::this_thread::sleep_for(1s);
-    EXPECT_EQ(steps_sent(), before) << "an arrow walked while the shop was open";
+    save_settled_screenshot(*window, "shop_keys_open.png");
     EXPECT_TRUE(sent(0x7C).empty()) << "the shop closed before Escape";
-    save_screenshot(*window, "shop_keys_open.png");
 
     keyboard->tap(XK_Escape);
     ASSERT_TRUE(wait_for([&] { return !sent(0x7C).empty(); }, 10s)) << client_log();
@@ -48,7 +43,9 @@ TEST_F(ShopKeysLive, TheOpenShopKeepsTheArrowsAndEscapeClosesIt) {
     EXPECT_TRUE(wait_for([&] { return client_log().find("shop: closed") != std::string::npos; }, 5s));
     keyboard->tap(XK_Up);
     EXPECT_TRUE(wait_for([&] { return steps_sent() > before; }, 10s)) << "the arrows stayed with a closed shop";
-    save_screenshot(*window, "shop_keys_closed.png");
+    // That Up is the only step: the arrows pressed while the shop was open walked nowhere.
+    EXPECT_EQ(steps_sent(), before + 1) << "an arrow walked while the shop was open";
+    save_settled_screenshot(*window, "shop_keys_closed.png");
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
+#include "support/dialog_driving.hpp"
 #include "support/xvfb.hpp"
 #include "testserver/small_world.hpp"
 
@@ -83,6 +85,8 @@ Keyboard::Keyboard(Display* display, Window window) : m_display(display), m_wind
     XFlush(display);
 }
 
+// The devices' events come some tens of milliseconds apart, as a person's hands make them: the client's rules
+// about time between events (double clicks, repeated keys, a press held on a button) see what they would see.
 void Keyboard::key(KeySym sym, bool pressed) {
     XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, sym), pressed ? True : False, 0);
     XFlush(m_display);
@@ -267,6 +271,69 @@ void LiveClient::save_screenshot(Window target, const std::string& name) {
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / name, screenshot(target)).has_value()) << name;
 }
 
+kemu::graphics::RgbaImage LiveClient::settled_screenshot(Window target, std::chrono::milliseconds limit) {
+    auto last = screenshot(target);
+    auto still_since = Clock::now();
+    wait_for([&] {
+        auto next = screenshot(target);
+        if (next.pixels != last.pixels) {
+            last = std::move(next);
+            still_since = Clock::now();
+        }
+        return Clock::now() - still_since >= 400ms;
+    }, limit);
+    return last;
+}
+
+bool LiveClient::wait_changed(Window target, const kemu::graphics::RgbaImage& before, int x, int y, int half,
+                              std::chrono::milliseconds limit) {
+    return wait_for([&] {
+        const auto now = screenshot(target);
+        if (now.width != before.width || now.height != before.height) return true;
+        for (int py = std::max(y - half, 0); py < std::min<int>(y + half, static_cast<int>(now.height)); ++py) {
+            for (int px = std::max(x - half, 0); px < std::min<int>(x + half, static_cast<int>(now.width)); ++px) {
+                if (!(rgb_at(now, px, py) == rgb_at(before, px, py))) return true;
+            }
+        }
+        return false;
+    }, limit);
+}
+
+void LiveClient::save_settled_screenshot(Window target, const std::string& name) {
+    EXPECT_TRUE(kemu::graphics::write_png(binary_dir / name, settled_screenshot(target)).has_value()) << name;
+}
+
+std::map<std::string, std::pair<int, int>> LiveClient::context_menu_at(
+    const std::function<std::pair<int, int>()>& where,
+    const std::function<bool(const std::map<std::string, std::pair<int, int>>&)>& wanted) {
+    std::map<std::string, std::pair<int, int>> rows;
+    const bool shown = wait_for([&] {
+        const auto before = screenshot(*window);
+        const std::size_t menus = context_menus_shown(client_log());
+        const auto [x, y] = where();
+        keyboard->click(x, y, 3);
+        if (!wait_for([&] { return context_menus_shown(client_log()) > menus; }, 3s)) return false;
+        rows = context_menu_rows(client_log());
+        if (!wanted(rows)) return false;
+        // Drawn: the first row's place shows something else than before the click.
+        const auto [rx, ry] = rows.begin()->second;
+        return wait_changed(*window, before, rx, ry, 4, 5s);
+    }, 20s);
+    if (!shown) rows.clear();
+    return rows;
+}
+
+std::size_t LiveClient::log_count(std::string_view text) {
+    const std::string log = client_log();
+    std::size_t n = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++n;
+    return n;
+}
+
+bool LiveClient::wait_log_count(std::string_view text, std::size_t count, std::chrono::milliseconds limit) {
+    return wait_for([&] { return log_count(text) > count; }, limit);
+}
+
 void LiveClient::send_close(Window target) {
     XEvent ev{};
     ev.xclient.type = ClientMessage;
@@ -350,13 +417,16 @@ LiveClient::MapView LiveClient::map_view_now() {
 }
 
 std::optional<LiveClient::MapView> LiveClient::steady_map_view() {
-    MapView v;
+    MapView v = map_view_now();
+    auto same_since = Clock::now();
     const bool steady = wait_for(
         [&] {
-            const MapView first = map_view_now();
-            std::this_thread::sleep_for(300ms);
-            v = map_view_now();
-            return v.tile > 8 && v == first;
+            const MapView now = map_view_now();
+            if (!(now == v)) {
+                v = now;
+                same_since = Clock::now();
+            }
+            return v.tile > 8 && Clock::now() - same_since >= 300ms;
         },
         20s);
     if (!steady) return std::nullopt;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +82,25 @@ protected:
     kemu::graphics::RgbaImage screenshot(Window window);
     // Keeps a screenshot of the window in the build directory under `name` (say "e2e_world.png").
     void save_screenshot(Window window, const std::string& name);
+    // The window once its picture has held still for 400 ms (longer than a frame takes on a loaded machine), or
+    // after `limit` the last look: a screen with an animation running never holds still.
+    kemu::graphics::RgbaImage settled_screenshot(Window window, std::chrono::milliseconds limit = std::chrono::seconds(4));
+    // Waits until the square of side 2 x `half` around (x, y) differs from `before`; false when it has not
+    // within `limit`.
+    bool wait_changed(Window window, const kemu::graphics::RgbaImage& before, int x, int y, int half,
+                      std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // Keeps the settled picture of the window (settled_screenshot) in the build directory under `name`.
+    void save_settled_screenshot(Window window, const std::string& name);
+    // Right-clicks at the point `where()` gives (asked again at each try: what lies there may still be moving
+    // into place) until the client shows a context menu whose rows `wanted` accepts, then waits until that menu
+    // is on screen. Its rows by label with their centres; empty when no such menu came within 20 s.
+    std::map<std::string, std::pair<int, int>> context_menu_at(
+        const std::function<std::pair<int, int>()>& where,
+        const std::function<bool(const std::map<std::string, std::pair<int, int>>&)>& wanted =
+            [](const auto& rows) { return !rows.empty(); });
+    // How often the client's log holds `text` so far; and a wait until it holds it more than `count` times.
+    std::size_t log_count(std::string_view text);
+    bool wait_log_count(std::string_view text, std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10));
     // What the window manager's close button sends.
     void send_close(Window window);
     // The exit status once the process ends within `limit`, or none.
@@ -106,7 +126,7 @@ protected:
         bool operator==(const MapView&) const = default;
     };
     MapView map_view_now();
-    // The view once it holds still (two looks 300 ms apart agree); none when no map shows within 20 s.
+    // The view once it has held still for 300 ms; none when no map shows within 20 s.
     std::optional<MapView> steady_map_view();
     // The middle of square (x, y) on screen while the player stands at `at`.
     static std::pair<int, int> square_on_screen(const MapView& v, kemu::testserver::mapwire::WirePosition at, int x,

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "assetgen/ids.hpp"
@@ -123,6 +124,22 @@ TEST_F(BandPixels, ASlotShowsItsItemSpriteAndTheFullMapKeepsClicksFromThePanelsB
     app.redraw();
     EXPECT_TRUE(app.renderer->queued_modal_fills().empty());
     EXPECT_TRUE(press());
+
+    // A context menu, the use-with crosshair or a pending object pick owns the pointer: the panels beneath take
+    // no press while one is up (the press's click then ends it).
+    const std::pair<const char*, std::function<void(ClientApp&)>> owners[] = {
+        {"a context menu", [](ClientApp& a) { a.open_context_menu_rows({}, 5, 5); }},
+        {"the crosshair", [](ClientApp& a) { a.start_crosshair({100, 100, 7}, 0, kemu::assetgen::ids::gold_coin, 0); }},
+        {"an object pick", [](ClientApp& a) { a.hotkey_windows.select_pick = 0; }},
+    };
+    for (const auto& [name, raise] : owners) {
+        raise(app);
+        EXPECT_FALSE(press()) << name;
+        app.close_context_menu();
+        app.pending_crosshair.kind = app::map_pick::crosshair_none;
+        app.hotkey_windows.select_pick.reset();
+        EXPECT_TRUE(press()) << name;
+    }
     app.renderer.reset();
 }
 

@@ -29,6 +29,7 @@ constexpr std::uint16_t rocks = 102;  // blocks paths
 constexpr std::uint16_t fire = 2118;  // a field the type file leaves unflagged
 constexpr std::uint16_t crate = 103;  // raised
 constexpr std::uint16_t moss = 104;   // lies at the bottom
+constexpr std::uint16_t mud = 105;    // ground, speed 200
 constexpr Position centre{100, 100, 7};
 
 kemu::dat::Things walk_types() {
@@ -37,17 +38,19 @@ kemu::dat::Things walk_types() {
                                          ItemSpec{rocks, {flag::blocks_path}},
                                          ItemSpec{crate, {}, std::nullopt, 8},
                                          ItemSpec{moss, {flag::on_bottom}},
+                                         ItemSpec{mud, {flag::ground}, 200},
                                          ItemSpec{fire, {}}});
 }
 
 // A meadow of 21 x 21 squares around (100, 100) on the player's floor, the player standing at `at`
-// facing `facing`.
-vandel::testing::SnapshotBuilder meadow(Position at = centre, std::uint8_t facing = 2) {
+// facing `facing` and walking at `speed`; east of x = 100 the ground is mud when `muddy`.
+vandel::testing::SnapshotBuilder meadow(Position at = centre, std::uint8_t facing = 2, std::uint16_t speed = 220,
+                                        bool muddy = false) {
     vandel::testing::SnapshotBuilder b(at);
     for (std::uint16_t x = 90; x <= 110; ++x) {
-        for (std::uint16_t y = 90; y <= 110; ++y) b.item({x, y, at.z}, grass);
+        for (std::uint16_t y = 90; y <= 110; ++y) b.item({x, y, at.z}, muddy && x > 100 ? mud : grass);
     }
-    auto player = vandel::testing::creature(b.state.player_id);
+    auto player = vandel::testing::creature(b.state.player_id, speed);
     player.health = 100;
     player.direction = facing;
     b.creature(at, player);
@@ -511,6 +514,138 @@ TEST(WalkRules, GoalOnThePlayersFloorAndClimbableStacks) {
     const kemu::game::world::Tile tile{kemu::game::world::Item{grass, 0}, kemu::game::world::Item{crate, 0},
                                        vandel::testing::creature(1), kemu::game::world::Item{crate, 0}};
     EXPECT_EQ(vandel::app::walk::elevated_items(tile, types), 2u);
+}
+
+// ---- Walking by keys: the input routing hands the keys to the mapper, each redraw takes the step
+
+class KeyWalkApp : public WalkApp {
+protected:
+    void press(kemu::platform::Key key, kemu::platform::Modifiers m = {}) {
+        app->input(kemu::platform::input::Key{key, m, true});
+    }
+    void release(kemu::platform::Key key) { app->input(kemu::platform::input::Key{key, {}, false}); }
+    // Redraws every 10 ms for `span`: the walk commands sent, each with the milliseconds since the first redraw.
+    std::vector<std::pair<int, std::uint8_t>> walk_for(std::chrono::milliseconds span) {
+        std::vector<std::pair<int, std::uint8_t>> steps;
+        for (auto t = 0ms; t < span; t += 10ms) {
+            app->redraw();
+            for (const auto& c : fake_net.commands()) {
+                if (const auto* w = std::get_if<cmd::Walk>(&c)) steps.emplace_back(static_cast<int>(t.count()), w->direction);
+            }
+            clock.advance(10ms);
+        }
+        return steps;
+    }
+};
+
+TEST_F(KeyWalkApp, AHeldKeyStepsAtThePlayersSpeedOnTheGroundAhead) {
+    using kemu::platform::Key;
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        std::uint16_t speed;
+        bool muddy;
+        std::uint8_t direction;
+        int gap;  // ms between two steps
+    };
+    const Case cases[] = {
+        {"on grass", {Key::Down}, 220, false, 2, 500},        // 100 000 / 220 rounded up to 50 ms
+        {"onto mud", {Key::Right}, 220, true, 1, 950},        // the ground ahead counts, not the grass underfoot
+        {"diagonal", {Key::Up, Key::Right}, 500, false, 4, 600},  // a straight step of 200 ms, three times over
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        enter(meadow(centre, 2, c.speed, c.muddy));
+        for (const Key key : c.keys) press(key);
+        const auto steps = walk_for(std::chrono::milliseconds(c.gap + 50));
+        ASSERT_EQ(steps.size(), 2u);
+        EXPECT_EQ(steps[0], (std::pair<int, std::uint8_t>{0, c.direction}));
+        EXPECT_EQ(steps[1], (std::pair<int, std::uint8_t>{c.gap, c.direction}));
+        // Each step glides on screen before the server answers.
+        ASSERT_TRUE(app->scene.predicted_step);
+        EXPECT_EQ(app->scene.walk.motions.at(app->scene.game->player_id).duration,
+                  std::chrono::milliseconds(c.gap));
+        for (const Key key : c.keys) release(key);
+    }
+}
+
+TEST_F(KeyWalkApp, AKeyStepEndsTheAutoWalkFollowingAndChasing) {
+    enter(meadow());
+    app->autowalk_to({103, 100, 7});
+    app->follow_target = 0x10000005;
+    app->attack_target = 0x10000006;
+    app->combat_modes = {1, 1, 0};
+    (void)fake_net.commands();
+
+    press(kemu::platform::Key::Down);
+    app->redraw();
+    const auto commands = fake_net.commands();
+    ASSERT_EQ(commands.size(), 4u);
+    EXPECT_TRUE(std::holds_alternative<cmd::StopWalk>(commands[0]));
+    EXPECT_EQ(std::get<cmd::Follow>(commands[1]).creature, 0u);
+    EXPECT_EQ(std::get<cmd::FightModes>(commands[2]).chase, 0);
+    EXPECT_EQ(std::get<cmd::Walk>(commands[3]).direction, 2);
+    EXPECT_FALSE(app->walk.goal);
+    EXPECT_TRUE(app->walk.route.empty());
+    EXPECT_EQ(app->scene.predicted_step, (std::pair<std::int32_t, std::int32_t>{0, 1}));
+    EXPECT_EQ(app->walk.last_key_step.at, clock.now());
+    EXPECT_TRUE(app->walk.last_key_step.active);
+    EXPECT_EQ(app->walk.last_key_step.direction, 2);
+}
+
+TEST_F(KeyWalkApp, ASquareTheServerRefusedIsNotPredictedAgainUntilItChanges) {
+    using kemu::platform::Key;
+    enter(meadow());
+    press(Key::Down);
+    ASSERT_EQ(walk_for(10ms).size(), 1u);
+    update(meadow(), 2);
+    ASSERT_TRUE(app->walk.blocked_square);
+    EXPECT_EQ(app->walk.blocked_square->square, (Position{100, 101, 7}));
+
+    // Still held: the key asks again once the refused step's time is over; the square is not shown entered,
+    // and a refused step holds the next one back only briefly.
+    const auto again = walk_for(610ms);
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[1].first - again[0].first, 100);
+    EXPECT_FALSE(app->scene.predicted_step);
+
+    // Something changed on the square: the next step shows at once again.
+    auto changed = meadow();
+    changed.item({100, 101, 7}, moss);
+    update(changed);
+    EXPECT_EQ(walk_for(110ms).size(), 1u);
+    EXPECT_TRUE(app->scene.predicted_step);
+    release(Key::Down);
+}
+
+TEST_F(KeyWalkApp, ATurnShowsAtOnceUnlessThePlayerIsSteppingThatWay) {
+    using kemu::platform::Key;
+    const kemu::platform::Modifiers ctrl{true, false, false};
+    enter(meadow());
+    press(Key::Left, ctrl);
+    EXPECT_EQ(sent<cmd::Turn>().size(), 1u);
+    const auto& turned = app->walk.predicted_facing;
+    EXPECT_TRUE(turned.active);
+    EXPECT_EQ(turned.facing, 3);
+    EXPECT_EQ(turned.previous, 2);
+    // Held while the server still shows the old facing; given up once it shows another.
+    update(meadow());
+    EXPECT_TRUE(app->walk.predicted_facing.active);
+    update(meadow(centre, 3));
+    EXPECT_FALSE(app->walk.predicted_facing.active);
+
+    // Mid-step southwards a turn south changes nothing; a turn east goes out.
+    release(Key::Left);
+    clock.advance(300ms);
+    press(Key::Down);
+    ASSERT_EQ(walk_for(10ms).size(), 1u);
+    release(Key::Down);
+    press(Key::Down, ctrl);
+    EXPECT_TRUE(sent<cmd::Turn>().empty());
+    press(Key::Right, ctrl);
+    const auto turns = sent<cmd::Turn>();
+    ASSERT_EQ(turns.size(), 1u);
+    EXPECT_EQ(turns[0].direction, 1);
 }
 
 }  // namespace

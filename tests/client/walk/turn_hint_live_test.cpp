@@ -50,31 +50,19 @@ TEST_F(TurnHintLive, ThePlayerTurnsTowardAStepTheServerRefused) {
     script.live.world_tick = 1h;  // no effects or texts that could land on the player's square
     enter_small_world(std::move(script));
 
-    // The screen once the player's square has stopped changing: a slow frame may still show the glide or the
-    // turn when a fixed wait is over.
-    const auto settled = [&] {
-        auto shot = screenshot(*window);
-        for (int tries = 0; tries < 20; ++tries) {
-            std::this_thread::sleep_for(250ms);
-            auto next = screenshot(*window);
-            const Square s = player_square(next);
-            if (s.side > 8 && outfit_match(shot, next, s) == 1.0) return next;
-            shot = std::move(next);
-        }
-        return shot;
-    };
-    // Each key is one step: sent, answered, and its glide over before the screen is read.
+    // Each key is one step: sent, shown on the player's square (the map glides under the player, or the player
+    // turns toward a refused step), and the screen read once it has settled.
     const auto step = [&](KeySym key, std::uint8_t opcode, std::size_t sent_before) {
+        const auto before = settled_screenshot(*window);
+        const Square s = player_square(before);
         keyboard->tap(key);
-        ASSERT_TRUE(wait_for([&] { return sent(opcode).size() > sent_before; }, 10s)) << client_log();
-        std::this_thread::sleep_for(900ms);
+        EXPECT_TRUE(wait_for([&] { return sent(opcode).size() > sent_before; }, 10s)) << client_log();
+        EXPECT_TRUE(wait_changed(*window, before, s.x + s.side / 2, s.y + s.side / 2, s.side / 2)) << client_log();
+        return settled_screenshot(*window);
     };
-    step(XK_Up, 0x65, 0);  // north out of the start, facing north
-    const auto north = settled();
-    step(XK_Right, 0x66, 0);  // east along the house wall, facing east
-    const auto east = settled();
-    step(XK_Up, 0x65, 1);  // north into the wall: refused, the player turns toward it
-    const auto refused = settled();
+    const auto north = step(XK_Up, 0x65, 0);    // north out of the start, facing north
+    const auto east = step(XK_Right, 0x66, 0);  // east along the house wall, facing east
+    const auto refused = step(XK_Up, 0x65, 1);  // north into the wall: refused, the player turns toward it
     save_screenshot(*window, "e2e_turn_hint.png");
 
     const Square square = player_square(east);

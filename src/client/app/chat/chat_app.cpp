@@ -314,9 +314,12 @@ input::TakerResult ClientApp::chat_keys(const kemu::platform::InputEvent& event)
         }
         if (k == Key::Left || k == Key::Right || in_numpad_1_9(k)) return TakerResult::NotTaken;
         if (ci::types_text(k, key->modifiers)) return TakerResult::Taken;
-        // A bound key closes the line and fires; any other is swallowed.
-        if (hotkey_state.hotkeys.matching(k, key->modifiers)) {
-            line.clear_and_close();
+        // A key bound to a hotkey line or to a cell with an action closes the line and fires; any other is
+        // swallowed.
+        if (hotkey_state.hotkeys.matching(k, key->modifiers) || bar_combo_fires_action(k, key->modifiers)) {
+            // What was typed stays for when the line opens again.
+            line.open = false;
+            line.recall.reset();
             return TakerResult::NotTaken;
         }
         return TakerResult::Taken;

@@ -23,6 +23,10 @@ const ContainerWindowUi* topmost_window_at(const std::vector<ContainerWindowUi>&
     return nullptr;
 }
 
+bool point_in_any(const std::vector<ContainerWindowUi>& windows, float x, float y) {
+    return topmost_window_at(windows, x, y) != nullptr;
+}
+
 }  // namespace app::containers
 
 namespace {

@@ -39,6 +39,9 @@ inline bool contains(const kemu::graphics::Rect& r, float x, float y) {
     return r.x <= x && x <= r.x + r.w && r.y <= y && y <= r.y + r.h;
 }
 
+// Whether any window's rectangle holds the point, edges included.
+bool point_in_any(const std::vector<ContainerWindowUi>& windows, float x, float y);
+
 // The topmost window under the point (the later record lies on top).
 const ContainerWindowUi* topmost_window_at(const std::vector<ContainerWindowUi>& windows, float x, float y);
 

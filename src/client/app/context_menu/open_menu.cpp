@@ -171,4 +171,8 @@ void ClientApp::open_action_slot_menu(std::size_t bar, std::size_t slot, float x
     open_context_menu_rows(std::move(rows), x, y);
 }
 
+void ClientApp::open_context_menu_rows(windows::context_menu::Rows rows, float x, float y) {
+    context_menu = windows::context_menu::ContextMenu{std::move(rows), x, y};
+}
+
 }  // namespace vandel

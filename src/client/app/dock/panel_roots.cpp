@@ -1,6 +1,7 @@
 // The side-panel roots: each shown panel of the dock is a UI root wrapped in the common frame, kept in
 // step with its memo key every frame; floating ones draw above the dock, the panel being dragged at 0.8
-// opacity. Until a panel's body comes with its own feature, its root is the frame alone. UI thread only.
+// opacity. Each panel's body inside the frame comes from its own feature (app/dock/panel_bodies.cpp). UI thread
+// only.
 
 #include <algorithm>
 

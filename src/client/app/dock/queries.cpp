@@ -161,6 +161,22 @@ std::optional<std::uint64_t> ClientApp::floating_panel_at(float x, float y) cons
     return std::nullopt;
 }
 
+std::optional<std::uint64_t> ClientApp::docked_panel_body_at(float x, float y) const {
+    for (const auto& item : dock.items) {
+        if (item.kind.is_container() || item.collapsed || !dock_kind_visible(item.kind)) continue;
+        const auto f = dock_item_frame(item.kind);
+        if (!f) continue;
+        // The body: below the title strip and its edge (22 px), left and top edges in.
+        constexpr float body_top = 22;
+        const Rect& r = f->frame;
+        const float body_h = std::max(r.h - body_top, 0.0f);
+        if (r.x <= x && x < r.x + r.w && r.y + body_top <= y && y < r.y + body_top + body_h) {
+            return item.kind.number;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Rect> ClientApp::header_panel_rect(std::uint64_t panel) const {
     const auto kind = dock::DockKind::panel(panel);
     const auto index = dock_index_of(kind);

@@ -43,7 +43,8 @@ void ClientApp::open_cell_key_capture(std::size_t bar, std::size_t slot) {
 TakerResult ClientApp::action_key_capture_input(const kemu::platform::InputEvent& event) {
     auto& w = hotkey_windows;
     if (!w.cell_key_capture) return TakerResult::NotTaken;
-    if (dead) {
+    // A report being written, or the death dialog, ends the capture: its keys belong to them.
+    if (reports.bug.open || reports.rule_violation.open || dead) {
         abandon_action_key_capture();
         return TakerResult::NotTaken;
     }
@@ -115,7 +116,8 @@ TakerResult ClientApp::hotkey_add_capture_keys(const kemu::platform::InputEvent&
         if (!release && !std::holds_alternative<in::MouseMoved>(event)) w.swallow_text = false;
     }
     if (!page.add_capture) return TakerResult::NotTaken;
-    if (!options.open || w.assign_open || item_selector || w.select_pick || dead) {
+    if (!options.open || w.assign_open || item_selector || w.select_pick || reports.bug.open ||
+        reports.rule_violation.open || dead) {
         page.add_capture.reset();
         return TakerResult::NotTaken;
     }

@@ -13,7 +13,10 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <variant>
+
+#include <fmt/format.h>
 
 #include "client/app/client_app.hpp"
 #include "client/app/input/window_key_passing.hpp"
@@ -79,6 +82,49 @@ std::string debug_form(const kemu::platform::InputEvent& event) {
             }
         },
         event);
+}
+
+// The kinds of side panel the HUD pass draws itself rather than the UI (trade, the two trackers): where one
+// floats, the UI's docked panels beneath it must not take the pointer.
+bool drawn_by_hud(std::uint64_t panel) {
+    return panel == dock::trade_panel || panel == dock::quest_tracker_panel || panel == dock::bestiary_tracker_panel;
+}
+
+// Whether a pointer event at (x, y) must pass the UI's base band by: something that takes the pointer stands
+// over the docked panels there, or a window, menu or crosshair owns the pointer everywhere.
+bool base_band_covered_at(const ClientApp& app, float x, float y) {
+    using app::containers::contains;
+    // A fill the modal band queued this frame (left and top edges in, inside its clip too).
+    if (app.renderer) {
+        const auto within = [&](const kemu::graphics::Rect& r) { return r.x <= x && x < r.x + r.w && r.y <= y && y < r.y + r.h; };
+        if (std::ranges::any_of(app.renderer->queued_modal_fills(), [&](const kemu::graphics::FillEntry& fill) {
+                return within(fill.area) && (!fill.clip || within(*fill.clip));
+            })) {
+            return true;
+        }
+    }
+    if (app.modal_open_except(255) || app.context_menu ||
+        app.pending_crosshair.kind != app::map_pick::crosshair_none || app.hotkey_windows.select_pick) {
+        return true;
+    }
+    const auto* tree = app.ui.state == ui_host::UiSlot::State::Ready ? app.ui.tree.get() : nullptr;
+    const auto ui_rect_holds = [&](const std::string& path) {
+        const auto r = tree ? tree->rect(path) : std::nullopt;
+        return r && contains(*r, x, y);
+    };
+    // The top-most container window under the pointer, where its root is not laid out.
+    if (const auto* window = app::containers::topmost_window_at(app.container_windows, x, y)) {
+        if (!ui_rect_holds(fmt::format("hud/containers/{}", window->container_id))) return true;
+    } else {
+        // A floating panel the HUD draws.
+        for (const auto& item : app.dock.items) {
+            if (!item.floating || item.kind.is_container() || !drawn_by_hud(item.kind.number)) continue;
+            if (!app.dock_kind_visible(item.kind)) continue;
+            if (const auto f = app.dock_item_frame(item.kind); f && contains(f->frame, x, y)) return true;
+        }
+    }
+    // The merchant's window.
+    return app.shop_present() && ui_rect_holds("shop");
 }
 
 }  // namespace
@@ -221,11 +267,23 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
         routing.other_button_held = false;
     }
 
-    // 4.8-4.10 The UI's window bands (every window, dialog and menu).
+    // 4.6 The context menu as it stands before the UI sees the event.
+    const auto menu_before = context_menu;
+
+    // 4.8-4.10 The UI's window bands (every window, dialog and menu). A left release elsewhere that the UI
+    //          took closes a context menu it left as it was; a press over the top menu closes it too.
     if (const auto r = route_to_ui_host(event, window_bands); r != TakerResult::NotTaken) {
         const auto* button = std::get_if<in::MouseButton>(&event);
-        if (button && !button->pressed && button->button.kind == kemu::platform::MouseButton::Kind::Left) {
+        const bool left = button && button->button.kind == kemu::platform::MouseButton::Kind::Left;
+        if (left && !button->pressed) {
             routing.base_press = false;
+            if (context_menu && menu_before && context_menu->x == menu_before->x && context_menu->y == menu_before->y &&
+                context_menu->rows == menu_before->rows) {
+                close_context_menu();
+            }
+        }
+        if (button && button->pressed && context_menu && over_topmenu(routing.pointer_pos.x, routing.pointer_pos.y)) {
+            close_context_menu();
         }
         return forward_release(r);
     }
@@ -236,28 +294,23 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     // 4.12 Keys and text for the UI's base band (the docked panels).
     if (keyboard) {
         if (const auto r = route_to_ui_host(event, base_band); r != TakerResult::NotTaken) return forward_release(r);
-        // A field of the interface that holds the keyboard keeps even the keys it has no use for (arrows,
-        // letters) from the world; their releases still reach the mapper.
-        if (ui.state == ui_host::UiSlot::State::Ready && ui.tree->input_state.focus &&
-            ui.tree->is_live(*ui.tree->input_state.focus)) {
-            return forward_release(TakerResult::Taken);
+        // A text field of the top window that shows its caret keeps even the keys it has no use for (arrows,
+        // letters) from the world; their releases still reach the mapper. Nothing else that once had the
+        // focus, and nothing without a caret to show it, holds keys back.
+        if (ui.state == ui_host::UiSlot::State::Ready) {
+            if (const auto focus = ui.tree->focused_in(window_bands)) {
+                const auto kind = ui.tree->node(*focus).widget->kind();
+                if (kind == "field" || kind == "text_area") return forward_release(TakerResult::Taken);
+            }
         }
     }
 
-    // 4.13 Pointer events and the base band. Nothing behind a modal window, or under a fill the modal band
-    //      queued this frame, is offered; the left press that the base band took owns the moves and the
-    //      release that follow it.
+    // 4.13 Pointer events and the base band. Nothing behind a modal window, a menu or a crosshair, and nothing
+    //      under what stands over the docked panels at the pointer, is offered; the left press that the base
+    //      band took owns the moves and the release that follow it.
     const bool pointer = std::holds_alternative<in::MouseMoved>(event) ||
                          std::holds_alternative<in::MouseButton>(event) || std::holds_alternative<in::MouseWheel>(event);
-    const auto over_band_fill = [&] {
-        if (!renderer) return false;
-        const float x = routing.pointer_pos.x, y = routing.pointer_pos.y;
-        const auto within = [&](const kemu::graphics::Rect& r) { return r.x <= x && x < r.x + r.w && r.y <= y && y < r.y + r.h; };
-        return std::ranges::any_of(renderer->queued_modal_fills(), [&](const kemu::graphics::FillEntry& fill) {
-            return within(fill.area) && (!fill.clip || within(*fill.clip));
-        });
-    };
-    if (pointer && !modal_open_except(255) && !over_band_fill()) {
+    if (pointer && !base_band_covered_at(*this, routing.pointer_pos.x, routing.pointer_pos.y)) {
         // The dock first: presses on its buttons, strips and titles, and the drags they started.
         if (const auto r = route_dock_pointer(event); r != TakerResult::NotTaken) return forward_release(r);
         const auto* button = std::get_if<in::MouseButton>(&event);
@@ -298,10 +351,7 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
 
     // 4.21 Walking with the letter keys: the settings reach the mapper before it sees the key; in chat mode
     //      letters type instead.
-    mapper.smart_walk = settings.smart_walk;
-    if (mapper.set_wasd_walking(settings.wasd_walking && !console.chat_on)) {
-        walk_pacing.lock_walk_until(clock.now() + std::chrono::milliseconds(100));
-    }
+    walk_pacing.apply_settings(mapper, {settings.smart_walk, settings.wasd_walking, console.chat_on}, clock.now());
 
     // 4.22 The wheel over a container window scrolls or pages it.
     if (const auto* wheel = std::get_if<in::MouseWheel>(&event);
@@ -313,11 +363,17 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
         wheel && chat_wheel(this->pointer.first, this->pointer.second, wheel->dy)) {
         return TakerResult::Taken;
     }
-    // 4.22-4.23 The wheel over the Map View zooms it or steps its floor; Alt and an arrow pan it. Not built
-    //           yet: the wheel over the docked panels.
+    // 4.22-4.23 The wheel over the Map View zooms it or steps its floor; over another docked panel's body it
+    //           scrolls that panel. Alt and an arrow pan the Map View.
     if (const auto* wheel = std::get_if<in::MouseWheel>(&event); wheel && !modal_open_except(255) &&
         app::minimap::map_view_wheel(*this, this->pointer.first, this->pointer.second, *wheel) == TakerResult::Taken) {
         return TakerResult::Taken;
+    }
+    if (const auto* wheel = std::get_if<in::MouseWheel>(&event); wheel && !modal_open_except(255)) {
+        if (const auto panel = docked_panel_body_at(routing.pointer_pos.x, routing.pointer_pos.y)) {
+            scroll_dock_panel(*panel, wheel->dy);
+            return TakerResult::Taken;
+        }
     }
     if (const auto* key = std::get_if<in::Key>(&event);
         key && !modal_open_except(255) && app::minimap::map_view_alt_pan(*this, *key) == TakerResult::Taken) {
@@ -371,15 +427,22 @@ input::TakerResult ClientApp::route_mouse_action(const kemu::input::Action& mapp
 }
 
 void ClientApp::cancel_drags() {
-    // The other gestures that can be under way join here as they are built (spell, slider and minimap drags,
-    // panel moves, the console's selection).
+    // 1. The item carried, and a slider held (its value is saved now, as its release would).
     item_drag.reset();
+    if (std::exchange(pending_slider_save, std::nullopt)) save_settings();
+    // 2. The spell carried from the cyclopedia, the minimap's and the full map's drags, a crosshair's press.
+    spell_drag.reset();
     pointer_dragging = false;
-    cancel_dock_drags();
-    console_grip_drag = false;
     minimap_view.fullmap_drag.reset();
     minimap_view.fullmap_press.reset();
     routing.crosshair_press = false;
+    // 3.-4. Panel moves and resizes (a moved panel goes back where it was), the console's top edge (its
+    //       height is saved) and the console's selection.
+    cancel_dock_drags();
+    if (std::exchange(console_grip_drag, false)) save_settings();
+    chat_selection.press.reset();
+    // 5. What the dock looks like now is kept; the cursor follows.
+    persist_dock();
     update_hover_cursor();
 }
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <variant>
 
-#include "client/app/neighbours.hpp"
+#include "client/app/drag/item_drag_origin.hpp"
 #include "client/net/command.hpp"
 #include "game/world.hpp"
 

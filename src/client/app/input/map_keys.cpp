@@ -1,9 +1,11 @@
 // What the client does with the walking, turning and stop keys that reach the key-to-action mapper. Walking
-// keys do nothing here: the redraw polls the mapper for the step to take (app/key_walk.cpp).
+// keys do nothing here: the redraw polls the mapper for the step to take (app/walk/key_walk.cpp).
 
 #include <variant>
 
 #include "client/app/client_app.hpp"
+#include "client/frame/player_view.hpp"
+#include "game/game_state.hpp"
 
 namespace vandel {
 
@@ -16,9 +18,13 @@ input::TakerResult ClientApp::map_key_action(const kemu::input::Action& action) 
         if (!in_world) return;
         const std::uint8_t d = kemu::input::step_number(direction);
         if (!walk_pacing.turn(now, repeat, player_stepping_toward(d, now))) return;
-        if (net) net->send(net::cmd::Turn{d});
-        // The predicted facing joins with client-side walking: until then the player faces the new way when
-        // the server says so.
+        if (!send_game_command(net::cmd::Turn{d})) return;
+        // The player is drawn facing the new way at once, until the server shows a facing of its own.
+        const auto* game = scene.game.get();
+        if (!game || !game->world) return;
+        if (const auto facing = frame::map_creature_facing(*game->world, game->player_id)) {
+            walk.predicted_facing = app::walk::PredictedFacing{true, d, *facing};
+        }
     };
     if (const auto* t = std::get_if<action::Turn>(&action)) {
         turn(t->direction, false);

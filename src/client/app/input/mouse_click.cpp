@@ -90,10 +90,13 @@ void ClientApp::route_click(Modifiers m, float x, float y) {
     // 15. A party invitation's Join button; a VIP row, where a second click opens the conversation.
     if (click_party_join(x, y)) return;
     if (click_vip_row(x, y)) return;
-    // 16. The Map View's well: walk to the square shown there.
+    // 16. The Map View's well: walk to the square shown there. A point that maps off the map's coordinates is
+    //     an ordinary click on the world instead.
     if (const auto view = map_view_at(x, y)) {
-        if (const auto square = view->tile_at(x, y); square && scene.game && scene.game->world) autowalk_to(*square);
-        return;
+        if (const auto square = view->tile_at(x, y); square && scene.game && scene.game->world) {
+            autowalk_to(*square);
+            return;
+        }
     }
     // 17.-20. Shift looks, Ctrl opens the menu, Alt attacks; a Shift-click on nothing does nothing.
     if (m.shift && look_at_point(x, y)) return;

@@ -74,7 +74,9 @@ std::optional<hud::minimap::MinimapView> ClientApp::map_view_at(float x, float y
         return hud::minimap::MinimapView{rect, player.x + minimap_view.pan_x, player.y + minimap_view.pan_y,
                                          minimap_view.panel_zoom, static_cast<std::uint8_t>(floor)};
     }
-    if (modal_open() || any_window_open()) return std::nullopt;
+    // The full map is the one window that may be open under its own view.
+    constexpr std::uint8_t full_map_toggle = 13;
+    if (modal_open_except(full_map_toggle) || any_window_open()) return std::nullopt;
     auto view = fullmap_view();
     if (!view || !inside_inclusive(view->rect, x, y)) return std::nullopt;
     return view;

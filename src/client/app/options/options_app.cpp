@@ -38,9 +38,12 @@ void ClientApp::sync_options_root(bool key_event) {
         next = key;
     }
     const bool defaults_wanted = wanted && page.defaults_confirm;
-    // Keys and typed text pass the window: the modal keys serve it in its place among the open windows.
-    const bool inert = key_event || item_selector_open() || hotkey_windows.assign_open || page.add_capture.has_value() ||
-                       hotkey_windows.cell_key_capture.has_value() || page.defaults_confirm;
+    // The window takes no input while a window of its own stands over it; the key a capture of the hotkeys page
+    // is waiting for passes it to the modal keys, which hand it to the capture.
+    const bool capturing = page.rebinding.has_value() || page.usage_capture != 255;
+    const bool inert = (key_event && capturing) || item_selector_open() || hotkey_windows.assign_open ||
+                       page.add_capture.has_value() || hotkey_windows.cell_key_capture.has_value() ||
+                       page.defaults_confirm;
 
     with_ui([&](ClientApp& app, Ui& tree) {
         const auto name = app::options::kRootName;

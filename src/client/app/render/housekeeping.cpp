@@ -8,6 +8,7 @@
 #include "base/numeric.hpp"
 #include "client/app/client_app.hpp"
 #include "client/chrome/chrome.hpp"
+#include "client/hud/loot_panel/loot_panel.hpp"
 #include "game/game_state.hpp"
 #include "platform/window.hpp"
 

@@ -94,9 +94,10 @@ struct WorldPass {
     }
     float opacity(std::uint8_t floor) const { return scene.floor_fade.opacities[std::min<std::uint8_t>(floor, 15)]; }
 
-    // The direction the player's creature is drawn facing: toward a step the server refused, while the
-    // creature still shows the facing it had then.
+    // The direction the player's creature is drawn facing: the way the player turned, or toward a step the
+    // server refused, while the creature still shows the facing it had then.
     std::uint8_t player_facing(std::uint8_t shown) const {
+        if (const auto& turn = app.walk.predicted_facing; turn.active && shown == turn.previous) return turn.facing;
         const auto& hint = app.walk.turn_hint;
         return hint.active && shown == hint.facing ? hint.direction : shown;
     }

@@ -4,6 +4,9 @@
 
 namespace vandel {
 
+kemu::graphics::HudLayout ClientApp::hud(float width, float height) const {
+    return kemu::graphics::hud_layout_strips(dock.left, dock.right, hud_strips(), width, height, chat_height);
+}
 
 std::vector<app::render::light::LitTile> ClientApp::lit_tiles() const {
     const auto& game = scene.game;

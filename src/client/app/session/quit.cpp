@@ -44,6 +44,7 @@ bool ClientApp::close_requested() {
     if (in_world && !quit_confirmed) {
         // The player chooses between logging out, leaving the character in the game and going on.
         quit_dialog.mode = QuitKind::CloseWindow;
+        spdlog::info("quit: question shown");
         return false;
     }
     // The last hand-off, then a fresh saver takes the old one's place (a later redraw may still hand over a
@@ -52,6 +53,17 @@ bool ClientApp::close_requested() {
     auto finished = std::exchange(minimap_saver, std::make_unique<persist::MinimapSaver>());
     finished->shutdown();
     return true;
+}
+
+void ClientApp::terminated() {
+    // The desktop ends the session, or the user ends the program: nobody is there to answer the quit dialog,
+    // and what the character has not saved would be lost when the process is killed after its grace time.
+    spdlog::info("quit: termination signal in_world={}", in_world);
+    if (in_world) save_leaving_records();
+    quit_dialog.mode.reset();
+    quit_confirmed = true;
+    if (net) net->stale_results = true;
+    close_requested();
 }
 
 void ClientApp::answer_quit(QuitAnswer answer) {

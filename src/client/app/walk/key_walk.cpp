@@ -1,45 +1,127 @@
 // Walking by keys, once per redraw in the game world: the mapper says which step the held (or just tapped)
-// keys ask for, the key-walk lock says whether it may go now, and a step that goes is predicted and sent.
-// Steps repeat while a key stays held because every redraw polls again, paced by the lock.
+// keys ask for, the key-walk lock and the step pace say whether it may go now, and a step that goes is
+// predicted and sent. Steps repeat while a key stays held because every redraw polls again, paced by the
+// length of the step before.
 
 #include <chrono>
 
 #include "client/app/client_app.hpp"
+#include "client/frame/player_view.hpp"
+#include "game/game_state.hpp"
 #include "game/motion.hpp"
 
 namespace vandel {
 
+namespace world = kemu::game::world;
+
 namespace {
-using std::chrono::milliseconds;
-// How long a step lasts until the walk state knows the player's speed and the ground's.
-constexpr milliseconds kUnknownStepDuration{250};
+
+// How long a step lasts while the player's speed or the ground is not known.
+constexpr std::chrono::milliseconds kUnknownStepDuration{250};
+
+const world::Creature* creature_on_centre(const kemu::game::GameState& game) {
+    const world::TileView* tile = game.world->tile(game.world->centre);
+    if (tile == nullptr) return nullptr;
+    for (const world::Thing& thing : *tile) {
+        if (const auto* c = std::get_if<world::Creature>(&thing); c != nullptr && c->id == game.player_id) return c;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void ClientApp::walk_by_keys(kemu::base::SteadyTime now) {
-    // With a modal window open held keys do not walk; a tapped key's step waits for the window to close.
+    // 3. With a modal window open held keys do not walk; a tapped key's step waits for the window to close.
     if (modal_open_except(255)) return;
 
-    // In chat mode letters type instead of walking.
-    const kemu::input::WalkSettings walk{settings.smart_walk, settings.wasd_walking, console.chat_on};
-    const auto step = walk_pacing.poll(mapper, walk, now);
+    // 5. In chat mode letters type instead of walking.
+    walk_pacing.apply_settings(mapper, {settings.smart_walk, settings.wasd_walking, console.chat_on}, now);
+
+    // 6. A refused square stops holding predictions back once anything about it changed.
+    const kemu::game::GameState* game = in_world && scene.game && scene.game->world ? scene.game.get() : nullptr;
+    if (walk.blocked_square &&
+        !(mapper.pending_step() && game && app::walk::blocked_square_current(*walk.blocked_square, *game->world, now))) {
+        walk.blocked_square.reset();
+    }
+
+    const auto step = mapper.pending_step();
     if (!step) return;
+    const std::uint8_t d = *step;
+    const world::Creature* player = game ? creature_on_centre(*game) : nullptr;
 
-    // A diagonal step takes three times as long as a straight one.
-    const bool diagonal = kemu::game::motion::is_diagonal(*step);
-    const auto duration = diagonal ? 3 * kUnknownStepDuration : kUnknownStepDuration;
-    predict_key_step(*step, diagonal, now);
-    if (net) net->send(net::cmd::Walk{*step});
-    // The next step waits for this one to end: the lock keeps it pending until then.
-    walk_pacing.lock_walk_until(now + duration);
+    // 7.1 A player who cannot move takes no step: the key's step is dropped.
+    if (player != nullptr && (player->speed == 0 || player->health == 0)) {
+        mapper.pending.set = false;
+        return;
+    }
+    // 7.2 The key-walk lock, and the moment after a jump, keep the step for a later redraw.
+    if (walk_pacing.walk_locked(now) || (walk.post_jump_hold && now < *walk.post_jump_hold)) return;
+    // Offline nothing moves: the player is told the step was not sent.
+    if (!net) {
+        mapper.pending.set = false;
+        show_walk_failure(app::walk::not_sent_text);
+        return;
+    }
+    // 7.3 A key step ends a running auto-walk.
+    if (walk.goal) {
+        walk.reset_autowalk();
+        send_game_command(net::cmd::StopWalk{});
+    }
+    // 7.4 The previous step runs its time first.
+    if (!walk_pacing.step_may_go(d, now)) return;
+
+    // 7.5 The step lasts as long as the server will make it last: the player's speed on the ground ahead
+    //     (the ground underfoot when the square ahead is not known).
+    const bool diagonal = kemu::game::motion::is_diagonal(d);
+    const auto delta = app::walk::direction_delta(d);
+    std::chrono::nanoseconds duration = kUnknownStepDuration;
+    std::optional<world::Position> ahead;
+    if (game && delta) ahead = app::walk::offset(game->world->centre, delta->first, delta->second);
+    if (game && player != nullptr && ahead) {
+        const world::Position ground = game->world->tile(*ahead) ? *ahead : game->world->centre;
+        duration = kemu::game::motion::step_duration(player->speed,
+                                                     kemu::game::motion::ground_speed_at(*game->world, *things, ground));
+    }
+    if (diagonal) duration *= 3;
+
+    // 7.6 The step shows at once, unless its square cannot be entered (or was just refused and is unchanged).
+    bool refused = false;
+    if (game && things && ahead) {
+        const bool known_refusal = walk.blocked_square && walk.blocked_square->square == *ahead;
+        refused = known_refusal ||
+                  !app::walk::key_step_predictable(*game->world, *things, game->world->centre, *ahead);
+        if (!refused) install_prewalk(d, diagonal, now);
+    }
+    // 7.7 The step and the way the player faced as it went, for the answer to a refused step.
+    if (game) {
+        if (const auto facing = frame::map_creature_facing(*game->world, game->player_id)) {
+            walk.last_key_step = app::walk::KeyStep{now, true, d, *facing};
+        }
+    }
+    // 7.8 Whatever the auto-walk was to do is forgotten.
+    walk.reset_autowalk();
+    // 7.9 Walking away ends following.
+    if (follow_target) {
+        follow_target.reset();
+        send_game_command(net::cmd::Follow{0});
+    }
+    // 7.10 So does chasing, when the player asked walking to win over it.
+    if (settings.auto_chase_override && attack_target && combat_modes.chase == 1) {
+        combat_modes.chase = 0;
+        save_combat_modes();
+        send_game_command(net::cmd::FightModes{combat_modes.fight, combat_modes.chase, combat_modes.secure});
+    }
+    // 7.11-7.12 The step goes out and sets the pace of the next one.
+    send_game_command(net::cmd::Walk{d});
+    mapper.pending.set = false;
+    walk_pacing.step_taken(d, now, duration, refused);
 }
 
-void ClientApp::predict_key_step(std::uint8_t /*direction*/, bool /*diagonal*/, kemu::base::SteadyTime /*now*/) {
-    // Predicted steps join with client-side walking.
-}
-
-bool ClientApp::player_stepping_toward(std::uint8_t /*direction*/, kemu::base::SteadyTime /*now*/) const {
-    // The player's step animation joins with client-side walking.
-    return false;
+bool ClientApp::player_stepping_toward(std::uint8_t direction, kemu::base::SteadyTime now) const {
+    // An auto-walk's steps never hold a turn back.
+    if (walk.goal || !scene.game) return false;
+    const auto sample = scene.walk.sample(scene.game->player_id, now);
+    return sample && sample->direction == direction;
 }
 
 }  // namespace vandel

@@ -51,6 +51,25 @@ std::size_t elevated_items(const Tile& tile, const kemu::dat::Things& things) {
     }));
 }
 
+bool key_step_predictable(const world::WorldMap& map, const kemu::dat::Things& things, Position from, Position to) {
+    if (!kemu::game::motion::tile_prewalkable(map, things, to)) return false;
+    // Three raised items make a stack the player climbs: the server lifts a climber onto the floor above.
+    constexpr std::size_t climbable = 3;
+    const auto raised = [&](Position p) {
+        const world::TileView* tile = map.tile(p);
+        return tile != nullptr ? elevated_items(tile->to_tile(), things) : 0;
+    };
+    return raised(to) < climbable || raised(from) >= climbable;
+}
+
+bool blocked_square_current(const BlockedSquare& blocked, const world::WorldMap& map, SteadyTime now) {
+    constexpr auto fresh_for = std::chrono::seconds(1);
+    if (now - blocked.taken >= fresh_for || map.centre != blocked.origin) return false;
+    const world::TileView* tile = map.tile(blocked.square);
+    if (!tile || !blocked.things) return !tile && !blocked.things;
+    return *tile == *blocked.things;
+}
+
 Position walk_goal_on_player_floor(Position p, std::uint8_t player_floor) {
     const std::int32_t shift = std::int32_t{p.z} - std::int32_t{player_floor};
     Position moved = offset(p, shift, shift);

@@ -52,21 +52,31 @@ struct PendingAction {
     bool operator==(const PendingAction&) const = default;
 };
 
-// The square a refused key step aimed at, with what stood on it (none: the map did not know it).
+// The square a refused key step aimed at, with what stood on it (none: the map did not know it) and where
+// the player stood. While nothing changed there, no further step into it is predicted.
 struct BlockedSquare {
     Position square;
     std::optional<Tile> things;
     SteadyTime taken;
+    Position origin;
 };
 
-// The last step a walking key asked for (written by the key mapper).
+// The last step a walking key sent, and the way the player faced as it went.
 struct KeyStep {
     SteadyTime at{};
     bool active = false;
     std::uint8_t direction = 0;
+    std::uint8_t facing = 0;
 };
 
-// After a refused step the key mapper turns instead of walking again, until the player faces elsewhere.
+// A turn the player asked for: the player is drawn facing `facing` while the server still reports `previous`.
+struct PredictedFacing {
+    bool active = false;
+    std::uint8_t facing = 0;
+    std::uint8_t previous = 0;
+};
+
+// After a refused step the player is drawn facing the refused way, until the server shows another facing.
 struct TurnHint {
     bool active = false;
     std::uint8_t direction = 0;  // the refused direction
@@ -93,6 +103,7 @@ struct State {
     std::optional<BlockedSquare> blocked_square;
     KeyStep last_key_step;
     TurnHint turn_hint;
+    PredictedFacing predicted_facing;
 
     // Forgets the goal and everything planned for it: pending action, route, blocked squares, re-plans.
     void reset_autowalk();
@@ -109,6 +120,14 @@ Position offset(Position p, std::int32_t dx, std::int32_t dy);
 
 // The number of the tile's items whose type has a non-zero elevation; the key walking climbs three or more.
 std::size_t elevated_items(const Tile& tile, const kemu::dat::Things& things);
+// Whether a key step from `from` onto `to` may be shown before the server answers: the square may be entered,
+// and it is no stack of three raised items the player would climb from lower ground (the server moves a
+// climber up a floor, which no prediction on this floor can show).
+bool key_step_predictable(const kemu::game::world::WorldMap& map, const kemu::dat::Things& things, Position from,
+                          Position to);
+// The blocked square record still describes the world: its square holds what it held when the step was
+// refused, the player still stands where it stood, and it is younger than a second.
+bool blocked_square_current(const BlockedSquare& blocked, const kemu::game::world::WorldMap& map, SteadyTime now);
 // A clicked square of another floor moved onto the player's floor, as the floors are drawn shifted.
 Position walk_goal_on_player_floor(Position p, std::uint8_t player_floor);
 

@@ -52,10 +52,13 @@ void ClientApp::reconcile_walk(const kemu::game::GameState* previous, const kemu
         if (p != q) walk.replan_count = 0;
     }
 
-    // 2. The turn hint fades once the player faces elsewhere.
+    // 2. The turn hint and the turn the player asked for fade once the server shows the player facing elsewhere.
     const world::Creature* player = find_creature(map, next.player_id);
     if (walk.turn_hint.active && player != nullptr && player->direction != walk.turn_hint.facing) {
         walk.turn_hint.active = false;
+    }
+    if (walk.predicted_facing.active && player != nullptr && player->direction != walk.predicted_facing.previous) {
+        walk.predicted_facing.active = false;
     }
 
     // 3. A walk-then-use fires once the player stands next to its target.
@@ -115,7 +118,7 @@ void ClientApp::reconcile_walk(const kemu::game::GameState* previous, const kemu
                 const Position square = delta ? app::walk::offset(p, delta->first, delta->second) : p;
                 const world::TileView* tile = map.tile(square);
                 walk.blocked_square = app::walk::BlockedSquare{
-                    square, tile ? std::optional<world::Tile>(*tile) : std::nullopt, now};
+                    square, tile ? std::optional<world::Tile>(*tile) : std::nullopt, now, p};
             }
         } else {
             // The auto-walk avoids the square it could not enter.

@@ -86,4 +86,10 @@ void HelpMark::paint(kemu::ui::paint::PaintCx& cx, const Rect& r) {
                 r.y + std::floor((r.h - h) / 2));
 }
 
+namespace {
+thread_local LootView current_view;
+}
+LootView loot_view() { return current_view; }
+void set_loot_view(LootView view) { current_view = view; }
+
 }  // namespace vandel::hud::loot_panel

@@ -64,4 +64,13 @@ struct HelpMark final : kemu::ui::tree::Widget {
     void paint(kemu::ui::paint::PaintCx& cx, const Rect& r) override;
 };
 
+// What the loot panel shows this frame: quick loot is available, and the category row under a dragged item.
+struct LootView {
+    bool available = false;
+    std::optional<std::uint8_t> drop_category;
+};
+// The UI thread's cell, written by the frame build first thing every frame.
+LootView loot_view();
+void set_loot_view(LootView view);
+
 }  // namespace vandel::hud::loot_panel

@@ -27,7 +27,8 @@ struct Entry {
     std::uint8_t icon;
 };
 
-// The entries in bar order; toggle 13 (the full map) has only its key shortcut.
+// The entries in bar order; toggle 13 (the full map) has only its key shortcut. A hint names the key of the
+// shortcut that works the same toggle; the quest log has none (Ctrl+Q logs out).
 inline constexpr std::array<Entry, 15> entries{{
     {"skills", 131, std::nullopt, 0, 0},        {"battle", 132, "Ctrl+B", 1, 1},
     {"party", 133, std::nullopt, 2, 2},         {"vip", 134, "Ctrl+P", 3, 3},
@@ -35,7 +36,7 @@ inline constexpr std::array<Entry, 15> entries{{
     {"vitals", 137, std::nullopt, 6, 10},       {"map_view", 138, "Ctrl+M", 7, 11},
     {"bestiary_tracker", 139, std::nullopt, 8, 12}, {"action_bars", 140, std::nullopt, 9, 13},
     {"chat", 141, std::nullopt, 10, 14},        {"magical_archive", 142, std::nullopt, 11, 4},
-    {"quest_log", 143, "Ctrl+Q", 12, 5},        {"market", 144, std::nullopt, 14, 6},
+    {"quest_log", 143, std::nullopt, 12, 5},        {"market", 144, std::nullopt, 14, 6},
     {"cyclopedia", 145, std::nullopt, 15, 7},
 }};
 

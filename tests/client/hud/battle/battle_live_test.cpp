@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <thread>
 
 #include "client/support/dialog_driving.hpp"
 #include "client/support/live_client.hpp"
@@ -59,23 +58,22 @@ TEST_F(BattleLive, ClickingTheRatsRowAttacksIt) {
         wait_for([&] { return (row = rat_row()).has_value(); }, 3s);
     }
     ASSERT_TRUE(row) << client_log();
-    std::this_thread::sleep_for(300ms);
-    save_screenshot(*window, "battle_list_rat.png");
-    keyboard->click(row->first, row->second);
-    ASSERT_TRUE(wait_for([&] { return !sent(0xA1).empty(); }, 10s)) << client_log();
-    const auto attack = sent(0xA1).back();
+    save_settled_screenshot(*window, "battle_list_rat.png");
+    // The row is clicked where it was last laid out until the attack goes out.
+    ASSERT_TRUE(wait_for([&] {
+        row = rat_row();
+        keyboard->click(row->first, row->second);
+        return wait_for([&] { return !sent(0xA1).empty(); }, 5s);
+    }, 20s)) << client_log();
+    const auto attack = sent(0xA1).front();
     ASSERT_EQ(attack.size(), 5u);
     EXPECT_EQ(attack[1] | attack[2] << 8 | attack[3] << 16 | static_cast<std::uint32_t>(attack[4]) << 24, rat_id);
-    std::this_thread::sleep_for(300ms);
-    save_screenshot(*window, "battle_list_attacking.png");
+    save_settled_screenshot(*window, "battle_list_attacking.png");
 
     // The row's menu: "Look" first, the attack and follow rows, "Cancel" last; "Look" looks at the rat.
-    const std::size_t shown = vandel::testing::context_menus_shown(client_log());
-    keyboard->click(row->first, row->second, 3);
-    ASSERT_TRUE(wait_for([&] { return vandel::testing::context_menus_shown(client_log()) > shown; }, 5s)) << client_log();
-    std::this_thread::sleep_for(300ms);
+    const auto rows = context_menu_at([&] { return *rat_row(); },
+                                      [](const auto& r) { return r.contains("Look") && r.contains("Cancel"); });
     save_screenshot(*window, "battle_list_row_menu.png");
-    const auto rows = vandel::testing::context_menu_rows(client_log());
     ASSERT_TRUE(rows.contains("Look") && rows.contains("Cancel")) << client_log();
     EXPECT_TRUE(rows.contains("Stop attack") || rows.contains("Attack")) << client_log();
     keyboard->click(rows.at("Look").first, rows.at("Look").second);

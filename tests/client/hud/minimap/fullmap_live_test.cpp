@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <thread>
 
 #include "client/hud/minimap/minimap_live.hpp"
 
@@ -48,36 +47,34 @@ using FullMapLive = MinimapLive;
 
 TEST_F(FullMapLive, TheButtonOpensTheMapWhoseToolbarZoomsAndCloses) {
     enter_small_world(small_world_script());
-    std::optional<FullmapBox> frame;
-    ASSERT_TRUE(wait_for([&] {
-        return (frame = box_after(client_log(), "hud: panel built panel=6 frame=")).has_value();
-    }, 15s)) << client_log();
-    std::this_thread::sleep_for(1500ms);
-    frame = box_after(client_log(), "hud: panel built panel=6 frame=");
+    ASSERT_TRUE(wait_for([&] { return box_after(client_log(), "hud: panel built panel=6 frame=").has_value(); }, 15s))
+        << client_log();
     const auto view = steady_map_view();
     ASSERT_TRUE(view);
 
-    // The full-map button sits on the well's right edge, fifth under the four small buttons.
-    const bool tall = frame->h - 46 >= 112;
-    const int button_x = frame->x + frame->w - 2 - 12 - 10, button_y = frame->y + 22 + (tall ? 94 : 86) + 10;
-    keyboard->click(button_x, button_y);
+    // The full-map button sits on the well's right edge, fifth under the four small buttons; it is pressed where
+    // the panel was last built until the map opens (the dock may still be settling).
     std::optional<FullmapBox> bar;
-    ASSERT_TRUE(wait_for([&] { return (bar = box_after(client_log(), "full map: toolbar opened at=")).has_value(); },
-                         10s)) << client_log();
-    std::this_thread::sleep_for(500ms);
-    auto shot = screenshot(*window);
-    save_screenshot(*window, "fullmap_live.png");
+    ASSERT_TRUE(wait_for([&] {
+        const auto frame = *box_after(client_log(), "hud: panel built panel=6 frame=");
+        const bool tall = frame.h - 46 >= 112;
+        keyboard->click(frame.x + frame.w - 2 - 12 - 10, frame.y + 22 + (tall ? 94 : 86) + 10);
+        return wait_for([&] { return (bar = box_after(client_log(), "full map: toolbar opened at=")).has_value(); }, 3s);
+    }, 20s)) << client_log();
     // The map covers the game view with the cross at 4 px a square in the middle.
+    auto shot = screenshot(*window);
     const int mid_x = static_cast<int>(shot.width) / 2, mid_y = static_cast<int>(shot.height) / 2;
-    EXPECT_EQ(cross_width(shot, mid_x, mid_y, 12), 12);
+    EXPECT_TRUE(wait_for([&] { return cross_width(shot = screenshot(*window), mid_x, mid_y, 12) == 12; }, 10s));
+    save_screenshot(*window, "fullmap_live.png");
     // The toolbar is drawn at the top: its face differs from the black around it.
     EXPECT_NE(rgb_at(shot, bar->x + bar->w / 2, bar->y + bar->h / 2), (Rgb{0, 0, 0}));
 
-    // Resting on "zoom out" (after floor up, floor down, a separator and zoom in) shows its tooltip.
+    // Resting on "zoom out" (after floor up, floor down, a separator and zoom in) shows its tooltip, whose corner
+    // stands 12 px right of and 16 px below the pointer.
     const int zoom_out_x = bar->x + 4 + 22 + 22 + 7 + 22 + 10, buttons_y = bar->y + bar->h / 2;
     keyboard->move(zoom_out_x, buttons_y);
-    std::this_thread::sleep_for(1500ms);
-    save_screenshot(*window, "fullmap_live_tooltip.png");
+    EXPECT_TRUE(wait_changed(*window, shot, zoom_out_x + 24, buttons_y + 24, 8)) << "no tooltip";
+    save_settled_screenshot(*window, "fullmap_live_tooltip.png");
 
     // Zoom out: 2 px a square, so the cross is 6 px wide.
     keyboard->click(zoom_out_x, buttons_y);

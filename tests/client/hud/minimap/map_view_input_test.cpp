@@ -121,5 +121,37 @@ TEST_F(MapViewInput, ADragInTheWellMovesTheMapWithThePointer) {
     EXPECT_EQ(std::pair(view.pan_x, view.pan_y), before);
 }
 
+TEST_F(MapViewInput, AClickOnASquareOffTheMapIsAClickOnTheWorldBeneath) {
+    // The player stands at the map's west edge.
+    testing::SnapshotBuilder edge({2, 100, 7}, 77);
+    fake_net.push(net::ev::World{std::make_unique<kemu::game::GameState>(edge.build())});
+    app->woken();
+    app->minimap_view.panel_zoom = 1;
+
+    // Two squares west of the player lies on the map: a click in the well walks there.
+    app->input(in::MouseMoved{well_x - 2, well_y});
+    left(true);
+    left(false);
+    EXPECT_EQ(app->walk.goal, (kemu::game::world::Position{0, 100, 7}));
+
+    // With the Map View over the game view, a square of the well that lies off the map (ten squares west) is
+    // no minimap walk: the click is a click on the world square under the pointer.
+    const auto area = app->hud(1280, 720).map;
+    panel(dock::map_view_panel).floating = std::pair{area.x + area.w / 2 - 60, area.y + area.h / 2 - 60};
+    hud_frames(1);
+    const auto rect = app->header_panel_rect(dock::map_view_panel);
+    ASSERT_TRUE(rect);
+    const float cx = rect->x + rect->w / 2, cy = rect->y + 22 + (rect->h - 46) / 2;
+    app->walk.goal.reset();
+    app->route_click({}, cx - 2, cy);
+    ASSERT_TRUE(app->walk.goal);
+    EXPECT_EQ(app->walk.goal->x, 0);
+    app->walk.goal.reset();
+    app->route_click({}, cx - 10, cy);
+    const auto beneath = app->tile_at_screen(cx - 10, cy);
+    ASSERT_TRUE(beneath);
+    EXPECT_EQ(app->walk.goal, beneath);
+}
+
 }  // namespace
 }  // namespace vandel

@@ -1,12 +1,10 @@
 // The Map View panel in the real client against the small world: its well shows the squares seen around the
 // player with the player's cross in the middle. The wheel, a drag in the well and Alt with an arrow should zoom
-// and move it (disabled below until pointer events over the panels reach the map view). The cross (drawn on the player's own square) shows where the
-// view went. Screenshots are kept as map_view_live*.png in the build directory.
+// and move it. The cross (drawn on the player's own square) shows where the view went. Screenshots are kept as map_view_live*.png in the build directory.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <thread>
 
 #include "client/hud/minimap/minimap_live.hpp"
 
@@ -62,33 +60,37 @@ using MapViewLive = MinimapLive;
 
 TEST_F(MapViewLive, TheWellShowsTheSeenSquaresAndThePlayersCross) {
     enter_small_world(small_world_script());
+    // The dock settles and the squares seen reach the minimap: the well where the panel was last built shows
+    // the squares around the player and the cross on the player's square in the middle.
     std::optional<MapViewBox> well;
-    ASSERT_TRUE(wait_for([&] { return (well = well_from(client_log())).has_value(); }, 15s)) << client_log();
-    std::this_thread::sleep_for(1500ms);  // the dock settles and the squares seen reach the minimap
-    well = well_from(client_log());
-    ASSERT_GT(well->w, 40);
-    ASSERT_GT(well->h, 40);
-    const int mid_x = well->x + well->w / 2, mid_y = well->y + well->h / 2;
-
-    // The squares around the player and the cross on the player's square in the middle.
-    const auto shot = screenshot(*window);
+    kemu::graphics::RgbaImage shot;
+    std::optional<std::pair<int, int>> cross;
+    const auto centred = [&] {
+        well = well_from(client_log());
+        if (!well || well->w <= 40 || well->h <= 40) return false;
+        shot = screenshot(*window);
+        cross = cross_in(shot, *well);
+        return cross && std::abs(cross->first - (well->x + well->w / 2)) <= 2 &&
+               std::abs(cross->second - (well->y + well->h / 2)) <= 2 && colours_in(shot, *well) > 2;
+    };
+    EXPECT_TRUE(wait_for(centred, 20s)) << client_log();
     save_screenshot(*window, "map_view_live.png");
+    ASSERT_TRUE(well);
     EXPECT_GT(colours_in(shot, *well), 2u) << "no squares in the well";
-    const auto cross = cross_in(shot, *well);
     ASSERT_TRUE(cross) << "no player cross in the well";
-    EXPECT_LE(std::abs(cross->first - mid_x), 2);
-    EXPECT_LE(std::abs(cross->second - mid_y), 2);
 }
 
 TEST_F(MapViewLive, TheWheelADragAndAltArrowsMoveTheWell) {
     enter_small_world(small_world_script());
+    // The well where the panel was last built, once it shows the player's cross in its middle.
     std::optional<MapViewBox> well;
-    ASSERT_TRUE(wait_for([&] { return (well = well_from(client_log())).has_value(); }, 15s)) << client_log();
-    std::this_thread::sleep_for(1500ms);
-    well = well_from(client_log());
+    std::optional<std::pair<int, int>> cross;
+    ASSERT_TRUE(wait_for([&] {
+        well = well_from(client_log());
+        cross = well ? cross_in(screenshot(*window), *well) : std::nullopt;
+        return cross && std::abs(cross->first - (well->x + well->w / 2)) <= 2;
+    }, 20s)) << client_log();
     const int mid_x = well->x + well->w / 2, mid_y = well->y + well->h / 2;
-    const auto cross = cross_in(screenshot(*window), *well);
-    ASSERT_TRUE(cross);
     // 1. Two wheel notches away from the player zoom in to 4 px a square: the cross grows to 12 px.
     keyboard->wheel(mid_x, mid_y, 2);
     EXPECT_TRUE(wait_for([&] {

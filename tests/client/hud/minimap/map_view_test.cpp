@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "client/app/client_app.hpp"
 #include "client/hud/minimap/mapview_root.hpp"
+#include "client/hud/minimap/minimap_view.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
 #include "support/world_scene.hpp"
@@ -47,6 +50,43 @@ protected:
         app->on_world(std::make_unique<kemu::game::GameState>(b.build()));
     }
 };
+
+TEST_F(MapViewApp, TheFullMapTakesThePointerOnlyWhileNothingElseIsOpen) {
+    app->minimap_view.fullmap_open = true;
+    ASSERT_TRUE(app->map_view_at(640, 360));
+    EXPECT_FALSE(app->any_window_open());
+    // The full map is a modal of its own; any other window, dialog or menu stands over it.
+    const std::pair<const char*, std::function<void(ClientApp&, bool)>> others[] = {
+        {"a context menu",
+         [](ClientApp& a, bool on) {
+             if (on) {
+                 a.open_context_menu_rows({}, 5, 5);
+             } else {
+                 a.close_context_menu();
+             }
+         }},
+        {"the top menu's overflow menu", [](ClientApp& a, bool on) { a.more_menu_open = on; }},
+        {"the add-hotkey capture",
+         [](ClientApp& a, bool on) {
+             a.hotkey_page.add_capture.reset();
+             if (on) a.hotkey_page.add_capture.emplace();
+         }},
+        {"the store", [](ClientApp& a, bool on) { a.store_window.open = on; }},
+        {"the Options window", [](ClientApp& a, bool on) { a.options.open = on; }},
+        {"the death dialog", [](ClientApp& a, bool on) { a.dead = on; }},
+    };
+    for (const auto& [name, open] : others) {
+        open(*app, true);
+        EXPECT_FALSE(app->map_view_at(640, 360)) << name;
+        EXPECT_TRUE(app->any_window_open() || app->modal_open()) << name;
+        open(*app, false);
+        EXPECT_TRUE(app->map_view_at(640, 360)) << name;
+    }
+    // The full map itself is a modal: the docked Map View beneath it takes nothing.
+    EXPECT_TRUE(app->modal_open());
+    app->close_fullmap();
+    EXPECT_FALSE(app->modal_open());
+}
 
 TEST_F(MapViewApp, ButtonsStepTheViewWithinItsLimits) {
     for (int i = 0; i < 5; ++i) app->apply_ui_message(msg(Kind::MinimapZoom, 0, true));

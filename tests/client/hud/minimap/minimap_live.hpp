@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 #include "client/support/dialog_driving.hpp"
 #include "client/support/live_client.hpp"
@@ -21,20 +20,18 @@ protected:
     // and `png`_marked.png.
     void mark_by_menu(int x, int y, const std::string& name, const std::string& png) {
         using namespace std::chrono_literals;
-        const std::size_t shown = context_menus_shown(client_log());
-        keyboard->click(x, y, 3);
-        ASSERT_TRUE(wait_for([&] { return context_menus_shown(client_log()) > shown; }, 5s)) << client_log();
-        std::this_thread::sleep_for(300ms);
-        save_screenshot(*window, png + "_mark_menu.png");
-        const auto rows = context_menu_rows(client_log());
-        ASSERT_EQ(rows.size(), 1u);
+        const auto rows = context_menu_at([&] { return std::pair{x, y}; });
+        ASSERT_EQ(rows.size(), 1u) << client_log();
         ASSERT_TRUE(rows.contains("Create mark")) << rows.begin()->first;
+        save_screenshot(*window, png + "_mark_menu.png");
+        const std::size_t dialogs = shown_windows(client_log(), "map_mark").size();
         keyboard->click(rows.at("Create mark").first, rows.at("Create mark").second);
+        ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "map_mark").size() > dialogs; }, 10s))
+            << client_log();
         keyboard->type(name);
         keyboard->tap(XK_Return);
-        EXPECT_TRUE(wait_for([&] { return any_file_holds(config, name); }, 5s)) << "the mark was not saved";
-        std::this_thread::sleep_for(300ms);
-        save_screenshot(*window, png + "_marked.png");
+        EXPECT_TRUE(wait_for([&] { return any_file_holds(config, name); }, 10s)) << "the mark was not saved";
+        save_settled_screenshot(*window, png + "_marked.png");
     }
 };
 

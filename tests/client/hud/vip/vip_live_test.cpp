@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "support/live_client.hpp"
 #include "support/dialog_driving.hpp"
@@ -43,20 +42,21 @@ using VipLive = LiveClient;
 TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
     enter_small_world(small_world_script());
     ASSERT_TRUE(steady_map_view()) << client_log();
-    std::this_thread::sleep_for(800ms);
+    // The dock has fitted its columns to the window once the world showed.
+    ASSERT_TRUE(wait_for([&] { return log_count("dock: refit") > 0; }, 20s)) << client_log();
 
     // 1. The VIP panel (Ctrl+P shows it when it is hidden).
     if (!panel_frame(client_log(), 1)) keyboard->chord(XK_Control_L, XK_p);
-    std::optional<Box> panel;
-    ASSERT_TRUE(wait_for([&] { return (panel = panel_frame(client_log(), 1)).has_value(); }, 10s)) << client_log();
-    std::this_thread::sleep_for(500ms);
-    panel = panel_frame(client_log(), 1);
-    // The list's menu (a right click on the empty list) and its first entry, "Add new VIP".
-    const int body_x = static_cast<int>(panel->x + 30), body_y = static_cast<int>(panel->y + 80);
-    keyboard->click(body_x, body_y, 3);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(wait_for([&] { return panel_frame(client_log(), 1).has_value(); }, 10s)) << client_log();
+    // The list's menu (a right click on the empty list), aimed where the panel was last built.
+    const auto body = [&] {
+        const auto p = *panel_frame(client_log(), 1);
+        return std::pair{static_cast<int>(p.x + 30), static_cast<int>(p.y + 80)};
+    };
+    auto rows = context_menu_at(body, [](const auto& r) { return r.contains("Add new VIP"); });
+    ASSERT_FALSE(rows.empty()) << client_log();
     save_screenshot(*window, "vip_list_menu.png");
-    keyboard->click(body_x + 20, body_y + 8);
+    keyboard->click(rows.at("Add new VIP").first, rows.at("Add new VIP").second);
     const auto adds = [&] { return shown_windows(client_log(), "vip_add"); };
     ASSERT_TRUE(wait_for([&] { return adds().size() == 1; }, 10s)) << client_log();
     EXPECT_EQ(adds().back().h, 70);
@@ -68,8 +68,7 @@ TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
     EXPECT_EQ(sent(0xDC).front(), (kemu::testserver::Bytes{0xDC, 6, 0, 'n', 'o', 'b', 'o', 'd', 'y'}));
     ASSERT_TRUE(wait_for([&] { return adds().size() == 2; }, 10s)) << client_log();
     EXPECT_EQ(adds().back().h, 86);
-    std::this_thread::sleep_for(400ms);
-    save_screenshot(*window, "vip_add_refused.png");
+    save_settled_screenshot(*window, "vip_add_refused.png");
 
     // 3. The name is cleared with Backspace and a known one added: Brisa joins the list.
     for (int i = 0; i < 6; ++i) keyboard->tap(XK_BackSpace);
@@ -77,22 +76,25 @@ TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
     keyboard->tap(XK_Return);
     ASSERT_TRUE(wait_for([&] { return sent(0xDC).size() == 2; }, 10s)) << client_log();
     EXPECT_EQ(sent(0xDC).back(), (kemu::testserver::Bytes{0xDC, 5, 0, 'b', 'r', 'i', 's', 'a'}));
-    std::this_thread::sleep_for(1s);
-    save_screenshot(*window, "vip_added.png");
 
-    // 4. The row's menu (a right click on the first row) and its third entry, "Edit Brisa".
-    panel = panel_frame(client_log(), 1);
-    const int row_x = static_cast<int>(panel->x + 30), row_y = static_cast<int>(panel->y + 18 + 8);
-    keyboard->click(row_x, row_y, 3);
-    std::this_thread::sleep_for(500ms);
+    // 4. The row's menu (a right click on the first row, once Brisa is listed there) and "Edit Brisa".
+    const auto row = [&] {
+        const auto p = *panel_frame(client_log(), 1);
+        return std::pair{static_cast<int>(p.x + 30), static_cast<int>(p.y + 18 + 8)};
+    };
+    rows = context_menu_at(row, [](const auto& r) { return r.contains("Edit Brisa"); });
+    ASSERT_FALSE(rows.empty()) << client_log();
     save_screenshot(*window, "vip_row_menu.png");
-    keyboard->click(row_x + 20, row_y + 4 + 16 * 2 + 4);
+    keyboard->tap(XK_Escape);
+    save_settled_screenshot(*window, "vip_added.png");
+    rows = context_menu_at(row, [](const auto& r) { return r.contains("Edit Brisa"); });
+    ASSERT_FALSE(rows.empty()) << client_log();
+    keyboard->click(rows.at("Edit Brisa").first, rows.at("Edit Brisa").second);
     ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "vip_edit").size() == 1; }, 10s)) << client_log();
     EXPECT_EQ(shown_windows(client_log(), "vip_edit").back().w, 252);
     EXPECT_EQ(shown_windows(client_log(), "vip_edit").back().h, 130);
     keyboard->type("my friend");
-    std::this_thread::sleep_for(400ms);
-    save_screenshot(*window, "vip_edit.png");
+    save_settled_screenshot(*window, "vip_edit.png");
     keyboard->tap(XK_Return);
 
     // 5. The description is kept for Brisa's id in the character's "vipinfo" record.
@@ -111,16 +113,14 @@ TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
         10s))
         << client_log();
 
-    // 6. The row's fourth entry, "Remove Brisa": the removal goes out and the banner offers it back.
-    std::this_thread::sleep_for(500ms);
-    keyboard->click(row_x, row_y, 3);
-    std::this_thread::sleep_for(500ms);
-    keyboard->click(row_x + 20, row_y + 4 + 16 * 3 + 4);
+    // 6. The row's "Remove Brisa": the removal goes out and the banner offers it back.
+    rows = context_menu_at(row, [](const auto& r) { return r.contains("Remove Brisa"); });
+    ASSERT_FALSE(rows.empty()) << client_log();
+    keyboard->click(rows.at("Remove Brisa").first, rows.at("Remove Brisa").second);
     ASSERT_TRUE(wait_for([&] { return !sent(0xDD).empty(); }, 10s)) << client_log();
     EXPECT_EQ(sent(0xDD).front(), (kemu::testserver::Bytes{0xDD, 0x07, 0, 0, 0x10}));
     ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "undo").size() == 1; }, 10s)) << client_log();
-    std::this_thread::sleep_for(300ms);
-    save_screenshot(*window, "vip_undo_banner.png");
+    save_settled_screenshot(*window, "vip_undo_banner.png");
     const auto banner = shown_windows(client_log(), "undo").back();
     keyboard->click(static_cast<int>(banner.x + banner.w - 8 - 14), static_cast<int>(banner.y + banner.h / 2));
     ASSERT_TRUE(wait_for([&] { return sent(0xDC).size() == 3; }, 10s)) << client_log();

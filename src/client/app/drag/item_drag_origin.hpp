@@ -1,0 +1,26 @@
+#pragma once
+// Where an item drag started: a map square (with the stack index, at most 9), a container slot or an
+// equipment slot; the item, its count or fluid subtype, and whether Ctrl was held at the press. The press
+// route stores it (ClientApp::item_drag_origin, app/drag/item_drag_origin.cpp); the drop reads it.
+
+#include <cstdint>
+
+#include "game/world.hpp"
+
+namespace vandel::app::drag {
+
+enum class OriginKind : std::uint8_t { MapSquare = 0, ContainerSlot = 1, EquipmentSlot = 2 };
+
+struct ItemDragOrigin {
+    OriginKind kind = OriginKind::MapSquare;
+    std::uint16_t item_id = 0;
+    std::uint8_t count = 0;
+    kemu::game::world::Position square{};  // MapSquare
+    std::uint8_t stack = 0;                // MapSquare
+    std::uint8_t container = 0;            // ContainerSlot
+    std::uint8_t slot = 0;                 // ContainerSlot: the cell; EquipmentSlot: the slot number
+    bool ctrl = false;
+    bool operator==(const ItemDragOrigin&) const = default;
+};
+
+}  // namespace vandel::app::drag
