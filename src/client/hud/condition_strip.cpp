@@ -17,8 +17,6 @@ namespace {
 
 constexpr float panel_cell = 20, panel_pitch = 22, direct_cell = 14, direct_pitch = 16;
 
-bool within(float v, float lo, float length) { return v >= lo && v <= lo + length; }
-
 }  // namespace
 
 Rect condition_strip(const Rect& frame) { return {frame.x + 8, frame.y + 172, frame.w - 16, 22}; }

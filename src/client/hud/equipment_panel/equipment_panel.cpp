@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "client/hud/art_file.hpp"
+#include "client/hud/condition_strip.hpp"
 #include "client/ui_host/msg.hpp"
 #include "ui/paint.hpp"
 #include "ui/scale.hpp"
@@ -23,8 +24,6 @@ constexpr std::array<std::string_view, 5> letters{"Ft", "Bl", "Df", "Fl", "Pv"};
 // Theme entries: the lit and normal fills and texts of a letter button, the stat cells' label and value.
 constexpr std::size_t lit_fill = 54, plain_fill = 88, lit_text = 74, plain_text = 72;
 constexpr std::size_t stat_label = 90, stat_value = 89;
-
-bool within(float v, float lo, float length) { return v >= lo && v <= lo + length; }
 
 }  // namespace
 
