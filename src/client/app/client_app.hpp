@@ -291,8 +291,9 @@ public:
     // next update says so (a closed shop, a left market, a removed VIP): the copy shares the map with the old.
     void change_ui_game(const std::function<void(kemu::game::GameState&)>& change);
     // Its walk step is `reconcile_walk`; the record "combat_modes" is written by `save_combat_modes`.
-    // Replaces the status line: the text in white for 50 ms a character, at least 3 s.
-    void status_message(std::string_view text);
+    // Replaces the status line: the text for 50 ms a character, at least 3 s, in white, or in red for a
+    // refusal.
+    void status_message(std::string_view text, chat::StatusTone tone = chat::StatusTone::Plain);
 
     // ---- Hotkeys and action bars (app/hotkeys/hotkeys.cpp)
     // Loads bars 1 to 8 of the character in play once per identity.
