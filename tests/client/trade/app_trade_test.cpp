@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/dock/dock.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/windows/trade/trade_window.hpp"
 #include "dat/things.hpp"
@@ -145,6 +146,9 @@ protected:
 TEST_F(TradeApp, AnEmptyOwnOfferWaitsForTheCounterOfferWhichEnablesAccept) {
     sides(kemu::game::TradeSide{"", {}}, std::nullopt);
     ASSERT_TRUE(tree().is_open("trade"));
+    // The trade shows once, in this window: the dock holds no trade panel beside it.
+    EXPECT_FALSE(app->dock_index_of(dock::DockKind::panel(dock::trade_panel)));
+    EXPECT_FALSE(app->dock_item_frame(dock::DockKind::panel(dock::trade_panel)));
     const auto window = tree().logical_rect("trade");
     EXPECT_EQ(window->w, 324);
     EXPECT_EQ(window->h, 150);
