@@ -2,9 +2,7 @@
 // The merchant shop's client side: what the "NPC Trade" window and the shop's keys act on beside the game
 // state's shop and goods, the shop's rules applied to the UI copy of the game state, the paced "Sell All",
 // and the commands each operation asks to send (the application sends them while it has the network
-// handle). The design's ClientApp fields shop_mode, shop_selected, shop_amount and the others are the
-// fields of ShopUi without their prefix (shop_row_list is the face's rows), and its operations shop_total,
-// shop_listed_row, shop_list_rows and the others are ShopUi's total, listed_row, list_rows and so on. UI
+// handle). ClientApp holds it as its member `shop`; the rows listed this frame are the face's rows. UI
 // thread only.
 
 #include <cstdint>
