@@ -198,7 +198,7 @@ std::uint8_t SmallWorld::place_creature(WirePosition p, WireCreature c) {
 Bytes SmallWorld::stats_message() const {
     base::ByteWriter stats;
     stats.u8(0xA0);
-    for (std::uint16_t v : {m_health, max_health, std::uint16_t(470)}) stats.u16(v);  // hp, max, cap
+    for (std::uint16_t v : {m_health, max_health, m_merchant.capacity()}) stats.u16(v);  // hp, max, cap
     stats.u32(m_experience);
     stats.u16(8);  // level and percent
     stats.u8(static_cast<std::uint8_t>(40 + (m_experience - 4200) / 100 % 60));
@@ -252,6 +252,8 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
     if (opcode == 0x96) return talk(message);
     if (opcode == 0x82) return use_item(message);
     if (opcode == 0x7D) return request_trade(message);
+    if (Merchant::handles(opcode)) return shop_answer(message);
+    if (Trader::handles(opcode)) return trade_answer(message);
     if (opcode == 0x97 || opcode == 0x98 || opcode == 0x9A) return channels(message);
     if (opcode == 0xCC && message.size() >= 4 && m_backpack && *m_backpack == message[1]) {
         return {backpack_page(message[1], static_cast<std::uint16_t>(message[2] | message[3] << 8))};
@@ -456,31 +458,8 @@ std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
         out.push_back(stats_message());
     }
     if (lower == "mail") m_mail_posted = true;
-    // Marla's shop: a sword and apples for sale, vials bought; the goods say the player carries two vials.
-    if (near && lower == "trade") {
-        base::ByteWriter shop;
-        shop.u8(0x7A);
-        shop.u8(3);
-        const auto row = [&](std::uint16_t id, std::string name, std::uint32_t weight, std::uint32_t buy, std::uint32_t sell) {
-            shop.u16(id);
-            shop.u8(0);
-            write_text(shop, name);
-            shop.u32(weight);
-            shop.u32(buy);
-            shop.u32(sell);
-        };
-        row(ids::short_sword, "short sword", 3500, 30, 10);
-        row(ids::apple, "apple", 150, 3, 0);
-        row(ids::vial, "vial", 180, 0, 5);
-        base::ByteWriter goods;
-        goods.u8(0x7B);
-        goods.u32(500);
-        goods.u8(1);
-        goods.u16(ids::vial);
-        goods.u8(2);
-        out.push_back(shop.take());
-        out.push_back(goods.take());
-    }
+    // Marla opens her shop.
+    if (near && lower == "trade") out.push_back(m_merchant.open());
     if (near && lower == "house") {
         base::ByteWriter list;
         list.u8(0x97);
@@ -559,15 +538,7 @@ std::vector<Bytes> SmallWorld::request_trade(const Bytes& message) {
     if (!reached || things == nullptr || stack >= things->size()) return {text_message(0x14, "You are too far away.")};
     const auto* offered = std::get_if<WireItem>(&(*things)[stack]);
     if (offered == nullptr || offered->id != id) return {text_message(0x14, "Sorry, not possible.")};
-    const auto side = [](std::uint8_t opcode, const std::string& name, const WireItem& thing) {
-        base::ByteWriter out;
-        out.u8(opcode);
-        write_text(out, name);
-        out.u8(1);
-        write_thing(out, thing);
-        return out.take();
-    };
-    return {side(0x7D, m_player_name, *offered), side(0x7E, whisperer_name, WireItem{ids::apple, 1})};
+    return {m_trader.offers(m_player_name, *offered, at, stack)};
 }
 
 Bytes SmallWorld::backpack_page(std::uint8_t container, std::uint16_t first) {

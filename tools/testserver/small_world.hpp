@@ -11,8 +11,9 @@
 // come back as edit commands. The player wears a full set of equipment and has a loot pouch for gold. Two
 // channels can be joined (a world channel where Hollis chatters now and then, and a trade channel); lines said in
 // a joined channel come back in it, a private conversation opens with anyone, and Brisa sends the player one
-// private message and trades with the player. Said anywhere, "mail" makes Marla post a letter that arrives two
-// ticks after the next outfit window, so it opens over that window. Built from the generated assets' item ids.
+// private message and trades with the player (Trader). Near Marla, "trade" opens her shop (Merchant). Said
+// anywhere, "mail" makes Marla post a letter that arrives two ticks after the next outfit window, so it opens
+// over that window. Built from the generated assets' item ids.
 
 #include <cstdint>
 #include <map>
@@ -24,6 +25,8 @@
 
 #include "testserver/map_wire.hpp"
 #include "testserver/script.hpp"
+#include "testserver/shop.hpp"
+#include "testserver/trade.hpp"
 
 namespace kemu::testserver {
 
@@ -87,6 +90,9 @@ private:
     std::vector<Bytes> talk(const Bytes& message);
     std::vector<Bytes> use_item(const Bytes& message);
     std::vector<Bytes> request_trade(const Bytes& message);
+    // Marla's shop (shop.cpp) and the trade with Brisa (trade.cpp) once it runs.
+    std::vector<Bytes> shop_answer(const Bytes& message);
+    std::vector<Bytes> trade_answer(const Bytes& message);
     // The channel list (0x97), joining a channel (0x98) and opening a private conversation (0x9A).
     std::vector<Bytes> channels(const Bytes& message);
     Bytes channel_speech(const std::string& speaker, std::uint8_t type, std::uint16_t channel, const std::string& text) const;
@@ -126,6 +132,8 @@ private:
     bool m_mail_posted = false;
     std::uint8_t m_mail_ticks = 0;  // ticks until the posted letter arrives, 0 when none is on its way
     std::vector<std::uint32_t> m_vips;
+    Merchant m_merchant;
+    Trader m_trader;
 };
 
 }  // namespace kemu::testserver

@@ -69,7 +69,8 @@
 #include "client/windows/lists/quest_windows.hpp"
 #include "client/windows/outfit/outfit_dialog.hpp"
 #include "client/item_selector/item_selector.hpp"
-#include "client/windows/shop/shop_rules.hpp"
+#include "client/app/shop/shop.hpp"
+#include "client/app/trade/trade.hpp"
 #include "client/hud/topmenu/topmenu_key.hpp"
 #include "client/input/routing.hpp"
 #include "client/hud/vip/vip_icons.hpp"
@@ -294,8 +295,9 @@ public:
     // next update says so (a closed shop, a left market, a removed VIP): the copy shares the map with the old.
     void change_ui_game(const std::function<void(kemu::game::GameState&)>& change);
     // Its walk step is `reconcile_walk`; the record "combat_modes" is written by `save_combat_modes`.
-    // Replaces the status line: the text in white for 50 ms a character, at least 3 s.
-    void status_message(std::string_view text);
+    // Replaces the status line: the text for 50 ms a character, at least 3 s, in white, or in red for a
+    // refusal.
+    void status_message(std::string_view text, chat::StatusTone tone = chat::StatusTone::Plain);
 
     // ---- Hotkeys and action bars (app/hotkeys/hotkeys.cpp)
     // Loads bars 1 to 8 of the character in play once per identity.
@@ -950,27 +952,28 @@ public:
     std::size_t item_selector_bar = 0;
     std::optional<bool> item_select_built_over_options;
 
-    // The merchant shop's client side (app/shop/): what the keys and the shop's window act on while the game
-    // state holds a shop. The window itself and the sell-all queue come with the shop's window.
-    windows::shop::ShopMode shop_mode = windows::shop::ShopMode::Buy;
-    std::optional<std::pair<std::uint16_t, std::uint8_t>> shop_selected;  // (item id, sub-type)
-    std::uint8_t shop_amount = 1;
-    bool shop_with_backpack = false;
-    bool shop_show_all = false;
-    std::string shop_search;
-    kemu::ui::widgets::field::cursor::TextField shop_search_field = windows::shop::search_field();
-    bool shop_search_focused = false;
-    float shop_scroll = 0;
-    bool shop_was_open = false;
+    // ---- The merchant shop (app/shop/): its client state and rules, the window "shop" and its messages; its
+    //      keys are app/input/shop_keys.cpp. Commands go out only while the network handle is there.
+    app::shop::World shop_world() const;
     bool shop_present() const;
+    // The window follows the shop each frame and before every input event (`inert`: it lets keys pass).
     void sync_shop_root(bool inert);
+    // The shop's keys act only while its window is on screen.
+    bool shop_window_open() const;
+    void apply_shop_msg(const ui_host::ShopMsg& msg);
+    // Sends the close, forgets the shop and the goods at once and starts the client state over.
     void shop_close();
-    std::uint8_t shop_max_amount() const;
-    void shop_bump_amount(std::int16_t delta);
-    void shop_drop_hidden_selection();
-    kemu::ui::widgets::field::cursor::KeyOutcome shop_search_key(kemu::platform::Key key, kemu::platform::Modifiers modifiers,
-                                                                 std::optional<std::string> paste);
     void shop_send_trade();
+    void shop_sell_all(bool paced, kemu::base::SteadyTime now);
+    app::shop::ShopUi shop;
+
+    // ---- The player trade (app/trade/): the window "trade" and its messages.
+    // Each frame, and before every input event (`inert`: the window lets keys pass).
+    void sync_trade_root(bool inert);
+    // The trade's Escape acts only while its window is on screen.
+    bool trade_window_open() const;
+    void apply_trade_msg(const ui_host::TradeMsg& msg);
+    app::trade::TradeUi trade;
 
     // Quest log and quest line windows, and the quest tracker they feed.
     void apply_quest_log(const std::vector<kemu::game::QuestEntry>& quests);

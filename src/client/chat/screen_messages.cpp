@@ -35,6 +35,11 @@ void expire_screen_messages(ScreenMessages& messages, kemu::base::SteadyTime now
     }
 }
 
+kemu::graphics::Color status_colour(StatusTone tone) {
+    return tone == StatusTone::Refusal ? kemu::graphics::Color::from_srgb8(255, 96, 96, 1.0f)
+                                       : kemu::graphics::Color::from_srgb8(255, 255, 255, 1.0f);
+}
+
 std::uint32_t status_line_duration_ms(std::size_t characters) {
     const std::size_t ms = std::min<std::size_t>(characters, 100'000'000) * 50;
     return static_cast<std::uint32_t>(std::max<std::size_t>(ms, 3000));

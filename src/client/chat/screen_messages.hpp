@@ -48,4 +48,9 @@ private:
 // How long a status-line refusal stays: 50 ms a character, at least 3 s.
 std::uint32_t status_line_duration_ms(std::size_t characters);
 
+// The colours of the client's own status-line texts: plain notices in white, refusals of what the player
+// asked for in red (255, 96, 96).
+enum class StatusTone : std::uint8_t { Plain, Refusal };
+kemu::graphics::Color status_colour(StatusTone tone);
+
 }  // namespace vandel::chat

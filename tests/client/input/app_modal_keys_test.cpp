@@ -294,9 +294,15 @@ TEST_F(ModalKeys, EscapeRefusesAnOpenTradeAfterTheAssignWindowAndBeforeTheMoveDi
             return std::holds_alternative<net::cmd::RejectTrade>(c);
         });
     };
+    // The trade's window is drawn: Escape refuses only a trade the player sees.
+    link_system_fonts();
+    fresh();
     auto state = std::make_shared<kemu::game::GameState>();
     state->trade.edit().own_trade = kemu::game::TradeSide{"Hero", {}};
     app->game = state;
+    app->scene.game = state;
+    app->input(in::MouseMoved{1, 1});
+    ASSERT_TRUE(app->trade_window_open());
     app->hotkey_windows.assign_open = true;
     app->move_dialog.phase = app::dialogs::MoveDialogState::Phase::Shown;
     press(Key::Escape);

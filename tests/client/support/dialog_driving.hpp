@@ -3,11 +3,13 @@
 // lines "dialogs: window shown root=NAME x=.. y=.. w=.. h=..", in the order shown, and "context menu: shown
 // rows=N at: label@x,y ..."), where their buttons are, and the bytes of the text messages they send.
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +86,18 @@ inline std::map<std::string, std::pair<int, int>> context_menu_rows(const std::s
         label = line.substr(space + 1, at_sign - space - 1);
     }
     return rows;
+}
+
+// The rectangle "part=x,y,w,h" on the last log line that starts with `tag` ("shop: shown"), as {x, y, w, h}.
+inline std::optional<std::array<float, 4>> logged_part(const std::string& log, std::string_view tag, std::string_view part) {
+    const auto line = log.rfind(tag);
+    if (line == std::string::npos) return std::nullopt;
+    const auto end = log.find('\n', line);
+    const auto at = log.find(" " + std::string(part) + "=", line);
+    if (at == std::string::npos || at > end) return std::nullopt;
+    std::array<float, 4> r{};
+    if (std::sscanf(log.c_str() + at + part.size() + 2, "%f,%f,%f,%f", &r[0], &r[1], &r[2], &r[3]) != 4) return std::nullopt;
+    return r;
 }
 
 // Whether a file under `dir` holds `text` (a record the client saved).

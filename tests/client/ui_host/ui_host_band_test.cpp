@@ -137,6 +137,24 @@ TEST_F(ModalBand, OverlayMessagesTakeTheirPlacesAndTheCascadeFollowsTheTallerCen
     EXPECT_TRUE(recorder.drawn.empty());
 }
 
+TEST_F(ModalBand, TheStatusLineDrawsAPlainNoticeInWhiteAndARefusalInRed) {
+    struct Case {
+        chat::StatusTone tone;
+        Color colour;
+    };
+    const std::vector<Case> cases{{chat::StatusTone::Plain, white},
+                                  {chat::StatusTone::Refusal, Color::from_srgb8(255, 96, 96, 1.0f)}};
+    for (const auto& c : cases) {
+        app->status_message("Not now.", c.tone);
+        recorder.drawn.clear();
+        app->render_modal_band(clock.now());
+        const auto lit = lit_texts(recorder);
+        ASSERT_EQ(lit.size(), 1u) << static_cast<int>(c.tone);
+        EXPECT_EQ(lit[0].text, "Not now.");
+        EXPECT_EQ(lit[0].colour, c.colour) << static_cast<int>(c.tone);
+    }
+}
+
 TEST_F(ModalBand, AGhostShowsACarriedItemOrTheItemOfADraggedBarCellButNotAnEmptyCell) {
     app->pointer = {300, 200};
     const Rect ghost{284, 184, 32, 32};

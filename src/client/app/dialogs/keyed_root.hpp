@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ui/tree.hpp"
 
@@ -18,21 +19,27 @@ std::string part_rect_text(const kemu::ui::tree::Ui& tree, std::string_view root
 
 template <class Key, class Build>
 bool sync_keyed_root(ClientApp& client, std::string_view name, const std::optional<Key>& key,
-                     std::optional<Key> ClientApp::*stored, Build&& build) {
-    if (!key && !(client.*stored)) return false;
+                     std::optional<Key>& stored, Build&& build) {
+    if (!key && !stored) return false;
     bool built = false;
     client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
         if (!key) {
             tree.close(name);
-        } else if (key != app.*stored || !tree.is_open(name)) {
+        } else if (key != stored || !tree.is_open(name)) {
             tree.open(build(app, *key));
             tree.frame_root(name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
             built = true;
             log_window_shown(tree, name);
         }
-        app.*stored = key;
+        stored = key;
     });
     return built;
+}
+
+template <class Key, class Build>
+bool sync_keyed_root(ClientApp& client, std::string_view name, const std::optional<Key>& key,
+                     std::optional<Key> ClientApp::*stored, Build&& build) {
+    return sync_keyed_root(client, name, key, client.*stored, std::forward<Build>(build));
 }
 
 

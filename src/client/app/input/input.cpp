@@ -238,6 +238,7 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     sync_store_root();
     sync_item_select_root(keyboard);
     sync_shop_root(keyboard);
+    sync_trade_root(keyboard);
     sync_quest_roots(keyboard);
     sync_report_roots();
     app::minimap::sync_fullmap_root(*this, keyboard);

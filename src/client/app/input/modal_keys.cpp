@@ -91,8 +91,8 @@ input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event
     // The merchant's amount keys, Escape closing the shop and Ctrl+Enter trading.
     if (const auto r = app::input::shop_amount_keys(*this, event); r != TakerResult::NotTaken) return r;
     // A player trade: Escape refuses it; offline nothing is sent, and the key is taken all the same.
-    if (escape && game && (game->trade->own_trade || game->trade->counter_trade)) {
-        if (net) net->send(net::cmd::RejectTrade{});
+    if (escape && trade_window_open()) {
+        send_game_command(net::cmd::RejectTrade{});
         return TakerResult::Taken;
     }
     // The bug report composer.

@@ -1,6 +1,6 @@
 #pragma once
-// The merchant shop's keys as the keys of open windows serve them (ClientApp::modal_keys), while the game
-// state holds a shop and the chat line does not have the keyboard.
+// The merchant shop's keys as the keys of open windows serve them (ClientApp::modal_keys), while the shop's
+// window is on screen and the chat line does not have the keyboard.
 
 #include "client/input/routing.hpp"
 #include "platform/keys.hpp"

@@ -136,25 +136,23 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
         }
     });
     const bool carrying_item = item_drag && pointer_dragging;
-    // Nothing of the world under the store window is described through it.
-    bool over_store = false;
-    if (store_window.open) {
-        with_ui([&](ClientApp&, Ui& tree) {
-            const auto r = tree.rect(app::store::root_name);
-            over_store = r && app::containers::contains(*r, px, py);
-        });
-    }
+    // The store's, the merchant's and the trade's windows stand over the map: no world tooltip shows through them.
+    bool over_trading_window = false;
+    with_ui([&](ClientApp&, Ui& tree) {
+        for (const std::string_view root : {app::store::root_name, std::string_view{"shop"}, std::string_view{"trade"}}) {
+            if (root == app::store::root_name && !store_window.open) continue;
+            if (const auto r = tree.rect(root); r && app::containers::contains(*r, px, py)) over_trading_window = true;
+        }
+    });
     const bool dwell_over = routing.last_move && now - routing.last_move->first >= hover_dwell_at(px, py);
     // The crosshair's own hint stands where the tooltip would.
     const bool covered = context_menu || quit_dialog.mode || outfit_dialog || dead || mark_dialog ||
                          (game && game->trade->market) || cyclopedia_open || options.open || move_dialog.open() ||
                          item_selector || hotkey_windows.assign_open || hotkey_windows.cell_key_capture ||
                          hotkey_page.add_capture || quest_windows.log_open || quest_windows.line_open ||
-                         pending_crosshair.kind != app::map_pick::crosshair_none;
+                         pending_crosshair.kind != app::map_pick::crosshair_none || over_trading_window;
     std::optional<std::pair<std::string, bool>> tooltip;
-    if (dwell_over && !covered && !over_store && !toolkit_drag && !pointer_dragging && !carrying_item) {
-        tooltip = band_tooltip(px, py);
-    }
+    if (dwell_over && !covered && !toolkit_drag && !pointer_dragging && !carrying_item) tooltip = band_tooltip(px, py);
     with_ui([&](ClientApp&, Ui& tree) {
         if (tooltip) {
             tree.host_tooltip = tooltip->first;

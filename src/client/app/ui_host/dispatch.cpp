@@ -74,6 +74,14 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
             apply_store_msg(*store);
             return;
         }
+        if (const auto* shop_msg = std::get_if<ui_host::ShopMsg>(&window->value)) {
+            apply_shop_msg(*shop_msg);
+            return;
+        }
+        if (const auto* trade_msg = std::get_if<ui_host::TradeMsg>(&window->value)) {
+            apply_trade_msg(*trade_msg);
+            return;
+        }
     }
     if (auto* hud = std::get_if<ui_host::HudMsg>(&msg.value)) {
         if (std::holds_alternative<ui_host::HudMsg::ToggleOptions>(hud->value)) {

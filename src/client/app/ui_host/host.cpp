@@ -204,6 +204,7 @@ void ClientApp::sync_hud_roots() {
     sync_map_mark_root();
     sync_item_select_root(false);
     sync_shop_root(false);
+    sync_trade_root(false);
     sync_quest_roots(false);
     sync_report_roots();
     sync_modal_dialog_root(false);

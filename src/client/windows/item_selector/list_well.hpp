@@ -1,7 +1,7 @@
 #pragma once
 // The item selector's list well: fills its rectangle, draws a scroll bar along its right edge from the bound
 // (offset, viewport, content) triple, sends the wheel's delta, and turns a press on the bar into the offset
-// it points at.
+// it points at. The merchant's list well is one too.
 
 #include <array>
 #include <functional>
@@ -20,7 +20,7 @@ using ScrollTriple = std::array<float, 3>;
 // The offset a press at `y` (from the well's top) on the bar asks for, or none when nothing scrolls.
 std::optional<float> scroll_offset_at(const ScrollTriple& t, float y);
 
-struct ListWell final : kemu::ui::tree::Widget {
+struct ListWell : kemu::ui::tree::Widget {
     kemu::ui::bind::Prop<ScrollTriple> scroll{ScrollTriple{0, viewport_height, 0}};
     std::function<kemu::ui::Msg(float)> wheel;      // the wheel's vertical delta
     std::function<kemu::ui::Msg(float)> scroll_to;  // a new offset

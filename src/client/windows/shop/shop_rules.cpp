@@ -1,8 +1,12 @@
 #include "client/windows/shop/shop_rules.hpp"
 
 #include <algorithm>
+#include <limits>
+
+#include <fmt/format.h>
 
 #include "base/unicode_space.hpp"
+#include "ui/format.hpp"
 #include "ui/widgets/panel.hpp"
 
 namespace vandel::windows::shop {
@@ -110,6 +114,83 @@ std::uint8_t shop_max_amount_with(const ShopState& shop, const ShopItem& item, S
 std::uint8_t clamped_amount(std::uint8_t amount, std::uint8_t max_amount) {
     if (amount == 0) return 1;
     return std::min(amount, std::max<std::uint8_t>(1, max_amount));
+}
+
+std::optional<std::string_view> shop_refusal_reason(const ShopState& shop, const ShopItem& item, ShopMode mode,
+                                                    const std::optional<ShopGoods>& goods, bool capacity_known,
+                                                    std::uint64_t capacity, bool with_backpack, bool stackable) {
+    if (shop_max_amount_with(shop, item, mode, goods, capacity_known, capacity, with_backpack, stackable) > 0) {
+        return std::nullopt;
+    }
+    if (mode == ShopMode::Sell) {
+        return item.sell_price == 0 ? "The shop does not want this item." : "You do not have this object.";
+    }
+    if (item.buy_price == 0) return "This is not for sale.";
+    if (!goods) return "You do not have enough capacity.";
+    const std::uint64_t one = std::uint64_t{item.buy_price} + (with_backpack ? backpack_price(shop) : 0);
+    return goods->money < one ? "You do not have enough money." : "You do not have enough capacity.";
+}
+
+ShopTotal shop_total_with(const ShopItem& item, ShopMode mode, std::uint8_t amount, bool with_backpack, bool stackable,
+                          std::uint32_t backpack_price) {
+    ShopTotal total;
+    total.gold = std::uint64_t{price_in(item, mode)} * amount;
+    if (mode == ShopMode::Buy && with_backpack) {
+        total.gold += std::uint64_t{backpack_price} * (stackable ? 1 : ceil_div(amount, 20));
+    }
+    const std::uint64_t weight = std::uint64_t{item.weight} * amount;
+    total.weight = static_cast<std::uint32_t>(std::min<std::uint64_t>(weight, std::numeric_limits<std::uint32_t>::max()));
+    return total;
+}
+
+kemu::ui::strings::Text backpack_line(std::uint8_t amount, bool stackable, std::uint32_t backpack_price) {
+    const std::uint64_t n = stackable ? 1 : ceil_div(std::max<std::uint8_t>(amount, 1), 20);
+    const std::string gold = kemu::ui::format::amount(std::uint64_t{backpack_price} * n);
+    return kemu::ui::strings::Text::fmt(n == 1 ? 408 : 409, {{"n", std::to_string(n)}, {"gold", gold}});
+}
+
+std::vector<SellEntry> shop_sell_all_plan(const ShopState& shop, const std::optional<ShopGoods>& goods) {
+    std::vector<SellEntry> plan;
+    if (!goods) return plan;
+    for (const auto& item : shop.items) {
+        if (!shop_rows(item, ShopMode::Sell)) continue;
+        for (unsigned left = shop_owned(shop, item, goods).n; left > 0;) {
+            const auto portion = static_cast<std::uint8_t>(std::min(left, 100u));
+            plan.push_back(SellEntry::of(item.item_id, item.sub_type, portion));
+            left -= portion;
+        }
+    }
+    return plan;
+}
+
+std::optional<std::string> shop_sell_all_tooltip(const ShopState& shop, const std::optional<ShopGoods>& goods) {
+    if (!goods) return std::nullopt;
+    using kemu::ui::format::amount;
+    std::string text;
+    std::uint64_t sum = 0;
+    bool bounded = false;
+    for (const auto& item : shop.items) {
+        if (!shop_rows(item, ShopMode::Sell)) continue;
+        const OwnedCount owned = shop_owned(shop, item, goods);
+        if (owned.n == 0) continue;
+        const std::uint64_t gold = std::uint64_t{item.sell_price} * owned.n;
+        sum += gold;
+        if (!text.empty()) text += '\n';
+        if (owned.kind == OwnedCount::Kind::UpTo) {
+            bounded = true;
+            text += fmt::format("up to {} {} (up to {} gold)", amount(owned.n), item.name, amount(gold));
+        } else {
+            text += fmt::format("{} {} ({} gold)", amount(owned.n), item.name, amount(gold));
+        }
+    }
+    if (text.empty()) return std::nullopt;
+    return text + fmt::format("\nTotal: {}{} gold", bounded ? "up to " : "", amount(sum));
+}
+
+std::string weight_text(std::uint32_t hundredths) { return fmt::format("{}.{:02}", hundredths / 100, hundredths % 100); }
+
+kemu::ui::strings::Text oz_text(std::optional<std::uint32_t> hundredths) {
+    return kemu::ui::strings::Text::fmt(402, {{"n", hundredths ? weight_text(*hundredths) : std::string("?")}});
 }
 
 }  // namespace vandel::windows::shop

@@ -1,13 +1,16 @@
 #pragma once
 // The merchant shop's rules over the game state's shop and goods: which rows a mode lists, how many of an
-// item the player owns, and how many can be bought or sold at once.
+// item the player owns, how many can be bought or sold at once and what that costs, why a trade is refused,
+// and how "Sell All" sells everything in portions of at most 100.
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/trade_records.hpp"
+#include "ui/strings.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
 namespace vandel::windows::shop {
@@ -60,5 +63,52 @@ std::uint8_t shop_max_amount_with(const kemu::game::ShopState& shop, const kemu:
 
 // An amount as it is used: 0 counts as 1, and nothing passes max(1, `max_amount`).
 std::uint8_t clamped_amount(std::uint8_t amount, std::uint8_t max_amount);
+
+// Why nothing of `item` can be traded (the arguments of shop_max_amount_with), or none when some can.
+std::optional<std::string_view> shop_refusal_reason(const kemu::game::ShopState& shop, const kemu::game::ShopItem& item,
+                                                    ShopMode mode, const std::optional<kemu::game::ShopGoods>& goods,
+                                                    bool capacity_known, std::uint64_t capacity, bool with_backpack,
+                                                    bool stackable);
+
+// What a trade of `amount` pieces costs or brings, and what the pieces weigh (hundredths of an ounce,
+// saturating). Buying with a backpack adds one backpack for a stackable item, else one per 20 pieces; the
+// backpack's own weight is not counted.
+struct ShopTotal {
+    std::uint64_t gold = 0;
+    std::uint32_t weight = 0;
+    bool operator==(const ShopTotal&) const = default;
+};
+ShopTotal shop_total_with(const kemu::game::ShopItem& item, ShopMode mode, std::uint8_t amount, bool with_backpack,
+                          bool stackable, std::uint32_t backpack_price);
+
+// The backpacks a purchase with backpack adds: "1 backpack, +20 gold", "2 backpacks, +40 gold".
+kemu::ui::strings::Text backpack_line(std::uint8_t amount, bool stackable, std::uint32_t backpack_price);
+
+// One sell of the paced "Sell All", held as one 32-bit value: the item id in bits 0 to 15, the sub-type in
+// bits 16 to 23, the amount (1 to 100) in bits 24 to 31.
+struct SellEntry {
+    std::uint32_t packed = 0;
+    static constexpr SellEntry of(std::uint16_t id, std::uint8_t sub_type, std::uint8_t amount) {
+        return {std::uint32_t{id} | std::uint32_t{sub_type} << 16 | std::uint32_t{amount} << 24};
+    }
+    std::uint16_t id() const { return static_cast<std::uint16_t>(packed); }
+    std::uint8_t sub_type() const { return static_cast<std::uint8_t>(packed >> 16); }
+    std::uint8_t amount() const { return static_cast<std::uint8_t>(packed >> 24); }
+    bool operator==(const SellEntry&) const = default;
+};
+
+// Everything the merchant buys that the player owns (100 of each without goods), in shop order, in
+// portions of at most 100: 255 owned sells as 100, 100 and 55. Empty before the goods arrived.
+std::vector<SellEntry> shop_sell_all_plan(const kemu::game::ShopState& shop,
+                                          const std::optional<kemu::game::ShopGoods>& goods);
+// What "Sell All" would sell, a line per item and the total ("7 vial (35 gold)", "up to 4 vial (up to 20
+// gold)", "Total: up to 55 gold"); none when it would sell nothing. The Sell All buttons show it.
+std::optional<std::string> shop_sell_all_tooltip(const kemu::game::ShopState& shop,
+                                                 const std::optional<kemu::game::ShopGoods>& goods);
+
+// A weight in hundredths of an ounce as whole ounces, a point and two digits: 5 gives "0.05".
+std::string weight_text(std::uint32_t hundredths);
+// "{n} oz" with the weight's text, or with "?" when no weight is known.
+kemu::ui::strings::Text oz_text(std::optional<std::uint32_t> hundredths);
 
 }  // namespace vandel::windows::shop

@@ -1,0 +1,127 @@
+#pragma once
+// The merchant shop's client side: what the "NPC Trade" window and the shop's keys act on beside the game
+// state's shop and goods, the shop's rules applied to the UI copy of the game state, the paced "Sell All",
+// and the commands each operation asks to send (the application sends them while it has the network
+// handle). ClientApp holds it as its member `shop`; the rows listed this frame are the face's rows. UI
+// thread only.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/clock.hpp"
+#include "client/net/command.hpp"
+#include "client/ui_host/msg.hpp"
+#include "client/windows/shop/shop_rules.hpp"
+#include "client/windows/shop/shop_window.hpp"
+#include "platform/keys.hpp"
+#include "ui/widgets/field/cursor.hpp"
+
+namespace kemu::game {
+struct GameState;
+}
+namespace kemu::dat {
+struct Things;
+}
+
+namespace vandel::app::shop {
+
+// What the shop reads of the application on each call.
+struct World {
+    const kemu::game::GameState* game = nullptr;  // the UI copy; none outside the game world
+    const kemu::dat::Things* things = nullptr;     // none before the type files loaded
+};
+
+// The commands an operation asks to send, in order.
+using Outbox = std::vector<net::NetCommand>;
+
+// A sell-all portion goes out at most this often.
+inline constexpr std::chrono::milliseconds sell_pacing{1100};
+
+// What a shop message did besides its commands: a refusal to show in the status line, a close to carry out.
+struct Applied {
+    Outbox commands;
+    std::optional<std::string> status;
+    bool close = false;
+};
+
+struct ShopUi {
+    windows::shop::ShopMode mode = windows::shop::ShopMode::Buy;
+    std::optional<std::pair<std::uint16_t, std::uint8_t>> selected;  // (item id, sub-type)
+    std::uint8_t amount = 1;
+    bool with_backpack = false;
+    bool show_all = false;  // kept from one shop to the next
+    std::string search;
+    kemu::ui::widgets::field::cursor::TextField search_field = windows::shop::search_field();
+    bool search_focused = false;
+    float scroll = 0;
+    std::deque<windows::shop::SellEntry> sell_queue;
+    std::optional<kemu::base::SteadyTime> sell_due;
+    bool was_open = false;  // a shop was there at the last synchronisation
+    // What the open window was built from; none while no window is open.
+    std::optional<windows::shop::ShopKey> memo;
+    // What the window reads this frame, the listed rows among it.
+    windows::shop::ShopFace face;
+    // The goods last logged: each change of money or goods is logged once.
+    std::optional<kemu::game::ShopGoods> goods_seen;
+
+    // ---- The rules on the UI copy
+    static bool present(World w);
+    // The selected item (listed or not), else none.
+    const kemu::game::ShopItem* selected_item(World w) const;
+    // The selected item when it is among the listed rows.
+    const kemu::game::ShopItem* listed_row(World w) const;
+    std::vector<const kemu::game::ShopItem*> listed_rows(World w) const;
+    // The listed rows as the window shows them.
+    std::vector<windows::shop::ShopRow> list_rows(World w) const;
+    // The most of the selected item one trade may carry now, 0 to 100.
+    std::uint8_t max_amount(World w) const;
+    // Whether Max offers that amount: always when buying, when selling only for an exact owned count.
+    bool max_offerable(World w) const;
+    // The amount as it is used: 0 counts as 1, never past max(1, max_amount).
+    std::uint8_t used_amount(World w) const;
+    std::optional<windows::shop::ShopTotal> total(World w) const;
+    std::optional<kemu::ui::strings::Text> backpack_line(World w) const;
+    // Why the selected item cannot be traded ("Select an item first." without one), or none.
+    std::optional<std::string> refusal(World w) const;
+
+    // ---- Edits
+    void bump_amount(World w, std::int16_t delta);
+    void toggle_backpack(World w);
+    // Unless the selected item is listed, nothing stays selected and the amount is 1.
+    void drop_hidden_selection(World w);
+    // A typed character or an editing key for the search; a changed text scrolls to the top and drops a
+    // hidden selection.
+    void type_search(World w, char32_t c);
+    kemu::ui::widgets::field::cursor::KeyOutcome search_key(World w, kemu::platform::Key key,
+                                                            kemu::platform::Modifiers modifiers,
+                                                            std::optional<std::string> paste);
+
+    // ---- Commands
+    // Buys or sells the selected item (listed or not) by the amount; nothing when none can be traded. Any
+    // paced sell-all still queued is cancelled first.
+    Outbox send_trade(World w);
+    // Everything the merchant buys that the player owns: all at once, or paced (the first portion now).
+    Outbox sell_all(World w, bool paced, kemu::base::SteadyTime now);
+    // The next paced portion once its time has come.
+    Outbox poll_sell_all(World w, kemu::base::SteadyTime now);
+    // The close command; the client state starts over (the caller forgets the shop in the game state).
+    Outbox close();
+
+    // ---- Each synchronisation: a shop just opened starts afresh, the paced portions go out, and the face
+    // follows the state. Returns the window's key, none when no window is wanted.
+    std::optional<windows::shop::ShopKey> sync(World w, bool in_game, kemu::base::SteadyTime now, Outbox& out);
+    // One message of the window.
+    Applied apply(World w, const ui_host::ShopMsg& msg, kemu::base::SteadyTime now);
+
+private:
+    void clear_queue();
+    void clear_search();
+    windows::shop::ShopFace make_face(World w, std::vector<windows::shop::ShopRow> rows) const;
+};
+
+}  // namespace vandel::app::shop

@@ -1,0 +1,39 @@
+#pragma once
+// The player trade's client side: the memo of the trade window and the two scroll offsets, the window's key
+// from the game state's trade sides, and the command each of the window's messages asks for. A trade is
+// started elsewhere (the "Trade with" crosshair); the window shows it from the server's first own offer
+// until the trade ends. UI thread only.
+
+#include <cstdint>
+#include <optional>
+
+#include "client/net/command.hpp"
+#include "client/ui_host/msg.hpp"
+#include "client/windows/trade/trade_window.hpp"
+
+namespace kemu::game {
+struct GameState;
+}
+
+namespace vandel::app::trade {
+
+struct TradeUi {
+    // What the open window was built from; none while no window is open.
+    std::optional<windows::trade::TradeKey> memo;
+    float own_scroll = 0;
+    float counter_scroll = 0;
+
+    // A trade runs while the game state holds the player's own offer.
+    static bool running(const kemu::game::GameState* game);
+    // The window's key in the game world during a trade; none otherwise.
+    static std::optional<windows::trade::TradeKey> key_for(const kemu::game::GameState* game,
+                                                           const kemu::dat::Things* things, bool in_game);
+    float scroll(std::uint8_t side) const { return side == 0 ? own_scroll : counter_scroll; }
+    // Without a trade both offsets go back to 0; otherwise each stays within its side's grid.
+    void clamp_scrolls(const kemu::game::GameState* game, bool trade_shown);
+    // The command a message of the window asks for (accept only once the partner offered); a wheel turn
+    // scrolls its side. Nothing without a trade.
+    std::optional<net::NetCommand> apply(const kemu::game::GameState* game, const ui_host::TradeMsg& msg);
+};
+
+}  // namespace vandel::app::trade

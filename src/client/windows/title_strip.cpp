@@ -1,0 +1,17 @@
+#include "client/windows/title_strip.hpp"
+
+#include "ui/widgets/flex.hpp"
+
+namespace vandel::windows {
+
+kemu::ui::tree::Element title_strip(float right) {
+    namespace kw = kemu::ui::widgets;
+    auto strip = kw::flex::Column{}.named("title").hit(kemu::ui::input::Solid).move_handle();
+    strip.common.layout.left = kw::to_parent(kw::Edge::Left, 0);
+    strip.common.layout.right = kw::to_parent(kw::Edge::Right, right);
+    strip.common.layout.top = kw::to_parent(kw::Edge::Top, 0);
+    strip.common.layout.height = kemu::ui::layout::Size::fixed(16);
+    return strip;
+}
+
+}  // namespace vandel::windows

@@ -1,0 +1,261 @@
+// The merchant shop in the application: its window "NPC Trade" opens with the shop and closes with it, is built
+// again only when its key changes, and its messages select, bound the amount, sell everything at once or paced,
+// look, trade and explain a refusal in the status line.
+
+#include <gtest/gtest.h>
+
+#include "client/support/app_fixture.hpp"
+#include "dat/things.hpp"
+#include "game/game_state.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel {
+namespace {
+
+using namespace std::chrono_literals;
+using Kind = ui_host::ShopMsg::Kind;
+using kemu::game::ShopItem;
+using windows::shop::ShopMode;
+
+class ShopApp : public testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        link_system_fonts();
+        make_app();
+        app->on_entered_world(1, false, false);
+        app->frame_ui(clock.now());
+        (void)fake_net.commands();  // what entering the world sends
+        // Small stones stack; vials are fluids.
+        auto types = std::make_shared<kemu::dat::Things>();
+        auto& items = types->lists[static_cast<std::size_t>(kemu::dat::ThingCategory::Item)];
+        items.resize(3000);
+        items[2136].flags = std::uint64_t{1} << kemu::dat::flag::stackable;
+        items[2874].flags = std::uint64_t{1} << kemu::dat::flag::fluid_container;
+        app->things = types;
+    }
+    // The shop with these rows and, when given, the goods and the free capacity in ounces; then one frame.
+    void shop(std::vector<ShopItem> rows, std::optional<kemu::game::ShopGoods> goods = std::nullopt,
+              std::optional<std::uint16_t> capacity = std::nullopt) {
+        auto state = std::make_shared<kemu::game::GameState>();
+        state->trade.edit().shop.emplace();
+        state->trade.edit().shop->items = std::move(rows);
+        state->trade.edit().shop_goods = std::move(goods);
+        if (capacity) {
+            state->stats.emplace();
+            state->stats->capacity = *capacity;
+        }
+        app->game = state;
+        app->scene.game = state;
+        app->frame_ui(clock.now());
+    }
+    void msg(Kind kind, std::uint8_t arg = 0, std::uint64_t value = 0, float number = 0) {
+        app->apply_ui_message(ui_host::UiMsg{ui_host::WindowMsg{ui_host::ShopMsg{kind, arg, value, number}}});
+        app->frame_ui(clock.now());
+    }
+    kemu::ui::tree::Ui& tree() { return *app->ui.tree; }
+    // The amounts of the sell commands sent since the last look.
+    std::vector<int> sells() {
+        std::vector<int> out;
+        for (const auto& c : fake_net.commands()) {
+            if (const auto* sell = std::get_if<net::cmd::SellItem>(&c)) out.push_back(sell->amount);
+        }
+        return out;
+    }
+
+    static inline const std::vector<ShopItem> wares{
+        {2900, 0, "short sword", 3500, 30, 10},  {2136, 0, "small stone", 100, 0, 1},
+        {2874, 0, "empty vial", 180, 2, 1},      {2874, 7, "vial of mana", 180, 50, 10},
+        {2854, 0, "backpack", 1800, 20, 5},
+    };
+};
+
+TEST_F(ShopApp, TheWindowOpensWithTheShopAndClosesWithIt) {
+    shop(wares, kemu::game::ShopGoods{{{2136, 255}, {2874, 2}}, 500}, 470);
+    ASSERT_TRUE(tree().is_open("shop"));
+    const auto window = tree().logical_rect("shop");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->w, 380);
+    EXPECT_EQ(window->h, 438);
+    const auto list = tree().logical_rect("shop/list");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->w, 368);
+    EXPECT_EQ(list->h, 272);
+    EXPECT_TRUE(tree().logical_rect("shop/list/2900-0")) << "the sword's row is listed";
+    EXPECT_FALSE(tree().logical_rect("shop/list/2136-0")) << "stones are not for sale";
+    EXPECT_EQ(tree().logical_rect("shop/search")->w, 368);
+    EXPECT_FALSE(tree().logical_rect("shop/show_all"));
+
+    // Sell mode: the search shrinks for "Show all items"; the owned stones and vials are listed.
+    msg(Kind::SelectShopTab, 1);
+    EXPECT_EQ(app->shop.mode, ShopMode::Sell);
+    EXPECT_EQ(tree().logical_rect("shop/search")->w, 276);
+    EXPECT_TRUE(tree().logical_rect("shop/show_all"));
+    EXPECT_TRUE(tree().logical_rect("shop/list/2136-0"));
+    EXPECT_FALSE(tree().logical_rect("shop/list/2900-0")) << "the sword is not owned";
+
+    // The server closes the shop: the window goes, and with it the shop's keys.
+    auto closed = std::make_shared<kemu::game::GameState>();
+    app->game = closed;
+    app->scene.game = closed;
+    app->frame_ui(clock.now());
+    EXPECT_FALSE(tree().is_open("shop"));
+    EXPECT_FALSE(app->shop_window_open());
+
+    // A shop that sells nothing opens on the Sell list.
+    shop({{2136, 0, "small stone", 100, 0, 1}});
+    EXPECT_EQ(app->shop.mode, ShopMode::Sell);
+    EXPECT_TRUE(tree().is_open("shop"));
+}
+
+TEST_F(ShopApp, TheWindowIsBuiltAgainOnlyWhenWhatItIsBuiltFromChanges) {
+    shop(wares, kemu::game::ShopGoods{{{2136, 255}}, 500}, 470);
+    const auto root = [&] { return tree().root("shop")->node; };
+    const auto first = root();
+    msg(Kind::ScrollShop, 0, 0, -1);
+    msg(Kind::SelectShopRow, 0, 2136);
+    EXPECT_EQ(root(), first) << "a scroll or a selection rebuilt the window";
+    EXPECT_EQ(app->shop.memo->actionable, false) << "the stones are not for sale";
+    msg(Kind::SelectShopRow, 7, 2874);
+    EXPECT_TRUE(app->shop.memo->actionable);
+    EXPECT_NE(root(), first) << "the action became a button";
+    EXPECT_TRUE(tree().logical_rect("shop/action"));
+
+    // In Sell mode the sell-all tooltip is part of the key: new goods rebuild the window.
+    msg(Kind::SelectShopTab, 1);
+    const auto sell = root();
+    ASSERT_TRUE(app->shop.memo->tooltip);
+    EXPECT_EQ(*app->shop.memo->tooltip, "255 small stone (255 gold)\nTotal: 255 gold");
+    shop(wares, kemu::game::ShopGoods{{{2136, 100}}, 755}, 470);
+    EXPECT_NE(root(), sell);
+    EXPECT_EQ(*app->shop.memo->tooltip, "100 small stone (100 gold)\nTotal: 100 gold");
+}
+
+TEST_F(ShopApp, SelectingInSellModeOffersWhatIsOwnedAndTheAmountNeverPassesTheMaximum) {
+    const std::vector<ShopItem> rows{{2900, 0, "short sword", 3500, 30, 10}, {2874, 0, "empty vial", 180, 2, 1},
+                                     {2874, 7, "vial of mana", 180, 50, 10}};
+    shop(rows, kemu::game::ShopGoods{{{2900, 7}, {2874, 4}}, 100});
+    msg(Kind::SelectShopTab, 1);
+    msg(Kind::SelectShopRow, 0, 2900);
+    EXPECT_EQ(app->shop.amount, 7) << "an exact count is offered whole";
+    msg(Kind::AmountUp);
+    EXPECT_EQ(app->shop.amount, 7);
+    msg(Kind::SelectShopRow, 7, 2874);
+    EXPECT_EQ(app->shop.amount, 1) << "an upper bound is not offered";
+    msg(Kind::AmountMax);
+    EXPECT_EQ(app->shop.amount, 1) << "Max offers no upper bound";
+    msg(Kind::AmountDown);
+    EXPECT_EQ(app->shop.amount, 1);
+
+    // Buying: money 100 at 30 a sword is 3 at most.
+    msg(Kind::SelectShopTab, 0);
+    msg(Kind::SelectShopRow, 0, 2900);
+    for (int i = 0; i < 5; ++i) msg(Kind::AmountUp);
+    EXPECT_EQ(app->shop.amount, 3);
+    msg(Kind::LookAtShopItem);
+    msg(Kind::SendShopTrade);
+    const auto sent = fake_net.commands();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(std::get<net::cmd::InspectShop>(sent[0]).item, 2900);
+    const auto& buy = std::get<net::cmd::BuyItem>(sent[1]);
+    EXPECT_EQ(buy.amount, 3);
+    EXPECT_EQ(buy.flag, 0);
+    EXPECT_EQ(buy.in_backpack, 0);
+}
+
+TEST_F(ShopApp, SellAllWithDelaySendsAPortionEveryOnePointOneSecondsUntilATradeStopsIt) {
+    shop(wares, kemu::game::ShopGoods{{{2136, 255}}, 0});
+    msg(Kind::SelectShopTab, 1);
+    (void)fake_net.commands();
+    msg(Kind::SellAll);
+    EXPECT_EQ(sells(), (std::vector<int>{100, 100, 55})) << "at once";
+
+    msg(Kind::SellAllPaced);
+    EXPECT_EQ(sells(), std::vector<int>{100}) << "the first leaves with the click";
+    clock.advance(1099ms);
+    app->frame_ui(clock.now());
+    EXPECT_TRUE(sells().empty());
+    clock.advance(1ms);
+    app->frame_ui(clock.now());
+    EXPECT_EQ(sells(), std::vector<int>{100});
+    clock.advance(1500ms);
+    app->frame_ui(clock.now());
+    app->frame_ui(clock.now());
+    EXPECT_EQ(sells(), std::vector<int>{55}) << "once, however many frames pass";
+    clock.advance(5s);
+    app->frame_ui(clock.now());
+    EXPECT_TRUE(sells().empty());
+
+    // A trade command cancels what is still queued.
+    msg(Kind::SellAllPaced);
+    EXPECT_EQ(sells(), std::vector<int>{100});
+    msg(Kind::SelectShopRow, 0, 2136);
+    msg(Kind::SendShopTrade);
+    EXPECT_EQ(sells(), std::vector<int>{100}) << "the trade itself";
+    clock.advance(3s);
+    app->frame_ui(clock.now());
+    EXPECT_TRUE(sells().empty());
+    EXPECT_TRUE(app->shop.sell_queue.empty());
+}
+
+TEST_F(ShopApp, TheDisabledActionExplainsTheRefusalInTheStatusLine) {
+    shop(wares);
+    const auto status = [&] {
+        const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        return line ? line->text : std::string();
+    };
+    msg(Kind::ExplainShopRefusal);
+    EXPECT_EQ(status(), "Select an item first.");
+    ASSERT_TRUE(app->screen_messages.at(chat::ScreenZone::StatusLine));
+    EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->colour, kemu::graphics::Color::from_srgb8(255, 255, 255, 1.0f));
+
+    // Buying without goods received, and a stats record whose capacity holds not one sword.
+    shop(wares, std::nullopt, 10);
+    msg(Kind::SelectShopRow, 0, 2900);
+    EXPECT_FALSE(app->shop.memo->actionable);
+    EXPECT_TRUE(tree().logical_rect("shop/action/button")) << "the disabled button inside the catcher";
+    msg(Kind::ExplainShopRefusal);
+    EXPECT_EQ(status(), "You do not have enough capacity.");
+    EXPECT_TRUE(fake_net.commands().empty());
+}
+
+TEST_F(ShopApp, BuyingWithBackpackBoundsTheAmountByMoneyAndCapacity) {
+    // 20 oz free, money 1000: vials of 1.80 oz in backpacks of 18.00 oz.
+    shop(wares, kemu::game::ShopGoods{{}, 1000}, 20);
+    msg(Kind::SelectShopRow, 0, 2874);
+    msg(Kind::ToggleBuyBackpack);
+    EXPECT_TRUE(app->shop.with_backpack);
+    for (int i = 0; i < 4; ++i) msg(Kind::AmountUp);
+    EXPECT_EQ(app->shop.amount, 1) << "a second vial with its backpack weighs 21.60 oz";
+    ASSERT_TRUE(app->shop.face.total);
+    EXPECT_EQ(app->shop.face.total->gold, 2 + 20);
+    msg(Kind::SendShopTrade);
+    const auto sent = fake_net.commands();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(std::get<net::cmd::BuyItem>(sent[0]).in_backpack, 1);
+    // Selling has no backpack to toggle.
+    msg(Kind::SelectShopTab, 1);
+    msg(Kind::ToggleBuyBackpack);
+    EXPECT_TRUE(app->shop.with_backpack);
+}
+
+TEST_F(ShopApp, ClosingSendsTheCloseAndForgetsTheShopAtOnce) {
+    shop(wares, kemu::game::ShopGoods{{{2136, 255}}, 0});
+    msg(Kind::SelectShopTab, 1);
+    msg(Kind::SellAllPaced);
+    (void)fake_net.commands();
+    msg(Kind::CloseShop);
+    const auto sent = fake_net.commands();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<net::cmd::CloseShop>(sent[0]));
+    EXPECT_FALSE(app->game->trade->shop);
+    EXPECT_FALSE(app->game->trade->shop_goods);
+    EXPECT_FALSE(tree().is_open("shop"));
+    EXPECT_TRUE(app->shop.sell_queue.empty());
+    // Messages after the close change nothing.
+    msg(Kind::SelectShopTab, 1);
+    EXPECT_EQ(app->shop.mode, ShopMode::Buy);
+}
+
+}  // namespace
+}  // namespace vandel

@@ -1,0 +1,232 @@
+// The player trade: which counts its window draws, how far each well scrolls and which slots it builds, and the
+// window in the application: opened by the own offer, built again when the partner offers, its buttons, slots,
+// wheel and Escape sent as trade commands, closed when the trade ends.
+
+#include <gtest/gtest.h>
+
+#include "client/dock/dock.hpp"
+#include "client/support/app_fixture.hpp"
+#include "client/windows/trade/trade_window.hpp"
+#include "dat/things.hpp"
+#include "game/game_state.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/label.hpp"
+#include "ui/widgets/slot.hpp"
+
+namespace vandel {
+namespace {
+
+namespace wt = windows::trade;
+using Kind = ui_host::TradeMsg::Kind;
+namespace in = kemu::platform::input;
+
+// Ids 100 to 109: 100 stackable, 101 chargeable, 102 a fluid, 103 plain, 104 a placeholder.
+std::shared_ptr<kemu::dat::Things> small_table() {
+    auto types = std::make_shared<kemu::dat::Things>();
+    auto& items = types->lists[static_cast<std::size_t>(kemu::dat::ThingCategory::Item)];
+    items.resize(110);
+    for (std::uint16_t id = 0; id < 100; ++id) items[id].placeholder = true;
+    items[100].flags = std::uint64_t{1} << kemu::dat::flag::stackable;
+    items[101].flags = std::uint64_t{1} << kemu::dat::flag::chargeable;
+    items[102].flags = std::uint64_t{1} << kemu::dat::flag::fluid_container;
+    items[104].placeholder = true;
+    items[104].flags = std::uint64_t{1} << kemu::dat::flag::stackable;
+    return types;
+}
+
+TEST(TradeKey, ACountIsDrawnForStackableAndChargeableTypesOfTheTableOnly) {
+    const auto types = small_table();
+    struct Case {
+        const kemu::dat::Things* table;
+        std::uint16_t id;
+        bool shown;
+    };
+    const std::vector<Case> cases{
+        {types.get(), 100, true},  {types.get(), 101, true},  {types.get(), 102, false}, {types.get(), 103, false},
+        {types.get(), 104, false}, {types.get(), 50, false},  {types.get(), 500, false}, {nullptr, 100, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wt::count_shown(c.table, c.id), c.shown) << c.id;
+
+    const kemu::game::TradeSide side{"brisa", {{100, 5}, {103, 0}}};
+    const auto key = wt::trade_side_key(side, types.get());
+    ASSERT_EQ(key.items.size(), 2u);
+    EXPECT_EQ(key.items[0], wt::TradeSlotKey::of(100, 5, true));
+    EXPECT_EQ(key.items[0].packed, 0x01050064u);
+    EXPECT_EQ(key.items[1], wt::TradeSlotKey::of(103, 0, false));
+    // The key changes with the name, a count, or a count's flag; the counter side's presence too.
+    EXPECT_NE(wt::trade_side_key(kemu::game::TradeSide{"Brisa", side.items}, types.get()), key);
+    EXPECT_NE(wt::trade_side_key(kemu::game::TradeSide{"brisa", {{100, 6}, {103, 0}}}, types.get()), key);
+    EXPECT_NE(wt::trade_side_key(side, nullptr), key);
+    EXPECT_NE((wt::TradeKey{key, key}), (wt::TradeKey{key, std::nullopt}));
+}
+
+TEST(TradeWells, ScrollByWholeRowsWithinTheirGrid) {
+    struct Case {
+        std::size_t items;
+        float content, max;
+    };
+    const std::vector<Case> cases{{0, 4, 0}, {1, 38, 0}, {5, 74, 0}, {8, 74, 0}, {9, 110, 36}, {12, 110, 36}, {255, 2306, 2232}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(wt::trade_content_height(c.items), c.content) << c.items;
+        EXPECT_EQ(wt::trade_max_scroll(c.items), c.max) << c.items;
+    }
+    EXPECT_EQ(wt::trade_wheel_scroll(0, 1, 9), 0) << "up at the top stays";
+    EXPECT_EQ(wt::trade_wheel_scroll(0, -1, 9), 36) << "one notch is one row";
+    EXPECT_EQ(wt::trade_wheel_scroll(0, -3, 9), 36) << "three notches stop at the last row";
+    EXPECT_EQ(wt::trade_wheel_scroll(36, 1, 9), 0);
+}
+
+// The slots a grid builds at an offset, by index, with their tops.
+std::vector<std::pair<std::size_t, float>> built_slots(std::size_t items, float offset) {
+    std::vector<wt::TradeSlotKey> slots;
+    for (std::size_t i = 0; i < items; ++i) slots.push_back(wt::TradeSlotKey::of(static_cast<std::uint16_t>(100 + i), 1, false));
+    const auto grid = wt::grid_slots(slots, 1, offset);
+    std::vector<std::pair<std::size_t, float>> out;
+    for (const auto& child : grid.common.children) {
+        out.emplace_back(std::stoul(std::get<kemu::ui::id::Segment::Key>(child.common.key->value).text), child.common.layout.top->offset);
+    }
+    return out;
+}
+
+TEST(TradeWells, BuildOnlyTheSlotsInView) {
+    using Slots = std::vector<std::pair<std::size_t, float>>;
+    EXPECT_EQ(built_slots(9, 0), (Slots{{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 38}, {5, 38}, {6, 38}, {7, 38}}))
+        << "the third row starts at 74, below the view";
+    EXPECT_EQ(built_slots(9, 36), (Slots{{4, 2}, {5, 2}, {6, 2}, {7, 2}, {8, 38}})) << "rows 2 and 3";
+    EXPECT_EQ(built_slots(9, 35).front(), (std::pair<std::size_t, float>{0, -33})) << "the first row's last pixel";
+    EXPECT_EQ(built_slots(300, 0).size(), 8u);
+    EXPECT_EQ(built_slots(300, 10000).size(), 0u) << "nothing past the first 256 items";
+}
+
+class TradeApp : public testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        link_system_fonts();
+        make_app();
+        app->on_entered_world(1, false, false);
+        app->frame_ui(clock.now());
+        (void)fake_net.commands();  // what entering the world sends
+        app->things = small_table();
+    }
+    void sides(std::optional<kemu::game::TradeSide> own, std::optional<kemu::game::TradeSide> counter) {
+        auto state = std::make_shared<kemu::game::GameState>();
+        state->trade.edit().own_trade = std::move(own);
+        state->trade.edit().counter_trade = std::move(counter);
+        app->game = state;
+        app->scene.game = state;
+        app->frame_ui(clock.now());
+    }
+    void msg(Kind kind, std::uint8_t arg = 0, bool partner = false, float number = 0) {
+        app->apply_ui_message(ui_host::UiMsg{ui_host::WindowMsg{ui_host::TradeMsg{kind, arg, partner, number}}});
+        app->frame_ui(clock.now());
+    }
+    kemu::ui::tree::Ui& tree() { return *app->ui.tree; }
+    // The text a label of the window shows.
+    std::string label(std::string_view part) {
+        const auto id = tree().find("trade/" + std::string(part));
+        if (!id) return "-";
+        const auto& w = static_cast<const kemu::ui::widgets::label::LabelWidget&>(*tree().node(*id).widget);
+        return w.text.get().resolve().str();
+    }
+    bool bold(std::string_view part) {
+        const auto& w = static_cast<const kemu::ui::widgets::label::LabelWidget&>(*tree().node(*tree().find("trade/" + std::string(part))).widget);
+        return w.style == kemu::graphics::FontStyle::Bold;
+    }
+    bool accept_disabled() {
+        return tree().node(*tree().find("trade/accept")).widget->state().disabled;
+    }
+    static kemu::game::TradeSide items(std::string name, std::size_t n) {
+        kemu::game::TradeSide side{std::move(name), {}};
+        for (std::size_t i = 0; i < n; ++i) side.items.emplace_back(static_cast<std::uint16_t>(100 + i % 4), 3);
+        return side;
+    }
+};
+
+TEST_F(TradeApp, AnEmptyOwnOfferWaitsForTheCounterOfferWhichEnablesAccept) {
+    sides(kemu::game::TradeSide{"", {}}, std::nullopt);
+    ASSERT_TRUE(tree().is_open("trade"));
+    // The trade shows once, in this window: the dock holds no trade panel beside it.
+    EXPECT_FALSE(app->dock_index_of(dock::DockKind::panel(dock::trade_panel)));
+    EXPECT_FALSE(app->dock_item_frame(dock::DockKind::panel(dock::trade_panel)));
+    const auto window = tree().logical_rect("trade");
+    EXPECT_EQ(window->w, 324);
+    EXPECT_EQ(window->h, 150);
+    EXPECT_EQ(tree().logical_rect("trade/own")->w, 152);
+    EXPECT_EQ(tree().logical_rect("trade/own")->h, 74);
+    EXPECT_EQ(label("own_name"), "Your offer");
+    EXPECT_EQ(label("own_count"), "0 items");
+    EXPECT_EQ(label("counter_name"), "Their offer");
+    EXPECT_EQ(label("counter_count"), "-");
+    EXPECT_TRUE(tree().find("trade/counter/waiting"));
+    EXPECT_TRUE(accept_disabled());
+    msg(Kind::AcceptTrade);
+    EXPECT_TRUE(fake_net.commands().empty()) << "accepted before the partner offered";
+
+    // The partner offers: the window is built again with her name in bold and Accept enabled.
+    const auto before = tree().root("trade")->node;
+    sides(kemu::game::TradeSide{"", {}}, items("brisa", 12));
+    EXPECT_NE(tree().root("trade")->node, before);
+    EXPECT_EQ(label("counter_name"), "Brisa");
+    EXPECT_TRUE(bold("counter_name"));
+    EXPECT_EQ(label("counter_count"), "12 items");
+    EXPECT_FALSE(accept_disabled());
+    msg(Kind::AcceptTrade);
+    const auto sent = fake_net.commands();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<net::cmd::AcceptTrade>(sent[0]));
+
+    // The trade ends: the window closes and the offsets go back to 0.
+    msg(Kind::ScrollTrade, 0, true, -1);
+    EXPECT_EQ(app->trade.counter_scroll, 36);
+    sides(std::nullopt, std::nullopt);
+    EXPECT_FALSE(tree().is_open("trade"));
+    EXPECT_EQ(app->trade.counter_scroll, 0);
+    msg(Kind::RejectTrade);
+    EXPECT_TRUE(fake_net.commands().empty()) << "a message after the trade ended was sent";
+}
+
+TEST_F(TradeApp, SlotsInspectTheWheelScrollsAndEscapeRejects) {
+    sides(items("aldric", 1), items("brisa", 9));
+    EXPECT_EQ(label("own_count"), "1 item");
+    // The fifth slot of the counter offer: side 1, index 4; counts show for stackable types only.
+    const auto fifth = tree().find("trade/counter/4");
+    ASSERT_TRUE(fifth);
+    const auto& slot = static_cast<const kemu::ui::widgets::slot::SlotWidget&>(*tree().node(*fifth).widget);
+    EXPECT_EQ(slot.state.get().item, std::uint64_t{100} | std::uint64_t{3} << 16);
+    EXPECT_FALSE(slot.state.get().hide_count);
+    EXPECT_TRUE(static_cast<const kemu::ui::widgets::slot::SlotWidget&>(*tree().node(*tree().find("trade/counter/3")).widget)
+                    .state.get()
+                    .hide_count);
+    msg(Kind::InspectTradeItem, 4, true);
+    auto sent = fake_net.commands();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(std::get<net::cmd::InspectTrade>(sent[0]).side, 1);
+    EXPECT_EQ(std::get<net::cmd::InspectTrade>(sent[0]).index, 4);
+
+    // The wheel down one notch shows rows 2 and 3 without building the window again.
+    const auto root = tree().root("trade")->node;
+    EXPECT_FALSE(tree().find("trade/counter/8"));
+    msg(Kind::ScrollTrade, 0, true, -1);
+    EXPECT_EQ(tree().root("trade")->node, root);
+    EXPECT_TRUE(tree().find("trade/counter/8"));
+    msg(Kind::ScrollTrade, 0, false, -1);
+    EXPECT_EQ(app->trade.own_scroll, 0) << "one item does not scroll";
+
+    // Escape rejects the trade, and the key goes no further.
+    app->input(in::Key{kemu::platform::Key::Escape, {}, true});
+    sent = fake_net.commands();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<net::cmd::RejectTrade>(sent[0]));
+    EXPECT_TRUE(tree().is_open("trade")) << "the window waits for the server";
+
+    // Offline nothing is sent and the window stays.
+    app->net.reset();
+    msg(Kind::AcceptTrade);
+    app->input(in::Key{kemu::platform::Key::Escape, {}, true});
+    EXPECT_TRUE(fake_net.commands().empty());
+    EXPECT_TRUE(tree().is_open("trade"));
+}
+
+}  // namespace
+}  // namespace vandel

@@ -1,0 +1,43 @@
+#pragma once
+// Brisa's side of a player trade in the small world: once the player offers her something within reach she
+// answers with both offers (hers ten items, stackables, a fluid and a charged rune among them), tells what an
+// offered item is when it is inspected, accepts when the player accepts (the items change hands and the trade
+// ends), and ends the trade with a word when the player rejects it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "testserver/map_wire.hpp"
+#include "testserver/script.hpp"
+
+namespace kemu::testserver {
+
+class Trader {
+public:
+    // What an accepted trade moves: the player's item leaves its square, Brisa's items land on it.
+    struct HandOver {
+        mapwire::WirePosition at;
+        std::uint8_t stack = 0;
+        std::vector<mapwire::WireItem> received;
+    };
+
+    // Both offers (0x7D the player's, 0x7E Brisa's) for the item the player offered from `at`.
+    Bytes offers(const std::string& player, const mapwire::WireItem& offered, mapwire::WirePosition at, std::uint8_t stack);
+    // Inspect (0x7E), accept (0x7F) and reject (0x80).
+    static bool handles(std::uint8_t opcode) { return opcode >= 0x7E && opcode <= 0x80; }
+    // The answer's messages; `handed` is set when the items changed hands.
+    std::vector<Bytes> answer(const Bytes& message, std::optional<HandOver>& handed);
+    bool running() const { return m_trade.has_value(); }
+
+private:
+    struct Running {
+        mapwire::WireItem offered;
+        mapwire::WirePosition at;
+        std::uint8_t stack = 0;
+    };
+    std::optional<Running> m_trade;
+};
+
+}  // namespace kemu::testserver
