@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# What a cold CI run costs: builds the sanitizer tree and the optimised client from nothing with the compiler
-# cache off, runs the tests, and prints the CPU seconds of each build, the wall time of the tests and the
-# twenty slowest translation units (from Ninja's log).
+# What a cold CI run costs: builds the sanitizer tree and the optimised tree (client and benchmarks) from
+# nothing with the compiler cache off, runs the tests, and prints the CPU seconds of each build, the wall time
+# of the tests and the twenty slowest translation units (from Ninja's log).
 # Usage: scripts/build-cost.sh [work-dir]   (default: build/cost; it is emptied first)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,9 +24,10 @@ cpu_of() {
   cpu_seconds=$(( (after - before) / $(getconf CLK_TCK) ))
 }
 
-build_tree() {  # <configure-function> <dir> [target]
+build_tree() {  # <configure-function> <dir> [targets, separated by blanks]
   "$1" "$2"
-  cmake --build "$2" -j "$(nproc)" ${3:+--target "$3"} >"$2/build.log" 2>&1 || { tail -50 "$2/build.log"; exit 1; }
+  # shellcheck disable=SC2086  # one word per target
+  cmake --build "$2" -j "$(nproc)" ${3:+--target $3} >"$2/build.log" 2>&1 || { tail -50 "$2/build.log"; exit 1; }
 }
 
 cpu_of build_tree configure_test_tree "$work/ci"
@@ -35,11 +36,11 @@ start=$(date +%s)
 tests_status=0
 run_tests "$work/ci" >"$work/tests.log" 2>&1 || tests_status=$?
 tests_wall=$(( $(date +%s) - start ))
-cpu_of build_tree configure_release_client "$work/release" vandel
+cpu_of build_tree configure_release_client "$work/release" "vandel benchmarks"
 release_cpu=$cpu_seconds
 
 printf 'sanitizer tree build: %6d CPU s\n' "$test_cpu"
-printf 'optimised client:     %6d CPU s\n' "$release_cpu"
+printf 'optimised tree:       %6d CPU s (client and benchmarks)\n' "$release_cpu"
 printf 'builds in all:        %6d CPU s (%d CPU min)\n' $((test_cpu + release_cpu)) $(((test_cpu + release_cpu) / 60))
 printf 'tests:                %6d s wall on %d cores (%s)\n' "$tests_wall" "$(nproc)" \
   "$(grep -E 'tests passed|tests failed' "$work/tests.log" | tail -1)"

@@ -1,6 +1,7 @@
-// UI-thread time of the console in a steady frame: 200 long lines in each of five tabs, the active tab's rows
-// wrapped and laid out, the memo key built and compared (nothing rebuilt) and the row widgets bound; and the
-// same with a new line arriving every frame.
+// UI-thread time of the console in a steady frame: 25 or 200 long lines in each of five tabs, the active tab's
+// rows laid out, the memo key built and compared (nothing rebuilt) and the row widgets bound; and, with the
+// history full (200 lines), the same with a new line arriving every frame. A steady frame should cost the same
+// whatever the history's length: compare the two line counts.
 
 #include <benchmark/benchmark.h>
 
@@ -18,11 +19,11 @@ const std::string long_line =
     "Hollis: anyone up for the rat cellar tonight? bring torches, rope, two shovels and whatever food you can "
     "carry, the way down is long and the rats are many, and mind the stairs on the second floor of the cave";
 
-void fill_console(vandel::ClientApp& app) {
+void fill_console(vandel::ClientApp& app, int lines) {
     using vandel::chat::history::ChatEntry;
     const kemu::graphics::Color white{1, 1, 1, 1};
     for (std::uint16_t id : {3, 7, 9}) app.chat.channel_tabs.push_back({"Channel " + std::to_string(id), {}, id, false});
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < lines; ++i) {
         const std::string text = long_line + " #" + std::to_string(i);
         app.chat.local.push(ChatEntry::plain(text, white));
         app.chat.server_log.push(ChatEntry::plain(text, white));
@@ -31,7 +32,7 @@ void fill_console(vandel::ClientApp& app) {
     app.chat.set_active({6, 3});
 }
 
-void console_frames(benchmark::State& state, bool lines_arrive) {
+void console_frames(benchmark::State& state, int lines, bool lines_arrive) {
     const auto home = std::filesystem::temp_directory_path() / "vandel-console-bench";
     std::filesystem::create_directories(home);
     ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
@@ -40,7 +41,7 @@ void console_frames(benchmark::State& state, bool lines_arrive) {
     vandel::ClientApp app(vandel::settings::Settings{}, clock);
     app.in_world = true;
     app.set_screen(vandel::Screen::InGame);
-    fill_console(app);
+    fill_console(app, lines);
     app.frame_ui(clock.now());
     if (app.ui.state != vandel::ui_host::UiSlot::State::Ready || !app.chat_root_key) {
         state.SkipWithError("the console did not come up");
@@ -58,10 +59,12 @@ void console_frames(benchmark::State& state, bool lines_arrive) {
     state.counters["rebuilt"] = static_cast<double>(rebuilt);
 }
 
-void BM_ConsoleSteadyFrame200LongLinesPerTab(benchmark::State& state) { console_frames(state, false); }
-void BM_ConsoleFrameWithArrivingLines(benchmark::State& state) { console_frames(state, true); }
-BENCHMARK(BM_ConsoleSteadyFrame200LongLinesPerTab)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConsoleFrameWithArrivingLines)->Unit(benchmark::kMillisecond);
+void BM_ConsoleSteadyFrameLongLinesPerTab(benchmark::State& state) {
+    console_frames(state, static_cast<int>(state.range(0)), false);
+}
+void BM_ConsoleFrameWithArrivingLines(benchmark::State& state) { console_frames(state, 200, true); }
+BENCHMARK(BM_ConsoleSteadyFrameLongLinesPerTab)->Arg(25)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConsoleFrameWithArrivingLines)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,13 +1,12 @@
 // Whole frames per second of the busy view with the whole HUD at 984 x 648 under Mesa's software renderer on a
 // private X server: each iteration is one redraw of the game screen (frame build, UI, GPU work and presentation).
-// Its counters also give the UI thread's CPU time per frame and the work of the frame's passes (vertices, draw
-// calls, shaded pixels, the map's overdraw before and after culling): bench/startup/fps.sh hands that work
-// to the bare program fps_baseline and compares the two.
+// Its counters also give the CPU time per frame of the UI thread, the device thread, the driver's threads and
+// the whole process, and the work of the frame's passes (vertices, draw calls, shaded pixels, the map's
+// overdraw before and after culling): bench/startup/fps.sh hands that work to the bare program fps_baseline
+// and compares the two.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-
-#include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,6 +20,7 @@
 #include "graphics/renderer.hpp"
 #include "platform/gl_window.hpp"
 #include "platform/window.hpp"
+#include "startup/thread_cpu.hpp"
 #include "support/xvfb.hpp"
 
 namespace {
@@ -67,12 +67,6 @@ std::shared_ptr<BenchWindow> open_window(std::string& why) {
     return std::make_shared<BenchWindow>(window);
 }
 
-double thread_cpu_seconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 // `walking`: the player steps east over and over, so most frames draw the world a fraction of a square off its
 // grid. `direct`: the map is drawn straight into the frame at the screen's square size (smoothing off).
 void whole_frames(benchmark::State& state, bool walking, bool direct = false) {
@@ -106,10 +100,11 @@ void whole_frames(benchmark::State& state, bool walking, bool direct = false) {
         // Past the first world update's grace time, as a player in play is.
         clock.advance(std::chrono::seconds(3));
         vandel::bench::add_texts(app, clock.now());
-        double ui_cpu = 0;
         // The map's overdraw over every frame: a walking frame's culling depends on how far into its step it is.
         double queued_area = 0, drawn_area = 0, target_area = 0;
         const auto player = app.scene.game->player_id;
+        const long ui_thread = vandel::bench::current_thread_id();
+        const vandel::bench::CpuSample cpu_before = vandel::bench::sample_cpu();
         for (auto _ : state) {
             if (walking) {
                 const auto& motions = app.scene.walk.motions;
@@ -118,9 +113,7 @@ void whole_frames(benchmark::State& state, bool walking, bool direct = false) {
                     app.scene.walk.motions[player] = vandel::frame::Motion{1, clock.now(), std::chrono::milliseconds(300), {}};
                 }
             }
-            const double before = thread_cpu_seconds();
             app.redraw();
-            ui_cpu += thread_cpu_seconds() - before;
             const auto cull = app.renderer->map_cull_stats();
             queued_area += cull.queued_area;
             drawn_area += cull.drawn_area;
@@ -128,9 +121,14 @@ void whole_frames(benchmark::State& state, bool walking, bool direct = false) {
             clock.advance(std::chrono::milliseconds(8));
             vandel::bench::keep_texts_fresh(app, clock.now());
         }
+        const vandel::bench::CpuSample cpu_after = vandel::bench::sample_cpu();
         state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-        state.counters["ui_cpu_ms"] = ui_cpu * 1000.0 / frames;
+        const auto cpu = vandel::bench::cpu_per_frame(cpu_before, cpu_after, ui_thread, frames);
+        state.counters["ui_cpu_ms"] = cpu.ui_ms;
+        state.counters["device_cpu_ms"] = cpu.device_ms;
+        state.counters["driver_cpu_ms"] = cpu.driver_ms;
+        state.counters["process_cpu_ms"] = cpu.process_ms;
         const auto work = app.renderer->frame_work();
         state.counters["map_width"] = work.map.width;
         state.counters["map_height"] = work.map.height;

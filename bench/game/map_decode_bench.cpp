@@ -101,8 +101,9 @@ Bytes every_floor_covered() {
         for (int x = 80; x < 120; ++x)
             for (int y = 80; y < 120; ++y) {
                 mw::WireSquare s{mw::WireItem{100, std::nullopt}};
-                if ((x + y) % 3 == 0) s.push_back(mw::WireItem{140, std::nullopt});
-                if ((x * 3 + y) % 5 == 0) s.push_back(mw::WireItem{2132, 20});
+                // Made in place: g++ 12 at -O3 takes a moved temporary variant's creature name for uninitialised.
+                if ((x + y) % 3 == 0) s.emplace_back(mw::WireItem{140, std::nullopt});
+                if ((x * 3 + y) % 5 == 0) s.emplace_back(mw::WireItem{2132, 20});
                 if ((x * 7 + y * 5 + z) % 23 == 0) {
                     mw::WireCreature c;
                     c.id = id++;

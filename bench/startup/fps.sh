@@ -2,9 +2,11 @@
 # Frame-rate benchmark: the client's whole frames of the busy view (client_fps_bench) against a bare GL ES
 # program doing the same GPU work (fps_baseline: the vertices, draw calls and shaded pixels of each of the
 # client's passes, as the client run reports them). Runs alternate, client first in odd pairs and second in
-# even ones; the machine's load is printed with the figures: compare only figures of one run. Each side's
-# calling thread's CPU time per frame is printed beside its frame rate, with the bare program's on an empty
-# window (what presenting the window alone costs the calling thread).
+# even ones; the machine's load is printed with the figures: compare only figures of one run. Beside each
+# side's frame rate go its CPU milliseconds per frame: the UI thread, the device thread (the client's GL calls;
+# the bare program makes them on its one thread), the driver's threads and the whole process; the ratio of the
+# whole processes' CPU per frame is the figure to compare. The bare program on an empty window is the floor:
+# what presenting the window alone costs.
 #
 #   bench/startup/fps.sh [--build DIR] [--pairs N] [--seconds S] [--backends]
 #
@@ -50,8 +52,8 @@ trap cleanup EXIT
 source "$root/bench/startup/private_display.sh"
 start_private_display "$work"
 
-# One client run of the standing view: prints "fps ui_cpu_ms" and leaves the work figures in $work/work (the
-# figures go to a file of their own: the client logs on standard output).
+# One client run of the standing view: prints "fps ui device driver process" (CPU ms per frame) and leaves the
+# work figures in $work/work (the figures go to a file of their own: the client logs on standard output).
 run_client() {
   "$client" --benchmark_filter='BusyView/' --benchmark_min_time="$seconds" --benchmark_out="$work/client.json" \
     --benchmark_out_format=json >"$work/client.log" 2>&1
@@ -62,21 +64,25 @@ need = ["map_width", "map_height", "map_vertices", "map_batches", "map_px", "fra
 with open(sys.argv[2], "w") as out:
     out.write(" ".join(str(int(round(c.get(k, 0)))) for k in need) + "\n")
     out.write("%.2f %.2f %.1f %.2f\n" % (c.get("map_overdraw_queued", 0), c.get("map_overdraw_drawn", 0), c["fps"], c.get("ui_cpu_ms", 0)))
-print("%.2f %.3f" % (c["fps"], c.get("ui_cpu_ms", 0)))
+print("%.2f %.3f %.3f %.3f %.3f" % (c["fps"], c.get("ui_cpu_ms", 0), c.get("device_cpu_ms", 0), c.get("driver_cpu_ms", 0),
+                                    c.get("process_cpu_ms", 0)))
 PY
+}
+
+# The bare program's figures: "fps ui driver process" (CPU ms per frame).
+baseline_figures() {
+  sed -n 's/^fps_baseline:.* fps=\([^ ]*\) ui_cpu_ms=\([^ ]*\) driver_cpu_ms=\([^ ]*\) process_cpu_ms=\([^ ]*\).*/\1 \2 \3 \4/p'
 }
 
 run_baseline() {
   read -r mw mh mv mb mp fv fb fp <"$work/work"
   DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 "$baseline" --seconds "$seconds" --map "$mw" "$mh" "$mv" "$mb" "$mp" \
-    --frame "$fv" "$fb" "$fp" | sed -n 's/^fps_baseline:.* fps=\([^ ]*\) ui_cpu_ms=\([^ ]*\).*/\1 \2/p'
+    --frame "$fv" "$fb" "$fp" | baseline_figures
 }
 
-# The floor under both: the bare program with no work, presenting an empty window of the same size. Prints
-# "fps ui_cpu_ms".
+# The floor under both: the bare program with no work, presenting an empty window of the same size.
 run_empty() {
-  DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 "$baseline" --seconds "$seconds" |
-    sed -n 's/^fps_baseline:.* fps=\([^ ]*\) ui_cpu_ms=\([^ ]*\).*/\1 \2/p'
+  DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 "$baseline" --seconds "$seconds" | baseline_figures
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -107,17 +113,20 @@ run_client >/dev/null
 : >"$work/pairs"
 for i in $(seq 1 "$pairs"); do
   if [ $((i % 2)) = 1 ]; then
-    read -r cf cpu < <(run_client)
-    read -r bf bcpu < <(run_baseline)
+    read -r cf cui cdev cdrv cproc < <(run_client)
+    read -r bf bui bdrv bproc < <(run_baseline)
   else
-    read -r bf bcpu < <(run_baseline)
-    read -r cf cpu < <(run_client)
+    read -r bf bui bdrv bproc < <(run_baseline)
+    read -r cf cui cdev cdrv cproc < <(run_client)
   fi
-  read -r _ ecpu < <(run_empty)
-  echo "$cf $bf $cpu $bcpu $ecpu" >>"$work/pairs"
-  printf 'pair %d: client %6.1f fps (UI thread %.2f ms/frame), bare %6.1f fps (%.2f ms/frame), ratio %.2fx; empty window %.2f ms/frame; load %s\n' \
-    "$i" "$cf" "$cpu" "$bf" "$bcpu" "$(awk -v c="$cf" -v b="$bf" 'BEGIN { print c / b }')" "$ecpu" \
-    "$(cut -d' ' -f1 /proc/loadavg)"
+  read -r _ eui edrv eproc < <(run_empty)
+  echo "$cf $bf $cui $cdev $cdrv $cproc $bui $bdrv $bproc $eproc" >>"$work/pairs"
+  printf 'pair %d, load %s: client %6.1f fps, CPU ms/frame UI %.2f + device %.2f + driver %.2f = process %.2f;' \
+    "$i" "$(cut -d' ' -f1 /proc/loadavg)" "$cf" "$cui" "$cdev" "$cdrv" "$cproc"
+  printf ' bare %6.1f fps, UI %.2f + driver %.2f = process %.2f; ratios: fps %.2fx, process CPU %.2fx;' \
+    "$bf" "$bui" "$bdrv" "$bproc" "$(awk -v c="$cf" -v b="$bf" 'BEGIN { print c / b }')" \
+    "$(awk -v c="$cproc" -v b="$bproc" 'BEGIN { print c / b }')"
+  printf ' empty window: process %.2f\n' "$eproc"
 done
 read -r mw mh mv mb mp fv fb fp <"$work/work"
 echo "work per frame: map pass ${mw}x${mh}, $mv vertices, $mb draw calls, $mp px; frame pass $fv vertices, $fb draw calls, $fp px"
@@ -131,11 +140,15 @@ python3 - "$work/walking.json" <<'PY'
 import json, sys
 for c in json.load(open(sys.argv[1]))["benchmarks"]:
     where = "drawn into the frame" if "Direct" in c["name"] else "composed"
-    print("map overdraw walking, %s: queued %.2fx, drawn %.2fx; client %.1f fps, UI thread %.2f ms/frame"
-          % (where, c.get("map_overdraw_queued", 0), c.get("map_overdraw_drawn", 0), c["fps"], c.get("ui_cpu_ms", 0)))
+    print("map overdraw walking, %s: queued %.2fx, drawn %.2fx; client %.1f fps, CPU ms/frame UI %.2f, device %.2f,"
+          " driver %.2f, process %.2f"
+          % (where, c.get("map_overdraw_queued", 0), c.get("map_overdraw_drawn", 0), c["fps"], c.get("ui_cpu_ms", 0),
+             c.get("device_cpu_ms", 0), c.get("driver_cpu_ms", 0), c.get("process_cpu_ms", 0)))
 PY
-printf 'medians: client %.1f fps, bare %.1f fps, UI thread %.2f ms/frame (bare %.2f, empty window %.2f); median of the pairs'"'"' ratios %.2fx\n' \
-  "$(awk '{ print $1 }' "$work/pairs" | median)" "$(awk '{ print $2 }' "$work/pairs" | median)" \
-  "$(awk '{ print $3 }' "$work/pairs" | median)" "$(awk '{ print $4 }' "$work/pairs" | median)" \
-  "$(awk '{ print $5 }' "$work/pairs" | median)" \
-  "$(awk '{ print $1 / $2 }' "$work/pairs" | median)"
+col() { awk -v c="$1" '{ print $c }' "$work/pairs" | median; }
+printf 'medians, CPU ms/frame: client %.1f fps, UI %.2f, device %.2f, driver %.2f, process %.2f\n' \
+  "$(col 1)" "$(col 3)" "$(col 4)" "$(col 5)" "$(col 6)"
+printf '                       bare   %.1f fps, UI %.2f, driver %.2f, process %.2f; empty window: process %.2f\n' \
+  "$(col 2)" "$(col 7)" "$(col 8)" "$(col 9)" "$(col 10)"
+printf "median of the pairs' ratios: frame rate %.2fx, whole-process CPU per frame %.2fx\n" \
+  "$(awk '{ print $1 / $2 }' "$work/pairs" | median)" "$(awk '{ print $6 / $9 }' "$work/pairs" | median)"

@@ -9,13 +9,12 @@
 //   fps_baseline [--seconds S] [--map W H VERTICES BATCHES PIXELS] [--frame VERTICES BATCHES PIXELS]
 // With no work given it clears and presents an empty window: what presenting alone costs.
 //
-// Prints "fps_baseline: frames=N seconds=T fps=F ui_cpu_ms=C", C being the calling thread's CPU time per frame
-// (measured as client_fps_bench measures the client's UI thread).
+// Prints "fps_baseline: frames=N seconds=T fps=F ui_cpu_ms=U driver_cpu_ms=D process_cpu_ms=P": CPU time per
+// frame of the calling thread (its only thread of its own), of the driver's threads and of the whole process,
+// taken as client_fps_bench takes the client's.
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
-
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +24,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "thread_cpu.hpp"
 
 namespace {
 
@@ -128,12 +129,6 @@ void draw(GLuint buffer, const std::vector<Vertex>& vertices, std::uint64_t batc
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * 6), static_cast<GLsizei>(count * 6));
         first += count;
     }
-}
-
-double thread_cpu_seconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 }  // namespace
@@ -260,17 +255,18 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     std::uint64_t frames = 0;
     double elapsed = 0;
-    double cpu = 0;
+    const long ui_thread = vandel::bench::current_thread_id();
+    const vandel::bench::CpuSample before = vandel::bench::sample_cpu();
     while (elapsed < seconds) {
-        const double before = thread_cpu_seconds();
         frame();
-        cpu += thread_cpu_seconds() - before;
         ++frames;
         elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    std::printf("fps_baseline: frames=%llu seconds=%.3f fps=%.2f ui_cpu_ms=%.3f\n",
-                static_cast<unsigned long long>(frames), elapsed, static_cast<double>(frames) / elapsed,
-                cpu * 1000.0 / static_cast<double>(std::max<std::uint64_t>(frames, 1)));
+    const auto cpu = vandel::bench::cpu_per_frame(before, vandel::bench::sample_cpu(), ui_thread,
+                                                  static_cast<double>(std::max<std::uint64_t>(frames, 1)));
+    std::printf("fps_baseline: frames=%llu seconds=%.3f fps=%.2f ui_cpu_ms=%.3f driver_cpu_ms=%.3f process_cpu_ms=%.3f\n",
+                static_cast<unsigned long long>(frames), elapsed, static_cast<double>(frames) / elapsed, cpu.ui_ms,
+                cpu.driver_ms, cpu.process_ms);
 
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);

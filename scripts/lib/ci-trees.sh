@@ -8,10 +8,11 @@ configure_test_tree() {
     -DVANDEL_SANITIZE=ON >/dev/null
 }
 
-# The run command's optimised client, built with warnings as errors and in batches like the other trees (the
-# optimiser's false reports across a batch are handled where they arise).
+# The run command's optimised client and the benchmarks (their figures come from an optimised build), built
+# with warnings as errors and in batches like the other trees (the optimiser's false reports across a batch are
+# handled where they arise). The client is target `vandel`, the benchmarks target `benchmarks`.
 configure_release_client() {
-  cmake -S "$root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANDEL_TESTS=OFF -DVANDEL_BENCH=OFF \
+  cmake -S "$root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANDEL_TESTS=OFF -DVANDEL_BENCH=ON \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 }
 

@@ -65,8 +65,14 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(gpu::Device
     painter->m_buffers.push_back(std::make_unique<gpu::Buffer>("sprite-vertices", 1024 * sizeof(Vertex)));
     // The first frame's plain quads draw the white texel with the sprite pipeline: the driver's code for them
     // is made now, while the caller loads fonts and art.
-    device.prepare_draw(*painter->m_pipelines[0], *painter->m_white.bind_group);
+    painter->prepare(painter->m_white, PipelineKind::Sprite);
     return painter;
+}
+
+void Painter::prepare(const Texture& texture, PipelineKind pipeline, const Texture* target) {
+    const auto& made = m_pipelines[static_cast<std::size_t>(pipeline)];
+    if (m_device == nullptr || !made || !texture.bind_group || (target != nullptr && !target->bind_group)) return;
+    m_device->prepare_draw(*made, *texture.bind_group, target != nullptr ? target->bind_group.get() : nullptr);
 }
 
 Painter::~Painter() = default;

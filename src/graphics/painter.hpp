@@ -105,6 +105,11 @@ public:
     // Uploads the vertices and replays the batches into the pass. The lists stay until the next begin.
     void flush(gpu::RenderPass& pass);
 
+    // Has the driver make now, on the device thread, its code for drawing `texture` with the pipeline into
+    // `target` (the frame when none), so that the first pass that draws so does not wait for it (see
+    // Device::prepare_draw). Nothing without a device; no pixel changes.
+    void prepare(const Texture& texture, PipelineKind pipeline, const Texture* target = nullptr);
+
     const std::vector<Quad>& quads() const { return m_quads; }
     std::uint64_t vertex_count() const { return std::uint64_t{6} * m_quads.size(); }
     // The pass's vertices as flush uploads them (made on each call: for tests and tools).

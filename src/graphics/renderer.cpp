@@ -57,6 +57,7 @@ struct Renderer::State {
 
     gpu::TextureObject* last_frame = nullptr;
     bool presented = false;
+    bool world_prepared = false;
     // The last frame drawn into the window, read before it was presented (keep_frame_pixels).
     bool keep_frames = false;
     std::vector<std::uint8_t> kept_frame;
@@ -383,6 +384,28 @@ std::expected<void, RendererError> Renderer::render() {
     return {};
 }
 
+void Renderer::prepare_world_draws() {
+    if (m->world_prepared) return;
+    m->world_prepared = true;
+    // The world's first frame draws what no login screen does: sprites composed into the off-screen map (a
+    // render target of the surface's format; the atlas is a power of two on each side), the composed map
+    // smoothed into the frame, and the light map and the keyed pictures (the health and mana circles), both in
+    // linear bytes, multiplied and blended over it. The driver makes its code for each at the first draw;
+    // asked for here, it is made on the device thread while the login goes on. Stand-ins of each texture's
+    // kind serve: that code depends on a texture's format, its filtering and whether its sides are powers of
+    // two, not on its size.
+    gpu::Device& dev = *m->device;
+    dev.make_current();
+    const Texture map_target = Texture::render_target(&dev, 3, 3, m->surface_config.format);
+    const Texture atlas = Texture::build(&dev, 4, 4, {}, gpu::TextureFormat::Rgba8UnormSrgb, false);
+    const Texture linear_bytes = Texture::build(&dev, 3, 3, {}, gpu::TextureFormat::Rgba8Unorm, true);
+    Painter& painter = *m->painter;
+    painter.prepare(atlas, PipelineKind::Sprite, &map_target);
+    painter.prepare(map_target, PipelineKind::Sprite);
+    painter.prepare(linear_bytes, PipelineKind::Multiply);
+    painter.prepare(linear_bytes, PipelineKind::Sprite);
+}
+
 void Renderer::cull_map(const std::function<Rect(const Rect&)>& place, std::uint32_t width, std::uint32_t height) {
     const auto& sprites = m->queues.world;
     m->map_placed.clear();
@@ -582,6 +605,9 @@ bool Renderer::set_background(const std::filesystem::path& path, std::expected<R
     m->device->make_current();
     m->background = Texture::build(m->device.get(), image->width, image->height, image->pixels,
                                    gpu::TextureFormat::Rgba8UnormSrgb, true);
+    // The login screen draws it first of all: the driver's code for a smoothed picture of its size is made now,
+    // behind the upload, while the caller loads the rest.
+    m->painter->prepare(*m->background, PipelineKind::Sprite);
     spdlog::info("background image loaded w={} h={}", image->width, image->height);
     return true;
 }

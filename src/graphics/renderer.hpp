@@ -91,6 +91,10 @@ public:
     std::expected<FrameTarget, RendererError> acquire_frame();
     // Draws everything queued for this frame and presents it.
     std::expected<void, RendererError> render();
+    // Has the driver make, on the device thread and without waiting, its code for the draws the game world's
+    // frames add to the login screens' ones, so that the world's first frame does not wait for it. Called once
+    // the world is near (a login is under way), not before: the code costs memory. Once per renderer.
+    void prepare_world_draws();
 
     // ---- Per-frame inputs, written by their owners before render ----
 

@@ -271,6 +271,12 @@ TEST_F(DeviceThread, APreparedDrawWritesNothingAndTheNextPassDrawsAsWithoutIt) {
         { gpu::RenderPass clear("test-clear", target, gpu::ClearColor{0, 0, 1, 1}); }
         device->prepare_draw(**made, *source);
         EXPECT_EQ(device->read_pixels(target, 0, 0, 16, 16), blue) << desc.label << ": the prepared draw wrote";
+        // Nor into an off-screen target named for it, nor into the frame meanwhile.
+        auto offscreen = texture(4, 4, true);
+        { gpu::RenderPass clear("test-clear", *offscreen, gpu::ClearColor{0, 0, 1, 1}); }
+        device->prepare_draw(**made, *source, offscreen.get());
+        EXPECT_EQ(device->read_pixels(*offscreen, 0, 0, 4, 4), filled(4, 4, {0, 0, 255, 255})) << desc.label;
+        EXPECT_EQ(device->read_pixels(target, 0, 0, 16, 16), blue) << desc.label;
 
         {
             gpu::RenderPass pass("test-pass", target, std::nullopt);

@@ -31,7 +31,12 @@ std::string entry_line(const ChatEntry& entry, bool show_timestamps) {
 void ChatHistory::push(ChatEntry entry) {
     entries.push_back(std::move(entry));
     ++pushed;
-    while (entries.size() > kHistoryLimit) entries.pop_front();
+    // The memo follows only while it is in step; the console makes it again otherwise.
+    if (wrapped.size() + 1 == entries.size()) wrapped.emplace_back();
+    while (entries.size() > kHistoryLimit) {
+        entries.pop_front();
+        if (wrapped.size() > entries.size()) wrapped.pop_front();
+    }
 }
 
 }  // namespace vandel::chat::history

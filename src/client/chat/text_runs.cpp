@@ -2,39 +2,26 @@
 
 #include <algorithm>
 
+#include "ui/scalars.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
 namespace vandel::chat::tabs {
 
-namespace {
-
-// Unicode white space, as the words of a text are split.
-std::size_t space_at(std::string_view s, std::size_t i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (b == ' ' || (b >= 0x09 && b <= 0x0D)) return 1;
-    const auto rest = s.substr(i);
-    for (const std::string_view sp : {"\u0085", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004",
-                                      "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A", "\u2028", "\u2029",
-                                      "\u202F", "\u205F", "\u3000"}) {
-        if (rest.starts_with(sp)) return sp.size();
-    }
-    return 0;
-}
-
-}  // namespace
-
 std::string wrap_normalized(std::string_view text) {
     std::string out;
+    out.reserve(text.size());
     bool pending_space = false;
     for (std::size_t i = 0; i < text.size();) {
-        if (const std::size_t n = space_at(text, i)) {
+        // White space is told by code point, as the console's wrap splits words.
+        std::size_t next = i;
+        if (kemu::ui::is_white_space(kemu::ui::next_char(text, next))) {
             pending_space = !out.empty();
-            i += n;
-            continue;
+        } else {
+            if (pending_space) out += ' ';
+            pending_space = false;
+            out.append(text.substr(i, next - i));
         }
-        if (pending_space) out += ' ';
-        pending_space = false;
-        out += text[i++];
+        i = next;
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "graphics/gpu/device_thread.hpp"
 
+#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -181,6 +182,8 @@ void DeviceThread::frame_done() {
 }
 
 void DeviceThread::loop() {
+    // Named so that profiles and the frame-rate benchmark can tell its CPU time from the UI thread's.
+    pthread_setname_np(pthread_self(), "kemu-gpu");
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_work.wait(lock, [&] { return !m_pending.empty() || m_stopping; });

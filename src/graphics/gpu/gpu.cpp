@@ -821,15 +821,16 @@ void Device::present() {
     thread->flush();
 }
 
-void Device::prepare_draw(const Pipeline& pipeline, const TextureObject& texture) {
-    if (m_vk != nullptr) return vulkan::Access::prepare_draw(*this, pipeline, texture);
-    if (!m_frame || !m_thread->open()) return;
+void Device::prepare_draw(const Pipeline& pipeline, const TextureObject& texture, TextureObject* target) {
+    if (m_vk != nullptr) return vulkan::Access::prepare_draw(*this, pipeline, texture, target);
+    if (target == nullptr) target = m_frame.get();
+    if (target == nullptr || !m_thread->open()) return;
     make_current();
     // Three vertices of zeros (one point, a triangle with no area) under an empty scissor: nothing is written
     // even by a pipeline that places its vertices without reading them.
     Buffer vertices("prepare-draw-vertices", std::uint64_t{std::max<std::uint32_t>(pipeline.desc().stride, 4)} * 3);
     vertices.write(0, std::vector<std::uint8_t>(vertices.size(), 0));
-    RenderPass pass("prepare-draw-pass", *m_frame, std::nullopt);
+    RenderPass pass("prepare-draw-pass", *target, std::nullopt);
     pass.set_pipeline(pipeline);
     pass.set_scissor(ScissorRect{0, 0, 0, 0});
     pass.set_texture(texture);

@@ -329,11 +329,12 @@ public:
     std::expected<TextureObject*, AcquireStatus> acquire();
     // Queues the present and the swap.
     void present();
-    // Queues a draw of nothing with `pipeline` and `texture` into the frame target (after configure_surface),
-    // without waiting. A software rasteriser generates the code for a combination of shaders, texture and
-    // blending at its first draw; made here, that work runs on the device thread while the caller goes on
-    // loading, instead of falling on the first frame. No pixel changes.
-    void prepare_draw(const Pipeline& pipeline, const TextureObject& texture);
+    // Queues a draw of nothing with `pipeline` and `texture` into `target`, or into the frame target (after
+    // configure_surface) when none is given, without waiting. A software rasteriser generates the code for a
+    // combination of shaders, texture, blending and target format at its first draw; made here, that work runs
+    // on the device thread while the caller goes on, instead of falling on the frame that first needs it. No
+    // pixel changes.
+    void prepare_draw(const Pipeline& pipeline, const TextureObject& texture, TextureObject* target = nullptr);
 
     std::shared_ptr<TextureObject> create_texture(std::string label, std::uint32_t width, std::uint32_t height,
                                                   TextureFormat format, Filter filter, bool render_target,

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <tuple>
 
 #include "client/support/app_fixture.hpp"
 #include "graphics/support/assets_fixture.hpp"
+#include "ui/scale.hpp"
 #include "ui/text.hpp"
 
 namespace vandel {
@@ -101,6 +104,67 @@ TEST_F(ChatLinesTest, ANarrowConsoleStillWrapsAndEnds) {
     }
 }
 
+// Rows are kept per entry from frame to frame. Whatever changed in between (lines past the history's bound, a
+// narrower console, another text zoom, time stamps, a cleared tab), the rows are those the same history shows
+// when it is laid out for the first time.
+TEST_F(ChatLinesTest, KeptRowsMatchAFirstLayoutAfterEveryChange) {
+    struct Zoom {
+        ~Zoom() { kemu::ui::scale::set_text_zoom(1.0f); }
+    } reset_zoom;
+    ChatHistory kept;
+    const auto push = [&](int i) {
+        std::string text = i % 4 == 0 ? "Loot of a rat: " + std::string(static_cast<std::size_t>(i % 9), 'x') + " cheese"
+                                      : "Hollis: line " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 13), ' ') + " of words";
+        if (i % 5 == 0) text += " and a few more words that wrap";
+        kept.push({text, i % 4 == 0 ? std::nullopt : std::optional<std::string>("Hollis"),
+                   {0.1f * static_cast<float>(i % 10), 0.5f, 1, 1}, std::nullopt, static_cast<std::uint8_t>(i % 24), 30});
+    };
+    float width = 400;
+    bool timestamps = false;
+    TabScroll scroll;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    int next = 0;
+    const Step steps[] = {
+        {"first lines", [&] { while (next < 190) push(next++); }},
+        {"lines past the bound", [&] { while (next < 215) push(next++); }},
+        {"a narrower console", [&] { width = 180; }},
+        {"a larger text zoom", [&] { kemu::ui::scale::set_text_zoom(1.25f); }},
+        {"time stamps", [&] { timestamps = true; }},
+        {"a view scrolled back", [&] { scroll = {40, kept.pushed}; }},
+        {"lines arriving under it", [&] { for (int n = 0; n < 2; ++n) push(next++); }},
+        {"a cleared tab",
+         [&] {
+             kept = {};
+             scroll = {};
+         }},
+        {"lines after the clear", [&] { for (int n = 0; n < 3; ++n) push(next++); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const kemu::graphics::Rect console{0, 0, width, 1000};
+        const auto got = layout_lines(kept, scroll, {}, console, 38, timestamps, metrics);
+        ChatHistory first;
+        for (const ChatEntry& e : kept.entries) first.push(e);
+        first.pushed = kept.pushed;
+        const auto want = layout_lines(first, scroll, {}, console, 38, timestamps, metrics);
+        ASSERT_EQ(got.visible, want.visible) << step.what;
+        EXPECT_EQ(got.spans, want.spans) << step.what;
+        EXPECT_EQ(got.colours, want.colours) << step.what;
+        ASSERT_EQ(got.meta.size(), want.meta.size()) << step.what;
+        for (std::size_t i = 0; i < got.meta.size(); ++i) EXPECT_EQ(got.meta[i].text, want.meta[i].text) << step.what;
+        EXPECT_EQ(std::tuple(got.total, got.max_scroll, got.scroll), std::tuple(want.total, want.max_scroll, want.scroll))
+            << step.what;
+    }
+    // The last step's frame again: nothing is wrapped anew.
+    ASSERT_FALSE(kept.wrapped.empty());
+    const std::string* rows = kept.wrapped.back().rows.data();
+    layout_lines(kept, scroll, {}, {0, 0, width, 1000}, 38, timestamps, metrics);
+    EXPECT_EQ(kept.wrapped.back().rows.data(), rows);
+}
+
 class ConsoleFrame : public testing::AppFixture {
 protected:
     void SetUp() override {
@@ -140,6 +204,20 @@ TEST_F(ConsoleFrame, TheFramePassShowsTheActiveTabAndFallsBackToLocalChat) {
     app->redraw();
     EXPECT_FALSE(app->chat_lines.present);
     EXPECT_EQ(app->chat_lines.tab.kind, chat::tabs::no_tab_kind);
+}
+
+TEST_F(ConsoleFrame, RowsKeptFromFrameToFrameFollowTheTextZoom) {
+    app->chat.local.push(line("a long line of many words that takes more than one row of the console to show at "
+                              "the larger text zoom, and more rows still at the largest one of them all"));
+    std::vector<std::size_t> totals;
+    for (const std::uint8_t scale : {0, 2, 0}) {
+        app->settings.ui_scale = scale;
+        app->frame_ui(clock.now());
+        ASSERT_TRUE(app->chat_lines.present);
+        totals.push_back(app->chat_lines.total);
+    }
+    EXPECT_GT(totals[1], totals[0]);
+    EXPECT_EQ(totals[2], totals[0]);
 }
 
 TEST_F(ConsoleFrame, TheOwnChannelReservesRoomForItsMemberStrip) {

@@ -45,6 +45,25 @@ TEST(EmergingCascade, ShowsThreeQueuesTheRestAndMovesThemUpAsTimeRunsOut) {
     EXPECT_EQ(flood.queue.front().first, "11");
 }
 
+TEST(TextRuns, NormalisedWordsSplitAtUnicodeWhiteSpaceOnly) {
+    struct Case {
+        const char* text;
+        const char* normalised;
+    };
+    for (const Case c : {
+             // Ideographic space, line separator, medium mathematical space, next line.
+             Case{"a\u3000b\u2028c\u205Fd\u0085e", "a b c d e"},
+             // Characters whose bytes start like a space's are not spaces: an em dash (E2 80 94) beside the
+             // en space (E2 80 82), a no-break-space look-alike lead (C2 A9, the copyright sign).
+             Case{"a\u2014b\u2002c \u00A9", "a\u2014b c \u00A9"},
+             // A stray lead byte keeps its byte and the space after it still splits.
+             Case{"x\xE2 y\xC2", "x\xE2 y\xC2"},
+             Case{"\u00A0\u1680\u2000\u200A\u2029\u202F", ""},
+         }) {
+        EXPECT_EQ(chat::tabs::wrap_normalized(c.text), c.normalised) << c.text;
+    }
+}
+
 TEST(TextRuns, NormalisedWordsRowRangesAndRuns) {
     using chat::tabs::ByteRange;
     EXPECT_EQ(chat::tabs::wrap_normalized("  a \t b\n\nc\xC2\xA0" "d  "), "a b c d");

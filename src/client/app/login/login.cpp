@@ -16,6 +16,7 @@
 #include "client/app/update_gate/update_gate.hpp"
 #include "client/persist/paths.hpp"
 #include "client/version.hpp"
+#include "graphics/renderer.hpp"
 
 namespace vandel::app::login {
 
@@ -348,6 +349,8 @@ void ClientApp::submit_login() {
     relogin = app::session::Relogin{*account, sent, !code.empty()};
 
     if (net) net->send(net::cmd::Login{*account, *address, std::move(sent)});
+    // The world comes next: the driver's code for its draws is made while the login goes on.
+    if (renderer) renderer->prepare_world_draws();
 }
 
 namespace {

@@ -62,53 +62,60 @@ ChatLines layout_lines(const ChatHistory& history, const TabScroll& scroll, tabs
     const float wrap_w = std::max(std::max(console.w - 12.0f, 0.0f) - 9.0f, 1.0f);
     const float left = console.x + 6.0f, bottom = console.y + reserved + text_h;
 
-    // 2. Entries newest first; each entry's lines are appended last line first.
-    struct Line {
-        std::string text;
-        ChatLineMeta meta;
-        RowSpan span;
-        std::uint32_t colour;
-    };
-    std::vector<Line> lines;
-    std::vector<std::size_t> line_counts;
+    // 2. Every entry's rows: kept from earlier frames, wrapped again only for entries that are new or were
+    //    wrapped for another width, text size or time stamp setting.
     const auto& entries = history.entries;
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        const ChatEntry& entry = entries[entries.size() - 1 - k];
-        const std::string full = history::entry_line(entry, show_timestamps);
-        const std::vector<std::string> wrapped = metrics.wrap(full, px, wrap_w);
-        const auto spans = entry_name_spans(entry, show_timestamps, wrapped);
-        line_counts.push_back(wrapped.size());
-        const std::uint32_t colour = packed_srgb8(entry.color);
-        for (std::size_t j = wrapped.size(); j-- > 0;) lines.push_back({wrapped[j], {entry.text, entry.speaker}, spans[j], colour});
+    auto& wrapped = history.wrapped;
+    if (wrapped.size() != entries.size()) wrapped.assign(entries.size(), {});
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        WrappedEntry& w = wrapped[i];
+        if (w.made_for(wrap_w, px, show_timestamps)) continue;
+        w.rows = metrics.wrap(history::entry_line(entries[i], show_timestamps), px, wrap_w);
+        w.spans = entry_name_spans(entries[i], show_timestamps, w.rows);
+        w.width = wrap_w;
+        w.px = px;
+        w.timestamps = show_timestamps;
     }
+    // Entries newest first, k = 0 the newest.
+    const auto newest = [&](std::size_t k) -> std::size_t { return entries.size() - 1 - k; };
+    std::size_t total = 0;
+    for (const WrappedEntry& w : wrapped) total += w.rows.size();
 
     // 3. Scroll: offset 0 follows the newest line; a scrolled view moves up by the lines that arrived since.
     ChatLines out;
     out.present = true;
     out.tab = tab;
     out.rows = rows;
-    out.total = lines.size();
+    out.total = total;
     out.max_scroll = out.total > rows ? out.total - rows : 0;
     out.pushed_at_layout = history.pushed;
     if (scroll.offset != 0) {
         const std::uint64_t since = history.pushed >= scroll.pushed_at ? history.pushed - scroll.pushed_at : 0;
-        const std::size_t k = static_cast<std::size_t>(
-            std::min<std::uint64_t>({entries.size(), since, line_counts.size()}));
+        const auto arrived_entries = static_cast<std::size_t>(std::min<std::uint64_t>(entries.size(), since));
         std::size_t arrived = 0;
-        for (std::size_t i = 0; i < k; ++i) arrived += line_counts[i];
+        for (std::size_t k = 0; k < arrived_entries; ++k) arrived += wrapped[newest(k)].rows.size();
         out.scroll = std::min(scroll.offset + arrived, out.max_scroll);
     }
     out.top_line = out.scroll;
 
-    // 4. The visible rows, from the bottom up.
-    for (std::size_t i = 0; i < rows && out.scroll + i < lines.size(); ++i) {
-        Line& line = lines[out.scroll + i];
-        const float y = bottom - static_cast<float>(i + 1) * ROW_H;
-        out.visible.emplace_back(std::move(line.text),
-                                 kemu::ui::layout::physical({left, y, console.w - 12.0f, ROW_H}, 1.0f));
-        out.meta.push_back(std::move(line.meta));
-        out.spans.push_back(line.span);
-        out.colours.push_back(line.colour);
+    // 4. The visible rows, from the bottom up: each entry's rows last row first, past the scrolled-off ones.
+    std::size_t skip = out.scroll;
+    for (std::size_t k = 0; k < entries.size() && out.visible.size() < rows; ++k) {
+        const WrappedEntry& w = wrapped[newest(k)];
+        if (skip >= w.rows.size()) {
+            skip -= w.rows.size();
+            continue;
+        }
+        const ChatEntry& entry = entries[newest(k)];
+        const std::uint32_t colour = packed_srgb8(entry.color);
+        for (std::size_t j = w.rows.size() - skip; j-- > 0 && out.visible.size() < rows;) {
+            const float y = bottom - static_cast<float>(out.visible.size() + 1) * ROW_H;
+            out.visible.emplace_back(w.rows[j], kemu::ui::layout::physical({left, y, console.w - 12.0f, ROW_H}, 1.0f));
+            out.meta.push_back({entry.text, entry.speaker});
+            out.spans.push_back(w.spans[j]);
+            out.colours.push_back(colour);
+        }
+        skip = 0;
     }
     out.clip = kemu::ui::layout::physical(
         {left, bottom - static_cast<float>(rows) * ROW_H, console.w - 12.0f, static_cast<float>(rows) * ROW_H}, 1.0f);

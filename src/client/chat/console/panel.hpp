@@ -24,15 +24,14 @@ namespace vandel::chat::panel {
 
 using history::ChatEntry;
 using history::ChatHistory;
+using history::RowSpan;
+using history::WrappedEntry;
 
 // Per row: the text of the entry it comes from and that entry's speaker (the console line menu reads them).
 struct ChatLineMeta {
     std::string text;
     std::optional<std::string> speaker;
 };
-
-// A highlighted byte span of one row.
-using RowSpan = std::optional<std::pair<std::size_t, std::size_t>>;
 
 struct ChatLines {
     bool present = false;
@@ -70,7 +69,8 @@ std::vector<RowSpan> entry_name_spans(const ChatEntry& entry, bool show_timestam
 std::optional<std::tuple<std::size_t, std::size_t, std::size_t>> scroll_triple(const ChatLines& lines);
 
 // Lays out the lines of `history` in the console rectangle (x, y, w, h): `reserved` px above the text, rows
-// of 12 px, newest at the bottom. The wrap width never goes below 1 px.
+// of 12 px, newest at the bottom. The wrap width never goes below 1 px. Each entry's rows are kept in the
+// history's memo and wrapped again only when the entry is new or the wrap changed.
 ChatLines layout_lines(const ChatHistory& history, const TabScroll& scroll, tabs::ChatTab tab,
                        const kemu::graphics::Rect& console, float reserved, bool show_timestamps,
                        const kemu::ui::text::TextMetrics& metrics);

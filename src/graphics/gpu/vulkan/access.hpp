@@ -57,7 +57,8 @@ struct Access {
     static void configure_surface(Device& device, const SurfaceConfig& config);
     static std::expected<TextureObject*, AcquireStatus> acquire(Device& device);
     static void present(Device& device);
-    static void prepare_draw(Device& device, const Pipeline& pipeline, const TextureObject& texture);
+    static void prepare_draw(Device& device, const Pipeline& pipeline, const TextureObject& texture,
+                             const TextureObject* target);
     // The frame target for one swapchain image (its state owned by the swapchain), sized as configured.
     static std::shared_ptr<TextureObject> swapchain_texture(TextureState* state, const SurfaceConfig& config);
 

@@ -697,12 +697,18 @@ std::optional<std::vector<std::uint8_t>> Access::try_map(Readback& readback, boo
 
 namespace kemu::graphics::gpu::vulkan {
 
-void Access::prepare_draw(Device& device, const Pipeline& pipeline, const TextureObject&) {
-    // The pipeline for the frame's format is made now, while the caller goes on loading, instead of at the
-    // first frame's first draw; nothing is drawn.
+void Access::prepare_draw(Device& device, const Pipeline& pipeline, const TextureObject&,
+                          const TextureObject* target) {
+    // The pipeline for the target's format (the frame's when none is given) is made now, while the caller goes
+    // on, instead of at the first draw that needs it; nothing is drawn.
     Context& c = *device.m_vk;
-    if (pipeline.m_vk == nullptr || c.images.empty()) return;
-    pipeline_for(*pipeline.m_vk, c.images.front().texture->vulkan_state()->format);
+    if (pipeline.m_vk == nullptr) return;
+    if (target == nullptr) {
+        if (c.images.empty()) return;
+        target = c.images.front().texture.get();
+    }
+    if (target->vulkan_state() == nullptr) return;
+    pipeline_for(*pipeline.m_vk, target->vulkan_state()->format);
 }
 
 }  // namespace kemu::graphics::gpu::vulkan
