@@ -89,6 +89,8 @@ void whole_frames(benchmark::State& state, bool walking, bool direct = false) {
     settings.smooth = !direct;
     // The back end, as the Engine setting stores it (bench/startup/fps.sh --backends): Auto unless asked.
     if (const char* api = std::getenv("VANDEL_BENCH_API")) settings.graphics_api = static_cast<std::uint8_t>(std::atoi(api));
+    // A run ended before its start marker went would send the next one back to Auto: each run takes its own.
+    std::filesystem::remove(home / "Vandel" / "graphics.trying");
     {
         vandel::ClientApp app(settings, clock);
         if (!vandel::bench::load_generated_types(app)) {
