@@ -9,7 +9,6 @@
 #include <spdlog/spdlog.h>
 
 #include "base/text.hpp"
-#include "client/app/client_app.hpp"
 #include "client/persist/file_io.hpp"
 
 namespace vandel::app::login {
@@ -65,22 +64,3 @@ bool open_in_browser(const Services& services, const std::string& url) {
 }
 
 }  // namespace vandel::app::login
-
-namespace vandel {
-
-void ClientApp::open_site_page_with(std::string_view path) {
-    if (!login.site) {
-        // Nothing to open: the login screen says so instead of ignoring the click.
-        spdlog::info("login: no web site is configured; nothing opened");
-        login.browser_launched = false;
-        login.browser_opened_at = clock.now();
-        login.opened_url.reset();
-        return;
-    }
-    const std::string address = app::login::site_page(*login.site, path);
-    login.browser_launched = app::login::open_in_browser(services, address);
-    login.browser_opened_at = clock.now();
-    login.opened_url = path.empty() ? std::nullopt : std::optional<std::string>(address);
-}
-
-}  // namespace vandel
