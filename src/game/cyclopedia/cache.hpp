@@ -43,6 +43,14 @@ struct HeldList {
     std::string version;
     std::vector<Row> rows;
     bool operator==(const HeldList&) const = default;
+
+    // The first row of that id; null when none has it.
+    const Row* row(std::uint16_t id) const {
+        for (const Row& r : rows) {
+            if (r.id == id) return &r;
+        }
+        return nullptr;
+    }
 };
 
 // One assembly. Armed by a request it has no version and no slots; its first piece fixes the version and the

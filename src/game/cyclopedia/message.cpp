@@ -48,11 +48,7 @@ struct ToMessage {
             if constexpr (std::is_same_v<std::decay_t<decltype(m)>, BestiaryPart>) m.thresholds = std::move(thresholds);
         });
     }
-    std::optional<CyclopediaMsg> operator()(ProgressWire& w) const {
-        return CyclopediaMsg{Progress{std::move(w.kills), w.charm_points}};
-    }
-    std::optional<CyclopediaMsg> operator()(KillWire& w) const { return CyclopediaMsg{Kill{w.id, w.kills}}; }
-    // The charm records and the details become their kinds as they are.
+    // Progress, kills, the charm records and the details become their kinds as they are.
     template <class Record>
     std::optional<CyclopediaMsg> operator()(Record& r) const {
         return CyclopediaMsg{std::move(r)};

@@ -69,16 +69,6 @@ struct BestiaryPart : ListPiece<BestiaryRow> {
     bool operator==(const BestiaryPart&) const = default;
 };
 struct BestiarySame : ListSame {};
-struct Progress {
-    std::vector<std::pair<std::uint16_t, std::uint32_t>> kills;
-    std::uint32_t charm_points = 0;
-    bool operator==(const Progress&) const = default;
-};
-struct Kill {
-    std::uint16_t id = 0;
-    std::uint32_t kills = 0;
-    bool operator==(const Kill&) const = default;
-};
 
 struct CyclopediaMsg {
     // In the kinds' fixed order, 0 to 16.

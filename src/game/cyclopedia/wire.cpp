@@ -96,7 +96,7 @@ std::expected<Wire, json::Error> progress_answer(const json::Value& payload) {
         const auto p = KEMU_TRY(row<2>(v));
         return std::pair{KEMU_TRY(p.required(0, u16)), KEMU_TRY(p.required(1, u32))};
     };
-    ProgressWire w;
+    Progress w;
     w.kills = KEMU_TRY(f.required(0, list_of(pair)));
     w.charm_points = KEMU_TRY(f.required(1, u32));
     return Wire(std::move(w));
@@ -105,7 +105,7 @@ std::expected<Wire, json::Error> progress_answer(const json::Value& payload) {
 std::expected<Wire, json::Error> kill_answer(const json::Value& payload) {
     static constexpr std::array<std::string_view, 2> names{"id", "kills"};
     const auto f = KEMU_TRY(json::Fields::of(payload, names, json::Duplicates::Refuse, false));
-    return Wire(KillWire{KEMU_TRY(f.required(0, u16)), KEMU_TRY(f.required(1, u32))});
+    return Wire(Kill{KEMU_TRY(f.required(0, u16)), KEMU_TRY(f.required(1, u32))});
 }
 
 }  // namespace

@@ -103,19 +103,22 @@ struct BestiaryWire {
     bool operator==(const BestiaryWire&) const = default;
 };
 
-// The character's bestiary progress: a kill count per creature id, and the charm points.
-struct ProgressWire {
+// The character's bestiary progress: a kill count per creature id, and the charm points. Also the message kind
+// the answer becomes.
+struct Progress {
     std::vector<std::pair<std::uint16_t, std::uint32_t>> kills;
     std::uint32_t charm_points = 0;
-    bool operator==(const ProgressWire&) const = default;
+    bool operator==(const Progress&) const = default;
 };
+using ProgressWire = Progress;
 
-// One creature's kill count after a kill.
-struct KillWire {
+// One creature's kill count after a kill; also its message kind.
+struct Kill {
     std::uint16_t id = 0;
     std::uint32_t kills = 0;
-    bool operator==(const KillWire&) const = default;
+    bool operator==(const Kill&) const = default;
 };
+using KillWire = Kill;
 
 // The answer variant, in the order of its tags: "charms", "charm_state", "charm_quote", "charm_result",
 // "items", "item", "spells", "spell", "bestiary", "progress", "kill", "creature".

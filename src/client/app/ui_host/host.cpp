@@ -205,6 +205,7 @@ void ClientApp::sync_hud_roots() {
     sync_shop_root(false);
     sync_quest_roots(false);
     sync_report_roots();
+    sync_cyclopedia_root(false);
     sync_modal_dialog_root(false);
     app::minimap::sync_fullmap_root(*this, false);
     sync_undo_root();
