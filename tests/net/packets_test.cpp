@@ -45,7 +45,7 @@ TEST(GamePackets, EveryCommandBecomesItsExactPacket) {
         {cmd::SetLootContainer{4, here, 0x0102, 3}, cat({{0x90, 0x00, 0x04}, here_b, {0x02, 0x01, 0x03}})},
         {cmd::OpenLootContainer{4}, {0x90, 0x02, 0x04}},
         {cmd::OpenStoreInbox{}, cat({{0x32, 0x35}, text("inbox")})},
-        {cmd::Cyclopedia{R"({"a":1})"}, cat({{0x32, 0x36}, text(R"({"a":1})")})},
+        {cmd::Cyclopedia{{CyclopediaRequest::Item{42}}}, cat({{0x32, 0x36}, text(R"({"id":42,"t":"item"})")})},
         {cmd::SetTorchColor{"blue"}, cat({{0x32, 0x35}, text("blue")})},
         {cmd::UseWith{here, 0x0102, 1, slot, 0x0304, 2}, cat({{0x83}, here_b, {0x02, 0x01, 0x01}, slot_b, {0x04, 0x03, 0x02}})},
         {cmd::UseOnCreature{here, 0x0102, 1, 0x11223344}, cat({{0x84}, here_b, {0x02, 0x01, 0x01, 0x44, 0x33, 0x22, 0x11}})},
@@ -135,7 +135,7 @@ TEST(GamePackets, DirectionsWithoutAnOpcodeAreRefusedNotSentAsAnother) {
 TEST(GamePackets, TextsTooLongForTheirCountAreTooLarge) {
     const std::string huge(65536, 'x');
     for (const NetCommand& c : {NetCommand{cmd::Say{huge}}, NetCommand{cmd::SayChannelAs{1, 2, huge}},
-                                NetCommand{cmd::SayPrivate{"a", huge}}, NetCommand{cmd::Cyclopedia{huge}},
+                                NetCommand{cmd::SayPrivate{"a", huge}},
                                 NetCommand{cmd::SetOutfit{1, 0, 0, 0, 0, 0, 0, 0, 0, huge}}}) {
         SCOPED_TRACE(command_name(c));
         EXPECT_EQ(build_packet(c).error(), kemu::protocol::ProtocolError::too_large(65536));

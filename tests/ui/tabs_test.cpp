@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ui/support/widget_fixture.hpp"
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/new_marker.hpp"
@@ -218,6 +220,23 @@ TEST(Tabs, AnIconTabWidensWhenSelectedAndAnEmptyListGivesAnEmptyStrip) {
     EXPECT_EQ(strings_of(h.click(10, 10)), (std::vector<std::string>{"page0"}));
 
     EXPECT_TRUE(h.ui->node(*h.ui->find("w/none")).children.empty());
+
+    // The selected tab's picture: one of the icon's size leaves the label beside it (cut to the tab), one as
+    // wide as the tab carries its own label.
+    for (const std::uint32_t width : {32u, 150u}) {
+        SCOPED_TRACE(width);
+        std::vector<tabs::CycPage> one(1);
+        one[0].label = Text::literal("A label far too long for the tab it names");
+        one[0].selected_art = std::make_shared<const art::PixelArt>(art::PixelArt{width, 34, {}});
+        WidgetHarness pictured;
+        pictured.mount(tabs::CycTabs::make("sections", std::move(one), [](const App& a) { return a.page; }, select_page()),
+                       {0, 0, 400, 100}, App{0});
+        pictured.paint();
+        EXPECT_EQ(pictured.band().texts.size(), width == 32u ? 1u : 0u);
+        if (width == 32u) {
+            EXPECT_TRUE(pictured.band().texts[0].text.ends_with("\xE2\x80\xA6")) << pictured.band().texts[0].text;
+        }
+    }
 }
 
 }  // namespace

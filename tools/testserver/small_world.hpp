@@ -23,6 +23,7 @@
 #include <tuple>
 #include <vector>
 
+#include "testserver/cyclopedia.hpp"
 #include "testserver/map_wire.hpp"
 #include "testserver/script.hpp"
 #include "testserver/shop.hpp"
@@ -71,6 +72,8 @@ public:
     // The players a VIP addition finds, with their ids.
     // Brisa is the trader who stands in the meadow.
     static constexpr std::uint32_t brisa_id = trader_id, hollis_id = 0x10000011;
+    // The cyclopedia's lists (tools/testserver/cyclopedia.hpp).
+    CyclopediaDesk cyclopedia;
 
 private:
     using Key = std::tuple<int, int, int>;

@@ -85,6 +85,7 @@
 #include "client/ui_host/msg.hpp"
 #include "client/windows/quit_confirm.hpp"
 #include "client/windows/cyclopedia_art.hpp"
+#include "client/app/cyclopedia/cyclopedia.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
 #include "game/minimap.hpp"
@@ -680,8 +681,6 @@ public:
 
     // ---- Seams: operations of subsystems not built yet, with the least behaviour the session and the merge
     //      need of them (app/seams.cpp). Their owners replace the bodies.
-    // Cyclopedia, charm and house results of a snapshot.
-    void merge_cyclopedia_results(const kemu::game::GameState& snapshot);
     // Information dialog (application dialog kind 3) with the server's text.
     void show_information(const std::string& text);
 
@@ -824,10 +823,6 @@ public:
     std::pair<float, float> pointer{0.0f, 0.0f};
     // The top menu's overflow menu is open.
     bool more_menu_open = false;
-    // The cyclopedia's messages pass only while its window is open and, when one of its filter menus was open
-    // as the current input event began, only the picks of those menus.
-    bool cyclopedia_open = false;
-    bool cyclopedia_menu_at_event = false;
     // ---- World scene: the frame build (app/render/frame_build.cpp, housekeeping.cpp, world_pass.cpp,
     // overlay.cpp). One frame of the game view at `now`, drawn into the renderer's queues (or into
     // `world_target`): setup, world pass, overlay passes, then the hand-over to the UI.
@@ -852,11 +847,9 @@ public:
     // The application tooltip under a window point, and whether its first line is drawn as a lead line.
     std::optional<std::pair<std::string, bool>> band_tooltip(float x, float y) const;
     // Seams of the windows that bring painters of their own, with the least the band needs of them until
-    // their owners build them (ui_host/band_seams.cpp): no such root opens, nothing is polled.
+    // their owners build them (ui_host/band_seams.cpp): no such root opens, nothing is polled. (The
+    // cyclopedia's are its own: `cyclopedia_band`.)
     void sync_market_root();
-    void poll_cyclopedia(kemu::base::SteadyTime now);
-    void sync_cyclopedia_root();
-    void refresh_cyclopedia_hits();
     // The overlay cascade's messages on screen at `now`, oldest first, at most three (app/chat/chat_app.cpp).
     std::vector<chat::ScreenMessage> visible_overlays(kemu::base::SteadyTime now) const;
     // The market was open in the last frame; tests record the band's drawing here instead of the renderer.
@@ -1070,22 +1063,52 @@ public:
     // The console's top edge is being dragged (its height is saved when the drag ends).
     bool console_grip_drag = false;
     // Seams of the cyclopedia's houses page, which closing a full map it opened goes back to (the least their
-    // owner's contract asks; the cyclopedia window's open flag is `cyclopedia_open`). Loads the house journal
+    // owner's contract asks; the cyclopedia window's open flag is `cyclopedia.ui.open`). Loads the house journal
     // once per character: nothing to load until the journal exists. Asks for the house listing: marks it
     // wanted, for the houses page to send. Selects a house: remembers it as the page's selection.
     void ensure_house_journal();
     void request_house_listing();
     void select_house(std::uint32_t house_id);
-    std::uint8_t cyclopedia_page = 0;
     std::optional<std::uint32_t> selected_house;
     bool house_listing_wanted = false;
-    // Seams of the cyclopedia's lists and charms, which the top menu's cyclopedia entries ask for (the least
-    // their owners' contracts ask): while connected, a list (0 items, 1 spells, 2 bestiary) or the charms are
-    // marked wanted for the cyclopedia to send with its cached version; nothing while offline.
+
+    // ---- Cyclopedia (app/cyclopedia/): the window's state, the list cache and the spell rows' hit map in one
+    //      member, and the one-line entries the frame, the world merge, the routing and the dispatcher call.
+    app::cyclopedia::Cyclopedia cyclopedia;
+    // Switches the tab and asks for its data; nothing when it is the tab shown (app/cyclopedia/requests.cpp).
+    void select_cyclopedia_tab(windows::cyclopedia::CyclopediaTab tab);
+    // Asks again for the current tab's data (Retry).
+    void retry_cyclopedia();
+    // Asks for a list (0 items, 1 spells, 2 bestiary) with the held version, its 5 s deadline armed first.
+    // Offline it cannot be asked: the list is marked unavailable, so its tab offers Retry.
     void request_cyclopedia_list(std::uint8_t kind);
+    // The same for the charm list.
     void request_charms();
-    std::uint8_t cyclopedia_lists_wanted = 0;  // one bit per list kind
-    bool charms_wanted = false;
+    // Shows a creature's page and asks for its detail once (again only after 5 s without an answer).
+    void open_bestiary_creature(std::uint16_t id);
+    // The top menu's "Cyclopedia" entry (or, with `magic_list`, its "Magic and Runes List" entry).
+    void toggle_cyclopedia(bool magic_list);
+    // The bestiary tracker's "Open Bestiary": the window on the Bestiary tab.
+    void open_cyclopedia_bestiary();
+    // The cyclopedia's share of a snapshot: its messages, in order, to the cache and then to the window's
+    // state (app/cyclopedia/merge.cpp).
+    void merge_cyclopedia_results(const kemu::game::GameState& snapshot);
+    // One message of the window's group, past the gate of the dispatcher (app/cyclopedia/messages.cpp).
+    void apply_cyclopedia_msg(const ui_host::CyclopediaMsg& msg);
+    // A left press while the window is open, before the UI sees it: the search fields give up the keyboard
+    // and the pop-up menus open now decide which messages pass until the next press.
+    void cyclopedia_left_press();
+    // The archive's filter-menu flag from the open roots.
+    void refresh_cyclopedia_menus();
+    // The modal band's cyclopedia step while the window is open: the deadlines and retries, the window kept in
+    // step, its roots bound, laid out and painted, the hit map refreshed (app/cyclopedia/frame.cpp).
+    void cyclopedia_band(kemu::base::SteadyTime now);
+    void poll_cyclopedia(kemu::base::SteadyTime now);
+    // Opens, rebuilds or closes the root "cyclopedia" by its key (app/cyclopedia/window_root.cpp); `inert`: the
+    // window lets this event pass (keys and typed text go to the cyclopedia's keys).
+    void sync_cyclopedia_root(bool inert);
+    std::optional<windows::cyclopedia::CycKey> cyclopedia_key() const;
+    void refresh_cyclopedia_hits();
 
     // ---- Battle list (app/battle/battle_app.cpp): the record "battle", this frame's entries, the panel's
     //      body, frame and messages, the rows' hits, the next/previous-target order and greeting NPCs.

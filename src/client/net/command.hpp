@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "base/secret.hpp"
+#include "client/net/cyclopedia_request.hpp"
 #include "game/world.hpp"
 
 namespace vandel::net {
@@ -54,8 +55,8 @@ struct QuickLoot { Position pos; std::uint16_t item = 0; std::uint8_t stack = 0;
 struct SetLootContainer { std::uint8_t category = 0; Position pos; std::uint16_t item = 0; std::uint8_t stack = 0; };
 struct OpenLootContainer { std::uint8_t category = 0; };
 struct OpenStoreInbox {};
-// The cyclopedia request's JSON text, written by its own type (subsystem 16).
-struct Cyclopedia { std::string json; };
+// One cyclopedia request, written as JSON when it is sent.
+struct Cyclopedia { CyclopediaRequest request; };
 struct SetTorchColor { std::string color; };
 struct UseWith {
     Position from;

@@ -49,7 +49,7 @@ Built build_packet(const NetCommand& command) {
             },
             [](const cmd::OpenLootContainer& c) { return from(live::open_loot_container(c.category)); },
             [](const cmd::OpenStoreInbox&) { return from(live::extended_opcode(0x35, text_bytes("inbox"))); },
-            [](const cmd::Cyclopedia& c) { return from(live::extended_opcode(0x36, text_bytes(c.json))); },
+            [](const cmd::Cyclopedia& c) { return from(c.request.packet()); },
             [](const cmd::SetTorchColor& c) { return from(live::extended_opcode(0x35, text_bytes(c.color))); },
             [](const cmd::UseWith& c) {
                 return from(live::use_with(pos(c.from), c.from_item, c.from_stack, pos(c.to), c.to_item, c.to_stack));

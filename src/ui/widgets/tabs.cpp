@@ -18,7 +18,7 @@ constexpr scale::TextSize LABEL{10}, SMALL{9}, CYC_LABEL{12};
 constexpr std::string_view MARKER = "*", CLOSE = "\u00d7";
 constexpr std::size_t SELECTED_FILL = 56, SELECTED_TEXT = 57, FILL = 72, FILL_HOT = 73, LIGHT = 1, DARK = 2,
                       TEXT = 88, BADGE = 90, MARKER_TOKEN = 54;
-constexpr float CYC_SIDE = 34, CYC_SELECTED_WIDTH = 150, CYC_TEXT_START = 38;
+constexpr float CYC_SIDE = 34, CYC_SELECTED_WIDTH = 150, CYC_TEXT_START = 38, CYC_TEXT_END = 4;
 
 std::optional<paint::Interaction> forced_hover(bool highlight) {
     if (!highlight) return std::nullopt;
@@ -170,9 +170,14 @@ void CycTab::paint(paint::PaintCx& cx, const graphics::Rect& r) {
             const auto w = static_cast<float>(page.selected_art->width);
             const auto h = static_cast<float>(page.selected_art->height);
             cx.art(*page.selected_art, {r.x, r.y, w, h});
-        } else {
-            cx.text(page.label, CYC_LABEL, true, cx.theme[SELECTED_TEXT], r.x + CYC_TEXT_START,
-                    r.y + std::floor((r.h - CYC_LABEL.px()) / 2));
+        }
+        // A picture of the icon's size leaves the widened part to the label (cut with "…" where it is longer;
+        // the tooltip holds it whole); a picture as wide as the tab carries its own.
+        if (!page.selected_art || page.selected_art->width <= CYC_TEXT_START) {
+            const strings::Resolved label = page.label.resolve();
+            const float room = r.w - CYC_TEXT_START - CYC_TEXT_END;
+            cx.text_str(cx.metrics.truncate_styled(true, label.view(), room, CYC_LABEL.px()).text, CYC_LABEL, true,
+                        cx.theme[SELECTED_TEXT], r.x + CYC_TEXT_START, r.y + std::floor((r.h - CYC_LABEL.px()) / 2));
         }
         return;
     }

@@ -98,32 +98,35 @@ TEST_F(HudFrameApp, TopBarRowsAreReadFlippedAndSavedPerCharacter) {
     EXPECT_TRUE(fs::exists(topbar_record()));
 }
 
-TEST_F(HudFrameApp, CyclopediaEntriesOpenAndCloseItOnTheirPages) {
+TEST_F(HudFrameApp, CyclopediaEntriesOpenAndCloseItOnTheirTabs) {
     start();
+    using Tab = windows::cyclopedia::CyclopediaTab;
     const auto toggle = [&](std::uint32_t id) {
         app->apply_ui_message(ui_host::UiMsg{ui_host::HudMsg{ui_host::HudMsg::TopMenuToggle{id}}});
-        return std::pair{app->cyclopedia_open, app->cyclopedia_page};
+        return std::pair{app->cyclopedia.ui.open, app->cyclopedia.ui.tab};
     };
-    using Seen = std::pair<bool, std::uint8_t>;
-    // The magic and runes list opens page 2 and closes it; from another page it switches to page 2.
-    EXPECT_EQ(toggle(11), (Seen{true, 2}));
+    using Seen = std::pair<bool, Tab>;
+    // The magic and runes list opens the archive and closes it; from another tab it switches to the archive.
+    EXPECT_EQ(toggle(11), (Seen{true, Tab::Archive}));
     EXPECT_TRUE(app->topmenu_toggle_on(11));
-    EXPECT_EQ(toggle(11), (Seen{false, 2}));
-    app->cyclopedia_page = 0;
-    EXPECT_EQ(toggle(15), (Seen{true, 0}));
+    EXPECT_EQ(toggle(11), (Seen{false, Tab::Archive}));
+    app->cyclopedia.ui.tab = Tab::Items;
+    EXPECT_EQ(toggle(15), (Seen{true, Tab::Items}));
     EXPECT_FALSE(app->topmenu_toggle_on(11));
-    EXPECT_EQ(toggle(11), (Seen{true, 2}));
-    // The cyclopedia entry closes it whatever the page, and opens it again on the page it was on.
-    EXPECT_EQ(toggle(15), (Seen{false, 2}));
-    EXPECT_EQ(toggle(15), (Seen{true, 2}));
+    EXPECT_EQ(toggle(11), (Seen{true, Tab::Archive}));
+    // The cyclopedia entry closes it whatever the tab, and opens it again on the tab it was on.
+    EXPECT_EQ(toggle(15), (Seen{false, Tab::Archive}));
+    EXPECT_EQ(toggle(15), (Seen{true, Tab::Archive}));
     // The market entry does nothing while no market is open.
     toggle(14);
     EXPECT_FALSE(app->topmenu_toggle_on(14));
 }
 
-TEST_F(HudFrameApp, CyclopediaEntriesAskForTheirPagesDataAndTheMarketEntryLeavesTheMarket) {
+TEST_F(HudFrameApp, CyclopediaEntriesAskForTheirTabsDataAndTheMarketEntryLeavesTheMarket) {
     start();
     namespace in = kemu::platform::input;
+    using Tab = windows::cyclopedia::CyclopediaTab;
+    using Request = net::CyclopediaRequest;
     // A real click on a top-menu entry through the application's input entry.
     const auto click = [&](std::string_view entry) {
         hud_frames(1);
@@ -134,28 +137,36 @@ TEST_F(HudFrameApp, CyclopediaEntriesAskForTheirPagesDataAndTheMarketEntryLeaves
         app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, true, {}});
         app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, false, {}});
     };
-    // The magic and runes list asks for the spells list.
-    click("magical_archive");
-    ASSERT_TRUE(app->cyclopedia_open);
-    EXPECT_EQ(app->cyclopedia_lists_wanted, 0b010);
-    // The cyclopedia entry asks for the data of the page it opens on: items, bestiary, spells, charms.
-    struct Case {
-        std::uint8_t page;
-        std::uint8_t lists;
-        bool charms;
+    const auto asked = [&] {
+        std::vector<Request> requests;
+        for (auto& c : fake_net.commands()) {
+            if (auto* r = std::get_if<net::cmd::Cyclopedia>(&c)) requests.push_back(r->request);
+        }
+        return requests;
     };
-    for (const auto& c : {Case{0, 0b001, false}, Case{1, 0b100, false}, Case{2, 0b010, false}, Case{3, 0, true}}) {
-        click("cyclopedia");
-        ASSERT_FALSE(app->cyclopedia_open);
-        app->cyclopedia_lists_wanted = 0;
-        app->charms_wanted = false;
-        app->cyclopedia_page = c.page;
-        click("cyclopedia");
-        EXPECT_TRUE(app->cyclopedia_open);
-        EXPECT_EQ(app->cyclopedia_lists_wanted, c.lists) << int{c.page};
-        EXPECT_EQ(app->charms_wanted, c.charms) << int{c.page};
-    }
+    // The magic and runes list asks for the spells list.
     (void)fake_net.commands();
+    click("magical_archive");
+    ASSERT_TRUE(app->cyclopedia.ui.open);
+    EXPECT_EQ(asked(), (std::vector<Request>{{Request::Spells{""}}}));
+    // The cyclopedia entry asks for the data of the tab it opens on: items, bestiary, spells, charms.
+    struct Case {
+        Tab tab;
+        Request request;
+    };
+    const Case cases[] = {{Tab::Items, {Request::Items{""}}},
+                          {Tab::Bestiary, {Request::Bestiary{""}}},
+                          {Tab::Archive, {Request::Spells{""}}},
+                          {Tab::Charms, {Request::Charms{""}}}};
+    for (const auto& c : cases) {
+        click("cyclopedia");
+        ASSERT_FALSE(app->cyclopedia.ui.open);
+        app->cyclopedia.ui.tab = c.tab;
+        (void)fake_net.commands();
+        click("cyclopedia");
+        EXPECT_TRUE(app->cyclopedia.ui.open);
+        EXPECT_EQ(asked(), (std::vector<Request>{c.request})) << static_cast<int>(c.tab);
+    }
 
     // The market entry leaves the market the server opened, once.
     auto with_market = std::make_shared<kemu::game::GameState>(*app->scene.game);
@@ -169,13 +180,15 @@ TEST_F(HudFrameApp, CyclopediaEntriesAskForTheirPagesDataAndTheMarketEntryLeaves
     const auto sent = fake_net.commands();
     EXPECT_EQ(std::ranges::count_if(sent, [](const auto& c) { return std::holds_alternative<net::cmd::MarketLeave>(c); }), 1);
 
-    // Offline the cyclopedia still opens but asks for nothing.
+    // Offline the cyclopedia still opens; its list cannot be asked, so the tab offers Retry at once.
+    // (The cache starts empty here, so nothing armed by the requests above is mistaken for this one.)
     app->net.reset();
-    app->cyclopedia_lists_wanted = 0;
-    app->cyclopedia_page = 0;
+    app->cyclopedia.cache = {};
+    app->cyclopedia.ui.tab = Tab::Items;
     click("cyclopedia");
-    EXPECT_TRUE(app->cyclopedia_open);
-    EXPECT_EQ(app->cyclopedia_lists_wanted, 0);
+    EXPECT_TRUE(app->cyclopedia.ui.open);
+    EXPECT_EQ(windows::cyclopedia::page_state(Tab::Items, app->cyclopedia.cache), windows::cyclopedia::PageState::Unavailable);
+    EXPECT_FALSE(app->cyclopedia.cache.items_pending);
 }
 
 }  // namespace

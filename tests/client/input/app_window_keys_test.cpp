@@ -181,11 +181,11 @@ TEST_F(MarketCyclopediaKeys, TheMarketKeepsKeysAndDigitsFromTheWorldAndEscapeLea
 }
 
 TEST_F(MarketCyclopediaKeys, TheCyclopediaTakesEveryKeyAndEscapeClosesItBeforeTheMarket) {
-    app->cyclopedia_open = true;
+    app->cyclopedia.ui.open = true;
     press(Key::Left);
     release(Key::Left);
     press(Key::Escape);
-    EXPECT_FALSE(app->cyclopedia_open);
+    EXPECT_FALSE(app->cyclopedia.ui.open);
     EXPECT_TRUE(fake_net.commands().empty()) << "a walk or a market leave went out under the cyclopedia";
     press(Key::Escape);
     EXPECT_EQ(market_leaves(), 1u);

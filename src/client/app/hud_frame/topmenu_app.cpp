@@ -16,9 +16,6 @@ namespace {
 
 namespace ku = kemu::ui;
 constexpr std::string_view topmenu_id = "hud/topmenu", hud_id = "hud", more_menu_id = "hud/topmenu/more_menu";
-constexpr std::uint8_t magic_list_page = 2;
-// The cyclopedia's lists, by the kind its requests name them.
-constexpr std::uint8_t items_list = 0, spells_list = 1, bestiary_list = 2;
 
 // The live panel flag a toggle switches, and the dock panel fitted when it comes back; none for windows.
 struct PanelToggle {
@@ -48,10 +45,10 @@ std::optional<PanelToggle> panel_toggle(std::uint32_t id) {
 bool ClientApp::topmenu_toggle_on(std::uint32_t id) const {
     if (const auto panel = panel_toggle(id)) return live_panels.*(panel->flag);
     switch (id) {
-        case 11: return cyclopedia_open && cyclopedia_page == magic_list_page;
+        case 11: return cyclopedia.ui.open && cyclopedia.ui.tab == windows::cyclopedia::CyclopediaTab::Archive;
         case 13: return minimap_view.fullmap_open;
         case 14: return market_open_for_topmenu();
-        case 15: return cyclopedia_open;
+        case 15: return cyclopedia.ui.open;
         case 12: return quest_windows.log_open || quest_windows.line_open;
         default: return false;
     }
@@ -134,16 +131,7 @@ void ClientApp::apply_topmenu_toggle(std::uint32_t id) {
                 minimap_view.fullmap_open = true;
             }
             return;
-        case 11:
-            // The magic and runes list is the cyclopedia's page 2: closed only when it shows that page.
-            if (cyclopedia_open && cyclopedia_page == magic_list_page) {
-                cyclopedia_open = false;
-            } else {
-                cyclopedia_open = true;
-                cyclopedia_page = magic_list_page;
-                request_cyclopedia_list(spells_list);
-            }
-            return;
+        case 11: return toggle_cyclopedia(true);
         case 14: {
             // Leaving the market: only while there is one to leave.
             if (!scene.game || !scene.game->trade->market) return;
@@ -151,26 +139,7 @@ void ClientApp::apply_topmenu_toggle(std::uint32_t id) {
             change_ui_game([](kemu::game::GameState& state) { state.trade.edit().market.reset(); });
             return;
         }
-        case 15:
-            if (cyclopedia_open) {
-                cyclopedia_open = false;
-                return;
-            }
-            cyclopedia_open = true;
-            // The page shown asks for its data again; the houses page also shows the house it remembers.
-            switch (cyclopedia_page) {
-                case 0: request_cyclopedia_list(items_list); break;
-                case 1: request_cyclopedia_list(bestiary_list); break;
-                case magic_list_page: request_cyclopedia_list(spells_list); break;
-                case 3: request_charms(); break;
-                case app::minimap::cyclopedia_houses_page:
-                    ensure_house_journal();
-                    request_house_listing();
-                    if (selected_house) select_house(*selected_house);
-                    break;
-                default: break;
-            }
-            return;
+        case 15: return toggle_cyclopedia(false);
         default: return;
     }
 }

@@ -3,15 +3,115 @@
 #include <variant>
 
 #include "client/app/client_app.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/field/cursor.hpp"
 
 namespace vandel::app::input {
 
-vandel::input::TakerResult cyclopedia_keys(ClientApp& app, const kemu::platform::InputEvent& event) {
-    if (const auto* key = std::get_if<kemu::platform::input::Key>(&event);
-        key && key->pressed && key->code == kemu::platform::Key::Escape) {
-        app.cyclopedia_open = false;
-    }
+namespace {
+
+namespace in = kemu::platform::input;
+namespace cursor = kemu::ui::widgets::field::cursor;
+using kemu::platform::Key;
+using windows::cyclopedia::CyclopediaTab;
+using View = cyclopedia::bestiary::BestiaryView;
+
+constexpr std::size_t search_limit = 30;
+
+bool printable(char32_t c) { return c >= 32 && !(c >= 127 && c <= 159); }
+
+// Appends a printable character while the text holds fewer than 30 characters; true when it did.
+bool type_into(std::string& text, char32_t c) {
+    if (!printable(c)) return false;
+    cursor::TextField field;
+    field.max_chars = search_limit;
+    return field.type_char(text, c);
+}
+
+// Removes the last character; true when there was one.
+bool remove_last(std::string& text) {
+    if (text.empty()) return false;
+    text.erase(cursor::prev_boundary(text, text.size()));
+    return true;
+}
+
+// A search field over a list, when it holds the keyboard: a typed character is appended (a refused one is
+// swallowed), Backspace removes the last, and either brings the list back to its top. Other events (the wheel
+// among them) are left to the common rule, which swallows them too.
+std::optional<vandel::input::TakerResult> plain_search(bool focused, std::string& text, float& scroll,
+                                                       const in::Text* typed, bool backspace) {
+    if (!focused || !(typed || backspace)) return std::nullopt;
+    if (typed ? type_into(text, typed->c) : (remove_last(text), true)) scroll = 0;
     return vandel::input::TakerResult::Taken;
+}
+
+// What the search field holding the keyboard did with the event, when one holds it; none leaves the event to
+// the common rule.
+std::optional<vandel::input::TakerResult> search_keys(ClientApp& app, const kemu::platform::InputEvent& event) {
+    using vandel::input::TakerResult;
+    auto& ui = app.cyclopedia.ui;
+    const auto* typed = std::get_if<in::Text>(&event);
+    const auto* key = std::get_if<in::Key>(&event);
+    const bool backspace = key && key->pressed && key->code == Key::Backspace;
+    const bool wheel = std::holds_alternative<in::MouseWheel>(event);
+    switch (ui.tab) {
+        case CyclopediaTab::Items:
+            return plain_search(ui.items.text_focus == cyclopedia::ItemTextFocus::Search, ui.items.search,
+                                ui.items.list_scroll, typed, backspace);
+        case CyclopediaTab::Bestiary: {
+            auto& bestiary = ui.bestiary;
+            if (!bestiary.search_focus) return std::nullopt;
+            if (wheel) return TakerResult::Taken;
+            if (!(typed || backspace)) return std::nullopt;
+            if (typed && !type_into(bestiary.search, typed->c)) return TakerResult::Taken;
+            if (backspace) remove_last(bestiary.search);
+            if (bestiary.search.empty()) {
+                bestiary.show(View{View::Classes{}});
+            } else {
+                bestiary.push(View{View::Search{}});
+                bestiary.page = 0;
+                bestiary.loot_scroll = bestiary.locations_scroll = 0;
+            }
+            return TakerResult::Taken;
+        }
+        case CyclopediaTab::Archive:
+            return plain_search(ui.archive.search_focus, ui.archive.search, ui.archive.list_scroll, typed, backspace);
+        case CyclopediaTab::Charms:
+        case CyclopediaTab::Houses: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+vandel::input::TakerResult cyclopedia_keys(ClientApp& app, const kemu::platform::InputEvent& event) {
+    using vandel::input::TakerResult;
+    if (const auto taken = search_keys(app, event)) return *taken;
+    // The common rule: everything is taken; Escape steps back out of the window.
+    const auto* key = std::get_if<in::Key>(&event);
+    if (!key || !key->pressed || key->code != Key::Escape) return TakerResult::Taken;
+    auto& ui = app.cyclopedia.ui;
+    // 1. The bestiary's search gives up the keyboard.
+    if (ui.tab == CyclopediaTab::Bestiary && ui.bestiary.search_focus) {
+        ui.bestiary.search_focus = false;
+        return TakerResult::Taken;
+    }
+    // 2. An open pop-up menu of the window closes; the window stays.
+    bool menu_closed = false;
+    app.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+        ui.archive.filter_menu_open = tree.is_open("cyc_filter_menu");
+        if (!ui.archive.filter_menu_open && !tree.is_open("cyc_vocation_menu")) return;
+        tree.close_popups();
+        menu_closed = true;
+    });
+    if (menu_closed) {
+        app.refresh_cyclopedia_menus();
+        return TakerResult::Taken;
+    }
+    // 3. Otherwise the window closes.
+    ui.archive.filter_menu_open = false;
+    ui.open = false;
+    return TakerResult::Taken;
 }
 
 }  // namespace vandel::app::input

@@ -241,13 +241,15 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     sync_trade_root(keyboard);
     sync_quest_roots(keyboard);
     sync_report_roots();
+    sync_cyclopedia_root(keyboard);
     app::minimap::sync_fullmap_root(*this, keyboard);
     sync_modal_dialog_root(keyboard || std::holds_alternative<in::MouseWheel>(event));
     sync_undo_root();
     sync_chat_windows(keyboard);
     app::input::pass_keys_to_window_keys(*this, keyboard);
-    // 4.5 A right press on the open context menu closes it and goes no further. (4.6-4.7, the cyclopedia's
-    //     spell drag, are not built yet.)
+    // 4.5 A right press on the open context menu closes it and goes no further. 4.6 A left press while the
+    //     cyclopedia is open takes the keyboard from its search fields and notes its open pop-up menus. (4.7,
+    //     the cyclopedia's spell drag, comes with the spells archive.)
     if (const auto* button = std::get_if<in::MouseButton>(&event);
         context_menu && button && button->pressed && button->button.kind == kemu::platform::MouseButton::Kind::Right) {
         bool on_menu = false;
@@ -262,6 +264,10 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
         }
     }
     if (const auto* button = std::get_if<in::MouseButton>(&event);
+        button && button->pressed && button->button.kind == kemu::platform::MouseButton::Kind::Left) {
+        cyclopedia_left_press();
+    }
+    if (const auto* button = std::get_if<in::MouseButton>(&event);
         button && button->button.kind != kemu::platform::MouseButton::Kind::Left) {
         routing.other_button_held = button->pressed;
     } else if (std::holds_alternative<in::FocusLost>(event)) {
@@ -274,6 +280,7 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     // 4.8-4.10 The UI's window bands (every window, dialog and menu). A left release elsewhere that the UI
     //          took closes a context menu it left as it was; a press over the top menu closes it too.
     if (const auto r = route_to_ui_host(event, window_bands); r != TakerResult::NotTaken) {
+        if (cyclopedia.ui.open) refresh_cyclopedia_menus();
         const auto* button = std::get_if<in::MouseButton>(&event);
         const bool left = button && button->button.kind == kemu::platform::MouseButton::Kind::Left;
         if (left && !button->pressed) {

@@ -86,7 +86,7 @@ input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event
         if (const auto r = report_keys(event); r != TakerResult::NotTaken) return r;
     }
     // The cyclopedia keeps every key, typed character and wheel turn.
-    if (cyclopedia_open && (is_key_or_text(event) || wheel)) return app::input::cyclopedia_keys(*this, event);
+    if (cyclopedia.ui.open && (is_key_or_text(event) || wheel)) return app::input::cyclopedia_keys(*this, event);
     if (const auto r = app::input::market_keys(*this, event); r != TakerResult::NotTaken) return r;
     // The merchant's amount keys, Escape closing the shop and Ctrl+Enter trading.
     if (const auto r = app::input::shop_amount_keys(*this, event); r != TakerResult::NotTaken) return r;

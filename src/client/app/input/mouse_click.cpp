@@ -152,7 +152,7 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
     // A right click cancels the assign window's pick.
     if (hotkey_windows.select_pick) return hotkey_windows.select_pick.reset();
     // 3. Behind the cyclopedia nothing.
-    if (cyclopedia_open) return;
+    if (cyclopedia.ui.open) return;
     // 5. A pending crosshair is cancelled.
     if (pending_crosshair.kind != app::map_pick::crosshair_none) {
         pending_crosshair.kind = app::map_pick::crosshair_none;

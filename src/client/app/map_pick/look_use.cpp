@@ -262,15 +262,6 @@ void ClientApp::request_house_listing() {
 
 void ClientApp::select_house(std::uint32_t house_id) { selected_house = house_id; }
 
-void ClientApp::request_cyclopedia_list(std::uint8_t kind) {
-    // The cyclopedia sends the lists marked here with its cached versions once it exists.
-    if (net && kind < 8) cyclopedia_lists_wanted |= static_cast<std::uint8_t>(1u << kind);
-}
-
-void ClientApp::request_charms() {
-    if (net) charms_wanted = true;
-}
-
 
 void ClientApp::request_trade_with(Position source, std::uint8_t stack, std::uint16_t item, std::uint32_t creature) {
     if (!send_game_command(net::cmd::RequestTrade{source, item, stack, creature})) {

@@ -17,8 +17,6 @@ namespace vandel::app::minimap {
 inline constexpr float min_panel_zoom = 0.5f;
 inline constexpr float max_panel_zoom = 8.0f;
 inline constexpr float default_fullmap_zoom = 4.0f;
-// The cyclopedia's page that closing a full map opened from the houses page goes back to.
-inline constexpr std::uint8_t cyclopedia_houses_page = 4;
 
 struct State {
     // The character whose panel zoom is loaded.

@@ -95,9 +95,9 @@ void ClientApp::close_fullmap() {
     minimap_view.fullmap_press.reset();
     const bool from_houses = std::exchange(minimap_view.pin, std::nullopt).has_value();
     // A map the houses page opened goes back to that page, with its listing and the house it showed.
-    if (!from_houses || cyclopedia_open) return;
-    cyclopedia_page = app::minimap::cyclopedia_houses_page;
-    apply_topmenu_toggle(15);
+    if (!from_houses || cyclopedia.ui.open) return;
+    cyclopedia.ui.tab = windows::cyclopedia::CyclopediaTab::Houses;
+    toggle_cyclopedia(false);
 }
 
 bool ClientApp::open_map_mark_menu(float x, float y) {

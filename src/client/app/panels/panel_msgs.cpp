@@ -9,12 +9,6 @@
 
 namespace vandel {
 
-namespace {
-
-constexpr std::uint8_t bestiary_page = 2;
-
-}  // namespace
-
 void ClientApp::apply_panel_message(const ui_host::PanelMsg& msg) {
     using Kind = ui_host::PanelMsg::Kind;
     switch (msg.kind) {
@@ -41,10 +35,7 @@ void ClientApp::apply_panel_message(const ui_host::PanelMsg& msg) {
             store_window.inbox_hint = false;
             return;
         case Kind::ScrollPanel: return scroll_dock_panel(msg.value, msg.delta);
-        case Kind::OpenBestiaryFromTracker:
-            cyclopedia_open = true;
-            cyclopedia_page = bestiary_page;
-            return;
+        case Kind::OpenBestiaryFromTracker: return open_cyclopedia_bestiary();
         default:
             // The containers, the loot help, the battle list, the map view and the VIP list take theirs first.
             spdlog::debug("ui: panel message not handled kind={}", static_cast<int>(msg.kind));

@@ -103,6 +103,10 @@ void ClientApp::reset_session_state() {
     map_marks = {};
     map_marks_path.reset();
     minimap_view = {};
+
+    // 9. The cyclopedia starts again (closed, on the Items tab) and forgets the charm and house session; its
+    //    lists stay, so the next requests echo their versions.
+    cyclopedia.leave_game();
 }
 
 void ClientApp::leave_game() {

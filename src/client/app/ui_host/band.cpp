@@ -86,12 +86,8 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     }
     to_band();
 
-    // 3. The cyclopedia: its timers and the synchronisation of its roots (their painter comes with it).
-    if (cyclopedia_open) {
-        poll_cyclopedia(now);
-        sync_cyclopedia_root();
-        refresh_cyclopedia_hits();
-    }
+    // 3. The cyclopedia: its deadlines and retries, its roots kept in step and painted, its hit map.
+    if (cyclopedia.ui.open) cyclopedia_band(now);
     to_band();
 
     // 4. The store: the answers of its workers, then its roots, and the window painted with its own painter.
@@ -147,7 +143,7 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     const bool dwell_over = routing.last_move && now - routing.last_move->first >= hover_dwell_at(px, py);
     // The crosshair's own hint stands where the tooltip would.
     const bool covered = context_menu || quit_dialog.mode || outfit_dialog || dead || mark_dialog ||
-                         (game && game->trade->market) || cyclopedia_open || options.open || move_dialog.open() ||
+                         (game && game->trade->market) || cyclopedia.ui.open || options.open || move_dialog.open() ||
                          item_selector || hotkey_windows.assign_open || hotkey_windows.cell_key_capture ||
                          hotkey_page.add_capture || quest_windows.log_open || quest_windows.line_open ||
                          pending_crosshair.kind != app::map_pick::crosshair_none || over_trading_window;
@@ -228,7 +224,7 @@ std::optional<std::pair<std::string, bool>> ClientApp::band_tooltip(float x, flo
         // The full map itself is the one window that may be open under its tooltip.
         constexpr std::uint8_t full_map_toggle = 13;
         if (modal_open_except(full_map_toggle) || any_window_open() || dead || quit_dialog.mode || outfit_dialog ||
-            cyclopedia_open || (game && game->trade->market)) {
+            cyclopedia.ui.open || (game && game->trade->market)) {
             return std::nullopt;
         }
         const auto view = fullmap_view();

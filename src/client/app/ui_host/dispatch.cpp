@@ -52,9 +52,12 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
         if (apply_window_dialog_msg(*dialog)) return;
         if (apply_chat_dialog_msg(*dialog)) return;
     }
-    if (auto* cyclopedia = std::get_if<ui_host::CyclopediaMsg>(&msg.value);
-        cyclopedia && !ui_host::cyclopedia_passes(*cyclopedia, cyclopedia_open, cyclopedia_menu_at_event)) {
-        spdlog::debug("ui: cyclopedia message dropped tag={}", static_cast<int>(cyclopedia->tag));
+    if (auto* page = std::get_if<ui_host::CyclopediaMsg>(&msg.value)) {
+        if (!ui_host::cyclopedia_passes(*page, cyclopedia.ui.open, cyclopedia.ui.menu_open)) {
+            spdlog::debug("ui: cyclopedia message dropped tag={}", static_cast<int>(page->tag));
+            return;
+        }
+        apply_cyclopedia_msg(*page);
         return;
     }
     if (const auto* window = std::get_if<ui_host::WindowMsg>(&msg.value)) {

@@ -207,6 +207,7 @@ void ClientApp::sync_hud_roots() {
     sync_trade_root(false);
     sync_quest_roots(false);
     sync_report_roots();
+    sync_cyclopedia_root(false);
     sync_modal_dialog_root(false);
     app::minimap::sync_fullmap_root(*this, false);
     sync_undo_root();

@@ -1,0 +1,96 @@
+#pragma once
+// The cyclopedia on the UI thread: the window's shared state (which tab, open or not, the pages' states, the Back
+// history, the details received, the key the window was last built from), the list cache that assembles the
+// server's lists, and the hit map of the spell rows. ClientApp holds one `Cyclopedia` and calls into it from the
+// frame, the world merge, the input routing and the dispatcher; its ClientApp entries live beside this file.
+// Widgets never change any of it: they send cyclopedia messages. UI thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "client/app/cyclopedia/bestiary/bestiary.hpp"
+#include "client/windows/cyclopedia/hits.hpp"
+#include "client/windows/cyclopedia/key.hpp"
+#include "game/cyclopedia/cache.hpp"
+#include "game/cyclopedia/detail.hpp"
+
+namespace vandel::app::cyclopedia {
+
+using windows::cyclopedia::CyclopediaTab;
+using windows::cyclopedia::PageState;
+
+// Which field of the items page takes typed text.
+enum class ItemTextFocus : std::uint8_t { None = 0, Search = 1, OwnValue = 2 };
+
+// The items page's state (the page itself builds on it).
+struct ItemsUi {
+    std::string search;  // at most 30 characters
+    std::vector<std::pair<std::uint16_t, std::string>> shown;
+    std::optional<std::uint16_t> selected;
+    float list_scroll = 0;
+    ItemTextFocus text_focus = ItemTextFocus::None;
+};
+
+// The spells archive's state (the page itself builds on it).
+struct ArchiveUi {
+    std::string search;  // at most 30 characters
+    // (spell id, name, spell group)
+    std::vector<std::tuple<std::uint16_t, std::string, std::uint8_t>> shown;
+    std::optional<std::uint16_t> selected;
+    float list_scroll = 0;
+    bool filter_menu_open = false;  // the root "cyc_filter_menu" is open
+    bool search_focus = false;
+    bool second_sub_tab = false;
+};
+
+struct CyclopediaUi {
+    ItemsUi items;
+    ArchiveUi archive;
+    bestiary::BestiaryUi bestiary;
+    // Earlier selections of the items and archive tabs, oldest first; Back takes from the end.
+    std::vector<std::pair<CyclopediaTab, std::uint16_t>> history;
+    std::unordered_map<std::uint16_t, kemu::game::cyclopedia::ItemDetail> item_details;
+    std::unordered_map<std::uint16_t, kemu::game::cyclopedia::SpellDetail> spell_details;
+    // The key the open window root was last built from; none while it is closed.
+    std::optional<windows::cyclopedia::CycKey> window_key;
+    // The vocation the last items list answer gave; none when it gave 0.
+    std::optional<std::uint8_t> list_vocation;
+    bool open = false;
+    // A pop-up menu of the window ("cyc_filter_menu" or "cyc_vocation_menu") was open at the last left press:
+    // until the next one only the menus' own messages pass.
+    bool menu_open = false;
+    CyclopediaTab tab = CyclopediaTab::Items;
+
+    // One step back on the current tab: the bestiary's history on the Bestiary tab, else the newest earlier
+    // selection of this tab (removed from the history). Nothing when there is none.
+    void back();
+    // Whether Back would do something on the current tab.
+    bool can_go_back() const;
+    // Every page's search field gives up the keyboard.
+    void drop_search_focus();
+};
+
+struct Cyclopedia {
+    CyclopediaUi ui;
+    kemu::game::cyclopedia::CyclopediaCache cache;
+    windows::cyclopedia::CyclopediaHits hits;
+
+    // Leaving the game world: the window's state starts again (closed, on the Items tab), and the cache forgets
+    // the charm session; the lists, their assemblies and flags, and the thresholds stay.
+    void leave_game();
+};
+
+// An item's name as the items list shows and sorts it: without a leading "a ", "an " or "the " (ASCII letters
+// in any case) and the blanks after it; the whole name when nothing would remain.
+std::string item_list_name(std::string_view name);
+
+// The list a request kind names: 0 items, 1 spells, 2 bestiary.
+std::optional<kemu::game::cyclopedia::Catalog> catalog_of(std::uint8_t kind);
+
+}  // namespace vandel::app::cyclopedia

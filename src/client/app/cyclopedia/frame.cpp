@@ -1,0 +1,109 @@
+// The cyclopedia's part of every frame while its window is open: unanswered creature requests are forgotten
+// after 5 s (and the creature shown is asked again), lists past their deadline are given up and logged, the
+// window is kept in step, its roots are bound, laid out and painted in the modal band, and the spell rows' hit
+// map is rebuilt from the layout. UI thread.
+
+#include "client/app/client_app.hpp"
+
+#include <chrono>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "client/app/ui_host/sprites.hpp"
+#include "client/windows/cyclopedia/cyclopedia.hpp"
+#include "client/windows/cyclopedia/well.hpp"
+#include "client/windows/torch.hpp"
+#include "graphics/renderer.hpp"
+#include "ui/layout.hpp"
+#include "ui/paint.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel {
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace wc = windows::cyclopedia;
+
+// In painting order: a confirm dialog lies above the window.
+constexpr std::string_view painted_roots[] = {"cyclopedia", "cyc_charm_confirm", "cyc_house_confirm"};
+// How long a creature's detail request waits for its answer before it may be asked again.
+constexpr auto creature_retry = 5s;
+// The spell list's rows and view, as the archive lays them out.
+constexpr float spell_row_height = 16, spell_view_height = 368;
+
+}  // namespace
+
+void ClientApp::poll_cyclopedia(kemu::base::SteadyTime now) {
+    auto& ui = cyclopedia.ui;
+    auto& bestiary = ui.bestiary;
+    // 1. Creature requests unanswered for 5 s are forgotten; the creature shown is asked again.
+    std::erase_if(bestiary.requested, [&](const auto& asked) { return now - asked.second >= creature_retry; });
+    if (ui.tab == wc::CyclopediaTab::Bestiary && bestiary.selected && !bestiary.details.contains(*bestiary.selected) &&
+        !bestiary.requested.contains(*bestiary.selected)) {
+        open_bestiary_creature(*bestiary.selected);
+    }
+    // 2. The charm list's deadline. (The charm and house reply time-outs join here with their controllers.)
+    cyclopedia.cache.poll_charms(now);
+    // 3. The lists past their deadline, one warning each.
+    for (const auto& missed : cyclopedia.cache.poll(now)) {
+        spdlog::warn("cyclopedia: list did not arrive in time catalog={}",
+                     kemu::game::cyclopedia::catalog_name(missed.catalog));
+    }
+    // 4. The records and journals of the tab shown. (The items' values and tracked drops and the bestiary's
+    //    tracked creatures join here with their pages, the charm journal with the charms.)
+    if (ui.tab == wc::CyclopediaTab::Houses) ensure_house_journal();
+    // 5. The window follows.
+    sync_cyclopedia_root(false);
+}
+
+void ClientApp::cyclopedia_band(kemu::base::SteadyTime now) {
+    poll_cyclopedia(now);
+    const kemu::ui::AppRef app_ref(std::as_const(*this));
+    with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+        for (const auto name : painted_roots) {
+            if (tree.is_open(name)) tree.frame_root(name, app_ref, now);
+        }
+        if (!app.renderer) return;
+        // The pictures need the type table and the sprites; without them the roots are painted without pictures.
+        kemu::ui::paint::NoSprites no_pictures;
+        std::optional<ui_host::ClientSprites> pictures;
+        if (app.things && app.sprites) pictures.emplace(*app.things, *app.sprites, windows::containers::torch_none);
+        kemu::ui::paint::SpritePainter& painter = pictures ? static_cast<kemu::ui::paint::SpritePainter&>(*pictures) : no_pictures;
+        kemu::ui::paint::RendererCanvas canvas(*app.renderer);
+        for (const auto name : painted_roots) {
+            if (tree.is_open(name)) tree.paint_root(name, canvas, painter);
+        }
+    });
+    refresh_cyclopedia_hits();
+}
+
+void ClientApp::refresh_cyclopedia_hits() {
+    wc::CyclopediaHits fresh;
+    const auto& ui = cyclopedia.ui;
+    if (ui.open && ui.tab == wc::CyclopediaTab::Archive && this->ui.state == ui_host::UiSlot::State::Ready) {
+        const auto& tree = *this->ui.tree;
+        const std::string list_path = fmt::format("cyclopedia/tabs/{}/list", wc::page_name(wc::CyclopediaTab::Archive));
+        const auto physical = [&](const std::string& path) -> std::optional<kemu::graphics::Rect> {
+            const auto r = tree.logical_rect(path);
+            if (!r) return std::nullopt;
+            return kemu::ui::layout::physical(*r, tree.scale);
+        };
+        const auto list = tree.is_open("cyclopedia") ? physical(list_path) : std::nullopt;
+        if (list) {
+            // Only the rows in view are mounted; each is cut to the list.
+            std::vector<std::uint16_t> ids;
+            for (const auto& row : ui.archive.shown) ids.push_back(std::get<0>(row));
+            const auto shown = wc::shown_rows<std::uint16_t>(ids, ui.archive.list_scroll, spell_row_height, spell_view_height);
+            for (const std::uint16_t id : shown.rows) {
+                const auto row = physical(fmt::format("{}/{}", list_path, id));
+                if (!row) continue;
+                if (const auto cut = wc::clip_to(*row, *list)) fresh.archive.rows.emplace_back(*cut, id);
+            }
+        }
+    }
+    cyclopedia.hits = std::move(fresh);
+}
+
+}  // namespace vandel

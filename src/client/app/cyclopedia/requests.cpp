@@ -1,0 +1,124 @@
+// What the cyclopedia asks the server: a tab's data on selection, Retry, opening from the top menu or the
+// bestiary tracker, and a creature's detail. A list request clears the list's unavailable flag and arms its
+// 5 s deadline before it leaves. UI thread.
+
+#include "client/app/client_app.hpp"
+
+#include <spdlog/spdlog.h>
+
+namespace vandel {
+
+namespace {
+
+using windows::cyclopedia::CyclopediaTab;
+using kemu::game::cyclopedia::Catalog;
+using Request = net::CyclopediaRequest;
+
+constexpr std::uint8_t items_list = 0, spells_list = 1, bestiary_list = 2;
+
+// Asks for what the tab shows: its list, the charms, or the houses' journal, listing and selected house.
+void ask_tab_data(ClientApp& app, CyclopediaTab tab) {
+    switch (tab) {
+        case CyclopediaTab::Items: return app.request_cyclopedia_list(items_list);
+        case CyclopediaTab::Bestiary: return app.request_cyclopedia_list(bestiary_list);
+        case CyclopediaTab::Archive: return app.request_cyclopedia_list(spells_list);
+        case CyclopediaTab::Charms: return app.request_charms();
+        case CyclopediaTab::Houses:
+            app.ensure_house_journal();
+            app.request_house_listing();
+            if (app.selected_house) app.select_house(*app.selected_house);
+            return;
+    }
+}
+
+}  // namespace
+
+void ClientApp::select_cyclopedia_tab(CyclopediaTab tab) {
+    if (tab == cyclopedia.ui.tab) return;
+    cyclopedia.ui.tab = tab;
+    ask_tab_data(*this, tab);
+}
+
+void ClientApp::retry_cyclopedia() {
+    if (cyclopedia.ui.tab == CyclopediaTab::Houses) return;
+    ask_tab_data(*this, cyclopedia.ui.tab);
+}
+
+void ClientApp::request_cyclopedia_list(std::uint8_t kind) {
+    const auto catalog = app::cyclopedia::catalog_of(kind);
+    if (!catalog) return;
+    auto& cache = cyclopedia.cache;
+    // Offline the list cannot be asked: its tab shows that it could not be loaded, with Retry, rather than
+    // "Loading…" for an answer that cannot come.
+    if (!net) {
+        cache.unavailable(*catalog) = true;
+        return;
+    }
+    cache.unavailable(*catalog) = false;
+    std::string version = cache.version(*catalog).value_or(std::string());
+    Request request;
+    switch (*catalog) {
+        case Catalog::Items: request.value = Request::Items{std::move(version)}; break;
+        case Catalog::Spells: request.value = Request::Spells{std::move(version)}; break;
+        case Catalog::Bestiary: request.value = Request::Bestiary{std::move(version)}; break;
+    }
+    cache.expect(*catalog, clock.now());
+    // A send the network thread can no longer take runs into the deadline like an answer that never came.
+    send_game_command(net::cmd::Cyclopedia{std::move(request)});
+}
+
+void ClientApp::request_charms() {
+    auto& cache = cyclopedia.cache;
+    if (!net) {
+        cache.charms_unavailable = true;
+        return;
+    }
+    cache.charms_unavailable = false;
+    cache.expect_charms(clock.now());
+    std::string version = cache.charms_list ? cache.charms_list->version : std::string();
+    send_game_command(net::cmd::Cyclopedia{Request{Request::Charms{std::move(version)}}});
+}
+
+void ClientApp::open_bestiary_creature(std::uint16_t id) {
+    auto& bestiary = cyclopedia.ui.bestiary;
+    using View = app::cyclopedia::bestiary::BestiaryView;
+    bestiary.push(View{View::Creature{id}});
+    if (bestiary.details.contains(id) || bestiary.requested.contains(id) || !net) return;
+    bestiary.requested[id] = clock.now();
+    send_game_command(net::cmd::Cyclopedia{Request{Request::Creature{id}}});
+}
+
+void ClientApp::toggle_cyclopedia(bool magic_list) {
+    auto& ui = cyclopedia.ui;
+    // "Magic and Runes List" closes only a window showing the archive; otherwise it shows the archive.
+    if (magic_list) {
+        if (ui.open && ui.tab == CyclopediaTab::Archive) {
+            ui.open = false;
+            return;
+        }
+        ui.open = true;
+        ui.tab = CyclopediaTab::Archive;
+        request_cyclopedia_list(spells_list);
+        return;
+    }
+    if (ui.open) {
+        ui.open = false;
+        return;
+    }
+    ui.open = true;
+    ask_tab_data(*this, ui.tab);
+}
+
+void ClientApp::open_cyclopedia_bestiary() {
+    auto& ui = cyclopedia.ui;
+    ui.open = true;
+    ui.tab = CyclopediaTab::Bestiary;
+    // The tracker's own requests normally hold the list; when they have not, it is asked here, so the tab never
+    // waits for a list nobody asked for.
+    const auto& cache = cyclopedia.cache;
+    if (!cache.bestiary_list && !cache.bestiary_pending && !cache.bestiary_unavailable) {
+        request_cyclopedia_list(bestiary_list);
+    }
+}
+
+}  // namespace vandel

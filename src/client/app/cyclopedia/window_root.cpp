@@ -1,0 +1,188 @@
+// The cyclopedia window: its memo key from the application state, the root "cyclopedia" built from that key and
+// the art alone (title, icon strip, the page of the current tab or its notice, the footer), and the sync that
+// rebuilds the root only when the key changed. The modal band paints it with the cyclopedia's painter. UI
+// thread.
+
+#include "client/app/client_app.hpp"
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "client/app/cyclopedia/pages.hpp"
+#include "client/app/dialogs/keyed_root.hpp"
+#include "client/windows/cyclopedia/cyclopedia.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/flex.hpp"
+#include "ui/widgets/placed.hpp"
+#include "ui/widgets/tabs.hpp"
+#include "ui/widgets/window.hpp"
+
+namespace vandel {
+
+namespace {
+
+namespace ku = kemu::ui;
+namespace kw = kemu::ui::widgets;
+namespace wc = windows::cyclopedia;
+namespace ac = app::cyclopedia;
+using ku::layout::Size;
+using ku::strings::Str;
+using ku::strings::Text;
+using Tag = ui_host::CyclopediaMsg::Tag;
+using wc::CyclopediaTab;
+using wc::PageState;
+
+constexpr std::string_view root_name = "cyclopedia";
+constexpr std::string_view popup_menus[] = {"cyc_vocation_menu", "cyc_filter_menu"};
+constexpr Str title_text = 642;  // "Cyclopedia"
+constexpr Str back_text = 648;   // "Back"
+constexpr float tabs_height = 476;
+
+// The page area of a Ready tab: its page, or an empty column when its key is absent.
+ku::tree::Element ready_page(const wc::CycKey& key) {
+    const auto empty = [&] {
+        return ku::tree::Element(kw::flex::Column{}.named(wc::page_name(key.tab)).size(Size::fixed(wc::page_width),
+                                                                                     Size::fixed(wc::page_height)));
+    };
+    switch (key.tab) {
+        case CyclopediaTab::Items: return key.items ? ac::items_page(*key.items) : empty();
+        case CyclopediaTab::Bestiary: return key.bestiary ? ac::bestiary_page(*key.bestiary) : empty();
+        case CyclopediaTab::Archive: return key.archive ? ac::archive_page(*key.archive) : empty();
+        case CyclopediaTab::Charms: return key.charms ? ac::charms_page(*key.charms) : empty();
+        case CyclopediaTab::Houses: return key.houses ? ac::houses_page(*key.houses) : empty();
+    }
+    return empty();
+}
+
+// Back, with the art's faces when they are loaded.
+ku::tree::Element back_button(const windows::cyclopedia_art::CyclopediaArt& art) {
+    const auto msg = wc::cyc_msg(Tag::Back);
+    const auto& faces = art.back_button;
+    if (!faces[0]) return kw::button::Button::label(Text(back_text), msg).named("back");
+    return kw::button::Button::images({*faces[0], faces[1], faces[2]}, msg).named("back").tooltip_key(Text(back_text));
+}
+
+ku::tree::RootSpec cyclopedia_root(const wc::CycKey& key, const windows::cyclopedia_art::CyclopediaArt& art) {
+    // 1. The page area: the tab's page, or its notice while its list loads or could not be loaded.
+    ku::tree::Element page = key.state == PageState::Ready ? ready_page(key) : wc::notice_area(key.tab, key.state);
+    // 2. The tab column: the icon strip, and the page area below it.
+    auto strip = kw::tabs::CycTabs::make(
+        "strip", wc::tab_pages(art), [](const ClientApp& app) { return static_cast<std::int64_t>(app.cyclopedia.ui.tab); },
+        [](std::size_t index) { return wc::cyc_msg(Tag::SelectTab, std::uint64_t{index}); });
+    auto tabs = kw::flex::Column{}
+                    .named("tabs")
+                    .size(Size::fixed(wc::page_width), Size::fixed(tabs_height))
+                    .child(std::move(strip).left(kw::to_parent(kw::Edge::Left, 0)).top(kw::to_parent(kw::Edge::Top, 0)))
+                    .child(kw::placed(std::move(page), 0, wc::page_top, wc::page_width, wc::page_height));
+    // 3. The window, painted by the modal band with the cyclopedia's painter.
+    auto window = kw::window::Window::make(root_name)
+                      .titled(Text(title_text))
+                      .with_close()
+                      .on_close(wc::cyc_msg(Tag::CloseWindow))
+                      .width(Size::fixed(wc::window_width))
+                      .height(Size::fixed(wc::window_height))
+                      .with_body(std::move(tabs));
+    // 4. The footer: the page's own items, a spacer, the page's items on the right, then Back.
+    if (key.state == PageState::Ready) {
+        for (auto& item : ac::footer_start(key)) window = std::move(window).button(std::move(item));
+    }
+    window = std::move(window).button(kw::flex::Row{}.width(Size::fill(1)).height(Size::fixed(1)));
+    if (key.state == PageState::Ready) {
+        for (auto& item : ac::footer_end(key)) window = std::move(window).button(std::move(item));
+    }
+    if (key.can_go_back) window = std::move(window).button(back_button(art));
+    auto root = kw::window::Window::root(std::move(window));
+    root.host_painted = true;
+    return root;
+}
+
+}  // namespace
+
+std::optional<wc::CycKey> ClientApp::cyclopedia_key() const {
+    const auto& ui = cyclopedia.ui;
+    if (!ui.open || screen != Screen::InGame) return std::nullopt;
+    const auto& cache = cyclopedia.cache;
+    wc::CycKey key;
+    key.tab = ui.tab;
+    key.state = wc::page_state(ui.tab, cache);
+    key.art_ready = cyclopedia_art.items_tab[1].has_value();
+    key.can_go_back = ui.can_go_back();
+    const bool ready = key.state == PageState::Ready;
+    switch (ui.tab) {
+        case CyclopediaTab::Items: {
+            wc::ItemsKey items;
+            items.selected = ui.items.selected;
+            if (const auto id = ui.items.selected) {
+                if (const auto it = ui.item_details.find(*id); it != ui.item_details.end()) items.detail = it->second;
+                if (const auto* row = cache.items_list ? cache.items_list->row(*id) : nullptr) {
+                    items.name = ac::item_list_name(row->name);
+                }
+            }
+            key.items = std::move(items);
+            break;
+        }
+        case CyclopediaTab::Archive: {
+            wc::ArchiveKey archive;
+            archive.second_sub_tab = ui.archive.second_sub_tab;
+            if (const auto id = ui.archive.selected) {
+                if (const auto it = ui.spell_details.find(*id); it != ui.spell_details.end()) archive.detail = it->second;
+                if (const auto* row = cache.spells_list ? cache.spells_list->row(*id) : nullptr) archive.row = *row;
+            }
+            key.archive = std::move(archive);
+            break;
+        }
+        case CyclopediaTab::Bestiary:
+            if (ready) key.bestiary = wc::BestiaryKey{};
+            break;
+        case CyclopediaTab::Charms:
+            if (ready) key.charms = wc::CharmsKey{};
+            break;
+        case CyclopediaTab::Houses: key.houses = wc::HousesKey{}; break;
+    }
+    return key;
+}
+
+void ClientApp::sync_cyclopedia_root(bool inert) {
+    auto& state = cyclopedia.ui;
+    // 1. The key; none while the window is closed or the client is not in the game world. (The items and
+    //    archive pages recompute their shown rows here, with their list rules.)
+    const auto key = cyclopedia_key();
+    // 2. Another window of the client stands over the cyclopedia.
+    constexpr std::uint8_t cyclopedia_toggle = 15;
+    const bool busy = modal_open_except(cyclopedia_toggle);
+    if (!key && !state.window_key && (ui.state != ui_host::UiSlot::State::Ready || !ui.tree->is_open(root_name))) {
+        refresh_cyclopedia_hits();
+        return;
+    }
+    // 3. Rebuilt only when the key changed (or the root went); a rebuild closes the window's pop-up menus.
+    with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+        if (!key && !state.window_key) {
+            tree.close(root_name);
+        } else if (key != state.window_key || (key && !tree.is_open(root_name))) {
+            for (const auto menu : popup_menus) tree.close(menu);
+            state.window_key = key;
+            if (!key) {
+                tree.close(root_name);
+                spdlog::info("cyclopedia: window closed");
+            } else {
+                tree.open(cyclopedia_root(*key, app.cyclopedia_art));
+                tree.frame_root(root_name, ku::AppRef(std::as_const(app)), app.clock.now());
+                app::dialogs::log_window_shown(tree, root_name);
+                // Where its page area and its Retry stand, for whoever drives the window from outside ("-" when
+                // there is none).
+                const auto page = fmt::format("tabs/{}", wc::page_name(key->tab));
+                spdlog::info("cyclopedia: window shown tab={} state={} page={} retry={}", static_cast<int>(key->tab),
+                             static_cast<int>(key->state), app::dialogs::part_rect_text(tree, root_name, page),
+                             app::dialogs::part_rect_text(tree, root_name, page + "/state/retry"));
+            }
+        }
+        // 4. Inert for the keys it lets pass, and under another window.
+        if (tree.is_open(root_name)) tree.set_inert(root_name, inert || busy);
+        state.archive.filter_menu_open = tree.is_open("cyc_filter_menu");
+        // (The charm and house confirm dialogs join here with their controllers.)
+    });
+    refresh_cyclopedia_hits();
+}
+
+}  // namespace vandel

@@ -1,0 +1,142 @@
+// The cyclopedia's keys through the application's input entry: every key, character and wheel turn stays with
+// the open window; the search field holding the keyboard types (30 characters at most); Escape drops the
+// bestiary search's focus, then closes an open pop-up menu, then the window; a left press takes the keyboard
+// from every search field.
+
+#include <gtest/gtest.h>
+
+#include "cyclopedia/cyclopedia_support.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/field/cursor.hpp"
+#include "ui/widgets/flex.hpp"
+
+namespace vandel::testing {
+namespace {
+
+namespace in = kemu::platform::input;
+using kemu::platform::Key;
+using View = app::cyclopedia::bestiary::BestiaryView;
+
+class CyclopediaKeys : public CyclopediaApp {
+protected:
+    void SetUp() override {
+        CyclopediaApp::SetUp();
+        app->cyclopedia.ui.open = true;
+    }
+    void key(Key k) {
+        app->input(in::Key{k, {}, true});
+        app->input(in::Key{k, {}, false});
+    }
+    void type(std::u32string_view text) {
+        for (const char32_t c : text) app->input(in::Text{c});
+    }
+    auto& ui() { return app->cyclopedia.ui; }
+};
+
+TEST_F(CyclopediaKeys, NothingReachesTheWorldOrTheChatWhileItIsOpen) {
+    type(U"hello");
+    key(Key::Enter);
+    key(Key::Up);
+    app->input(in::MouseWheel{0, 1, {}});
+    EXPECT_TRUE(fake_net.commands().empty()) << "a walk or a chat line went out";
+    EXPECT_FALSE(app->chat_state.input.open);
+    EXPECT_TRUE(ui().items.search.empty()) << "no field had the keyboard";
+    EXPECT_TRUE(ui().open);
+}
+
+TEST_F(CyclopediaKeys, TheSearchFieldWithTheKeyboardTakesThirtyPrintableCharacters) {
+    struct Case {
+        Tab tab;
+        std::string& (*search)(app::cyclopedia::CyclopediaUi&);
+        void (*focus)(app::cyclopedia::CyclopediaUi&);
+        float* (*scroll)(app::cyclopedia::CyclopediaUi&);
+    };
+    const Case cases[] = {
+        {Tab::Items, [](app::cyclopedia::CyclopediaUi& u) -> std::string& { return u.items.search; },
+         [](app::cyclopedia::CyclopediaUi& u) { u.items.text_focus = app::cyclopedia::ItemTextFocus::Search; },
+         [](app::cyclopedia::CyclopediaUi& u) { return &u.items.list_scroll; }},
+        {Tab::Archive, [](app::cyclopedia::CyclopediaUi& u) -> std::string& { return u.archive.search; },
+         [](app::cyclopedia::CyclopediaUi& u) { u.archive.search_focus = true; },
+         [](app::cyclopedia::CyclopediaUi& u) { return &u.archive.list_scroll; }},
+        {Tab::Bestiary, [](app::cyclopedia::CyclopediaUi& u) -> std::string& { return u.bestiary.search; },
+         [](app::cyclopedia::CyclopediaUi& u) { u.bestiary.search_focus = true; },
+         [](app::cyclopedia::CyclopediaUi& u) { return &u.bestiary.loot_scroll; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.tab));
+        ui().tab = c.tab;
+        c.focus(ui());
+        *c.scroll(ui()) = 40;
+        // Control characters and those from 127 to 159 are dropped; a many-byte character counts once.
+        type(U"R\u00e4t\x01\x85");
+        EXPECT_EQ(c.search(ui()), "R\xC3\xA4t");
+        EXPECT_EQ(*c.scroll(ui()), 0.0f);
+        type(std::u32string(40, U'x'));
+        EXPECT_EQ(kemu::ui::widgets::field::cursor::char_count(c.search(ui())), 30u);
+        key(Key::Backspace);
+        EXPECT_EQ(kemu::ui::widgets::field::cursor::char_count(c.search(ui())), 29u);
+        c.search(ui()).clear();
+        type(U"\u00e4");
+        key(Key::Backspace);  // a whole character goes
+        EXPECT_EQ(c.search(ui()), "");
+        EXPECT_FALSE(app->chat_state.input.open);
+    }
+}
+
+TEST_F(CyclopediaKeys, TheBestiarySearchShowsItsResultsAndItsLastCharacterReturnsToTheClasses) {
+    ui().tab = Tab::Bestiary;
+    app->open_bestiary_creature(7);
+    ui().bestiary.search_focus = true;
+    type(U"a");
+    EXPECT_EQ(ui().bestiary.view, View{View::Search{}});
+    EXPECT_EQ(ui().bestiary.back, (std::vector<View>{View{View::Classes{}}, View{View::Creature{7}}}));
+    type(U"b");
+    EXPECT_EQ(ui().bestiary.back.size(), 2u) << "the search view is pushed once";
+    key(Key::Backspace);
+    key(Key::Backspace);
+    EXPECT_EQ(ui().bestiary.view, View{View::Classes{}});
+    EXPECT_EQ(ui().bestiary.back.size(), 2u) << "the history is left as it is";
+    // Escape only takes the keyboard from the search; a second Escape closes the window.
+    key(Key::Escape);
+    EXPECT_FALSE(ui().bestiary.search_focus);
+    EXPECT_TRUE(ui().open);
+    key(Key::Escape);
+    EXPECT_FALSE(ui().open);
+}
+
+TEST_F(CyclopediaKeys, EscapeClosesAnOpenPopUpMenuBeforeTheWindow) {
+    app->sync_cyclopedia_root(false);
+    app->with_ui([](ClientApp&, kemu::ui::tree::Ui& tree) {
+        auto element = kemu::ui::tree::Element::make(kemu::ui::widgets::flex::Flex{});
+        element.common.key = kemu::ui::id::Segment::name("cyc_filter_menu");
+        kemu::ui::tree::RootSpec menu{.element = std::move(element),
+                                      .backdrop = std::nullopt,
+                                      .kind = kemu::ui::tree::RootKind::overlay(),
+                                      .on_close = std::nullopt,
+                                      .enter_target = std::nullopt,
+                                      .owner = std::nullopt,
+                                      .placement = {}};
+        const auto anchor = tree.find("cyclopedia");
+        ASSERT_TRUE(anchor);
+        tree.open_popup(std::move(menu), *anchor);
+    });
+    key(Key::Escape);
+    EXPECT_TRUE(ui().open);
+    EXPECT_FALSE(ui().archive.filter_menu_open);
+    EXPECT_FALSE(*app->with_ui([](ClientApp&, kemu::ui::tree::Ui& tree) { return tree.is_open("cyc_filter_menu"); }));
+    key(Key::Escape);
+    EXPECT_FALSE(ui().open);
+}
+
+TEST_F(CyclopediaKeys, ALeftPressTakesTheKeyboardFromEverySearchField) {
+    ui().items.text_focus = app::cyclopedia::ItemTextFocus::OwnValue;
+    ui().archive.search_focus = true;
+    ui().bestiary.search_focus = true;
+    app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, true, {}});
+    EXPECT_EQ(ui().items.text_focus, app::cyclopedia::ItemTextFocus::None);
+    EXPECT_FALSE(ui().archive.search_focus);
+    EXPECT_FALSE(ui().bestiary.search_focus);
+}
+
+}  // namespace
+}  // namespace vandel::testing

@@ -1,0 +1,66 @@
+#pragma once
+// A ClientApp in the game world with the fake network and the system's fonts (so its UI runs without a window),
+// for the cyclopedia's tests: answers arrive in world updates as the network thread sends them, and the
+// requests the client sends are read back from the command channel.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "client/support/app_fixture.hpp"
+#include "game/game_state.hpp"
+
+namespace vandel::testing {
+
+class CyclopediaApp : public AppFixture {
+protected:
+    using Request = net::CyclopediaRequest;
+    using Tab = windows::cyclopedia::CyclopediaTab;
+    using State = windows::cyclopedia::PageState;
+
+    void SetUp() override {
+        AppFixture::SetUp();
+        link_system_fonts();
+        make_app();
+        app->pending_identity = persist::CharacterKey{"Aurel", "Bea"};
+        fake_net.push(net::ev::EnteredWorld{77, false, false});
+        app->woken();
+        (void)fake_net.commands();
+    }
+
+    // One world update carrying these answers, as parsed on the network thread.
+    void answer(std::vector<kemu::game::cyclopedia::CyclopediaMsg> messages) {
+        auto snapshot = std::make_unique<kemu::game::GameState>();
+        snapshot->cyclopedia_messages = std::move(messages);
+        fake_net.push(net::ev::World{std::move(snapshot)});
+        app->woken();
+    }
+    // The same from the answers' JSON texts.
+    void answer_texts(const std::vector<std::string>& texts) {
+        std::vector<kemu::game::cyclopedia::CyclopediaMsg> messages;
+        for (const auto& text : texts) {
+            auto m = kemu::game::cyclopedia::parse(text);
+            ASSERT_TRUE(m) << text;
+            messages.push_back(std::move(*m));
+        }
+        answer(std::move(messages));
+    }
+    // The cyclopedia requests sent since the last call.
+    std::vector<Request> requests() {
+        std::vector<Request> out;
+        for (auto& c : fake_net.commands()) {
+            if (auto* r = std::get_if<net::cmd::Cyclopedia>(&c)) out.push_back(std::move(r->request));
+        }
+        return out;
+    }
+    // A message of the window's group, as a widget sends it.
+    void send(ui_host::CyclopediaMsg::Tag tag, ui_host::CyclopediaMsg::Payload payload = {}) {
+        app->apply_ui_message(ui_host::UiMsg{ui_host::CyclopediaMsg{tag, std::move(payload)}});
+    }
+    State state(Tab tab) const { return windows::cyclopedia::page_state(tab, app->cyclopedia.cache); }
+    // The modal band of one frame at the clock's time.
+    void band() { app->render_modal_band(clock.now()); }
+};
+
+}  // namespace vandel::testing

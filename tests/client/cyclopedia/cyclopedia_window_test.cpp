@@ -1,0 +1,297 @@
+// The cyclopedia window: its root follows its memo key (a steady key rebuilds nothing, any change rebuilds it,
+// closing forgets the key), the notice each tab shows while its list loads or could not be loaded, the page
+// area's place, inertness under another window; the scroll well's visible slice and its pointer; the hit map's
+// clipping and lookup.
+
+#include <gtest/gtest.h>
+
+#include "client/windows/cyclopedia/cyclopedia.hpp"
+#include "client/windows/cyclopedia/hits.hpp"
+#include "client/windows/cyclopedia/well.hpp"
+#include "cyclopedia/cyclopedia_support.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/flex.hpp"
+
+namespace vandel::testing {
+namespace {
+
+namespace ku = kemu::ui;
+namespace wc = windows::cyclopedia;
+using Tag = ui_host::CyclopediaMsg::Tag;
+using kemu::graphics::Rect;
+
+class CyclopediaWindow : public CyclopediaApp {
+protected:
+    ku::tree::Ui& tree() { return *app->ui.tree; }
+    std::optional<ku::tree::NodeId> root() { return tree().find("cyclopedia"); }
+    void sync() { app->sync_cyclopedia_root(false); }
+    // The texts of the widgets under a path, in tree order.
+    std::vector<std::string> texts(std::string_view path) {
+        std::vector<std::string> out;
+        const auto start = tree().find(path);
+        if (!start) return out;
+        std::vector<ku::tree::NodeId> todo{*start};
+        while (!todo.empty()) {
+            const auto id = todo.front();
+            todo.erase(todo.begin());
+            const auto& node = tree().node(id);
+            if (auto text = node.widget->state().text) out.push_back(*text);
+            todo.insert(todo.end(), node.children.begin(), node.children.end());
+        }
+        return out;
+    }
+    void open_menu(std::string_view name) {
+        auto element = ku::tree::Element::make(ku::widgets::flex::Flex{});
+        element.common.key = ku::id::Segment::name(name);
+        tree().open_popup(ku::tree::RootSpec{.element = std::move(element),
+                                             .backdrop = std::nullopt,
+                                             .kind = ku::tree::RootKind::overlay(),
+                                             .on_close = std::nullopt,
+                                             .enter_target = std::nullopt,
+                                             .owner = std::nullopt,
+                                             .placement = {}},
+                          *root());
+    }
+};
+
+TEST_F(CyclopediaWindow, OnlyAChangedKeyRebuildsTheWindow) {
+    sync();
+    EXPECT_FALSE(app->ui.state == ui_host::UiSlot::State::Ready && root()) << "closed: no root";
+    app->apply_topmenu_toggle(15);
+    sync();
+    const auto first = root();
+    ASSERT_TRUE(first);
+    for (int i = 0; i < 3; ++i) sync();
+    EXPECT_EQ(root(), first) << "a steady key rebuilds nothing";
+    // The list arriving changes the state: rebuilt.
+    answer_texts({R"({"t":"items","v":"A","part":0,"of":1,"rows":[[10,"a sword",20,0,0,1]]})"});
+    sync();
+    const auto ready = root();
+    EXPECT_NE(ready, first);
+    // Closing forgets the key, so the same state opens a new root.
+    send(Tag::CloseWindow);
+    sync();
+    EXPECT_FALSE(root());
+    EXPECT_FALSE(app->cyclopedia.ui.window_key);
+    app->apply_topmenu_toggle(15);
+    sync();
+    ASSERT_TRUE(root());
+    EXPECT_NE(root(), ready);
+    // The art arriving rebuilds the window, which closes its open pop-up menu.
+    open_menu("cyc_filter_menu");
+    app->cyclopedia_art.items_tab[1] = ku::art::PixelArt{};
+    sync();
+    EXPECT_FALSE(tree().is_open("cyc_filter_menu"));
+    // Off the game screen the root goes, the window stays open for the return.
+    app->set_screen(Screen::CharSelect);
+    sync();
+    EXPECT_FALSE(root());
+    EXPECT_TRUE(app->cyclopedia.ui.open);
+}
+
+TEST_F(CyclopediaWindow, EachTabShowsItsOwnNoticeWhileItsListIsNotReady) {
+    struct Case {
+        Tab tab;
+        bool unavailable;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {Tab::Items, false, {"Loading\xE2\x80\xA6"}},
+        {Tab::Items, true, {"The item list could not be loaded.", "Retry"}},
+        {Tab::Archive, true, {"The spell list could not be loaded.", "Retry"}},
+        {Tab::Bestiary, false, {"Loading\xE2\x80\xA6"}},
+        {Tab::Bestiary, true, {"The Bestiary could not be loaded.", "Retry"}},
+        {Tab::Charms, true, {"The charms could not be loaded.", "Retry"}},
+    };
+    auto& cache = app->cyclopedia.cache;
+    app->cyclopedia.ui.open = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(wc::page_name(c.tab)) + (c.unavailable ? " unavailable" : " loading"));
+        app->cyclopedia.ui.tab = c.tab;
+        cache.items_unavailable = cache.spells_unavailable = cache.bestiary_unavailable = cache.charms_unavailable =
+            c.unavailable;
+        sync();
+        const std::string page = "cyclopedia/tabs/" + std::string(wc::page_name(c.tab));
+        EXPECT_EQ(texts(page + "/state"), c.texts);
+        EXPECT_EQ(tree().find(page + "/state/retry").has_value(), c.unavailable);
+        // The page area: 688 x 434 below the title and the strip.
+        const auto window = tree().logical_rect("cyclopedia");
+        const auto area = tree().logical_rect(page);
+        ASSERT_TRUE(window && area);
+        EXPECT_EQ(*area, (Rect{window->x + 6, window->y + 22 + 42, 688, 434}));
+        if (c.tab == Tab::Bestiary) {
+            EXPECT_EQ(texts(page + "/heading"), (std::vector<std::string>{"Classes"}));
+            EXPECT_EQ(*tree().logical_rect(page + "/state"), (Rect{area->x, area->y + 22, 688, 412}));
+        } else {
+            EXPECT_EQ(*tree().logical_rect(page + "/state"), *area);
+        }
+    }
+    // The houses tab has no notice: it is always Ready.
+    app->cyclopedia.ui.tab = Tab::Houses;
+    sync();
+    EXPECT_EQ(app->cyclopedia.ui.window_key->state, State::Ready);
+    EXPECT_FALSE(tree().find("cyclopedia/tabs/houses/state"));
+}
+
+TEST_F(CyclopediaWindow, TheKeyHoldsWhatThePagesShow) {
+    auto& ui = app->cyclopedia.ui;
+    ui.open = true;
+    answer_texts({R"({"t":"items","v":"A","part":0,"of":1,"rows":[[10,"The Sword",20,0,0,1]]})",
+                  R"({"t":"item","id":10,"attrs":{},"sell_to":[],"buy_from":[],"market":{"sell":7},"skip":false})"});
+    // Items: the selection, its row's list name and its detail, whatever the state.
+    ui.items.selected = 10;
+    auto key = app->cyclopedia_key();
+    ASSERT_TRUE(key && key->items);
+    EXPECT_EQ(key->items->name, "Sword");
+    EXPECT_EQ(key->items->detail->market.sell, 7u);
+    EXPECT_FALSE(key->archive || key->bestiary || key->charms || key->houses);
+    // Each field that changes makes another key.
+    const auto before = *key;
+    ui.item_details[10].skip = true;
+    EXPECT_NE(app->cyclopedia_key(), before);
+    ui.item_details[10].skip = false;
+    EXPECT_EQ(app->cyclopedia_key(), before);
+    ui.history.push_back({Tab::Items, 3});
+    EXPECT_TRUE(app->cyclopedia_key()->can_go_back);
+    ui.history.clear();
+    app->cyclopedia.cache.items_unavailable = true;
+    EXPECT_EQ(app->cyclopedia_key()->state, State::Unavailable);
+    EXPECT_TRUE(app->cyclopedia_key()->items) << "present whatever the state";
+    // The bestiary's part only once its list is held.
+    ui.tab = Tab::Bestiary;
+    EXPECT_FALSE(app->cyclopedia_key()->bestiary);
+    // Closed, there is no key.
+    ui.open = false;
+    EXPECT_FALSE(app->cyclopedia_key());
+}
+
+TEST_F(CyclopediaWindow, AnotherWindowOverItMakesItInert) {
+    app->apply_topmenu_toggle(15);
+    sync();
+    EXPECT_FALSE(tree().root("cyclopedia")->inert);
+    app->options.open = true;
+    sync();
+    EXPECT_TRUE(tree().root("cyclopedia")->inert);
+    app->options.open = false;
+    app->sync_cyclopedia_root(true);  // a key event passes the window
+    EXPECT_TRUE(tree().root("cyclopedia")->inert);
+    sync();
+    EXPECT_FALSE(tree().root("cyclopedia")->inert);
+}
+
+// ---- The scroll well
+
+TEST(CyclopediaWell, ShownRowsAreTheSliceInView) {
+    const std::vector<int> rows{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    struct Case {
+        std::string name;
+        std::size_t count;
+        float scroll;
+        std::vector<int> shown;
+        float offset;
+        bool overflows;
+    };
+    const Case cases[] = {
+        {"from the top", 10, 0, {0, 1, 2, 3}, 0, true},
+        {"within a row", 10, 12, {0, 1, 2, 3, 4}, 12, true},
+        {"a row further", 10, 40, {2, 3, 4, 5}, 0, true},
+        {"a negative scroll counts as 0", 10, -50, {0, 1, 2, 3}, 0, true},
+        {"past the end counts as the end", 10, 1000, {6, 7, 8, 9}, 0, true},
+        {"NaN counts as 0", 10, std::nanf(""), {0, 1, 2, 3}, 0, true},
+        {"shorter than the well", 3, 30, {0, 1, 2}, 0, false},
+        {"no rows", 0, 10, {}, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Rows of 20 px in an 80 px well.
+        const auto shown = wc::shown_rows<int>(std::span(rows).first(c.count), c.scroll, 20, 80);
+        EXPECT_EQ(shown.rows, c.shown);
+        EXPECT_EQ(shown.offset, c.offset);
+        EXPECT_EQ(shown.overflows, c.overflows);
+    }
+}
+
+TEST(CyclopediaWell, TheWheelAndTheScrollbarBecomeTheirMessages) {
+    using Event = ku::input::WidgetEvent;
+    const auto scroll_of = [](const std::optional<ku::Msg>& m) -> std::optional<std::pair<Tag, float>> {
+        if (!m) return std::nullopt;
+        const auto* ui = std::any_cast<ui_host::UiMsg>(&*m);
+        const auto& c = std::get<ui_host::CyclopediaMsg>(ui->value);
+        return std::pair{c.tag, std::get<float>(c.payload)};
+    };
+    wc::CycWell well;
+    well.scroll = [](float d) { return ku::Msg(ui_host::UiMsg{ui_host::CyclopediaMsg::ItemsScroll(d)}); };
+    well.scroll_to = [](float o) { return ku::Msg(ui_host::UiMsg{ui_host::CyclopediaMsg::ItemsScrollTo(o)}); };
+    const Rect r{100, 50, 200, 172};
+    const auto press = [&](float x, float y) { return well.event(Event{Event::Held{{x, y}, r}}); };
+    EXPECT_FALSE(well.event(Event{Event::Wheel{0, 0}}));
+    EXPECT_EQ(scroll_of(well.event(Event{Event::Wheel{0, -2}})), (std::pair{Tag::ItemsScroll, -2.0f}));
+    EXPECT_FALSE(press(299, 100)) << "an unbound well";
+    well.bound = wc::CycWell::Bound::Bound;
+    well.content = 516;  // 15 rows of 34 px and more: a range of 344 px, a thumb of 57.3 px
+    well.view = 172;
+    EXPECT_EQ(scroll_of(press(300 - 9, 50)), (std::pair{Tag::ItemsScrollTo, 0.0f}));
+    EXPECT_FALSE(press(300 - 10, 50)) << "left to the content";
+    EXPECT_EQ(scroll_of(press(299, 222)), (std::pair{Tag::ItemsScrollTo, 344.0f}));
+    // A list shorter than the well has nothing to scroll.
+    well.content = 100;
+    EXPECT_FALSE(press(299, 100));
+    // A thumb longer than the well still divides by at least 1.
+    const Rect tiny{0, 0, 20, 10};
+    well.content = 10.5f;
+    const auto m = scroll_of(well.event(Event{Event::Held{{19, 9}, tiny}}));
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(std::isfinite(m->second));
+}
+
+TEST(CyclopediaClassLabel, KeysBecomeLabels) {
+    struct Case {
+        std::string key, label;
+    };
+    const Case cases[] = {
+        {"extra_dimensional", "Extra Dimensional"},
+        {"undead", "Undead"},
+        {"deep__one", "Deep  One"},  // an empty piece stays empty
+        {"_x_", " X "},
+        {"", ""},
+        {"\xC3\xA9lan_vital", "\xC3\x89lan Vital"},
+        {"\xC3\x9F" "ea", "SSea"},  // full upper-casing may give more than one character
+    };
+    for (const auto& c : cases) EXPECT_EQ(wc::class_label(c.key), c.label) << c.key;
+}
+
+// ---- The hit map
+
+TEST(CyclopediaHits, RowsAreCutToTheListAndFoundEdgesIncluded) {
+    const Rect list{10, 100, 200, 56};  // three whole rows of 16 px and half of a fourth
+    struct Case {
+        Rect row;
+        std::optional<Rect> kept;
+    };
+    const Case cases[] = {
+        {{10, 100, 200, 16}, Rect{10, 100, 200, 16}},
+        {{10, 148, 200, 16}, Rect{10, 148, 200, 8}},  // cut at the list's lower edge
+        {{10, 156, 200, 16}, std::nullopt},           // touching only along the edge
+        {{10, 80, 200, 16}, std::nullopt},            // above the list
+        {{5, 84, 200, 32}, Rect{10, 100, 195, 16}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wc::clip_to(c.row, list), c.kept);
+
+    wc::ArchiveHits hits;
+    hits.rows = {{{10, 100, 200, 16}, 7}, {{10, 116, 200, 16}, 8}};
+    EXPECT_EQ(hits.spell_at(10, 100), 7);
+    EXPECT_EQ(hits.spell_at(210, 116), 7) << "the boundary belongs to both; the upper row was registered first";
+    EXPECT_EQ(hits.spell_at(50, 120), 8);
+    EXPECT_EQ(hits.spell_at(50, 133), std::nullopt);
+}
+
+TEST_F(CyclopediaWindow, TheHitMapIsEmptyOffTheArchive) {
+    app->cyclopedia.hits.archive.rows = {{{0, 0, 10, 10}, 1}};
+    app->cyclopedia.ui.open = true;
+    app->cyclopedia.ui.tab = Tab::Items;
+    sync();
+    EXPECT_TRUE(app->cyclopedia.hits.archive.rows.empty());
+}
+
+}  // namespace
+}  // namespace vandel::testing
