@@ -32,9 +32,6 @@ inline bool within(float v, float lo, float length) { return v >= lo && v <= lo 
 // The conditions the player has: none until the first stats arrive.
 std::uint16_t condition_bits(const kemu::game::GameState& game);
 
-// Whether v lies within [lo, lo + length], edges included: the hit test of the panel's cells.
-inline bool within(float v, float lo, float length) { return v >= lo && v <= lo + length; }
-
 // The equipment panel's strip: (frame x + 8, frame y + 172, frame width - 16, 22).
 Rect condition_strip(const Rect& frame);
 
