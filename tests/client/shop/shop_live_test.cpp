@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "client/support/dialog_driving.hpp"
 #include "client/support/live_client.hpp"
 
@@ -26,12 +24,6 @@ protected:
         return n;
     }
     bool logged(const std::string& text) { return client_log().find(text) != std::string::npos; }
-    std::size_t count_logged(const std::string& text) {
-        const std::string log = client_log();
-        std::size_t n = 0;
-        for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
-        return n;
-    }
     // Clicks the middle of a part of the shop's window, as its last "shop: shown" line placed it; `dx` and
     // `dy` move the click from the part's top left corner instead.
     void click_part(const std::string& part, std::optional<std::pair<float, float>> at = std::nullopt) {
@@ -50,33 +42,28 @@ TEST_F(ShopLive, VialsAreBoughtWithABackpackAndTheStonesSoldPaced) {
     ASSERT_TRUE(wait_for([&] { return logged("shop: opened rows=13 mode=buy") && logged("shop: shown"); }, 10s))
         << client_log();
     ASSERT_TRUE(wait_for([&] { return logged("shop: goods money=500 owned=2136x255,2874x2,3470x1"); }, 10s)) << client_log();
-    std::this_thread::sleep_for(300ms);  // the line was sent and has let go of the keyboard
 
-    // 1. The open shop keeps the arrows and digits from the world.
+    // 1. The open shop keeps the arrows and digits from the world (counted at the end, after one step more).
     const std::size_t before = steps_sent();
     keyboard->tap(XK_Up);
     keyboard->tap(XK_Down);
     keyboard->type("12");
-    std::this_thread::sleep_for(1s);
-    EXPECT_EQ(steps_sent(), before) << "an arrow walked while the shop was open";
-    save_screenshot(*window, "shop_open.png");
+    save_settled_screenshot(*window, "shop_open.png");
 
     // 2. The search finds the vials of mana; the row is selected, its amount raised to 2, the backpack ticked.
     const auto list = vandel::testing::logged_part(client_log(), "shop: shown", "list");
     ASSERT_TRUE(list) << client_log();
     const float scale = (*list)[3] / 272;
     keyboard->click(static_cast<int>((*list)[0] + 100 * scale), static_cast<int>((*list)[1] - 16 * scale));  // search
-    std::this_thread::sleep_for(300ms);
     keyboard->type("mana");
     keyboard->tap(XK_Return);  // the search lets go of the keys
-    std::this_thread::sleep_for(500ms);
+    settled_screenshot(*window);  // the list shows what the search found
     keyboard->click(static_cast<int>((*list)[0] + 100 * scale), static_cast<int>((*list)[1] + 17 * scale));  // row 0
     ASSERT_TRUE(wait_for([&] { return logged("shop: shown sell=false actionable=true"); }, 10s)) << client_log();
     keyboard->tap(XK_BackSpace);
     keyboard->tap(XK_Up);
     click_part("backpack", std::pair{6.0f, 6.0f});
-    std::this_thread::sleep_for(500ms);
-    save_screenshot(*window, "shop_buy_ready.png");
+    save_settled_screenshot(*window, "shop_buy_ready.png");
     click_part("action");
     ASSERT_TRUE(wait_for([&] { return !sent(0x7A).empty(); }, 10s)) << client_log();
     // 0x7A, vial 2874, mana (7), 2, flag 0, with a backpack.
@@ -84,16 +71,14 @@ TEST_F(ShopLive, VialsAreBoughtWithABackpackAndTheStonesSoldPaced) {
     // 2 x 50 gold and one backpack of 20: the money and the goods change, the backpack among them.
     EXPECT_TRUE(wait_for([&] { return logged("shop: goods money=380 owned=2136x255,2874x4,3470x1,2854x1"); }, 10s))
         << client_log();
-    std::this_thread::sleep_for(500ms);
-    save_screenshot(*window, "shop_bought.png");
+    save_settled_screenshot(*window, "shop_bought.png");
 
     // 3. Sell mode: "Sell All with Delay" sends the stones in portions of 100, 100 and 55, 1.1 s apart.
     const auto tabs = vandel::testing::logged_part(client_log(), "shop: shown", "tabs");
     ASSERT_TRUE(tabs);
     keyboard->click(static_cast<int>((*tabs)[0] + (*tabs)[2] * 0.75f), static_cast<int>((*tabs)[1] + (*tabs)[3] / 2));
     ASSERT_TRUE(wait_for([&] { return logged("shop: shown sell=true"); }, 10s)) << client_log();
-    std::this_thread::sleep_for(500ms);
-    save_screenshot(*window, "shop_sell_list.png");
+    save_settled_screenshot(*window, "shop_sell_list.png");
     const std::size_t sold_before = sent(0x7B).size();
     click_part("sell_all_delay");
     // The stones' portions, with the time each was first seen at the server.
@@ -113,8 +98,8 @@ TEST_F(ShopLive, VialsAreBoughtWithABackpackAndTheStonesSoldPaced) {
     }
     EXPECT_EQ(portions, (std::vector<int>{100, 100, 55}));
     for (std::size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 900ms) << "not paced";
-    EXPECT_TRUE(wait_for([&] { return count_logged("shop: goods money=") >= 5; }, 10s)) << client_log();
-    save_screenshot(*window, "shop_sold.png");
+    EXPECT_TRUE(wait_for([&] { return log_count("shop: goods money=") >= 5; }, 10s)) << client_log();
+    save_settled_screenshot(*window, "shop_sold.png");
 
     // 4. Escape closes the shop (the close goes to the server) and the arrows walk again.
     keyboard->tap(XK_Escape);
@@ -123,7 +108,9 @@ TEST_F(ShopLive, VialsAreBoughtWithABackpackAndTheStonesSoldPaced) {
     EXPECT_TRUE(wait_for([&] { return logged("shop: closed"); }, 5s));
     keyboard->tap(XK_Up);
     EXPECT_TRUE(wait_for([&] { return steps_sent() > before; }, 10s)) << "the arrows stayed with a closed shop";
-    save_screenshot(*window, "shop_closed.png");
+    // That Up is the only step: the arrows pressed while the shop was open walked nowhere.
+    EXPECT_EQ(steps_sent(), before + 1) << "an arrow walked while the shop was open";
+    save_settled_screenshot(*window, "shop_closed.png");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <format>
 
 #include "client/support/dialog_driving.hpp"
 #include "client/support/live_client.hpp"
@@ -22,12 +22,6 @@ using vandel::testing::wait_for;
 
 class TradeLive : public vandel::testing::LiveClient {
 protected:
-    std::size_t count_logged(const std::string& text) {
-        const std::string log = client_log();
-        std::size_t n = 0;
-        for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
-        return n;
-    }
     std::array<float, 4> part(const std::string& name) {
         const auto r = vandel::testing::logged_part(client_log(), "trade: shown", name);
         EXPECT_TRUE(r) << name << "\n" << client_log();
@@ -36,23 +30,21 @@ protected:
     // Offers the top thing of square (x, y) to Brisa: Ctrl+click opens its menu, "Trade with" the crosshair,
     // and a click on Brisa sends the request; the window shows both offers.
     void offer(const MapView& v, kemu::testserver::mapwire::WirePosition player, int x, int y) {
-        const std::size_t shown = count_logged("trade: shown");
+        const std::size_t shown = log_count("trade: shown own=1 counter=10");
         const std::size_t menus = vandel::testing::context_menus_shown(client_log());
         const auto [sx, sy] = square_on_screen(v, player, x, y);
         keyboard->key(XK_Control_L, true);
         keyboard->click(sx, sy);
         keyboard->key(XK_Control_L, false);
         ASSERT_TRUE(wait_for([&] { return vandel::testing::context_menus_shown(client_log()) > menus; }, 10s)) << client_log();
-        std::this_thread::sleep_for(300ms);
+        settled_screenshot(*window);  // the menu is on screen
         const auto rows = vandel::testing::context_menu_rows(client_log());
         ASSERT_TRUE(rows.contains("Trade with")) << client_log();
         keyboard->click(rows.at("Trade with").first, rows.at("Trade with").second);
         const auto [bx, by] = square_on_screen(v, player, SmallWorld::trader.x, SmallWorld::trader.y);
         keyboard->move(bx, by);
-        std::this_thread::sleep_for(300ms);
         keyboard->click(bx, by);
-        ASSERT_TRUE(wait_for([&] { return count_logged("trade: shown own=1 counter=10") > shown; }, 10s)) << client_log();
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(wait_log_count("trade: shown own=1 counter=10", shown)) << client_log();
     }
 };
 
@@ -66,19 +58,18 @@ TEST_F(TradeLive, BrisasOfferIsInspectedAcceptedAndASecondTradeRejectedWithEscap
     for (int i = 0; i < 4; ++i) {
         keyboard->tap(XK_Right);
         ASSERT_TRUE(wait_for([&] { return sent(0x66).size() > static_cast<std::size_t>(i); }, 10s)) << client_log();
-        std::this_thread::sleep_for(400ms);
+        const std::string there = std::format("world: player position x={} y=103 z=7", by_coins.x - 3 + i);
+        ASSERT_TRUE(wait_for([&] { return client_log().find(there) != std::string::npos; }, 15s)) << client_log();
     }
     ASSERT_TRUE(wait_for([&] { return client_log().find("world: player position x=100 y=103 z=7") != std::string::npos; }, 15s))
         << client_log();
-    std::this_thread::sleep_for(600ms);
 
     // 1. The coins offered to Brisa: both offers show.
     const auto [cx, cy] = square_on_screen(v, by_coins, 101, 103);
     keyboard->move(100, 600);
-    std::this_thread::sleep_for(300ms);
-    const auto before = screenshot(*window);
+    const auto before = settled_screenshot(*window);
     ASSERT_NO_FATAL_FAILURE(offer(v, by_coins, 101, 103));
-    save_screenshot(*window, "trade_offers.png");
+    save_settled_screenshot(*window, "trade_offers.png");
 
     // 2. A click on the fifth slot of her offer inspects it (side 1, index 4); the wheel scrolls her well.
     const auto counter = part("counter_well");
@@ -87,19 +78,17 @@ TEST_F(TradeLive, BrisasOfferIsInspectedAcceptedAndASecondTradeRejectedWithEscap
     ASSERT_TRUE(wait_for([&] { return !sent(0x7E).empty(); }, 10s)) << client_log();
     EXPECT_EQ(sent(0x7E).front(), (kemu::testserver::Bytes{0x7E, 1, 4}));
     keyboard->wheel(static_cast<int>(counter[0] + counter[2] / 2), static_cast<int>(counter[1] + counter[3] / 2), -1);
-    std::this_thread::sleep_for(700ms);
-    save_screenshot(*window, "trade_inspected.png");
+    save_settled_screenshot(*window, "trade_inspected.png");
 
     // 3. Accept: both accept, the items change hands and the trade ends.
     const auto accept = part("accept");
     keyboard->click(static_cast<int>(accept[0] + accept[2] / 2), static_cast<int>(accept[1] + accept[3] / 2));
     ASSERT_TRUE(wait_for([&] { return !sent(0x7F).empty(); }, 10s)) << client_log();
     EXPECT_EQ(sent(0x7F).front(), (kemu::testserver::Bytes{0x7F}));
-    ASSERT_TRUE(wait_for([&] { return count_logged("trade: closed") == 1; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return log_count("trade: closed") == 1; }, 10s)) << client_log();
     keyboard->move(100, 600);
-    std::this_thread::sleep_for(700ms);
-    const auto after = screenshot(*window);
-    save_screenshot(*window, "trade_accepted.png");
+    const auto after = settled_screenshot(*window);
+    save_settled_screenshot(*window, "trade_accepted.png");
     int changed = 0;
     for (int y = cy - 12; y < cy + 12; y += 2) {
         for (int x = cx - 12; x < cx + 12; x += 2) changed += vandel::testing::rgb_at(before, x, y) == vandel::testing::rgb_at(after, x, y) ? 0 : 1;
@@ -113,10 +102,9 @@ TEST_F(TradeLive, BrisasOfferIsInspectedAcceptedAndASecondTradeRejectedWithEscap
     keyboard->tap(XK_Escape);
     ASSERT_TRUE(wait_for([&] { return !sent(0x80).empty(); }, 10s)) << client_log();
     EXPECT_EQ(sent(0x80).front(), (kemu::testserver::Bytes{0x80}));
-    ASSERT_TRUE(wait_for([&] { return count_logged("trade: closed") == 2; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return log_count("trade: closed") == 2; }, 10s)) << client_log();
     EXPECT_EQ(sent(0x65).size() + sent(0x66).size() + sent(0x67).size() + sent(0x68).size(), steps);
-    std::this_thread::sleep_for(500ms);
-    save_screenshot(*window, "trade_rejected.png");
+    save_settled_screenshot(*window, "trade_rejected.png");
 }
 
 }  // namespace
