@@ -53,8 +53,9 @@ TEST_F(LiveHotkeys, AHealingWordOnF1IsSaidAndTheHealthRises) {
     keyboard->tap(XK_F1);
     ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << client_log();
     EXPECT_EQ(sent(0x96), std::vector<kemu::testserver::Bytes>{say("asha ula")});
-    std::this_thread::sleep_for(800ms);
-    const auto after = screenshot(*window);
+    // The healed health shows a few frames later; a slow software device draws few frames a second.
+    auto after = screenshot(*window);
+    wait_for([&] { return changed_upper_left(before, after = screenshot(*window)) > 100; }, 10s);
     save_screenshot(*window, "e2e_hotkeys_f1.png");
     // The server healed 30 of the 45 missing points: the health crescent grew. The first bar shows the
     // spell's icon in its first cell.

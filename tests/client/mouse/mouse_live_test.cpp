@@ -134,8 +134,10 @@ TEST_F(MouseLive, ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
     keyboard->key(XK_Control_L, true);
     keyboard->click(cx, cy);
     keyboard->key(XK_Control_L, false);
-    std::this_thread::sleep_for(600ms);
-    const auto shot = screenshot(*window);
+    // The menu shows a frame or two later; a slow software device draws few frames a second.
+    auto shot = screenshot(*window);
+    wait_for([&] { return changed_share(before, shot = screenshot(*window), cx + 4, cy + 4, cx + 50, cy + 40) > 0.5; },
+             10s);
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "mouse_context_menu.png", shot).has_value());
     // The menu's rows lie below and right of the point: what showed there before is covered.
     EXPECT_GT(changed_share(before, shot, cx + 4, cy + 4, cx + 50, cy + 40), 0.5) << "no menu under the point";
@@ -166,8 +168,9 @@ TEST_F(MouseLive, ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
     const auto [rx, ry] = square_on_screen(v, goal, SmallWorld::rune.x, SmallWorld::rune.y);
     const auto bare = screenshot(*window);
     keyboard->click(rx, ry, 3);
-    std::this_thread::sleep_for(600ms);
-    const auto aiming = screenshot(*window);
+    auto aiming = screenshot(*window);
+    wait_for([&] { return changed_share(bare, aiming = screenshot(*window), rx + 14, ry + 14, rx + 60, ry + 36) > 0.5; },
+             10s);
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "mouse_crosshair.png", aiming).has_value());
     EXPECT_GT(changed_share(bare, aiming, rx + 14, ry + 14, rx + 60, ry + 36), 0.5) << "no hint beside the pointer";
     EXPECT_TRUE(sent(0x82).size() == 1u) << "the rune was used without a target";

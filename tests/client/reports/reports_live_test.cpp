@@ -69,9 +69,13 @@ TEST_F(ReportsLive, ARuleViolationReportFromTheConsoleAndABugReportFromCtrlZ) {
 
     // 3. Its menu: Message to, Add to VIP, Ignore, then "Report rule violation".
     keyboard->click(line_x, line_y, 3);
-    std::this_thread::sleep_for(600ms);
-    const RgbaImage menu_shot = screenshot(*window);
-    const auto menu = changed_box(before, menu_shot, {static_cast<float>(line_x) - 4, static_cast<float>(line_y) - 130, 254, 260});
+    // The menu shows a frame or two later; a slow software device draws few frames a second.
+    std::optional<Rect> menu;
+    wait_for([&] {
+        menu = changed_box(before, screenshot(*window),
+                           {static_cast<float>(line_x) - 4, static_cast<float>(line_y) - 130, 254, 260});
+        return menu.has_value();
+    }, 10s);
     ASSERT_TRUE(menu) << "no menu";
     keyboard->click(static_cast<int>(menu->x + 20), static_cast<int>(menu->y + 4 + 16 * 3 + 8));
     ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "rvr_report").size() == 1; }, 10s)) << client_log();

@@ -64,11 +64,16 @@ TEST_F(FullMapLive, TheButtonOpensTheMapWhoseToolbarZoomsAndCloses) {
     std::optional<FullmapBox> bar;
     ASSERT_TRUE(wait_for([&] { return (bar = box_after(client_log(), "full map: toolbar opened at=")).has_value(); },
                          10s)) << client_log();
-    std::this_thread::sleep_for(500ms);
     auto shot = screenshot(*window);
-    save_screenshot(*window, "fullmap_live.png");
-    // The map covers the game view with the cross at 4 px a square in the middle.
+    // The map covers the game view with the cross at 4 px a square in the middle, a frame or two after the
+    // toolbar opened (a slow software device draws few frames a second).
     const int mid_x = static_cast<int>(shot.width) / 2, mid_y = static_cast<int>(shot.height) / 2;
+    wait_for([&] {
+        shot = screenshot(*window);
+        return cross_width(shot, mid_x, mid_y, 12) == 12 &&
+               rgb_at(shot, bar->x + bar->w / 2, bar->y + bar->h / 2) != Rgb{0, 0, 0};
+    }, 10s);
+    save_screenshot(*window, "fullmap_live.png");
     EXPECT_EQ(cross_width(shot, mid_x, mid_y, 12), 12);
     // The toolbar is drawn at the top: its face differs from the black around it.
     EXPECT_NE(rgb_at(shot, bar->x + bar->w / 2, bar->y + bar->h / 2), (Rgb{0, 0, 0}));
