@@ -136,8 +136,7 @@ TEST_F(BackendLive, VulkanChosenInTheOptionsWindowDrawsTheLoginScreenAndTheWorld
     start_at_login_form();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_NE(client_log().find("graphics adapter backend=Gl"), std::string::npos) << client_log();
-    std::this_thread::sleep_for(500ms);
-    save_screenshot(*window, "engine_gl_login.png");
+    save_settled_screenshot(*window, "engine_gl_login.png");
     log_in();
     ASSERT_FALSE(HasFatalFailure());
     const auto gl_view = steady_map_view();
@@ -154,16 +153,15 @@ TEST_F(BackendLive, VulkanChosenInTheOptionsWindowDrawsTheLoginScreenAndTheWorld
                           &w, &h),
               4);
     const int body_x = static_cast<int>(x) + 6, body_y = static_cast<int>(y) + 22;
-    std::this_thread::sleep_for(300ms);
+    settled_screenshot(*window);  // the window is on screen
     keyboard->click(body_x + 105, body_y + 9);  // the Graphics tab
-    std::this_thread::sleep_for(400ms);
+    settled_screenshot(*window);  // its page is on screen
     // The Engine row is the ninth (y 32 + 8 x 20); its options stand side by side from x 120: Auto, then
     // Vulkan's button 61 pixels further (after Auto's button, its label and the row's gap), then OpenGL.
     keyboard->click(body_x + 181, body_y + 32 + 8 * 20 + 6);
     EXPECT_TRUE(testing::wait_for([&] { return settings_text().find("graphics_api=1\n") != std::string::npos; }, 10s));
     ASSERT_NE(settings_text().find("graphics_api=1\n"), std::string::npos) << settings_text();
-    std::this_thread::sleep_for(1s);  // the window shows the choice a frame later
-    save_screenshot(*window, "engine_options_vulkan.png");
+    save_settled_screenshot(*window, "engine_options_vulkan.png");  // the window shows the choice a frame later
     keyboard->click(static_cast<int>(x + w) - 20, static_cast<int>(y + h) - 14);  // OK
     // The start marker of this run on OpenGL goes after its 120th frame; a client stopped before would find it
     // at the next start and go back to Auto.
@@ -177,8 +175,7 @@ TEST_F(BackendLive, VulkanChosenInTheOptionsWindowDrawsTheLoginScreenAndTheWorld
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_NE(client_log().find("graphics adapter backend=Vulkan"), std::string::npos) << client_log();
     EXPECT_EQ(client_log().find("back to Auto"), std::string::npos) << client_log();
-    std::this_thread::sleep_for(500ms);
-    save_screenshot(*window, "engine_vulkan_login.png");
+    save_settled_screenshot(*window, "engine_vulkan_login.png");
     log_in();
     ASSERT_FALSE(HasFatalFailure());
     const auto vk_view = steady_map_view();
@@ -251,8 +248,7 @@ TEST_F(BackendLive, OnWaylandTheClientTakesThePlayersKeys) {
     std::this_thread::sleep_for(500ms);
     log_in();
     ASSERT_FALSE(HasFatalFailure());
-    std::this_thread::sleep_for(1s);
-    save_screenshot(output, "wayland_world.png");
+    save_settled_screenshot(output, "wayland_world.png");
     EXPECT_GT(colours(screenshot(output)), 200u);
 }
 
