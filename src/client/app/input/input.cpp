@@ -146,7 +146,7 @@ void ClientApp::login_keys(const kemu::platform::InputEvent& event) {
         // Account, password, two-factor code, and round again; each field keeps its caret and selection.
         login.focus = static_cast<std::uint8_t>((login.focus + 1) % 3);
     } else if (auto copied = login_field_key(key->code, key->modifiers)) {
-        if (services.set_clipboard_text) services.set_clipboard_text(*copied);
+        copy_to_clipboard(*copied);
     }
 }
 
