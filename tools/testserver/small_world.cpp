@@ -9,6 +9,7 @@
 
 #include "assetgen/ids.hpp"
 #include "base/bytes.hpp"
+#include "testserver/announcements.hpp"
 
 namespace kemu::testserver {
 
@@ -456,6 +457,7 @@ std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
         out.push_back(stats_message());
     }
     if (lower == "mail") m_mail_posted = true;
+    for (auto& said : announcement_for(lower)) out.push_back(std::move(said));
     // Marla's shop: a sword and apples for sale, vials bought; the goods say the player carries two vials.
     if (near && lower == "trade") {
         base::ByteWriter shop;

@@ -398,7 +398,8 @@ public:
     bool send_text_window(const app::dialogs::TextWindowUi& window);
     void apply_text_window_msg(const ui_host::DialogMsg::TextWindow& msg);
     // One root per text window, the active one on top.
-    void sync_text_roots();
+    // `wheel`: a wheel turn goes past the windows to the active window's own scrolling (modal keys).
+    void sync_text_roots(bool wheel = false);
     // The dialog opened by dropping a stack.
     void open_move_dialog(const input::drop::AskAmount& ask);
     // Closes the dialog and sends the move with the chosen amount (nothing while offline).
@@ -592,6 +593,8 @@ public:
     // ---- Quit dialog (app/session/quit.cpp)
     // The player's answer; the exit runs the saves of leaving first, then asks the run to end.
     void answer_quit(app::quit::QuitAnswer answer);
+    // The server's information text: shown in the quit dialog at once, or after the question it asks now.
+    void show_information(const std::string& text);
 
     // ---- Login form (app/login/login.cpp)
     // Checks the form and asks the network thread to log in (Enter, the login button).
@@ -675,8 +678,6 @@ public:
     //      need of them (app/seams.cpp). Their owners replace the bodies.
     // Cyclopedia, charm and house results of a snapshot.
     void merge_cyclopedia_results(const kemu::game::GameState& snapshot);
-    // Information dialog (application dialog kind 3) with the server's text.
-    void show_information(const std::string& text);
 
     // ---- Chat (app/chat/chat_app.cpp): the console's share of each world update, its keys and input line
     //      in the input routing, and the sending of a finished line.
@@ -1405,9 +1406,6 @@ public:
 
     // State of the seams above, until their owners bring their own records.
     app::chat::Console console;
-    std::optional<std::string> information_text;
-    // The application dialog shown (3 is the information dialog); none when no dialog is open.
-    std::optional<std::uint8_t> app_dialog;
     // The dock file of the character in play; the dock layout itself comes with the dock.
     std::optional<persist::fs::path> dock_path;
 

@@ -1,5 +1,5 @@
-// The least behaviour of the operations that later subsystems own (the cyclopedia results and the information
-// dialog). Each keeps what it is handed where its owner will find it, and claims nothing it does not do.
+// The least behaviour of the operations that later subsystems own (the cyclopedia results). Each keeps what
+// it is handed where its owner will find it, and claims nothing it does not do.
 
 #include <spdlog/spdlog.h>
 
@@ -8,10 +8,5 @@
 namespace vandel {
 
 void ClientApp::merge_cyclopedia_results(const kemu::game::GameState&) {}
-
-void ClientApp::show_information(const std::string& text) {
-    information_text = text;
-    if (!app_dialog) app_dialog = 3;
-}
 
 }  // namespace vandel

@@ -184,7 +184,7 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     const bool keyboard = std::holds_alternative<in::Key>(event) || std::holds_alternative<in::Text>(event);
     sync_options_root(keyboard);
     sync_move_root();
-    sync_text_roots();
+    sync_text_roots(std::holds_alternative<in::MouseWheel>(event));
     sync_vip_add_root();
     sync_vip_edit_root();
     sync_map_mark_root();

@@ -65,8 +65,6 @@ void ClientApp::reset_session_state() {
     vip.edit.reset();
     undo.pending.reset();
     channel_picker = {};
-    app_dialog.reset();
-    information_text.reset();
     // The Options window closes (its tab stays); the hotkey windows and the page's captures go.
     options.open = false;
     hotkey_windows = {};
