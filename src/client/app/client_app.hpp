@@ -477,8 +477,11 @@ public:
     void fit_dock_column(std::size_t column, std::optional<dock::DockKind> pinned);
     // Fits one item that was opened, shown, moved or expanded, relieves its column, saves.
     void fit_docked_in(dock::DockKind kind, bool may_move = true);
-    // Brings back items hidden for height where there is room, relieves every column, saves.
+    // Brings back items hidden for height where there is room, gives back the room fitting took from
+    // items, relieves every column, saves.
     void fit_dock_columns();
+    // Items that fitting shrank grow back towards their height while their column has room.
+    void give_room_back();
     // The frame build's dock step: the column counts follow the window, and a changed signature refits.
     void dock_frame_step();
     // Whether the HUD with these column counts fits the window (true without a renderer).
@@ -1378,8 +1381,6 @@ public:
     std::optional<windows::context_menu::ContextMenu> context_menu;
     std::optional<windows::context_menu::ContextMenuKey> context_menu_key;
     std::uint8_t menu_bar = 0;
-    // The container window opened next is docked after this container's ("Open in new window").
-    std::optional<std::uint8_t> open_below;
     // Client-side walking: the goal, route, pending action, walk lock and what the merge keeps for it.
     app::walk::State walk;
     // Whom the player attacks and follows, and how it fights.

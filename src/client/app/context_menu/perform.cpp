@@ -111,7 +111,8 @@ void ClientApp::perform_context_action(const ContextAction& a) {
             const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == a.container; });
             const auto at = windows::containers::slot_location(a.container, a.slot);
             if (open == game->windows->containers.end() || a.slot >= open->items.size() || !at) break;
-            open_below = a.container;
+            // The window the server opens for it is docked right below this container's.
+            dock.new_window_source = a.container;
             send_game_command(net::cmd::UseItem{*at, open->items[a.slot].first, 0, next_container_id()});
             break;
         }
