@@ -1014,8 +1014,8 @@ public:
     // Plans the route, sends it as one auto-walk and predicts its first step; "There is no way." when no
     // route is found. Offline nothing is planned or predicted and the status line says nothing was sent.
     void route_autowalk(kemu::game::world::Position goal);
-    // Walks to the square and uses what lies there on arrival; false (nothing done) for an unwalkable
-    // square of the player's floor.
+    // Walks to the square (to the free square beside it when nobody may stand on it) and uses what lies
+    // there on arrival; false (nothing done) when an unwalkable square has no free square beside it.
     bool walk_then_use(kemu::game::world::Position target);
     // The square beside the target to walk to, nearest to the player.
     std::optional<kemu::game::world::Position> stand_beside(kemu::game::world::Position target) const;
