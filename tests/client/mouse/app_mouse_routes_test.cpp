@@ -223,6 +223,12 @@ TEST_F(MouseRoutes, CtrlClickOpensTheGameViewMenuAndAClickOnARowPerformsIt) {
     click(point({97, 100, 7}), {.ctrl = true});
     app->input(in::Key{kemu::platform::Key::Escape, {}, true});
     EXPECT_FALSE(app->context_menu);
+    // So does leaving the world: nothing stays of a world that is gone.
+    click(point({97, 100, 7}), {.ctrl = true});
+    ASSERT_TRUE(menu_root_open());
+    app->leave_game();
+    EXPECT_FALSE(app->context_menu);
+    EXPECT_FALSE(menu_root_open());
 }
 
 TEST_F(MouseRoutes, RightClickUsesOpensWalksThereOrStartsTheCrosshair) {
@@ -361,6 +367,17 @@ TEST_F(MouseRoutes, DraggingAnItemMovesItOrAsksForTheAmount) {
     EXPECT_EQ(moves[1].from, (Position{100, 99, 7}));
     EXPECT_EQ(moves[1].item, stone);
     EXPECT_EQ(moves[1].to, (Position{65535, 0x43, 1}));
+
+    // A crowded square: the stack position a drag carries stops at 9.
+    auto crowded = meadow();
+    for (int i = 0; i < 11; ++i) crowded.item({102, 98, 7}, stone);
+    app->scene.game = std::make_shared<kemu::game::GameState>(crowded.build());
+    app->container_windows.clear();
+    drag({102, 98, 7}, {103, 98, 7});
+    moves = sent<cmd::MoveItem>();
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].from, (Position{102, 98, 7}));
+    EXPECT_EQ(moves[0].from_stack, 9);
 }
 
 TEST_F(MouseRoutes, BattleRowsOfTheLastFrameTakeClicks) {
@@ -432,12 +449,15 @@ TEST_F(MouseRoutes, PerformingActionsConnectedAndOffline) {
     };
     for (const bool online : {true, false}) {
         enter(online);
+        // The player chases: attacking and following leave that mode as it is.
+        app->combat_modes.chase = 1;
         for (const auto& c : cases) {
             app->perform_context_action(c.action);
             EXPECT_EQ(fake_net.commands().size(), online ? c.sent : 0) << int(c.action.kind) << " online " << online;
         }
         EXPECT_EQ(app->attack_target.has_value(), false) << "attack is followed by follow";
         EXPECT_EQ(app->follow_target, online ? std::optional<std::uint32_t>(rat) : std::nullopt);
+        EXPECT_EQ(app->combat_modes.chase, 1);
         if (!online) {
             EXPECT_EQ(status(), vandel::app::walk::not_sent_text);
         }

@@ -41,6 +41,8 @@ void ClientApp::reset_session_state() {
     scene.hover_mark.reset();
     walk = {};
     pending_crosshair = {};
+    // A menu opened on something of the world that is gone.
+    close_context_menu();
 
     // 3. Texts over the map and on the game view.
     scene.ambient.clear_texts();
