@@ -244,7 +244,7 @@ TEST_F(DockSession, LeavingSavesTheOpenWindowsAtOnceThenClosesThem) {
     // ... but leaving does not wait: the file lists the window that was open.
     app->logout();
     // (After skills and the VIP list in the left column.)
-    EXPECT_EQ(without_panels(read_file(dock_file())), "cols 1 1\n4 0 2 92 0 0 - -\n");
+    EXPECT_EQ(without_panels(read_file(dock_file())), "cols 1 1\n4 0 2 160 0 0 - -\n");
     EXPECT_TRUE(windows_in_list_order().empty());
     EXPECT_FALSE(app->dock.fit_suspended);
 

@@ -157,7 +157,8 @@ void ClientApp::give_room_back() {
         }
         std::ranges::stable_sort(shrunk, {}, [&](std::size_t i) { return dock.items[i].order; });
         for (const std::size_t i : shrunk) {
-            const float free = std::floor(dock::column_room(laid_out_dock_items(), {rects, tops}, column));
+            // The column's free height as fitting measures it (no gap after its last item).
+            const float free = std::floor(dock::column_free_space(laid_out_dock_items(), {rects, tops}, column));
             if (free <= 0) break;
             auto& item = dock.items[i];
             dock::fit_height(item, std::min(*item.full_height, item.height + free));
