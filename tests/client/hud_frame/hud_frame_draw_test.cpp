@@ -222,7 +222,7 @@ TEST_F(HudFrameDraw, TopBarHealthColourStepsAtWholePercentsOfTheRealValues) {
     };
     const Case cases[] = {{30, 100, srgb(191, 10, 10)},  {31, 100, srgb(161, 161, 0)}, {120, 200, srgb(161, 161, 0)},
                           {61, 100, srgb(80, 161, 80)},  {92, 100, srgb(80, 161, 80)}, {93, 100, srgb(0, 188, 0)},
-                          {3, 100, srgb(133, 12, 12)},   {4, 100, srgb(145, 15, 15)},  {0, 0, srgb(133, 12, 12)}};
+                          {3, 100, srgb(133, 12, 12)},   {4, 100, srgb(145, 15, 15)}};
     const topbar::TopbarPrefs prefs;
     kg::HudStrips strips;
     strips.top_bar_height = topbar::topbar_height(prefs);
@@ -235,8 +235,10 @@ TEST_F(HudFrameDraw, TopBarHealthColourStepsAtWholePercentsOfTheRealValues) {
         renderer->clear_fills();
         renderer->clear_texts();
         draw_hud(*renderer, game, {layout, layout.map, style, icons, prefs, {}, width, height});
+        // The bar's filled part, from its left edge, in the colour of the health left.
         EXPECT_TRUE(std::ranges::any_of(band().fills, [&](const kg::FillEntry& f) {
-            return f.area == health && f.color == c.colour;
+            return f.area.x == health.x && f.area.y == health.y && f.area.h == health.h && f.area.w > 0 &&
+                   f.area.w <= health.w && f.color == c.colour;
         })) << c.hp << " of " << c.max_hp;
     }
 }

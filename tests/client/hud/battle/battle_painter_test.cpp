@@ -10,6 +10,7 @@
 #include "client/app/render/world.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/hud/overhead/overhead.hpp"
+#include "client/support/recording_canvas.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
 
@@ -38,17 +39,7 @@ struct Shown final : frame::SpriteTarget {
                                    float) override {}
 };
 
-struct Fills final : kemu::ui::paint::Canvas {
-    std::vector<std::pair<Rect, Color>> fills;
-    void fill(const Rect& area, const Color& color) override { fills.emplace_back(area, color); }
-    void text(std::string_view, kemu::graphics::FontStyle, const Color&, float, float, float) override {}
-    void outlined_text(std::string_view, kemu::graphics::FontStyle, const Color&, const Color&, float, float,
-                       float) override {}
-    void push_clip(const Rect&) override {}
-    void pop_clip() override {}
-    kemu::graphics::Layer layer() const override { return kemu::graphics::Layer::base1(); }
-    void set_layer(kemu::graphics::Layer) override {}
-};
+using Fills = vandel::testing::RecordingCanvas;
 
 struct NoItems final : kemu::ui::paint::SpritePainter {
     void item(kemu::ui::paint::Canvas&, std::uint64_t, const Rect&) override {}
@@ -116,8 +107,8 @@ TEST_F(BattlePainter, ASkullWithoutArtShowsTheSkullBadgeInItsColour) {
         const auto parts = hud::overhead::skull_parts(cell.x, cell.y, 11);
         ASSERT_EQ(canvas.fills.size(), parts.size()) << c.skull;
         for (std::size_t i = 0; i < parts.size(); ++i) {
-            EXPECT_EQ(canvas.fills[i].first, parts[i].rect) << c.skull << " part " << i;
-            EXPECT_EQ(canvas.fills[i].second, parts[i].coloured ? *c.colour : (Color{0, 0, 0, 1})) << c.skull;
+            EXPECT_EQ(canvas.fills[i].rect, parts[i].rect) << c.skull << " part " << i;
+            EXPECT_EQ(canvas.fills[i].colour, parts[i].coloured ? *c.colour : (Color{0, 0, 0, 1})) << c.skull;
         }
     }
     // With art the icon is shown, and no badge.
