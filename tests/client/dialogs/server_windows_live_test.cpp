@@ -117,7 +117,11 @@ TEST_F(ServerWindowsLive, TheInformationTextALongTextAndAChestTwoSquaresAway) {
     // On arrival the chest is used and its window shows two rows of slots: eight, whatever it holds.
     ASSERT_TRUE(wait_for([&] { return !sent(0x82).empty() && last_container_window().has_value(); }, 15s))
         << client_log();
-    EXPECT_EQ((*last_container_window())[3], 24.0f + 34.0f * 2);
+    // Its height comes from its eight slots, not the few items it holds (one row): the column may squeeze it
+    // below its two full rows.
+    const auto chest = *last_container_window();
+    EXPECT_GT(chest[3], 24.0f + 34.0f);
+    EXPECT_LE(chest[3], 24.0f + 34.0f * 2);
     std::this_thread::sleep_for(500ms);
     save_screenshot(*window, "chest_opened_beside.png");
 }

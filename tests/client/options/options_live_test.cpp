@@ -88,7 +88,8 @@ TEST_F(OptionsLive, AHudSwitchAndTheFrameRateSliderActFromTheWindow) {
     save_screenshot(*window, "options_general.png");
     keyboard->click(body_x + 6, body_y + 32 + 7 * 20 + 6);
     keyboard->click(box.x + box.w - 20, box.y + box.h - 14);  // OK
-    std::this_thread::sleep_for(700ms);
+    // Waited for: a busy machine draws the circles a few frames later.
+    ASSERT_TRUE(testing::wait_for([&] { return blue(screenshot(*window), cx, cy) > blue(plain, cx, cy) + 300; }, 10s));
     const auto circles = screenshot(*window);
     save_screenshot(*window, "options_circles_on.png");
     EXPECT_GT(differing(plain, circles, cx, cy), 150);
@@ -98,18 +99,19 @@ TEST_F(OptionsLive, AHudSwitchAndTheFrameRateSliderActFromTheWindow) {
     box = open_options();
     keyboard->click(body_x + 6, body_y + 32 + 7 * 20 + 6);
     keyboard->click(box.x + box.w - 20, box.y + box.h - 14);
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(testing::wait_for([&] { return blue(circles, cx, cy) > blue(screenshot(*window), cx, cy) + 300; }, 10s));
     const auto after = screenshot(*window);
     save_screenshot(*window, "options_circles_off.png");
     EXPECT_GT(blue(circles, cx, cy), blue(after, cx, cy) + 300);
 
-    // The Graphics page: the frame-rate slider is its eighth row; dragged to its left end, the limit drops to
-    // the bottom of the scale and is written when the button is released.
+    // The Graphics page: the frame-rate slider is its eighth row; dragged from its track past its left end
+    // (the track starts after the page's longest label, whatever the text zoom), the limit drops to the
+    // bottom of the scale and is written when the button is released.
     box = open_options();
     keyboard->click(body_x + 105, body_y + 9);
     std::this_thread::sleep_for(400ms);
     const int slider_y = body_y + 32 + 7 * 20 + 2 + 4;
-    keyboard->drag(body_x + 120 + 30, slider_y, body_x + 120 + 2, slider_y);
+    keyboard->drag(body_x + 200, slider_y, body_x + 100, slider_y);
     std::this_thread::sleep_for(500ms);
     save_screenshot(*window, "options_graphics.png");
     ASSERT_TRUE(testing::wait_for([&] { return settings_text().find("fps_limit=3") != std::string::npos; }, 5s))
