@@ -305,11 +305,14 @@ void ClientApp::draw_container_windows(kemu::base::SteadyTime now) {
         if (!app.renderer) return;
         ui_host::ItemPainter painter(app.things.get(), app.sprites.get(), app.torch_value(now));
         ku::paint::RendererCanvas canvas(*app.renderer);
+        // The windows take their band's layer; what the pass draws after them keeps the layer it had.
+        const auto layer = canvas.layer();
         for (const auto& key : keys) {
             app.renderer->push_clip(scaled(key.clip, s));
             tree.paint_root(root_id(key.container_id), canvas, painter.get());
             app.renderer->pop_clip();
         }
+        canvas.set_layer(layer);
     });
 
     // 3. What the pointer would drop on, then the hit geometry of this frame.
