@@ -275,7 +275,12 @@ std::optional<std::string> clipboard_text() {
     return owned;
 }
 
-void set_clipboard_text(std::string_view text) { SDL_SetClipboardText(std::string(text).c_str()); }
+std::expected<void, ClipboardError> set_clipboard_text(std::string_view text) {
+    // The clipboard belongs to the desktop connection the video subsystem holds.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return std::unexpected(ClipboardError{true, "no desktop connection"});
+    if (SDL_SetClipboardText(std::string(text).c_str()) != 0) return std::unexpected(ClipboardError{false, SDL_GetError()});
+    return {};
+}
 
 std::expected<void, std::string> run(std::unique_ptr<AppHandler> handler) {
     // 1. The event loop: the desktop connection and the wake event.

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,6 +79,11 @@ void show_error_message(std::string_view title, std::string_view message);
 
 // The plain-text clipboard of the desktop; none when it holds no text. UI thread only.
 std::optional<std::string> clipboard_text();
-void set_clipboard_text(std::string_view text);
+// Why a copy failed: no clipboard could be reached (no desktop connection), or the clipboard refused the text.
+struct ClipboardError {
+    bool unavailable = false;
+    std::string message;
+};
+std::expected<void, ClipboardError> set_clipboard_text(std::string_view text);
 
 }  // namespace kemu::platform

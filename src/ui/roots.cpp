@@ -178,6 +178,13 @@ void Ui::set_inert(std::string_view key, bool inert) {
     if (auto i = root_index(key)) m_roots[*i].inert = inert;
 }
 
+void Ui::set_offset(std::string_view key, std::pair<float, float> offset) {
+    auto i = root_index(key);
+    if (!i) return;
+    m_roots[*i].offset = offset;
+    m_roots[*i].change = std::max(m_roots[*i].change, bind::RELAYOUT);
+}
+
 std::uint8_t Ui::frame(AppRef app, Instant at) {
     now = at;
     std::uint8_t result = 0;

@@ -288,6 +288,9 @@ public:
     void raise(std::string_view key);
     bool is_open(std::string_view key) const;
     void set_inert(std::string_view key, bool inert);
+    // Moves an open root by `offset` logical px from where its placement puts it, as a drag by the user
+    // does; it is laid out again.
+    void set_offset(std::string_view key, std::pair<float, float> offset);
     const std::vector<RootEntry>& roots() const { return m_roots; }
     const RootEntry* root(std::string_view key) const;
     // Binds every root and lays out what changed; the highest change level met.

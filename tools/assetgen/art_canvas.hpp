@@ -80,5 +80,6 @@ std::expected<void, std::string> write_map_mark_icons(const std::filesystem::pat
 std::expected<void, std::string> write_window_buttons(const std::filesystem::path& root);
 std::expected<void, std::string> write_title_buttons(const std::filesystem::path& root);
 std::expected<void, std::string> write_cyclopedia_art(const std::filesystem::path& root);
+std::expected<void, std::string> write_pager_arrows(const std::filesystem::path& root);
 
 }  // namespace kemu::assetgen::art

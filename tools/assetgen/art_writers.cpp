@@ -10,7 +10,7 @@ namespace kemu::assetgen {
 
 std::span<const ArtWriter> art_writers() {
     // One line per writer: {"what it draws", &function}.
-    static constexpr std::array<ArtWriter, 11> writers{{
+    static constexpr std::array<ArtWriter, 12> writers{{
         {"login background", &art::write_login_background},
         {"skull icons", &art::write_skull_icons},
         {"shield icons", &art::write_shield_icons},
@@ -22,6 +22,7 @@ std::span<const ArtWriter> art_writers() {
         {"window buttons", &art::write_window_buttons},
         {"title buttons", &art::write_title_buttons},
         {"cyclopedia art", &art::write_cyclopedia_art},
+        {"container pager arrows", &art::write_pager_arrows},
     }};
     return writers;
 }

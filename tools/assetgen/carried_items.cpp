@@ -223,9 +223,16 @@ void add_containers(Content& c) {
         container(static_cast<std::uint16_t>(2858 + i), bags[i].first, [col](Image& img) { bag(img, col); }).set(flag::pickupable);
     }
     container(ids::bag, "bag", [](Image& img) { bag(img, Rgb{150, 110, 70}); }).set(flag::pickupable);
-    container(ids::wooden_chest, "wooden chest", [](Image& img) { chest(img, colors::wood, colors::dark_wood); }).set(flag::not_moveable);
-    container(2863, "iron chest", [](Image& img) { chest(img, Rgb{110, 110, 118}, Rgb{70, 70, 76}); }).set(flag::not_moveable);
-    container(2864, "golden chest", [](Image& img) { chest(img, colors::gold.scaled(0.9f), Rgb{160, 110, 30}); }).set(flag::not_moveable);
+    // Chests stand in the way like the trunk: nobody walks onto one (the server refuses the step too).
+    container(ids::wooden_chest, "wooden chest", [](Image& img) { chest(img, colors::wood, colors::dark_wood); })
+        .set(flag::not_moveable)
+        .set(flag::blocks_walking);
+    container(2863, "iron chest", [](Image& img) { chest(img, Rgb{110, 110, 118}, Rgb{70, 70, 76}); })
+        .set(flag::not_moveable)
+        .set(flag::blocks_walking);
+    container(2864, "golden chest", [](Image& img) { chest(img, colors::gold.scaled(0.9f), Rgb{160, 110, 30}); })
+        .set(flag::not_moveable)
+        .set(flag::blocks_walking);
     container(2865, "box", [](Image& img) {
         paint_planks(img, 7, 10, 18, 16, colors::wood.scaled(1.1f), false, 2865);
         img.outline();

@@ -9,6 +9,7 @@
 
 #include "assetgen/ids.hpp"
 #include "base/bytes.hpp"
+#include "testserver/announcements.hpp"
 
 namespace kemu::testserver {
 
@@ -459,8 +460,7 @@ std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
         out.push_back(stats_message());
     }
     if (lower == "mail") m_mail_posted = true;
-    // Marla opens her shop.
-    if (near && lower == "trade") out.push_back(m_merchant.open());
+    for (auto& said : announcement_for(lower)) out.push_back(std::move(said));
     if (near && lower == "house") {
         base::ByteWriter list;
         list.u8(0x97);

@@ -404,7 +404,8 @@ public:
     bool send_text_window(const app::dialogs::TextWindowUi& window);
     void apply_text_window_msg(const ui_host::DialogMsg::TextWindow& msg);
     // One root per text window, the active one on top.
-    void sync_text_roots();
+    // `wheel`: a wheel turn goes past the windows to the active window's own scrolling (modal keys).
+    void sync_text_roots(bool wheel = false);
     // The dialog opened by dropping a stack.
     void open_move_dialog(const input::drop::AskAmount& ask);
     // Closes the dialog and sends the move with the chosen amount (nothing while offline).
@@ -482,8 +483,11 @@ public:
     void fit_dock_column(std::size_t column, std::optional<dock::DockKind> pinned);
     // Fits one item that was opened, shown, moved or expanded, relieves its column, saves.
     void fit_docked_in(dock::DockKind kind, bool may_move = true);
-    // Brings back items hidden for height where there is room, relieves every column, saves.
+    // Brings back items hidden for height where there is room, gives back the room fitting took from
+    // items, relieves every column, saves.
     void fit_dock_columns();
+    // Items that fitting shrank grow back towards their height while their column has room.
+    void give_room_back();
     // The frame build's dock step: the column counts follow the window, and a changed signature refits.
     void dock_frame_step();
     // Whether the HUD with these column counts fits the window (true without a renderer).
@@ -600,6 +604,8 @@ public:
     // ---- Quit dialog (app/session/quit.cpp)
     // The player's answer; the exit runs the saves of leaving first, then asks the run to end.
     void answer_quit(app::quit::QuitAnswer answer);
+    // The server's information text: shown in the quit dialog at once, or after the question it asks now.
+    void show_information(const std::string& text);
 
     // ---- Login form (app/login/login.cpp)
     // Checks the form and asks the network thread to log in (Enter, the login button).
@@ -678,11 +684,6 @@ public:
     std::vector<app::render::light::LitTile> lit_tiles() const;
     // A refused walk shows in the status line in white, 50 ms a character and at least 3 s.
     void show_walk_failure(std::string_view text);
-
-    // ---- Seams: operations of subsystems not built yet, with the least behaviour the session and the merge
-    //      need of them (app/seams.cpp). Their owners replace the bodies.
-    // Information dialog (application dialog kind 3) with the server's text.
-    void show_information(const std::string& text);
 
     // ---- Chat (app/chat/chat_app.cpp): the console's share of each world update, its keys and input line
     //      in the input routing, and the sending of a finished line.
@@ -1027,8 +1028,8 @@ public:
     // Plans the route, sends it as one auto-walk and predicts its first step; "There is no way." when no
     // route is found. Offline nothing is planned or predicted and the status line says nothing was sent.
     void route_autowalk(kemu::game::world::Position goal);
-    // Walks to the square and uses what lies there on arrival; false (nothing done) for an unwalkable
-    // square of the player's floor.
+    // Walks to the square (to the free square beside it when nobody may stand on it) and uses what lies
+    // there on arrival; false (nothing done) when an unwalkable square has no free square beside it.
     bool walk_then_use(kemu::game::world::Position target);
     // The square beside the target to walk to, nearest to the player.
     std::optional<kemu::game::world::Position> stand_beside(kemu::game::world::Position target) const;
@@ -1418,8 +1419,6 @@ public:
     std::optional<windows::context_menu::ContextMenu> context_menu;
     std::optional<windows::context_menu::ContextMenuKey> context_menu_key;
     std::uint8_t menu_bar = 0;
-    // The container window opened next is docked after this container's ("Open in new window").
-    std::optional<std::uint8_t> open_below;
     // Client-side walking: the goal, route, pending action, walk lock and what the merge keeps for it.
     app::walk::State walk;
     // Whom the player attacks and follows, and how it fights.
@@ -1446,9 +1445,6 @@ public:
 
     // The console's options, the information dialog's text and the dialog shown, the character's dock file.
     app::chat::Console console;
-    std::optional<std::string> information_text;
-    // The application dialog shown (3 is the information dialog); none when no dialog is open.
-    std::optional<std::uint8_t> app_dialog;
     // The dock file of the character in play; the dock layout itself comes with the dock.
     std::optional<persist::fs::path> dock_path;
 

@@ -58,7 +58,7 @@ std::expected<void, std::string> start_detached_thread(std::function<void()> wor
 Services default_services(const store::SiteAccess& site) {
     Services services;
     services.clipboard_text = [] { return kemu::platform::clipboard_text(); };
-    services.set_clipboard_text = [](const std::string& text) { kemu::platform::set_clipboard_text(text); };
+    services.set_clipboard_text = [](const std::string& text) { return kemu::platform::set_clipboard_text(text); };
     services.start_process = [](const std::vector<std::string>& argv) { return start_detached(argv); };
     services.start_process_in = [](const std::vector<std::string>& argv, const std::filesystem::path& dir) {
         return start_detached(argv, dir);

@@ -11,13 +11,15 @@
 #include <vector>
 
 #include "client/app/store/store_web.hpp"
+#include "platform/window.hpp"
 
 namespace vandel::app {
 
 struct Services {
-    // The clipboard's text (none when it holds none) and its replacement. UI thread only.
+    // The clipboard's text (none when it holds none) and its replacement, which says why it failed. UI
+    // thread only.
     std::function<std::optional<std::string>()> clipboard_text;
-    std::function<void(const std::string&)> set_clipboard_text;
+    std::function<std::expected<void, kemu::platform::ClipboardError>(const std::string&)> set_clipboard_text;
     // Starts a program from an argument vector (the first element is looked up on PATH), never through a
     // shell, without waiting for it; the error text says why it could not start.
     std::function<std::expected<void, std::string>(const std::vector<std::string>&)> start_process;

@@ -65,6 +65,12 @@ void push_tracked(ChatHistory& history, const std::vector<std::string>& names) {
 
 }  // namespace
 
+ChatEntry private_tab_refused(std::string_view partner) {
+    return ChatEntry::plain(
+        fmt::format("Too many private conversations are open: close one to talk with {} in a tab of its own.", partner),
+        srgb(245, 94, 94));
+}
+
 std::vector<std::string> ChatPanel::absorb(const kemu::game::GameState& snapshot, kemu::base::SteadyTime now) {
     // 1. Channels the server opened.
     for (const auto& channel : snapshot.opened_channels) open_channel_tab(channel.id, channel.name);
@@ -75,7 +81,12 @@ std::vector<std::string> ChatPanel::absorb(const kemu::game::GameState& snapshot
             set_active({7, it->id});
             continue;
         }
-        if (private_tabs.size() >= kPrivateTabLimit) continue;
+        if (private_tabs.size() >= kPrivateTabLimit) {
+            // No tab for it: the console says so where the player reads.
+            local.push(private_tab_refused(name));
+            if (active.kind != 0) local_unread = true;
+            continue;
+        }
         const std::uint16_t id = next_private_id++;
         private_tabs.push_back({name, {}, id, false, false, false});
         set_active({7, id});
@@ -174,6 +185,8 @@ std::vector<std::string> ChatPanel::absorb(const kemu::game::GameState& snapshot
             auto it = std::ranges::find(private_tabs, line.speaker, &PrivateTab::name);
             if (it == private_tabs.end()) {
                 if (private_tabs.size() >= kPrivateTabLimit) {
+                    // The line shows in Local Chat, after a note that no tab could be opened for it.
+                    to_local_chat(private_tab_refused(line.speaker), own);
                     to_local_chat(std::move(entry), own);
                     continue;
                 }

@@ -30,6 +30,8 @@ using history::ChatHistory;
 
 // A server can open private conversations without end; past this many, new partners talk in Local Chat.
 inline constexpr std::size_t kPrivateTabLimit = 64;
+// The line Local Chat shows when a conversation finds all 64 private tabs taken.
+ChatEntry private_tab_refused(std::string_view partner);
 // The channel id of the non-player characters' tab.
 inline constexpr std::uint16_t kNpcChannel = 9;
 

@@ -49,6 +49,12 @@ void renumber_column(std::vector<DockItem>& items, std::uint64_t column) {
     for (auto* item : members) item->order = order++;
 }
 
+void fit_height(DockItem& item, float height) {
+    if (height < item.height && !item.full_height) item.full_height = item.height;
+    item.height = height;
+    if (item.full_height && item.height >= *item.full_height) item.full_height.reset();
+}
+
 float natural_container_height(std::uint64_t slots, bool paged) {
     const std::uint64_t shown = std::min<std::uint64_t>(slots, 255);
     const std::uint64_t rows = std::max<std::uint64_t>(1, (shown + 4) / 5);

@@ -60,6 +60,9 @@ struct DockItem {
     float scroll = 0;
     float content_height = 0;
     std::optional<std::uint8_t> source_container;
+    // The height the item had before fitting shrank it to make room for others: refits give the room back
+    // up to it, and the dock file keeps it rather than the shrunk height. None when the item has its height.
+    std::optional<float> full_height;
     // Every field counts, floats by value: the layout memo recomputes on any change.
     bool operator==(const DockItem&) const = default;
 };
@@ -157,7 +160,9 @@ struct Dock {
     Saved saved;
     // When each open container's window was docked.
     std::map<std::uint8_t, kemu::base::SteadyTime> container_opened_at;
-    // The container a context-menu action opens a container window from; read and cleared by the dock.
+    // The container a context-menu action ("Open in new window") opens a container window from, so that
+    // the new window is docked after its source's (`open_below` of the container windows); read and cleared
+    // by the dock.
     std::optional<std::uint8_t> new_window_source;
     // The first shown index of every open container: a page change resets its window's scroll.
     std::map<std::uint8_t, std::uint16_t> container_pages;
@@ -175,6 +180,10 @@ std::uint64_t last_column(const Dock& dock);
 
 // One more than the highest order of the items docked (not floating) exactly in `column`; 0 when none.
 std::uint32_t next_free_order(const Dock& dock, std::uint64_t column);
+
+// Sets an item's height as fitting does: a lower height remembers the one it had before (the first time)
+// so that room can be given back; reaching it again forgets it.
+void fit_height(DockItem& item, float height);
 
 // Renumbers the orders of the docked items of one column 0, 1, 2, ... in their current order.
 void renumber_column(std::vector<DockItem>& items, std::uint64_t column);

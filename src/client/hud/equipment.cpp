@@ -8,12 +8,7 @@
 #include "game/game_state.hpp"
 
 namespace vandel::hud::equipment {
-namespace {
 
-using kemu::graphics::Color;
-using kemu::graphics::Rect;
-
-// Health left, as the automatic colour of the health fill shows it.
 Rgb8 health_colour(std::uint32_t percent) {
     if (percent > 92) return {0, 188, 0};
     if (percent > 60) return {80, 161, 80};
@@ -23,12 +18,15 @@ Rgb8 health_colour(std::uint32_t percent) {
     return {133, 12, 12};
 }
 
-// A current value against its maximum, in whole percent; a maximum below the current one counts as the
-// current one, so the result never passes 100.
 std::uint32_t percent_of(std::uint32_t current, std::uint32_t maximum) {
-    const std::uint32_t top = std::max(current, maximum);
-    return top == 0 ? 0 : current * 100 / top;
+    const std::uint64_t top = std::max(current, maximum);
+    return top == 0 ? 0 : static_cast<std::uint32_t>(std::uint64_t{current} * 100 / top);
 }
+
+namespace {
+
+using kemu::graphics::Color;
+using kemu::graphics::Rect;
 
 // The part of `r` inside `clip`; none when nothing is left.
 std::optional<Rect> clipped(const Rect& r, const Rect& clip) {

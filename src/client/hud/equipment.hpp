@@ -41,6 +41,13 @@ struct CircleLook {
 // The fixed colours the settings name by index 1 to 8; none for any other index.
 std::optional<Rgb8> circle_colour(std::uint8_t index);
 
+// A current value against its maximum in whole percent, counted in integers; a maximum below the current
+// value counts as the current value, so the result never passes 100. The circles and the top bar colour
+// health by it.
+std::uint32_t percent_of(std::uint32_t current, std::uint32_t maximum);
+// The automatic health colour by whole percent left: brightest green above 92 down to dark red.
+Rgb8 health_colour(std::uint32_t percent);
+
 // One tinted piece of an arc to draw.
 struct ArcQuad {
     enum Arc : std::uint8_t { Health = 0, Mana = 1 };

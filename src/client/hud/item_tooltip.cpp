@@ -6,22 +6,15 @@
 #include <vector>
 
 #include "dat/things.hpp"
-#include "game/catalog.hpp"
 
 namespace vandel::hud::equipment {
 
 std::string item_tooltip_text(const kemu::dat::Things& things, std::uint16_t id, std::uint8_t count) {
     namespace flag = kemu::dat::flag;
     const auto* type = things.get(kemu::dat::ThingCategory::Item, id);
-    // The type's market name; an item the market does not list is named by the catalogue.
-    std::string name;
-    if (type && type->market_name && !type->market_name->empty()) {
-        name = *type->market_name;
-    } else if (const auto listed = kemu::game::catalog::name(id)) {
-        name = *listed;
-    } else {
-        name = fmt::format("Item #{}", id);
-    }
+    // The type's own name (its market name); a type the table lacks, or one without a name, shows its number.
+    const std::string name = type && type->market_name && !type->market_name->empty() ? *type->market_name
+                                                                                        : fmt::format("Item #{}", id);
     std::string out = count >= 2 ? fmt::format("{} ({})", name, count) : name;
     if (type) {
         std::vector<std::string> traits;

@@ -10,8 +10,9 @@ struct Things;
 
 namespace vandel::hud::equipment {
 
-// The name line (the type's market name, else the catalogue's name, else "Item #<id>"; "<name> (<count>)"
-// from a count of 2), a line of the type's traits when it has any, and "ID <id>".
+// The name line (the type's market name; "Item #<id>" for an id the table lacks, an empty placeholder or a
+// type without a name; "<name> (<count>)" from a count of 2), a line of the type's traits when it has any,
+// and "ID <id>".
 std::string item_tooltip_text(const kemu::dat::Things& things, std::uint16_t id, std::uint8_t count);
 
 }  // namespace vandel::hud::equipment

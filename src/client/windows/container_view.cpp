@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <vector>
 
+#include "base/assets_dir.hpp"
 #include "game/window_records.hpp"
 #include "ui/widgets/panel.hpp"
 
@@ -66,6 +71,35 @@ std::uint32_t slot_rows(std::uint16_t capacity) {
 
 float natural_height(std::uint16_t capacity, bool paged) {
     return title_band + cell_pitch * static_cast<float>(slot_rows(capacity)) + (paged ? pager_band : 0.0f);
+}
+
+kemu::ui::art::PixelArt mirrored_art(const kemu::ui::art::PixelArt& art) {
+    kemu::ui::art::PixelArt out = art;
+    for (auto& p : out.pixels) p.x = static_cast<std::uint8_t>(art.width - 1 - p.x);
+    // Back into rows read left to right.
+    std::ranges::sort(out.pixels, [](const auto& a, const auto& b) { return std::pair{a.y, a.x} < std::pair{b.y, b.x}; });
+    return out;
+}
+
+std::optional<kemu::ui::art::PixelArt> pager_art(bool mirrored, bool enabled) {
+    static std::mutex lock;
+    // By (mirrored, enabled); read on first use.
+    static std::array<std::optional<std::optional<kemu::ui::art::PixelArt>>, 4> cache;
+    std::lock_guard guard(lock);
+    auto& slot = cache[(mirrored ? 2 : 0) + (enabled ? 1 : 0)];
+    if (!slot) {
+        std::optional<kemu::ui::art::PixelArt> art;
+        std::ifstream in(kemu::base::asset_path(enabled ? "cyclopedia/icon-left-arrow.png"
+                                                        : "cyclopedia/icon-left-arrow-disabled.png"),
+                         std::ios::binary);
+        if (in) {
+            const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            art = kemu::ui::art::PixelArt::decode(bytes);
+        }
+        if (art && mirrored) art = mirrored_art(*art);
+        slot = std::move(art);
+    }
+    return *slot;
 }
 
 std::optional<std::string> pager_text(const kemu::game::ContainerState& c) {

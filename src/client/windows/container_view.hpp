@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "graphics/color.hpp"
+#include "ui/art.hpp"
 
 namespace kemu::game {
 struct ContainerState;
@@ -36,6 +37,13 @@ std::uint32_t slot_rows(std::uint16_t capacity);
 float natural_height(std::uint16_t capacity, bool paged);
 // "Page 2 of 3", "Page 2" when the count is not known; none for a container on one page.
 std::optional<std::string> pager_text(const kemu::game::ContainerState& c);
+
+// The pager's arrow: "cyclopedia/icon-left-arrow.png" (enabled) or "icon-left-arrow-disabled.png" of the
+// assets directory, mirrored into a right arrow; none when the file is missing or does not decode. Each is
+// read once and kept.
+std::optional<kemu::ui::art::PixelArt> pager_art(bool mirrored, bool enabled);
+// The art with each row reversed.
+kemu::ui::art::PixelArt mirrored_art(const kemu::ui::art::PixelArt& art);
 
 // The slot grid inside a frame `frame_h` tall: the height the window is laid out with, the grid's viewport,
 // the clamped scroll, and the content height (non-zero only when the grid must scroll).

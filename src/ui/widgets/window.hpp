@@ -18,6 +18,12 @@ namespace kemu::ui::widgets::window {
 inline constexpr float INSET = 6;
 inline constexpr float TITLED_BODY_TOP = 22;
 
+// The height a window needs for a body column `content` px tall: the title strip (or the top inset), the
+// body, and below it the bottom inset, or the gap above the button row, the row's 16 px and the inset.
+inline float height_for_body(float content, bool titled, bool buttons) {
+    return (titled ? TITLED_BODY_TOP : INSET) + content + (buttons ? INSET + 16 : 0) + INSET;
+}
+
 // Paints a window frame: the fill and a raised bevel (2 px, or 1 px in the thin style), and under a title the
 // line that separates it from the body. Also used by other framed widgets.
 void paint_frame(paint::PaintCx& cx, const graphics::Rect& rect, bool thin, bool titled);

@@ -126,11 +126,22 @@ TEST(Absorb, TalkRoutesByMode) {
     EXPECT_FALSE(p.rvr_report->waiting);
     EXPECT_EQ(p.active, (ChatTab{0, 0}));
 
-    // Lines from 64 partners fill the private tabs; a further partner talks in Local Chat.
+    // Lines from 64 partners fill the private tabs; a further partner talks in Local Chat, after a note that
+    // says why; a conversation the server opens past them is noted the same way, never lost without a word.
     ChatPanel flood;
     for (int i = 0; i < 70; ++i) flood.absorb(talk({{"P" + std::to_string(i), "x", {}, 0, 4}}), t0);
     EXPECT_EQ(flood.private_tabs.size(), kPrivateTabLimit);
-    EXPECT_EQ(flood.local.entries.size(), 6u);
+    ASSERT_EQ(flood.local.entries.size(), 12u);
+    const std::string note = "Too many private conversations are open: close one to talk with P64 in a tab of its own.";
+    EXPECT_EQ(flood.local.entries[0].text, note);
+    EXPECT_EQ(flood.local.entries[0].color, srgb(245, 94, 94));
+    EXPECT_EQ(flood.local.entries[1].speaker, "P64");
+    GameState opened;
+    opened.opened_private_channels = {"Zed"};
+    flood.absorb(opened, t0);
+    EXPECT_EQ(flood.private_tabs.size(), kPrivateTabLimit);
+    EXPECT_EQ(flood.local.entries.back().text,
+              "Too many private conversations are open: close one to talk with Zed in a tab of its own.");
 }
 
 TEST(Absorb, ChannelTalkTheNpcTabAndTheIgnoreFilter) {

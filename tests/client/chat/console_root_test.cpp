@@ -195,6 +195,29 @@ TEST_F(ConsoleRoot, ThePlusTabOpensThePickerWhichWaitsForTheListAndJoinsADoubleC
     EXPECT_TRUE(private_sent);
 }
 
+TEST_F(ConsoleRoot, ThePickersButtonsStayBelowItsNameFieldAtEveryZoom) {
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    app->chat.channel_list = {{3, "World Chat"}, {7, "Trade"}};
+    for (const std::uint8_t zoom : {0, 1, 2}) {
+        app->settings.ui_scale = zoom;
+        frame();
+        app->channel_picker.open = true;
+        app->chat.picker_requested = false;
+        frame();
+        const Rect window = rect("channels"), name = rect("channels/name"), label = rect("channels/private_label");
+        for (const std::string_view button : {"channels/cancel", "channels/open"}) {
+            const Rect b = rect(button);
+            EXPECT_FALSE(overlap(b, name)) << button << " zoom " << int(zoom);
+            EXPECT_FALSE(overlap(b, label)) << button << " zoom " << int(zoom);
+            EXPECT_LE(b.y + b.h, window.y + window.h) << button << " zoom " << int(zoom);
+        }
+        app->channel_picker.close();
+        frame();
+    }
+}
+
 TEST_F(ConsoleRoot, TheIgnoreListWindowIsEditedWithThePointerAndKeysAndSaved) {
     app->chat.ignore = chat::ignore::IgnoreList::loaded("ignore=Troll\n", "Aldric");
     click("hud/chat/ignore");

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "client/support/app_fixture.hpp"
+#include "ui/scale.hpp"
 #include "ui/tree.hpp"
 
 namespace {
@@ -38,7 +39,49 @@ protected:
     void message(MarkMsg::Kind kind, std::uint8_t icon = 0) {
         app->apply_ui_message(vandel::ui_host::UiMsg{vandel::ui_host::DialogMsg{MarkMsg{kind, icon}}});
     }
+    // The laid-out rectangle of the first element keyed `key` inside the open root `root`.
+    std::optional<kemu::graphics::Rect> part(std::string_view root, std::string_view key) {
+        std::optional<kemu::graphics::Rect> out;
+        app->with_ui([&](vandel::ClientApp&, kemu::ui::tree::Ui& tree) {
+            const auto* r = tree.root(root);
+            if (r == nullptr) return;
+            std::vector<kemu::ui::tree::NodeId> stack{r->node};
+            while (!stack.empty() && !out) {
+                const auto& n = tree.node(stack.back());
+                stack.pop_back();
+                if (n.key && n.key->text() == key) out = n.rect;
+                for (const auto c : n.children) stack.push_back(c);
+            }
+        });
+        return out;
+    }
 };
+
+bool overlap(const kemu::graphics::Rect& a, const kemu::graphics::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// At every interface zoom the window grows with its text: the buttons stay below the icons, and the icons and
+// the buttons inside the window.
+TEST_F(MarkDialogApp, TheButtonsStayBelowTheIconsAtEveryZoom) {
+    for (const float zoom : {1.0f, 1.25f, 1.5f}) {
+        kemu::ui::scale::set_text_zoom(zoom);
+        create_at({100, 200, static_cast<std::uint8_t>(zoom * 4)});  // another square: a fresh window
+        app->sync_map_mark_root();
+        const auto window = part("map_mark", "map_mark");
+        const auto icons = part("map_mark", "icon");
+        const auto save = part("map_mark", "save");
+        const auto cancel = part("map_mark", "cancel");
+        ASSERT_TRUE(window && icons && save && cancel) << zoom;
+        EXPECT_FALSE(overlap(*icons, *save)) << zoom;
+        EXPECT_FALSE(overlap(*icons, *cancel)) << zoom;
+        EXPECT_LE(icons->y + icons->h, window->y + window->h) << zoom;
+        EXPECT_LE(save->y + save->h, window->y + window->h) << zoom;
+        app->mark_dialog.reset();
+        app->sync_map_mark_root();
+    }
+    kemu::ui::scale::set_text_zoom(1.0f);
+}
 
 TEST_F(MarkDialogApp, TypedTextAndPickedIconMakeTheMarkAndTypingNeverRebuildsTheWindow) {
     create_at({100, 200, 7});

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "client/app/dialogs/text_windows.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/windows/text_window.hpp"
@@ -82,26 +84,49 @@ TEST(TextWindowQueue, NewWindowsCascadeAndTheDisplacedLastComesBackFirst) {
     windows.close_active();
     EXPECT_EQ(windows.active->key, 2u);
 
-    // Writable texts never fold: two blank letters are two windows.
+    // A writable repeat folds too: its window keeps what was typed and answers to the new id.
     windows.open(book(20, 30, "", true));
-    windows.open(book(21, 30, "", true));
-    EXPECT_EQ(windows.active->window_id, 21u);
-    EXPECT_EQ(windows.waiting.back().window_id, 20u);
+    windows.active->text = "Dear Bea";
+    windows.open(book(21, 31, "", true));
+    windows.open(book(22, 30, "", true));
+    EXPECT_EQ(windows.active->window_id, 22u);
+    EXPECT_EQ(windows.active->item, 30);
+    EXPECT_EQ(windows.active->text, "Dear Bea");
+    EXPECT_EQ(windows.waiting.back().window_id, 21u);
+    // A read-only request for the same item and text is another window.
+    windows.open(book(23, 30, ""));
+    EXPECT_EQ(windows.active->window_id, 23u);
+    EXPECT_FALSE(windows.active->writable);
 
     // Taking a waiting window leaves the active one; focusing a missing key does nothing.
     const auto taken = windows.take(windows.waiting.front().key);
     ASSERT_TRUE(taken);
-    EXPECT_EQ(windows.active->window_id, 21u);
+    EXPECT_EQ(windows.active->window_id, 23u);
     windows.focus(999);
-    EXPECT_EQ(windows.active->window_id, 21u);
+    EXPECT_EQ(windows.active->window_id, 23u);
 }
 
-TEST(TextWindowQueue, AtMostSixteenWindowsTheOldestWaitingOneDropped) {
+TEST(TextWindowQueue, AtMostSixteenWindowsTheOldestReadOnlyOneDropped) {
     TextWindows windows;
-    for (std::uint32_t i = 0; i < 20; ++i) windows.open(book(i, static_cast<std::uint16_t>(100 + i), "t"));
+    for (std::uint32_t i = 0; i < 20; ++i) EXPECT_TRUE(windows.open(book(i, static_cast<std::uint16_t>(100 + i), "t")));
     EXPECT_EQ(windows.waiting.size() + 1, vandel::app::dialogs::max_text_windows);
     EXPECT_EQ(windows.active->window_id, 19u);
     EXPECT_EQ(windows.waiting.front().window_id, 4u);
+
+    // Windows being written in are never dropped: the read-only ones go first, oldest first, the active
+    // read-only one last; with sixteen letters open the next text is refused and nothing changes.
+    TextWindows letters;
+    letters.open(book(100, 500, "note"));
+    for (std::uint32_t i = 0; i < 15; ++i) letters.open(book(i, static_cast<std::uint16_t>(200 + i), "", true));
+    letters.open(book(101, 501, "sign"));
+    EXPECT_EQ(letters.waiting.size() + 1, 16u);
+    EXPECT_EQ(letters.waiting.front().window_id, 0u);  // the oldest read-only one went for it
+    EXPECT_TRUE(letters.open(book(102, 502, "", true)));  // the active read-only sign goes
+    EXPECT_EQ(letters.active->window_id, 102u);
+    EXPECT_TRUE(std::ranges::all_of(letters.waiting, [](const auto& w) { return w.writable; }));
+    EXPECT_FALSE(letters.open(book(103, 503, "menu")));
+    EXPECT_EQ(letters.active->window_id, 102u);
+    EXPECT_EQ(letters.waiting.size(), 15u);
     // Six windows in a row: the cascade wraps after five steps.
     TextWindows cascade;
     std::vector<int> steps;
@@ -152,6 +177,52 @@ TEST_F(TextWindowApp, SaveSendsOnceAndAdvancesTheQueueOnceButOfflineKeepsTheText
     app->input(kemu::platform::input::Key{kemu::platform::Key::Enter, {}, true});
     EXPECT_EQ(app->text_windows.active->window_id, 1u);
     EXPECT_TRUE(fake_net.commands().empty());
+}
+
+TEST_F(TextWindowApp, AReadOnlyTextLongerThanItsWindowScrollsByTheWheelAndTheKeys) {
+    link_system_fonts();
+    make_app();
+    app->screen = vandel::Screen::InGame;
+    app->in_world = true;
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\n";
+    app->open_text_window(book(1, 10, text));
+    app->sync_text_roots();
+    const auto& w = *app->text_windows.active;
+    ASSERT_EQ(w.visible_rows, 10u);
+    ASSERT_GT(w.row_count, 25u);
+    const std::size_t last = w.row_count - w.visible_rows;
+    namespace in = kemu::platform::input;
+    using kemu::platform::Key;
+    const auto key = [&](Key k) {
+        app->input(in::Key{k, {}, true});
+        app->input(in::Key{k, {}, false});
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::size_t scroll;
+    };
+    const Step steps[] = {
+        {"a notch down", [&] { app->input(in::MouseWheel{0, -1, {}}); }, 1},
+        {"three notches down", [&] { app->input(in::MouseWheel{0, -3, {}}); }, 4},
+        {"Down", [&] { key(Key::Down); }, 5},
+        {"Page Down", [&] { key(Key::PageDown); }, 15},
+        {"Page Down past the end", [&] { key(Key::PageDown); }, last},
+        {"Up", [&] { key(Key::Up); }, last - 1},
+        {"Page Up", [&] { key(Key::PageUp); }, last - 11},
+        {"many notches up", [&] { app->input(in::MouseWheel{0, 40, {}}); }, 0},
+        {"half a notch down counts as one", [&] { app->input(in::MouseWheel{0, -0.4f, {}}); }, 1},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        app->sync_text_roots();
+        ASSERT_TRUE(app->text_windows.active) << s.what;
+        EXPECT_EQ(app->text_windows.active->scroll, s.scroll) << s.what;
+    }
+    // The window stays open through all of it; Escape closes it.
+    key(Key::Escape);
+    EXPECT_FALSE(app->text_windows.active);
 }
 
 }  // namespace

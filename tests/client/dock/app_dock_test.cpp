@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/support/app_fixture.hpp"
+#include "client/windows/context_menu/context_action.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel {
@@ -79,7 +80,7 @@ protected:
     }
 };
 
-TEST_F(DockSession, ANewContainerWindowIsAsTallAsItsItemsNeed) {
+TEST_F(DockSession, ANewContainerWindowIsAsTallAsItsCapacityNeeds) {
     enter_and_settle();
     const struct {
         std::size_t items;
@@ -87,17 +88,18 @@ TEST_F(DockSession, ANewContainerWindowIsAsTallAsItsItemsNeed) {
         std::optional<std::uint32_t> total;
         float height;
     } cases[] = {
-        {0, 20, {}, 58.0f},     // one row at least
-        {6, 20, {}, 92.0f},     // two rows
-        {6, 20, 40, 114.0f},    // a page bar for a paged container
-        {20, 20, {}, 160.0f},   // four rows
+        {0, 20, {}, 160.0f},    // an empty backpack shows its four rows of slots
+        {6, 20, {}, 160.0f},    // however many items it holds
+        {6, 20, 40, 182.0f},    // a page bar for a paged container
+        {0, 8, {}, 92.0f},      // two rows for eight slots
+        {0, 3, {}, 58.0f},      // one row
         {255, 255, {}, 1758.0f} // 51 rows
     };
     std::uint8_t id = 0;
     for (const auto& c : cases) {
         update({container(id, c.items, c.slots, c.total)});
         ASSERT_NE(window_of(id), nullptr);
-        EXPECT_EQ(window_of(id)->height, c.height) << c.items << " items";
+        EXPECT_EQ(window_of(id)->height, c.height) << c.items << " items in " << c.slots << " slots";
         // The previous one closed with this update.
         if (id > 0) {
             EXPECT_EQ(window_of(id - 1), nullptr);
@@ -156,7 +158,13 @@ TEST_F(DockSession, AWindowOpenedFromAnotherStandsRightBelowIt) {
     enter_and_settle();
     app->settings.container_panel = 1;
     update({container(1, 1), container(2, 1)});  // column 0, orders 0 and 1
-    app->dock.new_window_source = 1;
+    // "Open in new window" on the first window's cell: the use goes out, and the window it opens is placed
+    // after its source.
+    (void)fake_net.commands();
+    app->perform_context_action(windows::context_menu::ContextAction::slot_of(
+        windows::context_menu::ContextKind::OpenInNewWindow, 1, 0));
+    EXPECT_EQ(fake_net.commands().size(), 1u);
+    EXPECT_EQ(app->dock.new_window_source, std::optional<std::uint8_t>{1});
     auto child = container(3, 1);
     child.has_parent = true;
     update({container(1, 1), container(2, 1), child});
@@ -189,7 +197,7 @@ TEST_F(DockSession, SavedPlacesHoldForContainersOpeningWithinTwoSecondsOfTheFirs
     ASSERT_NE(window_of(6), nullptr);
     EXPECT_EQ(window_of(6)->column, 1u);
     EXPECT_FALSE(window_of(6)->collapsed);
-    EXPECT_EQ(window_of(6)->height, 58.0f);
+    EXPECT_EQ(window_of(6)->height, 160.0f);
     EXPECT_TRUE(app->dock.saved.pending_docks.empty());
 }
 
@@ -236,7 +244,7 @@ TEST_F(DockSession, LeavingSavesTheOpenWindowsAtOnceThenClosesThem) {
     // ... but leaving does not wait: the file lists the window that was open.
     app->logout();
     // (After skills and the VIP list in the left column.)
-    EXPECT_EQ(without_panels(read_file(dock_file())), "cols 1 1\n4 0 2 92 0 0 - -\n");
+    EXPECT_EQ(without_panels(read_file(dock_file())), "cols 1 1\n4 0 2 160 0 0 - -\n");
     EXPECT_TRUE(windows_in_list_order().empty());
     EXPECT_FALSE(app->dock.fit_suspended);
 
@@ -262,7 +270,7 @@ TEST_F(DockSession, TheQuitDialogsExitSavesTheDockFirst) {
     update({container(2, 1)});
     EXPECT_FALSE(app->close_requested());
     app->answer_quit(app::quit::QuitAnswer::ForceExit);
-    EXPECT_EQ(without_panels(read_file(dock_file())), "cols 1 1\n2 0 2 58 0 0 - -\n");
+    EXPECT_EQ(without_panels(read_file(dock_file())), "cols 1 1\n2 0 2 160 0 0 - -\n");
 }
 
 TEST_F(DockSession, AnUnchangedDockIsWrittenOnce) {

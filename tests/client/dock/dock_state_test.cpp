@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/dock/dock_app_support.hpp"
 #include "client/dock/saved_dock.hpp"
 #include "graphics/hud_layout.hpp"
@@ -178,6 +180,53 @@ TEST_F(DockState, ContainersThatFindNoRoomHideAndComeBackWhenThereIsRoom) {
     }
     EXPECT_GT(back, 3 - hidden);
     EXPECT_LE(app->dock_layout().columns[0].used, app->dock_layout().columns[0].available);
+}
+
+TEST_F(DockState, PanelsAContainerShrankGrowBackWhenItClosesAndTheFileKeepsTheirHeights) {
+    start(1280, 640);
+    // A big container fills the left column, so the next one has to stay in the right column, under vitals,
+    // map view, equipment, loot and the battle list.
+    app->settings.container_panel = 1;
+    update({state_container(1, 255, 255)});
+    app->dock_frame_step();
+    app->settings.container_panel = 8;
+    const auto right_panels = [&](bool full) {
+        std::vector<std::pair<std::uint64_t, float>> out;
+        for (const auto& i : app->dock.items) {
+            if (i.kind.is_container() || i.column != 1 || !app->dock_kind_visible(i.kind)) continue;
+            out.emplace_back(i.kind.number, full ? i.full_height.value_or(i.height) : i.height);
+        }
+        return out;
+    };
+    const auto before = right_panels(false), full = right_panels(true);
+    ASSERT_FALSE(before.empty());
+
+    // A bag of eight slots opens at the bottom of the right column: the column makes room by shrinking its panels.
+    update({state_container(1, 255, 255), state_container(2, 8, 8)});
+    app->dock_frame_step();
+    ASSERT_EQ(item(dock::DockKind::container(2)).column, 1u);
+    ASSERT_NE(right_panels(false), before) << "the column had room without shrinking anything";
+    // The file keeps the heights the panels have when there is room for them.
+    const auto saved = dock::decode_saved_panels(read_file(dock_file()));
+    for (const auto& [number, height] : full) {
+        const auto record = std::ranges::find(saved, number, &dock::SavedPanel::panel);
+        ASSERT_NE(record, saved.end()) << number;
+        EXPECT_EQ(record->height, height) << number;
+    }
+
+    // It closes: the room goes back to the panels.
+    update({state_container(1, 255, 255)});
+    app->dock_frame_step();
+    EXPECT_EQ(right_panels(false), before);
+
+    // Squeezed again, then a taller window: with the bag gone the panels have their full heights.
+    update({state_container(1, 255, 255), state_container(2, 8, 8)});
+    app->dock_frame_step();
+    resize(1280, 1000);
+    app->dock_frame_step();
+    update({state_container(1, 255, 255)});
+    app->dock_frame_step();
+    EXPECT_EQ(right_panels(false), full);
 }
 
 TEST_F(DockState, AFailedWriteIsWrittenAgainAndAnUnchangedDockOnce) {

@@ -363,6 +363,18 @@ protected:
     std::pair<float, float> inside;
 };
 
+TEST_F(ActionDrop, AMenuOpenedOverACellEndsTheCellsHoverAndItsTooltip) {
+    open_bars();
+    app->input(kemu::platform::input::MouseMoved{inside.first, inside.second});
+    ASSERT_TRUE(app->ui.tree->input_state.hovered);
+    app->open_action_slot_menu(3, 11, inside.first, inside.second);
+    app->sync_context_menu_root();
+    ASSERT_TRUE(app->context_menu);
+    // The cell's tooltip would stand over the menu's rows: the hover starts again at the next move.
+    EXPECT_FALSE(app->ui.tree->input_state.hovered);
+    EXPECT_FALSE(app->ui.tree->input_state.hover_since);
+}
+
 TEST_F(ActionDrop, TheCellUnderADragIsTheDropTarget) {
     open_bars();
     struct Case {

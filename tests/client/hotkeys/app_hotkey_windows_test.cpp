@@ -290,6 +290,24 @@ TEST_F(HotkeyWindows, ConfirmingWritesTheCellAsItemSpellTextOrNothing) {
     EXPECT_TRUE(bar_on_disk(0).cells[0]);
 }
 
+TEST_F(HotkeyWindows, AnObjectPickShowsTheCrosshairWithItsSelectObjectHint) {
+    link_system_fonts();
+    ui_host::AssignMsg m;
+    m.kind = ui_host::AssignMsg::Kind::ChooseAssignItem;
+    app->open_hotkey_assign(0);
+    app->apply_ui_message(ui_host::UiMsg{ui_host::WindowMsg{m}});
+    ASSERT_TRUE(app->hotkey_windows.select_pick);
+    app->sync_crosshair_root();
+    ASSERT_TRUE(app->crosshair_memo);
+    EXPECT_EQ(app->crosshair_memo->second, "Select object");
+    EXPECT_TRUE(app->ui.tree->is_open("crosshair"));
+    // Escape ends the pick, and the crosshair goes with it.
+    press(Key::Escape);
+    app->sync_crosshair_root();
+    EXPECT_FALSE(app->crosshair_memo);
+    EXPECT_FALSE(app->ui.tree->is_open("crosshair"));
+}
+
 TEST_F(HotkeyWindows, TheWindowMessagesChooseClearAndPickBattleActions) {
     auto& w = app->hotkey_windows;
     const auto send = [&](ui_host::AssignMsg::Kind kind, std::uint8_t arg = 0) {

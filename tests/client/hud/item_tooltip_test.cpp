@@ -1,5 +1,5 @@
-// The item tooltip over our generated type file: items the market does not list are named by the
-// catalogue, and only an id nothing names shows as its number.
+// The item tooltip over our generated type file: an item is named by its type's market name; an id the
+// table lacks, or a type without a name, shows as its number.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 namespace ids = kemu::assetgen::ids;
 
-TEST(ItemTooltip, NamesEveryGeneratedItemAndOnlyAnUnknownIdByItsNumber) {
+TEST(ItemTooltip, NamesAnItemByItsTypesMarketNameAndAnyOtherByItsNumber) {
     const auto things = kemu::dat::load_dat(VANDEL_BINARY_DIR "/assets/things/800/Velka.dat");
     ASSERT_TRUE(things) << kemu::dat::to_string(things.error());
     struct Case {
@@ -21,9 +21,12 @@ TEST(ItemTooltip, NamesEveryGeneratedItemAndOnlyAnUnknownIdByItsNumber) {
         const char* text;
     };
     const Case cases[] = {
-        {ids::wooden_chest, 1, "wooden chest\nContainer\nID 2862"},
-        {ids::grass, 1, "grass\nID 100"},
-        {ids::gold_coin, 37, "gold coin (37)\nStackable\nID 2132"},
+        {ids::apple, 3, "apple (3)\nStackable\nID 2150"},
+        {2850, 1, "green backpack\nContainer\nID 2850"},
+        // Types without a market name: the catalogue's names do not stand in.
+        {ids::wooden_chest, 1, "Item #2862\nContainer, blocks\nID 2862"},
+        {ids::grass, 1, "Item #100\nID 100"},
+        // Past the table: no traits either.
         {60000, 1, "Item #60000\nID 60000"},
     };
     for (const Case& c : cases) EXPECT_EQ(item_tooltip_text(*things, c.id, c.count), c.text) << c.id;

@@ -214,6 +214,35 @@ TEST_F(HudFrameDraw, TopBarShowsVitalsAndTheChosenRows) {
     EXPECT_TRUE(std::ranges::any_of(texts(), [&](const Text& t) { return t.text == "55" && t.x == r.x + 7 + cw + 7; }));
 }
 
+TEST_F(HudFrameDraw, TopBarHealthColourStepsAtWholePercentsOfTheRealValues) {
+    // Health a step sits on exactly (30 of 100, 60 of 200) is not above it: the lower colour.
+    struct Case {
+        std::uint16_t hp, max_hp;
+        Color colour;
+    };
+    const Case cases[] = {{30, 100, srgb(191, 10, 10)},  {31, 100, srgb(161, 161, 0)}, {120, 200, srgb(161, 161, 0)},
+                          {61, 100, srgb(80, 161, 80)},  {92, 100, srgb(80, 161, 80)}, {93, 100, srgb(0, 188, 0)},
+                          {3, 100, srgb(133, 12, 12)},   {4, 100, srgb(145, 15, 15)}};
+    const topbar::TopbarPrefs prefs;
+    kg::HudStrips strips;
+    strips.top_bar_height = topbar::topbar_height(prefs);
+    layout = kg::hud_layout_strips(1, 1, strips, width, height, 120);
+    const Rect& r = layout.top_bar;
+    const Rect health{r.x + 7, r.y + 4, (r.x + (r.w - 150) / 2) - 7 - (r.x + 7), 18};
+    for (const Case& c : cases) {
+        kemu::game::GameState game;
+        game.stats = kemu::game::PlayerStats{.hp = c.hp, .max_hp = c.max_hp};
+        renderer->clear_fills();
+        renderer->clear_texts();
+        draw_hud(*renderer, game, {layout, layout.map, style, icons, prefs, {}, width, height});
+        // The bar's filled part, from its left edge, in the colour of the health left.
+        EXPECT_TRUE(std::ranges::any_of(band().fills, [&](const kg::FillEntry& f) {
+            return f.area.x == health.x && f.area.y == health.y && f.area.h == health.h && f.area.w > 0 &&
+                   f.area.w <= health.w && f.color == c.colour;
+        })) << c.hp << " of " << c.max_hp;
+    }
+}
+
 TEST_F(HudFrameDraw, FragCounterShowsTheCountsAndTheSkullTimeOnlyWhenSent) {
     const Rect area{100, 60, 600, 400};
     const auto frame = frame_style(style);

@@ -106,7 +106,7 @@ TEST(TopbarLayout, HeightAndRowRectanglesFollowTheShownRows) {
 
 TEST(TopbarHealth, FillColourStepsDownAtItsThresholds) {
     struct Case {
-        float percent;
+        std::uint32_t percent;
         Color colour;
     };
     const Case cases[] = {{100, part_srgb(0, 188, 0)},  {93, part_srgb(0, 188, 0)},    {92, part_srgb(80, 161, 80)},

@@ -1,4 +1,5 @@
-// The minimap and full-map view state: the panel zoom record (kept as given, a bad line refused),
+// The minimap and full-map view state: the panel zoom record (its power of two; the earlier form read once and
+// written again; a bad line refused),
 // squares and marks under a point, the full map's floor, committing a mark (saved, or an ERROR when its file
 // is not known) and the panel's pan reset when the player moves.
 
@@ -22,20 +23,36 @@ namespace {
 using hud::minimap::MinimapView;
 using kemu::game::world::Position;
 
-TEST(MinimapPrefs, ParseTable) {
+TEST(MinimapPrefs, TheRecordHoldsThePowerOfTwoOfTheZoom) {
     const struct {
         const char* text;
         std::optional<float> zoom;
     } cases[] = {
-        {"zoom=4\n", 4.0f},          {"zoom=3", 3.0f},            {"zoom=0.5", 0.5f},
-        {"zoom=0.1", 0.5f},          {"zoom=32", 8.0f},           {"zoom=", std::nullopt},
-        {"zoom=-", std::nullopt},    {"zoom=ab", std::nullopt},   {"foo=1\nzoom=2\r\n", 2.0f},
-        {"zoom=x\nzoom=1", std::nullopt}, {"  zoom= 2  ", 2.0f},  {"", std::nullopt},
-        {"zoom=+-1", std::nullopt},  {"zoom=+2", std::nullopt},   {"zoom=-1", std::nullopt},
-        {"zoom=0", std::nullopt},    {"zoom=nan", std::nullopt},  {"zoom=inf", std::nullopt},
-        {"zoom=2x", std::nullopt},
+        {"zoom=2\n", 4.0f},          {"zoom=-1", 0.5f},           {"zoom=-3", 0.125f},
+        {"zoom=5", 32.0f},           {"zoom=0", 1.0f},            {"zoom=+1", 2.0f},
+        {"zoom=6", std::nullopt},    {"zoom=-6", std::nullopt},   {"zoom=-", std::nullopt},
+        {"zoom=+", std::nullopt},    {"zoom=ab", std::nullopt},   {"zoom=+-1", std::nullopt},
+        {"zoom=1.5", std::nullopt},  {"zoom=", std::nullopt},     {"", std::nullopt},
+        {"foo=1\nzoom=1\r\n", 2.0f}, {"zoom=x\nzoom=1", std::nullopt}, {"  zoom= 2  ", 4.0f},
+        {"zoom=1\nscale=log2\n", 2.0f},
     };
     for (const auto& c : cases) EXPECT_EQ(app::minimap::parse_minimap_prefs(c.text), c.zoom) << c.text;
+    // Written with the scale line that tells it from the earlier form; log2 3 rounds to 2.
+    EXPECT_EQ(app::minimap::encode_minimap_prefs(2.0f), "zoom=1\nscale=log2\n");
+    EXPECT_EQ(app::minimap::encode_minimap_prefs(3.0f), "zoom=2\nscale=log2\n");
+    EXPECT_EQ(app::minimap::encode_minimap_prefs(0.5f), "zoom=-1\nscale=log2\n");
+}
+
+TEST(MinimapPrefs, TheEarlierFormIsTheZoomItselfWithoutTheScaleLine) {
+    const struct {
+        const char* text;
+        std::optional<float> zoom;
+    } cases[] = {
+        {"zoom=2\n", 2.0f},      {"zoom=0.5\n", 0.5f}, {"zoom=1\n", 1.0f}, {"zoom=32", 8.0f},
+        {"zoom=0.1", 0.5f},      {"zoom=-1", std::nullopt}, {"zoom=0", std::nullopt}, {"zoom=nan", std::nullopt},
+        {"zoom=2x", std::nullopt}, {"zoom=2\nscale=log2\n", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::minimap::parse_earlier_minimap_prefs(c.text), c.zoom) << c.text;
 }
 
 TEST(MinimapView, SquaresAndMarksUnderAPoint) {
@@ -127,18 +144,48 @@ TEST_F(MinimapApp, TheZoomSetIsKeptClampedSavedAndLoadedAgain) {
         float set;
         float used;
         const char* saved;
-    } cases[] = {{2.0f, 2.0f, "zoom=2\n"}, {3.0f, 3.0f, "zoom=3\n"}, {100.0f, 8.0f, "zoom=8\n"}, {0.1f, 0.5f, "zoom=0.5\n"}};
+    } cases[] = {{2.0f, 2.0f, "zoom=1\nscale=log2\n"},
+                 {3.0f, 3.0f, "zoom=2\nscale=log2\n"},
+                 {100.0f, 8.0f, "zoom=3\nscale=log2\n"},
+                 {0.1f, 0.5f, "zoom=-1\nscale=log2\n"}};
     for (const auto& c : cases) {
         app->set_minimap_zoom(c.set);
         EXPECT_EQ(app->minimap_view.panel_zoom, c.used) << c.set;
         EXPECT_EQ(app->char_blob_load("minimap"), c.saved) << c.set;
     }
-    app->set_minimap_zoom(3.0f);
+    app->set_minimap_zoom(2.0f);
     // Another run of the same character finds the zoom it used.
     make_app(false);
     enter({100, 100, 7});
     app->ensure_minimap_prefs();
-    EXPECT_EQ(app->minimap_view.panel_zoom, 3.0f);
+    EXPECT_EQ(app->minimap_view.panel_zoom, 2.0f);
+}
+
+TEST_F(MinimapApp, ARecordInTheEarlierFormIsReadOnceAndWrittenAgain) {
+    struct Case {
+        const char* record;
+        float zoom;
+        const char* rewritten;  // none: the record stays as it is
+    };
+    const Case cases[] = {{"zoom=2\n", 2.0f, "zoom=1\nscale=log2\n"},
+                          {"zoom=0.5\n", 0.5f, "zoom=-1\nscale=log2\n"},
+                          {"zoom=1\n", 1.0f, "zoom=0\nscale=log2\n"},
+                          {"zoom=2\nscale=log2\n", 4.0f, nullptr},
+                          {"zoom=-2\n", 0.5f, nullptr}};
+    for (const Case& c : cases) {
+        make_app(false);
+        enter({100, 100, 7});
+        ASSERT_TRUE(app->char_blob_save("minimap", c.record));
+        app->minimap_view = {};
+        app->ensure_minimap_prefs();
+        EXPECT_EQ(app->minimap_view.panel_zoom, c.zoom) << c.record;
+        EXPECT_EQ(app->char_blob_load("minimap"), c.rewritten ? c.rewritten : c.record) << c.record;
+        // Read again, the rewritten record gives the same zoom.
+        make_app(false);
+        enter({100, 100, 7});
+        app->ensure_minimap_prefs();
+        EXPECT_EQ(app->minimap_view.panel_zoom, c.zoom) << c.record;
+    }
 }
 
 TEST_F(MinimapApp, TheFullMapsFloorStepsWithinTheWorld) {

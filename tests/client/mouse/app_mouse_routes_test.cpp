@@ -34,6 +34,7 @@ constexpr std::uint16_t rune = 102;   // used with a target
 constexpr std::uint16_t coins = 103;  // stackable
 constexpr std::uint16_t stone = 104;  // plain, movable, rotatable
 constexpr std::uint16_t door = 105;   // used, not movable
+constexpr std::uint16_t moss = 106;   // lies at the bottom: a drag passes over it
 constexpr Position centre{100, 100, 7};
 constexpr std::uint32_t rat = 0x40000010;
 constexpr std::uint32_t ghost = 0x80000001;
@@ -44,7 +45,8 @@ kemu::dat::Things mouse_types() {
                                          ItemSpec{rune, {flag::multi_use, flag::pickupable}},
                                          ItemSpec{coins, {flag::stackable, flag::pickupable}},
                                          ItemSpec{stone, {flag::rotatable, flag::pickupable}},
-                                         ItemSpec{door, {flag::force_use, flag::not_moveable}}});
+                                         ItemSpec{door, {flag::force_use, flag::not_moveable}},
+                                         ItemSpec{moss, {flag::on_bottom, flag::not_moveable}}});
 }
 
 vandel::testing::SnapshotBuilder meadow() {
@@ -223,6 +225,12 @@ TEST_F(MouseRoutes, CtrlClickOpensTheGameViewMenuAndAClickOnARowPerformsIt) {
     click(point({97, 100, 7}), {.ctrl = true});
     app->input(in::Key{kemu::platform::Key::Escape, {}, true});
     EXPECT_FALSE(app->context_menu);
+    // So does leaving the world: nothing stays of a world that is gone.
+    click(point({97, 100, 7}), {.ctrl = true});
+    ASSERT_TRUE(menu_root_open());
+    app->leave_game();
+    EXPECT_FALSE(app->context_menu);
+    EXPECT_FALSE(menu_root_open());
 }
 
 TEST_F(MouseRoutes, RightClickUsesOpensWalksThereOrStartsTheCrosshair) {
@@ -361,6 +369,20 @@ TEST_F(MouseRoutes, DraggingAnItemMovesItOrAsksForTheAmount) {
     EXPECT_EQ(moves[1].from, (Position{100, 99, 7}));
     EXPECT_EQ(moves[1].item, stone);
     EXPECT_EQ(moves[1].to, (Position{65535, 0x43, 1}));
+
+    // A crowded square: the stone lies above the grass and ten layers of moss, and the stack position a drag
+    // carries for it stops at 9.
+    auto crowded = meadow();
+    for (int i = 0; i < 10; ++i) crowded.item({102, 98, 7}, moss);
+    crowded.item({102, 98, 7}, stone);
+    app->scene.game = std::make_shared<kemu::game::GameState>(crowded.build());
+    app->container_windows.clear();
+    drag({102, 98, 7}, {103, 98, 7});
+    moves = sent<cmd::MoveItem>();
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].from, (Position{102, 98, 7}));
+    EXPECT_EQ(moves[0].item, stone);
+    EXPECT_EQ(moves[0].from_stack, 9);
 }
 
 TEST_F(MouseRoutes, BattleRowsOfTheLastFrameTakeClicks) {
@@ -432,12 +454,15 @@ TEST_F(MouseRoutes, PerformingActionsConnectedAndOffline) {
     };
     for (const bool online : {true, false}) {
         enter(online);
+        // The player chases: attacking and following leave that mode as it is.
+        app->combat_modes.chase = 1;
         for (const auto& c : cases) {
             app->perform_context_action(c.action);
             EXPECT_EQ(fake_net.commands().size(), online ? c.sent : 0) << int(c.action.kind) << " online " << online;
         }
         EXPECT_EQ(app->attack_target.has_value(), false) << "attack is followed by follow";
         EXPECT_EQ(app->follow_target, online ? std::optional<std::uint32_t>(rat) : std::nullopt);
+        EXPECT_EQ(app->combat_modes.chase, 1);
         if (!online) {
             EXPECT_EQ(status(), vandel::app::walk::not_sent_text);
         }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <filesystem>
 
 #include "client/hud/settings/hotkey_lines.hpp"
@@ -164,6 +166,36 @@ TEST_F(Options, RowsStandAtTheirPlacesAndTheCircleSlidersComeAndGo) {
     EXPECT_EQ(label->x - body->x, 18.0f);
     EXPECT_EQ(label->y - body->y, 32.0f + 20 * 8 + 1);
     EXPECT_EQ(row_y("options/tabs/general/bars_bottom"), 32.0f + 20 * 13);
+}
+
+TEST_F(Options, NoLabelRunsUnderItsSliderOrItsBoxesAtAnyZoom) {
+    app->options.open = true;
+    app->settings.health_mana_circles = true;
+    const auto overlap = [](const kemu::graphics::Rect& a, const kemu::graphics::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (const std::uint8_t zoom : {0, 1, 2}) {
+        app->settings.ui_scale = zoom;
+        app->redraw();
+        app->redraw();
+        auto& tree = *app->ui.tree;
+        for (const std::string_view prefix : {"health_circle_colour", "mana_circle_colour", "circle_distance", "hotkey_delay"}) {
+            const auto label = tree.logical_rect(fmt::format("options/tabs/general/{}_label", prefix));
+            const auto slider = tree.logical_rect(fmt::format("options/tabs/general/{}_slider", prefix));
+            const auto value = tree.logical_rect(fmt::format("options/tabs/general/{}_value", prefix));
+            ASSERT_TRUE(label && slider && value) << prefix;
+            // The label as wide as its text at this zoom, clear of the slider; the slider clear of its value.
+            EXPECT_FALSE(overlap(*label, *slider)) << prefix << " zoom " << int(zoom);
+            EXPECT_FALSE(overlap(*slider, *value)) << prefix << " zoom " << int(zoom);
+        }
+        // The choice rows' boxes likewise stand after their labels.
+        for (const std::string_view key : {"bars_bottom", "bars_left", "bars_right"}) {
+            const auto label = tree.logical_rect(fmt::format("options/tabs/general/{}_label", key));
+            const auto boxes = tree.logical_rect(fmt::format("options/tabs/general/{}", key));
+            ASSERT_TRUE(label && boxes) << key;
+            EXPECT_FALSE(overlap(*label, *boxes)) << key << " zoom " << int(zoom);
+        }
+    }
 }
 
 TEST_F(Options, BigSlotCleanUpMovesItemsOfASideSwitchedOff) {

@@ -106,14 +106,15 @@ TEST_F(OptionsLive, AHudSwitchAndTheFrameRateSliderActFromTheWindow) {
         << "the circles stayed";
     save_screenshot(*window, "options_circles_off.png");
 
-    // The Graphics page: the frame-rate slider is its eighth row; dragged to its left end, the limit drops to
-    // the bottom of the scale and is written when the button is released.
+    // The Graphics page: the frame-rate slider is its eighth row; dragged from its track past its left end
+    // (the track starts after the page's longest label, whatever the text zoom), the limit drops to the
+    // bottom of the scale and is written when the button is released.
     box = open_options();
     const auto general = screenshot(*window);
     const int slider_y = body_y + 32 + 7 * 20 + 2 + 4;
     keyboard->click(body_x + 105, body_y + 9);
-    ASSERT_TRUE(wait_changed(*window, general, body_x + 120 + 30, slider_y, 8)) << "the Graphics page did not show";
-    keyboard->drag(body_x + 120 + 30, slider_y, body_x + 120 + 2, slider_y);
+    ASSERT_TRUE(wait_changed(*window, general, body_x + 200, slider_y, 8)) << "the Graphics page did not show";
+    keyboard->drag(body_x + 200, slider_y, body_x + 100, slider_y);
     ASSERT_TRUE(testing::wait_for([&] { return settings_text().find("fps_limit=3") != std::string::npos; }, 10s))
         << settings_text();
     save_settled_screenshot(*window, "options_graphics.png");

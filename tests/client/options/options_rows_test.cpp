@@ -111,7 +111,7 @@ TEST(OptionsRows, StoredValuesOutOfRangeShowClamped) {
     EXPECT_EQ(value_text(SliderRow::ContainerPanel, s), "1st left");
     EXPECT_EQ(slider_position(SliderRow::CircleDistance, s), 10);
     EXPECT_EQ(slider_position(SliderRow::ManaCircleColour, s), 1);
-    EXPECT_EQ(value_text(SliderRow::ManaCircleColour, s), "Green");
+    EXPECT_EQ(value_text(SliderRow::ManaCircleColour, s), "Blue");
     EXPECT_EQ(slider_position(SliderRow::MagicOpacity, s), 100);
 }
 

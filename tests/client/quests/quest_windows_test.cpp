@@ -78,12 +78,19 @@ TEST_F(QuestWindows, TheAskedLineOpensEscapeGoesBackToTheLogAndThenCloses) {
 }
 
 TEST_F(QuestWindows, TrackingTheThirdMissionIsSavedAndItsQuestsUnaskedAnswersOnlyRefreshTheTracker) {
+    // Two columns a side: the tracker's panel goes to the bottom of the first right one (column 2).
+    app->dock.left = 2;
+    app->dock.right = 2;
+    const auto bottom_order = vandel::dock::next_free_order(app->dock, 2);
     app->apply_quest_line(line(7, 3));
     msg(Kind::SelectMission, 0, 2);
     msg(Kind::ToggleTrack);
     EXPECT_TRUE(app->quest_tracker.tracked.contains({7, 3}));
     EXPECT_EQ(app->char_blob_load("questtracker"), "7.3\n");
-    EXPECT_TRUE(app->dock_index_of(vandel::dock::DockKind::panel(vandel::dock::quest_tracker_panel)));
+    const auto tracker = app->dock_index_of(vandel::dock::DockKind::panel(vandel::dock::quest_tracker_panel));
+    ASSERT_TRUE(tracker);
+    EXPECT_EQ(app->dock.items[*tracker].column, 2u);
+    EXPECT_EQ(app->dock.items[*tracker].order, bottom_order);
 
     // An answer nobody asked for, for a tracked quest: the tracker's texts change, no window opens.
     msg(Kind::BackToLog);

@@ -7,7 +7,9 @@
 #include "client/persist/paths.hpp"
 #include "client/settings/interface.hpp"
 #include "client/settings/settings_file.hpp"
+#include "client/support/app_fixture.hpp"
 #include "client/support/persist_env.hpp"
+#include "ui/tree.hpp"
 
 namespace vandel {
 namespace {
@@ -104,6 +106,38 @@ TEST_F(InterfaceApp, RecordThatFailedToReadIsNotSavedOver) {
     app.character = persist::CharacterKey{"Velka", "Bob"};
     app.save_interface_blob();
     EXPECT_TRUE(fs::exists(persist::char_blob_path("Velka", "Bob", "interface")));
+}
+
+class InterfaceWithToolkit : public testing::AppFixture {};
+
+TEST_F(InterfaceWithToolkit, WindowPositionsComeFromAndGoToTheToolkitsMemory) {
+    link_system_fonts();
+    start_settings.window_positions = {{"options", {10, 20}}};
+    make_app(false);
+    app->character = persist::CharacterKey{"Velka", "Ann"};
+    write_file(persist::char_blob_path("Velka", "Ann", "interface"), "window.options=5,6\n");
+    const auto remembered = [&] {
+        std::map<std::string, std::pair<float, float>> out;
+        app->with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) { out = tree.remembered_positions(); });
+        return out;
+    };
+    ASSERT_EQ(remembered().at("options"), (std::pair{10.0f, 20.0f}));
+
+    // Entering hands the character's positions to the toolkit.
+    app->enter_character_interface();
+    EXPECT_EQ(remembered().at("options"), (std::pair{5.0f, 6.0f}));
+
+    // A window the player moved (remembered by the toolkit, not yet in the settings) is what the record keeps.
+    app->with_ui([](ClientApp&, kemu::ui::tree::Ui& tree) { tree.remember_positions({{"options", {70, 80}}}); });
+    EXPECT_EQ(app->live_interface().window_positions.at("options"), (settings::WindowPosition{70, 80}));
+    app->save_interface_blob();
+    const auto kept = settings::decode_interface(read_file(persist::char_blob_path("Velka", "Ann", "interface")),
+                                                 settings::Interface{});
+    EXPECT_EQ(kept.window_positions.at("options"), (settings::WindowPosition{70, 80}));
+
+    // Leaving gives the toolkit the client-wide positions back.
+    app->leave_character_interface();
+    EXPECT_EQ(remembered().at("options"), (std::pair{10.0f, 20.0f}));
 }
 
 }  // namespace

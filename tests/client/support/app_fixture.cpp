@@ -40,7 +40,11 @@ void AppFixture::link_system_fonts() const {
 void AppFixture::make_app(bool with_net) {
     app::Services services;
     services.clipboard_text = [this] { return clipboard; };
-    services.set_clipboard_text = [this](const std::string& text) { clipboard = text; };
+    services.set_clipboard_text = [this](const std::string& text) -> std::expected<void, kemu::platform::ClipboardError> {
+        if (clipboard_error) return std::unexpected(*clipboard_error);
+        clipboard = text;
+        return {};
+    };
     services.start_process = [this](const std::vector<std::string>& argv) -> std::expected<void, std::string> {
         started.push_back(argv);
         return {};

@@ -55,6 +55,8 @@ protected:
     FakeNet fake_net;
     std::unique_ptr<ClientApp> app;
     std::optional<std::string> clipboard;
+    // Set: every copy fails with it.
+    std::optional<kemu::platform::ClipboardError> clipboard_error;
     std::vector<std::vector<std::string>> started;
     std::string device_id = "0123456789abcdef0123456789abcdef";
     app::store::StoreAnswer store_reply;

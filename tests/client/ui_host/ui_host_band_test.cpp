@@ -256,6 +256,19 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
          [&](bool on) {
              app->move_dialog.phase = on ? app::dialogs::MoveDialogState::Phase::Shown : app::dialogs::MoveDialogState::Phase::Closed;
          }},
+        // Windows the server opens stand in front of the map too.
+        {"text window",
+         [&](bool on) {
+             app::dialogs::TextWindowRequest book;
+             book.text = "The Almanac";
+             if (on) app->open_text_window(book);
+             else app->text_windows = {};
+         }},
+        {"server question",
+         [&](bool on) {
+             if (on) app->modal_dialog = app::dialogs::ModalDialogUi{};
+             else app->modal_dialog.reset();
+         }},
     };
     for (const auto& [name, open] : windows) {
         open(true);

@@ -177,6 +177,36 @@ TEST_F(UiHost, CtrlVReadsTheClipboardOnceAndOnlyForAFocusedField) {
     EXPECT_EQ(clipboard, "abcxyz");
 }
 
+TEST_F(UiHost, AFailedCopySaysWhyInTheLog) {
+    struct Case {
+        std::optional<kemu::platform::ClipboardError> error;
+        const char* logged;  // none: nothing is logged
+    };
+    const Case cases[] = {
+        {kemu::platform::ClipboardError{true, "no desktop connection"}, "clipboard: unavailable e=no desktop connection"},
+        {kemu::platform::ClipboardError{false, "refused"}, "clipboard: copy failed e=refused"},
+        {std::nullopt, nullptr},
+    };
+    for (const Case& c : cases) {
+        clipboard_error = c.error;
+        clipboard.reset();
+        vandel::testing::LogCapture log;
+        app->copy_to_clipboard("Aldric");
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(c.logged)) << log.text();
+            EXPECT_FALSE(clipboard);
+        } else {
+            EXPECT_EQ(log.text().find("clipboard:"), std::string::npos) << log.text();
+            EXPECT_EQ(clipboard, "Aldric");
+        }
+    }
+    // Without any clipboard at all.
+    app->services.set_clipboard_text = nullptr;
+    vandel::testing::LogCapture log;
+    app->copy_to_clipboard("Aldric");
+    EXPECT_TRUE(log.contains("clipboard: unavailable")) << log.text();
+}
+
 TEST_F(UiHost, AWindowDragIsSavedOnceWhenTheButtonIsReleased) {
     open_window(ui_host::session(ui_host::SessionMsg::Noop{}));
     std::filesystem::remove(settings_file());

@@ -325,12 +325,27 @@ TEST_F(WalkApp, StandBesideTakesTheNeighbourOnThePlayersSide) {
 TEST_F(WalkApp, WalkThenUseRecordsTheUseForTheMerge) {
     auto b = meadow();
     b.item({105, 100, 7}, wall);
+    b.item({110, 104, 7}, wall);
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (dx != 0 || dy != 0) b.item({static_cast<std::uint16_t>(110 + dx), static_cast<std::uint16_t>(104 + dy), 7}, wall);
+        }
+    }
     enter(b);
-    EXPECT_FALSE(app->walk_then_use({105, 100, 7}));
-    EXPECT_TRUE(fake_net.commands().empty());
-    EXPECT_TRUE(app->walk_then_use({104, 102, 7}));
+    // A square nobody may stand on is walked up to: the free square beside it on the player's side.
+    EXPECT_TRUE(app->walk_then_use({105, 100, 7}));
     EXPECT_EQ(sent<cmd::AutoWalk>().size(), 1u);
     EXPECT_EQ(app->walk.pending.kind, vandel::app::walk::use_action);
+    EXPECT_EQ(app->walk.pending.target, (Position{105, 100, 7}));
+    EXPECT_EQ(app->walk.pending.goal, (Position{104, 100, 7}));
+    EXPECT_EQ(app->walk.goal, (Position{104, 100, 7}));
+    // Walled in on every side: nothing is done.
+    app->walk.reset_autowalk();
+    EXPECT_FALSE(app->walk_then_use({110, 104, 7}));
+    EXPECT_TRUE(fake_net.commands().empty());
+    // A walkable square is walked onto.
+    EXPECT_TRUE(app->walk_then_use({104, 102, 7}));
+    EXPECT_EQ(sent<cmd::AutoWalk>().size(), 1u);
     EXPECT_EQ(app->walk.pending.target, (Position{104, 102, 7}));
     EXPECT_EQ(app->walk.pending.goal, (Position{104, 102, 7}));
 }

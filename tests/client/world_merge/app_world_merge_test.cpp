@@ -63,11 +63,28 @@ TEST_F(WorldMerge, ASnapshotBecomesTheSharedCopyWithoutItsOneShots) {
     EXPECT_TRUE(log.contains("world: map non_empty_tiles=0")) << log.text();
     EXPECT_FALSE(log.contains("world: player position"));
     // The one-shots reached their owners.
-    EXPECT_EQ(app->information_text, "Server restarts soon.");
-    EXPECT_EQ(app->app_dialog, 3);
+    EXPECT_EQ(app->quit_dialog.info, "Server restarts soon.");
+    EXPECT_EQ(app->quit_dialog.mode, windows::quit_confirm::QuitKind::Info);
     EXPECT_TRUE(app->dead);
     EXPECT_EQ(app->death_notice, (kemu::game::Death{1, 80}));
     EXPECT_EQ(shown(ScreenZone::Zone1), "You are dead.");
+}
+
+TEST_F(WorldMerge, AnInformationTextWaitsBehindTheQuestionTheQuitDialogAsks) {
+    using windows::quit_confirm::QuitKind;
+    app->close_requested();
+    ASSERT_EQ(app->quit_dialog.mode, QuitKind::CloseWindow);
+    GameState snapshot;
+    snapshot.notice_text = "Server restarts soon.";
+    merge(std::move(snapshot));
+    // The question stays; the text is held and shows once the question is cancelled.
+    EXPECT_EQ(app->quit_dialog.mode, QuitKind::CloseWindow);
+    EXPECT_EQ(app->quit_dialog.info, "Server restarts soon.");
+    app->answer_quit(app::quit::QuitAnswer::Cancel);
+    EXPECT_EQ(app->quit_dialog.mode, QuitKind::Info);
+    app->answer_quit(app::quit::QuitAnswer::InfoOk);
+    EXPECT_FALSE(app->quit_dialog.mode);
+    EXPECT_FALSE(app->quit_dialog.info);
 }
 
 TEST_F(WorldMerge, CombatModesAfterEnteringWithASavedRecord) {
@@ -232,6 +249,25 @@ TEST_F(WorldMerge, ServerWindowsReachTheirOwnersAndASecondModalDialogWaits) {
     // The list waits in the console for the picker; it opens only when the player asks for it.
     EXPECT_FALSE(app->channel_picker.open);
     EXPECT_EQ(app->chat.channel_list.size(), 2u);
+}
+
+TEST_F(WorldMerge, AtMostSixteenServerDialogsWaitBehindTheShownOne) {
+    GameState snapshot;
+    for (std::uint32_t id = 1; id <= 20; ++id) snapshot.modal_dialog.push_back({"Q", "?", {{1, "Ok"}}, {}, id, 1, 1});
+    LogCapture log;
+    merge(std::move(snapshot));
+    ASSERT_TRUE(app->modal_dialog);
+    EXPECT_EQ(app->modal_dialog->dialog_id, 1u);
+    ASSERT_EQ(app->dialogs.modal_waiting.size(), 16u);
+    EXPECT_EQ(app->dialogs.modal_waiting.back().dialog_id, 17u);
+    EXPECT_TRUE(log.contains("modal dialog: dropped, too many waiting dialog=18")) << log.text();
+    // Answering one lets the next arrival wait again.
+    app->confirm_modal_dialog(1);
+    EXPECT_EQ(app->modal_dialog->dialog_id, 2u);
+    GameState later;
+    later.modal_dialog.push_back({"Q", "?", {{1, "Ok"}}, {}, 30, 1, 1});
+    merge(std::move(later));
+    EXPECT_EQ(app->dialogs.modal_waiting.back().dialog_id, 30u);
 }
 
 TEST_F(WorldMerge, LeavingDropsTheCopyAndTheSessionsMergeState) {

@@ -1,7 +1,9 @@
 #include "client/app/battle/panel_painter.hpp"
 
+#include "client/app/render/world.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/hud/minimap/draw_minimap.hpp"
+#include "client/hud/overhead/overhead.hpp"
 #include "client/hud/overhead/overhead_colours.hpp"
 #include "client/outfit/stack_sprite.hpp"
 #include "dat/things.hpp"
@@ -69,17 +71,25 @@ void PanelPainter::draw_host(frame::SpriteTarget& target, kemu::ui::paint::Canva
                 const auto* type = things->get(kemu::dat::ThingCategory::Item, e.look_item);
                 const auto sprite = type ? outfit::stack_sprite_id(*type, 1) : std::nullopt;
                 if (sprite) frame::place_hud_cell_alpha(target, *sprites, *sprite, *sprite, square, 1.0f);
+            } else if (const auto* effect = things->get(kemu::dat::ThingCategory::Effect, render::world::invisible_effect)) {
+                // A player without a look (invisible) shows as the shimmer the world draws for it.
+                frame::place_thing_cells(target, *sprites, *effect, {}, 0,
+                                         frame::fit_cells(effect->width, effect->height, square));
             }
             return;
         }
-        case host_skull:
+        case host_skull: {
             if (index <= 6 && show_icon(target, skulls, index, skull_key_base + index, rect)) return;
-            // No art: the procedural skull's colour marks the place.
-            if (const auto glyph = hud::overhead::skull_glyph(static_cast<std::uint8_t>(index))) {
-                canvas.fill(rect, kemu::graphics::Color::from_srgb8(glyph->colour.r, glyph->colour.g,
-                                                                    glyph->colour.b, 1.0f));
+            // No art: the procedural skull badge the world draws over creatures, in its colour.
+            const auto glyph = index <= 0xFF ? hud::overhead::skull_glyph(static_cast<std::uint8_t>(index)) : std::nullopt;
+            if (!glyph) return;
+            const auto colour = kemu::graphics::Color::from_srgb8(glyph->colour.r, glyph->colour.g, glyph->colour.b, 1.0f);
+            const kemu::graphics::Color black{0, 0, 0, 1};
+            for (const auto& part : hud::overhead::skull_parts(rect.x, rect.y, std::min(rect.w, rect.h))) {
+                canvas.fill(part.rect, part.coloured ? colour : black);
             }
             return;
+        }
         case host_shield:
             if (index <= 11) show_icon(target, shields, index, shield_key_base + index, rect);
             return;

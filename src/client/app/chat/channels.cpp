@@ -91,7 +91,7 @@ void ClientApp::set_player_ignored(std::string_view name, bool on) {
         chat.ignore.remove_ignored(name);
     }
     if (const auto saved = char_blob_save("ignore", chat.ignore.encode()); !saved) {
-        spdlog::error("ignore list: save failed error={}", saved.error().message());
+        spdlog::error("ignore list: save failed e={}", saved.error().message());
     }
 }
 

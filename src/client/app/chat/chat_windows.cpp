@@ -6,6 +6,8 @@
 #include "client/app/client_app.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "ui/tree.hpp"
+#include "ui/scale.hpp"
+#include "ui/text.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/check.hpp"
 #include "ui/widgets/field/field.hpp"
@@ -49,7 +51,7 @@ ku::tree::Element at(ku::tree::Element e, float x, float y) {
 
 // ---- The channel picker
 
-ku::tree::RootSpec channels_root(bool waiting) {
+ku::tree::RootSpec channels_root(bool waiting, const ku::text::TextMetrics& metrics) {
     ku::tree::Element list =
         waiting ? ku::tree::Element(kw::state_view::StateView::empty(Str{323}).named("loading"))
                 : ku::tree::Element(
@@ -89,12 +91,16 @@ ku::tree::RootSpec channels_root(bool waiting) {
                     .keyed("open")
                     .style(kw::button::ButtonStyle::Primary);
     if (waiting) open = std::move(open).disabled([](const ClientApp&) { return true; });
+    // As tall as the body needs at the text zoom in use: the list, the hint line and the name row (the field,
+    // or its label when the zoom makes that taller), 4 px apart, with the buttons below them.
+    const float line = metrics.line_height(ku::scale::TextSize{10}.px());
+    const float content = 112 + 4 + line + 4 + std::max(line, 20.0f);
     auto window = kw::window::Window::make(channels_id)
                       .titled(Str{622})
                       .with_close()
                       .on_close(picker_msg(PickerMsg::Kind::Close))
                       .width(Size::fixed(240))
-                      .height(Size::fixed(194))
+                      .height(Size::fixed(kw::window::height_for_body(content, true, true)))
                       .with_body(ku::tree::Element(std::move(body)))
                       .button(kw::button::Button::label(Str{16}, picker_msg(PickerMsg::Kind::Close)).keyed("cancel"))
                       .button(std::move(open));
@@ -233,7 +239,7 @@ void ClientApp::sync_channels_root(bool inert) {
         }
         if (build) {
             tree.close(channels_id);
-            tree.open(channels_root(waiting));
+            tree.open(channels_root(waiting, tree.metrics));
             tree.frame_root(channels_id, ku::AppRef(std::as_const(app)), app.clock.now());
             picker.key = waiting;
             app::dialogs::log_window_shown(tree, channels_id);

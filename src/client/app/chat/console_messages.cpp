@@ -31,7 +31,7 @@ void ClientApp::apply_chat_message(const H& msg) {
                     chat_state.input.clear_and_close();
                 }
                 if (const auto saved = char_blob_save("chat_on", console.chat_on ? "1" : "0"); !saved) {
-                    spdlog::error("chat mode: saving failed error={}", saved.error().message());
+                    spdlog::error("chat mode: saving failed e={}", saved.error().message());
                 }
             } else if constexpr (std::is_same_v<M, H::OpenIgnoreList>) {
                 if (!ignore_window) ignore_window = chat::comm::CommunicationWindow::open(chat.ignore);
@@ -109,7 +109,7 @@ void ClientApp::apply_ignore_window_message(const chat::comm::IgnoreWindowMsg& m
                 w.save_into(chat.ignore);
                 ignore_window.reset();
                 if (const auto saved = char_blob_save("ignore", chat.ignore.encode()); !saved) {
-                    spdlog::error("ignore list: save failed error={}", saved.error().message());
+                    spdlog::error("ignore list: save failed e={}", saved.error().message());
                 }
             } else if constexpr (std::is_same_v<M, W::Cancel>) {
                 ignore_window.reset();

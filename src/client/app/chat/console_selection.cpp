@@ -141,7 +141,7 @@ void ClientApp::save_chat_tab(chat::tabs::ChatTab tab) {
         return chat::save::append_console_save(path, local_time_text(), lines);
     }();
     if (!saved) {
-        spdlog::error("save messages: write failed error={}", saved.error().message());
+        spdlog::error("save messages: write failed e={}", saved.error().message());
         return;
     }
     status_message(fmt::format("Channel appended to {}", name));

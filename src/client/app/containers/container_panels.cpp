@@ -29,8 +29,7 @@ std::uint32_t add_saturating(std::uint32_t a, std::uint32_t b) {
 // One open container of the world update, as the dock needs it.
 struct OpenContainer {
     std::uint8_t id = 0;
-    std::uint64_t items = 0;     // at most 255
-    std::uint64_t page_size = 0; // slots shown at once
+    std::uint64_t page_size = 0; // slots shown at once: a new window is as tall as they need
     bool paged = false;          // more items than one page shows
     bool has_parent = false;
     std::uint16_t first_index = 0;
@@ -40,8 +39,7 @@ std::vector<OpenContainer> open_containers(const kemu::game::GameState* game) {
     std::vector<OpenContainer> open;
     if (!game) return open;
     for (const auto& c : game->windows->containers) {
-        open.push_back({c.id, std::min<std::uint64_t>(c.items.size(), 255), c.capacity, c.total > c.capacity,
-                        c.has_parent, c.first_index});
+        open.push_back({c.id, c.capacity, c.total > c.capacity, c.has_parent, c.first_index});
     }
     return open;
 }
@@ -86,6 +84,7 @@ void ClientApp::restore_dock(const persist::CharacterKey& who) {
             auto& item = dock.items[*index];
             item.order = record->order;
             item.height = record->height;
+            item.full_height.reset();
             item.sized_by_user = record->sized_by_user;
             item.collapsed = record->collapsed;
             item.floating = record->floating;
@@ -98,6 +97,7 @@ void ClientApp::restore_dock(const persist::CharacterKey& who) {
             item.column = number <= 1 ? 0 : dock.left;
             item.order = initial ? initial->order : 0;
             item.height = initial ? initial->height : item.height;
+            item.full_height.reset();
             item.floating.reset();
             item.sized_by_user = false;
             item.collapsed = false;
@@ -166,7 +166,9 @@ void ClientApp::sync_container_panels() {
         if (container_state.closing.contains(c.id)) continue;
         if (const auto index = dock::index_of(dock, kind)) {
             auto& item = dock.items[*index];
-            item.height = std::min(item.height, dock::natural_container_height(c.page_size, c.paged));
+            const float natural = dock::natural_container_height(c.page_size, c.paged);
+            item.height = std::min(item.height, natural);
+            if (item.full_height) item.full_height = std::min(*item.full_height, natural);
             continue;
         }
         auto& pending = dock.saved.pending_docks;
@@ -177,7 +179,7 @@ void ClientApp::sync_container_panels() {
             place_saved_container(kind, saved, dock::natural_container_height(c.page_size, c.paged));
         } else {
             if (!in_grace) pending.clear();
-            place_new_container(kind, c.has_parent, dock::natural_container_height(std::min(c.items, c.page_size), c.paged));
+            place_new_container(kind, c.has_parent, dock::natural_container_height(c.page_size, c.paged));
         }
         placed.push_back(kind);
     }

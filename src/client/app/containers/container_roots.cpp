@@ -9,11 +9,14 @@
 #include <array>
 #include <string>
 
+#include "client/app/ui_host/sprites.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/windows/container_view.hpp"
 #include "client/windows/torch.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
+#include "graphics/renderer.hpp"
+#include "ui/paint.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
@@ -132,8 +135,11 @@ Rect cell_in_grid(const cv::ContainerKey& key, std::uint32_t i) {
 
 ku::tree::Element pager_arrow(std::string_view name, bool next, bool enabled, std::uint8_t id) {
     const ku::strings::Str tip = next ? (enabled ? 128 : 129) : (enabled ? 126 : 127);
-    auto button = kw::button::Button::label(ku::strings::Text::literal(next ? ">" : "<"),
-                                            container_msg(ui_host::PanelMsg::Kind::ContainerPage, id, !next))
+    auto msg = container_msg(ui_host::PanelMsg::Kind::ContainerPage, id, !next);
+    // The arrow's picture; "<" and ">" when it cannot be read.
+    auto picture = cv::pager_art(next, enabled);
+    auto button = (picture ? kw::button::Button::art(std::move(*picture), std::move(msg))
+                           : kw::button::Button::label(ku::strings::Text::literal(next ? ">" : "<"), std::move(msg)))
                       .disabled([enabled](const ClientApp&) { return !enabled; })
                       .keyed(name)
                       .tooltip_key(ku::strings::Text(tip))
@@ -170,6 +176,8 @@ std::pair<ku::tree::Element, Rect> container_root(const cv::ContainerKey& key) {
     auto slots = ku::tree::Element::make(std::move(list)).named("slots");
     slots.common.layout.width = Size::fill();
     slots.common.layout.height = Size::fixed(key.viewport);
+    // A row only partly in view is cut at the grid's edge, never drawn under the pager below it.
+    slots.common.clip = true;
     for (std::uint32_t i = 0; i < key.slot_count; ++i) {
         const Rect cell = cell_in_grid(key, i);
         if (cell.y + cv::cell_pitch <= 0 || cell.y >= key.viewport) continue;
@@ -195,7 +203,7 @@ std::pair<ku::tree::Element, Rect> container_root(const cv::ContainerKey& key) {
                         .text_size(10)
                         .keyed("page")
                         .top(kw::to_parent(kw::Edge::Top, 5));
-        page.common.layout.center_x = kw::to_parent(kw::Edge::Left, 0);
+        page.common.layout.center_x = kw::to_parent(kw::Edge::CenterX, 0);
         pager = std::move(pager).child(std::move(prev)).child(std::move(page)).child(std::move(next));
         body = std::move(body).child(std::move(pager));
     }
@@ -279,18 +287,32 @@ void ClientApp::draw_container_windows(kemu::base::SteadyTime now) {
             }
             tree.close(id);
             auto [element, frame] = container_root(key);
+            // Painted by this step under its column's clip, never by the UI's own pass over every root.
             ku::tree::RootSpec root{.element = std::move(element),
                                     .backdrop = std::nullopt,
                                     .kind = ku::tree::RootKind::base(),
                                     .on_close = std::nullopt,
                                     .enter_target = std::nullopt,
                                     .owner = "hud/containers",
-                                    .placement = ku::layout::RootPlacement::at(frame)};
+                                    .placement = ku::layout::RootPlacement::at(frame),
+                                    .host_painted = true};
             tree.open(std::move(root));
             tree.frame_root(id, ref, now);
             memo[key.container_id] = key;
             shown.push_back(key.container_id);
         }
+        // Each window is painted clipped to the part of its column it stands in.
+        if (!app.renderer) return;
+        ui_host::ItemPainter painter(app.things.get(), app.sprites.get(), app.torch_value(now));
+        ku::paint::RendererCanvas canvas(*app.renderer);
+        // The windows take their band's layer; what the pass draws after them keeps the layer it had.
+        const auto layer = canvas.layer();
+        for (const auto& key : keys) {
+            app.renderer->push_clip(scaled(key.clip, s));
+            tree.paint_root(root_id(key.container_id), canvas, painter.get());
+            app.renderer->pop_clip();
+        }
+        canvas.set_layer(layer);
     });
 
     // 3. What the pointer would drop on, then the hit geometry of this frame.

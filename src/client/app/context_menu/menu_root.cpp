@@ -36,6 +36,12 @@ void ClientApp::sync_context_menu_root() {
         if (next == app.context_menu_key && open == next.has_value()) return;
         if (open) tree.close(cm::root_name);
         if (next) {
+            // The menu covers what the pointer rested on: that hover ends, and its tooltip with it (it would
+            // show over the rows); the next move finds the row under the pointer.
+            if (!open) {
+                tree.input_state.hovered.reset();
+                tree.input_state.hover_since.reset();
+            }
             tree.open(cm::context_menu_root(*next));
             tree.frame_root(cm::root_name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
             // Where the rows landed, once per menu shown (the window may move the menu to keep it inside).

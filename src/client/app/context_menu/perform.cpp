@@ -20,8 +20,8 @@ using cm::ContextKind;
 
 namespace {
 
-// The attack or follow toggle: the target clicked again stops (0); the other target, the auto-walk and the
-// chase end. Offline nothing changes: local state follows only what was sent.
+// The attack or follow toggle: the target clicked again stops (0); the other target and the auto-walk end.
+// The chase mode stays as the player set it. Offline nothing changes: local state follows only what was sent.
 void toggle_target(ClientApp& client, bool attack, std::uint32_t creature) {
     auto& mine = attack ? client.attack_target : client.follow_target;
     auto& other = attack ? client.follow_target : client.attack_target;
@@ -31,7 +31,6 @@ void toggle_target(ClientApp& client, bool attack, std::uint32_t creature) {
     mine = next == 0 ? std::nullopt : std::optional(next);
     other.reset();
     client.walk.reset_autowalk();
-    client.combat_modes.chase = 0;
     if (attack) {
         client.send_game_command(net::cmd::Attack{next});
     } else {
@@ -111,7 +110,8 @@ void ClientApp::perform_context_action(const ContextAction& a) {
             const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == a.container; });
             const auto at = windows::containers::slot_location(a.container, a.slot);
             if (open == game->windows->containers.end() || a.slot >= open->items.size() || !at) break;
-            open_below = a.container;
+            // The window the server opens for it is docked right below this container's.
+            dock.new_window_source = a.container;
             send_game_command(net::cmd::UseItem{*at, open->items[a.slot].first, 0, next_container_id()});
             break;
         }

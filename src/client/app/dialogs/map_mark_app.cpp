@@ -9,6 +9,8 @@
 
 #include "client/app/dialogs/keyed_root.hpp"
 
+#include "ui/scale.hpp"
+#include "ui/text.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/field/field.hpp"
 #include "ui/widgets/flex.hpp"
@@ -34,11 +36,14 @@ ku::Msg mark_msg(MarkMsg::Kind kind, std::uint8_t icon = 0) {
     return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{MarkMsg{kind, icon}}});
 }
 
-ku::tree::RootSpec map_mark_root(const kemu::game::world::Position& at, const mapmarks::MarkIcons& icons) {
+ku::tree::RootSpec map_mark_root(const kemu::game::world::Position& at, const mapmarks::MarkIcons& icons,
+                                 const ku::text::TextMetrics& metrics) {
     const auto label = [](std::string text, std::string_view key) {
         return kw::label::Label::of(Text::literal(std::move(text))).text_size(10).keyed(key);
     };
-    auto position = kw::flex::Row{}.gap(6).height(Size::fixed(16));
+    const float line = metrics.line_height(ku::scale::TextSize{10}.px());
+    const float position_row = std::max(16.0f, line);
+    auto position = kw::flex::Row{}.gap(6).height(Size::fixed(position_row));
     position = std::move(position)
                    .child(label("Position", "position_label"))
                    .child(label(fmt::format("{}, {}, {}", at.x, at.y, at.z), "position"));
@@ -73,12 +78,15 @@ ku::tree::RootSpec map_mark_root(const kemu::game::world::Position& at, const ma
                .child(std::move(field))
                .child(label("Icon", "icon_label"))
                .child(std::move(grid));
+    // As tall as the body needs at the text zoom in use: the position row, two labels, the field and the two
+    // rows of icons (20 px cells 2 px apart), 4 px apart; the buttons below them, never over the icons.
+    const float content = position_row + 4 + line + 4 + 20 + 4 + line + 4 + (20 + 2 + 20);
     auto window = kw::window::Window::make(map_mark_root_name)
                       .titled(Text::literal("Map Mark"))
                       .with_close()
                       .on_close(mark_msg(MarkMsg::Kind::Close))
                       .width(Size::fixed(230))
-                      .height(Size::fixed(156))
+                      .height(Size::fixed(kw::window::height_for_body(content, true, true)))
                       .with_body(ku::tree::Element(std::move(body)))
                       .button(kw::button::Button::label(Text(ku::strings::Str{16}), mark_msg(MarkMsg::Kind::Close)).keyed("cancel"))
                       .button(kw::button::Button::label(Text(ku::strings::Str{64}), mark_msg(MarkMsg::Kind::Commit))
@@ -93,7 +101,7 @@ void ClientApp::sync_map_mark_root() {
     std::optional<kemu::game::world::Position> key;
     if (mark_dialog) key = mark_dialog->position;
     app::dialogs::sync_keyed_root(*this, map_mark_root_name, key, &ClientApp::map_mark_root_key,
-                                  [](ClientApp& app, const auto& at) { return map_mark_root(at, app.mark_icons); });
+                                  [](ClientApp& app, const auto& at) { return map_mark_root(at, app.mark_icons, app.ui.tree->metrics); });
 }
 
 bool ClientApp::apply_map_mark_msg(const MarkMsg& msg) {

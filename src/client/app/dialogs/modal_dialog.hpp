@@ -2,7 +2,7 @@
 // The server's modal question: a title, a message, a row of buttons and optionally a list of choices. The
 // player answers with a button, possibly after selecting a choice; the answer carries the dialog id, the
 // button id and the chosen choice's id. One dialog is shown at a time; one that arrives while another is
-// shown waits for it to close, so no question of the server goes unanswered.
+// shown waits for it to close (at most 16 wait; past them a new one is dropped).
 //
 // The pure rules live here as free functions; the ClientApp side (answering, the choice messages, the keys
 // and the test every input route asks) is in modal_dialog_app.cpp.
@@ -67,6 +67,8 @@ struct State {
 
 // Ten choice rows are visible.
 inline constexpr std::size_t visible_choices = 10;
+// Dialogs that may wait behind the shown one.
+inline constexpr std::size_t max_waiting_dialogs = 16;
 // The window's width, and the width its message is wrapped to (the window less its insets).
 inline constexpr float dialog_width = 260.0f;
 inline constexpr float message_width = 248.0f;

@@ -25,8 +25,13 @@ void show(std::optional<app::dialogs::ModalDialogUi>& shown, app::dialogs::State
 void ClientApp::open_modal_dialog(const kemu::game::ModalDialog& sent) {
     auto dialog = app::dialogs::modal_dialog_from(sent);
     if (modal_dialog) {
-        // The server waits for an answer to each of its questions: this one is shown when the others are
-        // answered, never dropped.
+        // A question that arrives while one is shown waits for it; at most 16 wait, so a server cannot stack
+        // them up without bound: past that the new one is dropped, as a second dialog always was.
+        if (dialogs.modal_waiting.size() >= app::dialogs::max_waiting_dialogs) {
+            spdlog::warn("modal dialog: dropped, too many waiting dialog={} waiting={}", dialog.dialog_id,
+                         dialogs.modal_waiting.size());
+            return;
+        }
         spdlog::debug("modal dialog: waiting dialog={} behind={}", dialog.dialog_id, modal_dialog->dialog_id);
         dialogs.modal_waiting.push_back(std::move(dialog));
         return;

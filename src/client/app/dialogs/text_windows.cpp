@@ -8,25 +8,41 @@ namespace vandel::app::dialogs {
 
 namespace {
 
+// The same text asked again: not a list, the same writability, item and text as received. A writable repeat
+// folds too: its window keeps what the player wrote.
 bool repeats(const TextWindowUi& w, const TextWindowRequest& r) {
-    // Only read-only texts fold: two letters being written stay two windows, so no edit is ever merged away.
-    return !w.is_list && !r.list && !w.writable && !r.writable && w.item == r.item && w.received_text == r.text;
+    return !w.is_list && !r.list && w.writable == r.writable && w.item == r.item && w.received_text == r.text;
 }
 
 }  // namespace
 
-void TextWindows::open(TextWindowRequest r) {
-    // 1. A repeated read-only text comes to the front (or stays there).
-    if (active && repeats(*active, r)) return;
+bool TextWindows::open(TextWindowRequest r) {
+    // 1. A repeated text comes to the front (or stays there); a writable repeat answers to the new id.
+    if (active && repeats(*active, r)) {
+        if (r.writable) active->window_id = r.window_id;
+        return true;
+    }
     if (const auto found = std::ranges::find_if(waiting, [&](const TextWindowUi& w) { return repeats(w, r); });
         found != waiting.end()) {
-        return focus(found->key);
+        focus(found->key);
+        if (r.writable) active->window_id = r.window_id;
+        return true;
+    }
+    // Bounded: with 16 windows the oldest read-only one goes (the active one counts as the newest); a window
+    // holding the player's writing never does, so with 16 of those the new one is refused.
+    if (waiting.size() + (active ? 1 : 0) >= max_text_windows) {
+        const auto read_only = std::ranges::find_if(waiting, [](const TextWindowUi& w) { return !w.writable; });
+        if (read_only != waiting.end()) {
+            waiting.erase(read_only);
+        } else if (active && !active->writable) {
+            active.reset();
+        } else {
+            return false;
+        }
     }
     // 2-3. The active window waits; the cascade steps on from it, or starts again at the corner.
     cascade = active ? static_cast<std::uint8_t>((cascade + 1) % 5) : 0;
     if (active) waiting.push_back(std::move(*std::exchange(active, std::nullopt)));
-    // Bounded: the oldest waiting window goes first.
-    while (waiting.size() >= max_text_windows) waiting.erase(waiting.begin());
     // 4. The smallest key no waiting window holds.
     std::uint64_t key = 0;
     while (std::ranges::any_of(waiting, [&](const TextWindowUi& w) { return w.key == key; })) ++key;
@@ -47,6 +63,7 @@ void TextWindows::open(TextWindowRequest r) {
     w.writable = r.writable;
     w.cascade = cascade;
     active = std::move(w);
+    return true;
 }
 
 void TextWindows::close_active() {
@@ -91,6 +108,17 @@ std::vector<TextWindowUi*> TextWindows::in_stack_order() {
     for (auto& w : waiting) out.push_back(&w);
     if (active) out.push_back(&*active);
     return out;
+}
+
+void scroll_text_window(TextWindowUi& w, std::int64_t rows) {
+    const std::size_t last = w.row_count > w.visible_rows ? w.row_count - w.visible_rows : 0;
+    if (rows < 0) {
+        const auto up = static_cast<std::size_t>(-rows);
+        w.scroll = w.scroll > up ? w.scroll - up : 0;
+    } else {
+        w.scroll = std::min(last, w.scroll + static_cast<std::size_t>(rows));
+    }
+    w.follow_caret = false;
 }
 
 void settle_text_window(TextWindowUi& w, const std::function<float(std::string_view)>& measure) {

@@ -1,7 +1,7 @@
 #pragma once
 // The server's text windows (books, letters, signs and house lists): one active window takes the keys, the
-// others wait, newest last. Opening folds a repeated read-only text into its open window, and at most 16
-// windows are kept. The queue is plain data; ClientApp sends, shows and routes keys to it. UI thread.
+// others wait, newest last. Opening folds a repeated text into its open window, and at most 16 windows are
+// kept, never dropping one the player writes in. The queue is plain data; ClientApp sends, shows and routes keys to it. UI thread.
 
 #include <cstdint>
 #include <functional>
@@ -47,6 +47,8 @@ struct TextWindowUi {
 };
 
 inline constexpr std::size_t max_text_windows = 16;
+// The notice of a text refused because every open window holds the player's writing.
+inline constexpr std::string_view too_many_text_windows = "Too many texts are open. Save or close one to read another.";
 
 struct TextWindows {
     std::optional<TextWindowUi> active;
@@ -55,9 +57,11 @@ struct TextWindows {
     // The keys of the open roots, by window key.
     std::vector<std::pair<std::uint64_t, windows::text::TextKey>> root_keys;
 
-    // A new window becomes active, the active one waits; a read-only repeat of an open window brings that
-    // window to the front instead. Past 16 windows the oldest waiting one is dropped.
-    void open(TextWindowRequest request);
+    // A new window becomes active, the active one waits; a repeat of an open window (same item, text and
+    // writability) brings that window to the front instead, a writable one taking the new window id. With
+    // 16 windows open the oldest read-only one is dropped; false (nothing changes) when all 16 hold the
+    // player's writing.
+    bool open(TextWindowRequest request);
     // The active window goes; the window displaced last becomes active.
     void close_active();
     // Takes the window with `key` out (the active one is replaced by the window displaced last).
@@ -68,6 +72,10 @@ struct TextWindows {
     std::vector<const TextWindowUi*> in_stack_order() const;
     std::vector<TextWindowUi*> in_stack_order();
 };
+
+// Moves the first shown row by `rows` (down for positive), within row 0 and the last full view; the caret
+// is no longer followed until the next edit.
+void scroll_text_window(TextWindowUi& window, std::int64_t rows);
 
 // Scrolls a window's rows so that the caret stays in view after an edit (10 rows shown, 267 px wide at text
 // size 10, measured by `measure`).

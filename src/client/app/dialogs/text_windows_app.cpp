@@ -5,6 +5,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/ui_host/window_root_names.hpp"
 
+#include <cmath>
 #include <deque>
 #include <mutex>
 
@@ -154,7 +155,12 @@ ku::tree::RootSpec text_root(const windows::text::TextKey& key) {
 
 }  // namespace
 
-void ClientApp::open_text_window(app::dialogs::TextWindowRequest request) { text_windows.open(std::move(request)); }
+void ClientApp::open_text_window(app::dialogs::TextWindowRequest request) {
+    if (text_windows.open(std::move(request))) return;
+    // Every open window holds the player's writing: none is dropped for the new one.
+    spdlog::warn("text windows: refused, every window holds writing open={}", app::dialogs::max_text_windows);
+    status_message(app::dialogs::too_many_text_windows);
+}
 
 void ClientApp::close_text_window() { text_windows.close_active(); }
 
@@ -180,7 +186,7 @@ void ClientApp::apply_text_window_msg(const TextMsg& msg) {
     }
 }
 
-void ClientApp::sync_text_roots() {
+void ClientApp::sync_text_roots(bool wheel) {
     auto& tw = text_windows;
     if (!tw.active && tw.root_keys.empty()) return;
     with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
@@ -204,17 +210,17 @@ void ClientApp::sync_text_roots() {
             const auto& entry = keys[i];
             const auto name = root_key(entry.first);
             if (std::ranges::find(tw.root_keys, entry) != tw.root_keys.end() && tree.is_open(name)) continue;
-            auto root = text_root(entry.second);
+            // Where the toolkit puts a window, moved 24 px down and right per cascade step, as a drag would.
+            tree.open(text_root(entry.second));
             const float step = 24.0f * static_cast<float>(cascades[i]);
-            root.placement = ku::layout::RootPlacement::at({step + 80, step + 60, window_width,
-                                                           windows::text::text_window_height(entry.second)});
-            tree.open(std::move(root));
+            tree.set_offset(name, {step, step});
             tree.frame_root(name, ref, app.clock.now());
             app::dialogs::log_window_shown(tree, name);
         }
         // 5. The active window on top: raised in order only when the stacking differs.
         std::vector<std::string> wanted, present;
         for (const auto& entry : keys) wanted.push_back(root_key(entry.first));
+        for (const auto& name : wanted) tree.set_inert(name, wheel);
         const std::string prefix = std::string(text_owner) + "/";
         for (const auto& root : tree.roots()) {
             if (root.key.starts_with(prefix)) present.push_back(root.key);
@@ -246,9 +252,16 @@ input::TakerResult ClientApp::window_dialog_keys(const kemu::platform::InputEven
             return TakerResult::Taken;
         }
     }
-    // The active text window: an editable one edits, a read-only one closes on Enter or Escape and lets
-    // typed text go on.
+    // The active text window: an editable one edits, a read-only one closes on Enter or Escape, scrolls with
+    // the arrows and the page keys, and lets typed text go on. The wheel scrolls either.
     if (!active) return TakerResult::NotTaken;
+    if (const auto* wheel = std::get_if<in::MouseWheel>(&event)) {
+        if (wheel->dy != 0.0f && !std::isnan(wheel->dy)) {
+            const auto rows = std::max<std::int64_t>(1, std::llround(std::fabs(wheel->dy)));
+            app::dialogs::scroll_text_window(*active, wheel->dy > 0 ? -rows : rows);
+        }
+        return TakerResult::Taken;
+    }
     if (const auto* text = std::get_if<in::Text>(&event)) {
         if (!active->writable) return TakerResult::NotTaken;
         if (active->editor.type_char(active->text, text->c)) active->follow_caret = true;
@@ -261,7 +274,17 @@ input::TakerResult ClientApp::window_dialog_keys(const kemu::platform::InputEven
         close_text_window();
         return TakerResult::Taken;
     }
-    if (!active->writable) return TakerResult::Taken;
+    if (!active->writable) {
+        const std::int64_t page = static_cast<std::int64_t>(std::max<std::size_t>(active->visible_rows, 1));
+        switch (key->code) {
+            case Key::Up: app::dialogs::scroll_text_window(*active, -1); break;
+            case Key::Down: app::dialogs::scroll_text_window(*active, 1); break;
+            case Key::PageUp: app::dialogs::scroll_text_window(*active, -page); break;
+            case Key::PageDown: app::dialogs::scroll_text_window(*active, page); break;
+            default: break;
+        }
+        return TakerResult::Taken;
+    }
     std::optional<std::string> paste;
     if (key->code == Key::V && key->modifiers.ctrl && !key->modifiers.alt && !key->modifiers.shift) paste = clipboard_text();
     const auto outcome = active->editor.handle_key(active->text, key->code, key->modifiers, paste);

@@ -91,6 +91,8 @@ void ClientApp::persist_dock() {
     std::vector<dock::SavedDock> docks;
     std::vector<dock::SavedPanel> panels;
     for (auto item : dock.items) {
+        // The file keeps the height an item has when the dock has room for it, not what fitting left of it.
+        if (item.full_height) item.height = *item.full_height;
         const auto c = item.column;
         const auto displaced = std::ranges::find(dock.displaced, item.kind, &dock::HiddenDock::kind);
         if (displaced != dock.displaced.end()) {

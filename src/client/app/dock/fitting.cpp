@@ -51,7 +51,7 @@ void ClientApp::fit_dock_column(std::size_t column, std::optional<dock::DockKind
 
     // 5. Apply: sizes (not of items about to hide), moves to the bottom of their column, then hiding.
     for (const auto& [index, height] : fit.resized) {
-        if (std::ranges::find(fit.hidden, index) == fit.hidden.end()) dock.items[index].height = height;
+        if (std::ranges::find(fit.hidden, index) == fit.hidden.end()) dock::fit_height(dock.items[index], height);
     }
     for (const auto& [index, target] : fit.moved) {
         const auto next = dock::next_free_order(dock, target);
@@ -79,7 +79,7 @@ void ClientApp::fit_docked_in(dock::DockKind kind, bool may_move) {
         dock.items[*index].column = *fit.moved_to;
         dock.items[*index].order = next;
     }
-    if (fit.height) dock.items[*index].height = *fit.height;
+    if (fit.height) dock::fit_height(dock.items[*index], *fit.height);
     for (const auto hidden : fit.hidden) hide_for_height(hidden);
 
     // 6-7. Its column gives way around it, then the dock is saved.
@@ -122,8 +122,11 @@ void ClientApp::fit_dock_columns() {
         }
         std::erase_if(dock.hidden, [&](const dock::HiddenDock& r) { return r.kind == h.kind; });
         dock.items[*index].column = g;
-        if (dock.items[*index].height > free) dock.items[*index].height = std::floor(free);
+        if (dock.items[*index].height > free) dock::fit_height(dock.items[*index], std::floor(free));
     }
+
+    // Room that fitting took from items is given back, top of each column first, while the column has it.
+    give_room_back();
 
     // 4. Every column gives way, around the newest default-placed container that stands in it.
     for (std::size_t l = 0; l < dock.left + dock.right; ++l) {
@@ -138,6 +141,29 @@ void ClientApp::fit_dock_columns() {
         fit_dock_column(l, pinned);
     }
     persist_dock();
+}
+
+void ClientApp::give_room_back() {
+    const auto [rects, tops] = canonical_cols();
+    for (std::size_t column = 0; column < dock.left + dock.right; ++column) {
+        // The shrunk items of the column, in the order they stand.
+        std::vector<std::size_t> shrunk;
+        for (std::size_t i = 0; i < dock.items.size(); ++i) {
+            const auto& item = dock.items[i];
+            if (item.full_height && !item.floating && !item.collapsed && item.column == column &&
+                dock_kind_visible(item.kind)) {
+                shrunk.push_back(i);
+            }
+        }
+        std::ranges::stable_sort(shrunk, {}, [&](std::size_t i) { return dock.items[i].order; });
+        for (const std::size_t i : shrunk) {
+            // The column's free height as fitting measures it (no gap after its last item).
+            const float free = std::floor(dock::column_free_space(laid_out_dock_items(), {rects, tops}, column));
+            if (free <= 0) break;
+            auto& item = dock.items[i];
+            dock::fit_height(item, std::min(*item.full_height, item.height + free));
+        }
+    }
 }
 
 void ClientApp::dock_frame_step() {

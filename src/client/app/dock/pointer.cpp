@@ -187,7 +187,9 @@ bool ClientApp::dock_left_move(float x, float y) {
             }
         }
     }
+    // The player's height: nothing to give back to beyond it.
     dock.items[*index].height = height;
+    dock.items[*index].full_height.reset();
     dock.items[*index].sized_by_user = true;
     return true;
 }

@@ -46,7 +46,7 @@ std::optional<app::drag::ItemDragOrigin> ClientApp::item_drag_origin(bool ctrl, 
         return ItemDragOrigin{.kind = OriginKind::EquipmentSlot, .item_id = held->item->id,
                               .count = carried_count(types, held->item->id, held->item->count), .slot = *slot, .ctrl = ctrl};
     }
-    // 3. The map: the thing a drag moves off the square.
+    // 3. The map: the thing a drag moves off the square, its stack position held at most at 9.
     const auto square = tile_at_screen(x, y);
     if (!square || types == nullptr || state == nullptr || !state->world) return std::nullopt;
     const auto* tile = state->world->tile(*square);
@@ -54,7 +54,7 @@ std::optional<app::drag::ItemDragOrigin> ClientApp::item_drag_origin(bool ctrl, 
     const auto pick = app::map_pick::top_move_thing(*tile, *types);
     if (!pick) return std::nullopt;
     return ItemDragOrigin{.kind = OriginKind::MapSquare, .item_id = pick->id, .count = carried_count(types, pick->id, pick->count),
-                          .square = *square, .stack = app::map_pick::wire_stack(pick->index),
+                          .square = *square, .stack = std::min<std::uint8_t>(app::map_pick::wire_stack(pick->index), 9),
                           .ctrl = ctrl};
 }
 

@@ -29,6 +29,8 @@ bool within(const Rect& r, float x, float y) { return r.x <= x && x < r.x + r.w 
 
 std::optional<hb::BarsKey> ClientApp::action_bars_key() const {
     if (screen != Screen::InGame || !in_world || !top_menu_action_bars) return std::nullopt;
+    // The full map covers the whole window: the bars wait beneath it, neither drawn over it nor clicked.
+    if (minimap_view.fullmap_open) return std::nullopt;
     const float s = dock_ui_scale();
     const auto [w, h] = window_size();
     const auto layout = hud(w, h);

@@ -15,6 +15,7 @@
 #include "game/catalog.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
+#include "ui/widgets/check.hpp"
 #include "ui/widgets/field/field.hpp"
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/label.hpp"
@@ -147,9 +148,10 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
         }
         column = std::move(column).child(kw::placed(Element(std::move(radios)), 0, below + 16, 284, 16));
     } else {
+        // A check box: its tick says which way the toggle stands, and the note below says what "off" does.
         column = std::move(column).child(kw::placed(
-            kw::button::Button::toggle("send_immediately", Text::literal("Send immediately"),
-                                       [](const ClientApp& a) { return windows_of(a).assign_send; })
+            kw::check::Check::make<ClientApp>("send_immediately", ku::strings::Str{314},
+                                              [](const ClientApp& a) { return windows_of(a).assign_send; })
                 .on_click(assign_msg(Kind::ToggleSendImmediately)),
             0, below, 140, 16));
         column = std::move(column).child(

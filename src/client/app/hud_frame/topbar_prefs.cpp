@@ -45,7 +45,7 @@ void ClientApp::save_topbar_prefs() {
         topbar_save_pending = false;
         topbar_save_failed_logged = false;
     } else if (!topbar_save_failed_logged) {
-        spdlog::error("top bar: saving the rows failed error={}", saved.error().message());
+        spdlog::error("top bar: saving the rows failed e={}", saved.error().message());
         topbar_save_failed_logged = true;
     }
 }

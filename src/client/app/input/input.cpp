@@ -192,7 +192,7 @@ void ClientApp::login_keys(const kemu::platform::InputEvent& event) {
         // Account, password, two-factor code, and round again; each field keeps its caret and selection.
         login.focus = static_cast<std::uint8_t>((login.focus + 1) % 3);
     } else if (auto copied = login_field_key(key->code, key->modifiers)) {
-        if (services.set_clipboard_text) services.set_clipboard_text(*copied);
+        copy_to_clipboard(*copied);
     }
 }
 
@@ -230,7 +230,7 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     const bool keyboard = std::holds_alternative<in::Key>(event) || std::holds_alternative<in::Text>(event);
     sync_options_root(keyboard);
     sync_move_root();
-    sync_text_roots();
+    sync_text_roots(std::holds_alternative<in::MouseWheel>(event));
     sync_vip_add_root();
     sync_vip_edit_root();
     sync_map_mark_root();

@@ -256,10 +256,8 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
     const Position centre = game->world->centre;
     const bool far = square->z == centre.z &&
                      (std::abs(int{square->x} - int{centre.x}) > 1 || std::abs(int{square->y} - int{centre.y}) > 1);
-    if (far) {
-        walk_then_use(*square);
-        return;
-    }
+    // Without a free square beside it, the thing is used from here: the server answers for the distance.
+    if (far && walk_then_use(*square)) return;
     if (!send_game_command(net::cmd::UseItem{*square, use->id, stack, next_container_id()})) {
         show_walk_failure(app::walk::not_sent_text);
     }

@@ -21,7 +21,10 @@ void pass_keys_to_window_keys(ClientApp& app, bool keyboard) {
         for (const auto& root : tree.roots()) {
             if (root.key.starts_with(prefix)) text_windows.push_back(root.key);
         }
-        for (const auto& name : text_windows) tree.set_inert(name, keyboard);
+        // The text windows' synchroniser clears their flag for every other event (a wheel turn passes them too).
+        if (keyboard) {
+            for (const auto& name : text_windows) tree.set_inert(name, true);
+        }
         // The composers' synchroniser sets their flag for every other event.
         if (keyboard) {
             tree.set_inert(roots::bug_report, true);

@@ -2,6 +2,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/windows/crosshair_root.hpp"
+#include "ui/strings.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel {
@@ -11,8 +12,14 @@ void ClientApp::sync_crosshair_root() {
     // 1.-2. The hint, none while the quit dialog or the death dialog stands.
     std::optional<std::string> hint;
     if (!quit_dialog.mode && !dead) {
-        if (pending_crosshair.kind == app::map_pick::crosshair_use_with) hint = "Use with";
-        if (pending_crosshair.kind == app::map_pick::crosshair_trade_with) hint = "Trade with";
+        if (hotkey_windows.select_pick) {
+            // The hotkey editor waits for the object its line will use.
+            hint = std::string(kemu::ui::strings::en(285));
+        } else if (pending_crosshair.kind == app::map_pick::crosshair_use_with) {
+            hint = "Use with";
+        } else if (pending_crosshair.kind == app::map_pick::crosshair_trade_with) {
+            hint = "Trade with";
+        }
     }
     if (!hint && ui.state != ui_host::UiSlot::State::Ready) {
         crosshair_memo.reset();

@@ -15,25 +15,65 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-}  // namespace
+// The value of the record's first "zoom=" line (trimmed), and whether the record carries the scale line.
+struct ZoomLine {
+    std::optional<std::string_view> value;
+    bool log2 = false;
+};
 
-std::optional<float> parse_minimap_prefs(std::string_view text) {
+ZoomLine zoom_line(std::string_view text) {
+    ZoomLine out;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (line.ends_with('\r')) line.remove_suffix(1);
         line = trim(line);
-        if (!line.starts_with("zoom=")) continue;
-        const std::string_view value = trim(line.substr(5));
-        float zoom = 0;
-        const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), zoom);
-        // Only a plain positive number: no signs, nothing after it, nothing that is not finite.
-        if (value.empty() || ec != std::errc{} || ptr != value.data() + value.size()) return std::nullopt;
-        if (!std::isfinite(zoom) || !(zoom > 0.0f)) return std::nullopt;
-        return clamp_panel_zoom(zoom);
+        if (line == log2_scale_line) out.log2 = true;
+        if (out.value || line.size() < 5 || !line.starts_with("zoom=")) continue;
+        out.value = trim(line.substr(5));
     }
-    return std::nullopt;
+    return out;
+}
+
+}  // namespace
+
+std::optional<float> parse_minimap_prefs(std::string_view text) {
+    const auto line = zoom_line(text).value;
+    if (!line) return std::nullopt;
+    // A decimal integer with at most one sign and nothing after it: "+-1", "1.5" and a lone sign are refused.
+    std::string_view digits = *line;
+    bool negative = false;
+    if (digits.starts_with('+') || digits.starts_with('-')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    int n = 0;
+    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (digits.empty() || digits.front() < '0' || digits.front() > '9' || ec != std::errc{} ||
+        ptr != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    if (negative) n = -n;
+    if (n < -5 || n > 5) return std::nullopt;
+    return std::ldexp(1.0f, n);
+}
+
+std::string encode_minimap_prefs(float zoom) {
+    const long n = std::isfinite(zoom) && zoom > 0.0f ? std::lround(std::log2(zoom)) : 0;
+    return "zoom=" + std::to_string(n) + "\n" + std::string(log2_scale_line) + "\n";
+}
+
+std::optional<float> parse_earlier_minimap_prefs(std::string_view text) {
+    const auto line = zoom_line(text);
+    if (line.log2 || !line.value) return std::nullopt;
+    const std::string_view value = *line.value;
+    float zoom = 0;
+    const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), zoom);
+    // Only a plain positive number: no signs, nothing after it, nothing that is not finite.
+    if (value.empty() || ec != std::errc{} || ptr != value.data() + value.size()) return std::nullopt;
+    if (!std::isfinite(zoom) || !(zoom > 0.0f)) return std::nullopt;
+    return clamp_panel_zoom(zoom);
 }
 
 float clamp_panel_zoom(float zoom) {

@@ -50,9 +50,19 @@ struct State {
     std::optional<kemu::game::world::Position> last_player;
 };
 
-// The zoom of the first "zoom=" line, a plain positive number clamped into 0.5..8; none for a bad or
-// missing line.
+// The record "minimap" holds the panel zoom as "zoom=n" with n = log2 of the zoom, an integer from -5 to 5
+// ("zoom=1" is 2x), and a line "scale=log2" that tells it from the form earlier versions wrote: "zoom=" and
+// the zoom itself. A record of that form is read once and written again in this one.
+inline constexpr std::string_view log2_scale_line = "scale=log2";
+
+// 2 to the power n of the first "zoom=" line, n a decimal integer (sign allowed) from -5 to 5; none for a
+// bad or missing first line. Not clamped.
 std::optional<float> parse_minimap_prefs(std::string_view text);
+// The record of a zoom: round(log2(zoom)) and the scale line.
+std::string encode_minimap_prefs(float zoom);
+// A record without the scale line whose first "zoom=" line is the earlier form (a plain positive number):
+// that zoom, clamped into 0.5..8. None for every other record.
+std::optional<float> parse_earlier_minimap_prefs(std::string_view text);
 
 // Into 0.5..8; a value that is not finite becomes 1.
 float clamp_panel_zoom(float zoom);

@@ -35,19 +35,25 @@ bool inside_inclusive(const kemu::graphics::Rect& r, float x, float y) {
 
 void ClientApp::ensure_minimap_prefs() {
     if (!character || minimap_view.loaded_for == character) return;
-    if (const auto text = char_blob_load("minimap")) {
-        if (const auto zoom = app::minimap::parse_minimap_prefs(*text)) {
-            minimap_view.panel_zoom = *zoom;
-        }
-    }
     minimap_view.loaded_for = character;
+    const auto text = char_blob_load("minimap");
+    if (!text) return;
+    // A record an earlier version wrote holds the zoom itself: taken once, then saved in today's form.
+    if (const auto earlier = app::minimap::parse_earlier_minimap_prefs(*text)) {
+        spdlog::info("minimap: zoom record rewritten zoom={}", *earlier);
+        set_minimap_zoom(*earlier);
+        return;
+    }
+    if (const auto zoom = app::minimap::parse_minimap_prefs(*text)) {
+        minimap_view.panel_zoom = app::minimap::clamp_panel_zoom(*zoom);
+    }
 }
 
 void ClientApp::set_minimap_zoom(float zoom) {
     ensure_minimap_prefs();
-    // The zoom is kept as given (within its range), and saved as that number.
+    // The zoom is kept as given (within its range); the record holds its power of two.
     minimap_view.panel_zoom = app::minimap::clamp_panel_zoom(zoom);
-    if (auto saved = char_blob_save("minimap", fmt::format("zoom={}\n", minimap_view.panel_zoom)); !saved) {
+    if (auto saved = char_blob_save("minimap", app::minimap::encode_minimap_prefs(minimap_view.panel_zoom)); !saved) {
         spdlog::error("minimap: saving the zoom failed e={}", saved.error().message());
     }
 }

@@ -35,7 +35,7 @@ inline constexpr std::string_view kRootName = "options";
 inline constexpr std::string_view kDefaultsRootName = "hotkey_defaults";
 
 // The window's root for a key; the rows read the application through bound properties.
-kemu::ui::tree::RootSpec options_root(const OptionsKey& key);
+kemu::ui::tree::RootSpec options_root(const OptionsKey& key, const kemu::ui::text::TextMetrics& metrics);
 // The question "Default Keys", sized to its wrapped text.
 kemu::ui::tree::RootSpec hotkey_defaults_root(const kemu::ui::text::TextMetrics& metrics);
 

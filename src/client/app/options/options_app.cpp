@@ -52,7 +52,7 @@ void ClientApp::sync_options_root(bool key_event) {
             app.options.key.reset();
         } else if (app.options.key != next || !tree.is_open(name)) {
             const bool was_open = tree.close(name);
-            tree.open(app::options::options_root(*next));
+            tree.open(app::options::options_root(*next, tree.metrics));
             tree.frame_root(name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
             app.options.key = next;
             if (const auto r = tree.rect(name); r && !was_open) {

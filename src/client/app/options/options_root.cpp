@@ -9,6 +9,7 @@
 #include "client/app/options/options.hpp"
 #include "client/hud/settings/rows.hpp"
 #include "ui/scale.hpp"
+#include "ui/text.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/check.hpp"
 #include "ui/widgets/flex.hpp"
@@ -59,7 +60,24 @@ void add_check_row(w::flex::Column& page, std::uint8_t id, float y) {
     page = std::move(page).child(at(std::move(box), 0, y));
 }
 
-void add_slider_row(w::flex::Column& page, std::uint8_t kind_id, float y, float indent) {
+// Where a page's sliders start: 120 px in, or after the widest slider label of the page (with its indent) as
+// it reads at the largest interface zoom, so that no label runs under a slider at any zoom. Their values keep
+// their column at 336 px.
+constexpr float slider_left = 120, value_left = 336, label_gap = 8, largest_zoom = 1.5f;
+
+// The same column for the option boxes of the page's choice rows, after the widest choice label.
+float control_column(std::uint8_t tab, bool circles, hs::RowKind kind, const kemu::ui::text::TextMetrics& metrics) {
+    float left = slider_left;
+    for (const auto& placed : hs::place_rows(tab, circles)) {
+        if (placed.row.kind != kind) continue;
+        const auto label = kind == hs::RowKind::Slider ? Text(hs::slider_row(placed.row.id)->label)
+                                                       : Text(hs::choice_row(placed.row.id)->label);
+        left = std::max(left, placed.indent + metrics.measure(label.resolve().view(), text_size * largest_zoom) + label_gap);
+    }
+    return std::min(left, value_left - label_gap - 60);
+}
+
+void add_slider_row(w::flex::Column& page, std::uint8_t kind_id, float y, float indent, float left) {
     const auto* row_def = hs::slider_row(kind_id);
     const auto kind = row_def->kind;
     const std::string prefix(row_def->prefix);
@@ -74,17 +92,18 @@ void add_slider_row(w::flex::Column& page, std::uint8_t kind_id, float y, float 
                         m.number = position;
                         return kemu::ui::Msg(ui_host::UiMsg{ui_host::WindowMsg{m}});
                     });
-    page = std::move(page).child(at(std::move(slider).keyed(prefix + "_slider").width(Size::fixed(208)), 120, y + 2));
+    page = std::move(page).child(
+        at(std::move(slider).keyed(prefix + "_slider").width(Size::fixed(value_left - label_gap - left)), left, y + 2));
     auto value = w::label::Label::bound([kind](const ClientApp& app) {
                      return Text::literal(hs::value_text(kind, app.settings));
                  })
                      .text_size(text_size)
                      .keyed(prefix + "_value")
                      .width(Size::fixed(72));
-    page = std::move(page).child(at(std::move(value), 336, y + 1));
+    page = std::move(page).child(at(std::move(value), value_left, y + 1));
 }
 
-void add_choice_row(w::flex::Column& page, std::uint8_t id, float y) {
+void add_choice_row(w::flex::Column& page, std::uint8_t id, float y, float left) {
     const auto* row_def = hs::choice_row(id);
     const std::string key(row_def->key);
     page = std::move(page).child(at(w::label::Label::of(row_def->label).text_size(text_size).keyed(key + "_label"), 0, y + 1));
@@ -103,11 +122,11 @@ void add_choice_row(w::flex::Column& page, std::uint8_t id, float y) {
         });
         boxes = std::move(boxes).child(std::move(box));
     }
-    page = std::move(page).child(at(std::move(boxes), 120, y));
+    page = std::move(page).child(at(std::move(boxes), left, y));
     if (id == hs::kChoiceEngine) {
         page = std::move(page).child(at(w::label::Label::of(586).text_size(text_size).tone(w::label::Tone::Muted).named(
                                             "engine_note"),
-                                        120, y + 17));
+                                        left, y + 17));
     }
 }
 
@@ -120,13 +139,15 @@ w::flex::Column page_of(std::string_view name) {
         .bottom(w::to_parent(w::Edge::Bottom));
 }
 
-Element settings_page(std::uint8_t tab, bool circles, std::string_view name) {
+Element settings_page(std::uint8_t tab, bool circles, std::string_view name, const kemu::ui::text::TextMetrics& metrics) {
     auto page = page_of(name);
+    const float sliders_left = control_column(tab, circles, hs::RowKind::Slider, metrics);
+    const float boxes_left = control_column(tab, circles, hs::RowKind::Choice, metrics);
     for (const auto& placed : hs::place_rows(tab, circles)) {
         switch (placed.row.kind) {
             case hs::RowKind::Check: add_check_row(page, placed.row.id, placed.y); break;
-            case hs::RowKind::Slider: add_slider_row(page, placed.row.id, placed.y, placed.indent); break;
-            case hs::RowKind::Choice: add_choice_row(page, placed.row.id, placed.y); break;
+            case hs::RowKind::Slider: add_slider_row(page, placed.row.id, placed.y, placed.indent, sliders_left); break;
+            case hs::RowKind::Choice: add_choice_row(page, placed.row.id, placed.y, boxes_left); break;
         }
     }
     return page;
@@ -270,7 +291,7 @@ Element hotkeys_page(const OptionsKey& key) {
 
 }  // namespace
 
-kemu::ui::tree::RootSpec options_root(const OptionsKey& key) {
+kemu::ui::tree::RootSpec options_root(const OptionsKey& key, const kemu::ui::text::TextMetrics& metrics) {
     // The tab strip (18 px) and the selected page; page elements sit at absolute places in the body.
     std::vector<w::tabs::Page> pages;
     for (kemu::ui::strings::Str label = 512; label < 512 + hs::kTabs; ++label) pages.push_back(w::tabs::Page::of(label));
@@ -285,7 +306,7 @@ kemu::ui::tree::RootSpec options_root(const OptionsKey& key) {
     const std::uint8_t tab = key.tab < hs::kTabs ? key.tab : 0;
     Element page = tab == hs::kTabHotkeys  ? hotkeys_page(key)
                    : tab == hs::kTabOthers ? others_page()
-                                           : settings_page(tab, key.circles != 0, page_names[tab]);
+                                           : settings_page(tab, key.circles != 0, page_names[tab], metrics);
     auto tabs = w::flex::Column{}
                     .named("tabs")
                     .left(w::to_parent(w::Edge::Left))

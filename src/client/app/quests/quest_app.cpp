@@ -309,12 +309,11 @@ void ClientApp::sync_quest_tracker_dock() {
         return;
     }
     if (index) return;
+    // At the bottom of the first right column.
     dock::DockItem item;
     item.kind = kind;
-    item.column = dock::last_column(dock);
-    for (const auto& other : dock.items) {
-        if (other.column == item.column) item.order = std::max(item.order, other.order + 1);
-    }
+    item.column = dock.left;
+    item.order = dock::next_free_order(dock, item.column);
     item.height = 60;
     dock.items.push_back(item);
     fit_docked_in(kind);

@@ -7,10 +7,30 @@
 
 namespace vandel {
 
+namespace {
+
+// The window positions the toolkit remembers, in the settings' form.
+std::map<std::string, settings::WindowPosition> remembered(const kemu::ui::tree::Ui& tree) {
+    std::map<std::string, settings::WindowPosition> out;
+    for (const auto& [key, at] : tree.remembered_positions()) out.emplace(key, settings::WindowPosition{at.first, at.second});
+    return out;
+}
+
+// The toolkit is told where windows stand in the layout now on screen.
+void hand_positions_to(kemu::ui::tree::Ui* tree, const settings::Settings& settings) {
+    if (tree == nullptr) return;
+    std::map<std::string, std::pair<float, float>> positions;
+    for (const auto& [key, at] : settings.window_positions) positions.emplace(key, std::pair{at.x, at.y});
+    tree->remember_positions(positions);
+}
+
+}  // namespace
+
 settings::Interface ClientApp::live_interface() const {
-    // Window positions come from the settings until the UI toolkit's tree keeps them.
     settings::Interface live = settings::Interface::from_settings(settings, chat_height);
     live.panels = live_panels;
+    // Windows stand where the toolkit remembers them (moved since the settings were last saved, too).
+    if (ui.tree) live.window_positions = remembered(*ui.tree);
     return live;
 }
 
@@ -22,12 +42,7 @@ void ClientApp::save_interface_blob() {
 void ClientApp::save_settings() {
     settings.panels = live_panels;
     // Windows reopen where the player left them, in this run and the next.
-    if (ui.state == ui_host::UiSlot::State::Ready) {
-        settings.window_positions.clear();
-        for (const auto& [key, at] : ui.tree->remembered_positions()) {
-            settings.window_positions.emplace(key, settings::WindowPosition{at.first, at.second});
-        }
-    }
+    if (ui.tree) settings.window_positions = remembered(*ui.tree);
     if (!character) {
         base_interface = live_interface();
         settings::write_settings_file(settings);
@@ -46,6 +61,7 @@ void ClientApp::enter_character_interface() {
     layout.apply_to(settings);
     live_panels = settings.panels;
     chat_height = layout.chat_h;
+    hand_positions_to(ui.tree.get(), settings);
     // Every character that entered the world has a record from then on.
     save_interface_blob();
 }
@@ -55,6 +71,7 @@ void ClientApp::leave_character_interface() {
     base_interface.apply_to(settings);
     live_panels = settings.panels;
     chat_height = base_interface.chat_h;
+    hand_positions_to(ui.tree.get(), settings);
 }
 
 }  // namespace vandel

@@ -66,6 +66,12 @@ void ClientApp::terminated() {
     close_requested();
 }
 
+void ClientApp::show_information(const std::string& text) {
+    // A question the dialog asks now is answered first; the text shows after it (Cancel and Log Out turn to it).
+    quit_dialog.info = text;
+    if (!quit_dialog.mode) quit_dialog.mode = QuitKind::Info;
+}
+
 void ClientApp::answer_quit(QuitAnswer answer) {
     switch (answer) {
         case QuitAnswer::ForceExit:

@@ -43,6 +43,8 @@ void ClientApp::reset_session_state() {
     scene.hover_mark.reset();
     walk = {};
     pending_crosshair = {};
+    // A menu opened on something of the world that is gone.
+    close_context_menu();
 
     // 3. Texts over the map and on the game view.
     scene.ambient.clear_texts();
@@ -68,8 +70,6 @@ void ClientApp::reset_session_state() {
     vip.edit.reset();
     undo.pending.reset();
     channel_picker = {};
-    app_dialog.reset();
-    information_text.reset();
     // The Options window closes (its tab stays); the hotkey windows and the page's captures go.
     options.open = false;
     hotkey_windows = {};

@@ -146,7 +146,10 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
                          (game && game->trade->market) || cyclopedia.ui.open || options.open || move_dialog.open() ||
                          item_selector || hotkey_windows.assign_open || hotkey_windows.cell_key_capture ||
                          hotkey_page.add_capture || quest_windows.log_open || quest_windows.line_open ||
-                         pending_crosshair.kind != app::map_pick::crosshair_none || over_trading_window;
+                         pending_crosshair.kind != app::map_pick::crosshair_none || over_trading_window ||
+                         // Any window standing in front of the map (a text, a question, a dialog); the full map
+                         // alone keeps its own tooltips.
+                         modal_open_except(13);
     std::optional<std::pair<std::string, bool>> tooltip;
     if (dwell_over && !covered && !toolkit_drag && !pointer_dragging && !carrying_item) tooltip = band_tooltip(px, py);
     with_ui([&](ClientApp&, Ui& tree) {

@@ -222,11 +222,18 @@ std::optional<std::string> ClientApp::clipboard_text() {
 }
 
 void ClientApp::copy_to_clipboard(const std::string& text) {
+    // Nothing is kept open between copies: the next copy tries the clipboard again.
     if (!services.set_clipboard_text) {
-        spdlog::warn("clipboard: copy failed");
+        spdlog::warn("clipboard: unavailable e=no clipboard");
         return;
     }
-    services.set_clipboard_text(text);
+    if (auto copied = services.set_clipboard_text(text); !copied) {
+        if (copied.error().unavailable) {
+            spdlog::warn("clipboard: unavailable e={}", copied.error().message);
+        } else {
+            spdlog::warn("clipboard: copy failed e={}", copied.error().message);
+        }
+    }
 }
 
 }  // namespace vandel

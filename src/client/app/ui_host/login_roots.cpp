@@ -4,6 +4,7 @@
 // before every input event, so it returns before building anything when nothing changed.
 
 #include <fmt/format.h>
+#include <spdlog/spdlog.h>
 
 #include "client/app/charlist/charlist_window.hpp"
 #include "client/app/client_app.hpp"
@@ -188,7 +189,10 @@ void ClientApp::sync_login_roots() {
             ++first;
         }
         for (std::size_t i = first; i < state.entry_dialogs.size(); ++i) tree.close(state.entry_dialogs[i].first);
-        for (std::size_t i = first; i < wanted.size(); ++i) tree.open(entry_dialog_root(app, wanted[i].first, tree));
+        for (std::size_t i = first; i < wanted.size(); ++i) {
+            tree.open(entry_dialog_root(app, wanted[i].first, tree));
+            spdlog::info("dialogs: opened root={}", wanted[i].first);
+        }
         state.entry_dialogs = wanted;
 
         // 11. A death ends every gesture and key capture under way.

@@ -165,12 +165,20 @@ std::optional<Position> ClientApp::stand_beside(Position target) const {
 }
 
 bool ClientApp::walk_then_use(Position target) {
-    if (unwalkable_goal(*this, target)) return false;
-    autowalk_to(target);
-    if (walk.goal == target) {
+    // A thing nobody may stand on (a chest) is walked up to: the free square beside it nearest to the player,
+    // as a use-with does. Walking onto it would end in the server's refusal of the last step.
+    Position goal = target;
+    if (unwalkable_goal(*this, target)) {
+        const auto beside = stand_beside(target);
+        if (!beside) return false;
+        goal = *beside;
+    }
+    autowalk_to(goal);
+    if (walk.goal == goal) {
         walk.pending = app::walk::PendingAction{};
         walk.pending.kind = app::walk::use_action;
-        walk.pending.target = walk.pending.goal = target;
+        walk.pending.target = target;
+        walk.pending.goal = goal;
     }
     return true;
 }

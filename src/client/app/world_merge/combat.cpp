@@ -60,7 +60,7 @@ namespace vandel {
 
 void ClientApp::save_combat_modes() {
     if (auto saved = char_blob_save("combat_modes", app::encode_combat_modes(combat_modes)); !saved) {
-        spdlog::error("combat modes: saving failed error={}", saved.error().message());
+        spdlog::error("combat modes: saving failed e={}", saved.error().message());
     }
 }
 

@@ -62,17 +62,21 @@ std::optional<Color> skull_colour(std::uint8_t skull) {
 
 }  // namespace
 
+std::array<SkullPart, 6> skull_parts(float x, float y, float k) {
+    return {{{{x, y, k, 0.72f * k}, true},
+             {{x + 0.22f * k, y + 0.72f * k, 0.56f * k, 0.28f * k}, true},
+             {{x + 0.1f * k, y + 0.22f * k, 0.3f * k, 0.3f * k}, false},
+             {{x + 0.6f * k, y + 0.22f * k, 0.3f * k, 0.3f * k}, false},
+             {{x + 0.43f * k, y + 0.52f * k, 0.14f * k, 0.16f * k}, false},
+             {{x + 0.47f * k, y + 0.72f * k, 0.06f * k, 0.28f * k}, false}}};
+}
+
 void draw_skull(OverlayTarget& target, const Color& c, bool world, float x, float y, float k) {
-    auto fill = [&](const Rect& r, const Color& colour) {
-        world ? target.queue_world_fill(r, colour) : target.queue_fill(r, colour);
-    };
     const Color black{0, 0, 0, c.a};
-    fill({x, y, k, 0.72f * k}, c);
-    fill({x + 0.22f * k, y + 0.72f * k, 0.56f * k, 0.28f * k}, c);
-    fill({x + 0.1f * k, y + 0.22f * k, 0.3f * k, 0.3f * k}, black);
-    fill({x + 0.6f * k, y + 0.22f * k, 0.3f * k, 0.3f * k}, black);
-    fill({x + 0.43f * k, y + 0.52f * k, 0.14f * k, 0.16f * k}, black);
-    fill({x + 0.47f * k, y + 0.72f * k, 0.06f * k, 0.28f * k}, black);
+    for (const auto& part : skull_parts(x, y, k)) {
+        world ? target.queue_world_fill(part.rect, part.coloured ? c : black)
+              : target.queue_fill(part.rect, part.coloured ? c : black);
+    }
 }
 
 void draw_creature_overhead_with(OverlayTarget& target, const frame::CreatureOverhead& e,

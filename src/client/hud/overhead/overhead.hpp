@@ -49,6 +49,13 @@ struct OverheadOptions {
 // The bar and name colour of a health percent.
 Color health_colour(std::uint8_t percent, float alpha);
 
+// The skull badge, `size` px square at (x, y): a head and a jaw in the skull's colour, eyes, a nose and a
+// tooth line in black, in drawing order; `coloured` tells the two kinds apart. The panels draw it too.
+struct SkullPart {
+    kemu::graphics::Rect rect;
+    bool coloured = false;
+};
+std::array<SkullPart, 6> skull_parts(float x, float y, float size);
 void draw_skull(frame::OverlayTarget& target, const Color& colour, bool world, float x, float y, float size);
 void draw_creature_overhead_with(frame::OverlayTarget& target, const frame::CreatureOverhead& entry,
                                  const OverheadOptions& options, ArtCells skull_art, ArtCells shield_art, float tile);

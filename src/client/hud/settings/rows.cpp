@@ -214,8 +214,9 @@ std::string value_text(SliderRow kind, const Settings& settings) {
             return std::string(kCircleColours[std::min<std::size_t>(c, 8) - 1]);
         }
         case SliderRow::ManaCircleColour: {
-            const auto c = settings.mana_circle_color == 0 ? 1 : settings.mana_circle_color;
-            return c <= 8 ? std::string(kCircleColours[c - 1]) : std::string("Blue");
+            // A value outside 1..8 (0 included) draws the mana circle blue, and says so.
+            const auto c = settings.mana_circle_color;
+            return c >= 1 && c <= 8 ? std::string(kCircleColours[c - 1]) : std::string("Blue");
         }
     }
     return {};

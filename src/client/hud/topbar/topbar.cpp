@@ -8,6 +8,7 @@
 #include "client/chrome/chrome.hpp"
 #include "client/frame/outlined_text.hpp"
 #include "client/hud/condition_strip.hpp"
+#include "client/hud/equipment.hpp"
 #include "game/game_state.hpp"
 #include "graphics/hud_layout.hpp"
 #include "graphics/renderer.hpp"
@@ -91,13 +92,9 @@ std::vector<std::pair<std::size_t, Rect>> topbar_rects(float origin_x, float ori
     return out;
 }
 
-Color health_fill(float p) {
-    if (p > 92) return srgb(0, 188, 0);
-    if (p > 60) return srgb(80, 161, 80);
-    if (p > 30) return srgb(161, 161, 0);
-    if (p > 8) return srgb(191, 10, 10);
-    if (p > 3) return srgb(145, 15, 15);
-    return srgb(133, 12, 12);
+Color health_fill(std::uint32_t percent) {
+    const auto [r, g, b] = equipment::health_colour(percent);
+    return srgb(r, g, b);
 }
 
 void draw_topbar(kemu::graphics::Renderer& renderer, const kemu::game::GameState& game,
@@ -122,9 +119,10 @@ void draw_topbar(kemu::graphics::Renderer& renderer, const kemu::game::GameState
         mmax = std::max<std::uint32_t>(game.stats->max_mana, m);
     }
     const Color label = srgb(223, 223, 223);
-    const float health = bar_fill_fraction(h, hmax);
-    chrome::draw_progressbar_outlined(renderer, {ox, oy, mx - 7.0f - ox, 18.0f}, health_fill(100.0f * health),
-                                      vitals_label(h, hmax), label, health);
+    // The colour steps at whole percents, counted in integers (30 of 100 is 30, not a hair above it).
+    const Color health_colour = health_fill(equipment::percent_of(h, hmax));
+    chrome::draw_progressbar_outlined(renderer, {ox, oy, mx - 7.0f - ox, 18.0f}, health_colour, vitals_label(h, hmax),
+                                      label, bar_fill_fraction(h, hmax));
     equipment::draw_conditions(renderer, equipment::condition_bits(game), {mx, oy, 150.0f, 18.0f}, condition_icons);
     chrome::draw_progressbar_outlined(renderer, {mx + 157.0f, oy, e - (mx + 157.0f), 18.0f}, srgb(0, 96, 213),
                                       vitals_label(m, mmax), label, bar_fill_fraction(m, mmax));

@@ -49,8 +49,8 @@ float topbar_height(const TopbarPrefs& prefs);
 std::vector<std::pair<std::size_t, kemu::graphics::Rect>> topbar_rects(float origin_x, float origin_y,
                                                                       float column_width, const TopbarPrefs& prefs);
 
-// The health bar's fill by the percentage of health left, brightest green above 92 down to dark red.
-kemu::graphics::Color health_fill(float percent);
+// The health bar's fill by the whole percentage of health left (the circles' colours).
+kemu::graphics::Color health_fill(std::uint32_t percent);
 
 // Queues the bar over `rect`: frame, vitals line, condition strip and the shown rows.
 void draw_topbar(kemu::graphics::Renderer& renderer, const kemu::game::GameState& game,

@@ -8,6 +8,7 @@
 
 #include "client/hud/minimap/draw_minimap.hpp"
 #include "client/hud/party/party_ui.hpp"
+#include "client/support/recording_canvas.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel::hud::minimap {
@@ -17,25 +18,7 @@ using kemu::graphics::Color;
 using kemu::graphics::Rect;
 using kemu::game::world::Position;
 
-struct Fill {
-    Rect rect;
-    Color colour;
-};
-
-// Records fills and clips instead of drawing.
-class RecordingCanvas final : public kemu::ui::paint::Canvas {
-public:
-    std::vector<Fill> fills;
-    int clips = 0;
-    void fill(const Rect& area, const Color& color) override { fills.push_back({area, color}); }
-    void text(std::string_view, kemu::graphics::FontStyle, const Color&, float, float, float) override {}
-    void outlined_text(std::string_view, kemu::graphics::FontStyle, const Color&, const Color&, float, float,
-                       float) override {}
-    void push_clip(const Rect&) override { ++clips; }
-    void pop_clip() override { --clips; }
-    kemu::graphics::Layer layer() const override { return kemu::graphics::Layer::base1(); }
-    void set_layer(kemu::graphics::Layer) override {}
-};
+using vandel::testing::RecordingCanvas;
 
 kemu::game::minimap::Minimap map_of(std::initializer_list<std::pair<Position, std::uint8_t>> squares) {
     kemu::game::minimap::Minimap m;

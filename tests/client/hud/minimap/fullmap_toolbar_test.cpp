@@ -47,6 +47,18 @@ protected:
     }
 };
 
+TEST_F(FullMapToolbar, TheActionBarsWaitBeneathTheFullMap) {
+    app->sync_action_bars_root();
+    ASSERT_TRUE(app->ui.tree->is_open("hud/actionbars"));
+    // The map covers the window: the bars are neither drawn over it nor clicked through it.
+    toggle();
+    app->sync_action_bars_root();
+    EXPECT_FALSE(app->ui.tree->is_open("hud/actionbars"));
+    toggle();
+    app->sync_action_bars_root();
+    EXPECT_TRUE(app->ui.tree->is_open("hud/actionbars"));
+}
+
 TEST_F(FullMapToolbar, ButtonsStepFloorAndZoomWithinTheirLimitsAndClose) {
     auto& view = app->minimap_view;
     EXPECT_FALSE(app->ui.tree->is_open("fullmap"));

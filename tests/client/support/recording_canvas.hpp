@@ -1,0 +1,30 @@
+#pragma once
+// A paint canvas that records the fills and the clip depth instead of drawing, for tests of what a painter
+// draws where.
+
+#include <vector>
+
+#include "ui/paint.hpp"
+
+namespace vandel::testing {
+
+struct RecordedFill {
+    kemu::graphics::Rect rect;
+    kemu::graphics::Color colour;
+};
+
+class RecordingCanvas final : public kemu::ui::paint::Canvas {
+public:
+    std::vector<RecordedFill> fills;
+    int clips = 0;
+    void fill(const kemu::graphics::Rect& area, const kemu::graphics::Color& colour) override { fills.push_back({area, colour}); }
+    void text(std::string_view, kemu::graphics::FontStyle, const kemu::graphics::Color&, float, float, float) override {}
+    void outlined_text(std::string_view, kemu::graphics::FontStyle, const kemu::graphics::Color&,
+                       const kemu::graphics::Color&, float, float, float) override {}
+    void push_clip(const kemu::graphics::Rect&) override { ++clips; }
+    void pop_clip() override { --clips; }
+    kemu::graphics::Layer layer() const override { return kemu::graphics::Layer::base1(); }
+    void set_layer(kemu::graphics::Layer) override {}
+};
+
+}  // namespace vandel::testing
