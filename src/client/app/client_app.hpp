@@ -37,6 +37,7 @@
 #include "client/hud/icon_sets.hpp"
 #include "client/app/login/login.hpp"
 #include "client/app/session/quit.hpp"
+#include "client/app/market/market.hpp"
 #include "client/app/minimap/minimap.hpp"
 #include "client/app/options/options.hpp"
 #include "client/app/neighbours.hpp"
@@ -291,8 +292,8 @@ public:
     // next update says so (a closed shop, a left market, a removed VIP): the copy shares the map with the old.
     void change_ui_game(const std::function<void(kemu::game::GameState&)>& change);
     // Its walk step is `reconcile_walk`; the record "combat_modes" is written by `save_combat_modes`.
-    // Replaces the status line: the text in white for 50 ms a character, at least 3 s.
-    void status_message(std::string_view text);
+    // Replaces the status line: the text in white (or the colour given) for 50 ms a character, at least 3 s.
+    void status_message(std::string_view text, std::optional<kemu::graphics::Color> colour = std::nullopt);
 
     // ---- Hotkeys and action bars (app/hotkeys/hotkeys.cpp)
     // Loads bars 1 to 8 of the character in play once per identity.
@@ -847,18 +848,28 @@ public:
     void poll_store_replies();
     // Seams of the windows that bring painters of their own, with the least the band needs of them until
     // their owners build them (ui_host/band_seams.cpp): no such root opens, nothing is polled.
-    void sync_market_root();
     void poll_cyclopedia(kemu::base::SteadyTime now);
     void sync_cyclopedia_root();
     void refresh_cyclopedia_hits();
     void sync_store_root();
     // The overlay cascade's messages on screen at `now`, oldest first, at most three (app/chat/chat_app.cpp).
     std::vector<chat::ScreenMessage> visible_overlays(kemu::base::SteadyTime now) const;
-    // The market was open in the last frame; the store window's account numbers; tests record the band's
-    // drawing here instead of the renderer.
-    bool market_initialised = false;
+    // The store window's account numbers; tests record the band's drawing here instead of the renderer.
     app::store::StoreWindow store_window;
     frame::OverlayTarget* band_target = nullptr;
+
+    // ---- Market (app/market/): the market the server opened, its window "market" and its keys.
+    // Opens, rebuilds or closes the window to match the market; keeps the item browser's list. `inert`: the
+    // window lets this event pass (keys and typed text).
+    void sync_market_root(bool inert);
+    // A message of the market window; nothing while no market is open.
+    void apply_market_msg(const windows::market::MarketMsg& msg);
+    // The leave command while connected; the market goes from the copy of the game state at once.
+    void leave_market();
+    // Typing into the market's fields, Backspace, Escape; while its window is up, keys and the wheel stay
+    // with it.
+    input::TakerResult market_keys(const kemu::platform::InputEvent& event);
+    app::market::Market market;
 
     // ---- Minimap and full map (app/minimap/minimap_app.cpp)
     // Loads the panel zoom of the character in play once.

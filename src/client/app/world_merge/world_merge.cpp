@@ -263,9 +263,9 @@ void ClientApp::change_ui_game(const std::function<void(kemu::game::GameState&)>
     scene.game = std::move(copy);
 }
 
-void ClientApp::status_message(std::string_view text) {
+void ClientApp::status_message(std::string_view text, std::optional<Color> colour) {
     screen_messages.show(ScreenZone::StatusLine,
-                         {std::string(text), Color::from_srgb8(255, 255, 255, 1.0f), clock.now(),
+                         {std::string(text), colour.value_or(Color::from_srgb8(255, 255, 255, 1.0f)), clock.now(),
                           message_duration_ms(text)});
 }
 
