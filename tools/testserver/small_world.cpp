@@ -252,6 +252,7 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
     if (opcode == 0x96) return talk(message);
     if (opcode == 0x82) return use_item(message);
     if (opcode == 0x7D) return request_trade(message);
+    if (SmallMarket::handles(opcode)) return m_market.answer(message);
     if (opcode == 0x97 || opcode == 0x98 || opcode == 0x9A) return channels(message);
     if (opcode == 0xCC && message.size() >= 4 && m_backpack && *m_backpack == message[1]) {
         return {backpack_page(message[1], static_cast<std::uint16_t>(message[2] | message[3] << 8))};
@@ -481,6 +482,7 @@ std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
         out.push_back(shop.take());
         out.push_back(goods.take());
     }
+    if (near && lower == "market") out.push_back(m_market.open());
     if (near && lower == "house") {
         base::ByteWriter list;
         list.u8(0x97);

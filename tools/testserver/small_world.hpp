@@ -12,7 +12,8 @@
 // channels can be joined (a world channel where Hollis chatters now and then, and a trade channel); lines said in
 // a joined channel come back in it, a private conversation opens with anyone, and Brisa sends the player one
 // private message and trades with the player. Said anywhere, "mail" makes Marla post a letter that arrives two
-// ticks after the next outfit window, so it opens over that window. Built from the generated assets' item ids.
+// ticks after the next outfit window, so it opens over that window. Said near Marla, "market" opens the market
+// (testserver/market.hpp). Built from the generated assets' item ids.
 
 #include <cstdint>
 #include <map>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "testserver/map_wire.hpp"
+#include "testserver/market.hpp"
 #include "testserver/script.hpp"
 
 namespace kemu::testserver {
@@ -126,6 +128,7 @@ private:
     bool m_mail_posted = false;
     std::uint8_t m_mail_ticks = 0;  // ticks until the posted letter arrives, 0 when none is on its way
     std::vector<std::uint32_t> m_vips;
+    SmallMarket m_market{m_player_name};
 };
 
 }  // namespace kemu::testserver
