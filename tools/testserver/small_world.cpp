@@ -255,6 +255,7 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
     if (opcode == 0x7D) return request_trade(message);
     if (Merchant::handles(opcode)) return shop_answer(message);
     if (Trader::handles(opcode)) return trade_answer(message);
+    if (SmallMarket::handles(opcode)) return m_market.answer(message);
     if (opcode == 0x97 || opcode == 0x98 || opcode == 0x9A) return channels(message);
     if (opcode == 0xCC && message.size() >= 4 && m_backpack && *m_backpack == message[1]) {
         return {backpack_page(message[1], static_cast<std::uint16_t>(message[2] | message[3] << 8))};
@@ -461,6 +462,7 @@ std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
     }
     if (lower == "mail") m_mail_posted = true;
     for (auto& said : announcement_for(lower)) out.push_back(std::move(said));
+    if (near && lower == "market") out.push_back(m_market.open());
     if (near && lower == "house") {
         base::ByteWriter list;
         list.u8(0x97);

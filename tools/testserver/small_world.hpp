@@ -13,7 +13,8 @@
 // a joined channel come back in it, a private conversation opens with anyone, and Brisa sends the player one
 // private message and trades with the player (Trader). Near Marla, "trade" opens her shop (Merchant). Said
 // anywhere, "mail" makes Marla post a letter that arrives two ticks after the next outfit window, so it opens
-// over that window. Built from the generated assets' item ids.
+// over that window. Said near Marla, "market" opens the market (testserver/market.hpp). Built from the generated
+// assets' item ids.
 
 #include <cstdint>
 #include <map>
@@ -25,6 +26,7 @@
 
 #include "testserver/cyclopedia.hpp"
 #include "testserver/map_wire.hpp"
+#include "testserver/market.hpp"
 #include "testserver/script.hpp"
 #include "testserver/shop.hpp"
 #include "testserver/trade.hpp"
@@ -137,6 +139,7 @@ private:
     std::vector<std::uint32_t> m_vips;
     Merchant m_merchant;
     Trader m_trader;
+    SmallMarket m_market{m_player_name};
 };
 
 }  // namespace kemu::testserver

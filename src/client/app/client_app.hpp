@@ -37,6 +37,7 @@
 #include "client/hud/icon_sets.hpp"
 #include "client/app/login/login.hpp"
 #include "client/app/session/quit.hpp"
+#include "client/app/market/market.hpp"
 #include "client/app/minimap/minimap.hpp"
 #include "client/app/options/options.hpp"
 #include "client/app/drag/item_drag_origin.hpp"
@@ -847,14 +848,9 @@ public:
     void render_modal_band(kemu::base::SteadyTime now);
     // The application tooltip under a window point, and whether its first line is drawn as a lead line.
     std::optional<std::pair<std::string, bool>> band_tooltip(float x, float y) const;
-    // Seams of the windows that bring painters of their own, with the least the band needs of them until
-    // their owners build them (ui_host/band_seams.cpp): no such root opens, nothing is polled. (The
-    // cyclopedia's are its own: `cyclopedia_band`.)
-    void sync_market_root();
     // The overlay cascade's messages on screen at `now`, oldest first, at most three (app/chat/chat_app.cpp).
     std::vector<chat::ScreenMessage> visible_overlays(kemu::base::SteadyTime now) const;
-    // The market was open in the last frame; tests record the band's drawing here instead of the renderer.
-    bool market_initialised = false;
+    // Tests record the band's drawing here instead of the renderer.
     frame::OverlayTarget* band_target = nullptr;
 
     // ---- Premium store (app/store/store_app.cpp, app/store/store_root.cpp); its state and rules live in
@@ -874,6 +870,19 @@ public:
     void sync_store_root();
     void paint_store_root(kemu::base::SteadyTime now);
     app::store::StoreWindow store_window;
+
+    // ---- Market (app/market/): the market the server opened, its window "market" and its keys.
+    // Opens, rebuilds or closes the window to match the market; keeps the item browser's list. `inert`: the
+    // window lets this event pass (keys and typed text).
+    void sync_market_root(bool inert);
+    // A message of the market window; nothing while no market is open.
+    void apply_market_msg(const windows::market::MarketMsg& msg);
+    // The leave command while connected; the market goes from the copy of the game state at once.
+    void leave_market();
+    // Typing into the market's fields, Backspace, Escape; while its window is up, keys and the wheel stay
+    // with it.
+    input::TakerResult market_keys(const kemu::platform::InputEvent& event);
+    app::market::Market market;
 
     // ---- Minimap and full map (app/minimap/minimap_app.cpp)
     // Loads the panel zoom of the character in play once.

@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "client/chat/tab.hpp"
+#include "client/windows/market/market_msg.hpp"
 #include "ui/dnd.hpp"
 
 namespace vandel::hud::hotkey_bar {
@@ -209,31 +210,8 @@ struct StoreMsg {
     std::uint64_t value = 0;
 };
 
-// The market: a kind, an 8-bit argument and one value.
-struct MarketMsg {
-    enum class Kind : std::uint8_t {
-        LeaveMarket, ResetMarket, RefreshOffers,
-        SelectMarketView,    // arg: 0 offers, 1 own offers, 2 history
-        SelectItemSubTab,    // arg: 0 offers, 1 details, 2 statistics
-        SelectCategory,      // arg: 0-21
-        SelectBrowseFilter,  // arg: hand filter 0-2
-        SetOfferType,        // arg: 0 buy, 1 sell
-        ToggleDepotOnly, ToggleAnonymous, ShowAllItems, ClearMarketSearch,
-        FocusMarketField,    // arg: 1 piece price, 2 amount, 3 search
-        ScrollBrowse,        // number: wheel notches
-        SetBrowseScroll,     // number: offset
-        BrowseItem,          // value: item id
-        SortBook,            // arg: column
-        SortOwnOffers,       // arg: column
-        SelectOffer,         // value: offer time; counter
-        BuyNow, SellNow, CreateOffer, CancelOffer,
-    };
-    Kind kind = Kind::LeaveMarket;
-    std::uint8_t arg = 0;
-    std::uint64_t value = 0;
-    std::uint16_t counter = 0;
-    float number = 0;
-};
+// The market: its window's own messages.
+using MarketMsg = windows::market::MarketMsg;
 
 // The merchant shop: a kind, an 8-bit argument and one value.
 struct ShopMsg {

@@ -1,6 +1,7 @@
 // The keys of open windows through ClientApp::input with the UI running: whichever window's root stands on
 // top, keys and typed text reach the windows in their fixed order, so Escape closes the one that order names
-// first. And the merchant, market and cyclopedia keys, which stand in that order before their windows exist.
+// first. And the merchant, market and cyclopedia keys, which stand in that order (the merchant's and the
+// cyclopedia's before their windows exist).
 
 #include <gtest/gtest.h>
 
@@ -146,18 +147,22 @@ TEST_F(WindowKeys, AWindowRootTakesThePointerAgainAfterAKey) {
     EXPECT_FALSE(app->ui.tree->root("map_mark")->inert);
 }
 
-// ---- Windows not built yet: the market and the cyclopedia, without a UI.
+// ---- The market's window beside the cyclopedia, whose keys come first.
 
 class MarketCyclopediaKeys : public testing::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
+        link_system_fonts();
         make_app();
         app->on_entered_world(1, false, false);
+        app->set_screen(Screen::InGame);
         fake_net.commands();
         auto state = std::make_shared<kemu::game::GameState>();
         state->trade.edit().market.emplace();
         app->game = state;
+        app->scene.game = state;
+        app->sync_hud_roots();
     }
     bool press(Key code) { return app->input(in::Key{code, {}, true}); }
     bool release(Key code) { return app->input(in::Key{code, {}, false}); }

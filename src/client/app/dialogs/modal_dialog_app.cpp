@@ -122,7 +122,7 @@ bool ClientApp::modal_open_except(std::uint8_t exception) const {
            hotkey_windows.cell_key_capture.has_value() || item_selector.has_value() || (cyclopedia.ui.open && exception != cyclopedia_toggle) ||
            move_dialog.open() || quit_dialog.mode.has_value() || text_windows.active.has_value() ||
            modal_dialog.has_value() || ignore_window.has_value() || vip.edit.has_value() ||
-           reports.bug.open || reports.rule_violation.open ||
+           reports.bug.open || reports.rule_violation.open || market.window_key.has_value() ||
            (minimap_view.fullmap_open && exception != full_map_toggle);
 }
 

@@ -54,7 +54,7 @@ bool ClientApp::topmenu_toggle_on(std::uint32_t id) const {
     }
 }
 
-// The market the server opened (its window comes later); the entry leaves it.
+// The market the server opened; the entry leaves it.
 bool ClientApp::market_open_for_topmenu() const { return scene.game && scene.game->trade->market; }
 
 std::optional<hud::topmenu::TopMenuKey> ClientApp::topmenu_key() const {
@@ -135,8 +135,7 @@ void ClientApp::apply_topmenu_toggle(std::uint32_t id) {
         case 14: {
             // Leaving the market: only while there is one to leave.
             if (!scene.game || !scene.game->trade->market) return;
-            send_game_command(net::cmd::MarketLeave{});
-            change_ui_game([](kemu::game::GameState& state) { state.trade.edit().market.reset(); });
+            leave_market();
             return;
         }
         case 15: return toggle_cyclopedia(false);

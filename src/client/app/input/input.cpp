@@ -220,10 +220,14 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
         return r;
     };
 
-    // 4.1-4.3 The key captures of the action bars and the hotkeys page come first. (Not built yet: the
-    //         market's offer field.)
+    // 4.1-4.3 The key captures of the action bars and the hotkeys page come first, then typing into the
+    //         market's focused field.
     if (const auto r = action_key_capture_input(event); r != TakerResult::NotTaken) return forward_release(r);
     if (const auto r = hotkey_add_capture_keys(event); r != TakerResult::NotTaken) return forward_release(r);
+    if (const auto* key = key_press(event);
+        market.ui.focus != 0 && (std::holds_alternative<in::Text>(event) || (key && key->code == Key::Backspace))) {
+        if (const auto r = market_keys(event); r != TakerResult::NotTaken) return r;
+    }
     // 4.4 The window roots follow the state before the UI sees the event. Keys and typed text pass every
     //     window whose keys the modal keys serve (and the wheel the server dialog's), so their fixed order,
     //     not the window on top, decides which one takes them.
@@ -237,6 +241,7 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     sync_outfit_root();
     sync_store_root();
     sync_item_select_root(keyboard);
+    sync_market_root(keyboard);
     sync_shop_root(keyboard);
     sync_trade_root(keyboard);
     sync_quest_roots(keyboard);

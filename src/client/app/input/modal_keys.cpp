@@ -7,7 +7,6 @@
 #include "client/app/client_app.hpp"
 #include "client/app/input/ctrl_shortcuts.hpp"
 #include "client/app/input/cyclopedia_keys.hpp"
-#include "client/app/input/market_keys.hpp"
 #include "client/app/input/shop_keys.hpp"
 #include "game/game_state.hpp"
 #include "ui/widgets/field/cursor.hpp"
@@ -87,7 +86,7 @@ input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event
     }
     // The cyclopedia keeps every key, typed character and wheel turn.
     if (cyclopedia.ui.open && (is_key_or_text(event) || wheel)) return app::input::cyclopedia_keys(*this, event);
-    if (const auto r = app::input::market_keys(*this, event); r != TakerResult::NotTaken) return r;
+    if (const auto r = market_keys(event); r != TakerResult::NotTaken) return r;
     // The merchant's amount keys, Escape closing the shop and Ctrl+Enter trading.
     if (const auto r = app::input::shop_amount_keys(*this, event); r != TakerResult::NotTaken) return r;
     // A player trade: Escape refuses it; offline nothing is sent, and the key is taken all the same.

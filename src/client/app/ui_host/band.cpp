@@ -68,10 +68,10 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     to_band();
 
     // 2. The market: reset on its first frame, its root synchronised, bound, laid out and painted with the
-    //    item painter. Its own state arrives with the market window.
+    //    item painter.
     if (game && game->trade->market) {
-        market_initialised = true;
-        sync_market_root();
+        market.open_frame();
+        sync_market_root(false);
         with_ui([&](ClientApp& app, Ui& tree) {
             if (!tree.is_open("market")) return;
             tree.frame_root("market", app_ref, now);
@@ -82,7 +82,7 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
             }
         });
     } else {
-        market_initialised = false;
+        market.seen = false;
     }
     to_band();
 

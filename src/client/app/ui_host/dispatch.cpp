@@ -85,6 +85,10 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
             apply_trade_msg(*trade_msg);
             return;
         }
+        if (const auto* market_msg = std::get_if<ui_host::MarketMsg>(&window->value)) {
+            apply_market_msg(*market_msg);
+            return;
+        }
     }
     if (auto* hud = std::get_if<ui_host::HudMsg>(&msg.value)) {
         if (std::holds_alternative<ui_host::HudMsg::ToggleOptions>(hud->value)) {

@@ -203,6 +203,7 @@ void ClientApp::sync_hud_roots() {
     sync_vip_edit_root();
     sync_map_mark_root();
     sync_item_select_root(false);
+    sync_market_root(false);
     sync_shop_root(false);
     sync_trade_root(false);
     sync_quest_roots(false);

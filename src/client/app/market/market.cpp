@@ -1,0 +1,209 @@
+// The market's messages and keys: what each changes in the window's state and which command it sends.
+
+#include "client/app/market/market.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include "game/catalog.hpp"
+#include "ui/widgets/field/cursor.hpp"
+
+namespace vandel::app::market {
+
+namespace {
+
+namespace wm = windows::market;
+using Kind = wm::MarketMsg::Kind;
+using kemu::game::MarketOffer;
+using kemu::game::MarketState;
+namespace in = kemu::platform::input;
+
+constexpr std::uint8_t focus_price = 1, focus_amount = 2, focus_search = 3;
+
+const MarketOffer* find_offer(const std::vector<MarketOffer>& offers,
+                              const std::optional<std::pair<std::uint32_t, std::uint16_t>>& id) {
+    if (!id) return nullptr;
+    const auto it = std::ranges::find_if(offers, [&](const MarketOffer& o) {
+        return o.time == id->first && o.counter == id->second;
+    });
+    return it == offers.end() ? nullptr : &*it;
+}
+
+// The same column again flips the direction; another one starts ascending.
+void sort_by(wm::SortOrder& order, std::uint8_t column) {
+    if (order.column == column) {
+        order.descending = !order.descending;
+    } else {
+        order = {column, false};
+    }
+}
+
+}  // namespace
+
+void Market::open_frame() {
+    if (seen) return;
+    ui = {};
+    seen = true;
+}
+
+void Market::refresh_browse_items(const MarketState* market) {
+    if (market && ui.view == 0) {
+        ui.browse_items = wm::market_browse_items(ui, market->depot_items);
+    } else {
+        ui.browse_items.clear();
+    }
+}
+
+bool Market::browse(std::uint16_t item, const Outlet& out) const { return out.send(net::cmd::MarketBrowse{item}); }
+
+void Market::accept(std::uint32_t time, std::uint16_t counter, const Outlet& out) const {
+    const auto amount = wm::read_field<std::uint16_t>(ui.amount_text);
+    if (!amount || *amount == 0) {
+        out.refuse("Enter an amount.");
+        return;
+    }
+    out.send(net::cmd::MarketAcceptOffer{time, counter, *amount});
+}
+
+bool Market::cancel(std::uint32_t time, std::uint16_t counter, const Outlet& out) const {
+    return out.send(net::cmd::MarketCancelOffer{time, counter});
+}
+
+void Market::create(const MarketState& market, const Outlet& out) const {
+    if (!market.browsed_item) return;
+    const std::uint16_t item = *market.browsed_item;
+    const std::uint16_t amount = wm::read_field<std::uint16_t>(ui.amount_text).value_or(0);
+    const std::uint64_t price = wm::read_field<std::uint64_t>(ui.price_text).value_or(0);
+    if (const auto refusal = wm::validate_offer(amount, price, kemu::game::catalog::stackable(item), market.active_offers)) {
+        out.refuse(*refusal);
+        return;
+    }
+    out.send(net::cmd::MarketCreateOffer{ui.offer_kind, item, amount, price, static_cast<std::uint8_t>(ui.anonymous)});
+}
+
+After Market::apply(const wm::MarketMsg& msg, const MarketState& market, const Outlet& out) {
+    switch (msg.kind) {
+        case Kind::Leave: return After::Leave;
+        case Kind::Reset: ui = {}; break;
+        case Kind::Refresh:
+            if (ui.view == 2) {
+                browse(wm::history_item, out);
+            } else if (ui.view == 1) {
+                browse(wm::own_offers_item, out);
+            } else if (market.browsed_item) {
+                browse(*market.browsed_item, out);
+            }
+            break;
+        case Kind::View:
+            if (msg.p == 0) ui.view = 0;
+            if (msg.p == 1) {
+                ui.view = 1;
+                browse(wm::own_offers_item, out);
+            }
+            if (msg.p == 2) {
+                ui.view = 2;
+                browse(wm::history_item, out);
+            }
+            break;
+        case Kind::DetailTab: ui.detail_tab = msg.p == 1 || msg.p == 2 ? static_cast<std::uint8_t>(msg.p) : 0; break;
+        case Kind::Category:
+            if (msg.p < wm::category_count) {
+                ui.category = msg.p;
+                ui.browse_scroll = 0;
+                ui.hands = 0;
+            }
+            break;
+        case Kind::Hands:
+            if (msg.p < 3) {
+                ui.hands = static_cast<std::uint8_t>(msg.p);
+                ui.browse_scroll = 0;
+            }
+            break;
+        case Kind::OfferKind: ui.offer_kind = msg.p == 1 ? 1 : 0; break;
+        case Kind::DepotOnly: ui.depot_only = !ui.depot_only; break;
+        case Kind::Anonymous: ui.anonymous = !ui.anonymous; break;
+        case Kind::ClearSearchAndFocus:
+            ui.search_text.clear();
+            ui.browse_scroll = 0;
+            ui.focus = focus_search;
+            break;
+        case Kind::ClearSearch:
+            ui.search_text.clear();
+            ui.browse_scroll = 0;
+            break;
+        case Kind::Focus: ui.focus = msg.b; break;
+        case Kind::BrowseWheel: {
+            // A delta that is not a number scrolls nothing.
+            const float delta = msg.number();
+            if (!std::isfinite(delta)) break;
+            const float top = wm::browse_max_scroll(ui.browse_items.size());
+            ui.browse_scroll = std::min(top, std::max(0.0f, ui.browse_scroll - wm::browse_notch * delta));
+            break;
+        }
+        case Kind::BrowseScrollTo:
+            // An offset that is no number is refused; one past either end is held at it.
+            if (std::isfinite(msg.number())) {
+                ui.browse_scroll = std::min(wm::browse_max_scroll(ui.browse_items.size()), std::max(0.0f, msg.number()));
+            }
+            break;
+        case Kind::Browse:
+            // The item's tab and a selection in its book start afresh once the request went out.
+            if (browse(msg.w, out)) {
+                ui.detail_tab = 0;
+                ui.selected.reset();
+            }
+            break;
+        case Kind::SortSell: sort_by(ui.sell_sort, msg.b); break;
+        case Kind::SortBuy: sort_by(ui.buy_sort, msg.b); break;
+        case Kind::Select: ui.selected = std::pair{msg.x, msg.w}; break;
+        case Kind::BuySelected:
+            if (const auto* offer = find_offer(market.sell_offers, ui.selected)) accept(offer->time, offer->counter, out);
+            break;
+        case Kind::SellSelected:
+            if (const auto* offer = find_offer(market.buy_offers, ui.selected)) accept(offer->time, offer->counter, out);
+            break;
+        case Kind::Create: create(market, out); break;
+        case Kind::CancelSelected: {
+            const auto* offer = find_offer(market.own_buy_offers, ui.selected);
+            if (!offer) offer = find_offer(market.own_sell_offers, ui.selected);
+            if (offer && cancel(offer->time, offer->counter, out)) ui.selected.reset();
+            break;
+        }
+    }
+    return After::Stay;
+}
+
+KeyOutcome Market::key(const kemu::platform::InputEvent& event) {
+    if (const auto* typed = std::get_if<in::Text>(&event)) {
+        const char32_t c = typed->c;
+        if (ui.focus == focus_search) {
+            kemu::ui::widgets::field::cursor::TextField field;
+            field.max_chars = wm::search_length;
+            if (c >= 32 && !(c >= 127 && c <= 159) && field.type_char(ui.search_text, c)) ui.browse_scroll = 0;
+            return KeyOutcome::Taken;
+        }
+        if (c < U'0' || c > U'9') return KeyOutcome::NotTaken;
+        // Up to 12 digits; with no field focused the digit is kept from the world and dropped.
+        std::string* text = ui.focus == focus_price ? &ui.price_text : ui.focus != 0 ? &ui.amount_text : nullptr;
+        if (text && text->size() < wm::number_field_length) text->push_back(static_cast<char>(c));
+        return KeyOutcome::Taken;
+    }
+    if (std::holds_alternative<in::MouseWheel>(event)) return KeyOutcome::Taken;
+    const auto* key = std::get_if<in::Key>(&event);
+    if (!key) return KeyOutcome::NotTaken;
+    if (key->pressed && key->code == kemu::platform::Key::Escape) return KeyOutcome::Leave;
+    if (key->pressed && key->code == kemu::platform::Key::Backspace) {
+        std::string* text = ui.focus == focus_price    ? &ui.price_text
+                            : ui.focus == focus_amount ? &ui.amount_text
+                            : ui.focus == focus_search ? &ui.search_text
+                                                       : nullptr;
+        if (text && !text->empty()) {
+            text->erase(kemu::ui::widgets::field::cursor::prev_boundary(*text, text->size()));
+        }
+        if (ui.focus == focus_search) ui.browse_scroll = 0;
+    }
+    return KeyOutcome::Taken;
+}
+
+}  // namespace vandel::app::market

@@ -1,0 +1,593 @@
+// The market window "market": built from its memo key, every element placed on the body's canvas; the
+// browser, the two offer books, the own-offer and history tables and the offer form. Everything that changes
+// without changing the key (field texts, balance, total and fee, tab and select states, enabled states,
+// highlighted rows, the browser's scroll) is read by bound callbacks. `sync_market_root` opens, rebuilds and
+// closes it. UI thread only.
+
+#include "client/app/client_app.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include <fmt/format.h>
+
+#include "client/app/dialogs/keyed_root.hpp"
+#include "client/windows/market/market_widgets.hpp"
+#include "game/catalog.hpp"
+#include "game/game_state.hpp"
+#include "ui/format.hpp"
+#include "ui/scale.hpp"
+#include "ui/text.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/check.hpp"
+#include "ui/widgets/field/field.hpp"
+#include "ui/widgets/flex.hpp"
+#include "ui/widgets/label.hpp"
+#include "ui/widgets/list.hpp"
+#include "ui/widgets/picture.hpp"
+#include "ui/widgets/placed.hpp"
+#include "ui/widgets/rule.hpp"
+#include "ui/widgets/select.hpp"
+#include "ui/widgets/switch.hpp"
+#include "ui/widgets/tabs.hpp"
+#include "ui/widgets/window.hpp"
+
+namespace vandel::app::market {
+
+namespace {
+
+namespace ku = kemu::ui;
+namespace kw = kemu::ui::widgets;
+namespace wm = windows::market;
+using Kind = wm::MarketMsg::Kind;
+using ku::layout::Size;
+using ku::strings::Str;
+using ku::strings::Text;
+using kw::Element;
+using kw::label::Tone;
+
+constexpr float window_width = 700, window_height = 530;
+// The tables: offer books of 16 px rows under a 16 px header, own-offer rows of 34 px.
+constexpr float book_width = 474, book_height = 128, book_row = 16, own_width = 688, own_row = 34, header_height = 16;
+
+// The menus of the window's selects, closed with it.
+constexpr std::string_view select_menus[] = {"category_menu", "slot_menu", "requirement_menu", "type_menu"};
+
+// The tables' number columns at the current text size: the window's own widths, widened where a heading
+// (with the sort arrow a book's heading may carry) needs more, so that no heading is cut.
+Columns columns_for(const ku::text::TextMetrics& metrics) {
+    const float px = ku::scale::TextSize{10}.px();
+    const auto fit = [&](float width, Str heading, bool arrow) {
+        std::string shown(ku::strings::en(heading));
+        if (arrow) shown = ku::strings::fill_placeholders(ku::strings::en(371), {{"col", shown}});
+        return std::max(width, std::ceil(metrics.measure(shown, px)) + 1);
+    };
+    Columns cols;
+    cols.amount = fit(cols.amount, 364, true);
+    cols.total = fit(cols.total, 365, true);
+    cols.piece = fit(cols.piece, 366, true);
+    cols.end = fit(cols.end, 367, false);
+    cols.own_amount = fit(cols.own_amount, 364, false);
+    cols.own_piece = fit(cols.own_piece, 366, false);
+    cols.own_total = fit(cols.own_total, 365, false);
+    return cols;
+}
+
+ku::Msg send(wm::MarketMsg msg) { return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{msg}}); }
+ku::Msg send(Kind kind) { return send(wm::MarketMsg::of(kind)); }
+
+const wm::MarketUi& ui_of(const ClientApp& app) { return app.market.ui; }
+const kemu::game::MarketState* market_of(const ClientApp& app) {
+    return app.game && app.game->trade->market ? &*app.game->trade->market : nullptr;
+}
+
+// An element whose top-left corner is pinned at (x, y) of its parent, keeping its own size.
+Element pin(Element e, float x, float y) {
+    e.common.layout.left = kw::to_parent(kw::Edge::Left, x);
+    e.common.layout.top = kw::to_parent(kw::Edge::Top, y);
+    return e;
+}
+
+kw::label::Label text(Text t, std::int8_t size, std::uint8_t tone) {
+    return kw::label::Label::of(std::move(t)).text_size(size).tone(static_cast<Tone>(tone));
+}
+
+Text gold(std::uint64_t n) { return Text::fmt(Str{359}, {{"n", ku::format::amount(n)}}); }
+
+// The caret at the end of a field's text while that field has the focus.
+kw::field::Field app_field(std::string (*read)(const wm::MarketUi&), std::uint8_t focus) {
+    return kw::field::Field{}
+        .text(kw::bound<std::string>([read](const ClientApp& a) { return read(ui_of(a)); }))
+        .edited_by_app(kw::bound<std::optional<kw::field::Selection>>(
+                           [read, focus](const ClientApp& a) -> std::optional<kw::field::Selection> {
+                               if (ui_of(a).focus != focus) return std::nullopt;
+                               const std::size_t end = read(ui_of(a)).size();
+                               return kw::field::Selection{end, end};
+                           }),
+                       send(wm::MarketMsg{Kind::Focus, focus}));
+}
+
+// An item's 34 x 34 picture in a row's flow.
+Element item_picture(std::uint16_t id, std::uint8_t count) {
+    return kw::picture::Picture::item(std::uint64_t{id} | std::uint64_t{count} << 16)
+        .size(Size::fixed(34), Size::fixed(34))
+        .named("picture");
+}
+
+// ---- Item browser (view 0, left column)
+
+Element browse_rows(const ClientApp& app) {
+    const wm::BrowseView view = wm::browse_view(ui_of(app));
+    auto column = kw::flex::Column{};
+    for (std::size_t k = 0; k < view.items.size(); ++k) {
+        const auto [id, count] = view.items[k];
+        const auto name = kemu::game::catalog::name(id);
+        auto row = kw::list::ListRow::tall()
+                       .gap(6)
+                       .on_click(send(wm::MarketMsg{Kind::Browse, 0, id}))
+                       .selected([id](const ClientApp& a) {
+                           const auto* m = market_of(a);
+                           return m && m->browsed_item == id;
+                       })
+                       .child(item_picture(id, count))
+                       .child(text(Text::literal(name ? std::string(*name) : std::string("(unnamed)")), 10, 4)
+                                  .width(Size::fill(1))
+                                  .named("name"))
+                       .keyed(std::uint64_t{id});
+        const float top = static_cast<float>(k) * wm::browse_row_height - view.shift;
+        column = std::move(column).child(kw::placed(Element(std::move(row)), 0, top, wm::browse_width, wm::browse_row_height));
+    }
+    return kw::placed(Element(std::move(column)), 0, 0, wm::browse_width, wm::browse_view_height);
+}
+
+void browse_pane(kw::flex::Column& body) {
+    std::vector<Text> categories;
+    for (const auto name : wm::category_names) categories.push_back(Text::literal(std::string(name)));
+    auto category = kw::select::Select::make("category", std::move(categories), std::nullopt, false, {})
+                        .selected<ClientApp>([](const ClientApp& a) -> std::optional<std::size_t> { return ui_of(a).category; })
+                        .on_pick([](std::size_t i) { return send(wm::MarketMsg::page(Kind::Category, i)); });
+    body = std::move(body).child(kw::placed(std::move(category), 0, 26, wm::browse_width, 20));
+
+    auto hands = kw::select::Select::make("slot", {Text(Str{383}), Text(Str{384}), Text(Str{385})}, std::nullopt,
+                                          false, {})
+                     .selected<ClientApp>([](const ClientApp& a) -> std::optional<std::size_t> { return ui_of(a).hands; })
+                     .disabled<ClientApp>([](const ClientApp& a) {
+                         const std::size_t c = ui_of(a).category;
+                         return c < wm::first_weapon_category || c > wm::last_weapon_category;
+                     })
+                     .on_pick([](std::size_t i) { return send(wm::MarketMsg::page(Kind::Hands, i)); });
+    body = std::move(body).child(kw::placed(std::move(hands), 0, 50, wm::browse_width, 20));
+
+    // The browser has no level or vocation filter: these stay unticked and disabled.
+    const auto never = [](const ClientApp&) { return false; };
+    const auto always = [](const ClientApp&) { return true; };
+    body = std::move(body).child(pin(kw::check::Check::make<ClientApp>("level", Str{380}, never).disabled<ClientApp>(always), 0, 78));
+    body = std::move(body).child(
+        pin(kw::check::Check::make<ClientApp>("vocation", Str{381}, never).disabled<ClientApp>(always), 56, 78));
+    auto requirement = kw::select::Select::make("requirement", {Text(Str{382})}, std::nullopt, false, {})
+                           .selected<ClientApp>([](const ClientApp&) -> std::optional<std::size_t> { return 0; })
+                           .disabled<ClientApp>(always);
+    body = std::move(body).child(kw::placed(std::move(requirement), 126, 74, 80, 20));
+
+    auto depot = kw::button::Button::toggle("depot_only", Text(Str{49}), [](const ClientApp& a) { return ui_of(a).depot_only; })
+                     .on_click(send(Kind::DepotOnly));
+    body = std::move(body).child(kw::placed(std::move(depot), 0, 98, wm::browse_width, 16));
+
+    wm::BrowseWell well;
+    well.scroll = kw::bound<wm::BrowseScroll>([](const ClientApp& a) {
+        const std::size_t n = ui_of(a).browse_items.size();
+        return wm::BrowseScroll{std::clamp(ui_of(a).browse_scroll, 0.0f, wm::browse_max_scroll(n)), wm::browse_view_height,
+                                static_cast<float>(n) * wm::browse_row_height};
+    });
+    well.wheel = [](float dy) { return send(wm::MarketMsg::with_float(Kind::BrowseWheel, dy)); };
+    well.scroll_to = [](float offset) { return send(wm::MarketMsg::with_float(Kind::BrowseScrollTo, offset)); };
+    Element list = Element::make(std::move(well)).named("list");
+    list.common.clip = true;
+    list.common.children.push_back(
+        kw::switch_::Switch::bound<ClientApp>([](const ClientApp& a) { return wm::browse_view(ui_of(a)); }, browse_rows));
+    body = std::move(body).child(kw::placed(std::move(list), 0, 120, wm::browse_width, wm::browse_view_height));
+
+    auto search = app_field([](const wm::MarketUi& u) { return u.search_text; }, 3)
+                      .search(send(Kind::ClearSearch))
+                      .named("search");
+    body = std::move(body).child(kw::placed(std::move(search), 0, 454, 154, 20));
+    auto all = kw::button::Button::toggle("all", Text(Str{50}), [](const ClientApp&) { return false; })
+                   .on_click(send(Kind::ClearSearchAndFocus))
+                   .button_height(20);
+    body = std::move(body).child(kw::placed(std::move(all), 158, 454, 48, 20));
+}
+
+// ---- Offer books
+
+// A column heading; with a message it sorts its book when clicked.
+Element head_cell(std::string_view key, Text label, Size width, bool right, std::optional<ku::Msg> msg) {
+    auto name = text(std::move(label), 10, 0).right_aligned(right);
+    if (!msg) return std::move(name).width(width).named(key);
+    wm::SortCell cell;
+    cell.msg = std::move(*msg);
+    Element e = Element::make(std::move(cell)).named(key);
+    e.common.layout.width = width;
+    e.common.layout.height = Size::fixed(header_height - 3);
+    e.common.children.push_back(std::move(name).width(Size::fill(1)).named("label"));
+    return e;
+}
+
+// One side of the book (1 sell offers, 0 buy offers) under its sortable heading.
+Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> rows, bool descending,
+             std::uint8_t column, const Columns& cols) {
+    struct Heading {
+        std::string_view key;
+        Str label;
+        Size width;
+        std::optional<std::uint8_t> sorts;
+    };
+    const Heading headings[] = {{"player", Str(side == 1 ? 362 : 363), Size::fill(1), wm::sort_name},
+                                {"amount", 364, Size::fixed(cols.amount), wm::sort_amount},
+                                {"total", 365, Size::fixed(cols.total), wm::sort_total},
+                                {"piece", 366, Size::fixed(cols.piece), wm::sort_piece},
+                                {"end", 367, Size::fixed(cols.end), std::nullopt}};
+    auto header = kw::flex::Row{}.named("header").width(Size::fill(1)).height(Size::fixed(header_height)).padding(6, 3, 6, 0).gap(6);
+    for (const Heading& h : headings) {
+        Text label(h.label);
+        std::optional<ku::Msg> msg;
+        if (h.sorts) {
+            if (*h.sorts == column) {
+                label = Text::fmt(Str(descending ? 372 : 371), {{"col", ku::strings::en(h.label)}});
+            }
+            msg = send(wm::MarketMsg{side == 1 ? Kind::SortSell : Kind::SortBuy, *h.sorts});
+        }
+        header = std::move(header).child(head_cell(h.key, std::move(label), h.width, h.key != "player", std::move(msg)));
+    }
+
+    auto list = kw::list::List::keyed(
+                    [rows = std::move(rows)](const ClientApp&) { return rows; },
+                    [](const wm::OfferRow& r) { return fmt::format("{}-{}", r.time, r.counter); },
+                    [cols](wm::OfferRow r) {
+                        const std::pair id{r.time, r.counter};
+                        const auto cell = [](std::string_view name, std::string value, float width) {
+                            return text(Text::literal(std::move(value)), 10, 0)
+                                .right_aligned()
+                                .width(Size::fixed(width))
+                                .named(name);
+                        };
+                        auto player = r.name ? text(Text::literal(*r.name), 10, 0) : text(Text(Str{373}), 10, 2);
+                        return kw::list::ListRow::make()
+                            .gap(6)
+                            .width(Size::fill(1))
+                            .selected([id](const ClientApp& a) { return ui_of(a).selected == id; })
+                            .on_click(send(wm::MarketMsg{Kind::Select, 0, id.second, id.first}))
+                            .child(std::move(player).width(Size::fill(1)).named("player"))
+                            .child(cell("amount", std::move(r.amount), cols.amount))
+                            .child(cell("total", std::move(r.total), cols.total))
+                            .child(cell("piece", std::move(r.piece), cols.piece))
+                            .child(cell("end", std::move(r.end), cols.end));
+                    })
+                    .row_height(book_row)
+                    .named("rows")
+                    .width(Size::fill(1))
+                    .height(Size::fixed(book_height - header_height));
+    return kw::flex::Column{}
+        .named(key)
+        .size(Size::fixed(book_width), Size::fixed(book_height))
+        .child(std::move(header))
+        .child(std::move(list));
+}
+
+// ---- Own-offer and history tables
+
+Element own_table(std::string_view key, std::vector<wm::OwnRow> rows, std::size_t visible, bool history,
+                  const Columns& cols) {
+    const auto heading = [](std::string_view name, Str label, float width, bool right) {
+        return text(Text(label), 10, 0).right_aligned(right).width(Size::fixed(width)).named(name);
+    };
+    auto header = kw::flex::Row{}
+                      .named("header")
+                      .width(Size::fill(1))
+                      .height(Size::fixed(header_height))
+                      .padding(1, 3, 6, 0)
+                      .gap(6)
+                      .child(text(Text(Str{368}), 10, 0).width(Size::fill(1)).named("item"));
+    if (history) header = std::move(header).child(heading("type", 369, 44, false));
+    header = std::move(header)
+                 .child(heading("amount", 364, cols.own_amount, true))
+                 .child(heading("piece", 366, cols.own_piece, true))
+                 .child(heading("total", 365, cols.own_total, true));
+    if (history) {
+        header = std::move(header).child(
+            kw::flex::Row{}.named("state").width(Size::fixed(82)).padding(12, 0, 0, 0).child(text(Text(Str{370}), 10, 0)));
+    }
+
+    struct Entry {
+        wm::OwnRow row;
+        std::size_t position;
+    };
+    std::vector<Entry> entries;
+    for (std::size_t i = 0; i < rows.size(); ++i) entries.push_back({std::move(rows[i]), i});
+    auto list =
+        kw::list::List::keyed(
+            [entries = std::move(entries)](const ClientApp&) { return entries; },
+            [history](const Entry& e) {
+                return history ? std::to_string(e.position) : fmt::format("{}-{}", e.row.time, e.row.counter);
+            },
+            [history, cols](Entry e) {
+                wm::OwnRow& r = e.row;
+                const auto cell = [](std::string_view name, std::string value, float width) {
+                    return text(Text::literal(std::move(value)), 10, 0).right_aligned().width(Size::fixed(width)).named(name);
+                };
+                auto row = kw::list::ListRow::tall()
+                               .gap(6)
+                               .width(Size::fill(1))
+                               .child(item_picture(r.item, 1))
+                               .child(text(Text::literal(std::move(r.item_name)), 10, 0).width(Size::fill(1)).named("item"));
+                if (history) {
+                    row = std::move(row).child(text(Text(Str(r.kind == 0 ? 386 : 387)), 10, 0).width(Size::fixed(44)).named("type"));
+                }
+                row = std::move(row)
+                          .child(cell("amount", std::move(r.amount), cols.own_amount))
+                          .child(cell("piece", std::move(r.piece), cols.own_piece))
+                          .child(cell("total", std::move(r.total), cols.own_total));
+                if (history) {
+                    constexpr std::uint8_t state_tones[] = {0, 2, 2, 7};
+                    const std::uint8_t state = r.state < 4 ? r.state : 0;
+                    row = std::move(row).child(kw::flex::Row{}
+                                                   .named("state")
+                                                   .width(Size::fixed(82))
+                                                   .padding(12, 0, 0, 0)
+                                                   .child(text(Text(Str(390 + state)), 10, state_tones[state]).named("value")));
+                    return row;
+                }
+                const std::pair id{r.time, r.counter};
+                return std::move(row)
+                    .selected([id](const ClientApp& a) { return ui_of(a).selected == id; })
+                    .on_click(send(wm::MarketMsg{Kind::Select, 0, id.second, id.first}));
+            })
+            .row_height(own_row)
+            .named("rows")
+            .width(Size::fill(1))
+            .height(Size::fixed(own_row * static_cast<float>(visible)));
+    return kw::flex::Column{}
+        .named(key)
+        .size(Size::fixed(own_width), Size::fixed(own_row * static_cast<float>(visible) + header_height))
+        .child(std::move(header))
+        .child(std::move(list));
+}
+
+void my_offers(kw::flex::Column& body, const wm::MarketKey& key, const Columns& cols) {
+    const wm::OwnTableRows split = wm::own_table_rows(key.own_buy.size(), key.own_sell.size());
+    const float buy_rows = static_cast<float>(split.buy), sell_rows = static_cast<float>(split.sell);
+    body = std::move(body)
+               .child(pin(text(Text(Str{361}), 12, 1).named("buy_caption"), 0, 28))
+               .child(pin(own_table("own_buy", key.own_buy, split.buy, false, cols), 0, 44))
+               .child(pin(text(Text(Str{360}), 12, 1).named("sell_caption"), 0, 34 * buy_rows + 72))
+               .child(pin(own_table("own_sell", key.own_sell, split.sell, false, cols), 0, 34 * buy_rows + 88));
+    auto cancel = kw::button::Button::label(Text(Str{54}), send(Kind::CancelSelected))
+                      .named("cancel")
+                      .style(kw::button::ButtonStyle::Danger)
+                      .disabled([](const ClientApp& a) {
+                          const auto* m = market_of(a);
+                          return !m || !wm::own_offer_selected(ui_of(a), *m);
+                      });
+    body = std::move(body).child(kw::placed(std::move(cancel), 604, 34 * (buy_rows + sell_rows) + 112, 84, 16));
+}
+
+void history_page(kw::flex::Column& body, const wm::MarketKey& key, const Columns& cols) {
+    const std::size_t visible = wm::history_table_rows(key.history.size());
+    const bool empty = key.history.empty();
+    body = std::move(body)
+               .child(pin(text(Text(Str{388}), 12, 1).named("caption"), 0, 28))
+               .child(pin(own_table("history", key.history, visible, true, cols), 0, 46));
+    if (empty) body = std::move(body).child(pin(text(Text(Str{389}), 10, 2).named("empty"), 6, 73));
+}
+
+// ---- Offers area and the offer form (view 0)
+
+void offers_pane(kw::flex::Column& body, const wm::MarketKey& key, const Columns& cols) {
+    using kw::picture::Pic;
+    Pic pic;
+    if (key.item) pic = Pic{Pic::Item{std::uint64_t{*key.item} | std::uint64_t{1} << 16}};
+    body = std::move(body).child(kw::placed(kw::picture::Picture::of(pic).named("picture"), 214, 26, 34, 34));
+    if (key.item) {
+        const auto name = kemu::game::catalog::name(*key.item);
+        auto label = text(Text::literal(name ? std::string(*name) : fmt::format("Item #{}", *key.item)), 12, 4)
+                         .bold()
+                         .width(Size::fixed(240))
+                         .named("name");
+        body = std::move(body).child(pin(std::move(label), 256, 37));
+    } else {
+        body = std::move(body).child(pin(text(Text(Str{394}), 10, 2).named("name"), 256, 37));
+    }
+    Element subtabs = kw::tabs::Tabs::make(
+        "subtabs", {kw::tabs::Page::of(Str{355}), kw::tabs::Page::of(Str{356}), kw::tabs::Page::of(Str{357})},
+        [](const ClientApp& a) { return ui_of(a).detail_tab; },
+        [](std::size_t i) { return send(wm::MarketMsg::page(Kind::DetailTab, i)); });
+    subtabs.common.layout.right = kw::to_parent(kw::Edge::Right, 0);
+    subtabs.common.layout.top = kw::to_parent(kw::Edge::Top, 34);
+    body = std::move(body).child(std::move(subtabs));
+
+    if (key.detail_tab == 1 || key.detail_tab == 2) {
+        auto detail = kw::flex::Column{}.named("detail").padding(6, 6, 6, 0).child(
+            text(key.pane_text, 10, 4).width(Size::fill(1)).named("text"));
+        body = std::move(body).child(kw::placed(std::move(detail), 214, 70, book_width, 302));
+    } else {
+        const std::uint8_t side = key.selection_side;
+        body = std::move(body)
+                   .child(pin(text(Text(Str{360}), 12, 1).named("sell_caption"), 214, 70))
+                   .child(kw::placed(kw::button::Button::label(Text(Str{51}), send(Kind::BuySelected))
+                                         .named("buy_now")
+                                         .disabled([side](const ClientApp&) { return side != 1; }),
+                                     624, 68, 64, 16))
+                   .child(pin(book("sell_offers", 1, key.sell_rows, key.sort[0] != 0, key.sort[1], cols), 214, 88))
+                   .child(pin(text(Text(Str{361}), 12, 1).named("buy_caption"), 214, 226))
+                   .child(kw::placed(kw::button::Button::label(Text(Str{52}), send(Kind::SellSelected))
+                                         .named("sell_now")
+                                         .disabled([side](const ClientApp&) { return side != 0; }),
+                                     624, 224, 64, 16))
+                   .child(pin(book("buy_offers", 0, key.buy_rows, key.sort[2] != 0, key.sort[3], cols), 214, 244));
+    }
+}
+
+void offer_field(kw::flex::Column& body) {
+    body = std::move(body)
+               .child(kw::placed(kw::rule::Rule{}, 214, 380, book_width, 1))
+               .child(pin(text(Text(Str{374}), 12, 1).named("create_caption"), 214, 388))
+               .child(pin(text(Text(Str{375}), 10, 2).named("type_caption"), 214, 404))
+               .child(pin(text(Text(Str{376}), 10, 2).named("piece_caption"), 286, 404))
+               .child(pin(text(Text(Str{377}), 10, 2).named("amount_caption"), 390, 404))
+               .child(pin(text(Text(Str{378}), 10, 2).right_aligned().width(Size::fixed(100)).named("total_caption"), 454, 404));
+    auto kind = kw::select::Select::make("type", {Text(Str{386}), Text(Str{387})}, std::nullopt, false, {})
+                    .selected<ClientApp>([](const ClientApp& a) -> std::optional<std::size_t> { return ui_of(a).offer_kind; })
+                    .on_pick([](std::size_t i) { return send(wm::MarketMsg::page(Kind::OfferKind, i)); });
+    auto price = app_field([](const wm::MarketUi& u) { return u.price_text; }, 1)
+                     .align(kw::field::FieldAlign::Right)
+                     .named("piece");
+    auto amount = app_field([](const wm::MarketUi& u) { return u.amount_text; }, 2)
+                      .align(kw::field::FieldAlign::Right)
+                      .named("amount");
+    auto total = kw::label::Label::bound([](const ClientApp& a) { return gold(wm::offer_total(ui_of(a))); })
+                     .text_size(10)
+                     .tone(Tone::Bright)
+                     .right_aligned()
+                     .width(Size::fixed(100))
+                     .named("total");
+    auto anonymous = kw::check::Check::make<ClientApp>("anonymous", Str{373}, [](const ClientApp& a) { return ui_of(a).anonymous; })
+                         .on_click(send(Kind::Anonymous));
+    auto fee = kw::flex::Row{}
+                   .named("fee")
+                   .gap(2)
+                   .child(text(Text(Str{379}), 10, 2).named("caption"))
+                   .child(kw::label::Label::bound([](const ClientApp& a) { return gold(wm::market_fee(ui_of(a))); })
+                              .text_size(10)
+                              .tone(Tone::Bright)
+                              .named("value"));
+    auto create = kw::button::Button::label(Text(Str{53}), send(Kind::Create))
+                      .named("create")
+                      .style(kw::button::ButtonStyle::Primary)
+                      .button_height(20);
+    body = std::move(body)
+               .child(kw::placed(std::move(kind), 214, 416, 64, 20))
+               .child(kw::placed(std::move(price), 286, 416, 96, 20))
+               .child(kw::placed(std::move(amount), 390, 416, 56, 20))
+               .child(pin(std::move(total), 454, 421))
+               .child(pin(std::move(anonymous), 570, 420))
+               .child(pin(std::move(fee), 214, 447))
+               .child(kw::placed(std::move(create), 600, 442, 88, 20));
+}
+
+// ---- The window
+
+void top_row(kw::flex::Column& body) {
+    Element tabs = kw::tabs::Tabs::make(
+        "tabs", {kw::tabs::Page::of(Str{352}), kw::tabs::Page::of(Str{353}), kw::tabs::Page::of(Str{354})},
+        [](const ClientApp& a) { return ui_of(a).view; },
+        [](std::size_t i) { return send(wm::MarketMsg::page(Kind::View, i)); });
+    auto balance = kw::flex::Row{}
+                       .named("balance")
+                       .gap(2)
+                       .right(kw::to_parent(kw::Edge::Right, 0))
+                       .top(kw::to_parent(kw::Edge::Top, 4))
+                       .child(text(Text(Str{358}), 10, 0).named("caption"))
+                       .child(kw::label::Label::bound([](const ClientApp& a) {
+                                  const auto* m = market_of(a);
+                                  return gold(m ? m->balance : 0);
+                              })
+                                  .text_size(10)
+                                  .tone(Tone::Gold)
+                                  .right_aligned()
+                                  .named("value"));
+    body = std::move(body).child(pin(std::move(tabs), 0, 0)).child(std::move(balance));
+}
+
+ku::tree::RootSpec market_root(const wm::MarketKey& key, const Columns& cols) {
+    auto body = kw::flex::Column{};
+    top_row(body);
+    if (key.view == 0) {
+        browse_pane(body);
+        offers_pane(body, key, cols);
+        offer_field(body);
+    } else if (key.view == 1) {
+        my_offers(body, key, cols);
+    } else {
+        history_page(body, key, cols);
+    }
+    // The strip along the title moves the window.
+    auto title = kw::flex::Column{}
+                     .named("title")
+                     .height(Size::fixed(16))
+                     .left(kw::to_parent(kw::Edge::Left, 0))
+                     .right(kw::to_parent(kw::Edge::Right, 0))
+                     .top(kw::to_parent(kw::Edge::Top, 0))
+                     .move_handle()
+                     .hit(ku::input::Solid);
+    auto window = kw::window::Window::make(root_name)
+                      .titled(Text(Str{87}))
+                      .with_close()
+                      .on_close(send(Kind::Leave))
+                      .width(Size::fixed(window_width))
+                      .height(Size::fixed(window_height))
+                      .child(std::move(title))
+                      .with_body(Element(std::move(body)))
+                      .button(kw::button::Button::label(Text(Str{47}), send(Kind::Reset)).named("reset").button_height(20))
+                      .button(kw::flex::Column{}.width(Size::fill(1)).height(Size::fixed(1)))
+                      .button(kw::button::Button::label(Text(Str{48}), send(Kind::Refresh)).named("refresh").button_height(20));
+    auto root = kw::window::Window::root(std::move(window));
+    root.host_painted = true;
+    return root;
+}
+
+}  // namespace
+
+}  // namespace vandel::app::market
+
+namespace vandel {
+
+void ClientApp::sync_market_root(bool inert) {
+    namespace wm = windows::market;
+    using app::market::root_name;
+    // Only over a world on screen: while a reconnect runs the band paints no market, so no window of it stays.
+    const bool shown = screen == Screen::InGame && in_world;
+    const kemu::game::MarketState* open = shown && game && game->trade->market ? &*game->trade->market : nullptr;
+    std::optional<wm::MarketKey> key;
+    if (open) key = wm::market_key(market.ui, *open, wm::unix_now(clock.wall_now()));
+    market.refresh_browse_items(key ? open : nullptr);
+
+    const auto close_all = [](kemu::ui::tree::Ui& tree) {
+        tree.close(root_name);
+        for (const auto menu : app::market::select_menus) tree.close(menu);
+    };
+    if (!key) {
+        // Nothing to close without a tree; a window closed by other means is closed with its menus too.
+        if (ui.state != ui_host::UiSlot::State::Ready) {
+            market.window_key.reset();
+            return;
+        }
+        with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+            if (app.market.window_key || tree.is_open(root_name)) close_all(tree);
+            app.market.window_key.reset();
+        });
+        return;
+    }
+    with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+        // Keys and typed text pass the window to the market's keys (ClientApp::market_keys), which stand
+        // in the fixed order of the windows' keys. A new text size widens the columns anew.
+        const app::market::Columns cols = app::market::columns_for(tree.metrics);
+        if (app.market.window_key == key && app.market.window_columns == cols && tree.is_open(root_name)) {
+            tree.set_inert(root_name, inert);
+            return;
+        }
+        tree.open(app::market::market_root(*key, cols));
+        app.market.window_columns = cols;
+        tree.set_inert(root_name, inert);
+        tree.frame_root(root_name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
+        app.market.window_key = std::move(key);
+        const auto& k = *app.market.window_key;
+        // What was built and where its page tabs lie, for whoever drives the window from outside.
+        const auto tab = [&](std::string_view n) { return app::dialogs::part_rect_text(tree, root_name, n); };
+        spdlog::info("market: window built view={} tab={} item={} sell={} buy={} own_buy={} own_sell={} history={} "
+                     "tabs={};{};{}",
+                     k.view, k.detail_tab, k.item ? static_cast<int>(*k.item) : -1, k.sell_rows.size(), k.buy_rows.size(),
+                     k.own_buy.size(), k.own_sell.size(), k.history.size(), tab("tabs/0"), tab("tabs/1"), tab("tabs/2"));
+        app::dialogs::log_window_shown(tree, root_name);
+    });
+}
+
+}  // namespace vandel

@@ -1,0 +1,399 @@
+// The market in the application: the window opens with the market the server opens and closes with it, each
+// market starts from the defaults, the window is rebuilt only when its key changes, its pages, books and
+// tables are laid out where the player looks for them, and the market's messages and keys act through the
+// application's real entries (the dispatcher, the input routing, the top menu and the modal band).
+
+#include <gtest/gtest.h>
+
+#include "client/market/market_commands.hpp"
+#include "client/support/app_fixture.hpp"
+#include "game/catalog.hpp"
+#include "game/game_state.hpp"
+#include "ui/scale.hpp"
+#include "ui/text.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/label.hpp"
+
+namespace vandel {
+namespace {
+
+namespace wm = windows::market;
+namespace in = kemu::platform::input;
+using Kind = wm::MarketMsg::Kind;
+using kemu::game::MarketOffer;
+using kemu::platform::Key;
+
+MarketOffer offer(std::uint32_t time, std::uint16_t counter, std::string player, std::uint16_t amount,
+                  std::uint64_t price, std::uint16_t item = 2150) {
+    MarketOffer o;
+    o.time = time;
+    o.counter = counter;
+    o.player = std::move(player);
+    o.amount = amount;
+    o.price = price;
+    o.item_id = item;
+    return o;
+}
+
+class MarketApp : public testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        link_system_fonts();
+        make_app();
+        app->on_entered_world(1, false, false);
+        app->set_screen(Screen::InGame);
+        (void)fake_net.commands();
+        set_game([](kemu::game::GameState&) {});
+    }
+    // Replaces the copy of the game state, as a world update from the server does.
+    void set_game(const std::function<void(kemu::game::GameState&)>& change) {
+        auto state = app->game ? std::make_shared<kemu::game::GameState>(*app->game)
+                               : std::make_shared<kemu::game::GameState>();
+        change(*state);
+        app->game = state;
+        app->scene.game = state;
+    }
+    kemu::game::MarketState& open_market(kemu::game::GameState& s) {
+        auto& m = s.trade.edit().market.emplace();
+        m.balance = 1234567;
+        m.active_offers = 2;
+        return m;
+    }
+    void with_book() {
+        set_game([&](kemu::game::GameState& s) {
+            auto& m = open_market(s);
+            m.browsed_item = 2150;
+            m.sell_offers = {offer(now + 3'700, 1, "Brisa", 25, 3), offer(now + 90'000, 2, "", 10, 2)};
+            m.buy_offers = {offer(now + 60, 3, "Hollis", 4, 1)};
+            m.own_sell_offers = {offer(now + 500, 4, "", 6, 5)};
+        });
+    }
+    // One frame of the parts that keep the market: the HUD roots and the modal band.
+    void frame() {
+        app->sync_hud_roots();
+        app->render_modal_band(clock.now());
+    }
+    void msg(wm::MarketMsg m) { app->apply_ui_message(ui_host::UiMsg{ui_host::WindowMsg{m}}); }
+    void msg(Kind kind) { msg(wm::MarketMsg::of(kind)); }
+    kemu::ui::tree::Ui& tree() { return *app->ui.tree; }
+    std::optional<kemu::ui::tree::NodeId> root() { return tree().find("market"); }
+    kemu::ui::tree::WidgetState state_of(std::string_view part) {
+        const auto id = tree().find("market/" + std::string(part));
+        EXPECT_TRUE(id) << part;
+        return id ? tree().node(*id).widget->state() : kemu::ui::tree::WidgetState{};
+    }
+    std::string label(std::string_view part) { return state_of(part).text.value_or("<none>"); }
+    // A part's place inside the window's body (the body starts 6 px in and 22 px down).
+    std::pair<float, float> at(std::string_view part) {
+        const auto window = tree().logical_rect("market");
+        const auto r = tree().logical_rect("market/" + std::string(part));
+        EXPECT_TRUE(window && r) << part;
+        if (!window || !r) return {-1, -1};
+        return {r->x - window->x - 6, r->y - window->y - 22};
+    }
+    kemu::ui::input::WidgetEvent left_click() {
+        return {kemu::ui::input::WidgetEvent::Click{{kemu::platform::MouseButton::Kind::Left, 0}}};
+    }
+    std::vector<std::string> sent() {
+        std::vector<std::string> out;
+        for (const auto& c : fake_net.commands()) out.push_back(testing::market_command_text(c));
+        return out;
+    }
+
+    std::uint32_t now = wm::unix_now(clock.wall_now());
+};
+
+TEST_F(MarketApp, TheWindowFollowsTheMarketAndEachMarketStartsFromTheDefaults) {
+    frame();
+    EXPECT_FALSE(app->ui.state == ui_host::UiSlot::State::Ready && tree().is_open("market"));
+
+    // Left over from an earlier visit.
+    app->market.ui.view = 2;
+    app->market.ui.amount_text = "40";
+    app->market.ui.sell_sort = {0, true};
+    set_game([&](auto& s) { open_market(s); });
+    frame();
+    ASSERT_TRUE(tree().is_open("market"));
+    wm::MarketUi defaults;
+    defaults.browse_items = app->market.ui.browse_items;  // the browser lists the catalogue
+    EXPECT_FALSE(defaults.browse_items.empty());
+    EXPECT_EQ(app->market.ui, defaults) << "a new market starts from the defaults";
+    EXPECT_TRUE(tree().root("market")->host_painted) << "the modal band paints it";
+    const auto window = tree().logical_rect("market");
+    EXPECT_EQ(window->w, 700);
+    EXPECT_EQ(window->h, 530);
+    EXPECT_EQ(label("balance/value"), "1,234,567 gold");
+    EXPECT_EQ(label("name"), "Select an item to browse");
+    EXPECT_EQ(label("sell_offers/header/piece/label"), "Piece Price (gold) \u25b2");
+    EXPECT_EQ(label("buy_offers/header/piece/label"), "Piece Price (gold) \u25bc");
+    EXPECT_EQ(label("fee/value"), "20 gold");
+
+    // What the player sets stays while the market is open.
+    msg(wm::MarketMsg::page(Kind::Category, 16));
+    frame();
+    EXPECT_EQ(app->market.ui.category, 16u);
+    EXPECT_TRUE(state_of("slot").disabled) << "Ammunition has no hands";
+    msg(wm::MarketMsg::page(Kind::Category, 17));
+    frame();
+    EXPECT_FALSE(state_of("slot").disabled) << "Axes have";
+
+    // The server closes the market: the window and its menus go; the next market starts afresh.
+    set_game([](auto& s) { s.trade.edit().market.reset(); });
+    frame();
+    EXPECT_FALSE(tree().is_open("market"));
+    EXPECT_FALSE(app->market.window_key);
+    set_game([&](auto& s) { open_market(s); });
+    frame();
+    EXPECT_EQ(app->market.ui.category, 0u);
+
+    // Closed by other means while the market is open, it comes back with the next frame.
+    tree().close("market");
+    frame();
+    EXPECT_TRUE(tree().is_open("market"));
+
+    // While a reconnect runs no world is drawn, and no market window stays to take the keys.
+    app->on_reconnecting(1);
+    frame();
+    EXPECT_FALSE(tree().is_open("market"));
+    EXPECT_EQ(app->market_keys(in::Key{Key::Left, {}, true}), input::TakerResult::NotTaken);
+}
+
+TEST_F(MarketApp, TheWindowIsRebuiltOnlyWhenItsKeyChanges) {
+    with_book();
+    frame();
+    const auto built = root();
+    ASSERT_TRUE(built);
+    EXPECT_EQ(label("name"), "apple");
+
+    // Typing into the piece price changes the bound texts only.
+    msg(wm::MarketMsg{Kind::Focus, 1});
+    for (const char32_t c : U"250") {
+        if (c) app->input(in::Text{c});
+    }
+    frame();
+    EXPECT_EQ(app->market.ui.price_text, "250");
+    EXPECT_EQ(root(), built);
+    EXPECT_EQ(state_of("piece").text, "250");
+    EXPECT_EQ(label("total"), "250 gold");
+
+    // Both trade buttons wait for a book offer; a sell offer enables Buy Now (and rebuilds), a buy offer Sell Now.
+    EXPECT_TRUE(state_of("buy_now").disabled);
+    EXPECT_TRUE(state_of("sell_now").disabled);
+    msg(wm::MarketMsg{Kind::Select, 0, 1, now + 3'700});
+    frame();
+    EXPECT_NE(root(), built);
+    EXPECT_FALSE(state_of("buy_now").disabled);
+    EXPECT_TRUE(state_of("sell_now").disabled);
+    msg(wm::MarketMsg{Kind::Select, 0, 3, now + 60});
+    frame();
+    EXPECT_TRUE(state_of("buy_now").disabled);
+    EXPECT_FALSE(state_of("sell_now").disabled);
+
+    // The book: cheapest first, the anonymous offer shown as such, each row with its time left.
+    EXPECT_EQ(label("sell_offers/rows/" + std::to_string(now + 90'000) + "-2/player"), "Anonymous");
+    EXPECT_EQ(label("sell_offers/rows/" + std::to_string(now + 90'000) + "-2/end"), "1d 1h");
+    EXPECT_EQ(label("sell_offers/rows/" + std::to_string(now + 3'700) + "-1/end"), "1h 1m");
+    const auto first = tree().logical_rect("market/sell_offers/rows/" + std::to_string(now + 90'000) + "-2");
+    const auto second = tree().logical_rect("market/sell_offers/rows/" + std::to_string(now + 3'700) + "-1");
+    ASSERT_TRUE(first && second);
+    EXPECT_LT(first->y, second->y);
+
+    // A minute later the time left changes, and the window with it.
+    const auto before_minute = root();
+    clock.advance(std::chrono::seconds(60));
+    frame();
+    EXPECT_NE(root(), before_minute);
+    EXPECT_EQ(label("sell_offers/rows/" + std::to_string(now + 3'700) + "-1/end"), "1h 0m");
+
+    // A header cell sorts its book; the Auction End heading is no button.
+    const auto cell = tree().find("market/sell_offers/header/player");
+    ASSERT_TRUE(cell);
+    const auto sorted = tree().node_mut(*cell).widget->event(left_click());
+    ASSERT_TRUE(sorted);
+    app->apply_ui_message(std::any_cast<ui_host::UiMsg>(*sorted));
+    EXPECT_EQ(app->market.ui.sell_sort, (wm::SortOrder{0, false}));
+    const auto end = tree().find("market/sell_offers/header/end");
+    ASSERT_TRUE(end);
+    EXPECT_FALSE(tree().node_mut(*end).widget->event(left_click()));
+}
+
+TEST_F(MarketApp, NoHeadingIsCutAtTheUsualTextSizes) {
+    with_book();
+    const float zoom_before = kemu::ui::scale::text_zoom();
+    for (const float zoom : {1.0f, 1.25f}) {
+        kemu::ui::scale::set_text_zoom(zoom);
+        for (const std::size_t view : {0u, 2u}) {
+            msg(wm::MarketMsg::page(Kind::View, view));
+            frame();
+            const std::vector<std::string> headings =
+                view == 0 ? std::vector<std::string>{"sell_offers/header/player/label", "sell_offers/header/amount/label",
+                                                     "sell_offers/header/total/label", "sell_offers/header/piece/label",
+                                                     "sell_offers/header/end", "buy_offers/header/piece/label"}
+                          : std::vector<std::string>{"history/header/amount", "history/header/piece", "history/header/total"};
+            for (const auto& part : headings) {
+                const auto r = tree().logical_rect("market/" + part);
+                ASSERT_TRUE(r) << part;
+                EXPECT_LE(tree().metrics.measure(label(part), kemu::ui::scale::TextSize{10}.px()), r->w)
+                    << part << " at text zoom " << zoom;
+            }
+        }
+    }
+    kemu::ui::scale::set_text_zoom(zoom_before);
+}
+
+TEST_F(MarketApp, DetailsMyOffersAndHistoryTakeTheirPlaces) {
+    with_book();
+    set_game([](auto& s) {
+        auto& m = *s.trade.edit().market;
+        m.detail = kemu::game::MarketDetail{2150, {{1, "Weight 1.50 oz"}}, {}, {}};
+    });
+    frame();
+    msg(wm::MarketMsg::page(Kind::DetailTab, 1));
+    frame();
+    EXPECT_EQ(label("detail/text"), "Weight 1.50 oz");
+    EXPECT_FALSE(tree().find("market/sell_offers")) << "the details stand in place of the books";
+    EXPECT_FALSE(tree().find("market/buy_now"));
+    EXPECT_TRUE(tree().find("market/create")) << "the form stays";
+
+    // My Offers with none: each table one row high.
+    set_game([](auto& s) { s.trade.edit().market->own_sell_offers.clear(); });
+    msg(wm::MarketMsg::page(Kind::View, 1));
+    frame();
+    EXPECT_EQ(sent(), std::vector<std::string>{"browse 65534"});
+    EXPECT_FALSE(tree().find("market/list")) << "no browser";
+    EXPECT_FALSE(tree().find("market/create"));
+    EXPECT_TRUE(app->market.window_key->sell_rows.empty());
+    EXPECT_EQ(at("sell_caption"), (std::pair{0.0f, 106.0f}));
+    EXPECT_EQ(at("own_sell"), (std::pair{0.0f, 122.0f}));
+    EXPECT_EQ(at("cancel"), (std::pair{604.0f, 180.0f}));
+
+    // 3 bought and 20 sold: 3 and 7 rows; a selected own offer enables Cancel Offer, a book offer does not.
+    set_game([&](auto& s) {
+        auto& m = *s.trade.edit().market;
+        for (std::uint16_t i = 0; i < 3; ++i) m.own_buy_offers.push_back(offer(now + i, i, "", 1, 1));
+        for (std::uint16_t i = 0; i < 20; ++i) m.own_sell_offers.push_back(offer(now + 100 + i, i, "", 1, 1));
+    });
+    frame();
+    EXPECT_EQ(tree().logical_rect("market/own_buy/rows")->h, 3 * 34);
+    EXPECT_EQ(tree().logical_rect("market/own_sell/rows")->h, 7 * 34);
+    EXPECT_EQ(at("sell_caption"), (std::pair{0.0f, 34 * 3 + 72.0f}));
+    EXPECT_TRUE(state_of("cancel").disabled);
+    msg(wm::MarketMsg{Kind::Select, 0, 5, now + 105});
+    frame();
+    EXPECT_FALSE(state_of("cancel").disabled);
+    msg(Kind::CancelSelected);
+    EXPECT_EQ(sent(), std::vector<std::string>{"cancel " + std::to_string(now + 105) + "-5"});
+    EXPECT_FALSE(app->market.ui.selected);
+    msg(wm::MarketMsg{Kind::Select, 0, 1, now + 3'700});
+    frame();
+    EXPECT_TRUE(state_of("cancel").disabled);
+
+    // History: empty, then with states.
+    msg(wm::MarketMsg::page(Kind::View, 2));
+    frame();
+    EXPECT_EQ(at("empty"), (std::pair{6.0f, 73.0f}));
+    EXPECT_EQ(label("empty"), "No completed offers.");
+    set_game([&](auto& s) {
+        auto& m = *s.trade.edit().market;
+        auto done = offer(now, 1, "", 2, 9, 512);
+        done.state = 3;
+        m.history_sell = {done};
+        m.history_buy = {offer(now, 1, "", 2, 9)};
+    });
+    frame();
+    EXPECT_FALSE(tree().find("market/empty"));
+    EXPECT_EQ(label("history/rows/0/type"), "Buy");
+    EXPECT_EQ(label("history/rows/0/state/value"), "Active");
+    EXPECT_EQ(label("history/rows/1/item"), "#512");
+    EXPECT_EQ(label("history/rows/1/type"), "Sell");
+    EXPECT_EQ(label("history/rows/1/state/value"), "Accepted");
+}
+
+TEST_F(MarketApp, ARefusedOfferIsRedOnTheStatusLineAndNothingIsSent) {
+    with_book();
+    frame();
+    app->market.ui.amount_text = "70000";
+    app->market.ui.price_text = "5";
+    msg(Kind::Create);
+    const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text, "Enter an amount.");
+    EXPECT_EQ(line->colour, kemu::graphics::Color::from_srgb8(255, 96, 96, 1.0f));
+    EXPECT_EQ(line->duration_ms, 3000u);
+    EXPECT_TRUE(sent().empty());
+
+    app->market.ui.amount_text = "12";
+    msg(Kind::Create);
+    EXPECT_EQ(sent(), std::vector<std::string>{"create kind=0 item=2150 amount=12 price=5 anonymous=0"});
+
+    // Without the network nothing goes out and the player is told.
+    app->net.reset();
+    msg(Kind::Create);
+    EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->text, "You are not connected, so nothing was sent.");
+}
+
+TEST_F(MarketApp, EscapeTheCloseButtonAndTheTopMenuLeaveTheMarket) {
+    const auto left_by = [&](const std::function<void()>& leave) {
+        with_book();
+        frame();
+        app->market.ui.focus = 1;
+        leave();
+        EXPECT_EQ(sent(), std::vector<std::string>{"leave"});
+        EXPECT_FALSE(app->game->trade->market) << "dropped at once";
+        EXPECT_FALSE(app->market.seen);
+        frame();
+        EXPECT_FALSE(tree().is_open("market"));
+    };
+    left_by([&] { app->input(in::Key{Key::Escape, {}, true}); });
+    left_by([&] { msg(Kind::Leave); });
+    left_by([&] { app->apply_topmenu_toggle(14); });
+}
+
+TEST_F(MarketApp, WhileItsWindowIsUpTheMarketKeepsKeysFromTheWorld) {
+    with_book();
+    frame();
+    // A digit with no field focused, an arrow and the wheel: nothing walks, the chat line stays shut.
+    app->input(in::Text{U'5'});
+    app->input(in::Key{Key::Left, {}, true});
+    app->input(in::Key{Key::Left, {}, false});
+    app->input(in::MouseWheel{0, 1, {}});
+    EXPECT_TRUE(sent().empty());
+    EXPECT_FALSE(app->chat_state.input.open);
+    EXPECT_TRUE(app->modal_open_except(255)) << "clicks on the map wait too";
+
+    // Typing goes to the focused field first; Backspace there does not reach anything else.
+    msg(wm::MarketMsg{Kind::Focus, 3});
+    for (const char32_t c : U"Axe") {
+        if (c) app->input(in::Text{c});
+    }
+    app->input(in::Key{Key::Backspace, {}, true});
+    EXPECT_EQ(app->market.ui.search_text, "Ax");
+    frame();
+    EXPECT_FALSE(app->market.ui.browse_items.empty());
+    for (const auto& [id, count] : app->market.ui.browse_items) {
+        EXPECT_NE(std::string(*kemu::game::catalog::name(id)).find("ax"), std::string::npos) << id;
+    }
+}
+
+TEST_F(MarketApp, WithoutItsWindowTheMarketTakesNothing) {
+    // No fonts, no interface: a market the server opens has no window, so it keeps no key and blocks nothing.
+    std::filesystem::remove_all(assets() / "fonts");
+    app.reset();
+    make_app();
+    app->on_entered_world(1, false, false);
+    app->set_screen(Screen::InGame);
+    (void)fake_net.commands();
+    set_game([&](auto& s) { open_market(s); });
+    frame();
+    EXPECT_FALSE(app->market.window_key);
+    EXPECT_EQ(app->market_keys(in::Key{Key::Left, {}, true}), input::TakerResult::NotTaken);
+    EXPECT_EQ(app->market_keys(in::MouseWheel{0, 1, {}}), input::TakerResult::NotTaken);
+    EXPECT_FALSE(app->modal_open_except(255));
+    app->input(in::Key{Key::Escape, {}, true});
+    EXPECT_TRUE(app->game->trade->market) << "Escape did not leave a market it could not show";
+}
+
+}  // namespace
+}  // namespace vandel

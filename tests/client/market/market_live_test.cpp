@@ -1,0 +1,196 @@
+// The market in the real client against the small world, as a player uses it: "market" said near Marla opens
+// it; a search finds the apples and a click on them asks for their book; a sell offer is created from the
+// form, found among the player's own offers and cancelled there; back in the book an anonymous offer is bought
+// with Buy Now; the history lists what happened; Escape leaves. Screens: market_book.png, market_my_offers.png,
+// market_accepted.png, market_history.png, market_left.png.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "support/dialog_driving.hpp"
+#include "support/live_client.hpp"
+#include "support/outfit_driving.hpp"
+#include "testserver/market.hpp"
+
+#include <X11/keysym.h>
+
+namespace vandel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using kemu::testserver::SmallMarket;
+
+class MarketLive : public LiveClient {
+protected:
+    // The window as the client last built it, and a point of its body in screen pixels.
+    struct Market {
+        ShownWindow window;
+        float scale = 1;
+        std::pair<int, int> at(float x, float y) const {
+            return {static_cast<int>(window.x + (6 + x) * scale), static_cast<int>(window.y + (22 + y) * scale)};
+        }
+    };
+    std::optional<Market> market() {
+        const auto shown = shown_windows(client_log(), "market");
+        if (shown.empty()) return std::nullopt;
+        return Market{shown.back(), shown.back().w / 700};
+    }
+    // How many times the window was built with `what` in its log line.
+    std::size_t builds(std::string_view what) {
+        const auto log = client_log();
+        std::size_t n = 0;
+        for (auto at = log.find("market: window built"); at != std::string::npos; at = log.find("market: window built", at + 1)) {
+            const auto line = log.substr(at, log.find('\n', at) - at);
+            n += line.find(what) != std::string::npos;
+        }
+        return n;
+    }
+    // The centre of one of the page tabs, from the last build's log line.
+    std::optional<std::pair<int, int>> tab(int index) {
+        const auto log = client_log();
+        const auto at = log.rfind("tabs=");
+        if (at == std::string::npos) return std::nullopt;
+        float r[3][4];
+        if (std::sscanf(log.c_str() + at, "tabs=%f,%f,%f,%f;%f,%f,%f,%f;%f,%f,%f,%f", &r[0][0], &r[0][1], &r[0][2],
+                        &r[0][3], &r[1][0], &r[1][1], &r[1][2], &r[1][3], &r[2][0], &r[2][1], &r[2][2], &r[2][3]) != 12) {
+            return std::nullopt;
+        }
+        return std::pair{static_cast<int>(r[index][0] + r[index][2] / 2), static_cast<int>(r[index][1] + r[index][3] / 2)};
+    }
+    // Waits until the window's area shows something else than `before`, then until it holds still (two looks
+    // 300 ms apart agree): the frame that answers the last action is on screen.
+    kemu::graphics::RgbaImage changed_from(const kemu::graphics::RgbaImage& before, const Market& m) {
+        const int cx = static_cast<int>(m.window.x + m.window.w / 2), cy = static_cast<int>(m.window.y + m.window.h / 2);
+        const int half = static_cast<int>(m.window.h / 2) - 2;
+        kemu::graphics::RgbaImage now;
+        EXPECT_TRUE(wait_for([&] {
+            now = screenshot(*window);
+            return changed_around(before, now, cx, cy, half) > 0;
+        }, 15s)) << "the window did not change";
+        EXPECT_TRUE(wait_for([&] {
+            std::this_thread::sleep_for(300ms);
+            auto next = screenshot(*window);
+            const bool still = changed_around(now, next, cx, cy, half) == 0;
+            now = std::move(next);
+            return still;
+        }, 15s)) << "the window did not settle";
+        return now;
+    }
+    void click_body(const Market& m, float x, float y) {
+        const auto [px, py] = m.at(x, y);
+        keyboard->click(px, py);
+    }
+    static std::uint32_t u32_at(const kemu::testserver::Bytes& b, std::size_t i) {
+        return b[i] | b[i + 1] << 8 | b[i + 2] << 16 | static_cast<std::uint32_t>(b[i + 3]) << 24;
+    }
+    static std::uint16_t u16_at(const kemu::testserver::Bytes& b, std::size_t i) {
+        return static_cast<std::uint16_t>(b[i] | b[i + 1] << 8);
+    }
+};
+
+TEST_F(MarketLive, BrowseCreateCancelAcceptAndLeave) {
+    enter_small_world(small_world_script());
+    ASSERT_TRUE(steady_map_view()) << "no map on screen\n" << client_log();
+
+    // 1. Asked near Marla, the market opens with its window.
+    const auto world = screenshot(*window);
+    keyboard->tap(XK_Return);
+    keyboard->type("market");
+    keyboard->tap(XK_Return);
+    ASSERT_TRUE(wait_for([&] { return builds("view=0") > 0 && market(); }, 15s)) << client_log();
+    auto m = *market();
+    EXPECT_EQ(m.window.w, 700 * m.scale);
+    auto before = changed_from(world, m);
+
+    // 2. The search finds the apples; a click on their row asks for their book.
+    click_body(m, 77, 464);
+    keyboard->type("apple");
+    before = changed_from(before, m);  // the list holds the apples alone
+    click_body(m, 100, 137);
+    ASSERT_TRUE(wait_for([&] { return !sent(0xF5).empty(); }, 10s)) << client_log();
+    EXPECT_EQ(sent(0xF5).front(), (kemu::testserver::Bytes{0xF5, 0x66, 0x08}));
+    ASSERT_TRUE(wait_for([&] { return builds("item=2150 sell=2 buy=2") > 0; }, 10s)) << client_log();
+    const auto book_shot = changed_from(before, m);
+    save_screenshot(*window, "market_book.png");
+    const auto [wx, wy] = m.at(400, 300);
+    EXPECT_FALSE(grass_like(rgb_at(book_shot, wx, wy))) << "the window is drawn over the map";
+
+    // 3. A sell offer of 7 apples at 4 gold: the type select, both fields, Create Offer.
+    click_body(m, 246, 426);
+    changed_from(book_shot, m);  // the type's menu is open
+    click_body(m, 246, 436 + 4 + 16 + 8);  // the menu's second row, "Sell"
+    click_body(m, 334, 426);
+    keyboard->type("4");
+    click_body(m, 418, 426);
+    keyboard->tap(XK_BackSpace);
+    keyboard->type("7");
+    click_body(m, 644, 452);
+    ASSERT_TRUE(wait_for([&] { return !sent(0xF6).empty(); }, 10s)) << client_log();
+    const auto created = sent(0xF6).front();
+    ASSERT_EQ(created.size(), 15u);
+    EXPECT_EQ(created[1], 1) << "a sell offer";
+    EXPECT_EQ(u16_at(created, 2), SmallMarket::apple);
+    EXPECT_EQ(u16_at(created, 4), 7);
+    EXPECT_EQ(u32_at(created, 6), 4u);
+    EXPECT_EQ(created[14], 0) << "not anonymous";
+    ASSERT_TRUE(wait_for([&] { return builds("own_sell=1") > 0; }, 10s)) << client_log();
+
+    // 4. My Offers lists it; selected there, Cancel Offer takes it back.
+    auto my_offers = tab(1);
+    ASSERT_TRUE(my_offers) << client_log();
+    before = changed_from(book_shot, m);
+    keyboard->click(my_offers->first, my_offers->second);
+    ASSERT_TRUE(wait_for([&] { return builds("view=1") > 0; }, 10s)) << client_log();
+    EXPECT_TRUE(wait_for([&] {
+        const auto asked = sent(0xF5);
+        return std::ranges::count(asked, kemu::testserver::Bytes{0xF5, 0xFE, 0xFF}) == 1;
+    }, 10s));
+    before = changed_from(before, m);
+    save_screenshot(*window, "market_my_offers.png");
+    click_body(m, 300, 122 + 16 + 17);  // the own sell table's first row
+    before = changed_from(before, m);  // selected, and Cancel Offer enabled
+    click_body(m, 646, 188);  // Cancel Offer below tables of one row each
+    ASSERT_TRUE(wait_for([&] { return !sent(0xF7).empty(); }, 10s)) << client_log();
+    EXPECT_EQ(sent(0xF7).front().size(), 7u);
+    ASSERT_TRUE(wait_for([&] { return builds("view=1 tab=0 item=2150 sell=0 buy=0 own_buy=0 own_sell=0") > 0; }, 10s))
+        << client_log();
+
+    // 5. Back in the book the anonymous offer (the cheapest, at the top) is bought with Buy Now, 7 of its 10.
+    before = changed_from(before, m);
+    keyboard->click(tab(0)->first, tab(0)->second);
+    ASSERT_TRUE(wait_for([&] { return builds("view=0") > 1; }, 10s)) << client_log();
+    before = changed_from(before, m);
+    click_body(m, 300, 88 + 16 + 8);
+    before = changed_from(before, m);  // the row is highlighted, Buy Now enabled
+    click_body(m, 656, 76);
+    ASSERT_TRUE(wait_for([&] { return !sent(0xF8).empty(); }, 10s)) << client_log();
+    const auto accepted = sent(0xF8).front();
+    ASSERT_EQ(accepted.size(), 9u);
+    EXPECT_EQ(u16_at(accepted, 5), 2) << "the anonymous offer's counter";
+    EXPECT_EQ(u16_at(accepted, 7), 7) << "the amount typed, not the whole offer";
+    ASSERT_TRUE(wait_for([&] { return builds("sell=2 buy=2 own_buy=0 own_sell=0 history=3") > 0; }, 10s))
+        << client_log();
+    before = changed_from(before, m);
+    save_screenshot(*window, "market_accepted.png");
+
+    // 6. The history: the apples bought before, the offer cancelled and the apples bought now.
+    keyboard->click(tab(2)->first, tab(2)->second);
+    ASSERT_TRUE(wait_for([&] { return builds("view=2") > 0; }, 10s)) << client_log();
+    changed_from(before, m);
+    save_screenshot(*window, "market_history.png");
+
+    // 7. Escape leaves: the server is told and the window goes.
+    keyboard->tap(XK_Escape);
+    ASSERT_TRUE(wait_for([&] { return !sent(0xF4).empty(); }, 10s)) << client_log();
+    EXPECT_EQ(sent(0xF4).front(), kemu::testserver::Bytes{0xF4});
+    EXPECT_TRUE(wait_for([&] { return client_log().find("market: left") != std::string::npos; }, 5s));
+    EXPECT_TRUE(wait_for([&] { return grass_like(rgb_at(screenshot(*window), wx, wy)) ||
+                                      rgb_at(screenshot(*window), wx, wy) != rgb_at(book_shot, wx, wy); }, 10s))
+        << "the window stayed on screen";
+    save_screenshot(*window, "market_left.png");
+}
+
+}  // namespace
+}  // namespace vandel::testing

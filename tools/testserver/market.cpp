@@ -1,0 +1,221 @@
+#include "testserver/market.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+#include "base/bytes.hpp"
+
+namespace kemu::testserver {
+
+namespace {
+
+constexpr std::uint16_t own_selector = 0xFFFE, history_selector = 0xFFFF;
+constexpr std::uint32_t minute = 60, hour = 60 * minute, day = 24 * hour;
+
+std::uint32_t wall_seconds() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+}
+
+void put_market_text(base::ByteWriter& out, const std::string& text) {
+    if (!out.string_u16(text)) throw std::length_error("market text too long");
+}
+
+// Several messages in one frame, so that the client takes them in one update.
+Bytes one_frame(const std::vector<Bytes>& parts) {
+    Bytes out;
+    for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+}  // namespace
+
+SmallMarket::SmallMarket(std::string player_name) : m_player(std::move(player_name)) {
+    const std::uint32_t now = wall_seconds();
+    const auto offer = [&](std::uint16_t item, std::uint8_t kind, std::string player, std::uint16_t amount,
+                           std::uint64_t price, std::uint32_t ends_in) {
+        m_book.push_back({now + ends_in, m_next_counter++, item, amount, price, std::move(player), kind, 0, false});
+    };
+    offer(apple, 1, "Brisa", 25, 3, 2 * day + 5 * hour);
+    offer(apple, 1, "", 10, 2, 5 * hour + 20 * minute);
+    offer(apple, 0, "Hollis", 40, 1, day + 2 * hour);
+    offer(apple, 0, "", 5, 1, 30 * minute);
+    offer(short_sword, 1, "Hollis", 1, 35, 3 * day);
+    // Five apples bought the week before.
+    m_history.push_back({now - 7 * day, m_next_counter++, apple, 5, 2, "", 0, 3, true});
+}
+
+Bytes SmallMarket::open() {
+    m_open = true;
+    return market_message();
+}
+
+Bytes SmallMarket::market_message() const {
+    base::ByteWriter out;
+    out.u8(0xF6);
+    out.u8(static_cast<std::uint8_t>(std::ranges::count_if(m_book, [](const Offer& o) { return o.own; })));
+    out.u64(m_balance);
+    // The depot: a heap of apples (more than a count byte holds) and a sword.
+    out.u16(2);
+    out.u16(apple);
+    out.u16(300);
+    out.u16(short_sword);
+    out.u16(1);
+    return out.take();
+}
+
+Bytes SmallMarket::detail(std::uint16_t item) const {
+    base::ByteWriter out;
+    out.u8(0xF8);
+    out.u16(item);
+    for (std::uint8_t index = 1; index <= 15; ++index) {
+        if (index == 1) {
+            put_market_text(out, item == apple ? "Weight: 1.50 oz" : "Weight: 35.00 oz");
+        } else if (index == 4 && item == short_sword) {
+            put_market_text(out, "Attack: 11");
+        } else {
+            out.u16(0);
+        }
+    }
+    // One record each of buying and selling: transactions, total, highest, lowest.
+    for (int side = 0; side < 2; ++side) {
+        out.u8(1);
+        out.u32(14);
+        out.u64(42);
+        out.u64(4);
+        out.u64(2);
+    }
+    return out.take();
+}
+
+Bytes SmallMarket::item_lists(std::uint16_t item) const {
+    base::ByteWriter out;
+    out.u8(0xF9);
+    out.u16(item);
+    for (std::uint8_t kind = 0; kind < 2; ++kind) {
+        std::vector<const Offer*> listed;
+        for (const Offer& o : m_book) {
+            if (o.item == item && o.kind == kind) listed.push_back(&o);
+        }
+        out.u32(static_cast<std::uint32_t>(listed.size()));
+        for (const Offer* o : listed) {
+            out.u32(o->time);
+            out.u16(o->counter);
+            out.u16(o->amount);
+            out.u64(o->price);
+            put_market_text(out, o->player);
+        }
+    }
+    return out.take();
+}
+
+Bytes SmallMarket::own_lists() const { return player_lists(own_selector, m_book); }
+
+Bytes SmallMarket::history_lists() const { return player_lists(history_selector, m_history); }
+
+Bytes SmallMarket::player_lists(std::uint16_t selector, const std::vector<Offer>& offers) const {
+    base::ByteWriter out;
+    out.u8(0xF9);
+    out.u16(selector);
+    for (std::uint8_t kind = 0; kind < 2; ++kind) {
+        std::vector<const Offer*> listed;
+        for (const Offer& o : offers) {
+            if (o.own && o.kind == kind) listed.push_back(&o);
+        }
+        out.u32(static_cast<std::uint32_t>(listed.size()));
+        for (const Offer* o : listed) {
+            out.u32(o->time);
+            out.u16(o->counter);
+            out.u16(o->item);
+            out.u16(o->amount);
+            out.u64(o->price);
+            // History entries end with their state.
+            if (selector == history_selector) out.u8(o->state);
+        }
+    }
+    return out.take();
+}
+
+Bytes SmallMarket::after_change() const {
+    std::vector<Bytes> parts{market_message()};
+    if (m_browsed) {
+        parts.push_back(detail(*m_browsed));
+        parts.push_back(item_lists(*m_browsed));
+    }
+    parts.push_back(own_lists());
+    parts.push_back(history_lists());
+    return one_frame(parts);
+}
+
+std::vector<Bytes> SmallMarket::create(const Bytes& message) {
+    // 0xF6, kind, u16 item, u16 amount, u64 piece price, anonymous.
+    if (message.size() != 15) return {};
+    base::ByteReader in(std::span<const std::uint8_t>(message).subspan(1));
+    const std::uint8_t kind = *in.u8();
+    const std::uint16_t item = *in.u16();
+    const std::uint16_t amount = *in.u16();
+    const std::uint64_t price = *in.u64();
+    const bool anonymous = *in.u8() != 0;
+    if (kind > 1 || amount == 0 || price == 0) return {text_message(0x14, "Sorry, not possible.")};
+    m_book.push_back({wall_seconds() + 30 * day, m_next_counter++, item, amount, price, anonymous ? "" : m_player, kind,
+                      0, true});
+    return {after_change()};
+}
+
+std::vector<Bytes> SmallMarket::cancel(const Bytes& message) {
+    // 0xF7, u32 time, u16 counter: only the player's own offers.
+    if (message.size() != 7) return {};
+    base::ByteReader in(std::span<const std::uint8_t>(message).subspan(1));
+    const std::uint32_t time = *in.u32();
+    const std::uint16_t counter = *in.u16();
+    const auto it = std::ranges::find_if(m_book, [&](const Offer& o) { return o.own && o.time == time && o.counter == counter; });
+    if (it == m_book.end()) return {text_message(0x14, "Sorry, not possible.")};
+    Offer done = *it;
+    done.state = 1;
+    m_history.push_back(done);
+    m_book.erase(it);
+    return {after_change()};
+}
+
+std::vector<Bytes> SmallMarket::accept(const Bytes& message) {
+    // 0xF8, u32 time, u16 counter, u16 amount: another player's offer, at most its amount.
+    if (message.size() != 9) return {};
+    base::ByteReader in(std::span<const std::uint8_t>(message).subspan(1));
+    const std::uint32_t time = *in.u32();
+    const std::uint16_t counter = *in.u16();
+    const std::uint16_t amount = *in.u16();
+    const auto it =
+        std::ranges::find_if(m_book, [&](const Offer& o) { return !o.own && o.time == time && o.counter == counter; });
+    if (it == m_book.end() || amount == 0 || amount > it->amount) return {text_message(0x14, "Sorry, not possible.")};
+    const std::uint64_t gold = it->price * amount;
+    // Taking a sell offer buys from it, taking a buy offer sells to it.
+    const std::uint8_t kind = it->kind == 1 ? 0 : 1;
+    if (kind == 0 && gold > m_balance) return {text_message(0x14, "You do not have enough gold.")};
+    m_balance = kind == 0 ? m_balance - gold : m_balance + gold;
+    m_history.push_back({wall_seconds(), it->counter, it->item, amount, it->price, "", kind, 3, true});
+    it->amount = static_cast<std::uint16_t>(it->amount - amount);
+    if (it->amount == 0) m_book.erase(it);
+    return {after_change()};
+}
+
+std::vector<Bytes> SmallMarket::answer(const Bytes& message) {
+    if (!m_open || message.empty()) return {};
+    switch (message[0]) {
+        case 0xF4: m_open = false; return {};
+        case 0xF5: {
+            if (message.size() != 3) return {};
+            const auto item = static_cast<std::uint16_t>(message[1] | message[2] << 8);
+            if (item == own_selector) return {own_lists()};
+            if (item == history_selector) return {history_lists()};
+            m_browsed = item;
+            return {one_frame({detail(item), item_lists(item)})};
+        }
+        case 0xF6: return create(message);
+        case 0xF7: return cancel(message);
+        case 0xF8: return accept(message);
+        default: return {};
+    }
+}
+
+}  // namespace kemu::testserver

@@ -1,0 +1,65 @@
+#pragma once
+// The small world's market: opened when the player asks Marla for it, with a bank balance and a depot; offers
+// of other players for apples (named and anonymous, buying and selling) and a sword; the player's own offers
+// and the history of finished ones. It answers browsing (0xF5 an item, the own offers, the history), creating
+// (0xF6), cancelling (0xF7), accepting (0xF8) and leaving (0xF4); after each change it sends the market again
+// with the lists the player looks at. Offers end on the wall clock.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "testserver/script.hpp"
+
+namespace kemu::testserver {
+
+class SmallMarket {
+public:
+    explicit SmallMarket(std::string player_name);
+
+    static bool handles(std::uint8_t opcode) { return opcode >= 0xF4 && opcode <= 0xF8; }
+    // 0xF6: the player's active offers, the balance and the depot.
+    Bytes open();
+    // The answer to one of the client's market messages, in one frame; nothing while the market is closed.
+    std::vector<Bytes> answer(const Bytes& message);
+
+    // The items of the book and the player's balance as the market opens.
+    static constexpr std::uint16_t apple = 2150, short_sword = 2900;
+    static constexpr std::uint64_t start_balance = 5000;
+
+private:
+    struct Offer {
+        std::uint32_t time = 0;  // the end of the auction in the book; the creation time otherwise
+        std::uint16_t counter = 0;
+        std::uint16_t item = 0;
+        std::uint16_t amount = 0;
+        std::uint64_t price = 0;
+        std::string player;  // empty: anonymous
+        std::uint8_t kind = 0;  // 0 buy, 1 sell
+        std::uint8_t state = 0;  // history: 1 cancelled, 3 accepted
+        bool own = false;  // the player's: an own offer in the book, and every history entry
+    };
+    Bytes market_message() const;
+    Bytes detail(std::uint16_t item) const;
+    Bytes item_lists(std::uint16_t item) const;
+    Bytes own_lists() const;
+    Bytes history_lists() const;
+    // The player's offers of `offers` as the own-offer (0xFFFE) or history (0xFFFF) lists.
+    Bytes player_lists(std::uint16_t selector, const std::vector<Offer>& offers) const;
+    // The market again, with the browsed item's detail and book and the own offers.
+    Bytes after_change() const;
+    std::vector<Bytes> create(const Bytes& message);
+    std::vector<Bytes> cancel(const Bytes& message);
+    std::vector<Bytes> accept(const Bytes& message);
+
+    std::string m_player;
+    bool m_open = false;
+    std::uint64_t m_balance = start_balance;
+    std::uint16_t m_next_counter = 1;
+    std::optional<std::uint16_t> m_browsed;
+    std::vector<Offer> m_book;  // every item's offers, the player's own among them
+    std::vector<Offer> m_history;
+};
+
+}  // namespace kemu::testserver
