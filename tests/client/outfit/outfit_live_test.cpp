@@ -57,10 +57,14 @@ TEST_F(OutfitLive, AColourAndAnAddonChosenInTheWindowAreSentAndWorn) {
     const int cell_x = palette->first + 18 * 13 + 6, cell_y = palette->second + 4 * 13 + 6;
     auto shown = settled_screenshot(*window);
     keyboard->click(cell_x, cell_y);
-    ASSERT_TRUE(wait_changed(*window, shown, cell_x, cell_y, 7)) << "the colour was not picked";
+    ASSERT_TRUE(wait_changed(*window, shown, cell_x, cell_y, 7)) << "the colour was not picked\n" << client_log();
+    // A pick rebuilds the window: the addon is clicked where the window last said it stands.
+    addon = logged(client_log(), "addon1");
+    ASSERT_TRUE(addon) << client_log();
     shown = settled_screenshot(*window);
     keyboard->click(addon->first, addon->second);
-    ASSERT_TRUE(wait_changed(*window, shown, addon->first, addon->second, 5)) << "the addon was not ticked";
+    ASSERT_TRUE(wait_changed(*window, shown, addon->first, addon->second, 5)) << "the addon was not ticked\n"
+                                                                              << client_log();
     save_screenshot(*window, "outfit_window.png");
 
     // 3. Accept: the look as chosen, the knight with its first addon; no mount, extras or name.

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "client/app/client_app.hpp"
+#include "client/app/walk/player_walk.hpp"
 #include "client/frame/player_view.hpp"
 #include "game/game_state.hpp"
 #include "game/motion.hpp"
@@ -18,15 +19,6 @@ namespace {
 
 // How long a step lasts while the player's speed or the ground is not known.
 constexpr std::chrono::milliseconds kUnknownStepDuration{250};
-
-const world::Creature* creature_on_centre(const kemu::game::GameState& game) {
-    const world::TileView* tile = game.world->tile(game.world->centre);
-    if (tile == nullptr) return nullptr;
-    for (const world::Thing& thing : *tile) {
-        if (const auto* c = std::get_if<world::Creature>(&thing); c != nullptr && c->id == game.player_id) return c;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -47,7 +39,7 @@ void ClientApp::walk_by_keys(kemu::base::SteadyTime now) {
     const auto step = mapper.pending_step();
     if (!step) return;
     const std::uint8_t d = *step;
-    const world::Creature* player = game ? creature_on_centre(*game) : nullptr;
+    const world::Creature* player = game ? app::walk::player_creature(*game) : nullptr;
 
     // 7.1 A player who cannot move takes no step: the key's step is dropped.
     if (player != nullptr && (player->speed == 0 || player->health == 0)) {
@@ -100,17 +92,8 @@ void ClientApp::walk_by_keys(kemu::base::SteadyTime now) {
     }
     // 7.8 Whatever the auto-walk was to do is forgotten.
     walk.reset_autowalk();
-    // 7.9 Walking away ends following.
-    if (follow_target) {
-        follow_target.reset();
-        send_game_command(net::cmd::Follow{0});
-    }
-    // 7.10 So does chasing, when the player asked walking to win over it.
-    if (settings.auto_chase_override && attack_target && combat_modes.chase == 1) {
-        combat_modes.chase = 0;
-        save_combat_modes();
-        send_game_command(net::cmd::FightModes{combat_modes.fight, combat_modes.chase, combat_modes.secure});
-    }
+    // 7.9-7.10 Walking away ends following, and chasing when the player asked walking to win over it.
+    app::walk::walk_away_from_targets(*this);
     // 7.11-7.12 The step goes out and sets the pace of the next one.
     send_game_command(net::cmd::Walk{d});
     mapper.pending.set = false;

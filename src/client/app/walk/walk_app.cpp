@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/walk/player_walk.hpp"
 #include "game/game_state.hpp"
 #include "game/motion.hpp"
 #include "game/path.hpp"
@@ -19,15 +20,6 @@ namespace {
 const kemu::game::GameState* walking_state(const ClientApp& app) {
     if (!app.in_world || !app.scene.game || !app.scene.game->world || !app.things) return nullptr;
     return app.scene.game.get();
-}
-
-const world::Creature* player_creature(const kemu::game::GameState& game) {
-    const world::TileView* tile = game.world->tile(game.world->centre);
-    if (tile == nullptr) return nullptr;
-    for (const world::Thing& thing : *tile) {
-        if (const auto* c = std::get_if<world::Creature>(&thing); c != nullptr && c->id == game.player_id) return c;
-    }
-    return nullptr;
 }
 
 // A goal on the player's floor that the map knows and nobody could stand on.
@@ -104,17 +96,8 @@ void ClientApp::route_autowalk(Position goal) {
         route.push_back(app::walk::offset(route.back(), delta->first, delta->second));
     }
 
-    // 6. Walking away ends following.
-    if (follow_target) {
-        follow_target.reset();
-        send_game_command(net::cmd::Follow{0});
-    }
-    // 7. So does chasing, when the player asked walking to win over it.
-    if (settings.auto_chase_override && attack_target && combat_modes.chase == 1) {
-        combat_modes.chase = 0;
-        save_combat_modes();
-        send_game_command(net::cmd::FightModes{combat_modes.fight, combat_modes.chase, combat_modes.secure});
-    }
+    // 6-7. Walking away ends following, and chasing when the player asked walking to win over it.
+    app::walk::walk_away_from_targets(*this);
     // 8. The route goes out as one command.
     const std::uint8_t first = steps->front();
     if (!send_game_command(net::cmd::AutoWalk{std::move(*steps)})) {
@@ -130,7 +113,7 @@ void ClientApp::route_autowalk(Position goal) {
     const auto delta = kemu::game::path::step_delta(first);
     const auto direction = delta ? app::walk::direction_of(delta->first, delta->second) : std::nullopt;
     if (!direction || scene.predicted_step || dead || (walk.lock && *walk.lock > now)) return;
-    if (const auto* player = player_creature(*game); player != nullptr && (player->speed == 0 || player->health == 0)) {
+    if (const auto* player = app::walk::player_creature(*game); player != nullptr && (player->speed == 0 || player->health == 0)) {
         return;
     }
     install_prewalk(*direction, kemu::game::motion::is_diagonal(*direction), now);
@@ -148,7 +131,7 @@ void ClientApp::install_prewalk(std::uint8_t direction, bool diagonal, kemu::bas
     const Position target = app::walk::offset(from, delta->first, delta->second);
     if (!kemu::game::motion::tile_prewalkable(*game->world, *things, target)) return;
     // 4. The step takes as long as the server will make it take.
-    const auto* player = player_creature(*game);
+    const auto* player = app::walk::player_creature(*game);
     const std::uint16_t speed = player != nullptr ? player->speed : 220;
     auto duration = kemu::game::motion::step_duration(speed, kemu::game::motion::ground_speed_at(*game->world, *things, target));
     if (diagonal) duration *= 3;
@@ -198,3 +181,32 @@ void ClientApp::replan_autowalk(kemu::base::SteadyTime now) {
 void ClientApp::show_walk_failure(std::string_view text) { status_message(text); }
 
 }  // namespace vandel
+
+namespace vandel::app::walk {
+
+namespace game_world = kemu::game::world;
+
+const game_world::Creature* player_creature(const kemu::game::GameState& game) {
+    const game_world::TileView* tile = game.world->tile(game.world->centre);
+    if (tile == nullptr) return nullptr;
+    for (const game_world::Thing& thing : *tile) {
+        const auto* c = std::get_if<game_world::Creature>(&thing);
+        if (c != nullptr && c->id == game.player_id) return c;
+    }
+    return nullptr;
+}
+
+void walk_away_from_targets(ClientApp& app) {
+    if (app.follow_target) {
+        app.follow_target.reset();
+        app.send_game_command(net::cmd::Follow{0});
+    }
+    auto& modes = app.combat_modes;
+    if (app.settings.auto_chase_override && app.attack_target && modes.chase == 1) {
+        modes.chase = 0;
+        app.save_combat_modes();
+        app.send_game_command(net::cmd::FightModes{modes.fight, modes.chase, modes.secure});
+    }
+}
+
+}  // namespace vandel::app::walk

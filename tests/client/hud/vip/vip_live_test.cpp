@@ -116,13 +116,18 @@ TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
     // 6. The row's "Remove Brisa": the removal goes out and the banner offers it back.
     rows = context_menu_at(row, [](const auto& r) { return r.contains("Remove Brisa"); });
     ASSERT_FALSE(rows.empty()) << client_log();
+    const auto before_removal = screenshot(*window);
     keyboard->click(rows.at("Remove Brisa").first, rows.at("Remove Brisa").second);
     ASSERT_TRUE(wait_for([&] { return !sent(0xDD).empty(); }, 10s)) << client_log();
     EXPECT_EQ(sent(0xDD).front(), (kemu::testserver::Bytes{0xDD, 0x07, 0, 0, 0x10}));
     ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "undo").size() == 1; }, 10s)) << client_log();
-    save_settled_screenshot(*window, "vip_undo_banner.png");
+    // The banner offers the undo for 5 seconds only: its button is pressed as soon as it is drawn.
     const auto banner = shown_windows(client_log(), "undo").back();
-    keyboard->click(static_cast<int>(banner.x + banner.w - 8 - 14), static_cast<int>(banner.y + banner.h / 2));
+    const int undo_x = static_cast<int>(banner.x + banner.w - 8 - 14);
+    const int undo_y = static_cast<int>(banner.y + banner.h / 2);
+    ASSERT_TRUE(wait_changed(*window, before_removal, undo_x, undo_y, 4, 3s)) << client_log();
+    save_screenshot(*window, "vip_undo_banner.png");
+    keyboard->click(undo_x, undo_y);
     ASSERT_TRUE(wait_for([&] { return sent(0xDC).size() == 3; }, 10s)) << client_log();
     EXPECT_EQ(sent(0xDC).back(), with_text({0xDC}, "Brisa"));
 }
