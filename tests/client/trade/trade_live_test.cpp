@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <format>
+#include <string>
 
 #include "client/support/dialog_driving.hpp"
 #include "client/support/live_client.hpp"
@@ -58,7 +58,7 @@ TEST_F(TradeLive, BrisasOfferIsInspectedAcceptedAndASecondTradeRejectedWithEscap
     for (int i = 0; i < 4; ++i) {
         keyboard->tap(XK_Right);
         ASSERT_TRUE(wait_for([&] { return sent(0x66).size() > static_cast<std::size_t>(i); }, 10s)) << client_log();
-        const std::string there = std::format("world: player position x={} y=103 z=7", by_coins.x - 3 + i);
+        const std::string there = "world: player position x=" + std::to_string(by_coins.x - 3 + i) + " y=103 z=7";
         ASSERT_TRUE(wait_for([&] { return client_log().find(there) != std::string::npos; }, 15s)) << client_log();
     }
     ASSERT_TRUE(wait_for([&] { return client_log().find("world: player position x=100 y=103 z=7") != std::string::npos; }, 15s))
