@@ -462,6 +462,8 @@ std::vector<Bytes> SmallWorld::talk(const Bytes& message) {
     }
     if (lower == "mail") m_mail_posted = true;
     for (auto& said : announcement_for(lower)) out.push_back(std::move(said));
+    // Marla opens her shop, or the market.
+    if (near && lower == "trade") out.push_back(m_merchant.open());
     if (near && lower == "market") out.push_back(m_market.open());
     if (near && lower == "house") {
         base::ByteWriter list;
