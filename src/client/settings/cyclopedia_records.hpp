@@ -1,0 +1,34 @@
+#pragma once
+// The three small text records that keep the player's cyclopedia choices between runs: the own loot value per
+// item (client-wide), the items whose drops are tracked and the creatures on the bestiary tracker (both per
+// character). None of the readers fails: a line that does not parse is skipped.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vandel::settings {
+
+// The most creatures the bestiary tracker holds; a record's later names are not read.
+inline constexpr std::size_t kBestiaryTrackedMax = 10;
+
+// "{id}={value}\n" per entry, ascending id; an empty map is the empty text.
+std::string encode_cyclopedia_values(const std::map<std::uint16_t, std::uint64_t>& values);
+// Lines "id=value" (each side trimmed, an optional '+', digits within range); a later line for an id wins.
+std::map<std::uint16_t, std::uint64_t> decode_cyclopedia_values(std::string_view text);
+
+// "{id}\n" per tracked item, ascending.
+std::string encode_cyclopedia_tracked(const std::set<std::uint16_t>& ids);
+std::set<std::uint16_t> decode_cyclopedia_tracked(std::string_view text);
+
+// The tracked creatures as the tracker shows and compares them: trimmed and lower-cased.
+std::string bestiary_tracked_name(std::string_view name);
+// The names lower-cased, joined by line feeds, none after the last.
+std::string encode_bestiary_tracked(const std::vector<std::string>& names);
+// Names in line order, lower-cased, empty lines and repeats skipped, at most `kBestiaryTrackedMax`.
+std::vector<std::string> decode_bestiary_tracked(std::string_view text);
+
+}  // namespace vandel::settings
