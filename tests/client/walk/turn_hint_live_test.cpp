@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "graphics/image.hpp"
 #include "support/live_client.hpp"
@@ -45,32 +44,71 @@ double outfit_match(const kemu::graphics::RgbaImage& a, const kemu::graphics::Rg
     return outfit == 0 ? 0.0 : static_cast<double>(same) / outfit;
 }
 
+// Whether the map views of two screenshots show the same pixels.
+bool same_map(const kemu::graphics::RgbaImage& a, const kemu::graphics::RgbaImage& b) {
+    const auto [left, top, right, bottom] = grass_bounds(a);
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            if (!(rgb_at(a, x, y) == rgb_at(b, x, y))) return false;
+        }
+    }
+    return true;
+}
+
 TEST_F(TurnHintLive, ThePlayerTurnsTowardAStepTheServerRefused) {
     auto script = small_world_script();
     script.live.world_tick = 1h;  // no effects or texts that could land on the player's square
     enter_small_world(std::move(script));
 
-    // Each key is one step: sent, shown on the player's square (the map glides under the player, or the player
-    // turns toward a refused step), and the screen read once it has settled.
-    const auto step = [&](KeySym key, std::uint8_t opcode, std::size_t sent_before) {
-        const auto before = settled_screenshot(*window);
-        const Square s = player_square(before);
+    // Each key is one step: sent, taken in by the client (the player stands on the next square, or the client
+    // heard the step refused) and drawn. A frame can take a second on a busy machine, so the map counts as
+    // settled only after holding still for longer than that (the rest of the screen may change meanwhile).
+    const auto settled = [&] {
+        auto last = screenshot(*window);
+        auto still_since = std::chrono::steady_clock::now();
+        EXPECT_TRUE(wait_for([&] {
+            auto next = screenshot(*window);
+            if (!same_map(last, next)) {
+                last = std::move(next);
+                still_since = std::chrono::steady_clock::now();
+            }
+            return std::chrono::steady_clock::now() - still_since >= 1500ms;
+        }, 20s));
+        return last;
+    };
+    const auto step = [&](KeySym key, std::uint8_t opcode, std::size_t sent_before, std::string_view news) {
+        const std::size_t seen = log_count(news);
         keyboard->tap(key);
         EXPECT_TRUE(wait_for([&] { return sent(opcode).size() > sent_before; }, 10s)) << client_log();
-        EXPECT_TRUE(wait_changed(*window, before, s.x + s.side / 2, s.y + s.side / 2, s.side / 2)) << client_log();
-        return settled_screenshot(*window);
+        EXPECT_TRUE(wait_log_count(news, seen)) << news << "\n" << client_log();
     };
-    const auto north = step(XK_Up, 0x65, 0);    // north out of the start, facing north
-    const auto east = step(XK_Right, 0x66, 0);  // east along the house wall, facing east
-    const auto refused = step(XK_Up, 0x65, 1);  // north into the wall: refused, the player turns toward it
-    save_screenshot(*window, "e2e_turn_hint.png");
-
+    // A step that moves the player is drawn once the map around the player has moved.
+    const auto walk = [&](KeySym key, std::uint8_t opcode, std::string_view news) {
+        const auto before = settled();
+        const auto [left, top, right, bottom] = grass_bounds(before);
+        step(key, opcode, 0, news);
+        EXPECT_TRUE(wait_changed(*window, before, (left + right) / 2, (top + bottom) / 2,
+                                 std::min(right - left, bottom - top) / 2, 20s));
+        return settled();
+    };
+    ASSERT_TRUE(steady_map_view()) << "the map is drawn" << client_log();
+    const auto north = walk(XK_Up, 0x65, "player position x=96 y=102 ");  // north out of the start
+    const auto east = walk(XK_Right, 0x66, "player position x=97 y=102 ");  // east along the house wall
     const Square square = player_square(east);
     ASSERT_GT(square.side, 8);
+
+    // North into the wall: refused, and the player is drawn facing it as after the first step.
+    step(XK_Up, 0x65, 1, "walk: step refused direction=0 ");
+    auto refused = screenshot(*window);
+    EXPECT_TRUE(wait_for([&] {
+        refused = screenshot(*window);
+        return outfit_match(north, refused, square) > 0.9;
+    }, 20s)) << "the refused step shows the player facing north";
+    save_screenshot(*window, "e2e_turn_hint.png");
+
     EXPECT_EQ(player_square(refused).x, square.x) << "the player did not move";
     const double as_north = outfit_match(north, refused, square);
     const double as_east = outfit_match(east, refused, square);
-    EXPECT_GT(as_north, 0.9) << "the refused step shows the player facing north";
     EXPECT_LT(as_east, as_north - 0.2) << "facing east no more (" << as_east << " vs " << as_north << ")";
 }
 

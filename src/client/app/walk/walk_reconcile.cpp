@@ -141,6 +141,8 @@ void ClientApp::reconcile_walk(const kemu::game::GameState* previous, const kemu
         scene.predicted_step.reset();
         scene.walk.motions.erase(next.player_id);
         if (player != nullptr) walk.turn_hint = {true, *next.walk_cancelled, player->direction};
+        spdlog::info("walk: step refused direction={} facing={}", *next.walk_cancelled,
+                     player != nullptr ? int{player->direction} : -1);
     } else if (scene.predicted_step) {
         // 6. The predicted step is confirmed at its destination, abandoned anywhere but its start.
         const Position origin = scene.predicted_origin;
