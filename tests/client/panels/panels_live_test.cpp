@@ -46,52 +46,88 @@ std::size_t colours_in(const kemu::graphics::RgbaImage& shot, int x, int y, int 
     return seen.size();
 }
 
-using PanelsLive = LiveClient;
+struct PanelsLive : LiveClient {
+    // The panels come up one by one and the dock may place them again as the rest of the HUD comes up: true
+    // once every one of `panels` is built and nothing was placed again for a second.
+    bool panels_placed(std::initializer_list<int> panels) {
+        std::size_t placings = 0;
+        auto placed_since = std::chrono::steady_clock::now();
+        return wait_for([&] {
+            const std::size_t now_placed = log_count("hud: panel built") + log_count("dock: refit");
+            if (now_placed != placings) placings = now_placed, placed_since = std::chrono::steady_clock::now();
+            const auto log = client_log();
+            return std::ranges::all_of(panels, [&](int panel) { return built_frame(log, panel).has_value(); }) &&
+                   std::chrono::steady_clock::now() - placed_since >= 1s;
+        }, 30s);
+    }
+};
 
-TEST_F(PanelsLive, PanelsShowTheServersValuesAndButtonsReachTheServer) {
-    auto script = small_world_script();
-    enter_small_world(std::move(script));
-    std::optional<Frame> equipment, vitals, skills;
-    ASSERT_TRUE(wait_for([&] {
-        const auto log = client_log();
-        equipment = built_frame(log, 7), vitals = built_frame(log, 10), skills = built_frame(log, 0);
-        return equipment && vitals && skills;
-    }, 15s)) << client_log();
-    std::this_thread::sleep_for(1s);  // the inventory, skills and conditions drawn
-    // Where the panels stand now: the dock may have placed them again as the rest of the HUD came up.
-    const auto log = client_log();
-    equipment = built_frame(log, 7), vitals = built_frame(log, 10), skills = built_frame(log, 0);
-    const auto shot = screenshot(*window);
-    save_screenshot(*window, "panels_live.png");
+// What the panels show on one screenshot, at the frames the dock gave them last.
+struct PanelsLook {
+    std::optional<Frame> equipment, vitals, skills, loot;
+    bool sword = false, condition = false, health = false, level_bar = false, skills_text = false, runes_strip = false;
 
+    bool complete() const {
+        return sword && condition && health && level_bar && skills_text && (!loot || runes_strip);
+    }
+};
+
+PanelsLook look_at_panels(const std::string& log, const kemu::graphics::RgbaImage& shot) {
+    PanelsLook look{built_frame(log, 7), built_frame(log, 10), built_frame(log, 0), built_frame(log, 8)};
+    if (!look.equipment || !look.vitals || !look.skills) return look;
     // Equipment: the right hand (column 0, row 1) holds the sword; the body starts 2 px in and 22 px down.
-    const int body_x = equipment->x + 2, body_y = equipment->y + 22;
-    EXPECT_GT(colours_in(shot, body_x + 6 + 1, body_y + 36 + 1, 32), 6u) << "no sword drawn";
+    const int body_x = look.equipment->x + 2, body_y = look.equipment->y + 22;
+    look.sword = colours_in(shot, body_x + 6 + 1, body_y + 36 + 1, 32) > 6;
     // The first condition cell (poisoned) shows its icon.
-    EXPECT_GT(colours_in(shot, body_x + 6 + 1, body_y + 150 + 1, 20), 3u) << "no condition icon";
+    look.condition = colours_in(shot, body_x + 6 + 1, body_y + 150 + 1, 20) > 3;
     // Vitals: full health fills the health bar in red.
-    EXPECT_TRUE(reddish(rgb_at(shot, vitals->x + 2 + 6 + 10, vitals->y + 22 + 7)));
+    look.health = reddish(rgb_at(shot, look.vitals->x + 2 + 6 + 10, look.vitals->y + 22 + 7));
     // Skills: the level row (under the experience row) carries its bar at 40 % or more.
-    EXPECT_TRUE(reddish(rgb_at(shot, skills->x + 2 + 6 + 4, skills->y + 22 + 15 + 14)))
-        << "no level bar at the skills panel";
+    look.level_bar = reddish(rgb_at(shot, look.skills->x + 2 + 6 + 4, look.skills->y + 22 + 15 + 14));
     // The first row's name is written in light text over the dark body.
     int light = 0;
-    for (int y = skills->y + 22 + 2; y < skills->y + 22 + 14; ++y) {
-        for (int x = skills->x + 2 + 6; x < skills->x + 2 + 6 + 60; ++x) {
+    for (int y = look.skills->y + 22 + 2; y < look.skills->y + 22 + 14; ++y) {
+        for (int x = look.skills->x + 2 + 6; x < look.skills->x + 2 + 6 + 60; ++x) {
             const auto p = rgb_at(shot, x, y);
             light += p.r > 120 && p.g > 120 && p.b > 120;
         }
     }
-    EXPECT_GT(light, 15) << "no text in the skills panel's first row";
+    look.skills_text = light > 15;
+    // Each loot pouch carries its category's colour along its bottom edge: the runes' blue on the first.
+    for (int y = look.loot ? look.loot->y + 22 + 24 : 0; look.loot && y < look.loot->y + 22 + 40; ++y) {
+        const auto p = rgb_at(shot, look.loot->x + 3 + 17, y);
+        look.runes_strip |= std::abs(p.r - 122) < 24 && std::abs(p.g - 162) < 24 && std::abs(p.b - 224) < 24;
+    }
+    return look;
+}
+
+TEST_F(PanelsLive, PanelsShowTheServersValuesAndButtonsReachTheServer) {
+    auto script = small_world_script();
+    enter_small_world(std::move(script));
+    // Once the panels stand still, one screenshot shows everything the server sent.
+    ASSERT_TRUE(panels_placed({7, 10, 0})) << client_log();
+    PanelsLook look;
+    wait_for([&] {
+        look = look_at_panels(client_log(), screenshot(*window));
+        return look.complete();
+    }, 20s);
+    save_screenshot(*window, "panels_live.png");
+    ASSERT_TRUE(look.equipment && look.vitals && look.skills) << client_log();
+    EXPECT_TRUE(look.sword) << "no sword drawn";
+    EXPECT_TRUE(look.condition) << "no condition icon";
+    EXPECT_TRUE(look.health) << "no health bar";
+    EXPECT_TRUE(look.level_bar) << "no level bar at the skills panel";
+    EXPECT_TRUE(look.skills_text) << "no text in the skills panel's first row";
+    const int body_x = look.equipment->x + 2, body_y = look.equipment->y + 22;
 
     // Shift and a click on the sword looks at the right-hand slot (x 0xFFFF, y the slot number).
     keyboard->key(XK_Shift_L, true);
     keyboard->click(body_x + 6 + 17, body_y + 36 + 17);
     keyboard->key(XK_Shift_L, false);
     ASSERT_TRUE(wait_for([&] { return !sent(0x8C).empty(); }, 10s)) << client_log();
-    const auto look = sent(0x8C).back();
-    ASSERT_GE(look.size(), 6u);
-    EXPECT_EQ((kemu::testserver::Bytes{look.begin() + 1, look.begin() + 6}), (kemu::testserver::Bytes{0xFF, 0xFF, 5, 0, 0}));
+    const auto look_at = sent(0x8C).back();
+    ASSERT_GE(look_at.size(), 6u);
+    EXPECT_EQ((kemu::testserver::Bytes{look_at.begin() + 1, look_at.begin() + 6}), (kemu::testserver::Bytes{0xFF, 0xFF, 5, 0, 0}));
 
     // The offensive button sends the fight modes with fight mode 1.
     const auto before = sent(0xA0).size();
@@ -100,14 +136,8 @@ TEST_F(PanelsLive, PanelsShowTheServersValuesAndButtonsReachTheServer) {
     EXPECT_EQ(sent(0xA0).back(), (kemu::testserver::Bytes{0xA0, 1, 0, 1}));
 
     // The gold pouch of the loot panel, when it is docked, opens its container on a right click.
-    if (const auto loot = built_frame(client_log(), 8)) {
-        // Each pouch carries its category's colour along its bottom edge: the runes' blue on the first.
-        bool runes_blue = false;
-        for (int y = loot->y + 22 + 24; y < loot->y + 22 + 40 && !runes_blue; ++y) {
-            const auto p = rgb_at(shot, loot->x + 3 + 17, y);
-            runes_blue = std::abs(p.r - 122) < 24 && std::abs(p.g - 162) < 24 && std::abs(p.b - 224) < 24;
-        }
-        EXPECT_TRUE(runes_blue) << "no colour strip under the runes pouch";
+    if (const auto& loot = look.loot) {
+        EXPECT_TRUE(look.runes_strip) << "no colour strip under the runes pouch";
         keyboard->click(loot->x + 3 + 36 * 3 + 17, loot->y + 22 + 17, 3);
         ASSERT_TRUE(wait_for([&] { return !sent(0x90).empty(); }, 10s)) << client_log();
         EXPECT_EQ(sent(0x90).back(), (kemu::testserver::Bytes{0x90, 0x02, 3}));
@@ -118,26 +148,22 @@ TEST_F(PanelsLive, PanelsShowTheServersValuesAndButtonsReachTheServer) {
 // loot container: the server receives the set-loot-container command naming the backpack slot.
 TEST_F(PanelsLive, ABackpackDroppedOnAPouchBecomesItsLootContainer) {
     enter_small_world(small_world_script());
-    std::optional<Frame> equipment, loot;
-    ASSERT_TRUE(wait_for([&] {
-        const auto log = client_log();
-        equipment = built_frame(log, 7), loot = built_frame(log, 8);
-        return equipment && loot;
-    }, 15s)) << client_log();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(panels_placed({7, 8})) << client_log();
     const auto log = client_log();
-    equipment = built_frame(log, 7), loot = built_frame(log, 8);
+    const auto equipment = built_frame(log, 7), loot = built_frame(log, 8);
 
     // The backpack slot is the grid's third column of the first row.
     const int from_x = equipment->x + 8 + 2 * 36 + 17, from_y = equipment->y + 22 + 17;
     const int to_x = loot->x + 3 + 17, to_y = loot->y + 22 + 17;
+    const auto before_drag = screenshot(*window);
     keyboard->move(from_x, from_y);
     keyboard->press(1, true);
     for (int i = 1; i <= 8; ++i) {
         keyboard->move(from_x + (to_x - from_x) * i / 8, from_y + (to_y - from_y) * i / 8);
         std::this_thread::sleep_for(40ms);
     }
-    std::this_thread::sleep_for(200ms);
+    // The dragged backpack follows the pointer onto the pouch.
+    EXPECT_TRUE(wait_changed(*window, before_drag, to_x, to_y, 16, 10s)) << "no backpack under the pointer";
     save_screenshot(*window, "panels_loot_drag.png");
     keyboard->press(1, false);
     ASSERT_TRUE(wait_for([&] {
