@@ -226,6 +226,7 @@ private:
             case SDL_WINDOWEVENT_MOVED: m_app.window_event(window_event::Moved{w.data1, w.data2}); break;
             case SDL_WINDOWEVENT_CLOSE: m_app.window_event(window_event::CloseRequested{}); break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
+                spdlog::info("platform: keyboard focus gained");
                 // Keys pressed or released while another window had the keyboard sent no events here.
                 sync_modifiers(static_cast<Uint16>(SDL_GetModState()));
                 break;

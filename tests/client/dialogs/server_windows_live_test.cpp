@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <thread>
 
 #include "game/path.hpp"
 #include "graphics/hud_layout.hpp"
@@ -66,10 +65,14 @@ TEST_F(ServerWindowsLive, TheInformationTextALongTextAndAChestTwoSquaresAway) {
     say("notice");
     ASSERT_TRUE(wait_for([&] { return client_log().find("dialogs: opened root=quit") != std::string::npos; }, 10s))
         << client_log();
-    std::this_thread::sleep_for(500ms);
+    const RgbaImage informed = settled_screenshot(*window);
     save_screenshot(*window, "server_information.png");
     keyboard->tap(XK_Return);
-    std::this_thread::sleep_for(300ms);
+    // The dialog, in the middle of the window, goes before the chat line is opened again.
+    const int mx = static_cast<int>(informed.width) / 2, my = static_cast<int>(informed.height) / 2;
+    ASSERT_TRUE(wait_for([&] { return changed_within(informed, screenshot(*window), mx - 20, my - 20, 40, 40); }, 10s))
+        << "the information stayed open\n" << client_log();
+    settled_screenshot(*window);
 
     // 2. A text longer than its window opens in the middle of the map (the first of a cascade), and the wheel
     //    over it scrolls its lines.
@@ -81,24 +84,24 @@ TEST_F(ServerWindowsLive, TheInformationTextALongTextAndAChestTwoSquaresAway) {
     const auto layout = kemu::graphics::hud_layout_cols(1, 1, static_cast<float>(opened.width),
                                                         static_cast<float>(opened.height), 140);
     EXPECT_NEAR(text.x + text.w / 2, layout.map.x + layout.map.w / 2, 2.0f);
-    std::this_thread::sleep_for(400ms);
-    const RgbaImage before = screenshot(*window);
+    const RgbaImage before = settled_screenshot(*window);
     keyboard->wheel(static_cast<int>(text.x + text.w / 2), static_cast<int>(text.y + text.h / 2), -5);
     const int tx = static_cast<int>(text.x), ty = static_cast<int>(text.y), tw = static_cast<int>(text.w),
               th = static_cast<int>(text.h);
     ASSERT_TRUE(wait_for([&] { return changed_within(before, screenshot(*window), tx, ty, tw, th); }, 10s))
         << "the text did not scroll\n" << client_log();
-    std::this_thread::sleep_for(300ms);
+    const RgbaImage scrolled = settled_screenshot(*window);
     save_screenshot(*window, "server_text_scrolled.png");
     keyboard->tap(XK_Escape);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(wait_for([&] { return changed_within(scrolled, screenshot(*window), tx, ty, tw, th); }, 10s))
+        << "the text stayed open\n" << client_log();
 
     // 3. Two squares from the chest (which nobody may stand on), a right click walks up beside it and opens it.
     constexpr kemu::testserver::mapwire::WirePosition from{96, 100, 7};
     const auto [fx, fy] = square_on_screen(v, SmallWorld::start, from.x, from.y);
     keyboard->click(fx, fy);
     ASSERT_TRUE(wait_for([&] { return client_log().find("x=96 y=100 z=7") != std::string::npos; }, 15s)) << client_log();
-    std::this_thread::sleep_for(600ms);
+    settled_screenshot(*window);  // the last step drawn to its end
     const std::size_t walks_before = sent(0x64).size();
     const auto [cx, cy] = square_on_screen(v, from, SmallWorld::chest.x, SmallWorld::chest.y);
     keyboard->click(cx, cy, 3);
@@ -122,8 +125,7 @@ TEST_F(ServerWindowsLive, TheInformationTextALongTextAndAChestTwoSquaresAway) {
     const auto chest = *last_container_window();
     EXPECT_GT(chest[3], 24.0f + 34.0f);
     EXPECT_LE(chest[3], 24.0f + 34.0f * 2);
-    std::this_thread::sleep_for(500ms);
-    save_screenshot(*window, "chest_opened_beside.png");
+    save_settled_screenshot(*window, "chest_opened_beside.png");
 }
 
 }  // namespace

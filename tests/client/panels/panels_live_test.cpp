@@ -46,21 +46,7 @@ std::size_t colours_in(const kemu::graphics::RgbaImage& shot, int x, int y, int 
     return seen.size();
 }
 
-struct PanelsLive : LiveClient {
-    // The panels come up one by one and the dock may place them again as the rest of the HUD comes up: true
-    // once every one of `panels` is built and nothing was placed again for a second.
-    bool panels_placed(std::initializer_list<int> panels) {
-        std::size_t placings = 0;
-        auto placed_since = std::chrono::steady_clock::now();
-        return wait_for([&] {
-            const std::size_t now_placed = log_count("hud: panel built") + log_count("dock: refit");
-            if (now_placed != placings) placings = now_placed, placed_since = std::chrono::steady_clock::now();
-            const auto log = client_log();
-            return std::ranges::all_of(panels, [&](int panel) { return built_frame(log, panel).has_value(); }) &&
-                   std::chrono::steady_clock::now() - placed_since >= 1s;
-        }, 30s);
-    }
-};
+using PanelsLive = LiveClient;
 
 // What the panels show on one screenshot, at the frames the dock gave them last.
 struct PanelsLook {

@@ -17,7 +17,6 @@
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include "client/support/live_client.hpp"
 #include "graphics/image.hpp"
@@ -245,7 +244,8 @@ TEST_F(BackendLive, OnWaylandTheClientTakesThePlayersKeys) {
     // The keys reach the compositor's window on the test display, which hands them to the focused client.
     keyboard.emplace(display, output);
     keyboard->click(500, 350);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(testing::wait_for([&] { return client_log().find("keyboard focus gained") != std::string::npos; }, 10s))
+        << client_log();
     log_in();
     ASSERT_FALSE(HasFatalFailure());
     save_settled_screenshot(output, "wayland_world.png");

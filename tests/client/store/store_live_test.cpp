@@ -12,7 +12,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include <fmt/format.h>
 
@@ -60,11 +59,15 @@ protected:
     // still for a second (the client draws slowly on a busy machine).
     kemu::graphics::RgbaImage settled_change(const kemu::graphics::RgbaImage& from, std::pair<int, int> at, int half) {
         kemu::graphics::RgbaImage shot;
+        std::optional<std::chrono::steady_clock::time_point> still_since;
         const bool seen = wait_for([&] {
-            shot = screenshot(*window);
-            if (changed_around(from, shot, at.first, at.second, half) < 0.02) return false;
-            std::this_thread::sleep_for(1s);
-            return changed_around(shot, screenshot(*window), at.first, at.second, half) == 0.0;
+            auto next = screenshot(*window);
+            if (changed_around(from, next, at.first, at.second, half) < 0.02) return false;
+            if (!still_since || changed_around(shot, next, at.first, at.second, half) > 0.0) {
+                shot = std::move(next);
+                still_since = std::chrono::steady_clock::now();
+            }
+            return std::chrono::steady_clock::now() - *still_since >= 1s;
         }, 30s);
         EXPECT_TRUE(seen) << "nothing changed at " << at.first << "," << at.second;
         return shot;
@@ -132,13 +135,9 @@ TEST_F(StoreLive, TheSitesOffersAreBrowsedOneIsBoughtAndBuyingCoinsOpensTheCheck
 
     // 3. The equipment panel's Store button opens the window, on its Useful tab.
     ASSERT_TRUE(steady_map_view()) << client_log();
-    std::optional<std::array<float, 3>> frame;
-    ASSERT_TRUE(wait_for([&] {
-        const auto first = equipment_frame(client_log());
-        std::this_thread::sleep_for(500ms);
-        frame = equipment_frame(client_log());
-        return first && frame == first;
-    }, 20s)) << client_log();
+    ASSERT_TRUE(panels_placed({7})) << client_log();
+    const auto frame = equipment_frame(client_log());
+    ASSERT_TRUE(frame) << client_log();
     const float half = std::floor(((*frame)[2] - 20) / 2);
     const auto base = screenshot(*window);
     keyboard->click(static_cast<int>((*frame)[0] + 2 + 6 + half / 2), static_cast<int>((*frame)[1] + 22 + 178 + 8));

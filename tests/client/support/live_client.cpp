@@ -416,6 +416,20 @@ LiveClient::MapView LiveClient::map_view_now() {
     return {(left + right) / 2, (top + bottom) / 2, (bottom - top + 1) / 11};
 }
 
+bool LiveClient::panels_placed(std::initializer_list<int> panels) {
+    std::size_t placings = 0;
+    auto placed_since = Clock::now();
+    return wait_for([&] {
+        const std::size_t now_placed = log_count("hud: panel built") + log_count("dock: refit");
+        if (now_placed != placings) placings = now_placed, placed_since = Clock::now();
+        const auto log = client_log();
+        return std::ranges::all_of(panels, [&](int panel) {
+                   return log.find("hud: panel built panel=" + std::to_string(panel) + " ") != std::string::npos;
+               }) &&
+               Clock::now() - placed_since >= 1s;
+    }, 30s);
+}
+
 std::optional<LiveClient::MapView> LiveClient::steady_map_view() {
     MapView v = map_view_now();
     auto same_since = Clock::now();

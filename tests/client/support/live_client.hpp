@@ -128,6 +128,10 @@ protected:
     MapView map_view_now();
     // The view once it has held still for 300 ms; none when no map shows within 20 s.
     std::optional<MapView> steady_map_view();
+    // The HUD's panels come up one by one and the dock may place them again as the rest comes up: true once
+    // every panel kind in `panels` was built ("hud: panel built panel=N") and nothing was built or placed again
+    // for a second; false when that does not happen within 30 s.
+    bool panels_placed(std::initializer_list<int> panels);
     // The middle of square (x, y) on screen while the player stands at `at`.
     static std::pair<int, int> square_on_screen(const MapView& v, kemu::testserver::mapwire::WirePosition at, int x,
                                                 int y);
