@@ -165,13 +165,13 @@ inline std::vector<Record> records() {
                    round_trip([](std::string_view b) { return settings::decode_settings(as_strict_text(b).value_or("")); },
                               settings::encode_settings),
                    settings::encode_settings(settings::Settings{}),
-                   {}});
+                   {"default_account=acc\x01 \nrsa_modulus=\x7f\n", "default_password=\x01 pw\n", "window.skills=1e40,2\n"}});
 
     out.push_back({"interface",
                    round_trip([](std::string_view b) { return settings::decode_interface(as_text(b), settings::Interface{}); },
                               settings::encode_interface),
                    settings::encode_interface(settings::Interface{}),
-                   {}});
+                   {"chat_h=nan\n", "window.a\x01=1,2\n"}});
     return out;
 }
 
