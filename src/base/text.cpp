@@ -122,6 +122,34 @@ std::string strip_control(std::string_view s) {
     return out;
 }
 
+std::string file_name_from(std::string_view text, std::string_view extension, bool (*keeps)(std::string_view)) {
+    // A valid sequence that is a C0 control, DEL or a C1 control (C2 80..9F).
+    const auto control = [](std::string_view c) {
+        const auto lead = static_cast<std::uint8_t>(c[0]);
+        return lead < 0x20 || lead == 0x7F || (lead == 0xC2 && static_cast<std::uint8_t>(c[1]) <= 0x9F);
+    };
+    std::string name;
+    name.reserve(text.size() + extension.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const Scan scan = scan_sequence(text, i);
+        // A stray byte counts one, like the Latin-1 character it is read as.
+        const std::string_view c = text.substr(i, scan.valid ? scan.length : 1);
+        const bool stays = scan.valid && !control(c) && c != "/" && keeps(c);
+        if (stays) name.append(c);
+        else name.push_back('_');
+        i += c.size();
+    }
+    // Cut on a character boundary: everything kept is valid UTF-8, so no continuation byte starts a character.
+    const std::size_t room = max_file_name_bytes - std::min(extension.size(), max_file_name_bytes - 1);
+    if (name.size() > room) {
+        std::size_t end = room;
+        while (end > 0 && (static_cast<std::uint8_t>(name[end]) & 0xC0) == 0x80) --end;
+        name.resize(end);
+    }
+    if (name.empty() || name == "." || name == "..") name.assign(std::max<std::size_t>(name.size(), 1), '_');
+    return name + std::string(extension);
+}
+
 std::string escape_control(std::string_view s, char quote) {
     std::string out;
     out.reserve(s.size());

@@ -73,6 +73,17 @@ void for_each_key_value(std::string_view text, Fn&& fn) {
 // Removes line breaks and other control characters (names written into line-based records).
 std::string strip_control(std::string_view s);
 
+// The longest file name a file system takes, in bytes.
+inline constexpr std::size_t max_file_name_bytes = 255;
+
+// The one rule for a file name made from outside text (world, character, record and tab names): whatever
+// the bytes of `text`, the result is one path segment of at most 255 bytes, valid UTF-8, without '/', NUL
+// or other control characters (C0, DEL, C1), and never empty, "." or "..". A character stays when `keeps`
+// takes it (given its UTF-8 bytes); every other character, and every byte that does not start a valid
+// UTF-8 sequence, becomes one '_'. The name is cut on a character boundary so that it and `extension`
+// (short ASCII such as ".txt") fit together; a name left empty, "." or ".." is that many '_' (at least one).
+std::string file_name_from(std::string_view text, std::string_view extension, bool (*keeps)(std::string_view));
+
 // Outside text made safe for one log line or error text: the backslash, `quote` (when given) and control
 // characters (C0, DEL, C1) become escapes (\n, \r, \t, \0, \u{1b} ...), so no server or file can start
 // a forged line or hide in a terminal.

@@ -81,5 +81,38 @@ TEST(DecodeUtf8Lossy, ReplacesEachMaximalIllFormedSubpartOnce) {
     for (const auto& c : cases) EXPECT_EQ(decode_utf8_lossy(c.in), c.out) << c.in;
 }
 
+TEST(FileNameFrom, AnyBytesGiveOneSafeSegmentWithinTheLimit) {
+    const auto everything = +[](std::string_view) { return true; };
+    struct Case {
+        std::string in, extension, out;
+    };
+    const Case cases[] = {
+        {"Velka", ".txt", "Velka.txt"},
+        {"\xC0/etc", ".txt", "__etc.txt"},                 // a lead byte that never starts a character takes no '/' along
+        {"\xC3/x", "", "__x"},                              // nor does a lead byte whose follower is no continuation
+        {"\xE2\x82/x", "", "___x"},
+        {std::string("a\x00" "b\x1B[2J\x7F\xC2\x85", 10), "", "a_b_[2J__"},  // NUL, C0, DEL and C1 controls
+        {"\xF0\x9F\x98\x80 \xC3\xA9", ".txt", "\xF0\x9F\x98\x80 \xC3\xA9.txt"},
+        {"\xED\xA0\x80", "", "___"},                          // a surrogate is three stray bytes
+        {"", ".txt", "_.txt"},
+        {".", "", "_"},
+        {"..", "", "__"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(file_name_from(c.in, c.extension, everything), c.out) << escape_control(c.in);
+
+    // Cut on a character boundary, the extension kept, whatever mixture of bytes comes in.
+    std::string long_text;
+    for (int i = 0; i < 100; ++i) long_text += "\xC3\xA9/\xE2\x82\xAC\xFF";
+    for (const std::string_view extension : {"", ".txt"}) {
+        const std::string name = file_name_from(long_text, extension, everything);
+        EXPECT_LE(name.size(), max_file_name_bytes);
+        EXPECT_TRUE(name.ends_with(extension));
+        EXPECT_TRUE(is_valid_utf8(name));
+        EXPECT_EQ(name.find('/'), std::string::npos);
+    }
+    // What `keeps` refuses is one '_' per character.
+    EXPECT_EQ(file_name_from("a:\xC3\xA9", "", +[](std::string_view c) { return c == "a"; }), "a__");
+}
+
 }  // namespace
 }  // namespace kemu::base

@@ -15,6 +15,10 @@ bool listed(const std::vector<std::string>& names, std::string_view name) {
     return std::ranges::any_of(names, [&](const std::string& n) { return names_equal(n, name); });
 }
 
+// A name as the record holds it, the one cleaning of the reader, the writer and adding: without control
+// characters, so that no name adds a line of its own and a name read back is the name that was written.
+std::string recorded_name(std::string_view name) { return kemu::base::strip_control(name); }
+
 }  // namespace
 
 bool IgnoreList::drops(std::string_view speaker, std::uint8_t mode, const std::vector<std::string_view>& vips) const {
@@ -38,8 +42,8 @@ std::string IgnoreList::encode() const {
     std::string out = fmt::format("use_ignore={}\nuse_white={}\nignore_private={}\nignore_yelling={}\nallow_vips={}\n",
                                   flag(use_ignore), flag(use_white), flag(ignore_private), flag(ignore_yelling),
                                   flag(allow_vips));
-    for (const auto& name : ignored) out += fmt::format("ignore={}\n", kemu::base::strip_control(name));
-    for (const auto& name : white) out += fmt::format("white={}\n", kemu::base::strip_control(name));
+    for (const auto& name : ignored) out += fmt::format("ignore={}\n", recorded_name(name));
+    for (const auto& name : white) out += fmt::format("white={}\n", recorded_name(name));
     return out;
 }
 
@@ -61,14 +65,16 @@ IgnoreList IgnoreList::loaded(const std::optional<std::string>& text, std::strin
         else if (key == "ignore_private") list.ignore_private = value == "1";
         else if (key == "ignore_yelling") list.ignore_yelling = value == "1";
         else if (key == "allow_vips") list.allow_vips = value == "1";
-        else if (key == "ignore" && !value.empty()) list.ignored.emplace_back(value);
-        else if (key == "white" && !value.empty()) list.white.emplace_back(value);
+        else if (key == "ignore" || key == "white") {
+            std::string name = recorded_name(value);
+            if (!name.empty()) (key == "ignore" ? list.ignored : list.white).push_back(std::move(name));
+        }
     }
     return list;
 }
 
 void IgnoreList::add_ignored(std::string_view name) {
-    std::string clean = kemu::base::strip_control(name);
+    std::string clean = recorded_name(name);
     if (!clean.empty() && !listed(ignored, clean)) ignored.push_back(std::move(clean));
     use_ignore = true;
 }

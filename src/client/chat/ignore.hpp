@@ -26,7 +26,8 @@ struct IgnoreList {
     bool is_ignored(std::string_view name) const;
     // The record "ignore". Names lose their control characters, so no name can add a line of its own.
     std::string encode() const;
-    // The list from the record (none: no record stored) for the character `own_name`.
+    // The list from the record (none: no record stored) for the character `own_name`. Names lose their
+    // control characters as `encode` writes them; a name left empty is no name.
     static IgnoreList loaded(const std::optional<std::string>& text, std::string own_name);
 
     // Adds the name (without control characters) unless it is already ignored; either way ignoring is on.

@@ -36,20 +36,9 @@ std::optional<std::string> password_database_home() {
     return std::string(found->pw_dir);
 }
 
-// Step over one character: a valid UTF-8 sequence, or a single byte that does not start one.
-std::size_t character_length(std::string_view s, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    std::size_t length = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-    else return 1;
-    if (length > s.size() - i) return 1;
-    if (!kemu::base::is_valid_utf8(s.substr(i, length))) return 1;
-    return length;
-}
-
-bool keeps_character(char c) {
+bool keeps_character(std::string_view character) {
+    if (character.size() != 1) return false;
+    const char c = character[0];
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '_' || c == ' ';
 }
@@ -57,7 +46,7 @@ bool keeps_character(char c) {
 fs::path per_character_file(std::string_view dir, std::string_view world, std::string_view character,
                             std::string_view extension) {
     return config_dir() / dir / sanitize_path_segment(world) /
-           (sanitize_path_segment(character) + "." + std::string(extension));
+           sanitize_path_segment(character, "." + std::string(extension));
 }
 
 }  // namespace
@@ -74,25 +63,19 @@ ConfigLocation locate_config_dir() {
 fs::path config_dir() { return locate_config_dir().dir; }
 
 
-std::string sanitize_path_segment(std::string_view name) {
-    std::string out;
-    out.reserve(name.size());
-    for (std::size_t i = 0; i < name.size();) {
-        const std::size_t length = character_length(name, i);
-        out.push_back(length == 1 && keeps_character(name[i]) ? name[i] : '_');
-        i += length;
-    }
-    if (out.find_first_not_of(' ') == std::string::npos) return "unknown";
-    return out;
+std::string sanitize_path_segment(std::string_view name, std::string_view extension) {
+    // Every other character maps to '_', so the mapped text is blank exactly when the name is.
+    if (name.find_first_not_of(' ') == std::string_view::npos) name = "unknown";
+    return kemu::base::file_name_from(name, extension, keeps_character);
 }
 
 fs::path char_blob_path(std::string_view world, std::string_view character, std::string_view name) {
     return config_dir() / "blobs" / "char" / sanitize_path_segment(world) / sanitize_path_segment(character) /
-           (sanitize_path_segment(name) + ".txt");
+           sanitize_path_segment(name, ".txt");
 }
 
 fs::path client_blob_path_in(const fs::path& dir, std::string_view name) {
-    return dir / "blobs" / "client" / (sanitize_path_segment(name) + ".txt");
+    return dir / "blobs" / "client" / sanitize_path_segment(name, ".txt");
 }
 
 fs::path hotkeys_path_for(std::string_view world, std::string_view character) {

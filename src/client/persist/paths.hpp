@@ -24,10 +24,12 @@ struct ConfigLocation {
 ConfigLocation locate_config_dir();
 fs::path config_dir();
 
-// A path segment from a world, character or record name: ASCII letters, digits, '-', '_' and space stay,
-// every other character becomes one '_'; an empty or all-space result is "unknown". The result can never
-// be "." or ".." or hold a separator.
-std::string sanitize_path_segment(std::string_view name);
+// A path segment from a world, character or record name, followed by `extension` (".txt" for a file):
+// ASCII letters, digits, '-', '_' and space stay, every other character (and every byte that is not
+// UTF-8) becomes one '_'; an empty or all-space name is "unknown". The result can never be "." or ".."
+// or hold a separator, and stays within 255 bytes with its extension (kemu::base::file_name_from, the
+// one rule for file names from outside text).
+std::string sanitize_path_segment(std::string_view name, std::string_view extension = "");
 
 fs::path char_blob_path(std::string_view world, std::string_view character, std::string_view name);
 fs::path client_blob_path_in(const fs::path& dir, std::string_view name);

@@ -186,6 +186,12 @@ std::optional<std::uint8_t> legacy_reach(std::uint64_t distance) {
     return static_cast<std::uint8_t>(reach);
 }
 
+// A free text value as the file holds it, the one cleaning of the reader and the writer: without control
+// characters (a line break would split the line) and without the blanks at its ends that reading trims.
+std::string recorded_text(std::string_view value) {
+    return std::string(kemu::base::trim(kemu::base::strip_control(value)));
+}
+
 }  // namespace
 
 bool PanelVisibility::decode_key(PanelVisibility& panels, std::string_view key, bool on) {
@@ -250,12 +256,12 @@ Settings decode_settings(std::string_view text) {
             const auto combo = hotkeys::combo_from_label(value);
             if (shortcut && combo) s.shortcut_overrides[*shortcut] = *combo;
         } else if (key == "default_account") {
-            s.default_account = std::string(value);
+            s.default_account = recorded_text(value);
         } else if (key == "default_password") {
-            s.default_password = kemu::base::Secret(std::string(value));
+            s.default_password = kemu::base::Secret(recorded_text(value));
         } else if (key == "rsa_modulus") {
             // Kept as written: the start of the network thread checks it and says what is wrong with it.
-            s.rsa_modulus = std::string(value);
+            s.rsa_modulus = recorded_text(value);
         } else {
             Settings::decode_parity_option(s, key, value);
             if (key == "health_mana_circle_reach") reach_seen = true;
@@ -284,13 +290,11 @@ std::string encode_settings(const Settings& s) {
 
     const Settings defaults;
     // Line breaks in these would split the line; they cannot be part of an account or a modulus anyway.
-    if (s.default_account != defaults.default_account) {
-        line("default_account", kemu::base::strip_control(s.default_account));
-    }
+    if (s.default_account != defaults.default_account) line("default_account", recorded_text(s.default_account));
     if (s.default_password != defaults.default_password) {
-        line("default_password", kemu::base::strip_control(s.default_password.expose()));
+        line("default_password", recorded_text(s.default_password.expose()));
     }
-    if (!s.rsa_modulus.empty()) line("rsa_modulus", kemu::base::strip_control(s.rsa_modulus));
+    if (!s.rsa_modulus.empty()) line("rsa_modulus", recorded_text(s.rsa_modulus));
     return out;
 }
 

@@ -98,6 +98,22 @@ TEST_F(SaveMessages, SavingTwiceAppendsToAnOwnerOnlyFile) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
+TEST_F(SaveMessages, NamesThatAreNotUtf8StayOneFileInTheSaveDirectory) {
+    // A lead byte whose followers are not its continuation takes nothing along: no '/', no control byte.
+    app->character = persist::CharacterKey{"Vel\xC0/..", "\xE2\x82/\x01x"};
+    app->save_chat_tab({0, 0});
+    const std::string name = "Vel__.. - ____x - Local Chat.txt";
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(*app->chat_save_dir)) {
+        written.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(written, std::vector<std::string>{name});
+    EXPECT_TRUE(read(*app->chat_save_dir / name).ends_with("\n09:05 Aldric: hello"));
+    const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text, "Channel appended to " + name);
+}
+
 TEST_F(SaveMessages, NothingIsWrittenWithoutACharacterOrThroughALink) {
     const auto file = *app->chat_save_dir / "Velka - Aldric - Local Chat.txt";
     app->character.reset();

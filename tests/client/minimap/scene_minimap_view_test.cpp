@@ -51,6 +51,7 @@ TEST(MinimapPrefs, TheEarlierFormIsTheZoomItselfWithoutTheScaleLine) {
         {"zoom=2\n", 2.0f},      {"zoom=0.5\n", 0.5f}, {"zoom=1\n", 1.0f}, {"zoom=32", 8.0f},
         {"zoom=0.1", 0.5f},      {"zoom=-1", std::nullopt}, {"zoom=0", std::nullopt}, {"zoom=nan", std::nullopt},
         {"zoom=2x", std::nullopt}, {"zoom=2\nscale=log2\n", std::nullopt}, {"", std::nullopt},
+        {"zoom=3", 4.0f},        {"zoom=0.75", 1.0f},  // the power of two the rewritten record holds
     };
     for (const auto& c : cases) EXPECT_EQ(app::minimap::parse_earlier_minimap_prefs(c.text), c.zoom) << c.text;
 }
@@ -170,6 +171,7 @@ TEST_F(MinimapApp, ARecordInTheEarlierFormIsReadOnceAndWrittenAgain) {
     const Case cases[] = {{"zoom=2\n", 2.0f, "zoom=1\nscale=log2\n"},
                           {"zoom=0.5\n", 0.5f, "zoom=-1\nscale=log2\n"},
                           {"zoom=1\n", 1.0f, "zoom=0\nscale=log2\n"},
+                          {"zoom=3\n", 4.0f, "zoom=2\nscale=log2\n"},
                           {"zoom=2\nscale=log2\n", 4.0f, nullptr},
                           {"zoom=-2\n", 0.5f, nullptr}};
     for (const Case& c : cases) {

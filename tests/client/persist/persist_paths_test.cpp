@@ -117,6 +117,12 @@ TEST_F(ConfigDir, PerCharacterPathsUseSanitisedSegments) {
     EXPECT_EQ(char_blob_path("W", "../A", "inter.face"), config / "blobs" / "char" / "W" / "___A" / "inter_face.txt");
     EXPECT_EQ(client_blob_path_in(config, "window"), config / "blobs" / "client" / "window.txt");
     EXPECT_EQ(credentials_path(), config / "credentials.cfg");
+
+    // A name past what a file system takes is cut so that the file's name, extension included, still fits.
+    const std::string long_name(300, 'a');
+    EXPECT_EQ(map_marks_path_for(long_name, long_name), config / "mapmarks" / std::string(255, 'a') /
+                                                            (std::string(251, 'a') + ".txt"));
+    EXPECT_EQ(char_blob_path("W", "A", long_name).filename().string().size(), 255u);
 }
 
 TEST_F(ConfigDir, MigrationCopiesOnceAndNeverOverwrites) {

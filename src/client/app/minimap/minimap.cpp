@@ -73,7 +73,8 @@ std::optional<float> parse_earlier_minimap_prefs(std::string_view text) {
     // Only a plain positive number: no signs, nothing after it, nothing that is not finite.
     if (value.empty() || ec != std::errc{} || ptr != value.data() + value.size()) return std::nullopt;
     if (!std::isfinite(zoom) || !(zoom > 0.0f)) return std::nullopt;
-    return clamp_panel_zoom(zoom);
+    // The power of two its rewritten record holds, so that this session and the next show the same zoom.
+    return std::exp2(static_cast<float>(std::lround(std::log2(clamp_panel_zoom(zoom)))));
 }
 
 float clamp_panel_zoom(float zoom) {

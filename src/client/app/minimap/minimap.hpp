@@ -61,7 +61,8 @@ std::optional<float> parse_minimap_prefs(std::string_view text);
 // The record of a zoom: round(log2(zoom)) and the scale line.
 std::string encode_minimap_prefs(float zoom);
 // A record without the scale line whose first "zoom=" line is the earlier form (a plain positive number):
-// that zoom, clamped into 0.5..8. None for every other record.
+// that zoom, clamped into 0.5..8 and taken to the power of two that encode_minimap_prefs keeps of it. None
+// for every other record.
 std::optional<float> parse_earlier_minimap_prefs(std::string_view text);
 
 // Into 0.5..8; a value that is not finite becomes 1.

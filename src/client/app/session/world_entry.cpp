@@ -23,7 +23,7 @@ namespace {
 // A per-character file's copy in the assets directory of an older installation.
 persist::fs::path legacy_copy(std::string_view folder, const persist::CharacterKey& who, std::string_view extension) {
     return kemu::base::assets_dir() / folder / persist::sanitize_path_segment(who.world) /
-           (persist::sanitize_path_segment(who.character) + std::string(extension));
+           persist::sanitize_path_segment(who.character, extension);
 }
 
 }  // namespace

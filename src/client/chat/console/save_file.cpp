@@ -7,60 +7,23 @@
 #include <cerrno>
 #include <string_view>
 
+#include "base/text.hpp"
 
 namespace vandel::chat::save {
 
 namespace {
 
-constexpr std::size_t max_name_bytes = 255;
-constexpr std::string_view extension = ".txt";
-constexpr std::string_view forbidden = "\"*/:<>?\\|";
+constexpr std::string_view forbidden = "\"*:<>?\\|";
 
-std::size_t sequence_length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
-    return 1;
-}
-
-// Each character either stays or becomes '_'; a C1 control (U+0080 to U+009F) is the two bytes C2 80..9F.
-std::string sanitised(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t len = std::min(sequence_length(lead), text.size() - i);
-        const bool c1 = len == 2 && lead == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-        if (lead < 32 || lead == 127 || c1 || forbidden.find(text[i]) != std::string_view::npos) {
-            out += '_';
-        } else {
-            out.append(text.substr(i, len));
-        }
-        i += len;
-    }
-    return out;
-}
-
-// The longest prefix of at most `limit` bytes that ends on a character boundary.
-std::string_view cut_on_boundary(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) return text;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return text.substr(0, end);
-}
+// Characters other file systems refuse in a name; the shared rule already refuses '/' and control characters.
+bool keeps_character(std::string_view c) { return c.size() > 1 || forbidden.find(c[0]) == std::string_view::npos; }
 
 }  // namespace
 
 std::string console_save_file_name(std::string_view world, std::string_view character, std::string_view label) {
-    std::string stem = sanitised(world);
-    stem += " - ";
-    stem += sanitised(character);
-    stem += " - ";
-    stem += sanitised(label);
-    std::string name(cut_on_boundary(stem, max_name_bytes - extension.size()));
-    name += extension;
-    return name;
+    // A stray byte never takes in the separator after it: only valid sequences count as characters.
+    const std::string stem = std::string(world) + " - " + std::string(character) + " - " + std::string(label);
+    return kemu::base::file_name_from(stem, ".txt", keeps_character);
 }
 
 std::string console_save_chunk(bool file_has_contents, std::string_view time_text,

@@ -14,8 +14,8 @@
 namespace vandel::chat::save {
 
 // "{world} - {character} - {label}.txt" with the characters a file name cannot hold ("*/:<>?\| and control
-// characters, C1 included) as '_'; the name part is cut on a character boundary so the whole stays within
-// 255 bytes.
+// characters, C1 included) and every byte that is not UTF-8 as '_'; the name part is cut on a character
+// boundary so the whole stays within 255 bytes (the shared file-name rule, kemu::base::file_name_from).
 std::string console_save_file_name(std::string_view world, std::string_view character, std::string_view label);
 
 // What one save adds to the file: a blank line when the file already holds something, the header

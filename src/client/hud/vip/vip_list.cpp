@@ -16,6 +16,14 @@ constexpr std::string_view sort_names[] = {"name", "status", "type"};
 
 using kemu::base::trim;
 
+// A marker as its record line holds it, the one cleaning of the reader and the writer: a tab or a line
+// break in the description is a space, and a marker with neither description nor icon has no line.
+std::optional<VipInfo> as_recorded(VipInfo info) {
+    std::ranges::replace_if(info.description, [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+    if (info.description.empty() && info.icon == 0) return std::nullopt;
+    return info;
+}
+
 }  // namespace
 
 std::vector<const kemu::game::VipEntry*> vip_display_order_with(const std::vector<kemu::game::VipEntry>& list,
@@ -79,19 +87,18 @@ Markers parse_vip_info(std::string_view text) {
         const auto id = kemu::base::parse_unsigned<std::uint32_t>(line.substr(0, tab1));
         const auto icon = kemu::base::parse_unsigned<std::uint8_t>(rest.substr(0, tab2));
         if (!id || !icon) return;
-        out[*id] = {tab2 == std::string_view::npos ? std::string{} : std::string(rest.substr(tab2 + 1)),
-                    static_cast<std::uint8_t>(*icon >= 11 ? 0 : *icon)};
+        auto info = as_recorded({tab2 == std::string_view::npos ? std::string{} : std::string(rest.substr(tab2 + 1)),
+                                 static_cast<std::uint8_t>(*icon >= 11 ? 0 : *icon)});
+        if (info) out[*id] = std::move(*info);
+        else out.erase(*id);
     });
     return out;
 }
 
 std::string vip_info_blob(const Markers& markers) {
     std::string out;
-    for (const auto& [id, info] : markers) {
-        if (info.description.empty() && info.icon == 0) continue;
-        std::string description = info.description;
-        std::ranges::replace_if(description, [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
-        out += fmt::format("{}\t{}\t{}\n", id, info.icon, description);
+    for (const auto& [id, marker] : markers) {
+        if (const auto info = as_recorded(marker)) out += fmt::format("{}\t{}\t{}\n", id, info->icon, info->description);
     }
     return out;
 }

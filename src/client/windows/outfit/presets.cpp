@@ -9,7 +9,9 @@ namespace vandel::windows::outfit {
 
 namespace {
 
-// Each control character (C0, DEL and the C1 range, which UTF-8 writes as C2 80..9F) becomes one space.
+// A name as the record holds it, the one cleaning of the reader and the writer: each control character
+// (C0, DEL and the C1 range, which UTF-8 writes as C2 80..9F) becomes one space, so a name never breaks its
+// line and reads back as written.
 std::string without_controls(std::string_view name) {
     std::string out;
     out.reserve(name.size());
@@ -45,7 +47,7 @@ std::optional<OutfitPreset> parse_line(std::string_view line) {
         if (!v) return std::nullopt;
         bytes[i] = static_cast<std::uint8_t>(*v);
     }
-    return OutfitPreset{std::string(pieces[6]), static_cast<std::uint16_t>(*look), bytes[0], bytes[1], bytes[2],
+    return OutfitPreset{without_controls(pieces[6]), static_cast<std::uint16_t>(*look), bytes[0], bytes[1], bytes[2],
                         bytes[3], bytes[4]};
 }
 

@@ -19,7 +19,8 @@ struct OutfitPreset {
 
 // The record text; control characters in a name are written as spaces so a name never breaks its line.
 std::string outfit_presets_blob(const std::vector<OutfitPreset>& presets);
-// The presets of a record, in order; a line that is not seven well-formed fields is skipped.
+// The presets of a record, in order; a line that is not seven well-formed fields is skipped. Control
+// characters in a name are read as spaces, as the record text writes them.
 std::vector<OutfitPreset> parse_outfit_presets(std::string_view text);
 
 // The preset page shows this many rows.

@@ -53,7 +53,8 @@ TEST(VipList, RecordsReadAndWrite) {
     EXPECT_EQ(hv::vip_prefs_blob(true, 2), "sort=type\nhide_offline=1\n");
 
     const auto markers = hv::parse_vip_info("5\t3\tguild\tmate\n+7\t+11\tfriend\r\n8\t\tx\nabc\t1\tx\n9\n10\t2\n");
-    const hv::Markers want{{5, {"guild\tmate", 3}}, {7, {"friend", 0}}, {10, {"", 2}}};
+    // A tab inside a description reads as the space the record writes for it.
+    const hv::Markers want{{5, {"guild mate", 3}}, {7, {"friend", 0}}, {10, {"", 2}}};
     EXPECT_EQ(markers, want);
     EXPECT_EQ(hv::vip_info_blob({{3, {"a\nb", 1}}, {1, {"", 0}}, {2, {"c", 0}}}), "2\t0\tc\n3\t1\ta b\n");
 }
