@@ -71,7 +71,7 @@ TEST_F(CyclopediaItems, FilterMessagesResetTheListScrollAndTheHandsExcludeEachOt
     EXPECT_EQ(items.list_scroll, 0);
     // Own value focus needs a selection.
     send(Tag::FocusOwnValue);
-    EXPECT_EQ(items.text_focus, app::cyclopedia::ItemTextFocus::None);
+    EXPECT_EQ(items.text_focus, app::cyclopedia::ItemTextFocus{});  // none (X11 defines None)
 }
 
 TEST_F(CyclopediaItems, SelectingAsksForTheDetailUntilItArrivesAndSkipFollowsTheServer) {
@@ -118,7 +118,9 @@ TEST_F(CyclopediaItems, OwnValuesAreTypedSavedWholeAndReadBack) {
     type(U'9');
     EXPECT_EQ(app->cyclopedia.ui.items.own_value(10), 9999999999u);
     // A save that fails keeps the value, logs it and tells the player.
-    std::filesystem::create_directories(config / "blobs" / "client" / "cyclopedia_values.txt");
+    const auto record = config / "blobs" / "client" / "cyclopedia_values.txt";
+    std::filesystem::remove(record);
+    std::filesystem::create_directories(record);  // a directory where the record goes: the save cannot replace it
     LogCapture log;
     key(kemu::platform::Key::Backspace);
     EXPECT_EQ(app->cyclopedia.ui.items.own_value(10), 999999999u);

@@ -94,7 +94,7 @@ protected:
             return false;
         }
         // The first merchant row of "Sell to" (five attribute lines: the header is 76 px high).
-        const auto [mx, my] = on_page(page, 260, 76 + 34 + 16 + 8);
+        const auto [mx, my] = on_page(page, 225, 76 + 34 + 16 + 8);
         return wait_changed(*window, before, mx, my, 8);
     }
 };

@@ -11,16 +11,16 @@ namespace {
 
 using kemu::graphics::Rect;
 
-const std::string items_list =
+const std::string pages_items_list =
     R"({"t":"items","v":"A","part":0,"of":1,"rows":[[10,"a short sword",20,0,0,1],[12,"a bread",6,0,0,0]]})";
 // Five attribute lines (weight, level, attack, defense, hands): the header grows to 76 px.
-const std::string sword_detail =
+const std::string pages_sword_detail =
     R"({"t":"item","id":10,"attrs":[3500,0,null,"hand",11,8,null,null,null,1],)"
     R"("sell_to":[["Marla","Velka",40,false],["Oswin","Deepmoor",55,true]],"buy_from":[],"market":[150,70],"skip":false})";
-const std::string spells_list =
+const std::string pages_spells_list =
     R"({"t":"spells","v":"S","part":0,"of":1,"rows":[[8,"Fire Rune","adori flam",10,3,60,false,"Attack",51,"rune"],)"
     R"([3,"Mending Word","asha ula",12,2,40,false,"Healing",204,"instant"]]})";
-const std::string rune_detail =
+const std::string pages_rune_detail =
     R"({"t":"spell","id":8,"cooldown_ms":2000,"range":4,"rune":[3156,5,3],"teachers":[["Marla","Velka",300,["Druid"]]]})";
 
 class CyclopediaPages : public CyclopediaApp {
@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(CyclopediaPages, TheItemsPageShowsTheSelectedItemsHeaderMerchantsAndValues) {
-    answer_texts({items_list});
+    answer_texts({pages_items_list});
     app->cyclopedia.ui.items.selected = 10;
     band();
     // Without its detail: a 60 px header, the tables' headers only, no values.
@@ -70,7 +70,7 @@ TEST_F(CyclopediaPages, TheItemsPageShowsTheSelectedItemsHeaderMerchantsAndValue
     EXPECT_EQ(page_texts("items", "average"), (std::vector<std::string>{"-"}));
     EXPECT_EQ(page_texts("items", "resulting"), (std::vector<std::string>{"-"}));
     // With it: five attribute lines make a 76 px header, and both tables shrink by 16 px.
-    answer_texts({sword_detail});
+    answer_texts({pages_sword_detail});
     band();
     EXPECT_EQ(at("items", "details"), (Rect{208, 14, 480, 76}));
     EXPECT_EQ(at("items", "details/picture"), (Rect{214, 35, 34, 34}));
@@ -90,7 +90,7 @@ TEST_F(CyclopediaPages, TheItemsPageShowsTheSelectedItemsHeaderMerchantsAndValue
 
 TEST_F(CyclopediaPages, TheArchiveShowsARuneSpellsStatsAndTeachers) {
     app->cyclopedia.ui.tab = Tab::Archive;
-    answer_texts({spells_list, rune_detail});
+    answer_texts({pages_spells_list, pages_rune_detail});
     app->cyclopedia.ui.archive.selected = 8;
     band();
     EXPECT_EQ(page_texts("archive", "header/name"), (std::vector<std::string>{"Fire Rune"}));
