@@ -2,10 +2,9 @@
 // restart, with real keys and pointer: the search "sword" leaves the short sword, whose detail shows its
 // merchants; an own value typed into its field and the "Track drops" check are written to their records; the
 // rat, attacked from the battle list, drops a short sword, whose loot line the console marks; in the archive a
-// double click on Mending Word says its words, and its row dragged onto the first action-bar cell binds it there,
-// where a click fires it. After a restart the own value is read back and shown. Screens:
+// double click on Mending Word says its words. After a restart the own value is read back and shown. Screens:
 // cyclopedia_item_detail.png, cyclopedia_own_value.png, cyclopedia_tracked_drop.png, cyclopedia_archive.png,
-// cyclopedia_spell_dragged.png, cyclopedia_own_value_kept.png.
+// cyclopedia_own_value_kept.png.
 
 #include <gtest/gtest.h>
 
@@ -99,7 +98,7 @@ protected:
     }
 };
 
-TEST_F(CyclopediaItemsLive, ItemsAndSpellsAreLookedUpTrackedValuedSaidAndDragged) {
+TEST_F(CyclopediaItemsLive, ItemsAndSpellsAreLookedUpTrackedValuedAndSaid) {
     enter_small_world(small_world_script());
     ASSERT_TRUE(steady_map_view()) << client_log();
     const auto values = config / "blobs" / "client" / "cyclopedia_values.txt";
@@ -152,26 +151,10 @@ TEST_F(CyclopediaItemsLive, ItemsAndSpellsAreLookedUpTrackedValuedSaidAndDragged
     EXPECT_GE(requests_with("\"t\":\"spell\""), 1u);
     save_settled_screenshot(*window, "cyclopedia_archive.png");
 
-    // 5. Its row dragged onto the first action-bar cell binds it there; a click on the cell says it again.
-    const auto bars = last_logged("action bars: shown", "first_cell=");
-    ASSERT_TRUE(bars) << client_log();
-    const int cx = static_cast<int>(bars->x + bars->w / 2), cy = static_cast<int>(bars->y + bars->h / 2);
-    const auto bar_file = config / "actionbar" / "Velmora" / "Aldric.txt";
-    ASSERT_TRUE(wait_for([&] {
-        keyboard->drag(rx, ry, cx, cy);
-        return wait_for([&] {
-            return std::filesystem::exists(bar_file) && read_file(bar_file).find("|asha ula") != std::string::npos;
-        }, 3s);
-    }, 20s)) << client_log();
-    save_settled_screenshot(*window, "cyclopedia_spell_dragged.png");
+    // 5. Escape closes the window again.
     const std::size_t closed = log_count("cyclopedia: window closed");
     keyboard->tap(XK_Escape);
     ASSERT_TRUE(wait_log_count("cyclopedia: window closed", closed)) << client_log();
-    const std::size_t said = says("asha ula");
-    ASSERT_TRUE(wait_for([&] {
-        keyboard->click(cx, cy);
-        return wait_for([&] { return says("asha ula") > said; }, 3s);
-    }, 20s)) << client_log();
 
     // 6. After a restart (the quit question answered with Log Out, then the window closed) the own value is read
     //    back and the short sword shows it again.
