@@ -7,6 +7,7 @@
 
 #include "assetgen/ids.hpp"
 #include "base/bytes.hpp"
+#include "testserver/cyclopedia_details.hpp"
 
 namespace kemu::testserver {
 
@@ -140,6 +141,7 @@ std::optional<std::vector<Bytes>> CyclopediaDesk::answer(const Bytes& message) {
         return std::vector<Bytes>{};
     }
     const std::string asked = request.contains("v") && request["v"].is_string() ? request["v"].get<std::string>() : "";
+    if (auto detail = cyclopedia_detail(kind, request, skipped)) return std::vector<Bytes>{answer_message(*detail)};
     if (kind == "items") {
         return list_answers("items", items_version, asked, items, 3, [](const ItemRow& r) {
             return json::array({r.id, r.name, r.category, r.level, r.vocations, r.hands});

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
 
     // Requests of a kind ("items", "spells", ...) left unanswered, counted down as they come.
     std::map<std::string, unsigned> silent;
+    // The items quick looting passes by (tools/testserver/cyclopedia_details.hpp).
+    std::set<std::uint16_t> skipped;
 
     // The answers to one client message, or none when it is not a cyclopedia request.
     std::optional<std::vector<Bytes>> answer(const Bytes& message);

@@ -10,6 +10,7 @@
 #include "assetgen/ids.hpp"
 #include "base/bytes.hpp"
 #include "testserver/announcements.hpp"
+#include "testserver/cyclopedia_details.hpp"
 
 namespace kemu::testserver {
 
@@ -266,6 +267,7 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
     }
     if (opcode == 0xD3) return set_outfit(message);
     if (auto answers = cyclopedia.answer(message)) return std::move(*answers);
+    if (auto loot = rat_loot(message, 0x40000002)) return {std::move(*loot)};
     if (opcode == 0xF0) return {quest_log_message()};
     if (opcode == 0xF1 && message.size() >= 3) return {quest_line_message(static_cast<std::uint16_t>(message[1] | message[2] << 8))};
     if (opcode == 0xE6) return {text_message(0x12, "Your report has been sent.")};

@@ -1119,6 +1119,32 @@ public:
     void sync_cyclopedia_root(bool inert);
     std::optional<windows::cyclopedia::CycKey> cyclopedia_key() const;
     void refresh_cyclopedia_hits();
+    // The items page (app/cyclopedia/items/): its records (records.cpp) and its messages and actions
+    // (actions.cpp). The own values are read once; the tracked drops whenever the character changed.
+    void ensure_cyclopedia_values();
+    void ensure_cyclopedia_tracked();
+    void toggle_cyclopedia_tracked();
+    // The cached item list's names of the tracked items, in list order, for the console's loot lines.
+    std::vector<std::string> cyclopedia_tracked_names() const;
+    // A typed character or Backspace on the own value field; false when it changed nothing (the event goes on).
+    bool set_cyclopedia_own_value(std::optional<char32_t> typed, bool backspace);
+    void select_cyclopedia_item(std::uint16_t id);
+    void toggle_cyclopedia_skip();
+    void cyclopedia_manage_containers();
+    std::optional<std::uint64_t> cyclopedia_resulting() const;
+    // The shown rows from the cached list and the page's filters.
+    void refresh_cyclopedia_items();
+    // Tags 4 to 21; false for the others.
+    bool apply_cyclopedia_items_msg(const ui_host::CyclopediaMsg& msg);
+    // The spells archive (app/cyclopedia/spells/): a click on a row (a second one within 400 ms says the
+    // spell's words, as the built-in table has them), the footer's assign, the shown rows, and tags 22 to 29
+    // (false for the others). A row is dragged to an action bar by the toolkit's drag and drop.
+    void click_cyclopedia_spell_row(std::uint16_t id);
+    void assign_cyclopedia_spell();
+    void refresh_cyclopedia_spells();
+    bool apply_cyclopedia_archive_msg(const ui_host::CyclopediaMsg& msg);
+    // The built-in table's row of a cached spell's words; none when the list, the row or the words are missing.
+    std::optional<std::size_t> cyclopedia_spell_index(std::uint16_t id) const;
 
     // ---- Battle list (app/battle/battle_app.cpp): the record "battle", this frame's entries, the panel's
     //      body, frame and messages, the rows' hits, the next/previous-target order and greeting NPCs.

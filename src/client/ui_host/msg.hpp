@@ -342,7 +342,7 @@ struct DialogMsg {
 struct CyclopediaMsg {
     enum class Tag : std::uint8_t {
         CloseWindow, SelectTab, Back, Retry, ItemsCategory, CategoryScroll, CategoryScrollTo, ToggleLevelFilter,
-        ToggleVocationFilter, ToggleMerchantSource, ToggleMarketSource, ClearItemFilters, ItemsScroll,
+        ToggleVocationFilter, ToggleOneHandedFilter, ToggleTwoHandedFilter, ClearItemFilters, ItemsScroll,
         ItemsScrollTo, SelectItem, FocusItemSearch, ClearItemSearch, FocusOwnValue, SetLootSourceMarket,
         ToggleTracked, ToggleSkip, ManageContainers, SpellsVocation, SpellsScroll, SpellsScrollTo, ClickSpellRow,
         FocusSpellSearch, ClearSpellSearch, SpellSubTab, AssignSpell, OpenClass, OpenCreature, BestiaryPage,

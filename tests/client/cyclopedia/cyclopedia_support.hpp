@@ -10,6 +10,7 @@
 
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
+#include "ui/tree.hpp"
 
 namespace vandel::testing {
 
@@ -61,6 +62,22 @@ protected:
     State state(Tab tab) const { return windows::cyclopedia::page_state(tab, app->cyclopedia.cache); }
     // The modal band of one frame at the clock's time.
     void band() { app->render_modal_band(clock.now()); }
+    // The texts of the widgets under a path of the UI, in breadth-first order.
+    std::vector<std::string> texts(std::string_view path) {
+        std::vector<std::string> out;
+        auto& tree = *app->ui.tree;
+        const auto start = tree.find(path);
+        if (!start) return out;
+        std::vector<kemu::ui::tree::NodeId> todo{*start};
+        while (!todo.empty()) {
+            const auto id = todo.front();
+            todo.erase(todo.begin());
+            const auto& node = tree.node(id);
+            if (auto text = node.widget->state().text) out.push_back(*text);
+            todo.insert(todo.end(), node.children.begin(), node.children.end());
+        }
+        return out;
+    }
 };
 
 }  // namespace vandel::testing

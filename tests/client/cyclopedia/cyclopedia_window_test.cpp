@@ -25,21 +25,6 @@ protected:
     ku::tree::Ui& tree() { return *app->ui.tree; }
     std::optional<ku::tree::NodeId> root() { return tree().find("cyclopedia"); }
     void sync() { app->sync_cyclopedia_root(false); }
-    // The texts of the widgets under a path, in tree order.
-    std::vector<std::string> texts(std::string_view path) {
-        std::vector<std::string> out;
-        const auto start = tree().find(path);
-        if (!start) return out;
-        std::vector<ku::tree::NodeId> todo{*start};
-        while (!todo.empty()) {
-            const auto id = todo.front();
-            todo.erase(todo.begin());
-            const auto& node = tree().node(id);
-            if (auto text = node.widget->state().text) out.push_back(*text);
-            todo.insert(todo.end(), node.children.begin(), node.children.end());
-        }
-        return out;
-    }
     void open_menu(std::string_view name) {
         auto element = ku::tree::Element::make(ku::widgets::flex::Flex{});
         element.common.key = ku::id::Segment::name(name);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -458,6 +459,31 @@ std::vector<kemu::testserver::Bytes> LiveClient::sent(std::uint8_t opcode) const
         if (!message.empty() && message[0] == opcode) out.push_back(std::move(message));
     }
     return out;
+}
+
+std::optional<std::pair<int, int>> LiveClient::battle_row(std::uint32_t creature) {
+    const std::string log = client_log();
+    const std::string tag = "battle list: rows laid out ";
+    const auto at = log.rfind(tag);
+    if (at == std::string::npos) return std::nullopt;
+    unsigned count = 0;
+    float x = 0, y = 0, w = 0, h = 0;
+    int used = 0;
+    const char* fields = log.c_str() + at + tag.size();
+    if (std::sscanf(fields, "count=%u first=%f,%f,%f,%f creatures=%n", &count, &x, &y, &w, &h, &used) != 5) {
+        return std::nullopt;
+    }
+    const std::string ids = log.substr(at + tag.size() + static_cast<std::size_t>(used),
+                                       log.find('\n', at) - at - tag.size() - static_cast<std::size_t>(used));
+    int row = 0;
+    for (std::size_t start = 0; start <= ids.size(); ++row) {
+        const auto end = std::min(ids.find(',', start), ids.size());
+        if (std::stoul(ids.substr(start, end - start), nullptr, 16) == creature) {
+            return std::pair{static_cast<int>(x + w / 2), static_cast<int>(y + 6 + 22.0f * row)};
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
 }
 
 }  // namespace vandel::testing

@@ -137,6 +137,10 @@ protected:
                                                 int y);
     // Every live message the client sent whose first byte is `opcode`.
     std::vector<kemu::testserver::Bytes> sent(std::uint8_t opcode) const;
+    // A point near the top of a creature's row in the battle panel as last laid out (rows 22 px apart under the
+    // first; the window cuts the panel inside a row, and the panel's lowest 5 px are its resize strip); none
+    // while the creature has no row.
+    std::optional<std::pair<int, int>> battle_row(std::uint32_t creature);
 
     // Further environment entries for the client ("NAME=value"), set after the display's; a WAYLAND_DISPLAY here
     // puts the client on that compositor.

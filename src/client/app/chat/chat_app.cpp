@@ -44,13 +44,15 @@ ci::SendTarget target_of(const chat::tabs::ChatPanel& panel) {
 }  // namespace
 
 std::vector<std::string> ClientApp::absorb_chat(const kemu::game::GameState& snapshot) {
-    // The cyclopedia's tracked items join here with the cyclopedia; until then nothing is tracked.
-    chat.options.tracked_drops.clear();
+    ensure_cyclopedia_tracked();
+    chat.options.tracked_drops = cyclopedia_tracked_names();
     chat.options.info_messages = settings.console_info_messages;
     chat.options.event_messages = settings.console_event_messages;
     chat.options.status_messages = settings.console_status_messages;
     chat.options.show_levels = settings.show_levels_in_console;
-    return chat.absorb(snapshot, clock.now());
+    auto tracked = chat.absorb(snapshot, clock.now());
+    if (!tracked.empty()) spdlog::info("chat: tracked drops seen count={}", tracked.size());
+    return tracked;
 }
 
 bool ClientApp::talk_dropped_by_ignore(std::string_view speaker, std::uint8_t mode,

@@ -6,7 +6,9 @@
 // Widgets never change any of it: they send cyclopedia messages. UI thread only.
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -14,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/clock.hpp"
 #include "client/app/cyclopedia/bestiary/bestiary.hpp"
 #include "client/windows/cyclopedia/hits.hpp"
 #include "client/windows/cyclopedia/key.hpp"
@@ -30,19 +33,41 @@ enum class ItemTextFocus : std::uint8_t { None = 0, Search = 1, OwnValue = 2 };
 
 // The items page's state (the page itself builds on it).
 struct ItemsUi {
+    // The player's own loot values (record "cyclopedia_values"); none until the record was read.
+    std::optional<std::map<std::uint16_t, std::uint64_t>> own_values;
     std::string search;  // at most 30 characters
     std::vector<std::pair<std::uint16_t, std::string>> shown;
+    // (world, character) whose record "cyclopedia_tracked" is in `tracked`.
+    std::optional<std::pair<std::string, std::string>> tracked_owner;
+    std::uint64_t category = 0;  // 0 all, 1 to 21 one category
+    std::set<std::uint16_t> tracked;
     std::optional<std::uint16_t> selected;
     float list_scroll = 0;
+    float category_scroll = 0;
+    bool level_filter = false;
+    bool vocation_filter = false;
+    bool one_handed = false;
+    bool two_handed = false;
     ItemTextFocus text_focus = ItemTextFocus::None;
+
+    // The own value of an item; none while the record is not read or holds none for it.
+    std::optional<std::uint64_t> own_value(std::uint16_t id) const;
 };
+
+// The spells archive's filter menu, in menu order: every spell, one vocation's (base or promoted), instant
+// spells, runes.
+enum class SpellFilter : std::uint8_t { All = 0, Sorcerer = 1, Druid = 2, Paladin = 3, Knight = 4, Instant = 5, Rune = 6 };
+inline constexpr std::uint8_t spell_filter_count = 7;
 
 // The spells archive's state (the page itself builds on it).
 struct ArchiveUi {
     std::string search;  // at most 30 characters
-    // (spell id, name, spell group)
+    // (spell id, name, spell group: 1 attack, 2 healing, 3 support)
     std::vector<std::tuple<std::uint16_t, std::string, std::uint8_t>> shown;
+    // The last single click on a row, for the double click that says the spell's words.
+    std::optional<std::pair<kemu::base::SteadyTime, std::uint16_t>> last_click;
     std::optional<std::uint16_t> selected;
+    SpellFilter filter = SpellFilter::All;
     float list_scroll = 0;
     bool filter_menu_open = false;  // the root "cyc_filter_menu" is open
     bool search_focus = false;

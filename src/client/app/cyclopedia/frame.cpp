@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "client/app/cyclopedia/spells/rules.hpp"
 #include "client/app/ui_host/sprites.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "client/windows/cyclopedia/well.hpp"
@@ -30,8 +31,6 @@ namespace wc = windows::cyclopedia;
 constexpr std::string_view painted_roots[] = {"cyclopedia", "cyc_charm_confirm", "cyc_house_confirm"};
 // How long a creature's detail request waits for its answer before it may be asked again.
 constexpr auto creature_retry = 5s;
-// The spell list's rows and view, as the archive lays them out.
-constexpr float spell_row_height = 16, spell_view_height = 368;
 
 }  // namespace
 
@@ -51,9 +50,13 @@ void ClientApp::poll_cyclopedia(kemu::base::SteadyTime now) {
         spdlog::warn("cyclopedia: list did not arrive in time catalog={}",
                      kemu::game::cyclopedia::catalog_name(missed.catalog));
     }
-    // 4. The records and journals of the tab shown. (The items' values and tracked drops and the bestiary's
-    //    tracked creatures join here with their pages, the charm journal with the charms.)
+    // 4. The records and journals of the tab shown. (The bestiary's tracked creatures join here with their page,
+    //    the charm journal with the charms.)
     if (ui.tab == wc::CyclopediaTab::Houses) ensure_house_journal();
+    if (ui.tab == wc::CyclopediaTab::Items && wc::page_state(ui.tab, cyclopedia.cache) == wc::PageState::Ready) {
+        ensure_cyclopedia_values();
+        ensure_cyclopedia_tracked();
+    }
     // 5. The window follows.
     sync_cyclopedia_root(false);
 }
@@ -95,7 +98,8 @@ void ClientApp::refresh_cyclopedia_hits() {
             // Only the rows in view are mounted; each is cut to the list.
             std::vector<std::uint16_t> ids;
             for (const auto& row : ui.archive.shown) ids.push_back(std::get<0>(row));
-            const auto shown = wc::shown_rows<std::uint16_t>(ids, ui.archive.list_scroll, spell_row_height, spell_view_height);
+            const auto shown = wc::shown_rows<std::uint16_t>(ids, ui.archive.list_scroll, app::cyclopedia::spell_row_height,
+                                                            app::cyclopedia::spell_view_height);
             for (const std::uint16_t id : shown.rows) {
                 const auto row = physical(fmt::format("{}/{}", list_path, id));
                 if (!row) continue;

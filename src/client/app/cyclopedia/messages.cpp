@@ -29,6 +29,8 @@ void ClientApp::apply_cyclopedia_msg(const ui_host::CyclopediaMsg& msg) {
         case Tag::Back: cyclopedia.ui.back(); return;
         case Tag::Retry: retry_cyclopedia(); return;
         default:
+            if (apply_cyclopedia_items_msg(msg)) return;
+            if (apply_cyclopedia_archive_msg(msg)) return;
             spdlog::debug("ui: cyclopedia message not handled tag={}", static_cast<int>(msg.tag));
             return;
     }

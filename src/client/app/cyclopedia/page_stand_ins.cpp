@@ -1,10 +1,13 @@
 // The stand-ins of the cyclopedia's pages until each page's own work arrives: a Ready tab shows its caption and
 // how many rows its list holds (the houses tab, whose data nothing reads yet, only its caption); none adds a
 // footer item. Each page replaces its stand-in here with its own file. They take no keys and send nothing.
+// The footer: the items page's and the archive's own buttons.
 
 #include "client/app/client_app.hpp"
 
+#include "client/app/cyclopedia/items/page.hpp"
 #include "client/app/cyclopedia/pages.hpp"
+#include "client/app/cyclopedia/spells/page.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "ui/format.hpp"
 #include "ui/widgets/flex.hpp"
@@ -45,14 +48,6 @@ std::uint64_t rows_of(const List& list) {
 
 }  // namespace
 
-ku::tree::Element items_page(const wc::ItemsKey&) {
-    return stand_in(wc::CyclopediaTab::Items, 670, [](const ClientApp& app) { return rows_of(app.cyclopedia.cache.items_list); });
-}
-
-ku::tree::Element archive_page(const wc::ArchiveKey&) {
-    return stand_in(wc::CyclopediaTab::Archive, 699, [](const ClientApp& app) { return rows_of(app.cyclopedia.cache.spells_list); });
-}
-
 ku::tree::Element bestiary_page(const wc::BestiaryKey&) {
     return stand_in(wc::CyclopediaTab::Bestiary, 715,
                     [](const ClientApp& app) { return rows_of(app.cyclopedia.cache.bestiary_list); });
@@ -64,7 +59,11 @@ ku::tree::Element charms_page(const wc::CharmsKey&) {
 
 ku::tree::Element houses_page(const wc::HousesKey&) { return stand_in(wc::CyclopediaTab::Houses, 647, nullptr); }
 
-std::vector<ku::tree::Element> footer_start(const wc::CycKey&) { return {}; }
+std::vector<ku::tree::Element> footer_start(const wc::CycKey& key) {
+    if (key.tab == wc::CyclopediaTab::Items) return items_footer();
+    if (key.tab == wc::CyclopediaTab::Archive) return archive_footer();
+    return {};
+}
 std::vector<ku::tree::Element> footer_end(const wc::CycKey&) { return {}; }
 
 }  // namespace vandel::app::cyclopedia

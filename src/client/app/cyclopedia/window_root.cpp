@@ -147,6 +147,8 @@ void ClientApp::sync_cyclopedia_root(bool inert) {
     auto& state = cyclopedia.ui;
     // 1. The key; none while the window is closed or the client is not in the game world. (The items and
     //    archive pages recompute their shown rows here, with their list rules.)
+    if (state.open && state.tab == CyclopediaTab::Items) refresh_cyclopedia_items();
+    if (state.open && state.tab == CyclopediaTab::Archive) refresh_cyclopedia_spells();
     const auto key = cyclopedia_key();
     // 2. Another window of the client stands over the cyclopedia.
     constexpr std::uint8_t cyclopedia_toggle = 15;

@@ -56,6 +56,13 @@ std::optional<vandel::input::TakerResult> search_keys(ClientApp& app, const kemu
     const bool wheel = std::holds_alternative<in::MouseWheel>(event);
     switch (ui.tab) {
         case CyclopediaTab::Items:
+            if (ui.items.text_focus == cyclopedia::ItemTextFocus::OwnValue) {
+                const bool plain_backspace = backspace && key->modifiers == kemu::platform::Modifiers{};
+                if (!app.set_cyclopedia_own_value(typed ? std::optional<char32_t>(typed->c) : std::nullopt, plain_backspace)) {
+                    return std::nullopt;
+                }
+                return TakerResult::Taken;
+            }
             return plain_search(ui.items.text_focus == cyclopedia::ItemTextFocus::Search, ui.items.search,
                                 ui.items.list_scroll, typed, backspace);
         case CyclopediaTab::Bestiary: {

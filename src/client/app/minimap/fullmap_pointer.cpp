@@ -17,7 +17,7 @@ namespace vandel {
 
 using input::TakerResult;
 namespace in = kemu::platform::input;
-using Kind = kemu::platform::MouseButton::Kind;
+using ButtonKind = kemu::platform::MouseButton::Kind;
 
 namespace {
 
@@ -56,27 +56,27 @@ TakerResult ClientApp::fullmap_pointer(const kemu::platform::InputEvent& event) 
 
     const auto* button = std::get_if<in::MouseButton>(&event);
     if (button == nullptr) return TakerResult::NotTaken;
-    const Kind kind = button->button.kind;
+    const ButtonKind kind = button->button.kind;
     if (button->pressed) {
         if (context_menu) {
-            if (kind == Kind::Left) {
+            if (kind == ButtonKind::Left) {
                 click_context_menu(x, y);
             } else {
                 close_context_menu();
             }
             return TakerResult::Taken;
         }
-        if (kind == Kind::Left) {
+        if (kind == ButtonKind::Left) {
             if (over_topmenu(x, y)) return TakerResult::NotTaken;
             minimap_view.fullmap_press = app::minimap::State::FullMapPress{{x, y}, {x, y}, false};
             return TakerResult::Taken;
         }
-        if (kind == Kind::Right) return open_map_mark_menu(x, y) ? TakerResult::Taken : TakerResult::NotTaken;
+        if (kind == ButtonKind::Right) return open_map_mark_menu(x, y) ? TakerResult::Taken : TakerResult::NotTaken;
         return TakerResult::NotTaken;
     }
 
     // The left release ends the press; one that never became a drag is a click that walks.
-    if (kind != Kind::Left || !press) return TakerResult::NotTaken;
+    if (kind != ButtonKind::Left || !press) return TakerResult::NotTaken;
     const bool dragged = std::exchange(press, std::nullopt)->dragging;
     if (dragged) return TakerResult::Taken;
     const auto view = fullmap_view();

@@ -13,6 +13,8 @@
 
 #include "client/actionbar/action_bar.hpp"
 #include "client/app/client_app.hpp"
+
+#include "client/spells/table.hpp"
 #include "client/app/containers/containers.hpp"
 #include "client/app/map_pick/map_pick.hpp"
 #include "client/app/store/store_ui.hpp"
@@ -23,6 +25,7 @@
 #include "client/hud/item_tooltip.hpp"
 #include "client/hud/minimap/minimap_picture.hpp"
 #include "client/outfit/stack_sprite.hpp"
+#include "client/spells/table.hpp"
 #include "client/app/ui_host/sprites.hpp"
 #include "client/windows/overlay_message.hpp"
 #include "client/windows/torch.hpp"
@@ -173,6 +176,19 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
             frame::place_hud_cell_alpha(*target, *sprites, *sprite, *sprite, ghost, 1.0f);
         }
     };
+    // A binding other than an item shows its label in a dark box.
+    const auto ghost_label = [&](const std::string& label) {
+        if (!renderer) return;
+        renderer->queue_overlay_fill(ghost, Color::from_srgb8(16, 16, 19, 0.85f));
+        const auto lines = renderer->wrap(label, ghost_text_size, ghost_side - 2);
+        const float line_height = renderer->text_line_height(ghost_text_size);
+        for (std::size_t i = 0; i < lines.size() && (i + 1) * line_height <= ghost_side; ++i) {
+            renderer->queue_overlay_text(lines[i], Color::from_srgb8(204, 198, 182, 1.0f), ghost.x + 1,
+                                         ghost.y + static_cast<float>(i) * line_height, ghost_text_size);
+        }
+    };
+    // A spell carried from the cyclopedia's archive, by its row in the built-in table.
+    const auto* archive_spell = carried_payload ? std::get_if<kemu::ui::dnd::Payload::Spell>(&carried_payload->value) : nullptr;
     if (carrying_item) {
         ghost_item(item_drag->item_id, item_drag->count);
     } else if (const auto cell = carried_payload ? dragged_cell(*carried_payload) : std::nullopt;
@@ -181,16 +197,12 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
         if (const auto& binding = bar.cells[cell->second]) {
             if (const auto* item = std::get_if<actionbar::ItemSlot>(&binding->slot)) {
                 ghost_item(item->id, item->count);
-            } else if (renderer) {
-                renderer->queue_overlay_fill(ghost, Color::from_srgb8(16, 16, 19, 0.85f));
-                const auto lines = renderer->wrap(actionbar::slot_label(binding->slot), ghost_text_size, ghost_side - 2);
-                const float line_height = renderer->text_line_height(ghost_text_size);
-                for (std::size_t i = 0; i < lines.size() && (i + 1) * line_height <= ghost_side; ++i) {
-                    renderer->queue_overlay_text(lines[i], Color::from_srgb8(204, 198, 182, 1.0f), ghost.x + 1,
-                                                 ghost.y + static_cast<float>(i) * line_height, ghost_text_size);
-                }
+            } else {
+                ghost_label(actionbar::slot_label(binding->slot));
             }
         }
+    } else if (archive_spell && archive_spell->index < spells::kSpellCount) {
+        ghost_label(std::string(spells::table()[archive_spell->index].name));
     }
     to_band();
 

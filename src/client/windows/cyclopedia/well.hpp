@@ -49,6 +49,18 @@ Shown<T> shown_rows(std::span<const T> rows, float scroll, float row_height, flo
 // (scroll offset, view height, content height), each in pixels.
 using WellMetrics = std::tuple<float, float, float>;
 
+// The greatest offset of a list of `rows` rows of one height in a view of `view_height`.
+inline float max_offset(std::size_t rows, float row_height, float view_height) {
+    return std::max(0.0f, row_height * static_cast<float>(rows) - view_height);
+}
+
+// A list's well metrics: its offset clamped into [0, greatest offset] (a NaN counts as 0), the view, the content.
+inline WellMetrics list_metrics(float offset, std::size_t rows, float row_height, float view_height) {
+    const float max = max_offset(rows, row_height, view_height);
+    const float s = std::isnan(offset) ? 0.0f : std::max(0.0f, std::min(offset, max));
+    return {s, view_height, row_height * static_cast<float>(rows)};
+}
+
 // The well itself (kind "list"): takes the pointer over its whole rectangle.
 struct CycWell final : kemu::ui::tree::Widget {
     enum class Bound : std::uint8_t { Unbound, Bound, Fixed };

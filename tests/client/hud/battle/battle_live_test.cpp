@@ -21,32 +21,7 @@ constexpr std::uint32_t rat_id = 0x40000002;
 
 class BattleLive : public vandel::testing::LiveClient {
 protected:
-    // A point near the top of the rat's battle row as last logged (rows are 22 px apart under the first): the
-    // window cuts the panel inside the rat's row, and the panel's lowest 5 px are its resize strip.
-    std::optional<std::pair<int, int>> rat_row() {
-        const std::string log = client_log();
-        const std::string tag = "battle list: rows laid out ";
-        const auto at = log.rfind(tag);
-        if (at == std::string::npos) return std::nullopt;
-        unsigned count = 0;
-        float x = 0, y = 0, w = 0, h = 0;
-        int used = 0;
-        const char* fields = log.c_str() + at + tag.size();
-        if (std::sscanf(fields, "count=%u first=%f,%f,%f,%f creatures=%n", &count, &x, &y, &w, &h, &used) != 5) {
-            return std::nullopt;
-        }
-        const std::string ids = log.substr(at + tag.size() + static_cast<std::size_t>(used),
-                                           log.find('\n', at) - at - tag.size() - static_cast<std::size_t>(used));
-        int row = 0;
-        for (std::size_t start = 0; start <= ids.size(); ++row) {
-            const auto end = std::min(ids.find(',', start), ids.size());
-            if (std::stoul(ids.substr(start, end - start), nullptr, 16) == rat_id) {
-                return std::pair{static_cast<int>(x + w / 2), static_cast<int>(y + 6 + 22.0f * row)};
-            }
-            start = end + 1;
-        }
-        return std::nullopt;
-    }
+    std::optional<std::pair<int, int>> rat_row() { return battle_row(rat_id); }
 };
 
 TEST_F(BattleLive, ClickingTheRatsRowAttacksIt) {

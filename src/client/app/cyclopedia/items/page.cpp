@@ -1,0 +1,289 @@
+// The cyclopedia's items page: the category list, the four filter toggles, the vocation menu, the item list and
+// its search field, the loot value source on the left; the selected item's header, its merchants, its market
+// average, the own value field, the resulting value and the two check boxes on the right. Built from the page's
+// key; everything else follows the application through bound properties and the two wells. UI thread.
+
+#include "client/app/client_app.hpp"
+
+#include <cmath>
+
+#include "client/app/cyclopedia/items/page.hpp"
+#include "client/app/cyclopedia/items/rules.hpp"
+#include "client/app/cyclopedia/pages.hpp"
+#include "client/windows/cyclopedia/cyclopedia.hpp"
+#include "client/windows/cyclopedia/page_parts.hpp"
+#include "client/windows/cyclopedia/items/items.hpp"
+#include "client/windows/cyclopedia/well.hpp"
+#include "ui/format.hpp"
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/check.hpp"
+#include "ui/widgets/field/field.hpp"
+#include "ui/widgets/flex.hpp"
+#include "ui/widgets/group.hpp"
+#include "ui/widgets/key_value.hpp"
+#include "ui/widgets/label.hpp"
+#include "ui/widgets/list.hpp"
+#include "ui/widgets/picture.hpp"
+#include "ui/widgets/placed.hpp"
+#include "ui/widgets/select.hpp"
+#include "ui/widgets/state_view.hpp"
+
+namespace vandel::app::cyclopedia {
+
+namespace {
+
+namespace ku = kemu::ui;
+namespace kw = kemu::ui::widgets;
+namespace wc = windows::cyclopedia;
+namespace wi = windows::cyclopedia::items;
+using ku::layout::Size;
+using ku::strings::Str;
+using ku::strings::Text;
+using kw::label::Tone;
+using Tag = ui_host::CyclopediaMsg::Tag;
+using Element = ku::tree::Element;
+using kemu::game::cyclopedia::ItemDetail;
+using kemu::game::cyclopedia::Offer;
+
+constexpr float left_width = 200, row_width = 191, right_x = 208, right_width = 480;
+constexpr float table_width = 237, sell_x = 208, buy_x = 451, value_x = 568;
+
+using wc::page_label;
+using wc::one_item;
+
+Element at(Element e, float x, float y) { return kw::pinned(std::move(e), x, y); }
+
+Text gold(std::uint64_t n) { return Text::fmt(Str{359}, {{"n", ku::format::amount(n)}}); }
+
+Text value_or_dash(std::optional<std::uint64_t> n) { return n ? gold(*n) : Text(Str{685}); }
+
+const ItemDetail* selected_detail(const ClientApp& app) {
+    const auto& ui = app.cyclopedia.ui;
+    if (!ui.items.selected) return nullptr;
+    const auto it = ui.item_details.find(*ui.items.selected);
+    return it == ui.item_details.end() ? nullptr : &it->second;
+}
+
+// A value box: a group of 120 x 20 holding a right-aligned label "value" bound to `text`.
+template <class F>
+Element value_box(std::string_view name, float x, float y, F text) {
+    auto value = kw::label::Label::bound(std::move(text)).text_size(10).tone(Tone::Bright).right_aligned().named("value");
+    Element box = kw::group::Group{}.named(name);
+    box.common.children.push_back(kw::placed(std::move(value), 6, 5, 108, 12));
+    return kw::placed(std::move(box), x, y, 120, 20);
+}
+
+// A field whose text the application edits, with its caret at the end while `focus` holds the keyboard.
+kw::field::Field app_field(std::string (*read)(const ClientApp&), ItemTextFocus focus, Tag click) {
+    return kw::field::Field{}
+        .text(kw::bound<std::string>([read](const ClientApp& a) { return read(a); }))
+        .edited_by_app(kw::bound<std::optional<kw::field::Selection>>(
+                           [read, focus](const ClientApp& a) -> std::optional<kw::field::Selection> {
+                               if (a.cyclopedia.ui.items.text_focus != focus) return std::nullopt;
+                               const std::size_t end = read(a).size();
+                               return kw::field::Selection{end, end};
+                           }),
+                       wc::cyc_msg(click));
+}
+
+std::string search_text(const ClientApp& app) { return app.cyclopedia.ui.items.search; }
+
+}  // namespace
+
+std::string own_value_text(const ClientApp& app) {
+    const auto& items = app.cyclopedia.ui.items;
+    if (!items.selected) return {};
+    const auto own = items.own_value(*items.selected);
+    return own ? std::to_string(*own) : std::string();
+}
+
+wc::Shown<std::size_t> category_view(const ClientApp& app) {
+    std::vector<std::size_t> indexes(category_count);
+    for (std::size_t i = 0; i < category_count; ++i) indexes[i] = i;
+    return wc::shown_rows<std::size_t>(indexes, app.cyclopedia.ui.items.category_scroll, category_row_height,
+                                       category_view_height);
+}
+
+Element category_rows(const ClientApp& app) {
+    const auto shown = category_view(app);
+    auto column = kw::flex::Column{}.named("rows").size(Size::fixed(row_width), Size::fixed(category_view_height));
+    for (std::size_t i = 0; i < shown.rows.size(); ++i) {
+        const std::size_t index = shown.rows[i];
+        Element row = kw::list::ListRow::make()
+                          .on_click(wc::cyc_msg(Tag::ItemsCategory, std::uint64_t{index}))
+                          .selected([index](const ClientApp& a) { return a.cyclopedia.ui.items.category == index; })
+                          .keyed(std::uint64_t{index});
+        row.common.children.push_back(kw::placed(page_label(Text::literal(std::string(wi::category_texts[index]))), 0, 0, row_width, category_row_height));
+        const float y = category_row_height * static_cast<float>(i) - shown.offset;
+        column = std::move(column).child(kw::placed(std::move(row), 0, y, row_width, category_row_height));
+    }
+    return column;
+}
+
+wc::Shown<std::pair<std::uint16_t, std::string>> item_view(const ClientApp& app) {
+    const auto& items = app.cyclopedia.ui.items;
+    return wc::shown_rows<std::pair<std::uint16_t, std::string>>(items.shown, items.list_scroll, item_row_height,
+                                                                item_view_height);
+}
+
+Element item_rows(const ClientApp& app) {
+    const auto shown = item_view(app);
+    auto column = kw::flex::Column{}.named("rows").size(Size::fixed(row_width), Size::fixed(item_view_height));
+    for (std::size_t i = 0; i < shown.rows.size(); ++i) {
+        const auto& [id, name] = shown.rows[i];
+        const std::uint16_t item = id;
+        Element row = kw::list::ListRow::tall()
+                          .on_click(wc::cyc_msg(Tag::SelectItem, std::uint64_t{item}))
+                          .selected([item](const ClientApp& a) { return a.cyclopedia.ui.items.selected == item; })
+                          .keyed(std::uint64_t{item});
+        row.common.children.push_back(kw::placed(kw::picture::Picture::item(one_item(item)).named("picture"), 1, 1, 32, 32));
+        row.common.children.push_back(kw::placed(page_label(Text::literal(name)), 38, 11, row_width - 40, 12));
+        const float y = item_row_height * static_cast<float>(i) - shown.offset;
+        column = std::move(column).child(kw::placed(std::move(row), 0, y, row_width, item_row_height));
+    }
+    return column;
+}
+
+Element offer_table(std::string_view key, const std::vector<Offer>* offers, Str empty_text, float height) {
+    Element header_element = kw::list::ListHeader::make().named("header");
+    header_element.common.children.push_back(kw::placed(page_label(Text(Str{677})).named("npc"), 4, 2, 150, 12));
+    header_element.common.children.push_back(
+        kw::placed(kw::label::Label::of(Text(Str{678})).text_size(10).right_aligned().named("price"), 0, 2, table_width - 12, 12));
+    auto column = kw::flex::Column{}.named(key).size(Size::fixed(table_width), Size::fixed(height));
+    column = std::move(column).child(kw::placed(std::move(header_element), 0, 0, table_width, 16));
+    if (!offers) return column;
+    if (offers->empty()) {
+        Element state = kw::state_view::StateView::empty(Text(empty_text)).named("state");
+        return std::move(column).child(kw::placed(std::move(state), 0, 16, table_width, height - 16));
+    }
+    auto rows = kw::flex::Column{}.named("rows").size(Size::fixed(table_width), Size::fixed(height - 16));
+    for (std::size_t i = 0; i < offers->size(); ++i) {
+        const Offer& offer = (*offers)[i];
+        const float y = 34 * static_cast<float>(i);
+        Element row = kw::flex::Column{}.keyed(std::uint64_t{i}).size(Size::fixed(table_width), Size::fixed(34));
+        row.common.children.push_back(at(page_label(Text::literal(offer.npc), Tone::White).named("npc"), 4, 3));
+        row.common.children.push_back(kw::placed(kw::label::Label::of(Text::literal(ku::format::amount(offer.price)))
+                                                     .text_size(10).tone(Tone::Bright).right_aligned().named("price"),
+                                                 0, 3, 225, 12));
+        Text town = offer.quest ? Text::fmt(Str{681}, {{"town", offer.town}}) : Text::literal(offer.town);
+        row.common.children.push_back(kw::placed(page_label(std::move(town), Tone::Muted).named("town"), 4, 19, 225, 12));
+        rows = std::move(rows).child(kw::placed(std::move(row), 0, y, table_width, 34));
+    }
+    return std::move(column).child(kw::placed(std::move(rows), 0, 16, table_width, height - 16));
+}
+
+Element items_page(const wc::ItemsKey& key) {
+    using Items = const ClientApp&;
+    auto page = kw::flex::Column{}.named("items").size(Size::fixed(wc::page_width), Size::fixed(wc::page_height));
+    std::vector<Element> parts;
+    // 1. The left column: categories, filters, the list, its search and the loot value source.
+    parts.push_back(at(page_label(Text(Str{669}), Tone::Muted).named("categories_caption"), 0, 0));
+    parts.push_back(kw::placed(
+        wc::well("categories", [](float d) { return wc::cyc_msg(Tag::CategoryScroll, d); },
+                 [](float o) { return wc::cyc_msg(Tag::CategoryScrollTo, o); },
+                 [](Items a) {
+                     return wc::list_metrics(a.cyclopedia.ui.items.category_scroll, category_count, category_row_height,
+                                             category_view_height);
+                 },
+                 [](Items a) { return category_view(a); }, [](Items a) { return category_rows(a); }, left_width,
+                 category_view_height),
+        0, 14, left_width, category_view_height));
+    const auto toggle = [&](std::string_view name, Str text, float x, Tag tag, bool ItemsUi::*flag) {
+        Element b = kw::button::Button::toggle(name, Text(text), [flag](Items a) { return a.cyclopedia.ui.items.*flag; })
+                        .on_click(wc::cyc_msg(tag));
+        parts.push_back(kw::placed(std::move(b), x, 116, 48, 16));
+    };
+    toggle("level", 656, 0, Tag::ToggleLevelFilter, &ItemsUi::level_filter);
+    toggle("voc", 657, 50, Tag::ToggleVocationFilter, &ItemsUi::vocation_filter);
+    toggle("one_hand", 658, 100, Tag::ToggleOneHandedFilter, &ItemsUi::one_handed);
+    toggle("two_hand", 659, 150, Tag::ToggleTwoHandedFilter, &ItemsUi::two_handed);
+    ku::layout::Layout select_size;
+    select_size.width = Size::fixed(left_width);
+    select_size.height = Size::fixed(20);
+    Element vocation = kw::select::Select::make("cyc_vocation", {Text(Str{661})}, std::nullopt, false, select_size)
+                           .selected<ClientApp>([](Items) { return std::optional<std::size_t>(0); })
+                           .on_pick([](std::size_t) { return wc::cyc_msg(Tag::ClearItemFilters); });
+    parts.push_back(kw::placed(std::move(vocation), 0, 138, left_width, 20));
+    parts.push_back(at(page_label(Text(Str{670}), Tone::Muted).named("items_caption"), 0, 164));
+    parts.push_back(kw::placed(
+        wc::well("list", [](float d) { return wc::cyc_msg(Tag::ItemsScroll, d); },
+                 [](float o) { return wc::cyc_msg(Tag::ItemsScrollTo, o); },
+                 [](Items a) {
+                     const auto& items = a.cyclopedia.ui.items;
+                     return wc::list_metrics(items.list_scroll, items.shown.size(), item_row_height, item_view_height);
+                 },
+                 [](Items a) { return item_view(a); }, [](Items a) { return item_rows(a); }, left_width, item_view_height),
+        0, 178, left_width, item_view_height));
+    Element search = app_field(search_text, ItemTextFocus::Search, Tag::FocusItemSearch)
+                         .search(wc::cyc_msg(Tag::ClearItemSearch))
+                         .named("search");
+    parts.push_back(kw::placed(std::move(search), 0, 356, left_width, 20));
+    parts.push_back(at(page_label(Text(Str{671}), Tone::Muted).named("source_caption"), 0, 382));
+    parts.push_back(at(kw::check::Check::make<ClientApp>("source_npc", 672, [](Items a) { return !a.settings.cyclopedia_loot_source_market; })
+                           .as_radio()
+                           .on_click(wc::cyc_msg(Tag::SetLootSourceMarket, false)),
+                       0, 396));
+    parts.push_back(at(kw::check::Check::make<ClientApp>("source_market", 673, [](Items a) { return a.settings.cyclopedia_loot_source_market; })
+                           .as_radio()
+                           .on_click(wc::cyc_msg(Tag::SetLootSourceMarket, true)),
+                       0, 412));
+    // 2. The detail header: picture, name and the attribute lines in two columns.
+    const auto lines = key.detail ? wi::attribute_lines(key.detail->attrs) : decltype(wi::attribute_lines({})){};
+    const float h = wi::header_height(lines.size());
+    parts.push_back(at(page_label(Text(Str{674}), Tone::Muted).named("details_caption"), right_x, 0));
+    Element details = kw::group::Group{}.named("details");
+    if (key.selected) {
+        details.common.children.push_back(kw::placed(kw::picture::Picture::item(one_item(*key.selected)).named("picture"), 6,
+                                                     std::floor((h - 34) / 2), 34, 34));
+    }
+    details.common.children.push_back(at(kw::label::Label::of(Text::literal(key.name.value_or(std::string())))
+                                             .text_size(12).bold().tone(Tone::White).named("name"),
+                                         46, 6));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Element line = kw::key_value::KeyValue::of(lines[i].first, lines[i].second).keyed(std::uint64_t{i});
+        details.common.children.push_back(kw::placed(std::move(line), i % 2 == 0 ? 46 : 264, 24 + 16 * static_cast<float>(i / 2), 200, 16));
+    }
+    parts.push_back(kw::placed(std::move(details), right_x, 14, right_width, h));
+    // 3. The merchants.
+    parts.push_back(at(page_label(Text(Str{675}), Tone::Muted).named("sell_caption"), sell_x, h + 20));
+    parts.push_back(at(page_label(Text(Str{676}), Tone::Muted).named("buy_caption"), buy_x, h + 20));
+    parts.push_back(kw::placed(offer_table("sell_to", key.detail ? &key.detail->sell_to : nullptr, 679, 304 - h), sell_x, h + 34,
+                               table_width, 304 - h));
+    parts.push_back(kw::placed(offer_table("buy_from", key.detail ? &key.detail->buy_from : nullptr, 680, 304 - h), buy_x, h + 34,
+                               table_width, 304 - h));
+    // 4. The values: the market average, the own value and the value that results.
+    parts.push_back(at(page_label(Text(Str{682})).named("average_caption"), right_x, 349));
+    parts.push_back(value_box("average", value_x, 344, [](Items a) {
+        const auto* detail = selected_detail(a);
+        return value_or_dash(detail ? detail->market.sell : std::nullopt);
+    }));
+    parts.push_back(at(page_label(Text(Str{683})).named("own_caption"), right_x, 373));
+    Element own = app_field(own_value_text, ItemTextFocus::OwnValue, Tag::FocusOwnValue).placeholder(Text(Str{660})).named("own_value");
+    parts.push_back(kw::placed(std::move(own), value_x, 368, 120, 20));
+    parts.push_back(at(page_label(Text(Str{684})).named("resulting_caption"), right_x, 397));
+    parts.push_back(value_box("resulting", value_x, 392, [](Items a) { return value_or_dash(a.cyclopedia_resulting()); }));
+    // 5. The two check boxes of a selected item.
+    if (key.selected) {
+        const std::uint16_t id = *key.selected;
+        parts.push_back(at(kw::check::Check::make<ClientApp>("track", 686, [id](Items a) { return a.cyclopedia.ui.items.tracked.contains(id); })
+                               .on_click(wc::cyc_msg(Tag::ToggleTracked)),
+                           right_x, 420));
+        parts.push_back(at(kw::check::Check::make<ClientApp>("skip", 687, [](Items a) {
+                                   const auto* detail = selected_detail(a);
+                                   return detail && detail->skip;
+                               })
+                               .disabled<ClientApp>([](Items a) { return selected_detail(a) == nullptr; })
+                               .on_click(wc::cyc_msg(Tag::ToggleSkip)),
+                           buy_x, 420));
+    }
+    for (auto& part : parts) page = std::move(page).child(std::move(part));
+    return page;
+}
+
+std::vector<Element> items_footer() {
+    std::vector<Element> out;
+    out.push_back(kw::button::Button::label(Text(Str{649}), wc::cyc_msg(Tag::ManageContainers)).named("manage"));
+    return out;
+}
+
+}  // namespace vandel::app::cyclopedia

@@ -1,0 +1,36 @@
+#pragma once
+// The items page's parts, built from its key and bound to the application (page.cpp); `items_page` itself is
+// declared with the other pages (pages.hpp). UI thread.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "client/windows/cyclopedia/well.hpp"
+#include "game/cyclopedia/detail.hpp"
+#include "ui/strings.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel {
+class ClientApp;
+}
+
+namespace vandel::app::cyclopedia {
+
+// The selected item's own value in decimal, or the empty text.
+std::string own_value_text(const ClientApp& app);
+// The category list's slice in view and its rows.
+windows::cyclopedia::Shown<std::size_t> category_view(const ClientApp& app);
+kemu::ui::tree::Element category_rows(const ClientApp& app);
+// The item list's slice in view and its rows.
+windows::cyclopedia::Shown<std::pair<std::uint16_t, std::string>> item_view(const ClientApp& app);
+kemu::ui::tree::Element item_rows(const ClientApp& app);
+// One merchant table of `height`: its header, then the offers (none without a detail), or the empty text.
+kemu::ui::tree::Element offer_table(std::string_view key, const std::vector<kemu::game::cyclopedia::Offer>* offers,
+                                    kemu::ui::strings::Str empty_text, float height);
+// The footer's "Manage Containers" on the Items tab.
+std::vector<kemu::ui::tree::Element> items_footer();
+
+}  // namespace vandel::app::cyclopedia

@@ -1,0 +1,93 @@
+// The items page's records: the own loot values (client-wide) and the tracked drops of the character in play,
+// read at their first need, written whole after every change, and the tracked items' names handed to the
+// console for its loot lines. UI thread.
+
+#include "client/app/client_app.hpp"
+
+#include <charconv>
+
+#include <spdlog/spdlog.h>
+
+#include "client/app/cyclopedia/items/rules.hpp"
+#include "client/persist/records.hpp"
+#include "client/settings/cyclopedia_records.hpp"
+
+namespace vandel {
+
+namespace {
+
+constexpr std::string_view values_record = "cyclopedia_values", tracked_record = "cyclopedia_tracked";
+constexpr std::uint8_t items_list = 0;
+
+}  // namespace
+
+void ClientApp::ensure_cyclopedia_values() {
+    auto& items = cyclopedia.ui.items;
+    if (items.own_values) return;
+    const auto text = persist::load_client_blob(values_record);
+    items.own_values = text ? settings::decode_cyclopedia_values(*text) : std::map<std::uint16_t, std::uint64_t>{};
+    spdlog::info("cyclopedia: own loot values read count={}", items.own_values->size());
+}
+
+void ClientApp::ensure_cyclopedia_tracked() {
+    if (!character) return;
+    auto& items = cyclopedia.ui.items;
+    std::pair<std::string, std::string> identity{character->world, character->character};
+    if (items.tracked_owner == identity) return;
+    const auto text = char_blob_load(tracked_record);
+    items.tracked = text ? settings::decode_cyclopedia_tracked(*text) : std::set<std::uint16_t>{};
+    items.tracked_owner = std::move(identity);
+    // The names of the tracked items come with the items list.
+    const auto& cache = cyclopedia.cache;
+    if (!items.tracked.empty() && !cache.items_list && !cache.items_pending) {
+        request_cyclopedia_list(items_list);
+    }
+}
+
+void ClientApp::toggle_cyclopedia_tracked() {
+    auto& items = cyclopedia.ui.items;
+    if (!items.selected) return;
+    ensure_cyclopedia_tracked();
+    if (!items.tracked.erase(*items.selected)) items.tracked.insert(*items.selected);
+    if (const auto saved = char_blob_save(tracked_record, settings::encode_cyclopedia_tracked(items.tracked)); !saved) {
+        spdlog::error("cyclopedia: saving the tracked drops failed e={}", saved.error().message());
+        status_message("Your tracked drops could not be saved.", chat::StatusTone::Refusal);
+    }
+}
+
+std::vector<std::string> ClientApp::cyclopedia_tracked_names() const {
+    std::vector<std::string> names;
+    const auto& tracked = cyclopedia.ui.items.tracked;
+    const auto& list = cyclopedia.cache.items_list;
+    if (tracked.empty() || !list) return names;
+    for (const auto& row : list->rows) {
+        if (tracked.contains(row.id)) names.push_back(row.name);
+    }
+    return names;
+}
+
+bool ClientApp::set_cyclopedia_own_value(std::optional<char32_t> typed, bool backspace) {
+    auto& items = cyclopedia.ui.items;
+    if (!items.selected) return false;
+    ensure_cyclopedia_values();
+    const auto own = items.own_value(*items.selected);
+    const auto text = app::cyclopedia::edit_own_value(own ? std::to_string(*own) : std::string(), typed, backspace);
+    if (!text) return false;
+    // 1. The field's text as a number; an empty field removes the item's value.
+    auto& values = *items.own_values;
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (text->empty() || error != std::errc{} || end != text->data() + text->size()) {
+        values.erase(*items.selected);
+    } else {
+        values[*items.selected] = value;
+    }
+    // 2. The whole record, at once.
+    if (const auto saved = persist::save_client_blob(values_record, settings::encode_cyclopedia_values(values)); !saved) {
+        spdlog::error("cyclopedia: saving the own loot values failed e={}", saved.error().message());
+        status_message("Your own loot values could not be saved.", chat::StatusTone::Refusal);
+    }
+    return true;
+}
+
+}  // namespace vandel

@@ -1,0 +1,26 @@
+#pragma once
+// The spells archive's parts, built from its key and bound to the application (page.cpp); `archive_page`
+// itself is declared with the other pages (pages.hpp). UI thread.
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "client/windows/cyclopedia/key.hpp"
+#include "client/windows/cyclopedia/well.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel {
+class ClientApp;
+}
+
+namespace vandel::app::cyclopedia {
+
+// The spell list's slice in view and its rows.
+windows::cyclopedia::Shown<std::tuple<std::uint16_t, std::string, std::uint8_t>> spell_view(const ClientApp& app);
+kemu::ui::tree::Element spell_rows(const ClientApp& app);
+// The footer's "Assign Spell to Action Bar" on the Archive tab.
+std::vector<kemu::ui::tree::Element> archive_footer();
+
+}  // namespace vandel::app::cyclopedia

@@ -1,0 +1,168 @@
+// The items page in the application: its messages, selecting an item and its detail request, the skip flag,
+// the loot value source, Manage Containers, the own values and the tracked drops with their records, the
+// typed own value through the cyclopedia's keys, and the tracked items marked in the console's loot lines.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "client/persist/records.hpp"
+#include "client/support/persist_env.hpp"
+#include "cyclopedia/cyclopedia_support.hpp"
+
+namespace vandel::testing {
+namespace {
+
+using Tag = ui_host::CyclopediaMsg::Tag;
+namespace in = kemu::platform::input;
+
+const std::string items_list =
+    R"({"t":"items","v":"A","voc":2,"part":0,"of":1,"rows":[[10,"a short sword",20,0,0,1],[11,"an axe",17,4,0,2],[12,"a bread",6,0,0,0]]})";
+const std::string sword_detail =
+    R"({"t":"item","id":10,"attrs":[120],"sell_to":[["Marla","Velka",40,false]],"buy_from":[],"market":[null,70],"skip":false})";
+
+class CyclopediaItems : public CyclopediaApp {
+protected:
+    void open_items() {
+        app->cyclopedia.ui.open = true;
+        answer_texts({items_list});
+        (void)requests();
+    }
+    void key(kemu::platform::Key code) {
+        app->input(in::Key{code, {}, true});
+        app->input(in::Key{code, {}, false});
+    }
+    void type(char32_t c) { app->input(in::Text{c}); }
+    std::string loot_text() const {
+        std::string out;
+        for (const auto& e : app->chat.loot.entries) out += e.text + "\n";
+        return out;
+    }
+};
+
+TEST_F(CyclopediaItems, FilterMessagesResetTheListScrollAndTheHandsExcludeEachOther) {
+    open_items();
+    auto& items = app->cyclopedia.ui.items;
+    items.list_scroll = 30;
+    send(Tag::ToggleOneHandedFilter);
+    EXPECT_TRUE(items.one_handed);
+    EXPECT_EQ(items.list_scroll, 0);
+    send(Tag::ToggleTwoHandedFilter);
+    EXPECT_TRUE(items.two_handed);
+    EXPECT_FALSE(items.one_handed);
+    send(Tag::ToggleLevelFilter);
+    items.search = "axe";
+    items.category = 17;
+    send(Tag::ClearItemFilters);  // "All vocations": the toggles go, the category and the search stay
+    EXPECT_FALSE(items.two_handed || items.one_handed || items.level_filter || items.vocation_filter);
+    EXPECT_EQ(items.category, 17u);
+    EXPECT_EQ(items.search, "axe");
+    // The category wheel stops at 256; a scroll bar drag stores any offset.
+    send(Tag::CategoryScroll, -10.0f);
+    EXPECT_EQ(items.category_scroll, 256);
+    send(Tag::CategoryScrollTo, 900.0f);
+    EXPECT_EQ(items.category_scroll, 900);
+    // The shown list follows the filters at the next synchronisation; three rows never scroll.
+    send(Tag::ItemsCategory, std::uint64_t{0});
+    items.search.clear();
+    band();
+    EXPECT_EQ(items.shown.size(), 3u);
+    send(Tag::ItemsScroll, -2.0f);
+    EXPECT_EQ(items.list_scroll, 0);
+    // Own value focus needs a selection.
+    send(Tag::FocusOwnValue);
+    EXPECT_EQ(items.text_focus, app::cyclopedia::ItemTextFocus{});  // none (X11 defines None)
+}
+
+TEST_F(CyclopediaItems, SelectingAsksForTheDetailUntilItArrivesAndSkipFollowsTheServer) {
+    open_items();
+    send(Tag::SelectItem, std::uint64_t{10});
+    EXPECT_EQ(requests(), (std::vector<Request>{{Request::Item{10}}}));
+    send(Tag::SelectItem, std::uint64_t{10});  // asked again: no answer yet; no history for the same item
+    EXPECT_EQ(requests(), (std::vector<Request>{{Request::Item{10}}}));
+    EXPECT_TRUE(app->cyclopedia.ui.history.empty());
+    send(Tag::ToggleSkip);  // no detail: nothing to flip
+    EXPECT_TRUE(requests().empty());
+    answer_texts({sword_detail});
+    send(Tag::SelectItem, std::uint64_t{12});
+    send(Tag::SelectItem, std::uint64_t{10});
+    EXPECT_EQ(requests(), (std::vector<Request>{{Request::Item{12}}}));
+    EXPECT_EQ(app->cyclopedia.ui.history.size(), 2u);
+    send(Tag::ToggleSkip);
+    EXPECT_EQ(requests(), (std::vector<Request>{{Request::Skip{10, true}}}));
+    EXPECT_FALSE(app->cyclopedia.ui.item_details.at(10).skip);
+    // The resulting value: the best NPC price, then the market average as the source, then the own value.
+    EXPECT_EQ(app->cyclopedia_resulting(), 40u);
+    send(Tag::SetLootSourceMarket, true);
+    EXPECT_TRUE(app->settings.cyclopedia_loot_source_market);
+    EXPECT_EQ(app->cyclopedia_resulting(), 70u);
+}
+
+TEST_F(CyclopediaItems, OwnValuesAreTypedSavedWholeAndReadBack) {
+    ASSERT_TRUE(persist::save_client_blob("cyclopedia_values", "12=345\n7=8\n"));
+    open_items();
+    send(Tag::SelectItem, std::uint64_t{10});
+    send(Tag::FocusOwnValue);
+    // Digits are appended to the stored number; a leading zero vanishes; letters go nowhere.
+    for (char32_t c : {U'0', U'5', U'x', U'1'}) type(c);
+    EXPECT_EQ(app->cyclopedia.ui.items.own_value(10), 51u);
+    EXPECT_EQ(persist::load_client_blob("cyclopedia_values"), "7=8\n10=51\n12=345\n");
+    key(kemu::platform::Key::Backspace);
+    key(kemu::platform::Key::Backspace);
+    EXPECT_EQ(app->cyclopedia.ui.items.own_value(10), std::nullopt);
+    EXPECT_EQ(persist::load_client_blob("cyclopedia_values"), "7=8\n12=345\n");
+    // An eleventh digit changes nothing.
+    for (char32_t c : U"9999999999") {
+        if (c) type(c);
+    }
+    type(U'9');
+    EXPECT_EQ(app->cyclopedia.ui.items.own_value(10), 9999999999u);
+    // A save that fails keeps the value, logs it and tells the player.
+    const auto record = config / "blobs" / "client" / "cyclopedia_values.txt";
+    std::filesystem::remove(record);
+    std::filesystem::create_directories(record);  // a directory where the record goes: the save cannot replace it
+    LogCapture log;
+    key(kemu::platform::Key::Backspace);
+    EXPECT_EQ(app->cyclopedia.ui.items.own_value(10), 999999999u);
+    EXPECT_TRUE(log.contains("cyclopedia: saving the own loot values failed"));
+    const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text, "Your own loot values could not be saved.");
+}
+
+TEST_F(CyclopediaItems, TrackedDropsFollowTheCharacterAndMarkTheLootLines) {
+    ASSERT_TRUE(app->char_blob_save("cyclopedia_tracked", "12\nx\n12\n"));
+    open_items();
+    band();
+    EXPECT_EQ(app->cyclopedia.ui.items.tracked, (std::set<std::uint16_t>{12}));
+    send(Tag::SelectItem, std::uint64_t{10});
+    send(Tag::ToggleTracked);
+    EXPECT_EQ(app->char_blob_load("cyclopedia_tracked"), "10\n12\n");
+    EXPECT_EQ(app->cyclopedia_tracked_names(), (std::vector<std::string>{"a short sword", "a bread"}));
+    // A loot line naming a tracked item is marked, in any letter case, and the status line says so.
+    auto snapshot = std::make_unique<kemu::game::GameState>();
+    snapshot->text_messages = {{22, "Loot of a rat: 2 gold coins, A Short Sword."}, {22, "Loot of a bat: an axe."}};
+    fake_net.push(net::ev::World{std::move(snapshot)});
+    app->woken();
+    EXPECT_NE(loot_text().find("Loot of a rat: 2 gold coins, A Short Sword.\nTracked drop: a short sword\n"), std::string::npos)
+        << loot_text();
+    EXPECT_EQ(loot_text().find("Tracked drop: an axe"), std::string::npos);
+    const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text, "Tracked drop: a short sword");
+    // Toggling twice leaves the set and the record as they were.
+    send(Tag::ToggleTracked);
+    send(Tag::ToggleTracked);
+    EXPECT_EQ(app->char_blob_load("cyclopedia_tracked"), "10\n12\n");
+}
+
+TEST_F(CyclopediaItems, ManageContainersShowsTheLootPanelAndClosesTheWindow) {
+    open_items();
+    app->live_panels.loot = false;
+    send(Tag::ManageContainers);
+    EXPECT_TRUE(app->live_panels.loot);
+    EXPECT_FALSE(app->cyclopedia.ui.open);
+}
+
+}  // namespace
+}  // namespace vandel::testing
