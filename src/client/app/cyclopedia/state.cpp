@@ -1,5 +1,5 @@
 // The cyclopedia's state on its own: Back on each tab, the search fields' focus, the reset on leaving the game,
-// the bestiary's views, and the list names of items. Defined with the application layer of the feature. UI thread.
+// and the bestiary's views. Defined with the application layer of the feature. UI thread.
 
 #include "client/app/client_app.hpp"
 
@@ -65,20 +65,6 @@ void Cyclopedia::leave_game() {
     ui = CyclopediaUi{};
     hits = {};
     cache.clear_session();
-}
-
-std::string item_list_name(std::string_view name) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (const std::string_view article : {"a ", "an ", "the "}) {
-        if (name.size() < article.size()) continue;
-        bool match = true;
-        for (std::size_t i = 0; i < article.size(); ++i) match = match && lower(name[i]) == article[i];
-        if (!match) continue;
-        const std::size_t rest = name.find_first_not_of(' ', article.size());
-        if (rest == std::string_view::npos) return std::string(name);
-        return std::string(name.substr(rest));
-    }
-    return std::string(name);
 }
 
 std::optional<kemu::game::cyclopedia::Catalog> catalog_of(std::uint8_t kind) {

@@ -9,6 +9,21 @@
 
 namespace vandel::app::cyclopedia {
 
+// The name an item is listed and sorted by: without its leading article.
+std::string item_list_name(std::string_view name) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (const std::string_view article : {"a ", "an ", "the "}) {
+        if (name.size() < article.size()) continue;
+        bool match = true;
+        for (std::size_t i = 0; i < article.size(); ++i) match = match && lower(name[i]) == article[i];
+        if (!match) continue;
+        const std::size_t rest = name.find_first_not_of(' ', article.size());
+        if (rest == std::string_view::npos) return std::string(name);
+        return std::string(name.substr(rest));
+    }
+    return std::string(name);
+}
+
 namespace {
 
 using kemu::game::cyclopedia::ItemRow;
