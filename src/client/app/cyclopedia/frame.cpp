@@ -10,10 +10,9 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include "client/app/ui_host/sprites.hpp"
+#include "client/windows/cyclopedia/bestiary/painter.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "client/windows/cyclopedia/well.hpp"
-#include "client/windows/torch.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/layout.hpp"
 #include "ui/paint.hpp"
@@ -54,6 +53,7 @@ void ClientApp::poll_cyclopedia(kemu::base::SteadyTime now) {
     // 4. The records and journals of the tab shown. (The items' values and tracked drops and the bestiary's
     //    tracked creatures join here with their pages, the charm journal with the charms.)
     if (ui.tab == wc::CyclopediaTab::Houses) ensure_house_journal();
+    if (ui.tab == wc::CyclopediaTab::Bestiary) ensure_bestiary_tracked();
     // 5. The window follows.
     sync_cyclopedia_root(false);
 }
@@ -66,11 +66,17 @@ void ClientApp::cyclopedia_band(kemu::base::SteadyTime now) {
             if (tree.is_open(name)) tree.frame_root(name, app_ref, now);
         }
         if (!app.renderer) return;
-        // The pictures need the type table and the sprites; without them the roots are painted without pictures.
-        kemu::ui::paint::NoSprites no_pictures;
-        std::optional<ui_host::ClientSprites> pictures;
-        if (app.things && app.sprites) pictures.emplace(*app.things, *app.sprites, windows::containers::torch_none);
-        kemu::ui::paint::SpritePainter& painter = pictures ? static_cast<kemu::ui::paint::SpritePainter&>(*pictures) : no_pictures;
+        // The cyclopedia's painter of this frame: without the type table and the sprites it draws no picture.
+        windows::cyclopedia::bestiary::CycPainter painter;
+        const auto& b = app.cyclopedia.ui.bestiary;
+        if (const auto& list = app.cyclopedia.cache.bestiary_list) painter.rows = list->rows;
+        if (const auto id = b.view.creature()) {
+            if (const auto it = b.details.find(*id); it != b.details.end()) painter.loot = it->second.loot;
+        }
+        if (app.things && app.sprites) {
+            painter.things = app.things.get();
+            painter.sprites = app.sprites.get();
+        }
         kemu::ui::paint::RendererCanvas canvas(*app.renderer);
         for (const auto name : painted_roots) {
             if (tree.is_open(name)) tree.paint_root(name, canvas, painter);

@@ -53,11 +53,6 @@ ku::tree::Element archive_page(const wc::ArchiveKey&) {
     return stand_in(wc::CyclopediaTab::Archive, 699, [](const ClientApp& app) { return rows_of(app.cyclopedia.cache.spells_list); });
 }
 
-ku::tree::Element bestiary_page(const wc::BestiaryKey&) {
-    return stand_in(wc::CyclopediaTab::Bestiary, 715,
-                    [](const ClientApp& app) { return rows_of(app.cyclopedia.cache.bestiary_list); });
-}
-
 ku::tree::Element charms_page(const wc::CharmsKey&) {
     return stand_in(wc::CyclopediaTab::Charms, 646, [](const ClientApp& app) { return rows_of(app.cyclopedia.cache.charms_list); });
 }
