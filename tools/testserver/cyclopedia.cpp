@@ -67,20 +67,20 @@ struct CreatureRow {
     std::uint16_t look_type;
 };
 constexpr std::array<CreatureRow, 14> creatures{{
-    {1, "Rat", "vermin", "trivial", "common", ids::outfit_rat},
-    {2, "Wolf", "mammal", "easy", "common", ids::outfit_wolf},
-    {3, "Spider", "vermin", "trivial", "common", ids::outfit_spider},
+    {1, "Rat", "rodent", "trivial", "common", ids::outfit_rat},
+    {2, "Wolf", "beast", "easy", "common", ids::outfit_wolf},
+    {3, "Spider", "insect", "trivial", "common", ids::outfit_spider},
     {4, "Skeleton", "undead", "easy", "common", ids::outfit_skeleton},
-    {5, "Slime", "slime", "easy", "uncommon", ids::outfit_slime},
-    {6, "Bat", "mammal", "trivial", "common", ids::outfit_bat},
+    {5, "Slime", "ooze", "easy", "uncommon", ids::outfit_slime},
+    {6, "Bat", "beast", "trivial", "common", ids::outfit_bat},
     {7, "Orc", "humanoid", "easy", "common", ids::outfit_orc},
-    {8, "Troll", "humanoid", "medium", "common", ids::outfit_troll},
-    {9, "Ghost", "undead", "medium", "rare", ids::outfit_ghost},
+    {8, "Troll", "giant", "medium", "common", ids::outfit_troll},
+    {9, "Ghost", "phantom", "medium", "rare", ids::outfit_ghost},
     {10, "Snake", "reptile", "trivial", "common", ids::outfit_snake},
-    {11, "Bear", "mammal", "medium", "common", ids::outfit_bear},
-    {12, "Deer", "mammal", "trivial", "common", ids::outfit_deer},
+    {11, "Bear", "beast", "medium", "common", ids::outfit_bear},
+    {12, "Deer", "beast", "trivial", "common", ids::outfit_deer},
     {13, "Chicken", "bird", "trivial", "common", ids::outfit_chicken},
-    {14, "Black Sheep", "mammal", "easy", "very_rare", ids::outfit_sheep},
+    {14, "Black Sheep", "beast", "easy", "very_rare", ids::outfit_sheep},
 }};
 
 Bytes answer_message(const json& answer) {

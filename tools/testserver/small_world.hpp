@@ -24,6 +24,7 @@
 #include <tuple>
 #include <vector>
 
+#include "testserver/bestiary.hpp"
 #include "testserver/cyclopedia.hpp"
 #include "testserver/map_wire.hpp"
 #include "testserver/market.hpp"
@@ -76,6 +77,8 @@ public:
     static constexpr std::uint32_t brisa_id = trader_id, hollis_id = 0x10000011;
     // The cyclopedia's lists (tools/testserver/cyclopedia.hpp).
     CyclopediaDesk cyclopedia;
+    // The bestiary's kills, progress and creature details (tools/testserver/bestiary.hpp).
+    BestiaryDesk bestiary;
 
 private:
     using Key = std::tuple<int, int, int>;
@@ -95,6 +98,8 @@ private:
     std::vector<Bytes> talk(const Bytes& message);
     std::vector<Bytes> use_item(const Bytes& message);
     std::vector<Bytes> request_trade(const Bytes& message);
+    // An attack (0xA1): the rat or the bat beside the player dies (bestiary.cpp).
+    std::vector<Bytes> attack(const Bytes& message);
     // Marla's shop (shop.cpp) and the trade with Brisa (trade.cpp) once it runs.
     std::vector<Bytes> shop_answer(const Bytes& message);
     std::vector<Bytes> trade_answer(const Bytes& message);

@@ -1146,6 +1146,28 @@ public:
     // The built-in table's row of a cached spell's words; none when the list, the row or the words are missing.
     std::optional<std::size_t> cyclopedia_spell_index(std::uint16_t id) const;
 
+    // ---- Bestiary (app/cyclopedia/bestiary/): the tab's messages, paging and scrolling, the tab's key, the
+    //      tracked creatures and the tracker panel's rows, clicks and grips.
+    void apply_bestiary_msg(const ui_host::CyclopediaMsg& msg);
+    std::size_t bestiary_page(bool forward);
+    float bestiary_scroll(bool loot, float delta);
+    // The content heights of the shown creature page's loot and locations lists.
+    float bestiary_loot_content_h() const;
+    float bestiary_locations_content_h() const;
+    windows::cyclopedia::BestiaryKey bestiary_key() const;
+    // The seam to the charm controller: the creature page's charm buttons (their state and texts) for the
+    // creature of that lower-case name, and pressing one (0 major, 1 minor). Until the controller is there the
+    // buttons have no controller state and stay disabled, and a press does nothing.
+    windows::cyclopedia::CharmButtons bestiary_charm_buttons(std::string_view name, bool minor_open, bool major_open) const;
+    void bestiary_charm(std::uint8_t category);
+    void ensure_bestiary_tracked();
+    void toggle_bestiary_track();
+    void toggle_bestiary_tracker();
+    // The tracker panel's share of the left press and of the click; true when the panel took it.
+    bool bestiary_tracker_press(float x, float y);
+    bool bestiary_tracker_click(float x, float y);
+    bool right_click_bestiary_tracker(float x, float y);
+
     // ---- Battle list (app/battle/battle_app.cpp): the record "battle", this frame's entries, the panel's
     //      body, frame and messages, the rows' hits, the next/previous-target order and greeting NPCs.
     void ensure_battle_prefs();

@@ -12,9 +12,9 @@
 
 #include "client/app/cyclopedia/spells/rules.hpp"
 #include "client/app/ui_host/sprites.hpp"
+#include "client/windows/cyclopedia/bestiary/painter.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "client/windows/cyclopedia/well.hpp"
-#include "client/windows/torch.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/layout.hpp"
 #include "ui/paint.hpp"
@@ -50,13 +50,13 @@ void ClientApp::poll_cyclopedia(kemu::base::SteadyTime now) {
         spdlog::warn("cyclopedia: list did not arrive in time catalog={}",
                      kemu::game::cyclopedia::catalog_name(missed.catalog));
     }
-    // 4. The records and journals of the tab shown. (The bestiary's tracked creatures join here with their page,
-    //    the charm journal with the charms.)
+    // 4. The records and journals of the tab shown.
     if (ui.tab == wc::CyclopediaTab::Houses) ensure_house_journal();
     if (ui.tab == wc::CyclopediaTab::Items && wc::page_state(ui.tab, cyclopedia.cache) == wc::PageState::Ready) {
         ensure_cyclopedia_values();
         ensure_cyclopedia_tracked();
     }
+    if (ui.tab == wc::CyclopediaTab::Bestiary) ensure_bestiary_tracked();
     // 5. The window follows.
     sync_cyclopedia_root(false);
 }
@@ -69,11 +69,17 @@ void ClientApp::cyclopedia_band(kemu::base::SteadyTime now) {
             if (tree.is_open(name)) tree.frame_root(name, app_ref, now);
         }
         if (!app.renderer) return;
-        // The pictures need the type table and the sprites; without them the roots are painted without pictures.
-        kemu::ui::paint::NoSprites no_pictures;
-        std::optional<ui_host::ClientSprites> pictures;
-        if (app.things && app.sprites) pictures.emplace(*app.things, *app.sprites, windows::containers::torch_none);
-        kemu::ui::paint::SpritePainter& painter = pictures ? static_cast<kemu::ui::paint::SpritePainter&>(*pictures) : no_pictures;
+        // The cyclopedia's painter of this frame: without the type table and the sprites it draws no picture.
+        windows::cyclopedia::bestiary::CycPainter painter;
+        const auto& b = app.cyclopedia.ui.bestiary;
+        if (const auto& list = app.cyclopedia.cache.bestiary_list) painter.rows = list->rows;
+        if (const auto id = b.view.creature()) {
+            if (const auto it = b.details.find(*id); it != b.details.end()) painter.loot = it->second.loot;
+        }
+        if (app.things && app.sprites) {
+            painter.things = app.things.get();
+            painter.sprites = app.sprites.get();
+        }
         kemu::ui::paint::RendererCanvas canvas(*app.renderer);
         for (const auto name : painted_roots) {
             if (tree.is_open(name)) tree.paint_root(name, canvas, painter);

@@ -17,6 +17,7 @@ constexpr std::string_view filter_menu = "cyc_filter_menu", vocation_menu = "cyc
 
 void ClientApp::apply_cyclopedia_msg(const ui_host::CyclopediaMsg& msg) {
     using Tag = ui_host::CyclopediaMsg::Tag;
+    if (msg.tag >= Tag::OpenClass && msg.tag <= Tag::BestiaryLocationsScrollTo) return apply_bestiary_msg(msg);
     switch (msg.tag) {
         case Tag::CloseWindow: cyclopedia.ui.open = false; return;
         case Tag::SelectTab: {

@@ -48,11 +48,6 @@ std::uint64_t rows_of(const List& list) {
 
 }  // namespace
 
-ku::tree::Element bestiary_page(const wc::BestiaryKey&) {
-    return stand_in(wc::CyclopediaTab::Bestiary, 715,
-                    [](const ClientApp& app) { return rows_of(app.cyclopedia.cache.bestiary_list); });
-}
-
 ku::tree::Element charms_page(const wc::CharmsKey&) {
     return stand_in(wc::CyclopediaTab::Charms, 646, [](const ClientApp& app) { return rows_of(app.cyclopedia.cache.charms_list); });
 }

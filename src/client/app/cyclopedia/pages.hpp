@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/windows/cyclopedia/key.hpp"
+#include "client/windows/cyclopedia_art.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel::app::cyclopedia {
@@ -14,7 +15,8 @@ namespace vandel::app::cyclopedia {
 // Each a 688 x 434 column named after its tab ("items", "archive", ...).
 kemu::ui::tree::Element items_page(const windows::cyclopedia::ItemsKey& key);
 kemu::ui::tree::Element archive_page(const windows::cyclopedia::ArchiveKey& key);
-kemu::ui::tree::Element bestiary_page(const windows::cyclopedia::BestiaryKey& key);
+kemu::ui::tree::Element bestiary_page(const windows::cyclopedia::BestiaryKey& key,
+                                      const windows::cyclopedia_art::CyclopediaArt& art);
 kemu::ui::tree::Element charms_page(const windows::cyclopedia::CharmsKey& key);
 kemu::ui::tree::Element houses_page(const windows::cyclopedia::HousesKey& key);
 

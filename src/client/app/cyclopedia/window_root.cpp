@@ -40,14 +40,14 @@ constexpr Str back_text = 648;   // "Back"
 constexpr float tabs_height = 476;
 
 // The page area of a Ready tab: its page, or an empty column when its key is absent.
-ku::tree::Element ready_page(const wc::CycKey& key) {
+ku::tree::Element ready_page(const wc::CycKey& key, const windows::cyclopedia_art::CyclopediaArt& art) {
     const auto empty = [&] {
         return ku::tree::Element(kw::flex::Column{}.named(wc::page_name(key.tab)).size(Size::fixed(wc::page_width),
                                                                                      Size::fixed(wc::page_height)));
     };
     switch (key.tab) {
         case CyclopediaTab::Items: return key.items ? ac::items_page(*key.items) : empty();
-        case CyclopediaTab::Bestiary: return key.bestiary ? ac::bestiary_page(*key.bestiary) : empty();
+        case CyclopediaTab::Bestiary: return key.bestiary ? ac::bestiary_page(*key.bestiary, art) : empty();
         case CyclopediaTab::Archive: return key.archive ? ac::archive_page(*key.archive) : empty();
         case CyclopediaTab::Charms: return key.charms ? ac::charms_page(*key.charms) : empty();
         case CyclopediaTab::Houses: return key.houses ? ac::houses_page(*key.houses) : empty();
@@ -65,7 +65,7 @@ ku::tree::Element back_button(const windows::cyclopedia_art::CyclopediaArt& art)
 
 ku::tree::RootSpec cyclopedia_root(const wc::CycKey& key, const windows::cyclopedia_art::CyclopediaArt& art) {
     // 1. The page area: the tab's page, or its notice while its list loads or could not be loaded.
-    ku::tree::Element page = key.state == PageState::Ready ? ready_page(key) : wc::notice_area(key.tab, key.state);
+    ku::tree::Element page = key.state == PageState::Ready ? ready_page(key, art) : wc::notice_area(key.tab, key.state);
     // 2. The tab column: the icon strip, and the page area below it.
     auto strip = kw::tabs::CycTabs::make(
         "strip", wc::tab_pages(art), [](const ClientApp& app) { return static_cast<std::int64_t>(app.cyclopedia.ui.tab); },
@@ -133,7 +133,7 @@ std::optional<wc::CycKey> ClientApp::cyclopedia_key() const {
             break;
         }
         case CyclopediaTab::Bestiary:
-            if (ready) key.bestiary = wc::BestiaryKey{};
+            if (ready) key.bestiary = bestiary_key();
             break;
         case CyclopediaTab::Charms:
             if (ready) key.charms = wc::CharmsKey{};

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
 #include "client/app/client_app.hpp"
 #include "client/windows/trackers/quest_missions.hpp"
+#include "client/windows/trackers/bestiary_rows.hpp"
 #include "client/windows/trackers/trackers.hpp"
 #include "ui/scale.hpp"
 #include "graphics/renderer.hpp"
@@ -67,7 +71,6 @@ std::vector<windows::quest_tracker::TrackedMission> ClientApp::quest_tracker_row
     for (auto& m : quest_tracker.rows()) rows.push_back({std::move(m.title), {std::move(m.description)}});
     return rows;
 }
-std::vector<windows::bestiary_tracker::TrackerRow> ClientApp::tracker_rows() const { return {}; }
 
 void ClientApp::close_tracker_root(std::string_view id) {
     with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
@@ -110,11 +113,19 @@ void ClientApp::draw_quest_tracker(kemu::base::SteadyTime now) {
 }
 
 void ClientApp::draw_bestiary_tracker(kemu::base::SteadyTime now) {
+    bestiary_row_hits.clear();
     const auto shown = shown_tracker(*this, dock::bestiary_tracker_panel);
     if (!shown) {
         close_tracker_root(bestiary_root);
         bestiary_tracker_key.reset();
         return;
+    }
+    // The tracked creatures, and once their progress (it comes with the bestiary list) when none arrived.
+    ensure_bestiary_tracked();
+    auto& bestiary = cyclopedia.ui.bestiary;
+    if (!bestiary.tracked.empty() && !bestiary.progress_seen && !bestiary.progress_asked && net) {
+        bestiary.progress_asked = true;
+        request_cyclopedia_list(2);
     }
     const auto& frame = shown->second;
     auto& item = dock.items[shown->first];
@@ -123,11 +134,27 @@ void ClientApp::draw_bestiary_tracker(kemu::base::SteadyTime now) {
         const float content = windows::bestiary_tracker::row_height * static_cast<float>(key.rows.size());
         const float body = std::max(frame.frame.h - 22.0f - 2.0f, 0.0f);
         key.scroll = clamp_scroll(item.scroll, content, body);
+        const bool rebuilt = !(app.bestiary_tracker_key && *app.bestiary_tracker_key == key && tree.is_open(bestiary_root));
         keep_tracker_root(tree, bestiary_root, key, app.bestiary_tracker_key,
                           windows::bestiary_tracker::bestiary_tracker_root);
+        if (rebuilt) {
+            // Where the panel stands and what its rows count, for whoever drives the client from outside.
+            std::string counts;
+            for (const auto& row : key.rows) counts += fmt::format("{}{}:{}/{}", counts.empty() ? "" : ",", row.id, row.kills, row.next);
+            spdlog::info("bestiary: tracker shown frame={},{},{},{} rows={} counts={}", frame.frame.x, frame.frame.y,
+                         frame.frame.w, frame.frame.h, key.rows.size(), counts.empty() ? "-" : counts);
+        }
         tree.frame_root(bestiary_root, kemu::ui::AppRef(std::as_const(app)), now);
-        // The creatures' pictures come with the cyclopedia's tracker painter.
-        paint_tracker(app, tree, bestiary_root, frame.clip);
+        if (app.renderer) {
+            windows::bestiary_tracker::TrackerPainter painter;
+            painter.rows = key.rows;
+            painter.things = app.things ? &*app.things : nullptr;
+            painter.sprites = app.sprites ? &*app.sprites : nullptr;
+            kemu::ui::paint::RendererCanvas canvas(*app.renderer);
+            app.renderer->push_clip(frame.clip);
+            tree.paint_root(bestiary_root, canvas, painter);
+            app.renderer->pop_clip();
+        }
         if (item.collapsed) return;
         // The visible rows, for the tracker's pointer handlers.
         const auto list = tree.rect(std::string(bestiary_root) + "/rows");
@@ -135,7 +162,7 @@ void ClientApp::draw_bestiary_tracker(kemu::base::SteadyTime now) {
             const auto row = tree.rect(std::string(bestiary_root) + "/rows/" + std::to_string(i));
             if (!row) continue;
             const auto hit = kemu::graphics::intersect_clip(kemu::graphics::intersect_clip(*row, *list), frame.clip);
-            if (hit.w > 0 && hit.h > 0) app.bestiary_row_hits.emplace_back(hit, key.rows[i].creature);
+            if (hit.w > 0 && hit.h > 0) app.bestiary_row_hits.emplace_back(hit, key.rows[i].id);
         }
         item.scroll = key.scroll;
         item.content_height = content;

@@ -70,6 +70,7 @@ void ClientApp::route_click(Modifiers m, float x, float y) {
     if (modal_open_except(255)) return;
     if (click_context_menu(x, y)) return;
     if (channel_picker.open) return;
+    if (bestiary_tracker_click(x, y)) return;
     // The console's rows: a row is selected, a click elsewhere drops the console's selections.
     if (chat_rows_click(x, y, m.shift)) return;
     // 7. A loot pouch takes the click, whether or not it sends anything.
@@ -162,6 +163,8 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
     if (click_loot_pouch(true, x, y)) return;
     const auto* game = in_world ? scene.game.get() : nullptr;
     const bool modal = modal_open_except(255);
+    // 7. The bestiary tracker takes its own right clicks, with no effect.
+    if (right_click_bestiary_tracker(x, y)) return;
     // 8. A VIP row or the VIP panel beside the rows.
     if (open_vip_menu(x, y)) return;
     // A console row: its speaker's and its text's menu.
@@ -265,6 +268,7 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
 
 void ClientApp::route_both_buttons(float x, float y) {
     if (modal_open_except(255)) return;
+    if (right_click_bestiary_tracker(x, y)) return;
     if (const auto creature = panel_creature_at(panel_hits, x, y)) {
         if (!send_game_command(net::cmd::LookInBattleList{*creature})) show_walk_failure(app::walk::not_sent_text);
         return;

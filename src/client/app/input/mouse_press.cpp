@@ -27,6 +27,7 @@ using world::Position;
 void ClientApp::route_left_down(kemu::platform::Modifiers m, float x, float y) {
     // 2. An open menu takes the click at the release; behind a modal nothing starts.
     if (context_menu || modal_open_except(255)) return;
+    if (bestiary_tracker_press(x, y)) return;
     // 3. With a crosshair up the release picks the target.
     if (pending_crosshair.kind != app::map_pick::crosshair_none) {
         routing.crosshair_press = true;

@@ -1,14 +1,18 @@
 #pragma once
 // The pages' parts of the cyclopedia window's memo key: each holds only what its page shows and is rebuilt from,
-// so the window is rebuilt exactly when one of them changes. Each page's own work owns its key; the bestiary,
-// charms and houses keys hold nothing until their pages arrive.
+// so the window is rebuilt exactly when one of them changes. Each page's own work owns its key; the charms and
+// houses keys hold nothing until their pages arrive.
 
 #include <cstdint>
 #include <optional>
+#include <array>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "game/cyclopedia/detail.hpp"
 #include "game/cyclopedia/wire.hpp"
+#include "ui/strings.hpp"
 
 namespace vandel::windows::cyclopedia {
 
@@ -28,7 +32,74 @@ struct ArchiveKey {
     bool operator==(const ArchiveKey&) const = default;
 };
 
+// The creature page's charm buttons as the charm controller rules them: whether each may be pressed and the
+// text it shows. Without charm state both stay disabled.
+struct CharmButton {
+    bool enabled = false;
+    std::uint16_t text = 0;  // a string-table key
+    bool operator==(const CharmButton&) const = default;
+};
+struct CharmButtons {
+    CharmButton minor, major;
+    bool operator==(const CharmButtons&) const = default;
+};
+
+// The creature page: the creature's list row, its kills and thresholds, its detail once received, and the state
+// of its charm buttons.
+struct CreatureKey {
+    std::optional<kemu::game::cyclopedia::CreatureDetail> detail;
+    std::string name;
+    std::string class_key;
+    std::string difficulty;
+    std::string occurrence;
+    std::array<std::uint8_t, 4> colours{};
+    std::uint16_t id = 0;
+    std::uint16_t look = 0;
+    // The kills of stages 1, 2 and 3, then the charm points that completing the creature gives.
+    std::optional<std::array<std::uint32_t, 4>> thresholds;
+    std::uint32_t kills = 0;
+    // The detail's stage reaches 2 (minor charms) or 3 (major charms).
+    bool minor_open = false;
+    bool major_open = false;
+    CharmButtons charms;
+    bool operator==(const CreatureKey&) const = default;
+};
+
+// One card of the bestiary grid: a creature class, or a creature of the shown class or search.
+struct BestiaryClassCard {
+    std::size_t index = 0;
+    std::size_t total = 0;
+    std::size_t known = 0;
+    bool operator==(const BestiaryClassCard&) const = default;
+};
+struct BestiaryCreatureCard {
+    std::optional<std::string> name;  // the display name, only once the creature was killed
+    std::uint32_t kills = 0;
+    std::uint16_t id = 0;
+    std::uint16_t look = 0;
+    std::uint8_t stage = 0;
+    bool operator==(const BestiaryCreatureCard&) const = default;
+};
+struct BestiaryCard {
+    using Class = BestiaryClassCard;
+    using Creature = BestiaryCreatureCard;
+    std::variant<Class, Creature> value;
+    bool operator==(const BestiaryCard&) const = default;
+};
+
+// The Bestiary tab: what its header, grid or creature page and footer show.
 struct BestiaryKey {
+    std::optional<CreatureKey> creature;
+    std::string crumbs;
+    std::vector<BestiaryCard> cards;  // the shown page's, at most 15
+    kemu::ui::strings::Text heading{std::uint16_t{715}};
+    // The view as kind and value: 0 the classes, 1 a class (its index), 2 the search, 3 a creature (its id).
+    std::uint8_t view_kind = 0;
+    std::uint64_t view_value = 0;
+    std::size_t page = 0;
+    std::size_t pages = 1;
+    std::uint32_t charm_points = 0;
+    std::optional<std::uint16_t> empty;  // the empty grid's message, a string-table key
     bool operator==(const BestiaryKey&) const = default;
 };
 

@@ -2,6 +2,7 @@
 // What the two dock trackers are built from: the quest tracker's laid-out missions and the bestiary tracker's
 // creature rows, each with the memo key its root is rebuilt from.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,12 +30,16 @@ struct QuestTrackerKey {
 
 namespace vandel::windows::bestiary_tracker {
 
-// One tracked creature: its race, name and how far its kills have come.
+// One tracked creature: its name as the list writes it, its outfit, and how far its kills have come.
 struct TrackerRow {
-    std::uint16_t creature = 0;
     std::string name;
+    std::array<std::uint8_t, 4> colours{};  // head, body, legs, feet
     std::uint32_t kills = 0;
-    std::uint32_t goal = 0;
+    std::uint32_t next = 0;  // the next threshold above the kills, or the third when all are reached
+    float progress = 0;      // towards `next`, 0 to 1
+    std::uint16_t id = 0;
+    std::uint16_t look = 0;
+    bool done = false;       // the third threshold is reached
     bool operator==(const TrackerRow&) const = default;
 };
 

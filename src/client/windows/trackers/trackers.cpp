@@ -1,6 +1,7 @@
 #include "client/windows/trackers/trackers.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "client/dock/dock.hpp"
@@ -8,7 +9,11 @@
 #include "client/ui_host/msg.hpp"
 #include "client/windows/trackers/quest_missions.hpp"
 #include "client/windows/trackers/quest_tracker.hpp"
+#include "client/windows/trackers/bestiary_rows.hpp"
 #include "ui/widgets/builder.hpp"
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/scrollbar.hpp"
+#include "ui/widgets/state_view.hpp"
 
 namespace vandel::windows {
 
@@ -56,6 +61,29 @@ ku::tree::Element rows_box(std::size_t count, float row_h, float scroll) {
     return rows;
 }
 
+// The body's 6 px scrollbar along its right edge.
+struct RowsScrollbar final : ku::tree::Widget {
+    float offset = 0, view = 0, content = 0;
+    std::string_view kind() const override { return "scrollbar"; }
+    void paint(ku::paint::PaintCx& cx, const kemu::graphics::Rect& r) override {
+        const auto whole = [](float v) { return static_cast<std::size_t>(std::max(v, 0.0f)); };
+        ku::widgets::scrollbar::paint_scrollbar(cx, r, whole(std::round(offset)), whole(view), whole(content));
+    }
+};
+
+ku::tree::Element scrollbar_strip(float offset, float view, float content) {
+    ku::tree::Common common;
+    common.layout.right = ku::widgets::to_parent(ku::layout::Edge::Right, 0);
+    common.layout.top = ku::widgets::to_parent(ku::layout::Edge::Top, 0);
+    common.layout.width = ku::layout::Size::fixed(6);
+    common.layout.height = ku::layout::Size::fill();
+    RowsScrollbar bar;
+    bar.offset = offset;
+    bar.view = view;
+    bar.content = content;
+    return ku::tree::Element::make(std::move(bar), std::move(common));
+}
+
 }  // namespace
 
 ku::tree::Element quest_tracker::quest_tracker_root(const QuestTrackerKey& key) {
@@ -76,7 +104,32 @@ ku::tree::Element quest_tracker::quest_tracker_root(const QuestTrackerKey& key) 
 
 ku::tree::Element bestiary_tracker::bestiary_tracker_root(const BestiaryTrackerKey& key) {
     auto panel = tracker_frame(dock::bestiary_tracker_panel, "bestiary_tracker", 111, key.frame, key.collapsed);
-    panel.body = rows_box(key.rows.size(), row_height, key.scroll);
+    const float view = std::max(0.0f, key.frame.h - 22.0f - 2.0f);
+    ku::tree::Element rows = rows_box(0, row_height, key.scroll);
+    if (key.rows.empty()) {
+        // Nothing to follow: the empty state, with a way to the bestiary.
+        auto open = ku::widgets::button::Button::label(ku::strings::Text(41), panel_msg(ui_host::PanelMsg::Kind::OpenBestiaryFromTracker, 0))
+                        .named("open_bestiary");
+        rows.common.children.push_back(ku::widgets::state_view::StateView::empty(ku::strings::Text(471), std::move(open)).named("empty"));
+    }
+    // Only the rows that meet the body's view are mounted.
+    const float width = row_width(key.frame.w);
+    for (std::size_t i = 0; i < key.rows.size(); ++i) {
+        const float y = static_cast<float>(i) * row_height - key.scroll;
+        if (!(y < view && y + row_height > 0)) continue;
+        TrackerRowWidget widget;
+        widget.row = key.rows[i];
+        widget.index = i;
+        ku::tree::Common common;
+        common.key = ku::id::Segment::key(static_cast<std::int64_t>(i));
+        common.layout.left = ku::widgets::to_parent(ku::layout::Edge::Left, 0);
+        common.layout.top = ku::widgets::to_parent(ku::layout::Edge::Top, y);
+        common.layout.width = ku::layout::Size::fixed(width);
+        common.layout.height = ku::layout::Size::fixed(row_height);
+        rows.common.children.push_back(ku::tree::Element::make(std::move(widget), std::move(common)));
+    }
+    rows.common.children.push_back(scrollbar_strip(key.scroll, view, row_height * static_cast<float>(key.rows.size())));
+    panel.body = std::move(rows);
     return std::move(panel).element();
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+// The bestiary tab's element trees: the creature page that takes the card grid's place, built from its key and
+// the art, and the reads its bound parts make of the application every frame. UI thread.
+
+#include "client/windows/cyclopedia/page_keys.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/flex.hpp"
+
+namespace vandel {
+class ClientApp;
+}
+namespace vandel::windows::cyclopedia_art {
+struct CyclopediaArt;
+}
+
+namespace vandel::app::cyclopedia::bestiary {
+
+// `base` with the summary box, the loot caption and the loot well appended.
+kemu::ui::widgets::flex::Column creature_page(kemu::ui::widgets::flex::Column base,
+                                              const windows::cyclopedia::CreatureKey& key,
+                                              const windows::cyclopedia_art::CyclopediaArt& art);
+
+// The effective offsets of the loot and locations lists: the stored offset within the shown creature's range.
+float loot_scroll(const ClientApp& app);
+float locations_scroll(const ClientApp& app);
+
+}  // namespace vandel::app::cyclopedia::bestiary

@@ -1,0 +1,119 @@
+// The bestiary in the real client against the small world: the top menu's Cyclopedia, the Bestiary tab's class
+// grid, the rodents' class, the rat's page (its detail asked once), tracking the rat and opening the tracker
+// panel, walking up to the rat and killing it (the tracker's count moves from 4 / 5 to 5 / 10, and the rat's
+// page asks for its detail again), and a click on the tracker's row opening the rat's page. Screens:
+// bestiary_classes.png, bestiary_class.png, bestiary_rat.png, bestiary_tracked.png, bestiary_killed.png and
+// bestiary_from_tracker.png.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "support/live_client.hpp"
+#include "testserver/small_world.hpp"
+
+#include <X11/keysym.h>
+
+namespace vandel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Top-menu buttons are 24 px apart from x = 32; their middle is 10 px in.
+constexpr int cyclopedia_button = 32 + 24 * 14 + 10, top_menu_y = 12;
+
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The last rectangle logged after `tag` as "x,y,w,h".
+std::optional<Box> logged_box(const std::string& log, const std::string& tag) {
+    const auto at = log.rfind(tag);
+    if (at == std::string::npos) return std::nullopt;
+    float x = 0, y = 0, w = 0, h = 0;
+    if (std::sscanf(log.c_str() + at + tag.size(), "%f,%f,%f,%f", &x, &y, &w, &h) != 4) return std::nullopt;
+    return Box{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
+}
+
+using BestiaryLive = LiveClient;
+
+TEST_F(BestiaryLive, TrackingTheRatFollowsItsKillsIntoTheTracker) {
+    enter_small_world(small_world_script());
+    ASSERT_TRUE(steady_map_view()) << client_log();
+    const auto logged = [&](std::string_view line) {
+        return wait_for([&] { return client_log().find(line) != std::string::npos; }, 20s);
+    };
+    const auto creature_requests = [&] {
+        std::size_t n = 0;
+        for (const auto& m : sent(0x32)) {
+            n += m.size() > 4 && m[1] == 0x36 && std::string(m.begin() + 4, m.end()).find("\"creature\"") != std::string::npos;
+        }
+        return n;
+    };
+
+    // 1. The cyclopedia opens on its Items tab; the Bestiary tab beside it shows the class grid.
+    keyboard->click(cyclopedia_button, top_menu_y);
+    ASSERT_TRUE(logged("cyclopedia: window shown tab=0 state=0")) << client_log();
+    const auto items = logged_box(client_log(), "cyclopedia: window shown tab=0 state=0 page=");
+    ASSERT_TRUE(items) << client_log();
+    // The strip stands 42 px above the page area: the selected tab is 150 px wide, then 2 px, then a 34 px icon.
+    keyboard->click(items->x + 150 + 2 + 17, items->y - 42 + 17);
+    ASSERT_TRUE(logged("cyclopedia: list complete catalog=Bestiary rows=14")) << client_log();
+    ASSERT_TRUE(logged("cyclopedia: window shown tab=1 state=0")) << client_log();
+    const auto page = *logged_box(client_log(), "cyclopedia: window shown tab=1 state=0 page=");
+    const auto card = [&](int i) { return std::pair{page.x + (i % 5) * 138 + 67, page.y + 22 + (i / 5) * 124 + 60}; };
+    auto before = settled_screenshot(*window);
+    save_screenshot(*window, "bestiary_classes.png");
+
+    // 2. The rodents are the ninth class with creatures (beast, bird, giant, humanoid, insect, ooze, phantom,
+    //    reptile, rodent, undead); their grid holds the rat, killed four times.
+    keyboard->click(card(8).first, card(8).second);
+    ASSERT_TRUE(wait_changed(*window, before, page.x + 300, page.y + 10, 40)) << client_log();
+    before = settled_screenshot(*window);
+    save_screenshot(*window, "bestiary_class.png");
+
+    // 3. The rat's card opens its page, which asks for its detail once.
+    keyboard->click(card(0).first, card(0).second);
+    ASSERT_TRUE(wait_for([&] { return creature_requests() == 1; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_changed(*window, before, page.x + 300, page.y + 100, 60)) << client_log();
+    save_settled_screenshot(*window, "bestiary_rat.png");
+
+    // 4. "Track kills", then "Open Tracker": the panel shows the rat at 4 of 5 kills.
+    const int summary_y = page.y + 22;
+    keyboard->click(page.x + 12 + 6, summary_y + 82 + 6);
+    keyboard->click(page.x + 8 + 62, summary_y + 102 + 8);
+    ASSERT_TRUE(logged("bestiary: tracker shown")) << client_log();
+    ASSERT_TRUE(logged("rows=1 counts=1:4/5")) << client_log();
+    save_settled_screenshot(*window, "bestiary_tracked.png");
+    EXPECT_EQ(creature_requests(), 1u) << "the detail is not asked in a loop";
+
+    // 5. The window closes; the player walks up to the rat, twelve squares east, and kills it with Alt and a click.
+    keyboard->tap(XK_Escape);
+    ASSERT_TRUE(logged("cyclopedia: window closed")) << client_log();
+    for (int step = 1; step <= 11; ++step) {
+        keyboard->tap(XK_Right);
+        ASSERT_TRUE(wait_for([&] { return sent(0x66).size() >= static_cast<std::size_t>(step); }, 5s)) << step;
+        ASSERT_TRUE(steady_map_view()) << client_log();
+    }
+    const auto view = *steady_map_view();
+    const auto [rat_x, rat_y] = square_on_screen(view, {107, 103, 7}, 108, 104);
+    ASSERT_TRUE(wait_for([&] {
+        keyboard->key(XK_Alt_L, true);
+        keyboard->click(rat_x, rat_y);
+        keyboard->key(XK_Alt_L, false);
+        return wait_for([&] { return client_log().find("counts=1:5/10") != std::string::npos; }, 3s);
+    }, 20s)) << client_log();
+    save_settled_screenshot(*window, "bestiary_killed.png");
+
+    // 6. A click on the tracker's row opens the rat's page again, whose detail (stage 1 now) is asked anew.
+    const auto tracker = logged_box(client_log(), "bestiary: tracker shown frame=");
+    ASSERT_TRUE(tracker) << client_log();
+    const std::size_t asked = creature_requests();
+    keyboard->click(tracker->x + tracker->w / 2, tracker->y + 22 + 18);
+    ASSERT_TRUE(logged("cyclopedia: window shown tab=1")) << client_log();
+    ASSERT_TRUE(wait_for([&] { return creature_requests() == asked + 1; }, 10s)) << client_log();
+    save_settled_screenshot(*window, "bestiary_from_tracker.png");
+}
+
+}  // namespace
+}  // namespace vandel::testing

@@ -1,0 +1,341 @@
+// The bestiary: its rules on their own (cards and pages, the creature filter, loot groups and their heights,
+// location lines, kill progress, the tracker's rows and the tracked list), and in the application (navigation
+// by the page's messages, the tab's key, the scroll wells' ranges, tracking with its record and its limit).
+
+#include <gtest/gtest.h>
+
+#include "client/app/cyclopedia/bestiary/pages.hpp"
+#include "client/app/cyclopedia/bestiary/rules.hpp"
+#include "client/settings/cyclopedia_records.hpp"
+#include "client/windows/cyclopedia/bestiary/bestiary.hpp"
+#include "client/windows/cyclopedia/bestiary/painter.hpp"
+#include "client/windows/trackers/bestiary_rows.hpp"
+#include "cyclopedia/cyclopedia_support.hpp"
+
+namespace vandel::testing {
+namespace {
+
+using Tag = ui_host::CyclopediaMsg::Tag;
+namespace gc = kemu::game::cyclopedia;
+namespace ab = app::cyclopedia::bestiary;
+namespace wcb = windows::cyclopedia::bestiary;
+using View = ab::BestiaryView;
+
+gc::BestiaryRow row(std::uint16_t id, std::string name, std::string class_key, std::string difficulty = "easy") {
+    return {id, std::move(name), std::move(class_key), std::move(difficulty), "common", 21, {1, 2, 3, 4}};
+}
+
+gc::Thresholds thresholds() {
+    gc::Thresholds t;
+    t.table["easy"] = {10, 50, 100, 7};
+    return t;
+}
+
+// ---- Cards, pages and the filter
+
+TEST(BestiaryRules, PagingStaysWithinTheCards) {
+    struct Case {
+        std::size_t count, page;
+        bool forward;
+        std::size_t expected;
+    };
+    for (const Case c : {Case{0, 0, true, 0}, {15, 0, true, 0}, {16, 0, true, 1}, {16, 1, true, 1}, {0, 0, false, 0},
+                         {31, 2, false, 1}, {31, 5, true, 2}}) {
+        EXPECT_EQ(ab::step_page(c.page, c.count, c.forward), c.expected) << c.count << " cards, page " << c.page;
+    }
+}
+
+TEST(BestiaryRules, ClassCardsCountRowsAndKilledCreatures) {
+    const ab::Rows rows{row(1, "Rat", "rodent"), row(2, "Wolf", "beast"), row(3, "Bear", "beast"), row(4, "Odd", "nowhere")};
+    const auto cards = ab::bestiary_classes(rows, {{2, 3}, {4, 9}});
+    // Only the classes with rows, in class-table order; a row of a class outside the table counts nowhere.
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0], (ab::ClassCard{0, 2, 1}));   // "beast": wolf and bear, the wolf killed
+    EXPECT_EQ(cards[1], (ab::ClassCard{17, 1, 0}));  // "rodent": known 0 still shows
+}
+
+TEST(BestiaryRules, TheSearchFindsOnlyKilledCreaturesIgnoringCase) {
+    const ab::Rows rows{row(1, "Rat", "rodent"), row(2, "Cave Rat", "rodent"), row(3, "Pirate", "humanoid")};
+    const View search{View::Search{}};
+    const auto names = [&](const ab::Kills& kills, std::string_view text) {
+        std::vector<std::string> out;
+        for (const auto* r : ab::bestiary_creatures(search, rows, kills, text)) out.push_back(r->name);
+        return out;
+    };
+    EXPECT_TRUE(names({}, "rat").empty()) << "creatures never killed are never found";
+    EXPECT_EQ(names({{2, 1}, {3, 1}}, "RAT"), (std::vector<std::string>{"Cave Rat", "Pirate"}));
+    EXPECT_EQ(ab::bestiary_creatures(View{View::Class{17}}, rows, {}, "").size(), 2u);
+    EXPECT_TRUE(ab::bestiary_creatures(View{View::Class{21}}, rows, {}, "").empty()) << "past the class table";
+    EXPECT_TRUE(ab::bestiary_creatures(View{View::Classes{}}, rows, {{1, 1}}, "").empty());
+}
+
+TEST(BestiaryRules, TheKeyShowsOnePageOfCardsWithItsHeadingAndEmptyMessage) {
+    ab::Rows rows;
+    for (std::uint16_t i = 1; i <= 16; ++i) rows.push_back(row(i, "beast " + std::to_string(i), "beast"));
+    ab::BestiaryUi ui;
+    ui.kills = {{1, 12}};
+    ui.view = View{View::Class{0}};
+    ui.page = 9;  // past the last page: the last page shows
+    auto key = ab::bestiary_key(ui, rows, thresholds(), {});
+    EXPECT_EQ(key.pages, 2u);
+    EXPECT_EQ(key.page, 1u);
+    ASSERT_EQ(key.cards.size(), 1u);
+    EXPECT_EQ(key.crumbs, "Classes / ");
+    EXPECT_EQ(key.heading, kemu::ui::strings::Text::literal("Beast"));
+    ui.page = 0;
+    key = ab::bestiary_key(ui, rows, thresholds(), {});
+    ASSERT_EQ(key.cards.size(), 15u);
+    const auto& first = std::get<windows::cyclopedia::BestiaryCard::Creature>(key.cards[0].value);
+    EXPECT_EQ(first.name, "Beast 1");
+    EXPECT_EQ(first.stage, 1);
+    EXPECT_EQ(std::get<windows::cyclopedia::BestiaryCard::Creature>(key.cards[1].value).name, std::nullopt);
+    // No match: the search's own message; an empty class its message; one page, both arrows off.
+    ui.view = View{View::Search{}};
+    ui.search = "zzz";
+    key = ab::bestiary_key(ui, rows, thresholds(), {});
+    EXPECT_EQ(key.empty, 727);
+    EXPECT_EQ(key.pages, 1u);
+    ui.view = View{View::Class{3}};
+    EXPECT_EQ(ab::bestiary_key(ui, rows, thresholds(), {}).empty, 726);
+    // A creature page of a creature never killed is headed "?"; with a row it carries the creature's key.
+    ui.view = View{View::Creature{2}};
+    key = ab::bestiary_key(ui, rows, thresholds(), {});
+    EXPECT_EQ(key.heading, kemu::ui::strings::Text::literal("?"));
+    EXPECT_EQ(key.crumbs, "Classes / Beast / ");
+    ASSERT_TRUE(key.creature);
+    EXPECT_EQ(key.creature->thresholds, (std::array<std::uint32_t, 4>{10, 50, 100, 7}));
+    EXPECT_TRUE(key.cards.empty());
+    EXPECT_FALSE(key.empty);
+    ui.view = View{View::Creature{99}};
+    EXPECT_FALSE(ab::bestiary_key(ui, rows, thresholds(), {}).creature) << "no row: no creature page";
+}
+
+// ---- The creature page's parts
+
+TEST(BestiaryCreature, LootGroupsLockByStageAndGrowByRows) {
+    gc::CreatureDetail detail;
+    detail.stage = 1;
+    for (int i = 0; i < 16; ++i) detail.loot.push_back({static_cast<std::uint16_t>(100 + i), 1, "common"});
+    detail.loot.push_back({200, 1, "legendary"});  // no such rarity: shown nowhere
+    detail.loot.push_back({201, 1, "rare"});
+    const auto groups = wcb::loot_groups(detail, detail.stage, wcb::loot_per_row);
+    ASSERT_EQ(groups.size(), 5u);
+    EXPECT_FALSE(groups[0].locked);
+    EXPECT_EQ(groups[0].entries.size(), 16u);
+    EXPECT_EQ(groups[0].height, 76.0f) << "16 slots take two rows";
+    for (std::size_t i = 1; i < 5; ++i) EXPECT_TRUE(groups[i].locked) << i;
+    EXPECT_EQ(groups[3].entries.size(), 1u);
+    EXPECT_EQ(groups[3].entries[0].first, 17u) << "each entry keeps its index in the loot list";
+    // At stage 3 every group opens; an empty one keeps the 40 px of "No drops".
+    const auto open = wcb::loot_groups(detail, 3, wcb::loot_per_row);
+    EXPECT_EQ(open[1].height, 40.0f);
+    EXPECT_FALSE(open[4].locked);
+    // Without a detail: five locked groups of 40 px.
+    EXPECT_EQ(wcb::loot_content_height(std::nullopt), 200.0f);
+}
+
+TEST(BestiaryCreature, LocationLinesNameFloorsWithTheirSigns) {
+    gc::CreatureDetail detail;
+    detail.stage = 3;
+    EXPECT_EQ(wcb::location_lines(detail), (std::vector<std::string>{"No locations recorded"}));
+    detail.locations = std::vector<gc::CreatureLocation>{};
+    EXPECT_EQ(wcb::location_lines(detail), (std::vector<std::string>{"No locations recorded"}));
+    detail.locations->push_back({"Velka", {0, 1, -2}, 3});
+    detail.locations->push_back({"Hollow", {}, 1});
+    EXPECT_EQ(wcb::location_lines(detail), (std::vector<std::string>{"Velka: surface, +1, -2", "Hollow: "}));
+}
+
+TEST(BestiaryCreature, KillProgressReadsAgainstTheThresholds) {
+    struct Case {
+        std::uint32_t kills;
+        std::array<std::uint32_t, 4> t;
+        std::string tail;
+        std::array<float, 3> fills;
+    };
+    for (const auto& c : {Case{0, {10, 50, 100, 1}, " / 10 kills", {0, 0, 0}},
+                          Case{75, {10, 50, 100, 1}, " / 100 kills", {1, 1, 0.5f}},
+                          Case{100, {10, 50, 100, 1}, " kills, complete", {1, 1, 1}},
+                          Case{3, {0, 0, 0, 0}, " kills, complete", {0, 0, 0}},
+                          Case{60, {10, 50, 40, 1}, " kills, complete", {1, 1, 0}}}) {
+        EXPECT_EQ(wcb::kill_row_tail(c.kills, c.t), c.tail) << c.kills;
+        EXPECT_EQ(wcb::progress_fills(c.kills, c.t), c.fills) << c.kills;
+    }
+    EXPECT_EQ(wcb::difficulty_marks("challenging"), 5u);
+    EXPECT_EQ(wcb::difficulty_marks("Hard"), 0u) << "keys compare exactly";
+    EXPECT_EQ(wcb::occurrence_marks("very_rare"), 4u);
+}
+
+TEST(BestiaryCreature, NamesOnCardsAndHeadings) {
+    EXPECT_EQ(wcb::display_name("cave  rat"), "Cave Rat");
+    EXPECT_EQ(wcb::display_name("\xc3\x9f" "ea serpent"), "SSea Serpent") << "an upper-case mapping of two letters";
+    EXPECT_EQ(wcb::cell_name("abcdefghijklmnopqr"), "abcdefghijklmnopqr");
+    EXPECT_EQ(wcb::cell_name("abcdefghijklmnopqrs"), "abcdefghijklmno...");
+}
+
+TEST(BestiaryCreature, ScrollingStaysWithinTheContent) {
+    // 5 locked groups: 200 px of content in a 170 px view.
+    const float limit = wcb::loot_content_height(std::nullopt) - ab::loot_view_height;
+    float offset = 0;
+    for (int i = 0; i < 3; ++i) offset = ab::scroll_by(offset, limit, -1, ab::loot_step);
+    EXPECT_EQ(offset, 30.0f);
+    EXPECT_EQ(ab::scroll_by(offset, limit, 1, ab::loot_step), 0.0f);
+    EXPECT_EQ(ab::scroll_by(std::nanf(""), 16 - 50, -2, ab::locations_step), 0.0f) << "nothing to scroll";
+}
+
+TEST(BestiaryPictures, OutfitsAreScaledForPortraitsAndHalvedWhenSmall) {
+    const kemu::graphics::Rect square{100, 200, 64, 64};
+    struct Case {
+        std::uint32_t code;
+        float w, h;
+        kemu::graphics::Rect expected;
+    };
+    for (const auto& c : {Case{wcb::portrait_code, 32, 32, {116, 216, 32, 32}}, Case{wcb::silhouette_code, 64, 64, {100, 200, 64, 64}},
+                          Case{wcb::small_outfit_code, 32, 32, {116, 216, 32, 32}},
+                          Case{wcb::small_outfit_code, 64, 64, {116, 216, 32, 32}}}) {
+        EXPECT_EQ(wcb::outfit_rect(c.code, c.w, c.h, square), c.expected) << std::hex << c.code;
+    }
+}
+
+// ---- The tracker's rows and the tracked list
+
+TEST(BestiaryTracker, RowsFollowTheTrackedNamesWithTheirProgress) {
+    const ab::Rows rows{row(1, "Rat", "rodent"), row(2, "Rat", "rodent"), row(3, "\xc3\x84sp", "reptile"),
+                        row(4, "Ghost", "phantom", "unknown")};
+    struct Case {
+        std::uint32_t kills;
+        std::uint32_t next;
+        float progress;
+        bool done;
+    };
+    for (const auto& c : {Case{0, 10, 0, false}, Case{30, 50, 0.5f, false}, Case{100, 100, 1, true}, Case{140, 100, 1, true}}) {
+        const auto out = ab::tracker_rows({"rat"}, rows, {{1, c.kills}}, thresholds());
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].id, 1) << "the first row of that name";
+        EXPECT_EQ(out[0].name, "Rat");
+        EXPECT_EQ(out[0].next, c.next) << c.kills;
+        EXPECT_FLOAT_EQ(out[0].progress, c.progress) << c.kills;
+        EXPECT_EQ(out[0].done, c.done) << c.kills;
+    }
+    // ASCII letters only are compared without case; a name without a row, or without thresholds, gives none.
+    EXPECT_TRUE(ab::tracker_rows({"\xc3\xa4sp"}, rows, {}, thresholds()).empty());
+    EXPECT_TRUE(ab::tracker_rows({"ghost", "wolf"}, rows, {}, thresholds()).empty());
+}
+
+TEST(BestiaryTracker, ARowIsNeverWiderThanItsColumnNorNarrowerThanNothing) {
+    EXPECT_EQ(windows::bestiary_tracker::row_width(180), 167.0f);
+    EXPECT_EQ(windows::bestiary_tracker::row_width(8), 0.0f);
+    EXPECT_EQ(windows::bestiary_tracker::row_width(2), 0.0f);
+}
+
+TEST(BestiaryTracker, TheEleventhCreatureIsRefused) {
+    std::vector<std::string> tracked;
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(ab::toggle_tracked(tracked, "c" + std::to_string(i)), ab::TrackChange::Added);
+    EXPECT_EQ(ab::toggle_tracked(tracked, "eleventh"), ab::TrackChange::Full);
+    EXPECT_EQ(tracked.size(), 10u);
+    EXPECT_EQ(ab::toggle_tracked(tracked, "c3"), ab::TrackChange::Removed);
+    EXPECT_EQ(ab::toggle_tracked(tracked, "eleventh"), ab::TrackChange::Added);
+    EXPECT_EQ(tracked.back(), "eleventh");
+}
+
+// ---- In the application
+
+class BestiaryApp : public CyclopediaApp {
+protected:
+    // Two creatures of the beast class (easy: stages at 10, 50 and 100), the wolf killed 12 times.
+    void hold_bestiary() {
+        answer_texts({R"({"t":"bestiary","v":"B","thresholds":{"easy":[10,50,100,7]},"part":0,"of":1,)"
+                      R"("rows":[[5,"Wolf","beast","easy","common",10,[1,2,3,4]],[6,"Bear","beast","easy","common",11,[1,2,3,4]]]})",
+                      R"({"t":"progress","kills":[[5,12]],"charm_points":40})"});
+        auto& ui = app->cyclopedia.ui;
+        ui.open = true;
+        ui.tab = Tab::Bestiary;
+        (void)requests();
+    }
+    const ab::BestiaryUi& bestiary() const { return app->cyclopedia.ui.bestiary; }
+    std::string status() {
+        const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        return line ? line->text : std::string();
+    }
+};
+
+TEST_F(BestiaryApp, TheCardsOpenAClassAndACreatureAndBackReturns) {
+    hold_bestiary();
+    send(Tag::OpenClass, std::uint64_t{0});
+    EXPECT_EQ(bestiary().view, (View{View::Class{0}}));
+    send(Tag::OpenClass, std::uint64_t{0});
+    EXPECT_EQ(bestiary().back.size(), 1u) << "the view shown is not pushed again";
+    send(Tag::OpenCreature, std::uint64_t{5});
+    EXPECT_EQ(bestiary().selected, 5);
+    EXPECT_EQ(requests(), (std::vector<Request>{{Request::Creature{5}}}));
+    send(Tag::OpenCreature, std::uint64_t{5});
+    EXPECT_TRUE(requests().empty()) << "asked once while it is in flight";
+    send(Tag::Back);
+    EXPECT_EQ(bestiary().view, (View{View::Class{0}}));
+    EXPECT_EQ(bestiary().selected, std::nullopt);
+    send(Tag::Back);
+    EXPECT_EQ(bestiary().view, (View{View::Classes{}}));
+    // The search's clear button brings the tab back to its start.
+    send(Tag::OpenClass, std::uint64_t{0});
+    send(Tag::ResetBestiary);
+    EXPECT_EQ(bestiary().view, (View{View::Classes{}}));
+    EXPECT_TRUE(bestiary().back.empty());
+}
+
+TEST_F(BestiaryApp, TheWellsScrollWithinTheShownCreaturesContent) {
+    hold_bestiary();
+    send(Tag::OpenCreature, std::uint64_t{5});
+    // Five locked groups: at most 30 px, whatever the wheel says.
+    for (int i = 0; i < 4; ++i) send(Tag::BestiaryLootScroll, -1.0f);
+    EXPECT_EQ(bestiary().loot_scroll, 30.0f);
+    send(Tag::BestiaryLocationsScroll, -3.0f);
+    EXPECT_EQ(bestiary().locations_scroll, 0.0f);
+    // A scrollbar drag stores any offset; the page reads it clamped.
+    send(Tag::BestiaryLootScrollTo, 500.0f);
+    EXPECT_EQ(bestiary().loot_scroll, 500.0f);
+    EXPECT_EQ(ab::loot_scroll(*app), 30.0f);
+    // Paging the class of two cards stays on page 0.
+    send(Tag::Back);
+    send(Tag::OpenClass, std::uint64_t{0});
+    send(Tag::BestiaryPage, true);
+    EXPECT_EQ(bestiary().page, 0u);
+}
+
+TEST_F(BestiaryApp, TheCharmButtonsStayDisabledWithoutTheCharmController) {
+    hold_bestiary();
+    answer_texts({R"({"t":"creature","id":5,"stage":3,"kills":120})"});
+    send(Tag::OpenCreature, std::uint64_t{5});
+    const auto key = app->bestiary_key();
+    ASSERT_TRUE(key.creature);
+    EXPECT_TRUE(key.creature->major_open);
+    EXPECT_EQ(key.creature->charms.minor, (windows::cyclopedia::CharmButton{false, 652}));
+    EXPECT_EQ(key.creature->charms.major, (windows::cyclopedia::CharmButton{false, 653}));
+}
+
+TEST_F(BestiaryApp, TrackingIsSavedPerCharacterAndHeldToTen) {
+    hold_bestiary();
+    // A creature never killed cannot be tracked.
+    send(Tag::OpenCreature, std::uint64_t{6});
+    send(Tag::ToggleBestiaryTrack);
+    EXPECT_TRUE(bestiary().tracked.empty());
+    send(Tag::OpenCreature, std::uint64_t{5});
+    send(Tag::ToggleBestiaryTrack);
+    EXPECT_EQ(bestiary().tracked, (std::vector<std::string>{"wolf"}));
+    EXPECT_EQ(app->char_blob_load("bestiary_tracked"), "wolf");
+    ASSERT_EQ(app->tracker_rows().size(), 1u);
+    EXPECT_EQ(app->tracker_rows()[0].next, 50u);
+    // Untracking saves the empty list.
+    send(Tag::ToggleBestiaryTrack);
+    EXPECT_EQ(app->char_blob_load("bestiary_tracked"), "");
+    // With ten others tracked the wolf is refused, and the player is told.
+    std::vector<std::string> ten;
+    for (int i = 0; i < 10; ++i) ten.push_back("beast " + std::to_string(i));
+    ASSERT_TRUE(app->char_blob_save("bestiary_tracked", settings::encode_bestiary_tracked(ten)));
+    app->cyclopedia.ui.bestiary.tracked_for.reset();
+    send(Tag::ToggleBestiaryTrack);
+    EXPECT_EQ(bestiary().tracked, ten);
+    EXPECT_EQ(status(), "You can track at most 10 creatures.");
+    EXPECT_EQ(app->char_blob_load("bestiary_tracked"), settings::encode_bestiary_tracked(ten));
+}
+
+}  // namespace
+}  // namespace vandel::testing
