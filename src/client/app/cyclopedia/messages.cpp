@@ -29,6 +29,10 @@ void ClientApp::apply_cyclopedia_msg(const ui_host::CyclopediaMsg& msg) {
         case Tag::Back: cyclopedia.ui.back(); return;
         case Tag::Retry: retry_cyclopedia(); return;
         default:
+            if (app::cyclopedia::charms::is_charm_msg(msg)) {
+                auto env = charm_env(clock.now());
+                return app::cyclopedia::charms::apply_charm_msg(cyclopedia.ui.charms, env, msg);
+            }
             spdlog::debug("ui: cyclopedia message not handled tag={}", static_cast<int>(msg.tag));
             return;
     }

@@ -11,7 +11,7 @@ namespace vandel {
 
 namespace {
 
-constexpr std::string_view root_name = "trade";
+constexpr std::string_view trade_root_name = "trade";
 
 }  // namespace
 
@@ -22,20 +22,20 @@ void ClientApp::sync_trade_root(bool inert) {
     const windows::trade::ScrollFn scroll = [](kemu::ui::AppRef app, std::uint8_t side) {
         return app.get<ClientApp>().trade.scroll(side);
     };
-    const bool built = app::dialogs::sync_keyed_root(*this, root_name, key, trade.memo, [&](ClientApp&, const windows::trade::TradeKey& k) {
+    const bool built = app::dialogs::sync_keyed_root(*this, trade_root_name, key, trade.memo, [&](ClientApp&, const windows::trade::TradeKey& k) {
         return windows::trade::trade_root(k, scroll);
     });
     if (!key) trade.memo.reset();
     if (built) {
         with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
-            const auto at = [&](std::string_view part) { return app::dialogs::part_rect_text(tree, root_name, part); };
+            const auto at = [&](std::string_view part) { return app::dialogs::part_rect_text(tree, trade_root_name, part); };
             spdlog::info("trade: shown own={} counter={} own_well={} counter_well={} accept={} reject={}",
                          key->own.items.size(), key->counter ? static_cast<int>(key->counter->items.size()) : -1,
                          at("own"), at("counter"), at("accept"), at("reject"));
         });
     }
     if (was_open && !trade.memo) spdlog::info("trade: closed");
-    if (trade.memo) with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) { tree.set_inert(root_name, inert); });
+    if (trade.memo) with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) { tree.set_inert(trade_root_name, inert); });
 }
 
 bool ClientApp::trade_window_open() const { return app::trade::TradeUi::running(game.get()) && trade.memo.has_value(); }
