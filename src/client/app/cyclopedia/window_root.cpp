@@ -182,6 +182,7 @@ void ClientApp::sync_cyclopedia_root(bool inert) {
                 spdlog::info("cyclopedia: window shown tab={} state={} page={} retry={}", static_cast<int>(key->tab),
                              static_cast<int>(key->state), app::dialogs::part_rect_text(tree, window_root_name, page),
                              app::dialogs::part_rect_text(tree, window_root_name, page + "/state/retry"));
+                ac::charms::log_window_parts(tree);
             }
         }
         // 4. Inert for the keys it lets pass, and under another window.

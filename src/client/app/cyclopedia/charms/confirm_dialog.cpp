@@ -148,6 +148,7 @@ void sync_charm_confirm(ClientApp& app, ku::tree::Ui& tree, bool window_open) {
     tree.open(charm_confirm_root(*key));
     tree.frame_root(dialog_name, ku::AppRef(std::as_const(app)), app.clock.now());
     app::dialogs::log_window_shown(tree, dialog_name);
+    spdlog::info("charms: confirm shown confirm={}", app::dialogs::part_rect_text(tree, dialog_name, "confirm"));
 }
 
 }  // namespace vandel::app::cyclopedia::charms

@@ -6,7 +6,10 @@
 
 #include <cmath>
 
+#include <spdlog/spdlog.h>
+
 #include "client/app/cyclopedia/charms/page.hpp"
+#include "client/app/dialogs/keyed_root.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "client/windows/cyclopedia/well.hpp"
 #include "ui/format.hpp"
@@ -331,6 +334,14 @@ Element charms_page(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
         .child(kw::placed(detail_group(key, art), 0, 40, 340, 210))
         .child(kw::placed(assign_group(key), 346, 40, 342, 210))
         .child(kw::pinned(std::move(grid), 0, 256));
+}
+
+void log_window_parts(const ku::tree::Ui& tree) {
+    using app::dialogs::part_rect_text;
+    spdlog::info("charms: window parts tab={} card={} purchase={} retry={} notice={}", part_rect_text(tree, "cyclopedia", "tabs/strip/3"),
+                 part_rect_text(tree, "cyclopedia", "tabs/charms/cards/ember_brand"),
+                 part_rect_text(tree, "cyclopedia", "tabs/charms/detail/purchase"), part_rect_text(tree, "cyclopedia", "retry"),
+                 part_rect_text(tree, "cyclopedia", "notice"));
 }
 
 std::vector<Element> footer_buttons(const wc::CharmsKey& key) {

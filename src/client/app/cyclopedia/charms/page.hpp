@@ -21,6 +21,10 @@ kemu::ui::tree::Element charms_page(const windows::cyclopedia::CharmsKey& key,
 // The footer's charm items: the notice line, "Retry Same" while a mutation is pending, and "Refresh".
 std::vector<kemu::ui::tree::Element> footer_buttons(const windows::cyclopedia::CharmsKey& key);
 
+// Logs where the Charms tab, the first card, the purchase and Retry Same buttons stand ("-" for a part not shown),
+// for whoever drives the window from outside.
+void log_window_parts(const kemu::ui::tree::Ui& tree);
+
 kemu::ui::tree::RootSpec charm_confirm_root(const CharmConfirmKey& key);
 // Opens, rebuilds or closes "cyc_charm_confirm" by its key (none while the window is closed).
 void sync_charm_confirm(ClientApp& app, kemu::ui::tree::Ui& tree, bool window_open);
