@@ -46,7 +46,7 @@ std::optional<PartBox> logged_part(const std::string& log, std::string_view tag,
 
 std::optional<std::string> journal_under(const std::filesystem::path& config) {
     for (const auto& e : std::filesystem::recursive_directory_iterator(config)) {
-        if (e.path().filename() == "cyclopedia_charms_pending") return read_file(e.path());
+        if (e.path().filename() == "cyclopedia_charms_pending.txt") return read_file(e.path());
     }
     return std::nullopt;
 }
