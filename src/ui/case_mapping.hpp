@@ -1,16 +1,12 @@
 #pragma once
-// Full Unicode case mapping in the root locale (no language's special rules, the same result on every
-// desktop). ICU is loaded only when a text holds more than ASCII: ASCII maps the same either way, and most
-// screens show nothing else, so the client starts without loading ICU and its data.
+// The toolkit's name for the full Unicode case mapping, which lives in base so that the game's readers (the
+// charm's monster keys) share it.
 
-#include <string>
-#include <string_view>
+#include "base/case_mapping.hpp"
 
 namespace kemu::ui::case_mapping {
 
-// The text upper-cased ("ß" becomes "SS"); unchanged when ICU cannot be loaded or fails.
-std::string upper(std::string_view text);
-// The text lower-cased; unchanged when ICU cannot be loaded or fails.
-std::string lower(std::string_view text);
+using base::case_mapping::lower;
+using base::case_mapping::upper;
 
 }  // namespace kemu::ui::case_mapping

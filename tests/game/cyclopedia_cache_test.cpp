@@ -188,21 +188,37 @@ TEST(CyclopediaCache, BestiaryPiecesBringThresholdsEvenWhenIgnored) {
     EXPECT_EQ(cache.version(Catalog::Bestiary), "A");
 }
 
+charms::CharmState state_at(std::uint64_t revision) {
+    charms::CharmState s;
+    s.revision = revision;
+    return s;
+}
+charms::CharmQuote quote_for(std::uint64_t revision) {
+    charms::CharmQuote q;
+    q.expected_revision = revision;
+    return q;
+}
+charms::CharmResult result_with(std::uint64_t revision) {
+    charms::CharmResult r;
+    r.state = state_at(revision);
+    return r;
+}
+
 TEST(CyclopediaCache, CharmStateKeepsTheNewestRevision) {
     CyclopediaCache cache;
-    cache.apply(CyclopediaMsg{charms::CharmQuote{3}}, t0);  // no state: any quote is kept
+    cache.apply(CyclopediaMsg{quote_for(3)}, t0);  // no state: any quote is kept
     EXPECT_TRUE(cache.charm_quote);
-    cache.apply(CyclopediaMsg{charms::CharmState{5}}, t0);
-    cache.apply(CyclopediaMsg{charms::CharmState{4}}, t0);
+    cache.apply(CyclopediaMsg{state_at(5)}, t0);
+    cache.apply(CyclopediaMsg{state_at(4)}, t0);
     EXPECT_EQ(cache.charm_state->revision, 5u);
-    cache.apply(CyclopediaMsg{charms::CharmQuote{4}}, t0);  // made for an older state
+    cache.apply(CyclopediaMsg{quote_for(4)}, t0);  // made for an older state
     EXPECT_EQ(cache.charm_quote->expected_revision, 3u);
-    cache.apply(CyclopediaMsg{charms::CharmQuote{5}}, t0);
+    cache.apply(CyclopediaMsg{quote_for(5)}, t0);
     EXPECT_EQ(cache.charm_quote->expected_revision, 5u);
-    cache.apply(CyclopediaMsg{charms::CharmResult{charms::CharmState{4}}}, t0);
+    cache.apply(CyclopediaMsg{result_with(4)}, t0);
     EXPECT_EQ(cache.charm_state->revision, 5u);  // the result's older state is not taken, the result is
-    EXPECT_EQ(cache.charm_result, (charms::CharmResult{charms::CharmState{4}}));
-    cache.apply(CyclopediaMsg{charms::CharmResult{charms::CharmState{6}}}, t0);
+    EXPECT_EQ(cache.charm_result, (result_with(4)));
+    cache.apply(CyclopediaMsg{result_with(6)}, t0);
     EXPECT_EQ(cache.charm_state->revision, 6u);
 
     // Leaving the game drops the charm session; the lists and their flags stay.

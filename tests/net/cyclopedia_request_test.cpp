@@ -37,9 +37,15 @@ TEST(CyclopediaRequest, EveryKindWritesItsExactText) {
         {{R::Bestiary{"Kr\xC3\xA4he \xE2\x80\xA6"}}, "{\"t\":\"bestiary\",\"v\":\"Kr\xC3\xA4he \xE2\x80\xA6\"}"},
         {{R::Creature{301}}, R"({"id":301,"t":"creature"})"},
         {{R::Charms{""}}, R"({"t":"charms","v":""})"},
-        // A charm action that cannot be written refuses its request.
-        {{R::CharmQuote{{}, 3}}, ""},
-        {{R::CharmMutate{}}, ""},
+        // "t" comes last in the charm quote and mutation, first in "charms"; revisions are decimal strings.
+        {{R::CharmQuote{{kemu::game::cyclopedia::charms::CharmAction::Reset{}}, 3}},
+         R"({"action":{"op":"reset"},"expected_revision":"3","t":"charm_quote"})"},
+        {{R::CharmQuote{{kemu::game::cyclopedia::charms::CharmAction::Purchase{kemu::game::cyclopedia::charms::CharmKey::FrostBite, 2}},
+                        18446744073709551615u}},
+         R"({"action":{"key":"frost_bite","next_grade":2,"op":"purchase"},"expected_revision":"18446744073709551615","t":"charm_quote"})"},
+        {{R::CharmMutate{{"ab", 0, "q1", {kemu::game::cyclopedia::charms::CharmAction::Assign{
+                                              kemu::game::cyclopedia::charms::CharmKey::EmberBrand, "cave_rat"}}}}},
+         R"({"action":{"key":"ember_brand","monster":"cave_rat","op":"assign"},"expected_revision":"0","quote_id":"q1","request_id":"ab","t":"charm_mutate"})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.request.kind_text());

@@ -266,6 +266,7 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
         return {outfit_window_message()};
     }
     if (opcode == 0xD3) return set_outfit(message);
+    if (auto answers = m_charms.answer(message)) return std::move(*answers);
     if (auto answers = bestiary.answer(message, cyclopedia)) return std::move(*answers);
     if (opcode == 0xA1) return attack(message);
     if (auto answers = cyclopedia.answer(message)) return std::move(*answers);

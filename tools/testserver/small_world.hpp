@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "testserver/bestiary.hpp"
+#include "testserver/charms.hpp"
 #include "testserver/cyclopedia.hpp"
 #include "testserver/map_wire.hpp"
 #include "testserver/market.hpp"
@@ -145,6 +146,8 @@ private:
     Merchant m_merchant;
     Trader m_trader;
     SmallMarket m_market{m_player_name};
+    // The character's charms (tools/testserver/charms.cpp).
+    CharmDesk m_charms{m_player_name};
 };
 
 }  // namespace kemu::testserver

@@ -1167,6 +1167,16 @@ public:
     bool bestiary_tracker_press(float x, float y);
     bool bestiary_tracker_click(float x, float y);
     bool right_click_bestiary_tracker(float x, float y);
+    // The charm controller's entries (app/cyclopedia/charms/): what it works with this frame, and its steps.
+    app::cyclopedia::charms::CharmEnv charm_env(kemu::base::SteadyTime now);
+    void begin_charm_action(kemu::game::cyclopedia::charms::CharmAction action);
+    void confirm_charm_action();
+    void absorb_charms(const kemu::game::cyclopedia::CyclopediaMsg& message);
+    void ensure_charm_journal();
+    // The creature page's charm button of a category (0 major, 1 minor) for the creature of that lower-cased
+    // name: the Charms tab shows that category with the creature picked (asking for the charms when it was not
+    // shown), and the charm placed on it, if any, is priced for clearing.
+    void press_creature_charm(std::optional<std::string> name, std::uint8_t category);
 
     // ---- Battle list (app/battle/battle_app.cpp): the record "battle", this frame's entries, the panel's
     //      body, frame and messages, the rows' hits, the next/previous-target order and greeting NPCs.

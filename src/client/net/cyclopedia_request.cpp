@@ -61,19 +61,10 @@ struct Members {
     std::optional<json::Object> operator()(const CyclopediaRequest::Creature& r) const { return id(r.id); }
     std::optional<json::Object> operator()(const CyclopediaRequest::Charms& r) const { return version(r.v); }
     std::optional<json::Object> operator()(const CyclopediaRequest::CharmQuote& r) const {
-        auto action = r.action.to_json();
-        if (!action) return std::nullopt;
-        return json::Object{}.set("action", std::move(*action)).set("expected_revision", decimal(r.expected_revision));
+        return json::Object{}.set("action", r.action.to_json()).set("expected_revision", decimal(r.expected_revision));
     }
     std::optional<json::Object> operator()(const CyclopediaRequest::CharmMutate& r) const {
-        const auto& m = r.mutation;
-        auto action = m.action.to_json();
-        if (!action) return std::nullopt;
-        return json::Object{}
-            .set("request_id", Value::text(m.request_id))
-            .set("expected_revision", decimal(m.expected_revision))
-            .set("quote_id", Value::text(m.quote_id))
-            .set("action", std::move(*action));
+        return std::get<json::Object>(r.mutation.to_json().data);
     }
 
     static json::Object version(const std::string& v) { return json::Object{}.set("v", Value::text(v)); }

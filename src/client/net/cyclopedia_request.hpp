@@ -101,7 +101,7 @@ struct CyclopediaRequest {
     // The request as canonical JSON: ids and house ids as integers, revisions, generations and house amounts as
     // strings of decimal digits, `v` of the list kinds as a string and of the house kinds as a string or null.
     // The empty text when refused: house terms or a house mutation that are not valid, a house kind longer than
-    // 1024 bytes, or a charm action that cannot be written.
+    // 1024 bytes. The charm kinds are never refused: their length limit is the controller's.
     std::string to_json() const;
 
     // The client message: 0x32, 54, the text's byte length as u16 little-endian, the text. A text past 65535

@@ -24,6 +24,8 @@ public:
     // Queues an event as the network thread would (the wake flag goes up).
     void push(net::NetEvent event);
     bool wake_pending() const { return m_wake && m_wake->load(); }
+    // The network side goes away: every later command is refused.
+    void close_commands() { m_commands.reset(); }
 
 private:
     std::optional<net::Receiver<net::NetCommand>> m_commands;

@@ -44,7 +44,10 @@ void ClientApp::poll_cyclopedia(kemu::base::SteadyTime now) {
         open_bestiary_creature(*bestiary.selected);
     }
     // 2. The charm list's deadline. (The charm and house reply time-outs join here with their controllers.)
-    cyclopedia.cache.poll_charms(now);
+    {
+        auto env = charm_env(now);
+        app::cyclopedia::charms::poll_charm_timeouts(ui.charms, env);
+    }
     // 3. The lists past their deadline, one warning each.
     for (const auto& missed : cyclopedia.cache.poll(now)) {
         spdlog::warn("cyclopedia: list did not arrive in time catalog={}",
@@ -57,6 +60,7 @@ void ClientApp::poll_cyclopedia(kemu::base::SteadyTime now) {
         ensure_cyclopedia_tracked();
     }
     if (ui.tab == wc::CyclopediaTab::Bestiary) ensure_bestiary_tracked();
+    if (ui.tab == wc::CyclopediaTab::Charms) ensure_charm_journal();
     // 5. The window follows.
     sync_cyclopedia_root(false);
 }

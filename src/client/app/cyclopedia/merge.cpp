@@ -59,6 +59,7 @@ void ClientApp::merge_cyclopedia_results(const kemu::game::GameState& snapshot) 
         const auto held = held_lists(cache);
         cache.apply(message, now);
         log_completed(held, cache);
+        absorb_charms(message);
         // 4.-5. Then what the window keeps itself.
         if (const auto* items = std::get_if<ItemsPart>(&message.value)) {
             if (items->part == 0) ui.list_vocation = items->vocation;

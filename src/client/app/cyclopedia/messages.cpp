@@ -32,6 +32,10 @@ void ClientApp::apply_cyclopedia_msg(const ui_host::CyclopediaMsg& msg) {
         default:
             if (apply_cyclopedia_items_msg(msg)) return;
             if (apply_cyclopedia_archive_msg(msg)) return;
+            if (app::cyclopedia::charms::is_charm_msg(msg)) {
+                auto env = charm_env(clock.now());
+                return app::cyclopedia::charms::apply_charm_msg(cyclopedia.ui.charms, env, msg);
+            }
             spdlog::debug("ui: cyclopedia message not handled tag={}", static_cast<int>(msg.tag));
             return;
     }

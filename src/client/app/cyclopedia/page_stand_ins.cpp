@@ -48,10 +48,6 @@ std::uint64_t rows_of(const List& list) {
 
 }  // namespace
 
-ku::tree::Element charms_page(const wc::CharmsKey&) {
-    return stand_in(wc::CyclopediaTab::Charms, 646, [](const ClientApp& app) { return rows_of(app.cyclopedia.cache.charms_list); });
-}
-
 ku::tree::Element houses_page(const wc::HousesKey&) { return stand_in(wc::CyclopediaTab::Houses, 647, nullptr); }
 
 std::vector<ku::tree::Element> footer_start(const wc::CycKey& key) {

@@ -67,18 +67,6 @@ void ClientApp::request_cyclopedia_list(std::uint8_t kind) {
     send_game_command(net::cmd::Cyclopedia{std::move(request)});
 }
 
-void ClientApp::request_charms() {
-    auto& cache = cyclopedia.cache;
-    if (!net) {
-        cache.charms_unavailable = true;
-        return;
-    }
-    cache.charms_unavailable = false;
-    cache.expect_charms(clock.now());
-    std::string version = cache.charms_list ? cache.charms_list->version : std::string();
-    send_game_command(net::cmd::Cyclopedia{Request{Request::Charms{std::move(version)}}});
-}
-
 void ClientApp::open_bestiary_creature(std::uint16_t id) {
     auto& bestiary = cyclopedia.ui.bestiary;
     using View = app::cyclopedia::bestiary::BestiaryView;

@@ -59,6 +59,7 @@ void CyclopediaUi::drop_search_focus() {
     items.text_focus = ItemTextFocus::None;
     archive.search_focus = false;
     bestiary.search_focus = false;
+    charms.search_focus = false;
 }
 
 void Cyclopedia::leave_game() {

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "client/app/cyclopedia/charms/page.hpp"
 #include "client/app/cyclopedia/pages.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
@@ -33,7 +34,7 @@ using Tag = ui_host::CyclopediaMsg::Tag;
 using wc::CyclopediaTab;
 using wc::PageState;
 
-constexpr std::string_view root_name = "cyclopedia";
+constexpr std::string_view window_root_name = "cyclopedia";
 constexpr std::string_view popup_menus[] = {"cyc_vocation_menu", "cyc_filter_menu"};
 constexpr Str title_text = 642;  // "Cyclopedia"
 constexpr Str back_text = 648;   // "Back"
@@ -49,7 +50,7 @@ ku::tree::Element ready_page(const wc::CycKey& key, const windows::cyclopedia_ar
         case CyclopediaTab::Items: return key.items ? ac::items_page(*key.items) : empty();
         case CyclopediaTab::Bestiary: return key.bestiary ? ac::bestiary_page(*key.bestiary, art) : empty();
         case CyclopediaTab::Archive: return key.archive ? ac::archive_page(*key.archive) : empty();
-        case CyclopediaTab::Charms: return key.charms ? ac::charms_page(*key.charms) : empty();
+        case CyclopediaTab::Charms: return key.charms ? ac::charms::charms_page(*key.charms, art) : empty();
         case CyclopediaTab::Houses: return key.houses ? ac::houses_page(*key.houses) : empty();
     }
     return empty();
@@ -76,7 +77,7 @@ ku::tree::RootSpec cyclopedia_root(const wc::CycKey& key, const windows::cyclope
                     .child(std::move(strip).left(kw::to_parent(kw::Edge::Left, 0)).top(kw::to_parent(kw::Edge::Top, 0)))
                     .child(kw::placed(std::move(page), 0, wc::page_top, wc::page_width, wc::page_height));
     // 3. The window, painted by the modal band with the cyclopedia's painter.
-    auto window = kw::window::Window::make(root_name)
+    auto window = kw::window::Window::make(window_root_name)
                       .titled(Text(title_text))
                       .with_close()
                       .on_close(wc::cyc_msg(Tag::CloseWindow))
@@ -86,6 +87,9 @@ ku::tree::RootSpec cyclopedia_root(const wc::CycKey& key, const windows::cyclope
     // 4. The footer: the page's own items, a spacer, the page's items on the right, then Back.
     if (key.state == PageState::Ready) {
         for (auto& item : ac::footer_start(key)) window = std::move(window).button(std::move(item));
+        if (key.charms) {
+            for (auto& item : ac::charms::footer_buttons(*key.charms)) window = std::move(window).button(std::move(item));
+        }
     }
     window = std::move(window).button(kw::flex::Row{}.width(Size::fill(1)).height(Size::fixed(1)));
     if (key.state == PageState::Ready) {
@@ -136,7 +140,10 @@ std::optional<wc::CycKey> ClientApp::cyclopedia_key() const {
             if (ready) key.bestiary = bestiary_key();
             break;
         case CyclopediaTab::Charms:
-            if (ready) key.charms = wc::CharmsKey{};
+            if (ready) {
+                key.charms = ac::charms::charms_key(ui.charms, cache);
+                if (this->ui.tree) ac::charms::wrap(*key.charms, this->ui.tree->metrics);
+            }
             break;
         case CyclopediaTab::Houses: key.houses = wc::HousesKey{}; break;
     }
@@ -153,36 +160,38 @@ void ClientApp::sync_cyclopedia_root(bool inert) {
     // 2. Another window of the client stands over the cyclopedia.
     constexpr std::uint8_t cyclopedia_toggle = 15;
     const bool busy = modal_open_except(cyclopedia_toggle);
-    if (!key && !state.window_key && (ui.state != ui_host::UiSlot::State::Ready || !ui.tree->is_open(root_name))) {
+    if (!key && !state.window_key && (ui.state != ui_host::UiSlot::State::Ready || !ui.tree->is_open(window_root_name))) {
         refresh_cyclopedia_hits();
         return;
     }
     // 3. Rebuilt only when the key changed (or the root went); a rebuild closes the window's pop-up menus.
     with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
         if (!key && !state.window_key) {
-            tree.close(root_name);
-        } else if (key != state.window_key || (key && !tree.is_open(root_name))) {
+            tree.close(window_root_name);
+        } else if (key != state.window_key || (key && !tree.is_open(window_root_name))) {
             for (const auto menu : popup_menus) tree.close(menu);
             state.window_key = key;
             if (!key) {
-                tree.close(root_name);
+                tree.close(window_root_name);
                 spdlog::info("cyclopedia: window closed");
             } else {
                 tree.open(cyclopedia_root(*key, app.cyclopedia_art));
-                tree.frame_root(root_name, ku::AppRef(std::as_const(app)), app.clock.now());
-                app::dialogs::log_window_shown(tree, root_name);
+                tree.frame_root(window_root_name, ku::AppRef(std::as_const(app)), app.clock.now());
+                app::dialogs::log_window_shown(tree, window_root_name);
                 // Where its page area and its Retry stand, for whoever drives the window from outside ("-" when
                 // there is none).
                 const auto page = fmt::format("tabs/{}", wc::page_name(key->tab));
                 spdlog::info("cyclopedia: window shown tab={} state={} page={} retry={}", static_cast<int>(key->tab),
-                             static_cast<int>(key->state), app::dialogs::part_rect_text(tree, root_name, page),
-                             app::dialogs::part_rect_text(tree, root_name, page + "/state/retry"));
+                             static_cast<int>(key->state), app::dialogs::part_rect_text(tree, window_root_name, page),
+                             app::dialogs::part_rect_text(tree, window_root_name, page + "/state/retry"));
+                ac::charms::log_window_parts(tree);
             }
         }
         // 4. Inert for the keys it lets pass, and under another window.
-        if (tree.is_open(root_name)) tree.set_inert(root_name, inert || busy);
+        if (tree.is_open(window_root_name)) tree.set_inert(window_root_name, inert || busy);
         state.archive.filter_menu_open = tree.is_open("cyc_filter_menu");
-        // (The charm and house confirm dialogs join here with their controllers.)
+        ac::charms::sync_charm_confirm(app, tree, key.has_value());
+        // (The house confirm dialog joins here with its controller.)
     });
     refresh_cyclopedia_hits();
 }

@@ -84,6 +84,9 @@ std::optional<vandel::input::TakerResult> search_keys(ClientApp& app, const kemu
         case CyclopediaTab::Archive:
             return plain_search(ui.archive.search_focus, ui.archive.search, ui.archive.list_scroll, typed, backspace);
         case CyclopediaTab::Charms:
+            // The creature search; while a price waits for confirmation the dialog has the keys.
+            if (ui.charms.quote) return std::nullopt;
+            return plain_search(ui.charms.search_focus, ui.charms.search, ui.charms.creatures_offset, typed, backspace);
         case CyclopediaTab::Houses: return std::nullopt;
     }
     return std::nullopt;

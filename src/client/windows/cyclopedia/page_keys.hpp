@@ -103,7 +103,18 @@ struct BestiaryKey {
     bool operator==(const BestiaryKey&) const = default;
 };
 
+// The charms page: the selected category's catalogue rows, the selected charm's row (from either category), a
+// copy of the charm state, the selection, whether a mutation is pending, and the selected description wrapped
+// into display lines.
 struct CharmsKey {
+    std::vector<std::string> lines;
+    std::vector<kemu::game::cyclopedia::charms::CharmRow> rows;
+    std::optional<kemu::game::cyclopedia::charms::CharmRow> selected;
+    std::optional<kemu::game::cyclopedia::charms::CharmState> state;
+    std::uint8_t tab = 0;
+    bool pending = false;
+    std::optional<kemu::game::cyclopedia::charms::CharmKey> selected_key;
+    std::uint8_t grade = 0;
     bool operator==(const CharmsKey&) const = default;
 };
 

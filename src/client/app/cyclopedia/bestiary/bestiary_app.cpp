@@ -23,7 +23,7 @@ using Tag = ui_host::CyclopediaMsg::Tag;
 
 constexpr std::string_view tracked_record = "bestiary_tracked";
 constexpr std::uint32_t tracker_toggle = 8;
-constexpr std::uint16_t assign_minor_text = 652, assign_major_text = 653;
+constexpr std::uint16_t assign_minor_text = 652, assign_major_text = 653, clear_minor_text = 654, clear_major_text = 655;
 
 const ab::Rows& no_rows() {
     static const ab::Rows none;
@@ -130,13 +130,26 @@ wc::BestiaryKey ClientApp::bestiary_key() const {
     return ab::bestiary_key(b, rows, cyclopedia.cache.thresholds, charms);
 }
 
-wc::CharmButtons ClientApp::bestiary_charm_buttons(std::string_view, bool, bool) const {
-    // No controller state yet: both buttons offer to assign and stay disabled.
-    return wc::CharmButtons{{false, assign_minor_text}, {false, assign_major_text}};
+wc::CharmButtons ClientApp::bestiary_charm_buttons(std::string_view name, bool minor_open, bool major_open) const {
+    // The charm controller says what each category holds on the creature; the stage says what may be assigned.
+    const auto button = [&](std::uint8_t category, bool open, std::uint16_t assign, std::uint16_t clear) {
+        const auto held = app::cyclopedia::charms::creature_charm_button(cyclopedia.cache, name, std::nullopt, category);
+        const bool assigned = held.assigned.has_value();
+        return wc::CharmButton{open || assigned, assigned ? clear : assign};
+    };
+    return wc::CharmButtons{button(1, minor_open, assign_minor_text, clear_minor_text),
+                            button(0, major_open, assign_major_text, clear_major_text)};
 }
 
 void ClientApp::bestiary_charm(std::uint8_t category) {
-    spdlog::debug("bestiary: charm button without a charm controller category={}", category);
+    const auto& b = cyclopedia.ui.bestiary;
+    std::optional<std::string> name;
+    if (const auto id = b.view.creature()) {
+        const auto& rows = cached_rows(*this);
+        const auto row = std::ranges::find(rows, *id, &kemu::game::cyclopedia::BestiaryRow::id);
+        if (row != rows.end()) name = kemu::ui::case_mapping::lower(row->name);
+    }
+    press_creature_charm(std::move(name), category);
 }
 
 void ClientApp::ensure_bestiary_tracked() {

@@ -1,4 +1,4 @@
-#include "ui/case_mapping.hpp"
+#include "base/case_mapping.hpp"
 
 #include <spdlog/spdlog.h>
 #include <unicode/ucasemap.h>
@@ -12,7 +12,7 @@
 
 #include "base/shared_library.hpp"
 
-namespace kemu::ui::case_mapping {
+namespace kemu::base::case_mapping {
 
 namespace {
 
@@ -28,14 +28,14 @@ struct Icu {
 
 template <class F>
 bool bind(void* library, const char* name, F& function) {
-    return base::bind_symbol(library, (std::string(name) + "_" U_ICU_VERSION_SHORT).c_str(), function);
+    return ::kemu::base::bind_symbol(library, (std::string(name) + "_" U_ICU_VERSION_SHORT).c_str(), function);
 }
 
 // Loaded on the first text that needs it, from any thread; null when ICU cannot be loaded.
 const Icu* icu() {
     static const Icu* const loaded = []() -> const Icu* {
         std::string why;
-        void* library = base::open_shared_library("libicuuc.so." U_ICU_VERSION_SHORT, why);
+        void* library = ::kemu::base::open_shared_library("libicuuc.so." U_ICU_VERSION_SHORT, why);
         if (library == nullptr) {
             spdlog::warn("ui: ICU could not be loaded; texts keep their case e={}", why);
             return nullptr;
@@ -89,4 +89,4 @@ std::string map_case(std::string_view text, bool to_upper) {
 std::string upper(std::string_view text) { return map_case(text, true); }
 std::string lower(std::string_view text) { return map_case(text, false); }
 
-}  // namespace kemu::ui::case_mapping
+}  // namespace kemu::base::case_mapping

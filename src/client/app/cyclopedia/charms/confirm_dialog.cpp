@@ -1,0 +1,154 @@
+// The charm confirm dialog "cyc_charm_confirm": what the held quote will do and cost, Cancel and the button that
+// commits it, the controller's status under them; centred over the cyclopedia window and rebuilt only when its
+// key changes. UI thread.
+
+#include "client/app/client_app.hpp"
+
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+
+#include "client/app/cyclopedia/charms/page.hpp"
+#include "client/app/dialogs/keyed_root.hpp"
+#include "client/windows/cyclopedia/cyclopedia.hpp"
+#include "ui/format.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/flex.hpp"
+#include "ui/widgets/label.hpp"
+#include "ui/widgets/modal.hpp"
+#include "ui/widgets/window.hpp"
+
+namespace vandel::app::cyclopedia::charms {
+
+namespace {
+
+namespace ku = kemu::ui;
+namespace kw = kemu::ui::widgets;
+using ku::layout::Size;
+using ku::strings::Str;
+using ku::strings::Text;
+using kw::label::Label;
+using kw::label::Tone;
+using Tag = ui_host::CyclopediaMsg::Tag;
+
+constexpr std::string_view dialog_name = "cyc_charm_confirm";
+constexpr float dialog_width = 340, dialog_height = 90, dialog_height_with_status = 108;
+
+Text cost_text(const kc::CharmCost& cost) {
+    const std::string amount = ku::format::amount(cost.amount);
+    switch (cost.currency) {
+        case kc::CharmCurrency::Points: return Text::fmt(774, {{"amount", amount}});
+        case kc::CharmCurrency::Echoes: return Text::fmt(759, {{"amount", amount}});
+        case kc::CharmCurrency::Gold: break;
+    }
+    return Text::literal(ku::format::gold(cost.amount));
+}
+
+ku::tree::Element text(Text t, Tone tone, std::string_view name = {}) {
+    auto label = Label::of(std::move(t)).text_size(10).tone(tone);
+    if (!name.empty()) return std::move(label).named(name);
+    return label;
+}
+
+struct Wording {
+    Str title = 0;
+    Str button = 0;
+    bool danger = false;
+};
+
+Wording wording(const kc::CharmAction& action) {
+    struct Visit {
+        Wording operator()(const kc::CharmAction::Purchase& p) const { return {p.next_grade <= 1 ? Str{777} : Str{778}, p.next_grade <= 1 ? Str{784} : Str{785}, false}; }
+        Wording operator()(const kc::CharmAction::Assign&) const { return {779, 786, false}; }
+        Wording operator()(const kc::CharmAction::Clear&) const { return {780, 787, true}; }
+        Wording operator()(const kc::CharmAction::Reset&) const { return {781, 789, true}; }
+    };
+    return std::visit(Visit{}, action.value);
+}
+
+}  // namespace
+
+ku::tree::RootSpec charm_confirm_root(const CharmConfirmKey& key) {
+    const auto& action = key.quote.action;
+    const Wording words = wording(action);
+    // 1. The sentence, its names and price set apart by their tones.
+    auto question = kw::flex::Row{}.named("question");
+    const auto add = [&](ku::tree::Element e) { question = std::move(question).child(std::move(e)); };
+    const auto charm = [&] { return text(Text::literal(key.charm_name), Tone::White, "charm"); };
+    const auto cost = [&] { return text(cost_text(key.quote.cost), Tone::Gold, "cost"); };
+    if (const auto* p = std::get_if<kc::CharmAction::Purchase>(&action.value)) {
+        add(text(Text::fmt(766, {{"grade", std::to_string(p->next_grade)}}), Tone::Normal));
+        add(charm());
+        add(text(Text(772), Tone::Normal));
+    } else if (std::holds_alternative<kc::CharmAction::Assign>(action.value)) {
+        add(text(Text(767), Tone::Normal));
+        add(charm());
+        add(text(Text(771), Tone::Normal));
+        add(text(Text::literal(key.creature_name), Tone::White, "creature"));
+        add(text(Text(772), Tone::Normal));
+    } else if (std::holds_alternative<kc::CharmAction::Clear>(action.value)) {
+        add(text(Text(768), Tone::Normal));
+        add(charm());
+        add(text(Text(769), Tone::Normal));
+    } else {
+        add(text(Text(770), Tone::Normal));
+    }
+    add(cost());
+    add(text(Text(773), Tone::Normal));
+    // 2. The note: the echoes a purchase yields, and that nothing is spent before the button is pressed.
+    auto note = kw::flex::Row{}.named("note").height(Size::fixed(18));
+    if (std::holds_alternative<kc::CharmAction::Purchase>(action.value) && key.echo_reward != 0) {
+        note = std::move(note).child(text(Text::fmt(775, {{"amount", ku::format::amount(key.echo_reward)}}), Tone::Muted));
+    }
+    const std::string button_text(ku::strings::en(words.button));
+    note = std::move(note).child(text(Text::fmt(776, {{"button", button_text}}), Tone::Muted));
+    auto body = kw::flex::Column{}.named("body").child(std::move(question)).child(std::move(note));
+    // 3. The controller's status, when there is one.
+    if (key.status) {
+        body = std::move(body).child(
+            Label::of(Text::literal(*key.status)).text_size(10).tone(Tone::Red).named("notice").size(Size::fixed(328), Size::fixed(36)));
+    }
+    const float height = key.status ? dialog_height_with_status : dialog_height;
+    const auto cancel = windows::cyclopedia::cyc_msg(Tag::DropCharmQuote);
+    auto window = kw::window::Window::make(dialog_name)
+                      .titled(Text(words.title))
+                      .on_close(cancel)
+                      .width(Size::fixed(dialog_width))
+                      .height(Size::fixed(height))
+                      .with_body(std::move(body))
+                      .button(kw::button::Button::label(Text(16), cancel).named("cancel"))
+                      .button(kw::button::Button::label(Text(words.button), windows::cyclopedia::cyc_msg(Tag::ConfirmCharmAction))
+                                  .named("confirm")
+                                  .style(words.danger ? kw::button::ButtonStyle::Danger : kw::button::ButtonStyle::Primary)
+                                  .disabled([](const ClientApp& app) {
+                                      const auto& c = app.cyclopedia;
+                                      return !charm_controls(c.ui.charms, c.cache, ready(c.ui.charms, c.cache)).confirm;
+                                  }));
+    // 4. Centred over the cyclopedia window when its rectangle is known.
+    kw::modal::Modal modal{std::move(window), std::string("cyclopedia"), cancel, std::nullopt, true};
+    if (key.rect) {
+        modal.position = std::pair{std::round((key.rect->w - dialog_width) / 2 + key.rect->x),
+                                   std::round((key.rect->h - height) / 2 + key.rect->y)};
+    }
+    return kw::modal::Modal::root(std::move(modal));
+}
+
+void sync_charm_confirm(ClientApp& app, ku::tree::Ui& tree, bool window_open) {
+    auto& ui = app.cyclopedia.ui.charms;
+    std::optional<CharmConfirmKey> key;
+    if (window_open) key = confirm_key(ui, app.cyclopedia.cache, tree.logical_rect("cyclopedia"));
+    if (key == ui.confirm_shown && (!key || tree.is_open(dialog_name))) return;
+    ui.confirm_shown = key;
+    if (!key) {
+        tree.close(dialog_name);
+        return;
+    }
+    tree.close(dialog_name);
+    tree.open(charm_confirm_root(*key));
+    tree.frame_root(dialog_name, ku::AppRef(std::as_const(app)), app.clock.now());
+    app::dialogs::log_window_shown(tree, dialog_name);
+    spdlog::info("charms: confirm shown confirm={}", app::dialogs::part_rect_text(tree, dialog_name, "confirm"));
+}
+
+}  // namespace vandel::app::cyclopedia::charms

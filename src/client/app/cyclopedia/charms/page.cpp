@@ -1,0 +1,364 @@
+// The charms page: category tabs and counters, the selected charm's detail with its grade cards and purchase
+// button, the assign group with the creature search and list, the card grid, and the footer's notice, Retry Same
+// and Refresh. UI thread.
+
+#include "client/app/client_app.hpp"
+
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+
+#include "client/app/cyclopedia/charms/page.hpp"
+#include "client/app/dialogs/keyed_root.hpp"
+#include "client/windows/cyclopedia/cyclopedia.hpp"
+#include "client/windows/cyclopedia/well.hpp"
+#include "ui/format.hpp"
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/card.hpp"
+#include "ui/widgets/field/field.hpp"
+#include "ui/widgets/flex.hpp"
+#include "ui/widgets/group.hpp"
+#include "ui/widgets/image.hpp"
+#include "ui/widgets/label.hpp"
+#include "ui/widgets/placed.hpp"
+
+namespace vandel::app::cyclopedia::charms {
+
+namespace {
+
+namespace ku = kemu::ui;
+namespace kw = kemu::ui::widgets;
+namespace wc = windows::cyclopedia;
+namespace art_ = windows::cyclopedia_art;
+using ku::layout::Size;
+using ku::strings::Str;
+using ku::strings::Text;
+using ku::tree::Element;
+using kw::label::Label;
+using kw::label::Tone;
+using Tag = ui_host::CyclopediaMsg::Tag;
+
+constexpr float card_w = 224, card_h = 54, cards_w = 688;
+
+Element label(Text text, Tone tone, std::int8_t size = 10) { return Label::of(std::move(text)).text_size(size).tone(tone); }
+
+std::shared_ptr<const ku::art::PixelArt> shared(const art_::Art& a) {
+    if (!a) return nullptr;
+    return std::make_shared<const ku::art::PixelArt>(*a);
+}
+
+Element image(const art_::Art& a, std::string_view fallback = {}) { return kw::image::Image::of(shared(a), fallback); }
+
+// A caption in tone 2 and its value, side by side.
+Element pair(Str caption, Text value, Tone tone, std::string_view key) {
+    return kw::flex::Row{}.keyed(key).gap(4).child(label(Text(caption), Tone::Muted)).child(
+        Label::of(std::move(value)).text_size(10).tone(tone).keyed("value"));
+}
+
+// A label centred in 104 px.
+Element centred(Element l) {
+    return kw::flex::Row{}
+        .width(Size::fixed(104))
+        .child(kw::flex::Row{}.width(Size::fill(1)))
+        .child(std::move(l))
+        .child(kw::flex::Row{}.width(Size::fill(1)));
+}
+
+// A charm's picture, 34 x 34; empty without art.
+Element rune(const art_::CyclopediaArt& art, kc::CharmKey key) {
+    const auto* picture = art.charms.rune(kc::name(key));
+    return kw::image::Image::of(picture ? std::make_shared<const ku::art::PixelArt>(*picture) : nullptr, {});
+}
+
+std::uint8_t owned_grade(const std::optional<kc::CharmState>& state, kc::CharmKey key) { return state ? state->owned(key) : 0; }
+
+CharmControls controls(const ClientApp& app) {
+    const auto& c = app.cyclopedia;
+    return charm_controls(c.ui.charms, c.cache, ready(c.ui.charms, c.cache));
+}
+
+const CharmsUi& ui_of(const ClientApp& app) { return app.cyclopedia.ui.charms; }
+
+// The number of card rows and description lines of the page key the window was last built from.
+std::size_t built_rows(const ClientApp& app) {
+    const auto& key = app.cyclopedia.ui.window_key;
+    return key && key->charms ? key->charms->rows.size() : 0;
+}
+std::size_t built_lines(const ClientApp& app) {
+    const auto& key = app.cyclopedia.ui.window_key;
+    return key && key->charms ? key->charms->lines.size() : 0;
+}
+
+float cards_content_h(const ClientApp& app) {
+    const std::size_t n = built_rows(app);
+    return n == 0 ? 0.0f : static_cast<float>((n + 2) / 3) * card_pitch + 4;
+}
+float cards_scroll(const ClientApp& app) {
+    const float max = std::max(cards_content_h(app) - cards_view, 0.0f);
+    return std::min(max, std::max(0.0f, ui_of(app).cards_offset));
+}
+float description_scroll(const ClientApp& app) {
+    const float max = std::max(line_pitch * static_cast<float>(built_lines(app)) - description_view, 0.0f);
+    return std::min(max, std::max(0.0f, ui_of(app).description_offset));
+}
+std::vector<EligibleCreature> creatures_of(const ClientApp& app) { return charm_creatures(ui_of(app), app.cyclopedia.cache); }
+float creatures_scroll(const ClientApp& app) {
+    const float max = std::max(creature_pitch * static_cast<float>(creatures_of(app).size()) - creatures_view, 0.0f);
+    return std::min(max, std::max(ui_of(app).creatures_offset, 0.0f));
+}
+
+ku::Msg msg(Tag tag, ui_host::CyclopediaMsg::Payload payload = {}) { return wc::cyc_msg(tag, std::move(payload)); }
+
+Element charm_card(const kc::CharmRow& row, const std::optional<kc::CharmState>& state, const art_::CyclopediaArt& art) {
+    const auto holder = assignment_name(state ? &*state : nullptr, row.key);
+    const kc::CharmKey key = row.key;
+    return kw::card::Card{}
+        .keyed(kc::name(row.key))
+        .size(Size::fixed(card_w), Size::fixed(card_h))
+        .selected([key](const ClientApp& app) { return ui_of(app).selected == key; })
+        .on_click(msg(Tag::SelectCharm, std::uint64_t{static_cast<std::uint8_t>(row.key)}))
+        .child(kw::placed(rune(art, row.art_key), 5, 10, 34, 34))
+        .child(kw::pinned(Label::of(Text::literal(row.name)).text_size(12).tone(Tone::White).named("name"), 46, 7))
+        .child(kw::pinned(Label::of(Text::fmt(757, {{"grade", std::to_string(owned_grade(state, row.key))}})).text_size(10).tone(Tone::Bright).named("grade"), 46, 23))
+        .child(kw::placed(Label::of(holder ? Text::literal(*holder) : Text(764)).text_size(10).tone(holder ? Tone::Normal : Tone::Muted).named("holder"),
+                          46, 37, 170, 14));
+}
+
+// The cards of the rows in view, rebuilt when the clamped offset changes.
+Element card_grid(const std::vector<kc::CharmRow>& rows, const std::optional<kc::CharmState>& state,
+                  const art_::CyclopediaArt& art, float offset) {
+    auto grid = kw::flex::Column{}.size(Size::fixed(cards_w), Size::fixed(cards_view));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const float y = std::floor(static_cast<float>(i / 3)) * card_pitch + 4 - offset;
+        if (y >= cards_view || y + card_h <= 0) continue;
+        grid = std::move(grid).child(kw::placed(charm_card(rows[i], state, art), 4 + 228 * static_cast<float>(i % 3), y, card_w, card_h));
+    }
+    return grid;
+}
+
+Text price(const kc::CharmGrade& g) {
+    const std::string amount = ku::format::amount(g.cost);
+    switch (g.currency) {
+        case kc::CharmCurrency::Gold: return Text::literal(ku::format::gold(g.cost));
+        case kc::CharmCurrency::Echoes: return Text::fmt(759, {{"amount", amount}});
+        case kc::CharmCurrency::Points: break;
+    }
+    return Text::fmt(758, {{"amount", amount}});
+}
+
+Element grade_card(const kc::CharmRow& row, const kc::CharmGrade& g, std::uint8_t owned, bool selected, const art_::CyclopediaArt& art) {
+    const auto& grades = art.charms.grades;
+    auto card = kw::card::Card{}
+                    .keyed(std::uint64_t{g.grade})
+                    .size(Size::fixed(104), Size::fixed(98))
+                    .selected_const(selected)
+                    .on_click(msg(Tag::SelectGrade, std::uint64_t{g.grade}))
+                    .child(kw::pinned(image(grades[std::clamp<std::size_t>(g.grade, 1, 3) - 1]), 29, 4))
+                    .child(kw::pinned(rune(art, row.art_key), 41, 16));
+    if (selected) card = std::move(card).child(kw::pinned(image(art.charms.grade_border), 28, 3));
+    card = std::move(card)
+               .child(kw::pinned(centred(Label::of(Text::fmt(756, {{"grade", std::to_string(g.grade)}})).text_size(10).tone(Tone::White).named("grade")), 0, 54))
+               .child(kw::pinned(centred(Label::of(price(g)).text_size(10).tone(Tone::Bright).named("cost")), 0, 66));
+    if (g.echo_reward != 0) {
+        auto echoes = kw::flex::Row{}.gap(4).child(image(art.charms.categories[2])).child(
+            Label::of(Text::fmt(760, {{"amount", ku::format::amount(g.echo_reward)}})).text_size(10).tone(Tone::Bright).named("echoes"));
+        card = std::move(card).child(kw::pinned(kw::flex::Row{}
+                                                    .width(Size::fixed(104))
+                                                    .child(kw::flex::Row{}.width(Size::fill(1)))
+                                                    .child(std::move(echoes))
+                                                    .child(kw::flex::Row{}.width(Size::fill(1))),
+                                                0, 78));
+    }
+    if (g.grade <= owned) card = std::move(card).child(kw::pinned(image(art.check_mark, "\u2713").named("owned"), 4, 3));
+    return card;
+}
+
+Element detail_group(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
+    auto column = kw::flex::Column{}.size(Size::fixed(340), Size::fixed(210));
+    if (!key.selected) {
+        column = std::move(column).child(kw::pinned(label(Text(755), Tone::Normal).named("pick"), 10, 35));
+        return kw::group::Group{}.named("detail").size(Size::fixed(340), Size::fixed(210)).child(std::move(column));
+    }
+    const auto& row = *key.selected;
+    const std::uint8_t owned = owned_grade(key.state, row.key);
+    auto lines = key.lines;
+    auto description = wc::well(
+        "description", [](float n) { return wc::cyc_msg(Tag::CharmDescriptionScroll, n); },
+        [](float px) { return wc::cyc_msg(Tag::CharmDescriptionScrollTo, px); },
+        [n = lines.size()](const ClientApp& app) {
+            return wc::WellMetrics{description_scroll(app), description_view, static_cast<float>(n) * line_pitch};
+        },
+        [](const ClientApp& app) { return description_scroll(app); },
+        [lines](const ClientApp& app) -> Element {
+            const float offset = description_scroll(app);
+            auto box = kw::flex::Column{}.size(Size::fixed(284), Size::fixed(description_view));
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const float y = line_pitch * static_cast<float>(i) - offset;
+                if (y >= description_view || y + line_pitch <= 0) continue;
+                box = std::move(box).child(kw::pinned(Label::of(Text::literal(lines[i])).text_size(10).tone(Tone::Normal).keyed(i), 0, y + 3));
+            }
+            return box;
+        },
+        284, description_view);
+    auto grades = kw::flex::Row{}.named("grades").size(Size::fixed(324), Size::fixed(98));
+    for (std::size_t j = 0; j < row.grades.size(); ++j) {
+        const auto& g = row.grades[j];
+        grades = std::move(grades).child(kw::placed(grade_card(row, g, owned, g.grade == key.grade, art), 108 * static_cast<float>(j), 0, 104, 98));
+    }
+    column = std::move(column)
+                 .child(kw::pinned(Label::of(Text::literal(row.name)).text_size(16).tone(Tone::White).bold().named("name"), 8, 6))
+                 .child(kw::placed(std::move(rune(art, row.art_key)), 8, 28, 34, 34))
+                 .child(kw::pinned(std::move(description), 48, 28))
+                 .child(kw::placed(std::move(grades), 8, 80, 324, 98))
+                 .child(kw::pinned(pair(761, Text::fmt(762, {{"grade", std::to_string(owned)}}), Tone::Bright, "owned"), 8, 186));
+    if (std::ranges::any_of(row.grades, [&](const auto& g) { return g.grade == key.grade; })) {
+        Element purchase = kw::button::Button::label(Text(owned == 0 ? Str{784} : Str{785}), msg(Tag::PurchaseCharm))
+                               .named("purchase")
+                               .style(kw::button::ButtonStyle::Primary)
+                               .button_height(20)
+                               .disabled([](const ClientApp& app) { return !controls(app).purchase; });
+        purchase.common.layout.right = kw::to_parent(ku::layout::Edge::Right, 8);
+        purchase.common.layout.top = kw::to_parent(ku::layout::Edge::Top, 182);
+        column = std::move(column).child(std::move(purchase));
+    }
+    return kw::group::Group{}.named("detail").size(Size::fixed(340), Size::fixed(210)).child(std::move(column));
+}
+
+Element creature_rows(const ClientApp& app) {
+    const auto creatures = creatures_of(app);
+    if (creatures.empty()) return label(Text(765), Tone::Muted).named("empty");
+    const float offset = creatures_scroll(app);
+    auto column = kw::flex::Column{}.size(Size::fixed(326), Size::fixed(creatures_view));
+    for (std::size_t i = 0; i < creatures.size(); ++i) {
+        const float y = creature_pitch * static_cast<float>(i) - offset;
+        if (y <= -creature_pitch || y >= creatures_view) continue;
+        const auto& c = creatures[i];
+        auto row = kw::card::Card{}
+                       .keyed(i)
+                       .row()
+                       .gap(6)
+                       .align(ku::layout::Align::Center)
+                       .selected([monster = c.monster](const ClientApp& app) { return ui_of(app).picked_creature == monster; })
+                       .on_click(msg(Tag::SelectCreature, std::uint64_t{c.id}))
+                       .child(label(Text::literal(c.name), Tone::Normal));
+        column = std::move(column).child(kw::placed(std::move(row), 0, y, 317, creature_pitch - 2));
+    }
+    return column;
+}
+
+Element assign_group(const wc::CharmsKey& key) {
+    auto column = kw::flex::Column{}.size(Size::fixed(342), Size::fixed(210));
+    if (key.selected) {
+        const auto holder = assignment_name(key.state ? &*key.state : nullptr, key.selected->key);
+        const std::uint64_t clear_gold = key.state ? key.state->clear_gold : 0, reset_gold = key.state ? key.state->reset_gold : 0;
+        Element search = kw::field::Field{}
+                             .text(kw::bound<std::string>([](const ClientApp& app) { return ui_of(app).search; }))
+                             .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ClientApp& app) -> std::optional<kw::field::Selection> {
+                                                const auto& ui = ui_of(app);
+                                                if (!ui.search_focus) return std::nullopt;
+                                                return kw::field::Selection{ui.search.size(), ui.search.size()};
+                                            }),
+                                            msg(Tag::FocusCreatureSearch))
+                             .search(msg(Tag::ClearCreatureSearch))
+                             .named("search");
+        auto creatures = wc::well(
+            "creatures", [](float n) { return wc::cyc_msg(Tag::CharmCreaturesScroll, n); },
+            [](float px) { return wc::cyc_msg(Tag::CharmCreaturesScrollTo, px); },
+            [](const ClientApp& app) {
+                return wc::WellMetrics{creatures_scroll(app), creatures_view, creature_pitch * static_cast<float>(creatures_of(app).size())};
+            },
+            [](const ClientApp& app) { return std::pair{creatures_scroll(app), creatures_of(app)}; }, creature_rows, 326, creatures_view);
+        column = std::move(column)
+                     .child(kw::pinned(pair(763, holder ? Text::literal(*holder) : Text(764), holder ? Tone::White : Tone::Muted, "assigned"), 8, 8))
+                     .child(kw::placed(std::move(search), 8, 22, 326, 20))
+                     .child(kw::pinned(std::move(creatures), 8, 48))
+                     .child(kw::placed(kw::button::Button::label(Text(786), msg(Tag::AssignCharm))
+                                           .named("assign")
+                                           .style(kw::button::ButtonStyle::Primary)
+                                           .button_height(20)
+                                           .disabled([](const ClientApp& app) { return !controls(app).assign; }),
+                                       8, 158, 96, 20))
+                     .child(kw::placed(kw::button::Button::label(Text::fmt(788, {{"gold", ku::format::gold(clear_gold)}}), msg(Tag::ClearCharm))
+                                           .named("clear")
+                                           .style(kw::button::ButtonStyle::Danger)
+                                           .button_height(20)
+                                           .disabled([](const ClientApp& app) { return !controls(app).clear; }),
+                                       110, 158, 224, 20))
+                     .child(kw::placed(kw::button::Button::label(Text::fmt(790, {{"gold", ku::format::gold(reset_gold)}}), msg(Tag::ResetCharms))
+                                           .named("reset")
+                                           .style(kw::button::ButtonStyle::Danger)
+                                           .button_height(20)
+                                           .disabled([](const ClientApp& app) { return !controls(app).reset; }),
+                                       8, 184, 326, 20));
+    }
+    return kw::group::Group{}.named("assign").size(Size::fixed(342), Size::fixed(210)).child(std::move(column));
+}
+
+}  // namespace
+
+Element charms_page(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
+    auto page = kw::flex::Column{}.named(wc::page_name(wc::CyclopediaTab::Charms)).size(Size::fixed(wc::page_width), Size::fixed(wc::page_height));
+    // 1. The category tabs.
+    auto categories = kw::flex::Row{}.named("categories").gap(2);
+    for (std::uint8_t i = 0; i < 2; ++i) {
+        categories = std::move(categories).child(
+            kw::button::Button::toggle("", Text(static_cast<Str>(782 + i)), [i](const ClientApp& app) { return ui_of(app).tab == i; })
+                .keyed(std::uint64_t{i})
+                .on_click(msg(Tag::CharmCategory, std::uint64_t{i}))
+                .size(Size::fixed(150), Size::fixed(34)));
+    }
+    page = std::move(page).child(kw::pinned(std::move(categories), 0, 0));
+    // 2. The counters, or the wait for the state.
+    if (!key.state) {
+        page = std::move(page).child(kw::pinned(label(Text(754), Tone::Muted).named("waiting"), 315, 10));
+    } else {
+        const auto& s = *key.state;
+        const auto slash = [](std::string a, std::string b) { return Text::literal(a + " / " + b); };
+        page = std::move(page)
+                   .child(kw::pinned(image(art.bestiary.bonus_points), 315, 12))
+                   .child(kw::pinned(pair(751, slash(ku::format::amount(s.available_points), ku::format::amount(s.earned_points)), Tone::Bright, "points"), 330, 10))
+                   .child(kw::pinned(image(art.charms.categories[2]), 426, 11))
+                   .child(kw::pinned(pair(752, slash(ku::format::amount(s.echoes), ku::format::amount(s.earned_echoes)), Tone::Bright, "echoes"), 442, 10))
+                   .child(kw::pinned(pair(753, slash(std::to_string(s.active_count), std::to_string(s.active_limit)), Tone::Bright, "active"), 536, 10));
+    }
+    // 3. The two groups and the card grid.
+    auto rows = key.rows;
+    auto state = key.state;
+    auto grid = wc::well(
+        "cards", [](float n) { return wc::cyc_msg(Tag::CharmCardsScroll, n); }, [](float px) { return wc::cyc_msg(Tag::CharmCardsScrollTo, px); },
+        [](const ClientApp& app) { return wc::WellMetrics{cards_scroll(app), cards_view, cards_content_h(app)}; },
+        [](const ClientApp& app) { return cards_scroll(app); },
+        [rows = std::move(rows), state = std::move(state), &art](const ClientApp& app) { return card_grid(rows, state, art, cards_scroll(app)); },
+        cards_w, cards_view);
+    return std::move(page)
+        .child(kw::placed(detail_group(key, art), 0, 40, 340, 210))
+        .child(kw::placed(assign_group(key), 346, 40, 342, 210))
+        .child(kw::pinned(std::move(grid), 0, 256));
+}
+
+void log_window_parts(const ku::tree::Ui& tree) {
+    using app::dialogs::part_rect_text;
+    spdlog::info("charms: window parts tab={} card={} purchase={} retry={} notice={}", part_rect_text(tree, "cyclopedia", "tabs/strip/3"),
+                 part_rect_text(tree, "cyclopedia", "tabs/charms/cards/ember_brand"),
+                 part_rect_text(tree, "cyclopedia", "tabs/charms/detail/purchase"), part_rect_text(tree, "cyclopedia", "retry"),
+                 part_rect_text(tree, "cyclopedia", "notice"));
+}
+
+std::vector<Element> footer_buttons(const wc::CharmsKey& key) {
+    std::vector<Element> items;
+    items.push_back(Label::bound([](const ClientApp& app) { return Text::literal(ui_of(app).status.value_or(std::string())); })
+                        .text_size(10)
+                        .tone(Tone::Normal)
+                        .named("notice")
+                        .width(Size::fixed(480)));
+    if (key.pending) {
+        items.push_back(kw::button::Button::label(Text(792), msg(Tag::RetryCharmOperation))
+                            .named("retry")
+                            .button_height(20)
+                            .disabled([](const ClientApp& app) { return !controls(app).retry; }));
+    }
+    items.push_back(kw::button::Button::label(Text(791), msg(Tag::RequestCharms)).named("refresh").button_height(20));
+    return items;
+}
+
+}  // namespace vandel::app::cyclopedia::charms

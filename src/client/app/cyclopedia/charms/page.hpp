@@ -1,0 +1,32 @@
+#pragma once
+// The charms tab's page, its footer buttons and the confirm dialog, built from their keys and the cyclopedia's
+// art; what follows live state (selection looks, enabled buttons, the search text, the scrolled lists, the
+// notice) is bound to the application and evaluated every frame. UI thread.
+
+#include <vector>
+
+#include "client/app/cyclopedia/charms/keys.hpp"
+#include "client/windows/cyclopedia_art.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel {
+class ClientApp;
+}
+
+namespace vandel::app::cyclopedia::charms {
+
+// The 688 x 434 page "charms": category tabs, counters, the detail and assign groups, the card grid.
+kemu::ui::tree::Element charms_page(const windows::cyclopedia::CharmsKey& key,
+                                    const windows::cyclopedia_art::CyclopediaArt& art);
+// The footer's charm items: the notice line, "Retry Same" while a mutation is pending, and "Refresh".
+std::vector<kemu::ui::tree::Element> footer_buttons(const windows::cyclopedia::CharmsKey& key);
+
+// Logs where the Charms tab, the first card, the purchase and Retry Same buttons stand ("-" for a part not shown),
+// for whoever drives the window from outside.
+void log_window_parts(const kemu::ui::tree::Ui& tree);
+
+kemu::ui::tree::RootSpec charm_confirm_root(const CharmConfirmKey& key);
+// Opens, rebuilds or closes "cyc_charm_confirm" by its key (none while the window is closed).
+void sync_charm_confirm(ClientApp& app, kemu::ui::tree::Ui& tree, bool window_open);
+
+}  // namespace vandel::app::cyclopedia::charms

@@ -1,0 +1,422 @@
+// The charm controller through the application: price requests, which quotes it accepts, confirmation with its
+// journal written before the send, results, the 5 s time-outs while the window is open, Retry Same with the
+// same bytes, the journal restored after a restart, refusals before anything is written or sent, and the
+// button rules and texts the page and the creature page share.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "client/app/client_app.hpp"
+#include "client/persist/paths.hpp"
+#include "client/settings/charm_pending.hpp"
+#include "client/support/persist_env.hpp"
+#include "cyclopedia/cyclopedia_support.hpp"
+
+namespace vandel::testing::charms_controller {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace kemu::game::cyclopedia::charms;
+using kemu::game::cyclopedia::CyclopediaMsg;
+using Tag = ui_host::CyclopediaMsg::Tag;
+namespace ch = app::cyclopedia::charms;
+
+CharmRow row(CharmKey key, CharmCategory category, std::vector<CharmGrade> grades = {{1, 100, CharmCurrency::Points, 0, "g1"},
+                                                                                 {2, 300, CharmCurrency::Points, 5, "g2"},
+                                                                                 {3, 600, CharmCurrency::Gold, 25, "g3"}}) {
+    CharmRow r;
+    r.key = key;
+    r.name = std::string(name(key));
+    r.category = category;
+    r.grades = std::move(grades);
+    r.art_key = key;
+    return r;
+}
+
+CharmState state_at(std::uint64_t revision, std::string hash = "h1") {
+    CharmState s;
+    s.revision = revision;
+    s.catalog_hash = std::move(hash);
+    s.available_points = 500;
+    s.echoes = 10;
+    s.active_limit = 2;
+    s.creatures = {{"rat", 1, "Rat", 3, true, true}, {"cave_spider", 3, "Cave Spider", 2, false, true}};
+    return s;
+}
+
+CharmQuote quote_for(CharmAction action, std::uint64_t revision, bool eligible = true, std::optional<std::string> reason = {},
+                     std::string hash = "h1") {
+    CharmQuote q;
+    q.quote_id = "q-1";
+    q.action = std::move(action);
+    q.expected_revision = revision;
+    q.catalog_hash = std::move(hash);
+    q.cost = {CharmCurrency::Points, 100};
+    q.eligible = eligible;
+    q.reason = std::move(reason);
+    return q;
+}
+
+const CharmAction buy_ember{CharmAction::Purchase{CharmKey::EmberBrand, 1}};
+
+class CharmControllerApp : public CyclopediaApp {
+protected:
+    void SetUp() override {
+        CyclopediaApp::SetUp();
+        app->cyclopedia.ui.open = true;
+        app->cyclopedia.ui.tab = Tab::Charms;
+    }
+    ch::CharmsUi& ui() { return app->cyclopedia.ui.charms; }
+    // The catalogue and a state at `revision`: the controller is ready.
+    void arrive(std::uint64_t revision = 5) {
+        kemu::game::cyclopedia::CharmsPart part;
+        part.v = "h1";
+        part.part = 0;
+        part.of = 1;
+        part.rows = {row(CharmKey::EmberBrand, CharmCategory::Major), row(CharmKey::EchoStrike, CharmCategory::Minor)};
+        answer({CyclopediaMsg{part}, CyclopediaMsg{state_at(revision)}});
+    }
+    std::optional<std::string> journal() { return persist::load_blob_from(persist::char_blob_path("Aurel", "Bea", settings::charm_pending_record)); }
+    std::optional<CharmMutation> journaled() {
+        const auto text = journal();
+        if (!text) return std::nullopt;
+        auto m = settings::decode_charm_pending(*text, "Aurel", "Bea");
+        return m ? *m : std::nullopt;
+    }
+    // Asks a price for buying Ember Brand grade 1 and has it accepted.
+    void hold_quote() {
+        send(Tag::SelectCharm, std::uint64_t{0});
+        send(Tag::PurchaseCharm);
+        ASSERT_EQ(requests(), (std::vector<Request>{{Request::CharmQuote{buy_ember, 5}}}));
+        answer({CyclopediaMsg{quote_for(buy_ember, 5)}});
+        ASSERT_TRUE(ui().quote);
+    }
+    void frame() { app->poll_cyclopedia(clock.now()); }
+};
+
+TEST_F(CharmControllerApp, AcceptsOnlyTheQuoteOfTheOutstandingRequestAtTheCachedRevisionAndCatalogue) {
+    arrive();
+    send(Tag::SelectCharm, std::uint64_t{0});
+    EXPECT_EQ(ui().grade, 1);  // not owned: grade 1
+    send(Tag::PurchaseCharm);
+    EXPECT_EQ(ui().status, "Requesting a price...");
+    ASSERT_EQ(requests().size(), 1u);
+    // Quotes that answer something else are ignored; the request stays outstanding.
+    const CharmQuote ignored[] = {
+        quote_for(CharmAction{CharmAction::Purchase{CharmKey::EmberBrand, 2}}, 5),
+        quote_for(CharmAction{CharmAction::Clear{CharmKey::EmberBrand}}, 5),
+        quote_for(buy_ember, 4),
+        quote_for(buy_ember, 5, true, {}, "h2"),
+    };
+    for (const auto& q : ignored) {
+        answer({CyclopediaMsg{q}});
+        EXPECT_FALSE(ui().quote);
+        EXPECT_TRUE(ui().quote_request);
+    }
+    // The refused ones end the request with their text.
+    struct Refused {
+        std::optional<std::string> reason;
+        std::string text;
+    };
+    const Refused refused[] = {{std::nullopt, "This action is unavailable."}, {"slot_limit", "No active slots available"},
+                               {"odd_code", "This action is unavailable. Refresh to continue."}};
+    for (const auto& r : refused) {
+        send(Tag::PurchaseCharm);
+        answer({CyclopediaMsg{quote_for(buy_ember, 5, false, r.reason)}});
+        EXPECT_FALSE(ui().quote);
+        EXPECT_FALSE(ui().quote_request);
+        EXPECT_EQ(ui().status, r.text);
+    }
+    // The eligible one is held (the dialog shows it) until a newer state makes it stale.
+    send(Tag::PurchaseCharm);
+    answer({CyclopediaMsg{quote_for(buy_ember, 5)}});
+    ASSERT_TRUE(ui().quote);
+    EXPECT_EQ(ui().status, std::nullopt);
+    answer({CyclopediaMsg{state_at(6)}});
+    EXPECT_FALSE(ui().quote);
+    EXPECT_EQ(ui().status, "State changed. Request a new price.");
+}
+
+TEST_F(CharmControllerApp, ConfirmJournalsBeforeSendingAndTheResultEmptiesTheJournal) {
+    arrive();
+    hold_quote();
+    (void)requests();
+    send(Tag::ConfirmCharmAction);
+    const auto sent = requests();
+    ASSERT_EQ(sent.size(), 1u);
+    const auto* mutate = std::get_if<Request::CharmMutate>(&sent[0].value);
+    ASSERT_TRUE(mutate);
+    const auto& m = mutate->mutation;
+    // 24 random bytes as 48 lower-case hexadecimal digits.
+    ASSERT_EQ(m.request_id.size(), 48u);
+    EXPECT_TRUE(std::ranges::all_of(m.request_id, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }));
+    EXPECT_EQ(m, (CharmMutation{m.request_id, 5, "q-1", buy_ember}));
+    EXPECT_EQ(journaled(), m);
+    EXPECT_EQ(ui().status, "Waiting for the server...");
+    EXPECT_FALSE(ui().quote);
+
+    // A result for another request id (one character apart) changes nothing.
+    CharmResult other;
+    other.request_id = m.request_id;
+    other.request_id.back() = other.request_id.back() == 'a' ? 'b' : 'a';
+    other.code = "ok";
+    other.state = state_at(6);
+    answer({CyclopediaMsg{other}});
+    EXPECT_TRUE(ui().pending);
+    EXPECT_EQ(journaled(), m);
+    // Its own result empties the journal and says what the code means.
+    CharmResult mine = other;
+    mine.request_id = m.request_id;
+    answer({CyclopediaMsg{mine}});
+    EXPECT_FALSE(ui().pending);
+    EXPECT_EQ(ui().status, "Charm change saved.");
+    EXPECT_EQ(journal(), R"({"character":"Bea","mutation":null,"version":1,"world":"Aurel"})");
+}
+
+TEST_F(CharmControllerApp, TimeOutsAfterFiveWholeSecondsWhileTheWindowIsOpenAndRetrySendsTheSameBytes) {
+    arrive();
+    // A price request unanswered for 5 s.
+    send(Tag::SelectCharm, std::uint64_t{0});
+    send(Tag::PurchaseCharm);
+    clock.advance(4999ms);
+    frame();
+    EXPECT_TRUE(ui().quote_request);
+    clock.advance(1ms);
+    frame();
+    EXPECT_FALSE(ui().quote_request);
+    EXPECT_EQ(ui().status, "Price request timed out. Try again.");
+    (void)requests();
+
+    hold_quote();
+    send(Tag::ConfirmCharmAction);
+    const auto first = requests().at(0);
+    // Closed, the window lets no time-out fire; opened again, the overdue one fires on its first frame.
+    app->cyclopedia.ui.open = false;
+    clock.advance(10s);
+    EXPECT_TRUE(ui().sent_at);
+    app->cyclopedia.ui.open = true;
+    frame();
+    EXPECT_FALSE(ui().sent_at);
+    EXPECT_EQ(ui().status, "No reply yet. Retry the same operation safely.");
+    EXPECT_TRUE(ch::charm_controls(ui(), app->cyclopedia.cache, ch::ready(ui(), app->cyclopedia.cache)).retry);
+    // Retry Same: byte for byte the request first sent.
+    send(Tag::RetryCharmOperation);
+    const auto again = requests();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].to_json(), first.to_json());
+    EXPECT_EQ(ui().status, "Retrying the same operation...");
+    // A second retry waits for this one's reply.
+    send(Tag::RetryCharmOperation);
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(CharmControllerApp, RefusesBeforeWritingOrSending) {
+    arrive();
+    hold_quote();
+    // The request text is limited to 1024 bytes: 1024 is sent, 1025 is refused with nothing written.
+    const auto mutate_size = [&](std::size_t quote_id) {
+        CharmMutation m{std::string(48, 'a'), 5, std::string(quote_id, 'x'), buy_ember};
+        return net::CyclopediaRequest{Request::CharmMutate{m}}.to_json().size();
+    };
+    const std::size_t base = mutate_size(0);
+    ui().quote->quote_id = std::string(1025 - base, 'x');
+    send(Tag::ConfirmCharmAction);
+    EXPECT_EQ(ui().status, "The quoted request is too large. Refresh and try again.");
+    EXPECT_TRUE(requests().empty());
+    EXPECT_FALSE(journal());
+    EXPECT_TRUE(ui().quote);
+    ui().quote->quote_id = std::string(1024 - base, 'x');
+    send(Tag::ConfirmCharmAction);
+    ASSERT_EQ(requests().size(), 1u);
+    EXPECT_TRUE(journaled());
+}
+
+TEST_F(CharmControllerApp, ASendThatFailedShowsAsNotSentAndWaitsForRetry) {
+    arrive();
+    hold_quote();
+    // The network side takes nothing more: the journaled mutation is not in flight.
+    fake_net.close_commands();
+    send(Tag::ConfirmCharmAction);
+    EXPECT_TRUE(ui().pending);
+    EXPECT_FALSE(ui().sent_at);
+    EXPECT_EQ(ui().status, "The request could not be sent. Retry the same operation.");
+    EXPECT_TRUE(journaled());
+}
+
+TEST_F(CharmControllerApp, TheJournalIsRestoredAfterARestartAndBlocksWhenUnreadableOrHeldElsewhere) {
+    const CharmMutation m{std::string(48, 'c'), 5, "q-9", buy_ember};
+    ASSERT_TRUE(persist::save_blob_to(persist::char_blob_path("Aurel", "Bea", settings::charm_pending_record),
+                                      settings::encode_charm_pending("Aurel", "Bea", m)));
+    arrive();
+    // Loaded on the first charm message: pending, with no send and no retry before a fresh state.
+    EXPECT_EQ(ui().pending, m);
+    EXPECT_FALSE(ui().sent_at);
+    EXPECT_TRUE(ui().state_fresh);  // the state in the same update came after the journal was loaded
+    send(Tag::RetryCharmOperation);
+    const auto resent = requests();
+    ASSERT_EQ(resent.size(), 1u);
+    EXPECT_EQ(resent[0], (Request{Request::CharmMutate{m}}));
+    // No new price while it is pending.
+    send(Tag::SelectCharm, std::uint64_t{0});
+    send(Tag::PurchaseCharm);
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(CharmControllerApp, AJournalThatCannotBeReadOrIsHeldByAnotherClientBlocksEveryChange) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> record;
+        bool locked_elsewhere;
+        std::string status;
+    };
+    const Case cases[] = {
+        {"another character's record", settings::encode_charm_pending("Aurel", "Cid", std::nullopt), false,
+         "Pending operation could not be read. Purchases are blocked to protect recovery."},
+        {"over 4096 bytes", std::string(4097, ' '), false,
+         "Pending operation could not be read. Purchases are blocked to protect recovery."},
+        {"held by another client", std::nullopt, true,
+         "Another client is using this character's charms. Purchases are blocked to protect recovery."},
+    };
+    const auto path = persist::char_blob_path("Aurel", "Bea", settings::charm_pending_record);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->cyclopedia.leave_game();
+        app->cyclopedia.ui.open = true;
+        app->cyclopedia.ui.tab = Tab::Charms;
+        std::filesystem::remove(path);
+        if (c.record) {
+            ASSERT_TRUE(persist::save_blob_to(path, *c.record));
+        }
+        std::optional<settings::JournalLock> other;
+        if (c.locked_elsewhere) other.emplace(*settings::JournalLock::take(settings::journal_lock_path(path)));
+        arrive();
+        EXPECT_TRUE(ui().blocked);
+        EXPECT_EQ(ui().status, c.status);
+        send(Tag::SelectCharm, std::uint64_t{0});
+        send(Tag::PurchaseCharm);
+        EXPECT_TRUE(requests().empty());
+        // The record it could not read is left as it was.
+        EXPECT_EQ(persist::load_blob_from(path), c.record);
+    }
+}
+
+// ---- Rules and texts.
+
+TEST(CharmRules, ButtonBits) {
+    kemu::game::cyclopedia::CyclopediaCache cache;
+    cache.charms_list = kemu::game::cyclopedia::HeldList<CharmRow>{
+        "h1", {row(CharmKey::EmberBrand, CharmCategory::Major), row(CharmKey::FrostBite, CharmCategory::Major),
+               row(CharmKey::EchoStrike, CharmCategory::Minor,
+                   {{1, 1000, CharmCurrency::Gold, 0, ""}})}};
+    struct Case {
+        const char* name;
+        std::function<void(ch::CharmsUi&, CharmState&)> change;
+        ch::CharmControls bits;
+    };
+    const Case cases[] = {
+        {"grade 1 of a charm not owned", [](auto& ui, auto&) { ui.grade = 1; }, {true, false, false, true, false, false}},
+        {"grade two above the owned", [](auto& ui, auto&) { ui.grade = 2; }, {false, false, false, true, false, false}},
+        {"not affordable", [](auto& ui, auto& s) { ui.grade = 1; s.available_points = 99; }, {false, false, false, true, false, false}},
+        {"gold equal to bank and carried", [](auto& ui, auto& s) { ui.selected = CharmKey::EchoStrike; ui.grade = 1; s.bank_gold = 600; s.carried_gold = 400; },
+         {true, false, false, true, false, false}},
+        {"gold one short", [](auto& ui, auto& s) { ui.selected = CharmKey::EchoStrike; ui.grade = 1; s.bank_gold = 600; s.carried_gold = 399; },
+         {false, false, false, true, false, false}},
+        {"assignable", [](auto& ui, auto& s) { s.grades[CharmKey::EmberBrand] = 1; ui.picked_creature = "rat"; },
+         {false, true, false, true, false, false}},
+        {"no free slot", [](auto& ui, auto& s) { s.grades[CharmKey::EmberBrand] = 1; ui.picked_creature = "rat"; s.active_count = 2; },
+         {false, false, false, true, false, false}},
+        {"creature holds a major charm", [](auto& ui, auto& s) {
+             s.grades[CharmKey::EmberBrand] = 1;
+             ui.picked_creature = "rat";
+             s.assignments.push_back({CharmKey::FrostBite, "rat", true, {}});
+         }, {false, false, false, true, false, false}},
+        {"creature holds a minor charm", [](auto& ui, auto& s) {
+             s.grades[CharmKey::EmberBrand] = 1;
+             ui.picked_creature = "rat";
+             s.assignments.push_back({CharmKey::EchoStrike, "rat", true, {}});
+         }, {false, true, false, true, false, false}},
+        {"placed: clear", [](auto&, auto& s) { s.grades[CharmKey::EmberBrand] = 1; s.assignments.push_back({CharmKey::EmberBrand, "rat", true, {}}); },
+         {false, false, true, true, false, false}},
+        {"a charm missing from the catalogue: reset only", [](auto& ui, auto&) { ui.selected = CharmKey::SoulDrain; },
+         {false, false, false, true, false, false}},
+        {"price requested: nothing", [](auto& ui, auto&) { ui.quote_request = ch::CharmQuoteRequest{}; }, {}},
+        {"quote held", [](auto& ui, auto&) { ui.quote = quote_for(buy_ember, 5); ui.grade = 1; }, {true, false, false, true, true, false}},
+        {"pending, sent", [](auto& ui, auto&) { ui.pending = CharmMutation{}; ui.sent_at = kemu::base::SteadyTime{}; }, {}},
+        {"pending, awaiting retry", [](auto& ui, auto&) { ui.pending = CharmMutation{}; }, {false, false, false, false, false, true}},
+        {"blocked", [](auto& ui, auto&) { ui.blocked = true; ui.pending = CharmMutation{}; }, {}},
+        {"nothing selected", [](auto& ui, auto&) { ui.selected.reset(); }, {}},
+    };
+    for (const auto& c : cases) {
+        ch::CharmsUi ui;
+        ui.state_fresh = true;
+        ui.selected = CharmKey::EmberBrand;
+        CharmState s = state_at(5);
+        c.change(ui, s);
+        cache.charm_state = s;
+        EXPECT_EQ(ch::charm_controls(ui, cache, ch::ready(ui, cache)), c.bits) << c.name;
+    }
+}
+
+TEST(CharmRules, MessagesAssignmentsAndEligibleCreatures) {
+    const std::pair<std::pair<const char*, const char*>, const char*> messages[] = {
+        {{"ok", "ignored"}, "Charm change saved."},
+        {{"stale_revision", ""}, "Your state changed. Refresh and request a new price."},
+        {{"insufficient_echoes", ""}, "Not enough Minor Charm Echoes"},
+        {{"x", "y"}, "y"},
+        {{"x", "x"}, "This action is unavailable. Refresh to continue."},
+        {{"x", ""}, ""},
+        {{"OK", ""}, ""},
+    };
+    for (const auto& [args, text] : messages) EXPECT_EQ(ch::charm_message(args.first, args.second), text) << args.first;
+
+    CharmState s = state_at(1);
+    s.assignments = {{CharmKey::EmberBrand, "rat", true, {}}, {CharmKey::FrostBite, "wolf", false, {}},
+                     {CharmKey::StormCall, "orc", false, "slot_limit"}};
+    EXPECT_EQ(ch::assignment_name(&s, CharmKey::EmberBrand), "rat");
+    EXPECT_EQ(ch::assignment_name(&s, CharmKey::FrostBite), "wolf (suspended: This creature has not reached the required Bestiary stage)");
+    EXPECT_EQ(ch::assignment_name(&s, CharmKey::StormCall), "orc (suspended: No active slots available)");
+    EXPECT_EQ(ch::assignment_name(&s, CharmKey::VenomFang), std::nullopt);
+    EXPECT_EQ(ch::assignment_name(nullptr, CharmKey::EmberBrand), std::nullopt);
+
+    kemu::game::cyclopedia::CyclopediaCache cache;
+    cache.charms_list = kemu::game::cyclopedia::HeldList<CharmRow>{
+        "h1", {row(CharmKey::EmberBrand, CharmCategory::Major), row(CharmKey::EchoStrike, CharmCategory::Minor)}};
+    cache.charm_state = state_at(1);
+    ch::CharmsUi ui;
+    ui.selected = CharmKey::EmberBrand;
+    EXPECT_EQ(ch::charm_creatures(ui, cache), (std::vector<ch::EligibleCreature>{{"rat", 1, "Rat"}}));
+    ui.selected = CharmKey::EchoStrike;
+    ui.search = "SPIDER";
+    EXPECT_EQ(ch::charm_creatures(ui, cache), (std::vector<ch::EligibleCreature>{{"cave_spider", 3, "Cave Spider"}}));
+}
+
+// The creature page's charm buttons: their state and texts, and a press.
+TEST_F(CharmControllerApp, CreaturePageButtons) {
+    arrive();
+    const auto& cache = app->cyclopedia.cache;
+    EXPECT_EQ(ch::creature_charm_button(cache, "rat", std::uint8_t{2}, 0), (ch::CreatureCharmButton{std::nullopt, false, "Assign Major Charm"}));
+    EXPECT_EQ(ch::creature_charm_button(cache, "rat", std::uint8_t{2}, 1), (ch::CreatureCharmButton{std::nullopt, true, "Assign Minor Charm"}));
+    EXPECT_EQ(ch::creature_charm_button(cache, "rat", std::nullopt, 1).enabled, false);
+    // A press picks the creature and the category's first charm on the charms page.
+    app->cyclopedia.ui.tab = Tab::Bestiary;
+    app->press_creature_charm("rat", 1);
+    EXPECT_EQ(app->cyclopedia.ui.tab, Tab::Charms);
+    EXPECT_EQ(ui().tab, 1);
+    EXPECT_EQ(ui().picked_creature, "rat");
+    EXPECT_EQ(ui().selected, CharmKey::EchoStrike);
+    EXPECT_EQ(ui().grade, 1);
+    EXPECT_EQ(requests(), (std::vector<Request>{{Request::Charms{"h1"}}}));
+    // With a charm placed, the button clears it after a price.
+    CharmState placed = state_at(6);
+    placed.assignments = {{CharmKey::EmberBrand, "rat", true, {}}};
+    answer({CyclopediaMsg{placed}});
+    const auto button = ch::creature_charm_button(cache, "rat", std::uint8_t{0}, 0);
+    EXPECT_EQ(button, (ch::CreatureCharmButton{CharmKey::EmberBrand, true, "Clear Major"}));
+    app->press_creature_charm("rat", 0);
+    EXPECT_EQ(requests(), (std::vector<Request>{{Request::CharmQuote{CharmAction{CharmAction::Clear{CharmKey::EmberBrand}}, 6}}}));
+}
+
+}  // namespace
+}  // namespace vandel::testing::charms_controller

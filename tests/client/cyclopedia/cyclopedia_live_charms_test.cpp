@@ -1,0 +1,132 @@
+// Charms in the real client against the small world: the Charms tab of the cyclopedia shows the catalogue and
+// the character's state; a card, Unlock, the confirm dialog and Confirm buy grade 1 through a price quote and the
+// server's result. Then the server withholds the result of an upgrade: the client is killed while it waits, started
+// again, and "Retry Same" sends the byte-identical request with the same id, which the server applies once; the
+// journal ends empty. Screens: charms_page.png, charms_confirm.png, charms_unlocked.png, charms_retry.png and
+// charms_resolved.png.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+
+#include "support/live_client.hpp"
+#include "testserver/charms.hpp"
+#include "testserver/small_world.hpp"
+
+#include <X11/keysym.h>
+
+namespace vandel::testing::live_charms {
+namespace {
+
+using namespace std::chrono_literals;
+using kemu::testserver::CharmDesk;
+
+constexpr int charms_menu_button = 32 + 24 * 14 + 10, charms_menu_y = 12;
+
+struct PartBox {
+    int x = 0, y = 0, w = 0, h = 0;
+    int mid_x() const { return x + w / 2; }
+    int mid_y() const { return y + h / 2; }
+};
+
+// The rectangle logged as `field=x,y,w,h` on the last line holding `tag`; none when absent or "-".
+std::optional<PartBox> logged_part(const std::string& log, std::string_view tag, std::string_view field) {
+    const auto line = log.rfind(tag);
+    if (line == std::string::npos) return std::nullopt;
+    const auto end = log.find('\n', line);
+    const std::string text = log.substr(line, end == std::string::npos ? std::string::npos : end - line);
+    const auto at = text.find(std::string(" ") + std::string(field) + "=");
+    if (at == std::string::npos) return std::nullopt;
+    float x = 0, y = 0, w = 0, h = 0;
+    if (std::sscanf(text.c_str() + at + field.size() + 2, "%f,%f,%f,%f", &x, &y, &w, &h) != 4) return std::nullopt;
+    return PartBox{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
+}
+
+std::optional<std::string> journal_under(const std::filesystem::path& config) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(config)) {
+        if (e.path().filename() == "cyclopedia_charms_pending.txt") return read_file(e.path());
+    }
+    return std::nullopt;
+}
+
+using CharmsLive = LiveClient;
+
+TEST_F(CharmsLive, UnlockThroughQuoteAndConfirmThenRetrySameAfterARestart) {
+    CharmDesk::reset_books();
+    enter_small_world(small_world_script());
+    ASSERT_TRUE(steady_map_view()) << client_log();
+
+    std::optional<PartBox> part;
+    const auto wait_part = [&](std::string_view tag, std::string_view field) {
+        return wait_for([&] { return (part = logged_part(client_log(), tag, field)).has_value(); }, 20s);
+    };
+    // Opens the cyclopedia on its Charms tab (the window opens on Items after a start).
+    const auto open_charms = [&] {
+        keyboard->click(charms_menu_button, charms_menu_y);
+        ASSERT_TRUE(wait_part("charms: window parts", "tab")) << client_log();
+        keyboard->click(part->mid_x(), part->mid_y());
+        ASSERT_TRUE(wait_part("charms: window parts", "card")) << client_log();
+    };
+
+    // 1. The page: the catalogue's first category with the character's counters.
+    open_charms();
+    if (HasFatalFailure()) return;
+    save_settled_screenshot(*window, "charms_page.png");
+    // 2. A card, Unlock: the price comes back and the dialog asks.
+    keyboard->click(part->mid_x(), part->mid_y());
+    ASSERT_TRUE(wait_part("charms: window parts", "purchase")) << client_log();
+    keyboard->click(part->mid_x(), part->mid_y());
+    ASSERT_TRUE(wait_part("charms: confirm shown", "confirm")) << client_log();
+    save_settled_screenshot(*window, "charms_confirm.png");
+    keyboard->click(part->mid_x(), part->mid_y());
+    ASSERT_TRUE(wait_for([&] { return CharmDesk::applied("Aldric") == 1; }, 20s)) << client_log();
+    ASSERT_TRUE(wait_for([&] {
+        const auto j = journal_under(config);
+        return j && j->find("\"mutation\":null") != std::string::npos;
+    }, 20s)) << client_log();
+    save_settled_screenshot(*window, "charms_unlocked.png");
+
+    // 3. The upgrade's result is withheld; the client is killed while it waits.
+    CharmDesk::withhold_next_result("Aldric");
+    // The card again: its next grade is selected, and the page is built anew with Upgrade.
+    ASSERT_TRUE(wait_part("charms: window parts", "card")) << client_log();
+    const std::size_t builds = log_count("charms: window parts");
+    keyboard->click(part->mid_x(), part->mid_y());
+    ASSERT_TRUE(wait_log_count("charms: window parts", builds, 20s)) << client_log();
+    ASSERT_TRUE(wait_part("charms: window parts", "purchase")) << client_log();
+    const std::size_t confirms = log_count("charms: confirm shown");
+    keyboard->click(part->mid_x(), part->mid_y());
+    ASSERT_TRUE(wait_log_count("charms: confirm shown", confirms, 20s)) << client_log();
+    ASSERT_TRUE(wait_part("charms: confirm shown", "confirm")) << client_log();
+    keyboard->click(part->mid_x(), part->mid_y());
+    ASSERT_TRUE(wait_for([&] { return CharmDesk::applied("Aldric") == 2; }, 20s)) << client_log();
+    const auto journaled = journal_under(config);
+    ASSERT_TRUE(journaled && journaled->find("\"next_grade\":2") != std::string::npos) << journaled.value_or("(none)");
+    kill(pid, SIGKILL);
+    ASSERT_TRUE(wait_exit(20s));
+
+    // 4. Started again: the journal holds the upgrade, and Retry Same resends it once the state is there.
+    start_and_enter();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(steady_map_view()) << client_log();
+    open_charms();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wait_part("charms: window parts", "retry")) << client_log();
+    save_settled_screenshot(*window, "charms_retry.png");
+    keyboard->click(part->mid_x(), part->mid_y());
+    ASSERT_TRUE(wait_for([&] { return CharmDesk::mutate_texts("Aldric").size() == 3; }, 20s)) << client_log();
+    const auto texts = CharmDesk::mutate_texts("Aldric");
+    EXPECT_EQ(texts[2], texts[1]);  // byte for byte, the same request id
+    EXPECT_NE(texts[1].find("\"request_id\":\""), std::string::npos);
+    ASSERT_TRUE(wait_for([&] {
+        const auto j = journal_under(config);
+        return j && j->find("\"mutation\":null") != std::string::npos;
+    }, 20s)) << client_log();
+    EXPECT_EQ(CharmDesk::applied("Aldric"), 2u);  // applied once
+    save_settled_screenshot(*window, "charms_resolved.png");
+}
+
+}  // namespace
+}  // namespace vandel::testing::live_charms
