@@ -8,11 +8,15 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "testserver/script.hpp"
 
 namespace kemu::testserver {
+
+// The server message 0x32, 54 carrying one JSON answer text (the houses answer on the same channel).
+Bytes cyclopedia_answer(std::string_view text);
 
 class CyclopediaDesk {
 public:

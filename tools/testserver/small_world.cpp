@@ -265,6 +265,7 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
         return {outfit_window_message()};
     }
     if (opcode == 0xD3) return set_outfit(message);
+    if (auto answers = houses.answer(message, m_player_id, m_player_name)) return std::move(*answers);
     if (auto answers = cyclopedia.answer(message)) return std::move(*answers);
     if (opcode == 0xF0) return {quest_log_message()};
     if (opcode == 0xF1 && message.size() >= 3) return {quest_line_message(static_cast<std::uint16_t>(message[1] | message[2] << 8))};

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "testserver/cyclopedia.hpp"
+#include "testserver/houses.hpp"
 #include "testserver/map_wire.hpp"
 #include "testserver/market.hpp"
 #include "testserver/script.hpp"
@@ -76,6 +77,8 @@ public:
     static constexpr std::uint32_t brisa_id = trader_id, hollis_id = 0x10000011;
     // The cyclopedia's lists (tools/testserver/cyclopedia.hpp).
     CyclopediaDesk cyclopedia;
+    // The houses on the same channel (tools/testserver/houses.hpp).
+    HouseDesk houses;
 
 private:
     using Key = std::tuple<int, int, int>;

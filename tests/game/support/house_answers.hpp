@@ -33,15 +33,22 @@ inline json::Value catalog_row(std::uint32_t id) {
     return v;
 }
 
-inline json::Value catalog_chunk(std::string_view version, std::uint32_t part, std::uint32_t parts,
-                                 std::uint32_t total, json::Array rows) {
-    auto v = parsed(R"({"t":"house_catalog"})");
-    at(v, "v") = json::Value::text(std::string(version));
+// A chunk of the catalogue or the listing: its tag, its version member, and the part, parts, total and rows.
+inline json::Value chunk(std::string tag, std::string version_name, std::string version, std::uint32_t part,
+                         std::uint32_t parts, std::uint32_t total, json::Array rows) {
+    auto v = parsed("{}");
+    at(v, "t") = json::Value::text(std::move(tag));
+    at(v, version_name) = json::Value::text(std::move(version));
     at(v, "part") = json::Value::integer(part);
     at(v, "parts") = json::Value::integer(parts);
     at(v, "total") = json::Value::integer(total);
     at(v, "rows") = json::Value::array(std::move(rows));
     return v;
+}
+
+inline json::Value catalog_chunk(std::string_view version, std::uint32_t part, std::uint32_t parts,
+                                 std::uint32_t total, json::Array rows) {
+    return chunk("house_catalog", "v", std::string(version), part, parts, total, std::move(rows));
 }
 
 inline json::Value auction() {
@@ -57,16 +64,8 @@ inline json::Value list_row(std::uint32_t id) {
 
 inline json::Value listing_chunk(std::uint64_t snapshot, std::uint32_t part, std::uint32_t parts,
                                  std::uint32_t total, json::Array rows) {
-    auto v = parsed(R"({"t":"house_list_state"})");
-    at(v, "snapshot") = json::Value::text(std::to_string(snapshot));
-    at(v, "part") = json::Value::integer(part);
-    at(v, "parts") = json::Value::integer(parts);
-    at(v, "total") = json::Value::integer(total);
-    at(v, "rows") = json::Value::array(std::move(rows));
-    return v;
+    return chunk("house_list_state", "snapshot", std::to_string(snapshot), part, parts, total, std::move(rows));
 }
-
-inline json::Value permission_on() { return parsed(R"({"enabled":true,"reason":null})"); }
 
 // A consistent state of house `id`: one escrow of 100 reserved, 50 spendable, every action enabled.
 inline json::Value state(std::uint32_t id, std::uint64_t generation = 1, std::uint64_t revision = 1) {

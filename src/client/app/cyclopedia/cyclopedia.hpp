@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "client/app/cyclopedia/bestiary/bestiary.hpp"
+#include "client/app/cyclopedia/houses/houses.hpp"
 #include "client/windows/cyclopedia/hits.hpp"
 #include "client/windows/cyclopedia/key.hpp"
 #include "game/cyclopedia/cache.hpp"
@@ -53,6 +54,7 @@ struct CyclopediaUi {
     ItemsUi items;
     ArchiveUi archive;
     bestiary::BestiaryUi bestiary;
+    houses::HousesUi houses;
     // Earlier selections of the items and archive tabs, oldest first; Back takes from the end.
     std::vector<std::pair<CyclopediaTab, std::uint16_t>> history;
     std::unordered_map<std::uint16_t, kemu::game::cyclopedia::ItemDetail> item_details;
