@@ -83,15 +83,20 @@ constexpr std::array<CreatureRow, 14> creatures{{
     {14, "Black Sheep", "beast", "easy", "very_rare", ids::outfit_sheep},
 }};
 
-Bytes answer_message(const json& answer) {
-    const std::string text = answer.dump();
+Bytes answer_message(const json& answer) { return cyclopedia_answer(answer.dump()); }
+
+}  // namespace
+
+Bytes cyclopedia_answer(std::string_view text) {
     base::ByteWriter out;
     out.u8(extended);
     out.u8(cyclopedia_sub_opcode);
     out.u16(static_cast<std::uint16_t>(text.size()));
-    out.bytes(std::string_view(text));
+    out.bytes(text);
     return out.take();
 }
+
+namespace {
 
 // The list in `pieces` pieces of about equal size, or its confirmation when `asked` is its version.
 template <class Rows, class ToRow>

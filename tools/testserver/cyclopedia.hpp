@@ -9,11 +9,15 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "testserver/script.hpp"
 
 namespace kemu::testserver {
+
+// The server message 0x32, 54 carrying one JSON answer text (the houses answer on the same channel).
+Bytes cyclopedia_answer(std::string_view text);
 
 class CyclopediaDesk {
 public:

@@ -269,6 +269,7 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
     if (auto answers = m_charms.answer(message)) return std::move(*answers);
     if (auto answers = bestiary.answer(message, cyclopedia)) return std::move(*answers);
     if (opcode == 0xA1) return attack(message);
+    if (auto answers = houses.answer(message, m_player_id, m_player_name)) return std::move(*answers);
     if (auto answers = cyclopedia.answer(message)) return std::move(*answers);
     if (auto loot = rat_loot(message, 0x40000002)) return {std::move(*loot)};
     if (opcode == 0xF0) return {quest_log_message()};

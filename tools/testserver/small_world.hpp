@@ -27,6 +27,7 @@
 #include "testserver/bestiary.hpp"
 #include "testserver/charms.hpp"
 #include "testserver/cyclopedia.hpp"
+#include "testserver/houses.hpp"
 #include "testserver/map_wire.hpp"
 #include "testserver/market.hpp"
 #include "testserver/script.hpp"
@@ -80,6 +81,8 @@ public:
     CyclopediaDesk cyclopedia;
     // The bestiary's kills, progress and creature details (tools/testserver/bestiary.hpp).
     BestiaryDesk bestiary;
+    // The houses on the same channel (tools/testserver/houses.hpp).
+    HouseDesk houses;
 
 private:
     using Key = std::tuple<int, int, int>;

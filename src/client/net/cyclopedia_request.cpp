@@ -33,22 +33,20 @@ struct Members {
     }
     std::optional<json::Object> operator()(const CyclopediaRequest::HouseQuote& r) const {
         if (r.expected_generation < 0 || r.expected_revision < 0 || !r.action.valid()) return std::nullopt;
+        auto action = r.action.serialize();
+        if (!action) return std::nullopt;
         return json::Object{}
             .set("house_id", Value::integer(r.house_id))
             .set("expected_generation", decimal(r.expected_generation))
             .set("expected_revision", decimal(r.expected_revision))
-            .set("action", r.action.to_json());
+            .set("action", std::move(*action));
     }
     std::optional<json::Object> operator()(const CyclopediaRequest::HouseMutate& r) const {
         const auto& m = r.mutation;
         if (!m.valid()) return std::nullopt;
-        return json::Object{}
-            .set("request_id", Value::text(m.request_id))
-            .set("house_id", Value::integer(m.house_id))
-            .set("expected_generation", decimal(m.expected_generation))
-            .set("expected_revision", decimal(m.expected_revision))
-            .set("quote_id", Value::text(m.quote_id))
-            .set("action", m.action.to_json());
+        auto mutation = m.serialize();
+        if (!mutation) return std::nullopt;
+        return *mutation->as_object();
     }
     std::optional<json::Object> operator()(const CyclopediaRequest::Items& r) const { return version(r.v); }
     std::optional<json::Object> operator()(const CyclopediaRequest::Item& r) const { return id(r.id); }

@@ -133,7 +133,7 @@ void CyclopediaCache::apply(const CyclopediaMsg& message, base::SteadyTime now) 
         ListSlots<BestiaryRow> bestiary;
 
         void operator()(const HouseMessage& m) const {
-            if (m.message) cache.houses.apply(*m.message, m.message->bytes, now);
+            if (m.message) cache.houses.apply(*m.message, m.message->bytes(), now);
         }
         void operator()(const CharmsPart& m) const { apply_piece(charms, m, now); }
         void operator()(const CharmsSame& m) const { apply_same(charms, m); }

@@ -220,16 +220,17 @@ TEST_F(MinimapApp, ClosingAFullMapTheHousesPageOpenedGoesBackToThatPage) {
         if (c.from_houses) app->minimap_view.pin = app::minimap::State::Pin{{120, 80, 7}, "Harbour Street 4"};
         app->cyclopedia.ui.open = c.cyclopedia_open;
         app->cyclopedia.ui.tab = windows::cyclopedia::CyclopediaTab::Items;
-        app->house_listing_wanted = false;
-        app->selected_house = c.house;
+        app->cyclopedia.ui.houses = {};
+        app->cyclopedia.ui.houses.selected = c.house;
         app->close_fullmap();
         EXPECT_FALSE(app->minimap_view.fullmap_open);
         EXPECT_FALSE(app->minimap_view.pin);
         EXPECT_EQ(app->cyclopedia.ui.open, c.back_to_houses || c.cyclopedia_open);
         EXPECT_EQ(app->cyclopedia.ui.tab, c.back_to_houses ? windows::cyclopedia::CyclopediaTab::Houses
                                                            : windows::cyclopedia::CyclopediaTab::Items);
-        EXPECT_EQ(app->house_listing_wanted, c.back_to_houses);
-        EXPECT_EQ(app->selected_house, c.house);
+        // The houses page's entry steps ran: its journal check, and the selection asked again.
+        EXPECT_EQ(app->cyclopedia.ui.houses.journal_identity.has_value(), c.back_to_houses);
+        EXPECT_EQ(app->cyclopedia.ui.houses.selected, c.house);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "base/clock.hpp"
 #include "client/app/cyclopedia/bestiary/bestiary.hpp"
 #include "client/app/cyclopedia/charms/charms.hpp"
+#include "client/app/cyclopedia/houses/houses.hpp"
 #include "client/windows/cyclopedia/hits.hpp"
 #include "client/windows/cyclopedia/key.hpp"
 #include "game/cyclopedia/cache.hpp"
@@ -80,6 +81,7 @@ struct CyclopediaUi {
     ArchiveUi archive;
     bestiary::BestiaryUi bestiary;
     charms::CharmsUi charms;
+    houses::HousesUi houses;
     // Earlier selections of the items and archive tabs, oldest first; Back takes from the end.
     std::vector<std::pair<CyclopediaTab, std::uint16_t>> history;
     std::unordered_map<std::uint16_t, kemu::game::cyclopedia::ItemDetail> item_details;

@@ -57,9 +57,12 @@ void ClientApp::merge_cyclopedia_results(const kemu::game::GameState& snapshot) 
     for (const auto& message : snapshot.cyclopedia_messages) {
         // 1.-3. The cache first (the house journal and the charm journal join here with their owners).
         const auto held = held_lists(cache);
+        const auto* house = std::get_if<HouseMessage>(&message.value);
+        if (house) ensure_house_journal();
         cache.apply(message, now);
         log_completed(held, cache);
         absorb_charms(message);
+        if (house && house->message) absorb_house_message(*house->message, now);
         // 4.-5. Then what the window keeps itself.
         if (const auto* items = std::get_if<ItemsPart>(&message.value)) {
             if (items->part == 0) ui.list_vocation = items->vocation;

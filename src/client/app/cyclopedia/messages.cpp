@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/cyclopedia/houses/messages.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel {
@@ -18,6 +19,7 @@ constexpr std::string_view filter_menu = "cyc_filter_menu", vocation_menu = "cyc
 void ClientApp::apply_cyclopedia_msg(const ui_host::CyclopediaMsg& msg) {
     using Tag = ui_host::CyclopediaMsg::Tag;
     if (msg.tag >= Tag::OpenClass && msg.tag <= Tag::BestiaryLocationsScrollTo) return apply_bestiary_msg(msg);
+    if (app::cyclopedia::houses::apply_house_message(*this, msg)) return;
     switch (msg.tag) {
         case Tag::CloseWindow: cyclopedia.ui.open = false; return;
         case Tag::SelectTab: {

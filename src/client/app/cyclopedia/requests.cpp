@@ -23,11 +23,7 @@ void ask_tab_data(ClientApp& app, CyclopediaTab tab) {
         case CyclopediaTab::Bestiary: return app.request_cyclopedia_list(bestiary_list);
         case CyclopediaTab::Archive: return app.request_cyclopedia_list(spells_list);
         case CyclopediaTab::Charms: return app.request_charms();
-        case CyclopediaTab::Houses:
-            app.ensure_house_journal();
-            app.request_house_listing();
-            if (app.selected_house) app.select_house(*app.selected_house);
-            return;
+        case CyclopediaTab::Houses: return app.enter_houses();
     }
 }
 

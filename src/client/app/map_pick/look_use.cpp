@@ -249,20 +249,6 @@ std::optional<std::string> ClientApp::chat_toggle_tooltip_at(float x, float y) c
     return std::string(app::map_pick::chat_toggle_tooltip);
 }
 
-// ---- Seams: the least the later subsystems' contracts ask, until their owners fill them in.
-
-void ClientApp::ensure_house_journal() {
-    // The house journal comes with the houses page; there is nothing to load before it.
-}
-
-void ClientApp::request_house_listing() {
-    // The houses page sends the listing request it wants once it exists.
-    house_listing_wanted = true;
-}
-
-void ClientApp::select_house(std::uint32_t house_id) { selected_house = house_id; }
-
-
 void ClientApp::request_trade_with(Position source, std::uint8_t stack, std::uint16_t item, std::uint32_t creature) {
     if (!send_game_command(net::cmd::RequestTrade{source, item, stack, creature})) {
         show_walk_failure(app::walk::not_sent_text);

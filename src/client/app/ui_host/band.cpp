@@ -89,7 +89,9 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     }
     to_band();
 
-    // 3. The cyclopedia: its deadlines and retries, its roots kept in step and painted, its hit map.
+    // 3. The cyclopedia: its deadlines and retries, its roots kept in step and painted, its hit map. The house
+    //    controller's upkeep runs whether or not the window is open.
+    house_upkeep(now);
     if (cyclopedia.ui.open) cyclopedia_band(now);
     to_band();
 

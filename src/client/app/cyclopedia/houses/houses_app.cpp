@@ -1,0 +1,233 @@
+// The house controller's ClientApp entries: the journal check that ties the controller to the character in
+// play, the listing and house requests, the journal writer, the reactions to house answers in the world merge,
+// and the per-frame upkeep. UI thread.
+
+#include "client/app/client_app.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include "client/app/cyclopedia/houses/form.hpp"
+#include "client/app/cyclopedia/houses/texts.hpp"
+#include "client/settings/house_journal.hpp"
+
+namespace vandel {
+
+namespace {
+
+namespace wire = kemu::game::cyclopedia::houses;
+using app::cyclopedia::houses::HousesUi;
+using Request = net::CyclopediaRequest;
+
+}  // namespace
+
+void ClientApp::ensure_house_journal() {
+    auto& ui = cyclopedia.ui.houses;
+    auto& cache = cyclopedia.cache.houses;
+    // 1. No character in play: what belonged to the last one goes.
+    if (!character) {
+        if (ui.journal_identity) {
+            ui = HousesUi{};
+            cache.clear_session();
+        }
+        return;
+    }
+    // 2. Loaded for this character already.
+    if (ui.journal_identity == character) return;
+    if (ui.journal_identity) {
+        cache.clear_session();
+        ui = HousesUi{};
+    }
+    // 3. Load and decode the record; an unreadable or refused one blocks every house change.
+    const auto text = char_blob_load(settings::house_journal_record);
+    ui.blocked = unreadable_records.contains(*character, settings::house_journal_record);
+    ui.journal_identity = character;
+    ui.state_fresh = false;
+    if (text) {
+        auto decoded = settings::decode_house_pending(*text, character->world, character->character);
+        if (!decoded) {
+            ui.blocked = true;
+        } else if (*decoded) {
+            ui.pending = std::move((*decoded)->first);
+            ui.pending_quote = std::move((*decoded)->second);
+            ui.notice = app::cyclopedia::houses::unresolved_notice;
+        }
+    }
+    if (ui.blocked) {
+        ui.notice = app::cyclopedia::houses::blocked_notice;
+        spdlog::warn("cyclopedia: house journal unreadable, house changes blocked");
+    }
+}
+
+std::expected<void, std::string> ClientApp::save_house_pending(const std::optional<settings::HousePending>& pending) {
+    if (!character) return std::unexpected("Missing character identity");
+    auto text = settings::encode_house_pending(character->world, character->character, pending);
+    if (!text) return std::unexpected(text.error());
+    auto saved = char_blob_save(settings::house_journal_record, *text);
+    if (!saved) return std::unexpected(saved.error().message());
+    return {};
+}
+
+void ClientApp::request_house_listing() {
+    auto& ui = cyclopedia.ui.houses;
+    auto& cache = cyclopedia.cache.houses;
+    if (!net) return;
+    const auto now = clock.now();
+    cache.poll(now);
+    if (cache.catalog_assembly || cache.listing_assembly) {
+        ui.listing_deferred = true;
+        return;
+    }
+    ui.listing_deferred = false;
+    cache.expect_catalog(now);
+    cache.expect_listing(now);
+    std::optional<std::string> version;
+    if (cache.catalog) version = cache.catalog->version;
+    spdlog::debug("cyclopedia: house listing asked version={}", version.value_or("none"));
+    send_game_command(net::cmd::Cyclopedia{Request{Request::Houses{std::move(version)}}});
+}
+
+void ClientApp::select_house(std::uint32_t house_id) {
+    ensure_house_journal();
+    auto& ui = cyclopedia.ui.houses;
+    auto& cache = cyclopedia.cache.houses;
+    const auto now = clock.now();
+    // 1. Another house starts a fresh view, bid and terms.
+    if (ui.selected != house_id) {
+        ui.preview_floor.reset();
+        ui.preview_pan_x = ui.preview_pan_y = 0;
+        ui.preview_zoom = 1.0f;
+        ui.maximum_text.clear();
+        ui.editing_field.reset();
+        ui.quote.reset();
+        ui.quote_deadline.reset();
+        ui.terms_request.reset();
+        ui.shortfall.reset();
+    }
+    ui.selected = house_id;
+    ui.state_fresh = false;
+    ui.state_requested_at = now;
+    cache.select(house_id);
+    // 2. Its state, and its preview unless two others are under way.
+    if (!net) return;
+    send_game_command(net::cmd::Cyclopedia{Request{Request::HouseState{house_id}}});
+    std::optional<std::string> version;
+    if (const auto* held = cache.preview(house_id)) version = held->version;
+    if (cache.expect_preview(house_id, now)) return;
+    send_game_command(net::cmd::Cyclopedia{Request{Request::HousePreview{house_id, std::move(version)}}});
+}
+
+void ClientApp::enter_houses() {
+    ensure_house_journal();
+    request_house_listing();
+    const auto& ui = cyclopedia.ui.houses;
+    if (ui.pending) {
+        select_house(ui.pending->house_id);
+    } else if (ui.selected) {
+        select_house(*ui.selected);
+    }
+}
+
+void ClientApp::absorb_house_message(const wire::HouseMsg& message, kemu::base::SteadyTime now) {
+    auto& ui = cyclopedia.ui.houses;
+    auto& cache = cyclopedia.cache.houses;
+    if (const auto* chunk = std::get_if<wire::HouseChunk>(&message.value)) {
+        if (!cache.catalog_assembly && !cache.catalog_error && cache.catalog && cache.catalog->version == chunk->v) {
+            spdlog::debug("cyclopedia: house catalogue complete version={} rows={}", chunk->v, cache.catalog->rows.size());
+        }
+    } else if (const auto* listing = std::get_if<wire::HouseListingChunk>(&message.value)) {
+        if (!cache.listing_assembly && !cache.listing_error && cache.listing && cache.listing->snapshot == listing->snapshot) {
+            spdlog::debug("cyclopedia: house listing complete snapshot={} rows={}", listing->snapshot,
+                          cache.listing->rows.size());
+        }
+    } else if (const auto* state = std::get_if<wire::HouseState>(&message.value)) {
+        // The selected house's state, when the cache kept it, is current.
+        if (ui.selected == state->house_id && cache.state == *state) {
+            ui.state_fresh = true;
+            ui.state_requested_at.reset();
+            if (ui.maximum_text.empty() && state->own.leading_maximum) {
+                ui.maximum_text = std::to_string(*state->own.leading_maximum);
+            }
+        }
+    } else if (const auto* same = std::get_if<wire::PreviewSame>(&message.value)) {
+        // A preview the cache cannot match is asked for whole.
+        const auto error = cache.preview_errors.find(same->house_id);
+        if (error != cache.preview_errors.end() && error->second == wire::HouseCacheError::Unmatched && net &&
+            !cache.expect_preview(same->house_id, now)) {
+            send_game_command(net::cmd::Cyclopedia{Request{Request::HousePreview{same->house_id, std::nullopt}}});
+        }
+    }
+    absorb_house_flow(message, now);
+    // After every house message: the deferred listing once nothing is arriving.
+    if (ui.listing_deferred && !cache.catalog_assembly && !cache.listing_assembly) request_house_listing();
+}
+
+void ClientApp::house_upkeep(kemu::base::SteadyTime now) {
+    ensure_house_journal();
+    auto& ui = cyclopedia.ui.houses;
+    auto& cache = cyclopedia.cache.houses;
+    cache.poll(now);
+    if (ui.listing_deferred && !cache.catalog_assembly && !cache.listing_assembly) request_house_listing();
+    house_flow_upkeep(now);
+}
+
+std::optional<wire::HouseAction> ClientApp::house_action(std::uint8_t kind) const {
+    namespace h = app::cyclopedia::houses;
+    const auto& ui = cyclopedia.ui.houses;
+    const auto& state = cyclopedia.cache.houses.state;
+    if (!state || kind > 6) return std::nullopt;
+    // The first operation of the house of this kind that still waits for an answer.
+    const auto operation = [&](wire::HouseOperationKind of) -> std::optional<wire::HouseNumber> {
+        for (const auto& op : state->own.operations) {
+            const bool waiting = op.status == wire::HouseOwnOperationStatus::Proposed ||
+                                 op.status == wire::HouseOwnOperationStatus::Scheduled ||
+                                 op.status == wire::HouseOwnOperationStatus::RetryPending;
+            if (op.house_id == state->house_id && op.kind == of && waiting) return op.id;
+        }
+        return std::nullopt;
+    };
+    std::optional<wire::HouseAction> action;
+    switch (kind) {
+        case 0:
+            if (const auto maximum = h::house_number(ui.maximum_text)) action = wire::HouseAction{wire::HouseAction::Bid{*maximum, std::nullopt}};
+            break;
+        case 1: {
+            const auto price = h::house_number(ui.price_text);
+            const auto date = h::house_date(ui.date_text);
+            if (price && date) action = wire::HouseAction{wire::HouseAction::ProposeTransfer{ui.recipient_text, *price, *date}};
+            break;
+        }
+        case 2:
+        case 3:
+        case 4:
+            if (const auto id = operation(wire::HouseOperationKind::Transfer)) {
+                if (kind == 2) action = wire::HouseAction{wire::HouseAction::AcceptTransfer{*id}};
+                if (kind == 3) action = wire::HouseAction{wire::HouseAction::RejectTransfer{*id}};
+                if (kind == 4) action = wire::HouseAction{wire::HouseAction::CancelTransfer{*id}};
+            }
+            break;
+        case 5:
+            if (const auto date = h::house_date(ui.date_text)) action = wire::HouseAction{wire::HouseAction::Leave{*date}};
+            break;
+        default:
+            if (const auto id = operation(wire::HouseOperationKind::Leave)) action = wire::HouseAction{wire::HouseAction::Keep{*id}};
+            break;
+    }
+    if (!action || !action->valid()) return std::nullopt;
+    return action;
+}
+
+std::optional<std::string> ClientApp::house_notice() const {
+    const auto& ui = cyclopedia.ui.houses;
+    const auto& state = cyclopedia.cache.houses.state;
+    if (ui.notice) return ui.notice;
+    if (!state || ui.selected != state->house_id) return std::nullopt;
+    if (state->notice) return state->notice->message;
+    for (const auto& escrow : state->own.escrows) {
+        if (escrow.status == wire::HouseEscrowStatus::RefundPending) {
+            return app::cyclopedia::houses::house_refund_notice(static_cast<std::uint64_t>(escrow.amount), escrow.reason);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace vandel

@@ -1,0 +1,16 @@
+#pragma once
+// The houses' messages of the cyclopedia window (select, filter, scroll, terms, confirm, retry, dismiss,
+// refresh), applied by the window's dispatcher. UI thread.
+
+#include "client/ui_host/msg.hpp"
+
+namespace vandel {
+class ClientApp;
+}
+
+namespace vandel::app::cyclopedia::houses {
+
+// Applies a house message; false for a message that is not the houses'.
+bool apply_house_message(ClientApp& app, const ui_host::CyclopediaMsg& msg);
+
+}  // namespace vandel::app::cyclopedia::houses

@@ -1,0 +1,272 @@
+#include "testserver/houses.hpp"
+
+#include "testserver/cyclopedia.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "assetgen/ids.hpp"
+
+namespace kemu::testserver {
+
+namespace {
+
+namespace ids = assetgen::ids;
+using nlohmann::json;
+
+constexpr std::uint8_t extended = 0x32, cyclopedia_sub_opcode = 54;
+
+struct House {
+    std::uint32_t id;
+    std::string_view name;
+    std::uint32_t town_id;
+    std::string_view town;
+    std::uint64_t rent;
+    std::uint32_t size, beds;
+    bool guildhall;
+    std::uint16_t x, y;
+    // The owner's id and name (0: nobody), and a running auction's standing price (0: none).
+    std::uint32_t owner_id;
+    std::string_view owner;
+    std::uint64_t auction_price;
+};
+constexpr std::array<House, 6> houses{{
+    {1, "Stone Cottage", 1, "Meadowbrook", 1200, 42, 2, false, 96, 102, 0, "", 0},
+    {2, "Harbour Street 4", 1, "Meadowbrook", 2500, 64, 3, false, 120, 80, 0, "", 8000},
+    {3, "Mill Lane 1", 1, "Meadowbrook", 900, 30, 1, false, 110, 96, 7, "Marla", 0},
+    {4, "Old Guild Hall", 2, "Stonebridge", 9000, 220, 10, true, 140, 60, 0, "", 0},
+    {5, "Bridge View", 2, "Stonebridge", 1800, 48, 2, false, 132, 70, 0, "", 3000},
+    {6, "Quarry Hut", 2, "Stonebridge", 400, 16, 1, false, 150, 90, 0, "", 0},
+}};
+
+Bytes answer_message(const json& answer) { return cyclopedia_answer(answer.dump()); }
+
+const House* find(std::uint32_t id) {
+    for (const auto& h : houses) {
+        if (h.id == id) return &h;
+    }
+    return nullptr;
+}
+
+json catalog_row(const House& h) {
+    return {{"id", h.id}, {"name", h.name}, {"town_id", h.town_id}, {"town", h.town}, {"rent", std::to_string(h.rent)},
+            {"size", h.size}, {"guildhall", h.guildhall}, {"beds", h.beds}, {"bed_reason", nullptr},
+            {"preview_version", h.id == HouseDesk::previewed_house ? "p1" : ""},
+            {"preview_available", h.id == HouseDesk::previewed_house},
+            {"preview_reason", h.id == HouseDesk::previewed_house ? json(nullptr) : json("no_preview")},
+            {"entry", {h.x, h.y, 7}}};
+}
+
+json identity(std::uint32_t id, std::string_view name) { return {{"id", id}, {"name", name}}; }
+
+// The character leads the auction with `leading` when it is not 0; else the desk's own bidder, if any.
+json auction_of(const House& h, std::uint64_t leading = 0, const json& character = nullptr) {
+    if (leading) {
+        return {{"leader", character}, {"standing_price", std::to_string(std::max(h.auction_price, h.rent))},
+                {"duration_hours", 24}, {"started_at", "1700000000"}, {"deadline", "1700086400"}};
+    }
+    if (!h.auction_price) return nullptr;
+    return {{"leader", identity(9, "Bram")}, {"standing_price", std::to_string(h.auction_price)}, {"duration_hours", 24},
+            {"started_at", "1700000000"}, {"deadline", "1700086400"}};
+}
+
+json list_row(const House& h) {
+    return {{"id", h.id}, {"generation", "1"}, {"revision", "1"},
+            {"owner", h.owner_id ? identity(h.owner_id, h.owner) : json(nullptr)}, {"auction", auction_of(h)},
+            {"operation_status", nullptr}};
+}
+
+json permission(bool enabled, std::string_view reason) {
+    return {{"enabled", enabled}, {"reason", enabled ? json(nullptr) : json(reason)}};
+}
+
+constexpr std::uint64_t character_gold = 50000;
+
+// The character owns nothing, holds 50000 gold (less what its leading bids reserve) and may bid on any house
+// nobody owns.
+json state_of(const House& h, std::uint64_t revision, std::uint64_t leading, const json& character) {
+    const bool free = h.owner_id == 0;
+    const json escrows = leading ? json::array({{{"id", std::to_string(h.id)}, {"house_id", h.id},
+                                                 {"amount", std::to_string(leading)}, {"status", "reserved"},
+                                                 {"reason", "bid"}}})
+                                 : json::array();
+    return {{"t", "house_state"}, {"house_id", h.id}, {"generation", "1"}, {"revision", std::to_string(revision)},
+            {"owner", free ? json(nullptr) : identity(h.owner_id, h.owner)}, {"auction", auction_of(h, leading, character)},
+            {"own", {{"spendable_gold", std::to_string(character_gold - leading)}, {"reserved_gold", std::to_string(leading)},
+                     {"total_gold", std::to_string(character_gold)},
+                     {"leading_maximum", leading ? json(std::to_string(leading)) : json(nullptr)}, {"escrows", escrows},
+                     {"operations", json::array()}, {"capacity", {0, 0, 0, 0, 1, 1}}}},
+            {"actions", {{"bid", permission(free, "house_owned")}, {"propose_transfer", permission(false, "not_owner")},
+                         {"accept_transfer", permission(false, "no_transfer")},
+                         {"reject_transfer", permission(false, "no_transfer")},
+                         {"cancel_transfer", permission(false, "no_transfer")}, {"leave", permission(false, "not_owner")},
+                         {"keep", permission(false, "not_owner")}}},
+            {"notice", nullptr}};
+}
+
+// The stone house of the small world seen from above: stone walls around a stone floor, a bed and a table.
+std::vector<Bytes> preview_answers(const std::string& asked) {
+    constexpr std::uint16_t min_x = 92, min_y = 97, width = 8, height = 6;
+    if (asked == "p1") {
+        return {answer_message({{"t", "house_preview"}, {"same", true}, {"house_id", HouseDesk::previewed_house}, {"v", "p1"}})};
+    }
+    json tiles = json::array();
+    for (std::uint16_t y = min_y; y < min_y + height; ++y) {
+        for (std::uint16_t x = min_x; x < min_x + width; ++x) {
+            json top = json::array();
+            const bool west = x == min_x, east = x == min_x + width - 1, north = y == min_y, south = y == min_y + height - 1;
+            if ((west || east) && (north || south)) {
+                top.push_back({ids::wall(ids::WallMaterial::Stone, ids::WallPiece::Corner), 1});
+            } else if (north || south) {
+                top.push_back({ids::wall(ids::WallMaterial::Stone, ids::WallPiece::Horizontal), 1});
+            } else if (west || east) {
+                top.push_back({ids::wall(ids::WallMaterial::Stone, ids::WallPiece::Vertical), 1});
+            } else if (x == 94 && y == 100) {
+                top.push_back({ids::small_table, 1});
+            }
+            tiles.push_back({x, y, 7, {ids::stone_floor, 1}, top, json::array()});
+        }
+    }
+    const json floors = json::array({{{"z", 7}, {"min_x", min_x}, {"min_y", min_y}, {"width", width}, {"height", height},
+                                      {"tile_count", width * height}}});
+    std::vector<Bytes> out;
+    const std::size_t half = tiles.size() / 2;
+    for (std::size_t part = 0; part < 2; ++part) {
+        json chunk_tiles = json::array();
+        for (std::size_t i = part * half; i < (part ? tiles.size() : half); ++i) chunk_tiles.push_back(tiles[i]);
+        out.push_back(answer_message({{"t", "house_preview"}, {"house_id", HouseDesk::previewed_house}, {"v", "p1"},
+                                      {"part", part}, {"parts", 2}, {"total_tiles", tiles.size()}, {"floors", floors},
+                                      {"tiles", chunk_tiles}}));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::size_t HouseDesk::house_count() { return houses.size(); }
+
+std::optional<std::vector<Bytes>> HouseDesk::answer(const Bytes& message, std::uint32_t player_id,
+                                                  const std::string& player) {
+    if (message.size() < 4 || message[0] != extended || message[1] != cyclopedia_sub_opcode) return std::nullopt;
+    const std::size_t length = message[2] | message[3] << 8;
+    if (message.size() - 4 < length) return std::nullopt;
+    const json request = json::parse(message.begin() + 4, message.begin() + 4 + static_cast<std::ptrdiff_t>(length),
+                                     nullptr, false);
+    if (!request.is_object() || !request.contains("t") || !request["t"].is_string()) return std::nullopt;
+    const std::string kind = request["t"];
+    if (!kind.starts_with("house")) return std::nullopt;
+    const std::string asked = request.contains("v") && request["v"].is_string() ? request["v"].get<std::string>() : "";
+    const auto house_id = request.contains("house_id") && request["house_id"].is_number_unsigned()
+                              ? request["house_id"].get<std::uint32_t>()
+                              : 0u;
+    std::vector<Bytes> out;
+    if (kind == "houses") {
+        // The catalogue in two chunks (or unchanged), then the listing in two chunks of a new snapshot.
+        if (asked == catalog_version) {
+            out.push_back(answer_message({{"t", "house_catalog"}, {"same", true}, {"v", catalog_version}}));
+        } else {
+            for (std::size_t part = 0; part < 2; ++part) {
+                json rows = json::array();
+                for (std::size_t i = part * 3; i < part * 3 + 3; ++i) rows.push_back(catalog_row(houses[i]));
+                out.push_back(answer_message({{"t", "house_catalog"}, {"v", catalog_version}, {"part", part}, {"parts", 2},
+                                              {"total", houses.size()}, {"rows", rows}}));
+            }
+        }
+        ++m_snapshot;
+        for (std::size_t part = 0; part < 2; ++part) {
+            json rows = json::array();
+            for (std::size_t i = part * 3; i < part * 3 + 3; ++i) rows.push_back(list_row(houses[i]));
+            out.push_back(answer_message({{"t", "house_list_state"}, {"snapshot", std::to_string(m_snapshot)},
+                                          {"part", part}, {"parts", 2}, {"total", houses.size()}, {"rows", rows}}));
+        }
+    } else if (kind == "house_state") {
+        if (const auto* h = find(house_id)) {
+            out.push_back(answer_message(state_of(*h, revision(house_id), m_leading[house_id], identity(player_id, player))));
+        } else {
+            out.push_back(answer_message({{"t", "house_error"}, {"house_id", house_id ? json(house_id) : json(nullptr)},
+                                          {"code", "unknown_house"}, {"message", "There is no such house."}}));
+        }
+    } else if (kind == "house_preview" && house_id == previewed_house) {
+        return preview_answers(asked);
+    } else if (kind == "house_quote" || kind == "house_mutate") {
+        const std::string text(message.begin() + 4, message.begin() + 4 + static_cast<std::ptrdiff_t>(length));
+        if (kind == "house_quote") {
+            if (find(house_id)) out.push_back(quote(house_id, text));
+        } else {
+            mutations.push_back(text);
+            out.push_back(mutate(text, player_id, player));
+        }
+    }
+    return out;
+}
+
+std::uint64_t HouseDesk::revision(std::uint32_t house_id) {
+    return m_revision.try_emplace(house_id, 1).first->second;
+}
+
+// Terms for a bid: eligible when it beats the standing price and the gold covers it with the first rent.
+Bytes HouseDesk::quote(std::uint32_t house_id, const std::string& text) {
+    const House& h = *find(house_id);
+    const json request = json::parse(text);
+    const json action = request.value("action", json::object());
+    const std::uint64_t maximum = action.value("op", "") == "bid" ? std::stoull(action.value("maximum", "0")) : 0;
+    const std::string generation = request.value("expected_generation", ""), revision_text = request.value("expected_revision", "");
+    std::optional<std::string> reason;
+    if (h.owner_id) {
+        reason = "house_owned";
+    } else if (maximum <= h.auction_price) {
+        reason = "ineligible";
+    } else if (maximum + h.rent > character_gold) {
+        reason = "insufficient_funds";
+    }
+    json q{{"t", "house_quote"}, {"house_id", h.id}, {"generation", generation}, {"revision", revision_text},
+           {"action", action}, {"eligible", !reason}, {"reason", reason ? json(*reason) : json(nullptr)},
+           {"cost", {{"maximum", std::to_string(maximum)}, {"reserved_delta", std::to_string(maximum)},
+                     {"first_rent", std::to_string(h.rent)}, {"spendable_gold", std::to_string(character_gold)},
+                     {"transfer_amount", nullptr}}},
+           {"server_now", "1700000100"}, {"quote_expires_at", "1700000160"}, {"duration_hours", nullptr},
+           {"estimated_deadline", nullptr}, {"deadline", "1700086400"}, {"recipient", nullptr}};
+    if (!reason) {
+        const std::string id = "q-" + std::to_string(m_next_quote++);
+        m_quotes[id] = h.id;
+        q["quote_id"] = id;
+    } else {
+        q["quote_id"] = nullptr;
+    }
+    return answer_message(q);
+}
+
+// A mutation on the desk's terms, carried out once per request id.
+Bytes HouseDesk::mutate(const std::string& text, std::uint32_t player_id, const std::string& player) {
+    const json request = json::parse(text);
+    const json character = identity(player_id, player);
+    const std::string request_id = request.value("request_id", "");
+    if (const auto done = m_results.find(request_id); done != m_results.end()) return done->second;
+    const std::uint32_t house_id = request.value("house_id", 0u);
+    const House* h = find(house_id);
+    const auto quoted = m_quotes.find(request.value("quote_id", ""));
+    if (!h || quoted == m_quotes.end() || quoted->second != house_id) {
+        return answer_message({{"t", "house_error"}, {"house_id", h ? json(house_id) : json(nullptr)},
+                               {"code", "unknown_quote"}, {"message", "These terms are not known."}});
+    }
+    json result{{"t", "house_result"}, {"request_id", request_id}, {"generation", "1"}};
+    if (h->name == "Bridge View") {
+        result.update({{"status", "rejected"}, {"code", "auction_expired"}, {"message", "The auction has just ended."}});
+    } else {
+        m_leading[house_id] = std::stoull(request.value("action", json::object()).value("maximum", "0"));
+        ++m_revision[house_id];
+        result.update({{"status", "committed"}, {"code", "ok"}, {"message", "Your bid is placed."}});
+    }
+    result["revision"] = std::to_string(revision(house_id));
+    result["state"] = state_of(*h, revision(house_id), m_leading[house_id], character);
+    result["state"].erase("t");
+    Bytes answer = answer_message(result);
+    m_results.emplace(request_id, answer);
+    return answer;
+}
+
+}  // namespace kemu::testserver

@@ -1,0 +1,49 @@
+#pragma once
+// The small world's house desk: it answers the client's house requests on the cyclopedia channel (0x32, 54,
+// u16 length, JSON). "houses" gets the catalogue in two chunks (or its "same" confirmation when the client
+// holds the current version) and the listing in two chunks; "house_state" the state of one house as it concerns
+// the character; "house_preview" the house's tile preview in two chunks (or "same"). Runs on the server's
+// thread. A "house_quote" for a bid gets the desk's terms (eligible when the bid beats the standing price and
+// the character's 50000 gold cover it with the first rent, else refused with a reason); a "house_mutate" on
+// those terms gets a committed result, except on "Bridge View", whose auction has just ended and which gets a
+// rejected one. A request id the desk has answered before gets the same answer again and changes nothing.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "testserver/script.hpp"
+
+namespace kemu::testserver {
+
+class HouseDesk {
+public:
+    // The catalogue's version, how many houses it lists, and the house whose preview the desk has.
+    static constexpr const char* catalog_version = "houses-1";
+    static std::size_t house_count();
+    static constexpr std::uint32_t previewed_house = 1;
+
+    // The answers to one client message of the character (id, name), or none when it is not a house request.
+    std::optional<std::vector<Bytes>> answer(const Bytes& message, std::uint32_t player_id, const std::string& player);
+
+    // The "house_mutate" request texts received, in order.
+    std::vector<std::string> mutations;
+
+private:
+    // The revision of a house's state; the answers to a "house_quote" and a "house_mutate" request (its text).
+    std::uint64_t revision(std::uint32_t house_id);
+    Bytes quote(std::uint32_t house_id, const std::string& request);
+    Bytes mutate(const std::string& request, std::uint32_t player_id, const std::string& player);
+
+    std::uint64_t m_snapshot = 0;
+    // Per house id: the revision of its state and the bid that leads its auction (0: the desk's own).
+    std::map<std::uint32_t, std::uint64_t> m_revision;
+    std::map<std::uint32_t, std::uint64_t> m_leading;
+    std::map<std::string, std::uint32_t> m_quotes;  // quote id -> house id
+    std::map<std::string, Bytes> m_results;         // request id -> the answer given
+    unsigned m_next_quote = 1;
+};
+
+}  // namespace kemu::testserver
