@@ -18,19 +18,8 @@ namespace {
 namespace ids = assetgen::ids;
 using nlohmann::json;
 
-constexpr std::uint8_t extended = 0x32, cyclopedia_sub_opcode = 54;
 // The rat's and the bat's map creatures.
 constexpr std::uint32_t rat_creature = 0x40000002, bat_creature = 0x40000003;
-
-Bytes answer_message(const json& answer) {
-    const std::string text = answer.dump();
-    base::ByteWriter out;
-    out.u8(extended);
-    out.u8(cyclopedia_sub_opcode);
-    out.u16(static_cast<std::uint16_t>(text.size()));
-    out.bytes(std::string_view(text));
-    return out.take();
-}
 
 // The stage a kill count reaches on the trivial creatures' thresholds (5, 10, 25) and the others' (10, 100, 250).
 std::uint8_t stage_of(std::uint16_t id, std::uint32_t kills) {
@@ -57,7 +46,7 @@ json creature_detail(std::uint16_t id, std::uint32_t kills) {
 }  // namespace
 
 std::optional<std::vector<Bytes>> BestiaryDesk::answer(const Bytes& message, CyclopediaDesk& lists) {
-    if (message.size() < 4 || message[0] != extended || message[1] != cyclopedia_sub_opcode) return std::nullopt;
+    if (!is_cyclopedia_request(message)) return std::nullopt;
     const std::size_t length = message[2] | message[3] << 8;
     if (message.size() - 4 < length) return std::nullopt;
     const json request = json::parse(message.begin() + 4, message.begin() + 4 + static_cast<std::ptrdiff_t>(length),
@@ -67,7 +56,7 @@ std::optional<std::vector<Bytes>> BestiaryDesk::answer(const Bytes& message, Cyc
     if (kind == "creature" && request.contains("id") && request["id"].is_number_unsigned()) {
         const auto id = request["id"].get<std::uint16_t>();
         const auto it = kills.find(id);
-        return std::vector<Bytes>{answer_message(creature_detail(id, it == kills.end() ? 0 : it->second))};
+        return std::vector<Bytes>{cyclopedia_answer(creature_detail(id, it == kills.end() ? 0 : it->second))};
     }
     if (kind != "bestiary") return std::nullopt;
     // The list (or its confirmation), then the character's progress.
@@ -75,13 +64,13 @@ std::optional<std::vector<Bytes>> BestiaryDesk::answer(const Bytes& message, Cyc
     if (out.empty()) return out;  // kept silent
     json progress{{"t", "progress"}, {"kills", json::array()}, {"charm_points", 40}};
     for (const auto& [id, count] : kills) progress["kills"].push_back({id, count});
-    out.push_back(answer_message(progress));
+    out.push_back(cyclopedia_answer(progress));
     return out;
 }
 
 Bytes BestiaryDesk::killed(std::uint16_t creature) {
     const std::uint32_t now = ++kills[creature];
-    return answer_message(json{{"t", "kill"}, {"id", creature}, {"kills", now}});
+    return cyclopedia_answer(json{{"t", "kill"}, {"id", creature}, {"kills", now}});
 }
 
 std::vector<Bytes> SmallWorld::attack(const Bytes& message) {

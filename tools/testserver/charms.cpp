@@ -1,4 +1,5 @@
 #include "testserver/charms.hpp"
+#include "testserver/cyclopedia.hpp"
 
 #include <array>
 #include <map>
@@ -15,7 +16,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::uint8_t extended = 0x32, cyclopedia_sub_opcode = 54;
 
 struct Grade {
     std::uint8_t grade;
@@ -91,16 +91,6 @@ const Charm* charm_of(const std::string& key) {
         if (c.key == key) return &c;
     }
     return nullptr;
-}
-
-Bytes answer_message(const json& answer) {
-    const std::string text = answer.dump();
-    base::ByteWriter out;
-    out.u8(extended);
-    out.u8(cyclopedia_sub_opcode);
-    out.u16(static_cast<std::uint16_t>(text.size()));
-    out.bytes(std::string_view(text));
-    return out.take();
 }
 
 json state_of(const Book& b) {
@@ -261,7 +251,7 @@ std::optional<json> mutate(Book& b, const json& request, const std::string& text
 }  // namespace
 
 std::optional<std::vector<Bytes>> CharmDesk::answer(const Bytes& message) {
-    if (message.size() < 4 || message[0] != extended || message[1] != cyclopedia_sub_opcode) return std::nullopt;
+    if (!is_cyclopedia_request(message)) return std::nullopt;
     const std::size_t length = message[2] | message[3] << 8;
     if (message.size() - 4 < length) return std::nullopt;
     const std::string text(message.begin() + 4, message.begin() + 4 + static_cast<std::ptrdiff_t>(length));
@@ -276,21 +266,21 @@ std::optional<std::vector<Bytes>> CharmDesk::answer(const Bytes& message) {
     if (kind == "charms") {
         // The list in two pieces (or "same" for the current version), then the character's state.
         if (request.value("v", "") == catalog_version) {
-            out.push_back(answer_message({{"t", "charms"}, {"v", catalog_version}, {"same", true}}));
+            out.push_back(cyclopedia_answer({{"t", "charms"}, {"v", catalog_version}, {"same", true}}));
         } else {
             const json rows = catalogue_rows();
             const std::size_t half = rows.size() / 2;
             for (std::size_t part = 0; part < 2; ++part) {
                 json piece = json::array();
                 for (std::size_t i = part * half; i < (part == 0 ? half : rows.size()); ++i) piece.push_back(rows[i]);
-                out.push_back(answer_message({{"t", "charms"}, {"v", catalog_version}, {"part", part}, {"of", 2}, {"rows", piece}}));
+                out.push_back(cyclopedia_answer({{"t", "charms"}, {"v", catalog_version}, {"part", part}, {"of", 2}, {"rows", piece}}));
             }
         }
-        out.push_back(answer_message({{"t", "charm_state"}, {"state", state_of(book)}}));
+        out.push_back(cyclopedia_answer({{"t", "charm_state"}, {"state", state_of(book)}}));
     } else if (kind == "charm_quote") {
-        out.push_back(answer_message(quote(book, request)));
+        out.push_back(cyclopedia_answer(quote(book, request)));
     } else if (auto result = mutate(book, request, text)) {
-        out.push_back(answer_message(*result));
+        out.push_back(cyclopedia_answer(*result));
     }
     return out;
 }

@@ -16,7 +16,6 @@ namespace {
 namespace ids = assetgen::ids;
 using nlohmann::json;
 
-constexpr std::uint8_t extended = 0x32, cyclopedia_sub_opcode = 54;
 
 struct ItemRow {
     std::uint16_t id;
@@ -83,13 +82,13 @@ constexpr std::array<CreatureRow, 14> creatures{{
     {14, "Black Sheep", "beast", "easy", "very_rare", ids::outfit_sheep},
 }};
 
-Bytes answer_message(const json& answer) { return cyclopedia_answer(answer.dump()); }
-
 }  // namespace
+
+Bytes cyclopedia_answer(const json& answer) { return cyclopedia_answer(std::string_view(answer.dump())); }
 
 Bytes cyclopedia_answer(std::string_view text) {
     base::ByteWriter out;
-    out.u8(extended);
+    out.u8(cyclopedia_extended);
     out.u8(cyclopedia_sub_opcode);
     out.u16(static_cast<std::uint16_t>(text.size()));
     out.bytes(text);
@@ -108,7 +107,7 @@ std::vector<Bytes> list_answers(std::string_view kind, std::string_view version,
         same["t"] = kind;
         same["v"] = version;
         same["same"] = true;
-        out.push_back(answer_message(same));
+        out.push_back(cyclopedia_answer(same));
         return out;
     }
     const std::size_t per_piece = (rows.size() + pieces - 1) / pieces;
@@ -122,7 +121,7 @@ std::vector<Bytes> list_answers(std::string_view kind, std::string_view version,
         for (std::size_t i = part * per_piece; i < std::min(rows.size(), (part + 1) * per_piece); ++i) {
             piece["rows"].push_back(to_row(rows[i]));
         }
-        out.push_back(answer_message(piece));
+        out.push_back(cyclopedia_answer(piece));
     }
     return out;
 }
@@ -134,7 +133,7 @@ std::size_t CyclopediaDesk::spell_count() { return spells.size(); }
 std::size_t CyclopediaDesk::creature_count() { return creatures.size(); }
 
 std::optional<std::vector<Bytes>> CyclopediaDesk::answer(const Bytes& message) {
-    if (message.size() < 4 || message[0] != extended || message[1] != cyclopedia_sub_opcode) return std::nullopt;
+    if (!is_cyclopedia_request(message)) return std::nullopt;
     const std::size_t length = message[2] | message[3] << 8;
     if (message.size() - 4 < length) return std::vector<Bytes>{};
     const json request = json::parse(message.begin() + 4, message.begin() + 4 + static_cast<std::ptrdiff_t>(length),
@@ -146,7 +145,7 @@ std::optional<std::vector<Bytes>> CyclopediaDesk::answer(const Bytes& message) {
         return std::vector<Bytes>{};
     }
     const std::string asked = request.contains("v") && request["v"].is_string() ? request["v"].get<std::string>() : "";
-    if (auto detail = cyclopedia_detail(kind, request, skipped)) return std::vector<Bytes>{answer_message(*detail)};
+    if (auto detail = cyclopedia_detail(kind, request, skipped)) return std::vector<Bytes>{cyclopedia_answer(*detail)};
     if (kind == "items") {
         return list_answers("items", items_version, asked, items, 3, [](const ItemRow& r) {
             return json::array({r.id, r.name, r.category, r.level, r.vocations, r.hands});

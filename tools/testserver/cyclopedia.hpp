@@ -12,12 +12,23 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "testserver/script.hpp"
 
 namespace kemu::testserver {
 
-// The server message 0x32, 54 carrying one JSON answer text (the houses answer on the same channel).
+// The extended message and sub-opcode that carry cyclopedia requests and answers.
+inline constexpr std::uint8_t cyclopedia_extended = 0x32, cyclopedia_sub_opcode = 54;
+
+// The server message 0x32, 54 carrying one JSON answer text (the bestiary, charms and houses answer on the same
+// channel).
 Bytes cyclopedia_answer(std::string_view text);
+Bytes cyclopedia_answer(const nlohmann::json& answer);
+// Whether a client message is a cyclopedia request (its JSON text follows a u16 length).
+inline bool is_cyclopedia_request(const Bytes& message) {
+    return message.size() >= 4 && message[0] == cyclopedia_extended && message[1] == cyclopedia_sub_opcode;
+}
 
 class CyclopediaDesk {
 public:

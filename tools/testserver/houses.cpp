@@ -18,7 +18,6 @@ namespace {
 namespace ids = assetgen::ids;
 using nlohmann::json;
 
-constexpr std::uint8_t extended = 0x32, cyclopedia_sub_opcode = 54;
 
 struct House {
     std::uint32_t id;
@@ -42,8 +41,6 @@ constexpr std::array<House, 6> houses{{
     {5, "Bridge View", 2, "Stonebridge", 1800, 48, 2, false, 132, 70, 0, "", 3000},
     {6, "Quarry Hut", 2, "Stonebridge", 400, 16, 1, false, 150, 90, 0, "", 0},
 }};
-
-Bytes answer_message(const json& answer) { return cyclopedia_answer(answer.dump()); }
 
 const House* find(std::uint32_t id) {
     for (const auto& h : houses) {
@@ -112,7 +109,7 @@ json state_of(const House& h, std::uint64_t revision, std::uint64_t leading, con
 std::vector<Bytes> preview_answers(const std::string& asked) {
     constexpr std::uint16_t min_x = 92, min_y = 97, width = 8, height = 6;
     if (asked == "p1") {
-        return {answer_message({{"t", "house_preview"}, {"same", true}, {"house_id", HouseDesk::previewed_house}, {"v", "p1"}})};
+        return {cyclopedia_answer({{"t", "house_preview"}, {"same", true}, {"house_id", HouseDesk::previewed_house}, {"v", "p1"}})};
     }
     json tiles = json::array();
     for (std::uint16_t y = min_y; y < min_y + height; ++y) {
@@ -138,7 +135,7 @@ std::vector<Bytes> preview_answers(const std::string& asked) {
     for (std::size_t part = 0; part < 2; ++part) {
         json chunk_tiles = json::array();
         for (std::size_t i = part * half; i < (part ? tiles.size() : half); ++i) chunk_tiles.push_back(tiles[i]);
-        out.push_back(answer_message({{"t", "house_preview"}, {"house_id", HouseDesk::previewed_house}, {"v", "p1"},
+        out.push_back(cyclopedia_answer({{"t", "house_preview"}, {"house_id", HouseDesk::previewed_house}, {"v", "p1"},
                                       {"part", part}, {"parts", 2}, {"total_tiles", tiles.size()}, {"floors", floors},
                                       {"tiles", chunk_tiles}}));
     }
@@ -151,7 +148,7 @@ std::size_t HouseDesk::house_count() { return houses.size(); }
 
 std::optional<std::vector<Bytes>> HouseDesk::answer(const Bytes& message, std::uint32_t player_id,
                                                   const std::string& player) {
-    if (message.size() < 4 || message[0] != extended || message[1] != cyclopedia_sub_opcode) return std::nullopt;
+    if (!is_cyclopedia_request(message)) return std::nullopt;
     const std::size_t length = message[2] | message[3] << 8;
     if (message.size() - 4 < length) return std::nullopt;
     const json request = json::parse(message.begin() + 4, message.begin() + 4 + static_cast<std::ptrdiff_t>(length),
@@ -167,12 +164,12 @@ std::optional<std::vector<Bytes>> HouseDesk::answer(const Bytes& message, std::u
     if (kind == "houses") {
         // The catalogue in two chunks (or unchanged), then the listing in two chunks of a new snapshot.
         if (asked == catalog_version) {
-            out.push_back(answer_message({{"t", "house_catalog"}, {"same", true}, {"v", catalog_version}}));
+            out.push_back(cyclopedia_answer({{"t", "house_catalog"}, {"same", true}, {"v", catalog_version}}));
         } else {
             for (std::size_t part = 0; part < 2; ++part) {
                 json rows = json::array();
                 for (std::size_t i = part * 3; i < part * 3 + 3; ++i) rows.push_back(catalog_row(houses[i]));
-                out.push_back(answer_message({{"t", "house_catalog"}, {"v", catalog_version}, {"part", part}, {"parts", 2},
+                out.push_back(cyclopedia_answer({{"t", "house_catalog"}, {"v", catalog_version}, {"part", part}, {"parts", 2},
                                               {"total", houses.size()}, {"rows", rows}}));
             }
         }
@@ -180,14 +177,14 @@ std::optional<std::vector<Bytes>> HouseDesk::answer(const Bytes& message, std::u
         for (std::size_t part = 0; part < 2; ++part) {
             json rows = json::array();
             for (std::size_t i = part * 3; i < part * 3 + 3; ++i) rows.push_back(list_row(houses[i]));
-            out.push_back(answer_message({{"t", "house_list_state"}, {"snapshot", std::to_string(m_snapshot)},
+            out.push_back(cyclopedia_answer({{"t", "house_list_state"}, {"snapshot", std::to_string(m_snapshot)},
                                           {"part", part}, {"parts", 2}, {"total", houses.size()}, {"rows", rows}}));
         }
     } else if (kind == "house_state") {
         if (const auto* h = find(house_id)) {
-            out.push_back(answer_message(state_of(*h, revision(house_id), m_leading[house_id], identity(player_id, player))));
+            out.push_back(cyclopedia_answer(state_of(*h, revision(house_id), m_leading[house_id], identity(player_id, player))));
         } else {
-            out.push_back(answer_message({{"t", "house_error"}, {"house_id", house_id ? json(house_id) : json(nullptr)},
+            out.push_back(cyclopedia_answer({{"t", "house_error"}, {"house_id", house_id ? json(house_id) : json(nullptr)},
                                           {"code", "unknown_house"}, {"message", "There is no such house."}}));
         }
     } else if (kind == "house_preview" && house_id == previewed_house) {
@@ -237,7 +234,7 @@ Bytes HouseDesk::quote(std::uint32_t house_id, const std::string& text) {
     } else {
         q["quote_id"] = nullptr;
     }
-    return answer_message(q);
+    return cyclopedia_answer(q);
 }
 
 // A mutation on the desk's terms, carried out once per request id.
@@ -250,7 +247,7 @@ Bytes HouseDesk::mutate(const std::string& text, std::uint32_t player_id, const 
     const House* h = find(house_id);
     const auto quoted = m_quotes.find(request.value("quote_id", ""));
     if (!h || quoted == m_quotes.end() || quoted->second != house_id) {
-        return answer_message({{"t", "house_error"}, {"house_id", h ? json(house_id) : json(nullptr)},
+        return cyclopedia_answer({{"t", "house_error"}, {"house_id", h ? json(house_id) : json(nullptr)},
                                {"code", "unknown_quote"}, {"message", "These terms are not known."}});
     }
     json result{{"t", "house_result"}, {"request_id", request_id}, {"generation", "1"}};
@@ -264,7 +261,7 @@ Bytes HouseDesk::mutate(const std::string& text, std::uint32_t player_id, const 
     result["revision"] = std::to_string(revision(house_id));
     result["state"] = state_of(*h, revision(house_id), m_leading[house_id], character);
     result["state"].erase("t");
-    Bytes answer = answer_message(result);
+    Bytes answer = cyclopedia_answer(result);
     m_results.emplace(request_id, answer);
     return answer;
 }

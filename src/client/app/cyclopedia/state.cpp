@@ -1,39 +1,9 @@
-// The cyclopedia's state on its own: Back on each tab, the search fields' focus, the reset on leaving the game,
-// and the bestiary's views. Defined with the application layer of the feature. UI thread.
+// The cyclopedia's state on its own: Back on each tab, the search fields' focus and the reset on leaving the
+// game. Defined with the application layer of the feature. UI thread.
 
 #include "client/app/client_app.hpp"
 
 #include <algorithm>
-
-namespace vandel::app::cyclopedia::bestiary {
-
-std::optional<std::uint16_t> BestiaryView::creature() const {
-    if (const auto* c = std::get_if<Creature>(&value)) return c->id;
-    return std::nullopt;
-}
-
-void BestiaryUi::show(BestiaryView next) {
-    view = std::move(next);
-    selected = view.creature();
-    page = 0;
-    loot_scroll = 0;
-    locations_scroll = 0;
-}
-
-void BestiaryUi::push(BestiaryView next) {
-    if (next == view) return;
-    back.push_back(view);
-    show(std::move(next));
-}
-
-void BestiaryUi::back_step() {
-    if (back.empty()) return;
-    BestiaryView previous = std::move(back.back());
-    back.pop_back();
-    show(std::move(previous));
-}
-
-}  // namespace vandel::app::cyclopedia::bestiary
 
 namespace vandel::app::cyclopedia {
 

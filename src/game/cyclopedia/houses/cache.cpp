@@ -1,5 +1,6 @@
 #include "game/cyclopedia/houses/cache.hpp"
 
+#include <algorithm>
 #include <expected>
 #include <tuple>
 

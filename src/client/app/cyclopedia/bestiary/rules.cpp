@@ -31,6 +31,33 @@ bool ascii_equal_ignoring_case(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+// The views and their Back history.
+std::optional<std::uint16_t> BestiaryView::creature() const {
+    if (const auto* c = std::get_if<Creature>(&value)) return c->id;
+    return std::nullopt;
+}
+
+void BestiaryUi::show(BestiaryView next) {
+    view = std::move(next);
+    selected = view.creature();
+    page = 0;
+    loot_scroll = 0;
+    locations_scroll = 0;
+}
+
+void BestiaryUi::push(BestiaryView next) {
+    if (next == view) return;
+    back.push_back(view);
+    show(std::move(next));
+}
+
+void BestiaryUi::back_step() {
+    if (back.empty()) return;
+    BestiaryView previous = std::move(back.back());
+    back.pop_back();
+    show(std::move(previous));
+}
+
 std::uint32_t kills_of(const Kills& kills, std::uint16_t id) {
     const auto it = kills.find(id);
     return it == kills.end() ? 0 : it->second;
