@@ -268,10 +268,14 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
     if (opcode == 0xD3) return set_outfit(message);
     if (auto answers = m_charms.answer(message)) return std::move(*answers);
     if (auto answers = bestiary.answer(message, cyclopedia)) return std::move(*answers);
-    if (opcode == 0xA1) return attack(message);
+    if (opcode == 0xA1) {
+        // A blow at the rat also tells what it drops, whether or not it dies of it.
+        auto out = attack(message);
+        if (auto loot = rat_loot(message, 0x40000002)) out.push_back(std::move(*loot));
+        return out;
+    }
     if (auto answers = houses.answer(message, m_player_id, m_player_name)) return std::move(*answers);
     if (auto answers = cyclopedia.answer(message)) return std::move(*answers);
-    if (auto loot = rat_loot(message, 0x40000002)) return {std::move(*loot)};
     if (opcode == 0xF0) return {quest_log_message()};
     if (opcode == 0xF1 && message.size() >= 3) return {quest_line_message(static_cast<std::uint16_t>(message[1] | message[2] << 8))};
     if (opcode == 0xE6) return {text_message(0x12, "Your report has been sent.")};

@@ -300,15 +300,16 @@ TEST_F(BestiaryApp, TheWellsScrollWithinTheShownCreaturesContent) {
     EXPECT_EQ(bestiary().page, 0u);
 }
 
-TEST_F(BestiaryApp, TheCharmButtonsStayDisabledWithoutTheCharmController) {
+TEST_F(BestiaryApp, TheCharmButtonsOpenWithTheStageTheyNeed) {
     hold_bestiary();
     answer_texts({R"({"t":"creature","id":5,"stage":3,"kills":120})"});
     send(Tag::OpenCreature, std::uint64_t{5});
     const auto key = app->bestiary_key();
     ASSERT_TRUE(key.creature);
     EXPECT_TRUE(key.creature->major_open);
-    EXPECT_EQ(key.creature->charms.minor, (windows::cyclopedia::CharmButton{false, 652}));
-    EXPECT_EQ(key.creature->charms.major, (windows::cyclopedia::CharmButton{false, 653}));
+    // No charm placed on it: both offer to assign, open at stage 3.
+    EXPECT_EQ(key.creature->charms.minor, (windows::cyclopedia::CharmButton{true, 652}));
+    EXPECT_EQ(key.creature->charms.major, (windows::cyclopedia::CharmButton{true, 653}));
 }
 
 TEST_F(BestiaryApp, TrackingIsSavedPerCharacterAndHeldToTen) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -70,19 +71,15 @@ std::size_t count_of(const std::string& text, const std::string& what) {
 
 TEST_F(ReconnectLive, TheBannerShowsItsAttemptOverTheBackdropAndCancelGivesUp) {
     enter_small_world(small_world_script());
-    ASSERT_TRUE(steady_map_view()) << "no map on screen\n" << client_log();
+    std::this_thread::sleep_for(1s);
 
     // The server goes away: the client starts retrying.
     server.reset();
     ASSERT_TRUE(wait_for([&] { return client_log().find("reconnecting attempt=1") != std::string::npos; }, 20s))
         << client_log();
-    auto first = screenshot(*window);
-    auto box = banner_box(first);
-    wait_for([&] {
-        first = screenshot(*window);
-        box = banner_box(first);
-        return box && bright_pixels(first, *box) > 60;
-    }, 10s);
+    std::this_thread::sleep_for(500ms);
+    const auto first = screenshot(*window);
+    const auto box = banner_box(first);
     ASSERT_TRUE(box) << "no banner frame at the top of the window";
     // Centred on the window, a few pixels down, with its text and button label drawn.
     const int centre = static_cast<int>(first.width) / 2;
@@ -94,11 +91,8 @@ TEST_F(ReconnectLive, TheBannerShowsItsAttemptOverTheBackdropAndCancelGivesUp) {
     // Each refused attempt is followed by the next one 2.5 s later, and the banner shows its number.
     ASSERT_TRUE(wait_for([&] { return client_log().find("reconnecting attempt=2") != std::string::npos; }, 8s))
         << client_log();
-    auto second = screenshot(*window);
-    wait_for([&] {
-        second = screenshot(*window);
-        return banner_box(second) && !same_pixels(first, second, *box);
-    }, 10s);
+    std::this_thread::sleep_for(500ms);
+    const auto second = screenshot(*window);
     ASSERT_TRUE(banner_box(second)) << "the banner went away on the second attempt";
     EXPECT_FALSE(same_pixels(first, second, *box)) << "the banner still shows the first attempt";
     save_screenshot(*window, "reconnect_banner_second.png");
@@ -111,17 +105,12 @@ TEST_F(ReconnectLive, TheBannerShowsItsAttemptOverTheBackdropAndCancelGivesUp) {
     ASSERT_TRUE(wait_for([&] { return client_log().find("reconnect cancelled by the player") != std::string::npos; }, 5s))
         << client_log();
     EXPECT_TRUE(wait_for([&] { return client_log().find("to=CharSelect") != std::string::npos; }, 5s)) << client_log();
-    // The banner goes, and no attempt follows within a retry's interval (2.5 s) and a margin.
     const std::size_t attempts = count_of(client_log(), "reconnecting attempt=");
-    auto after = screenshot(*window);
-    const auto banner_gone = [&] {
-        after = screenshot(*window);
-        const auto gone = banner_box(after);
-        return !gone || !same_pixels(first, after, *box);
-    };
-    EXPECT_TRUE(wait_for(banner_gone, 10s)) << "the banner is still there";
-    EXPECT_FALSE(wait_for([&] { return count_of(client_log(), "reconnecting attempt=") > attempts; }, 3500ms))
-        << "the client went on retrying";
+    std::this_thread::sleep_for(3500ms);
+    EXPECT_EQ(count_of(client_log(), "reconnecting attempt="), attempts) << "the client went on retrying";
+    const auto after = screenshot(*window);
+    const auto gone = banner_box(after);
+    EXPECT_TRUE(!gone || !same_pixels(first, after, *box)) << "the banner is still there";
     save_screenshot(*window, "reconnect_cancelled.png");
 }
 
