@@ -6,7 +6,6 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -71,15 +70,20 @@ std::size_t count_of(const std::string& text, const std::string& what) {
 
 TEST_F(ReconnectLive, TheBannerShowsItsAttemptOverTheBackdropAndCancelGivesUp) {
     enter_small_world(small_world_script());
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(steady_map_view()) << "no map on screen\n" << client_log();
 
     // The server goes away: the client starts retrying.
     server.reset();
     ASSERT_TRUE(wait_for([&] { return client_log().find("reconnecting attempt=1") != std::string::npos; }, 20s))
         << client_log();
-    std::this_thread::sleep_for(500ms);
-    const auto first = screenshot(*window);
-    const auto box = banner_box(first);
+    // The banner drawn with its text, on a screen that has settled.
+    kemu::graphics::RgbaImage first;
+    std::optional<Box> box;
+    wait_for([&] {
+        first = settled_screenshot(*window);
+        box = banner_box(first);
+        return box && bright_pixels(first, *box) > 60;
+    }, 20s);
     ASSERT_TRUE(box) << "no banner frame at the top of the window";
     // Centred on the window, a few pixels down, with its text and button label drawn.
     const int centre = static_cast<int>(first.width) / 2;
@@ -91,8 +95,11 @@ TEST_F(ReconnectLive, TheBannerShowsItsAttemptOverTheBackdropAndCancelGivesUp) {
     // Each refused attempt is followed by the next one 2.5 s later, and the banner shows its number.
     ASSERT_TRUE(wait_for([&] { return client_log().find("reconnecting attempt=2") != std::string::npos; }, 8s))
         << client_log();
-    std::this_thread::sleep_for(500ms);
-    const auto second = screenshot(*window);
+    kemu::graphics::RgbaImage second;
+    wait_for([&] {
+        second = settled_screenshot(*window);
+        return banner_box(second) && !same_pixels(first, second, *box);
+    }, 20s);
     ASSERT_TRUE(banner_box(second)) << "the banner went away on the second attempt";
     EXPECT_FALSE(same_pixels(first, second, *box)) << "the banner still shows the first attempt";
     save_screenshot(*window, "reconnect_banner_second.png");
@@ -106,8 +113,9 @@ TEST_F(ReconnectLive, TheBannerShowsItsAttemptOverTheBackdropAndCancelGivesUp) {
         << client_log();
     EXPECT_TRUE(wait_for([&] { return client_log().find("to=CharSelect") != std::string::npos; }, 5s)) << client_log();
     const std::size_t attempts = count_of(client_log(), "reconnecting attempt=");
-    std::this_thread::sleep_for(3500ms);
-    EXPECT_EQ(count_of(client_log(), "reconnecting attempt="), attempts) << "the client went on retrying";
+    // No attempt follows within a retry's interval (2.5 s) and a margin: an absence has to be watched for a while.
+    EXPECT_FALSE(wait_for([&] { return count_of(client_log(), "reconnecting attempt=") > attempts; }, 3500ms))
+        << "the client went on retrying";
     const auto after = screenshot(*window);
     const auto gone = banner_box(after);
     EXPECT_TRUE(!gone || !same_pixels(first, after, *box)) << "the banner is still there";
