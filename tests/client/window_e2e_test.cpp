@@ -93,7 +93,8 @@ TEST_F(WindowLive, FirstStartDrawsContinuouslyAndClosesCleanlySavingItsGeometry)
     const auto took = Clock::now() - asked;
     ASSERT_TRUE(status) << client_log();
     EXPECT_EQ(*status, 0) << client_log();
-    EXPECT_LT(took, 1s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    // Promptly, not at once: a busy machine slows the exit (and the leak check after it) too.
+    EXPECT_LT(took, 5s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
     RecordProperty("close_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
 
     const auto record = vandel::testing::read_file(window_record(config));

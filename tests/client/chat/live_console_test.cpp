@@ -106,11 +106,16 @@ protected:
         // The "+" tab: the last thing drawn in the tab row before the two icon buttons at the right.
         area.row_y = static_cast<int>(console.y + 15);
         area.background = rgb_at(start, static_cast<int>(console.x + console.w - 45), area.row_y);
-        int plus_right = static_cast<int>(console.x + console.w - 46);
-        while (plus_right > console.x + 24 && same(rgb_at(start, plus_right, area.row_y), area.background)) --plus_right;
-        EXPECT_GT(plus_right, console.x + 30);
-        keyboard->click(plus_right - 5, area.row_y);
-        EXPECT_TRUE(wait_for([&] { return !sent(0x97).empty(); }, 10s)) << client_log();
+        //    Brisa's whisper opens a tab of its own early on and moves the "+" right: a click that landed on
+        //    another tab is made again where the "+" stands now.
+        EXPECT_TRUE(wait_for([&] {
+            const RgbaImage shot = settled_screenshot(*window);
+            int plus_right = static_cast<int>(console.x + console.w - 46);
+            while (plus_right > console.x + 24 && same(rgb_at(shot, plus_right, area.row_y), area.background)) --plus_right;
+            if (plus_right <= console.x + 30) return false;
+            keyboard->click(plus_right - 5, area.row_y);
+            return wait_for([&] { return !sent(0x97).empty(); }, 5s);
+        }, 40s)) << client_log();
 
         // The picker opens over the map with the server's two channels; a double click on the first joins it.
         //    Where it stands comes from the client's log (creatures moving on the map make a changed-pixels box

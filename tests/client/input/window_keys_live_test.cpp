@@ -36,27 +36,40 @@ TEST_F(WindowKeysLive, EscapeClosesTheOutfitWindowUnderTheLetterFirst) {
     // 2. The equipment panel's Outfit button: the outfit window opens, the letter over it.
     panel = equipment_corner(client_log());
     const auto [bx, by] = outfit_button(*panel);
+    const auto before = settled_screenshot(*window);
     keyboard->click(bx, by);
     ASSERT_TRUE(wait_for([&] { return !sent(0xD2).empty(); }, 10s)) << client_log();
+    // The outfit window first, seen alone: a shot taken while the log holds no letter yet cannot show one.
     std::vector<ShownWindow> outfit, letter;
+    ASSERT_TRUE(wait_for([&] { return !(outfit = shown_windows(client_log(), "outfit")).empty(); }, 30s))
+        << client_log();
+    const ShownWindow& o = outfit.back();
+    const int ox = static_cast<int>(o.x + o.w) - 24, oy = static_cast<int>(o.y + o.h) - 24;
+    std::optional<kemu::graphics::RgbaImage> outfit_alone;
     ASSERT_TRUE(wait_for([&] {
-        const auto log = client_log();
-        outfit = shown_windows(log, "outfit");
-        letter = shown_windows(log, "text_window/");
-        return !outfit.empty() && !letter.empty();
-    }, 10s)) << client_log();
+        auto shot = screenshot(*window);
+        if (!shown_windows(client_log(), "text_window/").empty()) return false;
+        if (changed_around(before, shot, ox, oy, 10) > 0.5) outfit_alone = std::move(shot);
+        return outfit_alone.has_value();
+    }, 30s)) << "the outfit window was not drawn before the letter came\n" << client_log();
+
+    ASSERT_TRUE(wait_for([&] { return !(letter = shown_windows(client_log(), "text_window/")).empty(); }, 30s))
+        << client_log();
     const auto log = client_log();
     ASSERT_LT(log.find("dialogs: window shown root=outfit"), log.find("dialogs: window shown root=text_window/"))
         << "the letter must open after the outfit window, over it\n" << log;
-    const auto both = settled_screenshot(*window);
-    save_screenshot(*window, "window_keys_letter_over_outfit.png");
 
     // A patch of the outfit window the letter does not cover, and the letter's middle.
-    const ShownWindow& o = outfit.back();
     const ShownWindow& l = letter.back();
-    const int ox = static_cast<int>(o.x + o.w) - 24, oy = static_cast<int>(o.y + o.h) - 24;
     ASSERT_FALSE(inside(l, ox - 10, oy - 10) || inside(l, ox + 10, oy + 10)) << "the letter covers the whole outfit window";
     const int lx = static_cast<int>(l.x + l.w / 2), ly = static_cast<int>(l.y + l.h / 2);
+    // Both windows drawn: the letter's middle shows something else than the outfit window did there.
+    auto both = screenshot(*window);
+    ASSERT_TRUE(wait_for([&] {
+        both = settled_screenshot(*window);
+        return changed_around(*outfit_alone, both, lx, ly, 10) > 0.5 && changed_around(before, both, ox, oy, 10) > 0.5;
+    }, 30s)) << "the letter was not drawn over the outfit window";
+    save_screenshot(*window, "window_keys_letter_over_outfit.png");
 
     // 3. Escape: the outfit window goes, the letter stays.
     // The frame that shows the outfit window gone shows all that one Escape did.

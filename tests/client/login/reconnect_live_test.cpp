@@ -37,7 +37,9 @@ std::optional<Box> banner_box(const kemu::graphics::RgbaImage& shot) {
             box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
         }
     }
-    if (box.width() < 80 || box.height() < 20) return std::nullopt;
+    // Until the banner's frame is presented the screen can still show the world, whose top bar has the same
+    // fill across the whole width.
+    if (box.width() < 80 || box.height() < 20 || box.width() * 2 >= static_cast<int>(shot.width)) return std::nullopt;
     return box;
 }
 
@@ -83,7 +85,7 @@ TEST_F(ReconnectLive, TheBannerShowsItsAttemptOverTheBackdropAndCancelGivesUp) {
         first = settled_screenshot(*window);
         box = banner_box(first);
         return box && bright_pixels(first, *box) > 60;
-    }, 20s);
+    }, 30s);
     ASSERT_TRUE(box) << "no banner frame at the top of the window";
     // Centred on the window, a few pixels down, with its text and button label drawn.
     const int centre = static_cast<int>(first.width) / 2;

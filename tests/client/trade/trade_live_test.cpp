@@ -40,11 +40,13 @@ protected:
         settled_screenshot(*window);  // the menu is on screen
         const auto rows = vandel::testing::context_menu_rows(client_log());
         ASSERT_TRUE(rows.contains("Trade with")) << client_log();
+        const auto crosshairs = log_count("crosshair: started");
         keyboard->click(rows.at("Trade with").first, rows.at("Trade with").second);
+        ASSERT_TRUE(wait_for([&] { return log_count("crosshair: started") > crosshairs; }, 20s)) << client_log();
         const auto [bx, by] = square_on_screen(v, player, SmallWorld::trader.x, SmallWorld::trader.y);
         keyboard->move(bx, by);
         keyboard->click(bx, by);
-        ASSERT_TRUE(wait_log_count("trade: shown own=1 counter=10", shown)) << client_log();
+        ASSERT_TRUE(wait_log_count("trade: shown own=1 counter=10", shown, 30s)) << client_log();
     }
 };
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <spdlog/spdlog.h>
+
 #include "client/app/client_app.hpp"
 #include "client/windows/context_menu/rows.hpp"
 #include "client/windows/container_location.hpp"
@@ -59,6 +61,7 @@ void ClientApp::toggle_follow(std::uint32_t creature) { toggle_target(*this, fal
 
 void ClientApp::start_crosshair(world::Position source, std::uint8_t stack, std::uint16_t item, std::uint8_t kind) {
     pending_crosshair = {source, item, stack, kind};
+    spdlog::info("crosshair: started item={} kind={}", item, kind);
 }
 
 void ClientApp::perform_context_action(const ContextAction& a) {
