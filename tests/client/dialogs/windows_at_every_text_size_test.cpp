@@ -1,5 +1,5 @@
-// Every window a player opens in the world, and the side panels, laid out at each interface text size (100 %,
-// 125 %, 150 %): no text, button or field is drawn over another, and none reaches past its window or panel.
+// Every window a player opens in the world, and the battle list's filter strip, laid out at each interface text
+// size (100 %, 125 %, 150 %): no text, button or field is drawn over another, and none reaches past its window.
 
 #include <gtest/gtest.h>
 
