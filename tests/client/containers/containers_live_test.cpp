@@ -1,10 +1,14 @@
 // The real client in the small world: the player walks to the chest and opens it with a right click, its
 // window is docked and drawn, and a stack dragged out of it onto the map asks for the amount: "10" and Enter
-// move ten coins. The server checks each command's bytes.
+// move ten coins. The server checks each command's bytes. The VIP list, stretched to the bottom of the chest's
+// column, gives the window room; closed again, the window gives it back, and it stays after the next login.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <map>
 
 #include "client/support/dialog_driving.hpp"
 #include "client/support/live_client.hpp"
@@ -33,6 +37,37 @@ protected:
         }
         return std::pair{static_cast<int>(x), static_cast<int>(y)};
     }
+    // Each side panel's frame (x, y, w, h) as it was last shown ("dock: panel shown root=NAME frame=x,y,w,h").
+    using Frames = std::map<std::string, std::array<float, 4>>;
+    Frames panel_frames() {
+        const std::string log = client_log();
+        const std::string tag = "dock: panel shown root=";
+        Frames out;
+        for (auto at = log.find(tag); at != std::string::npos; at = log.find(tag, at + 1)) {
+            const auto name_at = at + tag.size();
+            const auto frame_at = log.find(" frame=", name_at);
+            std::array<float, 4> f{};
+            if (frame_at == std::string::npos ||
+                std::sscanf(log.c_str() + frame_at + 7, "%f,%f,%f,%f", &f[0], &f[1], &f[2], &f[3]) != 4) {
+                continue;
+            }
+            out[log.substr(name_at, frame_at - name_at)] = f;
+        }
+        return out;
+    }
+    // Every panel of `before` stands again as tall as it stood there.
+    bool heights_back(const Frames& before) {
+        const Frames now = panel_frames();
+        return std::ranges::all_of(before, [&](const auto& p) {
+            const auto found = now.find(p.first);
+            return found != now.end() && found->second[3] == p.second[3];
+        });
+    }
+    static std::string describe(const Frames& frames) {
+        std::string out;
+        for (const auto& [name, f] : frames) out += name + " h=" + std::to_string(f[3]) + "\n";
+        return out;
+    }
     static std::size_t shown_count(const std::string& log) {
         std::size_t n = 0;
         for (auto at = log.find("containers: window shown "); at != std::string::npos; at = log.find("containers: window shown ", at + 1)) ++n;
@@ -45,6 +80,17 @@ TEST_F(ContainersLive, TheChestOpensInADockedWindowAndHalfAStackMovesThroughTheA
     const auto steady = steady_map_view();
     ASSERT_TRUE(steady) << "no map on screen\n" << client_log();
     const MapView v = *steady;
+    ASSERT_TRUE(panels_placed({})) << client_log();
+    // The VIP list, under the skills in the first left column, is pulled by its grip down to the window's
+    // bottom: the chest's window, docked in that column, must then take its room from it.
+    const auto vip = panel_frames().at("hud/vip");
+    const int bottom = static_cast<int>(screenshot(*window).height) - 4;
+    keyboard->drag(static_cast<int>(vip[0] + vip[2] / 2), static_cast<int>(vip[1] + vip[3] - 2),
+                   static_cast<int>(vip[0] + vip[2] / 2), bottom);
+    ASSERT_TRUE(wait_for([&] { return panel_frames().at("hud/vip")[3] > vip[3] + 40; }, 10s))
+        << describe(panel_frames()) << client_log();
+    ASSERT_TRUE(panels_placed({})) << client_log();
+    const Frames full = panel_frames();
 
     // 1. Walk beside the chest, then open it with a right click.
     constexpr kemu::testserver::mapwire::WirePosition goal{95, 99, 7};
@@ -102,6 +148,33 @@ TEST_F(ContainersLive, TheChestOpensInADockedWindowAndHalfAStackMovesThroughTheA
     // The second page arrives and the window is built again with it.
     EXPECT_TRUE(wait_for([&] { return shown_count(client_log()) > page1; }, 10s)) << client_log();
     save_settled_screenshot(*window, "containers_backpack_page2.png");
+
+    // 5. The window took its room from the panels of its column; its close button gives every panel back
+    //    the height it had before the chest opened.
+    const Frames with_window = panel_frames();
+    EXPECT_TRUE(std::ranges::any_of(full, [&](const auto& p) {
+        const auto found = with_window.find(p.first);
+        return found != with_window.end() && found->second[3] < p.second[3];
+    })) << "no panel made room for the window\n" << describe(full) << "--\n" << describe(with_window);
+    float x = 0, y = 0, w = 0;
+    {
+        const std::string log = client_log();
+        const auto at = log.rfind("containers: window shown ");
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(std::sscanf(log.c_str() + log.find(" x=", at), " x=%f y=%f w=%f", &x, &y, &w), 3) << log;
+    }
+    keyboard->click(static_cast<int>(x + w - 9), static_cast<int>(y + 8));
+    ASSERT_TRUE(wait_for([&] { return !sent(0x87).empty(); }, 10s)) << client_log();
+    EXPECT_TRUE(wait_for([&] { return heights_back(full); }, 10s))
+        << describe(full) << "--\n" << describe(panel_frames()) << client_log();
+    save_settled_screenshot(*window, "containers_closed_panels_back.png");
+
+    // 6. Logged out, closed and started again: the panels come back at their full heights.
+    ASSERT_NO_FATAL_FAILURE(log_out_and_close());
+    start_and_enter();
+    ASSERT_TRUE(panels_placed({})) << client_log();
+    EXPECT_TRUE(wait_for([&] { return heights_back(full); }, 10s)) << describe(full) << "--\n" << describe(panel_frames());
+    save_settled_screenshot(*window, "containers_panels_after_login.png");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -11,8 +12,6 @@
 #include "client/dock/saved_dock.hpp"
 #include "client/support/live_client.hpp"
 #include "graphics/image.hpp"
-
-#include <X11/keysym.h>
 
 namespace vandel {
 namespace {
@@ -69,17 +68,6 @@ protected:
         if (found == panels.end()) return std::nullopt;
         return *found;
     }
-    void leave_and_close() {
-        // The quit question opens over the world; Enter answers it with Log Out.
-        const std::size_t asked = log_count("quit: question shown");
-        send_close(*window);
-        ASSERT_TRUE(wait_log_count("quit: question shown", asked)) << client_log();
-        keyboard->tap(XK_Return);
-        ASSERT_TRUE(testing::wait_for([&] { return client_log().find("from=InGame") != std::string::npos; }, 15s))
-            << client_log();
-        send_close(*window);
-        ASSERT_TRUE(wait_exit(15s).has_value()) << client_log();
-    }
     std::vector<Column> wait_for_refit() {
         std::vector<Column> columns;
         EXPECT_TRUE(testing::wait_for([&] { return (columns = refit_columns(client_log())).size() >= 2; }, 15s))
@@ -122,7 +110,7 @@ TEST_F(DockLive, APanelDraggedToTheOtherSideIsSavedAndRestoredOnTheNextStart) {
 
     // Closed (the quit question answered with Log Out, then the window closed) and started again: the
     // dock comes back as it was left.
-    leave_and_close();
+    log_out_and_close();
     const auto saved = saved_panel(dock::skills_panel);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->column, 1u);
@@ -134,7 +122,7 @@ TEST_F(DockLive, APanelDraggedToTheOtherSideIsSavedAndRestoredOnTheNextStart) {
     save_screenshot(*window, "dock_restored.png");
     EXPECT_EQ(testing::rgb_at(again, right.x + 92, right.y + 62 + 4), gap_after);
     EXPECT_EQ(testing::rgb_at(again, left.x + 92, left.y + 150), testing::rgb_at(after, left.x + 92, left.y + 150));
-    leave_and_close();
+    log_out_and_close();
 }
 
 }  // namespace

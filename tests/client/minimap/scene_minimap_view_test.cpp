@@ -34,24 +34,31 @@ TEST(MinimapPrefs, TheRecordHoldsThePowerOfTwoOfTheZoom) {
         {"zoom=+", std::nullopt},    {"zoom=ab", std::nullopt},   {"zoom=+-1", std::nullopt},
         {"zoom=1.5", std::nullopt},  {"zoom=", std::nullopt},     {"", std::nullopt},
         {"foo=1\nzoom=1\r\n", 2.0f}, {"zoom=x\nzoom=1", std::nullopt}, {"  zoom= 2  ", 4.0f},
-        {"zoom=1\nscale=log2\n", 2.0f},
+        {"zoom=1\nscale=log2\n", 2.0f}, {"scale=log2\nzoom=-2\n", 0.25f},
     };
     for (const auto& c : cases) EXPECT_EQ(app::minimap::parse_minimap_prefs(c.text), c.zoom) << c.text;
-    // Written with the scale line that tells it from the earlier form; log2 3 rounds to 2.
-    EXPECT_EQ(app::minimap::encode_minimap_prefs(2.0f), "zoom=1\nscale=log2\n");
-    EXPECT_EQ(app::minimap::encode_minimap_prefs(3.0f), "zoom=2\nscale=log2\n");
-    EXPECT_EQ(app::minimap::encode_minimap_prefs(0.5f), "zoom=-1\nscale=log2\n");
+    // One line and nothing else; log2 3 rounds to 2.
+    EXPECT_EQ(app::minimap::encode_minimap_prefs(2.0f), "zoom=1\n");
+    EXPECT_EQ(app::minimap::encode_minimap_prefs(3.0f), "zoom=2\n");
+    EXPECT_EQ(app::minimap::encode_minimap_prefs(0.5f), "zoom=-1\n");
 }
 
-TEST(MinimapPrefs, TheEarlierFormIsTheZoomItselfWithoutTheScaleLine) {
+TEST(MinimapPrefs, AnEarlierFormIsTheScaleLineOrAZoomTodaysFormCannotHold) {
     const struct {
         const char* text;
         std::optional<float> zoom;
     } cases[] = {
-        {"zoom=2\n", 2.0f},      {"zoom=0.5\n", 0.5f}, {"zoom=1\n", 1.0f}, {"zoom=32", 8.0f},
-        {"zoom=0.1", 0.5f},      {"zoom=-1", std::nullopt}, {"zoom=0", std::nullopt}, {"zoom=nan", std::nullopt},
-        {"zoom=2x", std::nullopt}, {"zoom=2\nscale=log2\n", std::nullopt}, {"", std::nullopt},
-        {"zoom=3", 4.0f},        {"zoom=0.75", 1.0f},  // the power of two the rewritten record holds
+        // An integer from -5 to 5 is today's form whatever wrote it.
+        {"zoom=2\n", std::nullopt}, {"zoom=1\n", std::nullopt}, {"zoom=-1", std::nullopt}, {"zoom=0", std::nullopt},
+        {"zoom=5", std::nullopt},
+        // The last version's scale line: today's reading, not clamped; a bad zoom beside it is still bad.
+        {"zoom=2\nscale=log2\n", 4.0f}, {"zoom=-5\r\nscale=log2", 0.03125f}, {"zoom=6\nscale=log2\n", std::nullopt},
+        // Fractions and numbers past 5 are the zoom itself, taken to the power of two the rewrite holds.
+        {"zoom=0.5\n", 0.5f}, {"zoom=2.0", 2.0f}, {"zoom=0.75", 1.0f}, {"zoom=3.5", 4.0f}, {"zoom=100", 8.0f},
+        {"zoom=6", 8.0f},      {"zoom=0.1", 0.5f},
+        // Nothing a plain positive number is not.
+        {"zoom=-1.5", std::nullopt}, {"zoom=0.0", std::nullopt}, {"zoom=nan", std::nullopt}, {"zoom=inf", std::nullopt},
+        {"zoom=2x", std::nullopt},   {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(app::minimap::parse_earlier_minimap_prefs(c.text), c.zoom) << c.text;
 }
@@ -145,10 +152,7 @@ TEST_F(MinimapApp, TheZoomSetIsKeptClampedSavedAndLoadedAgain) {
         float set;
         float used;
         const char* saved;
-    } cases[] = {{2.0f, 2.0f, "zoom=1\nscale=log2\n"},
-                 {3.0f, 3.0f, "zoom=2\nscale=log2\n"},
-                 {100.0f, 8.0f, "zoom=3\nscale=log2\n"},
-                 {0.1f, 0.5f, "zoom=-1\nscale=log2\n"}};
+    } cases[] = {{2.0f, 2.0f, "zoom=1\n"}, {3.0f, 3.0f, "zoom=2\n"}, {100.0f, 8.0f, "zoom=3\n"}, {0.1f, 0.5f, "zoom=-1\n"}};
     for (const auto& c : cases) {
         app->set_minimap_zoom(c.set);
         EXPECT_EQ(app->minimap_view.panel_zoom, c.used) << c.set;
@@ -162,17 +166,22 @@ TEST_F(MinimapApp, TheZoomSetIsKeptClampedSavedAndLoadedAgain) {
     EXPECT_EQ(app->minimap_view.panel_zoom, 2.0f);
 }
 
-TEST_F(MinimapApp, ARecordInTheEarlierFormIsReadOnceAndWrittenAgain) {
+TEST_F(MinimapApp, ARecordInAnEarlierFormIsReadOnceAndWrittenAgain) {
     struct Case {
         const char* record;
         float zoom;
         const char* rewritten;  // none: the record stays as it is
     };
-    const Case cases[] = {{"zoom=2\n", 2.0f, "zoom=1\nscale=log2\n"},
-                          {"zoom=0.5\n", 0.5f, "zoom=-1\nscale=log2\n"},
-                          {"zoom=1\n", 1.0f, "zoom=0\nscale=log2\n"},
-                          {"zoom=3\n", 4.0f, "zoom=2\nscale=log2\n"},
-                          {"zoom=2\nscale=log2\n", 4.0f, nullptr},
+    const Case cases[] = {// The zoom itself, where today's form cannot read it.
+                          {"zoom=0.5\n", 0.5f, "zoom=-1\n"},
+                          {"zoom=0.75\n", 1.0f, "zoom=0\n"},
+                          {"zoom=100\n", 8.0f, "zoom=3\n"},
+                          // The last version's scale line goes; its power of two stays, clamped or not.
+                          {"zoom=2\nscale=log2\n", 4.0f, "zoom=2\n"},
+                          {"zoom=-5\r\nscale=log2\r\n", 0.5f, "zoom=-5\n"},
+                          // Today's form stays as it is.
+                          {"zoom=2\n", 4.0f, nullptr},
+                          {"zoom=1\n", 2.0f, nullptr},
                           {"zoom=-2\n", 0.5f, nullptr}};
     for (const Case& c : cases) {
         make_app(false);

@@ -401,6 +401,17 @@ void LiveClient::start_and_enter() {
     ASSERT_TRUE(wait_for([&] { return client_log().find("to=InGame") != std::string::npos; }, 20s)) << client_log();
 }
 
+void LiveClient::log_out_and_close() {
+    // The quit question opens over the world; Enter answers it with Log Out.
+    const std::size_t asked = log_count("quit: question shown");
+    send_close(*window);
+    ASSERT_TRUE(wait_log_count("quit: question shown", asked)) << client_log();
+    keyboard->tap(XK_Return);
+    ASSERT_TRUE(wait_for([&] { return client_log().find("from=InGame") != std::string::npos; }, 15s)) << client_log();
+    send_close(*window);
+    ASSERT_TRUE(wait_exit(15s).has_value()) << client_log();
+}
+
 void LiveClient::start_at_login_form() {
     // Nothing remembered: the form starts empty and the player types both fields.
     write_file(config / "credentials.cfg", "save_account=0\nsave_password=0\n");

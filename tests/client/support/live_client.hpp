@@ -117,6 +117,9 @@ protected:
     void enter_small_world(kemu::testserver::Script script);
     // Starts the client again against the server already serving, logs in and enters the world the same way.
     void start_and_enter();
+    // Leaves the world as a player quits (the window's close control, Log Out in the quit question) and closes
+    // the client; fails the test (fatally) when it does not end.
+    void log_out_and_close();
     // A script with account 1 holding one character, "Aldric", in the small world ticking every 500 ms.
     static kemu::testserver::Script small_world_script();
     // Where the map shows its squares: the grass around the player spans the whole view, 11 squares high,

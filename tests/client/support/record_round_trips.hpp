@@ -114,7 +114,7 @@ inline std::vector<Record> records() {
     // The zoom the panel holds after the record is read (none: the record leaves the zoom as it was).
     const auto minimap_zoom = [](std::string_view b) -> std::optional<float> {
         const std::string text = as_text(b);
-        if (const auto earlier = app::minimap::parse_earlier_minimap_prefs(text)) return earlier;
+        if (const auto earlier = app::minimap::parse_earlier_minimap_prefs(text)) return app::minimap::clamp_panel_zoom(*earlier);
         if (const auto zoom = app::minimap::parse_minimap_prefs(text)) return app::minimap::clamp_panel_zoom(*zoom);
         return std::nullopt;
     };
@@ -125,7 +125,7 @@ inline std::vector<Record> records() {
                                   return zoom ? app::minimap::encode_minimap_prefs(*zoom) : std::string{};
                               }),
                    app::minimap::encode_minimap_prefs(2.0f),
-                   {"zoom=3\n", "zoom=0.75\n", "zoom=-5\nscale=log2\n", "zoom=100\n"}});
+                   {"zoom=3\n", "zoom=0.75\n", "zoom=-5\nscale=log2\n", "zoom=100\n", "zoom=6\n"}});
 
     out.push_back({"hotkeys",
                    round_trip([](std::string_view b) { return hotkeys::decode_hotkeys(as_text(b)); },

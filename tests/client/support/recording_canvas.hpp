@@ -1,7 +1,8 @@
 #pragma once
-// A paint canvas that records the fills and the clip depth instead of drawing, for tests of what a painter
-// draws where.
+// A paint canvas that records the fills, the texts and the clip depth instead of drawing, for tests of what a
+// painter draws where.
 
+#include <string>
 #include <vector>
 
 #include "ui/paint.hpp"
@@ -13,12 +14,22 @@ struct RecordedFill {
     kemu::graphics::Color colour;
 };
 
+// A text's top left corner and its pixel size.
+struct RecordedText {
+    std::string text;
+    float x, y, size;
+};
+
 class RecordingCanvas final : public kemu::ui::paint::Canvas {
 public:
     std::vector<RecordedFill> fills;
+    std::vector<RecordedText> texts;
     int clips = 0;
     void fill(const kemu::graphics::Rect& area, const kemu::graphics::Color& colour) override { fills.push_back({area, colour}); }
-    void text(std::string_view, kemu::graphics::FontStyle, const kemu::graphics::Color&, float, float, float) override {}
+    void text(std::string_view text, kemu::graphics::FontStyle, const kemu::graphics::Color&, float x, float y,
+              float size) override {
+        texts.push_back({std::string(text), x, y, size});
+    }
     void outlined_text(std::string_view, kemu::graphics::FontStyle, const kemu::graphics::Color&,
                        const kemu::graphics::Color&, float, float, float) override {}
     void push_clip(const kemu::graphics::Rect&) override { ++clips; }

@@ -61,12 +61,14 @@ std::optional<float> parse_minimap_prefs(std::string_view text) {
 
 std::string encode_minimap_prefs(float zoom) {
     const long n = std::isfinite(zoom) && zoom > 0.0f ? std::lround(std::log2(zoom)) : 0;
-    return "zoom=" + std::to_string(n) + "\n" + std::string(log2_scale_line) + "\n";
+    return "zoom=" + std::to_string(n) + "\n";
 }
 
 std::optional<float> parse_earlier_minimap_prefs(std::string_view text) {
     const auto line = zoom_line(text);
-    if (line.log2 || !line.value) return std::nullopt;
+    if (line.log2) return parse_minimap_prefs(text);
+    // What today's form reads is today's: "zoom=2" is 4x, never the 2x an earlier version meant.
+    if (!line.value || parse_minimap_prefs(text)) return std::nullopt;
     const std::string_view value = *line.value;
     float zoom = 0;
     const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), zoom);

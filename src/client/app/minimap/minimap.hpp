@@ -51,18 +51,18 @@ struct State {
 };
 
 // The record "minimap" holds the panel zoom as "zoom=n" with n = log2 of the zoom, an integer from -5 to 5
-// ("zoom=1" is 2x), and a line "scale=log2" that tells it from the form earlier versions wrote: "zoom=" and
-// the zoom itself. A record of that form is read once and written again in this one.
+// ("zoom=1" is 2x). Earlier versions wrote the zoom itself ("zoom=0.75"), the last one a second line
+// "scale=log2"; a record of either form is read once and written again in today's.
 inline constexpr std::string_view log2_scale_line = "scale=log2";
 
 // 2 to the power n of the first "zoom=" line, n a decimal integer (sign allowed) from -5 to 5; none for a
-// bad or missing first line. Not clamped.
+// bad or missing first line. Other lines, the scale line too, are skipped. Not clamped.
 std::optional<float> parse_minimap_prefs(std::string_view text);
-// The record of a zoom: round(log2(zoom)) and the scale line.
+// The record of a zoom: the one line "zoom=" and round(log2(zoom)).
 std::string encode_minimap_prefs(float zoom);
-// A record without the scale line whose first "zoom=" line is the earlier form (a plain positive number):
-// that zoom, clamped into 0.5..8 and taken to the power of two that encode_minimap_prefs keeps of it. None
-// for every other record.
+// The zoom of a record to write again: with the scale line, what parse_minimap_prefs reads (not clamped);
+// else a first "zoom=" line that today's form cannot read and is a plain positive number ("0.75", "100"),
+// clamped into 0.5..8 and taken to the power of two that encode_minimap_prefs keeps. None otherwise.
 std::optional<float> parse_earlier_minimap_prefs(std::string_view text);
 
 // Into 0.5..8; a value that is not finite becomes 1.

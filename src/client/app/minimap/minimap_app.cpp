@@ -27,6 +27,13 @@ kemu::graphics::Rect snapped(kemu::graphics::Rect r) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// A failed save is logged; the zoom in use stays.
+void save_minimap_record(ClientApp& app, float zoom) {
+    if (auto saved = app.char_blob_save("minimap", app::minimap::encode_minimap_prefs(zoom)); !saved) {
+        spdlog::error("minimap: saving the zoom failed e={}", saved.error().message());
+    }
+}
+
 bool inside_inclusive(const kemu::graphics::Rect& r, float x, float y) {
     return r.x <= x && x <= r.x + r.w && r.y <= y && y <= r.y + r.h;
 }
@@ -38,10 +45,11 @@ void ClientApp::ensure_minimap_prefs() {
     minimap_view.loaded_for = character;
     const auto text = char_blob_load("minimap");
     if (!text) return;
-    // A record an earlier version wrote holds the zoom itself: taken once, then saved in today's form.
+    // A record an earlier version wrote is taken once, then saved in today's form.
     if (const auto earlier = app::minimap::parse_earlier_minimap_prefs(*text)) {
         spdlog::info("minimap: zoom record rewritten zoom={}", *earlier);
-        set_minimap_zoom(*earlier);
+        minimap_view.panel_zoom = app::minimap::clamp_panel_zoom(*earlier);
+        save_minimap_record(*this, *earlier);
         return;
     }
     if (const auto zoom = app::minimap::parse_minimap_prefs(*text)) {
@@ -53,9 +61,7 @@ void ClientApp::set_minimap_zoom(float zoom) {
     ensure_minimap_prefs();
     // The zoom is kept as given (within its range); the record holds its power of two.
     minimap_view.panel_zoom = app::minimap::clamp_panel_zoom(zoom);
-    if (auto saved = char_blob_save("minimap", app::minimap::encode_minimap_prefs(minimap_view.panel_zoom)); !saved) {
-        spdlog::error("minimap: saving the zoom failed e={}", saved.error().message());
-    }
+    save_minimap_record(*this, minimap_view.panel_zoom);
 }
 
 std::optional<hud::minimap::MinimapView> ClientApp::fullmap_view() const {

@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "client/app/client_app.hpp"
@@ -33,6 +35,8 @@ using kemu::ui::tree::Element;
 using Kind = ui_host::OptionsMsg::Kind;
 
 constexpr float window_w = 420, window_h = 480;
+// The toolkit's gap between two tabs of a strip.
+constexpr float strip_gap = 2;
 constexpr std::int8_t text_size = 10;
 
 kemu::ui::Msg msg(Kind kind, std::uint8_t arg = 0) {
@@ -295,6 +299,10 @@ kemu::ui::tree::RootSpec options_root(const OptionsKey& key, const kemu::ui::tex
     // The tab strip (18 px) and the selected page; page elements sit at absolute places in the body.
     std::vector<w::tabs::Page> pages;
     for (kemu::ui::strings::Str label = 512; label < 512 + hs::kTabs; ++label) pages.push_back(w::tabs::Page::of(label));
+    // Wide enough for the whole strip: larger text makes the tabs wider than the window at its usual width.
+    float strip_w = strip_gap * static_cast<float>(pages.size() - 1);
+    for (const auto& page : pages) strip_w += w::tabs::tab_width(metrics, page, false);
+    const float width = std::max(window_w, std::ceil(strip_w) + 2 * w::window::INSET);
     auto strip = w::tabs::Tabs::make(
         "strip", std::move(pages), [](const ClientApp& app) { return app.options.tab; },
         [](std::size_t index) { return msg(Kind::SelectOptionsTab, static_cast<std::uint8_t>(index)); });
@@ -320,7 +328,7 @@ kemu::ui::tree::RootSpec options_root(const OptionsKey& key, const kemu::ui::tex
                       .titled(112)
                       .with_close()
                       .on_close(msg(Kind::CloseOptions))
-                      .width(Size::fixed(window_w))
+                      .width(Size::fixed(width))
                       .height(Size::fixed(window_h))
                       .with_body(std::move(body))
                       .button(w::button::Button::label(20, msg(Kind::AskLogout)).named("log_out"))

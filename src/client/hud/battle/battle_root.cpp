@@ -41,6 +41,9 @@ ku::Msg filter_msg(std::uint64_t filter) {
 
 float body_width(float frame_width) { return std::max(0.0f, frame_width - 4); }
 
+// The top of a text that ends where it ends at 100 %: larger text grows upwards, clear of the health bar under it.
+float above_bar(float top, ku::scale::TextSize size) { return top - (size.px() - static_cast<float>(size.size)); }
+
 }  // namespace
 
 float strip_height(bool hide_filters) { return hide_filters ? 12.0f : 20.0f; }
@@ -63,7 +66,8 @@ Element battle_root(const BattleBody& body) {
         for (std::size_t i = 0; i < FILTERS.size(); ++i) {
             const auto& f = FILTERS[i];
             // The on state reads through the body's accessor: this module cannot name the application's type.
-            auto toggle_button = kw::button::Button::label(ku::strings::Str{f.label}).named(f.key);
+            // Square, so that the five stand 2 px apart at every text size instead of running over each other.
+            auto toggle_button = kw::button::Button::label(ku::strings::Str{f.label}).icon().named(f.key);
             toggle_button.widget.on = ku::bind::Prop<bool>::from(
                 [shown = body.filter_shown, i](ku::AppRef app) { return shown && shown(app, i); });
             Element toggle = std::move(toggle_button)
@@ -134,12 +138,12 @@ void BattleRowWidget::paint(ku::paint::PaintCx& cx, const Rect& r) {
     const ku::scale::TextSize small{9}, normal{10};
     const std::string distance = fmt::format("{}", row.distance);
     const float distance_w = cx.metrics.measure(distance, small.px());
-    cx.text_str(distance, small, false, cx.theme[distance_token], r.x + r.w - 2 - distance_w, r.y + 3);
+    cx.text_str(distance, small, false, cx.theme[distance_token], r.x + r.w - 2 - distance_w, above_bar(r.y + 3, small));
     // 5.-6. The name, cut to leave room for the icons after it.
     const bool has_skull = row.skull >= 1 && row.skull <= 6, has_shield = row.shield >= 1 && row.shield <= 11;
     const float icons = static_cast<float>(int{has_skull} + int{has_shield});
     const auto name = cx.metrics.truncate(row.name, normal, std::max(0.0f, r.w - 26 - distance_w - 8 - 14 * icons));
-    cx.text_str(name.text, normal, false, cx.theme[name_token], r.x + 26, r.y + 2);
+    cx.text_str(name.text, normal, false, cx.theme[name_token], r.x + 26, above_bar(r.y + 2, normal));
     float icon_x = r.x + 26 + cx.metrics.measure(name.text, normal.px()) + 3;
     if (has_skull) cx.host(0x02000000u + row.skull, {icon_x, r.y + 2, 11, 11});
     if (has_skull) icon_x += 14;

@@ -1,5 +1,6 @@
 // The battle list's pictures over our generated type and sprite files: a creature without any look shows the
-// shimmer effect the world draws for it, and a skull without art shows the procedural skull badge.
+// shimmer effect the world draws for it, and a skull without art shows the procedural skull badge. A row's
+// texts stand clear of its health bar at every text size.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,15 @@
 #include "client/app/battle/panel_painter.hpp"
 #include "client/app/render/world.hpp"
 #include "client/frame/sprite_cells.hpp"
+#include "client/hud/battle/battle_root.hpp"
 #include "client/hud/overhead/overhead.hpp"
 #include "client/support/recording_canvas.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
+#include "graphics/support/assets_fixture.hpp"
+#include "ui/scale.hpp"
+#include "ui/text.hpp"
+#include "ui/tokens.hpp"
 
 namespace vandel::app::battle {
 namespace {
@@ -119,6 +125,35 @@ TEST_F(BattlePainter, ASkullWithoutArtShowsTheSkullBadgeInItsColour) {
     with_art.draw_host(target, canvas, host_skull << 24 | 4, cell);
     EXPECT_EQ(target.calls, (std::vector<std::pair<std::uint64_t, Rect>>{{skull_key_base + 4, cell}}));
     EXPECT_TRUE(canvas.fills.empty());
+}
+
+TEST(BattleRow, TheNameAndDistanceEndAboveTheHealthBarAtEveryTextSize) {
+    kemu::graphics::testing::AssetsFixture fonts;
+    const auto metrics = kemu::ui::text::TextMetrics::load();
+    ASSERT_TRUE(metrics);
+    NoItems items;
+    const Rect row{0, 0, 180, hud::battle::row_height};
+    constexpr float bar_top = 14;
+    for (const float zoom : {1.0f, 1.25f, 1.5f}) {
+        kemu::ui::scale::set_text_zoom(zoom);
+        hud::battle::BattleRowWidget widget;
+        widget.shown = hud::battle::RowSnapshot{"Brisa", 12, 100, 0, 0, 0};
+        Fills canvas;
+        kemu::ui::paint::PaintCx cx(canvas, items, kemu::ui::tokens::client_theme(), *metrics, 1.0f);
+        widget.paint(cx, row);
+        ASSERT_EQ(canvas.texts.size(), 2u) << zoom;
+        for (const auto& t : canvas.texts) {
+            EXPECT_LE(t.y + t.size, bar_top) << t.text << " at " << zoom;
+            // Grown upwards by no more than the row's top margin and what the row above leaves under its bar.
+            EXPECT_GE(t.y, -4.0f) << t.text << " at " << zoom;
+        }
+        if (zoom == 1.0f) {
+            // At 100 % where they always stood: the distance 3 px down, the name 2 px.
+            EXPECT_EQ(canvas.texts[0].y, 3.0f);
+            EXPECT_EQ(canvas.texts[1].y, 2.0f);
+        }
+    }
+    kemu::ui::scale::set_text_zoom(1.0f);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(MapViewApp, ButtonsStepTheViewWithinItsLimits) {
     EXPECT_EQ(app->minimap_view.floor_offset, 0);
     EXPECT_EQ(app->minimap_view.pan_x, 0);
     EXPECT_EQ(app->minimap_view.panel_zoom, 1.0f);
-    EXPECT_EQ(app->char_blob_load("minimap"), "zoom=0\nscale=log2\n");
+    EXPECT_EQ(app->char_blob_load("minimap"), "zoom=0\n");
 
     // The full map opens following the player with its last zoom, and closes again.
     app->minimap_view.fullmap_zoom = 0.25f;

@@ -1,0 +1,83 @@
+#pragma once
+// What a player sees as broken in a laid-out window, read from the widget tree: two pieces of content (texts,
+// buttons, fields, pictures) drawn over each other, and content that reaches past the window or the clipped
+// area it stands in, so that its text is cut. Layout tests run it over every interface text size.
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/tree.hpp"
+
+namespace vandel::testing {
+
+namespace layout_audit {
+
+using kemu::graphics::Rect;
+
+inline bool content_kind(std::string_view kind) {
+    static const std::set<std::string_view> kinds{"label", "button", "title_button", "field", "text_area", "link",
+                                                  "switch", "select", "slider", "tab", "key_value", "picture",
+                                                  "slot", "icon", "image", "text", "menu_item", "header_cell"};
+    return kinds.contains(kind);
+}
+
+inline Rect intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+struct Leaf {
+    std::string path;
+    Rect rect;  // as laid out
+    Rect seen;  // within the clipping ancestors
+};
+
+}  // namespace layout_audit
+
+// One line per fault of the open root `root`: "overlap A B" for content drawn over other content by more than
+// a pixel each way, "cut A" for content that reaches more than a pixel past what clips it. Content that lies
+// wholly outside its clip (a scrolled-away row) is not shown and not counted.
+inline std::vector<std::string> layout_faults(const kemu::ui::tree::Ui& tree, std::string_view root) {
+    using namespace layout_audit;
+    const auto* entry = tree.root(root);
+    if (entry == nullptr) return {"no root " + std::string(root)};
+    std::vector<Leaf> leaves;
+    std::vector<std::string> faults;
+    struct Visit {
+        kemu::ui::tree::NodeId id;
+        Rect clip;
+    };
+    const auto& top = tree.node(entry->node);
+    std::vector<Visit> stack{{entry->node, top.rect}};
+    while (!stack.empty()) {
+        const Visit v = stack.back();
+        stack.pop_back();
+        const auto& n = tree.node(v.id);
+        const Rect clip = n.clip ? intersection(v.clip, n.rect) : v.clip;
+        for (const auto c : n.children) stack.push_back({c, clip});
+        if (!content_kind(n.widget->kind()) || n.rect.w < 1 || n.rect.h < 1) continue;
+        const Rect seen = intersection(v.clip, n.rect);
+        if (seen.w < 1 || seen.h < 1) continue;
+        const std::string path = n.path.text();
+        if (seen.w + 1 < n.rect.w || seen.h + 1 < n.rect.h) faults.push_back("cut " + path);
+        leaves.push_back({path, n.rect, seen});
+    }
+    for (std::size_t i = 0; i < leaves.size(); ++i) {
+        for (std::size_t j = i + 1; j < leaves.size(); ++j) {
+            const auto& a = leaves[i];
+            const auto& b = leaves[j];
+            // One inside the other's subtree is its part (a button's label), not an overlap.
+            if (a.path.starts_with(b.path + "/") || b.path.starts_with(a.path + "/")) continue;
+            const Rect both = intersection(a.seen, b.seen);
+            if (both.w > 1 && both.h > 1) faults.push_back("overlap " + a.path + " " + b.path);
+        }
+    }
+    std::ranges::sort(faults);
+    return faults;
+}
+
+}  // namespace vandel::testing
