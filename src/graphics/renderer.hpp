@@ -41,6 +41,10 @@ namespace kemu::graphics {
 // as the renderer's surface. Vulkan draws on any window; OpenGL ES needs one made with SDL_WINDOW_OPENGL and a
 // GL ES 3.0 profile, which `remake_for_opengl` (when given) makes in the window's place.
 struct WindowHandle {
+    WindowHandle(SDL_Window* native = nullptr, std::shared_ptr<void> owner = {},
+                 std::function<SDL_Window*()> remake = {})
+        : window(native), keep_alive(std::move(owner)), remake_for_opengl(std::move(remake)) {}
+
     SDL_Window* window = nullptr;
     std::shared_ptr<void> keep_alive;
     std::function<SDL_Window*()> remake_for_opengl;
