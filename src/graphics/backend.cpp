@@ -1,9 +1,11 @@
 #include "graphics/backend.hpp"
 
+#include <SDL.h>
 #include <spdlog/spdlog.h>
 
 #include "graphics/gpu/gpu.hpp"
 #include "graphics/gpu/vulkan/access.hpp"
+#include "graphics/renderer.hpp"
 
 namespace kemu::graphics {
 
@@ -21,7 +23,8 @@ RendererError to_renderer_error(const gpu::vulkan::OpenError& error) {
     return RendererError::no_adapter();
 }
 
-std::expected<std::unique_ptr<gpu::Device>, RendererError> open_backend(SDL_Window* window, GraphicsApi api) {
+std::expected<std::unique_ptr<gpu::Device>, RendererError> open_backend(WindowHandle& handle, GraphicsApi api) {
+    SDL_Window* window = handle.window;
     if (!api_available(api)) return std::unexpected(RendererError::no_adapter());
     if (api == GraphicsApi::Vulkan || api == GraphicsApi::Auto) {
         auto vulkan = gpu::vulkan::open_device(window);
@@ -36,6 +39,10 @@ std::expected<std::unique_ptr<gpu::Device>, RendererError> open_backend(SDL_Wind
             said = true;
             spdlog::info("graphics: Vulkan is not available here, using OpenGL ES reason={}", vulkan.error().text);
         }
+    }
+    if (window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) == 0 && handle.remake_for_opengl) {
+        handle.window = handle.remake_for_opengl();
+        window = handle.window;
     }
     auto device = gpu::Device::open(window);
     if (!device) return std::unexpected(RendererError::create_surface(device.error()));

@@ -8,9 +8,9 @@
 #include "graphics/graphics_api.hpp"
 #include "graphics/renderer_error.hpp"
 
-struct SDL_Window;
-
 namespace kemu::graphics {
+
+struct WindowHandle;
 
 namespace gpu {
 class Device;
@@ -32,7 +32,8 @@ std::expected<Gpu, RendererError> open_with_fallback(
 
 // Our back ends: Vulkan serves Vulkan and, first, Auto; OpenGL ES through the window's context serves OpenGl
 // and Auto when Vulkan has no instance, surface or adapter here (said once in the log). There is no Direct3D 12
-// back end, so that choice finds no adapter.
-std::expected<std::unique_ptr<gpu::Device>, RendererError> open_backend(SDL_Window* window, GraphicsApi api);
+// back end, so that choice finds no adapter. A window not made for OpenGL is made again for it (the handle then
+// names the new window) only when OpenGL ES is the one left to try.
+std::expected<std::unique_ptr<gpu::Device>, RendererError> open_backend(WindowHandle& window, GraphicsApi api);
 
 }  // namespace kemu::graphics

@@ -81,6 +81,11 @@ struct Renderer::State {
     }
 };
 
+WindowHandle window_handle(const std::shared_ptr<platform::Window>& window) {
+    if (!window) return {};
+    return {window->native(), window, [w = window.get()] { return w->remake_for_opengl(); }};
+}
+
 Renderer::Renderer(std::unique_ptr<State> state) : m(std::move(state)) {}
 
 Renderer::~Renderer() {
@@ -93,7 +98,7 @@ std::expected<std::unique_ptr<Renderer>, RendererError> Renderer::create(WindowH
 
 std::expected<std::unique_ptr<Renderer>, RendererError> Renderer::new_with_api(
     const std::shared_ptr<platform::Window>& window, GraphicsApi api) {
-    return new_with_api(WindowHandle{window ? window->native() : nullptr, window}, api);
+    return new_with_api(window_handle(window), api);
 }
 
 std::expected<std::unique_ptr<Renderer>, RendererError> Renderer::new_with_api(WindowHandle window,
@@ -107,9 +112,8 @@ std::expected<std::unique_ptr<Renderer>, RendererError> Renderer::new_with_api(W
     if (state->window.window != nullptr) SDL_GL_GetDrawableSize(state->window.window, &w, &h);
 
     // 2-3. Open the GPU, falling back to the automatic choice for a forced back end.
-    SDL_Window* sdl_window = state->window.window;
     std::function<std::expected<std::unique_ptr<gpu::Device>, RendererError>(GraphicsApi)> open =
-        [sdl_window](GraphicsApi a) { return open_backend(sdl_window, a); };
+        [&window = state->window](GraphicsApi a) { return open_backend(window, a); };
     auto device = open_with_fallback(api, open);
     if (!device) return std::unexpected(device.error());
     state->device = std::move(*device);

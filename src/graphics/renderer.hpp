@@ -37,12 +37,21 @@ class Window;
 
 namespace kemu::graphics {
 
-// The platform layer's window: the native SDL window, made with SDL_WINDOW_OPENGL and a GL ES 3.0 profile,
-// plus a shared owner that keeps it alive at least as long as the renderer's surface.
+// The platform layer's window: the native SDL window, plus a shared owner that keeps it alive at least as long
+// as the renderer's surface. Vulkan draws on any window; OpenGL ES needs one made with SDL_WINDOW_OPENGL and a
+// GL ES 3.0 profile, which `remake_for_opengl` (when given) makes in the window's place.
 struct WindowHandle {
+    WindowHandle(SDL_Window* native = nullptr, std::shared_ptr<void> owner = {},
+                 std::function<SDL_Window*()> remake = {})
+        : window(native), keep_alive(std::move(owner)), remake_for_opengl(std::move(remake)) {}
+
     SDL_Window* window = nullptr;
     std::shared_ptr<void> keep_alive;
+    std::function<SDL_Window*()> remake_for_opengl;
 };
+
+// The handle of a platform window, which it keeps alive and can make again for OpenGL ES.
+WindowHandle window_handle(const std::shared_ptr<platform::Window>& window);
 
 // The target acquired for one frame (a texture, or the window itself), presented when the frame is done.
 struct FrameTarget {

@@ -54,7 +54,9 @@ std::expected<void, std::string> App::resumed(WindowSystem& system) {
     m_maximized = geometry && geometry->maximized;
     m_fullscreen_applied = fullscreen;
 
-    auto window = system.create_window(window_attributes(geometry, fullscreen));
+    WindowAttributes attributes = window_attributes(geometry, fullscreen);
+    attributes.opengl = m_handler->window_for_opengl();
+    auto window = system.create_window(attributes);
     if (!window) return std::unexpected(std::move(window).error());
     m_window = std::move(*window);
     m_handler->resumed(m_window);

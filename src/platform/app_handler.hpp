@@ -43,6 +43,9 @@ public:
     virtual std::optional<std::string> saved_window_geometry() = 0;
     // Asked at each window creation and after each redraw.
     virtual bool fullscreen_wanted() = 0;
+    // Asked at each window creation: whether the window is made for OpenGL ES from the start (see
+    // WindowAttributes::opengl).
+    virtual bool window_for_opengl() { return true; }
 };
 
 }  // namespace kemu::platform

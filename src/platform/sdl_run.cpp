@@ -56,9 +56,19 @@ private:
     std::shared_ptr<WakeTarget> m_target;
 };
 
+void set_icon(SDL_Window* window, const std::vector<std::uint8_t>& rgba) {
+    if (rgba.empty()) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), kIconSide,
+                                                           kIconSide, 32, kIconSide * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 class SdlWindow final : public Window {
 public:
-    explicit SdlWindow(SDL_Window* window) : m_window(window) {}
+    SdlWindow(SDL_Window* window, std::vector<std::uint8_t> icon_rgba)
+        : m_window(window), m_icon_rgba(std::move(icon_rgba)) {}
     ~SdlWindow() override { SDL_DestroyWindow(m_window); }
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -81,6 +91,35 @@ public:
         return {static_cast<std::uint32_t>(std::max(w, 0)), static_cast<std::uint32_t>(std::max(h, 0))};
     }
     SDL_Window* native() const override { return m_window; }
+    SDL_Window* remake_for_opengl() override {
+        const Uint32 flags = SDL_GetWindowFlags(m_window);
+        if ((flags & SDL_WINDOW_OPENGL) != 0) return m_window;
+        // The new window takes the old one's place, size and state before the old one goes, so the desktop
+        // sees one window replace the other.
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+        int min_w = 0;
+        int min_h = 0;
+        SDL_GetWindowPosition(m_window, &x, &y);
+        SDL_GetWindowSize(m_window, &w, &h);
+        SDL_GetWindowMinimumSize(m_window, &min_w, &min_h);
+        const Uint32 kept = flags & (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_MAXIMIZED |
+                                     SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_Window* made =
+            create_gl_window(SDL_GetWindowTitle(m_window), x, y, w, h, kept | SDL_WINDOW_HIDDEN);
+        if (made == nullptr) {
+            spdlog::warn("platform: the window could not be made for OpenGL e={}", SDL_GetError());
+            return m_window;
+        }
+        SDL_SetWindowMinimumSize(made, min_w, min_h);
+        set_icon(made, m_icon_rgba);
+        SDL_DestroyWindow(m_window);
+        m_window = made;
+        SDL_ShowWindow(made);
+        return made;
+    }
     void set_cursor(CursorIcon icon) override { m_cursors.show(icon); }
     void set_min_inner_size(PhysicalSize size) override {
         const double ratio = pixel_ratio();
@@ -99,6 +138,7 @@ public:
 
 private:
     SDL_Window* m_window;
+    std::vector<std::uint8_t> m_icon_rgba;
     SystemCursors m_cursors;
 };
 
@@ -116,8 +156,9 @@ public:
     }
 
     std::expected<std::shared_ptr<Window>, std::string> create_window(const WindowAttributes& a) override {
-        // The GPU layer makes an OpenGL ES 3.0 context through EGL on this window.
-        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+        // A window for OpenGL ES gets its GL ES 3.0 configuration (EGL loads the driver now); the GPU layer
+        // makes its context on it. A window for Vulkan needs nothing of SDL.
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
         if (a.maximized) flags |= SDL_WINDOW_MAXIMIZED;
         if (a.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         const bool physical = std::holds_alternative<PhysicalSize>(a.inner_size);
@@ -127,9 +168,11 @@ public:
                                                  std::get<LogicalSize>(a.inner_size).height};
         const int x = a.position ? a.position->x : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
         const int y = a.position ? a.position->y : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
-        SDL_Window* raw = create_gl_window(a.title.c_str(), x, y, static_cast<int>(w), static_cast<int>(h), flags);
+        SDL_Window* raw =
+            a.opengl ? create_gl_window(a.title.c_str(), x, y, static_cast<int>(w), static_cast<int>(h), flags)
+                     : SDL_CreateWindow(a.title.c_str(), x, y, static_cast<int>(w), static_cast<int>(h), flags);
         if (raw == nullptr) return std::unexpected(fmt::format("failed to create window: {}", SDL_GetError()));
-        auto window = std::make_shared<SdlWindow>(raw);
+        auto window = std::make_shared<SdlWindow>(raw, a.icon_rgba);
 
         // SDL sizes windows in logical units; convert the physical sizes on scaled outputs.
         const double ratio = window->pixel_ratio();
@@ -137,15 +180,7 @@ public:
         SDL_SetWindowMinimumSize(raw, logical(a.min_inner_size.width), logical(a.min_inner_size.height));
         if (physical && ratio != 1.0) SDL_SetWindowSize(raw, logical(w), logical(h));
 
-        if (!a.icon_rgba.empty()) {
-            SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-                const_cast<std::uint8_t*>(a.icon_rgba.data()), kIconSide, kIconSide, 32, kIconSide * 4,
-                SDL_PIXELFORMAT_RGBA32);
-            if (icon != nullptr) {
-                SDL_SetWindowIcon(raw, icon);
-                SDL_FreeSurface(icon);
-            }
-        }
+        set_icon(raw, a.icon_rgba);
         SDL_ShowWindow(raw);
         return window;
     }

@@ -50,6 +50,9 @@ struct WindowAttributes {
     std::optional<WindowPosition> position;  // none: the window manager places the window
     bool maximized = false;
     bool fullscreen = false;  // borderless, on the current monitor
+    // Made for OpenGL ES: its driver is loaded with the window. A window for Vulkan goes without it and is made
+    // again for OpenGL only when the GPU layer falls back to it (Window::remake_for_opengl).
+    bool opengl = true;
 
     friend bool operator==(const WindowAttributes&, const WindowAttributes&) = default;
 };
@@ -69,6 +72,9 @@ public:
     virtual void set_min_inner_size(PhysicalSize size) = 0;
     // The native window, for the GPU layer; null for windows that have none (tests).
     virtual SDL_Window* native() const = 0;
+    // The native window made for OpenGL ES: this one when it already is, else a new one in its place (same
+    // title, icon, place, size and state) whose pointer `native` returns from now on. The old one is destroyed.
+    virtual SDL_Window* remake_for_opengl() { return native(); }
     // Shows the system's cursor of that icon over the window. Windows without a pointer of their own (most
     // test windows) ignore it.
     virtual void set_cursor(CursorIcon icon) { (void)icon; }

@@ -2,6 +2,7 @@
 // the surface resized, switched and lost and made again, and a whole session of frames that the validation
 // layers find nothing wrong with.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,6 +97,53 @@ TEST_F(VulkanOnWindow, EachChoiceTakesItsBackEndWithVulkanThereAndNot) {
     }
     // A machine without Vulkan says so once, however often the renderer is made.
     EXPECT_EQ(said_unavailable, 1u);
+}
+
+// The client makes its window without OpenGL unless OpenGL is the choice: Vulkan draws on it as it is, and a
+// fall back to OpenGL ES draws on a window made again for it.
+TEST_F(VulkanOnWindow, AWindowWithoutOpenGlIsMadeAgainOnlyWhenOpenGlDraws) {
+    struct Case {
+        GraphicsApi api;
+        bool vulkan_there;
+        const char* backend;
+        int remakes;
+    };
+    const std::vector<Case> cases = {
+        {GraphicsApi::Auto, true, "Vulkan", 0},
+        {GraphicsApi::Vulkan, true, "Vulkan", 0},
+        {GraphicsApi::OpenGl, true, "Gl", 1},
+        {GraphicsApi::Auto, false, "Gl", 1},
+    };
+    testing::AssetsFixture assets;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(to_string(c.api)) + (c.vulkan_there ? " with Vulkan" : " without Vulkan"));
+        std::optional<ScopedEnv> no_driver;
+        if (!c.vulkan_there) no_driver.emplace("VK_ICD_FILENAMES", "/nonexistent/vulkan-driver.json");
+        SDL_Window* plain = SDL_CreateWindow("plain", 0, 0, 32, 32, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(plain, nullptr) << SDL_GetError();
+        std::optional<testing::GlWindow> remade;
+        int remakes = 0;
+        {
+            WindowHandle handle{plain, nullptr, [&] {
+                                    ++remakes;
+                                    remade.emplace(32, 32);
+                                    return remade->get();
+                                }};
+            auto made = Renderer::new_with_api(handle, c.api);
+            ASSERT_TRUE(made.has_value()) << to_string(made.error());
+            EXPECT_EQ((*made)->device().adapter().backend, c.backend);
+            EXPECT_EQ(remakes, c.remakes);
+            (*made)->keep_frame_pixels(true);
+            ASSERT_TRUE((*made)->render().has_value());
+            // The frame is drawn, whichever window it went to: its corner holds the frame's clear colour.
+            const auto pixels = (*made)->read_frame_pixels();
+            ASSERT_EQ(pixels.size(), std::size_t{32} * 32 * 4);
+            EXPECT_EQ(pixels[0], 22);
+            EXPECT_EQ(pixels[1], 22);
+            EXPECT_EQ(pixels[2], 28);
+        }
+        SDL_DestroyWindow(plain);
+    }
 }
 
 TEST_F(VulkanOnWindow, ResizedSwitchedAndLostSurfacesAreConfiguredAgain) {

@@ -161,6 +161,9 @@ public:
     void resized(std::uint32_t width, std::uint32_t height) override;
     std::optional<std::string> saved_window_geometry() override;
     bool fullscreen_wanted() override;
+    // Only a player who chose OpenGL gets a window made for it from the start: the automatic choice and Vulkan
+    // open Vulkan first, and loading the GL driver for a window that Vulkan draws costs start-up time and memory.
+    bool window_for_opengl() override;
 
     // ---- Frame loop (app/frame_loop.cpp)
     void redraw() override;

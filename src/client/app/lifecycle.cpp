@@ -130,7 +130,7 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     //    background is decoded meanwhile; it is loaded into the renderer in its turn below.
     auto background = app::PendingBackground::start();
     auto art = start_loading_resume_art(kemu::base::assets_dir(), skull_icons, shield_icons);
-    const kemu::graphics::WindowHandle handle{window->native(), window};
+    const kemu::graphics::WindowHandle handle = kemu::graphics::window_handle(window);
     auto created = Renderer::new_with_api(handle, api);
     if (!created && api != GraphicsApi::Auto) {
         spdlog::warn("the chosen graphics API failed; using the GPU layer's own choice instead error={}",
@@ -181,6 +181,10 @@ void ClientApp::resized(std::uint32_t width, std::uint32_t height) {
 std::optional<std::string> ClientApp::saved_window_geometry() { return persist::load_client_blob("window"); }
 
 bool ClientApp::fullscreen_wanted() { return settings.fullscreen; }
+
+bool ClientApp::window_for_opengl() {
+    return settings.graphics_api == static_cast<std::uint8_t>(kemu::graphics::GraphicsApi::OpenGl);
+}
 
 void ClientApp::save_window_geometry(const kemu::platform::WindowGeometry& geometry) {
     const auto saved = persist::save_client_blob("window", kemu::platform::WindowGeometry::encode(geometry));
