@@ -4,8 +4,9 @@
 // rat, attacked from the battle list, drops a short sword, whose loot line the console marks; in the archive a
 // double click on Mending Word says its words, and the spell carried from its row onto the first action-bar
 // cell (below the window: the client window is made tall enough) binds there and is said by a click on the
-// cell. After a restart the own value is read back and shown. Screens: cyclopedia_item_detail.png, cyclopedia_own_value.png, cyclopedia_tracked_drop.png,
-// cyclopedia_archive.png, cyclopedia_spell_drag.png, cyclopedia_spell_on_bar.png, cyclopedia_own_value_kept.png.
+// cell. After a restart the own value is read back and shown. Screens: cyclopedia_item_detail.png,
+// cyclopedia_own_value.png, cyclopedia_tracked_drop.png, cyclopedia_archive.png, cyclopedia_spell_drag.png,
+// cyclopedia_spell_on_bar.png, cyclopedia_own_value_kept.png.
 
 #include <gtest/gtest.h>
 
