@@ -2,9 +2,11 @@
 // restart, with real keys and pointer: the search "sword" leaves the short sword, whose detail shows its
 // merchants; an own value typed into its field and the "Track drops" check are written to their records; the
 // rat, attacked from the battle list, drops a short sword, whose loot line the console marks; in the archive a
-// double click on Mending Word says its words. After a restart the own value is read back and shown. Screens:
-// cyclopedia_item_detail.png, cyclopedia_own_value.png, cyclopedia_tracked_drop.png, cyclopedia_archive.png,
-// cyclopedia_own_value_kept.png.
+// double click on Mending Word says its words, and the spell carried from its row onto the first action-bar
+// cell (below the window: the client window is made tall enough) binds there and is said by a click on the
+// cell. After a restart the own value is read back and shown. Screens: cyclopedia_item_detail.png,
+// cyclopedia_own_value.png, cyclopedia_tracked_drop.png, cyclopedia_archive.png, cyclopedia_spell_drag.png,
+// cyclopedia_spell_on_bar.png, cyclopedia_own_value_kept.png.
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,8 @@ protected:
 };
 
 TEST_F(CyclopediaItemsLive, ItemsAndSpellsAreLookedUpTrackedValuedAndSaid) {
+    // A window tall enough that the action bar shows below the cyclopedia.
+    write_file(config / "blobs" / "client" / "window.txt", "width=1280\nheight=1000\nx=0\ny=0\nmaximized=0\n");
     enter_small_world(small_world_script());
     ASSERT_TRUE(steady_map_view()) << client_log();
     const auto values = config / "blobs" / "client" / "cyclopedia_values.txt";
@@ -151,12 +155,40 @@ TEST_F(CyclopediaItemsLive, ItemsAndSpellsAreLookedUpTrackedValuedAndSaid) {
     EXPECT_GE(requests_with("\"t\":\"spell\""), 1u);
     save_settled_screenshot(*window, "cyclopedia_archive.png");
 
-    // 5. Escape closes the window again.
+    // 5. Mending Word carried from its row onto the first action-bar cell, below the window: its name rides
+    //    under the pointer, and the cell takes the spell.
+    const auto cell = last_logged("action bars: shown", "first_cell=");
+    ASSERT_TRUE(cell) << client_log();
+    const int cx = static_cast<int>(cell->x + cell->w / 2), cy = static_cast<int>(cell->y + cell->h / 2);
+    const auto bar_file = config / "actionbar" / "Velmora" / "Aldric.txt";
+    const auto bound = [&] {
+        // The first cell keeps its key, F1.
+        return std::filesystem::exists(bar_file) && read_file(bar_file).find("\n0|spell|F1|asha ula\n") != std::string::npos;
+    };
+    ASSERT_FALSE(bound()) << read_file(bar_file);
+    const auto before_drag = screenshot(*window);
+    keyboard->move(rx, ry);
+    keyboard->press(1, true);
+    for (int i = 1; i <= 8; ++i) keyboard->move(rx + (cx - rx) * i / 8, ry + (cy - ry) * i / 8);
+    // The ghost: a 32 px box whose corner stands 16 px up and left of the pointer.
+    EXPECT_TRUE(wait_changed(*window, before_drag, cx - 8, cy - 8, 6, 20s)) << "no ghost under the pointer";
+    save_screenshot(*window, "cyclopedia_spell_drag.png");
+    keyboard->press(1, false);
+    ASSERT_TRUE(wait_for(bound, 20s)) << (std::filesystem::exists(bar_file) ? read_file(bar_file) : "no bar record")
+                                      << client_log();
+
+    // 6. Escape closes the window; a click on the cell says the words.
     const std::size_t closed = log_count("cyclopedia: window closed");
     keyboard->tap(XK_Escape);
     ASSERT_TRUE(wait_log_count("cyclopedia: window closed", closed)) << client_log();
+    const std::size_t said = says("asha ula");
+    ASSERT_TRUE(wait_for([&] {
+        keyboard->click(cx, cy);
+        return wait_for([&] { return says("asha ula") > said; }, 5s);
+    }, 30s)) << client_log();
+    save_settled_screenshot(*window, "cyclopedia_spell_on_bar.png");
 
-    // 6. After a restart (the quit question answered with Log Out, then the window closed) the own value is read
+    // 7. After a restart (the quit question answered with Log Out, then the window closed) the own value is read
     //    back and the short sword shows it again.
     const std::size_t asked = log_count("quit: question shown");
     send_close(*window);

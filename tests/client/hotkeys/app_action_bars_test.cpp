@@ -158,6 +158,31 @@ TEST_F(ActionBarsApp, DropsMoveActionsAndKeysStayWithTheirCells) {
     EXPECT_EQ(std::get<actionbar::SpellSlot>(app->hotkey_state.bar0.cells[0]->slot).words, spells::table()[3].words);
 }
 
+TEST_F(ActionBarsApp, ASpellFromTheOpenCyclopediaBindsUnlessAnotherWindowStandsOverIt) {
+    struct Case {
+        const char* name;
+        bool cyclopedia, options;
+        bool binds;
+    };
+    const Case cases[] = {
+        {"no window open", false, false, true},
+        {"the cyclopedia it was carried from", true, false, true},
+        {"the options window over the cyclopedia", true, true, false},
+        {"the options window alone", false, true, false},
+    };
+    enter();
+    for (const Case& c : cases) {
+        auto cleared = app->hotkey_state.bar0;
+        actionbar::clear_slot(cleared, 0);
+        app->set_action_bar_cfg(0, std::move(cleared));
+        app->cyclopedia.ui.open = c.cyclopedia;
+        app->options.open = c.options;
+        apply(Msg::DropOnCell{Payload{Payload::Spell{3}}, 0, 0});
+        EXPECT_EQ(app->hotkey_state.bar0.cells[0].has_value(), c.binds) << c.name;
+        EXPECT_EQ(on_disk(0).cells[0].has_value(), c.binds) << c.name;
+    }
+}
+
 TEST_F(ActionBarsApp, AClickedCellFiresAndShowsItsFiredSecond) {
     enter();
     apply(Msg::FireSlot{0, 5});

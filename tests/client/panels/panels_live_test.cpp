@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <thread>
 
 #include "assetgen/ids.hpp"
 #include "support/live_client.hpp"
@@ -144,10 +143,7 @@ TEST_F(PanelsLive, ABackpackDroppedOnAPouchBecomesItsLootContainer) {
     const auto before_drag = screenshot(*window);
     keyboard->move(from_x, from_y);
     keyboard->press(1, true);
-    for (int i = 1; i <= 8; ++i) {
-        keyboard->move(from_x + (to_x - from_x) * i / 8, from_y + (to_y - from_y) * i / 8);
-        std::this_thread::sleep_for(40ms);
-    }
+    for (int i = 1; i <= 8; ++i) keyboard->move(from_x + (to_x - from_x) * i / 8, from_y + (to_y - from_y) * i / 8);
     // The dragged backpack follows the pointer onto the pouch.
     EXPECT_TRUE(wait_changed(*window, before_drag, to_x, to_y, 16, 10s)) << "no backpack under the pointer";
     save_screenshot(*window, "panels_loot_drag.png");

@@ -155,7 +155,10 @@ void ClientApp::apply_action_bar_message(const hb::ActionBarMsg& msg) {
                     set_action_bar_cfg(from->bar, std::move(source));
                     set_action_bar_cfg(m.bar, std::move(target));
                 } else if (const auto* spell = std::get_if<Payload::Spell>(&m.what.value)) {
-                    if (modal_open() || bars_locked_notice()) return;
+                    // Spells are carried out of the cyclopedia's archive, which stays open under the drag:
+                    // only another window standing over it refuses the drop.
+                    constexpr std::uint8_t cyclopedia_toggle = 15;
+                    if (modal_open_except(cyclopedia_toggle) || bars_locked_notice()) return;
                     auto cfg = hotkey_state.bar(m.bar);
                     actionbar::assign_spell(cfg, m.slot, spell->index);
                     set_action_bar_cfg(m.bar, std::move(cfg));

@@ -105,7 +105,9 @@ void ClientApp::route_left_up() {
     // 8. A spell carried from the spell list binds to the action-bar cell under the pointer.
     if (const auto spell = std::exchange(spell_drag, std::nullopt)) {
         const auto [x, y] = drag_pointer;
-        if (!modal_open_except(255)) {
+        // The spell list is the cyclopedia's: it stays open under the drag.
+        constexpr std::uint8_t cyclopedia_toggle = 15;
+        if (!modal_open_except(cyclopedia_toggle)) {
             if (const auto cell = bar_cell_at(x, y); cell && !bars_locked_notice()) {
                 auto cfg = hotkey_state.bar(cell->first);
                 actionbar::assign_spell(cfg, cell->second, *spell);

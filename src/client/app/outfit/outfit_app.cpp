@@ -150,7 +150,14 @@ void ClientApp::apply_outfit_msg(const OutfitMsg& msg) {
             }
             return;
         default:
-            if (outfit_dialog) outfit_dialog->apply(msg);
+            // What Accept would send, each time a click in the window changes it.
+            if (!outfit_dialog) return;
+            if (const auto before = outfit_dialog->chosen_look();
+                outfit_dialog->apply(msg) && outfit_dialog->chosen_look() != before) {
+                const auto look = outfit_dialog->chosen_look();
+                spdlog::info("outfit: choice changed look_type={} colours={},{},{},{} addons={}", look.look_type,
+                             look.colours[0], look.colours[1], look.colours[2], look.colours[3], look.addons);
+            }
             return;
     }
 }
