@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/cyclopedia/charms/page.hpp"
+#include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/cyclopedia/pages.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
@@ -90,6 +91,9 @@ ku::tree::RootSpec cyclopedia_root(const wc::CycKey& key, const windows::cyclope
         if (key.charms) {
             for (auto& item : ac::charms::footer_buttons(*key.charms)) window = std::move(window).button(std::move(item));
         }
+        if (key.houses) {
+            for (auto& item : ac::houses::footer_buttons(*key.houses)) window = std::move(window).button(std::move(item));
+        }
     }
     window = std::move(window).button(kw::flex::Row{}.width(Size::fill(1)).height(Size::fixed(1)));
     if (key.state == PageState::Ready) {
@@ -145,7 +149,10 @@ std::optional<wc::CycKey> ClientApp::cyclopedia_key() const {
                 if (this->ui.tree) ac::charms::wrap(*key.charms, this->ui.tree->metrics);
             }
             break;
-        case CyclopediaTab::Houses: key.houses = wc::HousesKey{}; break;
+        case CyclopediaTab::Houses:
+            key.houses = ac::houses::houses_key(*this);
+            if (this->ui.tree) ac::houses::wrap(*key.houses, this->ui.tree->metrics);
+            break;
     }
     return key;
 }
@@ -185,13 +192,14 @@ void ClientApp::sync_cyclopedia_root(bool inert) {
                              static_cast<int>(key->state), app::dialogs::part_rect_text(tree, window_root_name, page),
                              app::dialogs::part_rect_text(tree, window_root_name, page + "/state/retry"));
                 ac::charms::log_window_parts(tree);
+                if (key->houses) ac::houses::log_house_parts(tree);
             }
         }
         // 4. Inert for the keys it lets pass, and under another window.
         if (tree.is_open(window_root_name)) tree.set_inert(window_root_name, inert || busy);
         state.archive.filter_menu_open = tree.is_open("cyc_filter_menu");
         ac::charms::sync_charm_confirm(app, tree, key.has_value());
-        // (The house confirm dialog joins here with its controller.)
+        ac::houses::sync_house_confirm(app, tree, key.has_value());
     });
     refresh_cyclopedia_hits();
 }

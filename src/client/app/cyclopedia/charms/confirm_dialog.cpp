@@ -126,29 +126,17 @@ ku::tree::RootSpec charm_confirm_root(const CharmConfirmKey& key) {
                                       return !charm_controls(c.ui.charms, c.cache, ready(c.ui.charms, c.cache)).confirm;
                                   }));
     // 4. Centred over the cyclopedia window when its rectangle is known.
-    kw::modal::Modal modal{std::move(window), std::string("cyclopedia"), cancel, std::nullopt, true};
-    if (key.rect) {
-        modal.position = std::pair{std::round((key.rect->w - dialog_width) / 2 + key.rect->x),
-                                   std::round((key.rect->h - height) / 2 + key.rect->y)};
-    }
-    return kw::modal::Modal::root(std::move(modal));
+    return windows::cyclopedia::confirm_root(std::move(window), cancel, key.rect, dialog_width, height);
 }
 
 void sync_charm_confirm(ClientApp& app, ku::tree::Ui& tree, bool window_open) {
     auto& ui = app.cyclopedia.ui.charms;
     std::optional<CharmConfirmKey> key;
     if (window_open) key = confirm_key(ui, app.cyclopedia.cache, tree.logical_rect("cyclopedia"));
-    if (key == ui.confirm_shown && (!key || tree.is_open(dialog_name))) return;
-    ui.confirm_shown = key;
-    if (!key) {
-        tree.close(dialog_name);
-        return;
+    const auto build = [](ClientApp&, const CharmConfirmKey& k) { return charm_confirm_root(k); };
+    if (app::dialogs::sync_keyed_root(app, tree, dialog_name, key, ui.confirm_shown, build)) {
+        spdlog::info("charms: confirm shown confirm={}", app::dialogs::part_rect_text(tree, dialog_name, "confirm"));
     }
-    tree.close(dialog_name);
-    tree.open(charm_confirm_root(*key));
-    tree.frame_root(dialog_name, ku::AppRef(std::as_const(app)), app.clock.now());
-    app::dialogs::log_window_shown(tree, dialog_name);
-    spdlog::info("charms: confirm shown confirm={}", app::dialogs::part_rect_text(tree, dialog_name, "confirm"));
 }
 
 }  // namespace vandel::app::cyclopedia::charms
