@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/cyclopedia/charms/page.hpp"
+#include "client/app/cyclopedia/confirm_window.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/cyclopedia/pages.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
@@ -203,5 +204,26 @@ void ClientApp::sync_cyclopedia_root(bool inert) {
     });
     refresh_cyclopedia_hits();
 }
+
+namespace app::cyclopedia {
+
+kemu::ui::widgets::window::Window confirm_window(std::string_view name, kemu::ui::strings::Text title, float width,
+                                                 float height, kemu::ui::tree::Element body, kemu::ui::Msg cancel,
+                                                 kemu::ui::strings::Text button, kemu::ui::Msg confirm, bool danger,
+                                                 bool (*disabled)(const ClientApp&)) {
+    return kw::window::Window::make(name)
+        .titled(std::move(title))
+        .on_close(cancel)
+        .width(Size::fixed(width))
+        .height(Size::fixed(height))
+        .with_body(std::move(body))
+        .button(kw::button::Button::label(kemu::ui::strings::Text(16), cancel).named("cancel"))
+        .button(kw::button::Button::label(std::move(button), std::move(confirm))
+                    .named("confirm")
+                    .style(danger ? kw::button::ButtonStyle::Danger : kw::button::ButtonStyle::Primary)
+                    .disabled([disabled](const ClientApp& app) { return disabled(app); }));
+}
+
+}  // namespace app::cyclopedia
 
 }  // namespace vandel

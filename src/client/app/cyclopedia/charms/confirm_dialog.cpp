@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/cyclopedia/charms/page.hpp"
+#include "client/app/cyclopedia/confirm_window.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "ui/format.hpp"
@@ -111,20 +112,12 @@ ku::tree::RootSpec charm_confirm_root(const CharmConfirmKey& key) {
     }
     const float height = key.status ? dialog_height_with_status : dialog_height;
     const auto cancel = windows::cyclopedia::cyc_msg(Tag::DropCharmQuote);
-    auto window = kw::window::Window::make(dialog_name)
-                      .titled(Text(words.title))
-                      .on_close(cancel)
-                      .width(Size::fixed(dialog_width))
-                      .height(Size::fixed(height))
-                      .with_body(std::move(body))
-                      .button(kw::button::Button::label(Text(16), cancel).named("cancel"))
-                      .button(kw::button::Button::label(Text(words.button), windows::cyclopedia::cyc_msg(Tag::ConfirmCharmAction))
-                                  .named("confirm")
-                                  .style(words.danger ? kw::button::ButtonStyle::Danger : kw::button::ButtonStyle::Primary)
-                                  .disabled([](const ClientApp& app) {
-                                      const auto& c = app.cyclopedia;
-                                      return !charm_controls(c.ui.charms, c.cache, ready(c.ui.charms, c.cache)).confirm;
-                                  }));
+    const auto blocked = [](const ClientApp& app) {
+        const auto& c = app.cyclopedia;
+        return !charm_controls(c.ui.charms, c.cache, ready(c.ui.charms, c.cache)).confirm;
+    };
+    auto window = confirm_window(dialog_name, Text(words.title), dialog_width, height, std::move(body), cancel, Text(words.button),
+                                 windows::cyclopedia::cyc_msg(Tag::ConfirmCharmAction), words.danger, blocked);
     // 4. Centred over the cyclopedia window when its rectangle is known.
     return windows::cyclopedia::confirm_root(std::move(window), cancel, key.rect, dialog_width, height);
 }

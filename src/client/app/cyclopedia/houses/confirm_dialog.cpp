@@ -8,6 +8,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/cyclopedia/confirm_window.hpp"
 #include "client/app/cyclopedia/houses/list.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
@@ -126,20 +127,12 @@ ku::tree::RootSpec house_confirm_root(const HouseConfirmKey& key) {
                                             18 + 16 * static_cast<float>(key.lines.size()) + 4, 328, 14));
     // 2. Cancel, and the button that sends the change while it may.
     const auto cancel = windows::cyclopedia::cyc_msg(Tag::DropHouseQuote);
-    auto window = kw::window::Window::make(dialog_name)
-                      .titled(Text(key.title))
-                      .on_close(cancel)
-                      .width(Size::fixed(dialog_width))
-                      .height(Size::fixed(height))
-                      .with_body(std::move(body))
-                      .button(kw::button::Button::label(Text(16), cancel).named("cancel"))
-                      .button(kw::button::Button::label(Text(key.button), windows::cyclopedia::cyc_msg(Tag::ConfirmHouseAction))
-                                  .named("confirm")
-                                  .style(key.danger ? kw::button::ButtonStyle::Danger : kw::button::ButtonStyle::Primary)
-                                  .disabled([](const ClientApp& app) {
-                                      const auto& quote = app.cyclopedia.ui.houses.quote;
-                                      return !house_enabled(app) || !quote || !quote->eligible;
-                                  }));
+    const auto blocked = [](const ClientApp& app) {
+        const auto& quote = app.cyclopedia.ui.houses.quote;
+        return !house_enabled(app) || !quote || !quote->eligible;
+    };
+    auto window = confirm_window(dialog_name, Text(key.title), dialog_width, height, std::move(body), cancel, Text(key.button),
+                                 windows::cyclopedia::cyc_msg(Tag::ConfirmHouseAction), key.danger, blocked);
     // 3. Centred over the cyclopedia window when its rectangle is known.
     return windows::cyclopedia::confirm_root(std::move(window), cancel, key.anchor, dialog_width, height);
 }
