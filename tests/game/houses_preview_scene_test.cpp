@@ -11,7 +11,7 @@
 #include "game/cyclopedia/houses/preview_scene.hpp"
 #include "support/type_table.hpp"
 
-namespace kemu::game::testing {
+namespace kemu::game::testing::preview_scene {
 namespace {
 
 namespace h = cyclopedia::houses;
@@ -138,4 +138,4 @@ TEST(HousePreviewScene, CoveredCellsGoToTheLargerSumThenTheLargerX) {
 }
 
 }  // namespace
-}  // namespace kemu::game::testing
+}  // namespace kemu::game::testing::preview_scene

@@ -16,7 +16,7 @@
 #include "cyclopedia/cyclopedia_support.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel::testing {
+namespace vandel::testing::houses_page {
 namespace {
 
 using namespace std::chrono_literals;
@@ -473,4 +473,4 @@ TEST_F(HousesPage, TheFitKeepsTheFloorInsideTheWell) {
 }
 
 }  // namespace
-}  // namespace vandel::testing
+}  // namespace vandel::testing::houses_page
