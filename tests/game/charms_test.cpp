@@ -58,10 +58,10 @@ TEST(CharmRules, DecimalNumbers) {
 TEST(CharmRules, TokensAndMonsterKeys) {
     const std::string t64(64, 'a'), t65(65, 'a'), m128(128, 'm'), m129(129, 'm');
     const std::string token_cases[] = {t64, "A-z_09"};
-    for (const auto& t : token_cases) EXPECT_TRUE(valid_charm_token(t)) << t;
+    for (const auto& t : token_cases) EXPECT_TRUE(cyclopedia::valid_token(t)) << t;
     const std::string bad_tokens[] = {t65, "", " ", "a.b", "\xc3\xa9"};
     for (const auto& t : bad_tokens) {
-        EXPECT_FALSE(valid_charm_token(t)) << t;
+        EXPECT_FALSE(cyclopedia::valid_token(t)) << t;
         EXPECT_EQ(refusal(token(json::Value::text(t))), "invalid request token") << t;
     }
 

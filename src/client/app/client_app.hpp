@@ -1077,35 +1077,22 @@ public:
     // The console's top edge is being dragged (its height is saved when the drag ends).
     bool console_grip_drag = false;
 
-    // ---- Houses (app/cyclopedia/houses/): the controller's state is `cyclopedia.ui.houses`, the house cache
-    //      `cyclopedia.cache.houses`.
-    // The journal check: ties the controller to the character in play, loading its house journal once.
+    // ---- Houses: the controller's state is `cyclopedia.ui.houses`, the house cache `cyclopedia.cache.houses`; the
+    //      entries are described in app/cyclopedia/houses/houses.hpp, the page's own steps live beside them.
     void ensure_house_journal();
-    // Asks for the catalogue and the listing (deferred while either is still arriving); nothing offline.
-    void request_house_listing();
-    // Selects a house and asks for its state and preview.
-    void select_house(std::uint32_t house_id);
-    // Opening the Houses tab: the journal check, the listing, then the pending operation's or selected house.
-    void enter_houses();
-    // Writes the house journal of the character in play: the pending operation, or none.
     std::expected<void, std::string> save_house_pending(const std::optional<settings::HousePending>& pending);
-    // The controller's reaction to one house answer, after the cache applied it.
+    void request_house_listing();
+    void select_house(std::uint32_t house_id);
+    void enter_houses();
     void absorb_house_message(const kemu::game::cyclopedia::houses::HouseMsg& message, kemu::base::SteadyTime now);
-    // Every frame: the journal check, the house cache's deadlines, the deferred listing, the operation's
-    // time-outs and the held terms' expiry.
     void house_upkeep(kemu::base::SteadyTime now);
-    // The action the form describes for an action kind (0 bid ... 6 keep), when it is a valid one.
     std::optional<kemu::game::cyclopedia::houses::HouseAction> house_action(std::uint8_t kind) const;
-    // The operation flow (app/cyclopedia/houses/flow.cpp): asks for the terms of an action; confirms the held
-    // terms (journaled before it is sent); sends the pending operation again unchanged, and whether that would
-    // send now; the flow's reactions to quotes, results and errors, and its time-outs.
     void request_house_terms(std::uint8_t kind);
     void confirm_house_action();
     void retry_house_operation();
     bool house_retry_enabled() const;
     void absorb_house_flow(const kemu::game::cyclopedia::houses::HouseMsg& message, kemu::base::SteadyTime now);
     void house_flow_upkeep(kemu::base::SteadyTime now);
-    // The houses page's notice line: the controller's notice, else the selected house's own notice or refund.
     std::optional<std::string> house_notice() const;
 
     // ---- Cyclopedia (app/cyclopedia/): the window's state, the list cache and the spell rows' hit map in one

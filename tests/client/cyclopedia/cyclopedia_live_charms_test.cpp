@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "support/live_client.hpp"
+#include "support/logged_parts.hpp"
 #include "testserver/charms.hpp"
 #include "testserver/small_world.hpp"
 
@@ -24,25 +25,6 @@ using namespace std::chrono_literals;
 using kemu::testserver::CharmDesk;
 
 constexpr int charms_menu_button = 32 + 24 * 14 + 10, charms_menu_y = 12;
-
-struct PartBox {
-    int x = 0, y = 0, w = 0, h = 0;
-    int mid_x() const { return x + w / 2; }
-    int mid_y() const { return y + h / 2; }
-};
-
-// The rectangle logged as `field=x,y,w,h` on the last line holding `tag`; none when absent or "-".
-std::optional<PartBox> logged_part(const std::string& log, std::string_view tag, std::string_view field) {
-    const auto line = log.rfind(tag);
-    if (line == std::string::npos) return std::nullopt;
-    const auto end = log.find('\n', line);
-    const std::string text = log.substr(line, end == std::string::npos ? std::string::npos : end - line);
-    const auto at = text.find(std::string(" ") + std::string(field) + "=");
-    if (at == std::string::npos) return std::nullopt;
-    float x = 0, y = 0, w = 0, h = 0;
-    if (std::sscanf(text.c_str() + at + field.size() + 2, "%f,%f,%f,%f", &x, &y, &w, &h) != 4) return std::nullopt;
-    return PartBox{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
-}
 
 std::optional<std::string> journal_under(const std::filesystem::path& config) {
     for (const auto& e : std::filesystem::recursive_directory_iterator(config)) {

@@ -9,7 +9,9 @@
 #include <chrono>
 #include <string>
 
+#include "client/persist/paths.hpp"
 #include "client/settings/house_journal.hpp"
+#include "client/settings/journal_lock.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
 
 namespace vandel::testing {
@@ -163,6 +165,34 @@ TEST_F(HousesController, TheJournalRestoresThePendingOperationOfThisCharacterOnl
 }
 
 
+// Two clients of one configuration directory: while another holds the character's house journal, this one reads
+// nothing, sends no change and says why; once the lock is free, the next character's check takes it.
+TEST_F(HousesController, AJournalAnotherClientHoldsBlocksHouseChanges) {
+    const auto path = persist::char_blob_path("Aurel", "Bea", settings::house_journal_record);
+    {
+        auto other = settings::JournalLock::take(settings::journal_lock_path(path));
+        ASSERT_TRUE(other);
+        app->ensure_house_journal();
+        EXPECT_TRUE(ui().blocked);
+        EXPECT_FALSE(ui().journal_lock);
+        EXPECT_EQ(ui().notice,
+                  "Another client is using this character's houses. House changes are blocked to protect pending funds.");
+        app->select_house(3);
+        answer_texts({house_state_text(3)});
+        ui().maximum_text = "500";
+        (void)requests();
+        app->request_house_terms(0);
+        EXPECT_TRUE(requests().empty()) << "no terms are asked while blocked";
+    }
+    app->character = persist::CharacterKey{"Aurel", "Cid"};
+    app->ensure_house_journal();
+    EXPECT_FALSE(ui().blocked);
+    EXPECT_TRUE(ui().journal_lock);
+    // The lock is held: a second taker is refused.
+    EXPECT_FALSE(settings::JournalLock::take(
+        settings::journal_lock_path(persist::char_blob_path("Aurel", "Cid", settings::house_journal_record))));
+}
+
 // ---- The operation flow, with the fake clock: a bid from its terms to its result.
 
 namespace flow {
@@ -254,6 +284,16 @@ TEST_F(HouseFlow, ARejectedBidShowsItsReasonNeverBidPlaced) {
     answer_texts({flow::result_for(id, "rejected", "auction_expired", house_state_text(3))});
     EXPECT_EQ(ui().notice, "The auction has just ended.");
     EXPECT_FALSE(ui().pending);
+    // Code "ok" on a result that was not committed is no success either.
+    for (const char* status : {"rejected", "stale"}) {
+        (void)requests();
+        quoted();
+        app->confirm_house_action();
+        const auto again = std::get<Request::HouseMutate>(requests().at(0).value).mutation.request_id;
+        answer_texts({flow::result_for(again, status, "ok", house_state_text(3))});
+        EXPECT_FALSE(ui().pending) << status;
+        EXPECT_NE(ui().notice, "Bid placed.") << status;
+    }
 }
 
 TEST_F(HouseFlow, TermsAreTakenOnlyInTimeAndHeldOnlyUntilTheyLapse) {

@@ -1,16 +1,22 @@
-// The houses in the real client against the small world: the top menu opens the cyclopedia, a click on its
-// Houses tab asks the world for the houses, and the client joins the catalogue and the listing the world sends
-// in chunks (logged at debug). Screen: houses_tab.png.
+// The houses in the real client against the small world, in one session: the top menu opens the cyclopedia, its
+// Houses tab asks for the houses and joins the catalogue and listing the world sends in chunks; the state filter
+// and the sort reorder the list; a house picked from it shows its state and its preview; a bid typed into the
+// form is priced, shown in the confirm dialog and confirmed, and the world's committed answer reads "Bid placed.";
+// a bid on a house whose auction has just ended is rejected and says why; "Show on Map" closes the window and
+// opens the full map at the house. Screens: houses_tab.png, houses_list.png, houses_confirm.png,
+// houses_bid_placed.png, houses_rejected.png, houses_on_map.png, each taken once the client logged what it shows
+// and the picture held still.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "support/live_client.hpp"
+#include "support/logged_parts.hpp"
 #include "testserver/houses.hpp"
 #include "testserver/small_world.hpp"
 
-namespace vandel::testing {
+namespace vandel::testing::live_houses {
 namespace {
 
 using namespace std::chrono_literals;
@@ -32,35 +38,93 @@ std::optional<std::pair<int, int>> page_at(const std::string& log, int tab) {
 
 using HousesLive = LiveClient;
 
-TEST_F(HousesLive, TheHousesTabAsksForTheHousesAndJoinsThem) {
+TEST_F(HousesLive, FilterSortPreviewBidAndShowOnMapInOneSession) {
     client_env.push_back("SPDLOG_LEVEL=debug");
     enter_small_world(small_world_script());
     ASSERT_TRUE(steady_map_view()) << client_log();
     const auto logged = [&](std::string_view line) {
         return wait_for([&] { return client_log().find(line) != std::string::npos; }, 20s);
     };
+    std::optional<PartBox> part;
+    const auto wait_part = [&](std::string_view field) {
+        return wait_for([&] { return (part = logged_part(client_log(), "houses: window parts", field)).has_value(); }, 20s);
+    };
 
-    // 1. The cyclopedia opens on its Items tab.
+    // 1. The cyclopedia opens on its Items tab; its Houses tab asks for the houses, and the catalogue and the
+    //    listing arrive in two chunks each.
     keyboard->click(cyclopedia_entry_x, cyclopedia_entry_y);
     std::optional<std::pair<int, int>> page;
     ASSERT_TRUE(wait_for([&] { return (page = page_at(client_log(), 0)).has_value(); }, 20s)) << client_log();
-
-    // 2. The Houses tab asks for the houses; the catalogue and the listing arrive in two chunks each.
     keyboard->click(page->first + houses_tab_dx, page->second + tab_dy);
     ASSERT_TRUE(logged("cyclopedia: house listing asked version=none")) << client_log();
     const std::string rows = "rows=" + std::to_string(kemu::testserver::HouseDesk::house_count());
     ASSERT_TRUE(logged("cyclopedia: house catalogue complete version=houses-1 " + rows)) << client_log();
     ASSERT_TRUE(logged("cyclopedia: house listing complete snapshot=1 " + rows)) << client_log();
-    ASSERT_TRUE(page_at(client_log(), 4)) << client_log();
-    save_screenshot(*window, "houses_tab.png");
-    // The request went out as extended message 54 with "t" "houses".
+    ASSERT_TRUE(wait_part("list")) << client_log();
+    save_settled_screenshot(*window, "houses_tab.png");
     std::size_t asked = 0;
     for (const auto& m : sent(0x32)) {
         const std::string text(m.begin(), m.end());
         asked += m.size() > 1 && m[1] == 0x36 && text.find(R"("t":"houses")") != std::string::npos;
     }
     EXPECT_EQ(asked, 1u);
+
+    // 2. "State: Auctioned" keeps the houses nobody owns, by name; "Sort: Rent" orders them by rent.
+    ASSERT_TRUE(wait_part("state_filter")) << client_log();
+    keyboard->click(part->mid_x(), part->mid_y());
+    ASSERT_TRUE(logged("houses: list filtered town=0 state=1 kind=0 sort=0 shown=5,2,4,6,1")) << client_log();
+    ASSERT_TRUE(wait_part("sort")) << client_log();
+    keyboard->click(part->mid_x(), part->mid_y());
+    ASSERT_TRUE(logged("houses: list filtered town=0 state=1 kind=0 sort=1 shown=6,1,5,2,4")) << client_log();
+    ASSERT_TRUE(wait_part("list")) << client_log();
+    const PartBox list = *part;
+    const float row_h = 34.0f * static_cast<float>(list.w) / 426;  // the list is 426 logical pixels wide
+    const auto click_row = [&](int index) {
+        keyboard->click(list.x + 60, list.y + static_cast<int>(row_h * (static_cast<float>(index) + 0.5f)));
+    };
+    save_settled_screenshot(*window, "houses_list.png");
+
+    // 3. Stone Cottage (second by rent): its state, its preview and the bid form.
+    const auto bid_through_dialog = [&](int row, std::string_view amount, std::string_view shot) {
+        const std::size_t parts_before = log_count("houses: window parts");
+        click_row(row);
+        ASSERT_TRUE(wait_for([&] {
+            return log_count("houses: window parts") > parts_before &&
+                   (part = logged_part(client_log(), "houses: window parts", "maximum")).has_value() &&
+                   logged_part(client_log(), "houses: window parts", "bid").has_value();
+        }, 20s)) << client_log();
+        keyboard->click(part->mid_x(), part->mid_y());
+        keyboard->type(amount);
+        ASSERT_TRUE(wait_part("bid")) << client_log();
+        const std::size_t shown_before = log_count("houses: confirm shown");
+        keyboard->click(part->mid_x(), part->mid_y());
+        ASSERT_TRUE(wait_log_count("houses: confirm shown", shown_before, 20s)) << client_log();
+        const auto confirm = logged_part(client_log(), "houses: confirm shown", "confirm");
+        ASSERT_TRUE(confirm) << client_log();
+        if (!shot.empty()) save_settled_screenshot(*window, std::string(shot));
+        keyboard->click(confirm->mid_x(), confirm->mid_y());
+        ASSERT_TRUE(logged("cyclopedia: house operation sent")) << client_log();
+    };
+    bid_through_dialog(1, "5000", "houses_confirm.png");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(logged("houses: notice shown text=Bid placed.")) << client_log();
+    save_settled_screenshot(*window, "houses_bid_placed.png");
+
+    // 4. Bridge View (third by rent): the world rejects the bid; the reason shows, never "Bid placed.".
+    const std::size_t placed = log_count("houses: notice shown text=Bid placed.");
+    bid_through_dialog(2, "6000", "");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(logged("houses: notice shown text=The auction has just ended.")) << client_log();
+    EXPECT_EQ(log_count("houses: notice shown text=Bid placed."), placed);
+    save_settled_screenshot(*window, "houses_rejected.png");
+
+    // 5. "Show on Map": the window closes and the full map opens at Bridge View's entrance.
+    ASSERT_TRUE(wait_part("show_on_map")) << client_log();
+    keyboard->click(part->mid_x(), part->mid_y());
+    ASSERT_TRUE(logged("houses: shown on map house=5 at=132,70,7")) << client_log();
+    ASSERT_TRUE(logged("cyclopedia: window closed")) << client_log();
+    save_settled_screenshot(*window, "houses_on_map.png");
 }
 
 }  // namespace
-}  // namespace vandel::testing
+}  // namespace vandel::testing::live_houses

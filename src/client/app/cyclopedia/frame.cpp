@@ -10,6 +10,8 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "client/app/cyclopedia/houses/page.hpp"
+#include "client/app/cyclopedia/houses/preview_well.hpp"
 #include "client/app/cyclopedia/spells/rules.hpp"
 #include "client/app/ui_host/sprites.hpp"
 #include "client/windows/cyclopedia/bestiary/painter.hpp"
@@ -54,7 +56,11 @@ void ClientApp::poll_cyclopedia(kemu::base::SteadyTime now) {
                      kemu::game::cyclopedia::catalog_name(missed.catalog));
     }
     // 4. The records and journals of the tab shown.
-    if (ui.tab == wc::CyclopediaTab::Houses) ensure_house_journal();
+    if (ui.tab == wc::CyclopediaTab::Houses) {
+        ensure_house_journal();
+        app::cyclopedia::houses::keep_house_preview(*this);
+        app::cyclopedia::houses::log_house_notice(*this);
+    }
     if (ui.tab == wc::CyclopediaTab::Items && wc::page_state(ui.tab, cyclopedia.cache) == wc::PageState::Ready) {
         ensure_cyclopedia_values();
         ensure_cyclopedia_tracked();
@@ -83,6 +89,14 @@ void ClientApp::cyclopedia_band(kemu::base::SteadyTime now) {
         if (app.things && app.sprites) {
             painter.things = app.things.get();
             painter.sprites = app.sprites.get();
+            const auto view = app::cyclopedia::houses::preview_view(app.cyclopedia.ui.houses);
+            if (view.scene) {
+                painter.house = [&app, view](kemu::ui::paint::Canvas& canvas, const kemu::graphics::Rect& rect) {
+                    if (auto* renderer = canvas.renderer()) {
+                        app::cyclopedia::houses::paint_house_preview(*renderer, *app.things, *app.sprites, view, rect);
+                    }
+                };
+            }
         }
         kemu::ui::paint::RendererCanvas canvas(*app.renderer);
         for (const auto name : painted_roots) {

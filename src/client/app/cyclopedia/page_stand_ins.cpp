@@ -1,6 +1,5 @@
 // The stand-ins of the cyclopedia's pages until each page's own work arrives: a Ready tab shows its caption and
-// how many rows its list holds (the houses tab, whose data nothing reads yet, only its caption); none adds a
-// footer item. Each page replaces its stand-in here with its own file. They take no keys and send nothing.
+// how many rows its list holds; none adds a footer item. Each page replaces its stand-in here with its own file. They take no keys and send nothing.
 // The footer: the items page's and the archive's own buttons.
 
 #include "client/app/client_app.hpp"
@@ -47,8 +46,6 @@ std::uint64_t rows_of(const List& list) {
 }
 
 }  // namespace
-
-ku::tree::Element houses_page(const wc::HousesKey&) { return stand_in(wc::CyclopediaTab::Houses, 647, nullptr); }
 
 std::vector<ku::tree::Element> footer_start(const wc::CycKey& key) {
     if (key.tab == wc::CyclopediaTab::Items) return items_footer();

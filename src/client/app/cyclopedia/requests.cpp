@@ -14,14 +14,14 @@ using windows::cyclopedia::CyclopediaTab;
 using kemu::game::cyclopedia::Catalog;
 using Request = net::CyclopediaRequest;
 
-constexpr std::uint8_t items_list = 0, spells_list = 1, bestiary_list = 2;
+constexpr std::uint8_t items_request = 0, spells_request = 1, bestiary_request = 2;
 
 // Asks for what the tab shows: its list, the charms, or the houses' journal, listing and selected house.
 void ask_tab_data(ClientApp& app, CyclopediaTab tab) {
     switch (tab) {
-        case CyclopediaTab::Items: return app.request_cyclopedia_list(items_list);
-        case CyclopediaTab::Bestiary: return app.request_cyclopedia_list(bestiary_list);
-        case CyclopediaTab::Archive: return app.request_cyclopedia_list(spells_list);
+        case CyclopediaTab::Items: return app.request_cyclopedia_list(items_request);
+        case CyclopediaTab::Bestiary: return app.request_cyclopedia_list(bestiary_request);
+        case CyclopediaTab::Archive: return app.request_cyclopedia_list(spells_request);
         case CyclopediaTab::Charms: return app.request_charms();
         case CyclopediaTab::Houses: return app.enter_houses();
     }
@@ -82,7 +82,7 @@ void ClientApp::toggle_cyclopedia(bool magic_list) {
         }
         ui.open = true;
         ui.tab = CyclopediaTab::Archive;
-        request_cyclopedia_list(spells_list);
+        request_cyclopedia_list(spells_request);
         return;
     }
     if (ui.open) {
@@ -101,7 +101,7 @@ void ClientApp::open_cyclopedia_bestiary() {
     // waits for a list nobody asked for.
     const auto& cache = cyclopedia.cache;
     if (!cache.bestiary_list && !cache.bestiary_pending && !cache.bestiary_unavailable) {
-        request_cyclopedia_list(bestiary_list);
+        request_cyclopedia_list(bestiary_request);
     }
 }
 

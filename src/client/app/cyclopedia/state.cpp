@@ -30,6 +30,7 @@ void CyclopediaUi::drop_search_focus() {
     archive.search_focus = false;
     bestiary.search_focus = false;
     charms.search_focus = false;
+    houses.editing_field.reset();
 }
 
 void Cyclopedia::leave_game() {

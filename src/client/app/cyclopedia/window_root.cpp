@@ -9,6 +9,8 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/cyclopedia/charms/page.hpp"
+#include "client/app/cyclopedia/confirm_window.hpp"
+#include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/cyclopedia/pages.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
@@ -90,6 +92,9 @@ ku::tree::RootSpec cyclopedia_root(const wc::CycKey& key, const windows::cyclope
         if (key.charms) {
             for (auto& item : ac::charms::footer_buttons(*key.charms)) window = std::move(window).button(std::move(item));
         }
+        if (key.houses) {
+            for (auto& item : ac::houses::footer_buttons(*key.houses)) window = std::move(window).button(std::move(item));
+        }
     }
     window = std::move(window).button(kw::flex::Row{}.width(Size::fill(1)).height(Size::fixed(1)));
     if (key.state == PageState::Ready) {
@@ -145,7 +150,10 @@ std::optional<wc::CycKey> ClientApp::cyclopedia_key() const {
                 if (this->ui.tree) ac::charms::wrap(*key.charms, this->ui.tree->metrics);
             }
             break;
-        case CyclopediaTab::Houses: key.houses = wc::HousesKey{}; break;
+        case CyclopediaTab::Houses:
+            key.houses = ac::houses::houses_key(*this);
+            if (this->ui.tree) ac::houses::wrap(*key.houses, this->ui.tree->metrics);
+            break;
     }
     return key;
 }
@@ -185,15 +193,37 @@ void ClientApp::sync_cyclopedia_root(bool inert) {
                              static_cast<int>(key->state), app::dialogs::part_rect_text(tree, window_root_name, page),
                              app::dialogs::part_rect_text(tree, window_root_name, page + "/state/retry"));
                 ac::charms::log_window_parts(tree);
+                if (key->houses) ac::houses::log_house_parts(tree);
             }
         }
         // 4. Inert for the keys it lets pass, and under another window.
         if (tree.is_open(window_root_name)) tree.set_inert(window_root_name, inert || busy);
         state.archive.filter_menu_open = tree.is_open("cyc_filter_menu");
         ac::charms::sync_charm_confirm(app, tree, key.has_value());
-        // (The house confirm dialog joins here with its controller.)
+        ac::houses::sync_house_confirm(app, tree, key.has_value());
     });
     refresh_cyclopedia_hits();
 }
+
+namespace app::cyclopedia {
+
+kemu::ui::widgets::window::Window confirm_window(std::string_view name, kemu::ui::strings::Text title, float width,
+                                                 float height, kemu::ui::tree::Element body, kemu::ui::Msg cancel,
+                                                 kemu::ui::strings::Text button, kemu::ui::Msg confirm, bool danger,
+                                                 bool (*disabled)(const ClientApp&)) {
+    return kw::window::Window::make(name)
+        .titled(std::move(title))
+        .on_close(cancel)
+        .width(Size::fixed(width))
+        .height(Size::fixed(height))
+        .with_body(std::move(body))
+        .button(kw::button::Button::label(kemu::ui::strings::Text(16), cancel).named("cancel"))
+        .button(kw::button::Button::label(std::move(button), std::move(confirm))
+                    .named("confirm")
+                    .style(danger ? kw::button::ButtonStyle::Danger : kw::button::ButtonStyle::Primary)
+                    .disabled([disabled](const ClientApp& app) { return disabled(app); }));
+}
+
+}  // namespace app::cyclopedia
 
 }  // namespace vandel

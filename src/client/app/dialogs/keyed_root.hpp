@@ -17,21 +17,30 @@ void log_window_shown(const kemu::ui::tree::Ui& tree, std::string_view name);
 // "x,y,w,h" of a named part of a root as laid out ("-" when it is not there), for the same log lines.
 std::string part_rect_text(const kemu::ui::tree::Ui& tree, std::string_view root, std::string_view part);
 
+// The same inside a pass that holds the tree already.
+template <class Key, class Build>
+bool sync_keyed_root(ClientApp& app, kemu::ui::tree::Ui& tree, std::string_view name, const std::optional<Key>& key,
+                     std::optional<Key>& stored, Build&& build) {
+    bool built = false;
+    if (!key) {
+        tree.close(name);
+    } else if (key != stored || !tree.is_open(name)) {
+        tree.open(build(app, *key));
+        tree.frame_root(name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
+        built = true;
+        log_window_shown(tree, name);
+    }
+    stored = key;
+    return built;
+}
+
 template <class Key, class Build>
 bool sync_keyed_root(ClientApp& client, std::string_view name, const std::optional<Key>& key,
                      std::optional<Key>& stored, Build&& build) {
     if (!key && !stored) return false;
     bool built = false;
     client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
-        if (!key) {
-            tree.close(name);
-        } else if (key != stored || !tree.is_open(name)) {
-            tree.open(build(app, *key));
-            tree.frame_root(name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
-            built = true;
-            log_window_shown(tree, name);
-        }
-        stored = key;
+        built = sync_keyed_root(app, tree, name, key, stored, std::forward<Build>(build));
     });
     return built;
 }

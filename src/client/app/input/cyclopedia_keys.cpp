@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "client/app/client_app.hpp"
+#include "client/app/cyclopedia/houses/page.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
@@ -87,7 +88,11 @@ std::optional<vandel::input::TakerResult> search_keys(ClientApp& app, const kemu
             // The creature search; while a price waits for confirmation the dialog has the keys.
             if (ui.charms.quote) return std::nullopt;
             return plain_search(ui.charms.search_focus, ui.charms.search, ui.charms.creatures_offset, typed, backspace);
-        case CyclopediaTab::Houses: return std::nullopt;
+        case CyclopediaTab::Houses:
+            // The form field being edited; while terms wait for confirmation the dialog has the keys.
+            if (ui.houses.quote || !ui.houses.editing_field || !(typed || backspace)) return std::nullopt;
+            cyclopedia::houses::type_house_field(ui.houses, typed ? std::optional<char32_t>(typed->c) : std::nullopt);
+            return TakerResult::Taken;
     }
     return std::nullopt;
 }

@@ -275,8 +275,10 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     if (const auto* button = std::get_if<in::MouseButton>(&event);
         button && button->button.kind != kemu::platform::MouseButton::Kind::Left) {
         routing.other_button_held = button->pressed;
+        cyclopedia.ui.houses.secondary_button_held = button->pressed;
     } else if (std::holds_alternative<in::FocusLost>(event)) {
         routing.other_button_held = false;
+        cyclopedia.ui.houses.secondary_button_held = false;
     }
 
     // 4.6 The context menu as it stands before the UI sees the event.

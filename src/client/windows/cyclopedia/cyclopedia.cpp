@@ -1,12 +1,14 @@
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include "client/windows/container_view.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/label.hpp"
+#include "ui/widgets/modal.hpp"
 #include "ui/widgets/placed.hpp"
 #include "ui/widgets/state_view.hpp"
 
@@ -114,6 +116,15 @@ std::string class_label(std::string_view key) {
         label += ' ';
         start = cut + 1;
     }
+}
+
+kemu::ui::tree::RootSpec confirm_root(kemu::ui::widgets::window::Window window, kemu::ui::Msg cancel,
+                                      std::optional<kemu::graphics::Rect> anchor, float width, float height) {
+    kemu::ui::widgets::modal::Modal modal{std::move(window), std::string("cyclopedia"), std::move(cancel), std::nullopt, true};
+    if (anchor) {
+        modal.position = std::pair{std::round((anchor->w - width) / 2 + anchor->x), std::round((anchor->h - height) / 2 + anchor->y)};
+    }
+    return kemu::ui::widgets::modal::Modal::root(std::move(modal));
 }
 
 std::string_view page_name(CyclopediaTab tab) {

@@ -14,6 +14,7 @@
 #include "client/windows/cyclopedia_art.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/tabs.hpp"
+#include "ui/widgets/window.hpp"
 
 namespace vandel::windows::cyclopedia {
 
@@ -34,6 +35,11 @@ kemu::ui::tree::Element notice_area(CyclopediaTab tab, PageState state);
 
 // The icon strip's five pages in tab order, from the art (a page without its pictures shows its label).
 std::vector<kemu::ui::widgets::tabs::CycPage> tab_pages(const cyclopedia_art::CyclopediaArt& art);
+
+// A confirm dialog over the cyclopedia window: modal, dimming the window, Escape sending `cancel`, and centred
+// over `anchor` (the window's rectangle) when it is known, each coordinate rounded to the nearest pixel.
+kemu::ui::tree::RootSpec confirm_root(kemu::ui::widgets::window::Window window, kemu::ui::Msg cancel,
+                                      std::optional<kemu::graphics::Rect> anchor, float width, float height);
 
 // The element name of a tab's page area: "items", "bestiary", "archive", "charms", "houses".
 std::string_view page_name(CyclopediaTab tab);

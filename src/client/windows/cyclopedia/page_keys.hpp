@@ -118,7 +118,61 @@ struct CharmsKey {
     bool operator==(const CharmsKey&) const = default;
 };
 
+// One line of the houses page's action panel: a label and its value, a right-aligned note, or a plain line.
+struct HousePanelRow {
+    enum class Kind : std::uint8_t { Pair, Note, Plain };
+    Kind kind = Kind::Plain;
+    std::uint16_t label = 0;  // a string-table key (Pair, Plain)
+    kemu::ui::strings::Text value = kemu::ui::strings::Text::literal("");
+    bool operator==(const HousePanelRow&) const = default;
+};
+
+// An action button of the houses page: its label, its tone (0 the confirm tone, 1 plain, 2 warning) and the
+// action kind it asks terms for (0 bid ... 6 keep).
+struct HouseActionView {
+    std::uint16_t label = 0;
+    std::uint8_t tone = 0;
+    std::uint8_t index = 0;
+    bool operator==(const HouseActionView&) const = default;
+};
+
+// One line of the bank group: its key, label and amount text.
+struct HouseBankLine {
+    std::string key;
+    std::uint16_t label = 0;
+    std::string value;
+    bool operator==(const HouseBankLine&) const = default;
+};
+
+// The houses page: the header, the filters' labels, the preview's floors, the bank, the action panel and its
+// form flags, and the wrapped panel notice with the heights it leaves the list.
 struct HousesKey {
+    std::vector<std::uint8_t> floors;
+    std::optional<std::uint8_t> entry_floor;
+    std::vector<HousePanelRow> rows;
+    std::vector<HouseActionView> actions;
+    std::vector<std::string> notice_lines;
+    std::optional<std::vector<HouseBankLine>> bank;
+    kemu::ui::strings::Text town_label = kemu::ui::strings::Text::literal("");
+    kemu::ui::strings::Text state_label = kemu::ui::strings::Text::literal("");
+    kemu::ui::strings::Text kind_label = kemu::ui::strings::Text::literal("");
+    kemu::ui::strings::Text sort_label = kemu::ui::strings::Text::literal("");
+    kemu::ui::strings::Text title = kemu::ui::strings::Text::literal("");
+    std::optional<kemu::ui::strings::Text> owner_line;
+    std::optional<kemu::ui::strings::Text> info_line;
+    std::optional<std::string> panel_notice;
+    float list_height = 0;
+    float panel_height = 0;
+    std::uint16_t panel_title = 0;
+    std::optional<std::uint16_t> preview_note;
+    bool show_on_map = false;
+    bool show_maximum = false;
+    bool show_transfer = false;
+    bool show_date = false;
+    bool new_recipient = false;
+    bool maximum_hint = false;
+    bool date_hint = false;
+    bool retry_shown = false;
     bool operator==(const HousesKey&) const = default;
 };
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game/cyclopedia/json.hpp"
+#include "game/cyclopedia/numbers.hpp"
 
 namespace kemu::game::cyclopedia::charms {
 
@@ -41,11 +42,11 @@ enum class CharmResultStatus : std::uint8_t { Committed = 0, Replayed = 1, Rejec
 
 // ---- Field rules, each reading one JSON value.
 
-// An unsigned 64-bit number written as a string of 1 to 20 decimal digits without a leading zero.
+// An unsigned 64-bit number written as a string of 1 to 20 decimal digits without a leading zero (the digits rule
+// of game/cyclopedia/numbers.hpp; a value that is not a string is refused as a wrong type).
 std::expected<std::uint64_t, json::Error> decimal_u64(const json::Value& v);
 json::Value write_decimal(std::uint64_t n);
-// 1 to 64 bytes, each an ASCII letter or digit, '_' or '-'.
-bool valid_charm_token(std::string_view text);
+// A request token (`cyclopedia::valid_token`), else "invalid request token".
 std::expected<std::string, json::Error> token(const json::Value& v);
 // 1 to 128 bytes of UTF-8, already in lower case by the full Unicode mapping, no control character.
 std::expected<std::string, json::Error> monster(const json::Value& v);

@@ -8,6 +8,7 @@
 #include "base/try.hpp"
 #include "game/cyclopedia/charms/charms.hpp"
 #include "game/cyclopedia/charms/strict.hpp"
+#include "game/cyclopedia/numbers.hpp"
 
 namespace kemu::game::cyclopedia::charms {
 
@@ -114,31 +115,14 @@ std::optional<CharmKey> charm_key(std::uint8_t stored) {
 std::expected<std::uint64_t, json::Error> decimal_u64(const json::Value& v) {
     const std::string* s = v.as_text();
     if (!s) return std::unexpected(strict::invalid_type(v, "a string"));
-    const bool digits = !s->empty() && s->size() <= 20 && std::ranges::all_of(*s, [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits || (s->size() > 1 && (*s)[0] == '0')) return std::unexpected(json::Error("invalid decimal u64"));
-    std::uint64_t n = 0;
-    for (const char c : *s) {
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (n > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
-            return std::unexpected(json::Error("number too large to fit in target type"));
-        }
-        n = n * 10 + digit;
-    }
-    return n;
+    return cyclopedia::decimal_u64(*s);
 }
 
 json::Value write_decimal(std::uint64_t n) { return json::Value::text(fmt::format("{}", n)); }
 
-bool valid_charm_token(std::string_view text) {
-    if (text.empty() || text.size() > 64) return false;
-    return std::ranges::all_of(text, [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    });
-}
-
 std::expected<std::string, json::Error> token(const json::Value& v) {
     auto s = KEMU_TRY(strict::string(v));
-    if (!valid_charm_token(s)) return std::unexpected(json::Error("invalid request token"));
+    if (!valid_token(s)) return std::unexpected(json::Error("invalid request token"));
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "game/cyclopedia/houses/message.hpp"
 
+#include <algorithm>
 #include <string_view>
 
 namespace kemu::game::cyclopedia::houses {

@@ -10,11 +10,10 @@ namespace kemu::game::cyclopedia::houses {
 namespace {
 
 constexpr std::size_t max_text_characters = 256;
-constexpr std::size_t max_token_bytes = 64;
+constexpr std::size_t max_code_bytes = 64;
 
 bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
 bool ascii_lower(char c) { return c >= 'a' && c <= 'z'; }
-bool ascii_letter(char c) { return ascii_lower(c) || (c >= 'A' && c <= 'Z'); }
 
 // The code points of a UTF-8 text (the JSON reader has made it valid), each passed to `take` until it says no.
 template <class Take>
@@ -31,23 +30,29 @@ bool each_code_point(std::string_view s, Take take) {
     return true;
 }
 
+// A string the rule takes, else `refusal`; "expected a string" for any other value.
+std::expected<std::string, json::Error> checked_text(const json::Value& v, bool (*rule)(std::string_view), const char* refusal) {
+    const std::string* s = v.as_text();
+    if (!s) return std::unexpected(json::Error("expected a string"));
+    if (!rule(*s)) return std::unexpected(json::Error(refusal));
+    return *s;
+}
+
+// At most 256 characters, none of them a control character.
+bool valid_text(std::string_view s) {
+    std::size_t characters = 0;
+    return each_code_point(s, [&](char32_t cp) {
+        ++characters;
+        return characters <= max_text_characters && cp >= 0x20 && !(cp >= 0x7F && cp <= 0x9F);
+    });
+}
+
 }  // namespace
 
 std::expected<std::uint64_t, json::Error> decimal_u64(const json::Value& v) {
     const std::string* s = v.as_text();
     if (!s) return std::unexpected(json::Error("expected a string"));
-    if (s->empty() || s->size() > 20 || !std::ranges::all_of(*s, ascii_digit) || (s->size() > 1 && (*s)[0] == '0')) {
-        return std::unexpected(json::Error("invalid decimal u64"));
-    }
-    std::uint64_t n = 0;
-    for (const char c : *s) {
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (n > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
-            return std::unexpected(json::Error("number too large to fit in target type"));
-        }
-        n = n * 10 + digit;
-    }
-    return n;
+    return cyclopedia::decimal_u64(*s);
 }
 
 std::expected<HouseNumber, json::Error> read_house_number(const json::Value& v) {
@@ -69,42 +74,17 @@ std::expected<json::Value, json::Error> write_house_number(const std::optional<H
     return write_house_number(*n);
 }
 
-std::expected<std::string, json::Error> text(const json::Value& v) {
-    const std::string* s = v.as_text();
-    if (!s) return std::unexpected(json::Error("expected a string"));
-    std::size_t characters = 0;
-    const bool fine = each_code_point(*s, [&](char32_t cp) {
-        ++characters;
-        return characters <= max_text_characters && cp >= 0x20 && !(cp >= 0x7F && cp <= 0x9F);
-    });
-    if (!fine) return std::unexpected(json::Error("invalid display text"));
-    return *s;
-}
-
-bool valid_token(std::string_view s) {
-    return !s.empty() && s.size() <= max_token_bytes &&
-           std::ranges::all_of(s, [](char c) { return ascii_letter(c) || ascii_digit(c) || c == '-' || c == '_'; });
-}
+std::expected<std::string, json::Error> text(const json::Value& v) { return checked_text(v, valid_text, "invalid display text"); }
 
 bool valid_code(std::string_view s) {
-    return !s.empty() && s.size() <= max_token_bytes &&
+    return !s.empty() && s.size() <= max_code_bytes &&
            std::ranges::all_of(s, [](char c) { return ascii_lower(c) || ascii_digit(c) || c == '_'; });
 }
 
 bool valid_reason(const std::optional<std::string>& reason) { return !reason || valid_code(*reason); }
 
-std::expected<std::string, json::Error> token(const json::Value& v) {
-    const std::string* s = v.as_text();
-    if (!s) return std::unexpected(json::Error("expected a string"));
-    if (!valid_token(*s)) return std::unexpected(json::Error("invalid token"));
-    return *s;
-}
+std::expected<std::string, json::Error> token(const json::Value& v) { return checked_text(v, valid_token, "invalid token"); }
 
-std::expected<std::string, json::Error> code(const json::Value& v) {
-    const std::string* s = v.as_text();
-    if (!s) return std::unexpected(json::Error("expected a string"));
-    if (!valid_code(*s)) return std::unexpected(json::Error("invalid reason"));
-    return *s;
-}
+std::expected<std::string, json::Error> code(const json::Value& v) { return checked_text(v, valid_code, "invalid reason"); }
 
 }  // namespace kemu::game::cyclopedia::houses

@@ -11,14 +11,15 @@
 #include <string_view>
 
 #include "game/cyclopedia/json.hpp"
+#include "game/cyclopedia/numbers.hpp"
 
 namespace kemu::game::cyclopedia::houses {
 
 // A signed 64-bit number that is valid only when not negative (0 to 9223372036854775807).
 using HouseNumber = std::int64_t;
 
-// An unsigned 64-bit number from a JSON string only: 1 to 20 ASCII digits, no leading '0' unless the text is
-// "0"; "invalid decimal u64" for any other string, "number too large to fit in target type" past 2^64 - 1.
+// An unsigned 64-bit number from a JSON string only ("expected a string"), by the digits rule of
+// game/cyclopedia/numbers.hpp.
 std::expected<std::uint64_t, json::Error> decimal_u64(const json::Value& v);
 
 // A house number: `decimal_u64`, then "persisted integer overflow" past 2^63 - 1.
@@ -35,8 +36,6 @@ std::expected<std::string, json::Error> token(const json::Value& v);
 // A reason code: 1 to 64 bytes of 'a' to 'z', '0' to '9' and '_' ("invalid reason").
 std::expected<std::string, json::Error> code(const json::Value& v);
 
-// The token rule alone (the one charm requests share).
-bool valid_token(std::string_view s);
 // The reason-code rule alone.
 bool valid_code(std::string_view s);
 // A quote's reason: absent passes, a present one must be a reason code.

@@ -26,17 +26,20 @@ const auto request_token = [](const Value& v) { return houses::token(v); };
 const auto flag = [](const Value& v) { return json::boolean(v); };
 const auto any_text = [](const Value& v) { return json::text(v); };
 
-// An enumeration from its wire name, or from an object whose only member is that name with a null value.
+// The reader of an enumeration from its wire name in `names`, or from an object whose only member is that name
+// with a null value.
 template <class E, std::size_t N>
-std::expected<E, Error> enumeration(const Value& v, const std::array<std::string_view, N>& names) {
-    const std::string* name = v.as_text();
-    if (const auto* object = v.as_object(); object && object->members.size() == 1 && object->members[0].value.is_null()) {
-        name = &object->members[0].name;
-    }
-    if (!name) return std::unexpected(Error("invalid type, expected an enumeration"));
-    const auto it = std::ranges::find(names, *name);
-    if (it == names.end()) return std::unexpected(Error("unknown variant `" + *name + "`"));
-    return static_cast<E>(it - names.begin());
+auto enumeration(const std::array<std::string_view, N>& names) {
+    return [&names](const Value& v) -> std::expected<E, Error> {
+        const std::string* name = v.as_text();
+        if (const auto* object = v.as_object(); object && object->members.size() == 1 && object->members[0].value.is_null()) {
+            name = &object->members[0].name;
+        }
+        if (!name) return std::unexpected(Error("invalid type, expected an enumeration"));
+        const auto it = std::ranges::find(names, *name);
+        if (it == names.end()) return std::unexpected(Error("unknown variant `" + *name + "`"));
+        return static_cast<E>(it - names.begin());
+    };
 }
 
 constexpr std::array<std::string_view, 4> operation_status_names{"proposed_transfer", "accepted_transfer",
@@ -58,9 +61,7 @@ std::expected<HouseEscrow, Error> read_escrow(const Value& v) {
     e.id = KEMU_TRY(required(f, names, 0, number));
     e.house_id = KEMU_TRY(required(f, names, 1, u32));
     e.amount = KEMU_TRY(required(f, names, 2, number));
-    e.status = KEMU_TRY(required(f, names, 3, [](const Value& s) {
-        return enumeration<HouseEscrowStatus>(s, escrow_status_names);
-    }));
+    e.status = KEMU_TRY(required(f, names, 3, enumeration<HouseEscrowStatus>(escrow_status_names)));
     e.reason = KEMU_TRY(required(f, names, 4, reason_code));
     return e;
 }
@@ -73,13 +74,9 @@ std::expected<HouseOperation, Error> read_operation(const Value& v) {
     HouseOperation o;
     o.id = KEMU_TRY(required(f, names, 0, number));
     o.house_id = KEMU_TRY(required(f, names, 1, u32));
-    o.kind = KEMU_TRY(required(f, names, 2, [](const Value& s) {
-        return enumeration<HouseOperationKind>(s, operation_kind_names);
-    }));
-    o.status = KEMU_TRY(required(f, names, 3, [](const Value& s) {
-        return enumeration<HouseOwnOperationStatus>(s, own_status_names);
-    }));
-    o.role = KEMU_TRY(required(f, names, 4, [](const Value& s) { return enumeration<HouseOperationRole>(s, role_names); }));
+    o.kind = KEMU_TRY(required(f, names, 2, enumeration<HouseOperationKind>(operation_kind_names)));
+    o.status = KEMU_TRY(required(f, names, 3, enumeration<HouseOwnOperationStatus>(own_status_names)));
+    o.role = KEMU_TRY(required(f, names, 4, enumeration<HouseOperationRole>(role_names)));
     o.recipient = KEMU_TRY(nullable(f, names, 5, record_of<HouseIdentity>));
     o.price = KEMU_TRY(nullable(f, names, 6, number));
     o.execute_after = KEMU_TRY(nullable(f, names, 7, number));
@@ -148,6 +145,20 @@ std::expected<HouseItem, Error> read_item(const Value& v) {
     if (!a) return std::unexpected(Error("invalid type, expected a tuple of size 2"));
     if (a->size() != 2) return std::unexpected(Error("invalid length, expected a tuple of size 2"));
     return HouseItem{KEMU_TRY(u16((*a)[0])), KEMU_TRY(u8((*a)[1]))};
+}
+
+// A catalogue or listing chunk: its version or snapshot (into `first`), its place among the parts and its rows.
+template <class Chunk, class First, class ReadFirst, class ReadRow>
+std::expected<Chunk, Error> read_chunk(const Value& v, const std::array<std::string_view, 5>& names, std::string_view type,
+                                       First Chunk::*first, ReadFirst read_first, ReadRow read_row) {
+    const auto f = KEMU_TRY(record(v, names, type));
+    Chunk c;
+    c.*first = KEMU_TRY(required(f, names, 0, read_first));
+    c.part = KEMU_TRY(required(f, names, 1, u32));
+    c.parts = KEMU_TRY(required(f, names, 2, u32));
+    c.total = KEMU_TRY(required(f, names, 3, u32));
+    c.rows = KEMU_TRY(required(f, names, 4, readers::list_of(read_row)));
+    return c;
 }
 
 // Writes an optional record as null or its object.
@@ -296,34 +307,19 @@ std::expected<HouseListRow, Error> HouseListRow::deserialize(const Value& v) {
     r.revision = KEMU_TRY(required(f, names, 2, number));
     r.owner = KEMU_TRY(nullable(f, names, 3, record_of<HouseIdentity>));
     r.auction = KEMU_TRY(nullable(f, names, 4, record_of<HouseAuction>));
-    r.operation_status = KEMU_TRY(nullable(f, names, 5, [](const Value& s) {
-        return enumeration<HouseOperationStatus>(s, operation_status_names);
-    }));
+    r.operation_status = KEMU_TRY(nullable(f, names, 5, enumeration<HouseOperationStatus>(operation_status_names)));
     return r;
 }
 
 std::expected<HouseChunk, Error> HouseChunk::deserialize(const Value& v) {
     static constexpr std::array<std::string_view, 5> names{"v", "part", "parts", "total", "rows"};
-    const auto f = KEMU_TRY(record(v, names, "HouseChunk"));
-    HouseChunk c;
-    c.v = KEMU_TRY(required(f, names, 0, any_text));
-    c.part = KEMU_TRY(required(f, names, 1, u32));
-    c.parts = KEMU_TRY(required(f, names, 2, u32));
-    c.total = KEMU_TRY(required(f, names, 3, u32));
-    c.rows = KEMU_TRY(required(f, names, 4, readers::list_of(record_of<HouseCatalogRow>)));
-    return c;
+    return read_chunk<HouseChunk>(v, names, "HouseChunk", &HouseChunk::v, any_text, record_of<HouseCatalogRow>);
 }
 
 std::expected<HouseListingChunk, Error> HouseListingChunk::deserialize(const Value& v) {
     static constexpr std::array<std::string_view, 5> names{"snapshot", "part", "parts", "total", "rows"};
-    const auto f = KEMU_TRY(record(v, names, "HouseListingChunk"));
-    HouseListingChunk c;
-    c.snapshot = KEMU_TRY(required(f, names, 0, number));
-    c.part = KEMU_TRY(required(f, names, 1, u32));
-    c.parts = KEMU_TRY(required(f, names, 2, u32));
-    c.total = KEMU_TRY(required(f, names, 3, u32));
-    c.rows = KEMU_TRY(required(f, names, 4, readers::list_of(record_of<HouseListRow>)));
-    return c;
+    return read_chunk<HouseListingChunk>(v, names, "HouseListingChunk", &HouseListingChunk::snapshot, number,
+                                         record_of<HouseListRow>);
 }
 
 // ---- The state of one house
@@ -493,9 +489,7 @@ std::expected<HouseResult, Error> HouseResult::deserialize(const Value& v) {
     const auto f = KEMU_TRY(record(v, names, "HouseResult"));
     HouseResult r;
     r.request_id = KEMU_TRY(required(f, names, 0, request_token));
-    r.status = KEMU_TRY(required(f, names, 1, [](const Value& s) {
-        return enumeration<HouseResultStatus>(s, result_status_names);
-    }));
+    r.status = KEMU_TRY(required(f, names, 1, enumeration<HouseResultStatus>(result_status_names)));
     r.code = KEMU_TRY(required(f, names, 2, reason_code));
     r.message = KEMU_TRY(required(f, names, 3, display));
     r.generation = KEMU_TRY(required(f, names, 4, number));

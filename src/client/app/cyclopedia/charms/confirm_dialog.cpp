@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/cyclopedia/charms/page.hpp"
+#include "client/app/cyclopedia/confirm_window.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "ui/format.hpp"
@@ -111,44 +112,24 @@ ku::tree::RootSpec charm_confirm_root(const CharmConfirmKey& key) {
     }
     const float height = key.status ? dialog_height_with_status : dialog_height;
     const auto cancel = windows::cyclopedia::cyc_msg(Tag::DropCharmQuote);
-    auto window = kw::window::Window::make(dialog_name)
-                      .titled(Text(words.title))
-                      .on_close(cancel)
-                      .width(Size::fixed(dialog_width))
-                      .height(Size::fixed(height))
-                      .with_body(std::move(body))
-                      .button(kw::button::Button::label(Text(16), cancel).named("cancel"))
-                      .button(kw::button::Button::label(Text(words.button), windows::cyclopedia::cyc_msg(Tag::ConfirmCharmAction))
-                                  .named("confirm")
-                                  .style(words.danger ? kw::button::ButtonStyle::Danger : kw::button::ButtonStyle::Primary)
-                                  .disabled([](const ClientApp& app) {
-                                      const auto& c = app.cyclopedia;
-                                      return !charm_controls(c.ui.charms, c.cache, ready(c.ui.charms, c.cache)).confirm;
-                                  }));
+    const auto blocked = [](const ClientApp& app) {
+        const auto& c = app.cyclopedia;
+        return !charm_controls(c.ui.charms, c.cache, ready(c.ui.charms, c.cache)).confirm;
+    };
+    auto window = confirm_window(dialog_name, Text(words.title), dialog_width, height, std::move(body), cancel, Text(words.button),
+                                 windows::cyclopedia::cyc_msg(Tag::ConfirmCharmAction), words.danger, blocked);
     // 4. Centred over the cyclopedia window when its rectangle is known.
-    kw::modal::Modal modal{std::move(window), std::string("cyclopedia"), cancel, std::nullopt, true};
-    if (key.rect) {
-        modal.position = std::pair{std::round((key.rect->w - dialog_width) / 2 + key.rect->x),
-                                   std::round((key.rect->h - height) / 2 + key.rect->y)};
-    }
-    return kw::modal::Modal::root(std::move(modal));
+    return windows::cyclopedia::confirm_root(std::move(window), cancel, key.rect, dialog_width, height);
 }
 
 void sync_charm_confirm(ClientApp& app, ku::tree::Ui& tree, bool window_open) {
     auto& ui = app.cyclopedia.ui.charms;
     std::optional<CharmConfirmKey> key;
     if (window_open) key = confirm_key(ui, app.cyclopedia.cache, tree.logical_rect("cyclopedia"));
-    if (key == ui.confirm_shown && (!key || tree.is_open(dialog_name))) return;
-    ui.confirm_shown = key;
-    if (!key) {
-        tree.close(dialog_name);
-        return;
+    const auto build = [](ClientApp&, const CharmConfirmKey& k) { return charm_confirm_root(k); };
+    if (app::dialogs::sync_keyed_root(app, tree, dialog_name, key, ui.confirm_shown, build)) {
+        spdlog::info("charms: confirm shown confirm={}", app::dialogs::part_rect_text(tree, dialog_name, "confirm"));
     }
-    tree.close(dialog_name);
-    tree.open(charm_confirm_root(*key));
-    tree.frame_root(dialog_name, ku::AppRef(std::as_const(app)), app.clock.now());
-    app::dialogs::log_window_shown(tree, dialog_name);
-    spdlog::info("charms: confirm shown confirm={}", app::dialogs::part_rect_text(tree, dialog_name, "confirm"));
 }
 
 }  // namespace vandel::app::cyclopedia::charms

@@ -14,6 +14,7 @@
 #include "client/app/cyclopedia/houses/form.hpp"
 #include "client/app/cyclopedia/houses/list.hpp"
 #include "client/app/cyclopedia/houses/messages.hpp"
+#include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/cyclopedia/houses/texts.hpp"
 
 namespace vandel {
@@ -45,14 +46,6 @@ std::optional<std::array<std::uint8_t, 24>> random_request_bytes() {
     return bytes;
 }
 
-// The permission of the state for an action kind.
-const wire::HousePermission& permission(const wire::HouseState& state, std::size_t kind) {
-    const auto& a = state.actions;
-    const wire::HousePermission* all[] = {&a.bid,   &a.propose_transfer, &a.accept_transfer, &a.reject_transfer,
-                                          &a.cancel_transfer, &a.leave, &a.keep};
-    return *all[std::min<std::size_t>(kind, 6)];
-}
-
 // The guards terms, confirm and retry share: the journal belongs to the character in play, the selected
 // house's state is current and held, and house changes are not blocked.
 bool house_ready(const ClientApp& app) {
@@ -71,7 +64,7 @@ void ClientApp::request_house_terms(std::uint8_t kind) {
     auto& ui = cyclopedia.ui.houses;
     const auto& cache = cyclopedia.cache.houses;
     if (!house_ready(*this) || ui.pending || ui.terms_request || !action->valid()) return;
-    if (!permission(*cache.state, kind).enabled) return;
+    if (!app::cyclopedia::houses::house_permission(*cache.state, kind).enabled) return;
     Request request{Request::HouseQuote{cache.state->house_id, cache.state->generation, cache.state->revision, *action}};
     if (!net || request.to_json().empty()) return;
     if (!send_game_command(net::cmd::Cyclopedia{request})) return;
@@ -93,7 +86,7 @@ void ClientApp::confirm_house_action() {
     const wire::HouseQuote quote = *ui.quote;
     if (!quote.eligible || !ui.quote_deadline || now >= *ui.quote_deadline) return;
     if (cache.state->house_id != quote.house_id || cache.state->generation != quote.generation ||
-        cache.state->revision != quote.revision || !permission(*cache.state, quote.action.value.index()).enabled) {
+        cache.state->revision != quote.revision || !app::cyclopedia::houses::house_permission(*cache.state, quote.action.value.index()).enabled) {
         return;
     }
     if (!quote.quote_id) return;
@@ -177,9 +170,10 @@ void ClientApp::absorb_house_flow(const wire::HouseMsg& message, kemu::base::Ste
         if (ui.pending && ui.pending->request_id == r->request_id && ui.pending->house_id == r->state.house_id) {
             ui.mutation_sent_at.reset();
             const std::uint32_t house = r->state.house_id;
-            const std::string text = r->code == "ok"
-                                         ? std::string(app::cyclopedia::houses::house_done_text(ui.pending->action.value.index()))
-                                         : r->message;
+            // Only a committed "ok" is a success: a rejected or stale answer says what the server says.
+            const bool done = r->status == wire::HouseResultStatus::Committed && r->code == "ok";
+            const std::string text = done ? std::string(app::cyclopedia::houses::house_done_text(ui.pending->action.value.index()))
+                                          : r->message;
             // 1. A store error keeps the operation; any other answer resolves it once the journal says so.
             if (r->code == "store_error") {
                 ui.notice = r->message + " Retry the same operation.";
@@ -285,10 +279,33 @@ bool apply_house_message(ClientApp& app, const ui_host::CyclopediaMsg& msg) {
                 default: return true;
             }
             ui.list_scroll = 0;
+            std::string shown;
+            for (const auto* row : shown_houses(ui, app.cyclopedia.cache.houses,
+                                                app.character ? std::optional<std::string_view>(app.character->character) : std::nullopt)) {
+                shown += (shown.empty() ? "" : ",") + std::to_string(row->id);
+            }
+            spdlog::info("houses: list filtered town={} state={} kind={} sort={} shown={}", ui.town_filter.value_or(0),
+                         ui.state_filter, ui.kind_filter, ui.sort, shown.empty() ? "-" : shown);
             return true;
         }
         case Tag::HouseListScrollTo:
             if (amount) ui.list_scroll = *amount;
+            return true;
+        case Tag::HouseListScroll:
+            if (amount) scroll_house_list(app, *amount);
+            return true;
+        case Tag::FocusHouseField:
+            if (number && *number <= 3) focus_house_field(app, static_cast<std::uint8_t>(*number));
+            return true;
+        case Tag::ShowHouseOnMap: show_house_on_map(app); return true;
+        case Tag::SelectHouseFloor:
+            if (number && *number <= 15) pick_house_floor(ui, static_cast<std::uint8_t>(*number));
+            return true;
+        case Tag::HousePreviewButton:
+            if (number) house_preview_control(ui, static_cast<std::uint8_t>(std::min<std::uint64_t>(*number, 255)));
+            return true;
+        case Tag::HousePreviewWheel:
+            if (amount) house_preview_wheel(ui, *amount);
             return true;
         default: return false;
     }

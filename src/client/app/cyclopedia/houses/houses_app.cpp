@@ -8,6 +8,7 @@
 
 #include "client/app/cyclopedia/houses/form.hpp"
 #include "client/app/cyclopedia/houses/texts.hpp"
+#include "client/persist/paths.hpp"
 #include "client/settings/house_journal.hpp"
 
 namespace vandel {
@@ -37,7 +38,22 @@ void ClientApp::ensure_house_journal() {
         cache.clear_session();
         ui = HousesUi{};
     }
-    // 3. Load and decode the record; an unreadable or refused one blocks every house change.
+    // 3. The journal is held by one client at a time: while another client of this configuration directory
+    //    holds it, this one reads nothing and changes nothing.
+    ui.journal_lock.reset();
+    const auto& who = *character;
+    auto lock = settings::JournalLock::take(
+        settings::journal_lock_path(persist::char_blob_path(who.world, who.character, settings::house_journal_record)));
+    if (!lock) {
+        ui.journal_identity = character;
+        ui.state_fresh = false;
+        ui.blocked = true;
+        ui.notice = app::cyclopedia::houses::journal_in_use_notice;
+        spdlog::warn("cyclopedia: house journal held by another client e={}", lock.error().message());
+        return;
+    }
+    ui.journal_lock = std::move(*lock);
+    // 4. Load and decode the record; an unreadable or refused one blocks every house change.
     const auto text = char_blob_load(settings::house_journal_record);
     ui.blocked = unreadable_records.contains(*character, settings::house_journal_record);
     ui.journal_identity = character;

@@ -134,6 +134,8 @@ std::vector<HouseRowTexts> house_rows(const HousesUi& ui, const wire::HousesCach
     return rows;
 }
 
+std::string house_gold(std::int64_t amount) { return kemu::ui::format::gold(static_cast<std::uint64_t>(std::max<std::int64_t>(amount, 0))); }
+
 std::string house_time(std::int64_t seconds) {
     constexpr std::int64_t last = 185480451503999;
     if (seconds < 0 || seconds > last) return "an unknown date";

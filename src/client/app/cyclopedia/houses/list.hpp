@@ -44,6 +44,8 @@ std::string house_status_text(const HousesUi& ui, const wire::HousesCache& cache
 std::vector<HouseRowTexts> house_rows(const HousesUi& ui, const wire::HousesCache& cache,
                                       std::optional<std::string_view> character);
 
+// An amount in the gold format ("1,200 gold"); a negative one counts as 0.
+std::string house_gold(std::int64_t amount);
 // A server time in the player's time zone, "DD/MM/YYYY HH:MM"; "an unknown date" out of range.
 std::string house_time(std::int64_t seconds);
 // "in 1d 2h", or "ending in this server save" once the deadline has come.

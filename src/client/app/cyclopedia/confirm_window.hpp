@@ -1,0 +1,24 @@
+#pragma once
+// The window of a cyclopedia confirm dialog (charms and houses): its body, Cancel, and the button that commits,
+// in the warning tone for a change that takes something away (built in window_root.cpp). UI thread.
+
+#include <string_view>
+
+#include "ui/strings.hpp"
+#include "ui/tree.hpp"
+#include "ui/widgets/window.hpp"
+
+namespace vandel {
+class ClientApp;
+}
+
+namespace vandel::app::cyclopedia {
+
+// `cancel` is sent by Cancel and the close control; the confirm button ("confirm", labelled `button`) sends
+// `confirm` and is disabled while `disabled(app)` holds.
+kemu::ui::widgets::window::Window confirm_window(std::string_view name, kemu::ui::strings::Text title, float width,
+                                                 float height, kemu::ui::tree::Element body, kemu::ui::Msg cancel,
+                                                 kemu::ui::strings::Text button, kemu::ui::Msg confirm, bool danger,
+                                                 bool (*disabled)(const ClientApp&));
+
+}  // namespace vandel::app::cyclopedia

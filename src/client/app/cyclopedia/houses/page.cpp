@@ -1,0 +1,382 @@
+// The houses page: the four filter buttons, the selected house's header with "Show on Map", the preview well with
+// its floor and view buttons, the bank, the scrolled house list and the action panel with its form, and the
+// footer's notice, Retry Same and Refresh. Built from the page key; what changes without changing the key is
+// bound to the application. UI thread.
+
+#include "client/app/client_app.hpp"
+
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+
+#include "base/assets_dir.hpp"
+#include "client/app/cyclopedia/houses/form.hpp"
+#include "client/app/cyclopedia/houses/list.hpp"
+#include "client/app/cyclopedia/houses/page.hpp"
+#include "client/app/cyclopedia/houses/preview_well.hpp"
+#include "client/app/cyclopedia/houses/texts.hpp"
+#include "client/app/cyclopedia/pages.hpp"
+#include "client/app/dialogs/keyed_root.hpp"
+#include "client/chrome/pixel_art.hpp"
+#include "client/windows/cyclopedia/cyclopedia.hpp"
+#include "client/windows/cyclopedia/well.hpp"
+#include "ui/format.hpp"
+#include "ui/widgets/button.hpp"
+#include "ui/widgets/field/field.hpp"
+#include "ui/widgets/flex.hpp"
+#include "ui/widgets/group.hpp"
+#include "ui/widgets/key_value.hpp"
+#include "ui/widgets/label.hpp"
+#include "ui/widgets/list.hpp"
+#include "ui/widgets/placed.hpp"
+
+namespace vandel::app::cyclopedia {
+
+namespace {
+
+namespace ku = kemu::ui;
+namespace kw = kemu::ui::widgets;
+namespace wc = windows::cyclopedia;
+namespace h = houses;
+using windows::cyclopedia::HousesKey;
+using ku::layout::Size;
+using ku::strings::Str;
+using ku::strings::Text;
+using ku::tree::Element;
+using kw::label::Label;
+using kw::label::Tone;
+using Tag = ui_host::CyclopediaMsg::Tag;
+
+constexpr float panel_width = 426, text_width = 414;
+constexpr ku::tokens::Srgb8 done_colour{0x66, 0xCC, 0x66, 255}, notice_colour{0xBC, 0xB8, 0xAC, 255};
+
+ku::Msg msg(Tag tag, ui_host::CyclopediaMsg::Payload payload = {}) { return wc::cyc_msg(tag, std::move(payload)); }
+const h::HousesUi& ui_of(const ClientApp& app) { return app.cyclopedia.ui.houses; }
+std::optional<std::string_view> character_of(const ClientApp& app) {
+    if (!app.character) return std::nullopt;
+    return app.character->character;
+}
+Element text(Text t, std::int8_t size, Tone tone = Tone::Normal) { return Label::of(std::move(t)).text_size(size).tone(tone); }
+
+// A button's face: the art of that asset, or its text when the art is missing.
+std::optional<ku::art::PixelArt> control_art(std::string_view path) {
+    return chrome::load_pixel_art(kemu::base::assets_dir() / path);
+}
+
+// ---- The list.
+
+// What the list body shows: the shown rows, the clamped offset, and the empty text without rows.
+struct ListView {
+    std::vector<h::HouseRowTexts> rows;
+    float offset = 0;
+    Str empty = 0;
+    bool operator==(const ListView&) const = default;
+};
+
+float list_view_height(const ClientApp& app) {
+    const auto& key = app.cyclopedia.ui.window_key;
+    return key && key->houses ? key->houses->list_height : 0;
+}
+
+ListView list_view(const ClientApp& app) {
+    const auto& cache = app.cyclopedia.cache.houses;
+    ListView view;
+    view.rows = h::house_rows(ui_of(app), cache, character_of(app));
+    view.offset = std::get<0>(wc::list_metrics(ui_of(app).list_scroll, view.rows.size(), h::house_row_height, list_view_height(app)));
+    if (view.rows.empty()) view.empty = cache.catalog_error || cache.listing_error ? Str{857} : !cache.catalog ? Str{856} : Str{858};
+    return view;
+}
+
+Element list_body(const ListView& view, float height) {
+    if (view.rows.empty()) {
+        return kw::flex::Column{}.child(kw::pinned(text(Text(view.empty), 10, Tone::Muted).named("empty"), 6, 4));
+    }
+    auto column = kw::flex::Column{}.size(Size::fixed(h::house_list_width), Size::fixed(height));
+    for (std::size_t i = 0; i < view.rows.size(); ++i) {
+        const float y = static_cast<float>(i) * h::house_row_height - view.offset;
+        if (y >= height || y + h::house_row_height <= 0) continue;
+        const auto& row = view.rows[i];
+        const std::uint32_t id = row.id;
+        auto list_row = kw::list::ListRow::tall()
+                            .keyed(std::to_string(id))
+                            .selected([id](const ClientApp& app) { return ui_of(app).selected == id; })
+                            .on_click(msg(Tag::SelectHouse, std::uint64_t{id}))
+                            .child(kw::placed(text(Text::literal(row.name), 10, Tone::White).named("name"), 6, 4, 180, 14))
+                            .child(kw::placed(Label::of(Text::literal(row.status)).text_size(10).right_aligned().named("status"), 190, 4, 221, 14))
+                            .child(kw::pinned(text(Text::literal(row.info), 10, Tone::Muted).named("info"), 6, 19));
+        column = std::move(column).child(kw::placed(std::move(list_row), 0, y, h::house_row_width, h::house_row_height));
+    }
+    return column;
+}
+
+// ---- The preview, its floors and its controls.
+
+Element preview_group(const HousesKey& key) {
+    auto column = kw::flex::Column{}.size(Size::fixed(254), Size::fixed(230)).child(kw::placed(h::preview_well().named("preview"), 3, 3, 248, 224));
+    if (key.preview_note) {
+        column = std::move(column).child(kw::placed(text(Text(*key.preview_note), 10, Tone::Muted).named("note"), 9, 61, 236, 14));
+    }
+    return kw::group::Group{}.named("preview_group").size(Size::fixed(254), Size::fixed(230)).child(std::move(column));
+}
+
+Element floor_row(const HousesKey& key) {
+    std::vector<std::uint8_t> floors = key.floors;
+    if (floors.empty() && key.entry_floor) floors.push_back(*key.entry_floor);
+    auto row = kw::flex::Row{}.named("floors").gap(2);
+    const auto n = static_cast<float>(floors.size());
+    for (const std::uint8_t z : floors) {
+        row = std::move(row).child(kw::button::Button::toggle("", Text::fmt(807, {{"floor", std::to_string(z)}}),
+                                                              [z](const ClientApp& app) { return ui_of(app).preview_floor == z; })
+                                       .keyed(std::uint64_t{z})
+                                       .on_click(msg(Tag::SelectHouseFloor, std::uint64_t{z}))
+                                       .button_height(18)
+                                       .width(Size::fixed(std::floor((254 - 2 * (n - 1)) / n))));
+    }
+    return row;
+}
+
+Element preview_controls(const HousesKey& key) {
+    struct Control {
+        std::string_view name;
+        const char* art;
+        Text face;
+        Str tooltip;
+        float x;
+    };
+    const Control controls[] = {{"zoom_out", "mapmarks/zoom_out.png", Text::literal("\u2212"), 822, 0},
+                                {"zoom_in", "mapmarks/zoom_in.png", Text::literal("+"), 823, 18},
+                                {"fit", nullptr, Text(808), 824, 36},
+                                {"left", nullptr, Text(809), 825, 184},
+                                {"right", nullptr, Text(812), 828, 238},
+                                {"up", nullptr, Text(810), 826, 202},
+                                {"down", nullptr, Text(811), 827, 220}};
+    const bool idle = key.floors.empty();
+    auto row = kw::flex::Column{}.named("controls").size(Size::fixed(254), Size::fixed(18));
+    for (std::size_t i = 0; i < std::size(controls); ++i) {
+        const auto& c = controls[i];
+        const auto click = msg(Tag::HousePreviewButton, std::uint64_t{i});
+        std::optional<ku::art::PixelArt> art = c.art ? control_art(c.art) : std::nullopt;
+        auto button = (art ? kw::button::Button::art(std::move(*art), click) : kw::button::Button::label(c.face, click))
+                          .named(c.name)
+                          .tooltip_key(Text(c.tooltip))
+                          .disabled([idle](const ClientApp&) { return idle; });
+        row = std::move(row).child(kw::placed(std::move(button), c.x, 0, c.name == "fit" ? 40 : 16, 18));
+    }
+    return row;
+}
+
+Element bank_group(const HousesKey& key) {
+    auto column = kw::flex::Column{}.size(Size::fixed(254), Size::fixed(88)).child(kw::pinned(text(Text(851), 10, Tone::Bright).named("title"), 6, 5));
+    if (!key.bank) {
+        column = std::move(column).child(kw::pinned(text(Text(855), 10, Tone::Muted).named("hint"), 6, 21));
+    } else {
+        for (std::size_t i = 0; i < key.bank->size(); ++i) {
+            const auto& line = (*key.bank)[i];
+            column = std::move(column).child(
+                kw::placed(kw::key_value::KeyValue::of(Text(line.label), line.value).keyed(line.key), 6, 21 + 16 * static_cast<float>(i), 242, 16));
+        }
+    }
+    return kw::group::Group{}.named("bank").size(Size::fixed(254), Size::fixed(88)).child(std::move(column));
+}
+
+// ---- The action panel.
+
+// A labelled form field: its title, the field (20 px) and, for the maximum and date fields, the hint under it.
+Element field(std::string_view key, h::HouseFormField index, Text label, std::optional<Str> placeholder, float width) {
+    const auto text_of = [index](const h::HousesUi& ui) -> const std::string& {
+        switch (index) {
+            case h::HouseFormField::Maximum: return ui.maximum_text;
+            case h::HouseFormField::Recipient: return ui.recipient_text;
+            case h::HouseFormField::Price: return ui.price_text;
+            case h::HouseFormField::Date: break;
+        }
+        return ui.date_text;
+    };
+    const auto editing = [index](const ClientApp& app) { return ui_of(app).editing_field == index && h::house_enabled(app); };
+    auto input = kw::field::Field{}
+                     .text(kw::bound<std::string>([=](const ClientApp& app) {
+                         const auto& raw = text_of(ui_of(app));
+                         return editing(app) ? raw : h::field_display(index, raw);
+                     }))
+                     .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([=](const ClientApp& app) -> std::optional<kw::field::Selection> {
+                                        if (!editing(app)) return std::nullopt;
+                                        const auto n = text_of(ui_of(app)).size();
+                                        return kw::field::Selection{n, n};
+                                    }),
+                                    msg(Tag::FocusHouseField, std::uint64_t{static_cast<std::uint8_t>(index)}))
+                     .named("input");
+    if (placeholder) input = std::move(input).placeholder(Text(*placeholder));
+    auto column = kw::flex::Column{}
+                      .keyed(key)
+                      .size(Size::fixed(width), Size::fixed(54))
+                      .child(kw::placed(text(std::move(label), 10, Tone::Muted).named("title"), 0, 0, width, 14))
+                      .child(kw::placed(std::move(input), 0, 18, width, 20));
+    if (index == h::HouseFormField::Maximum) {
+        column = std::move(column).child(kw::placed(Label::bound([](const ClientApp& app) {
+                                                        const auto& s = ui_of(app).shortfall;
+                                                        if (!s) return Text::literal("");
+                                                        if (!s->gold) return Text(895);
+                                                        return Text::fmt(894, {{"gold", ku::format::gold(*s->gold)}});
+                                                    })
+                                                        .text_size(10)
+                                                        .tone(Tone::Red)
+                                                        .named("hint"),
+                                                    0, 40, width, 14));
+    } else if (index == h::HouseFormField::Date) {
+        column = std::move(column).child(kw::placed(Label::bound([](const ClientApp& app) {
+                                                        const auto& t = ui_of(app).date_text;
+                                                        return !t.empty() && !h::house_date(t) ? Text(893) : Text::literal("");
+                                                    })
+                                                        .text_size(10)
+                                                        .tone(Tone::Red)
+                                                        .named("hint"),
+                                                    0, 40, width, 14));
+    }
+    return column;
+}
+
+Element panel_group(const HousesKey& key) {
+    auto column = kw::flex::Column{}.size(Size::fixed(panel_width), Size::fixed(key.panel_height));
+    column = std::move(column).child(kw::pinned(text(Text(key.panel_title), 10, Tone::Bright).named("title"), 6, 6));
+    // 1. The lines.
+    auto rows = kw::flex::Column{}.named("rows").size(Size::fixed(text_width), Size::fixed(16 * static_cast<float>(key.rows.size())));
+    for (std::size_t i = 0; i < key.rows.size(); ++i) {
+        const auto& row = key.rows[i];
+        const float y = 16 * static_cast<float>(i);
+        Element line = row.kind == wc::HousePanelRow::Kind::Pair
+                           ? Element(kw::key_value::KeyValue::of(Text(row.label), row.value.resolve().str()).keyed(i))
+                       : row.kind == wc::HousePanelRow::Kind::Note
+                           ? Element(Label::of(row.value).text_size(10).tone(Tone::Muted).right_aligned().keyed(i))
+                           : Element(text(row.value, 10).keyed(i));
+        rows = std::move(rows).child(kw::placed(std::move(line), 0, y, text_width, 16));
+    }
+    column = std::move(column).child(kw::pinned(std::move(rows), 6, 22));
+    // 2. The form.
+    float y = 16 * static_cast<float>(key.rows.size()) + 28;
+    if (key.show_maximum) {
+        column = std::move(column).child(kw::pinned(field("maximum", h::HouseFormField::Maximum, Text(892), std::nullopt, 160), 6, y));
+        y += key.maximum_hint ? 54 : 40;
+    }
+    if (key.show_transfer) {
+        column = std::move(column)
+                     .child(kw::pinned(field("recipient", h::HouseFormField::Recipient, Text(key.new_recipient ? Str{890} : Str{889}), 829, 160), 6, y))
+                     .child(kw::pinned(field("price", h::HouseFormField::Price, Text(873), 830, 110), 172, y));
+    }
+    if (key.show_transfer || key.show_date) {
+        column = std::move(column).child(kw::pinned(field("date", h::HouseFormField::Date, Text(891), std::nullopt, 126), key.show_transfer ? 288 : 6, y));
+        y += key.date_hint ? 54 : 40;
+    }
+    // 3. The action buttons, three to a row.
+    for (std::size_t k = 0; k < key.actions.size(); ++k) {
+        const auto& a = key.actions[k];
+        constexpr std::string_view names[] = {"bid", "propose_transfer", "accept_transfer", "reject_transfer",
+                                              "cancel_transfer", "leave", "keep"};
+        const std::uint8_t index = a.index;
+        auto button = kw::button::Button::label(Text(a.label), msg(Tag::RequestHouseQuote, std::uint64_t{index}))
+                          .named(names[std::min<std::size_t>(index, 6)])
+                          .style(a.tone == 0 ? kw::button::ButtonStyle::Primary
+                                 : a.tone == 2 ? kw::button::ButtonStyle::Danger
+                                               : kw::button::ButtonStyle::Plain)
+                          .button_height(20)
+                          .disabled([index](const ClientApp& app) { return !h::house_action_available(app, index); });
+        column = std::move(column).child(kw::placed(std::move(button), 6 + 116 * static_cast<float>(k % 3), y + 26 * static_cast<float>(k / 3), 110, 20));
+    }
+    y += 26 * static_cast<float>((key.actions.size() + 2) / 3);
+    // 4. The notice.
+    if (!key.notice_lines.empty()) {
+        auto note = kw::flex::Column{}.named("note").size(Size::fixed(text_width), Size::fixed(14 * static_cast<float>(key.notice_lines.size())));
+        for (std::size_t i = 0; i < key.notice_lines.size(); ++i) {
+            note = std::move(note).child(kw::placed(text(Text::literal(key.notice_lines[i]), 10, Tone::Muted).keyed(i), 0, 14 * static_cast<float>(i), text_width, 14));
+        }
+        column = std::move(column).child(kw::pinned(std::move(note), 6, y));
+    }
+    return kw::group::Group{}.named("panel").size(Size::fixed(panel_width), Size::fixed(key.panel_height)).child(std::move(column));
+}
+
+Element identity_block(const HousesKey& key) {
+    auto block = kw::flex::Column{}
+                     .named("identity")
+                     .size(Size::fixed(wc::page_width), Size::fixed(36))
+                     .child(kw::placed(text(key.title, 12, Tone::White).named("title"), 6, 5, 480, 16));
+    if (key.owner_line) block = std::move(block).child(kw::placed(text(*key.owner_line, 10).named("status"), 6, 21, 290, 14));
+    if (key.info_line) {
+        block = std::move(block).child(kw::placed(Label::of(*key.info_line).text_size(10).tone(Tone::Muted).right_aligned().named("info"), 300, 21, 382, 14));
+    }
+    if (key.show_on_map) {
+        Element show = kw::button::Button::label(Text(806), msg(Tag::ShowHouseOnMap)).named("show_on_map").button_height(16);
+        show.common.layout.right = kw::to_parent(ku::layout::Edge::Right, 6);
+        show.common.layout.top = kw::to_parent(ku::layout::Edge::Top, 3);
+        block = std::move(block).child(std::move(show));
+    }
+    return block;
+}
+
+}  // namespace
+
+Element houses_page(const HousesKey& key) {
+    auto page = kw::flex::Column{}.named(wc::page_name(wc::CyclopediaTab::Houses)).size(Size::fixed(wc::page_width), Size::fixed(wc::page_height));
+    // 1. The filters.
+    const Text labels[] = {key.town_label, key.state_label, key.kind_label, key.sort_label};
+    constexpr std::string_view names[] = {"town", "state_filter", "kind_filter", "sort"};
+    constexpr float xs[] = {0, 172, 344, 516}, ws[] = {168, 168, 168, 172};
+    for (std::size_t i = 0; i < 4; ++i) {
+        page = std::move(page).child(kw::placed(kw::button::Button::label(labels[i], msg(Tag::NextHouseFilter, std::uint64_t{i})).named(names[i]).button_height(20),
+                                                xs[i], 0, ws[i], 20));
+    }
+    // 2. The header, the preview and the bank on the left, the list and the panel on the right.
+    const float list_height = std::max(key.list_height, 0.0f);
+    auto list = wc::well(
+        "list", [](float n) { return msg(Tag::HouseListScroll, n); }, [](float px) { return msg(Tag::HouseListScrollTo, px); },
+        [](const ClientApp& app) {
+            const auto view = list_view(app);
+            return wc::list_metrics(ui_of(app).list_scroll, view.rows.size(), h::house_row_height, list_view_height(app));
+        },
+        [](const ClientApp& app) { return std::pair{list_view(app), list_view_height(app)}; },
+        [](const ClientApp& app) { return list_body(list_view(app), list_view_height(app)); }, h::house_list_width, list_height);
+    return std::move(page)
+        .child(kw::placed(identity_block(key), 0, 26, wc::page_width, 36))
+        .child(kw::placed(preview_group(key), 0, 68, 254, 230))
+        .child(kw::pinned(floor_row(key), 0, 304))
+        .child(kw::placed(preview_controls(key), 0, 324, 254, 18))
+        .child(kw::placed(bank_group(key), 0, 346, 254, 88))
+        .child(kw::pinned(std::move(list), 262, 68))
+        .child(kw::placed(panel_group(key), 262, wc::page_height - key.panel_height, panel_width, key.panel_height));
+}
+
+namespace houses {
+
+std::vector<Element> footer_buttons(const HousesKey& key) {
+    std::vector<Element> items;
+    items.push_back(Label::bound([](const ClientApp& app) { return Text::literal(app.house_notice().value_or(std::string())); })
+                        .colour_bound([](const ClientApp& app) {
+                            const auto notice = app.house_notice();
+                            return notice && house_notice_is_done(*notice) ? done_colour : notice_colour;
+                        })
+                        .text_size(10)
+                        .named("notice")
+                        .width(Size::fixed(480)));
+    if (key.retry_shown) {
+        items.push_back(kw::button::Button::label(Text(792), msg(Tag::RetryHouseOperation))
+                            .named("retry")
+                            .button_height(20)
+                            .disabled([](const ClientApp& app) { return !app.house_retry_enabled(); }));
+    }
+    items.push_back(kw::button::Button::label(Text(791), msg(Tag::RefreshHouses)).named("refresh").button_height(20));
+    return items;
+}
+
+void log_house_parts(const ku::tree::Ui& tree) {
+    using app::dialogs::part_rect_text;
+    spdlog::debug("houses: window parts tab={} list={} bid={} show_on_map={} sort={} state_filter={} maximum={} "
+                 "preview={}",
+                 part_rect_text(tree, "cyclopedia", "tabs/strip/4"), part_rect_text(tree, "cyclopedia", "tabs/houses/list"),
+                 part_rect_text(tree, "cyclopedia", "tabs/houses/panel/bid"),
+                 part_rect_text(tree, "cyclopedia", "tabs/houses/identity/show_on_map"),
+                 part_rect_text(tree, "cyclopedia", "tabs/houses/sort"), part_rect_text(tree, "cyclopedia", "tabs/houses/state_filter"),
+                 part_rect_text(tree, "cyclopedia", "tabs/houses/panel/maximum/input"),
+                 part_rect_text(tree, "cyclopedia", "tabs/houses/preview_group/preview"));
+}
+
+}  // namespace houses
+
+}  // namespace vandel::app::cyclopedia

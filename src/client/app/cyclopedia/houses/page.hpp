@@ -1,0 +1,97 @@
+#pragma once
+// The houses page of the cyclopedia window: its memo key from the application state (header, filters, bank,
+// action panel, form flags, the wrapped notice and the list height it leaves), the page and footer built from
+// that key, the form's typing rules, the preview's view messages, "Show on Map", and the confirm dialog over the
+// window. What changes every frame without changing the key (selection looks, enabled buttons, form texts, the
+// list rows in view) is bound to the application. UI thread.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/app/cyclopedia/houses/houses.hpp"
+#include "client/windows/cyclopedia/page_keys.hpp"
+#include "graphics/color.hpp"
+#include "ui/tree.hpp"
+
+namespace kemu::ui::text {
+class TextMetrics;
+}
+
+namespace vandel {
+class ClientApp;
+}
+
+namespace vandel::app::cyclopedia::houses {
+
+using windows::cyclopedia::HousesKey;
+
+// The page's sizes: the list's rows, the panel's and the list's width.
+inline constexpr float house_row_height = 34, house_row_width = 417, house_list_width = 426;
+
+// ---- The key (`HousesKey::new` and `HousesKey::wrap`).
+
+HousesKey houses_key(const ClientApp& app);
+// Wraps the panel notice into 414-px rows and sets the panel's and the list's heights.
+void wrap(HousesKey& key, const kemu::ui::text::TextMetrics& metrics);
+
+// House changes may start: the journal is this character's, the selected house's state is current and held,
+// nothing is pending, blocked or asked.
+bool house_enabled(const ClientApp& app);
+// And the action's permission is enabled and the form makes a valid action of it.
+bool house_action_available(const ClientApp& app, std::uint8_t index);
+
+// ---- The page.
+
+// The footer's house items: the notice, "Retry Same" while an operation is pending, "Refresh".
+std::vector<kemu::ui::tree::Element> footer_buttons(const HousesKey& key);
+// The shown text of a form field: digits of the maximum and price fields grouped by thousands.
+std::string field_display(HouseFormField field, const std::string& text);
+// A typed character (or Backspace, with none) for the field being edited; false when no field is.
+bool type_house_field(HousesUi& ui, std::optional<char32_t> typed);
+// The page's own messages: focus, show on map, list wheel, floor, preview controls and wheel.
+void focus_house_field(ClientApp& app, std::uint8_t field);
+void show_house_on_map(ClientApp& app);
+void scroll_house_list(ClientApp& app, float delta);
+void pick_house_floor(HousesUi& ui, std::uint8_t z);
+void house_preview_control(HousesUi& ui, std::uint8_t control);
+void house_preview_wheel(HousesUi& ui, float delta);
+
+// ---- The preview well.
+
+// Keeps the preview scene of the selected house (built from the cache's finished preview, replaced when it
+// changes house or version, dropped without one) and picks the default floor when none of the scene's is chosen.
+void keep_house_preview(ClientApp& app);
+// z 7, else the only floor, else the floor with the most tiles (lowest z among equals); none without floors.
+std::optional<std::uint8_t> default_house_floor(const std::vector<wire::HouseFloor>& floors);
+
+// Where a floor is drawn in the well: the pan as used, the window position of the floor's origin and the scale.
+struct PreviewFit {
+    float pan_x = 0, pan_y = 0;
+    float origin_x = 0, origin_y = 0;
+    float scale = 1;
+    bool operator==(const PreviewFit&) const = default;
+};
+PreviewFit preview_fit(const wire::HousePreviewScene& scene, const kemu::dat::Things& things, const wire::HouseFloor& floor,
+                       const kemu::graphics::Rect& rect, float zoom, float pan_x, float pan_y);
+
+// The well's host picture: tag letter W, index 0.
+inline constexpr std::uint32_t preview_picture = 0x57000000;
+
+// ---- The confirm dialog "cyc_house_confirm".
+
+// None while no quote is held.
+std::optional<HouseConfirmKey> house_confirm_key(const ClientApp& app, std::optional<kemu::graphics::Rect> anchor);
+inline float house_confirm_height(std::size_t lines) { return 16 * static_cast<float>(lines) + 92; }
+kemu::ui::tree::RootSpec house_confirm_root(const HouseConfirmKey& key);
+// Opens, rebuilds or closes the dialog by its key (none while the window is closed).
+void sync_house_confirm(ClientApp& app, kemu::ui::tree::Ui& tree, bool window_open);
+
+// Logs the footer notice when it changed since it was last logged.
+void log_house_notice(ClientApp& app);
+// Logs where the houses page's parts stand, for whoever drives the window from outside.
+void log_house_parts(const kemu::ui::tree::Ui& tree);
+
+}  // namespace vandel::app::cyclopedia::houses

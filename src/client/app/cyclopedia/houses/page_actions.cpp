@@ -1,0 +1,106 @@
+// The houses page's own messages and keys: the form field that takes the keyboard and what typing does to it,
+// the list's wheel, and "Show on Map", which closes the window and opens the full map at the house's entrance
+// with a labelled pin. UI thread.
+
+#include "client/app/client_app.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+
+#include "client/app/cyclopedia/houses/list.hpp"
+#include "client/app/cyclopedia/houses/page.hpp"
+#include "ui/format.hpp"
+#include "ui/widgets/field/cursor.hpp"
+
+namespace vandel::app::cyclopedia::houses {
+
+namespace {
+
+// The maximum and price take ASCII digits, up to 19; the recipient and date any printable text, up to 64 bytes.
+bool numeric(HouseFormField f) { return f == HouseFormField::Maximum || f == HouseFormField::Price; }
+
+std::string& field_text(HousesUi& ui, HouseFormField f) {
+    switch (f) {
+        case HouseFormField::Maximum: return ui.maximum_text;
+        case HouseFormField::Recipient: return ui.recipient_text;
+        case HouseFormField::Price: return ui.price_text;
+        case HouseFormField::Date: break;
+    }
+    return ui.date_text;
+}
+
+}  // namespace
+
+std::string field_display(HouseFormField field, const std::string& text) {
+    if (!numeric(field) || text.empty() || text.size() > 20 || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) {
+        return text;
+    }
+    std::uint64_t n = 0;
+    for (const char c : text) {
+        const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+        if (n > (UINT64_MAX - digit) / 10) return text;
+        n = n * 10 + digit;
+    }
+    return kemu::ui::format::amount(n);
+}
+
+bool type_house_field(HousesUi& ui, std::optional<char32_t> typed) {
+    if (!ui.editing_field) return false;
+    const HouseFormField f = *ui.editing_field;
+    std::string& text = field_text(ui, f);
+    if (!typed) {
+        if (!text.empty()) text.erase(kemu::ui::widgets::field::cursor::prev_boundary(text, text.size()));
+    } else {
+        const char32_t c = *typed;
+        if (c < 32 || (c >= 127 && c <= 159)) return true;
+        if (numeric(f) && (c < '0' || c > '9')) return true;
+        if (text.size() >= (numeric(f) ? 19u : 64u)) return true;
+        kemu::ui::widgets::field::cursor::TextField field;
+        field.max_chars = 64;
+        field.type_char(text, c);
+    }
+    if (f == HouseFormField::Maximum) ui.shortfall.reset();
+    return true;
+}
+
+void focus_house_field(ClientApp& app, std::uint8_t field) {
+    if (field > 3 || !house_enabled(app)) return;
+    app.cyclopedia.ui.houses.editing_field = static_cast<HouseFormField>(field);
+}
+
+void show_house_on_map(ClientApp& app) {
+    const auto& ui = app.cyclopedia.ui.houses;
+    const auto& catalog = app.cyclopedia.cache.houses.catalog;
+    if (!ui.selected || !catalog) return;
+    const auto row = std::ranges::find(catalog->rows, *ui.selected, &wire::HouseCatalogRow::id);
+    if (row == catalog->rows.end() || !row->entry) return;
+    const kemu::game::world::Position at{row->entry->x, row->entry->y, row->entry->z};
+    app.cyclopedia.ui.open = false;
+    app.minimap_view.fullmap_open = true;
+    app.minimap_view.fullmap_centre = at;
+    app.minimap_view.pin = minimap::State::Pin{at, row->name + " (" + row->town + ")"};
+    spdlog::info("houses: shown on map house={} at={},{},{}", row->id, at.x, at.y, at.z);
+}
+
+void log_house_notice(ClientApp& app) {
+    auto notice = app.house_notice();
+    auto& logged = app.cyclopedia.ui.houses.notice_logged;
+    if (notice == logged) return;
+    spdlog::info("houses: notice shown text={}", notice.value_or("-"));
+    logged = std::move(notice);
+}
+
+void scroll_house_list(ClientApp& app, float delta) {
+    auto& ui = app.cyclopedia.ui.houses;
+    const auto& key = app.cyclopedia.ui.window_key;
+    const float view = key && key->houses ? key->houses->list_height : 0;
+    const auto rows = shown_houses(ui, app.cyclopedia.cache.houses,
+                                   app.character ? std::optional<std::string_view>(app.character->character) : std::nullopt);
+    const float max = std::max(0.0f, static_cast<float>(rows.size()) * house_row_height - view);
+    const float offset = std::isnan(ui.list_scroll) ? 0.0f : ui.list_scroll;
+    ui.list_scroll = std::max(0.0f, std::min(std::min(offset, max) - delta * 48, max));
+}
+
+}  // namespace vandel::app::cyclopedia::houses

@@ -1,0 +1,262 @@
+// The houses page's memo key: the header, the filters' labels, the preview's floors, the bank, the action panel
+// with its buttons and form flags, the panel notice wrapped into rows, and the heights of the panel and the list.
+// UI thread.
+
+#include "client/app/client_app.hpp"
+
+#include <algorithm>
+#include <chrono>
+
+#include "base/unicode_space.hpp"
+#include "client/app/cyclopedia/houses/form.hpp"
+#include "client/app/cyclopedia/houses/list.hpp"
+#include "client/app/cyclopedia/houses/page.hpp"
+#include "client/app/cyclopedia/houses/texts.hpp"
+#include "client/windows/cyclopedia/cyclopedia.hpp"
+#include "ui/format.hpp"
+#include "ui/scale.hpp"
+#include "ui/text.hpp"
+#include "ui/widgets/text_area.hpp"
+
+namespace vandel::app::cyclopedia::houses {
+
+namespace {
+
+namespace ku = kemu::ui;
+using ku::strings::Str;
+using ku::strings::Text;
+using Row = windows::cyclopedia::HousePanelRow;
+using Status = wire::HouseOwnOperationStatus;
+
+constexpr float panel_text_width = 414;
+
+std::uint64_t gold_of(wire::HouseNumber n) { return static_cast<std::uint64_t>(std::max<wire::HouseNumber>(n, 0)); }
+
+Row pair(Str label, Text value) { return Row{Row::Kind::Pair, label, std::move(value)}; }
+
+const wire::HouseCatalogRow* catalog_row(const wire::HousesCache& cache, std::optional<std::uint32_t> id) {
+    if (!cache.catalog || !id) return nullptr;
+    const auto& rows = cache.catalog->rows;
+    const auto it = std::ranges::find(rows, *id, &wire::HouseCatalogRow::id);
+    return it == rows.end() ? nullptr : &*it;
+}
+
+// The selected house's state, when the cache holds it.
+const wire::HouseState* selected_state(const ClientApp& app) {
+    const auto& state = app.cyclopedia.cache.houses.state;
+    const auto& selected = app.cyclopedia.ui.houses.selected;
+    return state && selected && state->house_id == *selected ? &*state : nullptr;
+}
+
+// The house's operation under way: proposed, accepted, scheduled or waiting for a retry, the greatest id.
+const wire::HouseOperation* current_operation(const wire::HouseState& state) {
+    const wire::HouseOperation* best = nullptr;
+    for (const auto& op : state.own.operations) {
+        const bool live = op.status == Status::Proposed || op.status == Status::Accepted || op.status == Status::Scheduled ||
+                          op.status == Status::RetryPending;
+        if (op.house_id == state.house_id && live && (!best || op.id >= best->id)) best = &op;
+    }
+    return best;
+}
+
+Text filter_label(Str first, std::uint8_t value, std::uint8_t last) { return Text(static_cast<Str>(first + std::min(value, last))); }
+
+std::int64_t unix_now(const ClientApp& app) {
+    return std::chrono::duration_cast<std::chrono::seconds>(app.clock.wall_now().time_since_epoch()).count();
+}
+
+// The action panel of a held state: its title, lines, buttons, form flags and notice.
+void fill_panel(HousesKey& key, const ClientApp& app, const wire::HouseState& state) {
+    const auto& ui = app.cyclopedia.ui.houses;
+    const std::optional<std::string_view> me =
+        app.character ? std::optional<std::string_view>(app.character->character) : std::nullopt;
+    const auto is_me = [&](const std::optional<wire::HouseIdentity>& who) { return me && who && who->name == *me; };
+    const auto* op = current_operation(state);
+    const bool transfer = op && op->kind == wire::HouseOperationKind::Transfer;
+    // 1.-3. The title and the lines.
+    if (op) {
+        if (!transfer) {
+            key.panel_title = 863;
+            key.rows.push_back(pair(875, Text(876)));
+        } else if (is_me(op->recipient)) {
+            key.panel_title = 866;
+            key.rows.push_back(pair(874, Text::literal(state.owner ? state.owner->name : std::string())));
+            key.rows.push_back(pair(873, Text::literal(house_gold(op->price.value_or(0)))));
+        } else {
+            key.panel_title = 863;
+            const std::string name = op->recipient ? op->recipient->name : std::string();
+            key.rows.push_back(pair(op->status == Status::Accepted ? Str{872} : Str{871}, Text::fmt(877, {{"name", name}})));
+            key.rows.push_back(pair(873, Text::literal(house_gold(op->price.value_or(0)))));
+        }
+        key.rows.push_back(pair(870, op->effective_at ? Text::fmt(881, {{"when", house_time(*op->effective_at)}}) : Text(882)));
+    } else if (state.owner) {
+        key.panel_title = 864;
+        key.rows.push_back(Row{Row::Kind::Plain, 886, Text(886)});
+    } else if (!state.auction) {
+        key.panel_title = 865;
+        key.rows.push_back(pair(867, Text(878)));
+        key.rows.push_back(pair(868, Text::literal(house_gold(1))));
+        key.rows.push_back(pair(869, Text(879)));
+        key.rows.push_back(Row{Row::Kind::Note, 0, Text(880)});
+    } else {
+        const auto& auction = *state.auction;
+        key.panel_title = 865;
+        const std::string standing = house_gold(auction.standing_price);
+        key.rows.push_back(pair(867, Text::fmt(is_me(auction.leader) ? Str{885} : Str{884},
+                                               {{"gold", standing}, {"name", auction.leader.name}})));
+        const wire::HouseNumber minimum = state.own.leading_maximum ? std::max<wire::HouseNumber>(auction.standing_price, 1)
+                                          : auction.standing_price == INT64_MAX ? auction.standing_price
+                                                                                : auction.standing_price + 1;
+        key.rows.push_back(pair(868, Text::literal(house_gold(minimum))));
+        key.rows.push_back(pair(869, Text::fmt(881, {{"when", house_time(auction.deadline)}})));
+        key.rows.push_back(Row{Row::Kind::Note, 0, Text::literal(house_countdown(gold_of(auction.deadline), unix_now(app)))});
+    }
+    // 4. The actions: what the state allows, a bid on a house without owner, both answers to an offer to this
+    //    character, and the owner's transfer and move-out.
+    std::vector<std::uint8_t> actions;
+    for (std::uint8_t i = 0; i < 7; ++i) {
+        if (house_permission(state, i).enabled) actions.push_back(i);
+    }
+    if (!state.owner) actions.push_back(0);
+    const bool offered = std::ranges::any_of(state.own.operations, [&](const wire::HouseOperation& o) {
+        return o.kind == wire::HouseOperationKind::Transfer && is_me(o.recipient) &&
+               (o.status == Status::Proposed || o.status == Status::Accepted);
+    });
+    if (offered || std::ranges::any_of(actions, [](std::uint8_t a) { return a == 2 || a == 3; })) {
+        actions.push_back(2);
+        actions.push_back(3);
+    }
+    if (actions.empty() && is_me(state.owner)) actions = {1, 5};
+    std::ranges::sort(actions);
+    actions.erase(std::unique(actions.begin(), actions.end()), actions.end());
+    // 5. Their buttons.
+    for (const std::uint8_t a : actions) {
+        windows::cyclopedia::HouseActionView view{0, 0, a};
+        switch (a) {
+            case 0: view = {state.own.leading_maximum ? Str{814} : Str{813}, 0, a}; break;
+            case 1: view = {transfer ? Str{816} : Str{815}, 1, a}; break;
+            case 2: view = {817, 0, a}; break;
+            case 3: view = {818, 1, a}; break;
+            case 4: view = {819, 2, a}; break;
+            case 5: view = {820, 2, a}; break;
+            default: view = {821, 1, a}; break;
+        }
+        key.actions.push_back(view);
+    }
+    // 6. The form.
+    key.show_maximum = state.actions.bid.enabled;
+    key.show_transfer = state.actions.propose_transfer.enabled;
+    key.show_date = state.actions.leave.enabled;
+    key.new_recipient = transfer;
+    key.maximum_hint = key.show_maximum && ui.shortfall.has_value();
+    key.date_hint = (key.show_transfer || key.show_date) && !ui.date_text.empty() && !house_date(ui.date_text);
+    // 7. The notice under the panel.
+    if (key.show_maximum && ui.shortfall) {
+        key.panel_notice = std::string(ku::strings::en(896));
+    } else if (op && op->status == Status::Accepted) {
+        key.panel_notice = house_reason("accepted_binding");
+    } else if (const auto with_reason = std::ranges::find_if(
+                   actions, [&](std::uint8_t a) { return house_permission(state, a).reason.has_value(); });
+               with_reason != actions.end()) {
+        key.panel_notice = house_reason(*house_permission(state, *with_reason).reason);
+    } else if (op && transfer) {
+        key.panel_notice = std::string(ku::strings::en(898));
+    } else if (!state.owner) {
+        key.panel_notice = std::string(ku::strings::en(897));
+    }
+}
+
+}  // namespace
+
+bool house_enabled(const ClientApp& app) {
+    const auto& ui = app.cyclopedia.ui.houses;
+    return app.character && ui.journal_identity == app.character && ui.state_fresh && selected_state(app) && !ui.pending &&
+           !ui.blocked && !ui.terms_request;
+}
+
+bool house_action_available(const ClientApp& app, std::uint8_t index) {
+    if (index > 6 || !house_enabled(app)) return false;
+    return house_permission(*selected_state(app), index).enabled && app.house_action(index).has_value();
+}
+
+HousesKey houses_key(const ClientApp& app) {
+    const auto& ui = app.cyclopedia.ui.houses;
+    const auto& cache = app.cyclopedia.cache.houses;
+    HousesKey key;
+    const auto* row = catalog_row(cache, ui.selected);
+    // The preview's floors, or the entrance's floor while no scene is held.
+    if (ui.preview_scene) {
+        for (const auto& f : ui.preview_scene->floors) key.floors.push_back(f.z);
+    } else if (row && row->entry) {
+        key.entry_floor = row->entry->z;
+    }
+    // The filters.
+    key.town_label = Text(794);
+    if (ui.town_filter && cache.catalog) {
+        const auto& rows = cache.catalog->rows;
+        if (const auto town = std::ranges::find(rows, *ui.town_filter, &wire::HouseCatalogRow::town_id); town != rows.end()) {
+            key.town_label = Text::fmt(793, {{"town", town->town}});
+        }
+    }
+    key.state_label = filter_label(795, ui.state_filter, 3);
+    key.kind_label = filter_label(799, ui.kind_filter, 2);
+    key.sort_label = filter_label(802, ui.sort, 3);
+    // The header.
+    if (row) {
+        key.title = Text::fmt(841, {{"name", row->name}, {"town", row->town}});
+        key.info_line = Text::literal(house_info_text(*row));
+    } else if (ui.selected) {
+        key.title = Text::fmt(839, {{"id", std::to_string(*ui.selected)}});
+    } else {
+        key.title = Text(838);
+    }
+    const auto* state = selected_state(app);
+    if (state) key.owner_line = state->owner ? Text::fmt(843, {{"name", state->owner->name}}) : Text(842);
+    key.show_on_map = row && row->entry.has_value();
+    if (!ui.preview_scene) {
+        key.preview_note = 848;
+        if (ui.selected) {
+            if (const auto error = cache.preview_errors.find(*ui.selected); error != cache.preview_errors.end()) {
+                key.preview_note = error->second == wire::HouseCacheError::TimedOut ? Str{849} : Str{850};
+            }
+        }
+    }
+    key.retry_shown = ui.pending.has_value();
+    if (!state) {
+        key.panel_title = 862;
+        const Str line = ui.state_requested_at ? Str{887} : Str{888};
+        key.rows.push_back(Row{Row::Kind::Plain, line, Text(line)});
+        return key;
+    }
+    // The bank.
+    std::vector<windows::cyclopedia::HouseBankLine> bank{
+        {"spendable", 852, ku::format::amount(gold_of(state->own.spendable_gold))},
+        {"reserved", 853, ku::format::amount(gold_of(state->own.reserved_gold))},
+        {"total", 722, ku::format::amount(state->own.total_gold)}};
+    if (state->own.leading_maximum) bank.push_back({"your_maximum", 854, ku::format::amount(gold_of(*state->own.leading_maximum))});
+    key.bank = std::move(bank);
+    fill_panel(key, app, *state);
+    return key;
+}
+
+void wrap(HousesKey& key, const kemu::ui::text::TextMetrics& metrics) {
+    key.notice_lines.clear();
+    if (key.panel_notice) {
+        const float px = ku::scale::TextSize{10}.px();
+        const auto measure = [&](std::string_view s) { return metrics.measure(s, px); };
+        const std::string& text = *key.panel_notice;
+        for (const auto& [start, end] : ku::widgets::text_area::wrap_rows(text, measure, panel_text_width)) {
+            const auto line = kemu::base::trim_unicode(std::string_view(text).substr(start, end - start));
+            if (!line.empty()) key.notice_lines.emplace_back(line);
+        }
+    }
+    float y = static_cast<float>(key.rows.size()) * 16 + 28;
+    if (key.show_maximum) y += key.maximum_hint ? 54 : 40;
+    if (key.show_transfer || key.show_date) y += key.date_hint ? 54 : 40;
+    y += 26 * static_cast<float>((key.actions.size() + 2) / 3);
+    const auto lines = key.notice_lines.size();
+    key.panel_height = lines > 0 ? static_cast<float>(lines - 1) * 14 + y + 18 : y + 2;
+    key.list_height = windows::cyclopedia::page_height - key.panel_height - 6 - 68;
+}
+
+}  // namespace vandel::app::cyclopedia::houses

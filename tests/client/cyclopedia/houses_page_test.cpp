@@ -1,0 +1,476 @@
+// The houses page: its panel follows the selected house's state (title, lines, action buttons, notice); the
+// panel's height grows with its lines, form, button rows and wrapped notice and the list takes what is left;
+// the page is built through the frame with the list's rows, wheel and selection; the form takes digits only in
+// its amounts, up to its limits; "Show on Map" closes the window and opens the full map at the entrance; the
+// confirm dialog spells out the held terms in 16 px per line over 92 px; the preview opens on its default floor
+// and zooms and pans within bounds.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include "client/app/cyclopedia/houses/page.hpp"
+#include "client/app/cyclopedia/houses/preview_well.hpp"
+#include "cyclopedia/cyclopedia_support.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel::testing::houses_page {
+namespace {
+
+using namespace std::chrono_literals;
+using Tag = ui_host::CyclopediaMsg::Tag;
+namespace in = kemu::platform::input;
+namespace wire = kemu::game::cyclopedia::houses;
+namespace h = app::cyclopedia::houses;
+using Row = windows::cyclopedia::HousePanelRow;
+
+constexpr std::uint64_t houses_tab = 4;
+
+// Three houses: 1 with an entrance, 2 and 3 without; the listing tells 2 owned by Marla.
+std::string catalog() {
+    return R"({"t":"house_catalog","v":"houses-1","part":0,"parts":1,"total":3,"rows":[
+        [1,"Stone Cottage",1,"Meadowbrook","1200",42,false,2,null,"p1",true,null,[96,102,7]],
+        [2,"Mill Lane 1",1,"Meadowbrook","900",30,false,1,null,"",false,"no_preview"],
+        [3,"Harbour Street 4",1,"Meadowbrook","2500",64,false,3,null,"",false,"no_preview"]]})";
+}
+std::string listing() {
+    return R"({"t":"house_list_state","snapshot":"1","part":0,"parts":1,"total":3,"rows":[[1,"1","1",null,null,null],
+        [2,"1","1",[7,"Marla"],null,null],[3,"1","1",null,null,null]]})";
+}
+
+// A state of house 3 as it concerns "Bea" (the character in play).
+struct StateSpec {
+    std::string owner = "null";
+    std::string auction = "null";
+    std::string leading = "null";
+    std::string operations = "[]";
+    std::string bid = R"([true,null])";
+    std::string accept = R"([false,"no_transfer"])";
+};
+std::string state_text(const StateSpec& s) {
+    return R"({"t":"house_state","house_id":3,"generation":"1","revision":"1","owner":)" + s.owner + R"(,"auction":)" +
+           s.auction + R"(,"own":{"spendable_gold":"1000","reserved_gold":"0","total_gold":"1000","leading_maximum":)" + s.leading +
+           R"(,"escrows":[],"operations":)" + s.operations + R"(,"capacity":[0,0,0,0,1,1]},"actions":{"bid":)" + s.bid +
+           R"(,"propose_transfer":[false,"not_owner"],"accept_transfer":)" + s.accept + R"(,"reject_transfer":)" + s.accept +
+           R"(,"cancel_transfer":[false,"not_owner"],"leave":[false,"not_owner"],"keep":[false,"not_owner"]},"notice":null})";
+}
+const std::string auction_by_bram = R"([[9,"Bram"],"8000",24,"1700000000","1700086400"])";
+const std::string auction_by_bea = R"([[77,"Bea"],"8000",24,"1700000000","1700086400"])";
+
+class HousesPage : public CyclopediaApp {
+protected:
+    void SetUp() override {
+        CyclopediaApp::SetUp();
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    h::HousesUi& ui() { return app->cyclopedia.ui.houses; }
+    void open_houses() {
+        app->cyclopedia.ui.open = true;
+        send(Tag::SelectTab, houses_tab);
+        answer_texts({catalog(), listing()});
+    }
+    void select_with(const StateSpec& spec) {
+        app->select_house(3);
+        answer_texts({state_text(spec)});
+        ASSERT_TRUE(ui().state_fresh);
+    }
+    static std::vector<std::string> row_texts(const windows::cyclopedia::HousesKey& key) {
+        std::vector<std::string> out;
+        for (const auto& r : key.rows) {
+            const std::string value = r.value.resolve().str();
+            out.push_back(r.kind == Row::Kind::Pair ? std::string(kemu::ui::strings::en(r.label)) + "=" + value
+                          : r.kind == Row::Kind::Note ? "note:" + value
+                                                      : value);
+        }
+        return out;
+    }
+};
+
+TEST_F(HousesPage, ThePanelFollowsTheSelectedHousesState) {
+    struct Case {
+        const char* name;
+        StateSpec state;
+        std::uint16_t title;
+        std::vector<std::string> rows;
+        std::vector<std::uint8_t> actions;
+        std::vector<std::uint16_t> labels;
+        std::optional<std::string> notice;
+    };
+    const std::string transfer_to_bea = R"([["4",3,"transfer","proposed","recipient",[77,"Bea"],"500",null,null]])";
+    const std::string accepted_to_cara = R"([["4",3,"transfer","accepted","seller",[8,"Cara"],"500",null,null],
+        ["2",3,"transfer","proposed","seller",[8,"Dan"],"1",null,null]])";
+    const Case cases[] = {
+        {"owned by another, nothing to do", {R"([7,"Marla"])", "null", "null", "[]", R"([false,"house_owned"])"},
+         864, {"No transfer or move-out scheduled."}, {}, {}, std::nullopt},
+        {"auction without bids", {}, 865,
+         {"Standing=No bids yet", "Minimum=1 gold", "Ends=First 08:00 server save", "note:at least 12h after the first bid"},
+         {0}, {813}, "Only the owner can transfer or move out."},
+        {"auction led by another", {"null", auction_by_bram}, 865,
+         {"Standing=8,000 gold · Leader: Bram", "Minimum=8,001 gold", "Ends=Server save 15/11/2023 22:13",
+          "note:in 1d 0h"},
+         {0}, {813}, "Only the owner can transfer or move out."},
+        {"auction led by the character", {"null", auction_by_bea, R"("9000")"}, 865,
+         {"Standing=8,000 gold · Leader: Bea (you)", "Minimum=8,000 gold", "Ends=Server save 15/11/2023 22:13",
+          "note:in 1d 0h"},
+         {0}, {814}, "Only the owner can transfer or move out."},
+        {"an offer to the character", {R"([7,"Marla"])", "null", "null", transfer_to_bea, R"([false,"house_owned"])"}, 866,
+         {"From=Marla", "Price=500 gold", "When=Server save: waiting for a date"}, {2, 3}, {817, 818},
+         "This action is unavailable. Refresh for current requirements."},
+        {"an accepted offer to another", {R"([77,"Bea"])", "null", "null", accepted_to_cara, R"([false,"house_owned"])"}, 863,
+         {"Accepted=Transfer to Cara", "Price=500 gold", "When=Server save: waiting for a date"}, {1, 5}, {816, 820},
+         "An accepted transfer cannot be changed or cancelled."},
+    };
+    open_houses();
+    for (const auto& c : cases) {
+        select_with(c.state);
+        auto key = h::houses_key(*app);
+        EXPECT_EQ(key.panel_title, c.title) << c.name;
+        EXPECT_EQ(row_texts(key), c.rows) << c.name;
+        std::vector<std::uint8_t> actions;
+        std::vector<std::uint16_t> labels;
+        for (const auto& a : key.actions) actions.push_back(a.index), labels.push_back(a.label);
+        EXPECT_EQ(actions, c.actions) << c.name;
+        EXPECT_EQ(labels, c.labels) << c.name;
+        EXPECT_EQ(key.panel_notice, c.notice) << c.name;
+        EXPECT_EQ(key.title.resolve().str(), "Harbour Street 4 (Meadowbrook)") << c.name;
+        ASSERT_TRUE(key.bank) << c.name;
+        EXPECT_EQ((*key.bank)[0].value, "1,000") << c.name;
+    }
+}
+
+TEST_F(HousesPage, WithoutAStateThePageInvitesAChoice) {
+    open_houses();
+    auto key = h::houses_key(*app);
+    EXPECT_EQ(key.title.resolve().str(), "Choose a house");
+    EXPECT_EQ(key.panel_title, 862);
+    EXPECT_EQ(row_texts(key), std::vector<std::string>{"Select a house to see ownership and available actions."});
+    EXPECT_FALSE(key.bank);
+    EXPECT_TRUE(key.actions.empty());
+    EXPECT_TRUE(key.floors.empty());
+    EXPECT_EQ(key.preview_note, 848);
+    app->select_house(1);
+    key = h::houses_key(*app);
+    EXPECT_EQ(row_texts(key), std::vector<std::string>{"Loading selected house…"});
+    EXPECT_EQ(key.entry_floor, 7) << "the entrance's floor stands in for the preview's";
+    EXPECT_TRUE(key.show_on_map);
+}
+
+// Lines 16 px each over 28; the maximum field 40 (54 with its hint); the transfer or date fields 40 (54); 26 per row
+// of three buttons; a wrapped notice 14 per extra line plus 18, else 2. The list takes 434 - panel - 74.
+TEST_F(HousesPage, ThePanelGrowsWithItsContentAndTheListTakesTheRest) {
+    open_houses();
+    band();
+    ASSERT_TRUE(app->ui.tree);
+    struct Case {
+        std::size_t rows;
+        bool maximum, maximum_hint, transfer, date_hint;
+        std::size_t actions;
+        float panel;
+    };
+    const Case cases[] = {
+        {1, false, false, false, false, 0, 46},  {3, true, false, false, false, 1, 76 + 40 + 26 + 2},
+        {3, true, true, false, false, 1, 76 + 54 + 26 + 2}, {2, false, false, true, true, 6, 60 + 54 + 52 + 2},
+        {2, false, false, true, false, 7, 60 + 40 + 78 + 2},
+    };
+    for (const auto& c : cases) {
+        windows::cyclopedia::HousesKey key;
+        key.rows.resize(c.rows);
+        key.show_maximum = c.maximum;
+        key.maximum_hint = c.maximum_hint;
+        key.show_transfer = c.transfer;
+        key.date_hint = c.date_hint;
+        key.actions.resize(c.actions);
+        h::wrap(key, app->ui.tree->metrics);
+        EXPECT_EQ(key.panel_height, c.panel) << c.rows << " rows, " << c.actions << " actions";
+        EXPECT_EQ(key.list_height, 434 - c.panel - 74);
+    }
+    // A notice too long for one 414-px line wraps, and each line past the first takes 14 px from the list.
+    windows::cyclopedia::HousesKey key;
+    key.rows.resize(1);
+    key.panel_notice = "Not enough gold in your bank for this, including the first rent. Deposit gold at a banker. "
+                       "Not enough gold in your bank for this, including the first rent. Deposit gold at a banker.";
+    h::wrap(key, app->ui.tree->metrics);
+    ASSERT_GT(key.notice_lines.size(), 1u);
+    EXPECT_EQ(key.panel_height, static_cast<float>(key.notice_lines.size() - 1) * 14 + 44 + 18);
+}
+
+TEST_F(HousesPage, ThePageIsBuiltThroughTheFrameWithItsListAndSelection) {
+    open_houses();
+    band();  // the first frame makes the interface, whose text metrics the page's heights need
+    band();
+    const auto list = texts("cyclopedia/tabs/houses/list");
+    EXPECT_NE(std::ranges::find(list, "Stone Cottage"), list.end());
+    EXPECT_NE(std::ranges::find(list, "Owner: Marla"), list.end());
+    EXPECT_NE(std::ranges::find(list, "42 sqm · 2 beds · Rent 1,200 gold"), list.end());
+    // A row's click selects its house; the wheel over three rows in a tall list stays at the top.
+    send(Tag::SelectHouse, std::uint64_t{1});
+    EXPECT_EQ(ui().selected, 1u);
+    send(Tag::HouseListScroll, -3.0f);
+    EXPECT_EQ(ui().list_scroll, 0.0f);
+    // Filters step and bring the list to its top; the state filter "rented" keeps Marla's house alone.
+    ui().list_scroll = 20;
+    send(Tag::NextHouseFilter, std::uint64_t{1});
+    send(Tag::NextHouseFilter, std::uint64_t{1});
+    send(Tag::NextHouseFilter, std::uint64_t{1});
+    EXPECT_EQ(ui().state_filter, 2);
+    EXPECT_EQ(ui().list_scroll, 0.0f);
+    band();
+    const auto rented = texts("cyclopedia/tabs/houses/list");
+    EXPECT_NE(std::ranges::find(rented, "Mill Lane 1"), rented.end());
+    EXPECT_EQ(std::ranges::find(rented, "Stone Cottage"), rented.end());
+    const auto page = texts("cyclopedia/tabs/houses");
+    EXPECT_NE(std::ranges::find(page, "State: Rented"), page.end());
+}
+
+TEST_F(HousesPage, TheListScrollsByTheWheelWithinItsRows) {
+    open_houses();
+    band();
+    band();
+    // Ten rows of 34 px in a view of 100 px: the greatest offset is 240.
+    auto& key = *app->cyclopedia.ui.window_key->houses;
+    key.list_height = 100;
+    auto& catalog_rows = app->cyclopedia.cache.houses.catalog->rows;
+    for (std::uint32_t id = 10; catalog_rows.size() < 10; ++id) {
+        auto row = catalog_rows[0];
+        row.id = id;
+        catalog_rows.push_back(row);
+    }
+    send(Tag::HouseListScroll, -2.0f);
+    EXPECT_EQ(ui().list_scroll, 96.0f);
+    send(Tag::HouseListScroll, -10.0f);
+    EXPECT_EQ(ui().list_scroll, 240.0f);
+    ui().list_scroll = 500;
+    send(Tag::HouseListScroll, 1.0f);
+    EXPECT_EQ(ui().list_scroll, 192.0f) << "an offset past the end counts from the end";
+}
+
+TEST_F(HousesPage, TheFormTakesWhatEachFieldHolds) {
+    app->cyclopedia.ui.open = true;
+    app->cyclopedia.ui.tab = windows::cyclopedia::CyclopediaTab::Houses;
+    const auto type = [&](h::HouseFormField field, std::u32string_view text) {
+        ui().editing_field = field;
+        for (const char32_t c : text) app->input(in::Text{c});
+    };
+    type(h::HouseFormField::Price, U"12a3");
+    EXPECT_EQ(ui().price_text, "0123") << "letters never reach an amount";
+    type(h::HouseFormField::Maximum, U"12345678901234567890");
+    EXPECT_EQ(ui().maximum_text, "1234567890123456789") << "19 digits at most";
+    type(h::HouseFormField::Recipient, U"Cara Vel\u0007");
+    EXPECT_EQ(ui().recipient_text, "Cara Vel");
+    ui().shortfall = h::HouseShortfall{500};
+    app->input(in::Key{kemu::platform::Key::Backspace, {}, true});
+    EXPECT_EQ(ui().recipient_text, "Cara Ve");
+    type(h::HouseFormField::Maximum, U"");
+    app->input(in::Key{kemu::platform::Key::Backspace, {}, true});
+    EXPECT_EQ(ui().maximum_text, "123456789012345678");
+    EXPECT_FALSE(ui().shortfall) << "an edit of the maximum forgets the shortfall";
+    // While terms wait for confirmation nothing is typed; a left press takes the keyboard from the field.
+    ui().quote = wire::HouseQuote{};
+    type(h::HouseFormField::Date, U"01");
+    EXPECT_EQ(ui().date_text, "");
+    ui().quote.reset();
+    app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, true, {}});
+    EXPECT_FALSE(ui().editing_field);
+    // A right button held holds confirmations back until it is released or the window loses focus.
+    app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Right, 0}, true, {}});
+    EXPECT_TRUE(ui().secondary_button_held);
+    app->input(in::FocusLost{});
+    EXPECT_FALSE(ui().secondary_button_held);
+
+    EXPECT_EQ(h::field_display(h::HouseFormField::Maximum, "1234567"), "1,234,567");
+    EXPECT_EQ(h::field_display(h::HouseFormField::Price, "12a"), "12a");
+    EXPECT_EQ(h::field_display(h::HouseFormField::Recipient, "1234"), "1234");
+}
+
+TEST_F(HousesPage, AFieldTakesTheKeyboardOnlyWhileChangesMayStart) {
+    open_houses();
+    send(Tag::FocusHouseField, std::uint64_t{0});
+    EXPECT_FALSE(ui().editing_field) << "no house state is held";
+    select_with({});
+    send(Tag::FocusHouseField, std::uint64_t{0});
+    EXPECT_EQ(ui().editing_field, h::HouseFormField::Maximum);
+}
+
+TEST_F(HousesPage, ShowOnMapOpensTheFullMapAtTheEntrance) {
+    open_houses();
+    send(Tag::SelectHouse, std::uint64_t{2});
+    send(Tag::ShowHouseOnMap);
+    EXPECT_TRUE(app->cyclopedia.ui.open) << "a house without an entrance is not shown";
+    EXPECT_FALSE(app->minimap_view.fullmap_open);
+    send(Tag::SelectHouse, std::uint64_t{1});
+    send(Tag::ShowHouseOnMap);
+    EXPECT_FALSE(app->cyclopedia.ui.open);
+    EXPECT_TRUE(app->minimap_view.fullmap_open);
+    EXPECT_EQ(app->minimap_view.fullmap_centre, (kemu::game::world::Position{96, 102, 7}));
+    ASSERT_TRUE(app->minimap_view.pin);
+    EXPECT_EQ(app->minimap_view.pin->label, "Stone Cottage (Meadowbrook)");
+    // Closing the map goes back to the houses.
+    app->close_fullmap();
+    EXPECT_TRUE(app->cyclopedia.ui.open);
+    EXPECT_EQ(app->cyclopedia.ui.tab, windows::cyclopedia::CyclopediaTab::Houses);
+}
+
+wire::HouseQuote quote(wire::HouseAction action) {
+    wire::HouseQuote q;
+    q.house_id = 3;
+    q.generation = q.revision = 1;
+    q.action = std::move(action);
+    q.eligible = true;
+    q.quote_id = "q-1";
+    q.server_now = 1700000100;
+    q.quote_expires_at = 1700000160;
+    return q;
+}
+
+TEST_F(HousesPage, TheConfirmDialogSpellsOutTheTerms) {
+    struct Case {
+        const char* name;
+        wire::HouseQuote quote;
+        std::vector<std::pair<std::uint16_t, std::string>> lines;
+        std::uint16_t title;
+        bool danger;
+    };
+    auto bid = quote({wire::HouseAction::Bid{5000, std::nullopt}});
+    bid.cost.maximum = 5000;
+    bid.cost.first_rent = 2500;
+    bid.cost.reserved_delta = 250;
+    bid.cost.spendable_gold = 100;
+    auto dated_bid = bid;
+    dated_bid.estimated_deadline = 1700086400;
+    auto leave = quote({wire::HouseAction::Leave{1700600000}});
+    auto transfer = quote({wire::HouseAction::ProposeTransfer{"Cara", 10, 1700600000}});
+    transfer.recipient = wire::HouseIdentity{8, "Cara"};
+    transfer.deadline = 1700700000;
+    const Case cases[] = {
+        {"bid without times",
+         bid,
+         {{854, "5,000 gold"}, {902, "2,500 gold"}, {903, "250 gold"}, {904, "0 gold"}},
+         831,
+         false},
+        {"bid with an estimate",
+         dated_bid,
+         {{854, "5,000 gold"}, {902, "2,500 gold"}, {903, "250 gold"}, {904, "0 gold"}, {869, "Server save 15/11/2023 22:13"}},
+         831,
+         false},
+        {"leave without times", leave, {{870, "First server save after 21/11/2023 20:53"}}, 836, true},
+        {"transfer", transfer, {{900, "Cara"}, {870, "Server save 23/11/2023 00:40"}}, 832, false},
+    };
+    for (const auto& c : cases) {
+        ui().quote = c.quote;
+        ui().quote_deadline = clock.now() + 60s;
+        const auto key = h::house_confirm_key(*app, std::nullopt);
+        ASSERT_TRUE(key) << c.name;
+        EXPECT_EQ(key->lines, c.lines) << c.name;
+        EXPECT_EQ(key->title, c.title) << c.name;
+        EXPECT_EQ(key->danger, c.danger) << c.name;
+        EXPECT_EQ(key->house.resolve().str(), "House #3 (catalogue unavailable)") << c.name;
+        EXPECT_EQ(key->expires.resolve().str(), "Quote expires in 1m 0s") << c.name;
+    }
+    clock.advance(61s);
+    EXPECT_EQ(h::house_confirm_key(*app, std::nullopt)->expires.resolve().str(), "Quote expired");
+    ui().quote.reset();
+    EXPECT_FALSE(h::house_confirm_key(*app, std::nullopt));
+}
+
+TEST_F(HousesPage, TheConfirmDialogOpensOverTheWindowAndClosesWithItsQuote) {
+    open_houses();
+    select_with({});
+    auto q = quote({wire::HouseAction::Bid{5000, std::nullopt}});
+    q.cost.maximum = 5000;
+    q.cost.first_rent = 2500;
+    q.eligible = false;
+    q.quote_id.reset();
+    ui().quote = q;
+    ui().quote_deadline = clock.now() + 60s;
+    band();
+    band();  // centred once the window it stands over has been laid out
+    auto& tree = *app->ui.tree;
+    ASSERT_TRUE(tree.is_open("cyc_house_confirm"));
+    const auto dialog = tree.logical_rect("cyc_house_confirm");
+    const auto window = tree.logical_rect("cyclopedia");
+    ASSERT_TRUE(dialog && window);
+    EXPECT_EQ(dialog->w, 340);
+    EXPECT_EQ(dialog->h, 2 * 16 + 92);
+    const auto shown = texts("cyc_house_confirm");
+    EXPECT_NE(std::ranges::find(shown, "Harbour Street 4 (Meadowbrook)"), shown.end());
+    // An ineligible quote's confirm sends nothing; cancel drops the quote and the dialog closes.
+    (void)requests();
+    send(Tag::ConfirmHouseAction);
+    EXPECT_TRUE(requests().empty());
+    send(Tag::DropHouseQuote);
+    band();
+    EXPECT_FALSE(tree.is_open("cyc_house_confirm"));
+}
+
+TEST_F(HousesPage, ThePreviewOpensOnItsDefaultFloorAndStaysInBounds) {
+    struct FloorCase {
+        std::vector<std::pair<std::uint8_t, std::uint32_t>> floors;  // z, tiles
+        std::optional<std::uint8_t> chosen;
+    };
+    const FloorCase floors[] = {
+        {{{6, 50}, {7, 1}, {8, 90}}, 7}, {{{5, 10}, {6, 10}}, 5}, {{{4, 3}, {6, 9}, {9, 9}}, 6}, {{{3, 1}}, 3}, {{}, std::nullopt},
+    };
+    for (const auto& c : floors) {
+        std::vector<wire::HouseFloor> list;
+        for (const auto& [z, n] : c.floors) list.push_back({z, 0, 0, 1, 1, n});
+        EXPECT_EQ(h::default_house_floor(list), c.chosen) << c.floors.size() << " floors";
+    }
+    struct ViewCase {
+        const char* name;
+        float zoom_before;
+        void (*act)(h::HousesUi&);
+        float zoom, pan_x;
+    };
+    const ViewCase views[] = {
+        {"zoom out at 1", 1, [](h::HousesUi& u) { h::house_preview_control(u, 0); }, 1, 0},
+        {"zoom in from 6", 6, [](h::HousesUi& u) { h::house_preview_control(u, 1); }, 8, 0},
+        {"wheel of 25 counts as 10", 1, [](h::HousesUi& u) { h::house_preview_wheel(u, 25); }, std::pow(1.15f, 10.0f), 0},
+        {"wheel down at 1", 1, [](h::HousesUi& u) { h::house_preview_wheel(u, -3); }, 1, 0},
+        {"pan right 100 times", 1, [](h::HousesUi& u) { for (int i = 0; i < 100; ++i) h::house_preview_control(u, 4); }, 1, 2048},
+        {"fit", 4, [](h::HousesUi& u) { u.preview_pan_x = 64; h::house_preview_control(u, 2); }, 1, 0},
+        {"a floor resets the pan only", 4, [](h::HousesUi& u) { u.preview_pan_x = 64; h::pick_house_floor(u, 6); }, 4, 0},
+        {"an unknown control only clamps", 2, [](h::HousesUi& u) { u.preview_pan_x = 5000; h::house_preview_control(u, 9); }, 2, 2048},
+    };
+    for (const auto& v : views) {
+        h::HousesUi u;
+        u.preview_zoom = v.zoom_before;
+        v.act(u);
+        EXPECT_FLOAT_EQ(u.preview_zoom, v.zoom) << v.name;
+        EXPECT_EQ(u.preview_pan_x, v.pan_x) << v.name;
+    }
+}
+
+// A floor of 8 x 6 tiles in the 248 x 224 well: at zoom 1 it fits with its margin and the stored pan does not move
+// it; zoomed in, the pan moves it no further than it overhangs the well.
+TEST_F(HousesPage, TheFitKeepsTheFloorInsideTheWell) {
+    kemu::dat::Things things;
+    auto& items = things.lists[std::size_t(kemu::dat::ThingCategory::Item)];
+    items.resize(102);
+    for (std::uint16_t id = 0; id < 100; ++id) items[id].placeholder = true;
+    items[101].width = items[101].height = items[101].layers = 1;
+    items[101].sprites = {1};
+    wire::HousePreview preview;
+    preview.version = "p";
+    preview.floors = {{7, 0, 0, 8, 6, 48}};
+    for (std::uint16_t y = 0; y < 6; ++y) {
+        for (std::uint16_t x = 0; x < 8; ++x) preview.tiles.push_back({x, y, 7, wire::HouseItem{101, 1}, {}, {}});
+    }
+    const auto scene = wire::HousePreviewScene::make(preview, things);
+    ASSERT_TRUE(scene);
+    const kemu::graphics::Rect well{10, 20, 248, 224};
+    const auto still = h::preview_fit(*scene, things, scene->floors[0], well, 1, 320, 0);
+    const auto centred = h::preview_fit(*scene, things, scene->floors[0], well, 1, 0, 0);
+    EXPECT_EQ(still, centred) << "at zoom 1 the pan moves nothing";
+    EXPECT_FLOAT_EQ(centred.scale, 240.0f / 256.0f);
+    EXPECT_FLOAT_EQ(centred.origin_x, 10 + 4);
+    // At zoom 2 the floor is 480 px wide in 248: it overhangs by 116 px on each side.
+    const auto zoomed = h::preview_fit(*scene, things, scene->floors[0], well, 2, 320, 0);
+    EXPECT_FLOAT_EQ(zoomed.pan_x, 116);
+    EXPECT_FLOAT_EQ(zoomed.origin_x, (248 - 480) / 2.0f + 10 + 116);
+}
+
+}  // namespace
+}  // namespace vandel::testing::houses_page
