@@ -854,16 +854,11 @@ public:
     // Tests record the band's drawing here instead of the renderer.
     frame::OverlayTarget* band_target = nullptr;
 
-    // ---- Premium store (app/store/store_app.cpp, app/store/store_root.cpp); its state and rules live in
-    //      app/store/store.hpp, its requests in app/store/store_web.hpp
-    // Opens the window, asking the site for its offers and the balance, or closes it.
+    // ---- Premium store (app/store/): its controller `store_window` (state, rules, requests and messages)
+    //      and its entries (store_app.cpp); the modal band polls it while the store is open.
     void toggle_store();
-    // The identifying part of a store form; none when the client knows nothing beyond the device.
     std::optional<app::store::Form> store_auth() const;
-    void ask_store_balance(const std::string& site);
-    // Starts the purchase of an entry once its checks pass; a refusal becomes the status text.
     void buy_store_offer(const app::store::StoreOffer& offer);
-    // Applies what the store's workers answered; never waits. The modal band calls it while the store is open.
     void poll_store();
     void apply_store_msg(const ui_host::StoreMsg& msg);
     void show_store_inbox();
