@@ -131,6 +131,9 @@ namespace vandel::hud::party {
 struct PartyView;
 struct PartyLayout;
 }
+namespace vandel::app::cyclopedia {
+struct PageEnv;
+}
 namespace vandel::frame {
 class SpriteTarget;
 class OverlayTarget;
@@ -1137,8 +1140,10 @@ public:
     void sync_cyclopedia_root(bool inert);
     std::optional<windows::cyclopedia::CycKey> cyclopedia_key() const;
     void refresh_cyclopedia_hits();
-    // The items page (app/cyclopedia/items/): its records (records.cpp) and its messages and actions
-    // (actions.cpp). The own values are read once; the tracked drops whenever the character changed.
+    // What the items, spells and bestiary pages' controllers work with at `now` (app/cyclopedia/page_env.cpp).
+    app::cyclopedia::PageEnv page_env(kemu::base::SteadyTime now);
+    // The items page (app/cyclopedia/items/): its controller's entries (items_app.cpp). The own values are read
+    // once; the tracked drops whenever the character changed.
     void ensure_cyclopedia_values();
     void ensure_cyclopedia_tracked();
     void toggle_cyclopedia_tracked();
@@ -1150,33 +1155,19 @@ public:
     void toggle_cyclopedia_skip();
     void cyclopedia_manage_containers();
     std::optional<std::uint64_t> cyclopedia_resulting() const;
-    // The shown rows from the cached list and the page's filters.
-    void refresh_cyclopedia_items();
-    // Tags 4 to 21; false for the others.
-    bool apply_cyclopedia_items_msg(const ui_host::CyclopediaMsg& msg);
-    // The spells archive (app/cyclopedia/spells/): a click on a row (a second one within 400 ms says the
-    // spell's words, as the built-in table has them), the footer's assign, the shown rows, and tags 22 to 29
-    // (false for the others). A row is dragged to an action bar by the toolkit's drag and drop.
+    // The spells archive (app/cyclopedia/spells/): a click on a row, through its controller, and the footer's
+    // assign to Action Bar 1 (spells_app.cpp).
     void click_cyclopedia_spell_row(std::uint16_t id);
     void assign_cyclopedia_spell();
-    void refresh_cyclopedia_spells();
-    bool apply_cyclopedia_archive_msg(const ui_host::CyclopediaMsg& msg);
-    // The built-in table's row of a cached spell's words; none when the list, the row or the words are missing.
-    std::optional<std::size_t> cyclopedia_spell_index(std::uint16_t id) const;
 
-    // ---- Bestiary (app/cyclopedia/bestiary/): the tab's messages, paging and scrolling, the tab's key, the
-    //      tracked creatures and the tracker panel's rows, clicks and grips.
-    void apply_bestiary_msg(const ui_host::CyclopediaMsg& msg);
+    // ---- Bestiary (app/cyclopedia/bestiary/): its controller's entries, and the tracker panel's clicks and
+    //      grips (bestiary_app.cpp).
     std::size_t bestiary_page(bool forward);
     float bestiary_scroll(bool loot, float delta);
-    // The content heights of the shown creature page's loot and locations lists.
     float bestiary_loot_content_h() const;
     float bestiary_locations_content_h() const;
     windows::cyclopedia::BestiaryKey bestiary_key() const;
-    // The seam to the charm controller: the creature page's charm buttons (their state and texts) for the
-    // creature of that lower-case name, and pressing one (0 major, 1 minor). Until the controller is there the
-    // buttons have no controller state and stay disabled, and a press does nothing.
-    windows::cyclopedia::CharmButtons bestiary_charm_buttons(std::string_view name, bool minor_open, bool major_open) const;
+    // The creature page's charm button (0 major, 1 minor) for the creature shown.
     void bestiary_charm(std::uint8_t category);
     void ensure_bestiary_tracked();
     void toggle_bestiary_track();
