@@ -8,7 +8,6 @@
 #include "client/app/cyclopedia/items/items.hpp"
 #include "client/app/cyclopedia/items/rules.hpp"
 #include "client/ui_host/msg.hpp"
-#include "client/windows/cyclopedia/well.hpp"
 
 namespace vandel::app::cyclopedia {
 
@@ -31,9 +30,7 @@ void refresh_items(CyclopediaUi& ui, const kemu::game::cyclopedia::CyclopediaCac
 }
 
 void select_item(CyclopediaUi& ui, const PageEnv& env, std::uint16_t id) {
-    const auto previous = std::exchange(ui.items.selected, id);
-    if (previous && *previous != id) ui.history.emplace_back(windows::cyclopedia::CyclopediaTab::Items, *previous);
-    if (ui.item_details.contains(id) || !env.send) return;
+    if (!ui.select(windows::cyclopedia::CyclopediaTab::Items, id) || !env.send) return;
     env.send(Request{Request::Item{id}});
 }
 
@@ -81,8 +78,8 @@ bool apply_items_msg(CyclopediaUi& ui, const PageEnv& env, const ui_host::Cyclop
             break;
         case Tag::ItemsScroll:
             if (amount) {
-                const float max = windows::cyclopedia::max_offset(items.shown.size(), ac::item_row_height, ac::item_view_height);
-                items.list_scroll = ac::wheel_scroll(items.list_scroll, max, *amount);
+                items.list_scroll = ac::list_wheel_scroll(items.list_scroll, items.shown.size(), ac::item_row_height,
+                                                          ac::item_view_height, *amount);
             }
             return true;
         case Tag::ItemsScrollTo:

@@ -10,7 +10,6 @@
 #include "client/app/cyclopedia/spells/rules.hpp"
 #include "client/ui_host/msg.hpp"
 #include "client/spells/table.hpp"
-#include "client/windows/cyclopedia/well.hpp"
 
 namespace vandel::app::cyclopedia {
 
@@ -52,9 +51,7 @@ void click_spell_row(CyclopediaUi& ui, const PageEnv& env, std::uint16_t id) {
     }
     // 2. A single click selects the spell and asks for its detail while it has none.
     archive.last_click = std::pair{now, id};
-    const auto previous = std::exchange(archive.selected, id);
-    if (previous && *previous != id) ui.history.emplace_back(windows::cyclopedia::CyclopediaTab::Archive, *previous);
-    if (ui.spell_details.contains(id) || !env.send) return;
+    if (!ui.select(windows::cyclopedia::CyclopediaTab::Archive, id) || !env.send) return;
     env.send(Request{Request::Spell{id}});
 }
 
@@ -71,8 +68,8 @@ bool apply_archive_msg(CyclopediaUi& ui, const PageEnv& env, const ui_host::Cycl
             return true;
         case Tag::SpellsScroll:
             if (amount) {
-                const float max = windows::cyclopedia::max_offset(archive.shown.size(), ac::spell_row_height, ac::spell_view_height);
-                archive.list_scroll = ac::wheel_scroll(archive.list_scroll, max, *amount);
+                archive.list_scroll = ac::list_wheel_scroll(archive.list_scroll, archive.shown.size(), ac::spell_row_height,
+                                                            ac::spell_view_height, *amount);
             }
             return true;
         case Tag::SpellsScrollTo:

@@ -44,12 +44,11 @@ using Tag = ui_host::CyclopediaMsg::Tag;
 using Element = ku::tree::Element;
 using App = const ClientApp&;
 
-constexpr float left_width = 200, row_width = 191, right_x = 208, right_width = 480;
+using namespace wc::list_detail;
 
 using wc::page_label;
+using wc::at;
 using wc::one_item;
-
-Element at(Element e, float x, float y) { return kw::pinned(std::move(e), x, y); }
 
 Element glyph(std::optional<std::size_t> index, std::uint8_t group, ku::bind::Prop<bool> selected) {
     wa::GroupGlyph g;
