@@ -29,26 +29,19 @@ auto list_of(Read read) {
 
 // One member of a record: its JSON name, the field of `T` it fills and the read of its value. A required member
 // that is absent or null fails; an optional one leaves its field none.
-template <class T, class M, class Read>
-struct Required {
-    static constexpr bool may_be_absent = false;
+template <bool MayBeAbsent, class T, class M, class Read>
+struct Member {
+    static constexpr bool may_be_absent = MayBeAbsent;
     std::string_view name;
     M T::*field;
     Read read;
 };
 template <class T, class M, class Read>
-struct Optional {
-    static constexpr bool may_be_absent = true;
-    std::string_view name;
-    M T::*field;
-    Read read;
-};
-template <class T, class M, class Read>
-constexpr Required<T, M, Read> required(std::string_view name, M T::*field, Read read) {
+constexpr Member<false, T, M, Read> required(std::string_view name, M T::*field, Read read) {
     return {name, field, read};
 }
 template <class T, class M, class Read>
-constexpr Optional<T, M, Read> optional(std::string_view name, M T::*field, Read read) {
+constexpr Member<true, T, M, Read> optional(std::string_view name, M T::*field, Read read) {
     return {name, field, read};
 }
 
@@ -64,11 +57,11 @@ std::expected<T, json::Error> read_members(const json::Fields& fields, const Mem
     T out;
     std::optional<json::Error> error;
     std::size_t index = 0;
-    const auto read_one = [&]<class Member>(const Member& member) {
+    const auto read_one = [&]<class Entry>(const Entry& member) {
         const std::size_t i = index++;
         if (error) return;
         auto value = [&] {
-            if constexpr (Member::may_be_absent) return fields.optional(i, member.read);
+            if constexpr (Entry::may_be_absent) return fields.optional(i, member.read);
             else return fields.required(i, member.read);
         }();
         if (!value) error = std::move(value).error();
