@@ -21,11 +21,6 @@ struct EditorTest : ::testing::Test {
 
     template <class Editor>
     void open_editor(Editor editor, std::string_view part, float width, float height, float window_w, float window_h) {
-        layout::Layout l;
-        l.left = layout::Anchor{std::nullopt, 10, layout::Edge::Left};
-        l.top = layout::Anchor{std::nullopt, 10, layout::Edge::Top};
-        l.width = layout::Size::fixed(width);
-        l.height = layout::Size::fixed(height);
         layout::Layout w;
         w.width = layout::Size::fixed(window_w);
         w.height = layout::Size::fixed(window_h);
@@ -33,7 +28,7 @@ struct EditorTest : ::testing::Test {
         window.common.children.push_back(
             std::move(editor)
                 .on_edit([](const std::string& s) -> std::optional<Msg> { return Msg(std::string("edit:" + s)); })
-                .with_layout(l)
+                .with_layout(fixed_at(10, 10, width, height))
                 .named(part));
         RootSpec spec = root_spec(std::move(window), "w", RootKind::window());
         spec.placement = layout::RootPlacement::at({0, 0, window_w, window_h});
