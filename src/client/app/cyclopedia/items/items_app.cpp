@@ -7,7 +7,11 @@
 
 namespace vandel {
 
+namespace {
+
 namespace ac = app::cyclopedia;
+
+}  // namespace
 
 void ClientApp::ensure_cyclopedia_values() { ac::ensure_item_values(cyclopedia.ui.items); }
 

@@ -8,7 +8,11 @@
 
 namespace vandel {
 
+namespace {
+
 namespace ac = app::cyclopedia;
+
+}  // namespace
 
 void ClientApp::click_cyclopedia_spell_row(std::uint16_t id) { ac::click_spell_row(cyclopedia.ui, page_env(clock.now()), id); }
 
