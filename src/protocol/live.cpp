@@ -11,6 +11,13 @@ void add_pos(OutputMessage& out, Pos p) {
     out.add_u8(p.z);
 }
 
+// A thing on a square or in a container: where it lies, its item id and its stack position.
+void add_thing(OutputMessage& out, Pos pos, std::uint16_t item, std::uint8_t stack) {
+    add_pos(out, pos);
+    out.add_u16(item);
+    out.add_u8(stack);
+}
+
 Bytes opcode_only(std::uint8_t opcode) { return Bytes{opcode}; }
 
 OutputMessage start(std::uint8_t opcode) {
@@ -21,6 +28,14 @@ OutputMessage start(std::uint8_t opcode) {
 
 Bytes creature_packet(std::uint8_t opcode, std::uint32_t creature) {
     auto out = start(opcode);
+    out.add_u32(creature);
+    return out.take();
+}
+
+// A thing offered to a creature (used on it, or traded to it).
+Bytes thing_to_creature(std::uint8_t opcode, Pos pos, std::uint16_t item, std::uint8_t stack, std::uint32_t creature) {
+    auto out = start(opcode);
+    add_thing(out, pos, item, stack);
     out.add_u32(creature);
     return out.take();
 }
@@ -92,9 +107,7 @@ Bytes look(Pos pos, std::uint8_t stack) {
 
 Bytes use_item(Pos pos, std::uint8_t stack, std::uint16_t item, std::uint8_t index) {
     auto out = start(0x82);
-    add_pos(out, pos);
-    out.add_u16(item);
-    out.add_u8(stack);
+    add_thing(out, pos, item, stack);
     out.add_u8(index);
     return out.take();
 }
@@ -102,37 +115,24 @@ Bytes use_item(Pos pos, std::uint8_t stack, std::uint16_t item, std::uint8_t ind
 Bytes use_with(Pos from, std::uint16_t from_item, std::uint8_t from_stack, Pos to, std::uint16_t to_item,
                std::uint8_t to_stack) {
     auto out = start(0x83);
-    add_pos(out, from);
-    out.add_u16(from_item);
-    out.add_u8(from_stack);
-    add_pos(out, to);
-    out.add_u16(to_item);
-    out.add_u8(to_stack);
+    add_thing(out, from, from_item, from_stack);
+    add_thing(out, to, to_item, to_stack);
     return out.take();
 }
 
 Bytes use_on_creature(Pos pos, std::uint16_t item, std::uint8_t stack, std::uint32_t creature) {
-    auto out = start(0x84);
-    add_pos(out, pos);
-    out.add_u16(item);
-    out.add_u8(stack);
-    out.add_u32(creature);
-    return out.take();
+    return thing_to_creature(0x84, pos, item, stack, creature);
 }
 
 Bytes rotate_item(Pos pos, std::uint16_t item, std::uint8_t stack) {
     auto out = start(0x85);
-    add_pos(out, pos);
-    out.add_u16(item);
-    out.add_u8(stack);
+    add_thing(out, pos, item, stack);
     return out.take();
 }
 
 Bytes move_item(Pos from, std::uint16_t item, std::uint8_t from_stack, Pos to, std::uint8_t count) {
     auto out = start(0x78);
-    add_pos(out, from);
-    out.add_u16(item);
-    out.add_u8(from_stack);
+    add_thing(out, from, item, from_stack);
     add_pos(out, to);
     out.add_u8(count);
     return out.take();
@@ -141,9 +141,7 @@ Bytes move_item(Pos from, std::uint16_t item, std::uint8_t from_stack, Pos to, s
 Bytes quick_loot(Pos pos, std::uint16_t item, std::uint8_t stack) {
     auto out = start(0x8F);
     out.add_u8(0);
-    add_pos(out, pos);
-    out.add_u16(item);
-    out.add_u8(stack);
+    add_thing(out, pos, item, stack);
     return out.take();
 }
 
@@ -151,9 +149,7 @@ Bytes set_loot_container(std::uint8_t category, Pos pos, std::uint16_t item, std
     auto out = start(0x90);
     out.add_u8(0);
     out.add_u8(category);
-    add_pos(out, pos);
-    out.add_u16(item);
-    out.add_u8(stack);
+    add_thing(out, pos, item, stack);
     return out.take();
 }
 
@@ -256,12 +252,7 @@ Bytes answer_modal_dialog(std::uint32_t dialog, std::uint8_t button, std::uint8_
 }
 
 Bytes request_trade(Pos pos, std::uint16_t item, std::uint8_t stack, std::uint32_t creature) {
-    auto out = start(0x7D);
-    add_pos(out, pos);
-    out.add_u16(item);
-    out.add_u8(stack);
-    out.add_u32(creature);
-    return out.take();
+    return thing_to_creature(0x7D, pos, item, stack, creature);
 }
 
 Bytes accept_trade() { return opcode_only(0x7F); }

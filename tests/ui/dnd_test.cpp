@@ -16,15 +16,6 @@ namespace ev = platform::input;
 const MouseButton LEFT{MouseButton::Kind::Left, 0};
 const MouseButton RIGHT{MouseButton::Kind::Right, 0};
 
-layout::Layout box(float x, float y, float w, float h) {
-    layout::Layout l;
-    l.left = layout::Anchor{std::nullopt, x, layout::Edge::Left};
-    l.top = layout::Anchor{std::nullopt, y, layout::Edge::Top};
-    l.width = layout::Size::fixed(w);
-    l.height = layout::Size::fixed(h);
-    return l;
-}
-
 Element solid(const char* key, layout::Layout l, Log* log = nullptr) {
     return probe(key, l, [log](Probe& p) {
                p.hit_kind = input::Solid;
@@ -52,7 +43,7 @@ TEST_F(DragTest, ATitleBarDragMovesItsWindowFromFourPixelsOn) {
     layout::Layout l;
     l.width = layout::Size::fixed(100);
     l.height = layout::Size::fixed(60);
-    Element title = solid("title", box(0, 0, 100, 10), &log);
+    Element title = solid("title", fixed_at(0, 0, 100, 10), &log);
     title.common.drags_root = true;
     Element w = probe("w", l);
     w.common.children.push_back(std::move(title));
@@ -87,7 +78,7 @@ TEST_F(DragTest, ATitleBarDragMovesItsWindowFromFourPixelsOn) {
 }
 
 TEST_F(DragTest, OnlyTheLeftButtonDragsAndANodeWithoutASourceStillClicks) {
-    Element plain = solid("plain", box(0, 0, 50, 50), &log);
+    Element plain = solid("plain", fixed_at(0, 0, 50, 50), &log);
     ui->open(root_spec(std::move(plain), "w", RootKind::window()));
     frame();
     const Rect r = rect_of("w");
@@ -104,16 +95,16 @@ TEST_F(DragTest, OnlyTheLeftButtonDragsAndANodeWithoutASourceStillClicks) {
 
 TEST_F(DragTest, APayloadIsDroppedOnTheFirstTargetOrGoesBackToItsSource) {
     using dnd::Payload;
-    Element cell = solid("cell", box(0, 0, 20, 20), &log)
+    Element cell = solid("cell", fixed_at(0, 0, 20, 20), &log)
                        .drag([](AppRef) { return std::optional<Payload>(Payload{Payload::BarCell{1, 2}}); });
     cell.common.dnd.on_drop_elsewhere = [](Payload p) {
         return Msg(std::string("elsewhere ") + std::to_string(std::get<Payload::BarCell>(p.value).cell));
     };
     // A bar that accepts only cells, holding a panel that refuses everything: the bar is never asked there.
-    Element bar = solid("bar", box(100, 0, 100, 40))
+    Element bar = solid("bar", fixed_at(100, 0, 100, 40))
                       .drop_target([](AppRef, const Payload& p) { return std::holds_alternative<Payload::BarCell>(p.value); },
                                    [](Payload) { return Msg(std::string("dropped on bar")); });
-    bar.common.children.push_back(solid("refuser", box(150, 0, 20, 20))
+    bar.common.children.push_back(solid("refuser", fixed_at(150, 0, 20, 20))
                                       .drop_target([](AppRef, const Payload&) { return false; },
                                                    [](Payload) { return Msg(std::string("never")); }));
     layout::Layout l;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/support/tree_fixture.hpp"
+#include "ui/support/editor_fixture.hpp"
 #include "ui/widgets/field/field.hpp"
 
 namespace kemu::ui::testing {
@@ -19,35 +19,9 @@ namespace ev = platform::input;
 const MouseButton LEFT_BUTTON{MouseButton::Kind::Left, 0};
 
 // One field of 120 x 20 at (10, 10) in a window root at the origin; edits come back as "edit:<text>".
-struct FieldTest : ::testing::Test {
-    std::unique_ptr<Ui> ui = make_ui();
-    int t = 0;
-
-    void open(Field field, float width = 120) {
-        layout::Layout l;
-        l.left = layout::Anchor{std::nullopt, 10, layout::Edge::Left};
-        l.top = layout::Anchor{std::nullopt, 10, layout::Edge::Top};
-        l.width = layout::Size::fixed(width);
-        l.height = layout::Size::fixed(20);
-        layout::Layout w;
-        w.width = layout::Size::fixed(300);
-        w.height = layout::Size::fixed(100);
-        Element window = probe("w", w);
-        window.common.children.push_back(
-            std::move(field)
-                .on_edit([](const std::string& s) -> std::optional<Msg> { return Msg(std::string("edit:" + s)); })
-                .with_layout(l)
-                .named("f"));
-        RootSpec spec = root_spec(std::move(window), "w", RootKind::window());
-        spec.placement = layout::RootPlacement::at({0, 0, 300, 100});
-        ui->open(std::move(spec));
-        ui->frame(NoApp{}, at_ms(t));
-    }
+struct FieldTest : EditorTest {
+    void open(Field field, float width = 120) { open_editor(std::move(field), "f", width, 20, 300, 100); }
     FieldWidget& widget() { return static_cast<FieldWidget&>(*ui->node_mut(*ui->find("w/f")).widget); }
-    input::Outcome send(const platform::InputEvent& e) {
-        t += 10;
-        return ui->input(e, NoApp{}, input::BandRange::all(), at_ms(t));
-    }
     std::vector<std::string> click_at(float x, float y = 20) {
         send(ev::MouseMoved{x, y});
         auto pressed = strings_of(send(ev::MouseButton{LEFT_BUTTON, true, {}}).msgs);
@@ -56,14 +30,6 @@ struct FieldTest : ::testing::Test {
     }
     std::vector<std::string> key(Key k, platform::Modifiers m = {}) { return strings_of(send(ev::Key{k, m, true}).msgs); }
     std::vector<std::string> type(char32_t c) { return strings_of(send(ev::Text{c}).msgs); }
-    // The texts the window's layer got when the tree painted.
-    std::vector<graphics::TextEntry> painted() {
-        graphics::DrawQueues queues;
-        paint::QueueCanvas canvas{queues};
-        paint::NoSprites sprites;
-        ui->paint(canvas, sprites);
-        return queues.band(graphics::queue_index(graphics::Layer::window(1))).texts;
-    }
 };
 
 TEST_F(FieldTest, EditingSendsAMessageOnlyWhenTheTextChanged) {

@@ -16,15 +16,6 @@ namespace ev = platform::input;
 const MouseButton PRIMARY_BUTTON{MouseButton::Kind::Left, 0};
 const MouseButton SECONDARY_BUTTON{MouseButton::Kind::Right, 0};
 
-layout::Layout at(float x, float y, float w, float h) {
-    layout::Layout l;
-    l.left = layout::Anchor{std::nullopt, x, layout::Edge::Left};
-    l.top = layout::Anchor{std::nullopt, y, layout::Edge::Top};
-    l.width = layout::Size::fixed(w);
-    l.height = layout::Size::fixed(h);
-    return l;
-}
-
 // A 200 x 100 window placed at (0, 0) with buttons the test adds; events are routed through every band.
 struct InputTest : ::testing::Test {
     std::unique_ptr<Ui> ui = make_ui();
@@ -32,7 +23,7 @@ struct InputTest : ::testing::Test {
     int t = 0;
 
     Element button(const char* key, float x, float y, std::function<void(Probe&)> more = {}) {
-        return probe(key, at(x, y, 20, 10), [&, more](Probe& p) {
+        return probe(key, fixed_at(x, y, 20, 10), [&, more](Probe& p) {
                    p.hit_kind = input::Solid;
                    p.log = &log;
                    if (more) more(p);
@@ -253,7 +244,7 @@ TEST_F(InputTest, PopupsCloseOnOutsidePressesAndNotOnTheirOwnButton) {
 }
 
 TEST_F(InputTest, TheWheelGoesToTheNearestScrollableAncestorAndNotANumberIsDropped) {
-    layout::Layout l = at(0, 0, 200, 100);
+    layout::Layout l = fixed_at(0, 0, 200, 100);
     Element list = probe("list", l, [&](Probe& p) {
                        p.can_scroll = true;
                        p.log = &log;
@@ -300,7 +291,7 @@ TEST_F(InputTest, ABackdropBlocksThePointerBelowAModal) {
         v.push_back(button("b", 10, 10));
         return v;
     }()));
-    RootSpec m = root_spec(probe("m", at(0, 0, 10, 10)), "m", RootKind::modal());
+    RootSpec m = root_spec(probe("m", fixed_at(0, 0, 10, 10)), "m", RootKind::modal());
     m.placement = layout::RootPlacement::at({600, 500, 10, 10});
     m.backdrop = Backdrop::viewport();
     ui->open(std::move(m));

@@ -18,15 +18,6 @@ Element filled(const char* key, layout::Layout l, tokens::Srgb8 colour) {
     return probe(key, l, [colour](Probe& p) { p.fill = colour; }).keyed(key);
 }
 
-layout::Layout fixed_at(float x, float y, float w, float h) {
-    layout::Layout l;
-    l.left = layout::Anchor{std::nullopt, x, layout::Edge::Left};
-    l.top = layout::Anchor{std::nullopt, y, layout::Edge::Top};
-    l.width = layout::Size::fixed(w);
-    l.height = layout::Size::fixed(h);
-    return l;
-}
-
 TEST_F(UiPixels, RootsPaintInTheirBandsWithClippedChildren) {
     auto metrics = text::TextMetrics::load();
     ASSERT_TRUE(metrics.has_value()) << metrics.error();

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/support/tree_fixture.hpp"
+#include "ui/support/editor_fixture.hpp"
 #include "ui/support/widget_fixture.hpp"
 #include "ui/widgets/text_area.hpp"
 
@@ -68,55 +68,18 @@ TEST(TextAreaRows, AFixedHeightFixesTheLinesAtCreation) {
 }
 
 // An area of 200 x h at (10, 10) in a window root; edits come back as "edit:<text>".
-struct AreaTest : ::testing::Test {
-    std::unique_ptr<Ui> ui = make_ui();
-    int t = 0;
-
-    void open(TextArea area, float height) {
-        layout::Layout l;
-        l.left = layout::Anchor{std::nullopt, 10, layout::Edge::Left};
-        l.top = layout::Anchor{std::nullopt, 10, layout::Edge::Top};
-        l.width = layout::Size::fixed(200);
-        l.height = layout::Size::fixed(height);
-        layout::Layout w;
-        w.width = layout::Size::fixed(300);
-        w.height = layout::Size::fixed(300);
-        Element window = probe("w", w);
-        window.common.children.push_back(
-            std::move(area)
-                .on_edit([](const std::string& s) -> std::optional<Msg> { return Msg(std::string("edit:" + s)); })
-                .with_layout(l)
-                .named("a"));
-        RootSpec spec = root_spec(std::move(window), "w", RootKind::window());
-        spec.placement = layout::RootPlacement::at({0, 0, 300, 300});
-        ui->open(std::move(spec));
-        ui->frame(NoApp{}, at_ms(t));
-    }
+struct AreaTest : EditorTest {
+    void open(TextArea area, float height) { open_editor(std::move(area), "a", 200, height, 300, 300); }
     AreaWidget& widget() { return static_cast<AreaWidget&>(*ui->node_mut(*ui->find("w/a")).widget); }
-    input::Outcome send(const platform::InputEvent& e) {
-        t += 10;
-        return ui->input(e, NoApp{}, input::BandRange::all(), at_ms(t));
-    }
     void focus() {
         send(ev::MouseMoved{20, 15});
         send(ev::MouseButton{LEFT, true, {}});
         send(ev::MouseButton{LEFT, false, {}});
     }
-    std::vector<graphics::TextEntry> painted() {
-        graphics::DrawQueues queues;
-        paint::QueueCanvas canvas{queues};
-        paint::NoSprites sprites;
-        ui->paint(canvas, sprites);
-        return queues.band(graphics::queue_index(graphics::Layer::window(1))).texts;
-    }
     // The fills of the strip at the area's right edge (x 203 for an area at 10 of width 200): track, then thumb.
     std::vector<graphics::FillEntry> bar_fills() {
-        graphics::DrawQueues queues;
-        paint::QueueCanvas canvas{queues};
-        paint::NoSprites sprites;
-        ui->paint(canvas, sprites);
         std::vector<graphics::FillEntry> out;
-        for (const auto& f : queues.band(graphics::queue_index(graphics::Layer::window(1))).fills) {
+        for (const auto& f : painted_band().fills) {
             if (f.area.x == 203.0f && f.area.w == 6.0f) out.push_back(f);
         }
         return out;

@@ -131,6 +131,9 @@ namespace vandel::hud::party {
 struct PartyView;
 struct PartyLayout;
 }
+namespace vandel::app::cyclopedia {
+struct PageEnv;
+}
 namespace vandel::frame {
 class SpriteTarget;
 class OverlayTarget;
@@ -857,16 +860,11 @@ public:
     // Tests record the band's drawing here instead of the renderer.
     frame::OverlayTarget* band_target = nullptr;
 
-    // ---- Premium store (app/store/store_app.cpp, app/store/store_root.cpp); its state and rules live in
-    //      app/store/store.hpp, its requests in app/store/store_web.hpp
-    // Opens the window, asking the site for its offers and the balance, or closes it.
+    // ---- Premium store (app/store/): its controller `store_window` (state, rules, requests and messages)
+    //      and its entries (store_app.cpp); the modal band polls it while the store is open.
     void toggle_store();
-    // The identifying part of a store form; none when the client knows nothing beyond the device.
     std::optional<app::store::Form> store_auth() const;
-    void ask_store_balance(const std::string& site);
-    // Starts the purchase of an entry once its checks pass; a refusal becomes the status text.
     void buy_store_offer(const app::store::StoreOffer& offer);
-    // Applies what the store's workers answered; never waits. The modal band calls it while the store is open.
     void poll_store();
     void apply_store_msg(const ui_host::StoreMsg& msg);
     void show_store_inbox();
@@ -1132,8 +1130,10 @@ public:
     void sync_cyclopedia_root(bool inert);
     std::optional<windows::cyclopedia::CycKey> cyclopedia_key() const;
     void refresh_cyclopedia_hits();
-    // The items page (app/cyclopedia/items/): its records (records.cpp) and its messages and actions
-    // (actions.cpp). The own values are read once; the tracked drops whenever the character changed.
+    // What the items, spells and bestiary pages' controllers work with at `now` (app/cyclopedia/page_env.cpp).
+    app::cyclopedia::PageEnv page_env(kemu::base::SteadyTime now);
+    // The items page (app/cyclopedia/items/): its controller's entries (items_app.cpp). The own values are read
+    // once; the tracked drops whenever the character changed.
     void ensure_cyclopedia_values();
     void ensure_cyclopedia_tracked();
     void toggle_cyclopedia_tracked();
@@ -1145,33 +1145,19 @@ public:
     void toggle_cyclopedia_skip();
     void cyclopedia_manage_containers();
     std::optional<std::uint64_t> cyclopedia_resulting() const;
-    // The shown rows from the cached list and the page's filters.
-    void refresh_cyclopedia_items();
-    // Tags 4 to 21; false for the others.
-    bool apply_cyclopedia_items_msg(const ui_host::CyclopediaMsg& msg);
-    // The spells archive (app/cyclopedia/spells/): a click on a row (a second one within 400 ms says the
-    // spell's words, as the built-in table has them), the footer's assign, the shown rows, and tags 22 to 29
-    // (false for the others). A row is dragged to an action bar by the toolkit's drag and drop.
+    // The spells archive (app/cyclopedia/spells/): a click on a row, through its controller, and the footer's
+    // assign to Action Bar 1 (spells_app.cpp).
     void click_cyclopedia_spell_row(std::uint16_t id);
     void assign_cyclopedia_spell();
-    void refresh_cyclopedia_spells();
-    bool apply_cyclopedia_archive_msg(const ui_host::CyclopediaMsg& msg);
-    // The built-in table's row of a cached spell's words; none when the list, the row or the words are missing.
-    std::optional<std::size_t> cyclopedia_spell_index(std::uint16_t id) const;
 
-    // ---- Bestiary (app/cyclopedia/bestiary/): the tab's messages, paging and scrolling, the tab's key, the
-    //      tracked creatures and the tracker panel's rows, clicks and grips.
-    void apply_bestiary_msg(const ui_host::CyclopediaMsg& msg);
+    // ---- Bestiary (app/cyclopedia/bestiary/): its controller's entries, and the tracker panel's clicks and
+    //      grips (bestiary_app.cpp).
     std::size_t bestiary_page(bool forward);
     float bestiary_scroll(bool loot, float delta);
-    // The content heights of the shown creature page's loot and locations lists.
     float bestiary_loot_content_h() const;
     float bestiary_locations_content_h() const;
     windows::cyclopedia::BestiaryKey bestiary_key() const;
-    // The seam to the charm controller: the creature page's charm buttons (their state and texts) for the
-    // creature of that lower-case name, and pressing one (0 major, 1 minor). Until the controller is there the
-    // buttons have no controller state and stay disabled, and a press does nothing.
-    windows::cyclopedia::CharmButtons bestiary_charm_buttons(std::string_view name, bool minor_open, bool major_open) const;
+    // The creature page's charm button (0 major, 1 minor) for the creature shown.
     void bestiary_charm(std::uint8_t category);
     void ensure_bestiary_tracked();
     void toggle_bestiary_track();

@@ -1,11 +1,21 @@
 #pragma once
 // The empty strip along a window's title that drags the window: 16 px high, from the left edge to `right` px
-// short of the right edge (where the close button stays its own), keyed "title".
+// short of the right edge (where the close button stays its own), keyed "title"; and the frame of the windows
+// the server opens (the shop, the trade) that it drags.
 
+#include <string_view>
+
+#include "ui/strings.hpp"
 #include "ui/tree.hpp"
+#include "ui/widgets/window.hpp"
 
 namespace vandel::windows {
 
 kemu::ui::tree::Element title_strip(float right);
+
+// A window named `name` (a static text) of a fixed size: its title, a close button sending `close`, the title
+// strip short of the close button and the body. The caller adds the bottom row's buttons and makes the root.
+kemu::ui::widgets::window::Window server_window(std::string_view name, kemu::ui::strings::Text title, kemu::ui::Msg close,
+                                               float width, float height, kemu::ui::tree::Element body);
 
 }  // namespace vandel::windows

@@ -15,10 +15,17 @@ namespace {
 // The record's fields with their array form: an array shorter than `min_array` fails.
 template <std::size_t N>
 std::expected<json::Fields, json::Error> record(const json::Value& v, const std::array<std::string_view, N>& names,
-                                                std::size_t min_array) {
+                              std::size_t min_array) {
     auto f = KEMU_TRY(json::Fields::of(v, names, json::Duplicates::Refuse));
     if (f.from_array() && f.array_size() < min_array) return std::unexpected(json::Error("array too short"));
     return f;
+}
+
+// A record of type T whose members `members` name, field by field, in object or array form.
+template <class T, class... Members>
+std::expected<T, json::Error> record_of(const json::Value& v, std::size_t min_array, const Members&... members) {
+    const auto f = KEMU_TRY(record(v, member_names(members...), min_array));
+    return read_members<T>(f, members...);
 }
 
 // The element map: integers in the i32 range under any names; a name given twice keeps the later value.
@@ -33,123 +40,92 @@ std::expected<std::map<std::string, std::int32_t>, json::Error> element_map(cons
 }  // namespace
 
 std::expected<ItemAttrs, json::Error> ItemAttrs::deserialize(const json::Value& v) {
-    static constexpr std::array<std::string_view, 10> names{"weight", "level",  "vocations", "slot",     "attack",
-                                                            "defense", "armor", "charges",   "duration", "hands"};
-    const auto f = KEMU_TRY(record(v, names, 0));
-    ItemAttrs a;
-    a.weight = KEMU_TRY(f.optional(0, u32));
-    a.level = KEMU_TRY(f.optional(1, u32));
-    a.vocations = KEMU_TRY(f.optional(2, u32));
-    a.slot = KEMU_TRY(f.optional(3, text));
-    a.attack = KEMU_TRY(f.optional(4, i32));
-    a.defense = KEMU_TRY(f.optional(5, i32));
-    a.armor = KEMU_TRY(f.optional(6, i32));
-    a.charges = KEMU_TRY(f.optional(7, u32));
-    a.duration = KEMU_TRY(f.optional(8, u32));
-    a.hands = KEMU_TRY(f.optional(9, u8));
-    return a;
+    return record_of<ItemAttrs>(v, 0,
+        optional("weight", &ItemAttrs::weight, u32),
+        optional("level", &ItemAttrs::level, u32),
+        optional("vocations", &ItemAttrs::vocations, u32),
+        optional("slot", &ItemAttrs::slot, text),
+        optional("attack", &ItemAttrs::attack, i32),
+        optional("defense", &ItemAttrs::defense, i32),
+        optional("armor", &ItemAttrs::armor, i32),
+        optional("charges", &ItemAttrs::charges, u32),
+        optional("duration", &ItemAttrs::duration, u32),
+        optional("hands", &ItemAttrs::hands, u8));
 }
 
 std::expected<MarketAvg, json::Error> MarketAvg::deserialize(const json::Value& v) {
-    static constexpr std::array<std::string_view, 2> names{"buy", "sell"};
-    const auto f = KEMU_TRY(record(v, names, 2));
-    MarketAvg m;
-    m.buy = KEMU_TRY(f.optional(0, u64));
-    m.sell = KEMU_TRY(f.optional(1, u64));
-    return m;
+    return record_of<MarketAvg>(v, 2,
+        optional("buy", &MarketAvg::buy, u64),
+        optional("sell", &MarketAvg::sell, u64));
 }
 
 std::expected<Offer, json::Error> Offer::deserialize(const json::Value& v) {
-    static constexpr std::array<std::string_view, 4> names{"npc", "town", "price", "quest"};
-    const auto f = KEMU_TRY(record(v, names, 4));
-    Offer o;
-    o.npc = KEMU_TRY(f.required(0, text));
-    o.town = KEMU_TRY(f.required(1, text));
-    o.price = KEMU_TRY(f.required(2, u32));
-    o.quest = KEMU_TRY(f.required(3, flag));
-    return o;
+    return record_of<Offer>(v, 4,
+        required("npc", &Offer::npc, text),
+        required("town", &Offer::town, text),
+        required("price", &Offer::price, u32),
+        required("quest", &Offer::quest, flag));
 }
 
 std::expected<ItemDetail, json::Error> ItemDetail::deserialize(const json::Value& v) {
-    static constexpr std::array<std::string_view, 6> names{"id", "attrs", "sell_to", "buy_from", "market", "skip"};
-    const auto f = KEMU_TRY(record(v, names, 6));
-    ItemDetail d;
-    d.id = KEMU_TRY(f.required(0, u16));
-    d.attrs = KEMU_TRY(f.required(1, ItemAttrs::deserialize));
-    d.sell_to = KEMU_TRY(f.required(2, list_of(Offer::deserialize)));
-    d.buy_from = KEMU_TRY(f.required(3, list_of(Offer::deserialize)));
-    d.market = KEMU_TRY(f.required(4, MarketAvg::deserialize));
-    d.skip = KEMU_TRY(f.required(5, flag));
-    return d;
+    return record_of<ItemDetail>(v, 6,
+        required("id", &ItemDetail::id, u16),
+        required("attrs", &ItemDetail::attrs, ItemAttrs::deserialize),
+        required("sell_to", &ItemDetail::sell_to, list_of(Offer::deserialize)),
+        required("buy_from", &ItemDetail::buy_from, list_of(Offer::deserialize)),
+        required("market", &ItemDetail::market, MarketAvg::deserialize),
+        required("skip", &ItemDetail::skip, flag));
 }
 
 std::expected<RuneInfo, json::Error> RuneInfo::deserialize(const json::Value& v) {
-    static constexpr std::array<std::string_view, 3> names{"item", "charges", "maglv"};
-    const auto f = KEMU_TRY(record(v, names, 3));
-    RuneInfo r;
-    r.item = KEMU_TRY(f.required(0, u16));
-    r.charges = KEMU_TRY(f.required(1, u8));
-    r.maglv = KEMU_TRY(f.required(2, u32));
-    return r;
+    return record_of<RuneInfo>(v, 3,
+        required("item", &RuneInfo::item, u16),
+        required("charges", &RuneInfo::charges, u8),
+        required("maglv", &RuneInfo::maglv, u32));
 }
 
 std::expected<Teacher, json::Error> Teacher::deserialize(const json::Value& v) {
-    static constexpr std::array<std::string_view, 4> names{"npc", "town", "price", "vocations"};
-    const auto f = KEMU_TRY(record(v, names, 4));
-    Teacher t;
-    t.npc = KEMU_TRY(f.required(0, text));
-    t.town = KEMU_TRY(f.required(1, text));
-    t.price = KEMU_TRY(f.required(2, u32));
-    t.vocations = KEMU_TRY(f.required(3, list_of(text)));
-    return t;
+    return record_of<Teacher>(v, 4,
+        required("npc", &Teacher::npc, text),
+        required("town", &Teacher::town, text),
+        required("price", &Teacher::price, u32),
+        required("vocations", &Teacher::vocations, list_of(text)));
 }
 
 std::expected<SpellDetail, json::Error> SpellDetail::deserialize(const json::Value& v) {
-    static constexpr std::array<std::string_view, 5> names{"id", "cooldown_ms", "range", "rune", "teachers"};
-    const auto f = KEMU_TRY(record(v, names, 5));
-    SpellDetail s;
-    s.id = KEMU_TRY(f.required(0, u16));
-    s.cooldown_ms = KEMU_TRY(f.optional(1, u32));
-    s.range = KEMU_TRY(f.optional(2, i32));
-    s.rune = KEMU_TRY(f.optional(3, RuneInfo::deserialize));
-    s.teachers = KEMU_TRY(f.required(4, list_of(Teacher::deserialize)));
-    return s;
+    return record_of<SpellDetail>(v, 5,
+        required("id", &SpellDetail::id, u16),
+        optional("cooldown_ms", &SpellDetail::cooldown_ms, u32),
+        optional("range", &SpellDetail::range, i32),
+        optional("rune", &SpellDetail::rune, RuneInfo::deserialize),
+        required("teachers", &SpellDetail::teachers, list_of(Teacher::deserialize)));
 }
 
 std::expected<CreatureStats, json::Error> CreatureStats::deserialize(const json::Value& v) {
-    static constexpr std::array<std::string_view, 4> names{"hp", "exp", "speed", "armor"};
-    const auto f = KEMU_TRY(record(v, names, 4));
-    CreatureStats s;
-    s.hp = KEMU_TRY(f.required(0, u32));
-    s.exp = KEMU_TRY(f.required(1, u32));
-    s.speed = KEMU_TRY(f.required(2, u32));
-    s.armor = KEMU_TRY(f.required(3, u32));
-    return s;
+    return record_of<CreatureStats>(v, 4,
+        required("hp", &CreatureStats::hp, u32),
+        required("exp", &CreatureStats::exp, u32),
+        required("speed", &CreatureStats::speed, u32),
+        required("armor", &CreatureStats::armor, u32));
 }
 
 std::expected<CreatureLocation, json::Error> CreatureLocation::deserialize(const json::Value& v) {
-    static constexpr std::array<std::string_view, 3> names{"town", "floors", "spawns"};
-    const auto f = KEMU_TRY(record(v, names, 3));
-    CreatureLocation l;
-    l.town = KEMU_TRY(f.required(0, text));
-    l.floors = KEMU_TRY(f.required(1, list_of(i32)));
-    l.spawns = KEMU_TRY(f.required(2, u32));
-    return l;
+    return record_of<CreatureLocation>(v, 3,
+        required("town", &CreatureLocation::town, text),
+        required("floors", &CreatureLocation::floors, list_of(i32)),
+        required("spawns", &CreatureLocation::spawns, u32));
 }
 
 std::expected<LootEntry, json::Error> LootEntry::deserialize(const json::Value& v) {
-    static constexpr std::array<std::string_view, 3> names{"item", "max", "rarity"};
-    const auto f = KEMU_TRY(record(v, names, 3));
-    LootEntry e;
-    e.item = KEMU_TRY(f.required(0, u16));
-    e.max = KEMU_TRY(f.required(1, u16));
-    e.rarity = KEMU_TRY(f.required(2, text));
-    return e;
+    return record_of<LootEntry>(v, 3,
+        required("item", &LootEntry::item, u16),
+        required("max", &LootEntry::max, u16),
+        required("rarity", &LootEntry::rarity, text));
 }
 
 std::expected<CreatureDetail, json::Error> CreatureDetail::deserialize(const json::Value& v) {
     static constexpr std::array<std::string_view, 7> names{"id",       "stage",     "kills", "stats",
-                                                           "elements", "locations", "loot"};
+                                         "elements", "locations", "loot"};
     const auto f = KEMU_TRY(record(v, names, 6));
     CreatureDetail c;
     c.id = KEMU_TRY(f.required(0, u16));

@@ -22,6 +22,13 @@ std::expected<json::Fields, json::Error> row(const json::Value& v) {
     return json::Fields::of(v, slots, json::Duplicates::Refuse);
 }
 
+// A row of type T whose members `members` name slot by slot (the names only say what each slot holds).
+template <class T, class... Members>
+std::expected<T, json::Error> row_of(const json::Value& v, const Members&... members) {
+    const auto f = KEMU_TRY(row<sizeof...(Members)>(v));
+    return read_members<T>(f, members...);
+}
+
 const auto colour_bytes = [](const json::Value& v) -> std::expected<std::array<std::uint8_t, 4>, json::Error> {
     const auto f = KEMU_TRY(row<4>(v));
     std::array<std::uint8_t, 4> out{};
@@ -111,44 +118,38 @@ std::expected<Wire, json::Error> kill_answer(const json::Value& payload) {
 }  // namespace
 
 std::expected<ItemRow, json::Error> ItemRow::deserialize(const json::Value& v) {
-    const auto f = KEMU_TRY(row<6>(v));
-    ItemRow r;
-    r.id = KEMU_TRY(f.required(0, u16));
-    r.name = KEMU_TRY(f.required(1, text));
-    r.category = KEMU_TRY(f.required(2, u8));
-    r.level = KEMU_TRY(f.required(3, u32));
-    r.vocations = KEMU_TRY(f.required(4, u32));
-    r.hands = KEMU_TRY(f.required(5, u8));
-    return r;
+    return row_of<ItemRow>(v,
+        required("id", &ItemRow::id, u16),
+        required("name", &ItemRow::name, text),
+        required("category", &ItemRow::category, u8),
+        required("level", &ItemRow::level, u32),
+        required("vocations", &ItemRow::vocations, u32),
+        required("hands", &ItemRow::hands, u8));
 }
 
 std::expected<SpellRow, json::Error> SpellRow::deserialize(const json::Value& v) {
-    const auto f = KEMU_TRY(row<10>(v));
-    SpellRow r;
-    r.id = KEMU_TRY(f.required(0, u16));
-    r.name = KEMU_TRY(f.required(1, text));
-    r.words = KEMU_TRY(f.required(2, text));
-    r.level = KEMU_TRY(f.required(3, u32));
-    r.magic_level = KEMU_TRY(f.required(4, u32));
-    r.mana = KEMU_TRY(f.required(5, u32));
-    r.premium = KEMU_TRY(f.required(6, flag));
-    r.group = KEMU_TRY(f.required(7, text));
-    r.vocations = KEMU_TRY(f.required(8, u8));
-    r.kind = KEMU_TRY(f.required(9, text));
-    return r;
+    return row_of<SpellRow>(v,
+        required("id", &SpellRow::id, u16),
+        required("name", &SpellRow::name, text),
+        required("words", &SpellRow::words, text),
+        required("level", &SpellRow::level, u32),
+        required("magic_level", &SpellRow::magic_level, u32),
+        required("mana", &SpellRow::mana, u32),
+        required("premium", &SpellRow::premium, flag),
+        required("group", &SpellRow::group, text),
+        required("vocations", &SpellRow::vocations, u8),
+        required("kind", &SpellRow::kind, text));
 }
 
 std::expected<BestiaryRow, json::Error> BestiaryRow::deserialize(const json::Value& v) {
-    const auto f = KEMU_TRY(row<7>(v));
-    BestiaryRow r;
-    r.id = KEMU_TRY(f.required(0, u16));
-    r.name = KEMU_TRY(f.required(1, text));
-    r.class_key = KEMU_TRY(f.required(2, text));
-    r.difficulty = KEMU_TRY(f.required(3, text));
-    r.occurrence = KEMU_TRY(f.required(4, text));
-    r.look_type = KEMU_TRY(f.required(5, u16));
-    r.colours = KEMU_TRY(f.required(6, colour_bytes));
-    return r;
+    return row_of<BestiaryRow>(v,
+        required("id", &BestiaryRow::id, u16),
+        required("name", &BestiaryRow::name, text),
+        required("class_key", &BestiaryRow::class_key, text),
+        required("difficulty", &BestiaryRow::difficulty, text),
+        required("occurrence", &BestiaryRow::occurrence, text),
+        required("look_type", &BestiaryRow::look_type, u16),
+        required("colours", &BestiaryRow::colours, colour_bytes));
 }
 
 std::optional<std::array<std::uint32_t, 4>> Thresholds::for_row(const BestiaryRow& row) const {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/support/app_fixture.hpp"
+#include "client/support/window_app_fixture.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
@@ -17,22 +17,17 @@ using Kind = ui_host::ShopMsg::Kind;
 using kemu::game::ShopItem;
 using windows::shop::ShopMode;
 
-class ShopApp : public testing::AppFixture {
+class ShopApp : public testing::WindowAppFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        link_system_fonts();
-        make_app();
-        app->on_entered_world(1, false, false);
-        app->frame_ui(clock.now());
-        (void)fake_net.commands();  // what entering the world sends
+        WindowAppFixture::SetUp();
         // Small stones stack; vials are fluids.
         auto types = std::make_shared<kemu::dat::Things>();
         auto& items = types->lists[static_cast<std::size_t>(kemu::dat::ThingCategory::Item)];
         items.resize(3000);
         items[2136].flags = std::uint64_t{1} << kemu::dat::flag::stackable;
         items[2874].flags = std::uint64_t{1} << kemu::dat::flag::fluid_container;
-        app->things = types;
+        enter_world_with(std::move(types));
     }
     // The shop with these rows and, when given, the goods and the free capacity in ounces; then one frame.
     void shop(std::vector<ShopItem> rows, std::optional<kemu::game::ShopGoods> goods = std::nullopt,
@@ -45,15 +40,11 @@ protected:
             state->stats.emplace();
             state->stats->capacity = *capacity;
         }
-        app->game = state;
-        app->scene.game = state;
-        app->frame_ui(clock.now());
+        show(std::move(state));
     }
     void msg(Kind kind, std::uint8_t arg = 0, std::uint64_t value = 0, float number = 0) {
-        app->apply_ui_message(ui_host::UiMsg{ui_host::WindowMsg{ui_host::ShopMsg{kind, arg, value, number}}});
-        app->frame_ui(clock.now());
+        send_window_msg(ui_host::WindowMsg{ui_host::ShopMsg{kind, arg, value, number}});
     }
-    kemu::ui::tree::Ui& tree() { return *app->ui.tree; }
     // The amounts of the sell commands sent since the last look.
     std::vector<int> sells() {
         std::vector<int> out;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/dock/dock.hpp"
-#include "client/support/app_fixture.hpp"
+#include "client/support/window_app_fixture.hpp"
 #include "client/windows/trade/trade_window.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
@@ -98,30 +98,21 @@ TEST(TradeWells, BuildOnlyTheSlotsInView) {
     EXPECT_EQ(built_slots(300, 10000).size(), 0u) << "nothing past the first 256 items";
 }
 
-class TradeApp : public testing::AppFixture {
+class TradeApp : public testing::WindowAppFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        link_system_fonts();
-        make_app();
-        app->on_entered_world(1, false, false);
-        app->frame_ui(clock.now());
-        (void)fake_net.commands();  // what entering the world sends
-        app->things = small_table();
+        WindowAppFixture::SetUp();
+        enter_world_with(small_table());
     }
     void sides(std::optional<kemu::game::TradeSide> own, std::optional<kemu::game::TradeSide> counter) {
         auto state = std::make_shared<kemu::game::GameState>();
         state->trade.edit().own_trade = std::move(own);
         state->trade.edit().counter_trade = std::move(counter);
-        app->game = state;
-        app->scene.game = state;
-        app->frame_ui(clock.now());
+        show(std::move(state));
     }
     void msg(Kind kind, std::uint8_t arg = 0, bool partner = false, float number = 0) {
-        app->apply_ui_message(ui_host::UiMsg{ui_host::WindowMsg{ui_host::TradeMsg{kind, arg, partner, number}}});
-        app->frame_ui(clock.now());
+        send_window_msg(ui_host::WindowMsg{ui_host::TradeMsg{kind, arg, partner, number}});
     }
-    kemu::ui::tree::Ui& tree() { return *app->ui.tree; }
     // The text a label of the window shows.
     std::string label(std::string_view part) {
         const auto id = tree().find("trade/" + std::string(part));

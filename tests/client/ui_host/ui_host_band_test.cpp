@@ -245,7 +245,13 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
         app->routing.last_move = std::pair{clock.now() - 1s, input::PointerPos{p.first, p.second}};
         app->build_frame(clock.now());
     };
-    const std::vector<std::pair<const char*, std::function<void(bool)>>> windows = {
+    // A window that names its root is also checked to stand over the point, so that nothing else hides the tooltip.
+    struct Window {
+        const char* name;
+        std::function<void(bool)> open;
+        const char* root = nullptr;
+    };
+    const std::vector<Window> windows = {
         {"options", [&](bool on) { app->options.open = on; }},
         {"assign", [&](bool on) { app->hotkey_windows.assign_open = on; }},
         {"cell key capture",
@@ -269,10 +275,15 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
              if (on) app->modal_dialog = app::dialogs::ModalDialogUi{};
              else app->modal_dialog.reset();
          }},
+        {"store", [&](bool on) { if (on != app->store_window.open) app->toggle_store(); }, "store"},
     };
-    for (const auto& [name, open] : windows) {
+    for (const auto& [name, open, root] : windows) {
         open(true);
         rest_on(at);
+        if (root) {
+            const auto rect = app->ui.tree->rect(root);
+            ASSERT_TRUE(rect && app::containers::contains(*rect, at.first, at.second)) << name << " stands over the apple";
+        }
         EXPECT_FALSE(tooltip()) << name;
         open(false);
         rest_on(at);
@@ -288,27 +299,6 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
     app->options.open = true;
     rest_on({w / 2, h / 2});
     EXPECT_FALSE(tooltip());
-}
-
-TEST_F(ModalBand, NoTooltipDescribesTheWorldUnderTheStoreWindow) {
-    enter_world();
-    testing::OverlayRecorder world;
-    app->world_target = &world;
-    const auto at = screen_point({101, 100, 7});
-    const auto rest_on = [&](std::pair<float, float> p) {
-        app->pointer = p;
-        app->routing.last_move = std::pair{clock.now() - 1s, input::PointerPos{p.first, p.second}};
-        app->build_frame(clock.now());
-    };
-    app->toggle_store();
-    rest_on(at);
-    const auto store = app->ui.tree->rect("store");
-    ASSERT_TRUE(store && app::containers::contains(*store, at.first, at.second)) << "the window stands over the apple";
-    EXPECT_FALSE(tooltip());
-    // Once it is closed, the world is described again.
-    app->toggle_store();
-    rest_on(at);
-    EXPECT_EQ(tooltip(), "apple (3)\nID 101");
 }
 
 TEST_F(ModalBand, TheStoreSessionAnswerIsTakenOnceWhileTheStoreIsOpen) {

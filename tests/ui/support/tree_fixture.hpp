@@ -81,6 +81,16 @@ std::vector<std::string> strings_of(const std::vector<Msg>& msgs);
 
 inline Instant at_ms(int ms) { return Instant{} + std::chrono::milliseconds(ms); }
 
+// A layout of w x h logical px pinned at (x, y) of its parent.
+inline layout::Layout fixed_at(float x, float y, float w, float h) {
+    layout::Layout l;
+    l.left = layout::Anchor{std::nullopt, x, layout::Edge::Left};
+    l.top = layout::Anchor{std::nullopt, y, layout::Edge::Top};
+    l.width = layout::Size::fixed(w);
+    l.height = layout::Size::fixed(h);
+    return l;
+}
+
 inline RootSpec root_spec(Element e, std::string_view static_name, RootKind kind) {
     RootSpec spec{std::move(e).named(static_name), {}, std::move(kind), {}, {}, {}, {}};
     return spec;

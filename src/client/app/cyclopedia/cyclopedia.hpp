@@ -103,6 +103,9 @@ struct CyclopediaUi {
     bool can_go_back() const;
     // Every page's search field gives up the keyboard.
     void drop_search_focus();
+    // Selects a row of the items or spells list (`tab` says which): the selection it replaces goes to the Back
+    // history. True when the row's detail is not held yet.
+    bool select(CyclopediaTab list, std::uint16_t id);
 };
 
 struct Cyclopedia {

@@ -1,11 +1,15 @@
 // The cyclopedia window's own messages (close, select a tab, back, retry) and the routing's left-press rule.
-// The pages' messages come with their pages; until then they change nothing. UI thread.
+// The pages' own messages go to their controllers; those that reach beyond the window are carried out here. UI
+// thread.
 
 #include "client/app/client_app.hpp"
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/cyclopedia/bestiary/controller.hpp"
 #include "client/app/cyclopedia/houses/messages.hpp"
+#include "client/app/cyclopedia/items/items.hpp"
+#include "client/app/cyclopedia/spells/archive.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel {
@@ -18,7 +22,21 @@ constexpr std::string_view filter_menu = "cyc_filter_menu", vocation_menu = "cyc
 
 void ClientApp::apply_cyclopedia_msg(const ui_host::CyclopediaMsg& msg) {
     using Tag = ui_host::CyclopediaMsg::Tag;
-    if (msg.tag >= Tag::OpenClass && msg.tag <= Tag::BestiaryLocationsScrollTo) return apply_bestiary_msg(msg);
+    const auto* number = std::get_if<std::uint64_t>(&msg.payload);
+    if (msg.tag >= Tag::OpenClass && msg.tag <= Tag::BestiaryLocationsScrollTo) {
+        // The bestiary's messages that reach beyond its tab: the creature page's request, the charm press and
+        // the tracker panel; the others are the tab's own.
+        switch (msg.tag) {
+            case Tag::OpenCreature:
+                if (number && *number <= 0xFFFF) open_bestiary_creature(static_cast<std::uint16_t>(*number));
+                return;
+            case Tag::ToggleBestiaryTracker: return toggle_bestiary_tracker();
+            case Tag::BestiaryCharm:
+                if (number && *number <= 1) bestiary_charm(static_cast<std::uint8_t>(*number));
+                return;
+            default: app::cyclopedia::bestiary::apply_bestiary_msg(cyclopedia.ui.bestiary, page_env(clock.now()), msg); return;
+        }
+    }
     if (app::cyclopedia::houses::apply_house_message(*this, msg)) return;
     switch (msg.tag) {
         case Tag::CloseWindow: cyclopedia.ui.open = false; return;
@@ -31,9 +49,22 @@ void ClientApp::apply_cyclopedia_msg(const ui_host::CyclopediaMsg& msg) {
         }
         case Tag::Back: cyclopedia.ui.back(); return;
         case Tag::Retry: retry_cyclopedia(); return;
+        // The pages' messages that reach beyond the window: a setting, the loot panel and the action bars.
+        case Tag::SetLootSourceMarket: {
+            const auto* market = std::get_if<bool>(&msg.payload);
+            if (market && *market != settings.cyclopedia_loot_source_market) {
+                settings.cyclopedia_loot_source_market = *market;
+                save_settings();
+            }
+            return;
+        }
+        case Tag::ManageContainers: cyclopedia_manage_containers(); return;
+        case Tag::AssignSpell: assign_cyclopedia_spell(); return;
         default:
-            if (apply_cyclopedia_items_msg(msg)) return;
-            if (apply_cyclopedia_archive_msg(msg)) return;
+            if (const auto env = page_env(clock.now());
+                app::cyclopedia::apply_items_msg(cyclopedia.ui, env, msg) || app::cyclopedia::apply_archive_msg(cyclopedia.ui, env, msg)) {
+                return;
+            }
             if (app::cyclopedia::charms::is_charm_msg(msg)) {
                 auto env = charm_env(clock.now());
                 return app::cyclopedia::charms::apply_charm_msg(cyclopedia.ui.charms, env, msg);

@@ -7,6 +7,13 @@
 
 namespace vandel::app::cyclopedia {
 
+bool CyclopediaUi::select(CyclopediaTab list, std::uint16_t id) {
+    const bool items_list = list == CyclopediaTab::Items;
+    const auto previous = std::exchange(items_list ? items.selected : archive.selected, id);
+    if (previous && *previous != id) history.emplace_back(list, *previous);
+    return items_list ? !item_details.contains(id) : !spell_details.contains(id);
+}
+
 void CyclopediaUi::back() {
     if (tab == CyclopediaTab::Bestiary) {
         bestiary.back_step();

@@ -11,7 +11,9 @@
 #include "client/app/cyclopedia/charms/page.hpp"
 #include "client/app/cyclopedia/confirm_window.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
+#include "client/app/cyclopedia/items/items.hpp"
 #include "client/app/cyclopedia/pages.hpp"
+#include "client/app/cyclopedia/spells/archive.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "ui/tree.hpp"
@@ -162,8 +164,10 @@ void ClientApp::sync_cyclopedia_root(bool inert) {
     auto& state = cyclopedia.ui;
     // 1. The key; none while the window is closed or the client is not in the game world. (The items and
     //    archive pages recompute their shown rows here, with their list rules.)
-    if (state.open && state.tab == CyclopediaTab::Items) refresh_cyclopedia_items();
-    if (state.open && state.tab == CyclopediaTab::Archive) refresh_cyclopedia_spells();
+    if (state.open && state.tab == CyclopediaTab::Items) {
+        app::cyclopedia::refresh_items(state, cyclopedia.cache, in_world && game && game->stats ? game->stats->level : 0);
+    }
+    if (state.open && state.tab == CyclopediaTab::Archive) app::cyclopedia::refresh_spells(state.archive, cyclopedia.cache);
     const auto key = cyclopedia_key();
     // 2. Another window of the client stands over the cyclopedia.
     constexpr std::uint8_t cyclopedia_toggle = 15;

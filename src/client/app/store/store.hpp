@@ -16,6 +16,13 @@
 #include "client/net/channel.hpp"
 #include "graphics/color.hpp"
 
+namespace vandel::app {
+struct Services;
+}
+namespace vandel::ui_host {
+struct StoreMsg;
+}
+
 namespace vandel::app::store {
 
 // StoreOffers: the site's offer list, never asked (Idle), on its way, held or failed.
@@ -141,6 +148,24 @@ struct StoreWindow {
     }
     // At logout: the account's credentials and what the site told of it go with the account.
     void forget_account();
+
+    // ---- The controller (controller.cpp): what the application asks of the store. `services` start the
+    //      workers and give the HTTP requests and the device id.
+    // The identifying part of a store form; none when the client knows nothing beyond the device.
+    std::optional<Form> auth(const Services& services) const;
+    // Opens the window, asking the site for its offers and the balance, or closes it.
+    void toggle(const Services& services);
+    void ask_balance(const Services& services, const std::string& site);
+    // Starts the purchase of an entry once its checks pass; a refusal becomes the status text.
+    void buy(const Services& services, const StoreOffer& offer);
+    // The session a login opens; an older session's answer is never looked at.
+    void open_session(const Services& services, const std::string& site, const std::string& account,
+                      const kemu::base::Secret& password, const kemu::base::Secret& code);
+    // Applies what the workers answered; never waits.
+    void poll();
+    // One message of the store window or its confirmation dialog.
+    void apply(const Services& services, const ui_host::StoreMsg& msg);
+    void show_inbox();
 };
 
 // The 63 built-in entries, in order; none of them is on sale.

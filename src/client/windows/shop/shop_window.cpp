@@ -301,14 +301,8 @@ ku::tree::RootSpec shop_root(const ShopKey& key, FaceFn face) {
 
     auto look = kw::button::Button::label(Text(ku::strings::Str{57}), shop_msg(Kind::LookAtShopItem)).button_height(20).named("look");
     look.widget.disabled = from_face<bool>(face, [](const ShopFace& f) { return !f.listed; });
-    auto window = kw::window::Window::make(root_name)
-                      .titled(Text(ku::strings::Str{88}))
-                      .with_close()
-                      .on_close(shop_msg(Kind::CloseShop))
-                      .width(Size::fixed(window_width))
-                      .height(Size::fixed(window_height))
-                      .child(title_strip(20))
-                      .with_body(Element(std::move(body)))
+    auto window = server_window(root_name, Text(ku::strings::Str{88}), shop_msg(Kind::CloseShop), window_width, window_height,
+                                Element(std::move(body)))
                       .button(std::move(look))
                       .button(kw::flex::Row{}.width(Size::fill(1)))
                       .button(action(key));

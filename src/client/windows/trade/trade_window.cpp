@@ -148,14 +148,8 @@ ku::tree::RootSpec trade_root(const TradeKey& key, ScrollFn scroll) {
                       .style(kw::button::ButtonStyle::Primary)
                       .named("accept");
     accept.widget.disabled = ku::bind::Prop<bool>(!key.counter.has_value());
-    auto window = kw::window::Window::make(root_name)
-                      .titled(Text(ku::strings::Str{89}))
-                      .with_close()
-                      .on_close(trade_msg(Kind::RejectTrade))
-                      .width(Size::fixed(window_width))
-                      .height(Size::fixed(window_height))
-                      .child(title_strip(20))
-                      .with_body(std::move(body))
+    auto window = server_window(root_name, Text(ku::strings::Str{89}), trade_msg(Kind::RejectTrade), window_width,
+                                window_height, std::move(body))
                       .button(kw::button::Button::label(Text(ku::strings::Str{62}), trade_msg(Kind::RejectTrade)).named("reject"))
                       .button(std::move(accept));
     return kw::window::Window::root(std::move(window));

@@ -7,8 +7,10 @@
 #include <fmt/format.h>
 
 #include "client/app/cyclopedia/bestiary/pages.hpp"
+#include "client/app/cyclopedia/bestiary/rules.hpp"
 #include "client/windows/cyclopedia/bestiary/bestiary.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
+#include "client/windows/cyclopedia/page_parts.hpp"
 #include "client/windows/cyclopedia/well.hpp"
 #include "client/windows/cyclopedia_art.hpp"
 #include "ui/case_mapping.hpp"
@@ -53,7 +55,7 @@ std::shared_ptr<const ku::art::PixelArt> shared(const windows::cyclopedia_art::A
 
 Element label(Text text, Tone tone, std::int8_t size = 10) { return Label::of(std::move(text)).tone(tone).text_size(size); }
 
-Element at(Element e, float x, float y) { return kw::pinned(std::move(e), x, y); }
+using wc::at;
 
 // "Loading…" without a detail, else "Stage {stage} required".
 Text locked_text(bool has_detail, int stage) {

@@ -1,15 +1,15 @@
 // The items page's messages and the operations behind them: filters and scrolling, selecting an item (with its
 // detail request), the quick-loot skip flag, the loot value source, Manage Containers, and the shown list
-// refreshed from the cache at every synchronisation of the window. UI thread.
-
-#include "client/app/client_app.hpp"
+// refreshed from the cache at every synchronisation of the window. The loot value source and Manage Containers
+// reach beyond the page: the application keeps them (app/cyclopedia/items/items_app.cpp). UI thread.
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/cyclopedia/items/items.hpp"
 #include "client/app/cyclopedia/items/rules.hpp"
-#include "client/windows/cyclopedia/well.hpp"
+#include "client/ui_host/msg.hpp"
 
-namespace vandel {
+namespace vandel::app::cyclopedia {
 
 namespace {
 
@@ -19,10 +19,8 @@ namespace ac = app::cyclopedia;
 
 }  // namespace
 
-void ClientApp::refresh_cyclopedia_items() {
-    auto& ui = cyclopedia.ui;
-    const auto& list = cyclopedia.cache.items_list;
-    const std::uint32_t level = in_world && game && game->stats ? game->stats->level : 0;
+void refresh_items(CyclopediaUi& ui, const kemu::game::cyclopedia::CyclopediaCache& cache, std::uint32_t level) {
+    const auto& list = cache.items_list;
     const auto filter = ac::ItemFilter::of(ui.items, level, ui.list_vocation);
     if (!list) {
         ui.items.shown.clear();
@@ -31,41 +29,27 @@ void ClientApp::refresh_cyclopedia_items() {
     ui.items.shown = ac::shown_items(list->rows, filter);
 }
 
-void ClientApp::select_cyclopedia_item(std::uint16_t id) {
-    auto& ui = cyclopedia.ui;
-    const auto previous = std::exchange(ui.items.selected, id);
-    if (previous && *previous != id) ui.history.emplace_back(windows::cyclopedia::CyclopediaTab::Items, *previous);
-    if (ui.item_details.contains(id) || !net) return;
-    send_game_command(net::cmd::Cyclopedia{Request{Request::Item{id}}});
+void select_item(CyclopediaUi& ui, const PageEnv& env, std::uint16_t id) {
+    if (!ui.select(windows::cyclopedia::CyclopediaTab::Items, id) || !env.send) return;
+    env.send(Request{Request::Item{id}});
 }
 
-void ClientApp::toggle_cyclopedia_skip() {
-    const auto& ui = cyclopedia.ui;
-    if (!ui.items.selected || !net) return;
+void toggle_item_skip(const CyclopediaUi& ui, const PageEnv& env) {
+    if (!ui.items.selected || !env.send) return;
     const auto it = ui.item_details.find(*ui.items.selected);
     if (it == ui.item_details.end()) return;
-    send_game_command(net::cmd::Cyclopedia{Request{Request::Skip{*ui.items.selected, !it->second.skip}}});
+    env.send(Request{Request::Skip{*ui.items.selected, !it->second.skip}});
 }
 
-void ClientApp::cyclopedia_manage_containers() {
-    if (!live_panels.loot) {
-        live_panels.loot = true;
-        save_settings();
-        if (dock_kind_visible(dock::DockKind::panel(dock::loot_panel))) fit_docked_in(dock::DockKind::panel(dock::loot_panel));
-    }
-    cyclopedia.ui.open = false;
-}
-
-std::optional<std::uint64_t> ClientApp::cyclopedia_resulting() const {
-    const auto& ui = cyclopedia.ui;
+std::optional<std::uint64_t> selected_resulting(const CyclopediaUi& ui, bool source_market) {
     if (!ui.items.selected) return std::nullopt;
     const auto it = ui.item_details.find(*ui.items.selected);
     return ac::resulting_value(ui.items.own_value(*ui.items.selected), it == ui.item_details.end() ? nullptr : &it->second,
-                               settings.cyclopedia_loot_source_market);
+                               source_market);
 }
 
-bool ClientApp::apply_cyclopedia_items_msg(const ui_host::CyclopediaMsg& msg) {
-    auto& items = cyclopedia.ui.items;
+bool apply_items_msg(CyclopediaUi& ui, const PageEnv& env, const ui_host::CyclopediaMsg& msg) {
+    auto& items = ui.items;
     const auto* number = std::get_if<std::uint64_t>(&msg.payload);
     const auto* amount = std::get_if<float>(&msg.payload);
     switch (msg.tag) {
@@ -94,15 +78,15 @@ bool ClientApp::apply_cyclopedia_items_msg(const ui_host::CyclopediaMsg& msg) {
             break;
         case Tag::ItemsScroll:
             if (amount) {
-                const float max = windows::cyclopedia::max_offset(items.shown.size(), ac::item_row_height, ac::item_view_height);
-                items.list_scroll = ac::wheel_scroll(items.list_scroll, max, *amount);
+                items.list_scroll = ac::list_wheel_scroll(items.list_scroll, items.shown.size(), ac::item_row_height,
+                                                          ac::item_view_height, *amount);
             }
             return true;
         case Tag::ItemsScrollTo:
             if (amount) items.list_scroll = *amount;
             return true;
         case Tag::SelectItem:
-            if (number && *number <= 0xFFFF) select_cyclopedia_item(static_cast<std::uint16_t>(*number));
+            if (number && *number <= 0xFFFF) select_item(ui, env, static_cast<std::uint16_t>(*number));
             return true;
         case Tag::FocusItemSearch: items.text_focus = ac::ItemTextFocus::Search; return true;
         case Tag::ClearItemSearch:
@@ -111,21 +95,12 @@ bool ClientApp::apply_cyclopedia_items_msg(const ui_host::CyclopediaMsg& msg) {
         case Tag::FocusOwnValue:
             if (items.selected) items.text_focus = ac::ItemTextFocus::OwnValue;
             return true;
-        case Tag::SetLootSourceMarket: {
-            const auto* market = std::get_if<bool>(&msg.payload);
-            if (market && *market != settings.cyclopedia_loot_source_market) {
-                settings.cyclopedia_loot_source_market = *market;
-                save_settings();
-            }
-            return true;
-        }
-        case Tag::ToggleTracked: toggle_cyclopedia_tracked(); return true;
-        case Tag::ToggleSkip: toggle_cyclopedia_skip(); return true;
-        case Tag::ManageContainers: cyclopedia_manage_containers(); return true;
+        case Tag::ToggleTracked: toggle_item_tracked(items, env); return true;
+        case Tag::ToggleSkip: toggle_item_skip(ui, env); return true;
         default: return false;
     }
     items.list_scroll = 0;
     return true;
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::cyclopedia

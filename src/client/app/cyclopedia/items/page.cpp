@@ -45,13 +45,12 @@ using Element = ku::tree::Element;
 using kemu::game::cyclopedia::ItemDetail;
 using kemu::game::cyclopedia::Offer;
 
-constexpr float left_width = 200, row_width = 191, right_x = 208, right_width = 480;
+using namespace wc::list_detail;
 constexpr float table_width = 237, sell_x = 208, buy_x = 451, value_x = 568;
 
 using wc::page_label;
+using wc::at;
 using wc::one_item;
-
-Element at(Element e, float x, float y) { return kw::pinned(std::move(e), x, y); }
 
 Text gold(std::uint64_t n) { return Text::fmt(Str{359}, {{"n", ku::format::amount(n)}}); }
 

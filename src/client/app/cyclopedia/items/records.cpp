@@ -2,17 +2,16 @@
 // read at their first need, written whole after every change, and the tracked items' names handed to the
 // console for its loot lines. UI thread.
 
-#include "client/app/client_app.hpp"
-
 #include <charconv>
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/cyclopedia/items/items.hpp"
 #include "client/app/cyclopedia/items/rules.hpp"
 #include "client/persist/records.hpp"
 #include "client/settings/cyclopedia_records.hpp"
 
-namespace vandel {
+namespace vandel::app::cyclopedia {
 
 namespace {
 
@@ -21,44 +20,40 @@ constexpr std::uint8_t items_list = 0;
 
 }  // namespace
 
-void ClientApp::ensure_cyclopedia_values() {
-    auto& items = cyclopedia.ui.items;
+void ensure_item_values(ItemsUi& items) {
     if (items.own_values) return;
     const auto text = persist::load_client_blob(values_record);
     items.own_values = text ? settings::decode_cyclopedia_values(*text) : std::map<std::uint16_t, std::uint64_t>{};
     spdlog::info("cyclopedia: own loot values read count={}", items.own_values->size());
 }
 
-void ClientApp::ensure_cyclopedia_tracked() {
-    if (!character) return;
-    auto& items = cyclopedia.ui.items;
-    std::pair<std::string, std::string> identity{character->world, character->character};
+void ensure_item_tracked(ItemsUi& items, const PageEnv& env) {
+    if (!env.identity) return;
+    std::pair<std::string, std::string> identity{env.identity->world, env.identity->character};
     if (items.tracked_owner == identity) return;
-    const auto text = char_blob_load(tracked_record);
+    const auto text = env.records.load(env.identity, tracked_record);
     items.tracked = text ? settings::decode_cyclopedia_tracked(*text) : std::set<std::uint16_t>{};
     items.tracked_owner = std::move(identity);
     // The names of the tracked items come with the items list.
-    const auto& cache = cyclopedia.cache;
-    if (!items.tracked.empty() && !cache.items_list && !cache.items_pending) {
-        request_cyclopedia_list(items_list);
-    }
+    const auto& cache = env.cache;
+    if (!items.tracked.empty() && !cache.items_list && !cache.items_pending) env.ask_list(items_list);
 }
 
-void ClientApp::toggle_cyclopedia_tracked() {
-    auto& items = cyclopedia.ui.items;
+void toggle_item_tracked(ItemsUi& items, const PageEnv& env) {
     if (!items.selected) return;
-    ensure_cyclopedia_tracked();
+    ensure_item_tracked(items, env);
     if (!items.tracked.erase(*items.selected)) items.tracked.insert(*items.selected);
-    if (const auto saved = char_blob_save(tracked_record, settings::encode_cyclopedia_tracked(items.tracked)); !saved) {
+    const auto text = settings::encode_cyclopedia_tracked(items.tracked);
+    if (const auto saved = env.records.save(env.identity, tracked_record, text); !saved) {
         spdlog::error("cyclopedia: saving the tracked drops failed e={}", saved.error().message());
-        status_message("Your tracked drops could not be saved.", chat::StatusTone::Refusal);
+        env.status("Your tracked drops could not be saved.", vandel::chat::StatusTone::Refusal);
     }
 }
 
-std::vector<std::string> ClientApp::cyclopedia_tracked_names() const {
+std::vector<std::string> tracked_item_names(const ItemsUi& items, const kemu::game::cyclopedia::CyclopediaCache& cache) {
     std::vector<std::string> names;
-    const auto& tracked = cyclopedia.ui.items.tracked;
-    const auto& list = cyclopedia.cache.items_list;
+    const auto& tracked = items.tracked;
+    const auto& list = cache.items_list;
     if (tracked.empty() || !list) return names;
     for (const auto& row : list->rows) {
         if (tracked.contains(row.id)) names.push_back(row.name);
@@ -66,12 +61,11 @@ std::vector<std::string> ClientApp::cyclopedia_tracked_names() const {
     return names;
 }
 
-bool ClientApp::set_cyclopedia_own_value(std::optional<char32_t> typed, bool backspace) {
-    auto& items = cyclopedia.ui.items;
+bool set_own_item_value(ItemsUi& items, const PageEnv& env, std::optional<char32_t> typed, bool backspace) {
     if (!items.selected) return false;
-    ensure_cyclopedia_values();
+    ensure_item_values(items);
     const auto own = items.own_value(*items.selected);
-    const auto text = app::cyclopedia::edit_own_value(own ? std::to_string(*own) : std::string(), typed, backspace);
+    const auto text = edit_own_value(own ? std::to_string(*own) : std::string(), typed, backspace);
     if (!text) return false;
     // 1. The field's text as a number; an empty field removes the item's value.
     auto& values = *items.own_values;
@@ -85,9 +79,9 @@ bool ClientApp::set_cyclopedia_own_value(std::optional<char32_t> typed, bool bac
     // 2. The whole record, at once.
     if (const auto saved = persist::save_client_blob(values_record, settings::encode_cyclopedia_values(values)); !saved) {
         spdlog::error("cyclopedia: saving the own loot values failed e={}", saved.error().message());
-        status_message("Your own loot values could not be saved.", chat::StatusTone::Refusal);
+        env.status("Your own loot values could not be saved.", vandel::chat::StatusTone::Refusal);
     }
     return true;
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::cyclopedia

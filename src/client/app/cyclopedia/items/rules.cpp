@@ -5,6 +5,7 @@
 #include <numeric>
 #include <tuple>
 
+#include "client/windows/cyclopedia/well.hpp"
 #include "ui/case_mapping.hpp"
 
 namespace vandel::app::cyclopedia {
@@ -100,6 +101,10 @@ std::vector<std::pair<std::uint16_t, std::string>> shown_items(std::span<const I
 float wheel_scroll(float offset, float max, float notches) {
     const float current = std::isnan(offset) ? 0.0f : std::min(offset, max);
     return std::max(0.0f, std::min(current - wheel_step * notches, max));
+}
+
+float list_wheel_scroll(float offset, std::size_t rows, float row_height, float view_height, float notches) {
+    return wheel_scroll(offset, windows::cyclopedia::max_offset(rows, row_height, view_height), notches);
 }
 
 std::optional<std::uint64_t> resulting_value(std::optional<std::uint64_t> own,

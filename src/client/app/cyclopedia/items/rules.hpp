@@ -50,6 +50,8 @@ std::vector<std::pair<std::uint16_t, std::string>> shown_items(std::span<const k
 
 // A wheel turn of `notches` over a list with greatest offset `max` (the offset first cut back into range).
 float wheel_scroll(float offset, float max, float notches);
+// The same over a list of `rows` rows of `row_height` shown in `view_height`.
+float list_wheel_scroll(float offset, std::size_t rows, float row_height, float view_height, float notches);
 
 // The resulting loot value: the own value; else, with the detail, the market sell average when the market is the
 // source, else the best price an NPC pays (the market sell average when no NPC buys it).

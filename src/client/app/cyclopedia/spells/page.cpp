@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "client/app/cyclopedia/pages.hpp"
+#include "client/app/cyclopedia/spells/archive.hpp"
 #include "client/app/cyclopedia/spells/page.hpp"
 #include "client/app/cyclopedia/spells/rules.hpp"
 #include "client/windows/cyclopedia/archive/archive.hpp"
@@ -43,12 +44,11 @@ using Tag = ui_host::CyclopediaMsg::Tag;
 using Element = ku::tree::Element;
 using App = const ClientApp&;
 
-constexpr float left_width = 200, row_width = 191, right_x = 208, right_width = 480;
+using namespace wc::list_detail;
 
 using wc::page_label;
+using wc::at;
 using wc::one_item;
-
-Element at(Element e, float x, float y) { return kw::pinned(std::move(e), x, y); }
 
 Element glyph(std::optional<std::size_t> index, std::uint8_t group, ku::bind::Prop<bool> selected) {
     wa::GroupGlyph g;
@@ -132,13 +132,13 @@ Element spell_rows(const ClientApp& app) {
                           .on_click(wc::cyc_msg(Tag::ClickSpellRow, std::uint64_t{spell}))
                           .selected(is_selected)
                           .drag([spell](App a) -> std::optional<ku::dnd::Payload> {
-                              const auto index = a.cyclopedia_spell_index(spell);
+                              const auto index = spell_index(a.cyclopedia.cache, spell);
                               if (!index) return std::nullopt;
                               return ku::dnd::Payload{ku::dnd::Payload::Spell{static_cast<std::uint16_t>(*index)}};
                           })
                           .keyed(std::uint64_t{spell});
         row.common.children.push_back(
-            kw::placed(glyph(app.cyclopedia_spell_index(spell), group, kw::bound<bool>(is_selected)), 2, 2, 12, 12));
+            kw::placed(glyph(spell_index(app.cyclopedia.cache, spell), group, kw::bound<bool>(is_selected)), 2, 2, 12, 12));
         row.common.children.push_back(kw::placed(page_label(Text::literal(name)), 18, 2, row_width - 20, 12));
         const float y = spell_row_height * static_cast<float>(i) - shown.offset;
         column = std::move(column).child(kw::placed(std::move(row), 0, y, row_width, spell_row_height));
@@ -198,7 +198,7 @@ std::vector<Element> archive_footer() {
                       .named("assign")
                       .disabled([](App a) {
                           const auto selected = a.cyclopedia.ui.archive.selected;
-                          return !selected || !a.cyclopedia_spell_index(*selected);
+                          return !selected || !spell_index(a.cyclopedia.cache, *selected);
                       }));
     return out;
 }

@@ -1,0 +1,34 @@
+#pragma once
+// What the cyclopedia's items, spells and bestiary pages work with beyond their own state: the time, the list
+// cache, the character in play with the record store, the network thread and the status line. The application
+// builds one per step (`ClientApp::page_env`), so the pages' controllers run without an application. UI thread.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/clock.hpp"
+#include "client/chat/screen_messages.hpp"
+#include "client/net/cyclopedia_request.hpp"
+#include "client/persist/records.hpp"
+#include "game/cyclopedia/cache.hpp"
+
+namespace vandel::app::cyclopedia {
+
+struct PageEnv {
+    kemu::base::SteadyTime now{};
+    const kemu::game::cyclopedia::CyclopediaCache& cache;
+    const std::optional<persist::CharacterKey>& identity;
+    persist::UnreadableRecords& records;
+    // Hand a request, or words to say, to the network thread: empty while offline.
+    std::function<bool(net::CyclopediaRequest)> send;
+    std::function<bool(std::string)> say;
+    // Asks for a list (0 items, 1 spells, 2 bestiary) with its deadline armed; offline it marks it unavailable.
+    std::function<void(std::uint8_t)> ask_list;
+    // Replaces the status line.
+    std::function<void(std::string_view, vandel::chat::StatusTone)> status;
+};
+
+}  // namespace vandel::app::cyclopedia

@@ -1,0 +1,41 @@
+// The spells archive's ClientApp entries: each hands the controller (archive.hpp) what it needs in a line;
+// assigning a spell to Action Bar 1 is the application's own. UI thread.
+
+#include "client/app/client_app.hpp"
+
+#include "client/app/cyclopedia/spells/archive.hpp"
+#include "client/spells/table.hpp"
+
+namespace vandel {
+
+namespace {
+
+namespace ac = app::cyclopedia;
+
+}  // namespace
+
+void ClientApp::click_cyclopedia_spell_row(std::uint16_t id) { ac::click_spell_row(cyclopedia.ui, page_env(clock.now()), id); }
+
+void ClientApp::assign_cyclopedia_spell() {
+    const auto& archive = cyclopedia.ui.archive;
+    if (!archive.selected) return;
+    const auto index = ac::spell_index(cyclopedia.cache, *archive.selected);
+    if (!index) return;
+    if (bars_locked_notice()) return;
+    ensure_action_bars();
+    const auto& cells = hotkey_state.bar(0).cells;
+    const auto free = std::ranges::find_if(cells, [](const auto& cell) { return !cell.has_value(); });
+    if (free == cells.end()) {
+        status_message("Action Bar 1 is full. Clear a slot first.");
+        return;
+    }
+    open_action_text_assign_on(0, static_cast<std::size_t>(free - cells.begin()));
+    auto& w = hotkey_windows;
+    w.assign_text = std::string(spells::table()[*index].words);
+    w.assign_editor = {};
+    w.assign_editor.caret = w.assign_text.size();
+    w.assign_send = true;
+    w.assign_item_text.clear();
+}
+
+}  // namespace vandel

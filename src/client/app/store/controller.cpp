@@ -1,0 +1,260 @@
+// The store's controller: opening and closing its window (which asks the site for the offer list and the
+// balance), the purchase with its checks, the session opened after a login, what each worker answered, and the
+// window's messages. The requests run on workers of their own; the UI thread only ever looks at their channels
+// without waiting. UI thread only.
+
+#include <algorithm>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "base/assets_dir.hpp"
+#include "client/app/services.hpp"
+#include "client/app/store/site.hpp"
+#include "client/app/store/store.hpp"
+#include "client/persist/credentials.hpp"
+#include "client/ui_host/msg.hpp"
+
+namespace vandel::app::store {
+
+namespace st = app::store;
+using kemu::base::Secret;
+
+namespace {
+
+// The site's address as update.cfg gives it now; none when the client has no usable address.
+std::optional<std::string> store_site() { return app::login::browser_site_url_in(kemu::base::assets_dir()); }
+
+// Runs `work` on a worker that sends its one result; when no worker can start, the channel carries
+// `failed(why)` instead, as a request that could not reach the site would.
+template <class T, class Work, class Failed>
+net::Receiver<T> start_worker(const app::Services& services, Work work, Failed failed) {
+    auto [tx, rx] = net::make_channel<T>();
+    const net::Sender<T> fallback = tx;
+    auto job = [work = std::move(work), tx = std::move(tx)] { tx.send(work()); };
+    const auto started = services.start_thread ? services.start_thread(std::move(job))
+                                               : std::expected<void, std::string>(std::unexpect, "no threads");
+    if (!started) {
+        spdlog::warn("store: the worker thread did not start e={}", started.error());
+        fallback.send(failed(started.error()));
+    }
+    return std::move(rx);
+}
+
+net::Receiver<st::StoreAnswer> start_post(const app::Services& services, std::string url, st::Form form) {
+    const auto failed = [](const std::string& why) {
+        st::StoreAnswer answer;
+        answer.text = fmt::format("The Store could not be reached ({}).", why);
+        return answer;
+    };
+    auto work = [post = services.post_store, url = std::move(url), form = std::move(form), failed] {
+        return post ? post(url, form) : failed("no HTTP client");
+    };
+    return start_worker<st::StoreAnswer>(services, std::move(work), failed);
+}
+
+// The answer waiting in a slot, taken at most once; a worker gone without answering empties the slot.
+template <class T>
+std::optional<T> take(std::optional<net::Receiver<T>>& slot) {
+    if (!slot) return std::nullopt;
+    auto item = slot->try_recv();
+    if (item || slot->closed()) slot.reset();
+    return item;
+}
+
+}  // namespace
+
+std::optional<Form> StoreWindow::auth(const Services& services) const {
+    const auto& s = *this;
+    st::Form form{{"device", Secret(services.device_id ? services.device_id() : std::string())}};
+    if (s.token) form.push_back({"token", *s.token});
+    if (s.credentials) {
+        form.push_back({"account_number", Secret(s.credentials->first)});
+        // The password goes only while no session token stands in for it.
+        if (!s.token) form.push_back({"password", s.credentials->second});
+    }
+    if (form.size() == 1) return std::nullopt;
+    return form;
+}
+
+void StoreWindow::toggle(const Services& services) {
+    auto& s = *this;
+    if (s.open) {
+        // The workers in flight go on; their answers wait until the window opens again.
+        s.close();
+        return;
+    }
+    s.open = true;
+    const auto site = store_site();
+    if (!site) {
+        s.offers = st::OffersFailed{st::no_site_text};
+        return;
+    }
+    // The list is asked for again at every opening; an earlier list worker's answer is never looked at.
+    const auto failed = [](const std::string& why) {
+        return st::OffersResult(std::unexpect, fmt::format("the Store could not be reached ({})", why));
+    };
+    auto work = [fetch = services.fetch_offers, site = *site, failed] { return fetch ? fetch(site) : failed("no HTTP client"); };
+    s.offers = st::OffersLoading{};
+    s.offers_rx = start_worker<st::OffersResult>(services, std::move(work), failed);
+    s.status.reset();
+    s.confirm.reset();
+    ask_balance(services, *site);
+}
+
+void StoreWindow::ask_balance(const Services& services, const std::string& site) {
+    // The balance has a slot of its own: a purchase under way keeps its answer.
+    if (auto form = auth(services)) {
+        balance_rx = start_post(services, app::login::site_page(site, "/api/store/balance"), std::move(*form));
+    }
+}
+
+void StoreWindow::buy(const Services& services, const StoreOffer& offer) {
+    auto& s = *this;
+    if (!offer.id) {
+        s.status = st::not_on_sale_text;
+        return;
+    }
+    // One purchase at a time: a second could be charged before the first one's answer is seen.
+    if (s.purchase_running()) {
+        s.status = st::wait_purchase_text;
+        return;
+    }
+    auto form = auth(services);
+    if (!form) {
+        s.status = st::log_in_again_text;
+        return;
+    }
+    if (s.coins && *s.coins < offer.points) {
+        s.status = fmt::format("Not enough coins: {} costs {}, you have {}.", offer.description, offer.points, *s.coins);
+        return;
+    }
+    const auto site = store_site();
+    if (!site) {
+        s.status = st::no_site_text;
+        return;
+    }
+    form->push_back({"offer_id", Secret(std::to_string(*offer.id))});
+    s.status = fmt::format("Buying {}\u2026", offer.description);
+    s.purchase_rx = start_post(services, app::login::site_page(*site, "/api/store/buy"), std::move(*form));
+}
+
+void StoreWindow::open_session(const Services& services, const std::string& site, const std::string& account,
+                               const Secret& password, const Secret& code) {
+    token.reset();
+    st::Form form{{"account_number", Secret(account)},
+                  {"password", password},
+                  {"code", code},
+                  {"device", Secret(services.device_id ? services.device_id() : std::string())}};
+    // An older session's answer is never looked at.
+    session_rx = start_post(services, app::login::site_page(site, "/api/store/session"), std::move(form));
+}
+
+void StoreWindow::poll() {
+    auto& s = *this;
+    const auto account_news = [&](const st::StoreAnswer& answer) {
+        if (answer.points && answer.points != s.coins) spdlog::info("store: balance coins={}", *answer.points);
+        if (answer.points) s.coins = answer.points;
+        if (answer.vip_until) s.vip_until = answer.vip_until;
+    };
+    // 1. The session: its token stands for the account from now on and is kept for it.
+    if (auto answer = take(s.session_rx)) {
+        if (answer->token) {
+            s.token = answer->token;
+            if (s.credentials) persist::save_store_token(s.credentials->first, s.token);
+        }
+        account_news(*answer);
+        if (!answer->ok) s.status = answer->text;
+    }
+    // 2. The balance, then the purchase (its text is the later news). A refusal that asks for the two-factor
+    //    code again means the token is no longer good.
+    for (auto* slot : {&s.balance_rx, &s.purchase_rx}) {
+        auto answer = take(*slot);
+        if (!answer) continue;
+        account_news(*answer);
+        if (!answer->ok && s.token && answer->text && answer->text->find("two-factor") != std::string::npos) {
+            s.token.reset();
+            if (s.credentials) persist::save_store_token(s.credentials->first, std::nullopt);
+        }
+        if (answer->text) s.status = answer->text;
+    }
+    // 3. The offer list.
+    if (s.offers_rx) {
+        if (auto result = s.offers_rx->try_recv()) {
+            if (*result) s.offers = st::OffersLoaded{std::move(**result)};
+            else s.offers = st::OffersFailed{std::move(result->error())};
+            s.offers_rx.reset();
+        } else if (s.offers_rx->closed()) {
+            s.offers = st::OffersFailed{st::no_answer_text};
+            s.offers_rx.reset();
+        }
+    }
+}
+
+void StoreWindow::show_inbox() {
+    status = in_inbox_text;
+    inbox_hint = true;
+}
+
+void StoreWindow::apply(const Services& services, const ui_host::StoreMsg& msg) {
+    using Kind = ui_host::StoreMsg::Kind;
+    auto& s = *this;
+    const auto open_page = [&](std::string_view path) {
+        if (const auto site = store_site()) app::login::open_in_browser(services, app::login::site_page(*site, path));
+    };
+    switch (msg.kind) {
+        case Kind::CloseStore:
+            if (s.open) toggle(services);
+            return;
+        case Kind::SelectStoreTab:
+            if (msg.value >= st::tab_count) return;
+            s.tab = static_cast<st::StoreTab>(msg.value);
+            s.group.reset();
+            s.variant = 0;
+            return;
+        case Kind::SelectStoreGroup: {
+            const auto groups = s.groups();
+            if (msg.value >= groups.size()) return;
+            const auto& g = groups[msg.value];
+            // Another product starts on its cheapest entry, the first of equally cheap ones.
+            if (s.group != g.name) {
+                const auto cheapest = std::ranges::min_element(g.offers, {}, &st::StoreOffer::points);
+                s.variant = static_cast<std::size_t>(cheapest - g.offers.begin());
+            }
+            s.group = g.name;
+            return;
+        }
+        case Kind::SelectStoreVariant:
+            if (!s.group) {
+                if (const auto selected = s.selected_group()) s.group = selected->second.name;
+            }
+            s.variant = static_cast<std::size_t>(msg.value);
+            return;
+        case Kind::ClickBuy: {
+            auto shown = s.shown();
+            if (msg.value >= shown.size()) return;
+            auto& entry = shown[msg.value];
+            if (s.already_owned(entry)) return show_inbox();
+            if (s.purchase_running()) {
+                s.status = st::wait_purchase_text;
+                return;
+            }
+            s.status.reset();
+            s.confirm = std::move(entry);
+            return;
+        }
+        case Kind::ShowStoreInbox: return show_inbox();
+        case Kind::OpenShopSite: return open_page("/shop");
+        case Kind::OpenCheckoutSite: return open_page("/checkout");
+        case Kind::ConfirmPurchase: {
+            const auto entry = std::exchange(s.confirm, std::nullopt);
+            if (!entry || !entry->id) return;
+            // Too few coins: the site's page to buy more instead of a purchase that must fail.
+            if (s.coins && *s.coins < entry->points) return open_page("/checkout");
+            return buy(services, *entry);
+        }
+        case Kind::CancelPurchase: s.confirm.reset(); return;
+    }
+}
+
+}  // namespace vandel::app::store
