@@ -1,9 +1,9 @@
 // The cyclopedia's state on its own: Back on each tab, the search fields' focus and the reset on leaving the
-// game. Defined with the application layer of the feature. UI thread.
-
-#include "client/app/client_app.hpp"
+// game. UI thread.
 
 #include <algorithm>
+
+#include "client/app/cyclopedia/cyclopedia.hpp"
 
 namespace vandel::app::cyclopedia {
 
