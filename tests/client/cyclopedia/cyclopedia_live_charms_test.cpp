@@ -42,7 +42,7 @@ TEST_F(CharmsLive, UnlockThroughQuoteAndConfirmThenRetrySameAfterARestart) {
 
     std::optional<PartBox> part;
     const auto wait_part = [&](std::string_view tag, std::string_view field) {
-        return wait_for([&] { return (part = logged_part(client_log(), tag, field)).has_value(); }, 20s);
+        return wait_for([&] { return (part = logged_box(client_log(), tag, field)).has_value(); }, 20s);
     };
     // Opens the cyclopedia on its Charms tab (the window opens on Items after a start).
     const auto open_charms = [&] {

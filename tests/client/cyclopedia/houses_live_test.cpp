@@ -47,7 +47,7 @@ TEST_F(HousesLive, FilterSortPreviewBidAndShowOnMapInOneSession) {
     };
     std::optional<PartBox> part;
     const auto wait_part = [&](std::string_view field) {
-        return wait_for([&] { return (part = logged_part(client_log(), "houses: window parts", field)).has_value(); }, 20s);
+        return wait_for([&] { return (part = logged_box(client_log(), "houses: window parts", field)).has_value(); }, 20s);
     };
 
     // 1. The cyclopedia opens on its Items tab; its Houses tab asks for the houses, and the catalogue and the
@@ -90,8 +90,8 @@ TEST_F(HousesLive, FilterSortPreviewBidAndShowOnMapInOneSession) {
         click_row(row);
         ASSERT_TRUE(wait_for([&] {
             return log_count("houses: window parts") > parts_before &&
-                   (part = logged_part(client_log(), "houses: window parts", "maximum")).has_value() &&
-                   logged_part(client_log(), "houses: window parts", "bid").has_value();
+                   (part = logged_box(client_log(), "houses: window parts", "maximum")).has_value() &&
+                   logged_box(client_log(), "houses: window parts", "bid").has_value();
         }, 20s)) << client_log();
         keyboard->click(part->mid_x(), part->mid_y());
         keyboard->type(amount);
@@ -99,7 +99,7 @@ TEST_F(HousesLive, FilterSortPreviewBidAndShowOnMapInOneSession) {
         const std::size_t shown_before = log_count("houses: confirm shown");
         keyboard->click(part->mid_x(), part->mid_y());
         ASSERT_TRUE(wait_log_count("houses: confirm shown", shown_before, 20s)) << client_log();
-        const auto confirm = logged_part(client_log(), "houses: confirm shown", "confirm");
+        const auto confirm = logged_box(client_log(), "houses: confirm shown", "confirm");
         ASSERT_TRUE(confirm) << client_log();
         if (!shot.empty()) save_settled_screenshot(*window, std::string(shot));
         keyboard->click(confirm->mid_x(), confirm->mid_y());

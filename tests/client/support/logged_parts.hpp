@@ -15,8 +15,9 @@ struct PartBox {
     int mid_y() const { return y + h / 2; }
 };
 
-// The rectangle logged as ` field=x,y,w,h` on the last line holding `tag`; none when absent or "-".
-inline std::optional<PartBox> logged_part(const std::string& log, std::string_view tag, std::string_view field) {
+// The rectangle logged as ` field=x,y,w,h` on the last line holding `tag`, in whole pixels; none when absent or
+// "-". (Named apart from `logged_part`, which reads the same lines as floats.)
+inline std::optional<PartBox> logged_box(const std::string& log, std::string_view tag, std::string_view field) {
     const auto line = log.rfind(tag);
     if (line == std::string::npos) return std::nullopt;
     const auto end = log.find('\n', line);
