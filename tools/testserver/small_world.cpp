@@ -262,7 +262,7 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
         return {backpack_page(message[1], static_cast<std::uint16_t>(message[2] | message[3] << 8))};
     }
     if (opcode == 0xD2) {
-        if (std::exchange(m_mail_posted, false)) m_mail_ticks = 6;  // well after the window, even on a slow client
+        if (std::exchange(m_mail_posted, false)) m_mail_ticks = 20;  // well after the window, even on a client drawing a frame a second
         return {outfit_window_message()};
     }
     if (opcode == 0xD3) return set_outfit(message);

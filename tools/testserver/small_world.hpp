@@ -12,7 +12,7 @@
 // channels can be joined (a world channel where Hollis chatters now and then, and a trade channel); lines said in
 // a joined channel come back in it, a private conversation opens with anyone, and Brisa sends the player one
 // private message and trades with the player (Trader). Near Marla, "trade" opens her shop (Merchant). Said
-// anywhere, "mail" makes Marla post a letter that arrives two ticks after the next outfit window, so it opens
+// anywhere, "mail" makes Marla post a letter that arrives twenty ticks after the next outfit window, so it opens
 // over that window. Said near Marla, "market" opens the market (testserver/market.hpp). Built from the generated
 // assets' item ids.
 

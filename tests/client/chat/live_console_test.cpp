@@ -52,10 +52,6 @@ std::optional<std::string> x_clipboard(Display* display) {
     return text;
 }
 
-bool same(Rgb a, Rgb b, int tolerance = 6) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
 // The channel's yellow talk: red and green well above blue.
 bool channel_yellow(Rgb c) { return c.r > 160 && c.g > 160 && c.b < 110; }
 
@@ -72,7 +68,7 @@ std::optional<Rect> changed_box(const RgbaImage& a, const RgbaImage& b, const Re
     int left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
     for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.h); ++y) {
         for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.w); ++x) {
-            if (same(rgb_at(a, x, y), rgb_at(b, x, y), 0)) continue;
+            if (rgb_at(a, x, y) == rgb_at(b, x, y)) continue;
             left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
         }
     }
@@ -111,7 +107,7 @@ protected:
         EXPECT_TRUE(wait_for([&] {
             const RgbaImage shot = settled_screenshot(*window);
             int plus_right = static_cast<int>(console.x + console.w - 46);
-            while (plus_right > console.x + 24 && same(rgb_at(shot, plus_right, area.row_y), area.background)) --plus_right;
+            while (plus_right > console.x + 24 && near(rgb_at(shot, plus_right, area.row_y), area.background, 6)) --plus_right;
             if (plus_right <= console.x + 30) return false;
             keyboard->click(plus_right - 5, area.row_y);
             return wait_for([&] { return !sent(0x97).empty(); }, 5s);
@@ -178,7 +174,7 @@ TEST_F(LiveConsole, JoinTheWorldChannelTalkThereCopyItsLinesAndSaveThem) {
     //    menu at the pointer: Close, Clear messages, Save messages. Saving writes the channel's lines.
     const RgbaImage joined = screenshot(*window);
     int tabs_right = static_cast<int>(console.x + console.w - 46);
-    while (tabs_right > console.x + 24 && same(rgb_at(joined, tabs_right, row_y), background)) --tabs_right;
+    while (tabs_right > console.x + 24 && near(rgb_at(joined, tabs_right, row_y), background, 6)) --tabs_right;
     const int tab_x = tabs_right - 60;
     const auto menu = context_menu_at([&] { return std::pair{tab_x, row_y}; },
                                       [](const auto& r) { return r.contains("Save messages"); });

@@ -89,8 +89,15 @@ TEST_F(ContainersLive, TheChestOpensInADockedWindowAndHalfAStackMovesThroughTheA
                    static_cast<int>(vip[0] + vip[2] / 2), bottom);
     ASSERT_TRUE(wait_for([&] { return panel_frames().at("hud/vip")[3] > vip[3] + 40; }, 10s))
         << describe(panel_frames()) << client_log();
+    // A slow frame can show the grip halfway: the heights count once the drag's last move has been drawn and
+    // a settled frame shows them unchanged.
+    Frames full;
+    ASSERT_TRUE(wait_for([&] {
+        full = panel_frames();
+        settled_screenshot(*window);
+        return panel_frames() == full;
+    }, 30s)) << describe(panel_frames()) << client_log();
     ASSERT_TRUE(panels_placed({})) << client_log();
-    const Frames full = panel_frames();
 
     // 1. Walk beside the chest, then open it with a right click.
     constexpr kemu::testserver::mapwire::WirePosition goal{95, 99, 7};

@@ -30,7 +30,6 @@ Rgb tone_rgb(Tone tone) {
     return {c.r, c.g, c.b};
 }
 
-bool near(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3; }
 
 // Rows whose line holds at least three pixels of the colour: text drawn in it.
 bool inked(const kemu::graphics::RgbaImage& shot, int y, Rgb colour) {

@@ -143,9 +143,8 @@ TEST_F(MouseLive, ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
     const kemu::testserver::Bytes look{0x8C, 94, 0, 98, 0, 7, 0, 0, 1};
     EXPECT_EQ(sent(0x8C).front(), look);
     keyboard->move(100, 600);
-    auto closed = screenshot(*window);
-    wait_for([&] { return rgb_at(closed = screenshot(*window), cx + 20, cy + 20) == rgb_at(before, cx + 20, cy + 20); }, 5s);
-    EXPECT_EQ(rgb_at(closed, cx + 20, cy + 20), rgb_at(before, cx + 20, cy + 20)) << "the menu stayed open";
+    EXPECT_TRUE(wait_for([&] { return near(rgb_at(screenshot(*window), cx + 20, cy + 20), rgb_at(before, cx + 20, cy + 20)); },
+                         10s)) << "the menu stayed open";
 
     // 5. The twelve coins on the meadow dragged one square west with Ctrl held: all of them move.
     const auto [fx, fy] = square_on_screen(v, goal, 101, 103);

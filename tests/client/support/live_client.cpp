@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -47,6 +48,10 @@ bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds limit
 Rgb rgb_at(const kemu::graphics::RgbaImage& shot, int x, int y) {
     const std::size_t at = (static_cast<std::size_t>(y) * shot.width + static_cast<std::size_t>(x)) * 4;
     return {shot.pixels[at], shot.pixels[at + 1], shot.pixels[at + 2]};
+}
+
+bool near(Rgb a, Rgb b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
 bool grass_like(Rgb c) { return c.g > c.r + 25 && c.g > c.b + 40; }

@@ -36,6 +36,8 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 Rgb rgb_at(const kemu::graphics::RgbaImage& shot, int x, int y);
+// Each channel within `tolerance`: the world's light and blending move a pixel by a step or two between frames.
+bool near(Rgb a, Rgb b, int tolerance = 3);
 // The generated grass: green well above red and blue.
 bool grass_like(Rgb c);
 // The grass-covered world view in a shot as {left, top, right, bottom}: the widest run of columns holding grass
