@@ -230,6 +230,40 @@ TEST_F(VulkanOnWindow, DrawsMadeAheadLeaveTheFramesAsTheyWere) {
     EXPECT_EQ(frame(), before);
 }
 
+// Frames whose vertices outgrow the standard staging block upload through blocks kept from frame to frame:
+// each frame shows its own vertices, never a kept block's older ones, and a light frame between heavy ones
+// draws as well.
+TEST_F(VulkanOnWindow, FramesOfManyVerticesEachShowTheirOwn) {
+    testing::AssetsFixture assets;
+    testing::GlWindow window(64, 48);
+    ASSERT_TRUE(window);
+    auto made = Renderer::new_with_api({window.get(), nullptr}, GraphicsApi::Vulkan);
+    ASSERT_TRUE(made.has_value()) << to_string(made.error());
+    Renderer& r = **made;
+    ASSERT_EQ(r.device().adapter().backend, "Vulkan");
+    r.resize(64, 48);
+    r.keep_frame_pixels(true);
+    struct Case {
+        int fills;  // 6000 fills take over a megabyte of vertices
+        std::uint8_t red;
+    };
+    const Case cases[] = {{6000, 250}, {6000, 10}, {6000, 130}, {1, 60}, {6000, 200}, {7000, 90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fills) + " fills of red " + std::to_string(c.red));
+        r.clear_fills();
+        // Every fill covers the corner: the last one drawn decides its colour.
+        for (int i = 0; i < c.fills; ++i) {
+            const std::uint8_t red = i + 1 == c.fills ? c.red : static_cast<std::uint8_t>(i % 7);
+            r.queue_fill({0, 0, 8, 8}, Color::from_srgb8(red, 0, 0, 1));
+        }
+        ASSERT_TRUE(r.render().has_value());
+        const auto pixels = r.read_frame_pixels();
+        ASSERT_EQ(pixels.size(), std::size_t{64} * 48 * 4);
+        EXPECT_EQ(pixels[0], c.red);
+        EXPECT_EQ(pixels[1], 0);
+    }
+}
+
 TEST_F(VulkanOnWindow, AWholeSessionOfFramesLeavesTheValidationLayersSilent) {
     if (!std::filesystem::exists("/usr/share/vulkan/explicit_layer.d/VkLayer_khronos_validation.json")) {
         GTEST_SKIP() << "no validation layers installed";
