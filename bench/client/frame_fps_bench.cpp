@@ -17,6 +17,7 @@
 #include "base/clock.hpp"
 #include "busy_view.hpp"
 #include "client/app/client_app.hpp"
+#include "graphics/graphics_api.hpp"
 #include "graphics/renderer.hpp"
 #include "platform/gl_window.hpp"
 #include "platform/window.hpp"
@@ -43,8 +44,9 @@ private:
     SDL_Window* m_window;
 };
 
-// A GL ES 3.0 window on the private display under llvmpipe; null (with the reason) when there is none.
-std::shared_ptr<BenchWindow> open_window(std::string& why) {
+// A window on the private display under Mesa's software drivers, made for GL ES 3.0 only when `opengl`; null
+// (with the reason) when there is none.
+std::shared_ptr<BenchWindow> open_window(std::string& why, bool opengl) {
     const std::string& display = vandel::testing::private_display(&why);
     if (display.empty()) return nullptr;
     setenv("DISPLAY", display.c_str(), 1);
@@ -57,9 +59,13 @@ std::shared_ptr<BenchWindow> open_window(std::string& why) {
         why = SDL_GetError();
         return nullptr;
     }
-    // Made as the client makes its window, so that the frame takes the same path to it.
-    SDL_Window* window = kemu::platform::create_gl_window("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                                          width, height, SDL_WINDOW_HIDDEN);
+    // Made as the client makes its window, so that the frame takes the same path to it: a window for Vulkan
+    // needs nothing of SDL, and one made for GL carries the visual EGL chose for it.
+    SDL_Window* window =
+        opengl ? kemu::platform::create_gl_window("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                                                  height, SDL_WINDOW_HIDDEN)
+               : SDL_CreateWindow("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                  SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
         why = SDL_GetError();
         return nullptr;
@@ -74,8 +80,11 @@ void whole_frames(benchmark::State& state, bool walking, bool direct = false) {
     std::filesystem::create_directories(home);
     ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     ::setenv("KEMU_ASSETS_DIR", VANDEL_GENERATED_ASSETS_DIR, 1);
+    // The back end, as the Engine setting stores it (bench/startup/fps.sh --backends): Auto unless asked.
+    const char* api = std::getenv("VANDEL_BENCH_API");
+    const auto graphics_api = static_cast<std::uint8_t>(api != nullptr ? std::atoi(api) : 0);
     std::string why;
-    auto window = open_window(why);
+    auto window = open_window(why, graphics_api == static_cast<std::uint8_t>(kemu::graphics::GraphicsApi::OpenGl));
     if (!window) {
         state.SkipWithError(("no display: " + why).c_str());
         return;
@@ -87,8 +96,7 @@ void whole_frames(benchmark::State& state, bool walking, bool direct = false) {
     // Frames as fast as they come: the swap does not wait for a vertical blank.
     settings.vsync = false;
     settings.smooth = !direct;
-    // The back end, as the Engine setting stores it (bench/startup/fps.sh --backends): Auto unless asked.
-    if (const char* api = std::getenv("VANDEL_BENCH_API")) settings.graphics_api = static_cast<std::uint8_t>(std::atoi(api));
+    settings.graphics_api = graphics_api;
     // A run ended before its start marker went would send the next one back to Auto: each run takes its own.
     std::filesystem::remove(home / "Vandel" / "graphics.trying");
     {

@@ -8,6 +8,12 @@
 # whole processes' CPU per frame is the figure to compare. The bare program on an empty window is the floor:
 # what presenting the window alone costs.
 #
+# The bare program presents through GL ES. The client on Vulkan under a software device presents through
+# Mesa's X11 presentation, which hands a frame over in shared memory only when the X server also offers DRI3
+# (and Present); Xvfb has none, so each Vulkan frame travels through the X connection (the X server's reading
+# of it counts in no figure here), while the GL ES frames go through shared memory. Compare the client on
+# Vulkan with the bare program with that in mind; the client on GL ES presents as the bare program does.
+#
 #   bench/startup/fps.sh [--build DIR] [--pairs N] [--seconds S] [--backends]
 #
 # --build DIR   an optimised build with client_fps_bench and fps_baseline built (default build/release)

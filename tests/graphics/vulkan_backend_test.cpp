@@ -1,6 +1,6 @@
 // The Vulkan back end through the renderer: which back end each choice takes with Vulkan there and not there,
-// the surface resized, switched and lost and made again, and a whole session of frames that the validation
-// layers find nothing wrong with.
+// the surface resized, switched and lost and made again, draws made ahead that leave the frames as they were,
+// and a whole session of frames that the validation layers find nothing wrong with.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -197,6 +197,73 @@ TEST_F(VulkanOnWindow, ResizedSwitchedAndLostSurfacesAreConfiguredAgain) {
     frame_holds(40, 30);
 }
 
+// Draws made ahead (into a stand-in of the frame's format, or into off-screen targets) only make the driver's
+// code: the frames drawn after them hold what they held before.
+TEST_F(VulkanOnWindow, DrawsMadeAheadLeaveTheFramesAsTheyWere) {
+    testing::AssetsFixture assets;
+    testing::GlWindow window(48, 32);
+    ASSERT_TRUE(window);
+    auto made = Renderer::new_with_api({window.get(), nullptr}, GraphicsApi::Vulkan);
+    ASSERT_TRUE(made.has_value()) << to_string(made.error());
+    Renderer& r = **made;
+    ASSERT_EQ(r.device().adapter().backend, "Vulkan");
+    r.resize(48, 32);
+    r.keep_frame_pixels(true);
+    RgbaImage background{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 120)};
+    const auto frame = [&] {
+        r.clear_fills();
+        r.clear_texts();
+        r.show_background = true;
+        r.layer = Layer::window(1);
+        r.queue_fill({4, 4, 20, 10}, Color::from_srgb8(200, 40, 40, 0.8f));
+        r.queue_text("Vandel", Color::from_srgb8(230, 230, 230, 1), 6, 16, 12);
+        EXPECT_TRUE(r.render().has_value());
+        return r.read_frame_pixels();
+    };
+    ASSERT_TRUE(r.set_background(assets.dir() / "login-bg.png", background));
+    const std::vector<std::uint8_t> before = frame();
+    ASSERT_EQ(before.size(), std::size_t{48} * 32 * 4);
+    // The background set again prepares its draw into the frame's format; the world's draws are made ahead.
+    ASSERT_TRUE(r.set_background(assets.dir() / "login-bg.png", background));
+    r.prepare_world_draws();
+    EXPECT_EQ(frame(), before);
+    EXPECT_EQ(frame(), before);
+}
+
+// Frames whose vertices outgrow the standard staging block upload through blocks kept from frame to frame:
+// each frame shows its own vertices, never a kept block's older ones, and a light frame between heavy ones
+// draws as well.
+TEST_F(VulkanOnWindow, FramesOfManyVerticesEachShowTheirOwn) {
+    testing::AssetsFixture assets;
+    testing::GlWindow window(64, 48);
+    ASSERT_TRUE(window);
+    auto made = Renderer::new_with_api({window.get(), nullptr}, GraphicsApi::Vulkan);
+    ASSERT_TRUE(made.has_value()) << to_string(made.error());
+    Renderer& r = **made;
+    ASSERT_EQ(r.device().adapter().backend, "Vulkan");
+    r.resize(64, 48);
+    r.keep_frame_pixels(true);
+    struct Case {
+        int fills;  // 6000 fills take over a megabyte of vertices
+        std::uint8_t red;
+    };
+    const Case cases[] = {{6000, 250}, {6000, 10}, {6000, 130}, {1, 60}, {6000, 200}, {7000, 90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fills) + " fills of red " + std::to_string(c.red));
+        r.clear_fills();
+        // Every fill covers the corner: the last one drawn decides its colour.
+        for (int i = 0; i < c.fills; ++i) {
+            const std::uint8_t red = i + 1 == c.fills ? c.red : static_cast<std::uint8_t>(i % 7);
+            r.queue_fill({0, 0, 8, 8}, Color::from_srgb8(red, 0, 0, 1));
+        }
+        ASSERT_TRUE(r.render().has_value());
+        const auto pixels = r.read_frame_pixels();
+        ASSERT_EQ(pixels.size(), std::size_t{64} * 48 * 4);
+        EXPECT_EQ(pixels[0], c.red);
+        EXPECT_EQ(pixels[1], 0);
+    }
+}
+
 TEST_F(VulkanOnWindow, AWholeSessionOfFramesLeavesTheValidationLayersSilent) {
     if (!std::filesystem::exists("/usr/share/vulkan/explicit_layer.d/VkLayer_khronos_validation.json")) {
         GTEST_SKIP() << "no validation layers installed";
@@ -230,7 +297,8 @@ TEST_F(VulkanOnWindow, AWholeSessionOfFramesLeavesTheValidationLayersSilent) {
     }
 
     // 2. The busy world view: the map composed and upscaled, many sprites, a light map, overhead texts and the
-    //    HUD's bands, with a screenshot read back while frames go on.
+    //    HUD's bands, with a screenshot read back while frames go on. Its draws are made ahead first.
+    r.prepare_world_draws();
     r.show_background = false;
     std::vector<std::uint8_t> sprite(32 * 32 * 4);
     for (std::size_t i = 0; i < sprite.size(); ++i) sprite[i] = static_cast<std::uint8_t>(i * 7);

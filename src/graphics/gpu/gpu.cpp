@@ -822,20 +822,29 @@ void Device::present() {
 }
 
 void Device::prepare_draw(const Pipeline& pipeline, const TextureObject& texture, TextureObject* target) {
-    if (m_vk != nullptr) return vulkan::Access::prepare_draw(*this, pipeline, texture, target);
-    if (target == nullptr) target = m_frame.get();
-    if (target == nullptr || !m_thread->open()) return;
+    if (m_vk == nullptr && !m_thread->open()) return;
     make_current();
+    // On Vulkan the frame's target is a swapchain image, which cannot be drawn into before it is acquired.
+    std::shared_ptr<TextureObject> stand_in;
+    if (target == nullptr) {
+        if (m_vk != nullptr) stand_in = vulkan::Access::frame_stand_in(*this);
+        target = m_vk != nullptr ? stand_in.get() : m_frame.get();
+    }
+    if (target == nullptr) return;
     // Three vertices of zeros (one point, a triangle with no area) under an empty scissor: nothing is written
     // even by a pipeline that places its vertices without reading them.
     Buffer vertices("prepare-draw-vertices", std::uint64_t{std::max<std::uint32_t>(pipeline.desc().stride, 4)} * 3);
     vertices.write(0, std::vector<std::uint8_t>(vertices.size(), 0));
-    RenderPass pass("prepare-draw-pass", *target, std::nullopt);
-    pass.set_pipeline(pipeline);
-    pass.set_scissor(ScissorRect{0, 0, 0, 0});
-    pass.set_texture(texture);
-    pass.set_vertex_buffer(vertices);
-    pass.draw(0, 3);
+    {
+        RenderPass pass("prepare-draw-pass", *target, std::nullopt);
+        pass.set_pipeline(pipeline);
+        pass.set_scissor(ScissorRect{0, 0, 0, 0});
+        pass.set_texture(texture);
+        pass.set_vertex_buffer(vertices);
+        pass.draw(0, 3);
+    }
+    // The driver makes its code when the draw runs: on Vulkan that is when the recorded work is submitted.
+    if (m_vk != nullptr) vulkan::Access::flush(*this);
 }
 
 std::shared_ptr<TextureObject> Device::create_texture(std::string label, std::uint32_t width, std::uint32_t height,

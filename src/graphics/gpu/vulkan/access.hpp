@@ -57,8 +57,11 @@ struct Access {
     static void configure_surface(Device& device, const SurfaceConfig& config);
     static std::expected<TextureObject*, AcquireStatus> acquire(Device& device);
     static void present(Device& device);
-    static void prepare_draw(Device& device, const Pipeline& pipeline, const TextureObject& texture,
-                             const TextureObject* target);
+    // A small off-screen target in the swapchain images' own format (null before the surface is configured):
+    // a driver makes its code for the frame's format at the first draw into it, and no image need be acquired.
+    static std::shared_ptr<TextureObject> frame_stand_in(Device& device);
+    // Hands what was recorded so far to the GPU without waiting, unless it belongs to the frame being drawn.
+    static void flush(Device& device);
     // The frame target for one swapchain image (its state owned by the swapchain), sized as configured.
     static std::shared_ptr<TextureObject> swapchain_texture(TextureState* state, const SurfaceConfig& config);
 

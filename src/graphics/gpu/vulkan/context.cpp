@@ -20,6 +20,8 @@ thread_local Context* current_context = nullptr;
 
 // Staging blocks are at least this large, so that a frame's small uploads share one.
 constexpr VkDeviceSize staging_block = VkDeviceSize{1} << 20;
+// A finished batch keeps the staging blocks its uploads used, up to this many bytes, for its next frame.
+constexpr VkDeviceSize kept_staging = VkDeviceSize{4} << 20;
 
 bool is_srgb_format(VkFormat f) { return f == VK_FORMAT_B8G8R8A8_SRGB || f == VK_FORMAT_R8G8B8A8_SRGB; }
 bool is_unorm_format(VkFormat f) { return f == VK_FORMAT_B8G8R8A8_UNORM || f == VK_FORMAT_R8G8B8A8_UNORM; }
@@ -285,6 +287,43 @@ void Context::present(std::uint32_t index, VkSemaphore wait) {
     });
 }
 
+void Context::free_staging(StagingBlock& block) {
+    vkDestroyBuffer(device, block.buffer, nullptr);
+    vkFreeMemory(device, block.memory, nullptr);
+}
+
+void Context::keep_staging(Batch& b) {
+    // A first block of the standard size always stays. Past it, the blocks a finished batch's uploads used are
+    // kept for its next frame only while frames keep needing them (this batch and the one before it both
+    // did: a busy frame's vertices alone take over a megabyte), up to kept_staging bytes: a block made and
+    // freed every frame costs the UI thread fresh pages to fault in and a mapping to tear down each time. A
+    // start-up's or a one-off upload's blocks go at once; a block the batch did not use goes; and a batch that
+    // needed no more than the standard block lets the spare batches' extra blocks go too.
+    const bool needed_more = b.staging.size() > 1 || (!b.staging.empty() && b.staging[0].size != staging_block);
+    const bool keep_more = needed_more && staging_needed_more;
+    staging_needed_more = needed_more;
+    const auto keep = [&](Batch& batch, bool more) {
+        std::vector<StagingBlock> kept;
+        VkDeviceSize kept_bytes = 0;
+        for (std::size_t i = 0; i < batch.staging.size(); ++i) {
+            StagingBlock& s = batch.staging[i];
+            const bool standard_first = i == 0 && s.size == staging_block;
+            if (standard_first || (more && s.used != 0 && s.size <= kept_staging - kept_bytes)) {
+                kept_bytes += s.size;
+                s.used = 0;
+                kept.push_back(s);
+            } else {
+                free_staging(s);
+            }
+        }
+        batch.staging = std::move(kept);
+    };
+    keep(b, keep_more);
+    if (!needed_more) {
+        for (auto& other : spare) keep(*other, false);
+    }
+}
+
 void Context::retire(std::optional<std::uint64_t> wait_for) {
     while (!batches.empty() && batches.front()->submitted) {
         Batch& b = *batches.front();
@@ -296,21 +335,7 @@ void Context::retire(std::optional<std::uint64_t> wait_for) {
         }
         vkResetFences(device, 1, &b.fence);
         check(vkResetCommandBuffer(b.cmd, 0), "vkResetCommandBuffer");
-        // One staging block is kept for the next frame's uploads; larger or further ones go.
-        for (std::size_t i = 0; i < b.staging.size(); ++i) {
-            StagingBlock& s = b.staging[i];
-            if (i == 0 && s.size == staging_block) {
-                s.used = 0;
-                continue;
-            }
-            vkDestroyBuffer(device, s.buffer, nullptr);
-            vkFreeMemory(device, s.memory, nullptr);
-        }
-        if (!b.staging.empty() && b.staging[0].size == staging_block) {
-            b.staging.resize(1);
-        } else {
-            b.staging.clear();
-        }
+        keep_staging(b);
         for (const Garbage& g : b.garbage) {
             if (g.pipeline != VK_NULL_HANDLE) vkDestroyPipeline(device, g.pipeline, nullptr);
             if (g.layout != VK_NULL_HANDLE) vkDestroyPipelineLayout(device, g.layout, nullptr);
@@ -375,8 +400,7 @@ Context::~Context() {
         retire(next_serial);
         for (auto& b : spare) {
             for (StagingBlock& s : b->staging) {
-                vkDestroyBuffer(device, s.buffer, nullptr);
-                vkFreeMemory(device, s.memory, nullptr);
+                free_staging(s);
             }
             vkDestroyFence(device, b->fence, nullptr);
         }

@@ -189,6 +189,8 @@ struct Context : std::enable_shared_from_this<Context> {
     // Recording and submissions, oldest first; the last is the one being recorded.
     std::deque<std::unique_ptr<Batch>> batches;
     std::vector<std::unique_ptr<Batch>> spare;
+    // The batch finished last needed more staging than the standard block (see keep_staging).
+    bool staging_needed_more = false;
     std::uint64_t next_serial = 1;
     std::uint64_t finished_serial = 0;
     PassState* rendering = nullptr;
@@ -222,6 +224,9 @@ struct Context : std::enable_shared_from_this<Context> {
     void drain() { submitter->drain(); }
     // Notes which submissions have finished and releases what they held; waits for `serial` first when given.
     void retire(std::optional<std::uint64_t> wait_for = std::nullopt);
+    // Of a finished batch's staging blocks, keeps what its next frame will want and frees the rest.
+    void keep_staging(Batch& batch);
+    void free_staging(StagingBlock& block);
     std::uint64_t presented_in_flight() const;
 
     // ---- Memory ----

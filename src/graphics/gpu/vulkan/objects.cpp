@@ -203,18 +203,14 @@ Program::~Program() {
 
 // ---- Textures ----
 
-void Access::create(TextureObject& texture) {
-    Context& c = *current();
-    auto* t = new TextureState();
-    texture.m_vk = t;
-    t->owner = &c;
-    t->context = c.shared_from_this();
-    t->format = vk_format(texture.format());
-    t->extent = {texture.width(), texture.height()};
+namespace {
+
+// The image, its memory and its view, in the state's format and extent.
+void make_image(Context& c, TextureState& t) {
     const VkImageCreateInfo info{.sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO,
                                  .imageType = VK_IMAGE_TYPE_2D,
-                                 .format = t->format,
-                                 .extent = {t->extent.width, t->extent.height, 1},
+                                 .format = t.format,
+                                 .extent = {t.extent.width, t.extent.height, 1},
                                  .mipLevels = 1,
                                  .arrayLayers = 1,
                                  .samples = VK_SAMPLE_COUNT_1_BIT,
@@ -223,22 +219,61 @@ void Access::create(TextureObject& texture) {
                                           VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT,
                                  .sharingMode = VK_SHARING_MODE_EXCLUSIVE,
                                  .initialLayout = VK_IMAGE_LAYOUT_UNDEFINED};
-    if (!check(vkCreateImage(c.device, &info, nullptr, &t->image), "vkCreateImage")) return;
+    if (!check(vkCreateImage(c.device, &info, nullptr, &t.image), "vkCreateImage")) return;
     VkMemoryRequirements needs{};
-    vkGetImageMemoryRequirements(c.device, t->image, &needs);
+    vkGetImageMemoryRequirements(c.device, t.image, &needs);
     const VkMemoryAllocateInfo alloc{
         .sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO,
         .allocationSize = needs.size,
         .memoryTypeIndex = c.memory_type(needs.memoryTypeBits, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT)
                                .value_or(c.memory_type(needs.memoryTypeBits, 0).value_or(0))};
-    if (!check(vkAllocateMemory(c.device, &alloc, nullptr, &t->memory), "vkAllocateMemory")) return;
-    check(vkBindImageMemory(c.device, t->image, t->memory, 0), "vkBindImageMemory");
+    if (!check(vkAllocateMemory(c.device, &alloc, nullptr, &t.memory), "vkAllocateMemory")) return;
+    check(vkBindImageMemory(c.device, t.image, t.memory, 0), "vkBindImageMemory");
     const VkImageViewCreateInfo view{.sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO,
-                                     .image = t->image,
+                                     .image = t.image,
                                      .viewType = VK_IMAGE_VIEW_TYPE_2D,
-                                     .format = t->format,
+                                     .format = t.format,
                                      .subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1}};
-    check(vkCreateImageView(c.device, &view, nullptr, &t->view), "vkCreateImageView");
+    check(vkCreateImageView(c.device, &view, nullptr, &t.view), "vkCreateImageView");
+}
+
+}  // namespace
+
+void Access::create(TextureObject& texture) {
+    Context& c = *current();
+    auto* t = new TextureState();
+    texture.m_vk = t;
+    t->owner = &c;
+    t->context = c.shared_from_this();
+    t->format = vk_format(texture.format());
+    t->extent = {texture.width(), texture.height()};
+    make_image(c, *t);
+}
+
+std::shared_ptr<TextureObject> Access::frame_stand_in(Device& device) {
+    Context& c = *device.m_vk;
+    if (c.images.empty()) return nullptr;
+    const TextureState& frame = *c.images.front().texture->vulkan_state();
+    std::shared_ptr<TextureObject> texture(new TextureObject());
+    texture->m_label = "frame-stand-in";
+    texture->m_format = c.config.format;
+    texture->m_filter = Filter::Nearest;
+    texture->m_render_target = true;
+    auto* t = new TextureState();
+    texture->m_vk = t;
+    t->owner = &c;
+    t->context = c.shared_from_this();
+    t->format = frame.format;
+    t->bgra = frame.bgra;
+    make_image(c, *t);
+    return texture;
+}
+
+void Access::flush(Device& device) {
+    Context& c = *device.m_vk;
+    // A batch that waits for an acquired image holds the frame being drawn: it goes with the present.
+    if (c.acquired || c.batches.empty() || c.batches.back()->submitted) return;
+    c.submit(VK_NULL_HANDLE);
 }
 
 void Access::destroy(TextureObject& texture) {
@@ -691,24 +726,6 @@ std::optional<std::vector<std::uint8_t>> Access::try_map(Readback& readback, boo
         for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) std::swap(pixels[i], pixels[i + 2]);
     }
     return pixels;
-}
-
-}  // namespace kemu::graphics::gpu::vulkan
-
-namespace kemu::graphics::gpu::vulkan {
-
-void Access::prepare_draw(Device& device, const Pipeline& pipeline, const TextureObject&,
-                          const TextureObject* target) {
-    // The pipeline for the target's format (the frame's when none is given) is made now, while the caller goes
-    // on, instead of at the first draw that needs it; nothing is drawn.
-    Context& c = *device.m_vk;
-    if (pipeline.m_vk == nullptr) return;
-    if (target == nullptr) {
-        if (c.images.empty()) return;
-        target = c.images.front().texture.get();
-    }
-    if (target->vulkan_state() == nullptr) return;
-    pipeline_for(*pipeline.m_vk, target->vulkan_state()->format);
 }
 
 }  // namespace kemu::graphics::gpu::vulkan
