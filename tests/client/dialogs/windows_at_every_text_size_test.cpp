@@ -12,6 +12,9 @@
 #include "client/hud/settings/rows.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/layout_audit.hpp"
+#include "game/game_state.hpp"
+#include "ui/layout.hpp"
+#include "ui/text.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel {
@@ -24,6 +27,25 @@ struct OpenedWindow {
     std::function<void(ClientApp&)> open;
 };
 
+// The game state the server's last update made: the windows it opens (a shop, a trade) follow it.
+void show_state(ClientApp& app, const std::function<void(kemu::game::GameState&)>& fill) {
+    auto state = std::make_shared<kemu::game::GameState>();
+    fill(*state);
+    app.game = state;
+    app.scene.game = std::move(state);
+}
+
+// A merchant selling `buy` for 35 gold and buying `sell` for 12, with the player's goods, money and capacity.
+void show_shop(ClientApp& app, bool sells) {
+    show_state(app, [&](kemu::game::GameState& s) {
+        s.trade.edit().shop.emplace();
+        s.trade.edit().shop->items = {{2900, 0, "short sword", 3500, sells ? 35u : 0u, 12}};
+        s.trade.edit().shop_goods = kemu::game::ShopGoods{{{2900, 2}}, 123456};
+        s.stats.emplace();
+        s.stats->capacity = 47000;
+    });
+}
+
 std::vector<OpenedWindow> windows() {
     std::vector<OpenedWindow> all = {
         {"vip add", [](ClientApp& a) { a.open_vip_add_dialog(); }},
@@ -35,6 +57,14 @@ std::vector<OpenedWindow> windows() {
         {"bug report", [](ClientApp& a) { a.reports.bug.open = true; }},
         {"move dialog", [](ClientApp& a) { a.move_dialog.phase = app::dialogs::MoveDialogState::Phase::Shown; }},
         {"text window", [](ClientApp& a) { a.text_windows.active.emplace(); }},
+        {"shop buying", [](ClientApp& a) { show_shop(a, true); }},
+        {"shop selling", [](ClientApp& a) { show_shop(a, false); }},
+        {"player trade", [](ClientApp& a) {
+             show_state(a, [](kemu::game::GameState& s) {
+                 s.trade.edit().own_trade = kemu::game::TradeSide{"Brisa", {{2900, 1}, {2136, 20}}};
+                 s.trade.edit().counter_trade = kemu::game::TradeSide{"Marcus Aurelianus", {{2874, 1}}};
+             });
+         }},
     };
     for (std::uint8_t tab = 0; tab < hud::settings::kTabs; ++tab) {
         all.push_back({"options tab " + std::to_string(tab), [tab](ClientApp& a) {
@@ -111,6 +141,78 @@ TEST_F(SidePanelsAtEveryTextSize, TheBattleListsFilterTogglesStandApart) {
             std::string faults;
             for (const auto& f : testing::layout_faults(tree, "hud/battle")) faults += "  " + f + "\n";
             EXPECT_TRUE(faults.empty()) << "at text size " << int(scale) << ":\n" << faults;
+        });
+    }
+}
+
+// The skills panel of a player with every value and skill: in each row the name and the value stand in boxes as
+// tall as their text, and the bar starts under them (sharing at most the boxes' last pixel) and ends inside the
+// row. At the usual text size the rows keep their 21 px (with a bar) and 15 px (without).
+TEST_F(SidePanelsAtEveryTextSize, TheSkillsNamesValuesAndBarsStandApart) {
+    start();
+    auto game = std::make_unique<kemu::game::GameState>();
+    game->player_id = 77;
+    kemu::game::PlayerStats stats;
+    stats.experience = 4'200'000;
+    stats.level = 80;
+    stats.level_percent = 30;
+    stats.hp = 900;
+    stats.max_hp = 1000;
+    stats.mana = 300;
+    stats.max_mana = 400;
+    stats.soul = 100;
+    stats.capacity = 1450;
+    stats.magic_level = 30;
+    stats.magic_level_percent = 40;
+    game->stats = stats;
+    std::array<kemu::game::SkillLevel, 7> skills{};
+    for (std::uint8_t i = 0; i < 7; ++i) skills[i] = {static_cast<std::uint8_t>(60 + i), static_cast<std::uint8_t>(i * 10)};
+    game->skills = skills;
+    fake_net.push(net::ev::World{std::move(game)});
+    app->woken();
+    for (const std::uint8_t scale : {0, 1, 2}) {
+        app->settings.ui_scale = scale;
+        for (int i = 0; i < 3; ++i) {
+            app->frame_housekeeping(clock.now());
+            app->dock_frame_step();
+            app->frame_ui(clock.now());
+        }
+        app->with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+            ASSERT_TRUE(tree.is_open("hud/skills"));
+            const kemu::ui::layout::MeasureCx measure{&tree.metrics, nullptr};
+            std::size_t rows = 0, bars = 0;
+            std::vector<kemu::ui::tree::NodeId> stack{tree.root("hud/skills")->node};
+            while (!stack.empty()) {
+                const auto& n = tree.node(stack.back());
+                stack.pop_back();
+                for (const auto c : n.children) stack.push_back(c);
+                if (n.widget->kind() != "row") continue;
+                ++rows;
+                const auto& row = n.rect;
+                float text_bottom = row.y;
+                std::optional<kemu::graphics::Rect> bar;
+                for (const auto c : n.children) {
+                    const auto& part = tree.node(c);
+                    if (part.widget->kind() == "label") {
+                        EXPECT_GE(part.rect.h + 1, part.widget->measure(measure).second)
+                            << part.path.text() << " cuts its text at text size " << int(scale);
+                        text_bottom = std::max(text_bottom, part.rect.y + part.rect.h);
+                    } else {
+                        bar = part.rect;
+                    }
+                }
+                if (bar) {
+                    ++bars;
+                    EXPECT_GE(bar->y + 1, text_bottom) << n.path.text() << " at text size " << int(scale);
+                    EXPECT_LE(bar->y + bar->h, row.y + row.h) << n.path.text() << " at text size " << int(scale);
+                }
+                EXPECT_LE(text_bottom, row.y + row.h) << n.path.text() << " at text size " << int(scale);
+                if (scale == 0) {
+                    EXPECT_EQ(row.h, bar ? 21 : 15) << n.path.text();
+                }
+            }
+            EXPECT_GT(rows, 8u) << "at text size " << int(scale);
+            EXPECT_GT(bars, 2u) << "at text size " << int(scale);
         });
     }
 }

@@ -39,7 +39,9 @@ struct Leaf {
 }  // namespace layout_audit
 
 // One line per fault of the open root `root`: "overlap A B" for content drawn over other content by more than
-// a pixel each way, "cut A" for content that reaches more than a pixel past what clips it. Content that lies
+// a pixel each way, "cut A" for content that reaches more than a pixel past what clips it, "border A" for content
+// of a window that reaches into the window's frame (its 2 px bevel and the pixel inside it; the title strip's
+// own buttons stand on it by design). Content that lies
 // wholly outside its clip (a scrolled-away row) is not shown and not counted.
 inline std::vector<std::string> layout_faults(const kemu::ui::tree::Ui& tree, std::string_view root) {
     using namespace layout_audit;
@@ -52,6 +54,8 @@ inline std::vector<std::string> layout_faults(const kemu::ui::tree::Ui& tree, st
         Rect clip;
     };
     const auto& top = tree.node(entry->node);
+    const bool framed = top.widget->kind() == "window";
+    const Rect inner{top.rect.x + 3, top.rect.y + 3, top.rect.w - 6, top.rect.h - 6};
     std::vector<Visit> stack{{entry->node, top.rect}};
     while (!stack.empty()) {
         const Visit v = stack.back();
@@ -64,6 +68,10 @@ inline std::vector<std::string> layout_faults(const kemu::ui::tree::Ui& tree, st
         if (seen.w < 1 || seen.h < 1) continue;
         const std::string path = n.path.text();
         if (seen.w + 1 < n.rect.w || seen.h + 1 < n.rect.h) faults.push_back("cut " + path);
+        if (framed && n.widget->kind() != "title_button" && (seen.x < inner.x || seen.y < inner.y || seen.x + seen.w > inner.x + inner.w ||
+                       seen.y + seen.h > inner.y + inner.h)) {
+            faults.push_back("border " + path);
+        }
         leaves.push_back({path, n.rect, seen});
     }
     for (std::size_t i = 0; i < leaves.size(); ++i) {

@@ -1,6 +1,6 @@
 // The real client at the largest interface text size (150 %) in the small world: the side panels, the battle
-// list with its filter strip and rows, and the windows a player opens from the top menu and the keys, each
-// kept as a screenshot ("largest_text_*.png") once it is on screen.
+// list with its filter strip and rows, the windows a player opens from the top menu and the keys, and those the
+// server opens on what the player says, each kept as a screenshot ("largest_text_*.png") once it is on screen.
 
 #include <gtest/gtest.h>
 
@@ -32,12 +32,22 @@ TEST_F(LargestTextLive, ThePanelsAndWindowsAPlayerOpens) {
         std::function<void()> open;
         std::string shown;  // the log line that tells the window is on screen
     };
+    const auto say = [&](std::string_view words) {
+        keyboard->tap(XK_Return);
+        keyboard->type(words);
+        keyboard->tap(XK_Return);
+    };
     const Step steps[] = {
         {"options", [&] { keyboard->click(14, 12); }, "options: opened"},
         {"channels", [&] { keyboard->chord(XK_Control_L, XK_o); }, "dialogs: window shown root=channels"},
         {"bug_report", [&] { keyboard->chord(XK_Control_L, XK_z); }, "dialogs: window shown root=bug_report"},
         {"quest_log", [&] { keyboard->click(32 + 24 * 12 + 10, 12); }, "quests: log shown"},
         {"cyclopedia", [&] { keyboard->click(32 + 24 * 14 + 10, 12); }, "cyclopedia: window shown"},
+        // Marla's shop and the market, a long read-only text and the writable house list, said beside her.
+        {"shop", [&] { say("trade"); }, "shop: shown"},
+        {"market", [&] { say("market"); }, "market: window built"},
+        {"text_window", [&] { say("chronicle"); }, "dialogs: window shown root=text_window"},
+        {"house_list", [&] { say("house"); }, "dialogs: window shown root=text_window"},
         {"quit", [&] { send_close(*window); }, "quit: question shown"},
     };
     for (const Step& step : steps) {

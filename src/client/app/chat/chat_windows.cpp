@@ -3,6 +3,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "client/app/client_app.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "ui/tree.hpp"
@@ -95,11 +98,14 @@ ku::tree::RootSpec channels_root(bool waiting, const ku::text::TextMetrics& metr
     // or its label when the zoom makes that taller), 4 px apart, with the buttons below them.
     const float line = metrics.line_height(ku::scale::TextSize{10}.px());
     const float content = 112 + 4 + line + 4 + std::max(line, 20.0f);
+    // As wide as the name row needs, its label growing with the text zoom, and at least as wide as the list.
+    const float row = metrics.measure(Text(Str{612}).resolve().view(), ku::scale::TextSize{10}.px()) + 6 + 120;
+    const float width = std::max(240.0f, std::ceil(row) + 2 * kw::window::INSET);
     auto window = kw::window::Window::make(channels_id)
                       .titled(Str{622})
                       .with_close()
                       .on_close(picker_msg(PickerMsg::Kind::Close))
-                      .width(Size::fixed(240))
+                      .width(Size::fixed(width))
                       .height(Size::fixed(kw::window::height_for_body(content, true, true)))
                       .with_body(ku::tree::Element(std::move(body)))
                       .button(kw::button::Button::label(Str{16}, picker_msg(PickerMsg::Kind::Close)).keyed("cancel"))

@@ -5,6 +5,7 @@
 #include "client/hud/condition_strip.hpp"
 #include "client/hud/equipment_panel/vitals_panel.hpp"
 #include "client/hud/loot_panel/loot_panel.hpp"
+#include "client/hud/skills/skills_panel.hpp"
 #include "game/catalog.hpp"
 #include "game/game_state.hpp"
 
@@ -25,8 +26,9 @@ std::optional<std::string> skills_tooltip(const ClientApp& app, float x, float y
     if (!inside(band, x, y)) return std::nullopt;
     const float scroll = app.dock.items[*index].scroll;
     const auto rects = hud::skills::row_rects(
-        hud::skills::row_layout(app.skill_rows, app.hidden_skill_bars, band.x, band.y - scroll, band.w), band.y,
-        band.y + band.h);
+        hud::skills::row_layout(app.skill_rows, app.hidden_skill_bars, band.x, band.y - scroll, band.w,
+                                hud::skills::RowMetrics::of(app.ui.tree.get())),
+        band.y, band.y + band.h);
     for (std::size_t i = 0; i < rects.size(); ++i) {
         if (rects[i].h <= 0 || !inside(rects[i], x, y)) continue;
         const auto& row = app.skill_rows[i];

@@ -30,7 +30,9 @@ std::uint64_t shape_hash(const std::vector<hud::skills::RowShape>& shapes) {
 }  // namespace
 
 std::uint64_t ClientApp::skills_content_key() const {
-    return shape_hash(hud::skills::row_shapes(skill_rows, hidden_skill_bars));
+    // The rows' height at the text size in use is part of their shape: a new text size builds them again.
+    const auto metrics = hud::skills::RowMetrics::of(ui.tree.get());
+    return shape_hash(hud::skills::row_shapes(skill_rows, hidden_skill_bars)) ^ static_cast<std::uint64_t>(metrics.text);
 }
 
 kemu::ui::tree::Element ClientApp::skills_body(const hud::dock_panel::PanelKey& key) const {
@@ -39,7 +41,8 @@ kemu::ui::tree::Element ClientApp::skills_body(const hud::dock_panel::PanelKey& 
                                         const auto& rows = app.get<ClientApp>().skill_rows;
                                         const auto row = std::ranges::find(rows, id, &hud::skills::SkillRow::id);
                                         return row == rows.end() ? std::nullopt : std::optional(*row);
-                                    });
+                                    },
+                                    hud::skills::RowMetrics::of(ui.tree.get()));
 }
 
 }  // namespace vandel

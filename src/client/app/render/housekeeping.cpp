@@ -9,6 +9,7 @@
 #include "client/app/client_app.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/hud/loot_panel/loot_panel.hpp"
+#include "client/hud/skills/skills_panel.hpp"
 #include "game/game_state.hpp"
 #include "platform/window.hpp"
 
@@ -84,7 +85,8 @@ void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) {
         auto item = std::ranges::find(dock.items, dock::skills_kind, &dock::DockItem::kind);
         if (item != dock.items.end() && !item->collapsed) {
             const float available = std::max(0.0f, frame->frame.h - 22.0f - 2.0f);
-            const float content = hud::skills::content_height(skill_rows, hidden_skill_bars);
+            const float content =
+                hud::skills::content_height(skill_rows, hidden_skill_bars, hud::skills::RowMetrics::of(ui.tree.get()));
             item->scroll = std::min(std::max(item->scroll, 0.0f), std::max(content - available, 0.0f));
             item->content_height = content;
         }

@@ -5,6 +5,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
+#include "client/windows/shop/shop_header.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel {
@@ -32,8 +33,8 @@ void ClientApp::sync_shop_root(bool inert) {
     const windows::shop::FaceFn face = [](kemu::ui::AppRef app) -> const windows::shop::ShopFace& {
         return app.get<ClientApp>().shop.face;
     };
-    const bool built = app::dialogs::sync_keyed_root(*this, root_name, key, shop.memo, [&](ClientApp&, const windows::shop::ShopKey& k) {
-        return windows::shop::shop_root(k, face);
+    const bool built = app::dialogs::sync_keyed_root(*this, root_name, key, shop.memo, [&](ClientApp& app, const windows::shop::ShopKey& k) {
+        return windows::shop::shop_root(k, face, windows::shop::shop_header(app.ui.tree->metrics));
     });
     if (!key) shop.memo.reset();
     if (built) {

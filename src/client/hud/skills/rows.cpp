@@ -1,4 +1,5 @@
 #include "client/hud/skills/skills.hpp"
+#include "client/hud/skills/skills_panel.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,9 @@
 #include "client/hud/own_creature.hpp"
 #include "game/game_state.hpp"
 #include "ui/format.hpp"
+#include "ui/scale.hpp"
+#include "ui/text.hpp"
+#include "ui/tree.hpp"
 
 namespace vandel::hud::skills {
 
@@ -105,14 +109,20 @@ std::optional<std::int64_t> ExpTracker::rate() const {
     return std::max<std::int64_t>(0, gained * 3600 / span);
 }
 
+RowMetrics RowMetrics::of(const kemu::ui::tree::Ui* tree) {
+    RowMetrics out;
+    if (tree) out.text = std::max(out.text, std::ceil(tree->metrics.line_height(kemu::ui::scale::TextSize{10}.px())));
+    return out;
+}
+
 bool bar_shown(const SkillRow& row, const HiddenBars& hidden) { return row.tone && !hidden.contains(row.id); }
 
 std::vector<Rect> row_layout(const std::vector<SkillRow>& rows, const HiddenBars& hidden, float x, float top,
-                             float width) {
+                             float width, RowMetrics metrics) {
     std::vector<Rect> out;
     float y = top;
     for (const SkillRow& row : rows) {
-        const float h = bar_shown(row, hidden) ? 21.0f : 15.0f;
+        const float h = metrics.height(bar_shown(row, hidden));
         out.push_back({x, y, width, h});
         y += h;
     }
@@ -128,10 +138,19 @@ std::vector<Rect> row_rects(const std::vector<Rect>& rects, float band_top, floa
     return out;
 }
 
-float content_height(const std::vector<SkillRow>& rows, const HiddenBars& hidden) {
+float content_height(const std::vector<SkillRow>& rows, const HiddenBars& hidden, RowMetrics metrics) {
     float h = 4.0f;
-    for (const SkillRow& row : rows) h += bar_shown(row, hidden) ? 21.0f : 15.0f;
+    for (const SkillRow& row : rows) h += metrics.height(bar_shown(row, hidden));
     return h;
+}
+
+std::vector<Rect> row_layout(const std::vector<SkillRow>& rows, const HiddenBars& hidden, float x, float top,
+                             float width) {
+    return row_layout(rows, hidden, x, top, width, RowMetrics{});
+}
+
+float content_height(const std::vector<SkillRow>& rows, const HiddenBars& hidden) {
+    return content_height(rows, hidden, RowMetrics{});
 }
 
 }  // namespace vandel::hud::skills

@@ -21,8 +21,6 @@ namespace {
 constexpr std::size_t hover_token = 55;
 constexpr ku::tokens::Srgb8 label_colour{188, 184, 172, 255}, value_colour{204, 198, 182, 255}, low_colour{178, 34, 34, 255};
 
-float height_of(const RowShape& shape) { return shape.bar ? 21.0f : 15.0f; }
-
 }  // namespace
 
 std::vector<RowShape> row_shapes(const std::vector<SkillRow>& rows, const HiddenBars& hidden) {
@@ -31,9 +29,10 @@ std::vector<RowShape> row_shapes(const std::vector<SkillRow>& rows, const Hidden
     return out;
 }
 
-ku::tree::Element skills_body(const std::vector<RowShape>& shapes, float w, float h, float scroll, RowSource source) {
+ku::tree::Element skills_body(const std::vector<RowShape>& shapes, float w, float h, float scroll, RowSource source,
+                              RowMetrics metrics) {
     float content = 4;
-    for (const RowShape& shape : shapes) content += height_of(shape);
+    for (const RowShape& shape : shapes) content += metrics.height(shape.bar);
     dock_panel::PanelList list;
     list.panel = dock::skills_panel;
     list.scroll = scroll;
@@ -47,7 +46,7 @@ ku::tree::Element skills_body(const std::vector<RowShape>& shapes, float w, floa
     float y = -scroll;
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const RowShape& shape = shapes[i];
-        const float rh = height_of(shape);
+        const float rh = metrics.height(shape.bar);
         const float top = y;
         y += rh;
         if (!(top < viewport && top + rh > 0)) continue;
@@ -61,14 +60,14 @@ ku::tree::Element skills_body(const std::vector<RowShape>& shapes, float w, floa
         row.common.layout.top = kw::to_parent(Edge::Top, top);
         row.common.children.push_back(
             kw::label::Label::of(ku::strings::Text(shape.label)).text_size(10).colour(label_colour)
-                .size(Size::fixed(std::max(0.0f, row_width - 6)), Size::fixed(12))
+                .size(Size::fixed(std::max(0.0f, row_width - 6)), Size::fixed(metrics.text))
                 .left(kw::to_parent(Edge::Left, 6)).top(kw::to_parent(Edge::Top, 2)));
         const SkillRowId id = shape.id;
         auto value = kw::label::Label::of(ku::strings::Text::literal(""))
                          .text_size(10)
                          .right_aligned()
                          .keyed("value")
-                         .size(Size::fixed(std::max(0.0f, row_width - 6)), Size::fixed(12))
+                         .size(Size::fixed(std::max(0.0f, row_width - 6)), Size::fixed(metrics.text))
                          .right(kw::to_parent(Edge::Right, 0))
                          .top(kw::to_parent(Edge::Top, 2));
         value.widget.text = ku::bind::Prop<ku::strings::Text>::from([source, id](ku::AppRef app) {
@@ -86,7 +85,7 @@ ku::tree::Element skills_body(const std::vector<RowShape>& shapes, float w, floa
                            .keyed("bar")
                            .size(Size::fixed(std::max(0.0f, row_width - 6)), Size::fixed(4))
                            .left(kw::to_parent(Edge::Left, 6))
-                           .top(kw::to_parent(Edge::Top, 13));
+                           .top(kw::to_parent(Edge::Top, metrics.bar_top()));
             bar.widget.fixed.reset();
             bar.widget.read = [source, id](ku::AppRef app) {
                 const auto stored = source(app, id);

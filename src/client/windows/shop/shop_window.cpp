@@ -1,4 +1,5 @@
 #include "client/windows/shop/shop_window.hpp"
+#include "client/windows/shop/shop_header.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +7,8 @@
 #include "client/ui_host/msg.hpp"
 #include "client/windows/title_strip.hpp"
 #include "ui/format.hpp"
+#include "ui/scale.hpp"
+#include "ui/text.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/check.hpp"
 #include "ui/widgets/flex.hpp"
@@ -30,7 +33,9 @@ using ku::tree::Element;
 using Kind = ui_host::ShopMsg::Kind;
 
 constexpr std::string_view root_name = "shop";
-constexpr float window_width = 380, window_height = 438;
+constexpr float window_height = 438;
+// The room kept between the tabs and the capacity, and between the capacity and the money.
+constexpr float header_gap = 2, money_gap = 12;
 // The scroll bar's strip takes the right 9 px of a row's width.
 constexpr float row_width = list_width - 9;
 constexpr float control_height = 20;
@@ -77,19 +82,19 @@ Element shop_button(Text label, Kind kind, std::string_view name) {
     return kw::button::Button::label(std::move(label), shop_msg(kind)).button_height(20).named(name);
 }
 
-std::vector<Element> amount_controls(const FaceFn& face) {
+std::vector<Element> amount_controls(const FaceFn& face, float shift) {
     std::vector<Element> out;
     out.push_back(pinned(kw::label::Label::of(Text(ku::strings::Str{404})).named("amount_caption"), 0, std::nullopt, 335));
-    out.push_back(kw::placed(shop_button(Text::literal("\u2212"), Kind::AmountDown, "amount_dec"), 48, 330, 20, 20));
+    out.push_back(kw::placed(shop_button(Text::literal("\u2212"), Kind::AmountDown, "amount_dec"), 48 + shift, 330, 20, 20));
     auto amount = kw::field::Field{}
                       .text(from_face<std::string>(face, [](const ShopFace& f) { return std::to_string(f.amount); }))
                       .edited_by_app(Prop<std::optional<kw::field::Selection>>(std::nullopt), shop_msg(Kind::BlurShopSearch))
                       .named("amount");
-    out.push_back(kw::placed(std::move(amount), 70, 330, 48, control_height));
-    out.push_back(kw::placed(shop_button(Text::literal("+"), Kind::AmountUp, "amount_inc"), 120, 330, 20, 20));
+    out.push_back(kw::placed(std::move(amount), 70 + shift, 330, 48, control_height));
+    out.push_back(kw::placed(shop_button(Text::literal("+"), Kind::AmountUp, "amount_inc"), 120 + shift, 330, 20, 20));
     auto max = kw::button::Button::label(Text(ku::strings::Str{58}), shop_msg(Kind::AmountMax)).button_height(20).named("max");
     max.widget.disabled = from_face<bool>(face, [](const ShopFace& f) { return !f.max_offerable; });
-    out.push_back(kw::placed(std::move(max), 144, 330, 40, 20));
+    out.push_back(kw::placed(std::move(max), 144 + shift, 330, 40, 20));
     // The total: caption and gold, and under them the weight; empty while no listed row is selected.
     out.push_back(pinned(caption_value(
                              face, "total",
@@ -109,14 +114,16 @@ std::vector<Element> amount_controls(const FaceFn& face) {
 std::vector<Element> mode_controls(const ShopKey& key, const FaceFn& face) {
     std::vector<Element> out;
     if (key.sell) {
-        for (const auto& [name, label, kind, left] :
-             {std::tuple{"sell_all", ku::strings::Str{59}, Kind::SellAll, 0.0f},
-              std::tuple{"sell_all_delay", ku::strings::Str{60}, Kind::SellAllPaced, 52.0f}}) {
+        // Side by side at their measured widths, 3 px apart.
+        auto buttons = kw::flex::Row{}.gap(3);
+        for (const auto& [name, label, kind] : {std::tuple{"sell_all", ku::strings::Str{59}, Kind::SellAll},
+                                                std::tuple{"sell_all_delay", ku::strings::Str{60}, Kind::SellAllPaced}}) {
             auto b = kw::button::Button::label(Text(label), shop_msg(kind)).named(name);
             b.widget.disabled = Prop<bool>(!key.tooltip.has_value());
             if (key.tooltip) b = std::move(b).tooltip_key(Text::literal(*key.tooltip));
-            out.push_back(pinned(std::move(b), left, std::nullopt, 358));
+            buttons = std::move(buttons).child(std::move(b));
         }
+        out.push_back(pinned(std::move(buttons), 0, std::nullopt, 358));
         return out;
     }
     auto backpack = kw::check::Check{kw::check::CheckWidget(Text(ku::strings::Str{407}))}
@@ -266,7 +273,26 @@ Element shop_rows_el(const ShopView& view, const FaceFn& face) {
     return kw::placed(std::move(column), 0, 0, list_width, viewport_height);
 }
 
-ku::tree::RootSpec shop_root(const ShopKey& key, FaceFn face) {
+ShopHeader shop_header(const ku::text::TextMetrics& metrics) {
+    const float px = ku::scale::TextSize{10}.px();
+    const auto width = [&](const Text& text) { return metrics.measure(text.resolve().view(), px); };
+    // The two tabs with the strip's gap between them.
+    float tabs = header_gap;
+    for (const std::uint16_t label : {398, 399}) tabs += kw::tabs::tab_width(metrics, kw::tabs::Page::of(Text(ku::strings::Str{label})), false);
+    ShopHeader header;
+    header.capacity_left = std::max(header.capacity_left, std::ceil(tabs + header_gap));
+    // The widest capacity a player can carry and a rich player's money, each after its caption.
+    const float capacity = width(Text(ku::strings::Str{400})) + 4 + width(oz_text(std::uint32_t{65535} * 100));
+    const float money = width(Text(ku::strings::Str{401})) + 4 + width(gold_text(99'999'999));
+    const float body = std::ceil(header.capacity_left + capacity + money_gap + money);
+    header.window_width = std::max(header.window_width, body + 2 * kw::window::INSET);
+    header.amount_shift = std::max(0.0f, std::ceil(width(Text(ku::strings::Str{404})) + 4) - 48);
+    return header;
+}
+
+ku::tree::RootSpec shop_root(const ShopKey& key, FaceFn face) { return shop_root(key, std::move(face), ShopHeader{}); }
+
+ku::tree::RootSpec shop_root(const ShopKey& key, FaceFn face, const ShopHeader& header) {
     auto tabs = kw::tabs::Tabs::build(
         "tabs", {kw::tabs::Page::of(Text(ku::strings::Str{398})), kw::tabs::Page::of(Text(ku::strings::Str{399}))},
         std::make_shared<const std::function<std::int64_t(ku::AppRef)>>(
@@ -281,7 +307,7 @@ ku::tree::RootSpec shop_root(const ShopKey& key, FaceFn face) {
                                           return oz_text(f.capacity ? std::optional<std::uint32_t>(std::uint32_t{*f.capacity} * 100)
                                                                     : std::nullopt);
                                       }),
-                                  76, std::nullopt, 4))
+                                  header.capacity_left, std::nullopt, 4))
                     .child(pinned(caption_value(
                                       face, "money", [](const ShopFace&) { return Text(ku::strings::Str{401}); },
                                       [](const ShopFace& f) { return gold_text(f.money); }),
@@ -295,13 +321,13 @@ ku::tree::RootSpec shop_root(const ShopKey& key, FaceFn face) {
         show_all.widget.checked = from_face<bool>(face, [](const ShopFace& f) { return f.show_all; });
         body = std::move(body).child(pinned(std::move(show_all), 288, std::nullopt, 28));
     }
-    for (auto& e : amount_controls(face)) body = std::move(body).child(std::move(e));
+    for (auto& e : amount_controls(face, header.amount_shift)) body = std::move(body).child(std::move(e));
     for (auto& e : mode_controls(key, face)) body = std::move(body).child(std::move(e));
 
 
     auto look = kw::button::Button::label(Text(ku::strings::Str{57}), shop_msg(Kind::LookAtShopItem)).button_height(20).named("look");
     look.widget.disabled = from_face<bool>(face, [](const ShopFace& f) { return !f.listed; });
-    auto window = server_window(root_name, Text(ku::strings::Str{88}), shop_msg(Kind::CloseShop), window_width, window_height,
+    auto window = server_window(root_name, Text(ku::strings::Str{88}), shop_msg(Kind::CloseShop), header.window_width, window_height,
                                 Element(std::move(body)))
                       .button(std::move(look))
                       .button(kw::flex::Row{}.width(Size::fill(1)))
