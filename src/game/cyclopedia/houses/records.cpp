@@ -2,19 +2,22 @@
 
 #include <array>
 #include <set>
+#include <span>
+#include <string>
+#include <tuple>
 
 #include "base/try.hpp"
-#include "game/cyclopedia/houses/record_fields.hpp"
 #include "game/cyclopedia/readers.hpp"
 
 namespace kemu::game::cyclopedia::houses {
 
 namespace {
 
-using detail::nullable;
-using detail::record;
-using detail::required;
 using json::Value;
+using readers::enumeration;
+using readers::nullable;
+using readers::optional;
+using readers::required;
 using readers::u16;
 using readers::u32;
 using readers::u8;
@@ -25,22 +28,6 @@ const auto reason_code = [](const Value& v) { return houses::code(v); };
 const auto request_token = [](const Value& v) { return houses::token(v); };
 const auto flag = [](const Value& v) { return json::boolean(v); };
 const auto any_text = [](const Value& v) { return json::text(v); };
-
-// The reader of an enumeration from its wire name in `names`, or from an object whose only member is that name
-// with a null value.
-template <class E, std::size_t N>
-auto enumeration(const std::array<std::string_view, N>& names) {
-    return [&names](const Value& v) -> std::expected<E, Error> {
-        const std::string* name = v.as_text();
-        if (const auto* object = v.as_object(); object && object->members.size() == 1 && object->members[0].value.is_null()) {
-            name = &object->members[0].name;
-        }
-        if (!name) return std::unexpected(Error("invalid type, expected an enumeration"));
-        const auto it = std::ranges::find(names, *name);
-        if (it == names.end()) return std::unexpected(Error("unknown variant `" + *name + "`"));
-        return static_cast<E>(it - names.begin());
-    };
-}
 
 constexpr std::array<std::string_view, 4> operation_status_names{"proposed_transfer", "accepted_transfer",
                                                                  "scheduled_leave", "retry_pending"};
@@ -54,89 +41,100 @@ constexpr std::array<std::string_view, 3> result_status_names{"committed", "reje
 template <class T>
 const auto record_of = [](const Value& v) { return T::deserialize(v); };
 
+// A house record's fields: an object by name (other members skipped, a name given twice keeping its later value)
+// or an array of exactly the field count, or of `shortest` elements or more when `shortest` is not 0. `what`
+// names the record in the refusal texts.
+std::expected<json::Fields, Error> house_fields(const Value& v, std::span<const std::string_view> names,
+                                                std::string_view what, std::size_t shortest) {
+    if (!v.as_object() && !v.as_array()) return std::unexpected(Error("invalid type, expected struct " + std::string(what)));
+    auto f = json::Fields::of(v, names, json::Duplicates::KeepLast);
+    if (!f) return std::unexpected(Error("fewer elements in array"));
+    if (f->from_array() && f->array_size() != names.size() && (shortest == 0 || f->array_size() < shortest)) {
+        return std::unexpected(Error("invalid length " + std::to_string(f->array_size()) + ", expected struct " +
+                                     std::string(what) + " with " + std::to_string(names.size()) + " elements"));
+    }
+    return f;
+}
+
+// A house record of type T whose members `members` name field by field, in the forms above; an array of
+// `shortest` elements or more reads too.
+template <class T, class... Members>
+std::expected<T, Error> house_record_shortened(const Value& v, std::string_view what, std::size_t shortest,
+                                               const Members&... members) {
+    const auto names = readers::member_names(members...);
+    const auto f = KEMU_TRY(house_fields(v, names, what, shortest));
+    return readers::read_members<T>(f, members...);
+}
+// The same, of exactly the member count in array form.
+template <class T, class... Members>
+std::expected<T, Error> house_record(const Value& v, std::string_view what, const Members&... members) {
+    return house_record_shortened<T>(v, what, 0, members...);
+}
+
 std::expected<HouseEscrow, Error> read_escrow(const Value& v) {
-    static constexpr std::array<std::string_view, 5> names{"id", "house_id", "amount", "status", "reason"};
-    const auto f = KEMU_TRY(record(v, names, "HouseEscrow"));
-    HouseEscrow e;
-    e.id = KEMU_TRY(required(f, names, 0, number));
-    e.house_id = KEMU_TRY(required(f, names, 1, u32));
-    e.amount = KEMU_TRY(required(f, names, 2, number));
-    e.status = KEMU_TRY(required(f, names, 3, enumeration<HouseEscrowStatus>(escrow_status_names)));
-    e.reason = KEMU_TRY(required(f, names, 4, reason_code));
-    return e;
+    return house_record<HouseEscrow>(v, "HouseEscrow",
+        required("id", &HouseEscrow::id, number),
+        required("house_id", &HouseEscrow::house_id, u32),
+        required("amount", &HouseEscrow::amount, number),
+        required("status", &HouseEscrow::status, enumeration<HouseEscrowStatus>(escrow_status_names)),
+        required("reason", &HouseEscrow::reason, reason_code));
 }
 
 std::expected<HouseOperation, Error> read_operation(const Value& v) {
-    static constexpr std::array<std::string_view, 9> names{"id",        "house_id", "kind",          "status",
-                                                           "role",      "recipient", "price",        "execute_after",
-                                                           "effective_at"};
-    const auto f = KEMU_TRY(record(v, names, "HouseOperation"));
-    HouseOperation o;
-    o.id = KEMU_TRY(required(f, names, 0, number));
-    o.house_id = KEMU_TRY(required(f, names, 1, u32));
-    o.kind = KEMU_TRY(required(f, names, 2, enumeration<HouseOperationKind>(operation_kind_names)));
-    o.status = KEMU_TRY(required(f, names, 3, enumeration<HouseOwnOperationStatus>(own_status_names)));
-    o.role = KEMU_TRY(required(f, names, 4, enumeration<HouseOperationRole>(role_names)));
-    o.recipient = KEMU_TRY(nullable(f, names, 5, record_of<HouseIdentity>));
-    o.price = KEMU_TRY(nullable(f, names, 6, number));
-    o.execute_after = KEMU_TRY(nullable(f, names, 7, number));
-    o.effective_at = KEMU_TRY(nullable(f, names, 8, number));
-    return o;
+    return house_record<HouseOperation>(v, "HouseOperation",
+        required("id", &HouseOperation::id, number),
+        required("house_id", &HouseOperation::house_id, u32),
+        required("kind", &HouseOperation::kind, enumeration<HouseOperationKind>(operation_kind_names)),
+        required("status", &HouseOperation::status, enumeration<HouseOwnOperationStatus>(own_status_names)),
+        required("role", &HouseOperation::role, enumeration<HouseOperationRole>(role_names)),
+        nullable("recipient", &HouseOperation::recipient, record_of<HouseIdentity>),
+        nullable("price", &HouseOperation::price, number),
+        nullable("execute_after", &HouseOperation::execute_after, number),
+        nullable("effective_at", &HouseOperation::effective_at, number));
 }
 
 std::expected<HouseCapacity, Error> read_capacity(const Value& v) {
-    static constexpr std::array<std::string_view, 6> names{"normal_owned",     "guildhall_owned", "normal_pending",
-                                                           "guildhall_pending", "normal_limit",    "guildhall_limit"};
-    const auto f = KEMU_TRY(record(v, names, "HouseCapacity"));
-    HouseCapacity c;
-    std::uint32_t* slots[] = {&c.normal_owned,      &c.guildhall_owned, &c.normal_pending,
-                              &c.guildhall_pending, &c.normal_limit,    &c.guildhall_limit};
-    for (std::size_t i = 0; i < names.size(); ++i) *slots[i] = KEMU_TRY(required(f, names, i, u32));
-    return c;
+    return house_record<HouseCapacity>(v, "HouseCapacity",
+        required("normal_owned", &HouseCapacity::normal_owned, u32),
+        required("guildhall_owned", &HouseCapacity::guildhall_owned, u32),
+        required("normal_pending", &HouseCapacity::normal_pending, u32),
+        required("guildhall_pending", &HouseCapacity::guildhall_pending, u32),
+        required("normal_limit", &HouseCapacity::normal_limit, u32),
+        required("guildhall_limit", &HouseCapacity::guildhall_limit, u32));
 }
 
 std::expected<HouseOwn, Error> read_own(const Value& v) {
-    static constexpr std::array<std::string_view, 7> names{"spendable_gold", "reserved_gold", "total_gold",
-                                                           "leading_maximum", "escrows",      "operations", "capacity"};
-    const auto f = KEMU_TRY(record(v, names, "HouseOwn"));
-    HouseOwn o;
-    o.spendable_gold = KEMU_TRY(required(f, names, 0, number));
-    o.reserved_gold = KEMU_TRY(required(f, names, 1, number));
-    o.total_gold = KEMU_TRY(required(f, names, 2, decimal_u64));
-    o.leading_maximum = KEMU_TRY(nullable(f, names, 3, number));
-    o.escrows = KEMU_TRY(required(f, names, 4, readers::list_of(read_escrow)));
-    o.operations = KEMU_TRY(required(f, names, 5, readers::list_of(read_operation)));
-    o.capacity = KEMU_TRY(required(f, names, 6, read_capacity));
-    return o;
+    return house_record<HouseOwn>(v, "HouseOwn",
+        required("spendable_gold", &HouseOwn::spendable_gold, number),
+        required("reserved_gold", &HouseOwn::reserved_gold, number),
+        required("total_gold", &HouseOwn::total_gold, decimal_u64),
+        nullable("leading_maximum", &HouseOwn::leading_maximum, number),
+        required("escrows", &HouseOwn::escrows, readers::list_of(read_escrow)),
+        required("operations", &HouseOwn::operations, readers::list_of(read_operation)),
+        required("capacity", &HouseOwn::capacity, read_capacity));
 }
 
 std::expected<HousePermission, Error> read_permission(const Value& v) {
-    static constexpr std::array<std::string_view, 2> names{"enabled", "reason"};
-    const auto f = KEMU_TRY(record(v, names, "HousePermission"));
-    HousePermission p;
-    p.enabled = KEMU_TRY(required(f, names, 0, flag));
-    p.reason = KEMU_TRY(nullable(f, names, 1, any_text));
-    return p;
+    return house_record<HousePermission>(v, "HousePermission",
+        required("enabled", &HousePermission::enabled, flag),
+        nullable("reason", &HousePermission::reason, any_text));
 }
 
 std::expected<HouseActions, Error> read_actions(const Value& v) {
-    static constexpr std::array<std::string_view, 7> names{"bid",         "propose_transfer", "accept_transfer",
-                                                           "reject_transfer", "cancel_transfer", "leave", "keep"};
-    const auto f = KEMU_TRY(record(v, names, "HouseActions"));
-    HouseActions a;
-    HousePermission* slots[] = {&a.bid,           &a.propose_transfer, &a.accept_transfer, &a.reject_transfer,
-                                &a.cancel_transfer, &a.leave,          &a.keep};
-    for (std::size_t i = 0; i < names.size(); ++i) *slots[i] = KEMU_TRY(required(f, names, i, read_permission));
-    return a;
+    return house_record<HouseActions>(v, "HouseActions",
+        required("bid", &HouseActions::bid, read_permission),
+        required("propose_transfer", &HouseActions::propose_transfer, read_permission),
+        required("accept_transfer", &HouseActions::accept_transfer, read_permission),
+        required("reject_transfer", &HouseActions::reject_transfer, read_permission),
+        required("cancel_transfer", &HouseActions::cancel_transfer, read_permission),
+        required("leave", &HouseActions::leave, read_permission),
+        required("keep", &HouseActions::keep, read_permission));
 }
 
 std::expected<HouseNotice, Error> read_notice(const Value& v) {
-    static constexpr std::array<std::string_view, 2> names{"code", "message"};
-    const auto f = KEMU_TRY(record(v, names, "HouseNotice"));
-    HouseNotice n;
-    n.code = KEMU_TRY(required(f, names, 0, reason_code));
-    n.message = KEMU_TRY(required(f, names, 1, display));
-    return n;
+    return house_record<HouseNotice>(v, "HouseNotice",
+        required("code", &HouseNotice::code, reason_code),
+        required("message", &HouseNotice::message, display));
 }
 
 // A preview item: exactly [id, count].
@@ -147,18 +145,17 @@ std::expected<HouseItem, Error> read_item(const Value& v) {
     return HouseItem{KEMU_TRY(u16((*a)[0])), KEMU_TRY(u8((*a)[1]))};
 }
 
-// A catalogue or listing chunk: its version or snapshot (into `first`), its place among the parts and its rows.
+// A catalogue or listing chunk: its version or snapshot (`first`, named `first_name`), its place among the parts
+// and its rows.
 template <class Chunk, class First, class ReadFirst, class ReadRow>
-std::expected<Chunk, Error> read_chunk(const Value& v, const std::array<std::string_view, 5>& names, std::string_view type,
+std::expected<Chunk, Error> read_chunk(const Value& v, std::string_view what, std::string_view first_name,
                                        First Chunk::*first, ReadFirst read_first, ReadRow read_row) {
-    const auto f = KEMU_TRY(record(v, names, type));
-    Chunk c;
-    c.*first = KEMU_TRY(required(f, names, 0, read_first));
-    c.part = KEMU_TRY(required(f, names, 1, u32));
-    c.parts = KEMU_TRY(required(f, names, 2, u32));
-    c.total = KEMU_TRY(required(f, names, 3, u32));
-    c.rows = KEMU_TRY(required(f, names, 4, readers::list_of(read_row)));
-    return c;
+    return house_record<Chunk>(v, what,
+        required(first_name, first, read_first),
+        required("part", &Chunk::part, u32),
+        required("parts", &Chunk::parts, u32),
+        required("total", &Chunk::total, u32),
+        required("rows", &Chunk::rows, readers::list_of(read_row)));
 }
 
 // Writes an optional record as null or its object.
@@ -173,9 +170,9 @@ std::expected<Value, Error> optional_record(const std::optional<T>& r) {
 // ---- Characters and quotes
 
 std::expected<HouseIdentity, Error> HouseIdentity::deserialize(const Value& v) {
-    static constexpr std::array<std::string_view, 2> names{"id", "name"};
-    const auto f = KEMU_TRY(record(v, names, "HouseIdentity"));
-    return HouseIdentity{KEMU_TRY(required(f, names, 0, u32)), KEMU_TRY(required(f, names, 1, display))};
+    return house_record<HouseIdentity>(v, "HouseIdentity",
+        required("id", &HouseIdentity::id, u32),
+        required("name", &HouseIdentity::name, display));
 }
 
 std::expected<Value, Error> HouseIdentity::serialize() const {
@@ -183,16 +180,12 @@ std::expected<Value, Error> HouseIdentity::serialize() const {
 }
 
 std::expected<HouseCost, Error> HouseCost::deserialize(const Value& v) {
-    static constexpr std::array<std::string_view, 5> names{"maximum", "reserved_delta", "first_rent", "spendable_gold",
-                                                           "transfer_amount"};
-    const auto f = KEMU_TRY(record(v, names, "HouseCost"));
-    HouseCost c;
-    c.maximum = KEMU_TRY(nullable(f, names, 0, number));
-    c.reserved_delta = KEMU_TRY(nullable(f, names, 1, number));
-    c.first_rent = KEMU_TRY(nullable(f, names, 2, number));
-    c.spendable_gold = KEMU_TRY(nullable(f, names, 3, number));
-    c.transfer_amount = KEMU_TRY(nullable(f, names, 4, number));
-    return c;
+    return house_record<HouseCost>(v, "HouseCost",
+        nullable("maximum", &HouseCost::maximum, number),
+        nullable("reserved_delta", &HouseCost::reserved_delta, number),
+        nullable("first_rent", &HouseCost::first_rent, number),
+        nullable("spendable_gold", &HouseCost::spendable_gold, number),
+        nullable("transfer_amount", &HouseCost::transfer_amount, number));
 }
 
 std::expected<Value, Error> HouseCost::serialize() const {
@@ -205,27 +198,21 @@ std::expected<Value, Error> HouseCost::serialize() const {
 }
 
 std::expected<HouseQuote, Error> HouseQuote::deserialize(const Value& v) {
-    static constexpr std::array<std::string_view, 14> names{
-        "house_id", "generation",       "revision",       "action",   "quote_id", "eligible",         "reason",
-        "cost",     "server_now",       "quote_expires_at", "duration_hours", "estimated_deadline", "deadline",
-        "recipient"};
-    const auto f = KEMU_TRY(record(v, names, "HouseQuote"));
-    HouseQuote q;
-    q.house_id = KEMU_TRY(required(f, names, 0, u32));
-    q.generation = KEMU_TRY(required(f, names, 1, number));
-    q.revision = KEMU_TRY(required(f, names, 2, number));
-    q.action = KEMU_TRY(required(f, names, 3, record_of<HouseAction>));
-    q.quote_id = KEMU_TRY(nullable(f, names, 4, any_text));
-    q.eligible = KEMU_TRY(required(f, names, 5, flag));
-    q.reason = KEMU_TRY(nullable(f, names, 6, any_text));
-    q.cost = KEMU_TRY(required(f, names, 7, record_of<HouseCost>));
-    q.server_now = KEMU_TRY(required(f, names, 8, number));
-    q.quote_expires_at = KEMU_TRY(required(f, names, 9, number));
-    q.duration_hours = KEMU_TRY(nullable(f, names, 10, u8));
-    q.estimated_deadline = KEMU_TRY(nullable(f, names, 11, number));
-    q.deadline = KEMU_TRY(nullable(f, names, 12, number));
-    q.recipient = KEMU_TRY(nullable(f, names, 13, record_of<HouseIdentity>));
-    return q;
+    return house_record<HouseQuote>(v, "HouseQuote",
+        required("house_id", &HouseQuote::house_id, u32),
+        required("generation", &HouseQuote::generation, number),
+        required("revision", &HouseQuote::revision, number),
+        required("action", &HouseQuote::action, record_of<HouseAction>),
+        nullable("quote_id", &HouseQuote::quote_id, any_text),
+        required("eligible", &HouseQuote::eligible, flag),
+        nullable("reason", &HouseQuote::reason, any_text),
+        required("cost", &HouseQuote::cost, record_of<HouseCost>),
+        required("server_now", &HouseQuote::server_now, number),
+        required("quote_expires_at", &HouseQuote::quote_expires_at, number),
+        nullable("duration_hours", &HouseQuote::duration_hours, u8),
+        nullable("estimated_deadline", &HouseQuote::estimated_deadline, number),
+        nullable("deadline", &HouseQuote::deadline, number),
+        nullable("recipient", &HouseQuote::recipient, record_of<HouseIdentity>));
 }
 
 std::expected<Value, Error> HouseQuote::serialize() const {
@@ -250,32 +237,28 @@ std::expected<Value, Error> HouseQuote::serialize() const {
 // ---- Catalogue and listing
 
 std::expected<HouseEntry, Error> HouseEntry::deserialize(const Value& v) {
-    static constexpr std::array<std::string_view, 3> names{"x", "y", "z"};
-    const auto f = KEMU_TRY(record(v, names, "HouseEntry"));
-    return HouseEntry{KEMU_TRY(required(f, names, 0, u16)), KEMU_TRY(required(f, names, 1, u16)),
-                      KEMU_TRY(required(f, names, 2, u8))};
+    return house_record<HouseEntry>(v, "HouseEntry",
+        required("x", &HouseEntry::x, u16),
+        required("y", &HouseEntry::y, u16),
+        required("z", &HouseEntry::z, u8));
 }
 
 std::expected<HouseCatalogRow, Error> HouseCatalogRow::deserialize(const Value& v) {
-    static constexpr std::array<std::string_view, 13> names{
-        "id",   "name",       "town_id",         "town",              "rent",           "size", "guildhall",
-        "beds", "bed_reason", "preview_version", "preview_available", "preview_reason", "entry"};
-    const auto f = KEMU_TRY(record(v, names, "HouseCatalogRow", 12));
-    HouseCatalogRow r;
-    r.id = KEMU_TRY(required(f, names, 0, u32));
-    r.name = KEMU_TRY(required(f, names, 1, display));
-    r.town_id = KEMU_TRY(required(f, names, 2, u32));
-    r.town = KEMU_TRY(required(f, names, 3, display));
-    r.rent = KEMU_TRY(required(f, names, 4, number));
-    r.size = KEMU_TRY(required(f, names, 5, u32));
-    r.guildhall = KEMU_TRY(required(f, names, 6, flag));
-    r.beds = KEMU_TRY(nullable(f, names, 7, u32));
-    r.bed_reason = KEMU_TRY(nullable(f, names, 8, any_text));
-    r.preview_version = KEMU_TRY(required(f, names, 9, any_text));
-    r.preview_available = KEMU_TRY(required(f, names, 10, flag));
-    r.preview_reason = KEMU_TRY(nullable(f, names, 11, any_text));
-    r.entry = KEMU_TRY(f.optional(12, record_of<HouseEntry>));
-    return r;
+    // The entrance came later: an array of 12 elements still reads.
+    return house_record_shortened<HouseCatalogRow>(v, "HouseCatalogRow", 12,
+        required("id", &HouseCatalogRow::id, u32),
+        required("name", &HouseCatalogRow::name, display),
+        required("town_id", &HouseCatalogRow::town_id, u32),
+        required("town", &HouseCatalogRow::town, display),
+        required("rent", &HouseCatalogRow::rent, number),
+        required("size", &HouseCatalogRow::size, u32),
+        required("guildhall", &HouseCatalogRow::guildhall, flag),
+        nullable("beds", &HouseCatalogRow::beds, u32),
+        nullable("bed_reason", &HouseCatalogRow::bed_reason, any_text),
+        required("preview_version", &HouseCatalogRow::preview_version, any_text),
+        required("preview_available", &HouseCatalogRow::preview_available, flag),
+        nullable("preview_reason", &HouseCatalogRow::preview_reason, any_text),
+        optional("entry", &HouseCatalogRow::entry, record_of<HouseEntry>));
 }
 
 bool HouseCatalogRow::valid() const {
@@ -283,61 +266,48 @@ bool HouseCatalogRow::valid() const {
 }
 
 std::expected<HouseAuction, Error> HouseAuction::deserialize(const Value& v) {
-    static constexpr std::array<std::string_view, 5> names{"leader", "standing_price", "duration_hours", "started_at",
-                                                           "deadline"};
-    const auto f = KEMU_TRY(record(v, names, "HouseAuction"));
-    HouseAuction a;
-    a.leader = KEMU_TRY(required(f, names, 0, record_of<HouseIdentity>));
-    a.standing_price = KEMU_TRY(required(f, names, 1, number));
-    a.duration_hours = KEMU_TRY(required(f, names, 2, u8));
-    a.started_at = KEMU_TRY(required(f, names, 3, number));
-    a.deadline = KEMU_TRY(required(f, names, 4, number));
-    return a;
+    return house_record<HouseAuction>(v, "HouseAuction",
+        required("leader", &HouseAuction::leader, record_of<HouseIdentity>),
+        required("standing_price", &HouseAuction::standing_price, number),
+        required("duration_hours", &HouseAuction::duration_hours, u8),
+        required("started_at", &HouseAuction::started_at, number),
+        required("deadline", &HouseAuction::deadline, number));
 }
 
 bool HouseAuction::valid() const { return duration_hours >= 1 && duration_hours <= 24 && started_at < deadline; }
 
 std::expected<HouseListRow, Error> HouseListRow::deserialize(const Value& v) {
-    static constexpr std::array<std::string_view, 6> names{"id", "generation", "revision", "owner", "auction",
-                                                           "operation_status"};
-    const auto f = KEMU_TRY(record(v, names, "HouseListRow"));
-    HouseListRow r;
-    r.id = KEMU_TRY(required(f, names, 0, u32));
-    r.generation = KEMU_TRY(required(f, names, 1, number));
-    r.revision = KEMU_TRY(required(f, names, 2, number));
-    r.owner = KEMU_TRY(nullable(f, names, 3, record_of<HouseIdentity>));
-    r.auction = KEMU_TRY(nullable(f, names, 4, record_of<HouseAuction>));
-    r.operation_status = KEMU_TRY(nullable(f, names, 5, enumeration<HouseOperationStatus>(operation_status_names)));
-    return r;
+    return house_record<HouseListRow>(v, "HouseListRow",
+        required("id", &HouseListRow::id, u32),
+        required("generation", &HouseListRow::generation, number),
+        required("revision", &HouseListRow::revision, number),
+        nullable("owner", &HouseListRow::owner, record_of<HouseIdentity>),
+        nullable("auction", &HouseListRow::auction, record_of<HouseAuction>),
+        nullable("operation_status", &HouseListRow::operation_status,
+                 enumeration<HouseOperationStatus>(operation_status_names)));
 }
 
 std::expected<HouseChunk, Error> HouseChunk::deserialize(const Value& v) {
-    static constexpr std::array<std::string_view, 5> names{"v", "part", "parts", "total", "rows"};
-    return read_chunk<HouseChunk>(v, names, "HouseChunk", &HouseChunk::v, any_text, record_of<HouseCatalogRow>);
+    return read_chunk<HouseChunk>(v, "HouseChunk", "v", &HouseChunk::v, any_text, record_of<HouseCatalogRow>);
 }
 
 std::expected<HouseListingChunk, Error> HouseListingChunk::deserialize(const Value& v) {
-    static constexpr std::array<std::string_view, 5> names{"snapshot", "part", "parts", "total", "rows"};
-    return read_chunk<HouseListingChunk>(v, names, "HouseListingChunk", &HouseListingChunk::snapshot, number,
+    return read_chunk<HouseListingChunk>(v, "HouseListingChunk", "snapshot", &HouseListingChunk::snapshot, number,
                                          record_of<HouseListRow>);
 }
 
 // ---- The state of one house
 
 std::expected<HouseState, Error> HouseState::deserialize(const Value& v) {
-    static constexpr std::array<std::string_view, 8> names{"house_id", "generation", "revision", "owner",
-                                                           "auction",  "own",        "actions",  "notice"};
-    const auto f = KEMU_TRY(record(v, names, "HouseState"));
-    HouseState s;
-    s.house_id = KEMU_TRY(required(f, names, 0, u32));
-    s.generation = KEMU_TRY(required(f, names, 1, number));
-    s.revision = KEMU_TRY(required(f, names, 2, number));
-    s.owner = KEMU_TRY(nullable(f, names, 3, record_of<HouseIdentity>));
-    s.auction = KEMU_TRY(nullable(f, names, 4, record_of<HouseAuction>));
-    s.own = KEMU_TRY(required(f, names, 5, read_own));
-    s.actions = KEMU_TRY(required(f, names, 6, read_actions));
-    s.notice = KEMU_TRY(nullable(f, names, 7, read_notice));
-    return s;
+    return house_record<HouseState>(v, "HouseState",
+        required("house_id", &HouseState::house_id, u32),
+        required("generation", &HouseState::generation, number),
+        required("revision", &HouseState::revision, number),
+        nullable("owner", &HouseState::owner, record_of<HouseIdentity>),
+        nullable("auction", &HouseState::auction, record_of<HouseAuction>),
+        required("own", &HouseState::own, read_own),
+        required("actions", &HouseState::actions, read_actions),
+        nullable("notice", &HouseState::notice, read_notice));
 }
 
 bool valid_state(const HouseState& state) {
@@ -370,56 +340,43 @@ bool valid_state(const HouseState& state) {
 }
 
 std::expected<HouseServerError, Error> HouseServerError::deserialize(const Value& v) {
-    static constexpr std::array<std::string_view, 3> names{"house_id", "code", "message"};
-    const auto f = KEMU_TRY(record(v, names, "HouseServerError"));
-    HouseServerError e;
-    e.house_id = KEMU_TRY(nullable(f, names, 0, u32));
-    e.code = KEMU_TRY(required(f, names, 1, reason_code));
-    e.message = KEMU_TRY(required(f, names, 2, display));
-    return e;
+    return house_record<HouseServerError>(v, "HouseServerError",
+        nullable("house_id", &HouseServerError::house_id, u32),
+        required("code", &HouseServerError::code, reason_code),
+        required("message", &HouseServerError::message, display));
 }
 
 // ---- Previews
 
 std::expected<HouseFloor, Error> HouseFloor::deserialize(const Value& v) {
-    static constexpr std::array<std::string_view, 6> names{"z", "min_x", "min_y", "width", "height", "tile_count"};
-    const auto f = KEMU_TRY(record(v, names, "HouseFloor"));
-    HouseFloor fl;
-    fl.z = KEMU_TRY(required(f, names, 0, u8));
-    fl.min_x = KEMU_TRY(required(f, names, 1, u16));
-    fl.min_y = KEMU_TRY(required(f, names, 2, u16));
-    fl.width = KEMU_TRY(required(f, names, 3, u16));
-    fl.height = KEMU_TRY(required(f, names, 4, u16));
-    fl.tile_count = KEMU_TRY(required(f, names, 5, u32));
-    return fl;
+    return house_record<HouseFloor>(v, "HouseFloor",
+        required("z", &HouseFloor::z, u8),
+        required("min_x", &HouseFloor::min_x, u16),
+        required("min_y", &HouseFloor::min_y, u16),
+        required("width", &HouseFloor::width, u16),
+        required("height", &HouseFloor::height, u16),
+        required("tile_count", &HouseFloor::tile_count, u32));
 }
 
 std::expected<HouseTile, Error> HouseTile::deserialize(const Value& v) {
-    static constexpr std::array<std::string_view, 6> names{"x", "y", "z", "ground", "top", "down"};
-    const auto f = KEMU_TRY(record(v, names, "HouseTile"));
-    HouseTile t;
-    t.x = KEMU_TRY(required(f, names, 0, u16));
-    t.y = KEMU_TRY(required(f, names, 1, u16));
-    t.z = KEMU_TRY(required(f, names, 2, u8));
-    t.ground = KEMU_TRY(nullable(f, names, 3, read_item));
-    t.top = KEMU_TRY(required(f, names, 4, readers::list_of(read_item)));
-    t.down = KEMU_TRY(required(f, names, 5, readers::list_of(read_item)));
-    return t;
+    return house_record<HouseTile>(v, "HouseTile",
+        required("x", &HouseTile::x, u16),
+        required("y", &HouseTile::y, u16),
+        required("z", &HouseTile::z, u8),
+        nullable("ground", &HouseTile::ground, read_item),
+        required("top", &HouseTile::top, readers::list_of(read_item)),
+        required("down", &HouseTile::down, readers::list_of(read_item)));
 }
 
 std::expected<HousePreviewChunk, Error> HousePreviewChunk::deserialize(const Value& v) {
-    static constexpr std::array<std::string_view, 7> names{"house_id", "v",      "part", "parts", "total_tiles",
-                                                           "floors",   "tiles"};
-    const auto f = KEMU_TRY(record(v, names, "HousePreviewChunk"));
-    HousePreviewChunk c;
-    c.house_id = KEMU_TRY(required(f, names, 0, u32));
-    c.v = KEMU_TRY(required(f, names, 1, any_text));
-    c.part = KEMU_TRY(required(f, names, 2, u32));
-    c.parts = KEMU_TRY(required(f, names, 3, u32));
-    c.total_tiles = KEMU_TRY(required(f, names, 4, u32));
-    c.floors = KEMU_TRY(required(f, names, 5, readers::list_of(record_of<HouseFloor>)));
-    c.tiles = KEMU_TRY(required(f, names, 6, readers::list_of(record_of<HouseTile>)));
-    return c;
+    return house_record<HousePreviewChunk>(v, "HousePreviewChunk",
+        required("house_id", &HousePreviewChunk::house_id, u32),
+        required("v", &HousePreviewChunk::v, any_text),
+        required("part", &HousePreviewChunk::part, u32),
+        required("parts", &HousePreviewChunk::parts, u32),
+        required("total_tiles", &HousePreviewChunk::total_tiles, u32),
+        required("floors", &HousePreviewChunk::floors, readers::list_of(record_of<HouseFloor>)),
+        required("tiles", &HousePreviewChunk::tiles, readers::list_of(record_of<HouseTile>)));
 }
 
 bool valid_floors(const std::vector<HouseFloor>& floors) {
@@ -463,8 +420,15 @@ std::expected<Value, Error> HouseMutation::serialize() const {
 }
 
 std::expected<HouseMutation, Error> HouseMutation::deserialize(const Value& v) {
-    static constexpr std::array<std::string_view, 6> names{"request_id",        "house_id", "expected_generation",
-                                                           "expected_revision", "quote_id", "action"};
+    const auto members = std::tuple{
+        required("request_id", &HouseMutation::request_id, request_token),
+        required("house_id", &HouseMutation::house_id, u32),
+        required("expected_generation", &HouseMutation::expected_generation, number),
+        required("expected_revision", &HouseMutation::expected_revision, number),
+        required("quote_id", &HouseMutation::quote_id, request_token),
+        required("action", &HouseMutation::action, record_of<HouseAction>)};
+    // The journal's own record: a member it does not know means another writer, and is refused.
+    const auto names = std::apply([](const auto&... m) { return readers::member_names(m...); }, members);
     if (const auto* object = v.as_object()) {
         for (const auto& m : object->members) {
             if (std::ranges::find(names, m.name) == names.end()) {
@@ -472,30 +436,19 @@ std::expected<HouseMutation, Error> HouseMutation::deserialize(const Value& v) {
             }
         }
     }
-    const auto f = KEMU_TRY(record(v, names, "HouseMutation"));
-    HouseMutation m;
-    m.request_id = KEMU_TRY(required(f, names, 0, request_token));
-    m.house_id = KEMU_TRY(required(f, names, 1, u32));
-    m.expected_generation = KEMU_TRY(required(f, names, 2, number));
-    m.expected_revision = KEMU_TRY(required(f, names, 3, number));
-    m.quote_id = KEMU_TRY(required(f, names, 4, request_token));
-    m.action = KEMU_TRY(required(f, names, 5, record_of<HouseAction>));
-    return m;
+    return std::apply([&](const auto&... m) { return house_record<HouseMutation>(v, "HouseMutation", m...); },
+                      members);
 }
 
 std::expected<HouseResult, Error> HouseResult::deserialize(const Value& v) {
-    static constexpr std::array<std::string_view, 7> names{"request_id", "status",   "code", "message",
-                                                           "generation", "revision", "state"};
-    const auto f = KEMU_TRY(record(v, names, "HouseResult"));
-    HouseResult r;
-    r.request_id = KEMU_TRY(required(f, names, 0, request_token));
-    r.status = KEMU_TRY(required(f, names, 1, enumeration<HouseResultStatus>(result_status_names)));
-    r.code = KEMU_TRY(required(f, names, 2, reason_code));
-    r.message = KEMU_TRY(required(f, names, 3, display));
-    r.generation = KEMU_TRY(required(f, names, 4, number));
-    r.revision = KEMU_TRY(required(f, names, 5, number));
-    r.state = KEMU_TRY(required(f, names, 6, record_of<HouseState>));
-    return r;
+    return house_record<HouseResult>(v, "HouseResult",
+        required("request_id", &HouseResult::request_id, request_token),
+        required("status", &HouseResult::status, enumeration<HouseResultStatus>(result_status_names)),
+        required("code", &HouseResult::code, reason_code),
+        required("message", &HouseResult::message, display),
+        required("generation", &HouseResult::generation, number),
+        required("revision", &HouseResult::revision, number),
+        required("state", &HouseResult::state, record_of<HouseState>));
 }
 
 }  // namespace kemu::game::cyclopedia::houses

@@ -1,27 +1,32 @@
 // The house operation flow: terms asked for an action of the selected house, the quote taken or refused, the
 // held terms confirmed into a mutation that is journaled before it is sent, the pending mutation sent again
 // unchanged, the result and error answers, and the time-outs. Only a result that answers the pending request
-// id resolves it. UI thread.
+// id resolves it. Then the flow's ClientApp entries, a line each, and the houses' messages of the cyclopedia
+// window. UI thread.
 
 #include "client/app/client_app.hpp"
 
 #include <sys/random.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <optional>
+#include <string>
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/cyclopedia/houses/controller.hpp"
 #include "client/app/cyclopedia/houses/form.hpp"
 #include "client/app/cyclopedia/houses/list.hpp"
 #include "client/app/cyclopedia/houses/messages.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/cyclopedia/houses/texts.hpp"
 
-namespace vandel {
+namespace vandel::app::cyclopedia::houses {
 
 namespace {
 
-namespace wire = kemu::game::cyclopedia::houses;
 using Request = net::CyclopediaRequest;
 using namespace std::chrono_literals;
 
@@ -48,58 +53,51 @@ std::optional<std::array<std::uint8_t, 24>> random_request_bytes() {
 
 // The guards terms, confirm and retry share: the journal belongs to the character in play, the selected
 // house's state is current and held, and house changes are not blocked.
-bool house_ready(const ClientApp& app) {
-    const auto& ui = app.cyclopedia.ui.houses;
-    const auto& cache = app.cyclopedia.cache.houses;
-    return app.character && ui.journal_identity == app.character && ui.state_fresh && cache.state && ui.selected &&
+bool house_ready(const HousesUi& ui, const wire::HousesCache& cache, const std::optional<persist::CharacterKey>& identity) {
+    return identity && ui.journal_identity == identity && ui.state_fresh && cache.state && ui.selected &&
            *ui.selected == cache.state->house_id && !ui.blocked;
 }
 
 }  // namespace
 
-void ClientApp::request_house_terms(std::uint8_t kind) {
-    const auto action = house_action(kind);
+void request_house_terms(HousesUi& ui, wire::HousesCache& cache, const PageEnv& env, std::uint8_t kind) {
+    const auto action = house_action(ui, cache, kind);
     if (!action) return;
-    ensure_house_journal();
-    auto& ui = cyclopedia.ui.houses;
-    const auto& cache = cyclopedia.cache.houses;
-    if (!house_ready(*this) || ui.pending || ui.terms_request || !action->valid()) return;
-    if (!app::cyclopedia::houses::house_permission(*cache.state, kind).enabled) return;
+    ensure_house_journal(ui, cache, env);
+    if (!house_ready(ui, cache, env.identity) || ui.pending || ui.terms_request || !action->valid()) return;
+    if (!house_permission(*cache.state, kind).enabled) return;
     Request request{Request::HouseQuote{cache.state->house_id, cache.state->generation, cache.state->revision, *action}};
-    if (!net || request.to_json().empty()) return;
-    if (!send_game_command(net::cmd::Cyclopedia{request})) return;
-    ui.terms_request = app::cyclopedia::houses::HouseTermsRequest{*action, cache.state->generation,
-                                                                  cache.state->revision, cache.state->house_id,
-                                                                  clock.now()};
+    if (!env.send || request.to_json().empty()) return;
+    if (!env.send(request)) return;
+    ui.terms_request = HouseTermsRequest{*action, cache.state->generation, cache.state->revision,
+                                         cache.state->house_id, env.now};
     ui.shortfall.reset();
     ui.notice = checking_notice;
 }
 
-void ClientApp::confirm_house_action() {
-    auto& ui = cyclopedia.ui.houses;
+void confirm_house_action(HousesUi& ui, wire::HousesCache& cache, const PageEnv& env) {
     if (ui.secondary_button_held) return;
-    ensure_house_journal();
-    const auto& cache = cyclopedia.cache.houses;
-    const auto now = clock.now();
+    ensure_house_journal(ui, cache, env);
+    const auto now = env.now;
     // 1. Every guard, silently.
-    if (!house_ready(*this) || ui.pending || !net || !ui.quote) return;
+    if (!house_ready(ui, cache, env.identity) || ui.pending || !env.send || !ui.quote) return;
     const wire::HouseQuote quote = *ui.quote;
     if (!quote.eligible || !ui.quote_deadline || now >= *ui.quote_deadline) return;
     if (cache.state->house_id != quote.house_id || cache.state->generation != quote.generation ||
-        cache.state->revision != quote.revision || !app::cyclopedia::houses::house_permission(*cache.state, quote.action.value.index()).enabled) {
+        cache.state->revision != quote.revision || !house_permission(*cache.state, quote.action.value.index()).enabled) {
         return;
     }
     if (!quote.quote_id) return;
     // 2. The mutation with a fresh request id, on exactly the quoted terms.
     const auto bytes = random_request_bytes();
     if (!bytes) return;
-    wire::HouseMutation mutation{app::cyclopedia::houses::house_request_id(*bytes), quote.house_id, quote.generation,
-                                 quote.revision, *quote.quote_id, quote.action};
+    wire::HouseMutation mutation{house_request_id(*bytes), quote.house_id, quote.generation, quote.revision,
+                                 *quote.quote_id, quote.action};
     if (!mutation.valid()) return;
     Request request{Request::HouseMutate{mutation}};
     if (request.to_json().empty()) return;
     // 3. Journaled before anything is sent.
-    if (!save_house_pending(settings::HousePending{mutation, quote})) {
+    if (!save_house_pending(env, settings::HousePending{mutation, quote})) {
         ui.notice = "Could not save recovery. No request was sent.";
         return;
     }
@@ -110,26 +108,23 @@ void ClientApp::confirm_house_action() {
     ui.mutation_sent_at = now;
     ui.notice = waiting_notice;
     spdlog::info("cyclopedia: house operation sent house={} op={}", mutation.house_id, mutation.action.op());
-    send_game_command(net::cmd::Cyclopedia{std::move(request)});
+    env.send(std::move(request));
 }
 
-bool ClientApp::house_retry_enabled() const {
-    const auto& ui = cyclopedia.ui.houses;
-    return ui.pending && house_ready(*this) && !ui.mutation_sent_at;
+bool house_retry_enabled(const HousesUi& ui, const wire::HousesCache& cache, const std::optional<persist::CharacterKey>& identity) {
+    return ui.pending && house_ready(ui, cache, identity) && !ui.mutation_sent_at;
 }
 
-void ClientApp::retry_house_operation() {
-    ensure_house_journal();
-    auto& ui = cyclopedia.ui.houses;
-    if (!house_retry_enabled() || !net) return;
-    if (!send_game_command(net::cmd::Cyclopedia{Request{Request::HouseMutate{*ui.pending}}})) return;
-    ui.mutation_sent_at = clock.now();
+void retry_house_operation(HousesUi& ui, wire::HousesCache& cache, const PageEnv& env) {
+    ensure_house_journal(ui, cache, env);
+    if (!house_retry_enabled(ui, cache, env.identity) || !env.send) return;
+    if (!env.send(Request{Request::HouseMutate{*ui.pending}})) return;
+    ui.mutation_sent_at = env.now;
     ui.notice = "Retrying the exact pending operation...";
 }
 
-void ClientApp::absorb_house_flow(const wire::HouseMsg& message, kemu::base::SteadyTime now) {
-    auto& ui = cyclopedia.ui.houses;
-    auto& cache = cyclopedia.cache.houses;
+void absorb_house_flow(HousesUi& ui, wire::HousesCache& cache, const PageEnv& env, const wire::HouseMsg& message) {
+    const auto now = env.now;
     if (const auto* q = std::get_if<wire::HouseQuote>(&message.value)) {
         // 1. Only the answer to the terms asked, within 4 whole seconds, for the state held.
         const auto& asked = ui.terms_request;
@@ -158,12 +153,12 @@ void ClientApp::absorb_house_flow(const wire::HouseMsg& message, kemu::base::Ste
                 }
                 const auto maximum = static_cast<std::uint64_t>(
                     q->cost.maximum.value_or(std::get<wire::HouseAction::Bid>(q->action.value).maximum));
-                app::cyclopedia::houses::HouseShortfall shortfall;
+                HouseShortfall shortfall;
                 if (rent && *rent <= UINT64_MAX - maximum) shortfall.gold = *rent + maximum;
                 ui.shortfall = shortfall;
                 ui.notice.reset();
             } else {
-                ui.notice = app::cyclopedia::houses::house_reason(*q->reason);
+                ui.notice = house_reason(*q->reason);
             }
         }
     } else if (const auto* r = std::get_if<wire::HouseResult>(&message.value)) {
@@ -172,12 +167,11 @@ void ClientApp::absorb_house_flow(const wire::HouseMsg& message, kemu::base::Ste
             const std::uint32_t house = r->state.house_id;
             // Only a committed "ok" is a success: a rejected or stale answer says what the server says.
             const bool done = r->status == wire::HouseResultStatus::Committed && r->code == "ok";
-            const std::string text = done ? std::string(app::cyclopedia::houses::house_done_text(ui.pending->action.value.index()))
-                                          : r->message;
+            const std::string text = done ? std::string(house_done_text(ui.pending->action.value.index())) : r->message;
             // 1. A store error keeps the operation; any other answer resolves it once the journal says so.
             if (r->code == "store_error") {
                 ui.notice = r->message + " Retry the same operation.";
-            } else if (!save_house_pending(std::nullopt)) {
+            } else if (!save_house_pending(env, std::nullopt)) {
                 ui.notice = "Receipt received, but recovery could not be saved. Retry the same operation.";
             } else {
                 ui.pending.reset();
@@ -199,9 +193,9 @@ void ClientApp::absorb_house_flow(const wire::HouseMsg& message, kemu::base::Ste
             if (refresh) {
                 ui.state_requested_at = now;
                 if (ui.notice) *ui.notice += " Refreshing selected house...";
-                if (net) send_game_command(net::cmd::Cyclopedia{Request{Request::HouseState{*ui.selected}}});
+                if (env.send) env.send(Request{Request::HouseState{*ui.selected}});
             }
-            if (r->code != "store_error") request_house_listing();
+            if (r->code != "store_error") request_house_listing(ui, cache, env);
         }
     } else if (const auto* e = std::get_if<wire::HouseServerError>(&message.value)) {
         if (!e->house_id || ui.selected == e->house_id) {
@@ -223,8 +217,8 @@ void ClientApp::absorb_house_flow(const wire::HouseMsg& message, kemu::base::Ste
     }
 }
 
-void ClientApp::house_flow_upkeep(kemu::base::SteadyTime now) {
-    auto& ui = cyclopedia.ui.houses;
+void house_flow_upkeep(HousesUi& ui, const PageEnv& env) {
+    const auto now = env.now;
     const auto overdue = [&](const std::optional<kemu::base::SteadyTime>& since) {
         return since && elapsed_seconds(*since, now) >= reply_wait.count();
     };
@@ -247,6 +241,36 @@ void ClientApp::house_flow_upkeep(kemu::base::SteadyTime now) {
         ui.notice = "Terms expired. Request a fresh quote.";
     }
 }
+
+}  // namespace vandel::app::cyclopedia::houses
+
+// ---- The flow's ClientApp entries.
+
+namespace vandel {
+
+namespace h = app::cyclopedia::houses;
+
+void ClientApp::request_house_terms(std::uint8_t kind) {
+    h::request_house_terms(cyclopedia.ui.houses, cyclopedia.cache.houses, page_env(clock.now()), kind);
+}
+
+void ClientApp::confirm_house_action() {
+    h::confirm_house_action(cyclopedia.ui.houses, cyclopedia.cache.houses, page_env(clock.now()));
+}
+
+void ClientApp::retry_house_operation() {
+    h::retry_house_operation(cyclopedia.ui.houses, cyclopedia.cache.houses, page_env(clock.now()));
+}
+
+bool ClientApp::house_retry_enabled() const {
+    return h::house_retry_enabled(cyclopedia.ui.houses, cyclopedia.cache.houses, character);
+}
+
+void ClientApp::absorb_house_flow(const kemu::game::cyclopedia::houses::HouseMsg& message, kemu::base::SteadyTime now) {
+    h::absorb_house_flow(cyclopedia.ui.houses, cyclopedia.cache.houses, page_env(now), message);
+}
+
+void ClientApp::house_flow_upkeep(kemu::base::SteadyTime now) { h::house_flow_upkeep(cyclopedia.ui.houses, page_env(now)); }
 
 namespace app::cyclopedia::houses {
 

@@ -1,29 +1,30 @@
-// The house controller's ClientApp entries: the journal check that ties the controller to the character in
-// play, the listing and house requests, the journal writer, the reactions to house answers in the world merge,
-// and the per-frame upkeep. UI thread.
+// The house controller (controller.hpp): the journal check that ties it to the character in play, the journal
+// writer, the listing and house requests, the reactions to house answers in the world merge and the per-frame
+// upkeep; then its ClientApp entries, each handing it the controller's state, the house cache and the page's
+// environment in a line. UI thread.
 
 #include "client/app/client_app.hpp"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
+#include "client/app/cyclopedia/houses/controller.hpp"
 #include "client/app/cyclopedia/houses/form.hpp"
 #include "client/app/cyclopedia/houses/texts.hpp"
 #include "client/persist/paths.hpp"
-#include "client/settings/house_journal.hpp"
+#include "client/settings/journal_lock.hpp"
 
-namespace vandel {
+namespace vandel::app::cyclopedia::houses {
 
 namespace {
 
-namespace wire = kemu::game::cyclopedia::houses;
-using app::cyclopedia::houses::HousesUi;
 using Request = net::CyclopediaRequest;
 
 }  // namespace
 
-void ClientApp::ensure_house_journal() {
-    auto& ui = cyclopedia.ui.houses;
-    auto& cache = cyclopedia.cache.houses;
+void ensure_house_journal(HousesUi& ui, wire::HousesCache& cache, const PageEnv& env) {
+    const auto& character = env.identity;
     // 1. No character in play: what belonged to the last one goes.
     if (!character) {
         if (ui.journal_identity) {
@@ -48,14 +49,14 @@ void ClientApp::ensure_house_journal() {
         ui.journal_identity = character;
         ui.state_fresh = false;
         ui.blocked = true;
-        ui.notice = app::cyclopedia::houses::journal_in_use_notice;
+        ui.notice = journal_in_use_notice;
         spdlog::warn("cyclopedia: house journal held by another client e={}", lock.error().message());
         return;
     }
     ui.journal_lock = std::move(*lock);
     // 4. Load and decode the record; an unreadable or refused one blocks every house change.
-    const auto text = char_blob_load(settings::house_journal_record);
-    ui.blocked = unreadable_records.contains(*character, settings::house_journal_record);
+    const auto text = env.records.load(character, settings::house_journal_record);
+    ui.blocked = env.records.contains(*character, settings::house_journal_record);
     ui.journal_identity = character;
     ui.state_fresh = false;
     if (text) {
@@ -65,48 +66,42 @@ void ClientApp::ensure_house_journal() {
         } else if (*decoded) {
             ui.pending = std::move((*decoded)->first);
             ui.pending_quote = std::move((*decoded)->second);
-            ui.notice = app::cyclopedia::houses::unresolved_notice;
+            ui.notice = unresolved_notice;
         }
     }
     if (ui.blocked) {
-        ui.notice = app::cyclopedia::houses::blocked_notice;
+        ui.notice = blocked_notice;
         spdlog::warn("cyclopedia: house journal unreadable, house changes blocked");
     }
 }
 
-std::expected<void, std::string> ClientApp::save_house_pending(const std::optional<settings::HousePending>& pending) {
-    if (!character) return std::unexpected("Missing character identity");
-    auto text = settings::encode_house_pending(character->world, character->character, pending);
+std::expected<void, std::string> save_house_pending(const PageEnv& env, const std::optional<settings::HousePending>& pending) {
+    if (!env.identity) return std::unexpected("Missing character identity");
+    auto text = settings::encode_house_pending(env.identity->world, env.identity->character, pending);
     if (!text) return std::unexpected(text.error());
-    auto saved = char_blob_save(settings::house_journal_record, *text);
+    auto saved = env.records.save(env.identity, settings::house_journal_record, *text);
     if (!saved) return std::unexpected(saved.error().message());
     return {};
 }
 
-void ClientApp::request_house_listing() {
-    auto& ui = cyclopedia.ui.houses;
-    auto& cache = cyclopedia.cache.houses;
-    if (!net) return;
-    const auto now = clock.now();
-    cache.poll(now);
+void request_house_listing(HousesUi& ui, wire::HousesCache& cache, const PageEnv& env) {
+    if (!env.send) return;
+    cache.poll(env.now);
     if (cache.catalog_assembly || cache.listing_assembly) {
         ui.listing_deferred = true;
         return;
     }
     ui.listing_deferred = false;
-    cache.expect_catalog(now);
-    cache.expect_listing(now);
+    cache.expect_catalog(env.now);
+    cache.expect_listing(env.now);
     std::optional<std::string> version;
     if (cache.catalog) version = cache.catalog->version;
     spdlog::debug("cyclopedia: house listing asked version={}", version.value_or("none"));
-    send_game_command(net::cmd::Cyclopedia{Request{Request::Houses{std::move(version)}}});
+    env.send(Request{Request::Houses{std::move(version)}});
 }
 
-void ClientApp::select_house(std::uint32_t house_id) {
-    ensure_house_journal();
-    auto& ui = cyclopedia.ui.houses;
-    auto& cache = cyclopedia.cache.houses;
-    const auto now = clock.now();
+void select_house(HousesUi& ui, wire::HousesCache& cache, const PageEnv& env, std::uint32_t house_id) {
+    ensure_house_journal(ui, cache, env);
     // 1. Another house starts a fresh view, bid and terms.
     if (ui.selected != house_id) {
         ui.preview_floor.reset();
@@ -121,31 +116,28 @@ void ClientApp::select_house(std::uint32_t house_id) {
     }
     ui.selected = house_id;
     ui.state_fresh = false;
-    ui.state_requested_at = now;
+    ui.state_requested_at = env.now;
     cache.select(house_id);
     // 2. Its state, and its preview unless two others are under way.
-    if (!net) return;
-    send_game_command(net::cmd::Cyclopedia{Request{Request::HouseState{house_id}}});
+    if (!env.send) return;
+    env.send(Request{Request::HouseState{house_id}});
     std::optional<std::string> version;
     if (const auto* held = cache.preview(house_id)) version = held->version;
-    if (cache.expect_preview(house_id, now)) return;
-    send_game_command(net::cmd::Cyclopedia{Request{Request::HousePreview{house_id, std::move(version)}}});
+    if (cache.expect_preview(house_id, env.now)) return;
+    env.send(Request{Request::HousePreview{house_id, std::move(version)}});
 }
 
-void ClientApp::enter_houses() {
-    ensure_house_journal();
-    request_house_listing();
-    const auto& ui = cyclopedia.ui.houses;
+void enter_houses(HousesUi& ui, wire::HousesCache& cache, const PageEnv& env) {
+    ensure_house_journal(ui, cache, env);
+    request_house_listing(ui, cache, env);
     if (ui.pending) {
-        select_house(ui.pending->house_id);
+        select_house(ui, cache, env, ui.pending->house_id);
     } else if (ui.selected) {
-        select_house(*ui.selected);
+        select_house(ui, cache, env, *ui.selected);
     }
 }
 
-void ClientApp::absorb_house_message(const wire::HouseMsg& message, kemu::base::SteadyTime now) {
-    auto& ui = cyclopedia.ui.houses;
-    auto& cache = cyclopedia.cache.houses;
+void absorb_house_message(HousesUi& ui, wire::HousesCache& cache, const PageEnv& env, const wire::HouseMsg& message) {
     if (const auto* chunk = std::get_if<wire::HouseChunk>(&message.value)) {
         if (!cache.catalog_assembly && !cache.catalog_error && cache.catalog && cache.catalog->version == chunk->v) {
             spdlog::debug("cyclopedia: house catalogue complete version={} rows={}", chunk->v, cache.catalog->rows.size());
@@ -167,29 +159,25 @@ void ClientApp::absorb_house_message(const wire::HouseMsg& message, kemu::base::
     } else if (const auto* same = std::get_if<wire::PreviewSame>(&message.value)) {
         // A preview the cache cannot match is asked for whole.
         const auto error = cache.preview_errors.find(same->house_id);
-        if (error != cache.preview_errors.end() && error->second == wire::HouseCacheError::Unmatched && net &&
-            !cache.expect_preview(same->house_id, now)) {
-            send_game_command(net::cmd::Cyclopedia{Request{Request::HousePreview{same->house_id, std::nullopt}}});
+        if (error != cache.preview_errors.end() && error->second == wire::HouseCacheError::Unmatched && env.send &&
+            !cache.expect_preview(same->house_id, env.now)) {
+            env.send(Request{Request::HousePreview{same->house_id, std::nullopt}});
         }
     }
-    absorb_house_flow(message, now);
+    absorb_house_flow(ui, cache, env, message);
     // After every house message: the deferred listing once nothing is arriving.
-    if (ui.listing_deferred && !cache.catalog_assembly && !cache.listing_assembly) request_house_listing();
+    if (ui.listing_deferred && !cache.catalog_assembly && !cache.listing_assembly) request_house_listing(ui, cache, env);
 }
 
-void ClientApp::house_upkeep(kemu::base::SteadyTime now) {
-    ensure_house_journal();
-    auto& ui = cyclopedia.ui.houses;
-    auto& cache = cyclopedia.cache.houses;
-    cache.poll(now);
-    if (ui.listing_deferred && !cache.catalog_assembly && !cache.listing_assembly) request_house_listing();
-    house_flow_upkeep(now);
+void house_upkeep(HousesUi& ui, wire::HousesCache& cache, const PageEnv& env) {
+    ensure_house_journal(ui, cache, env);
+    cache.poll(env.now);
+    if (ui.listing_deferred && !cache.catalog_assembly && !cache.listing_assembly) request_house_listing(ui, cache, env);
+    house_flow_upkeep(ui, env);
 }
 
-std::optional<wire::HouseAction> ClientApp::house_action(std::uint8_t kind) const {
-    namespace h = app::cyclopedia::houses;
-    const auto& ui = cyclopedia.ui.houses;
-    const auto& state = cyclopedia.cache.houses.state;
+std::optional<wire::HouseAction> house_action(const HousesUi& ui, const wire::HousesCache& cache, std::uint8_t kind) {
+    const auto& state = cache.state;
     if (!state || kind > 6) return std::nullopt;
     // The first operation of the house of this kind that still waits for an answer.
     const auto operation = [&](wire::HouseOperationKind of) -> std::optional<wire::HouseNumber> {
@@ -204,11 +192,11 @@ std::optional<wire::HouseAction> ClientApp::house_action(std::uint8_t kind) cons
     std::optional<wire::HouseAction> action;
     switch (kind) {
         case 0:
-            if (const auto maximum = h::house_number(ui.maximum_text)) action = wire::HouseAction{wire::HouseAction::Bid{*maximum, std::nullopt}};
+            if (const auto maximum = house_number(ui.maximum_text)) action = wire::HouseAction{wire::HouseAction::Bid{*maximum, std::nullopt}};
             break;
         case 1: {
-            const auto price = h::house_number(ui.price_text);
-            const auto date = h::house_date(ui.date_text);
+            const auto price = house_number(ui.price_text);
+            const auto date = house_date(ui.date_text);
             if (price && date) action = wire::HouseAction{wire::HouseAction::ProposeTransfer{ui.recipient_text, *price, *date}};
             break;
         }
@@ -222,7 +210,7 @@ std::optional<wire::HouseAction> ClientApp::house_action(std::uint8_t kind) cons
             }
             break;
         case 5:
-            if (const auto date = h::house_date(ui.date_text)) action = wire::HouseAction{wire::HouseAction::Leave{*date}};
+            if (const auto date = house_date(ui.date_text)) action = wire::HouseAction{wire::HouseAction::Leave{*date}};
             break;
         default:
             if (const auto id = operation(wire::HouseOperationKind::Leave)) action = wire::HouseAction{wire::HouseAction::Keep{*id}};
@@ -232,18 +220,59 @@ std::optional<wire::HouseAction> ClientApp::house_action(std::uint8_t kind) cons
     return action;
 }
 
-std::optional<std::string> ClientApp::house_notice() const {
-    const auto& ui = cyclopedia.ui.houses;
-    const auto& state = cyclopedia.cache.houses.state;
+std::optional<std::string> house_notice(const HousesUi& ui, const wire::HousesCache& cache) {
+    const auto& state = cache.state;
     if (ui.notice) return ui.notice;
     if (!state || ui.selected != state->house_id) return std::nullopt;
     if (state->notice) return state->notice->message;
     for (const auto& escrow : state->own.escrows) {
         if (escrow.status == wire::HouseEscrowStatus::RefundPending) {
-            return app::cyclopedia::houses::house_refund_notice(static_cast<std::uint64_t>(escrow.amount), escrow.reason);
+            return house_refund_notice(static_cast<std::uint64_t>(escrow.amount), escrow.reason);
         }
     }
     return std::nullopt;
+}
+
+}  // namespace vandel::app::cyclopedia::houses
+
+// ---- The controller's ClientApp entries.
+
+namespace vandel {
+
+namespace h = app::cyclopedia::houses;
+
+void ClientApp::ensure_house_journal() {
+    h::ensure_house_journal(cyclopedia.ui.houses, cyclopedia.cache.houses, page_env(clock.now()));
+}
+
+std::expected<void, std::string> ClientApp::save_house_pending(const std::optional<settings::HousePending>& pending) {
+    return h::save_house_pending(page_env(clock.now()), pending);
+}
+
+void ClientApp::request_house_listing() {
+    h::request_house_listing(cyclopedia.ui.houses, cyclopedia.cache.houses, page_env(clock.now()));
+}
+
+void ClientApp::select_house(std::uint32_t house_id) {
+    h::select_house(cyclopedia.ui.houses, cyclopedia.cache.houses, page_env(clock.now()), house_id);
+}
+
+void ClientApp::enter_houses() { h::enter_houses(cyclopedia.ui.houses, cyclopedia.cache.houses, page_env(clock.now())); }
+
+void ClientApp::absorb_house_message(const kemu::game::cyclopedia::houses::HouseMsg& message, kemu::base::SteadyTime now) {
+    h::absorb_house_message(cyclopedia.ui.houses, cyclopedia.cache.houses, page_env(now), message);
+}
+
+void ClientApp::house_upkeep(kemu::base::SteadyTime now) {
+    h::house_upkeep(cyclopedia.ui.houses, cyclopedia.cache.houses, page_env(now));
+}
+
+std::optional<kemu::game::cyclopedia::houses::HouseAction> ClientApp::house_action(std::uint8_t kind) const {
+    return h::house_action(cyclopedia.ui.houses, cyclopedia.cache.houses, kind);
+}
+
+std::optional<std::string> ClientApp::house_notice() const {
+    return h::house_notice(cyclopedia.ui.houses, cyclopedia.cache.houses);
 }
 
 }  // namespace vandel
