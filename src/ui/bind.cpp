@@ -3,6 +3,7 @@
 
 #include "fmt/format.h"
 #include "ui/bind.hpp"
+#include "ui/held.hpp"
 #include "ui/tree.hpp"
 
 namespace kemu::ui::tree {
@@ -28,6 +29,7 @@ std::uint8_t Ui::bind_subtree(NodeId id, AppRef app) {
 }
 
 void Ui::reconcile(NodeId id, std::vector<Child> next) {
+    const std::vector<HeldNode> held = held_nodes(*this);
     // 1. Take the old children out and split them into keyed and unkeyed.
     std::vector<NodeId> old = std::move(node_mut(id).children);
     node_mut(id).children.clear();
@@ -75,6 +77,7 @@ void Ui::reconcile(NodeId id, std::vector<Child> next) {
         }
     }
     node_mut(id).children = std::move(children);
+    follow_held_nodes(*this, held);
 }
 
 }  // namespace kemu::ui::tree

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/held.hpp"
 #include "ui/tree.hpp"
 
 namespace kemu::ui::tree {
@@ -21,6 +22,33 @@ bool inside(const Rect& r, float x, float y) {
 bool is_window_layer(graphics::Layer l) { return l.tag == graphics::Layer::Tag::Window; }
 
 }  // namespace
+
+std::vector<HeldNode> held_nodes(Ui& ui) {
+    input::InputState& in = ui.input_state;
+    std::vector<NodeId*> ids{&in.pressed};
+    for (std::optional<NodeId>* held : {&in.hovered, &in.focus, &in.popup_press}) {
+        if (*held) ids.push_back(&**held);
+    }
+    if (auto* carry = in.drag ? std::get_if<dnd::Drag::Carry>(&in.drag->value) : nullptr) {
+        ids.push_back(&carry->source);
+        ids.push_back(&carry->over);
+    }
+    std::vector<HeldNode> out;
+    for (NodeId* id : ids) {
+        if (!ui.is_live(*id)) continue;
+        const Node& n = ui.node(*id);
+        if (n.key) out.push_back({id, n.path, std::string(n.widget->kind())});
+    }
+    return out;
+}
+
+void follow_held_nodes(Ui& ui, const std::vector<HeldNode>& held) {
+    for (const HeldNode& h : held) {
+        if (ui.is_live(*h.id)) continue;
+        const auto again = ui.find(h.path.text());
+        if (again && ui.node(*again).widget->kind() == h.kind) *h.id = *again;
+    }
+}
 
 std::optional<Msg> Ui::send(NodeId id, WidgetEvent event) {
     Node* n = find_node(id);

@@ -7,6 +7,7 @@
 #include "fmt/format.h"
 #include "graphics/renderer.hpp"
 #include "ui/bind.hpp"
+#include "ui/held.hpp"
 #include "ui/scale.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/tooltip.hpp"
@@ -96,10 +97,12 @@ NodeId Ui::open(RootSpec spec) {
         }
         inert = m_roots[*i].inert;
     }
+    const std::vector<HeldNode> held = held_nodes(*this);
     close(key);
     insert_at = std::min(insert_at, m_roots.size());
-    // 3. Mount and insert.
+    // 3. Mount and insert; what input held in the old tree follows to the same places in the new one.
     const NodeId root_node = mount(std::move(spec.element), std::nullopt, base);
+    follow_held_nodes(*this, held);
     RootEntry entry{
         .key = key,
         .backdrop = std::move(spec.backdrop),

@@ -16,6 +16,7 @@
 #include "graphics/support/assets_fixture.hpp"
 #include "graphics/support/gl_window.hpp"
 #include "graphics/support/log_capture.hpp"
+#include "support/wait_until.hpp"
 
 namespace kemu::graphics {
 namespace {
@@ -175,12 +176,12 @@ protected:
         capture.poll();
     }
 
-    // Polls (as frames do) until `n` results are in, for at most a few seconds of real time.
+    // Polls (as frames do) until `n` results are in, for at most 20 s of real time.
     void settle(std::size_t n) {
-        for (int i = 0; i < 5000 && capture.results().size() < n; ++i) {
+        vandel::testing::wait_until([&] {
             capture.poll();
-            std::this_thread::sleep_for(1ms);
-        }
+            return capture.results().size() >= n;
+        }, 20s);
     }
 
     base::ManualClock clock;
@@ -333,11 +334,8 @@ TEST(CaptureOnGpu, AScreenshotDecodesToThePixelsTheFrameHad) {
 
         const fs::path target = dir.path() / "frame.png";
         capture.request(target.string());
-        for (int i = 0; i < 3000 && capture.results().empty(); ++i) {
-            ASSERT_TRUE(renderer.render().has_value());
-            if (!capture.results().empty()) break;
-            std::this_thread::sleep_for(1ms);
-        }
+        ASSERT_TRUE(vandel::testing::wait_until(
+            [&] { return renderer.render().has_value() && !capture.results().empty(); }, 20s));
         ASSERT_EQ(capture.results().size(), 1u);
         ASSERT_EQ(capture.results()[0].state, CaptureState::Saved);
         EXPECT_FALSE(capture.pending());

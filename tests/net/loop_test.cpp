@@ -136,17 +136,18 @@ TEST(NetLoop, SilenceIsReportedAsFailingOnceThenTheSessionIsDroppedAndEnteredAga
     NetConfig config = fast_config();
     config.housekeeping = 10ms;
     config.failing_after = 60ms;
-    // Wide enough that the switch below is always set before the second session goes silent for good.
     config.drop_after = 500ms;
     config.reconnect_delay = 20ms;
     Ui ui(config);
     ui.play(server);
     EXPECT_TRUE(ui.expect<ev::ConnectionFailing>().failing);
-    // Dropped without an error of its own, then brought back.
+    // Dropped without an error of its own, then brought back. The switch goes while the reconnect runs (it
+    // only decides what the next drop does), so however slowly this thread follows, it is set before the
+    // second session can go silent for good.
     EXPECT_EQ(ui.expect<ev::Reconnecting>().attempt, 1u);
+    ui.net.send(cmd::SetAutoReconnect{false});
     ui.expect<ev::EnteredWorld>();
     ui.expect<ev::World>();
-    ui.net.send(cmd::SetAutoReconnect{false});
     EXPECT_TRUE(ui.expect<ev::ConnectionFailing>().failing);
     EXPECT_EQ(ui.expect<ev::SessionEnded>().text, connection_lost_text);
     EXPECT_FALSE(ui.next(100ms).has_value());

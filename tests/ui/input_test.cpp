@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ui/support/tree_fixture.hpp"
+#include "ui/widgets/switch.hpp"
 
 namespace kemu::ui::testing {
 namespace {
@@ -117,6 +118,79 @@ TEST_F(InputTest, APressRaisesItsWindowAndADeadNodeEndsConsumedWithoutAMessage) 
     auto up = release();
     EXPECT_TRUE(up.msgs.empty());
     EXPECT_TRUE(up.consumed);
+}
+
+// A probe of another kind, to stand where a probe stood.
+struct OtherKind : Probe {
+    std::string_view kind() const override { return "other"; }
+};
+
+TEST_F(InputTest, APressAndItsReleaseOnEitherSideOfARebuildClickTheNodeOfTheSamePathKindAndPlace) {
+    const auto focusable = [](Probe& p) { p.can_focus = true; };
+    const auto one = [](Element e) {
+        std::vector<Element> v;
+        v.push_back(std::move(e));
+        return v;
+    };
+    // The window "w" with the button "ok" at x.
+    const auto with_ok_at = [&](float x) { return window("w", one(button("ok", x, 10, focusable))); };
+    // The window "w" whose view switch mounts the button again each time `generation` changes.
+    int generation = 0;
+    const auto switched = [&] {
+        widgets::switch_::SwitchWidget<int> view;
+        view.value = [&generation](AppRef) { return generation; };
+        view.build = [&](AppRef) { return button("ok", 10, 10, focusable); };
+        Element e = Element::make(std::move(view));
+        e.common.layout = fixed_at(0, 0, 200, 100);
+        return window("w", one(std::move(e)));
+    };
+    const auto other_kind = [&] {
+        OtherKind other;
+        other.name = "ok";
+        other.hit_kind = input::Solid;
+        other.log = &log;
+        Element e = Element::make(std::move(other)).keyed("ok");
+        e.common.layout = fixed_at(10, 10, 20, 10);
+        return window("w", one(std::move(e)));
+    };
+    struct Case {
+        const char* what;
+        std::function<RootSpec()> first;
+        std::function<void()> rebuild;
+        bool clicks;
+    };
+    const std::vector<Case> cases{
+        {"the window opened again", [&] { return with_ok_at(10); }, [&] { ui->open(with_ok_at(10)); }, true},
+        {"the button mounted again by a view switch", switched, [&] { ++generation; }, true},
+        {"the button moved away from the pointer", [&] { return with_ok_at(10); }, [&] { ui->open(with_ok_at(100)); },
+         false},
+        {"the button gone", [&] { return with_ok_at(10); }, [&] { ui->open(window("w", {})); }, false},
+        {"another kind of widget at its path", [&] { return with_ok_at(10); }, [&] { ui->open(other_kind()); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui->open(c.first());
+        frame();
+        move(15, 15);
+        press();
+        ASSERT_EQ(focus_path(), "w/ok");
+        c.rebuild();
+        frame();
+        const auto up = release();
+        EXPECT_TRUE(up.consumed);
+        if (c.clicks) {
+            EXPECT_EQ(strings_of(up.msgs), (std::vector<std::string>{"ok:click"}));
+            // Focus and hover follow to the new node: the field keeps the keys, the tooltip its timer.
+            EXPECT_EQ(focus_path(), "w/ok");
+            ASSERT_TRUE(ui->input_state.hovered);
+            EXPECT_EQ(ui->node(*ui->input_state.hovered).path.text(), "w/ok");
+            EXPECT_TRUE(ui->input_state.hover_since);
+        } else {
+            EXPECT_TRUE(up.msgs.empty());
+        }
+        ui->close("w");
+        move(300, 300);
+    }
 }
 
 TEST_F(InputTest, TabCyclesFocusAndWrapsBothWays) {

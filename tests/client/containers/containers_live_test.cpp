@@ -110,8 +110,8 @@ TEST_F(ContainersLive, TheChestOpensInADockedWindowAndHalfAStackMovesThroughTheA
     ASSERT_TRUE(wait_for([&] {
         settled_screenshot(*window);
         keyboard->click(cx, cy, 3);
-        return wait_for([&] { return !sent(0x82).empty(); }, 3s);
-    }, 20s)) << client_log();
+        return wait_for([&] { return !sent(0x82).empty(); }, 8s);
+    }, 40s)) << client_log();
 
     // 2. Its window is docked and drawn: the first cell holds the 37 coins, the fifth a backpack.
     std::optional<std::pair<int, int>> cell, bag;

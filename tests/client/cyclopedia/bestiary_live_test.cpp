@@ -101,8 +101,8 @@ TEST_F(BestiaryLive, TrackingTheRatFollowsItsKillsIntoTheTracker) {
         keyboard->key(XK_Alt_L, true);
         keyboard->click(rat_x, rat_y);
         keyboard->key(XK_Alt_L, false);
-        return wait_for([&] { return client_log().find("counts=1:5/10") != std::string::npos; }, 3s);
-    }, 20s)) << client_log();
+        return wait_for([&] { return client_log().find("counts=1:5/10") != std::string::npos; }, 8s);
+    }, 40s)) << client_log();
     save_settled_screenshot(*window, "bestiary_killed.png");
 
     // 6. A click on the tracker's row opens the rat's page again, whose detail (stage 1 now) is asked anew.

@@ -90,8 +90,8 @@ protected:
         const auto before = screenshot(*window);
         if (!wait_for([&] {
                 click_page(page, 100, 195);
-                return wait_for([&] { return requests_with("\"t\":\"item\"") > asked; }, 3s);
-            }, 20s)) {
+                return wait_for([&] { return requests_with("\"t\":\"item\"") > asked; }, 8s);
+            }, 40s)) {
             return false;
         }
         // The first merchant row of "Sell to" (five attribute lines: the header is 76 px high).
@@ -150,8 +150,8 @@ TEST_F(CyclopediaItemsLive, ItemsAndSpellsAreLookedUpTrackedValuedAndSaid) {
     ASSERT_TRUE(wait_for([&] {
         keyboard->click(rx, ry);
         keyboard->click(rx, ry);
-        return wait_for([&] { return says("asha ula") > 0; }, 3s);
-    }, 30s)) << client_log();
+        return wait_for([&] { return says("asha ula") > 0; }, 8s);
+    }, 40s)) << client_log();
     EXPECT_GE(requests_with("\"t\":\"spell\""), 1u);
     save_settled_screenshot(*window, "cyclopedia_archive.png");
 

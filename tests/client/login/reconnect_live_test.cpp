@@ -108,14 +108,12 @@ TEST_F(ReconnectLive, TheBannerShowsItsAttemptOverTheBackdropAndCancelGivesUp) {
     EXPECT_TRUE(wait_for([&] { return client_log().find("reconnecting attempt=3") != std::string::npos; }, 8s))
         << client_log();
 
-    // Cancel sits at the right end of the banner's lower row: a click gives the reconnect up and leaves the game
-    // screen for the character list the session had.
-    //    A click that lands while the banner is being built again for the next attempt is clicked again.
-    const auto cancelled = [&] { return client_log().find("reconnect cancelled by the player") != std::string::npos; };
-    ASSERT_TRUE(wait_for([&] {
-        keyboard->click(box->right - 8 - 10, box->bottom - 6 - 8);
-        return wait_for(cancelled, 2s);
-    }, 20s)) << client_log();
+    // Cancel sits at the right end of the banner's lower row: one click gives the reconnect up (also when it lands
+    // as the banner is built again for the next attempt) and leaves the game screen for the character list the
+    // session had.
+    keyboard->click(box->right - 8 - 10, box->bottom - 6 - 8);
+    ASSERT_TRUE(wait_for([&] { return client_log().find("reconnect cancelled by the player") != std::string::npos; }, 20s))
+        << client_log();
     EXPECT_TRUE(wait_for([&] { return client_log().find("to=CharSelect") != std::string::npos; }, 5s)) << client_log();
     const std::size_t attempts = count_of(client_log(), "reconnecting attempt=");
     // No attempt follows within a retry's interval (2.5 s) and a margin: an absence has to be watched for a while.

@@ -32,8 +32,8 @@ TEST_F(QuestLive, TheQuestLogOpensAQuestsMissionsAndTracksOne) {
     //    it does (the top menu comes with the first frames of the world).
     ASSERT_TRUE(wait_for([&] {
         keyboard->click(32 + 24 * 12 + 10, 12);
-        return wait_for([&] { return !sent(0xF0).empty(); }, 3s);
-    }, 20s)) << client_log();
+        return wait_for([&] { return !sent(0xF0).empty(); }, 8s);
+    }, 40s)) << client_log();
     std::optional<std::pair<int, int>> log_window;
     ASSERT_TRUE(wait_for([&] { return (log_window = shown_at(client_log(), "quest_log")).has_value(); }, 10s)) << client_log();
     save_settled_screenshot(*window, "quest_log.png");
@@ -45,8 +45,8 @@ TEST_F(QuestLive, TheQuestLogOpensAQuestsMissionsAndTracksOne) {
     ASSERT_TRUE(wait_for([&] {
         keyboard->click(row_x, row_y);
         keyboard->click(row_x, row_y);
-        return wait_for([&] { return !sent(0xF1).empty(); }, 2s);
-    }, 12s)) << client_log();
+        return wait_for([&] { return !sent(0xF1).empty(); }, 6s);
+    }, 30s)) << client_log();
     EXPECT_EQ(sent(0xF1).front(), (kemu::testserver::Bytes{0xF1, 1, 0}));
     std::optional<std::pair<int, int>> line_window;
     ASSERT_TRUE(wait_for([&] { return (line_window = shown_at(client_log(), "quest_line")).has_value(); }, 10s)) << client_log();

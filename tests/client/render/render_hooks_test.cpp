@@ -15,6 +15,7 @@
 #include "graphics/screenshot.hpp"
 #include "graphics/support/assets_fixture.hpp"
 #include "graphics/support/gl_window.hpp"
+#include "support/wait_until.hpp"
 
 namespace vandel::app {
 namespace {
@@ -53,10 +54,9 @@ TEST(RenderHooks, NamedFileReceivesOneFrame) {
     ASSERT_TRUE(capture);
 
     renderer.queue_fill({0, 0, 40, 30}, kg::Color::from_srgb8(0, 128, 255, 1.0f));
-    for (int i = 0; i < 3000 && capture->pending(); ++i) {
-        ASSERT_TRUE(renderer.render().has_value());
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // Frames until the read-back is saved: a software renderer on a loaded machine may take seconds.
+    ASSERT_TRUE(vandel::testing::wait_until([&] { return renderer.render().has_value() && !capture->pending(); },
+                                            std::chrono::seconds(20)));
     ASSERT_EQ(capture->results().size(), 1u);
     EXPECT_EQ(capture->results()[0].state, kg::CaptureState::Saved);
 

@@ -230,6 +230,33 @@ TEST_F(ShopApp, BuyingWithBackpackBoundsTheAmountByMoneyAndCapacity) {
     EXPECT_TRUE(app->shop.with_backpack);
 }
 
+TEST_F(ShopApp, AClickOnSellWhoseWindowIsBuiltAgainBetweenPressAndReleaseStillSells) {
+    // In Sell mode the sell-all tooltip is part of the window's key: goods that change while the button is held
+    // down (a slow frame, a paced sale running) build the window again between the press and its release.
+    shop(wares, kemu::game::ShopGoods{{{2136, 255}, {2874, 2}}, 500}, 470);
+    msg(Kind::SelectShopTab, 1);
+    msg(Kind::SelectShopRow, 0, 2136);
+    ASSERT_TRUE(app->shop.memo->actionable);
+    (void)fake_net.commands();
+    const auto sell = tree().rect("shop/action");
+    ASSERT_TRUE(sell);
+    namespace in = kemu::platform::input;
+    const kemu::platform::MouseButton left{kemu::platform::MouseButton::Kind::Left, 0};
+    app->input(in::MouseMoved{sell->x + sell->w / 2, sell->y + sell->h / 2});
+    app->frame_ui(clock.now());
+    app->input(in::MouseButton{left, true, {}});
+    const auto before = tree().root("shop")->node;
+    shop(wares, kemu::game::ShopGoods{{{2136, 200}, {2874, 2}}, 555}, 470);
+    ASSERT_NE(tree().root("shop")->node, before) << "the new goods did not build the window again";
+    EXPECT_TRUE(fake_net.commands().empty()) << "the press alone sold";
+    app->input(in::MouseButton{left, false, {}});
+    const auto sent = fake_net.commands();
+    ASSERT_EQ(sent.size(), 1u) << "the click was lost with the old window";
+    const auto* sold = std::get_if<net::cmd::SellItem>(&sent[0]);
+    ASSERT_TRUE(sold);
+    EXPECT_EQ(sold->item, 2136);
+}
+
 TEST_F(ShopApp, ClosingSendsTheCloseAndForgetsTheShopAtOnce) {
     shop(wares, kemu::game::ShopGoods{{{2136, 255}}, 0});
     msg(Kind::SelectShopTab, 1);

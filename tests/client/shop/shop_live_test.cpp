@@ -64,14 +64,6 @@ TEST_F(ShopLive, VialsAreBoughtWithABackpackAndTheStonesSoldPaced) {
     keyboard->tap(XK_Up);
     click_part("backpack", std::pair{6.0f, 6.0f});
     save_settled_screenshot(*window, "shop_buy_ready.png");
-    // The pointer comes to rest on Buy first: a tooltip that changes with the hover builds the window again, and
-    //    on a slow machine a press and release on either side of that would be lost.
-    const std::size_t built = log_count("shop: shown");
-    const auto action = vandel::testing::logged_part(client_log(), "shop: shown", "action");
-    ASSERT_TRUE(action) << client_log();
-    keyboard->move(static_cast<int>((*action)[0] + (*action)[2] / 2), static_cast<int>((*action)[1] + (*action)[3] / 2));
-    wait_log_count("shop: shown", built, 3s);  // only when the hover changed the tooltip
-    settled_screenshot(*window);
     click_part("action");
     ASSERT_TRUE(wait_for([&] { return !sent(0x7A).empty(); }, 20s)) << client_log();
     // 0x7A, vial 2874, mana (7), 2, flag 0, with a backpack.

@@ -13,6 +13,7 @@
 #include "client/app/services.hpp"
 #include "client/app/store/site.hpp"
 #include "client/support/app_fixture.hpp"
+#include "support/wait_until.hpp"
 
 namespace vandel {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(AppSite, AStartedBrowserHoldsOnlyTheStandardDescriptors) {
         auto launched = in_dir ? app::start_detached({"/bin/sh", "-c", probe, "sh", out}, root)
                                : app::start_detached({"sh", "-c", probe, "sh", out});
         ASSERT_TRUE(launched) << launched.error();
-        for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(10ms);
+        EXPECT_TRUE(testing::wait_until([&] { return std::filesystem::exists(out); }, 20s, 10ms));
         EXPECT_EQ(read_file(out), "0\n") << "with a working directory: " << in_dir;
     }
     for (const int fd : {socket_fd, file_fd, 50, 51}) ::close(fd);
@@ -137,7 +138,7 @@ TEST_F(AppSite, TheBrowserOpenerIsStartedWithAnArgumentVectorNeverThroughAShell)
     const std::string url = "https://play.example.org/a;touch${IFS}pwned?x=$(id)";
     const auto services = app::default_services();
     EXPECT_TRUE(login::open_in_browser(services, url));
-    for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(testing::wait_until([&] { return std::filesystem::exists(record); }, 20s, 10ms));
     EXPECT_EQ(read_file(record), url + "\n");
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "pwned"));
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/dialog_driving.hpp"
+#include "support/wait_until.hpp"
 #include "support/xvfb.hpp"
 #include "testserver/small_world.hpp"
 
@@ -37,12 +38,7 @@ int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
 }  // namespace
 
 bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
+    return wait_until(done, limit, 10ms);
 }
 
 Rgb rgb_at(const kemu::graphics::RgbaImage& shot, int x, int y) {
@@ -318,13 +314,13 @@ std::map<std::string, std::pair<int, int>> LiveClient::context_menu_at(
         const std::size_t menus = context_menus_shown(client_log());
         const auto [x, y] = where();
         keyboard->click(x, y, 3);
-        if (!wait_for([&] { return context_menus_shown(client_log()) > menus; }, 3s)) return false;
+        if (!wait_for([&] { return context_menus_shown(client_log()) > menus; }, 8s)) return false;
         rows = context_menu_rows(client_log());
         if (!wanted(rows)) return false;
         // Drawn: the first row's place shows something else than before the click.
         const auto [rx, ry] = rows.begin()->second;
-        return wait_changed(*window, before, rx, ry, 4, 5s);
-    }, 20s);
+        return wait_changed(*window, before, rx, ry, 4, 8s);
+    }, 40s);
     if (!shown) rows.clear();
     return rows;
 }

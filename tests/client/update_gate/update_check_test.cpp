@@ -19,6 +19,7 @@
 #include "client/app/update_gate/update_gate.hpp"
 #include "client/support/app_fixture.hpp"
 #include "graphics/support/log_capture.hpp"
+#include "support/wait_until.hpp"
 
 namespace vandel {
 namespace {
@@ -257,13 +258,17 @@ protected:
     }
     // Redraws (as the frame loop does) until the check in flight has been answered and taken, for up to 10 s.
     bool redraw_until_answered() {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        do {
+        return testing::wait_until([&] {
             app->redraw();
-            if (!app->login_state.update_check) return true;
-            std::this_thread::sleep_for(5ms);
-        } while (std::chrono::steady_clock::now() < deadline);
-        return false;
+            return !app->login_state.update_check;
+        }, 10s, 5ms);
+    }
+    // The same with the frame loop's poll alone.
+    bool poll_until_answered() {
+        return testing::wait_until([&] {
+            app->poll_update_check();
+            return !app->login_state.update_check;
+        }, 10s);
     }
 };
 
@@ -315,12 +320,7 @@ TEST_F(UpdateCheck, ChecksRunEveryFiveMinutesOnTheLoginScreenOnlyAndAFailureKeep
         std::lock_guard lock(next_mutex);
         return *next;
     };
-    const auto settle = [&] {
-        for (int i = 0; i < 2000 && app->login_state.update_check; ++i) {
-            app->poll_update_check();
-            std::this_thread::sleep_for(1ms);
-        }
-    };
+    const auto settle = [&] { EXPECT_TRUE(poll_until_answered()); };
     // No site: never asked.
     app->start_update_check_with(fetch);
     EXPECT_FALSE(app->login_state.update_check);
@@ -367,10 +367,7 @@ TEST_F(UpdateCheck, AnAnswerThatArrivesOffTheLoginScreenIsTakenBackOnIt) {
     EXPECT_TRUE(app->login_state.update_check);
     EXPECT_EQ(app->login_state.latest_version, std::nullopt);
     app->set_screen(Screen::Login);
-    for (int i = 0; i < 2000 && app->login_state.update_check; ++i) {
-        app->redraw();
-        std::this_thread::sleep_for(1ms);
-    }
+    EXPECT_TRUE(redraw_until_answered());
     EXPECT_EQ(app->login_state.latest_version, "v7");
     EXPECT_TRUE(app->update_box_up());
 }
@@ -397,10 +394,7 @@ TEST_F(UpdateCheck, AWorkerThreadThatCannotStartIsAWarningAndTheCheckIsRetriedAt
     app->services.start_thread = [](std::function<void()> work) { return app::start_detached_thread(std::move(work)); };
     clock.advance(1s);
     app->start_update_check_with(fetch);
-    for (int i = 0; i < 2000 && app->login_state.update_check; ++i) {
-        app->poll_update_check();
-        std::this_thread::sleep_for(1ms);
-    }
+    EXPECT_TRUE(poll_until_answered());
     EXPECT_EQ(app->login_state.latest_version, "v3");
 }
 

@@ -68,7 +68,7 @@ void ClientApp::sync_chat_root(kemu::ui::tree::Ui& tree) {
         return;
     }
     if (chat_root_key == key && tree.is_open(chat_root_id)) return;
-    tree.close(chat_root_id);
+    // Opened over the old tree: a press on a tab or a button held while a line arrives still clicks.
     tree.open(cc::chat_root(*key, console_bindings()));
     tree.frame_root(chat_root_id, kemu::ui::AppRef(std::as_const(*this)), clock.now());
     chat_root_key = std::move(key);

@@ -289,7 +289,8 @@ void ClientApp::sync_hotkey_windows(bool inert) {
                 return;
             }
             if (memo != key || !tree.is_open(name)) {
-                const bool was_open = tree.close(name);
+                // Opened over the old tree: a press held across the rebuild still clicks.
+                const bool was_open = tree.is_open(name);
                 tree.open(build());
                 tree.frame_root(name, ku::AppRef(std::as_const(app)), app.clock.now());
                 memo = key;

@@ -27,7 +27,7 @@ template <typename Key, typename Build>
 void keep_tracker_root(kemu::ui::tree::Ui& tree, std::string_view id, const Key& fresh, std::optional<Key>& stored,
                        Build&& build) {
     if (stored && *stored == fresh && tree.is_open(id)) return;
-    tree.close(id);
+    // Opened over the old tree: a press on a row held while the tracker changes still clicks.
     tree.open(kemu::ui::tree::RootSpec{.element = build(fresh),
                                        .backdrop = std::nullopt,
                                        .kind = kemu::ui::tree::RootKind::base(),

@@ -51,7 +51,8 @@ void ClientApp::sync_options_root(bool key_event) {
             if (tree.close(name)) spdlog::info("options: closed");
             app.options.key.reset();
         } else if (app.options.key != next || !tree.is_open(name)) {
-            const bool was_open = tree.close(name);
+            // Opened over the old tree, not after closing it: a press held across the rebuild still clicks.
+            const bool was_open = tree.is_open(name);
             tree.open(app::options::options_root(*next, tree.metrics));
             tree.frame_root(name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
             app.options.key = next;

@@ -157,8 +157,10 @@ void ClientApp::sync_login_roots() {
 
         // 7. The reconnect banner.
         if (app.reconnect_attempt != state.reconnect_shown) {
-            tree.close("reconnect");
+            // The next attempt's banner replaces the last one in place: a press on Cancel as the number changes
+            // still cancels.
             if (app.reconnect_attempt) tree.open(app::login::reconnect_root(*app.reconnect_attempt));
+            else tree.close("reconnect");
             state.reconnect_shown = app.reconnect_attempt;
         }
 
@@ -171,7 +173,8 @@ void ClientApp::sync_login_roots() {
 
         // 9. The character list, rebuilt when its key changes.
         if (list_key != state.charlist_key) {
-            if (state.charlist_key) tree.close("charlist");
+            // Opened over the old list: a press held across the rebuild still clicks.
+            if (!list_key) tree.close("charlist");
             if (list_key) {
                 const float px = kemu::ui::scale::TextSize{10}.px();
                 const auto measure = [&](std::string_view s) { return tree.metrics.measure(s, px); };

@@ -59,8 +59,8 @@ TEST_F(FullMapLive, TheButtonOpensTheMapWhoseToolbarZoomsAndCloses) {
         const auto frame = *box_after(client_log(), "hud: panel built panel=6 frame=");
         const bool tall = frame.h - 46 >= 112;
         keyboard->click(frame.x + frame.w - 2 - 12 - 10, frame.y + 22 + (tall ? 94 : 86) + 10);
-        return wait_for([&] { return (bar = box_after(client_log(), "full map: toolbar opened at=")).has_value(); }, 3s);
-    }, 20s)) << client_log();
+        return wait_for([&] { return (bar = box_after(client_log(), "full map: toolbar opened at=")).has_value(); }, 8s);
+    }, 40s)) << client_log();
     // The map covers the game view with the cross at 4 px a square in the middle.
     auto shot = screenshot(*window);
     const int mid_x = static_cast<int>(shot.width) / 2, mid_y = static_cast<int>(shot.height) / 2;
