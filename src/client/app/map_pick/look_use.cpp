@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <spdlog/spdlog.h>
+
 #include "client/app/client_app.hpp"
 #include "client/windows/container_location.hpp"
 #include "client/windows/context_menu/context_action.hpp"
@@ -119,6 +121,7 @@ void ClientApp::resolve_use_with(float x, float y) {
         }
         if (!target) target = creature_drawn_at_screen(x, y);
         const std::uint32_t player = game != nullptr ? game->player_id : 0;
+        spdlog::info("crosshair: trade pick at={},{} target={}", x, y, target ? std::to_string(*target) : "none");
         if (target && *target != player && *target >= 0x10000000 && *target <= 0x3FFFFFFF) {
             auto pick = windows::context_menu::ContextAction::at(windows::context_menu::ContextKind::TradeTarget,
                                                                  crosshair.source, crosshair.stack, crosshair.item);
