@@ -93,8 +93,13 @@ TEST_F(HousesLive, FilterSortPreviewBidAndShowOnMapInOneSession) {
                    (part = logged_box(client_log(), "houses: window parts", "maximum")).has_value() &&
                    logged_box(client_log(), "houses: window parts", "bid").has_value();
         }, 20s)) << client_log();
+        // The field's focus and the typed amount build the window again: the Bid click waits until the
+        // amount is drawn, so that no build falls between its press and its release.
+        const std::size_t builds_before = log_count("dialogs: window shown root=cyclopedia ");
         keyboard->click(part->mid_x(), part->mid_y());
         keyboard->type(amount);
+        ASSERT_TRUE(wait_log_count("dialogs: window shown root=cyclopedia ", builds_before, 20s)) << client_log();
+        settled_screenshot(*window);
         ASSERT_TRUE(wait_part("bid")) << client_log();
         const std::size_t shown_before = log_count("houses: confirm shown");
         keyboard->click(part->mid_x(), part->mid_y());

@@ -67,8 +67,11 @@ PanelsLook look_at_panels(const std::string& log, const kemu::graphics::RgbaImag
     look.condition = colours_in(shot, body_x + 6 + 1, body_y + 150 + 1, 20) > 3;
     // Vitals: full health fills the health bar in red.
     look.health = reddish(rgb_at(shot, look.vitals->x + 2 + 6 + 10, look.vitals->y + 22 + 7));
-    // Skills: the level row (under the experience row) carries its bar at 40 % or more.
-    look.level_bar = reddish(rgb_at(shot, look.skills->x + 2 + 6 + 4, look.skills->y + 22 + 15 + 14));
+    // Skills: the level row (under the experience row) carries its bar at 40 % or more. The rows grow with
+    // the text, so the bar's top lies a pixel or two lower at larger text.
+    for (int dy = 0; dy < 5 && !look.level_bar; ++dy) {
+        look.level_bar = reddish(rgb_at(shot, look.skills->x + 2 + 6 + 4, look.skills->y + 22 + 15 + 14 + dy));
+    }
     // The first row's name is written in light text over the dark body.
     int light = 0;
     for (int y = look.skills->y + 22 + 2; y < look.skills->y + 22 + 14; ++y) {
