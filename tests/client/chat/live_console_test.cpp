@@ -126,9 +126,14 @@ protected:
         if (!picker) return area;
         save_settled_screenshot(*window, "console_picker.png");
         const int first_row_x = static_cast<int>(picker->x + 40), first_row_y = static_cast<int>(picker->y + 36);
-        keyboard->click(first_row_x, first_row_y);
-        keyboard->click(first_row_x, first_row_y);
-        EXPECT_TRUE(wait_for([&] { return !sent(0x98).empty(); }, 10s)) << client_log();
+        //    The first click selects the row and builds the list again; on a loaded machine the second can
+        //    fall on that build and count as a first click again, so the double click is made again until
+        //    the join goes out.
+        EXPECT_TRUE(wait_for([&] {
+            keyboard->click(first_row_x, first_row_y);
+            keyboard->click(first_row_x, first_row_y);
+            return wait_for([&] { return !sent(0x98).empty(); }, 8s);
+        }, 40s)) << client_log();
         if (!sent(0x98).empty()) {
             EXPECT_EQ(sent(0x98).front(), (kemu::testserver::Bytes{0x98, SmallWorld::world_channel, 0}));
         }

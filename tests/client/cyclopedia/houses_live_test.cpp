@@ -93,12 +93,12 @@ TEST_F(HousesLive, FilterSortPreviewBidAndShowOnMapInOneSession) {
                    (part = logged_box(client_log(), "houses: window parts", "maximum")).has_value() &&
                    logged_box(client_log(), "houses: window parts", "bid").has_value();
         }, 20s)) << client_log();
-        // The field's focus and the typed amount build the window again: the Bid click waits until the
-        // amount is drawn, so that no build falls between its press and its release.
-        const std::size_t builds_before = log_count("dialogs: window shown root=cyclopedia ");
+        // The Bid click waits until the typed amount is drawn in its field: a slow client then takes the
+        // amount in before the click, and no build for it falls between the click's press and release.
+        const auto untyped = screenshot(*window);
         keyboard->click(part->mid_x(), part->mid_y());
         keyboard->type(amount);
-        ASSERT_TRUE(wait_log_count("dialogs: window shown root=cyclopedia ", builds_before, 20s)) << client_log();
+        ASSERT_TRUE(wait_changed(*window, untyped, part->x + 12, part->mid_y(), 8, 20s)) << client_log();
         settled_screenshot(*window);
         ASSERT_TRUE(wait_part("bid")) << client_log();
         const std::size_t shown_before = log_count("houses: confirm shown");
