@@ -46,6 +46,30 @@ void show_shop(ClientApp& app, bool sells) {
     });
 }
 
+// The market open on a browsed item with an offer on each side of its book and one of the player's own.
+void show_market(ClientApp& app) {
+    show_state(app, [](kemu::game::GameState& s) {
+        auto& m = s.trade.edit().market.emplace();
+        m.balance = 1234567;
+        m.active_offers = 2;
+        m.browsed_item = 2900;
+        kemu::game::MarketOffer sell;
+        sell.time = 4'000'000'000u;
+        sell.counter = 1;
+        sell.player = "Marcus Aurelianus";
+        sell.amount = 25;
+        sell.price = 3500;
+        sell.item_id = 2900;
+        auto buy = sell;
+        buy.counter = 2;
+        buy.amount = 1999;
+        buy.price = 123456789;
+        m.sell_offers = {sell};
+        m.buy_offers = {buy};
+        m.own_sell_offers = {sell};
+    });
+}
+
 std::vector<OpenedWindow> windows() {
     std::vector<OpenedWindow> all = {
         {"vip add", [](ClientApp& a) { a.open_vip_add_dialog(); }},
@@ -66,6 +90,42 @@ std::vector<OpenedWindow> windows() {
              });
          }},
     };
+    // The market on each of its views and detail tabs, with an offer of each side in the book.
+    for (std::uint8_t view = 0; view < 3; ++view) {
+        for (std::uint8_t detail = 0; detail < (view == 0 ? 3 : 1); ++detail) {
+            all.push_back({"market view " + std::to_string(view) + " detail " + std::to_string(detail),
+                           [view, detail](ClientApp& a) {
+                               show_market(a);
+                               a.market.seen = true;
+                               a.market.ui.view = view;
+                               a.market.ui.detail_tab = detail;
+                           }});
+        }
+    }
+    for (std::uint8_t tab = 0; tab < app::store::tab_count; ++tab) {
+        all.push_back({"store tab " + std::to_string(tab), [tab](ClientApp& a) {
+                           a.store_window.open = true;
+                           a.store_window.tab = static_cast<app::store::StoreTab>(tab);
+                       }});
+    }
+    // The confirmation of an entry delivered to the inbox, with the balance before and after.
+    all.push_back({"store confirmation", [](ClientApp& a) {
+                       a.store_window.open = true;
+                       a.store_window.coins = 1250;
+                       app::store::StoreOffer offer;
+                       offer.id = 11;
+                       offer.description = offer.group = "Magic Long Sword";
+                       offer.variant = "Two-handed";
+                       offer.points = 750;
+                       offer.inbox = true;
+                       a.store_window.confirm = offer;
+                   }});
+    for (std::uint8_t tab = 0; tab < windows::cyclopedia::tab_count; ++tab) {
+        all.push_back({"cyclopedia tab " + std::to_string(tab), [tab](ClientApp& a) {
+                           a.cyclopedia.ui.open = true;
+                           a.cyclopedia.ui.tab = static_cast<windows::cyclopedia::CyclopediaTab>(tab);
+                       }});
+    }
     for (std::uint8_t tab = 0; tab < hud::settings::kTabs; ++tab) {
         all.push_back({"options tab " + std::to_string(tab), [tab](ClientApp& a) {
                            a.options.open = true;

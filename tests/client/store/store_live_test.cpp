@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "support/live_client.hpp"
+#include "support/logged_parts.hpp"
 #include "support/outfit_driving.hpp"
 #include "support/tls_peer.hpp"
 
@@ -30,27 +31,10 @@ using namespace std::chrono_literals;
 constexpr std::string_view site_host = "store.vandel.test";
 
 // The middle of a part the client logged as "name=x,y,w,h" in the last line holding `tag`.
-std::optional<std::pair<int, int>> logged_part(const std::string& log, std::string_view tag, std::string_view name) {
-    const auto at = log.rfind(tag);
-    if (at == std::string::npos) return std::nullopt;
-    const auto end = log.find('\n', at);
-    const auto line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    const auto field = line.find(" " + std::string(name) + "=");
-    float x = 0, y = 0, w = 0, h = 0;
-    if (field == std::string::npos ||
-        std::sscanf(line.c_str() + field + name.size() + 2, "%f,%f,%f,%f", &x, &y, &w, &h) != 4) {
-        return std::nullopt;
-    }
-    return std::pair{static_cast<int>(x + w / 2), static_cast<int>(y + h / 2)};
-}
-
-// The equipment panel's frame (x, y, width) from its log line.
-std::optional<std::array<float, 3>> equipment_frame(const std::string& log) {
-    const std::string tag = "hud: panel built panel=7 frame=";
-    const auto at = log.rfind(tag);
-    float x = 0, y = 0, w = 0;
-    if (at == std::string::npos || std::sscanf(log.c_str() + at + tag.size(), "%f,%f,%f", &x, &y, &w) != 3) return std::nullopt;
-    return std::array{x, y, w};
+std::optional<std::pair<int, int>> logged_middle(const std::string& log, std::string_view tag, std::string_view name) {
+    const auto box = logged_box(log, tag, name);
+    if (!box) return std::nullopt;
+    return std::pair{box->mid_x(), box->mid_y()};
 }
 
 class StoreLive : public LiveClient {
@@ -138,13 +122,13 @@ TEST_F(StoreLive, TheSitesOffersAreBrowsedOneIsBoughtAndBuyingCoinsOpensTheCheck
     ASSERT_TRUE(panels_placed({7})) << client_log();
     const auto frame = equipment_frame(client_log());
     ASSERT_TRUE(frame) << client_log();
-    const float half = std::floor(((*frame)[2] - 20) / 2);
     const auto base = screenshot(*window);
-    keyboard->click(static_cast<int>((*frame)[0] + 2 + 6 + half / 2), static_cast<int>((*frame)[1] + 22 + 178 + 8));
+    const auto [store_x, store_y] = store_button_at(*frame);
+    keyboard->click(store_x, store_y);
     std::optional<std::pair<int, int>> runes_tab, third_row;
     ASSERT_TRUE(wait_for([&] {
         const auto log = client_log();
-        return (runes_tab = logged_part(log, "store: window shown", "tab1")) && (third_row = logged_part(log, "store: window shown", "row2"));
+        return (runes_tab = logged_middle(log, "store: window shown", "tab1")) && (third_row = logged_middle(log, "store: window shown", "row2"));
     }, 15s)) << client_log();
     const auto useful = settled_change(base, *third_row, 12);
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_built_in.png", useful).has_value());
@@ -154,8 +138,8 @@ TEST_F(StoreLive, TheSitesOffersAreBrowsedOneIsBoughtAndBuyingCoinsOpensTheCheck
     std::optional<std::pair<int, int>> mana, value;
     ASSERT_TRUE(wait_for([&] {
         const auto log = client_log();
-        return (mana = logged_part(log, "store: window shown rows=2 ", "row0")) &&
-               (value = logged_part(log, "store: window shown rows=2 ", "value")) &&
+        return (mana = logged_middle(log, "store: window shown rows=2 ", "row0")) &&
+               (value = logged_middle(log, "store: window shown rows=2 ", "value")) &&
                log.find("store: balance coins=500") != std::string::npos;
     }, 15s)) << client_log();
     keyboard->click(mana->first, mana->second);
@@ -163,11 +147,11 @@ TEST_F(StoreLive, TheSitesOffersAreBrowsedOneIsBoughtAndBuyingCoinsOpensTheCheck
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_window.png", runes).has_value());
 
     // 5. Its first product, at its cheapest variant, is bought from the panel through the confirmation.
-    const auto buy = logged_part(client_log(), "store: window shown", "buy");
+    const auto buy = logged_middle(client_log(), "store: window shown", "buy");
     ASSERT_TRUE(buy) << client_log();
     keyboard->click(buy->first, buy->second);
     std::optional<std::pair<int, int>> confirm;
-    ASSERT_TRUE(wait_for([&] { return (confirm = logged_part(client_log(), "store: confirm shown", "buy")).has_value(); }, 10s))
+    ASSERT_TRUE(wait_for([&] { return (confirm = logged_middle(client_log(), "store: confirm shown", "buy")).has_value(); }, 10s))
         << client_log();
     const auto asked = settled_change(runes, *confirm, 8);
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_confirm.png", asked).has_value());
@@ -189,7 +173,7 @@ TEST_F(StoreLive, TheSitesOffersAreBrowsedOneIsBoughtAndBuyingCoinsOpensTheCheck
     EXPECT_EQ(buys, 1);
 
     // 7. "Buy Coins" hands the site's checkout page to the browser.
-    const auto coins_button = logged_part(client_log(), "store: window shown", "coins_button");
+    const auto coins_button = logged_middle(client_log(), "store: window shown", "coins_button");
     ASSERT_TRUE(coins_button);
     keyboard->click(coins_button->first, coins_button->second);
     ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(opened) && read_file(opened).ends_with("\n"); }, 10s))

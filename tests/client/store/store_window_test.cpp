@@ -93,7 +93,7 @@ TEST(StoreConfirm, StateLinesAndHeightFollowTheEntryAndTheBalance) {
         EXPECT_FLOAT_EQ(l.notes_top, c.top) << c.what;
         EXPECT_FLOAT_EQ(l.height, c.height) << c.what;
     }
-    EXPECT_EQ(store::confirm_origin({100.5f, 50, 520, 420}, 146), (std::pair{211.0f, 187.0f}));
+    EXPECT_EQ(store::confirm_origin({100.5f, 50, 520, 420}, 300, 146), (std::pair{211.0f, 187.0f}));
 }
 
 // ---- The roots in an application on the game screen.
@@ -227,7 +227,7 @@ TEST_F(StoreWindowApp, TheConfirmationFollowsTheWindowAndClosesWithIt) {
         const auto store = tree().logical_rect("store");
         const auto dialog = tree().logical_rect("store_confirm");
         if (!store || !dialog) return false;
-        const auto [x, y] = store::confirm_origin(*store, dialog->h);
+        const auto [x, y] = store::confirm_origin(*store, dialog->w, dialog->h);
         return dialog->x == x && dialog->y == y;
     };
     EXPECT_TRUE(centred());

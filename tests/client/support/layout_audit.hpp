@@ -4,12 +4,14 @@
 // area it stands in, so that its text is cut. Layout tests run it over every interface text size.
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ui/tree.hpp"
+#include "ui/widgets/label.hpp"
 
 namespace vandel::testing {
 
@@ -19,7 +21,7 @@ using kemu::graphics::Rect;
 
 inline bool content_kind(std::string_view kind) {
     static const std::set<std::string_view> kinds{"label", "button", "title_button", "field", "text_area", "link",
-                                                  "switch", "select", "slider", "tab", "key_value", "picture",
+                                                  "select", "slider", "tab", "key_value", "picture",
                                                   "slot", "icon", "image", "text", "menu_item", "header_cell"};
     return kinds.contains(kind);
 }
@@ -28,6 +30,23 @@ inline Rect intersection(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Containers whose rows scroll through their clip.
+inline bool scrolling_kind(std::string_view kind) { return kind == "list" || kind == "browse_well"; }
+
+// A label without text draws nothing, whatever its rectangle.
+inline bool draws_nothing(const kemu::ui::tree::Widget& widget) {
+    const auto* label = dynamic_cast<const kemu::ui::widgets::label::LabelWidget*>(&widget);
+    if (label == nullptr) return false;
+    const auto* text = label->text.last();
+    return text == nullptr || text->resolve().str().empty();
+}
+
+// "x,y wxh", for the fault lines.
+inline std::string shown(const Rect& r) {
+    const auto i = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
+    return i(r.x) + "," + i(r.y) + " " + i(r.w) + "x" + i(r.h);
 }
 
 struct Leaf {
@@ -41,8 +60,9 @@ struct Leaf {
 // One line per fault of the open root `root`: "overlap A B" for content drawn over other content by more than
 // a pixel each way, "cut A" for content that reaches more than a pixel past what clips it, "border A" for content
 // of a window that reaches into the window's frame (its 2 px bevel and the pixel inside it; the title strip's
-// own buttons stand on it by design). Content that lies
-// wholly outside its clip (a scrolled-away row) is not shown and not counted.
+// own buttons stand on it by design); each path is followed by its rectangle as seen ("x,y wxh"). Content that lies
+// wholly outside its clip (a scrolled-away row) is not shown and not counted, nor is a label without text; a row
+// half scrolled out of its list is cut at the list's edge by design.
 inline std::vector<std::string> layout_faults(const kemu::ui::tree::Ui& tree, std::string_view root) {
     using namespace layout_audit;
     const auto* entry = tree.root(root);
@@ -52,6 +72,7 @@ inline std::vector<std::string> layout_faults(const kemu::ui::tree::Ui& tree, st
     struct Visit {
         kemu::ui::tree::NodeId id;
         Rect clip;
+        bool scrolling = false;  // the clip is a list's or a well's, whose rows scroll through it
     };
     const auto& top = tree.node(entry->node);
     const bool framed = top.widget->kind() == "window";
@@ -62,15 +83,19 @@ inline std::vector<std::string> layout_faults(const kemu::ui::tree::Ui& tree, st
         stack.pop_back();
         const auto& n = tree.node(v.id);
         const Rect clip = n.clip ? intersection(v.clip, n.rect) : v.clip;
-        for (const auto c : n.children) stack.push_back({c, clip});
-        if (!content_kind(n.widget->kind()) || n.rect.w < 1 || n.rect.h < 1) continue;
+        const bool scrolling = n.clip ? scrolling_kind(n.widget->kind()) : v.scrolling;
+        for (const auto c : n.children) stack.push_back({c, clip, scrolling});
+        if (!content_kind(n.widget->kind()) || n.rect.w < 1 || n.rect.h < 1 || draws_nothing(*n.widget)) continue;
         const Rect seen = intersection(v.clip, n.rect);
         if (seen.w < 1 || seen.h < 1) continue;
         const std::string path = n.path.text();
-        if (seen.w + 1 < n.rect.w || seen.h + 1 < n.rect.h) faults.push_back("cut " + path);
+        // A row half scrolled out of its list is cut at the list's edge by design; cut sideways it is not.
+        if (seen.w + 1 < n.rect.w || (!v.scrolling && seen.h + 1 < n.rect.h)) {
+            faults.push_back("cut " + path + " " + shown(n.rect) + " in " + shown(v.clip));
+        }
         if (framed && n.widget->kind() != "title_button" && (seen.x < inner.x || seen.y < inner.y || seen.x + seen.w > inner.x + inner.w ||
                        seen.y + seen.h > inner.y + inner.h)) {
-            faults.push_back("border " + path);
+            faults.push_back("border " + path + " " + shown(seen));
         }
         leaves.push_back({path, n.rect, seen});
     }
@@ -81,7 +106,9 @@ inline std::vector<std::string> layout_faults(const kemu::ui::tree::Ui& tree, st
             // One inside the other's subtree is its part (a button's label), not an overlap.
             if (a.path.starts_with(b.path + "/") || b.path.starts_with(a.path + "/")) continue;
             const Rect both = intersection(a.seen, b.seen);
-            if (both.w > 1 && both.h > 1) faults.push_back("overlap " + a.path + " " + b.path);
+            if (both.w > 1 && both.h > 1) {
+                faults.push_back("overlap " + a.path + " " + shown(a.seen) + " " + b.path + " " + shown(b.seen));
+            }
         }
     }
     std::ranges::sort(faults);

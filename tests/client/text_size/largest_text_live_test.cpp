@@ -1,6 +1,7 @@
 // The real client at the largest interface text size (150 %) in the small world: the side panels, the battle
-// list with its filter strip and rows, the windows a player opens from the top menu and the keys, and those the
-// server opens on what the player says, each kept as a screenshot ("largest_text_*.png") once it is on screen.
+// list with its filter strip and rows, the windows a player opens from the top menu, the keys and the equipment
+// panel (the cyclopedia on each of its tabs), and those the server opens on what the player says, each kept as a
+// screenshot ("largest_text_*.png") once it is on screen.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "client/support/dialog_driving.hpp"
 #include "client/support/live_client.hpp"
+#include "client/support/logged_parts.hpp"
 
 #include <X11/keysym.h>
 
@@ -16,7 +18,26 @@ namespace vandel::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using LargestTextLive = LiveClient;
+class LargestTextLive : public LiveClient {
+protected:
+    void visit_cyclopedia_tabs();
+};
+
+// The cyclopedia's tabs after the first, each clicked in the strip above its page and kept once its page is
+// drawn ("largest_text_cyclopedia_tab<N>.png"): the strip stands 42 px above the page, the shown tab is 150 px
+// wide and every other one a 34 px icon, 2 px apart.
+void LargestTextLive::visit_cyclopedia_tabs() {
+    for (int tab = 1; tab < 5; ++tab) {
+        const std::string was = "cyclopedia: window shown tab=" + std::to_string(tab - 1);
+        const auto page = logged_box(client_log(), was, "page");
+        ASSERT_TRUE(page) << client_log();
+        const std::string now = "cyclopedia: window shown tab=" + std::to_string(tab) + " state=0";
+        const std::size_t before = log_count(now);
+        keyboard->click(page->x + 36 * (tab - 1) + 152 + 17, page->y - 42 + 17);
+        ASSERT_TRUE(wait_log_count(now, before, 20s)) << "tab " << tab << "\n" << client_log();
+        save_settled_screenshot(*window, "largest_text_cyclopedia_tab" + std::to_string(tab) + ".png");
+    }
+}
 
 TEST_F(LargestTextLive, ThePanelsAndWindowsAPlayerOpens) {
     serve(small_world_script());
@@ -31,6 +52,7 @@ TEST_F(LargestTextLive, ThePanelsAndWindowsAPlayerOpens) {
         std::string name;
         std::function<void()> open;
         std::string shown;  // the log line that tells the window is on screen
+        std::function<void()> then = [] {};  // what is looked at in the window before it closes
     };
     const auto say = [&](std::string_view words) {
         keyboard->tap(XK_Return);
@@ -42,7 +64,14 @@ TEST_F(LargestTextLive, ThePanelsAndWindowsAPlayerOpens) {
         {"channels", [&] { keyboard->chord(XK_Control_L, XK_o); }, "dialogs: window shown root=channels"},
         {"bug_report", [&] { keyboard->chord(XK_Control_L, XK_z); }, "dialogs: window shown root=bug_report"},
         {"quest_log", [&] { keyboard->click(32 + 24 * 12 + 10, 12); }, "quests: log shown"},
-        {"cyclopedia", [&] { keyboard->click(32 + 24 * 14 + 10, 12); }, "cyclopedia: window shown"},
+        {"cyclopedia", [&] { keyboard->click(32 + 24 * 14 + 10, 12); }, "cyclopedia: window shown tab=0 state=0",
+         [&] { visit_cyclopedia_tabs(); }},
+        {"store", [&] {
+             const auto frame = equipment_frame(client_log());
+             ASSERT_TRUE(frame) << client_log();
+             const auto [x, y] = store_button_at(*frame);
+             keyboard->click(x, y);
+         }, "store: window shown"},
         // Marla's shop and the market, a long read-only text and the writable house list, said beside her.
         {"shop", [&] { say("trade"); }, "shop: shown"},
         {"market", [&] { say("market"); }, "market: window built"},
@@ -55,6 +84,7 @@ TEST_F(LargestTextLive, ThePanelsAndWindowsAPlayerOpens) {
         step.open();
         ASSERT_TRUE(wait_log_count(step.shown, before)) << step.name << "\n" << client_log();
         save_settled_screenshot(*window, "largest_text_" + step.name + ".png");
+        step.then();
         const auto open = screenshot(*window);
         keyboard->tap(XK_Escape);
         // Closed: the middle of the map view shows again what it showed before the window.

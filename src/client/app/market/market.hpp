@@ -26,12 +26,20 @@ struct Outlet {
     std::function<void(std::string_view)> refuse;
 };
 
-// Widths of the tables' number columns: the offer books' and those of the own offers and history. The window
-// widens them where a heading needs more at the current text size.
-struct Columns {
+// What the window's layout takes from the current text size: the widths of the tables' number columns (the
+// offer books' and those of the own offers and history), the height of the tables' headings and the steps of the
+// offer form's rows (from its caption to the field captions, and from those to the fields). Each is the window's
+// own at the smallest text size and grows where a larger text needs more; the window grows by what the taller
+// rows need.
+struct Measures {
     float amount = 44, total = 76, piece = 86, end = 56;
     float own_amount = 70, own_piece = 100, own_total = 110;
-    bool operator==(const Columns&) const = default;
+    float header = 16;
+    float form_caption = 16, field_caption = 12;
+    bool operator==(const Measures&) const = default;
+
+    // How much taller the window stands than at the smallest text size.
+    float growth() const;
 };
 
 // After a message or a key: the player stays in the market or leaves it.
@@ -46,8 +54,8 @@ struct Market {
     bool seen = false;
     // The key the window was last built from; none while it is closed.
     std::optional<windows::market::MarketKey> window_key;
-    // The columns it was built with.
-    Columns window_columns;
+    // The measures it was built with.
+    Measures window_measures;
 
     // Each frame of an open market: the first one resets `ui` and sets `seen`.
     void open_frame();

@@ -47,22 +47,29 @@ using kw::Element;
 using kw::label::Tone;
 
 constexpr float window_width = 700, window_height = 530;
-// The tables: offer books of 16 px rows under a 16 px header, own-offer rows of 34 px.
-constexpr float book_width = 474, book_height = 128, book_row = 16, own_width = 688, own_row = 34, header_height = 16;
+// The tables: offer books of 16 px rows under their header, own-offer rows of 34 px.
+constexpr float book_width = 474, book_height = 128, book_row = 16, own_width = 688, own_row = 34;
+// The offer form: its rule, and its caption under it.
+constexpr float form_rule = 380, form_top = 388;
 
 // The menus of the window's selects, closed with it.
 constexpr std::string_view select_menus[] = {"category_menu", "slot_menu", "requirement_menu", "type_menu"};
 
-// The tables' number columns at the current text size: the window's own widths, widened where a heading
-// (with the sort arrow a book's heading may carry) needs more, so that no heading is cut.
-Columns columns_for(const ku::text::TextMetrics& metrics) {
+// The window's measures at the current text size: the tables' number columns widened where a heading (with the
+// sort arrow a book's heading may carry) needs more, so that no heading is cut; the headings, the captions and the
+// field captions as tall as their lines.
+Measures measures_for(const ku::text::TextMetrics& metrics) {
     const float px = ku::scale::TextSize{10}.px();
+    const float line = std::ceil(metrics.line_height(px));
     const auto fit = [&](float width, Str heading, bool arrow) {
         std::string shown(ku::strings::en(heading));
         if (arrow) shown = ku::strings::fill_placeholders(ku::strings::en(371), {{"col", shown}});
         return std::max(width, std::ceil(metrics.measure(shown, px)) + 1);
     };
-    Columns cols;
+    Measures cols;
+    cols.header = std::max(cols.header, line + 3);
+    cols.form_caption = std::max(cols.form_caption, std::ceil(metrics.line_height(ku::scale::TextSize{12}.px())));
+    cols.field_caption = std::max(cols.field_caption, line);
     cols.amount = fit(cols.amount, 364, true);
     cols.total = fit(cols.total, 365, true);
     cols.piece = fit(cols.piece, 366, true);
@@ -72,6 +79,17 @@ Columns columns_for(const ku::text::TextMetrics& metrics) {
     cols.own_total = fit(cols.own_total, 365, false);
     return cols;
 }
+
+}  // namespace
+
+float Measures::growth() const {
+    // The offer form's two caption rows; the own offers' two captions and two headings.
+    const float form = (form_caption - 16) + (field_caption - 12);
+    const float own_offers = 2 * (form_caption - 16) + 2 * (header - 16);
+    return std::max(form, own_offers);
+}
+
+namespace {
 
 ku::Msg send(wm::MarketMsg msg) { return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{msg}}); }
 ku::Msg send(Kind kind) { return send(wm::MarketMsg::of(kind)); }
@@ -200,21 +218,21 @@ void browse_pane(kw::flex::Column& body) {
 // ---- Offer books
 
 // A column heading; with a message it sorts its book when clicked.
-Element head_cell(std::string_view key, Text label, Size width, bool right, std::optional<ku::Msg> msg) {
+Element head_cell(std::string_view key, Text label, Size width, float height, bool right, std::optional<ku::Msg> msg) {
     auto name = text(std::move(label), 10, 0).right_aligned(right);
     if (!msg) return std::move(name).width(width).named(key);
     wm::SortCell cell;
     cell.msg = std::move(*msg);
     Element e = Element::make(std::move(cell)).named(key);
     e.common.layout.width = width;
-    e.common.layout.height = Size::fixed(header_height - 3);
+    e.common.layout.height = Size::fixed(height - 3);
     e.common.children.push_back(std::move(name).width(Size::fill(1)).named("label"));
     return e;
 }
 
 // One side of the book (1 sell offers, 0 buy offers) under its sortable heading.
 Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> rows, bool descending,
-             std::uint8_t column, const Columns& cols) {
+             std::uint8_t column, const Measures& cols) {
     struct Heading {
         std::string_view key;
         Str label;
@@ -226,7 +244,7 @@ Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> 
                                 {"total", 365, Size::fixed(cols.total), wm::sort_total},
                                 {"piece", 366, Size::fixed(cols.piece), wm::sort_piece},
                                 {"end", 367, Size::fixed(cols.end), std::nullopt}};
-    auto header = kw::flex::Row{}.named("header").width(Size::fill(1)).height(Size::fixed(header_height)).padding(6, 3, 6, 0).gap(6);
+    auto header = kw::flex::Row{}.named("header").width(Size::fill(1)).height(Size::fixed(cols.header)).padding(6, 3, 6, 0).gap(6);
     for (const Heading& h : headings) {
         Text label(h.label);
         std::optional<ku::Msg> msg;
@@ -236,7 +254,7 @@ Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> 
             }
             msg = send(wm::MarketMsg{side == 1 ? Kind::SortSell : Kind::SortBuy, *h.sorts});
         }
-        header = std::move(header).child(head_cell(h.key, std::move(label), h.width, h.key != "player", std::move(msg)));
+        header = std::move(header).child(head_cell(h.key, std::move(label), h.width, cols.header, h.key != "player", std::move(msg)));
     }
 
     auto list = kw::list::List::keyed(
@@ -265,7 +283,7 @@ Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> 
                     .row_height(book_row)
                     .named("rows")
                     .width(Size::fill(1))
-                    .height(Size::fixed(book_height - header_height));
+                    .height(Size::fixed(book_height - cols.header));
     return kw::flex::Column{}
         .named(key)
         .size(Size::fixed(book_width), Size::fixed(book_height))
@@ -276,14 +294,14 @@ Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> 
 // ---- Own-offer and history tables
 
 Element own_table(std::string_view key, std::vector<wm::OwnRow> rows, std::size_t visible, bool history,
-                  const Columns& cols) {
+                  const Measures& cols) {
     const auto heading = [](std::string_view name, Str label, float width, bool right) {
         return text(Text(label), 10, 0).right_aligned(right).width(Size::fixed(width)).named(name);
     };
     auto header = kw::flex::Row{}
                       .named("header")
                       .width(Size::fill(1))
-                      .height(Size::fixed(header_height))
+                      .height(Size::fixed(cols.header))
                       .padding(1, 3, 6, 0)
                       .gap(6)
                       .child(text(Text(Str{368}), 10, 0).width(Size::fill(1)).named("item"));
@@ -347,19 +365,22 @@ Element own_table(std::string_view key, std::vector<wm::OwnRow> rows, std::size_
             .height(Size::fixed(own_row * static_cast<float>(visible)));
     return kw::flex::Column{}
         .named(key)
-        .size(Size::fixed(own_width), Size::fixed(own_row * static_cast<float>(visible) + header_height))
+        .size(Size::fixed(own_width), Size::fixed(own_row * static_cast<float>(visible) + cols.header))
         .child(std::move(header))
         .child(std::move(list));
 }
 
-void my_offers(kw::flex::Column& body, const wm::MarketKey& key, const Columns& cols) {
+void my_offers(kw::flex::Column& body, const wm::MarketKey& key, const Measures& cols) {
     const wm::OwnTableRows split = wm::own_table_rows(key.own_buy.size(), key.own_sell.size());
     const float buy_rows = static_cast<float>(split.buy), sell_rows = static_cast<float>(split.sell);
+    const float buy_top = 28 + cols.form_caption;
+    const float sell_caption = buy_top + cols.header + own_row * buy_rows + 12;
+    const float sell_top = sell_caption + cols.form_caption;
     body = std::move(body)
                .child(pin(text(Text(Str{361}), 12, 1).named("buy_caption"), 0, 28))
-               .child(pin(own_table("own_buy", key.own_buy, split.buy, false, cols), 0, 44))
-               .child(pin(text(Text(Str{360}), 12, 1).named("sell_caption"), 0, 34 * buy_rows + 72))
-               .child(pin(own_table("own_sell", key.own_sell, split.sell, false, cols), 0, 34 * buy_rows + 88));
+               .child(pin(own_table("own_buy", key.own_buy, split.buy, false, cols), 0, buy_top))
+               .child(pin(text(Text(Str{360}), 12, 1).named("sell_caption"), 0, sell_caption))
+               .child(pin(own_table("own_sell", key.own_sell, split.sell, false, cols), 0, sell_top));
     auto cancel = kw::button::Button::label(Text(Str{54}), send(Kind::CancelSelected))
                       .named("cancel")
                       .style(kw::button::ButtonStyle::Danger)
@@ -367,34 +388,40 @@ void my_offers(kw::flex::Column& body, const wm::MarketKey& key, const Columns& 
                           const auto* m = market_of(a);
                           return !m || !wm::own_offer_selected(ui_of(a), *m);
                       });
-    body = std::move(body).child(kw::placed(std::move(cancel), 604, 34 * (buy_rows + sell_rows) + 112, 84, 16));
+    body = std::move(body).child(kw::placed(std::move(cancel), 604, sell_top + cols.header + own_row * sell_rows + 8, 84, 16));
 }
 
-void history_page(kw::flex::Column& body, const wm::MarketKey& key, const Columns& cols) {
+void history_page(kw::flex::Column& body, const wm::MarketKey& key, const Measures& cols) {
     const std::size_t visible = wm::history_table_rows(key.history.size());
     const bool empty = key.history.empty();
+    const float top = 28 + cols.form_caption + 2;
     body = std::move(body)
                .child(pin(text(Text(Str{388}), 12, 1).named("caption"), 0, 28))
-               .child(pin(own_table("history", key.history, visible, true, cols), 0, 46));
-    if (empty) body = std::move(body).child(pin(text(Text(Str{389}), 10, 2).named("empty"), 6, 73));
+               .child(pin(own_table("history", key.history, visible, true, cols), 0, top));
+    if (empty) body = std::move(body).child(pin(text(Text(Str{389}), 10, 2).named("empty"), 6, top + cols.header + 11));
 }
 
 // ---- Offers area and the offer form (view 0)
 
-void offers_pane(kw::flex::Column& body, const wm::MarketKey& key, const Columns& cols) {
+void offers_pane(kw::flex::Column& body, const wm::MarketKey& key, const Measures& cols) {
     using kw::picture::Pic;
     Pic pic;
     if (key.item) pic = Pic{Pic::Item{std::uint64_t{*key.item} | std::uint64_t{1} << 16}};
     body = std::move(body).child(kw::placed(kw::picture::Picture::of(pic).named("picture"), 214, 26, 34, 34));
+    // The name reaches up to the detail tabs, whose width grows with the text.
+    const auto before_tabs = [](Element e) {
+        e = pin(std::move(e), 256, 37);
+        e.common.layout.right = ku::layout::Anchor{"subtabs", 6, kw::Edge::Left};
+        return e;
+    };
     if (key.item) {
         const auto name = kemu::game::catalog::name(*key.item);
         auto label = text(Text::literal(name ? std::string(*name) : fmt::format("Item #{}", *key.item)), 12, 4)
                          .bold()
-                         .width(Size::fixed(240))
                          .named("name");
-        body = std::move(body).child(pin(std::move(label), 256, 37));
+        body = std::move(body).child(before_tabs(std::move(label)));
     } else {
-        body = std::move(body).child(pin(text(Text(Str{394}), 10, 2).named("name"), 256, 37));
+        body = std::move(body).child(before_tabs(text(Text(Str{394}), 10, 2).named("name")));
     }
     Element subtabs = kw::tabs::Tabs::make(
         "subtabs", {kw::tabs::Page::of(Str{355}), kw::tabs::Page::of(Str{356}), kw::tabs::Page::of(Str{357})},
@@ -426,14 +453,15 @@ void offers_pane(kw::flex::Column& body, const wm::MarketKey& key, const Columns
     }
 }
 
-void offer_field(kw::flex::Column& body) {
+void offer_field(kw::flex::Column& body, const Measures& cols) {
+    const float captions = form_top + cols.form_caption, fields = captions + cols.field_caption;
     body = std::move(body)
-               .child(kw::placed(kw::rule::Rule{}, 214, 380, book_width, 1))
-               .child(pin(text(Text(Str{374}), 12, 1).named("create_caption"), 214, 388))
-               .child(pin(text(Text(Str{375}), 10, 2).named("type_caption"), 214, 404))
-               .child(pin(text(Text(Str{376}), 10, 2).named("piece_caption"), 286, 404))
-               .child(pin(text(Text(Str{377}), 10, 2).named("amount_caption"), 390, 404))
-               .child(pin(text(Text(Str{378}), 10, 2).right_aligned().width(Size::fixed(100)).named("total_caption"), 454, 404));
+               .child(kw::placed(kw::rule::Rule{}, 214, form_rule, book_width, 1))
+               .child(pin(text(Text(Str{374}), 12, 1).named("create_caption"), 214, form_top))
+               .child(pin(text(Text(Str{375}), 10, 2).named("type_caption"), 214, captions))
+               .child(pin(text(Text(Str{376}), 10, 2).named("piece_caption"), 286, captions))
+               .child(pin(text(Text(Str{377}), 10, 2).named("amount_caption"), 390, captions))
+               .child(pin(text(Text(Str{378}), 10, 2).right_aligned().width(Size::fixed(100)).named("total_caption"), 454, captions));
     auto kind = kw::select::Select::make("type", {Text(Str{386}), Text(Str{387})}, std::nullopt, false, {})
                     .selected<ClientApp>([](const ClientApp& a) -> std::optional<std::size_t> { return ui_of(a).offer_kind; })
                     .on_pick([](std::size_t i) { return send(wm::MarketMsg::page(Kind::OfferKind, i)); });
@@ -464,13 +492,13 @@ void offer_field(kw::flex::Column& body) {
                       .style(kw::button::ButtonStyle::Primary)
                       .button_height(20);
     body = std::move(body)
-               .child(kw::placed(std::move(kind), 214, 416, 64, 20))
-               .child(kw::placed(std::move(price), 286, 416, 96, 20))
-               .child(kw::placed(std::move(amount), 390, 416, 56, 20))
-               .child(pin(std::move(total), 454, 421))
-               .child(pin(std::move(anonymous), 570, 420))
-               .child(pin(std::move(fee), 214, 447))
-               .child(kw::placed(std::move(create), 600, 442, 88, 20));
+               .child(kw::placed(std::move(kind), 214, fields, 64, 20))
+               .child(kw::placed(std::move(price), 286, fields, 96, 20))
+               .child(kw::placed(std::move(amount), 390, fields, 56, 20))
+               .child(pin(std::move(total), 454, fields + 5))
+               .child(pin(std::move(anonymous), 570, fields + 4))
+               .child(pin(std::move(fee), 214, fields + 31))
+               .child(kw::placed(std::move(create), 600, fields + 26, 88, 20));
 }
 
 // ---- The window
@@ -497,13 +525,13 @@ void top_row(kw::flex::Column& body) {
     body = std::move(body).child(pin(std::move(tabs), 0, 0)).child(std::move(balance));
 }
 
-ku::tree::RootSpec market_root(const wm::MarketKey& key, const Columns& cols) {
+ku::tree::RootSpec market_root(const wm::MarketKey& key, const Measures& cols) {
     auto body = kw::flex::Column{};
     top_row(body);
     if (key.view == 0) {
         browse_pane(body);
         offers_pane(body, key, cols);
-        offer_field(body);
+        offer_field(body, cols);
     } else if (key.view == 1) {
         my_offers(body, key, cols);
     } else {
@@ -523,7 +551,7 @@ ku::tree::RootSpec market_root(const wm::MarketKey& key, const Columns& cols) {
                       .with_close()
                       .on_close(send(Kind::Leave))
                       .width(Size::fixed(window_width))
-                      .height(Size::fixed(window_height))
+                      .height(Size::fixed(window_height + cols.growth()))
                       .child(std::move(title))
                       .with_body(Element(std::move(body)))
                       .button(kw::button::Button::label(Text(Str{47}), send(Kind::Reset)).named("reset").button_height(20))
@@ -568,14 +596,14 @@ void ClientApp::sync_market_root(bool inert) {
     }
     with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
         // Keys and typed text pass the window to the market's keys (ClientApp::market_keys), which stand
-        // in the fixed order of the windows' keys. A new text size widens the columns anew.
-        const app::market::Columns cols = app::market::columns_for(tree.metrics);
-        if (app.market.window_key == key && app.market.window_columns == cols && tree.is_open(root_name)) {
+        // in the fixed order of the windows' keys. A new text size measures the window anew.
+        const app::market::Measures cols = app::market::measures_for(tree.metrics);
+        if (app.market.window_key == key && app.market.window_measures == cols && tree.is_open(root_name)) {
             tree.set_inert(root_name, inert);
             return;
         }
         tree.open(app::market::market_root(*key, cols));
-        app.market.window_columns = cols;
+        app.market.window_measures = cols;
         tree.set_inert(root_name, inert);
         tree.frame_root(root_name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
         app.market.window_key = std::move(key);

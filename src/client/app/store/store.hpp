@@ -76,22 +76,24 @@ struct StoreKey {
 // The detail panel of the selected entry.
 struct StorePanel {
     std::vector<std::string> title_lines;
-    std::vector<std::string> blurb_lines;                          // at most five
+    std::vector<std::string> blurb_lines;                          // at most five, and what fits above the price
     std::vector<std::pair<std::string, std::uint32_t>> choices;    // label and price; only for several entries
     std::optional<std::string> variant;
     std::size_t shown_index = 0;       // among the tab's shown entries
     std::size_t variant_position = 0;  // within its group
     std::uint32_t price = 0;
     bool owned = false;
+    float zoom = 1;  // the text zoom the lines were wrapped at; the rows' steps grow with it
     bool operator==(const StorePanel&) const = default;
 };
 
-// The confirmation dialog's structure: the entry, the balance and where the store window stands (a NaN
-// never compares equal, so such a rectangle rebuilds the dialog).
+// The confirmation dialog's structure: the entry, the balance, where the store window stands (a NaN
+// never compares equal, so such a rectangle rebuilds the dialog) and the dialog's width.
 struct StoreConfirmKey {
     StoreOffer offer;
     std::optional<std::uint32_t> coins;
     std::optional<kemu::graphics::Rect> rect;  // logical px
+    float width = 300;                         // wider where a larger text needs it
     bool operator==(const StoreConfirmKey&) const = default;
 };
 

@@ -55,6 +55,10 @@ constexpr float list_top = 46, list_width = 244, list_height = 318, row_height =
 constexpr float product_left = 252, product_width = 256;
 constexpr float panel_text_left = 50, panel_text_width = 198;
 constexpr float confirm_width = 300;
+// The product panel's rows at the smallest text size, each step growing with the text: a title line, the variant
+// under the title, a description line, the caption of the choices, a choice; the rule above the price.
+constexpr float title_step = 12.5f, variant_step = 14.5f, line_step = 16, choose_step = 14, choice_height = 22;
+constexpr float price_rule = 284;
 constexpr std::int64_t day = 86400;
 
 ku::Msg store_msg(Kind kind, std::uint64_t value = 0) {
@@ -99,16 +103,31 @@ Element coin_line() {
                      .text_size(12)
                      .tone(Tone::Amber)
                      .keyed("value");
-    return at(kw::flex::Row{}.gap(2).keyed("coins").child(std::move(caption)).child(std::move(value)), 0, 26);
+    Element line = at(kw::flex::Row{}.gap(2).keyed("coins").child(std::move(caption)).child(std::move(value)), 0, 26);
+    // The note after it starts at 110 px or after the coins, whichever is further.
+    line.common.layout.min_w = 102;
+    return line;
 }
 
+// The account's line at the right end: the VIP days, else the free account (one of the two is empty), each as
+// wide as its text, the VIP line outermost.
 Element account_label(std::string_view name, bool vip) {
-    return at(kw::label::Label::bound([vip](const ClientApp& app) { return account_line(app, vip); })
-                  .text_size(12)
-                  .tone(vip ? Tone::Green : Tone::Bright)
-                  .right_aligned()
-                  .keyed(name),
-              308, 26, 200);
+    Element e = kw::label::Label::bound([vip](const ClientApp& app) { return account_line(app, vip); })
+                    .text_size(12)
+                    .tone(vip ? Tone::Green : Tone::Bright)
+                    .keyed(name);
+    e.common.layout.top = kw::to_parent(kw::Edge::Top, 26);
+    e.common.layout.right = vip ? kw::to_parent(kw::Edge::Right, 0) : ku::layout::Anchor{"vip", 0, kw::Edge::Left};
+    return e;
+}
+
+// The note between the coins and the account's line, cut short where a larger text leaves it too little room.
+Element purchase_note() {
+    Element e = label(Text(ku::strings::Str{337}), 10, Tone::Muted).keyed("note");
+    e.common.layout.top = kw::to_parent(kw::Edge::Top, 27);
+    e.common.layout.left = ku::layout::Anchor{"coins", 8, kw::Edge::Right};
+    e.common.layout.right = ku::layout::Anchor{"account", 8, kw::Edge::Left};
+    return e;
 }
 
 Element list_row(std::size_t i, const StoreRow& row) {
@@ -159,6 +178,26 @@ Element product_box() {
 
 }  // namespace
 
+namespace {
+
+std::string confirm_title(const StoreOffer& offer) {
+    return offer.variant ? fmt::format("{} ({})", offer.group, *offer.variant) : offer.description;
+}
+
+// The lines under the confirmation's rows: why it cannot be bought, then where an inbox entry goes.
+std::vector<std::pair<ku::strings::Str, Tone>> confirm_notes(const ConfirmLayout& c, const StoreOffer& offer) {
+    std::vector<std::pair<ku::strings::Str, Tone>> notes;
+    if (c.state == ConfirmLayout::State::ShortOfCoins) notes.emplace_back(348, Tone::Red);
+    if (c.state == ConfirmLayout::State::NotOnSale) notes.emplace_back(349, Tone::Red);
+    if (offer.inbox) {
+        notes.emplace_back(350, Tone::Gold);
+        notes.emplace_back(351, Tone::Gold);
+    }
+    return notes;
+}
+
+}  // namespace
+
 Text coins(std::uint32_t n, bool from) {
     return Text::fmt(from ? ku::strings::Str{340} : ku::strings::Str{339}, {{"n", std::to_string(n)}});
 }
@@ -190,8 +229,17 @@ ConfirmLayout confirm_layout(const StoreOffer& offer, std::optional<std::uint32_
     return c;
 }
 
-std::pair<float, float> confirm_origin(const kemu::graphics::Rect& store, float height) {
-    return {std::round(store.x + (store.w - confirm_width) / 2), std::round(store.y + (store.h - height) / 2)};
+std::pair<float, float> confirm_origin(const kemu::graphics::Rect& store, float width, float height) {
+    return {std::round(store.x + (store.w - width) / 2), std::round(store.y + (store.h - height) / 2)};
+}
+
+float confirm_width_for(const StoreOffer& offer, std::optional<std::uint32_t> coins, const ku::text::TextMetrics& metrics) {
+    const float px = ku::scale::TextSize{10}.px();
+    const auto measure = [&](ku::strings::Str s) { return metrics.measure(ku::strings::en(s), px); };
+    float widest = measure(343) + metrics.measure_styled(true, confirm_title(offer), px) + measure(344) + 4;
+    for (const auto& note : confirm_notes(confirm_layout(offer, coins), offer)) widest = std::max(widest, measure(note.first));
+    // The body stands 6 px inside the window on either side.
+    return std::max(confirm_width, std::ceil(widest) + 12);
 }
 
 StoreKey store_key(const StoreWindow& store) {
@@ -212,13 +260,19 @@ StoreKey store_key(const StoreWindow& store) {
 StorePanel store_panel_for(const StoreWindow& store, const StoreGroup& group, std::size_t shown_index,
                            const StoreOffer& selected, const ku::text::TextMetrics& metrics) {
     StorePanel p;
+    p.zoom = ku::scale::TextSize{10}.px() / 10;
     p.title_lines = metrics.wrap_styled(true, group.name, ku::scale::TextSize{12}.px(), panel_text_width);
     p.blurb_lines = metrics.wrap(offer_blurb(selected), ku::scale::TextSize{10}.px(), panel_text_width);
-    if (p.blurb_lines.size() > 5) p.blurb_lines.resize(5);
     if (group.offers.size() >= 2) {
         for (const auto& o : group.offers) p.choices.emplace_back(o.variant.value_or(o.description), o.points);
     }
     p.variant = selected.variant;
+    // At most five description lines, and no more than leave the choices above the price's rule.
+    const float above = 10 + title_step * p.zoom * static_cast<float>(p.title_lines.size()) +
+                        (p.variant ? variant_step * p.zoom : 0) + 3;
+    const float choices = p.choices.empty() ? 0 : 8 + choose_step * p.zoom + choice_height * static_cast<float>(p.choices.size());
+    const float room = std::floor((price_rule - 2 - above - choices) / (line_step * p.zoom));
+    p.blurb_lines.resize(std::min(p.blurb_lines.size(), static_cast<std::size_t>(std::clamp(room, 0.0f, 5.0f))));
     p.shown_index = shown_index;
     const auto it = std::ranges::find(group.offers, selected);
     p.variant_position = it == group.offers.end() ? 0 : static_cast<std::size_t>(it - group.offers.begin());
@@ -231,27 +285,29 @@ Element store_panel(const StorePanel& panel) {
     auto column = kw::flex::Column{}.width(Size::fixed(product_width)).height(Size::fixed(list_height));
     // 1. The selected entry's picture, its title and its variant.
     column = std::move(column).child(at(store_pic(selected_picture), 8, 8));
-    double y = 10;
+    const float z = panel.zoom;
+    float y = 10;
     for (const auto& line : panel.title_lines) {
         column = std::move(column).child(
-            at(label(Text::literal(line), 12, Tone::White).bold(), panel_text_left, static_cast<float>(std::round(y)), panel_text_width));
-        y += 12.5;
+            at(label(Text::literal(line), 12, Tone::White).bold(), panel_text_left, std::round(y), panel_text_width));
+        y += title_step * z;
     }
     if (panel.variant) {
         column = std::move(column).child(at(label(Text::literal(*panel.variant), 10, Tone::Gold).keyed("variant"),
-                                            panel_text_left, static_cast<float>(std::round(y + 3.5))));
-        y += 14.5;
+                                            panel_text_left, std::round(y + 3.5f * z)));
+        y += variant_step * z;
     }
     // 2. The description under it.
-    const auto y0 = static_cast<float>(std::round(y));
-    const auto b = static_cast<float>(panel.blurb_lines.size());
+    const float y0 = std::round(y);
+    const float b = line_step * z * static_cast<float>(panel.blurb_lines.size());
     for (std::size_t k = 0; k < panel.blurb_lines.size(); ++k) {
         column = std::move(column).child(at(label(Text::literal(panel.blurb_lines[k]), 10, Tone::Normal), panel_text_left,
-                                            y0 + 3 + 16 * static_cast<float>(k), panel_text_width));
+                                            std::round(y0 + 3 + line_step * z * static_cast<float>(k)), panel_text_width));
     }
     // 3. The variants to choose from.
     if (!panel.choices.empty()) {
-        column = std::move(column).child(at(label(Text(ku::strings::Str{338}), 10, Tone::Muted).keyed("choose"), 8, y0 + 16 * b + 8));
+        const float choices_top = std::round(y0 + b + 8 + choose_step * z);
+        column = std::move(column).child(at(label(Text(ku::strings::Str{338}), 10, Tone::Muted).keyed("choose"), 8, std::round(y0 + b + 8)));
         auto choices = kw::flex::Column{}.named("choices");
         for (std::size_t j = 0; j < panel.choices.size(); ++j) {
             Element card = kw::card::Card::choice_toned(Text::literal(panel.choices[j].first), coins(panel.choices[j].second, false),
@@ -259,13 +315,13 @@ Element store_panel(const StorePanel& panel) {
                                .selected_const(j == panel.variant_position)
                                .on_click(store_msg(Kind::SelectStoreVariant, j))
                                .keyed(std::uint64_t{j});
-            choices = std::move(choices).child(at(std::move(card), 0, 22 * static_cast<float>(j), 240));
+            choices = std::move(choices).child(at(std::move(card), 0, choice_height * static_cast<float>(j), 240));
         }
         column = std::move(column).child(
-            kw::placed(std::move(choices), 8, y0 + 16 * b + 22, 240, 22 * static_cast<float>(panel.choices.size())));
+            kw::placed(std::move(choices), 8, choices_top, 240, choice_height * static_cast<float>(panel.choices.size())));
     }
     // 4. The price and what can be done.
-    column = std::move(column).child(kw::placed(kw::rule::Rule{}, 8, 284, 240, 1));
+    column = std::move(column).child(kw::placed(kw::rule::Rule{}, 8, price_rule, 240, 1));
     column = std::move(column).child(at(label(coins(panel.price, false), 12, Tone::Amber).bold().keyed("price"), 8, 293));
     if (panel.owned) {
         column = std::move(column).child(
@@ -291,7 +347,7 @@ ku::tree::RootSpec store_root(const StoreKey& key) {
     auto body = kw::flex::Column{}
                     .child(std::move(tabs))
                     .child(coin_line())
-                    .child(at(label(Text(ku::strings::Str{337}), 10, Tone::Muted).keyed("note"), 110, 27))
+                    .child(purchase_note())
                     .child(account_label("vip", true))
                     .child(account_label("account", false));
     if (const auto* rows = std::get_if<std::vector<StoreRow>>(&key.list)) {
@@ -334,7 +390,7 @@ ku::tree::RootSpec confirm_root(const StoreConfirmKey& key) {
     using State = ConfirmLayout::State;
     const StoreOffer& offer = key.offer;
     const ConfirmLayout c = confirm_layout(offer, key.coins);
-    const std::string title = offer.variant ? fmt::format("{} ({})", offer.group, *offer.variant) : offer.description;
+    const std::string title = confirm_title(offer);
 
     auto question = kw::flex::Row{}
                         .gap(2)
@@ -347,7 +403,7 @@ ku::tree::RootSpec confirm_root(const StoreConfirmKey& key) {
         if (bold) kv = std::move(kv).style(kemu::graphics::FontStyle::Bold);
         return std::move(kv).width(Size::fill(1)).height(Size::fixed(16)).keyed(name);
     };
-    auto rows = kw::flex::Column{}.width(Size::fixed(288)).keyed("rows");
+    auto rows = kw::flex::Column{}.width(Size::fixed(key.width - 12)).keyed("rows");
     rows = std::move(rows).child(line("price", 345, resolved(coins(offer.points, false)), false));
     if (offer.id) {
         rows = std::move(rows).child(
@@ -358,13 +414,7 @@ ku::tree::RootSpec confirm_root(const StoreConfirmKey& key) {
         rows = std::move(rows).child(line("after", 347, resolved(coins(after, false)), true));
     }
     auto body = kw::flex::Column{}.child(at(std::move(question), 0, 2)).child(at(std::move(rows), 0, 16));
-    std::vector<std::pair<ku::strings::Str, Tone>> notes;
-    if (c.state == State::ShortOfCoins) notes.emplace_back(348, Tone::Red);
-    if (c.state == State::NotOnSale) notes.emplace_back(349, Tone::Red);
-    if (offer.inbox) {
-        notes.emplace_back(350, Tone::Gold);
-        notes.emplace_back(351, Tone::Gold);
-    }
+    const auto notes = confirm_notes(c, offer);
     for (std::size_t k = 0; k < notes.size(); ++k) {
         body = std::move(body).child(at(label(Text(notes[k].first), 10, notes[k].second), 0, c.notes_top + 14 * static_cast<float>(k)));
     }
@@ -373,7 +423,7 @@ ku::tree::RootSpec confirm_root(const StoreConfirmKey& key) {
                       .titled(Text(ku::strings::Str{86}))
                       .with_close()
                       .on_close(store_msg(Kind::CancelPurchase))
-                      .width(Size::fixed(confirm_width))
+                      .width(Size::fixed(key.width))
                       .height(Size::fixed(c.height))
                       .with_body(Element(std::move(body)))
                       .button(kw::button::Button::label(Text(ku::strings::Str{16}), store_msg(Kind::CancelPurchase)).named("cancel"));
@@ -391,8 +441,8 @@ ku::tree::RootSpec confirm_root(const StoreConfirmKey& key) {
     // Nothing dims or blocks the store window below: it can still be dragged, and the dialog follows it.
     root.backdrop.reset();
     if (key.rect) {
-        const auto [x, y] = confirm_origin(*key.rect, c.height);
-        root.placement = ku::layout::RootPlacement::at({x, y, confirm_width, c.height});
+        const auto [x, y] = confirm_origin(*key.rect, key.width, c.height);
+        root.placement = ku::layout::RootPlacement::at({x, y, key.width, c.height});
     }
     return root;
 }
@@ -472,7 +522,9 @@ void ClientApp::sync_store_root() {
         }
         // 6. The confirmation dialog, rebuilt when its entry, the balance or the window's place changed.
         std::optional<st::StoreConfirmKey> confirm;
-        if (wanted && s.confirm) confirm = st::StoreConfirmKey{*s.confirm, s.coins, rect};
+        if (wanted && s.confirm) {
+            confirm = st::StoreConfirmKey{*s.confirm, s.coins, rect, st::confirm_width_for(*s.confirm, s.coins, tree.metrics)};
+        }
         if (!confirm) {
             if (s.confirm_memo || tree.is_open(st::confirm_name)) tree.close(st::confirm_name);
             s.confirm_memo.reset();

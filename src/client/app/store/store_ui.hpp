@@ -42,8 +42,11 @@ struct ConfirmLayout {
     float height = 120;
 };
 ConfirmLayout confirm_layout(const StoreOffer& offer, std::optional<std::uint32_t> coins);
-// Where the dialog of that height stands: centred on the store window's rectangle.
-std::pair<float, float> confirm_origin(const kemu::graphics::Rect& store, float height);
+// Where the dialog of that size stands: centred on the store window's rectangle.
+std::pair<float, float> confirm_origin(const kemu::graphics::Rect& store, float width, float height);
+// The dialog's width: 300 px, or what its question and notes need at the current text size.
+float confirm_width_for(const StoreOffer& offer, std::optional<std::uint32_t> coins,
+                        const kemu::ui::text::TextMetrics& metrics);
 
 // The list of the window key: the tab's products, else loading or empty.
 StoreKey store_key(const StoreWindow& store);

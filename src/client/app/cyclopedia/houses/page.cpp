@@ -112,10 +112,12 @@ Element list_body(const ListView& view, float height) {
 // ---- The preview, its floors and its controls.
 
 Element preview_group(const HousesKey& key) {
-    auto column = kw::flex::Column{}.size(Size::fixed(254), Size::fixed(230)).child(kw::placed(h::preview_well().named("preview"), 3, 3, 248, 224));
+    // A note stands in the well while there is no picture to show.
+    auto well = h::preview_well().named("preview");
     if (key.preview_note) {
-        column = std::move(column).child(kw::placed(text(Text(*key.preview_note), 10, Tone::Muted).named("note"), 9, 61, 236, 14));
+        well = std::move(well).child(kw::placed(text(Text(*key.preview_note), 10, Tone::Muted).named("note"), 6, 58, 236, 14));
     }
+    auto column = kw::flex::Column{}.size(Size::fixed(254), Size::fixed(230)).child(kw::placed(std::move(well), 3, 3, 248, 224));
     return kw::group::Group{}.named("preview_group").size(Size::fixed(254), Size::fixed(230)).child(std::move(column));
 }
 
