@@ -314,12 +314,23 @@ Element charms_page(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
     } else {
         const auto& s = *key.state;
         const auto slash = [](std::string a, std::string b) { return Text::literal(a + " / " + b); };
-        page = std::move(page)
-                   .child(kw::pinned(image(art.bestiary.bonus_points), 315, 12))
-                   .child(kw::pinned(pair(751, slash(ku::format::amount(s.available_points), ku::format::amount(s.earned_points)), Tone::Bright, "points"), 330, 10))
-                   .child(kw::pinned(image(art.charms.categories[2]), 426, 11))
-                   .child(kw::pinned(pair(752, slash(ku::format::amount(s.echoes), ku::format::amount(s.earned_echoes)), Tone::Bright, "echoes"), 442, 10))
-                   .child(kw::pinned(pair(753, slash(std::to_string(s.active_count), std::to_string(s.active_limit)), Tone::Bright, "active"), 536, 10));
+        // Side by side from x 315: each counter takes at least its room at the smallest text size and pushes
+        // the next one on where a larger text needs more.
+        const auto room = [](Element e, float width, float top) {
+            Element cell = kw::flex::Column{}.padding(0, top, 0, 0).child(std::move(e));
+            cell.common.layout.min_w = width;
+            return cell;
+        };
+        auto counters =
+            kw::flex::Row{}
+                .named("counters")
+                .gap(3)
+                .child(room(image(art.bestiary.bonus_points), 12, 2))
+                .child(room(pair(751, slash(ku::format::amount(s.available_points), ku::format::amount(s.earned_points)), Tone::Bright, "points"), 93, 0))
+                .child(room(image(art.charms.categories[2]), 13, 1))
+                .child(room(pair(752, slash(ku::format::amount(s.echoes), ku::format::amount(s.earned_echoes)), Tone::Bright, "echoes"), 91, 0))
+                .child(pair(753, slash(std::to_string(s.active_count), std::to_string(s.active_limit)), Tone::Bright, "active"));
+        page = std::move(page).child(kw::pinned(std::move(counters), 315, 10));
     }
     // 3. The two groups and the card grid.
     auto rows = key.rows;
