@@ -266,7 +266,13 @@ std::optional<Rect> Font::ink_bounds(std::string_view text, float size) const {
         const char32_t c = next_char(text, pos);
         const std::uint16_t glyph = m_face->glyph_index(c);
         const float advance = m_face->advance_units(glyph) * s;
-        if (auto b = load_scaled_outline(m_face->ft_face(), glyph, s)) {
+        auto [kept, fresh] = m_ink.try_emplace(glyph_key(size, glyph));
+        if (fresh) {
+            if (const auto loaded = load_scaled_outline(m_face->ft_face(), glyph, s)) {
+                kept->second = InkBox{loaded->min_x, loaded->min_y, loaded->max_x, loaded->max_y};
+            }
+        }
+        if (const auto& b = kept->second) {
             // The outline placed at the pen on the baseline, in whole pixels.
             const float x0 = std::floor(pen + static_cast<float>(b->min_x));
             const float x1 = std::ceil(pen + static_cast<float>(b->max_x));

@@ -112,6 +112,12 @@ private:
     std::uint32_t m_row_y = 0;
     std::uint32_t m_row_height = 0;
     std::uint64_t m_generation = 0;
+    // Each glyph's outline bounds at a size, in whole pixels (see ink_bounds), kept after the first lookup:
+    // texts are measured for their ink every frame. Keyed as the glyph cache is; none for a glyph without one.
+    struct InkBox {
+        int min_x, min_y, max_x, max_y;
+    };
+    mutable std::unordered_map<std::uint64_t, std::optional<InkBox>> m_ink;
     // Characters already warned about (the warning could otherwise repeat every frame).
     std::unordered_set<char32_t> m_warned;
     bool m_warned_full = false;

@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -44,6 +45,10 @@ struct Renderer::State {
     std::optional<Texture> light_texture;
     // What the light texture holds: a light map like the last one is not uploaded again.
     std::vector<std::uint8_t> light_uploaded;
+    // The cells the last light map's bytes were made from: lights that hold still give the same cells every
+    // frame, and their bytes are not made again.
+    std::vector<Color> light_made_from;
+    std::vector<std::uint8_t> light_made;
     std::unordered_map<std::uint64_t, std::pair<std::uint64_t, Texture>> images;
     std::optional<Texture> background;
     std::unordered_set<std::uint64_t> warned_sprites;
@@ -552,7 +557,13 @@ void Renderer::queue_lightmap(std::uint32_t width, std::uint32_t height, std::sp
         m->light_map.reset();
         return;
     }
-    m->light_map = make_light_map(width, height, cells, dest, clip);
+    const bool same = m->light_made_from.size() == cells.size() &&
+                      std::memcmp(m->light_made_from.data(), cells.data(), cells.size_bytes()) == 0;
+    if (!same) {
+        m->light_made = make_light_map(width, height, cells, dest, clip).cells;
+        m->light_made_from.assign(cells.begin(), cells.end());
+    }
+    m->light_map = LightMap{m->light_made, width, height, dest, clip};
 }
 
 // ---- Sprites, keyed images, background ----

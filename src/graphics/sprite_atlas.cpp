@@ -79,8 +79,10 @@ bool SpriteAtlas::opaque(const Rect& place) const {
 }
 
 std::optional<Rect> SpriteAtlas::find(std::uint64_t key) const {
+    if (m_last_found && m_last_found->first == key) return m_last_found->second;
     const auto found = m_keys.find(key);
     if (found == m_keys.end()) return std::nullopt;
+    m_last_found.emplace(key, found->second);
     return found->second;
 }
 
@@ -91,6 +93,7 @@ void SpriteAtlas::clear() {
     m_shelf_y = 0;
     m_shelf_height = 0;
     m_keys.clear();
+    m_last_found.reset();
 }
 
 }  // namespace kemu::graphics

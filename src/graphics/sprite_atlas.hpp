@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "graphics/atlas_texture.hpp"
@@ -32,7 +33,7 @@ public:
     // every cell is taken. A key stands for one fixed image: a second insert returns the first rectangle.
     std::optional<Rect> insert(std::uint64_t key, std::span<const std::uint8_t> pixels);
     std::optional<Rect> find(std::uint64_t key) const;
-    bool contains(std::uint64_t key) const { return m_keys.contains(key); }
+    bool contains(std::uint64_t key) const { return find(key).has_value(); }
     // Whether the sprite placed at `place` (a rectangle this atlas returned) has no pixel that lets anything
     // below it show through.
     bool opaque(const Rect& place) const;
@@ -49,6 +50,8 @@ private:
     std::size_t cell_index(const Rect& place) const;
 
     std::unordered_map<std::uint64_t, Rect> m_keys;
+    // The last key found and its place: a sprite is asked whether it is there and then where, one lookup.
+    mutable std::optional<std::pair<std::uint64_t, Rect>> m_last_found;
     // Per cell, row by row: the sprite last written there is fully opaque.
     std::vector<bool> m_opaque;
     AtlasTexture m_texture;

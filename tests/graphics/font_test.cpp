@@ -69,6 +69,22 @@ TEST(Font, InkBoundsOfSpacesAndAFullStop) {
     EXPECT_NEAR(word->y + word->h, font->baseline(20), 1.0f);
 }
 
+TEST(Font, InkBoundsFollowTheSizeWhenAskedAgain) {
+    // Kept per glyph and size: the same text asked at another size, then at the first again, is measured at
+    // the size asked each time.
+    auto font = regular();
+    const auto small = font->ink_bounds("H", 20);
+    const auto large = font->ink_bounds("H", 40);
+    ASSERT_TRUE(small.has_value());
+    ASSERT_TRUE(large.has_value());
+    EXPECT_NEAR(large->h, 2 * small->h, 2.0f);
+    EXPECT_NEAR(large->y + large->h, font->baseline(40), 1.0f);
+    EXPECT_EQ(font->ink_bounds("H", 20), small);
+    const auto pair = font->ink_bounds("HH", 20);
+    ASSERT_TRUE(pair.has_value());
+    EXPECT_GT(pair->w, small->w);
+}
+
 TEST(Font, PrepareCachesEachGlyphOncePerExactSize) {
     auto font = regular();
     EXPECT_TRUE(font->cache_empty());

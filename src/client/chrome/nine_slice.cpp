@@ -2,6 +2,7 @@
 // merged into one fill each.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -35,10 +36,16 @@ struct Rgba {
     bool operator==(const Rgba&) const = default;
 };
 
-}  // namespace
+using Tint = std::optional<std::pair<Rect, Color>>;
 
-void draw_nine_slice_repeated(Renderer& renderer, const PixelArt& art, const Rect& rect, std::uint32_t border,
-                              std::optional<std::pair<Rect, Color>> tint) {
+struct Fill {
+    Rect rect;
+    Color colour;
+};
+
+// The fills of the art over the rect, in the order they are drawn, for a target `width` x `height` px.
+void nine_slice_fills(std::vector<Fill>& out, const PixelArt& art, const Rect& rect, std::uint32_t border,
+                      const Tint& tint, std::uint32_t width, std::uint32_t height) {
     const std::uint32_t w = art.width;
     const std::uint32_t h = art.height;
     // 1. The edges must leave a middle to repeat.
@@ -75,9 +82,9 @@ void draw_nine_slice_repeated(Renderer& renderer, const PixelArt& art, const Rec
     // Only pixels inside the frame are queued: what lies outside is never seen, and a runaway rectangle
     // must not cost a pass over millions of pixels. The art is still laid out over the whole rectangle.
     const std::int64_t c_begin = std::clamp<std::int64_t>(-x0, 0, cols);
-    const std::int64_t c_end = std::clamp<std::int64_t>(static_cast<std::int64_t>(renderer.width()) - x0, c_begin, cols);
+    const std::int64_t c_end = std::clamp<std::int64_t>(static_cast<std::int64_t>(width) - x0, c_begin, cols);
     const std::int64_t r_begin = std::clamp<std::int64_t>(-y0, 0, rows);
-    const std::int64_t r_end = std::clamp<std::int64_t>(static_cast<std::int64_t>(renderer.height()) - y0, r_begin, rows);
+    const std::int64_t r_end = std::clamp<std::int64_t>(static_cast<std::int64_t>(height) - y0, r_begin, rows);
     std::vector<std::uint32_t> art_cols(static_cast<std::size_t>(c_end - c_begin));
     for (std::int64_t c = c_begin; c < c_end; ++c) {
         art_cols[static_cast<std::size_t>(c - c_begin)] = art_index(c, cols, w, border);
@@ -115,13 +122,63 @@ void draw_nine_slice_repeated(Renderer& renderer, const PixelArt& art, const Rec
                     const float alpha = px.a == 255 ? 1.0f : 1.0f - std::pow(1.0f - a, 2.2f);
                     colour = Color::from_srgb8(px.r, px.g, px.b, alpha);
                 }
-                renderer.queue_fill({static_cast<float>(x0 + start), static_cast<float>(y0 + r),
-                                     static_cast<float>(end - start), 1.0f},
-                                    colour);
+                out.push_back({{static_cast<float>(x0 + start), static_cast<float>(y0 + r),
+                                static_cast<float>(end - start), 1.0f},
+                               colour});
             }
             start = end;
         }
     }
+}
+
+// The fills of a recent call and what they were made from. The same bars are drawn every frame and their
+// fills change only with the bar (its place, its fill, the art): a call like a recent one queues the kept fills.
+struct KeptNineSlice {
+    std::uint32_t art_width = 0;
+    std::uint32_t art_height = 0;
+    std::vector<ArtPixel> art_pixels;
+    Rect rect;
+    std::uint32_t border = 0;
+    Tint tint;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<Fill> fills;
+
+    bool made_from(const PixelArt& art, const Rect& r, std::uint32_t b, const Tint& t, std::uint32_t target_w,
+                   std::uint32_t target_h) const {
+        return rect == r && border == b && tint == t && width == target_w && height == target_h &&
+               art_width == art.width && art_height == art.height && art_pixels == art.pixels;
+    }
+};
+
+// As many as the bars one frame draws (the top bar's and the vitals panel's), used in turn.
+constexpr std::size_t kept_nine_slices = 8;
+
+}  // namespace
+
+void draw_nine_slice_repeated(Renderer& renderer, const PixelArt& art, const Rect& rect, std::uint32_t border,
+                              std::optional<std::pair<Rect, Color>> tint) {
+    thread_local std::array<KeptNineSlice, kept_nine_slices> kept;
+    thread_local std::size_t next = 0;
+    const std::uint32_t width = renderer.width(), height = renderer.height();
+    auto found = std::find_if(kept.begin(), kept.end(), [&](const KeptNineSlice& k) {
+        return k.made_from(art, rect, border, tint, width, height);
+    });
+    if (found == kept.end()) {
+        found = kept.begin() + static_cast<std::ptrdiff_t>(next);
+        next = (next + 1) % kept.size();
+        found->fills.clear();
+        nine_slice_fills(found->fills, art, rect, border, tint, width, height);
+        found->art_width = art.width;
+        found->art_height = art.height;
+        found->art_pixels = art.pixels;
+        found->rect = rect;
+        found->border = border;
+        found->tint = tint;
+        found->width = width;
+        found->height = height;
+    }
+    for (const Fill& f : found->fills) renderer.queue_fill(f.rect, f.colour);
 }
 
 }  // namespace vandel::chrome

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,60 @@ TEST_F(ChromeTest, NineSliceMergesRunsAndCompositesOverTheTint) {
         }
     }
     EXPECT_TRUE(found);
+}
+
+TEST_F(ChromeTest, NineSliceFillsFollowEveryChangeOfARepeatedBar) {
+    // The same bar drawn over and over, as the top bar draws its own each frame: whatever changed since the
+    // last call (the filled part, the tint, the art's own pixels, other bars drawn in between) shows.
+    // Art 6 x 5 of grey 100 with one half-transparent pixel at (2, 2), drawn at (10, 10): destination pixel
+    // (12, 12) is inside the tint only while the tint reaches past x 12.
+    PixelArt art{6, 5, {}};
+    for (std::uint8_t y = 0; y < 5; ++y) {
+        for (std::uint8_t x = 0; x < 6; ++x) art.pixels.push_back({x, y, 100, 100, 100, y == 2 && x == 2 ? 128 : 255});
+    }
+    const float a = 128.0f / 255.0f;
+    const auto over = [&](float t, std::uint8_t art_grey) {
+        return static_cast<std::uint8_t>(std::round(t * (1 - a) + static_cast<float>(art_grey) * a));
+    };
+    const auto tinted = [&](std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t art_grey) {
+        return srgb(over(r, art_grey), over(g, art_grey), over(b, art_grey));
+    };
+    const auto untinted = [&](std::uint8_t art_grey) {
+        return srgb(art_grey, art_grey, art_grey, 1.0f - std::pow(1.0f - a, 2.2f));
+    };
+    struct Case {
+        const char* what;
+        float tint_w;
+        std::array<std::uint8_t, 3> tint;
+        std::uint8_t art_grey;  // the half-transparent pixel's grey, changed in the art itself
+        int bars_between;       // other bars drawn before this one
+        Color expected;
+    };
+    const Case cases[] = {
+        {"filled past the pixel", 3, {200, 0, 40}, 100, 0, tinted(200, 0, 40, 100)},
+        {"filled short of it", 2, {200, 0, 40}, 100, 0, untinted(100)},
+        {"another fill colour", 3, {0, 90, 0}, 100, 0, tinted(0, 90, 0, 100)},
+        {"the first bar again", 3, {200, 0, 40}, 100, 0, tinted(200, 0, 40, 100)},
+        {"the art's pixel changed", 3, {200, 0, 40}, 50, 0, tinted(200, 0, 40, 50)},
+        {"after many other bars", 2, {200, 0, 40}, 50, 12, untinted(50)},
+    };
+    for (const Case& c : cases) {
+        for (ArtPixel& p : art.pixels) {
+            if (p.x == 2 && p.y == 2) p.r = p.g = p.b = c.art_grey;
+        }
+        for (int i = 0; i < c.bars_between; ++i) {
+            draw_nine_slice_repeated(*renderer, art, {10, 20, 6.0f + static_cast<float>(i), 5}, 2, std::nullopt);
+        }
+        clear();
+        const Color tint = srgb(c.tint[0], c.tint[1], c.tint[2]);
+        draw_nine_slice_repeated(*renderer, art, {10, 10, 6, 5}, 2, std::pair{Rect{10, 10, c.tint_w, 5}, tint});
+        std::optional<Color> at;
+        for (const auto& f : band().fills) {
+            if (f.area.y == 12 && f.area.x <= 12 && 12 < f.area.x + f.area.w) at = f.color;
+        }
+        ASSERT_TRUE(at.has_value()) << c.what;
+        EXPECT_EQ(*at, c.expected) << c.what;
+    }
 }
 
 TEST_F(ChromeTest, ProgressBarsUseTheArtWhileItIsSet) {

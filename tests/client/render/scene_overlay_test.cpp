@@ -254,6 +254,33 @@ TEST_F(OverlayApp, ACreatureUnderARoofHasAGreyName) {
     expect_colour(rec.of("outlined_text").at(0).colour, 96, 96, 96, 1);
 }
 
+TEST_F(OverlayApp, ANameFollowsItsCreatureFromSnapshotToSnapshot) {
+    // Each snapshot's squares count: the rat steps out from under the roof and back, one snapshot per step.
+    auto types = vandel::testing::scene_types({{100, {kemu::dat::flag::ground}}});
+    app->things = std::make_shared<kemu::dat::Things>(types);
+    app->scene.floor_fade.first_visible_floor = 5;
+    struct Step {
+        std::uint16_t rat_x;
+        bool grey;
+    };
+    for (const Step& step : {Step{101, true}, Step{104, false}, Step{101, true}}) {
+        vandel::testing::SnapshotBuilder b(centre, player_id);
+        b.creature(centre, vandel::testing::creature(player_id));
+        auto rat = vandel::testing::creature(rat_id);
+        rat.name = "Rat";
+        b.creature({step.rat_x, 100, 7}, rat);
+        auto snapshot = std::make_shared<kemu::game::GameState>(b.build());
+        // The roof one floor up covers the square south-west of it: (101, 100) on the rat's floor.
+        snapshot->world->edit_tile({102, 101, 6}, [](auto& t) { t.push_back(kemu::game::world::Item{100, 0}); });
+        app->scene.game = snapshot;
+        rec.drawn.clear();
+        ctx.overheads = {entry("Rat", rat_id, 100, 232)};
+        app->overhead_pass_on(rec, ctx, clock.now(), false);
+        const Color colour = rec.of("outlined_text").at(0).colour;
+        EXPECT_EQ(colour == Color::from_srgb8(96, 96, 96, 1), step.grey) << step.rat_x;
+    }
+}
+
 TEST(Speech, BlocksHeadersColoursAndWrapping) {
     OverlayRecorder rec;
     vandel::testing::SnapshotBuilder b(centre);

@@ -192,14 +192,19 @@ void ClientApp::overhead_pass_on(OverlayTarget& target, const FrameCtx& ctx, kem
     const auto blink_ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - *overhead_blink_start).count();
     const bool blink = (blink_ms / 500) % 2 == 1;
 
-    // 2. Where each creature of the player's floor stands.
-    std::unordered_map<std::uint32_t, world::Position> positions;
-    map.for_each_tile([&](world::Position p, const world::TileView& tile) {
-        if (p.z != player_at.z) return;
-        for (const world::Thing& thing : tile) {
-            if (const auto* c = std::get_if<world::Creature>(&thing)) positions.emplace(c->id, p);
-        }
-    });
+    // 2. Where each creature of the player's floor stands: read again only from another snapshot.
+    auto& memo = scene.creature_squares;
+    if (!memo.source.matches(scene.game, things)) {
+        memo.squares.clear();
+        map.for_each_tile([&](world::Position p, const world::TileView& tile) {
+            if (p.z != player_at.z) return;
+            for (const world::Thing& thing : tile) {
+                if (const auto* c = std::get_if<world::Creature>(&thing)) memo.squares.emplace(c->id, p);
+            }
+        });
+        memo.source = {scene.game, things};
+    }
+    const auto& positions = memo.squares;
 
     // 3. The creature of the HUD panel row under the pointer.
     std::optional<std::uint32_t> hovered;

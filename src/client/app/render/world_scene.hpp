@@ -78,6 +78,13 @@ struct LightMemo {
     std::uint64_t builds = 0;  // gatherings so far
 };
 
+// Where each creature of the centre's floor stands, by id, with the snapshot it was read from: the overhead
+// pass asks every frame, and the answer changes only with the snapshot.
+struct CreatureSquaresMemo {
+    SnapshotKey source;
+    std::unordered_map<std::uint32_t, kemu::game::world::Position> squares;
+};
+
 struct WorldScene {
     explicit WorldScene(kemu::base::SteadyTime now) : walk(now) {}
 
@@ -98,6 +105,7 @@ struct WorldScene {
     // square the player stepped from.
     std::optional<std::pair<std::int32_t, std::int32_t>> predicted_step;
     DrawListMemo draw_list;
+    CreatureSquaresMemo creature_squares;
     // Each drawn creature's foot frame clock; creatures that left the map lose theirs every frame.
     world::FootClocks foot_clocks;
     // The thing highlighted under the pointer, refreshed at most every 100 ms, and the square the use-with
