@@ -385,8 +385,9 @@ std::expected<void, RendererError> Renderer::render() {
         m->presented = true;
         spdlog::info("first frame presented");
         // Start-up's loading and the driver's compiling of this frame's shaders are over and their scratch is
-        // freed: hand the free pages back rather than keep them for as long as the first screen shows. The
-        // device thread does it, behind this frame's work, so that the next frame is not held up by it.
+        // freed: hand the free pages back rather than keep them for as long as the first screen shows. It runs
+        // behind this frame's work: on GL ES on the device thread, so that the next frame is not held up by it;
+        // on Vulkan with the work deferred to the next frame's start, on this thread.
         m->device->submit([] { malloc_trim(0); });
     }
     if (m->capture.after_present) m->capture.after_present(*m->device);

@@ -125,9 +125,13 @@ ku::tree::Element bestiary_page(const wc::BestiaryKey& key, const windows::cyclo
     if (!key.crumbs.empty()) title = std::move(title).child(Label::of(Text::literal(key.crumbs)).tone(Tone::Muted).text_size(16).named("crumbs"));
     title = std::move(title).child(Label::of(key.heading).tone(Tone::Bright).text_size(16).named("heading"));
     body = std::move(body).child(kw::pinned(std::move(title), 0, 0));
-    // 3. The charm points.
+    // 3. The charm points: the caption ends where the value's box starts, however wide the text makes it.
+    ku::tree::Element caption = text_label(points_text, Tone::Muted, 10);
+    caption.common.key = ku::id::Segment::key("points_caption");
+    caption.common.layout.top = kw::to_parent(kw::Edge::Top, 4);
+    caption.common.layout.right = ku::layout::Anchor{"points", 0, kw::Edge::Left};
     body = std::move(body)
-               .child(kw::pinned(text_label(points_text, Tone::Muted, 10), 570, 4))
+               .child(std::move(caption))
                .child(kw::placed(Label::of(Text::literal(ku::format::amount(key.charm_points)))
                                      .tone(Tone::Bright)
                                      .text_size(10)
