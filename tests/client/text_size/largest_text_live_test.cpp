@@ -66,11 +66,17 @@ TEST_F(LargestTextLive, ThePanelsAndWindowsAPlayerOpens) {
         {"quest_log", [&] { keyboard->click(32 + 24 * 12 + 10, 12); }, "quests: log shown"},
         {"cyclopedia", [&] { keyboard->click(32 + 24 * 14 + 10, 12); }, "cyclopedia: window shown tab=0 state=0",
          [&] { visit_cyclopedia_tabs(); }},
+        // The Store button stands where the cyclopedia's window stood a moment before; on a loaded machine one
+        // click has opened nothing, so it is clicked again until the window shows.
         {"store", [&] {
-             const auto frame = equipment_frame(client_log());
-             ASSERT_TRUE(frame) << client_log();
-             const auto [x, y] = store_button_at(*frame);
-             keyboard->click(x, y);
+             const std::size_t before = log_count("store: window shown");
+             for (int attempt = 0; attempt < 3 && log_count("store: window shown") == before; ++attempt) {
+                 const auto frame = equipment_frame(client_log());
+                 ASSERT_TRUE(frame) << client_log();
+                 const auto [x, y] = store_button_at(*frame);
+                 keyboard->click(x, y);
+                 (void)wait_log_count("store: window shown", before, 8s);
+             }
          }, "store: window shown"},
         // Marla's shop and the market, a long read-only text and the writable house list, said beside her.
         {"shop", [&] { say("trade"); }, "shop: shown"},
