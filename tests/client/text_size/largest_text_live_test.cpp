@@ -77,7 +77,17 @@ TEST_F(LargestTextLive, ThePanelsAndWindowsAPlayerOpens) {
                  keyboard->click(x, y);
                  (void)wait_log_count("store: window shown", before, 8s);
              }
-         }, "store: window shown"},
+         }, "store: window shown",
+         // Buy on the selected product asks for confirmation; Escape takes the question away again.
+         [&] {
+             const auto buy = logged_box(client_log(), "store: window shown", "buy");
+             ASSERT_TRUE(buy) << client_log();
+             const std::size_t asked = log_count("store: confirm shown");
+             keyboard->click(buy->mid_x(), buy->mid_y());
+             ASSERT_TRUE(wait_log_count("store: confirm shown", asked)) << client_log();
+             save_settled_screenshot(*window, "largest_text_store_confirm.png");
+             keyboard->tap(XK_Escape);
+         }},
         // Marla's shop and the market, a long read-only text and the writable house list, said beside her.
         {"shop", [&] { say("trade"); }, "shop: shown"},
         {"market", [&] { say("market"); }, "market: window built"},
