@@ -134,7 +134,7 @@ void App::window_event(const WindowEvent& event) {
             } else if constexpr (std::is_same_v<E, we::Wheel>) {
                 send_input(input::MouseWheel{e.dx, e.dy, m_modifiers});
             } else if constexpr (std::is_same_v<E, we::Button>) {
-                send_input(input::MouseButton{e.button, e.pressed, m_modifiers});
+                send_input(input::MouseButton{e.button, e.pressed, m_modifiers, e.at});
             } else if constexpr (std::is_same_v<E, we::RedrawRequested>) {
                 redraw();
             }

@@ -46,7 +46,8 @@ struct TextTyped { std::string utf8; };
 struct ModifiersChanged { Modifiers modifiers; bool altgr = false; };
 struct CursorMoved { double x, y; };
 struct Wheel { float dx, dy; };
-struct Button { MouseButton button; bool pressed; };
+// `at`: when the button moved, as the window system stamped it; none where it gives no stamp.
+struct Button { MouseButton button; bool pressed; std::optional<std::chrono::steady_clock::time_point> at{}; };
 struct RedrawRequested {};
 }  // namespace window_event
 

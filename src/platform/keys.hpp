@@ -2,6 +2,7 @@
 // Platform-neutral input: the keys the client knows, the input events the window produces, and the rules
 // that turn physical keys (named by their W3C UI Events "code" values) into them.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,6 +62,8 @@ struct MouseButton {
     platform::MouseButton button;
     bool pressed = false;
     Modifiers modifiers;
+    // When the button moved, where the window system stamps its events; none means when it was read.
+    std::optional<std::chrono::steady_clock::time_point> at{};
     friend bool operator==(const MouseButton&, const MouseButton&) = default;
 };
 struct MouseWheel {

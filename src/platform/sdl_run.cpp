@@ -7,15 +7,18 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "platform/app.hpp"
+#include "platform/event_stamps.hpp"
 #include "platform/gl_window.hpp"
 #include "platform/run.hpp"
 #include "platform/sdl_cursors.hpp"
 #include "platform/sdl_keys.hpp"
+#include "platform/sdl_stamps.hpp"
 #include "platform/session_bus.hpp"
 
 namespace kemu::platform {
@@ -209,6 +212,8 @@ public:
     void set_window(std::shared_ptr<Window> window) { m_window = std::dynamic_pointer_cast<SdlWindow>(window); }
 
     void dispatch(const SDL_Event& ev) {
+        // A button's stamp comes as the event just before it.
+        const auto button_at = std::exchange(m_button_at, std::nullopt);
         if (ev.type == m_wake_type) {
             m_app.woken();
             return;
@@ -239,13 +244,21 @@ public:
                 m_app.window_event(window_event::Wheel{ev.wheel.preciseX * flip, ev.wheel.preciseY * flip});
                 break;
             }
+            case SDL_SYSWMEVENT:
+                // Every stamp read keeps the guess of the server's clock close, pointer moves most of all.
+                if (const auto stamp = input_stamp(ev)) {
+                    const SteadyTime at = m_stamps.at(stamp->ms, std::chrono::steady_clock::now());
+                    if (stamp->button) m_button_at = at;
+                }
+                break;
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEBUTTONUP: {
                 // The modifiers are those the key events before it left: SDL's own state is that of the last
                 // event pumped, so on a busy frame a Shift+click would read Shift as released already.
                 m_app.window_event(
-                    window_event::Button{mouse_button(ev.button.button), ev.type == SDL_MOUSEBUTTONDOWN});
+                    window_event::Button{mouse_button(ev.button.button), ev.type == SDL_MOUSEBUTTONDOWN, button_at});
                 break;
+            }
             default: break;
         }
     }
@@ -290,6 +303,8 @@ private:
     std::shared_ptr<SdlWindow> m_window;
     Modifiers m_modifiers;
     bool m_altgr = false;
+    EventStamps m_stamps;
+    std::optional<SteadyTime> m_button_at;
 };
 
 }  // namespace
@@ -335,6 +350,7 @@ std::expected<void, std::string> run(std::unique_ptr<AppHandler> handler) {
     }
     auto target = std::make_shared<WakeTarget>();
     target->event_type = SDL_RegisterEvents(1);
+    enable_input_stamps();
     spdlog::info("platform: event loop ready driver={}", SDL_GetCurrentVideoDriver());
 
     // 2. Start the application, then create its window (the one resume of a desktop session).

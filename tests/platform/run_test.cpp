@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -309,6 +310,115 @@ TEST(EventLoop, TextTypedWithAltGrArrivesAsText) {
     // The key arrives as Q, and the character AltGr picked with it as text.
     EXPECT_TRUE(typed.q_modifiers.has_value());
     EXPECT_EQ(typed.texts, std::vector<char32_t>{U'@'});
+}
+
+// Clicks through the X server (XTest) with gaps the server itself keeps, while the application takes 600 ms
+// over the first click as a slow frame would: the buttons arrive stamped with when they were made, not when
+// the loop read them.
+struct Handled {
+    bool pressed = false;
+    std::optional<SteadyTime> at;
+    SteadyTime read;
+};
+
+class SlowClicker final : public AppHandler {
+public:
+    explicit SlowClicker(std::vector<Handled>& handled) : m(handled) {}
+    void start(std::shared_ptr<Waker>) override {}
+    void resumed(std::shared_ptr<Window> window) override { m_window = window->native(); }
+    void woken() override {}
+    bool input(const InputEvent& event) override {
+        const auto* button = std::get_if<input::MouseButton>(&event);
+        if (button == nullptr || button->button.kind != MouseButton::Kind::Left) return false;
+        m.push_back({button->pressed, button->at, std::chrono::steady_clock::now()});
+        if (m.size() == 2) std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        return false;
+    }
+    void redraw() override {
+        switch (m_step) {
+            case Step::Point: {
+                // The pointer over the window first: buttons go to the window under it.
+                SDL_SysWMinfo info;
+                SDL_VERSION(&info.version);
+                if (m_window == nullptr || SDL_GetWindowWMInfo(m_window, &info) != SDL_TRUE || !m_display) return quit();
+                int x = 0, y = 0;
+                ::Window child = 0;
+                XTranslateCoordinates(m_display.get(), info.info.x11.window, DefaultRootWindow(m_display.get()), 100, 100,
+                                      &x, &y, &child);
+                XTestFakeMotionEvent(m_display.get(), -1, x, y, CurrentTime);
+                XFlush(m_display.get());
+                m_step = Step::Click;
+                break;
+            }
+            case Step::Click: {
+                if (SDL_GetMouseFocus() != m_window) break;
+                // Three clicks: the second at once after the first, the third 700 ms after the second, as the
+                // server counts (its delay holds this connection's later requests back too).
+                for (const unsigned long delay : {0ul, 0ul, 700ul}) {
+                    XTestFakeButtonEvent(m_display.get(), 1, True, delay);
+                    XTestFakeButtonEvent(m_display.get(), 1, False, CurrentTime);
+                }
+                XFlush(m_display.get());
+                m_step = Step::Wait;
+                break;
+            }
+            case Step::Wait:
+                if (m.size() >= 6 || std::chrono::steady_clock::now() > m_deadline) quit();
+                break;
+            case Step::Done: break;
+        }
+    }
+    std::optional<std::chrono::nanoseconds> frame_budget() override { return std::chrono::milliseconds(1); }
+    bool close_requested() override { return true; }
+    void save_window_geometry(const WindowGeometry&) override {}
+    void resized(std::uint32_t, std::uint32_t) override {}
+    std::optional<std::string> saved_window_geometry() override { return std::nullopt; }
+    bool fullscreen_wanted() override { return false; }
+
+private:
+    void quit() {
+        m_step = Step::Done;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+
+    enum class Step { Point, Click, Wait, Done };
+    std::vector<Handled>& m;
+    SDL_Window* m_window = nullptr;
+    // A connection of its own: the server's delays hold back only the clicks, not the loop's requests.
+    std::unique_ptr<Display, int (*)(Display*)> m_display{XOpenDisplay(vandel::testing::private_display().c_str()),
+                                                          XCloseDisplay};
+    Step m_step = Step::Point;
+    // Only a safety net for a broken display: the test waits for the clicks, not for a time.
+    std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+};
+
+TEST(EventLoop, MouseButtonsCarryWhenTheyWereMadeNotWhenTheLoopReadThem) {
+    ASSERT_TRUE(ensure_display()) << "Xvfb did not start";
+    // The pointer entering gives the window the focus (no window manager here), and SDL would drop a click
+    // that comes within 10 ms of it.
+    ::setenv("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1", 1);
+    std::vector<Handled> handled;
+    const auto result = run(std::make_unique<SlowClicker>(handled));
+    ::unsetenv("SDL_MOUSE_FOCUS_CLICKTHROUGH");
+    ASSERT_TRUE(result) << result.error();
+    ASSERT_EQ(handled.size(), 6u);
+    for (std::size_t i = 0; i < handled.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(handled[i].pressed, i % 2 == 0);
+        ASSERT_TRUE(handled[i].at.has_value());
+        EXPECT_LE(*handled[i].at, handled[i].read);
+        if (i > 0) {
+            EXPECT_GE(*handled[i].at, *handled[i - 1].at);
+        }
+    }
+    using std::chrono::milliseconds;
+    // Read 600 ms apart, made together: a double click still.
+    EXPECT_GE(handled[2].read - handled[1].read, milliseconds(600));
+    EXPECT_LT(*handled[2].at - *handled[1].at, milliseconds(400));
+    // Made 700 ms apart, however soon the loop read them.
+    EXPECT_GE(*handled[4].at - *handled[3].at, milliseconds(700));
 }
 
 }  // namespace

@@ -179,6 +179,10 @@ public:
     // Every input event of the window: a fixed bookkeeping step, then the takers of the current screen in
     // their fixed order until one takes it. True when the client must end.
     bool input(const kemu::platform::InputEvent& event) override;
+    bool route_input(const kemu::platform::InputEvent& event);
+    // When the input being handled happened: a mouse button's stamp from the window system, otherwise now.
+    // Double clicks are timed by it, so a slow frame between a double click's two clicks does not split them.
+    kemu::base::SteadyTime input_time() const;
     // Ends every mouse gesture at once (focus loss).
     void cancel_drags();
     // ---- Mouse routes (input/mouse_press.cpp, input/mouse_click.cpp): the finished gestures of the mapper

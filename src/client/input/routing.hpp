@@ -38,6 +38,8 @@ struct RoutingState {
     kemu::platform::Modifiers button_modifiers;
     // The left press of the gesture under way came while a crosshair was up: its release resolves it.
     bool crosshair_press = false;
+    // While a mouse button's event is handled: when it happened, as the window system stamped it.
+    std::optional<kemu::base::SteadyTime> event_at;
     // A plain Space press that nothing binds, with chat mode off: held long enough, it switches chase on.
     std::optional<kemu::base::SteadyTime> space_press_at;
 };

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
+#include <string_view>
+#include <thread>
 
 #include "graphics/hud_layout.hpp"
 #include "graphics/image.hpp"
@@ -126,9 +130,25 @@ protected:
         if (!picker) return area;
         save_settled_screenshot(*window, "console_picker.png");
         const int first_row_x = static_cast<int>(picker->x + 40), first_row_y = static_cast<int>(picker->y + 36);
-        //    The first click selects the row and builds the list again; on a loaded machine the second can
-        //    fall on that build and count as a first click again, so the double click is made again until
-        //    the join goes out.
+        //    A click on the second row once the list has come (a click on the list still loading is lost).
+        constexpr std::string_view row_clicked = "channels: picker row clicked id=";
+        EXPECT_TRUE(wait_for([&] {
+            const auto before = log_count(row_clicked);
+            keyboard->click(first_row_x, first_row_y + 16);
+            return wait_log_count(row_clicked, before, 5s);
+        }, 30s)) << client_log();
+        //    Two clicks on the first row made 700 ms apart are two single clicks, though the client reads them
+        //    together: it is held still meanwhile, as by a frame that long, and counts when they were made.
+        const auto before = log_count(row_clicked);
+        EXPECT_EQ(::kill(pid, SIGSTOP), 0);
+        keyboard->click(first_row_x, first_row_y);
+        std::this_thread::sleep_for(700ms);  // the slow player's pause, not a wait for the client
+        keyboard->click(first_row_x, first_row_y);
+        EXPECT_EQ(::kill(pid, SIGCONT), 0);
+        EXPECT_TRUE(wait_log_count(row_clicked, before + 1, 20s)) << client_log();
+        EXPECT_EQ(log_count("join=true"), 0u) << client_log();
+        //    A double click joins. The test's own two clicks can be held apart on a loaded machine, so it is
+        //    made again until the join goes out.
         EXPECT_TRUE(wait_for([&] {
             keyboard->click(first_row_x, first_row_y);
             keyboard->click(first_row_x, first_row_y);

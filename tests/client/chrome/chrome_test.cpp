@@ -275,7 +275,7 @@ TEST_F(ChromeTest, NineSliceFillsFollowEveryChangeOfARepeatedBar) {
     // (12, 12) is inside the tint only while the tint reaches past x 12.
     PixelArt art{6, 5, {}};
     for (std::uint8_t y = 0; y < 5; ++y) {
-        for (std::uint8_t x = 0; x < 6; ++x) art.pixels.push_back({x, y, 100, 100, 100, y == 2 && x == 2 ? 128 : 255});
+        for (std::uint8_t x = 0; x < 6; ++x) art.pixels.push_back({x, y, 100, 100, 100, static_cast<std::uint8_t>(y == 2 && x == 2 ? 128 : 255)});
     }
     const float a = 128.0f / 255.0f;
     const auto over = [&](float t, std::uint8_t art_grey) {

@@ -161,7 +161,7 @@ void ClientApp::char_list_escape() {
 }
 
 void ClientApp::char_row_clicked(std::size_t index) {
-    const auto now = clock.now();
+    const auto now = input_time();
     const bool second_click = last_row_click && last_row_click->second == index &&
                               std::chrono::duration_cast<std::chrono::milliseconds>(now - last_row_click->first) <=
                                   app::login::double_click_max;

@@ -15,7 +15,7 @@ void ClientApp::open_channel_picker() {
 
 void ClientApp::click_picker_row(std::uint16_t id) {
     if (!channel_picker.open) return;
-    const bool twice = channel_picker.click_row(id, clock.now());
+    const bool twice = channel_picker.click_row(id, input_time());
     spdlog::info("channels: picker row clicked id={} join={}", id, twice);
     if (twice) {
         join_picker_row(id);

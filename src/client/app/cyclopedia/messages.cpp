@@ -61,7 +61,7 @@ void ClientApp::apply_cyclopedia_msg(const ui_host::CyclopediaMsg& msg) {
         case Tag::ManageContainers: cyclopedia_manage_containers(); return;
         case Tag::AssignSpell: assign_cyclopedia_spell(); return;
         default:
-            if (const auto env = page_env(clock.now());
+            if (const auto env = page_env(input_time());
                 app::cyclopedia::apply_items_msg(cyclopedia.ui, env, msg) || app::cyclopedia::apply_archive_msg(cyclopedia.ui, env, msg)) {
                 return;
             }

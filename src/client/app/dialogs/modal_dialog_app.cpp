@@ -60,7 +60,7 @@ void ClientApp::scroll_modal_choices_to_focus() {
 }
 
 void ClientApp::modal_choice_clicked(std::size_t index) {
-    const auto now = clock.now();
+    const auto now = input_time();
     const bool second = app::dialogs::is_double_click(dialogs.modal_last_click, index, now);
     if (!modal_dialog || index >= modal_dialog->choices.size()) return;
     modal_dialog->selected = index;

@@ -130,6 +130,16 @@ bool base_band_covered_at(const ClientApp& app, float x, float y) {
 }  // namespace
 
 bool ClientApp::input(const kemu::platform::InputEvent& event) {
+    const auto* button = std::get_if<in::MouseButton>(&event);
+    routing.event_at = button ? button->at : std::nullopt;
+    const bool end = route_input(event);
+    routing.event_at.reset();
+    return end;
+}
+
+kemu::base::SteadyTime ClientApp::input_time() const { return routing.event_at.value_or(clock.now()); }
+
+bool ClientApp::route_input(const kemu::platform::InputEvent& event) {
     const auto now = clock.now();
 
     // 1. Bookkeeping for every event, before any taker; a move also refreshes the cursor. (The held hotkey's

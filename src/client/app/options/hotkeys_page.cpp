@@ -69,7 +69,7 @@ void ClientApp::apply_hotkeys_page_msg(const ui_host::OptionsMsg& msg) {
             } else if (msg.index >= hotkey_state.hotkeys.lines.size()) {
                 return;
             }
-            const auto now = clock.now();
+            const auto now = input_time();
             const bool twice = page.last_click && page.last_click->second == line && now - page.last_click->first < kDoubleClick;
             page.selection = line;
             if (!twice) {

@@ -183,7 +183,7 @@ void ClientApp::request_quest_line(std::uint16_t quest) {
 
 void ClientApp::apply_quest_msg(const QuestMsg& msg) {
     auto& w = quest_windows;
-    const auto now = clock.now();
+    const auto now = input_time();
     switch (msg.kind) {
         case Kind::ClickQuest:
             if (!w.log_open) return;

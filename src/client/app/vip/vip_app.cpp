@@ -201,7 +201,7 @@ void ClientApp::open_vip_conversation(std::uint32_t id) {
 bool ClientApp::click_vip_row(float x, float y) {
     for (const auto& [rect, id] : vip_row_hits) {
         if (!(rect.x <= x && x < rect.x + rect.w && rect.y <= y && y < rect.y + rect.h)) continue;
-        const auto now = clock.now();
+        const auto now = input_time();
         if (vip.last_click && vip.last_click->second == id && now - vip.last_click->first <= double_click) {
             vip.last_click.reset();
             open_vip_conversation(id);

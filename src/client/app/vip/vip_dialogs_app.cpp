@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include <spdlog/spdlog.h>
+
 #include "client/app/dialogs/keyed_root.hpp"
 #include "base/text.hpp"
 #include "game/game_state.hpp"
@@ -182,6 +184,7 @@ void ClientApp::cancel_vip_add() { vip_add_dialog.reset(); }
 void ClientApp::commit_vip_add() {
     auto dialog = std::exchange(vip_add_dialog, std::nullopt);
     if (!dialog) return;
+    spdlog::info("vip: add dialog committed chars={}", dialog->name.size());
     if (!add_vip(dialog->name) && !kemu::base::trim(dialog->name).empty()) {
         // Offline: what the player typed stays where it was.
         vip_add_dialog = app::vip::VipAddDialog{};
