@@ -1,6 +1,7 @@
 #include "client/support/app_fixture.hpp"
 
 #include "graphics/support/assets_fixture.hpp"
+#include "ui/scale.hpp"
 
 namespace vandel::testing {
 
@@ -27,6 +28,8 @@ void FakeNet::push(net::NetEvent event) {
 
 void AppFixture::SetUp() {
     TempConfigHome::SetUp();
+    // The text zoom is the thread's: start from a fresh process's, whatever an earlier test here left.
+    kemu::ui::scale::set_text_zoom(1.0f);
     std::filesystem::create_directories(assets());
 }
 

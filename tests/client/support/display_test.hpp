@@ -8,6 +8,7 @@
 
 #include "client/support/persist_env.hpp"
 #include "graphics/support/gl_window.hpp"
+#include "ui/scale.hpp"
 
 namespace vandel::testing {
 
@@ -15,6 +16,8 @@ class DisplayTest : public TempConfigHome {
 protected:
     void SetUp() override {
         TempConfigHome::SetUp();
+        // The text zoom is the thread's: start from a fresh process's, whatever an earlier test here left.
+        kemu::ui::scale::set_text_zoom(1.0f);
         std::string why;
         if (!kemu::graphics::testing::ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
     }
