@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <optional>
 
 namespace kemu::platform {
 
@@ -26,7 +25,9 @@ public:
     SteadyTime at(std::uint32_t stamp_ms, SteadyTime read);
 
 private:
-    std::optional<std::uint32_t> m_last_stamp;
+    // Two plain fields rather than an optional: g++ 12 at -O3 takes the optional's value as maybe uninitialized.
+    bool m_stamped = false;
+    std::uint32_t m_last_stamp = 0;
     SteadyTime m_last{};
 };
 
