@@ -417,8 +417,9 @@ TEST(EventLoop, MouseButtonsCarryWhenTheyWereMadeNotWhenTheLoopReadThem) {
     // Read 600 ms apart, made together: a double click still.
     EXPECT_GE(handled[2].read - handled[1].read, milliseconds(600));
     EXPECT_LT(*handled[2].at - *handled[1].at, milliseconds(400));
-    // Made 700 ms apart, however soon the loop read them.
-    EXPECT_GE(*handled[4].at - *handled[3].at, milliseconds(700));
+    // Made 700 ms apart, however soon the loop read them (less what the guess of the server's clock tightened
+    // by in between, a few ms on a busy machine): well past a double click.
+    EXPECT_GE(*handled[4].at - *handled[3].at, milliseconds(600));
 }
 
 }  // namespace

@@ -166,6 +166,7 @@ void LiveClient::SetUp() {
 }
 
 void LiveClient::TearDown() {
+    if (HasFailure()) report_failure_state();
     if (pid > 0) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
@@ -176,18 +177,49 @@ void LiveClient::TearDown() {
     TempConfigHome::TearDown();
 }
 
+void LiveClient::report_failure_state() {
+    // What the server heard, in order: a request that never left tells apart from an answer never shown.
+    std::string heard;
+    if (server) {
+        for (const auto& message : server->live_messages()) {
+            if (message.empty()) continue;
+            char hex[4];
+            std::snprintf(hex, sizeof hex, " %02X", message[0]);
+            heard += hex;
+        }
+    }
+    std::fprintf(stderr, "server heard (opcodes, in order):%s\n", heard.c_str());
+    // Each of the client's threads: its name, its state (R running, S sleeping, D in the disk's wait) and where
+    // the kernel has it waiting, so a stalled thread shows.
+    if (pid <= 0) return;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "task", ec)) {
+        const std::string stat = read_file(task.path() / "stat");
+        const auto close = stat.rfind(')');
+        const char state = close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '?';
+        std::string name = read_file(task.path() / "comm");
+        if (!name.empty() && name.back() == '\n') name.pop_back();
+        std::fprintf(stderr, "client thread %s %s state=%c wchan=%s\n", task.path().filename().c_str(), name.c_str(),
+                     state, read_file(task.path() / "wchan").c_str());
+    }
+}
+
 void LiveClient::start_client() {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         if (entry.starts_with("WAYLAND_") || entry.starts_with("ASAN_OPTIONS=") || entry.starts_with("DISPLAY=") ||
-            entry.starts_with("KEMU_ASSETS_DIR=") || entry.starts_with("LIBGL_ALWAYS_SOFTWARE=")) {
+            entry.starts_with("KEMU_ASSETS_DIR=") || entry.starts_with("LIBGL_ALWAYS_SOFTWARE=") ||
+            entry.starts_with("LP_NUM_THREADS=")) {
             continue;
         }
         env.push_back(entry);
     }
     env.push_back("DISPLAY=" + private_display());
     env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
+    // The suite runs a client per core at once: each draws with two threads of the software renderer, as on a
+    // two-core machine, instead of one per core each (dozens of drawing threads starved the clients' own).
+    env.push_back("LP_NUM_THREADS=2");
     env.push_back("KEMU_ASSETS_DIR=" + assets.string());
     // Mesa unloads its driver before the leak checker runs, so the driver's own leaks could not be told
     // apart from ours; the client's code is leak-checked by the unit tests instead.

@@ -76,6 +76,8 @@ protected:
 
     // Starts the built client with the assets in `assets` on the private display; its output goes to client.log.
     void start_client();
+    // After a failure: what the server heard and what each of the client's threads is doing, on stderr.
+    void report_failure_state();
     std::string client_log();
     // The client's top-level window, once it is mapped.
     std::optional<Window> find_window();
