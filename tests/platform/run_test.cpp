@@ -167,29 +167,39 @@ TEST(EventLoop, WithNoSessionBusKnownTheLoopStartsWithoutLaunchingOne) {
     ::rmdir(runtime);
 }
 
-// Shows each named cursor on the real window once it exists, then ends.
-class CursorShower final : public AppHandler {
+// The parts of a handler that these tests do not look at; `push_quit` ends the loop as a termination signal does.
+class BareHandler : public AppHandler {
 public:
-    explicit CursorShower(std::vector<bool>& custom) : m(custom) {}
     void start(std::shared_ptr<Waker>) override {}
-    void resumed(std::shared_ptr<Window> window) override {
-        for (const CursorIcon icon : {CursorIcon::NsResize, CursorIcon::Grabbing, CursorIcon::Default}) {
-            window->set_cursor(icon);
-            m.push_back(SDL_GetCursor() != SDL_GetDefaultCursor());
-        }
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-    }
     void woken() override {}
-    bool input(const InputEvent&) override { return false; }
-    void redraw() override {}
     std::optional<std::chrono::nanoseconds> frame_budget() override { return std::chrono::milliseconds(1); }
     bool close_requested() override { return true; }
     void save_window_geometry(const WindowGeometry&) override {}
     void resized(std::uint32_t, std::uint32_t) override {}
     std::optional<std::string> saved_window_geometry() override { return std::nullopt; }
     bool fullscreen_wanted() override { return false; }
+
+protected:
+    static void push_quit() {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+};
+
+// Shows each named cursor on the real window once it exists, then ends.
+class CursorShower final : public BareHandler {
+public:
+    explicit CursorShower(std::vector<bool>& custom) : m(custom) {}
+    void resumed(std::shared_ptr<Window> window) override {
+        for (const CursorIcon icon : {CursorIcon::NsResize, CursorIcon::Grabbing, CursorIcon::Default}) {
+            window->set_cursor(icon);
+            m.push_back(SDL_GetCursor() != SDL_GetDefaultCursor());
+        }
+        push_quit();
+    }
+    bool input(const InputEvent&) override { return false; }
+    void redraw() override {}
 
 private:
     std::vector<bool>& m;
@@ -215,12 +225,10 @@ struct Typed {
     bool right_alt_is_altgr = false;
 };
 
-class AltGrTypist final : public AppHandler {
+class AltGrTypist final : public BareHandler {
 public:
     explicit AltGrTypist(Typed& typed) : m(typed) {}
-    void start(std::shared_ptr<Waker>) override {}
     void resumed(std::shared_ptr<Window> window) override { m_window = window->native(); }
-    void woken() override {}
     bool input(const InputEvent& event) override {
         if (const auto* text = std::get_if<input::Text>(&event)) m.texts.push_back(text->c);
         if (const auto* key = std::get_if<input::Key>(&event); key && key->code == Key::Q && key->pressed)
@@ -259,19 +267,11 @@ public:
             case Step::Done: break;
         }
     }
-    std::optional<std::chrono::nanoseconds> frame_budget() override { return std::chrono::milliseconds(1); }
-    bool close_requested() override { return true; }
-    void save_window_geometry(const WindowGeometry&) override {}
-    void resized(std::uint32_t, std::uint32_t) override {}
-    std::optional<std::string> saved_window_geometry() override { return std::nullopt; }
-    bool fullscreen_wanted() override { return false; }
 
 private:
     void quit() {
         m_step = Step::Done;
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+        push_quit();
     }
 
     enum class Step { Focus, Type, Wait, Done };
@@ -321,17 +321,15 @@ struct Handled {
     SteadyTime read;
 };
 
-class SlowClicker final : public AppHandler {
+class SlowClicker final : public BareHandler {
 public:
     explicit SlowClicker(std::vector<Handled>& handled) : m(handled) {}
-    void start(std::shared_ptr<Waker>) override {}
     void resumed(std::shared_ptr<Window> window) override { m_window = window->native(); }
-    void woken() override {}
     bool input(const InputEvent& event) override {
         const auto* button = std::get_if<input::MouseButton>(&event);
         if (button == nullptr || button->button.kind != MouseButton::Kind::Left) return false;
         m.push_back({button->pressed, button->at, std::chrono::steady_clock::now()});
-        if (m.size() == 2) std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        if (m.size() == 2) std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the slow frame itself
         return false;
     }
     void redraw() override {
@@ -368,19 +366,11 @@ public:
             case Step::Done: break;
         }
     }
-    std::optional<std::chrono::nanoseconds> frame_budget() override { return std::chrono::milliseconds(1); }
-    bool close_requested() override { return true; }
-    void save_window_geometry(const WindowGeometry&) override {}
-    void resized(std::uint32_t, std::uint32_t) override {}
-    std::optional<std::string> saved_window_geometry() override { return std::nullopt; }
-    bool fullscreen_wanted() override { return false; }
 
 private:
     void quit() {
         m_step = Step::Done;
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+        push_quit();
     }
 
     enum class Step { Point, Click, Wait, Done };

@@ -183,8 +183,13 @@ void LiveClient::report_failure_state() {
     if (server) {
         for (const auto& message : server->live_messages()) {
             if (message.empty()) continue;
-            char hex[4];
-            std::snprintf(hex, sizeof hex, " %02X", message[0]);
+            // An extended message (0x32) shows its own kind too: "32/36" is a cyclopedia request.
+            char hex[8];
+            if (message[0] == 0x32 && message.size() > 1) {
+                std::snprintf(hex, sizeof hex, " 32/%02X", message[1]);
+            } else {
+                std::snprintf(hex, sizeof hex, " %02X", message[0]);
+            }
             heard += hex;
         }
     }
