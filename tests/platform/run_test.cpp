@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -185,6 +186,17 @@ protected:
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
     }
+    // Ends the loop once; the steps stop meanwhile.
+    void finish() {
+        if (!std::exchange(m_done, true)) push_quit();
+    }
+    bool done() const { return m_done; }
+    // Only a safety net for a broken display: the tests wait for what they check, not for a time.
+    bool overdue() const { return std::chrono::steady_clock::now() > m_deadline; }
+
+private:
+    bool m_done = false;
+    std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
 };
 
 // Shows each named cursor on the real window once it exists, then ends.
@@ -236,9 +248,10 @@ public:
         return false;
     }
     void redraw() override {
+        if (done()) return;
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
-        if (m_window == nullptr || SDL_GetWindowWMInfo(m_window, &info) != SDL_TRUE) return quit();
+        if (m_window == nullptr || SDL_GetWindowWMInfo(m_window, &info) != SDL_TRUE) return finish();
         Display* display = info.info.x11.display;
         switch (m_step) {
             case Step::Focus:
@@ -262,24 +275,16 @@ public:
                 break;
             }
             case Step::Wait:
-                if (!m.texts.empty() || std::chrono::steady_clock::now() > m_deadline) quit();
+                if (!m.texts.empty() || overdue()) finish();
                 break;
-            case Step::Done: break;
         }
     }
 
 private:
-    void quit() {
-        m_step = Step::Done;
-        push_quit();
-    }
-
-    enum class Step { Focus, Type, Wait, Done };
+    enum class Step { Focus, Type, Wait };
     Typed& m;
     SDL_Window* m_window = nullptr;
     Step m_step = Step::Focus;
-    // Only a safety net for a broken display: the test waits for the text, not for a time.
-    std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
 };
 
 // Sets the private display's keyboard layout; false when the layout tool cannot run.
@@ -333,12 +338,13 @@ public:
         return false;
     }
     void redraw() override {
+        if (done()) return;
         switch (m_step) {
             case Step::Point: {
                 // The pointer over the window first: buttons go to the window under it.
                 SDL_SysWMinfo info;
                 SDL_VERSION(&info.version);
-                if (m_window == nullptr || SDL_GetWindowWMInfo(m_window, &info) != SDL_TRUE || !m_display) return quit();
+                if (m_window == nullptr || SDL_GetWindowWMInfo(m_window, &info) != SDL_TRUE || !m_display) return finish();
                 int x = 0, y = 0;
                 ::Window child = 0;
                 XTranslateCoordinates(m_display.get(), info.info.x11.window, DefaultRootWindow(m_display.get()), 100, 100,
@@ -361,27 +367,19 @@ public:
                 break;
             }
             case Step::Wait:
-                if (m.size() >= 6 || std::chrono::steady_clock::now() > m_deadline) quit();
+                if (m.size() >= 6 || overdue()) finish();
                 break;
-            case Step::Done: break;
         }
     }
 
 private:
-    void quit() {
-        m_step = Step::Done;
-        push_quit();
-    }
-
-    enum class Step { Point, Click, Wait, Done };
+    enum class Step { Point, Click, Wait };
     std::vector<Handled>& m;
     SDL_Window* m_window = nullptr;
     // A connection of its own: the server's delays hold back only the clicks, not the loop's requests.
     std::unique_ptr<Display, int (*)(Display*)> m_display{XOpenDisplay(vandel::testing::private_display().c_str()),
                                                           XCloseDisplay};
     Step m_step = Step::Point;
-    // Only a safety net for a broken display: the test waits for the clicks, not for a time.
-    std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
 };
 
 TEST(EventLoop, MouseButtonsCarryWhenTheyWereMadeNotWhenTheLoopReadThem) {
