@@ -7,9 +7,11 @@
 #include <chrono>
 #include <cstdint>
 
+#include "base/clock.hpp"
+
 namespace kemu::platform {
 
-using SteadyTime = std::chrono::steady_clock::time_point;
+using base::SteadyTime;
 
 // Turns the window system's 32-bit millisecond stamps into steady time. An event is read no sooner than it
 // happened, so each event lies as far after the one before as their stamps say, but never after it was read:

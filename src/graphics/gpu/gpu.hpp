@@ -281,6 +281,7 @@ struct SurfaceConfig {
     PresentMode present_mode = PresentMode::Fifo;
     std::uint32_t desired_maximum_frame_latency = 1;
     bool copy_source = true;
+    friend bool operator==(const SurfaceConfig&, const SurfaceConfig&) = default;
 };
 
 struct SurfaceCapabilities {

@@ -304,13 +304,7 @@ void Access::configure_surface(Device& device, const SurfaceConfig& config) {
     wanted.height = std::max<std::uint32_t>(config.height, 1);
     // A working swapchain made for this very configuration stays: the window's first size arrives as a resize
     // to the size it was made with, and making the swapchain again would wait for the driver's first code.
-    const SurfaceConfig& made = c.config;
-    if (c.swapchain != VK_NULL_HANDLE && !c.lost && !c.outdated && made.format == wanted.format &&
-        made.width == wanted.width && made.height == wanted.height && made.present_mode == wanted.present_mode &&
-        made.desired_maximum_frame_latency == wanted.desired_maximum_frame_latency &&
-        made.copy_source == wanted.copy_source) {
-        return;
-    }
+    if (c.swapchain != VK_NULL_HANDLE && !c.lost && !c.outdated && c.config == wanted) return;
     // A lost surface is made anew from the window before the swapchain.
     if (c.lost || c.surface == VK_NULL_HANDLE) {
         c.destroy_swapchain();
