@@ -48,7 +48,7 @@ TEST_F(WindowLive, FirstStartDrawsContinuouslyAndClosesCleanlySavingItsGeometry)
     vandel::testing::write_file(config / "settings.cfg", "graphics_api=3\n");
     start_client();
     const auto window = find_window();
-    ASSERT_TRUE(window) << client_log();
+    ASSERT_TRUE(window) << failure_log();
 
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(display, *window, &attributes));
@@ -75,9 +75,9 @@ TEST_F(WindowLive, FirstStartDrawsContinuouslyAndClosesCleanlySavingItsGeometry)
             return false;
         },
         20s);
-    EXPECT_TRUE(drawn) << client_log();
+    EXPECT_TRUE(drawn) << failure_log();
     ASSERT_TRUE(wait_for([&] { return client_log().find("renderer initialized") != std::string::npos; }, 20s));
-    EXPECT_TRUE(wait_for([&] { return !fs::exists(config / "graphics.trying"); }, 30s)) << client_log();
+    EXPECT_TRUE(wait_for([&] { return !fs::exists(config / "graphics.trying"); }, 30s)) << failure_log();
     // The login background, decoded while the renderer was being made, is loaded in its turn after it.
     const std::string log = client_log();
     const auto background = log.find("background image loaded");
@@ -91,8 +91,8 @@ TEST_F(WindowLive, FirstStartDrawsContinuouslyAndClosesCleanlySavingItsGeometry)
     send_close(*window);
     const auto status = wait_exit(10s);
     const auto took = Clock::now() - asked;
-    ASSERT_TRUE(status) << client_log();
-    EXPECT_EQ(*status, 0) << client_log();
+    ASSERT_TRUE(status) << failure_log();
+    EXPECT_EQ(*status, 0) << failure_log();
     // Promptly, not at once: a busy machine slows the exit (and the leak check after it) too.
     EXPECT_LT(took, 5s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
     RecordProperty("close_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
@@ -110,12 +110,12 @@ TEST_F(WindowLive, ANextStartRestoresTheGeometryAndGivesUpAnApiThatNeverDrew) {
     vandel::testing::write_file(config / "graphics.trying", "1");
     start_client();
     const auto window = find_window();
-    ASSERT_TRUE(window) << client_log();
+    ASSERT_TRUE(window) << failure_log();
     // The window is shown just before the application takes it over: wait for the renderer's turn.
     EXPECT_TRUE(wait_for([&] { return client_log().find("renderer initialized") != std::string::npos; }, 20s));
     EXPECT_FALSE(fs::exists(config / "graphics.trying"));
     EXPECT_NE(vandel::testing::read_file(config / "settings.cfg").find("graphics_api=0\n"), std::string::npos);
-    EXPECT_NE(client_log().find("back to Auto"), std::string::npos) << client_log();
+    EXPECT_NE(client_log().find("back to Auto"), std::string::npos) << failure_log();
     XWindowAttributes attributes;
     ASSERT_TRUE(wait_for(
         [&] {
@@ -133,8 +133,8 @@ TEST_F(WindowLive, ANextStartRestoresTheGeometryAndGivesUpAnApiThatNeverDrew) {
 
     send_close(*window);
     const auto status = wait_exit(10s);
-    ASSERT_TRUE(status) << client_log();
-    EXPECT_EQ(*status, 0) << client_log();
+    ASSERT_TRUE(status) << failure_log();
+    EXPECT_EQ(*status, 0) << failure_log();
     EXPECT_EQ(vandel::testing::read_file(window_record(config)), "width=1000\nheight=700\nx=30\ny=40\nmaximized=0\n");
 }
 
@@ -213,9 +213,9 @@ TEST_F(WindowLive, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys) {
     keyboard->key(XK_Right, true);
     const bool repeated = wait_for([&] { return std::ranges::count(walks(), 0x66) >= 2; }, 10s);
     keyboard->key(XK_Right, false);
-    ASSERT_TRUE(repeated) << "holding the key walks on" << client_log();
+    ASSERT_TRUE(repeated) << "holding the key walks on" << failure_log();
     keyboard->tap(XK_Up);
-    ASSERT_TRUE(wait_for([&] { return !walks().empty() && walks().back() == 0x65; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !walks().empty() && walks().back() == 0x65; }, 10s)) << failure_log();
     const auto sent = walks();
     EXPECT_GE(sent.size(), 3u);
     for (std::size_t i = 0; i + 1 < sent.size(); ++i) EXPECT_EQ(sent[i], 0x66) << i;
@@ -232,7 +232,7 @@ TEST_F(WindowLive, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys) {
             return at != start && north_of_start(at) && last_logged_position(client_log()) == at;
         },
         10s))
-        << client_log();
+        << failure_log();
     const std::uint64_t now_at = watch->player;
     EXPECT_GT(now_at >> 24, std::uint64_t{kemu::testserver::SmallWorld::start.x});
     EXPECT_EQ((now_at >> 8) & 0xFFFF, std::uint64_t{kemu::testserver::SmallWorld::start.y} - 1u);
@@ -268,7 +268,7 @@ TEST_F(WindowLive, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys) {
         const Rgb p = pixel_at(*window, dialog_left + 240, dialog_top + 30);
         return p.r == frame_fill.r && p.g == frame_fill.g && p.b == frame_fill.b;
     };
-    ASSERT_TRUE(wait_for(dialog_drawn, 10s)) << client_log();
+    ASSERT_TRUE(wait_for(dialog_drawn, 10s)) << failure_log();
     save_screenshot(*window, "e2e_modal_dialog.png");
     auto answers = [&] {
         std::vector<std::vector<std::uint8_t>> out;
@@ -281,19 +281,19 @@ TEST_F(WindowLive, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys) {
     keyboard->tap(XK_Down);
     keyboard->tap(XK_Down);
     keyboard->tap(XK_Return);
-    ASSERT_TRUE(wait_for([&] { return answers().size() == 1; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return answers().size() == 1; }, 10s)) << failure_log();
     EXPECT_EQ(answers()[0], (std::vector<std::uint8_t>{0xF9, 0xF5, 0x01, 0, 0, 1, 11}));
 
     // The second question takes its place: a click on the third choice, then on "Go" at the window's
     // bottom right, answers it.
     // On a loaded runner the second question can come after the clicks: they are tried again until answered.
-    ASSERT_TRUE(wait_for(dialog_drawn, 10s)) << client_log();
+    ASSERT_TRUE(wait_for(dialog_drawn, 10s)) << failure_log();
     const bool answered = wait_for([&] {
         keyboard->click(cx, dialog_top + 22 + 16 + 6 + 2 * 16 + 8);
         keyboard->click(dialog_left + 260 - 6 - 6, dialog_top + 120 - 6 - 8);
         return wait_for([&] { return answers().size() == 2; }, 3s);
     }, 20s);
-    ASSERT_TRUE(answered) << client_log();
+    ASSERT_TRUE(answered) << failure_log();
     EXPECT_EQ(answers()[1], (std::vector<std::uint8_t>{0xF9, 0xF6, 0x01, 0, 0, 1, 12}));
     EXPECT_TRUE(wait_for([&] { return !dialog_drawn(); }, 5s));
 }
@@ -321,7 +321,7 @@ TEST_F(WindowLive, WithoutADisplayTheClientClosesItsConfigurationKeepsEveryBadCo
     const auto status = wait_exit(20s);
     ASSERT_TRUE(status);
     EXPECT_NE(*status, 0);
-    EXPECT_NE(client_log().find("Tessaly client v0.12.5"), std::string::npos) << client_log();
+    EXPECT_NE(client_log().find("Tessaly client v0.12.5"), std::string::npos) << failure_log();
 
     // Started, the client closed the directory and set the new file aside beside the earlier copy.
     EXPECT_EQ(fs::status(config).permissions() & fs::perms::all, fs::perms::owner_all);

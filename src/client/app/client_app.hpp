@@ -1414,6 +1414,7 @@ public:
     std::optional<std::uint16_t> last_ping;
     // Set while a batch of network events is applied: the common time of its world updates.
     std::optional<kemu::base::SteadyTime> batch_time;
+    app::world::MilestoneLog milestones;
     // The UI-side copy of the game state; present from the first snapshot of a session until it is left.
     // The world scene shares it.
     std::shared_ptr<const kemu::game::GameState> game;

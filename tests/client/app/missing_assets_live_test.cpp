@@ -44,7 +44,7 @@ TEST_F(MissingAssetsLive, AMessageBoxNamesTheDirectoryAndHowItWasChosenAndThePro
     ASSERT_TRUE(wait_for([&] {
         return client_log().find("failed to initialize renderer") != std::string::npos &&
                (box = other_window(display, game_window)).has_value();
-    }, 30s)) << client_log();
+    }, 30s)) << failure_log();
     const std::string log = client_log();
     EXPECT_NE(log.find(assets.string()), std::string::npos) << log;
     EXPECT_NE(log.find("from KEMU_ASSETS_DIR"), std::string::npos) << log;

@@ -32,7 +32,7 @@ int red_over_map(const kemu::graphics::RgbaImage& shot) {
 
 TEST_F(LiveChat, APlayerTypesAGreetingSendsItWithEnterAndTheAnswersAreShown) {
     enter_small_world(small_world_script());
-    ASSERT_TRUE(steady_map_view()) << client_log();
+    ASSERT_TRUE(steady_map_view()) << failure_log();
     const int red_before = red_over_map(settled_screenshot(*window));
 
     // Letters walk by default, so Enter opens the line first.
@@ -41,13 +41,13 @@ TEST_F(LiveChat, APlayerTypesAGreetingSendsItWithEnterAndTheAnswersAreShown) {
     keyboard->tap(XK_Return);
     // 0x96, talk mode 1 (say), the text's length, the text.
     const kemu::testserver::Bytes say{0x96, 0x01, 0x02, 0x00, 'h', 'i'};
-    ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0x96), std::vector<kemu::testserver::Bytes>{say});
 
     // The NPC's answer and the server's announcement come back; the announcement shows over the map.
     int red_after = 0;
     EXPECT_TRUE(wait_for([&] { return (red_after = red_over_map(screenshot(*window))) > red_before + 30; }, 10s))
-        << red_before << " " << red_after << "\n" << client_log();
+        << red_before << " " << red_after << "\n" << failure_log();
     save_screenshot(*window, "e2e_chat.png");
 
     // The line closed on sending: Enter on the empty line sends nothing more; the next line typed is the next
@@ -57,7 +57,7 @@ TEST_F(LiveChat, APlayerTypesAGreetingSendsItWithEnterAndTheAnswersAreShown) {
     keyboard->tap(XK_Return);
     keyboard->type("bye");
     keyboard->tap(XK_Return);
-    ASSERT_TRUE(wait_for([&] { return sent(0x96).size() >= 2; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return sent(0x96).size() >= 2; }, 10s)) << failure_log();
     EXPECT_EQ(sent(0x96), (std::vector<kemu::testserver::Bytes>{say, {0x96, 0x01, 0x03, 0x00, 'b', 'y', 'e'}}));
 }
 

@@ -95,7 +95,7 @@ protected:
     // chatter shows in yellow; writes the screenshots of each step.
     ConsoleArea join_world_channel() {
         enter_small_world(small_world_script());
-        EXPECT_TRUE(steady_map_view()) << client_log();
+        EXPECT_TRUE(steady_map_view()) << failure_log();
         const RgbaImage start = screenshot(*window);
         const auto width = static_cast<float>(start.width), height = static_cast<float>(start.height);
         ConsoleArea area{kemu::graphics::hud_layout_cols(1, 1, width, height, 140), {}, 0, {}};
@@ -115,7 +115,7 @@ protected:
             if (plus_right <= console.x + 30) return false;
             keyboard->click(plus_right - 5, area.row_y);
             return wait_for([&] { return !sent(0x97).empty(); }, 5s);
-        }, 40s)) << client_log();
+        }, 40s)) << failure_log();
 
         // The picker opens over the map with the server's two channels; a double click on the first joins it.
         //    Where it stands comes from the client's log (creatures moving on the map make a changed-pixels box
@@ -126,41 +126,46 @@ protected:
             if (shown.empty()) return false;
             picker = Rect{shown.back().x, shown.back().y, shown.back().w, shown.back().h};
             return true;
-        }, 10s)) << client_log();
+        }, 10s)) << failure_log();
         if (!picker) return area;
         save_settled_screenshot(*window, "console_picker.png");
-        const int first_row_x = static_cast<int>(picker->x + 40), first_row_y = static_cast<int>(picker->y + 36);
-        //    A click on the second row once the list has come (a click on the list still loading is lost).
+        const int row_x = static_cast<int>(picker->x + 40), first_row_y = static_cast<int>(picker->y + 36),
+                  second_row_y = first_row_y + 16;
+        //    A click on the first row once the list has come (a click on the list still loading is lost).
         constexpr std::string_view row_clicked = "channels: picker row clicked id=";
         EXPECT_TRUE(wait_for([&] {
             const auto before = log_count(row_clicked);
-            keyboard->click(first_row_x, first_row_y + 16);
+            keyboard->click(row_x, first_row_y);
             return wait_log_count(row_clicked, before, 5s);
-        }, 30s)) << client_log();
-        //    Two clicks on the first row made 700 ms apart are two single clicks, though the client reads them
+        }, 30s)) << failure_log();
+        //    Two clicks on the second row made 700 ms apart are two single clicks, though the client reads them
         //    together: it is held still meanwhile, as by a frame that long, and counts when they were made.
         const auto before = log_count(row_clicked);
         EXPECT_EQ(::kill(pid, SIGSTOP), 0);
-        keyboard->click(first_row_x, first_row_y);
+        keyboard->click(row_x, second_row_y);
         std::this_thread::sleep_for(700ms);  // the slow player's pause, not a wait for the client
-        keyboard->click(first_row_x, first_row_y);
+        keyboard->click(row_x, second_row_y);
         EXPECT_EQ(::kill(pid, SIGCONT), 0);
-        EXPECT_TRUE(wait_log_count(row_clicked, before + 1, 20s)) << client_log();
-        EXPECT_EQ(log_count("join=true"), 0u) << client_log();
-        //    A double click joins. The test's own two clicks can be held apart on a loaded machine, so it is
-        //    made again until the join goes out.
+        EXPECT_TRUE(wait_log_count(row_clicked, before + 1, 20s)) << failure_log();
+        EXPECT_EQ(log_count("join=true"), 0u) << failure_log();
+        //    A double click on the first row joins it (the last click on the second row pairs with none of
+        //    them). The test's own two clicks can be held apart on a loaded machine, so it is made again until
+        //    the join goes out.
         EXPECT_TRUE(wait_for([&] {
-            keyboard->click(first_row_x, first_row_y);
-            keyboard->click(first_row_x, first_row_y);
+            keyboard->click(row_x, first_row_y);
+            keyboard->click(row_x, first_row_y);
             return wait_for([&] { return !sent(0x98).empty(); }, 8s);
-        }, 40s)) << client_log();
+        }, 40s)) << failure_log();
         if (!sent(0x98).empty()) {
             EXPECT_EQ(sent(0x98).front(), (kemu::testserver::Bytes{0x98, SmallWorld::world_channel, 0}));
         }
 
-        // Hollis's chatter comes in yellow in the world channel's rows.
+        // The channel's tab opens in front, and Hollis's chatter comes in yellow in its rows.
+        const std::string world = std::to_string(SmallWorld::world_channel);
+        EXPECT_TRUE(wait_for([&] { return log_count("chat: channel opened id=" + world + " active=6/" + world) > 0; }, 10s))
+            << failure_log();
         EXPECT_TRUE(wait_for([&] { return count_in(screenshot(*window), area.rows, channel_yellow) > 40; }, 10s))
-            << client_log();
+            << failure_log();
         save_screenshot(*window, "console_world_channel.png");
         return area;
     }
@@ -179,7 +184,7 @@ TEST_F(LiveConsole, JoinTheWorldChannelTalkThereCopyItsLinesAndSaveThem) {
     keyboard->type("hello all");
     keyboard->tap(XK_Return);
     const kemu::testserver::Bytes said{0x96, 5, SmallWorld::world_channel, 0, 9, 0, 'h', 'e', 'l', 'l', 'o', ' ', 'a', 'l', 'l'};
-    ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0x96).front(), said);
 
     // 5. A drag from the top row's start to the bottom row's end selects the rows; Ctrl+C copies them. Done
@@ -192,7 +197,7 @@ TEST_F(LiveConsole, JoinTheWorldChannelTalkThereCopyItsLinesAndSaveThem) {
         copied = x_clipboard(display);
         return copied && copied->find("hello all") != std::string::npos &&
                copied->find(SmallWorld::chatter_line) != std::string::npos;
-    }, 20s)) << copied.value_or("(nothing)") << "\n" << client_log();
+    }, 20s)) << copied.value_or("(nothing)") << "\n" << failure_log();
     save_settled_screenshot(*window, "console_selection.png");
 
     // 6. The joined channel's tab (the last one, left of "+", which moved right when the tab came) opens its
@@ -203,11 +208,11 @@ TEST_F(LiveConsole, JoinTheWorldChannelTalkThereCopyItsLinesAndSaveThem) {
     const int tab_x = tabs_right - 60;
     const auto menu = context_menu_at([&] { return std::pair{tab_x, row_y}; },
                                       [](const auto& r) { return r.contains("Save messages"); });
-    ASSERT_FALSE(menu.empty()) << client_log();
+    ASSERT_FALSE(menu.empty()) << failure_log();
     save_screenshot(*window, "console_tab_menu.png");
     keyboard->click(menu.at("Save messages").first, menu.at("Save messages").second);
     const auto file = config / "Velmora - Aldric - World Chat.txt";
-    ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(file); }, 5s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(file); }, 5s)) << failure_log();
     const std::string saved = read_file(file);
     EXPECT_TRUE(saved.starts_with("\nChannel saved at ")) << saved;
     EXPECT_NE(saved.find(SmallWorld::chatter_line), std::string::npos) << saved;
@@ -265,7 +270,7 @@ TEST_F(LiveConsole, IgnoringAChannelSpeakerFromTheIgnoreListSilencesHim) {
     keyboard->click(static_cast<int>(console.x + console.w - 22 + 8), static_cast<int>(console.y + 7 + 8));
     std::optional<Rect> box;
     ASSERT_TRUE(wait_for([&] { return (box = window_box(screenshot(*window), area.layout.map)).has_value(); }, 10s))
-        << client_log();
+        << failure_log();
     box = window_box(settled_screenshot(*window), area.layout.map);
     ASSERT_TRUE(box);
     save_screenshot(*window, "ignore_list_window.png");

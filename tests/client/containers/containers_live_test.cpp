@@ -78,9 +78,9 @@ protected:
 TEST_F(ContainersLive, TheChestOpensInADockedWindowAndHalfAStackMovesThroughTheAmountDialog) {
     enter_small_world(small_world_script());
     const auto steady = steady_map_view();
-    ASSERT_TRUE(steady) << "no map on screen\n" << client_log();
+    ASSERT_TRUE(steady) << "no map on screen\n" << failure_log();
     const MapView v = *steady;
-    ASSERT_TRUE(panels_placed({})) << client_log();
+    ASSERT_TRUE(panels_placed({})) << failure_log();
     // The VIP list, under the skills in the first left column, is pulled by its grip down to the window's
     // bottom: the chest's window, docked in that column, must then take its room from it.
     const auto vip = panel_frames().at("hud/vip");
@@ -88,7 +88,7 @@ TEST_F(ContainersLive, TheChestOpensInADockedWindowAndHalfAStackMovesThroughTheA
     keyboard->drag(static_cast<int>(vip[0] + vip[2] / 2), static_cast<int>(vip[1] + vip[3] - 2),
                    static_cast<int>(vip[0] + vip[2] / 2), bottom);
     ASSERT_TRUE(wait_for([&] { return panel_frames().at("hud/vip")[3] > vip[3] + 40; }, 10s))
-        << describe(panel_frames()) << client_log();
+        << describe(panel_frames()) << failure_log();
     // A slow frame can show the grip halfway: the heights count once the drag's last move has been drawn and
     // a settled frame shows them unchanged.
     Frames full;
@@ -96,14 +96,14 @@ TEST_F(ContainersLive, TheChestOpensInADockedWindowAndHalfAStackMovesThroughTheA
         full = panel_frames();
         settled_screenshot(*window);
         return panel_frames() == full;
-    }, 30s)) << describe(panel_frames()) << client_log();
-    ASSERT_TRUE(panels_placed({})) << client_log();
+    }, 30s)) << describe(panel_frames()) << failure_log();
+    ASSERT_TRUE(panels_placed({})) << failure_log();
 
     // 1. Walk beside the chest, then open it with a right click.
     constexpr kemu::testserver::mapwire::WirePosition goal{95, 99, 7};
     const auto [gx, gy] = square_on_screen(v, SmallWorld::start, goal.x, goal.y);
     keyboard->click(gx, gy);
-    ASSERT_TRUE(wait_for([&] { return client_log().find("x=95 y=99 z=7") != std::string::npos; }, 15s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return client_log().find("x=95 y=99 z=7") != std::string::npos; }, 15s)) << failure_log();
     // Clicked once the last step's glide has brought the chest to its place beside the player, until the use
     // goes out.
     const auto [cx, cy] = square_on_screen(v, goal, SmallWorld::chest.x, SmallWorld::chest.y);
@@ -111,23 +111,23 @@ TEST_F(ContainersLive, TheChestOpensInADockedWindowAndHalfAStackMovesThroughTheA
         settled_screenshot(*window);
         keyboard->click(cx, cy, 3);
         return wait_for([&] { return !sent(0x82).empty(); }, 8s);
-    }, 40s)) << client_log();
+    }, 40s)) << failure_log();
 
     // 2. Its window is docked and drawn: the first cell holds the 37 coins, the fifth a backpack.
     std::optional<std::pair<int, int>> cell, bag;
     ASSERT_TRUE(wait_for([&] { return (cell = logged_point("cell0")) && (bag = logged_point("cell4")); }, 10s))
-        << client_log();
+        << failure_log();
     save_settled_screenshot(*window, "containers_chest_open.png");
 
     // 3. The coins dragged onto the square south of the player: the amount dialog asks; 10 and Enter.
     const auto [tx, ty] = square_on_screen(v, goal, goal.x, goal.y + 1);
     keyboard->drag(cell->first, cell->second, tx, ty);
-    ASSERT_TRUE(wait_for([&] { return !vandel::testing::shown_windows(client_log(), "move").empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !vandel::testing::shown_windows(client_log(), "move").empty(); }, 10s)) << failure_log();
     save_settled_screenshot(*window, "containers_move_dialog.png");
     EXPECT_TRUE(sent(0x78).empty()) << "moved without asking";
     keyboard->type("10");
     keyboard->tap(XK_Return);
-    ASSERT_TRUE(wait_for([&] { return !sent(0x78).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x78).empty(); }, 10s)) << failure_log();
     // 0x78, from (0xFFFF, 0x40, slot 0), the coin's id, stack 0, to the square, 10 of them.
     const auto move = sent(0x78).front();
     ASSERT_EQ(move.size(), 15u);
@@ -143,17 +143,17 @@ TEST_F(ContainersLive, TheChestOpensInADockedWindowAndHalfAStackMovesThroughTheA
     const std::size_t shown = shown_count(client_log());
     keyboard->click(bag->first, bag->second, 3);
     std::optional<std::pair<int, int>> next;
-    ASSERT_TRUE(wait_for([&] { return (next = logged_point("next", shown)).has_value(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return (next = logged_point("next", shown)).has_value(); }, 10s)) << failure_log();
     const auto uses = sent(0x82);
     ASSERT_EQ(uses.size(), 2u);
     EXPECT_EQ(uses[1], (kemu::testserver::Bytes{0x82, 0xFF, 0xFF, 0x40, 0x00, 4, 0x26, 0x0B, 0, 0}));
     save_settled_screenshot(*window, "containers_backpack_page1.png");
     const std::size_t page1 = shown_count(client_log());
     keyboard->click(next->first, next->second);
-    ASSERT_TRUE(wait_for([&] { return !sent(0xCC).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0xCC).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0xCC).front(), (kemu::testserver::Bytes{0xCC, 0, 8, 0}));
     // The second page arrives and the window is built again with it.
-    EXPECT_TRUE(wait_for([&] { return shown_count(client_log()) > page1; }, 10s)) << client_log();
+    EXPECT_TRUE(wait_for([&] { return shown_count(client_log()) > page1; }, 10s)) << failure_log();
     save_settled_screenshot(*window, "containers_backpack_page2.png");
 
     // 5. The window took its room from the panels of its column; its close button gives every panel back
@@ -171,15 +171,15 @@ TEST_F(ContainersLive, TheChestOpensInADockedWindowAndHalfAStackMovesThroughTheA
         ASSERT_EQ(std::sscanf(log.c_str() + log.find(" x=", at), " x=%f y=%f w=%f", &x, &y, &w), 3) << log;
     }
     keyboard->click(static_cast<int>(x + w - 9), static_cast<int>(y + 8));
-    ASSERT_TRUE(wait_for([&] { return !sent(0x87).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x87).empty(); }, 10s)) << failure_log();
     EXPECT_TRUE(wait_for([&] { return heights_back(full); }, 10s))
-        << describe(full) << "--\n" << describe(panel_frames()) << client_log();
+        << describe(full) << "--\n" << describe(panel_frames()) << failure_log();
     save_settled_screenshot(*window, "containers_closed_panels_back.png");
 
     // 6. Logged out, closed and started again: the panels come back at their full heights.
     ASSERT_NO_FATAL_FAILURE(log_out_and_close());
     start_and_enter();
-    ASSERT_TRUE(panels_placed({})) << client_log();
+    ASSERT_TRUE(panels_placed({})) << failure_log();
     EXPECT_TRUE(wait_for([&] { return heights_back(full); }, 10s)) << describe(full) << "--\n" << describe(panel_frames());
     save_settled_screenshot(*window, "containers_panels_after_login.png");
 }

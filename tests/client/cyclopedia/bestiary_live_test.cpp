@@ -39,7 +39,7 @@ using BestiaryLive = LiveClient;
 
 TEST_F(BestiaryLive, TrackingTheRatFollowsItsKillsIntoTheTracker) {
     enter_small_world(small_world_script());
-    ASSERT_TRUE(steady_map_view()) << client_log();
+    ASSERT_TRUE(steady_map_view()) << failure_log();
     const auto logged = [&](std::string_view line) {
         return wait_for([&] { return client_log().find(line) != std::string::npos; }, 20s);
     };
@@ -53,13 +53,13 @@ TEST_F(BestiaryLive, TrackingTheRatFollowsItsKillsIntoTheTracker) {
 
     // 1. The cyclopedia opens on its Items tab; the Bestiary tab beside it shows the class grid.
     keyboard->click(cyclopedia_button, top_menu_y);
-    ASSERT_TRUE(logged("cyclopedia: window shown tab=0 state=0")) << client_log();
+    ASSERT_TRUE(logged("cyclopedia: window shown tab=0 state=0")) << failure_log();
     const auto items = logged_box(client_log(), "cyclopedia: window shown tab=0 state=0 page=");
-    ASSERT_TRUE(items) << client_log();
+    ASSERT_TRUE(items) << failure_log();
     // The strip stands 42 px above the page area: the selected tab is 150 px wide, then 2 px, then a 34 px icon.
     keyboard->click(items->x + 150 + 2 + 17, items->y - 42 + 17);
-    ASSERT_TRUE(logged("cyclopedia: list complete catalog=Bestiary rows=14")) << client_log();
-    ASSERT_TRUE(logged("cyclopedia: window shown tab=1 state=0")) << client_log();
+    ASSERT_TRUE(logged("cyclopedia: list complete catalog=Bestiary rows=14")) << failure_log();
+    ASSERT_TRUE(logged("cyclopedia: window shown tab=1 state=0")) << failure_log();
     const auto page = *logged_box(client_log(), "cyclopedia: window shown tab=1 state=0 page=");
     const auto card = [&](int i) { return std::pair{page.x + (i % 5) * 138 + 67, page.y + 22 + (i / 5) * 124 + 60}; };
     auto before = settled_screenshot(*window);
@@ -68,32 +68,32 @@ TEST_F(BestiaryLive, TrackingTheRatFollowsItsKillsIntoTheTracker) {
     // 2. The rodents are the ninth class with creatures (beast, bird, giant, humanoid, insect, ooze, phantom,
     //    reptile, rodent, undead); their grid holds the rat, killed four times.
     keyboard->click(card(8).first, card(8).second);
-    ASSERT_TRUE(wait_changed(*window, before, page.x + 300, page.y + 10, 40)) << client_log();
+    ASSERT_TRUE(wait_changed(*window, before, page.x + 300, page.y + 10, 40)) << failure_log();
     before = settled_screenshot(*window);
     save_screenshot(*window, "bestiary_class.png");
 
     // 3. The rat's card opens its page, which asks for its detail once.
     keyboard->click(card(0).first, card(0).second);
-    ASSERT_TRUE(wait_for([&] { return creature_requests() == 1; }, 10s)) << client_log();
-    ASSERT_TRUE(wait_changed(*window, before, page.x + 300, page.y + 100, 60)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return creature_requests() == 1; }, 10s)) << failure_log();
+    ASSERT_TRUE(wait_changed(*window, before, page.x + 300, page.y + 100, 60)) << failure_log();
     save_settled_screenshot(*window, "bestiary_rat.png");
 
     // 4. "Track kills", then "Open Tracker": the panel shows the rat at 4 of 5 kills.
     const int summary_y = page.y + 22;
     keyboard->click(page.x + 12 + 6, summary_y + 82 + 6);
     keyboard->click(page.x + 8 + 62, summary_y + 102 + 8);
-    ASSERT_TRUE(logged("bestiary: tracker shown")) << client_log();
-    ASSERT_TRUE(logged("rows=1 counts=1:4/5")) << client_log();
+    ASSERT_TRUE(logged("bestiary: tracker shown")) << failure_log();
+    ASSERT_TRUE(logged("rows=1 counts=1:4/5")) << failure_log();
     save_settled_screenshot(*window, "bestiary_tracked.png");
     EXPECT_EQ(creature_requests(), 1u) << "the detail is not asked in a loop";
 
     // 5. The window closes; the player walks up to the rat, twelve squares east, and kills it with Alt and a click.
     keyboard->tap(XK_Escape);
-    ASSERT_TRUE(logged("cyclopedia: window closed")) << client_log();
+    ASSERT_TRUE(logged("cyclopedia: window closed")) << failure_log();
     for (int step = 1; step <= 11; ++step) {
         keyboard->tap(XK_Right);
         ASSERT_TRUE(wait_for([&] { return sent(0x66).size() >= static_cast<std::size_t>(step); }, 5s)) << step;
-        ASSERT_TRUE(steady_map_view()) << client_log();
+        ASSERT_TRUE(steady_map_view()) << failure_log();
     }
     const auto view = *steady_map_view();
     const auto [rat_x, rat_y] = square_on_screen(view, {107, 103, 7}, 108, 104);
@@ -102,16 +102,16 @@ TEST_F(BestiaryLive, TrackingTheRatFollowsItsKillsIntoTheTracker) {
         keyboard->click(rat_x, rat_y);
         keyboard->key(XK_Alt_L, false);
         return wait_for([&] { return client_log().find("counts=1:5/10") != std::string::npos; }, 8s);
-    }, 40s)) << client_log();
+    }, 40s)) << failure_log();
     save_settled_screenshot(*window, "bestiary_killed.png");
 
     // 6. A click on the tracker's row opens the rat's page again, whose detail (stage 1 now) is asked anew.
     const auto tracker = logged_box(client_log(), "bestiary: tracker shown frame=");
-    ASSERT_TRUE(tracker) << client_log();
+    ASSERT_TRUE(tracker) << failure_log();
     const std::size_t asked = creature_requests();
     keyboard->click(tracker->x + tracker->w / 2, tracker->y + 22 + 18);
-    ASSERT_TRUE(logged("cyclopedia: window shown tab=1")) << client_log();
-    ASSERT_TRUE(wait_for([&] { return creature_requests() == asked + 1; }, 10s)) << client_log();
+    ASSERT_TRUE(logged("cyclopedia: window shown tab=1")) << failure_log();
+    ASSERT_TRUE(wait_for([&] { return creature_requests() == asked + 1; }, 10s)) << failure_log();
     save_settled_screenshot(*window, "bestiary_from_tracker.png");
 }
 

@@ -38,18 +38,29 @@ using CharmsLive = LiveClient;
 TEST_F(CharmsLive, UnlockThroughQuoteAndConfirmThenRetrySameAfterARestart) {
     CharmDesk::reset_books();
     enter_small_world(small_world_script());
-    ASSERT_TRUE(steady_map_view()) << client_log();
+    ASSERT_TRUE(steady_map_view()) << failure_log();
 
     std::optional<PartBox> part;
     const auto wait_part = [&](std::string_view tag, std::string_view field) {
         return wait_for([&] { return (part = logged_box(client_log(), tag, field)).has_value(); }, 20s);
     };
+    // Clicks the part last found until the client logs `tag` again: a button the page has just built anew stays
+    //    disabled until the state that follows the last action is in, and a player clicks it again once it is.
+    const auto click_until_logged = [&](std::string_view tag) {
+        const std::size_t before = log_count(tag);
+        const PartBox at = *part;
+        return wait_for([&] {
+            if (log_count(tag) > before) return true;
+            keyboard->click(at.mid_x(), at.mid_y());
+            return wait_log_count(tag, before, 4s);
+        }, 30s);
+    };
     // Opens the cyclopedia on its Charms tab (the window opens on Items after a start).
     const auto open_charms = [&] {
         keyboard->click(charms_menu_button, charms_menu_y);
-        ASSERT_TRUE(wait_part("charms: window parts", "tab")) << client_log();
+        ASSERT_TRUE(wait_part("charms: window parts", "tab")) << failure_log();
         keyboard->click(part->mid_x(), part->mid_y());
-        ASSERT_TRUE(wait_part("charms: window parts", "card")) << client_log();
+        ASSERT_TRUE(wait_part("charms: window parts", "card")) << failure_log();
     };
 
     // 1. The page: the catalogue's first category with the character's counters.
@@ -58,32 +69,30 @@ TEST_F(CharmsLive, UnlockThroughQuoteAndConfirmThenRetrySameAfterARestart) {
     save_settled_screenshot(*window, "charms_page.png");
     // 2. A card, Unlock: the price comes back and the dialog asks.
     keyboard->click(part->mid_x(), part->mid_y());
-    ASSERT_TRUE(wait_part("charms: window parts", "purchase")) << client_log();
-    keyboard->click(part->mid_x(), part->mid_y());
-    ASSERT_TRUE(wait_part("charms: confirm shown", "confirm")) << client_log();
+    ASSERT_TRUE(wait_part("charms: window parts", "purchase")) << failure_log();
+    ASSERT_TRUE(click_until_logged("charms: confirm shown")) << failure_log();
+    ASSERT_TRUE(wait_part("charms: confirm shown", "confirm")) << failure_log();
     save_settled_screenshot(*window, "charms_confirm.png");
     keyboard->click(part->mid_x(), part->mid_y());
-    ASSERT_TRUE(wait_for([&] { return CharmDesk::applied("Aldric") == 1; }, 20s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return CharmDesk::applied("Aldric") == 1; }, 20s)) << failure_log();
     ASSERT_TRUE(wait_for([&] {
         const auto j = journal_under(config);
         return j && j->find("\"mutation\":null") != std::string::npos;
-    }, 20s)) << client_log();
+    }, 20s)) << failure_log();
     save_settled_screenshot(*window, "charms_unlocked.png");
 
     // 3. The upgrade's result is withheld; the client is killed while it waits.
     CharmDesk::withhold_next_result("Aldric");
     // The card again: its next grade is selected, and the page is built anew with Upgrade.
-    ASSERT_TRUE(wait_part("charms: window parts", "card")) << client_log();
+    ASSERT_TRUE(wait_part("charms: window parts", "card")) << failure_log();
     const std::size_t builds = log_count("charms: window parts");
     keyboard->click(part->mid_x(), part->mid_y());
-    ASSERT_TRUE(wait_log_count("charms: window parts", builds, 20s)) << client_log();
-    ASSERT_TRUE(wait_part("charms: window parts", "purchase")) << client_log();
-    const std::size_t confirms = log_count("charms: confirm shown");
+    ASSERT_TRUE(wait_log_count("charms: window parts", builds, 20s)) << failure_log();
+    ASSERT_TRUE(wait_part("charms: window parts", "purchase")) << failure_log();
+    ASSERT_TRUE(click_until_logged("charms: confirm shown")) << failure_log();
+    ASSERT_TRUE(wait_part("charms: confirm shown", "confirm")) << failure_log();
     keyboard->click(part->mid_x(), part->mid_y());
-    ASSERT_TRUE(wait_log_count("charms: confirm shown", confirms, 20s)) << client_log();
-    ASSERT_TRUE(wait_part("charms: confirm shown", "confirm")) << client_log();
-    keyboard->click(part->mid_x(), part->mid_y());
-    ASSERT_TRUE(wait_for([&] { return CharmDesk::applied("Aldric") == 2; }, 20s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return CharmDesk::applied("Aldric") == 2; }, 20s)) << failure_log();
     const auto journaled = journal_under(config);
     ASSERT_TRUE(journaled && journaled->find("\"next_grade\":2") != std::string::npos) << journaled.value_or("(none)");
     kill(pid, SIGKILL);
@@ -92,20 +101,20 @@ TEST_F(CharmsLive, UnlockThroughQuoteAndConfirmThenRetrySameAfterARestart) {
     // 4. Started again: the journal holds the upgrade, and Retry Same resends it once the state is there.
     start_and_enter();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(steady_map_view()) << client_log();
+    ASSERT_TRUE(steady_map_view()) << failure_log();
     open_charms();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wait_part("charms: window parts", "retry")) << client_log();
+    ASSERT_TRUE(wait_part("charms: window parts", "retry")) << failure_log();
     save_settled_screenshot(*window, "charms_retry.png");
     keyboard->click(part->mid_x(), part->mid_y());
-    ASSERT_TRUE(wait_for([&] { return CharmDesk::mutate_texts("Aldric").size() == 3; }, 20s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return CharmDesk::mutate_texts("Aldric").size() == 3; }, 20s)) << failure_log();
     const auto texts = CharmDesk::mutate_texts("Aldric");
     EXPECT_EQ(texts[2], texts[1]);  // byte for byte, the same request id
     EXPECT_NE(texts[1].find("\"request_id\":\""), std::string::npos);
     ASSERT_TRUE(wait_for([&] {
         const auto j = journal_under(config);
         return j && j->find("\"mutation\":null") != std::string::npos;
-    }, 20s)) << client_log();
+    }, 20s)) << failure_log();
     EXPECT_EQ(CharmDesk::applied("Aldric"), 2u);  // applied once
     save_settled_screenshot(*window, "charms_resolved.png");
 }

@@ -68,7 +68,7 @@ TEST_F(CyclopediaLive, ListsLoadAndASilentListOffersRetry) {
         return world;
     };
     enter_small_world(std::move(script));
-    ASSERT_TRUE(steady_map_view()) << client_log();
+    ASSERT_TRUE(steady_map_view()) << failure_log();
     const auto logged = [&](std::string_view line) {
         return wait_for([&] { return client_log().find(line) != std::string::npos; }, 20s);
     };
@@ -89,19 +89,19 @@ TEST_F(CyclopediaLive, ListsLoadAndASilentListOffersRetry) {
     // 1. The Cyclopedia entry: the Items tab loads its list (its "Loading…" may last less than a frame here),
     //    shown once all its pieces are there.
     keyboard->click(cyclopedia_button, top_menu_y);
-    ASSERT_TRUE(logged("cyclopedia: list complete catalog=Items rows=21")) << client_log();
-    ASSERT_TRUE(shows(0, 0)) << client_log();
+    ASSERT_TRUE(logged("cyclopedia: list complete catalog=Items rows=21")) << failure_log();
+    ASSERT_TRUE(shows(0, 0)) << failure_log();
     ASSERT_TRUE(middle_drawn(false)) << "the notice gave way to the page";
     save_screenshot(*window, "cyclopedia_items.png");
 
     // 2. The Magic and Runes List entry switches to the spells, which do not come.
     keyboard->click(magic_list_button, top_menu_y);
-    ASSERT_TRUE(shows(2, 1)) << client_log();
+    ASSERT_TRUE(shows(2, 1)) << failure_log();
     ASSERT_TRUE(middle_drawn(true)) << "Loading…";
     save_screenshot(*window, "cyclopedia_loading.png");
-    ASSERT_TRUE(logged("cyclopedia: list did not arrive in time catalog=Spells")) << client_log();
-    ASSERT_TRUE(shows(2, 2)) << client_log();
-    ASSERT_TRUE(shown->second) << client_log();
+    ASSERT_TRUE(logged("cyclopedia: list did not arrive in time catalog=Spells")) << failure_log();
+    ASSERT_TRUE(shows(2, 2)) << failure_log();
+    ASSERT_TRUE(shown->second) << failure_log();
     const Box retry = *shown->second;
     const Rgb window_colour = rgb_at(screenshot(*window), shown->first.x + shown->first.w - 2, shown->first.y + shown->first.h - 2);
     ASSERT_TRUE(wait_for([&] { return drawn_in(screenshot(*window), retry, window_colour); }, 10s)) << "Retry is drawn";
@@ -110,8 +110,8 @@ TEST_F(CyclopediaLive, ListsLoadAndASilentListOffersRetry) {
 
     // 3. Retry asks again, and this time the spells come.
     keyboard->click(retry.x + retry.w / 2, retry.y + retry.h / 2);
-    ASSERT_TRUE(logged("cyclopedia: list complete catalog=Spells rows=10")) << client_log();
-    ASSERT_TRUE(shows(2, 0)) << client_log();
+    ASSERT_TRUE(logged("cyclopedia: list complete catalog=Spells rows=10")) << failure_log();
+    ASSERT_TRUE(shows(2, 0)) << failure_log();
     ASSERT_TRUE(middle_drawn(false)) << "the notice gave way to the page";
     save_screenshot(*window, "cyclopedia_spells.png");
     EXPECT_EQ(count(client_log(), "cyclopedia: list did not arrive in time"), 1u);
@@ -122,7 +122,7 @@ TEST_F(CyclopediaLive, ListsLoadAndASilentListOffersRetry) {
 
     // 4. Escape closes the window: the world shows where its page was.
     keyboard->tap(XK_Escape);
-    ASSERT_TRUE(logged("cyclopedia: window closed")) << client_log();
+    ASSERT_TRUE(logged("cyclopedia: window closed")) << failure_log();
     ASSERT_TRUE(wait_for([&] {
         const Box page = shown->first;
         return drawn_in(screenshot(*window), {page.x + page.w - 40, page.y + page.h - 40, 30, 30}, window_colour);

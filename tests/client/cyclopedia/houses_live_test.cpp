@@ -41,7 +41,7 @@ using HousesLive = LiveClient;
 TEST_F(HousesLive, FilterSortPreviewBidAndShowOnMapInOneSession) {
     client_env.push_back("SPDLOG_LEVEL=debug");
     enter_small_world(small_world_script());
-    ASSERT_TRUE(steady_map_view()) << client_log();
+    ASSERT_TRUE(steady_map_view()) << failure_log();
     const auto logged = [&](std::string_view line) {
         return wait_for([&] { return client_log().find(line) != std::string::npos; }, 20s);
     };
@@ -54,13 +54,13 @@ TEST_F(HousesLive, FilterSortPreviewBidAndShowOnMapInOneSession) {
     //    listing arrive in two chunks each.
     keyboard->click(cyclopedia_entry_x, cyclopedia_entry_y);
     std::optional<std::pair<int, int>> page;
-    ASSERT_TRUE(wait_for([&] { return (page = page_at(client_log(), 0)).has_value(); }, 20s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return (page = page_at(client_log(), 0)).has_value(); }, 20s)) << failure_log();
     keyboard->click(page->first + houses_tab_dx, page->second + tab_dy);
-    ASSERT_TRUE(logged("cyclopedia: house listing asked version=none")) << client_log();
+    ASSERT_TRUE(logged("cyclopedia: house listing asked version=none")) << failure_log();
     const std::string rows = "rows=" + std::to_string(kemu::testserver::HouseDesk::house_count());
-    ASSERT_TRUE(logged("cyclopedia: house catalogue complete version=houses-1 " + rows)) << client_log();
-    ASSERT_TRUE(logged("cyclopedia: house listing complete snapshot=1 " + rows)) << client_log();
-    ASSERT_TRUE(wait_part("list")) << client_log();
+    ASSERT_TRUE(logged("cyclopedia: house catalogue complete version=houses-1 " + rows)) << failure_log();
+    ASSERT_TRUE(logged("cyclopedia: house listing complete snapshot=1 " + rows)) << failure_log();
+    ASSERT_TRUE(wait_part("list")) << failure_log();
     save_settled_screenshot(*window, "houses_tab.png");
     std::size_t asked = 0;
     for (const auto& m : sent(0x32)) {
@@ -70,13 +70,13 @@ TEST_F(HousesLive, FilterSortPreviewBidAndShowOnMapInOneSession) {
     EXPECT_EQ(asked, 1u);
 
     // 2. "State: Auctioned" keeps the houses nobody owns, by name; "Sort: Rent" orders them by rent.
-    ASSERT_TRUE(wait_part("state_filter")) << client_log();
+    ASSERT_TRUE(wait_part("state_filter")) << failure_log();
     keyboard->click(part->mid_x(), part->mid_y());
-    ASSERT_TRUE(logged("houses: list filtered town=0 state=1 kind=0 sort=0 shown=5,2,4,6,1")) << client_log();
-    ASSERT_TRUE(wait_part("sort")) << client_log();
+    ASSERT_TRUE(logged("houses: list filtered town=0 state=1 kind=0 sort=0 shown=5,2,4,6,1")) << failure_log();
+    ASSERT_TRUE(wait_part("sort")) << failure_log();
     keyboard->click(part->mid_x(), part->mid_y());
-    ASSERT_TRUE(logged("houses: list filtered town=0 state=1 kind=0 sort=1 shown=6,1,5,2,4")) << client_log();
-    ASSERT_TRUE(wait_part("list")) << client_log();
+    ASSERT_TRUE(logged("houses: list filtered town=0 state=1 kind=0 sort=1 shown=6,1,5,2,4")) << failure_log();
+    ASSERT_TRUE(wait_part("list")) << failure_log();
     const PartBox list = *part;
     const float row_h = 34.0f * static_cast<float>(list.w) / 426;  // the list is 426 logical pixels wide
     const auto click_row = [&](int index) {
@@ -92,42 +92,42 @@ TEST_F(HousesLive, FilterSortPreviewBidAndShowOnMapInOneSession) {
             return log_count("houses: window parts") > parts_before &&
                    (part = logged_box(client_log(), "houses: window parts", "maximum")).has_value() &&
                    logged_box(client_log(), "houses: window parts", "bid").has_value();
-        }, 20s)) << client_log();
+        }, 20s)) << failure_log();
         // The Bid click waits until the typed amount is drawn in its field: a slow client then takes the
         // amount in before the click, and no build for it falls between the click's press and release.
         const auto untyped = screenshot(*window);
         keyboard->click(part->mid_x(), part->mid_y());
         keyboard->type(amount);
-        ASSERT_TRUE(wait_changed(*window, untyped, part->x + 12, part->mid_y(), 8, 20s)) << client_log();
+        ASSERT_TRUE(wait_changed(*window, untyped, part->x + 12, part->mid_y(), 8, 20s)) << failure_log();
         settled_screenshot(*window);
-        ASSERT_TRUE(wait_part("bid")) << client_log();
+        ASSERT_TRUE(wait_part("bid")) << failure_log();
         const std::size_t shown_before = log_count("houses: confirm shown");
         keyboard->click(part->mid_x(), part->mid_y());
-        ASSERT_TRUE(wait_log_count("houses: confirm shown", shown_before, 20s)) << client_log();
+        ASSERT_TRUE(wait_log_count("houses: confirm shown", shown_before, 20s)) << failure_log();
         const auto confirm = logged_box(client_log(), "houses: confirm shown", "confirm");
-        ASSERT_TRUE(confirm) << client_log();
+        ASSERT_TRUE(confirm) << failure_log();
         if (!shot.empty()) save_settled_screenshot(*window, std::string(shot));
         keyboard->click(confirm->mid_x(), confirm->mid_y());
-        ASSERT_TRUE(logged("cyclopedia: house operation sent")) << client_log();
+        ASSERT_TRUE(logged("cyclopedia: house operation sent")) << failure_log();
     };
     bid_through_dialog(1, "5000", "houses_confirm.png");
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(logged("houses: notice shown text=Bid placed.")) << client_log();
+    ASSERT_TRUE(logged("houses: notice shown text=Bid placed.")) << failure_log();
     save_settled_screenshot(*window, "houses_bid_placed.png");
 
     // 4. Bridge View (third by rent): the world rejects the bid; the reason shows, never "Bid placed.".
     const std::size_t placed = log_count("houses: notice shown text=Bid placed.");
     bid_through_dialog(2, "6000", "");
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(logged("houses: notice shown text=The auction has just ended.")) << client_log();
+    ASSERT_TRUE(logged("houses: notice shown text=The auction has just ended.")) << failure_log();
     EXPECT_EQ(log_count("houses: notice shown text=Bid placed."), placed);
     save_settled_screenshot(*window, "houses_rejected.png");
 
     // 5. "Show on Map": the window closes and the full map opens at Bridge View's entrance.
-    ASSERT_TRUE(wait_part("show_on_map")) << client_log();
+    ASSERT_TRUE(wait_part("show_on_map")) << failure_log();
     keyboard->click(part->mid_x(), part->mid_y());
-    ASSERT_TRUE(logged("houses: shown on map house=5 at=132,70,7")) << client_log();
-    ASSERT_TRUE(logged("cyclopedia: window closed")) << client_log();
+    ASSERT_TRUE(logged("houses: shown on map house=5 at=132,70,7")) << failure_log();
+    ASSERT_TRUE(logged("cyclopedia: window closed")) << failure_log();
     save_settled_screenshot(*window, "houses_on_map.png");
 }
 

@@ -49,7 +49,7 @@ protected:
     Box page_of(int tab, std::size_t after) {
         std::optional<Box> page;
         const std::string line = "cyclopedia: window shown tab=" + std::to_string(tab) + " state=0";
-        EXPECT_TRUE(wait_for([&] { return (page = last_logged(line, "page=", after)).has_value(); }, 20s)) << client_log();
+        EXPECT_TRUE(wait_for([&] { return (page = last_logged(line, "page=", after)).has_value(); }, 20s)) << failure_log();
         return page.value_or(Box{});
     }
     // A point of the page given in the page's own logical pixels.
@@ -104,13 +104,13 @@ TEST_F(CyclopediaItemsLive, ItemsAndSpellsAreLookedUpTrackedValuedAndSaid) {
     // A window tall enough that the action bar shows below the cyclopedia.
     write_file(config / "blobs" / "client" / "window.txt", "width=1280\nheight=1000\nx=0\ny=0\nmaximized=0\n");
     enter_small_world(small_world_script());
-    ASSERT_TRUE(steady_map_view()) << client_log();
+    ASSERT_TRUE(steady_map_view()) << failure_log();
     const auto values = config / "blobs" / "client" / "cyclopedia_values.txt";
     const auto tracked = config / "blobs" / "char" / "Velmora" / "Aldric" / "cyclopedia_tracked.txt";
 
     // 1. "sword" leaves the short sword; its detail shows who buys and sells it.
     Box page;
-    ASSERT_TRUE(open_the_short_sword(page)) << client_log();
+    ASSERT_TRUE(open_the_short_sword(page)) << failure_log();
     EXPECT_EQ(requests_with("\"id\":2900"), requests_with("\"t\":\"item\""));
     save_settled_screenshot(*window, "cyclopedia_item_detail.png");
 
@@ -121,44 +121,44 @@ TEST_F(CyclopediaItemsLive, ItemsAndSpellsAreLookedUpTrackedValuedAndSaid) {
         << (std::filesystem::exists(values) ? read_file(values) : "no record");
     click_page(page, 214, 426);
     ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(tracked) && read_file(tracked) == "2900\n"; }, 10s))
-        << client_log();
+        << failure_log();
     save_settled_screenshot(*window, "cyclopedia_own_value.png");
 
     // 3. The rat, attacked from the battle list, drops a short sword: the console marks the loot line.
     keyboard->tap(XK_Escape);
-    ASSERT_TRUE(logged("cyclopedia: window closed")) << client_log();
+    ASSERT_TRUE(logged("cyclopedia: window closed")) << failure_log();
     std::optional<std::pair<int, int>> row;
     for (int step = 0; step < 8 && !row; ++step) {
         keyboard->tap(XK_Right);
         wait_for([&] { return (row = battle_row(rat_id)).has_value(); }, 3s);
     }
-    ASSERT_TRUE(row) << client_log();
+    ASSERT_TRUE(row) << failure_log();
     ASSERT_TRUE(wait_for([&] {
         row = battle_row(rat_id);
         keyboard->click(row->first, row->second);
         return wait_for([&] { return !sent(0xA1).empty(); }, 5s);
-    }, 20s)) << client_log();
-    ASSERT_TRUE(logged("chat: tracked drops seen count=1")) << client_log();
+    }, 20s)) << failure_log();
+    ASSERT_TRUE(logged("chat: tracked drops seen count=1")) << failure_log();
     save_settled_screenshot(*window, "cyclopedia_tracked_drop.png");
 
     // 4. The archive: a double click on Mending Word (the tenth row by name) says its words.
     const std::size_t before_archive = client_log().size();
     keyboard->click(magic_list_button, top_menu_y);
-    ASSERT_TRUE(logged("cyclopedia: list complete catalog=Spells", before_archive)) << client_log();
+    ASSERT_TRUE(logged("cyclopedia: list complete catalog=Spells", before_archive)) << failure_log();
     const Box archive = page_of(2, before_archive);
     const auto [rx, ry] = on_page(archive, 60, 40 + 16 * 9 + 8);
     ASSERT_TRUE(wait_for([&] {
         keyboard->click(rx, ry);
         keyboard->click(rx, ry);
         return wait_for([&] { return says("asha ula") > 0; }, 8s);
-    }, 40s)) << client_log();
+    }, 40s)) << failure_log();
     EXPECT_GE(requests_with("\"t\":\"spell\""), 1u);
     save_settled_screenshot(*window, "cyclopedia_archive.png");
 
     // 5. Mending Word carried from its row onto the first action-bar cell, below the window: its name rides
     //    under the pointer, and the cell takes the spell.
     const auto cell = last_logged("action bars: shown", "first_cell=");
-    ASSERT_TRUE(cell) << client_log();
+    ASSERT_TRUE(cell) << failure_log();
     const int cx = static_cast<int>(cell->x + cell->w / 2), cy = static_cast<int>(cell->y + cell->h / 2);
     const auto bar_file = config / "actionbar" / "Velmora" / "Aldric.txt";
     const auto bound = [&] {
@@ -175,33 +175,33 @@ TEST_F(CyclopediaItemsLive, ItemsAndSpellsAreLookedUpTrackedValuedAndSaid) {
     save_screenshot(*window, "cyclopedia_spell_drag.png");
     keyboard->press(1, false);
     ASSERT_TRUE(wait_for(bound, 20s)) << (std::filesystem::exists(bar_file) ? read_file(bar_file) : "no bar record")
-                                      << client_log();
+                                      << failure_log();
 
     // 6. Escape closes the window; a click on the cell says the words.
     const std::size_t closed = log_count("cyclopedia: window closed");
     keyboard->tap(XK_Escape);
-    ASSERT_TRUE(wait_log_count("cyclopedia: window closed", closed)) << client_log();
+    ASSERT_TRUE(wait_log_count("cyclopedia: window closed", closed)) << failure_log();
     const std::size_t said = says("asha ula");
     ASSERT_TRUE(wait_for([&] {
         keyboard->click(cx, cy);
         return wait_for([&] { return says("asha ula") > said; }, 5s);
-    }, 30s)) << client_log();
+    }, 30s)) << failure_log();
     save_settled_screenshot(*window, "cyclopedia_spell_on_bar.png");
 
     // 7. After a restart (the quit question answered with Log Out, then the window closed) the own value is read
     //    back and the short sword shows it again.
     const std::size_t asked = log_count("quit: question shown");
     send_close(*window);
-    ASSERT_TRUE(wait_log_count("quit: question shown", asked)) << client_log();
+    ASSERT_TRUE(wait_log_count("quit: question shown", asked)) << failure_log();
     keyboard->tap(XK_Return);
-    ASSERT_TRUE(wait_for([&] { return client_log().find("from=InGame") != std::string::npos; }, 15s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return client_log().find("from=InGame") != std::string::npos; }, 15s)) << failure_log();
     send_close(*window);
-    ASSERT_TRUE(wait_exit(15s).has_value()) << client_log();
+    ASSERT_TRUE(wait_exit(15s).has_value()) << failure_log();
     start_and_enter();
-    ASSERT_TRUE(steady_map_view()) << client_log();
+    ASSERT_TRUE(steady_map_view()) << failure_log();
     const std::size_t restarted = client_log().size();
-    ASSERT_TRUE(open_the_short_sword(page)) << client_log();
-    EXPECT_TRUE(logged("cyclopedia: own loot values read count=1", restarted)) << client_log();
+    ASSERT_TRUE(open_the_short_sword(page)) << failure_log();
+    EXPECT_TRUE(logged("cyclopedia: own loot values read count=1", restarted)) << failure_log();
     save_settled_screenshot(*window, "cyclopedia_own_value_kept.png");
 }
 

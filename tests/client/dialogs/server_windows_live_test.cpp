@@ -58,27 +58,27 @@ protected:
 TEST_F(ServerWindowsLive, TheInformationTextALongTextAndAChestTwoSquaresAway) {
     enter_small_world(small_world_script());
     const auto steady = steady_map_view();
-    ASSERT_TRUE(steady) << client_log();
+    ASSERT_TRUE(steady) << failure_log();
     const MapView v = *steady;
 
     // 1. The server's information text opens its dialog; Enter answers it.
     say("notice");
     ASSERT_TRUE(wait_for([&] { return client_log().find("dialogs: opened root=quit") != std::string::npos; }, 10s))
-        << client_log();
+        << failure_log();
     const RgbaImage informed = settled_screenshot(*window);
     save_screenshot(*window, "server_information.png");
     keyboard->tap(XK_Return);
     // The dialog, in the middle of the window, goes before the chat line is opened again.
     const int mx = static_cast<int>(informed.width) / 2, my = static_cast<int>(informed.height) / 2;
     ASSERT_TRUE(wait_for([&] { return changed_within(informed, screenshot(*window), mx - 20, my - 20, 40, 40); }, 10s))
-        << "the information stayed open\n" << client_log();
+        << "the information stayed open\n" << failure_log();
     settled_screenshot(*window);
 
     // 2. A text longer than its window opens in the middle of the map (the first of a cascade), and the wheel
     //    over it scrolls its lines.
     say("chronicle");
     const auto texts = [&] { return shown_windows(client_log(), "text_window/"); };
-    ASSERT_TRUE(wait_for([&] { return texts().size() == 1; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return texts().size() == 1; }, 10s)) << failure_log();
     const auto text = texts().front();
     const RgbaImage opened = screenshot(*window);
     const auto layout = kemu::graphics::hud_layout_cols(1, 1, static_cast<float>(opened.width),
@@ -89,23 +89,23 @@ TEST_F(ServerWindowsLive, TheInformationTextALongTextAndAChestTwoSquaresAway) {
     const int tx = static_cast<int>(text.x), ty = static_cast<int>(text.y), tw = static_cast<int>(text.w),
               th = static_cast<int>(text.h);
     ASSERT_TRUE(wait_for([&] { return changed_within(before, screenshot(*window), tx, ty, tw, th); }, 10s))
-        << "the text did not scroll\n" << client_log();
+        << "the text did not scroll\n" << failure_log();
     const RgbaImage scrolled = settled_screenshot(*window);
     save_screenshot(*window, "server_text_scrolled.png");
     keyboard->tap(XK_Escape);
     ASSERT_TRUE(wait_for([&] { return changed_within(scrolled, screenshot(*window), tx, ty, tw, th); }, 10s))
-        << "the text stayed open\n" << client_log();
+        << "the text stayed open\n" << failure_log();
 
     // 3. Two squares from the chest (which nobody may stand on), a right click walks up beside it and opens it.
     constexpr kemu::testserver::mapwire::WirePosition from{96, 100, 7};
     const auto [fx, fy] = square_on_screen(v, SmallWorld::start, from.x, from.y);
     keyboard->click(fx, fy);
-    ASSERT_TRUE(wait_for([&] { return client_log().find("x=96 y=100 z=7") != std::string::npos; }, 15s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return client_log().find("x=96 y=100 z=7") != std::string::npos; }, 15s)) << failure_log();
     settled_screenshot(*window);  // the last step drawn to its end
     const std::size_t walks_before = sent(0x64).size();
     const auto [cx, cy] = square_on_screen(v, from, SmallWorld::chest.x, SmallWorld::chest.y);
     keyboard->click(cx, cy, 3);
-    ASSERT_TRUE(wait_for([&] { return sent(0x64).size() > walks_before; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return sent(0x64).size() > walks_before; }, 10s)) << failure_log();
     // The route ends beside the chest, not on it.
     const auto route = sent(0x64).back();
     int x = from.x, y = from.y;
@@ -119,7 +119,7 @@ TEST_F(ServerWindowsLive, TheInformationTextALongTextAndAChestTwoSquaresAway) {
     EXPECT_FALSE(x == SmallWorld::chest.x && y == SmallWorld::chest.y);
     // On arrival the chest is used and its window shows two rows of slots: eight, whatever it holds.
     ASSERT_TRUE(wait_for([&] { return !sent(0x82).empty() && last_container_window().has_value(); }, 15s))
-        << client_log();
+        << failure_log();
     // Its height comes from its eight slots, not the few items it holds (one row): the column may squeeze it
     // below its two full rows.
     const auto chest = *last_container_window();

@@ -71,7 +71,7 @@ protected:
     std::vector<Column> wait_for_refit() {
         std::vector<Column> columns;
         EXPECT_TRUE(testing::wait_for([&] { return (columns = refit_columns(client_log())).size() >= 2; }, 15s))
-            << client_log();
+            << failure_log();
         // A few frames drawn with the refitted dock: the skills panel's frame stands in the first column.
         settled_screenshot(*window);
         return columns;

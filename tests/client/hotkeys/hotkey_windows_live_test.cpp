@@ -43,7 +43,7 @@ protected:
     Box wait_logged(std::size_t after, std::string_view line, std::string_view field) {
         std::optional<Box> box;
         EXPECT_TRUE(wait_for([&] { return (box = logged(after, line, field)).has_value(); }, 10s))
-            << line << " " << field << "\n" << client_log();
+            << line << " " << field << "\n" << failure_log();
         return box.value_or(Box{});
     }
     bool wait_line(std::size_t after, std::string_view line) {
@@ -65,7 +65,7 @@ protected:
         EXPECT_TRUE(wait_for([&] {
             keyboard->click(14, 12);
             return wait_line(mark, "options: shown tab=0");
-        }, 30s)) << client_log();
+        }, 30s)) << failure_log();
         const Box hotkeys_tab = wait_logged(mark, "options: shown tab=0", "hotkeys_tab=");
         mark = client_log().size();
         keyboard->click(hotkeys_tab.cx(), hotkeys_tab.cy());
@@ -101,7 +101,7 @@ TEST_F(HotkeyWindowsLive, AKeyAddedInOptionsGetsTheHealingWordAndSaysIt) {
     save_settled_screenshot(*window, "hotkey_add_capture.png");
     std::size_t mark = client_log().size();
     keyboard->tap(XK_Escape);
-    ASSERT_TRUE(wait_line(mark, "hotkeys: window closed root=add_key")) << client_log();
+    ASSERT_TRUE(wait_line(mark, "hotkeys: window closed root=add_key")) << failure_log();
 
     // Add again (the Options window stayed open for it), F7: the first cell takes the key and the assign window
     // asks what it does.
@@ -116,17 +116,17 @@ TEST_F(HotkeyWindowsLive, AKeyAddedInOptionsGetsTheHealingWordAndSaysIt) {
     // Enter confirms: the window closes, the Options window stays until Escape.
     mark = client_log().size();
     keyboard->tap(XK_Return);
-    ASSERT_TRUE(wait_line(mark, "hotkeys: window closed root=hotkey_assign")) << client_log();
+    ASSERT_TRUE(wait_line(mark, "hotkeys: window closed root=hotkey_assign")) << failure_log();
     const std::size_t escape = client_log().size();
     keyboard->tap(XK_Escape);
-    ASSERT_TRUE(wait_line(mark, "options: closed")) << client_log();
+    ASSERT_TRUE(wait_line(mark, "options: closed")) << failure_log();
     EXPECT_GE(client_log().find("options: closed", mark), escape) << "closed by Enter";
     EXPECT_NE(read_file(config / "actionbar" / "Velmora" / "Aldric.txt").find("0|spell|F7|asha ula"), std::string::npos)
         << read_file(config / "actionbar" / "Velmora" / "Aldric.txt");
 
     // F7 in the world says the healing word.
     keyboard->tap(XK_F7);
-    ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0x96).front(), say("asha ula"));
     save_settled_screenshot(*window, "hotkey_assigned_f7.png");
 }
@@ -189,9 +189,9 @@ TEST_F(HotkeyWindowsLive, AnItemFoundInTheSelectorShowsItsPictureInTheAssignWind
     // 3. Enter: the cell holds the vial on F8.
     mark = client_log().size();
     keyboard->tap(XK_Return);
-    ASSERT_TRUE(wait_line(mark, "hotkeys: window closed root=hotkey_assign")) << client_log();
+    ASSERT_TRUE(wait_line(mark, "hotkeys: window closed root=hotkey_assign")) << failure_log();
     keyboard->tap(XK_Escape);
-    ASSERT_TRUE(wait_line(mark, "options: closed")) << client_log();
+    ASSERT_TRUE(wait_line(mark, "options: closed")) << failure_log();
     EXPECT_NE(read_file(config / "actionbar" / "Velmora" / "Aldric.txt").find("0|item|F8|2874"), std::string::npos)
         << read_file(config / "actionbar" / "Velmora" / "Aldric.txt");
 }
@@ -200,16 +200,16 @@ TEST_F(HotkeyWindowsLive, ACellsMenuCapturesANewKeyThatThenFiresTheCell) {
     // The healing word on the first cell, on F1.
     write_file(config / "actionbar" / "Velmora" / "Aldric.txt", "# default keys filled\n# manager keys moved\n0|spell|F1|asha ula\n");
     enter_small_world(small_world_script());
-    ASSERT_TRUE(steady_map_view()) << client_log();
+    ASSERT_TRUE(steady_map_view()) << failure_log();
     // The bars as they stand now (they are built again when the interface's size changes).
     const auto last_bars = client_log().rfind("action bars: shown");
-    ASSERT_NE(last_bars, std::string::npos) << client_log();
+    ASSERT_NE(last_bars, std::string::npos) << failure_log();
     const Box cell = wait_logged(last_bars, "action bars: shown", "first_cell=");
 
     // 1. The cell's menu: "Edit hotkey" opens the capture window "slot_key".
     std::size_t mark = client_log().size();
     keyboard->click(cell.cx(), cell.cy(), 3);
-    ASSERT_TRUE(wait_line(mark, "context menu: shown")) << client_log();
+    ASSERT_TRUE(wait_line(mark, "context menu: shown")) << failure_log();
     const std::string log = client_log();
     const auto row = log.find("Edit hotkey@", mark);
     ASSERT_NE(row, std::string::npos) << log.substr(mark);
@@ -223,14 +223,14 @@ TEST_F(HotkeyWindowsLive, ACellsMenuCapturesANewKeyThatThenFiresTheCell) {
     // 2. F9, a free key: the cell takes it and the window closes.
     mark = client_log().size();
     keyboard->tap(XK_F9);
-    ASSERT_TRUE(wait_line(mark, "hotkeys: window closed root=slot_key")) << client_log();
+    ASSERT_TRUE(wait_line(mark, "hotkeys: window closed root=slot_key")) << failure_log();
     EXPECT_NE(read_file(config / "actionbar" / "Velmora" / "Aldric.txt").find("0|spell|F9|asha ula"), std::string::npos)
         << read_file(config / "actionbar" / "Velmora" / "Aldric.txt");
 
     // 3. F1 is free now; F9 says the word (once: the F1 before it, handled first, said nothing).
     keyboard->tap(XK_F1);
     keyboard->tap(XK_F9);
-    ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0x96), std::vector<kemu::testserver::Bytes>{say("asha ula")}) << "F1 still fires the cell";
     save_screenshot(*window, "hotkey_slot_key_bound.png");
 }

@@ -44,13 +44,13 @@ TEST_F(LiveHotkeys, AHealingWordOnF1IsSaidAndTheHealthRises) {
                "# default keys filled\n# manager keys moved\n0|spell|F1|asha ula\n");
     write_file(config / "settings.cfg", "health_mana_circles=1\n");
     enter_small_world(small_world_script());
-    ASSERT_TRUE(wait_for([&] { return grass_bounds(screenshot(*window))[2] > 0; }, 10s)) << client_log();
-    ASSERT_TRUE(steady_map_view()) << client_log();
+    ASSERT_TRUE(wait_for([&] { return grass_bounds(screenshot(*window))[2] > 0; }, 10s)) << failure_log();
+    ASSERT_TRUE(steady_map_view()) << failure_log();
     const auto before = settled_screenshot(*window);
     save_screenshot(*window, "e2e_hotkeys_before.png");
 
     keyboard->tap(XK_F1);
-    ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0x96), std::vector<kemu::testserver::Bytes>{say("asha ula")});
     // The server healed 30 of the 45 missing points: the health crescent grew. The first bar shows the
     // spell's icon in its first cell.

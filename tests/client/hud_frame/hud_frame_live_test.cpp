@@ -43,7 +43,7 @@ protected:
 
 TEST_F(HudFrameLive, TopMenuFrameAndAToggleClickedWithThePointer) {
     enter_small_world(small_world_script());
-    ASSERT_TRUE(testing::wait_for([&] { return log_count("dock: refit") > 0; }, 20s)) << client_log();
+    ASSERT_TRUE(testing::wait_for([&] { return log_count("dock: refit") > 0; }, 20s)) << failure_log();
     const auto shot = settled_screenshot(*window);  // a few frames drawn with the refitted dock
     save_screenshot(*window, "hud_frame_in_game.png");
 
@@ -57,7 +57,7 @@ TEST_F(HudFrameLive, TopMenuFrameAndAToggleClickedWithThePointer) {
 
     // Skills off with a click on its button, then on again.
     keyboard->click(42, 12);
-    ASSERT_TRUE(testing::wait_for([&] { return skills_saved() == false; }, 5s)) << interface_record() << client_log();
+    ASSERT_TRUE(testing::wait_for([&] { return skills_saved() == false; }, 5s)) << interface_record() << failure_log();
     EXPECT_TRUE(testing::wait_for([&] { return screenshot(*window).pixels != shot.pixels; }, 10s)) << "nothing changed";
     save_settled_screenshot(*window, "hud_frame_skills_off.png");
 

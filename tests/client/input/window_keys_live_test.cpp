@@ -23,26 +23,26 @@ bool inside(const ShownWindow& w, int x, int y) { return x >= w.x && y >= w.y &&
 
 TEST_F(WindowKeysLive, EscapeClosesTheOutfitWindowUnderTheLetterFirst) {
     enter_small_world(small_world_script());
-    ASSERT_TRUE(steady_map_view()) << "no map on screen\n" << client_log();
+    ASSERT_TRUE(steady_map_view()) << "no map on screen\n" << failure_log();
     std::optional<std::pair<int, int>> panel;
-    ASSERT_TRUE(wait_for([&] { return (panel = equipment_corner(client_log())).has_value(); }, 15s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return (panel = equipment_corner(client_log())).has_value(); }, 15s)) << failure_log();
 
     // 1. "mail" said in the chat line: Marla's letter will come with the next outfit window.
     keyboard->tap(XK_Return);
     keyboard->type("mail");
     keyboard->tap(XK_Return);
-    ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << failure_log();
 
     // 2. The equipment panel's Outfit button: the outfit window opens, the letter over it.
     panel = equipment_corner(client_log());
     const auto [bx, by] = outfit_button(*panel);
     const auto before = settled_screenshot(*window);
     keyboard->click(bx, by);
-    ASSERT_TRUE(wait_for([&] { return !sent(0xD2).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0xD2).empty(); }, 10s)) << failure_log();
     // The outfit window first, seen alone: a shot taken while the log holds no letter yet cannot show one.
     std::vector<ShownWindow> outfit, letter;
     ASSERT_TRUE(wait_for([&] { return !(outfit = shown_windows(client_log(), "outfit")).empty(); }, 30s))
-        << client_log();
+        << failure_log();
     const ShownWindow& o = outfit.back();
     const int ox = static_cast<int>(o.x + o.w) - 24, oy = static_cast<int>(o.y + o.h) - 24;
     std::optional<kemu::graphics::RgbaImage> outfit_alone;
@@ -51,10 +51,10 @@ TEST_F(WindowKeysLive, EscapeClosesTheOutfitWindowUnderTheLetterFirst) {
         if (!shown_windows(client_log(), "text_window/").empty()) return false;
         if (changed_around(before, shot, ox, oy, 10) > 0.5) outfit_alone = std::move(shot);
         return outfit_alone.has_value();
-    }, 30s)) << "the outfit window was not drawn before the letter came\n" << client_log();
+    }, 30s)) << "the outfit window was not drawn before the letter came\n" << failure_log();
 
     ASSERT_TRUE(wait_for([&] { return !(letter = shown_windows(client_log(), "text_window/")).empty(); }, 30s))
-        << client_log();
+        << failure_log();
     const auto log = client_log();
     ASSERT_LT(log.find("dialogs: window shown root=outfit"), log.find("dialogs: window shown root=text_window/"))
         << "the letter must open after the outfit window, over it\n" << log;

@@ -34,7 +34,7 @@ TEST_F(LoginFieldsLive, TypingGoesInAtTheCaretAndTheServerReceivesTheEditedField
     save_screenshot(*window, "login_fields_edited.png");
     keyboard->tap(XK_Return);
 
-    ASSERT_TRUE(wait_for([&] { return client_log().find("to=CharSelect") != std::string::npos; }, 20s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return client_log().find("to=CharSelect") != std::string::npos; }, 20s)) << failure_log();
     const auto attempts = server->attempts();
     ASSERT_FALSE(attempts.empty());
     EXPECT_EQ(attempts[0].account, 1u);

@@ -110,7 +110,7 @@ TEST_F(LoginLargeTextLive, NothingOverlapsOrSpillsAndVisitWebsiteSaysWhyNothingO
     EXPECT_EQ(message_rows_before, 0);
     keyboard->click((visit->left + visit->right) / 2, visit->y);
     ASSERT_TRUE(wait_for([&] { return client_log().find("no web site is configured") != std::string::npos; }, 5s))
-        << client_log();
+        << failure_log();
     bool message_shown = false;
     ASSERT_TRUE(wait_for(
         [&] {

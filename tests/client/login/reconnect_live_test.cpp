@@ -72,12 +72,12 @@ std::size_t count_of(const std::string& text, const std::string& what) {
 
 TEST_F(ReconnectLive, TheBannerShowsItsAttemptOverTheBackdropAndCancelGivesUp) {
     enter_small_world(small_world_script());
-    ASSERT_TRUE(steady_map_view()) << "no map on screen\n" << client_log();
+    ASSERT_TRUE(steady_map_view()) << "no map on screen\n" << failure_log();
 
     // The server goes away: the client starts retrying.
     server.reset();
     ASSERT_TRUE(wait_for([&] { return client_log().find("reconnecting attempt=1") != std::string::npos; }, 20s))
-        << client_log();
+        << failure_log();
     // The banner drawn with its text, on a screen that has settled.
     kemu::graphics::RgbaImage first;
     std::optional<Box> box;
@@ -96,7 +96,7 @@ TEST_F(ReconnectLive, TheBannerShowsItsAttemptOverTheBackdropAndCancelGivesUp) {
 
     // Each refused attempt is followed by the next one 2.5 s later, and the banner shows its number.
     ASSERT_TRUE(wait_for([&] { return client_log().find("reconnecting attempt=2") != std::string::npos; }, 8s))
-        << client_log();
+        << failure_log();
     kemu::graphics::RgbaImage second;
     wait_for([&] {
         second = settled_screenshot(*window);
@@ -106,15 +106,15 @@ TEST_F(ReconnectLive, TheBannerShowsItsAttemptOverTheBackdropAndCancelGivesUp) {
     EXPECT_FALSE(same_pixels(first, second, *box)) << "the banner still shows the first attempt";
     save_screenshot(*window, "reconnect_banner_second.png");
     EXPECT_TRUE(wait_for([&] { return client_log().find("reconnecting attempt=3") != std::string::npos; }, 8s))
-        << client_log();
+        << failure_log();
 
     // Cancel sits at the right end of the banner's lower row: one click gives the reconnect up (also when it lands
     // as the banner is built again for the next attempt) and leaves the game screen for the character list the
     // session had.
     keyboard->click(box->right - 8 - 10, box->bottom - 6 - 8);
     ASSERT_TRUE(wait_for([&] { return client_log().find("reconnect cancelled by the player") != std::string::npos; }, 20s))
-        << client_log();
-    EXPECT_TRUE(wait_for([&] { return client_log().find("to=CharSelect") != std::string::npos; }, 5s)) << client_log();
+        << failure_log();
+    EXPECT_TRUE(wait_for([&] { return client_log().find("to=CharSelect") != std::string::npos; }, 5s)) << failure_log();
     const std::size_t attempts = count_of(client_log(), "reconnecting attempt=");
     // No attempt follows within a retry's interval (2.5 s) and a margin: an absence has to be watched for a while.
     EXPECT_FALSE(wait_for([&] { return count_of(client_log(), "reconnecting attempt=") > attempts; }, 3500ms))

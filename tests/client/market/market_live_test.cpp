@@ -92,14 +92,14 @@ protected:
 
 TEST_F(MarketLive, BrowseCreateCancelAcceptAndLeave) {
     enter_small_world(small_world_script());
-    ASSERT_TRUE(steady_map_view()) << "no map on screen\n" << client_log();
+    ASSERT_TRUE(steady_map_view()) << "no map on screen\n" << failure_log();
 
     // 1. Asked near Marla, the market opens with its window.
     const auto world = screenshot(*window);
     keyboard->tap(XK_Return);
     keyboard->type("market");
     keyboard->tap(XK_Return);
-    ASSERT_TRUE(wait_for([&] { return builds("view=0") > 0 && market(); }, 15s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return builds("view=0") > 0 && market(); }, 15s)) << failure_log();
     auto m = *market();
     EXPECT_EQ(m.window.w, 700 * m.scale);
     auto before = changed_from(world, m);
@@ -109,9 +109,9 @@ TEST_F(MarketLive, BrowseCreateCancelAcceptAndLeave) {
     keyboard->type("apple");
     before = changed_from(before, m);  // the list holds the apples alone
     click_body(m, 100, 137);
-    ASSERT_TRUE(wait_for([&] { return !sent(0xF5).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0xF5).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0xF5).front(), (kemu::testserver::Bytes{0xF5, 0x66, 0x08}));
-    ASSERT_TRUE(wait_for([&] { return builds("item=2150 sell=2 buy=2") > 0; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return builds("item=2150 sell=2 buy=2") > 0; }, 10s)) << failure_log();
     const auto book_shot = changed_from(before, m);
     save_screenshot(*window, "market_book.png");
     const auto [wx, wy] = m.at(400, 300);
@@ -127,7 +127,7 @@ TEST_F(MarketLive, BrowseCreateCancelAcceptAndLeave) {
     keyboard->tap(XK_BackSpace);
     keyboard->type("7");
     click_body(m, 644, 452);
-    ASSERT_TRUE(wait_for([&] { return !sent(0xF6).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0xF6).empty(); }, 10s)) << failure_log();
     const auto created = sent(0xF6).front();
     ASSERT_EQ(created.size(), 15u);
     EXPECT_EQ(created[1], 1) << "a sell offer";
@@ -135,14 +135,14 @@ TEST_F(MarketLive, BrowseCreateCancelAcceptAndLeave) {
     EXPECT_EQ(u16_at(created, 4), 7);
     EXPECT_EQ(u32_at(created, 6), 4u);
     EXPECT_EQ(created[14], 0) << "not anonymous";
-    ASSERT_TRUE(wait_for([&] { return builds("own_sell=1") > 0; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return builds("own_sell=1") > 0; }, 10s)) << failure_log();
 
     // 4. My Offers lists it; selected there, Cancel Offer takes it back.
     auto my_offers = tab(1);
-    ASSERT_TRUE(my_offers) << client_log();
+    ASSERT_TRUE(my_offers) << failure_log();
     before = changed_from(book_shot, m);
     keyboard->click(my_offers->first, my_offers->second);
-    ASSERT_TRUE(wait_for([&] { return builds("view=1") > 0; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return builds("view=1") > 0; }, 10s)) << failure_log();
     EXPECT_TRUE(wait_for([&] {
         const auto asked = sent(0xF5);
         return std::ranges::count(asked, kemu::testserver::Bytes{0xF5, 0xFE, 0xFF}) == 1;
@@ -152,38 +152,38 @@ TEST_F(MarketLive, BrowseCreateCancelAcceptAndLeave) {
     click_body(m, 300, 122 + 16 + 17);  // the own sell table's first row
     before = changed_from(before, m);  // selected, and Cancel Offer enabled
     click_body(m, 646, 188);  // Cancel Offer below tables of one row each
-    ASSERT_TRUE(wait_for([&] { return !sent(0xF7).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0xF7).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0xF7).front().size(), 7u);
     ASSERT_TRUE(wait_for([&] { return builds("view=1 tab=0 item=2150 sell=0 buy=0 own_buy=0 own_sell=0") > 0; }, 10s))
-        << client_log();
+        << failure_log();
 
     // 5. Back in the book the anonymous offer (the cheapest, at the top) is bought with Buy Now, 7 of its 10.
     before = changed_from(before, m);
     keyboard->click(tab(0)->first, tab(0)->second);
-    ASSERT_TRUE(wait_for([&] { return builds("view=0") > 1; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return builds("view=0") > 1; }, 10s)) << failure_log();
     before = changed_from(before, m);
     click_body(m, 300, 88 + 16 + 8);
     before = changed_from(before, m);  // the row is highlighted, Buy Now enabled
     click_body(m, 656, 76);
-    ASSERT_TRUE(wait_for([&] { return !sent(0xF8).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0xF8).empty(); }, 10s)) << failure_log();
     const auto accepted = sent(0xF8).front();
     ASSERT_EQ(accepted.size(), 9u);
     EXPECT_EQ(u16_at(accepted, 5), 2) << "the anonymous offer's counter";
     EXPECT_EQ(u16_at(accepted, 7), 7) << "the amount typed, not the whole offer";
     ASSERT_TRUE(wait_for([&] { return builds("sell=2 buy=2 own_buy=0 own_sell=0 history=3") > 0; }, 10s))
-        << client_log();
+        << failure_log();
     before = changed_from(before, m);
     save_screenshot(*window, "market_accepted.png");
 
     // 6. The history: the apples bought before, the offer cancelled and the apples bought now.
     keyboard->click(tab(2)->first, tab(2)->second);
-    ASSERT_TRUE(wait_for([&] { return builds("view=2") > 0; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return builds("view=2") > 0; }, 10s)) << failure_log();
     changed_from(before, m);
     save_screenshot(*window, "market_history.png");
 
     // 7. Escape leaves: the server is told and the window goes.
     keyboard->tap(XK_Escape);
-    ASSERT_TRUE(wait_for([&] { return !sent(0xF4).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0xF4).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0xF4).front(), kemu::testserver::Bytes{0xF4});
     EXPECT_TRUE(wait_for([&] { return client_log().find("market: left") != std::string::npos; }, 5s));
     EXPECT_TRUE(wait_for([&] { return grass_like(rgb_at(screenshot(*window), wx, wy)) ||

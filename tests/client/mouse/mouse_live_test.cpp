@@ -51,12 +51,12 @@ protected:
     void enter_and_walk_to(kemu::testserver::mapwire::WirePosition to, MapView& v) {
         enter_small_world(small_world_script());
         const auto steady = steady_map_view();
-        ASSERT_TRUE(steady) << "no map on screen\n" << client_log();
+        ASSERT_TRUE(steady) << "no map on screen\n" << failure_log();
         v = *steady;
         const auto [x, y] = square_on_screen(v, SmallWorld::start, to.x, to.y);
         keyboard->click(x, y);
         ASSERT_TRUE(wait_for([&] { return logged_position() == std::tuple{unsigned{to.x}, unsigned{to.y}, unsigned{to.z}}; }, 15s))
-            << client_log();
+            << failure_log();
         settled_screenshot(*window);  // the last glide ends
     }
     // The frame of a docked panel's root (say "hud/vip") as the client last laid it out.
@@ -99,7 +99,7 @@ protected:
 TEST_F(MouseLive, ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
     enter_small_world(small_world_script());
     const auto steady = steady_map_view();
-    ASSERT_TRUE(steady) << "no map on screen\n" << client_log();
+    ASSERT_TRUE(steady) << "no map on screen\n" << failure_log();
     const MapView v = *steady;
 
     // 1. A left click on the square inside the house door's way: one auto-walk there, and the client's
@@ -107,18 +107,18 @@ TEST_F(MouseLive, ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
     constexpr kemu::testserver::mapwire::WirePosition goal{95, 99, 7};
     const auto [gx, gy] = square_on_screen(v, SmallWorld::start, goal.x, goal.y);
     keyboard->click(gx, gy);
-    ASSERT_TRUE(wait_for([&] { return !sent(0x64).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x64).empty(); }, 10s)) << failure_log();
     const auto walk = sent(0x64).front();
     ASSERT_GE(walk.size(), 3u);
     EXPECT_EQ(walk[1] + 2u, walk.size());
-    ASSERT_TRUE(wait_for([&] { return logged_position() == std::tuple{95u, 99u, 7u}; }, 15s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return logged_position() == std::tuple{95u, 99u, 7u}; }, 15s)) << failure_log();
     settled_screenshot(*window);  // the last glide ends
 
     // 2. A right click on the chest beside the player opens it: use_item at the chest, its stack
     //    position 1 above the floor, into container 0.
     const auto [cx, cy] = square_on_screen(v, goal, SmallWorld::chest.x, SmallWorld::chest.y);
     keyboard->click(cx, cy, 3);
-    ASSERT_TRUE(wait_for([&] { return !sent(0x82).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x82).empty(); }, 10s)) << failure_log();
     const kemu::testserver::Bytes use{0x82, 94, 0, 98, 0, 7, 0x2E, 0x0B, 1, 0};
     EXPECT_EQ(sent(0x82).front(), use);
 
@@ -139,7 +139,7 @@ TEST_F(MouseLive, ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
 
     // 4. A click on its first row, "Look": the look at the chest's square and stack position.
     keyboard->click(cx + 20, cy + 8);
-    ASSERT_TRUE(wait_for([&] { return !sent(0x8C).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x8C).empty(); }, 10s)) << failure_log();
     const kemu::testserver::Bytes look{0x8C, 94, 0, 98, 0, 7, 0, 0, 1};
     EXPECT_EQ(sent(0x8C).front(), look);
     keyboard->move(100, 600);
@@ -152,7 +152,7 @@ TEST_F(MouseLive, ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
     keyboard->key(XK_Control_L, true);
     keyboard->drag(fx, fy, tx, ty);
     keyboard->key(XK_Control_L, false);
-    ASSERT_TRUE(wait_for([&] { return !sent(0x78).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x78).empty(); }, 10s)) << failure_log();
     const kemu::testserver::Bytes move{0x78, 101, 0, 103, 0, 7, 0x54, 0x08, 1, 100, 0, 103, 0, 7, 12};
     EXPECT_EQ(sent(0x78).front(), move);
     EXPECT_TRUE(sent(0x64).size() == 1u) << "the drag walked";
@@ -168,7 +168,7 @@ TEST_F(MouseLive, ClickWalksRightClickOpensTheChestAndTheMenuLooksAtIt) {
     EXPECT_TRUE(sent(0x82).size() == 1u) << "the rune was used without a target";
     const auto [nx, ny] = square_on_screen(v, goal, 96, 99);
     keyboard->click(nx, ny);
-    ASSERT_TRUE(wait_for([&] { return !sent(0x84).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x84).empty(); }, 10s)) << failure_log();
     const kemu::testserver::Bytes on_npc{0x84, 97, 0, 100, 0, 7, 0x51, 0x0C, 1, 0x01, 0, 0, 0x80};
     EXPECT_EQ(sent(0x84).front(), on_npc);
 }
@@ -182,7 +182,7 @@ TEST_F(MouseLive, RightClickGreetsTheNpcAndHerConsoleLinesMenuMessagesHer) {
     const auto [mx, my] = square_on_screen(v, inside, 96, 99);
     const auto quiet = screenshot(*window);
     keyboard->click(mx, my, 3);
-    ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x96).empty(); }, 10s)) << failure_log();
     const kemu::testserver::Bytes hi{0x96, 5, SmallWorld::npc_channel, 0, 2, 0, 'h', 'i', 0x01, 0, 0, 0x80};
     EXPECT_EQ(sent(0x96).front(), hi);
     EXPECT_TRUE(sent(0xA1).empty()) << "the NPC was attacked";
@@ -199,13 +199,13 @@ TEST_F(MouseLive, RightClickGreetsTheNpcAndHerConsoleLinesMenuMessagesHer) {
     save_screenshot(*window, "mouse_console_line_menu.png");
     const std::vector<std::string> expected{"Add to VIP list", "Copy message", "Copy name",  "Ignore Marla",
                                            "Message to Marla", "Report rule violation", "Select all"};
-    EXPECT_EQ(labels_of(rows), expected) << client_log();
+    EXPECT_EQ(labels_of(rows), expected) << failure_log();
 
     // 3. "Message to Marla" opens a private conversation with her.
     ASSERT_TRUE(rows.contains("Message to Marla"));
     const auto [rx, ry] = rows.at("Message to Marla");
     keyboard->click(rx, ry);
-    ASSERT_TRUE(wait_for([&] { return !sent(0x9A).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x9A).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0x9A).front(), (kemu::testserver::Bytes{0x9A, 5, 0, 'M', 'a', 'r', 'l', 'a'}));
 }
 
@@ -220,7 +220,7 @@ TEST_F(MouseLive, TradeWithPicksAPlayerWithTheCrosshair) {
     keyboard->key(XK_Control_L, true);
     const auto rows = open_menu_by(cx, cy, 1);
     keyboard->key(XK_Control_L, false);
-    ASSERT_TRUE(rows.contains("Trade with")) << client_log();
+    ASSERT_TRUE(rows.contains("Trade with")) << failure_log();
 
     // 2. The row starts the crosshair; a click on Brisa asks her to trade the coins.
     const auto [tx, ty] = rows.at("Trade with");
@@ -233,7 +233,7 @@ TEST_F(MouseLive, TradeWithPicksAPlayerWithTheCrosshair) {
     save_screenshot(*window, "mouse_trade_crosshair.png");
     EXPECT_TRUE(sent(0x7D).empty()) << "sent before a partner was picked";
     keyboard->click(bx, by);
-    ASSERT_TRUE(wait_for([&] { return !sent(0x7D).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x7D).empty(); }, 10s)) << failure_log();
     const kemu::testserver::Bytes request{0x7D, 101, 0, 103, 0, 7, 0x54, 0x08, 1, 0x07, 0, 0, 0x10};
     EXPECT_EQ(sent(0x7D).front(), request);
     save_settled_screenshot(*window, "mouse_trade_requested.png");
@@ -241,30 +241,30 @@ TEST_F(MouseLive, TradeWithPicksAPlayerWithTheCrosshair) {
 
 TEST_F(MouseLive, TheVipListAndTheBattleListOpenTheirMenusAndSaveWhatIsChosen) {
     enter_small_world(small_world_script());
-    ASSERT_TRUE(steady_map_view()) << "no map on screen\n" << client_log();
+    ASSERT_TRUE(steady_map_view()) << "no map on screen\n" << failure_log();
 
     // 1. A right click in the VIP panel beside its (no) rows, below the empty list's "Add VIP" button: the
     //    list's menu, sorted by status so far.
     const auto vip = panel_frame("hud/vip");
-    ASSERT_TRUE(vip) << client_log();
+    ASSERT_TRUE(vip) << failure_log();
     const auto vip_rows = open_menu_by(static_cast<int>(vip->x + vip->w / 2), static_cast<int>(vip->y + vip->h * 0.9f), 3);
     save_screenshot(*window, "mouse_vip_menu.png");
     const std::vector<std::string> vip_expected{"Add new VIP", "Cancel", "Hide offline", "Sort by name", "Sort by type"};
-    ASSERT_EQ(labels_of(vip_rows), vip_expected) << client_log();
+    ASSERT_EQ(labels_of(vip_rows), vip_expected) << failure_log();
     const auto [nx, ny] = vip_rows.at("Sort by name");
     keyboard->click(nx, ny);
-    EXPECT_TRUE(wait_for([&] { return record_holds("vip", "sort=name\nhide_offline=0\n"); }, 5s)) << client_log();
+    EXPECT_TRUE(wait_for([&] { return record_holds("vip", "sort=name\nhide_offline=0\n"); }, 5s)) << failure_log();
 
     // 2. The battle list's sort button (left of the title's collapse and close buttons): its keys and order.
     const auto battle = panel_frame("hud/battle");
-    ASSERT_TRUE(battle) << client_log();
+    ASSERT_TRUE(battle) << failure_log();
     const auto sort_rows = open_menu_by(static_cast<int>(battle->x + battle->w - 46), static_cast<int>(battle->y + 8), 1);
     save_screenshot(*window, "mouse_battle_sort_menu.png");
     const std::vector<std::string> sort_expected{"Ascending", "Descending", "Distance", "HP", "Name", "Screen age", "Total age"};
-    ASSERT_EQ(labels_of(sort_rows), sort_expected) << client_log();
+    ASSERT_EQ(labels_of(sort_rows), sort_expected) << failure_log();
     const auto [dx, dy] = sort_rows.at("Descending");
     keyboard->click(dx, dy);
-    EXPECT_TRUE(wait_for([&] { return record_holds("battle", "order=desc\n"); }, 5s)) << client_log();
+    EXPECT_TRUE(wait_for([&] { return record_holds("battle", "order=desc\n"); }, 5s)) << failure_log();
 }
 
 }  // namespace

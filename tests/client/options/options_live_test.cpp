@@ -39,7 +39,7 @@ protected:
         const auto before = screenshot(*window);
         keyboard->click(14, 12);
         std::optional<Box> box;
-        EXPECT_TRUE(testing::wait_for([&] { return (box = opened_rect(mark)).has_value(); }, 10s)) << client_log();
+        EXPECT_TRUE(testing::wait_for([&] { return (box = opened_rect(mark)).has_value(); }, 10s)) << failure_log();
         if (!box) return Box{};
         // Drawn: its title bar shows where the game was.
         EXPECT_TRUE(wait_changed(*window, before, box->x + box->w / 2, box->y + 8, 6)) << "the window was not drawn";
@@ -80,7 +80,7 @@ TEST_F(OptionsLive, AHudSwitchAndTheFrameRateSliderActFromTheWindow) {
     // The circles stand around the player, in the middle of the map view (the HUD's columns and bars make
     // that another place than the window's middle).
     const auto view = steady_map_view();
-    ASSERT_TRUE(view) << client_log();
+    ASSERT_TRUE(view) << failure_log();
     const int cx = view->centre_x, cy = view->centre_y;
     const auto plain = settled_screenshot(*window);
 

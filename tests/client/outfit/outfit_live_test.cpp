@@ -33,11 +33,11 @@ using OutfitLive = LiveClient;
 TEST_F(OutfitLive, AColourAndAnAddonChosenInTheWindowAreSentAndWorn) {
     enter_small_world(small_world_script());
     const auto steady = steady_map_view();
-    ASSERT_TRUE(steady) << "no map on screen\n" << client_log();
+    ASSERT_TRUE(steady) << "no map on screen\n" << failure_log();
     // The equipment panel where the dock left it.
-    ASSERT_TRUE(panels_placed({7})) << client_log();
+    ASSERT_TRUE(panels_placed({7})) << failure_log();
     const auto panel = equipment_corner(client_log());
-    ASSERT_TRUE(panel) << client_log();
+    ASSERT_TRUE(panel) << failure_log();
     const auto before = screenshot(*window);
 
     // 1. The Outfit button (its body starts 2 px in and 22 px down) asks for the window.
@@ -45,13 +45,13 @@ TEST_F(OutfitLive, AColourAndAnAddonChosenInTheWindowAreSentAndWorn) {
     ASSERT_TRUE(wait_for([&] {
         keyboard->click(bx, by);
         return wait_for([&] { return !sent(0xD2).empty(); }, 5s);
-    }, 30s)) << client_log();
+    }, 30s)) << failure_log();
     std::optional<std::pair<int, int>> accept, addon, palette, knight;
     ASSERT_TRUE(wait_for([&] {
         const auto log = client_log();
         return (accept = logged(log, "accept")) && (addon = logged(log, "addon1")) && (palette = logged(log, "palette")) &&
                (knight = logged(log, "outfit3"));
-    }, 30s)) << client_log();
+    }, 30s)) << failure_log();
 
     // 2. Head colour 94 (row 4, column 18 of the 19-wide palette of 13 px cells), clicked until the choice
     //    holds it; then the first addon, once (a second click would take it off again).
@@ -63,14 +63,14 @@ TEST_F(OutfitLive, AColourAndAnAddonChosenInTheWindowAreSentAndWorn) {
     ASSERT_TRUE(wait_for([&] {
         keyboard->click(palette->first + 18 * 13 + 6, palette->second + 4 * 13 + 6);
         return wait_for([&] { return chosen("colours=94,"); }, 5s);
-    }, 30s)) << client_log();
+    }, 30s)) << failure_log();
     keyboard->click(addon->first, addon->second);
-    ASSERT_TRUE(wait_for([&] { return chosen("colours=94,") && chosen("addons=1"); }, 30s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return chosen("colours=94,") && chosen("addons=1"); }, 30s)) << failure_log();
     save_settled_screenshot(*window, "outfit_window.png");
 
     // 3. Accept: the look as chosen, the knight with its first addon; no mount, extras or name.
     keyboard->click(accept->first, accept->second);
-    ASSERT_TRUE(wait_for([&] { return !sent(0xD3).empty(); }, 30s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0xD3).empty(); }, 30s)) << failure_log();
     EXPECT_EQ(sent(0xD3).front(), (kemu::testserver::Bytes{0xD3, 4, 0, 94, 69, 58, 76, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
 
     // 4. The window is gone and the player on the map wears the new look: the screen is read until it shows.

@@ -93,14 +93,14 @@ TEST_F(PanelsLive, PanelsShowTheServersValuesAndButtonsReachTheServer) {
     auto script = small_world_script();
     enter_small_world(std::move(script));
     // Once the panels stand still, one screenshot shows everything the server sent.
-    ASSERT_TRUE(panels_placed({7, 10, 0})) << client_log();
+    ASSERT_TRUE(panels_placed({7, 10, 0})) << failure_log();
     PanelsLook look;
     wait_for([&] {
         look = look_at_panels(client_log(), screenshot(*window));
         return look.complete();
     }, 20s);
     save_screenshot(*window, "panels_live.png");
-    ASSERT_TRUE(look.equipment && look.vitals && look.skills) << client_log();
+    ASSERT_TRUE(look.equipment && look.vitals && look.skills) << failure_log();
     EXPECT_TRUE(look.sword) << "no sword drawn";
     EXPECT_TRUE(look.condition) << "no condition icon";
     EXPECT_TRUE(look.health) << "no health bar";
@@ -112,7 +112,7 @@ TEST_F(PanelsLive, PanelsShowTheServersValuesAndButtonsReachTheServer) {
     keyboard->key(XK_Shift_L, true);
     keyboard->click(body_x + 6 + 17, body_y + 36 + 17);
     keyboard->key(XK_Shift_L, false);
-    ASSERT_TRUE(wait_for([&] { return !sent(0x8C).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x8C).empty(); }, 10s)) << failure_log();
     const auto look_at = sent(0x8C).back();
     ASSERT_GE(look_at.size(), 6u);
     EXPECT_EQ((kemu::testserver::Bytes{look_at.begin() + 1, look_at.begin() + 6}), (kemu::testserver::Bytes{0xFF, 0xFF, 5, 0, 0}));
@@ -120,14 +120,14 @@ TEST_F(PanelsLive, PanelsShowTheServersValuesAndButtonsReachTheServer) {
     // The offensive button sends the fight modes with fight mode 1.
     const auto before = sent(0xA0).size();
     keyboard->click(body_x + 137 + 10, body_y + 10);
-    ASSERT_TRUE(wait_for([&] { return sent(0xA0).size() > before; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return sent(0xA0).size() > before; }, 10s)) << failure_log();
     EXPECT_EQ(sent(0xA0).back(), (kemu::testserver::Bytes{0xA0, 1, 0, 1}));
 
     // The gold pouch of the loot panel, when it is docked, opens its container on a right click.
     if (const auto& loot = look.loot) {
         EXPECT_TRUE(look.runes_strip) << "no colour strip under the runes pouch";
         keyboard->click(loot->x + 3 + 36 * 3 + 17, loot->y + 22 + 17, 3);
-        ASSERT_TRUE(wait_for([&] { return !sent(0x90).empty(); }, 10s)) << client_log();
+        ASSERT_TRUE(wait_for([&] { return !sent(0x90).empty(); }, 10s)) << failure_log();
         EXPECT_EQ(sent(0x90).back(), (kemu::testserver::Bytes{0x90, 0x02, 3}));
     }
 }
@@ -136,7 +136,7 @@ TEST_F(PanelsLive, PanelsShowTheServersValuesAndButtonsReachTheServer) {
 // loot container: the server receives the set-loot-container command naming the backpack slot.
 TEST_F(PanelsLive, ABackpackDroppedOnAPouchBecomesItsLootContainer) {
     enter_small_world(small_world_script());
-    ASSERT_TRUE(panels_placed({7, 8})) << client_log();
+    ASSERT_TRUE(panels_placed({7, 8})) << failure_log();
     const auto log = client_log();
     const auto equipment = built_frame(log, 7), loot = built_frame(log, 8);
 
@@ -154,7 +154,7 @@ TEST_F(PanelsLive, ABackpackDroppedOnAPouchBecomesItsLootContainer) {
     ASSERT_TRUE(wait_for([&] {
         const auto all = sent(0x90);
         return std::ranges::any_of(all, [](const auto& m) { return m.size() > 1 && m[1] == 0; });
-    }, 10s)) << client_log();
+    }, 10s)) << failure_log();
     std::vector<std::uint8_t> set;
     for (const auto& m : sent(0x90)) {
         if (m.size() > 1 && m[1] == 0) set.assign(m.begin(), m.end());

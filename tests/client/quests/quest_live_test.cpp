@@ -26,16 +26,16 @@ using QuestLive = LiveClient;
 
 TEST_F(QuestLive, TheQuestLogOpensAQuestsMissionsAndTracksOne) {
     enter_small_world(small_world_script());
-    ASSERT_TRUE(steady_map_view()) << client_log();
+    ASSERT_TRUE(steady_map_view()) << failure_log();
 
     // 1. The Quest Log entry of the top menu (the thirteenth button) asks the server for the log; pressed until
     //    it does (the top menu comes with the first frames of the world).
     ASSERT_TRUE(wait_for([&] {
         keyboard->click(32 + 24 * 12 + 10, 12);
         return wait_for([&] { return !sent(0xF0).empty(); }, 8s);
-    }, 40s)) << client_log();
+    }, 40s)) << failure_log();
     std::optional<std::pair<int, int>> log_window;
-    ASSERT_TRUE(wait_for([&] { return (log_window = shown_at(client_log(), "quest_log")).has_value(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return (log_window = shown_at(client_log(), "quest_log")).has_value(); }, 10s)) << failure_log();
     save_settled_screenshot(*window, "quest_log.png");
 
     // 2. A double click on the first row (the body starts 6 px in and 22 px down; rows are 16 px).
@@ -46,16 +46,16 @@ TEST_F(QuestLive, TheQuestLogOpensAQuestsMissionsAndTracksOne) {
         keyboard->click(row_x, row_y);
         keyboard->click(row_x, row_y);
         return wait_for([&] { return !sent(0xF1).empty(); }, 6s);
-    }, 30s)) << client_log();
+    }, 30s)) << failure_log();
     EXPECT_EQ(sent(0xF1).front(), (kemu::testserver::Bytes{0xF1, 1, 0}));
     std::optional<std::pair<int, int>> line_window;
-    ASSERT_TRUE(wait_for([&] { return (line_window = shown_at(client_log(), "quest_line")).has_value(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return (line_window = shown_at(client_log(), "quest_line")).has_value(); }, 10s)) << failure_log();
     save_settled_screenshot(*window, "quest_line.png");
 
     // 3. "Show in quest tracker" for the first mission, then the tracker panel shows it.
     keyboard->click(line_window->first + 6 + 222 + 6, line_window->second + 22 + 6);
     ASSERT_TRUE(wait_for([&] { return client_log().find("quests: tracking quest=1 mission=1 on=true") != std::string::npos; }, 5s))
-        << client_log();
+        << failure_log();
     save_settled_screenshot(*window, "quest_tracked.png");
 }
 

@@ -71,10 +71,10 @@ protected:
         keyboard->type("qorv");
         keyboard->tap(XK_Return);
         ASSERT_TRUE(testing::wait_for([&] { return client_log().find("to=CharSelect") != std::string::npos; }, 20s))
-            << client_log();
+            << failure_log();
         keyboard->tap(XK_Return);
         ASSERT_TRUE(testing::wait_for([&] { return client_log().find("to=InGame") != std::string::npos; }, 20s))
-            << client_log();
+            << failure_log();
     }
 
     // A Wayland compositor (weston) with `backend` on its own socket in a private runtime directory; the client
@@ -134,12 +134,12 @@ TEST_F(BackendLive, VulkanChosenInTheOptionsWindowDrawsTheLoginScreenAndTheWorld
     choose_api(3);
     start_at_login_form();
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_NE(client_log().find("graphics adapter backend=Gl"), std::string::npos) << client_log();
+    EXPECT_NE(client_log().find("graphics adapter backend=Gl"), std::string::npos) << failure_log();
     save_settled_screenshot(*window, "engine_gl_login.png");
     log_in();
     ASSERT_FALSE(HasFatalFailure());
     const auto gl_view = steady_map_view();
-    ASSERT_TRUE(gl_view.has_value()) << client_log();
+    ASSERT_TRUE(gl_view.has_value()) << failure_log();
     save_screenshot(*window, "engine_gl_world.png");
 
     // 2. The Options window's Graphics page: Engine, Vulkan. The choice is saved as it is made.
@@ -164,7 +164,7 @@ TEST_F(BackendLive, VulkanChosenInTheOptionsWindowDrawsTheLoginScreenAndTheWorld
     keyboard->click(static_cast<int>(x + w) - 20, static_cast<int>(y + h) - 14);  // OK
     // The start marker of this run on OpenGL goes after its 120th frame; a client stopped before would find it
     // at the next start and go back to Auto.
-    ASSERT_TRUE(testing::wait_for([&] { return !fs::exists(config / "graphics.trying"); }, 120s)) << client_log();
+    ASSERT_TRUE(testing::wait_for([&] { return !fs::exists(config / "graphics.trying"); }, 120s)) << failure_log();
     stop_client();
     ASSERT_FALSE(HasFatalFailure());
 
@@ -172,13 +172,13 @@ TEST_F(BackendLive, VulkanChosenInTheOptionsWindowDrawsTheLoginScreenAndTheWorld
     client_env = {"VK_INSTANCE_LAYERS=VK_LAYER_KHRONOS_validation"};
     start_at_login_form();
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_NE(client_log().find("graphics adapter backend=Vulkan"), std::string::npos) << client_log();
-    EXPECT_EQ(client_log().find("back to Auto"), std::string::npos) << client_log();
+    EXPECT_NE(client_log().find("graphics adapter backend=Vulkan"), std::string::npos) << failure_log();
+    EXPECT_EQ(client_log().find("back to Auto"), std::string::npos) << failure_log();
     save_settled_screenshot(*window, "engine_vulkan_login.png");
     log_in();
     ASSERT_FALSE(HasFatalFailure());
     const auto vk_view = steady_map_view();
-    ASSERT_TRUE(vk_view.has_value()) << client_log();
+    ASSERT_TRUE(vk_view.has_value()) << failure_log();
     save_screenshot(*window, "engine_vulkan_world.png");
     // The world stands where it stood on OpenGL ES, at the same scale.
     EXPECT_EQ(*vk_view, *gl_view);
@@ -190,9 +190,9 @@ TEST_F(BackendLive, VulkanChosenInTheOptionsWindowDrawsTheLoginScreenAndTheWorld
     XWindowAttributes attributes;
     ASSERT_TRUE(testing::wait_for(
         [&] { return XGetWindowAttributes(display, *window, &attributes) && attributes.width == 1100; }, 10s));
-    ASSERT_TRUE(testing::wait_for([&] { return steady_map_view().has_value(); }, 20s)) << client_log();
+    ASSERT_TRUE(testing::wait_for([&] { return steady_map_view().has_value(); }, 20s)) << failure_log();
     save_screenshot(*window, "engine_vulkan_resized.png");
-    EXPECT_EQ(client_log().find("vulkan validation message"), std::string::npos) << client_log();
+    EXPECT_EQ(client_log().find("vulkan validation message"), std::string::npos) << failure_log();
 }
 
 TEST_F(BackendLive, UnderAWaylandCompositorTheLoginScreenIsDrawnOnBothBackEnds) {
@@ -207,7 +207,7 @@ TEST_F(BackendLive, UnderAWaylandCompositorTheLoginScreenIsDrawnOnBothBackEnds) 
         client_env.push_back("VANDEL_SCREENSHOT=" + shot.string());
         start_client();
         ASSERT_TRUE(testing::wait_for([&] { return client_log().find("first frame presented") != std::string::npos; }, 30s))
-            << client_log() << testing::read_file(root / "weston.log");
+            << failure_log() << testing::read_file(root / "weston.log");
         const std::string log = client_log();
         EXPECT_NE(log.find("event loop ready driver=wayland"), std::string::npos) << log;
         EXPECT_NE(log.find(std::string("graphics adapter backend=") + backend), std::string::npos) << log;
@@ -220,7 +220,7 @@ TEST_F(BackendLive, UnderAWaylandCompositorTheLoginScreenIsDrawnOnBothBackEnds) 
                 return picture.has_value();
             },
             30s))
-            << client_log();
+            << failure_log();
         EXPECT_GE(picture->width, 800u);
         EXPECT_GT(colours(*picture), 200u) << "the login screen is not drawn";
         stop_client();
@@ -238,14 +238,14 @@ TEST_F(BackendLive, OnWaylandTheClientTakesThePlayersKeys) {
     testing::write_file(config / "credentials.cfg", "save_account=0\nsave_password=0\n");
     start_client();
     ASSERT_TRUE(testing::wait_for([&] { return client_log().find("first frame presented") != std::string::npos; }, 30s))
-        << client_log();
-    EXPECT_NE(client_log().find("event loop ready driver=wayland"), std::string::npos) << client_log();
-    EXPECT_NE(client_log().find("graphics adapter backend=Vulkan"), std::string::npos) << client_log();
+        << failure_log();
+    EXPECT_NE(client_log().find("event loop ready driver=wayland"), std::string::npos) << failure_log();
+    EXPECT_NE(client_log().find("graphics adapter backend=Vulkan"), std::string::npos) << failure_log();
     // The keys reach the compositor's window on the test display, which hands them to the focused client.
     keyboard.emplace(display, output);
     keyboard->click(500, 350);
     ASSERT_TRUE(testing::wait_for([&] { return client_log().find("keyboard focus gained") != std::string::npos; }, 10s))
-        << client_log();
+        << failure_log();
     log_in();
     ASSERT_FALSE(HasFatalFailure());
     save_settled_screenshot(output, "wayland_world.png");

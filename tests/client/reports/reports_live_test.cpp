@@ -23,17 +23,17 @@ using ReportsLive = LiveClient;
 
 TEST_F(ReportsLive, ARuleViolationReportFromTheConsoleAndABugReportFromCtrlZ) {
     enter_small_world(small_world_script());
-    ASSERT_TRUE(steady_map_view()) << client_log();
+    ASSERT_TRUE(steady_map_view()) << failure_log();
 
     // 1. Ctrl+Z, a line of text, and the Send button.
     keyboard->chord(XK_Control_L, XK_z);
-    ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "bug_report").size() == 1; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "bug_report").size() == 1; }, 10s)) << failure_log();
     save_settled_screenshot(*window, "report_bug_opened.png");
     keyboard->type("the door sticks");
     save_settled_screenshot(*window, "report_bug.png");
     const auto [sx, sy] = last_button(shown_windows(client_log(), "bug_report").back());
     keyboard->click(sx, sy);
-    ASSERT_TRUE(wait_for([&] { return !sent(0xE6).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0xE6).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0xE6).front(), with_text({0xE6}, "the door sticks"));
 
     // 2. "hi" to the NPC; her answer is the console's last row.
@@ -51,13 +51,13 @@ TEST_F(ReportsLive, ARuleViolationReportFromTheConsoleAndABugReportFromCtrlZ) {
     //    violation".
     const auto menu = context_menu_at([&] { return std::pair{line_x, line_y}; },
                                       [](const auto& r) { return r.contains("Report rule violation"); });
-    ASSERT_FALSE(menu.empty()) << "no menu\n" << client_log();
+    ASSERT_FALSE(menu.empty()) << "no menu\n" << failure_log();
     keyboard->click(menu.at("Report rule violation").first, menu.at("Report rule violation").second);
-    ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "rvr_report").size() == 1; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "rvr_report").size() == 1; }, 10s)) << failure_log();
     keyboard->type("he cheats");
     save_settled_screenshot(*window, "report_rule_violation.png");
     keyboard->tap(XK_Return);
-    ASSERT_TRUE(wait_for([&] { return sent(0x96).size() == 2; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return sent(0x96).size() == 2; }, 10s)) << failure_log();
     EXPECT_EQ(sent(0x96).back(), with_text({0x96, 6}, "he cheats"));
 
 }

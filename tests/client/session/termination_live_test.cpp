@@ -32,7 +32,7 @@ protected:
 TEST_F(TerminationLive, SigtermInTheWorldSavesWhatLeavingSavesAndEndsWithoutAsking) {
     enter_small_world(small_world_script());
     // The dock settles after entry; the squares seen so far are the minimap's news.
-    ASSERT_TRUE(testing::wait_for([&] { return logged("dock: refit"); }, 20s)) << client_log();
+    ASSERT_TRUE(testing::wait_for([&] { return logged("dock: refit"); }, 20s)) << failure_log();
     // The minimap goes to its file at most once a minute in play, the first time a minute after entry.
     ASSERT_EQ(files_under("minimap"), 0u);
     save_screenshot(*window, "termination_in_world.png");
@@ -41,23 +41,23 @@ TEST_F(TerminationLive, SigtermInTheWorldSavesWhatLeavingSavesAndEndsWithoutAski
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     const auto status = wait_exit(10s);
     const auto took = Clock::now() - asked;
-    ASSERT_TRUE(status) << client_log();
-    EXPECT_EQ(*status, 0) << client_log();
+    ASSERT_TRUE(status) << failure_log();
+    EXPECT_EQ(*status, 0) << failure_log();
     EXPECT_LT(took, 5s);
-    EXPECT_TRUE(logged("quit: termination signal in_world=true")) << client_log();
+    EXPECT_TRUE(logged("quit: termination signal in_world=true")) << failure_log();
     // The dock, the minimap and the interface record of the character, as leaving the world writes them.
     EXPECT_EQ(files_under("dock"), 1u);
     EXPECT_EQ(files_under("minimap"), 1u);
-    EXPECT_TRUE(logged("minimap: saved")) << client_log();
+    EXPECT_TRUE(logged("minimap: saved")) << failure_log();
 }
 
 TEST_F(TerminationLive, SigintOnTheLoginFormEnds) {
     start_at_login_form();
     ASSERT_EQ(::kill(pid, SIGINT), 0);
     const auto status = wait_exit(10s);
-    ASSERT_TRUE(status) << client_log();
-    EXPECT_EQ(*status, 0) << client_log();
-    EXPECT_TRUE(logged("quit: termination signal in_world=false")) << client_log();
+    ASSERT_TRUE(status) << failure_log();
+    EXPECT_EQ(*status, 0) << failure_log();
+    EXPECT_TRUE(logged("quit: termination signal in_world=false")) << failure_log();
 }
 
 }  // namespace

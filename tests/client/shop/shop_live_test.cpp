@@ -28,7 +28,7 @@ protected:
     // `dy` move the click from the part's top left corner instead.
     void click_part(const std::string& part, std::optional<std::pair<float, float>> at = std::nullopt) {
         const auto r = vandel::testing::logged_part(client_log(), "shop: shown", part);
-        ASSERT_TRUE(r) << part << "\n" << client_log();
+        ASSERT_TRUE(r) << part << "\n" << failure_log();
         const auto [dx, dy] = at.value_or(std::pair{(*r)[2] / 2, (*r)[3] / 2});
         keyboard->click(static_cast<int>((*r)[0] + dx), static_cast<int>((*r)[1] + dy));
     }
@@ -40,8 +40,8 @@ TEST_F(ShopLive, VialsAreBoughtWithABackpackAndTheStonesSoldPaced) {
     keyboard->type("trade");
     keyboard->tap(XK_Return);
     ASSERT_TRUE(wait_for([&] { return logged("shop: opened rows=13 mode=buy") && logged("shop: shown"); }, 10s))
-        << client_log();
-    ASSERT_TRUE(wait_for([&] { return logged("shop: goods money=500 owned=2136x255,2874x2,3470x1"); }, 10s)) << client_log();
+        << failure_log();
+    ASSERT_TRUE(wait_for([&] { return logged("shop: goods money=500 owned=2136x255,2874x2,3470x1"); }, 10s)) << failure_log();
 
     // 1. The open shop keeps the arrows and digits from the world (counted at the end, after one step more).
     const std::size_t before = steps_sent();
@@ -52,32 +52,32 @@ TEST_F(ShopLive, VialsAreBoughtWithABackpackAndTheStonesSoldPaced) {
 
     // 2. The search finds the vials of mana; the row is selected, its amount raised to 2, the backpack ticked.
     const auto list = vandel::testing::logged_part(client_log(), "shop: shown", "list");
-    ASSERT_TRUE(list) << client_log();
+    ASSERT_TRUE(list) << failure_log();
     const float scale = (*list)[3] / 272;
     keyboard->click(static_cast<int>((*list)[0] + 100 * scale), static_cast<int>((*list)[1] - 16 * scale));  // search
     keyboard->type("mana");
     keyboard->tap(XK_Return);  // the search lets go of the keys
     settled_screenshot(*window);  // the list shows what the search found
     keyboard->click(static_cast<int>((*list)[0] + 100 * scale), static_cast<int>((*list)[1] + 17 * scale));  // row 0
-    ASSERT_TRUE(wait_for([&] { return logged("shop: shown sell=false actionable=true"); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return logged("shop: shown sell=false actionable=true"); }, 10s)) << failure_log();
     keyboard->tap(XK_BackSpace);
     keyboard->tap(XK_Up);
     click_part("backpack", std::pair{6.0f, 6.0f});
     save_settled_screenshot(*window, "shop_buy_ready.png");
     click_part("action");
-    ASSERT_TRUE(wait_for([&] { return !sent(0x7A).empty(); }, 20s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x7A).empty(); }, 20s)) << failure_log();
     // 0x7A, vial 2874, mana (7), 2, flag 0, with a backpack.
     EXPECT_EQ(sent(0x7A).front(), (kemu::testserver::Bytes{0x7A, 0x3A, 0x0B, 7, 2, 0, 1}));
     // 2 x 50 gold and one backpack of 20: the money and the goods change, the backpack among them.
     EXPECT_TRUE(wait_for([&] { return logged("shop: goods money=380 owned=2136x255,2874x4,3470x1,2854x1"); }, 10s))
-        << client_log();
+        << failure_log();
     save_settled_screenshot(*window, "shop_bought.png");
 
     // 3. Sell mode: "Sell All with Delay" sends the stones in portions of 100, 100 and 55, 1.1 s apart.
     const auto tabs = vandel::testing::logged_part(client_log(), "shop: shown", "tabs");
     ASSERT_TRUE(tabs);
     keyboard->click(static_cast<int>((*tabs)[0] + (*tabs)[2] * 0.75f), static_cast<int>((*tabs)[1] + (*tabs)[3] / 2));
-    ASSERT_TRUE(wait_for([&] { return logged("shop: shown sell=true"); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return logged("shop: shown sell=true"); }, 10s)) << failure_log();
     save_settled_screenshot(*window, "shop_sell_list.png");
     const std::size_t sold_before = sent(0x7B).size();
     click_part("sell_all_delay");
@@ -90,7 +90,7 @@ TEST_F(ShopLive, VialsAreBoughtWithABackpackAndTheStonesSoldPaced) {
                                 Clock::now());
         }
         return std::ranges::count_if(stones, [](const auto& s) { return s.first > 0; }) >= 3;
-    }, 30s)) << client_log();
+    }, 30s)) << failure_log();
     std::vector<int> portions;
     std::vector<Clock::time_point> times;
     for (const auto& [amount, at] : stones) {
@@ -98,12 +98,12 @@ TEST_F(ShopLive, VialsAreBoughtWithABackpackAndTheStonesSoldPaced) {
     }
     EXPECT_EQ(portions, (std::vector<int>{100, 100, 55}));
     for (std::size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 900ms) << "not paced";
-    EXPECT_TRUE(wait_for([&] { return log_count("shop: goods money=") >= 5; }, 10s)) << client_log();
+    EXPECT_TRUE(wait_for([&] { return log_count("shop: goods money=") >= 5; }, 10s)) << failure_log();
     save_settled_screenshot(*window, "shop_sold.png");
 
     // 4. Escape closes the shop (the close goes to the server) and the arrows walk again.
     keyboard->tap(XK_Escape);
-    ASSERT_TRUE(wait_for([&] { return !sent(0x7C).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x7C).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0x7C).front().size(), 1u);
     EXPECT_TRUE(wait_for([&] { return logged("shop: closed"); }, 5s));
     keyboard->tap(XK_Up);

@@ -118,10 +118,10 @@ TEST_F(StoreLive, TheSitesOffersAreBrowsedOneIsBoughtAndBuyingCoinsOpensTheCheck
     if (HasFatalFailure()) return;
 
     // 3. The equipment panel's Store button opens the window, on its Useful tab.
-    ASSERT_TRUE(steady_map_view()) << client_log();
-    ASSERT_TRUE(panels_placed({7})) << client_log();
+    ASSERT_TRUE(steady_map_view()) << failure_log();
+    ASSERT_TRUE(panels_placed({7})) << failure_log();
     const auto frame = equipment_frame(client_log());
-    ASSERT_TRUE(frame) << client_log();
+    ASSERT_TRUE(frame) << failure_log();
     const auto base = screenshot(*window);
     const auto [store_x, store_y] = store_button_at(*frame);
     keyboard->click(store_x, store_y);
@@ -129,7 +129,7 @@ TEST_F(StoreLive, TheSitesOffersAreBrowsedOneIsBoughtAndBuyingCoinsOpensTheCheck
     ASSERT_TRUE(wait_for([&] {
         const auto log = client_log();
         return (runes_tab = logged_middle(log, "store: window shown", "tab1")) && (third_row = logged_middle(log, "store: window shown", "row2"));
-    }, 15s)) << client_log();
+    }, 15s)) << failure_log();
     const auto useful = settled_change(base, *third_row, 12);
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_built_in.png", useful).has_value());
 
@@ -141,25 +141,25 @@ TEST_F(StoreLive, TheSitesOffersAreBrowsedOneIsBoughtAndBuyingCoinsOpensTheCheck
         return (mana = logged_middle(log, "store: window shown rows=2 ", "row0")) &&
                (value = logged_middle(log, "store: window shown rows=2 ", "value")) &&
                log.find("store: balance coins=500") != std::string::npos;
-    }, 15s)) << client_log();
+    }, 15s)) << failure_log();
     keyboard->click(mana->first, mana->second);
     const auto runes = settled_change(useful, *third_row, 12);
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_window.png", runes).has_value());
 
     // 5. Its first product, at its cheapest variant, is bought from the panel through the confirmation.
     const auto buy = logged_middle(client_log(), "store: window shown", "buy");
-    ASSERT_TRUE(buy) << client_log();
+    ASSERT_TRUE(buy) << failure_log();
     keyboard->click(buy->first, buy->second);
     std::optional<std::pair<int, int>> confirm;
     ASSERT_TRUE(wait_for([&] { return (confirm = logged_middle(client_log(), "store: confirm shown", "buy")).has_value(); }, 10s))
-        << client_log();
+        << failure_log();
     const auto asked = settled_change(runes, *confirm, 8);
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_confirm.png", asked).has_value());
     keyboard->click(confirm->first, confirm->second);
 
     // 6. The site takes the purchase of offer 11, and the window shows the new balance.
     ASSERT_TRUE(wait_for([&] { return client_log().find("store: balance coins=460") != std::string::npos; }, 15s))
-        << client_log();
+        << failure_log();
     const auto bought = settled_change(asked, *value, 8);
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_bought.png", bought).has_value());
     int buys = 0;
@@ -177,7 +177,7 @@ TEST_F(StoreLive, TheSitesOffersAreBrowsedOneIsBoughtAndBuyingCoinsOpensTheCheck
     ASSERT_TRUE(coins_button);
     keyboard->click(coins_button->first, coins_button->second);
     ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(opened) && read_file(opened).ends_with("\n"); }, 10s))
-        << client_log();
+        << failure_log();
     EXPECT_EQ(read_file(opened), site_address + "/checkout\n");
 }
 

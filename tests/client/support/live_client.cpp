@@ -177,23 +177,48 @@ void LiveClient::TearDown() {
     TempConfigHome::TearDown();
 }
 
-void LiveClient::report_failure_state() {
-    // What the server heard, in order: a request that never left tells apart from an answer never shown.
-    std::string heard;
-    if (server) {
-        for (const auto& message : server->live_messages()) {
-            if (message.empty()) continue;
-            // An extended message (0x32) shows its own kind too: "32/36" is a cyclopedia request.
-            char hex[8];
-            if (message[0] == 0x32 && message.size() > 1) {
-                std::snprintf(hex, sizeof hex, " 32/%02X", message[1]);
-            } else {
-                std::snprintf(hex, sizeof hex, " %02X", message[0]);
-            }
-            heard += hex;
+namespace {
+
+// What the server heard, in order: a request that never left tells apart from an answer never shown.
+std::string heard_opcodes(const kemu::testserver::TestServer* server) {
+    std::string heard = "server heard (opcodes, in order):";
+    if (!server) return heard + " (no server)";
+    for (const auto& message : server->live_messages()) {
+        if (message.empty()) continue;
+        // An extended message (0x32) shows its own kind too: "32/36" is a cyclopedia request.
+        char hex[8];
+        if (message[0] == 0x32 && message.size() > 1) {
+            std::snprintf(hex, sizeof hex, " 32/%02X", message[1]);
+        } else {
+            std::snprintf(hex, sizeof hex, " %02X", message[0]);
         }
+        heard += hex;
     }
-    std::fprintf(stderr, "server heard (opcodes, in order):%s\n", heard.c_str());
+    return heard;
+}
+
+// The last `count` lines of `text`.
+std::string_view last_lines(std::string_view text, std::size_t count) {
+    std::size_t at = text.size();
+    if (at > 0 && text[at - 1] == '\n') --at;
+    while (count-- > 0 && at > 0) {
+        const auto newline = text.rfind('\n', at - 1);
+        if (newline == std::string_view::npos) return text;
+        at = newline;
+    }
+    return text.substr(at == 0 ? 0 : at + 1);
+}
+
+}  // namespace
+
+std::string LiveClient::failure_log() {
+    const std::string log = client_log();
+    return heard_opcodes(server.get()) + "\n--- the client log's last 40 lines ---\n" + std::string(last_lines(log, 40)) +
+           "\n--- the whole client log ---\n" + log;
+}
+
+void LiveClient::report_failure_state() {
+    std::fprintf(stderr, "%s\n", heard_opcodes(server.get()).c_str());
     // Each of the client's threads: its name, its state (R running, S sleeping, D in the disk's wait) and where
     // the kernel has it waiting, so a stalled thread shows.
     if (pid <= 0) return;
@@ -434,20 +459,20 @@ void LiveClient::start_and_enter() {
     keyboard->tap(XK_Tab);
     keyboard->type("qorv");
     keyboard->tap(XK_Return);
-    ASSERT_TRUE(wait_for([&] { return client_log().find("to=CharSelect") != std::string::npos; }, 20s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return client_log().find("to=CharSelect") != std::string::npos; }, 20s)) << failure_log();
     keyboard->tap(XK_Return);
-    ASSERT_TRUE(wait_for([&] { return client_log().find("to=InGame") != std::string::npos; }, 20s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return client_log().find("to=InGame") != std::string::npos; }, 20s)) << failure_log();
 }
 
 void LiveClient::log_out_and_close() {
     // The quit question opens over the world; Enter answers it with Log Out.
     const std::size_t asked = log_count("quit: question shown");
     send_close(*window);
-    ASSERT_TRUE(wait_log_count("quit: question shown", asked)) << client_log();
+    ASSERT_TRUE(wait_log_count("quit: question shown", asked)) << failure_log();
     keyboard->tap(XK_Return);
-    ASSERT_TRUE(wait_for([&] { return client_log().find("from=InGame") != std::string::npos; }, 15s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return client_log().find("from=InGame") != std::string::npos; }, 15s)) << failure_log();
     send_close(*window);
-    ASSERT_TRUE(wait_exit(15s).has_value()) << client_log();
+    ASSERT_TRUE(wait_exit(15s).has_value()) << failure_log();
 }
 
 void LiveClient::start_at_login_form() {
@@ -455,9 +480,9 @@ void LiveClient::start_at_login_form() {
     write_file(config / "credentials.cfg", "save_account=0\nsave_password=0\n");
     start_client();
     window = find_window();
-    ASSERT_TRUE(window) << client_log();
+    ASSERT_TRUE(window) << failure_log();
     ASSERT_TRUE(wait_for([&] { return client_log().find("first frame presented") != std::string::npos; }, 30s))
-        << client_log();
+        << failure_log();
     keyboard.emplace(display, *window);
 }
 

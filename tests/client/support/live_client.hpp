@@ -79,6 +79,9 @@ protected:
     // After a failure: what the server heard and what each of the client's threads is doing, on stderr.
     void report_failure_state();
     std::string client_log();
+    // What a failed check prints: what the server heard and the log's last lines first (a shortened report
+    // keeps its head), then the whole log.
+    std::string failure_log();
     // The client's top-level window, once it is mapped.
     std::optional<Window> find_window();
     Rgb pixel_at(Window window, int x, int y);

@@ -30,11 +30,11 @@ void LargestTextLive::visit_cyclopedia_tabs() {
     for (int tab = 1; tab < 5; ++tab) {
         const std::string was = "cyclopedia: window shown tab=" + std::to_string(tab - 1);
         const auto page = logged_box(client_log(), was, "page");
-        ASSERT_TRUE(page) << client_log();
+        ASSERT_TRUE(page) << failure_log();
         const std::string now = "cyclopedia: window shown tab=" + std::to_string(tab) + " state=0";
         const std::size_t before = log_count(now);
         keyboard->click(page->x + 36 * (tab - 1) + 152 + 17, page->y - 42 + 17);
-        ASSERT_TRUE(wait_log_count(now, before, 20s)) << "tab " << tab << "\n" << client_log();
+        ASSERT_TRUE(wait_log_count(now, before, 20s)) << "tab " << tab << "\n" << failure_log();
         save_settled_screenshot(*window, "largest_text_cyclopedia_tab" + std::to_string(tab) + ".png");
     }
 }
@@ -43,8 +43,8 @@ TEST_F(LargestTextLive, ThePanelsAndWindowsAPlayerOpens) {
     serve(small_world_script());
     write_file(config / "settings.cfg", "ui_scale=2\n");
     ASSERT_NO_FATAL_FAILURE(start_and_enter());
-    ASSERT_TRUE(steady_map_view()) << client_log();
-    ASSERT_TRUE(panels_placed({})) << client_log();
+    ASSERT_TRUE(steady_map_view()) << failure_log();
+    ASSERT_TRUE(panels_placed({})) << failure_log();
     save_settled_screenshot(*window, "largest_text_world.png");
 
     // Each window opened as a player opens it; the client's log says when it is shown; Escape closes it.
@@ -72,7 +72,7 @@ TEST_F(LargestTextLive, ThePanelsAndWindowsAPlayerOpens) {
              const std::size_t before = log_count("store: window shown");
              for (int attempt = 0; attempt < 3 && log_count("store: window shown") == before; ++attempt) {
                  const auto frame = equipment_frame(client_log());
-                 ASSERT_TRUE(frame) << client_log();
+                 ASSERT_TRUE(frame) << failure_log();
                  const auto [x, y] = store_button_at(*frame);
                  keyboard->click(x, y);
                  (void)wait_log_count("store: window shown", before, 8s);
@@ -81,10 +81,10 @@ TEST_F(LargestTextLive, ThePanelsAndWindowsAPlayerOpens) {
          // Buy on the selected product asks for confirmation; Escape takes the question away again.
          [&] {
              const auto buy = logged_box(client_log(), "store: window shown", "buy");
-             ASSERT_TRUE(buy) << client_log();
+             ASSERT_TRUE(buy) << failure_log();
              const std::size_t asked = log_count("store: confirm shown");
              keyboard->click(buy->mid_x(), buy->mid_y());
-             ASSERT_TRUE(wait_log_count("store: confirm shown", asked)) << client_log();
+             ASSERT_TRUE(wait_log_count("store: confirm shown", asked)) << failure_log();
              save_settled_screenshot(*window, "largest_text_store_confirm.png");
              keyboard->tap(XK_Escape);
          }},
@@ -98,7 +98,7 @@ TEST_F(LargestTextLive, ThePanelsAndWindowsAPlayerOpens) {
     for (const Step& step : steps) {
         const std::size_t before = log_count(step.shown);
         step.open();
-        ASSERT_TRUE(wait_log_count(step.shown, before)) << step.name << "\n" << client_log();
+        ASSERT_TRUE(wait_log_count(step.shown, before)) << step.name << "\n" << failure_log();
         save_settled_screenshot(*window, "largest_text_" + step.name + ".png");
         step.then();
         const auto open = screenshot(*window);

@@ -24,7 +24,7 @@ class TradeLive : public vandel::testing::LiveClient {
 protected:
     std::array<float, 4> part(const std::string& name) {
         const auto r = vandel::testing::logged_part(client_log(), "trade: shown", name);
-        EXPECT_TRUE(r) << name << "\n" << client_log();
+        EXPECT_TRUE(r) << name << "\n" << failure_log();
         return r.value_or(std::array<float, 4>{});
     }
     // Offers the top thing of square (x, y) to Brisa: Ctrl+click opens its menu, "Trade with" the crosshair,
@@ -36,35 +36,35 @@ protected:
         keyboard->key(XK_Control_L, true);
         keyboard->click(sx, sy);
         keyboard->key(XK_Control_L, false);
-        ASSERT_TRUE(wait_for([&] { return vandel::testing::context_menus_shown(client_log()) > menus; }, 10s)) << client_log();
+        ASSERT_TRUE(wait_for([&] { return vandel::testing::context_menus_shown(client_log()) > menus; }, 10s)) << failure_log();
         settled_screenshot(*window);  // the menu is on screen
         const auto rows = vandel::testing::context_menu_rows(client_log());
-        ASSERT_TRUE(rows.contains("Trade with")) << client_log();
+        ASSERT_TRUE(rows.contains("Trade with")) << failure_log();
         const auto crosshairs = log_count("crosshair: started");
         keyboard->click(rows.at("Trade with").first, rows.at("Trade with").second);
-        ASSERT_TRUE(wait_for([&] { return log_count("crosshair: started") > crosshairs; }, 20s)) << client_log();
+        ASSERT_TRUE(wait_for([&] { return log_count("crosshair: started") > crosshairs; }, 20s)) << failure_log();
         const auto [bx, by] = square_on_screen(v, player, SmallWorld::trader.x, SmallWorld::trader.y);
         keyboard->move(bx, by);
         keyboard->click(bx, by);
-        ASSERT_TRUE(wait_log_count("trade: shown own=1 counter=10", shown, 30s)) << client_log();
+        ASSERT_TRUE(wait_log_count("trade: shown own=1 counter=10", shown, 30s)) << failure_log();
     }
 };
 
 TEST_F(TradeLive, BrisasOfferIsInspectedAcceptedAndASecondTradeRejectedWithEscape) {
     enter_small_world(small_world_script());
     const auto steady = steady_map_view();
-    ASSERT_TRUE(steady) << "no map on screen\n" << client_log();
+    ASSERT_TRUE(steady) << "no map on screen\n" << failure_log();
     const MapView v = *steady;
     // Four steps east: the coins lie on the next square.
     constexpr kemu::testserver::mapwire::WirePosition by_coins{100, 103, 7};
     for (int i = 0; i < 4; ++i) {
         keyboard->tap(XK_Right);
-        ASSERT_TRUE(wait_for([&] { return sent(0x66).size() > static_cast<std::size_t>(i); }, 10s)) << client_log();
+        ASSERT_TRUE(wait_for([&] { return sent(0x66).size() > static_cast<std::size_t>(i); }, 10s)) << failure_log();
         const std::string there = "world: player position x=" + std::to_string(by_coins.x - 3 + i) + " y=103 z=7";
-        ASSERT_TRUE(wait_for([&] { return client_log().find(there) != std::string::npos; }, 15s)) << client_log();
+        ASSERT_TRUE(wait_for([&] { return client_log().find(there) != std::string::npos; }, 15s)) << failure_log();
     }
     ASSERT_TRUE(wait_for([&] { return client_log().find("world: player position x=100 y=103 z=7") != std::string::npos; }, 15s))
-        << client_log();
+        << failure_log();
 
     // 1. The coins offered to Brisa: both offers show.
     const auto [cx, cy] = square_on_screen(v, by_coins, 101, 103);
@@ -77,7 +77,7 @@ TEST_F(TradeLive, BrisasOfferIsInspectedAcceptedAndASecondTradeRejectedWithEscap
     const auto counter = part("counter_well");
     const float scale = counter[3] / 74;
     keyboard->click(static_cast<int>(counter[0] + 19 * scale), static_cast<int>(counter[1] + 55 * scale));
-    ASSERT_TRUE(wait_for([&] { return !sent(0x7E).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x7E).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0x7E).front(), (kemu::testserver::Bytes{0x7E, 1, 4}));
     keyboard->wheel(static_cast<int>(counter[0] + counter[2] / 2), static_cast<int>(counter[1] + counter[3] / 2), -1);
     save_settled_screenshot(*window, "trade_inspected.png");
@@ -85,9 +85,9 @@ TEST_F(TradeLive, BrisasOfferIsInspectedAcceptedAndASecondTradeRejectedWithEscap
     // 3. Accept: both accept, the items change hands and the trade ends.
     const auto accept = part("accept");
     keyboard->click(static_cast<int>(accept[0] + accept[2] / 2), static_cast<int>(accept[1] + accept[3] / 2));
-    ASSERT_TRUE(wait_for([&] { return !sent(0x7F).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x7F).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0x7F).front(), (kemu::testserver::Bytes{0x7F}));
-    ASSERT_TRUE(wait_for([&] { return log_count("trade: closed") == 1; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return log_count("trade: closed") == 1; }, 10s)) << failure_log();
     keyboard->move(100, 600);
     const auto after = settled_screenshot(*window);
     save_settled_screenshot(*window, "trade_accepted.png");
@@ -102,9 +102,9 @@ TEST_F(TradeLive, BrisasOfferIsInspectedAcceptedAndASecondTradeRejectedWithEscap
     ASSERT_NO_FATAL_FAILURE(offer(v, by_coins, 101, 103));
     const std::size_t steps = sent(0x65).size() + sent(0x66).size() + sent(0x67).size() + sent(0x68).size();
     keyboard->tap(XK_Escape);
-    ASSERT_TRUE(wait_for([&] { return !sent(0x80).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x80).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0x80).front(), (kemu::testserver::Bytes{0x80}));
-    ASSERT_TRUE(wait_for([&] { return log_count("trade: closed") == 2; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return log_count("trade: closed") == 2; }, 10s)) << failure_log();
     EXPECT_EQ(sent(0x65).size() + sent(0x66).size() + sent(0x67).size() + sent(0x68).size(), steps);
     save_settled_screenshot(*window, "trade_rejected.png");
 }

@@ -61,7 +61,7 @@ TEST_F(TurnHintLive, ThePlayerTurnsTowardAStepTheServerRefused) {
     script.live.world_tick = 1h;  // no effects or texts that could land on the player's square
     enter_small_world(std::move(script));
     const auto view = steady_map_view();
-    ASSERT_TRUE(view) << "the map is drawn" << client_log();
+    ASSERT_TRUE(view) << "the map is drawn" << failure_log();
     const Square square = player_square(view->centre_x, view->centre_y, view->tile);
     ASSERT_GT(square.side, 8);
 
@@ -84,8 +84,8 @@ TEST_F(TurnHintLive, ThePlayerTurnsTowardAStepTheServerRefused) {
     const auto step = [&](KeySym key, std::uint8_t opcode, std::size_t sent_before, std::string_view news) {
         const std::size_t seen = log_count(news);
         keyboard->tap(key);
-        EXPECT_TRUE(wait_for([&] { return sent(opcode).size() > sent_before; }, 10s)) << client_log();
-        EXPECT_TRUE(wait_log_count(news, seen)) << news << "\n" << client_log();
+        EXPECT_TRUE(wait_for([&] { return sent(opcode).size() > sent_before; }, 10s)) << failure_log();
+        EXPECT_TRUE(wait_log_count(news, seen)) << news << "\n" << failure_log();
     };
     // A step that moves the player is drawn once the map around the player has moved.
     const auto walk = [&](KeySym key, std::uint8_t opcode, std::string_view news) {
@@ -108,7 +108,7 @@ TEST_F(TurnHintLive, ThePlayerTurnsTowardAStepTheServerRefused) {
     }, 20s)) << "the refused step shows the player facing north";
     save_screenshot(*window, "e2e_turn_hint.png");
 
-    EXPECT_EQ(log_count("player position x=97 y=101 "), 0u) << "the player did not move\n" << client_log();
+    EXPECT_EQ(log_count("player position x=97 y=101 "), 0u) << "the player did not move\n" << failure_log();
     const double as_north = outfit_match(north, refused, square);
     const double as_east = outfit_match(east, refused, square);
     EXPECT_LT(as_east, as_north - 0.2) << "facing east no more (" << as_east << " vs " << as_north << ")";

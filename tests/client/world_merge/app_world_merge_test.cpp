@@ -208,6 +208,31 @@ TEST_F(WorldMerge, CreatureTimersAreSetReplacedRemovedAndRunOut) {
     EXPECT_TRUE(app->scene.creature_marks.contains(6));
 }
 
+TEST_F(WorldMerge, MilestonesAreLoggedWhenTheyChangeAndAgainInANewSession) {
+    using kemu::game::world::Position;
+    const auto at = [](std::uint16_t x) {
+        GameState state;
+        state.world = kemu::game::world::WorldMap(Position{x, 100, 7});
+        return state;
+    };
+    const auto times = [](const std::string& text, std::string_view line) {
+        std::size_t n = 0;
+        for (auto p = text.find(line); p != std::string::npos; p = text.find(line, p + 1)) ++n;
+        return n;
+    };
+    LogCapture log;
+    merge(at(100));
+    merge(at(100));
+    merge(at(101));
+    merge(at(100));
+    EXPECT_EQ(times(log.text(), "world: player position x=100 y=100 z=7"), 2u) << log.text();
+    EXPECT_EQ(times(log.text(), "world: player position x=101 y=100 z=7"), 1u) << log.text();
+    EXPECT_EQ(times(log.text(), "world: map non_empty_tiles="), 1u) << log.text();
+    app->on_entered_world(1, false, false);
+    merge(at(100));
+    EXPECT_EQ(times(log.text(), "world: player position x=100 y=100 z=7"), 3u) << log.text();
+}
+
 TEST_F(WorldMerge, TargetsLeaveWithTheirCreatureOrWhenTheServerClearsThem) {
     using namespace kemu::game::world;
     GameState with_map;

@@ -51,6 +51,10 @@ std::vector<std::string> ClientApp::absorb_chat(const kemu::game::GameState& sna
     chat.options.status_messages = settings.console_status_messages;
     chat.options.show_levels = settings.show_levels_in_console;
     auto tracked = chat.absorb(snapshot, clock.now());
+    for (const auto& channel : snapshot.opened_channels) {
+        spdlog::info("chat: channel opened id={} active={}/{}", channel.id, chat.active.kind, chat.active.id);
+    }
+    for (const auto id : snapshot.closed_channels) spdlog::info("chat: channel closed id={}", id);
     if (!tracked.empty()) spdlog::info("chat: tracked drops seen count={}", tracked.size());
     return tracked;
 }

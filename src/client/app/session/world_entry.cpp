@@ -33,6 +33,7 @@ void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm
     spdlog::info("net: entered world player_id={} can_report_bugs={} is_gm={}", id, reports_bugs, is_gm);
     player_id = id;
     in_world = true;
+    milestones.reset();
     login.connecting = false;
     login.error.reset();
     const bool reconnected = std::exchange(reconnect_attempt, std::nullopt).has_value();

@@ -40,6 +40,12 @@ bool is_emerging(const kemu::game::TextMessage& message) {
     return text.size() >= 9 && text.ends_with("emerging!");
 }
 
+bool MilestoneLog::changed(Kind kind, std::string line) {
+    if (m_last[kind] == line) return false;
+    m_last[kind] = std::move(line);
+    return true;
+}
+
 bool on_map(const kemu::game::world::WorldMap& map, std::uint32_t creature_id) { return map.has_creature(creature_id); }
 
 void clear_one_shots(kemu::game::GameState& snapshot) {
@@ -71,11 +77,15 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
     const auto batch_now = batch_time.value_or(clock.now());
 
     // 1. Milestones.
+    using Milestone = app::world::MilestoneLog;
+    const auto milestone = [this](Milestone::Kind kind, std::string line) {
+        if (milestones.changed(kind, line)) spdlog::info("world: {}", line);
+    };
     if (next.world) {
         const auto at = next.world->centre;
-        spdlog::info("world: player position x={} y={} z={}", at.x, at.y, at.z);
+        milestone(Milestone::Position, fmt::format("player position x={} y={} z={}", at.x, at.y, at.z));
     }
-    spdlog::info("world: map non_empty_tiles={}", next.world ? next.world->tile_count() : 0);
+    milestone(Milestone::Map, fmt::format("map non_empty_tiles={}", next.world ? next.world->tile_count() : 0));
 
     // 2. Combat modes: after entering with a saved record the client's choice wins once; otherwise the
     //    server's modes are taken.
@@ -107,10 +117,13 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
     }
 
     // 3. More milestones.
-    if (next.stats) spdlog::info("world: stats level={} hp={} mana={}", next.stats->level, next.stats->hp, next.stats->mana);
-    spdlog::info("world: misc vip={} inventory={} containers={} text_messages={} creature_speeds={}", next.social->vip.size(),
-                 next.belongings->inventory.size(), next.windows->containers.size(), next.text_messages.size(),
-                 next.marks->creature_speeds.size());
+    if (next.stats) {
+        milestone(Milestone::Stats, fmt::format("stats level={} hp={} mana={}", next.stats->level, next.stats->hp, next.stats->mana));
+    }
+    milestone(Milestone::Misc, fmt::format("misc vip={} inventory={} containers={} text_messages={} creature_speeds={}",
+                                           next.social->vip.size(), next.belongings->inventory.size(),
+                                           next.windows->containers.size(), next.text_messages.size(),
+                                           next.marks->creature_speeds.size()));
     if (next.enter_burst_complete) {
         spdlog::info("world: enter burst complete (stopped at first live opcode) opcode={:#04x} remaining_bytes={}",
                      next.first_live_opcode, next.remaining_bytes);

@@ -32,14 +32,14 @@ TEST_F(BattleLive, ClickingTheRatsRowAttacksIt) {
         keyboard->tap(XK_Right);
         wait_for([&] { return (row = rat_row()).has_value(); }, 3s);
     }
-    ASSERT_TRUE(row) << client_log();
+    ASSERT_TRUE(row) << failure_log();
     save_settled_screenshot(*window, "battle_list_rat.png");
     // The row is clicked where it was last laid out until the attack goes out.
     ASSERT_TRUE(wait_for([&] {
         row = rat_row();
         keyboard->click(row->first, row->second);
         return wait_for([&] { return !sent(0xA1).empty(); }, 5s);
-    }, 20s)) << client_log();
+    }, 20s)) << failure_log();
     const auto attack = sent(0xA1).front();
     ASSERT_EQ(attack.size(), 5u);
     EXPECT_EQ(attack[1] | attack[2] << 8 | attack[3] << 16 | static_cast<std::uint32_t>(attack[4]) << 24, rat_id);
@@ -49,10 +49,10 @@ TEST_F(BattleLive, ClickingTheRatsRowAttacksIt) {
     const auto rows = context_menu_at([&] { return *rat_row(); },
                                       [](const auto& r) { return r.contains("Look") && r.contains("Cancel"); });
     save_screenshot(*window, "battle_list_row_menu.png");
-    ASSERT_TRUE(rows.contains("Look") && rows.contains("Cancel")) << client_log();
-    EXPECT_TRUE(rows.contains("Stop attack") || rows.contains("Attack")) << client_log();
+    ASSERT_TRUE(rows.contains("Look") && rows.contains("Cancel")) << failure_log();
+    EXPECT_TRUE(rows.contains("Stop attack") || rows.contains("Attack")) << failure_log();
     keyboard->click(rows.at("Look").first, rows.at("Look").second);
-    ASSERT_TRUE(wait_for([&] { return !sent(0x8C).empty(); }, 5s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x8C).empty(); }, 5s)) << failure_log();
     const auto look = sent(0x8C).back();
     ASSERT_EQ(look.size(), 9u);
     EXPECT_EQ(look[5], 7u) << "not the rat's floor";

@@ -48,7 +48,7 @@ using FullMapLive = MinimapLive;
 TEST_F(FullMapLive, TheButtonOpensTheMapWhoseToolbarZoomsAndCloses) {
     enter_small_world(small_world_script());
     ASSERT_TRUE(wait_for([&] { return box_after(client_log(), "hud: panel built panel=6 frame=").has_value(); }, 15s))
-        << client_log();
+        << failure_log();
     const auto view = steady_map_view();
     ASSERT_TRUE(view);
 
@@ -60,7 +60,7 @@ TEST_F(FullMapLive, TheButtonOpensTheMapWhoseToolbarZoomsAndCloses) {
         const bool tall = frame.h - 46 >= 112;
         keyboard->click(frame.x + frame.w - 2 - 12 - 10, frame.y + 22 + (tall ? 94 : 86) + 10);
         return wait_for([&] { return (bar = box_after(client_log(), "full map: toolbar opened at=")).has_value(); }, 8s);
-    }, 40s)) << client_log();
+    }, 40s)) << failure_log();
     // The map covers the game view with the cross at 4 px a square in the middle.
     auto shot = screenshot(*window);
     const int mid_x = static_cast<int>(shot.width) / 2, mid_y = static_cast<int>(shot.height) / 2;
@@ -90,7 +90,7 @@ TEST_F(FullMapLive, TheButtonOpensTheMapWhoseToolbarZoomsAndCloses) {
 
 TEST_F(FullMapLive, ADragMovesTheMapAClickWalksThereAndARightClickMarksASquare) {
     enter_small_world(small_world_script());
-    ASSERT_TRUE(steady_map_view()) << client_log();
+    ASSERT_TRUE(steady_map_view()) << failure_log();
     // Ctrl+Shift+M opens the full map, the player's cross in the middle at 4 px a square.
     keyboard->key(XK_Control_L, true);
     keyboard->key(XK_Shift_L, true);
@@ -98,7 +98,7 @@ TEST_F(FullMapLive, ADragMovesTheMapAClickWalksThereAndARightClickMarksASquare) 
     keyboard->key(XK_Shift_L, false);
     keyboard->key(XK_Control_L, false);
     ASSERT_TRUE(wait_for([&] { return box_after(client_log(), "full map: toolbar opened at=").has_value(); }, 10s))
-        << client_log();
+        << failure_log();
     const auto first = screenshot(*window);
     const int mid_x = static_cast<int>(first.width) / 2, mid_y = static_cast<int>(first.height) / 2;
     ASSERT_TRUE(wait_for([&] { return cross_width(screenshot(*window), mid_x, mid_y, 8) == 12; }, 5s));
@@ -117,7 +117,7 @@ TEST_F(FullMapLive, ADragMovesTheMapAClickWalksThereAndARightClickMarksASquare) 
     keyboard->tap(XK_space);
     ASSERT_TRUE(wait_for([&] { return cross_width(screenshot(*window), mid_x, mid_y, 8) == 12; }, 5s));
     keyboard->click(mid_x + 8, mid_y);
-    ASSERT_TRUE(wait_for([&] { return !sent(0x64).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0x64).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0x64).front().at(1), 2u);
     save_screenshot(*window, "fullmap_live_walked.png");
 

@@ -73,7 +73,7 @@ TEST_F(MapViewLive, TheWellShowsTheSeenSquaresAndThePlayersCross) {
         return cross && std::abs(cross->first - (well->x + well->w / 2)) <= 2 &&
                std::abs(cross->second - (well->y + well->h / 2)) <= 2 && colours_in(shot, *well) > 2;
     };
-    EXPECT_TRUE(wait_for(centred, 20s)) << client_log();
+    EXPECT_TRUE(wait_for(centred, 20s)) << failure_log();
     save_screenshot(*window, "map_view_live.png");
     ASSERT_TRUE(well);
     EXPECT_GT(colours_in(shot, *well), 2u) << "no squares in the well";
@@ -89,7 +89,7 @@ TEST_F(MapViewLive, TheWheelADragAndAltArrowsMoveTheWell) {
         well = well_from(client_log());
         cross = well ? cross_in(screenshot(*window), *well) : std::nullopt;
         return cross && std::abs(cross->first - (well->x + well->w / 2)) <= 2;
-    }, 20s)) << client_log();
+    }, 20s)) << failure_log();
     const int mid_x = well->x + well->w / 2, mid_y = well->y + well->h / 2;
     // 1. Two wheel notches away from the player zoom in to 4 px a square: the cross grows to 12 px.
     keyboard->wheel(mid_x, mid_y, 2);
@@ -135,7 +135,7 @@ TEST_F(MapViewLive, ARightClickInTheWellMarksTheSquare) {
     ASSERT_TRUE(wait_for([&] {
         well = well_from(client_log());
         return well && cross_in(screenshot(*window), *well).has_value();
-    }, 15s)) << client_log();
+    }, 15s)) << failure_log();
     mark_by_menu(well->x + well->w / 2 - 10, well->y + well->h / 2 - 10, "Pondside", "map_view_live");
 }
 

@@ -21,13 +21,13 @@ protected:
     void mark_by_menu(int x, int y, const std::string& name, const std::string& png) {
         using namespace std::chrono_literals;
         const auto rows = context_menu_at([&] { return std::pair{x, y}; });
-        ASSERT_EQ(rows.size(), 1u) << client_log();
+        ASSERT_EQ(rows.size(), 1u) << failure_log();
         ASSERT_TRUE(rows.contains("Create mark")) << rows.begin()->first;
         save_screenshot(*window, png + "_mark_menu.png");
         const std::size_t dialogs = shown_windows(client_log(), "map_mark").size();
         keyboard->click(rows.at("Create mark").first, rows.at("Create mark").second);
         ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "map_mark").size() > dialogs; }, 10s))
-            << client_log();
+            << failure_log();
         keyboard->type(name);
         keyboard->tap(XK_Return);
         EXPECT_TRUE(wait_for([&] { return any_file_holds(config, name); }, 10s)) << "the mark was not saved";

@@ -41,32 +41,32 @@ using VipLive = LiveClient;
 
 TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
     enter_small_world(small_world_script());
-    ASSERT_TRUE(steady_map_view()) << client_log();
+    ASSERT_TRUE(steady_map_view()) << failure_log();
     // The dock has fitted its columns to the window once the world showed.
-    ASSERT_TRUE(wait_for([&] { return log_count("dock: refit") > 0; }, 20s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return log_count("dock: refit") > 0; }, 20s)) << failure_log();
 
     // 1. The VIP panel (Ctrl+P shows it when it is hidden).
     if (!panel_frame(client_log(), 1)) keyboard->chord(XK_Control_L, XK_p);
-    ASSERT_TRUE(wait_for([&] { return panel_frame(client_log(), 1).has_value(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return panel_frame(client_log(), 1).has_value(); }, 10s)) << failure_log();
     // The list's menu (a right click on the empty list), aimed where the panel was last built.
     const auto body = [&] {
         const auto p = *panel_frame(client_log(), 1);
         return std::pair{static_cast<int>(p.x + 30), static_cast<int>(p.y + 80)};
     };
     auto rows = context_menu_at(body, [](const auto& r) { return r.contains("Add new VIP"); });
-    ASSERT_FALSE(rows.empty()) << client_log();
+    ASSERT_FALSE(rows.empty()) << failure_log();
     save_screenshot(*window, "vip_list_menu.png");
     keyboard->click(rows.at("Add new VIP").first, rows.at("Add new VIP").second);
     const auto adds = [&] { return shown_windows(client_log(), "vip_add"); };
-    ASSERT_TRUE(wait_for([&] { return adds().size() == 1; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return adds().size() == 1; }, 10s)) << failure_log();
     EXPECT_EQ(adds().back().h, 70);
 
     // 2. A name the world does not know: the dialog comes back with the server's reason, 16 px taller.
     keyboard->type("nobody");
     keyboard->tap(XK_Return);
-    ASSERT_TRUE(wait_for([&] { return sent(0xDC).size() == 1; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return sent(0xDC).size() == 1; }, 10s)) << failure_log();
     EXPECT_EQ(sent(0xDC).front(), (kemu::testserver::Bytes{0xDC, 6, 0, 'n', 'o', 'b', 'o', 'd', 'y'}));
-    ASSERT_TRUE(wait_for([&] { return adds().size() == 2; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return adds().size() == 2; }, 10s)) << failure_log();
     EXPECT_EQ(adds().back().h, 86);
     save_settled_screenshot(*window, "vip_add_refused.png");
 
@@ -74,7 +74,7 @@ TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
     for (int i = 0; i < 6; ++i) keyboard->tap(XK_BackSpace);
     keyboard->type("brisa");
     keyboard->tap(XK_Return);
-    ASSERT_TRUE(wait_for([&] { return sent(0xDC).size() == 2; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return sent(0xDC).size() == 2; }, 10s)) << failure_log();
     EXPECT_EQ(sent(0xDC).back(), (kemu::testserver::Bytes{0xDC, 5, 0, 'b', 'r', 'i', 's', 'a'}));
 
     // 4. The row's menu (a right click on the first row, once Brisa is listed there) and "Edit Brisa".
@@ -83,14 +83,14 @@ TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
         return std::pair{static_cast<int>(p.x + 30), static_cast<int>(p.y + 18 + 8)};
     };
     rows = context_menu_at(row, [](const auto& r) { return r.contains("Edit Brisa"); });
-    ASSERT_FALSE(rows.empty()) << client_log();
+    ASSERT_FALSE(rows.empty()) << failure_log();
     save_screenshot(*window, "vip_row_menu.png");
     keyboard->tap(XK_Escape);
     save_settled_screenshot(*window, "vip_added.png");
     rows = context_menu_at(row, [](const auto& r) { return r.contains("Edit Brisa"); });
-    ASSERT_FALSE(rows.empty()) << client_log();
+    ASSERT_FALSE(rows.empty()) << failure_log();
     keyboard->click(rows.at("Edit Brisa").first, rows.at("Edit Brisa").second);
-    ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "vip_edit").size() == 1; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "vip_edit").size() == 1; }, 10s)) << failure_log();
     EXPECT_EQ(shown_windows(client_log(), "vip_edit").back().w, 252);
     EXPECT_EQ(shown_windows(client_log(), "vip_edit").back().h, 130);
     keyboard->type("my friend");
@@ -111,24 +111,24 @@ TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
             return stored;
         },
         10s))
-        << client_log();
+        << failure_log();
 
     // 6. The row's "Remove Brisa": the removal goes out and the banner offers it back.
     rows = context_menu_at(row, [](const auto& r) { return r.contains("Remove Brisa"); });
-    ASSERT_FALSE(rows.empty()) << client_log();
+    ASSERT_FALSE(rows.empty()) << failure_log();
     const auto before_removal = screenshot(*window);
     keyboard->click(rows.at("Remove Brisa").first, rows.at("Remove Brisa").second);
-    ASSERT_TRUE(wait_for([&] { return !sent(0xDD).empty(); }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return !sent(0xDD).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0xDD).front(), (kemu::testserver::Bytes{0xDD, 0x07, 0, 0, 0x10}));
-    ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "undo").size() == 1; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "undo").size() == 1; }, 10s)) << failure_log();
     // The banner offers the undo for 5 seconds only: its button is pressed as soon as it is drawn.
     const auto banner = shown_windows(client_log(), "undo").back();
     const int undo_x = static_cast<int>(banner.x + banner.w - 8 - 14);
     const int undo_y = static_cast<int>(banner.y + banner.h / 2);
-    ASSERT_TRUE(wait_changed(*window, before_removal, undo_x, undo_y, 4, 3s)) << client_log();
+    ASSERT_TRUE(wait_changed(*window, before_removal, undo_x, undo_y, 4, 3s)) << failure_log();
     save_screenshot(*window, "vip_undo_banner.png");
     keyboard->click(undo_x, undo_y);
-    ASSERT_TRUE(wait_for([&] { return sent(0xDC).size() == 3; }, 10s)) << client_log();
+    ASSERT_TRUE(wait_for([&] { return sent(0xDC).size() == 3; }, 10s)) << failure_log();
     EXPECT_EQ(sent(0xDC).back(), with_text({0xDC}, "Brisa"));
 }
 
