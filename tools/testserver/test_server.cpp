@@ -154,6 +154,7 @@ struct TestServer::Impl {
     mutable std::mutex mutex;
     std::vector<LoginAttempt> attempts;
     std::vector<Bytes> live;
+    std::vector<std::pair<std::uint8_t, std::size_t>> sent;
     std::size_t connections = 0;
     std::size_t game_sessions = 0;
     std::size_t logins = 0;
@@ -264,6 +265,10 @@ struct TestServer::Impl {
             }
             auto [ec, n] = co_await asio::async_write(socket, asio::buffer(chunk.data(), take), no_throw);
             if (lock) release(*lock);
+            if (const auto* send = std::get_if<SendMessage>(&step); send && lock && !ec && !send->message.empty()) {
+                std::lock_guard guard(mutex);
+                sent.emplace_back(send->message[0], send->message.size());
+            }
             if (ec || cut) co_return false;
             written += take;
         }
@@ -428,6 +433,11 @@ std::vector<LoginAttempt> TestServer::attempts() const {
 std::vector<Bytes> TestServer::live_messages() const {
     std::lock_guard lock(m_impl->mutex);
     return m_impl->live;
+}
+
+std::vector<std::pair<std::uint8_t, std::size_t>> TestServer::live_frames_sent() const {
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->sent;
 }
 
 std::size_t TestServer::connections() const {

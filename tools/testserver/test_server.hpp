@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "testserver/script.hpp"
@@ -25,6 +26,9 @@ public:
     std::vector<LoginAttempt> attempts() const;
     // Every message the client sent on a live game session after its login, in order.
     std::vector<Bytes> live_messages() const;
+    // What the server wrote on live game sessions after the login, a frame each: the first opcode of the
+    // frame's message and the message's size, in order.
+    std::vector<std::pair<std::uint8_t, std::size_t>> live_frames_sent() const;
     // Connections accepted so far.
     std::size_t connections() const;
 

@@ -171,9 +171,17 @@ protocol::Result<void> move_creature(Reading r, GameState& state) {
         index = from_stack;
     } else {
         index = creature_move_fallback(map, from, state.player_id);
+        // Where the client has the player and what it holds on the square tell a lost move from a stack read apart.
+        std::string creatures;
+        if (t != nullptr) {
+            for (std::size_t i = 0; i < t->size(); ++i) {
+                if (t->entries()[i].is_creature()) creatures += fmt::format(" {}:{:#x}", i, t->entries()[i].creature().id);
+            }
+        }
         spdlog::warn("kemu_game::opcodes::map: 0x6D oldStackPos does not name a creature old={} old_stack={} new={} "
-                     "fallback={}",
-                     world::to_string(from), from_stack, world::to_string(to), optional_index_text(index));
+                     "fallback={} centre={} square_size={} creatures=[{}]",
+                     world::to_string(from), from_stack, world::to_string(to), optional_index_text(index),
+                     world::to_string(map.centre), t != nullptr ? t->size() : 0, creatures);
         if (!index) return {};
     }
     const std::uint32_t id = t->entries()[*index].creature().id;

@@ -179,10 +179,11 @@ void LiveClient::TearDown() {
 
 namespace {
 
-// What the server heard, in order: a request that never left tells apart from an answer never shown.
-std::string heard_opcodes(const kemu::testserver::TestServer* server) {
-    std::string heard = "server heard (opcodes, in order):";
-    if (!server) return heard + " (no server)";
+// What the server heard, in order, and the last frames it sent: a request that never left tells apart from an
+// answer never sent and from one sent but never shown.
+std::string server_traffic(const kemu::testserver::TestServer* server) {
+    std::string text = "server heard (opcodes, in order):";
+    if (!server) return text + " (no server)";
     for (const auto& message : server->live_messages()) {
         if (message.empty()) continue;
         // An extended message (0x32) shows its own kind too: "32/36" is a cyclopedia request.
@@ -192,9 +193,18 @@ std::string heard_opcodes(const kemu::testserver::TestServer* server) {
         } else {
             std::snprintf(hex, sizeof hex, " %02X", message[0]);
         }
-        heard += hex;
+        text += hex;
     }
-    return heard;
+    constexpr std::size_t shown = 60;
+    const auto sent = server->live_frames_sent();
+    text += "\nserver sent (the last " + std::to_string(std::min(shown, sent.size())) + " of " +
+            std::to_string(sent.size()) + " frames, first opcode/size):";
+    for (std::size_t i = sent.size() > shown ? sent.size() - shown : 0; i < sent.size(); ++i) {
+        char frame[16];
+        std::snprintf(frame, sizeof frame, " %02X/%zu", sent[i].first, sent[i].second);
+        text += frame;
+    }
+    return text;
 }
 
 // The last `count` lines of `text`.
@@ -213,12 +223,12 @@ std::string_view last_lines(std::string_view text, std::size_t count) {
 
 std::string LiveClient::failure_log() {
     const std::string log = client_log();
-    return heard_opcodes(server.get()) + "\n--- the client log's last 40 lines ---\n" + std::string(last_lines(log, 40)) +
+    return server_traffic(server.get()) + "\n--- the client log's last 40 lines ---\n" + std::string(last_lines(log, 40)) +
            "\n--- the whole client log ---\n" + log;
 }
 
 void LiveClient::report_failure_state() {
-    std::fprintf(stderr, "%s\n", heard_opcodes(server.get()).c_str());
+    std::fprintf(stderr, "%s\n", server_traffic(server.get()).c_str());
     // Each of the client's threads: its name, its state (R running, S sleeping, D in the disk's wait) and where
     // the kernel has it waiting, so a stalled thread shows.
     if (pid <= 0) return;
