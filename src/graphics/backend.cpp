@@ -23,10 +23,31 @@ RendererError to_renderer_error(const gpu::vulkan::OpenError& error) {
     return RendererError::no_adapter();
 }
 
-std::expected<std::unique_ptr<gpu::Device>, RendererError> open_backend(WindowHandle& handle, GraphicsApi api) {
+DevicePreparation::DevicePreparation(std::future<std::shared_ptr<gpu::vulkan::Context>> prepared)
+    : m_prepared(std::move(prepared)) {}
+
+std::unique_ptr<DevicePreparation> DevicePreparation::start(GraphicsApi api, bool wayland) {
+    if (api == GraphicsApi::OpenGl) return nullptr;
+    return std::unique_ptr<DevicePreparation>(new DevicePreparation(
+        std::async(std::launch::async, [wayland] { return gpu::vulkan::prepare_device(wayland); })));
+}
+
+std::shared_ptr<gpu::vulkan::Context> DevicePreparation::take() {
+    return m_prepared.valid() ? m_prepared.get() : nullptr;
+}
+
+std::expected<std::unique_ptr<gpu::Device>, RendererError> open_backend(WindowHandle& handle, GraphicsApi api,
+                                                                        DevicePreparation* prepared) {
     SDL_Window* window = handle.window;
     if (!api_available(api)) return std::unexpected(RendererError::no_adapter());
     if (api == GraphicsApi::Vulkan || api == GraphicsApi::Auto) {
+        if (prepared != nullptr) {
+            if (auto device = gpu::vulkan::open_prepared_device(prepared->take(), window)) {
+                spdlog::debug("graphics: the device prepared before the window draws on it");
+                return device;
+            }
+            spdlog::debug("graphics: the device prepared before the window cannot draw on it, opening it anew");
+        }
         auto vulkan = gpu::vulkan::open_device(window);
         if (vulkan) return std::move(*vulkan);
         // A device the adapter refused is an error of its own; no instance, surface or adapter is the absence

@@ -106,8 +106,8 @@ std::expected<std::unique_ptr<Renderer>, RendererError> Renderer::new_with_api(
     return new_with_api(window_handle(window), api);
 }
 
-std::expected<std::unique_ptr<Renderer>, RendererError> Renderer::new_with_api(WindowHandle window,
-                                                                                 GraphicsApi api) {
+std::expected<std::unique_ptr<Renderer>, RendererError> Renderer::new_with_api(WindowHandle window, GraphicsApi api,
+                                                                                 DevicePreparation* prepared) {
     auto state = std::make_unique<State>();
     state->window = std::move(window);
 
@@ -118,7 +118,7 @@ std::expected<std::unique_ptr<Renderer>, RendererError> Renderer::new_with_api(W
 
     // 2-3. Open the GPU, falling back to the automatic choice for a forced back end.
     std::function<std::expected<std::unique_ptr<gpu::Device>, RendererError>(GraphicsApi)> open =
-        [&window = state->window](GraphicsApi a) { return open_backend(window, a); };
+        [&window = state->window, prepared](GraphicsApi a) { return open_backend(window, a, prepared); };
     auto device = open_with_fallback(api, open);
     if (!device) return std::unexpected(device.error());
     state->device = std::move(*device);

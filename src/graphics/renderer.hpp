@@ -37,6 +37,8 @@ class Window;
 
 namespace kemu::graphics {
 
+class DevicePreparation;
+
 // The platform layer's window: the native SDL window, plus a shared owner that keeps it alive at least as long
 // as the renderer's surface. Vulkan draws on any window; OpenGL ES needs one made with SDL_WINDOW_OPENGL and a
 // GL ES 3.0 profile, which `remake_for_opengl` (when given) makes in the window's place.
@@ -86,9 +88,10 @@ public:
 
     // `new_with_api` with Auto.
     static std::expected<std::unique_ptr<Renderer>, RendererError> create(WindowHandle window);
-    // Blocks until the GPU is open. A forced back end that is unavailable falls back to Auto (logged).
-    static std::expected<std::unique_ptr<Renderer>, RendererError> new_with_api(WindowHandle window,
-                                                                                  GraphicsApi api);
+    // Blocks until the GPU is open. A forced back end that is unavailable falls back to Auto (logged). The
+    // device's opening begun before the window (when given) is taken and finished on it (see open_backend).
+    static std::expected<std::unique_ptr<Renderer>, RendererError> new_with_api(
+        WindowHandle window, GraphicsApi api, DevicePreparation* prepared = nullptr);
     static std::expected<std::unique_ptr<Renderer>, RendererError> new_with_api(
         const std::shared_ptr<platform::Window>& window, GraphicsApi api);
 

@@ -14,4 +14,8 @@ namespace kemu::platform {
 // or when the window cannot be created. The handler is dropped before this returns.
 std::expected<void, std::string> run(std::unique_ptr<AppHandler> handler);
 
+// Whether run() makes its window on Wayland (else on X11), as far as the environment says before the video
+// subsystem starts: SDL_VIDEODRIVER when set, else a Wayland display announced. SDL may still fall back to X11.
+bool wayland_expected();
+
 }  // namespace kemu::platform

@@ -32,8 +32,7 @@ bool env_set(const char* name) {
 // Wayland when a Wayland display is announced, with X11 as the fallback; an explicit SDL_VIDEODRIVER wins.
 void choose_video_driver() {
     if (env_set("SDL_VIDEODRIVER")) return;
-    const bool wayland = env_set("WAYLAND_DISPLAY") || env_set("WAYLAND_SOCKET");
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "wayland,x11" : "x11");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland_expected() ? "wayland,x11" : "x11");
 }
 
 // Shared between the loop and every waker, so a wake that races the end of the loop is dropped instead of
@@ -331,6 +330,13 @@ std::expected<void, ClipboardError> set_clipboard_text(std::string_view text) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return std::unexpected(ClipboardError{true, "no desktop connection"});
     if (SDL_SetClipboardText(std::string(text).c_str()) != 0) return std::unexpected(ClipboardError{false, SDL_GetError()});
     return {};
+}
+
+bool wayland_expected() {
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver != nullptr && *driver != '\0') {
+        return std::string_view(driver).starts_with("wayland");
+    }
+    return env_set("WAYLAND_DISPLAY") || env_set("WAYLAND_SOCKET");
 }
 
 std::expected<void, std::string> run(std::unique_ptr<AppHandler> handler) {

@@ -1,4 +1,5 @@
-// The Vulkan back end through the renderer: which back end each choice takes with Vulkan there and not there,
+// The Vulkan back end through the renderer: which back end each choice takes with Vulkan there and not there
+// (with the device's opening begun before the window and not), the device prepared before its window,
 // the surface resized, switched and lost and made again, draws made ahead that leave the frames as they were,
 // and a whole session of frames that the validation layers find nothing wrong with.
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/backend.hpp"
 #include "graphics/gpu/gpu.hpp"
 #include "graphics/gpu/vulkan/access.hpp"
 #include "graphics/hd/hd_filter.hpp"
@@ -78,22 +80,28 @@ TEST_F(VulkanOnWindow, EachChoiceTakesItsBackEndWithVulkanThereAndNot) {
     testing::AssetsFixture assets;
     std::size_t said_unavailable = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(to_string(c.api)) + (c.vulkan_there ? " with Vulkan" : " without Vulkan"));
-        // No driver for the loader to find: the machine without a Vulkan driver.
-        std::optional<ScopedEnv> no_driver;
-        if (!c.vulkan_there) no_driver.emplace("VK_ICD_FILENAMES", "/nonexistent/vulkan-driver.json");
-        testing::LogCapture log;
-        testing::GlWindow window(32, 32);
-        ASSERT_TRUE(window);
-        auto made = Renderer::new_with_api({window.get(), nullptr}, c.api);
-        ASSERT_TRUE(made.has_value()) << to_string(made.error());
-        EXPECT_EQ((*made)->device().adapter().backend, c.backend);
-        const auto info = log.lines_at(spdlog::level::info);
-        EXPECT_EQ(count_containing(info, std::string("graphics adapter backend=") + c.backend + " adapter="), 1u);
-        const auto warnings = log.lines_at(spdlog::level::warn);
-        EXPECT_EQ(count_containing(warnings, "requested graphics API is not available"), c.fallback_warnings);
-        said_unavailable += count_containing(info, "graphics: Vulkan is not available here");
-        ASSERT_TRUE((*made)->render().has_value());
+        // Each choice also with the device's opening begun before the window: it ends the same way.
+        for (const bool begun_early : {false, true}) {
+            SCOPED_TRACE(std::string(to_string(c.api)) + (c.vulkan_there ? " with Vulkan" : " without Vulkan") +
+                         (begun_early ? ", begun before the window" : ""));
+            // No driver for the loader to find: the machine without a Vulkan driver.
+            std::optional<ScopedEnv> no_driver;
+            if (!c.vulkan_there) no_driver.emplace("VK_ICD_FILENAMES", "/nonexistent/vulkan-driver.json");
+            testing::LogCapture log;
+            auto prepared = begun_early ? DevicePreparation::start(c.api, /*wayland=*/false) : nullptr;
+            EXPECT_EQ(prepared == nullptr, !begun_early || c.api == GraphicsApi::OpenGl);
+            testing::GlWindow window(32, 32);
+            ASSERT_TRUE(window);
+            auto made = Renderer::new_with_api({window.get(), nullptr}, c.api, prepared.get());
+            ASSERT_TRUE(made.has_value()) << to_string(made.error());
+            EXPECT_EQ((*made)->device().adapter().backend, c.backend);
+            const auto info = log.lines_at(spdlog::level::info);
+            EXPECT_EQ(count_containing(info, std::string("graphics adapter backend=") + c.backend + " adapter="), 1u);
+            const auto warnings = log.lines_at(spdlog::level::warn);
+            EXPECT_EQ(count_containing(warnings, "requested graphics API is not available"), c.fallback_warnings);
+            said_unavailable += count_containing(info, "graphics: Vulkan is not available here");
+            ASSERT_TRUE((*made)->render().has_value());
+        }
     }
     // A machine without Vulkan says so once, however often the renderer is made.
     EXPECT_EQ(said_unavailable, 1u);
@@ -195,6 +203,49 @@ TEST_F(VulkanOnWindow, ResizedSwitchedAndLostSurfacesAreConfiguredAgain) {
     queue();
     ASSERT_TRUE(renderer.render().has_value());
     frame_holds(40, 30);
+}
+
+// The device prepared before its window exists (instance, adapter and device on a thread of their own) draws
+// the frames the whole opening on the window draws; one prepared for another window system is refused, and
+// the whole opening takes over.
+TEST_F(VulkanOnWindow, ADevicePreparedBeforeItsWindowDrawsAsTheWholeOpeningDoes) {
+    testing::AssetsFixture assets;
+    RgbaImage background{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 120)};
+    // The frame drawn by a renderer made with the preparation, which served (or not) as `served` says.
+    const auto frame = [&](DevicePreparation* prepared, bool served) {
+        testing::GlWindow window(48, 32);
+        EXPECT_TRUE(window);
+        testing::LogCapture log;
+        auto made = Renderer::new_with_api({window.get(), nullptr}, GraphicsApi::Auto, prepared);
+        EXPECT_TRUE(made.has_value()) << to_string(made.error());
+        if (!made) return std::vector<std::uint8_t>{};
+        Renderer& r = **made;
+        EXPECT_EQ(r.device().adapter().backend, "Vulkan");
+        EXPECT_EQ(count_containing(log.lines_at(spdlog::level::info), "graphics adapter backend=Vulkan"), 1u);
+        const auto debug = log.lines_at(spdlog::level::debug);
+        EXPECT_EQ(count_containing(debug, "the device prepared before the window draws on it"), served ? 1u : 0u);
+        r.keep_frame_pixels(true);
+        EXPECT_TRUE(r.set_background(assets.dir() / "login-bg.png", background));
+        r.show_background = true;
+        r.layer = Layer::window(1);
+        r.queue_fill({4, 4, 20, 10}, Color::from_srgb8(200, 40, 40, 0.8f));
+        r.queue_text("Vandel", Color::from_srgb8(230, 230, 230, 1), 6, 16, 12);
+        EXPECT_TRUE(r.render().has_value());
+        return r.read_frame_pixels();
+    };
+    const std::vector<std::uint8_t> whole = frame(nullptr, false);
+    ASSERT_EQ(whole.size(), std::size_t{48} * 32 * 4);
+    auto prepared = DevicePreparation::start(GraphicsApi::Auto, /*wayland=*/false);
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_EQ(frame(prepared.get(), true), whole);
+    // Taken once: a second renderer opens the whole way.
+    EXPECT_EQ(prepared->take(), nullptr);
+    EXPECT_EQ(frame(prepared.get(), false), whole);
+    // Prepared for Wayland, the device cannot draw on a window on X11.
+    auto elsewhere = DevicePreparation::start(GraphicsApi::Auto, /*wayland=*/true);
+    ASSERT_NE(elsewhere, nullptr);
+    EXPECT_EQ(frame(elsewhere.get(), false), whole);
+    EXPECT_EQ(elsewhere->take(), nullptr);
 }
 
 // Draws made ahead (into a stand-in of the frame's format, or into off-screen targets) only make the driver's

@@ -106,6 +106,7 @@ namespace kemu::game {
 struct GameState;
 }
 namespace kemu::graphics {
+class DevicePreparation;
 class Renderer;
 }
 namespace kemu::platform {
@@ -1379,6 +1380,8 @@ public:
 
     // The window, shared with the platform layer; absent until the first resume.
     std::shared_ptr<kemu::platform::Window> window;
+    // The device's opening, begun at start so that it runs while the window is made; the first resume takes it.
+    std::unique_ptr<kemu::graphics::DevicePreparation> device_preparation;
     // Absent until a resume created it; the frame loop draws nothing without it.
     std::unique_ptr<kemu::graphics::Renderer> renderer;
     // Replaced by a fresh one on every allowed close, so later hand-offs are still accepted.

@@ -16,6 +16,7 @@
 #include "client/settings/settings_file.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
+#include "graphics/backend.hpp"
 #include "graphics/renderer.hpp"
 #include "platform/window.hpp"
 #include "base/assets_dir.hpp"
@@ -123,15 +124,15 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     const auto config = persist::config_dir();
     const auto choice = app::choose_graphics_api(settings.graphics_api, config, marker_countdown);
     if (choice.fell_back) save_settings();
-    const auto api = choice.api <= static_cast<std::uint8_t>(GraphicsApi::OpenGl) ? static_cast<GraphicsApi>(choice.api)
-                                                                                  : GraphicsApi::Auto;
+    const auto api = kemu::graphics::api_from_setting(choice.api);
 
     // 2. The renderer, once more with the GPU layer's own choice when the chosen API fails. The login
     //    background is decoded meanwhile; it is loaded into the renderer in its turn below.
     auto background = app::PendingBackground::start();
     auto art = start_loading_resume_art(kemu::base::assets_dir(), skull_icons, shield_icons);
     const kemu::graphics::WindowHandle handle = kemu::graphics::window_handle(window);
-    auto created = Renderer::new_with_api(handle, api);
+    auto created = Renderer::new_with_api(handle, api, device_preparation.get());
+    device_preparation.reset();
     if (!created && api != GraphicsApi::Auto) {
         spdlog::warn("the chosen graphics API failed; using the GPU layer's own choice instead error={}",
                      kemu::graphics::to_string(created.error()));

@@ -37,6 +37,16 @@ struct OpenError {
 // push descriptors) and opens its device and queue. The device is made current.
 std::expected<std::unique_ptr<Device>, OpenError> open_device(SDL_Window* window);
 
+// Opening in two parts, so that the part that needs no window runs on another thread while the window is made.
+// prepare_device makes the instance for the window system named (Wayland, else X11), chooses the adapter as
+// open_device does but without a surface to ask, and opens its device; any thread may run it, and the context
+// is used by nothing else until it is handed to open_prepared_device. Null when a step fails.
+std::shared_ptr<Context> prepare_device(bool wayland);
+// Makes the surface on the window for a prepared context; the device is made current. Null when the window is
+// on another window system, its surface cannot be made or the prepared queue does not present to it: then
+// open_device, which opens the whole way, says why (or takes another adapter).
+std::unique_ptr<Device> open_prepared_device(std::shared_ptr<Context> prepared, SDL_Window* window);
+
 // The Vulkan device objects are made on, on this thread (Device::make_current); null when a GL device is current.
 Context* current();
 void make_current(Context* context);

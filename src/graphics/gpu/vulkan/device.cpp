@@ -58,8 +58,9 @@ struct Candidate {
     std::uint32_t family;
 };
 
-// The adapter can draw to this surface the way the back end draws: Vulkan 1.3 (dynamic rendering and
-// synchronization2 are part of it), a swapchain, push descriptors, and a graphics queue that presents.
+// The adapter can draw the way the back end draws: Vulkan 1.3 (dynamic rendering and synchronization2 are part
+// of it), a swapchain, push descriptors, and a graphics queue that presents to the surface (with no surface
+// yet, the first graphics queue; whether it presents is asked once the surface is made).
 std::optional<Candidate> qualify(VkPhysicalDevice device, VkSurfaceKHR surface) {
     Candidate c{device, {}, 0};
     vkGetPhysicalDeviceProperties(device, &c.properties);
@@ -76,8 +77,8 @@ std::optional<Candidate> qualify(VkPhysicalDevice device, VkSurfaceKHR surface) 
     std::vector<VkQueueFamilyProperties> families(count);
     vkGetPhysicalDeviceQueueFamilyProperties(device, &count, families.data());
     for (std::uint32_t i = 0; i < count; ++i) {
-        VkBool32 presents = VK_FALSE;
-        vkGetPhysicalDeviceSurfaceSupportKHR(device, i, surface, &presents);
+        VkBool32 presents = VK_TRUE;
+        if (surface != VK_NULL_HANDLE) vkGetPhysicalDeviceSurfaceSupportKHR(device, i, surface, &presents);
         if ((families[i].queueFlags & VK_QUEUE_GRAPHICS_BIT) != 0 && presents == VK_TRUE) {
             c.family = i;
             return c;
@@ -86,9 +87,8 @@ std::optional<Candidate> qualify(VkPhysicalDevice device, VkSurfaceKHR surface) 
     return std::nullopt;
 }
 
-}  // namespace
-
-std::expected<std::unique_ptr<Device>, OpenError> open_device(SDL_Window* window) {
+// Whether the window is on Wayland (else on X11); fails for a window on neither.
+std::expected<bool, OpenError> on_wayland(SDL_Window* window) {
     if (window == nullptr) return std::unexpected(OpenError{OpenFailure::Surface, "no window"});
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -99,19 +99,19 @@ std::expected<std::unique_ptr<Device>, OpenError> open_device(SDL_Window* window
     if (!wayland && info.subsystem != SDL_SYSWM_X11) {
         return std::unexpected(OpenError{OpenFailure::Surface, "the window is neither on X11 nor on Wayland"});
     }
-    auto context = std::make_shared<Context>();
-    context->window = window;
-    context->wayland = wayland;
+    return wayland;
+}
 
-    // 1. The instance, with the window system's surface extension and, where the loader has it, the
-    //    messenger through which validation layers (enabled from the environment) report.
+// The instance, with the surface extension of the context's window system and, where the loader has it, the
+// messenger through which validation layers (enabled from the environment) report.
+std::expected<void, OpenError> make_instance(Context& context) {
     std::uint32_t count = 0;
     if (vkEnumerateInstanceExtensionProperties(nullptr, &count, nullptr) != VK_SUCCESS) {
         return std::unexpected(OpenError{OpenFailure::NoAdapter, "no Vulkan loader answers"});
     }
     std::vector<VkExtensionProperties> available(count);
     vkEnumerateInstanceExtensionProperties(nullptr, &count, available.data());
-    const char* surface_extension = vulkan::surface_extension(wayland);
+    const char* surface_extension = vulkan::surface_extension(context.wayland);
     if (!has_extension(available, VK_KHR_SURFACE_EXTENSION_NAME) || !has_extension(available, surface_extension)) {
         return std::unexpected(
             OpenError{OpenFailure::Surface, std::string("the Vulkan loader lacks ") + surface_extension});
@@ -129,13 +129,13 @@ std::expected<std::unique_ptr<Device>, OpenError> open_device(SDL_Window* window
                                              .pApplicationInfo = &app,
                                              .enabledExtensionCount = static_cast<std::uint32_t>(extensions.size()),
                                              .ppEnabledExtensionNames = extensions.data()};
-    if (VkResult r = vkCreateInstance(&instance_info, nullptr, &context->instance); r != VK_SUCCESS) {
-        context->instance = VK_NULL_HANDLE;
+    if (VkResult r = vkCreateInstance(&instance_info, nullptr, &context.instance); r != VK_SUCCESS) {
+        context.instance = VK_NULL_HANDLE;
         return std::unexpected(OpenError{OpenFailure::NoAdapter, result_text("vkCreateInstance", r)});
     }
     if (debug) {
         auto create = reinterpret_cast<PFN_vkCreateDebugUtilsMessengerEXT>(
-            vkGetInstanceProcAddr(context->instance, "vkCreateDebugUtilsMessengerEXT"));
+            vkGetInstanceProcAddr(context.instance, "vkCreateDebugUtilsMessengerEXT"));
         const VkDebugUtilsMessengerCreateInfoEXT messenger{
             .sType = VK_STRUCTURE_TYPE_DEBUG_UTILS_MESSENGER_CREATE_INFO_EXT,
             .messageSeverity =
@@ -144,33 +144,33 @@ std::expected<std::unique_ptr<Device>, OpenError> open_device(SDL_Window* window
                            VK_DEBUG_UTILS_MESSAGE_TYPE_GENERAL_BIT_EXT |
                            VK_DEBUG_UTILS_MESSAGE_TYPE_PERFORMANCE_BIT_EXT,
             .pfnUserCallback = &on_message};
-        if (create != nullptr) create(context->instance, &messenger, nullptr, &context->messenger);
+        if (create != nullptr) create(context.instance, &messenger, nullptr, &context.messenger);
     }
+    return {};
+}
 
-    // 2. The surface from the window's native display and window.
-    if (VkResult r = context->make_surface(); r != VK_SUCCESS) {
-        context->surface = VK_NULL_HANDLE;
-        return std::unexpected(OpenError{OpenFailure::Surface, result_text("creating the window surface", r)});
-    }
-
-    // 3. The adapter: the most capable kind that qualifies.
-    vkEnumeratePhysicalDevices(context->instance, &count, nullptr);
+// The adapter: the most capable kind that qualifies for the surface (or, with none yet, without one).
+std::optional<Candidate> choose_adapter(VkInstance instance, VkSurfaceKHR surface) {
+    std::uint32_t count = 0;
+    vkEnumeratePhysicalDevices(instance, &count, nullptr);
     std::vector<VkPhysicalDevice> physical(count);
-    vkEnumeratePhysicalDevices(context->instance, &count, physical.data());
+    vkEnumeratePhysicalDevices(instance, &count, physical.data());
     std::optional<Candidate> best;
     for (VkPhysicalDevice d : physical) {
-        auto c = qualify(d, context->surface);
+        auto c = qualify(d, surface);
         if (c && (!best || type_rank(c->properties.deviceType) < type_rank(best->properties.deviceType))) best = c;
     }
-    if (!best) return std::unexpected(OpenError{OpenFailure::NoAdapter, "no Vulkan adapter presents to the window"});
-    context->physical = best->device;
-    context->queue_family = best->family;
-    vkGetPhysicalDeviceMemoryProperties(context->physical, &context->memory_properties);
+    return best;
+}
 
-    // 4. The device and its queue.
+// The adapter's device and queue, its command pool and the two samplers.
+std::expected<void, OpenError> make_device(Context& context, const Candidate& best) {
+    context.physical = best.device;
+    context.queue_family = best.family;
+    vkGetPhysicalDeviceMemoryProperties(context.physical, &context.memory_properties);
     const float priority = 1.0f;
     const VkDeviceQueueCreateInfo queue{.sType = VK_STRUCTURE_TYPE_DEVICE_QUEUE_CREATE_INFO,
-                                        .queueFamilyIndex = best->family,
+                                        .queueFamilyIndex = best.family,
                                         .queueCount = 1,
                                         .pQueuePriorities = &priority};
     VkPhysicalDeviceVulkan13Features features13{.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_3_FEATURES,
@@ -183,17 +183,17 @@ std::expected<std::unique_ptr<Device>, OpenError> open_device(SDL_Window* window
                                          .pQueueCreateInfos = &queue,
                                          .enabledExtensionCount = 2,
                                          .ppEnabledExtensionNames = device_extensions};
-    if (VkResult r = vkCreateDevice(context->physical, &device_info, nullptr, &context->device); r != VK_SUCCESS) {
-        context->device = VK_NULL_HANDLE;
+    if (VkResult r = vkCreateDevice(context.physical, &device_info, nullptr, &context.device); r != VK_SUCCESS) {
+        context.device = VK_NULL_HANDLE;
         return std::unexpected(OpenError{OpenFailure::Device, result_text("vkCreateDevice", r)});
     }
-    vkGetDeviceQueue(context->device, best->family, 0, &context->queue);
-    context->push_descriptor = reinterpret_cast<PFN_vkCmdPushDescriptorSetKHR>(
-        vkGetDeviceProcAddr(context->device, "vkCmdPushDescriptorSetKHR"));
+    vkGetDeviceQueue(context.device, best.family, 0, &context.queue);
+    context.push_descriptor = reinterpret_cast<PFN_vkCmdPushDescriptorSetKHR>(
+        vkGetDeviceProcAddr(context.device, "vkCmdPushDescriptorSetKHR"));
     const VkCommandPoolCreateInfo pool{.sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO,
                                        .flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT,
-                                       .queueFamilyIndex = best->family};
-    check(vkCreateCommandPool(context->device, &pool, nullptr, &context->command_pool), "vkCreateCommandPool");
+                                       .queueFamilyIndex = best.family};
+    check(vkCreateCommandPool(context.device, &pool, nullptr, &context.command_pool), "vkCreateCommandPool");
     for (int i = 0; i < 2; ++i) {
         const VkFilter filter = i == 0 ? VK_FILTER_NEAREST : VK_FILTER_LINEAR;
         const VkSamplerCreateInfo sampler{.sType = VK_STRUCTURE_TYPE_SAMPLER_CREATE_INFO,
@@ -204,19 +204,75 @@ std::expected<std::unique_ptr<Device>, OpenError> open_device(SDL_Window* window
                                           .addressModeV = VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE,
                                           .addressModeW = VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE,
                                           .maxLod = 0.0f};
-        check(vkCreateSampler(context->device, &sampler, nullptr, &context->samplers[i]), "vkCreateSampler");
+        check(vkCreateSampler(context.device, &sampler, nullptr, &context.samplers[i]), "vkCreateSampler");
     }
+    return {};
+}
 
+// The device as the rest of the layer sees it, made current.
+std::unique_ptr<Device> finish_opening(std::shared_ptr<Context> context) {
+    VkPhysicalDeviceProperties properties;
+    vkGetPhysicalDeviceProperties(context->physical, &properties);
     AdapterInfo adapter;
     adapter.backend = "Vulkan";
-    adapter.name = best->properties.deviceName;
-    adapter.software = best->properties.deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU;
+    adapter.name = properties.deviceName;
+    adapter.software = properties.deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU;
     adapter.view_formats = true;
     Limits limits;
-    limits.max_texture_dimension_2d = best->properties.limits.maxImageDimension2D;
+    limits.max_texture_dimension_2d = properties.limits.maxImageDimension2D;
     auto device = Access::wrap(std::move(context), std::move(adapter), limits);
     device->make_current();
     return device;
+}
+
+}  // namespace
+
+std::expected<std::unique_ptr<Device>, OpenError> open_device(SDL_Window* window) {
+    const auto wayland = on_wayland(window);
+    if (!wayland) return std::unexpected(wayland.error());
+    auto context = std::make_shared<Context>();
+    context->window = window;
+    context->wayland = *wayland;
+
+    // 1. The instance.
+    if (auto made = make_instance(*context); !made) return std::unexpected(made.error());
+
+    // 2. The surface from the window's native display and window.
+    if (VkResult r = context->make_surface(); r != VK_SUCCESS) {
+        context->surface = VK_NULL_HANDLE;
+        return std::unexpected(OpenError{OpenFailure::Surface, result_text("creating the window surface", r)});
+    }
+
+    // 3. The adapter that presents to it.
+    const auto best = choose_adapter(context->instance, context->surface);
+    if (!best) return std::unexpected(OpenError{OpenFailure::NoAdapter, "no Vulkan adapter presents to the window"});
+
+    // 4. The device and its queue.
+    if (auto made = make_device(*context, *best); !made) return std::unexpected(made.error());
+    return finish_opening(std::move(context));
+}
+
+std::shared_ptr<Context> prepare_device(bool wayland) {
+    auto context = std::make_shared<Context>();
+    context->wayland = wayland;
+    if (!make_instance(*context)) return nullptr;
+    const auto best = choose_adapter(context->instance, VK_NULL_HANDLE);
+    if (!best || !make_device(*context, *best)) return nullptr;
+    return context;
+}
+
+std::unique_ptr<Device> open_prepared_device(std::shared_ptr<Context> prepared, SDL_Window* window) {
+    const auto wayland = on_wayland(window);
+    if (prepared == nullptr || !wayland || *wayland != prepared->wayland) return nullptr;
+    prepared->window = window;
+    if (prepared->make_surface() != VK_SUCCESS) {
+        prepared->surface = VK_NULL_HANDLE;
+        return nullptr;
+    }
+    VkBool32 presents = VK_FALSE;
+    vkGetPhysicalDeviceSurfaceSupportKHR(prepared->physical, prepared->queue_family, prepared->surface, &presents);
+    if (presents != VK_TRUE) return nullptr;
+    return finish_opening(std::move(prepared));
 }
 
 std::unique_ptr<Device> Access::wrap(std::shared_ptr<Context> context, AdapterInfo adapter, Limits limits) {
