@@ -18,6 +18,9 @@
 # --no-build    use the programs already built in DIR
 # --keep        keep the logs and screenshots (their directory is printed)
 # --backends    compare the client with itself instead: on OpenGL ES (in the baseline's place) and on Vulkan
+#
+# SPDLOG_LEVEL (default info) is the programs' log level: debug shows more of their way to the first frame in
+# the logs --keep leaves.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -98,7 +101,7 @@ run_one() {
   start=$(now_ms)
   env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET DISPLAY="$display" SDL_VIDEODRIVER=x11 \
     XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache" MESA_SHADER_CACHE_DIR="$dir/cache/mesa" \
-    KEMU_ASSETS_DIR="$assets" VANDEL_SCREENSHOT="$dir/first-frame.png" SPDLOG_LEVEL=info \
+    KEMU_ASSETS_DIR="$assets" VANDEL_SCREENSHOT="$dir/first-frame.png" SPDLOG_LEVEL=${SPDLOG_LEVEL:-info} \
     "$@" >"$log" 2>&1 &
   local pid=$!
   local waited=0
