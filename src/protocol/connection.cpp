@@ -65,8 +65,8 @@ asio::awaitable<Result<void>> Connection::send(std::span<const std::uint8_t> mes
     co_return co_await write_all(m_socket, *body);
 }
 
-// Whether the wait this receive belongs to was won by another source. A read can complete in the
-// same turn as that decision; its bytes are then kept in the buffer, but no frame may leave it.
+// Whether the wait this receive belongs to was won by another source: it reads no further (what a read
+// completing in the same turn brought is kept in the buffer).
 asio::awaitable<bool> abandoned() {
     auto state = co_await asio::this_coro::cancellation_state;
     co_return state.cancelled() != asio::cancellation_type::none;
@@ -93,13 +93,22 @@ bool Connection::frame_buffered() const {
 }
 
 asio::awaitable<Result<Bytes>> Connection::recv() {
-    if (auto r = co_await fill_to(2); !r) co_return std::unexpected(r.error());
+    if (auto r = co_await await_frame(); !r) co_return std::unexpected(r.error());
+    co_return take_frame();
+}
+
+asio::awaitable<Result<void>> Connection::await_frame() {
+    if (auto r = co_await fill_to(2); !r) co_return r;
     const std::size_t length = std::size_t{m_buffer[0]} | std::size_t{m_buffer[1]} << 8;
-    if (auto r = co_await fill_to(2 + length); !r) co_return std::unexpected(r.error());
-    if (co_await abandoned()) co_return std::unexpected(ProtocolError::io("receive abandoned"));
+    co_return co_await fill_to(2 + length);
+}
+
+Result<Bytes> Connection::take_frame() {
+    if (!frame_buffered()) return std::unexpected(ProtocolError::io("no whole frame buffered"));
+    const std::size_t length = std::size_t{m_buffer[0]} | std::size_t{m_buffer[1]} << 8;
     Bytes body(m_buffer.begin() + 2, m_buffer.begin() + 2 + static_cast<std::ptrdiff_t>(length));
     m_buffer.erase(m_buffer.begin(), m_buffer.begin() + 2 + static_cast<std::ptrdiff_t>(length));
-    co_return unframe_body(std::move(body), m_frames);
+    return unframe_body(std::move(body), m_frames);
 }
 
 }  // namespace kemu::protocol

@@ -22,10 +22,15 @@ public:
 
     // Frames and writes one whole message; an oversized one fails with TooLarge and writes nothing.
     asio::awaitable<Result<void>> send(std::span<const std::uint8_t> message);
-    // The next message. Bytes read stay in the connection's buffer until their frame is whole, so a
-    // receive abandoned because another wait won loses nothing: the next receive resumes with them.
-    // A receive whose wait was cancelled never takes a frame out of the buffer.
+    // The next message: await_frame, then take_frame.
     asio::awaitable<Result<Bytes>> recv();
+    // Reads until a whole frame is buffered and leaves it there. Bytes read stay in the buffer, so a wait
+    // that another source won (in `a || b`) loses nothing: the next one resumes with them. Only take_frame
+    // takes a frame out, after the race is decided: a frame received by a wait that lost it stays for the
+    // next one.
+    asio::awaitable<Result<void>> await_frame();
+    // The buffered frame, out of the buffer and unframed; an error when no whole frame is buffered.
+    Result<Bytes> take_frame();
     // Reads until the buffer holds at least n bytes (in steps of at most 4096).
     asio::awaitable<Result<void>> fill_to(std::size_t n);
 

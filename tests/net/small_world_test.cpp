@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
+#include <thread>
+#include <random>
+#include <atomic>
 #include <ostream>
 #include <string>
 
@@ -222,6 +226,61 @@ TEST(SmallWorld, EffectsAnimatedTextsAndMissilesComeNowAndThen) {
 // A server that names floors past the last one: a full map centred on floor 255 or 200 and items put
 // on floors 44 and 200. Nothing of it reaches the map, the rest of each frame is applied, and the
 // minimap taken from the map saves and reads back as it was.
+// A busy session both ways (the world ticking every millisecond, pings every few and each echoed) loses no
+// command and no frame: every line said reaches the server once and in order, and its echo reaches the UI.
+// Lines go out in bursts and singly, so that commands, frames and timers keep arriving together.
+TEST(SmallWorld, EveryLineSaidOnABusySessionReachesTheServerAndComesBack) {
+    auto script = small_world_script(std::chrono::milliseconds(1));
+    script.live.echo_pings = true;
+    TestServer server(std::move(script));
+    auto config = fast_config();
+    config.ping_interval = std::chrono::milliseconds(3);
+    Ui ui(config, generated_things());
+    const auto entered = enter(ui, server);
+    ASSERT_TRUE(entered && entered->world);
+
+    constexpr int lines = 10000;
+    std::mutex mutex;
+    std::vector<bool> echoed(lines);
+    std::atomic<bool> stop{false};
+    std::thread drainer([&] {
+        while (!stop) {
+            auto event = ui.next(std::chrono::milliseconds(20));
+            auto* world = event ? std::get_if<ev::World>(&*event) : nullptr;
+            if (world == nullptr || !world->snapshot) continue;
+            std::lock_guard lock(mutex);
+            for (const auto& talk : speech_in(*world->snapshot)) {
+                if (talk.text.starts_with("line ")) echoed[std::stoul(talk.text.substr(5))] = true;
+            }
+        }
+    });
+    std::mt19937 random(std::random_device{}());
+    for (int i = 0; i < lines; ++i) {
+        ui.net.send(cmd::Say{"line " + std::to_string(i)});
+        if (random() % 4 == 0) std::this_thread::sleep_for(std::chrono::microseconds(random() % 1500));
+    }
+    std::vector<std::string> heard;
+    eventually([&] {
+        heard.clear();
+        for (const auto& m : server.live_messages()) {
+            if (m.size() > 4 && m[0] == 0x96 && m[1] == 1) heard.emplace_back(m.begin() + 4, m.end());
+        }
+        std::lock_guard lock(mutex);
+        return heard.size() >= std::size_t{lines} && std::ranges::count(echoed, true) == lines;
+    });
+    stop = true;
+    drainer.join();
+    std::vector<std::string> said;
+    for (int i = 0; i < lines; ++i) said.push_back("line " + std::to_string(i));
+    EXPECT_EQ(heard, said);
+    std::vector<int> never_echoed;
+    std::lock_guard lock(mutex);
+    for (int i = 0; i < lines; ++i) {
+        if (!echoed[i]) never_echoed.push_back(i);
+    }
+    EXPECT_EQ(never_echoed, std::vector<int>{});
+}
+
 TEST(SmallWorld, MapMessagesPastTheLastFloorLeaveTheMapAndTheMinimapSound) {
     using vandel::testing::cat;
     using vandel::testing::hex;

@@ -134,7 +134,7 @@ private:
     void emit(NetEvent event) { m_sink(std::move(event)); }
     std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(m_random); }
 
-    asio::awaitable<std::optional<NetCommand>> next_command();
+    asio::awaitable<void> command_waiting();
     asio::awaitable<Woken> wait();
     template <typename T>
     asio::awaitable<std::optional<T>> cancellable(asio::awaitable<T> exchange);
@@ -225,19 +225,16 @@ asio::awaitable<void> NetLoop::run() {
     }
 }
 
-asio::awaitable<std::optional<NetCommand>> NetLoop::next_command() {
+asio::awaitable<void> NetLoop::command_waiting() {
     for (;;) {
-        if (auto command = m_commands.try_recv()) co_return command;
         auto timer = std::make_shared<asio::steady_timer>(m_executor, asio::steady_timer::time_point::max());
         const bool ready = m_commands.set_notify(
             [timer, executor = m_executor] { asio::post(executor, [timer] { timer->cancel(); }); });
         if (!ready) co_await timer->async_wait(no_throw);
         m_commands.set_notify(nullptr);
-        // A wait that another source won must not take a command out of the channel.
-        if ((co_await asio::this_coro::cancellation_state).cancelled() != asio::cancellation_type::none)
-            co_return std::nullopt;
-        if (auto command = m_commands.try_recv()) co_return command;
-        if (m_commands.closed()) co_return std::nullopt;
+        if (m_commands.ready()) co_return;
+        // Another source won the wait.
+        if ((co_await asio::this_coro::cancellation_state).cancelled() != asio::cancellation_type::none) co_return;
     }
 }
 
@@ -259,7 +256,7 @@ asio::awaitable<Woken> NetLoop::wait() {
                 }
                 break;
             case Source::Frame:
-                if (m_connection->frame_buffered()) co_return Woken::of_frame(co_await m_connection->recv());
+                if (m_connection->frame_buffered()) co_return Woken::of_frame(m_connection->take_frame());
                 break;
             case Source::Ping:
                 if (now >= m_next_ping) co_return Woken::of_tick(Source::Ping);
@@ -276,17 +273,23 @@ asio::awaitable<Woken> NetLoop::wait() {
     asio::steady_timer reconnect(m_executor, m_pending_reconnect ? m_pending_reconnect->first
                                                                  : asio::steady_timer::time_point::max());
     if (!m_connection) {
-        auto winner = co_await (next_command() || reconnect.async_wait(no_throw));
-        if (winner.index() == 0) co_return Woken::of_command(std::move(std::get<0>(winner)));
+        auto winner = co_await (command_waiting() || reconnect.async_wait(no_throw));
+        if (winner.index() == 0) co_return Woken::of_command(m_commands.try_recv());
         co_return Woken::of_tick(Source::Reconnect);
     }
     asio::steady_timer ping(m_executor, m_next_ping);
     asio::steady_timer housekeeping(m_executor, m_next_housekeeping);
-    auto winner = co_await (next_command() || m_connection->recv() || ping.async_wait(no_throw) ||
+    // The sources only wait: what a wait that lost the race received stays in the channel or the connection's
+    // buffer, and only the winner's command or frame is taken, once the race is decided.
+    auto winner = co_await (command_waiting() || m_connection->await_frame() || ping.async_wait(no_throw) ||
                             housekeeping.async_wait(no_throw) || reconnect.async_wait(no_throw));
     switch (winner.index()) {
-        case 0: co_return Woken::of_command(std::move(std::get<0>(winner)));
-        case 1: co_return Woken::of_frame(std::move(std::get<1>(winner)));
+        case 0: co_return Woken::of_command(m_commands.try_recv());
+        case 1: {
+            const auto& arrived = std::get<1>(winner);
+            if (!arrived) co_return Woken::of_frame(std::unexpected(arrived.error()));
+            co_return Woken::of_frame(m_connection->take_frame());
+        }
         case 2: co_return Woken::of_tick(Source::Ping);
         case 3: co_return Woken::of_tick(Source::Housekeeping);
         default: co_return Woken::of_tick(Source::Reconnect);
@@ -319,9 +322,9 @@ asio::awaitable<std::optional<T>> NetLoop::cancellable(asio::awaitable<T> exchan
         if (m_commands.ready()) {
             command = m_commands.try_recv();
         } else {
-            auto winner = co_await (race->done.async_wait(no_throw) || next_command());
+            auto winner = co_await (race->done.async_wait(no_throw) || command_waiting());
             if (winner.index() == 0) continue;
-            command = std::move(std::get<1>(winner));
+            command = m_commands.try_recv();
         }
         if (!command || std::holds_alternative<cmd::Cancel>(*command)) {
             race->stop.emit(asio::cancellation_type::terminal);
@@ -471,9 +474,10 @@ asio::awaitable<void> NetLoop::enter_burst(game_login::GameSession entered, std:
         if (step != BurstStep::NeedMore) break;
         // 2. Wait a short while for the next frame of the burst.
         asio::steady_timer timer(m_executor, m_config.burst_frame_wait);
-        auto winner = co_await (connection.recv() || timer.async_wait(no_throw));
+        auto winner = co_await (connection.await_frame() || timer.async_wait(no_throw));
         if (winner.index() == 1) break;
-        auto& frame = std::get<0>(winner);
+        const auto& arrived = std::get<0>(winner);
+        auto frame = arrived ? connection.take_frame() : kemu::protocol::Result<Bytes>(std::unexpected(arrived.error()));
         if (!frame) {
             if (frame.error() == ProtocolError::connection_closed()) break;
             failure = kemu::game::GameError::from_protocol(frame.error());
