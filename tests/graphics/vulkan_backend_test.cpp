@@ -62,6 +62,17 @@ protected:
         return static_cast<std::size_t>(
             std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != l.npos; }));
     }
+    // A frame as the login screen draws one (the background, a fill and a text in a window layer), read back.
+    static std::vector<std::uint8_t> login_like_frame(Renderer& r) {
+        r.clear_fills();
+        r.clear_texts();
+        r.show_background = true;
+        r.layer = Layer::window(1);
+        r.queue_fill({4, 4, 20, 10}, Color::from_srgb8(200, 40, 40, 0.8f));
+        r.queue_text("Vandel", Color::from_srgb8(230, 230, 230, 1), 6, 16, 12);
+        EXPECT_TRUE(r.render().has_value());
+        return r.read_frame_pixels();
+    }
 };
 
 TEST_F(VulkanOnWindow, EachChoiceTakesItsBackEndWithVulkanThereAndNot) {
@@ -226,12 +237,7 @@ TEST_F(VulkanOnWindow, ADevicePreparedBeforeItsWindowDrawsAsTheWholeOpeningDoes)
         EXPECT_EQ(count_containing(debug, "the device prepared before the window draws on it"), served ? 1u : 0u);
         r.keep_frame_pixels(true);
         EXPECT_TRUE(r.set_background(assets.dir() / "login-bg.png", background));
-        r.show_background = true;
-        r.layer = Layer::window(1);
-        r.queue_fill({4, 4, 20, 10}, Color::from_srgb8(200, 40, 40, 0.8f));
-        r.queue_text("Vandel", Color::from_srgb8(230, 230, 230, 1), 6, 16, 12);
-        EXPECT_TRUE(r.render().has_value());
-        return r.read_frame_pixels();
+        return login_like_frame(r);
     };
     const std::vector<std::uint8_t> whole = frame(nullptr, false);
     ASSERT_EQ(whole.size(), std::size_t{48} * 32 * 4);
@@ -261,16 +267,7 @@ TEST_F(VulkanOnWindow, DrawsMadeAheadLeaveTheFramesAsTheyWere) {
     r.resize(48, 32);
     r.keep_frame_pixels(true);
     RgbaImage background{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 120)};
-    const auto frame = [&] {
-        r.clear_fills();
-        r.clear_texts();
-        r.show_background = true;
-        r.layer = Layer::window(1);
-        r.queue_fill({4, 4, 20, 10}, Color::from_srgb8(200, 40, 40, 0.8f));
-        r.queue_text("Vandel", Color::from_srgb8(230, 230, 230, 1), 6, 16, 12);
-        EXPECT_TRUE(r.render().has_value());
-        return r.read_frame_pixels();
-    };
+    const auto frame = [&] { return login_like_frame(r); };
     ASSERT_TRUE(r.set_background(assets.dir() / "login-bg.png", background));
     const std::vector<std::uint8_t> before = frame();
     ASSERT_EQ(before.size(), std::size_t{48} * 32 * 4);
