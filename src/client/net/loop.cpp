@@ -477,7 +477,8 @@ asio::awaitable<void> NetLoop::enter_burst(game_login::GameSession entered, std:
         auto winner = co_await (connection.await_frame() || timer.async_wait(no_throw));
         if (winner.index() == 1) break;
         const auto& arrived = std::get<0>(winner);
-        auto frame = arrived ? connection.take_frame() : kemu::protocol::Result<Bytes>(std::unexpected(arrived.error()));
+        auto frame =
+            arrived ? connection.take_frame() : kemu::protocol::Result<Bytes>(std::unexpected(arrived.error()));
         if (!frame) {
             if (frame.error() == ProtocolError::connection_closed()) break;
             failure = kemu::game::GameError::from_protocol(frame.error());
