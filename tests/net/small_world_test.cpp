@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <mutex>
-#include <thread>
-#include <random>
 #include <atomic>
+#include <mutex>
 #include <ostream>
+#include <random>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -222,10 +222,6 @@ TEST(SmallWorld, EffectsAnimatedTextsAndMissilesComeNowAndThen) {
     EXPECT_TRUE(effect && text && missile);
 }
 
-
-// A server that names floors past the last one: a full map centred on floor 255 or 200 and items put
-// on floors 44 and 200. Nothing of it reaches the map, the rest of each frame is applied, and the
-// minimap taken from the map saves and reads back as it was.
 // A busy session both ways (the world ticking every millisecond, pings every few and each echoed) loses no
 // command and no frame: every line said reaches the server once and in order, and its echo reaches the UI.
 // Lines go out in bursts and singly, so that commands, frames and timers keep arriving together.
@@ -281,6 +277,9 @@ TEST(SmallWorld, EveryLineSaidOnABusySessionReachesTheServerAndComesBack) {
     EXPECT_EQ(never_echoed, std::vector<int>{});
 }
 
+// A server that names floors past the last one: a full map centred on floor 255 or 200 and items put
+// on floors 44 and 200. Nothing of it reaches the map, the rest of each frame is applied, and the
+// minimap taken from the map saves and reads back as it was.
 TEST(SmallWorld, MapMessagesPastTheLastFloorLeaveTheMapAndTheMinimapSound) {
     using vandel::testing::cat;
     using vandel::testing::hex;
