@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -386,7 +387,26 @@ TEST_F(VulkanOnWindow, AWholeSessionOfFramesLeavesTheValidationLayersSilent) {
     ASSERT_TRUE(pixels.has_value());
     EXPECT_EQ(pixels->size(), std::size_t{160} * 120 * 4);
 
-    // 3. A resize, and a lost and recreated surface.
+    // 3. Screenshots asked for over and over from the moment their frame is handed over, while the submitting
+    //    thread is still giving that frame to the queue, until they arrive.
+    r.clear_sprites();
+    std::optional<gpu::Readback> pending;
+    r.set_frame_capture({[&](gpu::Device&, gpu::TextureObject& target) {
+                             if (!pending) pending.emplace(target, 0, 0, 160, 120, 160 * 4);
+                         },
+                         {}});
+    for (int frame = 0; frame < 20; ++frame) {
+        r.clear_fills();
+        r.queue_fill({static_cast<float>(frame), 0, 20, 20}, Color::from_srgb8(200, 0, 0, 1));
+        ASSERT_TRUE(r.render().has_value());
+        ASSERT_TRUE(pending.has_value());
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!pending->try_map()) ASSERT_LT(std::chrono::steady_clock::now(), give_up);
+        pending.reset();
+    }
+    r.set_frame_capture({});
+
+    // 4. A resize, and a lost and recreated surface.
     r.resize(120, 90);
     ASSERT_TRUE(r.render().has_value());
     gpu::vulkan::lose_surface(r.device());

@@ -254,7 +254,7 @@ void Context::submit(VkSemaphore signal) {
     Batch& b = batch();
     check(vkEndCommandBuffer(b.cmd), "vkEndCommandBuffer");
     b.submitted = true;
-    submitter->post([queue = queue, cmd = b.cmd, fence = b.fence, waits = b.waits, signal] {
+    submitter->post([this, queue = queue, cmd = b.cmd, fence = b.fence, waits = b.waits, signal, serial = b.serial] {
         const VkPipelineStageFlags wait_stage = VK_PIPELINE_STAGE_ALL_COMMANDS_BIT;
         const VkSubmitInfo info{.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO,
                                 .waitSemaphoreCount = waits != VK_NULL_HANDLE ? 1u : 0u,
@@ -265,6 +265,7 @@ void Context::submit(VkSemaphore signal) {
                                 .signalSemaphoreCount = signal != VK_NULL_HANDLE ? 1u : 0u,
                                 .pSignalSemaphores = &signal};
         check(vkQueueSubmit(queue, 1, &info, fence), "vkQueueSubmit");
+        queued_serial.store(serial, std::memory_order_release);
     });
 }
 
@@ -330,7 +331,8 @@ void Context::retire(std::optional<std::uint64_t> wait_for) {
         if (wait_for && b.serial <= *wait_for) {
             drain();
             check(vkWaitForFences(device, 1, &b.fence, VK_TRUE, UINT64_MAX), "vkWaitForFences");
-        } else if (vkGetFenceStatus(device, b.fence) != VK_SUCCESS) {
+        } else if (b.serial > queued_serial.load(std::memory_order_acquire) ||
+                   vkGetFenceStatus(device, b.fence) != VK_SUCCESS) {
             break;
         }
         vkResetFences(device, 1, &b.fence);

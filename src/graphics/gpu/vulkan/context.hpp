@@ -193,6 +193,9 @@ struct Context : std::enable_shared_from_this<Context> {
     bool staging_needed_more = false;
     std::uint64_t next_serial = 1;
     std::uint64_t finished_serial = 0;
+    // The newest batch the submitting thread has handed to the queue. Until then the batch's fence is that
+    // thread's (a submission holds it): its status is not asked before.
+    std::atomic<std::uint64_t> queued_serial = 0;
     PassState* rendering = nullptr;
     std::vector<TextureState*> pending_reads;
     std::vector<std::function<void()>> deferred;
