@@ -34,6 +34,16 @@ asio::awaitable<Result<void>> write_all(asio::ip::tcp::socket& socket, std::span
     co_return Result<void>{};
 }
 
+// Whether the wait this receive belongs to was won by another source: it reads no further (what a read
+// completing in the same turn brought is kept in the buffer).
+asio::awaitable<bool> abandoned() {
+    auto state = co_await asio::this_coro::cancellation_state;
+    co_return state.cancelled() != asio::cancellation_type::none;
+}
+
+// The body length the frame at the buffer's front announces; the buffer holds its two-byte header.
+std::size_t announced_length(const Bytes& buffer) { return std::size_t{buffer[0]} | std::size_t{buffer[1]} << 8; }
+
 }  // namespace
 
 asio::awaitable<Result<Connection>> Connection::connect(asio::ip::tcp::endpoint address) {
@@ -65,13 +75,6 @@ asio::awaitable<Result<void>> Connection::send(std::span<const std::uint8_t> mes
     co_return co_await write_all(m_socket, *body);
 }
 
-// Whether the wait this receive belongs to was won by another source: it reads no further (what a read
-// completing in the same turn brought is kept in the buffer).
-asio::awaitable<bool> abandoned() {
-    auto state = co_await asio::this_coro::cancellation_state;
-    co_return state.cancelled() != asio::cancellation_type::none;
-}
-
 asio::awaitable<Result<void>> Connection::fill_to(std::size_t n) {
     std::array<std::uint8_t, 4096> scratch{};
     while (m_buffer.size() < n) {
@@ -87,25 +90,24 @@ asio::awaitable<Result<void>> Connection::fill_to(std::size_t n) {
 }
 
 bool Connection::frame_buffered() const {
-    if (m_buffer.size() < 2) return false;
-    const std::size_t length = std::size_t{m_buffer[0]} | std::size_t{m_buffer[1]} << 8;
-    return m_buffer.size() - 2 >= length;
+    return m_buffer.size() >= 2 && m_buffer.size() - 2 >= announced_length(m_buffer);
 }
 
-asio::awaitable<Result<Bytes>> Connection::recv() {
-    if (auto r = co_await await_frame(); !r) co_return std::unexpected(r.error());
-    co_return take_frame();
-}
+asio::awaitable<Result<Bytes>> Connection::recv() { co_return take_awaited(co_await await_frame()); }
 
 asio::awaitable<Result<void>> Connection::await_frame() {
     if (auto r = co_await fill_to(2); !r) co_return r;
-    const std::size_t length = std::size_t{m_buffer[0]} | std::size_t{m_buffer[1]} << 8;
-    co_return co_await fill_to(2 + length);
+    co_return co_await fill_to(2 + announced_length(m_buffer));
+}
+
+Result<Bytes> Connection::take_awaited(const Result<void>& awaited) {
+    if (!awaited) return std::unexpected(awaited.error());
+    return take_frame();
 }
 
 Result<Bytes> Connection::take_frame() {
     if (!frame_buffered()) return std::unexpected(ProtocolError::io("no whole frame buffered"));
-    const std::size_t length = std::size_t{m_buffer[0]} | std::size_t{m_buffer[1]} << 8;
+    const std::size_t length = announced_length(m_buffer);
     Bytes body(m_buffer.begin() + 2, m_buffer.begin() + 2 + static_cast<std::ptrdiff_t>(length));
     m_buffer.erase(m_buffer.begin(), m_buffer.begin() + 2 + static_cast<std::ptrdiff_t>(length));
     return unframe_body(std::move(body), m_frames);

@@ -31,6 +31,8 @@ public:
     asio::awaitable<Result<void>> await_frame();
     // The buffered frame, out of the buffer and unframed; an error when no whole frame is buffered.
     Result<Bytes> take_frame();
+    // After an await_frame that won its race: the frame it waited for, or what ended that wait.
+    Result<Bytes> take_awaited(const Result<void>& awaited);
     // Reads until the buffer holds at least n bytes (in steps of at most 4096).
     asio::awaitable<Result<void>> fill_to(std::size_t n);
 

@@ -285,11 +285,7 @@ asio::awaitable<Woken> NetLoop::wait() {
                             housekeeping.async_wait(no_throw) || reconnect.async_wait(no_throw));
     switch (winner.index()) {
         case 0: co_return Woken::of_command(m_commands.try_recv());
-        case 1: {
-            const auto& arrived = std::get<1>(winner);
-            if (!arrived) co_return Woken::of_frame(std::unexpected(arrived.error()));
-            co_return Woken::of_frame(m_connection->take_frame());
-        }
+        case 1: co_return Woken::of_frame(m_connection->take_awaited(std::get<1>(winner)));
         case 2: co_return Woken::of_tick(Source::Ping);
         case 3: co_return Woken::of_tick(Source::Housekeeping);
         default: co_return Woken::of_tick(Source::Reconnect);
@@ -476,9 +472,7 @@ asio::awaitable<void> NetLoop::enter_burst(game_login::GameSession entered, std:
         asio::steady_timer timer(m_executor, m_config.burst_frame_wait);
         auto winner = co_await (connection.await_frame() || timer.async_wait(no_throw));
         if (winner.index() == 1) break;
-        const auto& arrived = std::get<0>(winner);
-        auto frame =
-            arrived ? connection.take_frame() : kemu::protocol::Result<Bytes>(std::unexpected(arrived.error()));
+        auto frame = connection.take_awaited(std::get<0>(winner));
         if (!frame) {
             if (frame.error() == ProtocolError::connection_closed()) break;
             failure = kemu::game::GameError::from_protocol(frame.error());
