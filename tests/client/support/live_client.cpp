@@ -207,6 +207,30 @@ std::string server_traffic(const kemu::testserver::TestServer* server) {
     return text;
 }
 
+// Both sides of a failed test's live traffic, in the recorder's form (the magic "VANDELR1", then each record as a
+// u32 little-endian length and its bytes), in the build directory where the temporary directory will not take
+// them along: every frame the server sent, and each client run's applied messages (root/applied-<run>.rec).
+void keep_traffic(const kemu::testserver::TestServer* server, const fs::path& root, const fs::path& binary_dir) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path kept = binary_dir / "live-traffic" / (std::string(test->test_suite_name()) + "." + test->name());
+    std::error_code ec;
+    fs::remove_all(kept, ec);
+    fs::create_directories(kept, ec);
+    if (server) {
+        std::string bytes = "VANDELR1";
+        for (const auto& frame : server->live_frame_bytes_sent()) {
+            const auto n = static_cast<std::uint32_t>(frame.size());
+            for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>(n >> shift));
+            bytes.append(frame.begin(), frame.end());
+        }
+        write_file(kept / "sent.rec", bytes);
+    }
+    for (const auto& entry : fs::directory_iterator(root, ec)) {
+        if (entry.path().extension() == ".rec") fs::copy_file(entry.path(), kept / entry.path().filename(), ec);
+    }
+    std::fprintf(stderr, "live traffic kept in %s\n", kept.c_str());
+}
+
 // The last `count` lines of `text`.
 std::string_view last_lines(std::string_view text, std::size_t count) {
     std::size_t at = text.size();
@@ -229,6 +253,7 @@ std::string LiveClient::failure_log() {
 
 void LiveClient::report_failure_state() {
     std::fprintf(stderr, "%s\n", server_traffic(server.get()).c_str());
+    keep_traffic(server.get(), root, binary_dir);
     // Each of the client's threads: its name, its state (R running, S sleeping, D in the disk's wait) and where
     // the kernel has it waiting, so a stalled thread shows.
     if (pid <= 0) return;
@@ -250,7 +275,7 @@ void LiveClient::start_client() {
         const std::string entry = *e;
         if (entry.starts_with("WAYLAND_") || entry.starts_with("ASAN_OPTIONS=") || entry.starts_with("DISPLAY=") ||
             entry.starts_with("KEMU_ASSETS_DIR=") || entry.starts_with("LIBGL_ALWAYS_SOFTWARE=") ||
-            entry.starts_with("LP_NUM_THREADS=")) {
+            entry.starts_with("LP_NUM_THREADS=") || entry.starts_with("VANDEL_RECORD_OPCODES=")) {
             continue;
         }
         env.push_back(entry);
@@ -264,6 +289,8 @@ void LiveClient::start_client() {
     // Mesa unloads its driver before the leak checker runs, so the driver's own leaks could not be told
     // apart from ours; the client's code is leak-checked by the unit tests instead.
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    // What this run applied, to set beside what the server sent when the test fails.
+    env.push_back("VANDEL_RECORD_OPCODES=" + (root / ("applied-" + std::to_string(++client_runs) + ".rec")).string());
     env.insert(env.end(), client_env.begin(), client_env.end());
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());

@@ -76,7 +76,9 @@ protected:
 
     // Starts the built client with the assets in `assets` on the private display; its output goes to client.log.
     void start_client();
-    // After a failure: what the server heard and what each of the client's threads is doing, on stderr.
+    // After a failure: what the server heard and what each of the client's threads is doing, on stderr; both
+    // sides of the live traffic (every frame the server sent, every message each client run applied) are kept
+    // in the build directory under live-traffic/<suite>.<test>/.
     void report_failure_state();
     std::string client_log();
     // What a failed check prints: what the server heard and the log's last lines first (a shortened report
@@ -163,6 +165,8 @@ protected:
     std::unique_ptr<kemu::testserver::TestServer> server;
     std::optional<Window> window;
     std::optional<Keyboard> keyboard;
+    // Client runs so far: each records the messages it applied into root/applied-<run>.rec.
+    int client_runs = 0;
 };
 
 }  // namespace vandel::testing
