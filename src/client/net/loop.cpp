@@ -679,8 +679,11 @@ void NetLoop::resynchronise() {
     // brings the map back. The game protocol has no request for one; entering the world again is answered
     // with it. So the session is left as a lost connection is, and the attempt to come back goes at once.
     spdlog::warn("net: the map lost step with the server; entering the world again for a fresh map");
+    // Without a way back (no login to repeat) the session ends as a lost one: a wrong map is never kept.
+    const bool told = m_reconnect_target && m_end_reason == EndReason::None;
     connection_lost();
     if (m_pending_reconnect) m_pending_reconnect->first = Clock::now();
+    else if (!told) emit(ev::SessionEnded{connection_lost_text});
 }
 
 asio::awaitable<void> NetLoop::ping_tick() {
