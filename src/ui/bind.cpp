@@ -30,6 +30,8 @@ std::uint8_t Ui::bind_subtree(NodeId id, AppRef app) {
 
 void Ui::reconcile(NodeId id, std::vector<Child> next) {
     const std::vector<HeldNode> held = held_nodes(*this);
+    ShownNodes shown;
+    for (NodeId c : node(id).children) gather_shown(*this, c, shown);
     // 1. Take the old children out and split them into keyed and unkeyed.
     std::vector<NodeId> old = std::move(node_mut(id).children);
     node_mut(id).children.clear();
@@ -74,6 +76,7 @@ void Ui::reconcile(NodeId id, std::vector<Child> next) {
             children.push_back(it->second);
         } else {
             children.push_back(mount(std::move(*std::get<std::unique_ptr<Element>>(c.value)), id, base));
+            follow_shown(*this, children.back(), shown);
         }
     }
     node_mut(id).children = std::move(children);
