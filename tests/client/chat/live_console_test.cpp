@@ -8,6 +8,8 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
 #include <thread>
 
@@ -170,6 +172,43 @@ protected:
         return area;
     }
 };
+
+TEST_F(LiveConsole, ADoubleClickOnAPickerRowJoinsThoughItsSecondClickComesDuringASlowFrame) {
+    // Every frame waits 200 ms between its drawing and its showing while this file says so.
+    const std::filesystem::path slow = std::filesystem::path(config) / "slow_frame_ms";
+    client_env.push_back("VANDEL_SLOW_FRAME_FILE=" + slow.string());
+    enter_small_world(small_world_script());
+    ASSERT_TRUE(steady_map_view()) << failure_log();
+    keyboard->chord(XK_Control_L, XK_o);
+    std::optional<Rect> picker;
+    ASSERT_TRUE(wait_for([&] {
+        const auto shown = shown_windows(client_log(), "channels");
+        if (shown.empty()) return false;
+        picker = Rect{shown.back().x, shown.back().y, shown.back().w, shown.back().h};
+        return true;
+    }, 10s)) << failure_log();
+    const int row_x = static_cast<int>(picker->x + 40), first_row_y = static_cast<int>(picker->y + 36);
+    constexpr std::string_view row_clicked = "channels: picker row clicked id=";
+    // The list is there once a click on its first row is taken.
+    ASSERT_TRUE(wait_for([&] {
+        const auto before = log_count(row_clicked);
+        keyboard->click(row_x, first_row_y + 16);
+        return wait_log_count(row_clicked, before, 5s);
+    }, 30s)) << failure_log();
+
+    // The first click selects the row, and the frame that shows the selection is slow: the second click, made
+    // while that frame is drawn but not yet shown, is read after it, on the list as built again.
+    { std::ofstream(slow) << 200; }
+    const auto before = log_count(row_clicked);
+    keyboard->click(row_x, first_row_y);
+    ASSERT_TRUE(wait_log_count(row_clicked, before, 20s)) << failure_log();
+    keyboard->press(1, true);
+    keyboard->press(1, false);
+    ASSERT_TRUE(wait_for([&] { return !sent(0x98).empty(); }, 20s)) << failure_log();
+    std::filesystem::remove(slow);
+    EXPECT_EQ(sent(0x98).front(), (kemu::testserver::Bytes{0x98, SmallWorld::world_channel, 0}));
+    EXPECT_EQ(log_count("kemu-ui: press before the node was seen"), 0u) << failure_log();
+}
 
 TEST_F(LiveConsole, JoinTheWorldChannelTalkThereCopyItsLinesAndSaveThem) {
     const ConsoleArea area = join_world_channel();
