@@ -339,7 +339,12 @@ void Ui::presented(Instant at) {
         Node* n = find_node(id);
         if (!n) continue;
         n->awaiting_present = false;
-        if (first || !n->shown) n->shown = at;
+        if (!first && n->shown) continue;
+        n->shown = at;
+        // Said once per opening, for whoever drives the program from outside: from now on it can be clicked.
+        if (!n->parent) {
+            if (auto i = root_index_of_node(id)) spdlog::info("kemu-ui: root on screen root={}", m_roots[*i].key);
+        }
     }
     m_awaiting_present.clear();
 }

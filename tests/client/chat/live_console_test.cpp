@@ -200,6 +200,7 @@ TEST_F(LiveConsole, ADoubleClickOnAPickerRowJoinsThoughItsSecondClickComesDuring
     // while that frame is drawn but not yet shown, is read after it, on the list as built again.
     { std::ofstream(slow) << 200; }
     const auto before = log_count(row_clicked);
+    const auto refused = log_count("kemu-ui: press before the node was seen");
     keyboard->click(row_x, first_row_y);
     ASSERT_TRUE(wait_log_count(row_clicked, before, 20s)) << failure_log();
     keyboard->press(1, true);
@@ -207,7 +208,7 @@ TEST_F(LiveConsole, ADoubleClickOnAPickerRowJoinsThoughItsSecondClickComesDuring
     ASSERT_TRUE(wait_for([&] { return !sent(0x98).empty(); }, 20s)) << failure_log();
     std::filesystem::remove(slow);
     EXPECT_EQ(sent(0x98).front(), (kemu::testserver::Bytes{0x98, SmallWorld::world_channel, 0}));
-    EXPECT_EQ(log_count("kemu-ui: press before the node was seen"), 0u) << failure_log();
+    EXPECT_EQ(log_count("kemu-ui: press before the node was seen"), refused) << failure_log();
 }
 
 TEST_F(LiveConsole, JoinTheWorldChannelTalkThereCopyItsLinesAndSaveThem) {

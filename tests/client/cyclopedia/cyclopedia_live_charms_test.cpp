@@ -57,8 +57,11 @@ TEST_F(CharmsLive, UnlockThroughQuoteAndConfirmThenRetrySameAfterARestart) {
     };
     // Opens the cyclopedia on its Charms tab (the window opens on Items after a start).
     const auto open_charms = [&] {
+        const std::size_t shown = log_count("kemu-ui: root on screen root=cyclopedia");
         keyboard->click(charms_menu_button, charms_menu_y);
         ASSERT_TRUE(wait_part("charms: window parts", "tab")) << failure_log();
+        // A click counts on what the player could see: the tab is clicked once the window is on screen.
+        ASSERT_TRUE(wait_log_count("kemu-ui: root on screen root=cyclopedia", shown, 20s)) << failure_log();
         keyboard->click(part->mid_x(), part->mid_y());
         ASSERT_TRUE(wait_part("charms: window parts", "card")) << failure_log();
     };
