@@ -93,6 +93,19 @@ struct ConsoleArea {
 
 class LiveConsole : public LiveClient {
 protected:
+    // Where the channel picker stands once it has been shown, from the client's log (creatures moving on the map
+    // make a changed-pixels box unreliable on a loaded machine); none when it does not show within 10 s.
+    std::optional<Rect> shown_picker() {
+        std::optional<Rect> picker;
+        wait_for([&] {
+            const auto shown = shown_windows(client_log(), "channels");
+            if (shown.empty()) return false;
+            picker = Rect{shown.back().x, shown.back().y, shown.back().w, shown.back().h};
+            return true;
+        }, 10s);
+        return picker;
+    }
+
     // Enters the small world and joins its world channel through the "+" tab and the picker, until Hollis's
     // chatter shows in yellow; writes the screenshots of each step.
     ConsoleArea join_world_channel() {
@@ -120,15 +133,8 @@ protected:
         }, 40s)) << failure_log();
 
         // The picker opens over the map with the server's two channels; a double click on the first joins it.
-        //    Where it stands comes from the client's log (creatures moving on the map make a changed-pixels box
-        //    unreliable on a loaded machine).
-        std::optional<Rect> picker;
-        EXPECT_TRUE(wait_for([&] {
-            const auto shown = shown_windows(client_log(), "channels");
-            if (shown.empty()) return false;
-            picker = Rect{shown.back().x, shown.back().y, shown.back().w, shown.back().h};
-            return true;
-        }, 10s)) << failure_log();
+        const std::optional<Rect> picker = shown_picker();
+        EXPECT_TRUE(picker) << failure_log();
         if (!picker) return area;
         save_settled_screenshot(*window, "console_picker.png");
         const int row_x = static_cast<int>(picker->x + 40), first_row_y = static_cast<int>(picker->y + 36),
@@ -180,13 +186,8 @@ TEST_F(LiveConsole, ADoubleClickOnAPickerRowJoinsThoughItsSecondClickComesDuring
     enter_small_world(small_world_script());
     ASSERT_TRUE(steady_map_view()) << failure_log();
     keyboard->chord(XK_Control_L, XK_o);
-    std::optional<Rect> picker;
-    ASSERT_TRUE(wait_for([&] {
-        const auto shown = shown_windows(client_log(), "channels");
-        if (shown.empty()) return false;
-        picker = Rect{shown.back().x, shown.back().y, shown.back().w, shown.back().h};
-        return true;
-    }, 10s)) << failure_log();
+    const std::optional<Rect> picker = shown_picker();
+    ASSERT_TRUE(picker) << failure_log();
     const int row_x = static_cast<int>(picker->x + 40), first_row_y = static_cast<int>(picker->y + 36);
     constexpr std::string_view row_clicked = "channels: picker row clicked id=";
     // The list is there once a click on its first row is taken.

@@ -433,12 +433,7 @@ TEST_F(CharmControllerApp, NoConfirmationButtonStandsOverAPageButtonOrWhereAnoth
         {"clear", {CharmAction::Clear{CharmKey::EmberBrand}}, true},
         {"reset", {CharmAction::Reset{}}, true},
     };
-    const auto show = [&] {
-        app->frame_ui(clock.now());
-        band();
-        band();  // placed once the window it stands over has been laid out
-    };
-    show();
+    show_dialogs();
     auto& tree = *app->ui.tree;
     for (const std::uint8_t text_size : {0, 1, 2}) {
         SCOPED_TRACE(::testing::Message() << "text size " << int{text_size});
@@ -447,14 +442,14 @@ TEST_F(CharmControllerApp, NoConfirmationButtonStandsOverAPageButtonOrWhereAnoth
         std::vector<PlacedButton> page;
         for (const Kind& k : kinds) {
             ui().quote = quote_for(k.action, 5);
-            show();
+            show_dialogs();
             ASSERT_TRUE(tree.is_open("cyc_charm_confirm")) << k.name;
             dialogs.push_back({k.name, k.takes_away, buttons_under(tree, "cyc_charm_confirm")});
             ASSERT_EQ(dialogs.back().buttons.size(), 2u) << k.name;
             page = buttons_under(tree, "cyclopedia/tabs/charms/detail");
             for (auto& b : buttons_under(tree, "cyclopedia/tabs/charms/assign")) page.push_back(std::move(b));
             ui().quote.reset();
-            show();
+            show_dialogs();
         }
         ASSERT_GE(page.size(), 4u) << "purchase, assign, clear and reset";
         expect_buttons_apart(dialogs, page);

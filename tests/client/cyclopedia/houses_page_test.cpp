@@ -429,12 +429,7 @@ TEST_F(HousesPage, NoConfirmationButtonStandsOverAnActionButtonOrWhereAnotherKin
         {"leave", {wire::HouseAction::Leave{1700600000}}},
         {"keep", {wire::HouseAction::Keep{4}}},
     };
-    const auto show = [&] {
-        app->frame_ui(clock.now());
-        band();
-        band();  // placed once the window it stands over has been laid out
-    };
-    show();
+    show_dialogs();
     auto& tree = *app->ui.tree;
     open_houses();
     for (const std::uint8_t text_size : {0, 1, 2}) {
@@ -443,7 +438,7 @@ TEST_F(HousesPage, NoConfirmationButtonStandsOverAnActionButtonOrWhereAnotherKin
         std::vector<PlacedButton> page;
         for (const auto& state : states) {
             select_with(state);
-            show();
+            show_dialogs();
             for (auto& b : buttons_under(tree, "cyclopedia/tabs/houses/panel")) page.push_back(std::move(b));
         }
         ASSERT_GE(page.size(), 5u) << "bid, accept, reject, transfer and leave";
@@ -451,12 +446,12 @@ TEST_F(HousesPage, NoConfirmationButtonStandsOverAnActionButtonOrWhereAnotherKin
         for (const Kind& k : kinds) {
             ui().quote = quote(k.action);
             ui().quote_deadline = clock.now() + 60s;
-            show();
+            show_dialogs();
             ASSERT_TRUE(tree.is_open("cyc_house_confirm")) << k.name;
             dialogs.push_back({k.name, h::house_confirm_key(*app, std::nullopt)->danger, buttons_under(tree, "cyc_house_confirm")});
             ASSERT_EQ(dialogs.back().buttons.size(), 2u) << k.name;
             ui().quote.reset();
-            show();
+            show_dialogs();
         }
         expect_buttons_apart(dialogs, page);
     }
