@@ -62,6 +62,13 @@ protected:
     State state(Tab tab) const { return windows::cyclopedia::page_state(tab, app->cyclopedia.cache); }
     // The modal band of one frame at the clock's time.
     void band() { app->render_modal_band(clock.now()); }
+    // The frame's interface pass and two bands: a dialog over the window is placed once the window has been laid
+    // out.
+    void show_dialogs() {
+        app->frame_ui(clock.now());
+        band();
+        band();
+    }
     // The texts of the widgets under a path of the UI, in breadth-first order.
     std::vector<std::string> texts(std::string_view path) {
         std::vector<std::string> out;

@@ -85,7 +85,15 @@ TEST_F(HousesLive, FilterSortPreviewBidAndShowOnMapInOneSession) {
     save_settled_screenshot(*window, "houses_list.png");
 
     // 3. Stone Cottage (second by rent): its state, its preview and the bid form.
-    const auto bid_through_dialog = [&](int row, std::string_view amount, std::string_view shot) {
+    // The changes the world was asked for.
+    const auto mutations = [&] {
+        std::size_t n = 0;
+        for (const auto& m : sent(0x32)) n += std::string(m.begin(), m.end()).find(R"("t":"house_mutate")") != std::string::npos;
+        return n;
+    };
+    // A bid through the dialog, whose Bid is clicked `clicks` times in quick succession once it takes presses: the
+    // world is asked once, and the clicks after the first open nothing.
+    const auto bid_through_dialog = [&](int row, std::string_view amount, std::string_view shot, int clicks) {
         const std::size_t parts_before = log_count("houses: window parts");
         click_row(row);
         ASSERT_TRUE(wait_for([&] {
@@ -102,22 +110,33 @@ TEST_F(HousesLive, FilterSortPreviewBidAndShowOnMapInOneSession) {
         settled_screenshot(*window);
         ASSERT_TRUE(wait_part("bid")) << failure_log();
         const std::size_t shown_before = log_count("houses: confirm shown");
+        const std::size_t armed = takes_presses_count("cyc_house_confirm");
         keyboard->click(part->mid_x(), part->mid_y());
         ASSERT_TRUE(wait_log_count("houses: confirm shown", shown_before, 20s)) << failure_log();
         const auto confirm = logged_box(client_log(), "houses: confirm shown", "confirm");
         ASSERT_TRUE(confirm) << failure_log();
         if (!shot.empty()) save_settled_screenshot(*window, std::string(shot));
-        keyboard->click(confirm->mid_x(), confirm->mid_y());
-        ASSERT_TRUE(logged("cyclopedia: house operation sent")) << failure_log();
+        ASSERT_TRUE(wait_takes_presses("cyc_house_confirm", armed)) << failure_log();
+        const std::size_t sent_before = log_count("cyclopedia: house operation sent"), asked_before = mutations();
+        const std::size_t notices = log_count("houses: notice shown text=");
+        keyboard->clicks(confirm->mid_x(), confirm->mid_y(), clicks);
+        ASSERT_TRUE(wait_log_count("cyclopedia: house operation sent", sent_before, 20s)) << failure_log();
+        ASSERT_TRUE(wait_for([&] { return mutations() > asked_before; }, 20s)) << failure_log();
+        // The answer is in once its notice shows, and the window holds still after it: by then every click was
+        // read and whatever it asked for has come back.
+        ASSERT_TRUE(wait_log_count("houses: notice shown text=", notices, 20s)) << failure_log();
+        settled_screenshot(*window);
+        EXPECT_EQ(mutations(), asked_before + 1) << "a click after the first sent another change";
+        EXPECT_EQ(log_count("houses: confirm shown"), shown_before + 1) << "a click after the first opened another confirmation";
     };
-    bid_through_dialog(1, "5000", "houses_confirm.png");
+    bid_through_dialog(1, "5000", "houses_confirm.png", 3);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(logged("houses: notice shown text=Bid placed.")) << failure_log();
     save_settled_screenshot(*window, "houses_bid_placed.png");
 
     // 4. Bridge View (third by rent): the world rejects the bid; the reason shows, never "Bid placed.".
     const std::size_t placed = log_count("houses: notice shown text=Bid placed.");
-    bid_through_dialog(2, "6000", "");
+    bid_through_dialog(2, "6000", "", 2);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(logged("houses: notice shown text=The auction has just ended.")) << failure_log();
     EXPECT_EQ(log_count("houses: notice shown text=Bid placed."), placed);

@@ -13,6 +13,7 @@
 
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/cyclopedia/houses/preview_well.hpp"
+#include "client/support/button_overlap.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
 #include "ui/tree.hpp"
 
@@ -403,6 +404,57 @@ TEST_F(HousesPage, TheConfirmDialogOpensOverTheWindowAndClosesWithItsQuote) {
     send(Tag::DropHouseQuote);
     band();
     EXPECT_FALSE(tree.is_open("cyc_house_confirm"));
+}
+
+TEST_F(HousesPage, NoConfirmationButtonStandsOverAnActionButtonOrWhereAnotherKindOfConfirmationHadItsOwn) {
+    const std::string transfer_to_bea = R"([["4",3,"transfer","proposed","recipient",[77,"Bea"],"500",null,null]])";
+    const std::string accepted_to_cara = R"([["4",3,"transfer","accepted","seller",[8,"Cara"],"500",null,null],
+        ["2",3,"transfer","proposed","seller",[8,"Dan"],"1",null,null]])";
+    // States whose panels hold every action button between them: bid; accept and reject; transfer and leave.
+    const StateSpec states[] = {
+        {},
+        {R"([7,"Marla"])", "null", "null", transfer_to_bea, R"([false,"house_owned"])"},
+        {R"([77,"Bea"])", "null", "null", accepted_to_cara, R"([false,"house_owned"])"},
+    };
+    struct Kind {
+        const char* name;
+        wire::HouseAction action;
+    };
+    const Kind kinds[] = {
+        {"bid", {wire::HouseAction::Bid{5000, std::nullopt}}},
+        {"transfer", {wire::HouseAction::ProposeTransfer{"Cara", 10, 1700600000}}},
+        {"accept", {wire::HouseAction::AcceptTransfer{4}}},
+        {"reject", {wire::HouseAction::RejectTransfer{4}}},
+        {"cancel", {wire::HouseAction::CancelTransfer{4}}},
+        {"leave", {wire::HouseAction::Leave{1700600000}}},
+        {"keep", {wire::HouseAction::Keep{4}}},
+    };
+    show_dialogs();
+    auto& tree = *app->ui.tree;
+    open_houses();
+    for (const std::uint8_t text_size : {0, 1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "text size " << int{text_size});
+        app->settings.ui_scale = text_size;
+        std::vector<PlacedButton> page;
+        for (const auto& state : states) {
+            select_with(state);
+            show_dialogs();
+            for (auto& b : buttons_under(tree, "cyclopedia/tabs/houses/panel")) page.push_back(std::move(b));
+        }
+        ASSERT_GE(page.size(), 5u) << "bid, accept, reject, transfer and leave";
+        std::vector<ShownConfirmation> dialogs;
+        for (const Kind& k : kinds) {
+            ui().quote = quote(k.action);
+            ui().quote_deadline = clock.now() + 60s;
+            show_dialogs();
+            ASSERT_TRUE(tree.is_open("cyc_house_confirm")) << k.name;
+            dialogs.push_back({k.name, h::house_confirm_key(*app, std::nullopt)->danger, buttons_under(tree, "cyc_house_confirm")});
+            ASSERT_EQ(dialogs.back().buttons.size(), 2u) << k.name;
+            ui().quote.reset();
+            show_dialogs();
+        }
+        expect_buttons_apart(dialogs, page);
+    }
 }
 
 TEST_F(HousesPage, ThePreviewOpensOnItsDefaultFloorAndStaysInBounds) {

@@ -112,14 +112,18 @@ TEST_F(ShopApp, TheWindowIsBuiltAgainOnlyWhenWhatItIsBuiltFromChanges) {
     EXPECT_NE(root(), first) << "the action became a button";
     EXPECT_TRUE(tree().logical_rect("shop/action"));
 
-    // In Sell mode the sell-all tooltip is part of the key: new goods rebuild the window.
+    // In Sell mode the sell-all tooltip follows new goods without building the window again.
     msg(Kind::SelectShopTab, 1);
     const auto sell = root();
-    ASSERT_TRUE(app->shop.memo->tooltip);
-    EXPECT_EQ(*app->shop.memo->tooltip, "255 small stone (255 gold)\nTotal: 255 gold");
+    const auto sell_all_tooltip = [&] {
+        app->frame_ui(clock.now());
+        const auto button = tree().find("shop/sell_all");
+        return button ? tree().node(*button).widget->tooltip({}, {}) : std::nullopt;
+    };
+    EXPECT_EQ(sell_all_tooltip(), "255 small stone (255 gold)\nTotal: 255 gold");
     shop(wares, kemu::game::ShopGoods{{{2136, 100}}, 755}, 470);
-    EXPECT_NE(root(), sell);
-    EXPECT_EQ(*app->shop.memo->tooltip, "100 small stone (100 gold)\nTotal: 100 gold");
+    EXPECT_EQ(root(), sell) << "a tooltip built the window again";
+    EXPECT_EQ(sell_all_tooltip(), "100 small stone (100 gold)\nTotal: 100 gold");
 }
 
 TEST_F(ShopApp, SelectingInSellModeOffersWhatIsOwnedAndTheAmountNeverPassesTheMaximum) {
@@ -230,9 +234,9 @@ TEST_F(ShopApp, BuyingWithBackpackBoundsTheAmountByMoneyAndCapacity) {
     EXPECT_TRUE(app->shop.with_backpack);
 }
 
-TEST_F(ShopApp, AClickOnSellWhoseWindowIsBuiltAgainBetweenPressAndReleaseStillSells) {
-    // In Sell mode the sell-all tooltip is part of the window's key: goods that change while the button is held
-    // down (a slow frame, a paced sale running) build the window again between the press and its release.
+TEST_F(ShopApp, AClickOnSellWhoseGoodsChangeBetweenPressAndReleaseStillSells) {
+    // Goods that change while the button is held down (a slow frame, a paced sale running) change the sell-all
+    // tooltip between the press and its release; the window stays, and the click sells.
     shop(wares, kemu::game::ShopGoods{{{2136, 255}, {2874, 2}}, 500}, 470);
     msg(Kind::SelectShopTab, 1);
     msg(Kind::SelectShopRow, 0, 2136);
@@ -247,7 +251,7 @@ TEST_F(ShopApp, AClickOnSellWhoseWindowIsBuiltAgainBetweenPressAndReleaseStillSe
     app->input(in::MouseButton{left, true, {}});
     const auto before = tree().root("shop")->node;
     shop(wares, kemu::game::ShopGoods{{{2136, 200}, {2874, 2}}, 555}, 470);
-    ASSERT_NE(tree().root("shop")->node, before) << "the new goods did not build the window again";
+    EXPECT_EQ(tree().root("shop")->node, before) << "the new goods built the window again";
     EXPECT_TRUE(fake_net.commands().empty()) << "the press alone sold";
     app->input(in::MouseButton{left, false, {}});
     const auto sent = fake_net.commands();

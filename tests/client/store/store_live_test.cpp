@@ -147,15 +147,19 @@ TEST_F(StoreLive, TheSitesOffersAreBrowsedOneIsBoughtAndBuyingCoinsOpensTheCheck
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_window.png", runes).has_value());
 
     // 5. Its first product, at its cheapest variant, is bought from the panel through the confirmation.
+    //    A triple click on its Buy, once the confirmation takes presses, buys once and opens nothing more.
     const auto buy = logged_middle(client_log(), "store: window shown", "buy");
     ASSERT_TRUE(buy) << failure_log();
+    const std::size_t armed = takes_presses_count("store_confirm");
     keyboard->click(buy->first, buy->second);
     std::optional<std::pair<int, int>> confirm;
     ASSERT_TRUE(wait_for([&] { return (confirm = logged_middle(client_log(), "store: confirm shown", "buy")).has_value(); }, 10s))
         << failure_log();
     const auto asked = settled_change(runes, *confirm, 8);
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_confirm.png", asked).has_value());
-    keyboard->click(confirm->first, confirm->second);
+    ASSERT_TRUE(wait_takes_presses("store_confirm", armed)) << failure_log();
+    const std::size_t confirmations = log_count("store: confirm shown");
+    keyboard->clicks(confirm->first, confirm->second, 3);
 
     // 6. The site takes the purchase of offer 11, and the window shows the new balance.
     ASSERT_TRUE(wait_for([&] { return client_log().find("store: balance coins=460") != std::string::npos; }, 15s))
@@ -171,6 +175,7 @@ TEST_F(StoreLive, TheSitesOffersAreBrowsedOneIsBoughtAndBuyingCoinsOpensTheCheck
         EXPECT_EQ(request_body(r).find("password="), std::string::npos) << r;
     }
     EXPECT_EQ(buys, 1);
+    EXPECT_EQ(log_count("store: confirm shown"), confirmations) << "a click after the first opened another confirmation";
 
     // 7. "Buy Coins" hands the site's checkout page to the browser.
     const auto coins_button = logged_middle(client_log(), "store: window shown", "coins_button");

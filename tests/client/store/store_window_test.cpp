@@ -12,6 +12,7 @@
 #include "client/hud/pouch_art.hpp"
 #include "client/outfit/stack_sprite.hpp"
 #include "client/support/app_fixture.hpp"
+#include "client/support/button_overlap.hpp"
 #include "client/support/generated_items.hpp"
 #include "client/windows/torch.hpp"
 #include "dat/spr.hpp"
@@ -216,6 +217,27 @@ TEST_F(StoreWindowApp, ThePanelShowsTheSelectedEntryWithItsChoicesAndAtMostFiveL
     ku::scale::set_text_zoom(1.0f);
     ASSERT_GT(whole.size(), 5u);
     EXPECT_EQ(zoomed.blurb_lines, std::vector<std::string>(whole.begin(), whole.begin() + 5));
+}
+
+TEST_F(StoreWindowApp, NoButtonOfTheConfirmationStandsOverTheWindowsBuyButton) {
+    open_store();
+    for (const std::uint8_t text_size : {0, 1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "text size " << int{text_size});
+        app->settings.ui_scale = text_size;
+        app->frame_ui(clock.now());
+        std::vector<vandel::testing::PlacedButton> buy;
+        for (auto& b : vandel::testing::buttons_under(tree(), "store")) {
+            if (b.path.ends_with("/buy")) buy.push_back(std::move(b));
+        }
+        ASSERT_FALSE(buy.empty());
+        msg(Kind::ClickBuy, 0);
+        app->sync_store_root();
+        app->frame_ui(clock.now());
+        ASSERT_TRUE(tree().is_open("store_confirm"));
+        vandel::testing::expect_off_page({"purchase", false, vandel::testing::buttons_under(tree(), "store_confirm")}, buy);
+        msg(Kind::CancelPurchase);
+        app->sync_store_root();
+    }
 }
 
 TEST_F(StoreWindowApp, TheConfirmationFollowsTheWindowAndClosesWithIt) {

@@ -135,6 +135,14 @@ void Keyboard::click(int x, int y, int button) {
     press(button, false);
 }
 
+void Keyboard::clicks(int x, int y, int count) {
+    move(x, y);
+    for (int i = 0; i < count; ++i) {
+        press(1, true);
+        press(1, false);
+    }
+}
+
 void Keyboard::drag(int from_x, int from_y, int to_x, int to_y, int button) {
     move(from_x, from_y);
     press(button, true);
@@ -433,6 +441,14 @@ std::size_t LiveClient::log_count(std::string_view text) {
 
 bool LiveClient::wait_log_count(std::string_view text, std::size_t count, std::chrono::milliseconds limit) {
     return wait_for([&] { return log_count(text) > count; }, limit);
+}
+
+std::size_t LiveClient::takes_presses_count(std::string_view root) {
+    return log_count("kemu-ui: root takes presses root=" + std::string(root));
+}
+
+bool LiveClient::wait_takes_presses(std::string_view root, std::size_t before) {
+    return wait_log_count("kemu-ui: root takes presses root=" + std::string(root), before, std::chrono::seconds(20));
 }
 
 void LiveClient::send_close(Window target) {

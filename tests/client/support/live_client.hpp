@@ -59,6 +59,8 @@ public:
     void press(int button, bool pressed);
     // A click of `button` (1 left, 2 middle, 3 right) at a point of the window.
     void click(int x, int y, int button = 1);
+    // `count` left clicks at a point, their presses 90 ms apart: a player's quick double or triple click.
+    void clicks(int x, int y, int count);
     // Presses at `from`, moves in a few steps to `to` and releases there.
     void drag(int from_x, int from_y, int to_x, int to_y, int button = 1);
     // Turns the wheel `notches` times (positive: away from the player).
@@ -110,6 +112,10 @@ protected:
     // How often the client's log holds `text` so far; and a wait until it holds it more than `count` times.
     std::size_t log_count(std::string_view text);
     bool wait_log_count(std::string_view text, std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // Waits until the window root `root`, one that spends, takes presses for the (`before` + 1)th time since the
+    // start: it has been on screen long enough since it opened.
+    bool wait_takes_presses(std::string_view root, std::size_t before);
+    std::size_t takes_presses_count(std::string_view root);
     // What the window manager's close button sends.
     void send_close(Window window);
     // The exit status once the process ends within `limit`, or none.

@@ -163,9 +163,14 @@ TEST_F(TradeApp, AnEmptyOwnOfferWaitsForTheCounterOfferWhichEnablesAccept) {
     EXPECT_EQ(label("counter_count"), "12 items");
     EXPECT_FALSE(accept_disabled());
     msg(Kind::AcceptTrade);
+    msg(Kind::AcceptTrade);
     const auto sent = fake_net.commands();
-    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent.size(), 1u) << "a second click accepted the same offers again";
     EXPECT_TRUE(std::holds_alternative<net::cmd::AcceptTrade>(sent[0]));
+    // A changed offer can be accepted again.
+    sides(kemu::game::TradeSide{"", {}}, items("brisa", 11));
+    msg(Kind::AcceptTrade);
+    ASSERT_EQ(fake_net.commands().size(), 1u);
 
     // The trade ends: the window closes and the offsets go back to 0.
     msg(Kind::ScrollTrade, 0, true, -1);

@@ -70,6 +70,7 @@ TEST_F(TradeLive, BrisasOfferIsInspectedAcceptedAndASecondTradeRejectedWithEscap
     const auto [cx, cy] = square_on_screen(v, by_coins, 101, 103);
     keyboard->move(100, 600);
     const auto before = settled_screenshot(*window);
+    const std::size_t armed = takes_presses_count("trade");
     ASSERT_NO_FATAL_FAILURE(offer(v, by_coins, 101, 103));
     save_settled_screenshot(*window, "trade_offers.png");
 
@@ -82,12 +83,14 @@ TEST_F(TradeLive, BrisasOfferIsInspectedAcceptedAndASecondTradeRejectedWithEscap
     keyboard->wheel(static_cast<int>(counter[0] + counter[2] / 2), static_cast<int>(counter[1] + counter[3] / 2), -1);
     save_settled_screenshot(*window, "trade_inspected.png");
 
-    // 3. Accept: both accept, the items change hands and the trade ends.
+    // 3. Accept, once the window takes presses: both accept, the items change hands and the trade ends.
     const auto accept = part("accept");
+    ASSERT_TRUE(wait_takes_presses("trade", armed)) << failure_log();
     keyboard->click(static_cast<int>(accept[0] + accept[2] / 2), static_cast<int>(accept[1] + accept[3] / 2));
     ASSERT_TRUE(wait_for([&] { return !sent(0x7F).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0x7F).front(), (kemu::testserver::Bytes{0x7F}));
     ASSERT_TRUE(wait_for([&] { return log_count("trade: closed") == 1; }, 10s)) << failure_log();
+    EXPECT_EQ(sent(0x7F).size(), 1u);
     keyboard->move(100, 600);
     const auto after = settled_screenshot(*window);
     save_settled_screenshot(*window, "trade_accepted.png");

@@ -215,17 +215,25 @@ kemu::ui::widgets::window::Window confirm_window(std::string_view name, kemu::ui
                                                  float height, kemu::ui::tree::Element body, kemu::ui::Msg cancel,
                                                  kemu::ui::strings::Text button, kemu::ui::Msg confirm, bool danger,
                                                  bool (*disabled)(const ClientApp&)) {
-    return kw::window::Window::make(name)
-        .titled(std::move(title))
-        .on_close(cancel)
-        .width(Size::fixed(width))
-        .height(Size::fixed(height))
-        .with_body(std::move(body))
-        .button(kw::button::Button::label(kemu::ui::strings::Text(16), cancel).named("cancel"))
-        .button(kw::button::Button::label(std::move(button), std::move(confirm))
-                    .named("confirm")
-                    .style(danger ? kw::button::ButtonStyle::Danger : kw::button::ButtonStyle::Primary)
-                    .disabled([disabled](const ClientApp& app) { return disabled(app); }));
+    auto window = kw::window::Window::make(name)
+                      .titled(std::move(title))
+                      .on_close(cancel)
+                      .width(Size::fixed(width))
+                      .height(Size::fixed(height))
+                      .with_body(std::move(body));
+    ku::tree::Element cancel_button = kw::button::Button::label(kemu::ui::strings::Text(16), cancel).named("cancel");
+    ku::tree::Element confirm_button = kw::button::Button::label(std::move(button), std::move(confirm))
+                                           .named("confirm")
+                                           .style(danger ? kw::button::ButtonStyle::Danger : kw::button::ButtonStyle::Primary)
+                                           .disabled([disabled](const ClientApp& app) { return disabled(app); });
+    // A change that gains something commits at the right end of the row, one that takes something away at the
+    // left end, so one confirmation's button never stands where the other kind had its own: a click meant for the
+    // one that closed cannot commit the one that opened in its place.
+    if (!danger) return std::move(window).button(std::move(cancel_button)).button(std::move(confirm_button));
+    return std::move(window)
+        .button(std::move(confirm_button))
+        .button(std::move(cancel_button))
+        .button(kw::flex::Row{}.width(Size::fill(1)).height(Size::fixed(1)));
 }
 
 }  // namespace app::cyclopedia

@@ -231,7 +231,6 @@ std::optional<ws::ShopKey> ShopUi::sync(World w, bool in_game, kemu::base::Stead
     face = make_face(w, list_rows(w));
     ws::ShopKey key;
     key.sell = mode == ShopMode::Sell;
-    if (key.sell) key.tooltip = ws::shop_sell_all_tooltip(shop_of(w), goods_of(w));
     key.actionable = listed_row(w) != nullptr && max_amount(w) > 0;
     return key;
 }
@@ -267,6 +266,7 @@ ws::ShopFace ShopUi::make_face(World w, std::vector<ws::ShopRow> rows) const {
         f.max_offerable = max_offerable(w);
         f.total = total(w);
         f.backpack_line = backpack_line(w);
+        if (mode == ShopMode::Sell) f.sell_all_tooltip = ws::shop_sell_all_tooltip(shop_of(w), goods_of(w));
     }
     return f;
 }

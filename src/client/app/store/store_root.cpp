@@ -438,6 +438,8 @@ ku::tree::RootSpec confirm_root(const StoreConfirmKey& key) {
     kw::modal::Modal modal{std::move(window), std::string(root_name), store_msg(Kind::CancelPurchase), std::nullopt, true};
     auto root = kw::modal::Modal::root(std::move(modal));
     root.kind = ku::tree::RootKind::dialog(std::string(root_name));
+    // Buy spends coins: the dialog takes no press before it has been on screen a while.
+    root.spends = true;
     // Nothing dims or blocks the store window below: it can still be dragged, and the dialog follows it.
     root.backdrop.reset();
     if (key.rect) {

@@ -41,7 +41,10 @@ void ClientApp::sync_trade_root(bool inert) {
 bool ClientApp::trade_window_open() const { return app::trade::TradeUi::running(game.get()) && trade.memo.has_value(); }
 
 void ClientApp::apply_trade_msg(const ui_host::TradeMsg& msg) {
-    if (auto command = trade.apply(game.get(), msg)) send_game_command(std::move(*command));
+    auto command = trade.apply(game.get(), msg);
+    if (!command) return;
+    const bool accept = std::holds_alternative<net::cmd::AcceptTrade>(*command);
+    if (send_game_command(std::move(*command)) && accept) trade.accepted = trade.memo;
 }
 
 }  // namespace vandel

@@ -119,8 +119,8 @@ std::vector<Element> mode_controls(const ShopKey& key, const FaceFn& face) {
         for (const auto& [name, label, kind] : {std::tuple{"sell_all", ku::strings::Str{59}, Kind::SellAll},
                                                 std::tuple{"sell_all_delay", ku::strings::Str{60}, Kind::SellAllPaced}}) {
             auto b = kw::button::Button::label(Text(label), shop_msg(kind)).named(name);
-            b.widget.disabled = Prop<bool>(!key.tooltip.has_value());
-            if (key.tooltip) b = std::move(b).tooltip_key(Text::literal(*key.tooltip));
+            b.widget.disabled = from_face<bool>(face, [](const ShopFace& f) { return !f.sell_all_tooltip; });
+            b.widget.hint = from_face<std::optional<std::string>>(face, [](const ShopFace& f) { return f.sell_all_tooltip; });
             buttons = std::move(buttons).child(std::move(b));
         }
         out.push_back(pinned(std::move(buttons), 0, std::nullopt, 358));

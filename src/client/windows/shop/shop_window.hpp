@@ -55,10 +55,9 @@ struct ShopView {
 };
 ShopView shop_view(const std::vector<ShopRow>& rows, float scroll, ShopMode mode);
 
-// What the window is built from: the sell-all tooltip (Sell mode), the mode, and whether the selected
-// listed row can be traded now (the action is a button then, else the explaining catcher).
+// What the window is built from: the mode, and whether the selected listed row can be traded now (the action is
+// a button then, else the explaining catcher). Tooltips are read every frame and never build it again.
 struct ShopKey {
-    std::optional<std::string> tooltip;
     bool sell = false;
     bool actionable = false;
     bool operator==(const ShopKey&) const = default;
@@ -81,6 +80,8 @@ struct ShopFace {
     bool listed = false;  // the selected row is listed
     std::optional<ShopTotal> total;
     std::optional<kemu::ui::strings::Text> backpack_line;
+    // Sell mode: what Sell All would sell, its buttons' tooltip; none while nothing can be sold.
+    std::optional<std::string> sell_all_tooltip;
 };
 using FaceFn = std::function<const ShopFace&(kemu::ui::AppRef)>;
 

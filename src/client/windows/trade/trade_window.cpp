@@ -152,7 +152,10 @@ ku::tree::RootSpec trade_root(const TradeKey& key, ScrollFn scroll) {
                                 window_height, std::move(body))
                       .button(kw::button::Button::label(Text(ku::strings::Str{62}), trade_msg(Kind::RejectTrade)).named("reject"))
                       .button(std::move(accept));
-    return kw::window::Window::root(std::move(window));
+    auto root = kw::window::Window::root(std::move(window));
+    // Accept gives the player's goods away: the window takes no press before it has been on screen a while.
+    root.spends = true;
+    return root;
 }
 
 }  // namespace vandel::windows::trade
