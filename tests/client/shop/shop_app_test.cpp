@@ -326,7 +326,7 @@ TEST_F(ShopApp, OfflineTheShopsActionsChangeNothingAndSayNotConnected) {
 TEST_F(ShopApp, AScrollBarsOffsetIsAFiniteNumberHeldWithinTheList) {
     // 20 rows of 34 px in a 272 px view: at most 408.
     std::vector<ShopItem> many;
-    for (std::uint16_t i = 0; i < 20; ++i) many.push_back({static_cast<std::uint16_t>(2900 + i), 0, "ware", 10, 0, 1});
+    for (std::uint16_t i = 0; i < 20; ++i) many.push_back({static_cast<std::uint16_t>(2900 + i), 0, "ware", 100, 5, 1});
     shop(many, kemu::game::ShopGoods{{}, 1000});
     const float most = windows::shop::shop_max_scroll(20);
     ASSERT_GT(most, 0.0f);

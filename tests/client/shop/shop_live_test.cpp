@@ -128,11 +128,12 @@ TEST_F(ShopLive, ARefusalStandsAboveTheShopWindow) {
     ASSERT_TRUE(wait_for([&] { return logged("shop: shown"); }, 10s)) << failure_log();
     const auto log = client_log();
     const auto tabs = vandel::testing::logged_part(log, "shop: shown", "tabs");
+    const auto list = vandel::testing::logged_part(log, "shop: shown", "list");
     const auto action = vandel::testing::logged_part(log, "shop: shown", "action");
-    ASSERT_TRUE(tabs && action) << failure_log();
+    ASSERT_TRUE(tabs && list && action) << failure_log();
     // The window covers the line's middle: under the window the text could not be seen.
-    ASSERT_TRUE(view->centre_x - 30 >= (*tabs)[0] && view->centre_x + 30 <= (*tabs)[0] + (*tabs)[2]);
-    ASSERT_TRUE(line_y - 8 >= (*tabs)[1] && line_y + 8 <= (*action)[1] + (*action)[3]);
+    ASSERT_TRUE(view->centre_x - 30 >= (*list)[0] && view->centre_x + 30 <= (*list)[0] + (*list)[2]) << view->centre_x;
+    ASSERT_TRUE(line_y - 8 >= (*tabs)[1] && line_y + 8 <= (*action)[1] + (*action)[3]) << line_y;
 
     // Nothing selected: the disabled Buy explains itself, and the words stand over the window.
     const auto before = settled_screenshot(*window);

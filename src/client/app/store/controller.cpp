@@ -225,7 +225,7 @@ StoreWindow::Polled StoreWindow::poll(const Services& services) {
     // 3. The purchase (its text is the later news). It always ends in words: bought, refused, or, when no
     //    answer came, perhaps bought, with the balance and the Store Inbox asked again.
     if (s.purchase_rx) {
-        const bool vanished = !s.purchase_rx->ready() && s.purchase_rx->closed();
+        const bool vanished = s.purchase_rx->closed();
         auto answer = take(s.purchase_rx);
         if (answer || vanished) {
             const std::string what = s.buying ? s.buying->description : std::string("the offer");
