@@ -522,21 +522,26 @@ std::vector<Bytes> SmallWorld::use_item(const Bytes& message) {
     if (at.x != chest.x || at.y != chest.y || at.z != chest.z || id != ids::wooden_chest) return {};
     const bool adjacent = m_player.z == at.z && std::abs(m_player.x - at.x) <= 1 && std::abs(m_player.y - at.y) <= 1;
     if (!adjacent) return {text_message(0x14, "You are too far away.")};
+    return {open_container(container, "wooden chest",
+                           {WireItem{ids::gold_coin, 37}, item(ids::short_sword), WireItem{ids::apple, 3},
+                            WireItem{ids::vial, 1}, item(ids::backpack)})};
+}
+
+Bytes SmallWorld::open_container(std::uint8_t container, std::string_view name, const std::vector<WireThing>& items) {
+    // Shown as a wooden chest of 8 cells, with no parent, from its first item.
     base::ByteWriter out;
     out.u8(0x6E);
     out.u8(container);
     write_thing(out, item(ids::wooden_chest));
-    write_text(out, "wooden chest");
+    write_text(out, std::string(name));
     out.u16(8);  // capacity
     out.u8(0);   // no parent
-    const std::vector<WireThing> items{WireItem{ids::gold_coin, 37}, item(ids::short_sword), WireItem{ids::apple, 3},
-                                       WireItem{ids::vial, 1}, item(ids::backpack)};
     out.u8(static_cast<std::uint8_t>(items.size()));
     for (const WireThing& t : items) write_thing(out, t);
     out.u16(0);  // first index
     out.u32(static_cast<std::uint32_t>(items.size()));
     if (std::ranges::find(m_open_containers, container) == m_open_containers.end()) m_open_containers.push_back(container);
-    return {out.take()};
+    return out.take();
 }
 
 std::vector<Bytes> SmallWorld::request_trade(const Bytes& message) {
@@ -567,22 +572,7 @@ bool SmallWorld::is_store_inbox_request(const Bytes& message) {
 
 Bytes SmallWorld::store_inbox_message() {
     // The Store Inbox opens in a window of its own, holding what the store delivered.
-    base::ByteWriter out;
-    out.u8(0x6E);
-    out.u8(store_inbox_window);
-    write_thing(out, item(ids::wooden_chest));
-    write_text(out, "Store Inbox");
-    out.u16(8);  // capacity
-    out.u8(0);   // no parent
-    const std::vector<WireThing> items{item(ids::short_sword), WireItem{ids::apple, 5}};
-    out.u8(static_cast<std::uint8_t>(items.size()));
-    for (const WireThing& t : items) write_thing(out, t);
-    out.u16(0);  // first index
-    out.u32(static_cast<std::uint32_t>(items.size()));
-    if (std::ranges::find(m_open_containers, store_inbox_window) == m_open_containers.end()) {
-        m_open_containers.push_back(store_inbox_window);
-    }
-    return out.take();
+    return open_container(store_inbox_window, "Store Inbox", {item(ids::short_sword), WireItem{ids::apple, 5}});
 }
 
 Bytes SmallWorld::backpack_page(std::uint8_t container, std::uint16_t first) {
