@@ -10,7 +10,6 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include "base/numeric.hpp"
 #include "client/app/cyclopedia/charms/charms.hpp"
 #include "client/persist/paths.hpp"
 #include "client/settings/charm_pending.hpp"
@@ -297,11 +296,6 @@ void apply_charm_msg(CharmsUi& ui, CharmEnv& env, const ui_host::CyclopediaMsg& 
     const auto creatures_max = [&] {
         return std::max(creature_pitch * static_cast<float>(charm_creatures(ui, cache).size()) - creatures_view, 0.0f);
     };
-    // A scroll bar's offset, held within its list; one that is no number leaves the list where it was.
-    const auto scroll_to = [&](float offset, float max) {
-        const auto* f = std::get_if<float>(&msg.payload);
-        return kemu::base::finite_clamped(f ? *f : offset, 0, max).value_or(offset);
-    };
 
     switch (msg.tag) {
         case Tag::CharmCategory:
@@ -360,15 +354,15 @@ void apply_charm_msg(CharmsUi& ui, CharmEnv& env, const ui_host::CyclopediaMsg& 
         case Tag::ConfirmCharmAction: confirm_charm_action(ui, env); return;
         case Tag::DropCharmQuote: ui.quote.reset(); return;
         case Tag::CharmCardsScroll: ui.cards_offset = wheel(ui.cards_offset, cards_max, card_pitch, amount); return;
-        case Tag::CharmCardsScrollTo: ui.cards_offset = scroll_to(ui.cards_offset, cards_max); return;
+        case Tag::CharmCardsScrollTo: ui.cards_offset = amount; return;
         case Tag::CharmDescriptionScroll:
             ui.description_offset = wheel(ui.description_offset, description_max, 32, amount);
             return;
-        case Tag::CharmDescriptionScrollTo: ui.description_offset = scroll_to(ui.description_offset, description_max); return;
+        case Tag::CharmDescriptionScrollTo: ui.description_offset = amount; return;
         case Tag::CharmCreaturesScroll:
             ui.creatures_offset = wheel(ui.creatures_offset, creatures_max(), creature_pitch, amount);
             return;
-        case Tag::CharmCreaturesScrollTo: ui.creatures_offset = scroll_to(ui.creatures_offset, creatures_max()); return;
+        case Tag::CharmCreaturesScrollTo: ui.creatures_offset = amount; return;
         default: return;
     }
 }

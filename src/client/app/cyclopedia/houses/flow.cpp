@@ -313,7 +313,7 @@ bool apply_house_message(ClientApp& app, const ui_host::CyclopediaMsg& msg) {
             return true;
         }
         case Tag::HouseListScrollTo:
-            if (amount) scroll_house_list_to(app, *amount);
+            if (amount) ui.list_scroll = *amount;
             return true;
         case Tag::HouseListScroll:
             if (amount) scroll_house_list(app, *amount);

@@ -9,7 +9,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "base/numeric.hpp"
 #include "client/app/cyclopedia/houses/list.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "ui/format.hpp"
@@ -93,29 +92,15 @@ void log_house_notice(ClientApp& app) {
     logged = std::move(notice);
 }
 
-namespace {
-
-// The greatest offset of the list as it is shown now.
-float house_list_max(const ClientApp& app) {
-    const auto& ui = app.cyclopedia.ui.houses;
+void scroll_house_list(ClientApp& app, float delta) {
+    auto& ui = app.cyclopedia.ui.houses;
     const auto& key = app.cyclopedia.ui.window_key;
     const float view = key && key->houses ? key->houses->list_height : 0;
     const auto rows = shown_houses(ui, app.cyclopedia.cache.houses,
                                    app.character ? std::optional<std::string_view>(app.character->character) : std::nullopt);
-    return std::max(0.0f, static_cast<float>(rows.size()) * house_row_height - view);
-}
-
-}  // namespace
-
-void scroll_house_list(ClientApp& app, float delta) {
-    auto& ui = app.cyclopedia.ui.houses;
-    const float max = house_list_max(app);
+    const float max = std::max(0.0f, static_cast<float>(rows.size()) * house_row_height - view);
     const float offset = std::isnan(ui.list_scroll) ? 0.0f : ui.list_scroll;
     ui.list_scroll = std::max(0.0f, std::min(std::min(offset, max) - delta * 48, max));
-}
-
-void scroll_house_list_to(ClientApp& app, float offset) {
-    if (const auto to = kemu::base::finite_clamped(offset, 0, house_list_max(app))) app.cyclopedia.ui.houses.list_scroll = *to;
 }
 
 }  // namespace vandel::app::cyclopedia::houses
