@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "client/dock/dock.hpp"
 #include "client/support/window_app_fixture.hpp"
 #include "client/windows/trade/trade_window.hpp"
@@ -74,6 +77,8 @@ TEST(TradeWells, ScrollByWholeRowsWithinTheirGrid) {
     EXPECT_EQ(wt::trade_wheel_scroll(0, -1, 9), 36) << "one notch is one row";
     EXPECT_EQ(wt::trade_wheel_scroll(0, -3, 9), 36) << "three notches stop at the last row";
     EXPECT_EQ(wt::trade_wheel_scroll(36, 1, 9), 0);
+    EXPECT_EQ(wt::trade_wheel_scroll(36, std::numeric_limits<float>::quiet_NaN(), 9), 36) << "a turn that is no number";
+    EXPECT_EQ(wt::trade_wheel_scroll(36, std::numeric_limits<float>::infinity(), 9), 36);
 }
 
 // The slots a grid builds at an offset, by index, with their tops.
@@ -216,12 +221,25 @@ TEST_F(TradeApp, SlotsInspectTheWheelScrollsAndEscapeRejects) {
     EXPECT_TRUE(std::holds_alternative<net::cmd::RejectTrade>(sent[0]));
     EXPECT_TRUE(tree().is_open("trade")) << "the window waits for the server";
 
-    // Offline nothing is sent and the window stays.
+    // Offline nothing is sent, the window stays and each action says that nothing went out.
     app->net.reset();
-    msg(Kind::AcceptTrade);
-    app->input(in::Key{kemu::platform::Key::Escape, {}, true});
+    const auto status = [&] {
+        const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        return line ? line->text : std::string();
+    };
+    const std::pair<std::string, std::function<void()>> actions[] = {
+        {"accept", [&] { msg(Kind::AcceptTrade); }},
+        {"reject", [&] { msg(Kind::RejectTrade); }},
+        {"look", [&] { msg(Kind::InspectTradeItem, 4, true); }},
+        {"Escape", [&] { app->input(in::Key{kemu::platform::Key::Escape, {}, true}); }},
+    };
+    for (const auto& [what, act] : actions) {
+        app->screen_messages.clear_all();
+        act();
+        EXPECT_EQ(status(), "You are not connected, so nothing was sent.") << what;
+        EXPECT_TRUE(tree().is_open("trade")) << what;
+    }
     EXPECT_TRUE(fake_net.commands().empty());
-    EXPECT_TRUE(tree().is_open("trade"));
 }
 
 }  // namespace

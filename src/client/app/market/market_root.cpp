@@ -489,6 +489,11 @@ void offer_field(kw::flex::Column& body, const Measures& cols) {
                               .named("value"));
     auto create = kw::button::Button::label(Text(Str{53}), send(Kind::Create))
                       .named("create")
+                      .disabled([](const ClientApp& a) {
+                          const auto* m = market_of(a);
+                          const bool stackable = m && m->browsed_item && kemu::game::catalog::stackable(*m->browsed_item);
+                          return wm::impossible_offer(ui_of(a), stackable);
+                      })
                       .style(kw::button::ButtonStyle::Primary)
                       .button_height(20);
     body = std::move(body)

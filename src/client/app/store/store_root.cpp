@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "base/text.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/store/store_painter.hpp"
 #include "client/app/store/store_ui.hpp"
@@ -95,11 +96,7 @@ Element coin_line() {
                        .text_size(12)
                        .tone(Tone::Normal)
                        .keyed("caption");
-    auto value = kw::label::Label::bound([](const ClientApp& app) {
-                     const auto& s = app.store_window;
-                     if (s.coins) return Text::literal(std::to_string(*s.coins));
-                     return Text::literal(s.credentials ? "\u2026" : "");
-                 })
+    auto value = kw::label::Label::bound([](const ClientApp& app) { return Text::literal(coin_value_text(app.store_window)); })
                      .text_size(12)
                      .tone(Tone::Amber)
                      .keyed("value");
@@ -184,12 +181,13 @@ std::string confirm_title(const StoreOffer& offer) {
     return offer.variant ? fmt::format("{} ({})", offer.group, *offer.variant) : offer.description;
 }
 
-// The lines under the confirmation's rows: why it cannot be bought, then where an inbox entry goes.
+// The lines under the confirmation's rows: why it cannot be bought, then where an inbox entry goes. An entry
+// that is not on sale asks nothing: its warning would end in a question only Cancel could answer.
 std::vector<std::pair<ku::strings::Str, Tone>> confirm_notes(const ConfirmLayout& c, const StoreOffer& offer) {
     std::vector<std::pair<ku::strings::Str, Tone>> notes;
     if (c.state == ConfirmLayout::State::ShortOfCoins) notes.emplace_back(348, Tone::Red);
     if (c.state == ConfirmLayout::State::NotOnSale) notes.emplace_back(349, Tone::Red);
-    if (offer.inbox) {
+    if (offer.inbox && c.state != ConfirmLayout::State::NotOnSale) {
         notes.emplace_back(350, Tone::Gold);
         notes.emplace_back(351, Tone::Gold);
     }
@@ -197,6 +195,19 @@ std::vector<std::pair<ku::strings::Str, Tone>> confirm_notes(const ConfirmLayout
 }
 
 }  // namespace
+
+std::string coin_value_text(const StoreWindow& store) {
+    if (store.coins) return std::to_string(*store.coins);
+    if (!store.credentials) return "";
+    // While the balance is being asked "…"; when it could not be asked or told, the status line says why.
+    return store.balance_rx ? "\u2026" : unknown_coins_text;
+}
+
+std::string status_text(const StoreWindow& store) {
+    if (store.status) return *store.status;
+    if (const auto* failed = std::get_if<OffersFailed>(&store.offers)) return failed->why;
+    return "";
+}
 
 Text coins(std::uint32_t n, bool from) {
     return Text::fmt(from ? ku::strings::Str{340} : ku::strings::Str{339}, {{"n", std::to_string(n)}});
@@ -223,7 +234,8 @@ ConfirmLayout confirm_layout(const StoreOffer& offer, std::optional<std::uint32_
     if (!offer.id) c.state = State::NotOnSale;
     else if (coins && *coins < offer.points) c.state = State::ShortOfCoins;
     c.rows = 1 + (offer.id ? 1 : 0) + (c.state == State::Ready && coins ? 1 : 0);
-    c.notes = (c.state == State::ShortOfCoins ? 1 : 0) + (c.state == State::NotOnSale ? 1 : 0) + (offer.inbox ? 2 : 0);
+    c.notes = (c.state == State::ShortOfCoins ? 1 : 0) + (c.state == State::NotOnSale ? 1 : 0) +
+              (offer.inbox && c.state != State::NotOnSale ? 2 : 0);
     c.notes_top = 16.0f * static_cast<float>(c.rows + 1) + 2;
     c.height = std::max(c.notes_top + 14.0f * static_cast<float>(c.notes) - 66, 0.0f) + 120;
     return c;
@@ -358,12 +370,7 @@ ku::tree::RootSpec store_root(const StoreKey& key) {
         body = std::move(body).child(list_notice(kw::state_view::StateView::empty(Text(ku::strings::Str{342}))));
     }
 
-    auto status = kw::label::Label::bound([](const ClientApp& app) {
-                      const auto& s = app.store_window;
-                      if (s.status) return Text::literal(*s.status);
-                      if (const auto* failed = std::get_if<OffersFailed>(&s.offers)) return Text::literal(failed->why);
-                      return Text::literal("");
-                  })
+    auto status = kw::label::Label::bound([](const ClientApp& app) { return Text::literal(status_text(app.store_window)); })
                       .text_size(10)
                       .tone(Tone::Normal)
                       .width(Size::fill(1))
@@ -496,6 +503,7 @@ void ClientApp::sync_store_root() {
         // 3. The window, built again only when its key changed or it was closed by other means.
         bool built = false;
         if (!wanted) {
+            if (s.window_memo) spdlog::info("store: window closed");
             tree.close(st::root_name);
             s.window_memo.reset();
         } else if (!s.window_memo || *s.window_memo != *wanted || !tree.is_open(st::root_name)) {
@@ -520,6 +528,12 @@ void ClientApp::sync_store_root() {
             if (built || panel_changed) {
                 const auto* rows = std::get_if<std::vector<st::StoreRow>>(&wanted->list);
                 log_store_shown(tree, rows ? rows->size() : 0);
+            }
+            // What the coin line and the status line say, each time it changes (the site's texts among them).
+            auto said = fmt::format("coins={} status={}", st::coin_value_text(s), kemu::base::escape_control(st::status_text(s)));
+            if (said != s.said) {
+                spdlog::info("store: says {}", said);
+                s.said = std::move(said);
             }
         }
         // 6. The confirmation dialog, rebuilt when its entry, the balance or the window's place changed.

@@ -23,6 +23,12 @@ namespace vandel::app::store {
 inline constexpr std::string_view root_name = "store";
 inline constexpr std::string_view confirm_name = "store_confirm";
 
+// The coin line's value: the balance, "…" while it is asked, "unknown" when it could not be; empty while
+// nobody is logged in.
+std::string coin_value_text(const StoreWindow& store);
+// The status line: the store's status, else why the offer list failed, else nothing.
+std::string status_text(const StoreWindow& store);
+
 // "{n} coins", or "from {n} coins" when `from`, with n in decimal digits.
 kemu::ui::strings::Text coins(std::uint32_t n, bool from);
 

@@ -2,7 +2,7 @@
 // paints the roots whose pictures need a painter of their own, and draws what lies above every window: the
 // full map, the application tooltip, the ghost of what is dragged and the overlay messages. Everything it
 // queues itself lands in the renderer's first window layer, whose fills the input routing treats as blocking
-// clicks to the world. UI thread.
+// clicks to the world; only the overlay messages go to the overlay layer, above every window. UI thread.
 
 #include <algorithm>
 #include <chrono>
@@ -209,6 +209,9 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     to_band();
 
     // 9. The overlay messages over the game view: the screen places, then the cascade below the centre ones.
+    //    They stand above every open window: a refusal caused by a window shows where the player looks, not
+    //    under the window (tooltips and menus, painted later in the same layer, still cover them).
+    if (renderer) renderer->layer = Layer::overlay();
     if (settings.show_text_messages && target) {
         const auto [sw, sh] = renderer ? std::pair{static_cast<float>(renderer->width()), static_cast<float>(renderer->height())}
                                        : window_size();

@@ -39,8 +39,11 @@ ShopRow shop_row(const kemu::game::ShopItem& item, ShopMode mode, OwnedCount own
 
 // The greatest scroll offset of n rows.
 float shop_max_scroll(std::size_t rows);
-// The scroll offset after `notches` of the wheel (positive: towards the top), from the offset held.
+// The scroll offset after `notches` of the wheel (positive: towards the top), from the offset held; notches
+// that are no number scroll nothing.
 float shop_wheel_scroll(float scroll, float notches, std::size_t rows);
+// The offset a scroll bar asks for, held within the list; none when it is no number.
+std::optional<float> shop_scroll_to(float offset, std::size_t rows);
 
 // The visible slice of the list: copies of the rows in view, the first one's index, how far it is scrolled
 // out at the top, whether the rows are taller than the view, and 2 when there are rows, else the mode (which

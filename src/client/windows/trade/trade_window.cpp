@@ -63,7 +63,9 @@ float trade_max_scroll(std::size_t items) {
 }
 
 float trade_wheel_scroll(float offset, float notches, std::size_t items) {
-    return std::clamp(offset - slot_pitch * notches, 0.0f, trade_max_scroll(items));
+    // A turn that is no number scrolls nothing; the offset held is always a number within the grid.
+    const float from = std::isfinite(offset) ? offset : 0.0f;
+    return std::clamp(from - (std::isfinite(notches) ? slot_pitch * notches : 0.0f), 0.0f, trade_max_scroll(items));
 }
 
 std::uint8_t TradeWell::bind(ku::AppRef app) { return scroll.eval(app) ? ku::bind::REPAINT : ku::bind::UNCHANGED; }
