@@ -361,6 +361,7 @@ TEST_F(HouseFlow, AJournalEntryItsReaderWouldRefuseIsNeitherWrittenNorSent) {
         app->select_house(3);
         answer_texts({house_state_text(3)});
         ASSERT_TRUE(ui().state_fresh);
+        ui().maximum_text = "5000";
         (void)requests();
         quoted();
         ASSERT_TRUE(ui().quote);

@@ -330,9 +330,9 @@ Element charms_page(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
         const auto& s = *key.state;
         const auto slash = [](std::string a, std::string b) { return Text::literal(a + " / " + b); };
         // Side by side from x 315: each counter (its icon and its pair) takes at least the room from its place to
-        // the next one's at the smallest text size, and counters keep a clear gap between them where a larger text
+        // the next one's at the smallest text size, and counters keep two spaces between them where a larger text
         // or a larger number needs more.
-        constexpr float counter_gap = 12;
+        constexpr float counter_gap = 8;
         const auto counter = [](Element icon, float icon_w, float icon_top, Element value, float room) {
             Element cell = kw::flex::Column{}.padding(0, icon_top, 0, 0).child(std::move(icon));
             cell.common.layout.min_w = icon_w;
