@@ -102,10 +102,10 @@ protected:
         ASSERT_EQ(node.children.size(), 2u) << pair;
         const auto& caption = tree.node(node.children[0]);
         const auto text = caption.widget->state().text.value_or("");
-        const auto first = tree.logical_rect(caption.path.text()), second = tree.logical_rect(tree.node(node.children[1]).path.text());
-        ASSERT_TRUE(first && second) << pair;
+        // The window stands at a scale of 1 here: a node's rectangle is in logical pixels.
+        const Rect first = caption.rect, second = tree.node(node.children[1]).rect;
         const float needed = tree.metrics.measure(text, 10 * zoom_of[size]);
-        EXPECT_GE(second->x - first->x, needed + 7) << pair << " \"" << text << "\" runs into its value at text size " << int(size);
+        EXPECT_GE(second.x - first.x, needed + 7) << pair << " \"" << text << "\" runs into its value at text size " << int(size);
     }
 };
 
@@ -184,8 +184,8 @@ TEST_F(CharmsPage, TheCharmsPageWithAStateAndASelectedCharm) {
                 ASSERT_TRUE(value && next);
                 const auto& tree = *app->ui.tree;
                 const auto text = tree.node(*value).widget->state().text.value_or("");
-                const float end = tree.logical_rect(tree.node(*value).path.text())->x + tree.metrics.measure(text, 10 * zoom_of[size]);
-                EXPECT_GE(tree.logical_rect(tree.node(*next).path.text())->x - end, 7.0f)
+                const float end = tree.node(*value).rect.x + tree.metrics.measure(text, 10 * zoom_of[size]);
+                EXPECT_GE(tree.node(*next).rect.x - end, 7.0f)
                     << left << " \"" << text << "\" runs into " << right << " at text size " << int(size);
             }
         }

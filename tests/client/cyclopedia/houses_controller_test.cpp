@@ -355,12 +355,14 @@ TEST_F(HouseFlow, AJournalEntryItsReaderWouldRefuseIsNeitherWrittenNorSent) {
         bool sent;
     };
     for (const auto c : {Case{settings::max_house_journal_bytes, true}, Case{settings::max_house_journal_bytes + 1, false}}) {
-        const std::string name(c.size - bare, 'c');
+        // Names of one letter each: their first 255 bytes name their record's folder, which they must not share.
+        const std::string name(c.size - bare, c.sent ? 'c' : 'd');
         app->character = persist::CharacterKey{"Aurel", name};
         app->ensure_house_journal();
         app->select_house(3);
         answer_texts({house_state_text(3)});
-        ASSERT_TRUE(ui().state_fresh);
+        ASSERT_TRUE(ui().state_fresh) << c.size;
+        ASSERT_FALSE(ui().blocked) << c.size << " " << ui().notice.value_or("");
         ui().maximum_text = "5000";
         (void)requests();
         quoted();
