@@ -266,8 +266,8 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
         return {outfit_window_message()};
     }
     if (opcode == 0xD3) return set_outfit(message);
-    if (auto answers = m_charms.answer(message)) return std::move(*answers);
-    if (auto answers = bestiary.answer(message, cyclopedia)) return std::move(*answers);
+    if (auto answers = m_charms.answer(message, bestiary)) return std::move(*answers);
+    if (auto answers = bestiary.answer(message, cyclopedia, m_charms.available_points())) return std::move(*answers);
     if (opcode == 0xA1) {
         // A blow at the rat also tells what it drops, whether or not it dies of it.
         auto out = attack(message);

@@ -176,6 +176,40 @@ TEST_F(CharmControllerApp, ConfirmJournalsBeforeSendingAndTheResultEmptiesTheJou
     EXPECT_EQ(journal(), R"({"character":"Bea","mutation":null,"version":1,"world":"Aurel"})");
 }
 
+TEST_F(CharmControllerApp, OnlyACommittedResultSaysTheChangeWasSaved) {
+    arrive();
+    struct Case {
+        CharmResultStatus status;
+        std::string code, message, text;
+    };
+    const Case cases[] = {
+        {CharmResultStatus::Committed, "ok", "", "Charm change saved."},
+        {CharmResultStatus::Rejected, "ok", "", "This action is unavailable. Refresh to continue."},
+        {CharmResultStatus::Rejected, "ok", "ok", "This action is unavailable. Refresh to continue."},
+        {CharmResultStatus::Rejected, "ok", "The charm desk is closed.", "The charm desk is closed."},
+        {CharmResultStatus::Stale, "ok", "", "This action is unavailable. Refresh to continue."},
+        {CharmResultStatus::Conflict, "ok", "", "This action is unavailable. Refresh to continue."},
+        {CharmResultStatus::Replayed, "ok", "This change was made before.", "This change was made before."},
+        {CharmResultStatus::Rejected, "slot_limit", "", "No active slots available"},
+    };
+    for (const auto& c : cases) {
+        hold_quote();
+        send(Tag::ConfirmCharmAction);
+        const auto sent = requests();
+        ASSERT_EQ(sent.size(), 1u);
+        CharmResult result;
+        result.request_id = std::get<Request::CharmMutate>(sent[0].value).mutation.request_id;
+        result.status = c.status;
+        result.code = c.code;
+        result.message = c.message;
+        result.state = state_at(5);
+        answer({CyclopediaMsg{result}});
+        EXPECT_FALSE(ui().pending) << c.text;
+        EXPECT_EQ(ui().status, c.text) << static_cast<int>(c.status) << " " << c.code;
+        EXPECT_EQ(journaled(), std::nullopt);
+    }
+}
+
 TEST_F(CharmControllerApp, TimeOutsAfterFiveWholeSecondsWhileTheWindowIsOpenAndRetrySendsTheSameBytes) {
     arrive();
     // A price request unanswered for 5 s.

@@ -3,8 +3,9 @@
 // and the sort reorder the list; a house picked from it shows its state and its preview; a bid typed into the
 // form is priced, shown in the confirm dialog and confirmed, and the world's committed answer reads "Bid placed.";
 // a bid on a house whose auction has just ended is rejected and says why; "Show on Map" closes the window and
-// opens the full map at the house. Screens: houses_tab.png, houses_list.png, houses_confirm.png,
-// houses_bid_placed.png, houses_rejected.png, houses_on_map.png, each taken once the client logged what it shows
+// opens the full map at the house; opened again, the list tells the character's lead on the house it bid on
+// without a click. Screens: houses_tab.png, houses_list.png, houses_confirm.png, houses_bid_placed.png,
+// houses_rejected.png, houses_on_map.png, houses_reopened.png, each taken once the client logged what it shows
 // and the picture held still.
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include "support/logged_parts.hpp"
 #include "testserver/houses.hpp"
 #include "testserver/small_world.hpp"
+
+#include <X11/keysym.h>
 
 namespace vandel::testing::live_houses {
 namespace {
@@ -148,6 +151,21 @@ TEST_F(HousesLive, FilterSortPreviewBidAndShowOnMapInOneSession) {
     ASSERT_TRUE(logged("houses: shown on map house=5 at=132,70,7")) << failure_log();
     ASSERT_TRUE(logged("cyclopedia: window closed")) << failure_log();
     save_settled_screenshot(*window, "houses_on_map.png");
+
+    // 6. Opened again, the window asks for the listing anew; Stone Cottage, no longer selected, is read from
+    //    the listing alone, which tells the character's lead at the minimum of 1 gold, not "no bid yet".
+    const std::size_t shown = log_count("cyclopedia: window shown tab=4");
+    const std::size_t listings = log_count("cyclopedia: house listing complete");
+    keyboard->tap(XK_Escape);
+    keyboard->click(cyclopedia_entry_x, cyclopedia_entry_y);
+    ASSERT_TRUE(wait_log_count("cyclopedia: window shown tab=4", shown, 20s)) << failure_log();
+    ASSERT_TRUE(wait_log_count("cyclopedia: house listing complete", listings, 20s)) << failure_log();
+    ASSERT_TRUE(wait_for([&] {
+        const std::string log = client_log();
+        const auto at = log.rfind("houses: list shown rows=");
+        return at != std::string::npos && log.find("1=Auction: 1 gold \u00b7 Leader: Aldric", at) != std::string::npos;
+    }, 20s)) << failure_log();
+    save_settled_screenshot(*window, "houses_reopened.png");
 }
 
 }  // namespace

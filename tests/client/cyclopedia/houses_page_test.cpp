@@ -1,7 +1,8 @@
 // The houses page: its panel follows the selected house's state (title, lines, action buttons, notice); the
 // panel's height grows with its lines, form, button rows and wrapped notice and the list takes what is left;
 // the page is built through the frame with the list's rows, wheel and selection; the form takes digits only in
-// its amounts, up to its limits; "Show on Map" closes the window and opens the full map at the entrance; the
+// its amounts, up to its limits; the transfer form's titles and placeholders, and nothing of the page drawn over
+// another at any text size; "Show on Map" closes the window and opens the full map at the entrance; the
 // confirm dialog spells out the held terms in 16 px per line over 92 px; the preview opens on its default floor
 // and zooms and pans within bounds.
 
@@ -14,8 +15,10 @@
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/cyclopedia/houses/preview_well.hpp"
 #include "client/support/button_overlap.hpp"
+#include "client/support/layout_audit.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
 #include "ui/tree.hpp"
+#include "ui/widgets/field/field.hpp"
 
 namespace vandel::testing::houses_page {
 namespace {
@@ -49,13 +52,15 @@ struct StateSpec {
     std::string operations = "[]";
     std::string bid = R"([true,null])";
     std::string accept = R"([false,"no_transfer"])";
+    std::string transfer = R"([false,"not_owner"])";
+    std::string leave = R"([false,"not_owner"])";
 };
 std::string state_text(const StateSpec& s) {
     return R"({"t":"house_state","house_id":3,"generation":"1","revision":"1","owner":)" + s.owner + R"(,"auction":)" +
            s.auction + R"(,"own":{"spendable_gold":"1000","reserved_gold":"0","total_gold":"1000","leading_maximum":)" + s.leading +
            R"(,"escrows":[],"operations":)" + s.operations + R"(,"capacity":[0,0,0,0,1,1]},"actions":{"bid":)" + s.bid +
-           R"(,"propose_transfer":[false,"not_owner"],"accept_transfer":)" + s.accept + R"(,"reject_transfer":)" + s.accept +
-           R"(,"cancel_transfer":[false,"not_owner"],"leave":[false,"not_owner"],"keep":[false,"not_owner"]},"notice":null})";
+           R"(,"propose_transfer":)" + s.transfer + R"(,"accept_transfer":)" + s.accept + R"(,"reject_transfer":)" + s.accept +
+           R"(,"cancel_transfer":[false,"not_owner"],"leave":)" + s.leave + R"(,"keep":[false,"not_owner"]},"notice":null})";
 }
 const std::string auction_by_bram = R"([[9,"Bram"],"8000",24,"1700000000","1700086400"])";
 const std::string auction_by_bea = R"([[77,"Bea"],"8000",24,"1700000000","1700086400"])";
@@ -284,6 +289,37 @@ TEST_F(HousesPage, TheFormTakesWhatEachFieldHolds) {
     EXPECT_EQ(h::field_display(h::HouseFormField::Maximum, "1234567"), "1,234,567");
     EXPECT_EQ(h::field_display(h::HouseFormField::Price, "12a"), "12a");
     EXPECT_EQ(h::field_display(h::HouseFormField::Recipient, "1234"), "1234");
+}
+
+TEST_F(HousesPage, TheTransferFormNamesItsFieldsAndNothingRunsTogetherAtAnyTextSize) {
+    open_houses();
+    StateSpec owned{R"([77,"Bea"])", "null", "null", "[]", R"([false,"house_owned"])"};
+    owned.transfer = "[true,null]";
+    owned.leave = "[true,null]";
+    select_with(owned);
+    struct Field {
+        std::string key, title, placeholder;
+    };
+    const Field fields[] = {{"recipient", "Transfer recipient", "Character name"},
+                            {"price", "Price (gold)", "Amount"},
+                            {"date", "Transfer date", "DD/MM/YYYY"}};
+    for (const std::uint8_t size : {0, 1, 2}) {
+        app->settings.ui_scale = size;
+        band();
+        band();
+        for (const auto& f : fields) {
+            const std::string at = "cyclopedia/tabs/houses/panel/" + f.key;
+            EXPECT_EQ(texts(at + "/title"), std::vector<std::string>{f.title});
+            const auto input = app->ui.tree->find(at + "/input");
+            ASSERT_TRUE(input) << at;
+            const auto* field = dynamic_cast<const kemu::ui::widgets::field::FieldWidget*>(app->ui.tree->node(*input).widget.get());
+            ASSERT_TRUE(field && field->placeholder) << at;
+            EXPECT_EQ(field->placeholder->resolve().str(), f.placeholder) << at;
+        }
+        std::string faults;
+        for (const auto& fault : layout_faults(*app->ui.tree, "cyclopedia")) faults += "  " + fault + "\n";
+        EXPECT_EQ(faults, "") << "at text size " << int(size);
+    }
 }
 
 TEST_F(HousesPage, AFieldTakesTheKeyboardOnlyWhileChangesMayStart) {

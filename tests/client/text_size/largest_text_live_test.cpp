@@ -23,17 +23,17 @@ protected:
     void visit_cyclopedia_tabs();
 };
 
-// The cyclopedia's tabs after the first, each clicked in the strip above its page and kept once its page is
-// drawn ("largest_text_cyclopedia_tab<N>.png"): the strip stands 42 px above the page, the shown tab is 150 px
-// wide and every other one a 34 px icon, 2 px apart.
+// The cyclopedia's tabs after the first, each clicked in the strip and kept once its page is drawn
+// ("largest_text_cyclopedia_tab<N>.png"): the shown tab is as wide as its label needs (150 px at least) and
+// every other one a 34 px icon, 2 px apart, so the tab after the shown one is found from the strip's right end.
 void LargestTextLive::visit_cyclopedia_tabs() {
     for (int tab = 1; tab < 5; ++tab) {
         const std::string was = "cyclopedia: window shown tab=" + std::to_string(tab - 1);
-        const auto page = logged_box(client_log(), was, "page");
-        ASSERT_TRUE(page) << failure_log();
+        const auto strip = logged_box(client_log(), was, "strip");
+        ASSERT_TRUE(strip) << failure_log();
         const std::string now = "cyclopedia: window shown tab=" + std::to_string(tab) + " state=0";
         const std::size_t before = log_count(now);
-        keyboard->click(page->x + 36 * (tab - 1) + 152 + 17, page->y - 42 + 17);
+        keyboard->click(strip->x + strip->w - 36 * (4 - tab) - 17, strip->mid_y());
         ASSERT_TRUE(wait_log_count(now, before, 20s)) << "tab " << tab << "\n" << failure_log();
         save_settled_screenshot(*window, "largest_text_cyclopedia_tab" + std::to_string(tab) + ".png");
     }

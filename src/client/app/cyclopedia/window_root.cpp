@@ -190,11 +190,12 @@ void ClientApp::sync_cyclopedia_root(bool inert) {
                 tree.open(cyclopedia_root(*key, app.cyclopedia_art));
                 tree.frame_root(window_root_name, ku::AppRef(std::as_const(app)), app.clock.now());
                 app::dialogs::log_window_shown(tree, window_root_name);
-                // Where its page area and its Retry stand, for whoever drives the window from outside ("-" when
-                // there is none).
+                // Where its page area, its tab strip (whose shown tab widens with its label) and its Retry stand,
+                // for whoever drives the window from outside ("-" when there is none).
                 const auto page = fmt::format("tabs/{}", wc::page_name(key->tab));
-                spdlog::info("cyclopedia: window shown tab={} state={} page={} retry={}", static_cast<int>(key->tab),
+                spdlog::info("cyclopedia: window shown tab={} state={} page={} strip={} retry={}", static_cast<int>(key->tab),
                              static_cast<int>(key->state), app::dialogs::part_rect_text(tree, window_root_name, page),
+                             app::dialogs::part_rect_text(tree, window_root_name, "tabs/strip"),
                              app::dialogs::part_rect_text(tree, window_root_name, page + "/state/retry"));
                 ac::charms::log_window_parts(tree);
                 if (key->houses) ac::houses::log_house_parts(tree);
