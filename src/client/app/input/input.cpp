@@ -114,7 +114,7 @@ bool base_band_covered_at(const ClientApp& app, float x, float y) {
     };
     // The top-most container window under the pointer, where its root is not laid out.
     if (const auto* window = app::containers::topmost_window_at(app.container_windows, x, y)) {
-        if (!ui_rect_holds(fmt::format("hud/containers/{}", window->container_id))) return true;
+        if (!ui_rect_holds(fmt::format("hud/containers/{}/window", window->container_id))) return true;
     } else {
         // A floating panel the HUD draws.
         for (const auto& item : app.dock.items) {
