@@ -35,15 +35,6 @@ protected:
         }
         return samples == 0 ? 0.0 : static_cast<double>(changed) / samples;
     }
-    std::optional<std::tuple<unsigned, unsigned, unsigned>> logged_position() {
-        const std::string log = client_log();
-        const std::string tag = "world: player position ";
-        const auto at = log.rfind(tag);
-        if (at == std::string::npos) return std::nullopt;
-        unsigned x = 0, y = 0, z = 0;
-        if (std::sscanf(log.c_str() + at + tag.size(), "x=%u y=%u z=%u", &x, &y, &z) != 3) return std::nullopt;
-        return std::tuple{x, y, z};
-    }
     // How many context menus the client has shown so far, and the rows of the last by label.
     std::size_t menus_shown() { return vandel::testing::context_menus_shown(client_log()); }
     std::map<std::string, std::pair<int, int>> menu_rows() { return vandel::testing::context_menu_rows(client_log()); }

@@ -397,6 +397,16 @@ std::map<std::string, std::pair<int, int>> LiveClient::context_menu_at(
     return rows;
 }
 
+std::optional<std::tuple<unsigned, unsigned, unsigned>> LiveClient::logged_position() {
+    const std::string log = client_log();
+    const std::string tag = "world: player position ";
+    const auto at = log.rfind(tag);
+    if (at == std::string::npos) return std::nullopt;
+    unsigned x = 0, y = 0, z = 0;
+    if (std::sscanf(log.c_str() + at + tag.size(), "x=%u y=%u z=%u", &x, &y, &z) != 3) return std::nullopt;
+    return std::tuple{x, y, z};
+}
+
 std::size_t LiveClient::log_count(std::string_view text) {
     const std::string log = client_log();
     std::size_t n = 0;

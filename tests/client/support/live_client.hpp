@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "client/support/persist_env.hpp"
@@ -105,6 +106,9 @@ protected:
         const std::function<std::pair<int, int>()>& where,
         const std::function<bool(const std::map<std::string, std::pair<int, int>>&)>& wanted =
             [](const auto& rows) { return !rows.empty(); });
+    // Where the client last put the player ("world: player position x= y= z=") as (x, y, floor); none before
+    // the world.
+    std::optional<std::tuple<unsigned, unsigned, unsigned>> logged_position();
     // How often the client's log holds `text` so far; and a wait until it holds it more than `count` times.
     std::size_t log_count(std::string_view text);
     bool wait_log_count(std::string_view text, std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10));
