@@ -44,11 +44,9 @@ protected:
         const auto steady = steady_map_view();
         ASSERT_TRUE(steady) << "no map on screen\n" << failure_log();
         v = *steady;
-        const auto [x, y] = square_on_screen(v, SmallWorld::start, to.x, to.y);
-        keyboard->click(x, y);
-        ASSERT_TRUE(wait_for([&] { return logged_position() == std::tuple{unsigned{to.x}, unsigned{to.y}, unsigned{to.z}}; }, 15s))
-            << failure_log();
-        settled_screenshot(*window);  // the last glide ends
+        ASSERT_TRUE(click_to_walk(v, SmallWorld::start, to.x, to.y, [&](const auto& p) {
+            return p == std::tuple{unsigned{to.x}, unsigned{to.y}, unsigned{to.z}};
+        })) << failure_log();
     }
     // The frame of a docked panel's root (say "hud/vip") as the client last laid it out.
     std::optional<kemu::graphics::Rect> panel_frame(const std::string& root) {

@@ -547,6 +547,18 @@ std::pair<int, int> LiveClient::square_on_screen(const MapView& v, kemu::testser
     return {v.centre_x + (x - at.x) * v.tile, v.centre_y + (y - at.y) * v.tile};
 }
 
+bool LiveClient::click_to_walk(const MapView& v, kemu::testserver::mapwire::WirePosition at, int x, int y,
+                               const std::function<bool(const std::tuple<unsigned, unsigned, unsigned>&)>& arrived) {
+    const auto [px, py] = square_on_screen(v, at, x, y);
+    keyboard->click(px, py);
+    const bool done = wait_for([&] {
+        const auto p = logged_position();
+        return p && arrived(*p);
+    }, 20s);
+    settled_screenshot(*window);
+    return done;
+}
+
 std::vector<kemu::testserver::Bytes> LiveClient::sent(std::uint8_t opcode) const {
     std::vector<kemu::testserver::Bytes> out;
     for (auto& message : server->live_messages()) {

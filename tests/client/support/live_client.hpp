@@ -149,6 +149,10 @@ protected:
     // The middle of square (x, y) on screen while the player stands at `at`.
     static std::pair<int, int> square_on_screen(const MapView& v, kemu::testserver::mapwire::WirePosition at, int x,
                                                 int y);
+    // Clicks the middle of square (x, y) while the player stands at `at` and waits until the client puts the player
+    // where `arrived` accepts (x, y, floor); false when it does not within 20 s. The last glide has ended on return.
+    bool click_to_walk(const MapView& v, kemu::testserver::mapwire::WirePosition at, int x, int y,
+                       const std::function<bool(const std::tuple<unsigned, unsigned, unsigned>&)>& arrived);
     // Every live message the client sent whose first byte is `opcode`.
     std::vector<kemu::testserver::Bytes> sent(std::uint8_t opcode) const;
     // A point near the top of a creature's row in the battle panel as last laid out (rows 22 px apart under the

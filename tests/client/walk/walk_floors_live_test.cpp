@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <tuple>
 
 #include "support/live_client.hpp"
@@ -13,39 +12,29 @@
 namespace vandel::testing {
 namespace {
 
-using namespace std::chrono_literals;
 using kemu::testserver::SmallWorld;
 using WalkFloorsLive = LiveClient;
+using Logged = std::tuple<unsigned, unsigned, unsigned>;
 
 TEST_F(WalkFloorsLive, AClickAcrossTheCaveWalksRoundTheLadder) {
     enter_small_world(small_world_script());
-    const auto steady = steady_map_view();
-    ASSERT_TRUE(steady) << "no map on screen\n" << failure_log();
-    const MapView v = *steady;
+    const auto view = steady_map_view();
+    ASSERT_TRUE(view) << "no map on screen\n" << failure_log();
+    const auto at = [](Logged square) { return [square](const Logged& p) { return p == square; }; };
 
     // 1. A square beside the stairs (they are out of view from the start), then the stairs: the walk ends on
     //    them, and they lead down.
-    constexpr kemu::testserver::mapwire::WirePosition beside{103, 101, 7};
-    const auto [bx, by] = square_on_screen(v, SmallWorld::start, beside.x, beside.y);
-    keyboard->click(bx, by);
-    ASSERT_TRUE(wait_for([&] { return logged_position() == std::tuple{103u, 101u, 7u}; }, 20s)) << failure_log();
-    settled_screenshot(*window);  // the last glide ends
-    const auto [sx, sy] = square_on_screen(v, beside, SmallWorld::stairs.x, SmallWorld::stairs.y);
-    keyboard->click(sx, sy);
-    ASSERT_TRUE(wait_for([&] { return logged_position() == std::tuple{104u, 100u, 8u}; }, 20s)) << failure_log();
-    settled_screenshot(*window);
+    ASSERT_TRUE(click_to_walk(*view, SmallWorld::start, 103, 101, at({103, 101, 7}))) << failure_log();
+    ASSERT_TRUE(click_to_walk(*view, {103, 101, 7}, SmallWorld::stairs.x, SmallWorld::stairs.y, at({104, 100, 8})))
+        << failure_log();
 
     // 2. Six squares east, the ladder two squares on the way: the walk ends on the cave floor at the square
-    //    clicked, or where a floor change took the player.
-    constexpr kemu::testserver::mapwire::WirePosition below{104, 100, 8};
-    const auto [tx, ty] = square_on_screen(v, below, 110, 100);
-    keyboard->click(tx, ty);
-    EXPECT_TRUE(wait_for([&] {
-        const auto at = logged_position();
-        return at && (at == std::tuple{110u, 100u, 8u} || std::get<2>(*at) != 8u);
-    }, 20s)) << failure_log();
-    EXPECT_EQ(logged_position(), (std::tuple{110u, 100u, 8u})) << failure_log();
-    save_settled_screenshot(*window, "e2e_cave_walk.png");
+    //    clicked (waited for, or for a floor change that took the player away).
+    EXPECT_TRUE(click_to_walk(*view, {104, 100, 8}, 110, 100,
+                              [](const Logged& p) { return p == Logged{110, 100, 8} || std::get<2>(p) != 8; }))
+        << failure_log();
+    EXPECT_EQ(logged_position(), (Logged{110, 100, 8})) << failure_log();
+    save_screenshot(*window, "e2e_cave_walk.png");
 }
 
 }  // namespace
