@@ -432,6 +432,16 @@ std::map<std::string, std::pair<int, int>> LiveClient::context_menu_at(
     return rows;
 }
 
+std::optional<std::tuple<unsigned, unsigned, unsigned>> LiveClient::logged_position() {
+    const std::string log = client_log();
+    const std::string tag = "world: player position ";
+    const auto at = log.rfind(tag);
+    if (at == std::string::npos) return std::nullopt;
+    unsigned x = 0, y = 0, z = 0;
+    if (std::sscanf(log.c_str() + at + tag.size(), "x=%u y=%u z=%u", &x, &y, &z) != 3) return std::nullopt;
+    return std::tuple{x, y, z};
+}
+
 std::size_t LiveClient::log_count(std::string_view text) {
     const std::string log = client_log();
     std::size_t n = 0;
@@ -578,6 +588,18 @@ std::optional<LiveClient::MapView> LiveClient::steady_map_view() {
 std::pair<int, int> LiveClient::square_on_screen(const MapView& v, kemu::testserver::mapwire::WirePosition at, int x,
                                                  int y) {
     return {v.centre_x + (x - at.x) * v.tile, v.centre_y + (y - at.y) * v.tile};
+}
+
+bool LiveClient::click_to_walk(const MapView& v, kemu::testserver::mapwire::WirePosition at, int x, int y,
+                               const std::function<bool(const std::tuple<unsigned, unsigned, unsigned>&)>& arrived) {
+    const auto [px, py] = square_on_screen(v, at, x, y);
+    keyboard->click(px, py);
+    const bool done = wait_for([&] {
+        const auto p = logged_position();
+        return p && arrived(*p);
+    }, 20s);
+    settled_screenshot(*window);
+    return done;
 }
 
 std::vector<kemu::testserver::Bytes> LiveClient::sent(std::uint8_t opcode) const {

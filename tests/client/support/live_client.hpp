@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "client/support/persist_env.hpp"
@@ -109,6 +110,9 @@ protected:
         const std::function<std::pair<int, int>()>& where,
         const std::function<bool(const std::map<std::string, std::pair<int, int>>&)>& wanted =
             [](const auto& rows) { return !rows.empty(); });
+    // Where the client last put the player ("world: player position x= y= z=") as (x, y, floor); none before
+    // the world.
+    std::optional<std::tuple<unsigned, unsigned, unsigned>> logged_position();
     // How often the client's log holds `text` so far; and a wait until it holds it more than `count` times.
     std::size_t log_count(std::string_view text);
     bool wait_log_count(std::string_view text, std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10));
@@ -153,6 +157,10 @@ protected:
     // The middle of square (x, y) on screen while the player stands at `at`.
     static std::pair<int, int> square_on_screen(const MapView& v, kemu::testserver::mapwire::WirePosition at, int x,
                                                 int y);
+    // Clicks the middle of square (x, y) while the player stands at `at` and waits until the client puts the player
+    // where `arrived` accepts (x, y, floor); false when it does not within 20 s. The last glide has ended on return.
+    bool click_to_walk(const MapView& v, kemu::testserver::mapwire::WirePosition at, int x, int y,
+                       const std::function<bool(const std::tuple<unsigned, unsigned, unsigned>&)>& arrived);
     // Every live message the client sent whose first byte is `opcode`.
     std::vector<kemu::testserver::Bytes> sent(std::uint8_t opcode) const;
     // A point near the top of a creature's row in the battle panel as last laid out (rows 22 px apart under the
