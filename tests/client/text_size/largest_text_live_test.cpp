@@ -109,5 +109,69 @@ TEST_F(LargestTextLive, ThePanelsAndWindowsAPlayerOpens) {
     }
 }
 
+// The windows whose places give way to larger texts, at each text size (100, 125 and 150 %), each kept once it
+// is on screen ("text_size_<percent>_<window>.png"): the world with Aldric's and Marla's names side by side,
+// the shop on its Sell tab, the market, the store and the Channels window.
+TEST_F(LargestTextLive, TheWindowsThatGrowWithTheirTextsAtEachSize) {
+    serve(small_world_script());
+    const auto say = [&](std::string_view words) {
+        keyboard->tap(XK_Return);
+        keyboard->type(words);
+        keyboard->tap(XK_Return);
+    };
+    for (const int scale : {0, 1, 2}) {
+        const std::string size = std::to_string(100 + 25 * scale);
+        write_file(config / "settings.cfg", "ui_scale=" + std::to_string(scale) + "\n");
+        ASSERT_NO_FATAL_FAILURE(start_and_enter());
+        ASSERT_TRUE(steady_map_view()) << failure_log();
+        ASSERT_TRUE(panels_placed({})) << failure_log();
+        save_settled_screenshot(*window, "text_size_" + size + "_world.png");
+
+        struct Step {
+            std::string name;
+            std::function<void()> open;
+            std::string shown;
+            std::function<void()> then = [] {};
+        };
+        const Step steps[] = {
+            {"shop_sell", [&] { say("trade"); }, "shop: shown",
+             // The Sell tab: the right half of the tab strip.
+             [&] {
+                 const auto tabs = logged_part(client_log(), "shop: shown", "tabs");
+                 ASSERT_TRUE(tabs) << failure_log();
+                 const std::size_t before = log_count("shop: shown sell=true");
+                 keyboard->click(static_cast<int>((*tabs)[0] + (*tabs)[2] * 0.75f), static_cast<int>((*tabs)[1] + (*tabs)[3] / 2));
+                 ASSERT_TRUE(wait_log_count("shop: shown sell=true", before)) << failure_log();
+             }},
+            {"market", [&] { say("market"); }, "market: window built"},
+            // A click that lands while the market's window is still going may open nothing: clicked again until
+            // the window shows.
+            {"store", [&] {
+                 const std::size_t before = log_count("store: window shown");
+                 for (int attempt = 0; attempt < 3 && log_count("store: window shown") == before; ++attempt) {
+                     const auto frame = equipment_frame(client_log());
+                     ASSERT_TRUE(frame) << failure_log();
+                     const auto [x, y] = store_button_at(*frame);
+                     keyboard->click(x, y);
+                     (void)wait_log_count("store: window shown", before, 8s);
+                 }
+             }, "store: window shown"},
+            {"channels", [&] { keyboard->chord(XK_Control_L, XK_o); }, "dialogs: window shown root=channels"},
+        };
+        for (const Step& step : steps) {
+            const std::size_t before = log_count(step.shown);
+            step.open();
+            ASSERT_TRUE(wait_log_count(step.shown, before)) << step.name << " at " << size << " %\n" << failure_log();
+            step.then();
+            save_settled_screenshot(*window, "text_size_" + size + "_" + step.name + ".png");
+            const auto open = screenshot(*window);
+            keyboard->tap(XK_Escape);
+            EXPECT_TRUE(wait_changed(*window, open, static_cast<int>(open.width / 2), static_cast<int>(open.height / 3), 3))
+                << step.name << " stayed open at " << size << " %";
+        }
+        ASSERT_NO_FATAL_FAILURE(log_out_and_close());
+    }
+}
+
 }  // namespace
 }  // namespace vandel::testing

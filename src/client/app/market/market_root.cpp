@@ -106,6 +106,23 @@ Element pin(Element e, float x, float y) {
     return e;
 }
 
+// Steps right of the sibling `key` (keeping `gap` px) when that sibling's text grew past the element's place.
+Element after(Element e, std::string_view key, float gap) {
+    e.common.layout.not_before_x = ku::layout::Anchor{key, gap, kw::Edge::Right};
+    return e;
+}
+
+// A button over a book's right end, 64 wide and 16 high at the usual text size, wider leftwards for a larger
+// text: its right edge stays at the books' (214 + 474).
+Element beside_book(Element e, float y) {
+    e.common.layout.right = ku::layout::Anchor{std::nullopt, -(214 + book_width), kw::Edge::Left};
+    e.common.layout.top = kw::to_parent(kw::Edge::Top, y);
+    e.common.layout.width = Size::automatic();
+    e.common.layout.min_w = 64;
+    e.common.layout.height = Size::fixed(16);
+    return e;
+}
+
 kw::label::Label text(Text t, std::int8_t size, std::uint8_t tone) {
     return kw::label::Label::of(std::move(t)).text_size(size).tone(static_cast<Tone>(tone));
 }
@@ -185,7 +202,12 @@ void browse_pane(kw::flex::Column& body) {
     auto requirement = kw::select::Select::make("requirement", {Text(Str{382})}, std::nullopt, false, {})
                            .selected<ClientApp>([](const ClientApp&) -> std::optional<std::size_t> { return 0; })
                            .disabled<ClientApp>(always);
-    body = std::move(body).child(kw::placed(std::move(requirement), 126, 74, 80, 20));
+    // At 126 and 80 wide, or after a wider "Vocation" and narrower, its right edge kept at the column's.
+    Element requirement_el = kw::placed(std::move(requirement), 126, 74, 80, 20);
+    requirement_el.common.layout.width = Size::automatic();
+    requirement_el.common.layout.right = ku::layout::Anchor{std::nullopt, -wm::browse_width, kw::Edge::Left};
+    requirement_el.common.layout.not_before_x = ku::layout::Anchor{"vocation", 4, kw::Edge::Right};
+    body = std::move(body).child(std::move(requirement_el));
 
     auto depot = kw::button::Button::toggle("depot_only", Text(Str{49}), [](const ClientApp& a) { return ui_of(a).depot_only; })
                      .on_click(send(Kind::DepotOnly));
@@ -439,16 +461,16 @@ void offers_pane(kw::flex::Column& body, const wm::MarketKey& key, const Measure
         const std::uint8_t side = key.selection_side;
         body = std::move(body)
                    .child(pin(text(Text(Str{360}), 12, 1).named("sell_caption"), 214, 70))
-                   .child(kw::placed(kw::button::Button::label(Text(Str{51}), send(Kind::BuySelected))
-                                         .named("buy_now")
-                                         .disabled([side](const ClientApp&) { return side != 1; }),
-                                     624, 68, 64, 16))
+                   .child(beside_book(kw::button::Button::label(Text(Str{51}), send(Kind::BuySelected))
+                                          .named("buy_now")
+                                          .disabled([side](const ClientApp&) { return side != 1; }),
+                                      68))
                    .child(pin(book("sell_offers", 1, key.sell_rows, key.sort[0] != 0, key.sort[1], cols), 214, 88))
                    .child(pin(text(Text(Str{361}), 12, 1).named("buy_caption"), 214, 226))
-                   .child(kw::placed(kw::button::Button::label(Text(Str{52}), send(Kind::SellSelected))
-                                         .named("sell_now")
-                                         .disabled([side](const ClientApp&) { return side != 0; }),
-                                     624, 224, 64, 16))
+                   .child(beside_book(kw::button::Button::label(Text(Str{52}), send(Kind::SellSelected))
+                                          .named("sell_now")
+                                          .disabled([side](const ClientApp&) { return side != 0; }),
+                                      224))
                    .child(pin(book("buy_offers", 0, key.buy_rows, key.sort[2] != 0, key.sort[3], cols), 214, 244));
     }
 }
@@ -475,7 +497,7 @@ void offer_field(kw::flex::Column& body, const Measures& cols) {
                      .text_size(10)
                      .tone(Tone::Bright)
                      .right_aligned()
-                     .width(Size::fixed(100))
+                     .min_w(100)
                      .named("total");
     auto anonymous = kw::check::Check::make<ClientApp>("anonymous", Str{373}, [](const ClientApp& a) { return ui_of(a).anonymous; })
                          .on_click(send(Kind::Anonymous));
@@ -496,7 +518,7 @@ void offer_field(kw::flex::Column& body, const Measures& cols) {
                .child(kw::placed(std::move(price), 286, fields, 96, 20))
                .child(kw::placed(std::move(amount), 390, fields, 56, 20))
                .child(pin(std::move(total), 454, fields + 5))
-               .child(pin(std::move(anonymous), 570, fields + 4))
+               .child(after(pin(std::move(anonymous), 570, fields + 4), "total", 16))
                .child(pin(std::move(fee), 214, fields + 31))
                .child(kw::placed(std::move(create), 600, fields + 26, 88, 20));
 }
@@ -550,8 +572,7 @@ ku::tree::RootSpec market_root(const wm::MarketKey& key, const Measures& cols) {
                       .titled(Text(Str{87}))
                       .with_close()
                       .on_close(send(Kind::Leave))
-                      .width(Size::fixed(window_width))
-                      .height(Size::fixed(window_height + cols.growth()))
+                      .at_least(window_width, window_height + cols.growth())
                       .child(std::move(title))
                       .with_body(Element(std::move(body)))
                       .button(kw::button::Button::label(Text(Str{47}), send(Kind::Reset)).named("reset").button_height(20))
