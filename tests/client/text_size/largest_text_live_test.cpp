@@ -21,7 +21,21 @@ using namespace std::chrono_literals;
 class LargestTextLive : public LiveClient {
 protected:
     void visit_cyclopedia_tabs();
+    void open_store();
 };
+
+// The Store button may stand where another window stood a moment before; on a loaded machine one click has
+// opened nothing, so it is clicked again until the window shows.
+void LargestTextLive::open_store() {
+    const std::size_t before = log_count("store: window shown");
+    for (int attempt = 0; attempt < 3 && log_count("store: window shown") == before; ++attempt) {
+        const auto frame = equipment_frame(client_log());
+        ASSERT_TRUE(frame) << failure_log();
+        const auto [x, y] = store_button_at(*frame);
+        keyboard->click(x, y);
+        (void)wait_log_count("store: window shown", before, 8s);
+    }
+}
 
 // The cyclopedia's tabs after the first, each clicked in the strip above its page and kept once its page is
 // drawn ("largest_text_cyclopedia_tab<N>.png"): the strip stands 42 px above the page, the shown tab is 150 px
@@ -66,18 +80,7 @@ TEST_F(LargestTextLive, ThePanelsAndWindowsAPlayerOpens) {
         {"quest_log", [&] { keyboard->click(32 + 24 * 12 + 10, 12); }, "quests: log shown"},
         {"cyclopedia", [&] { keyboard->click(32 + 24 * 14 + 10, 12); }, "cyclopedia: window shown tab=0 state=0",
          [&] { visit_cyclopedia_tabs(); }},
-        // The Store button stands where the cyclopedia's window stood a moment before; on a loaded machine one
-        // click has opened nothing, so it is clicked again until the window shows.
-        {"store", [&] {
-             const std::size_t before = log_count("store: window shown");
-             for (int attempt = 0; attempt < 3 && log_count("store: window shown") == before; ++attempt) {
-                 const auto frame = equipment_frame(client_log());
-                 ASSERT_TRUE(frame) << failure_log();
-                 const auto [x, y] = store_button_at(*frame);
-                 keyboard->click(x, y);
-                 (void)wait_log_count("store: window shown", before, 8s);
-             }
-         }, "store: window shown",
+        {"store", [&] { open_store(); }, "store: window shown",
          // Buy on the selected product asks for confirmation; Escape takes the question away again.
          [&] {
              const auto buy = logged_box(client_log(), "store: window shown", "buy");
@@ -144,18 +147,7 @@ TEST_F(LargestTextLive, TheWindowsThatGrowWithTheirTextsAtEachSize) {
                  ASSERT_TRUE(wait_log_count("shop: shown sell=true", before)) << failure_log();
              }},
             {"market", [&] { say("market"); }, "market: window built"},
-            // A click that lands while the market's window is still going may open nothing: clicked again until
-            // the window shows.
-            {"store", [&] {
-                 const std::size_t before = log_count("store: window shown");
-                 for (int attempt = 0; attempt < 3 && log_count("store: window shown") == before; ++attempt) {
-                     const auto frame = equipment_frame(client_log());
-                     ASSERT_TRUE(frame) << failure_log();
-                     const auto [x, y] = store_button_at(*frame);
-                     keyboard->click(x, y);
-                     (void)wait_log_count("store: window shown", before, 8s);
-                 }
-             }, "store: window shown"},
+            {"store", [&] { open_store(); }, "store: window shown"},
             {"channels", [&] { keyboard->chord(XK_Control_L, XK_o); }, "dialogs: window shown root=channels"},
         };
         for (const Step& step : steps) {
