@@ -49,6 +49,9 @@ using kw::label::Tone;
 constexpr float window_width = 700, window_height = 530;
 // The tables: offer books of 16 px rows under their header, own-offer rows of 34 px.
 constexpr float book_width = 474, book_height = 128, book_row = 16, own_width = 688, own_row = 34;
+// The least width of a book's player column: about what it has at the usual text size (the book less its
+// insets, four gaps and the number columns with their headings), which a player's name of 20 letters fills.
+constexpr float book_player = 160;
 // The offer form: its rule, and its caption under it.
 constexpr float form_rule = 380, form_top = 388;
 
@@ -112,10 +115,10 @@ Element after(Element e, std::string_view key, float gap) {
     return e;
 }
 
-// A button over a book's right end, 64 wide and 16 high at the usual text size, wider leftwards for a larger
-// text: its right edge stays at the books' (214 + 474).
-Element beside_book(Element e, float y) {
-    e.common.layout.right = ku::layout::Anchor{std::nullopt, -(214 + book_width), kw::Edge::Left};
+// A button over the right end of the book `book`, 64 wide and 16 high at the usual text size, wider leftwards
+// for a larger text: its right edge stays at the book's.
+Element beside_book(Element e, std::string_view book, float y) {
+    e.common.layout.right = ku::layout::Anchor{book, 0, kw::Edge::Right};
     e.common.layout.top = kw::to_parent(kw::Edge::Top, y);
     e.common.layout.width = Size::automatic();
     e.common.layout.min_w = 64;
@@ -261,7 +264,9 @@ Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> 
         Size width;
         std::optional<std::uint8_t> sorts;
     };
-    const Heading headings[] = {{"player", Str(side == 1 ? 362 : 363), Size::fill(1), wm::sort_name},
+    // The player's column keeps at least the width it has at the usual text size, so that "Seller" and a
+    // player's name stay whole when the number columns widen; the book grows instead.
+    const Heading headings[] = {{"player", Str(side == 1 ? 362 : 363), Size::automatic(), wm::sort_name},
                                 {"amount", 364, Size::fixed(cols.amount), wm::sort_amount},
                                 {"total", 365, Size::fixed(cols.total), wm::sort_total},
                                 {"piece", 366, Size::fixed(cols.piece), wm::sort_piece},
@@ -276,7 +281,9 @@ Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> 
             }
             msg = send(wm::MarketMsg{side == 1 ? Kind::SortSell : Kind::SortBuy, *h.sorts});
         }
-        header = std::move(header).child(head_cell(h.key, std::move(label), h.width, cols.header, h.key != "player", std::move(msg)));
+        Element cell = head_cell(h.key, std::move(label), h.width, cols.header, h.key != "player", std::move(msg));
+        if (h.key == "player") cell.common.layout.min_w = book_player;
+        header = std::move(header).child(std::move(cell));
     }
 
     auto list = kw::list::List::keyed(
@@ -306,9 +313,9 @@ Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> 
                     .named("rows")
                     .width(Size::fill(1))
                     .height(Size::fixed(book_height - cols.header));
-    return kw::flex::Column{}
-        .named(key)
-        .size(Size::fixed(book_width), Size::fixed(book_height))
+    Element shelf = kw::flex::Column{}.named(key).size(Size::automatic(), Size::fixed(book_height));
+    shelf.common.layout.min_w = book_width;
+    return std::move(shelf)
         .child(std::move(header))
         .child(std::move(list));
 }
@@ -464,13 +471,13 @@ void offers_pane(kw::flex::Column& body, const wm::MarketKey& key, const Measure
                    .child(beside_book(kw::button::Button::label(Text(Str{51}), send(Kind::BuySelected))
                                           .named("buy_now")
                                           .disabled([side](const ClientApp&) { return side != 1; }),
-                                      68))
+                                      "sell_offers", 68))
                    .child(pin(book("sell_offers", 1, key.sell_rows, key.sort[0] != 0, key.sort[1], cols), 214, 88))
                    .child(pin(text(Text(Str{361}), 12, 1).named("buy_caption"), 214, 226))
                    .child(beside_book(kw::button::Button::label(Text(Str{52}), send(Kind::SellSelected))
                                           .named("sell_now")
                                           .disabled([side](const ClientApp&) { return side != 0; }),
-                                      224))
+                                      "buy_offers", 224))
                    .child(pin(book("buy_offers", 0, key.buy_rows, key.sort[2] != 0, key.sort[3], cols), 214, 244));
     }
 }
