@@ -199,6 +199,14 @@ TEST_F(TradeApp, SlotsInspectTheWheelScrollsAndEscapeRejects) {
     EXPECT_TRUE(static_cast<const kemu::ui::widgets::slot::SlotWidget&>(*tree().node(*tree().find("trade/counter/3")).widget)
                     .state.get()
                     .hide_count);
+    // Each slot tells what it holds when the pointer rests on it, as an item over the map does.
+    const auto tooltip = [&](std::string_view part) {
+        const auto& node = tree().node(*tree().find("trade/" + std::string(part)));
+        return node.tooltip ? node.tooltip->resolve().str() : std::string("-");
+    };
+    EXPECT_EQ(tooltip("counter/4"), "Item #100 (3)\nStackable\nID 100");
+    EXPECT_EQ(tooltip("counter/3"), "Item #103 (3)\nID 103");
+    EXPECT_EQ(tooltip("own/0"), "Item #100 (3)\nStackable\nID 100");
     msg(Kind::InspectTradeItem, 4, true);
     auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);

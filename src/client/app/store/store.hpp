@@ -70,6 +70,9 @@ struct StoreKey {
     using List = std::variant<Loading, Empty, std::vector<StoreRow>>;
     List list;
     StoreTab tab = StoreTab::Useful;
+    // The product list's width: 244, or what its longest row needs at the current text size (the product
+    // panel and the window move over by as much).
+    float list_width = 244;
     bool operator==(const StoreKey&) const = default;
 };
 

@@ -52,8 +52,12 @@ using Tone = kw::label::Tone;
 using Kind = ui_host::StoreMsg::Kind;
 
 constexpr float window_width = 520, window_height = 420;
-constexpr float list_top = 46, list_width = 244, list_height = 318, row_height = 34;
-constexpr float product_left = 252, product_width = 256;
+constexpr float list_top = 46, list_height = 318, row_height = 34;
+// The panel stands 8 px right of the list.
+constexpr float product_gap = 8, product_width = 256;
+// A list row: 1 px inset, the 34 px picture, two 6 px gaps, the name, the price and the 6 px inset; the list's
+// scroll bar strip beside it.
+constexpr float row_chrome = 1 + 34 + 6 + 6 + 6, list_bar = 9;
 constexpr float panel_text_left = 50, panel_text_width = 198;
 constexpr float confirm_width = 300;
 // The product panel's rows at the smallest text size, each step growing with the text: a title line, the variant
@@ -145,7 +149,7 @@ Element list_row(std::size_t i, const StoreRow& row) {
         .keyed(std::uint64_t{i});
 }
 
-Element product_list(const std::vector<StoreRow>& rows) {
+Element product_list(const std::vector<StoreRow>& rows, float list_width) {
     std::vector<std::pair<std::size_t, StoreRow>> items;
     for (std::size_t i = 0; i < rows.size(); ++i) items.emplace_back(i, rows[i]);
     Element list = kw::list::List::keyed([items](const ClientApp&) { return items; },
@@ -156,11 +160,11 @@ Element product_list(const std::vector<StoreRow>& rows) {
     return kw::placed(std::move(list), 0, list_top, list_width, list_height);
 }
 
-Element list_notice(Element notice) {
+Element list_notice(Element notice, float list_width) {
     return kw::placed(kw::flex::Column{}.named("list").child(std::move(notice)), 0, list_top, list_width, list_height);
 }
 
-Element product_box() {
+Element product_box(float list_width) {
     auto view = kw::switch_::Switch::bound<ClientApp>(
         [](const ClientApp& app) { return app.store_window.panel; },
         [](const ClientApp& app) -> Element {
@@ -169,7 +173,7 @@ Element product_box() {
         });
     view.common.layout.width = Size::fill(1);
     view.common.layout.height = Size::fill(1);
-    return kw::placed(kw::group::Group{}.named("product").child(std::move(view)), product_left, list_top,
+    return kw::placed(kw::group::Group{}.named("product").child(std::move(view)), list_width + product_gap, list_top,
                       product_width, list_height);
 }
 
@@ -252,6 +256,18 @@ float confirm_width_for(const StoreOffer& offer, std::optional<std::uint32_t> co
     for (const auto& note : confirm_notes(confirm_layout(offer, coins), offer)) widest = std::max(widest, measure(note.first));
     // The body stands 6 px inside the window on either side.
     return std::max(confirm_width, std::ceil(widest) + 12);
+}
+
+float list_width_for(const StoreKey& key, const ku::text::TextMetrics& metrics) {
+    float width = 244;
+    const auto* rows = std::get_if<std::vector<StoreRow>>(&key.list);
+    if (!rows) return width;
+    const float px = ku::scale::TextSize{10}.px();
+    for (const StoreRow& row : *rows) {
+        const float name = metrics.measure(row.name, px), price = metrics.measure(coins(row.price, row.several).resolve().view(), px);
+        width = std::max(width, std::ceil(row_chrome + name + price + list_bar));
+    }
+    return width;
 }
 
 StoreKey store_key(const StoreWindow& store) {
@@ -363,11 +379,12 @@ ku::tree::RootSpec store_root(const StoreKey& key) {
                     .child(account_label("vip", true))
                     .child(account_label("account", false));
     if (const auto* rows = std::get_if<std::vector<StoreRow>>(&key.list)) {
-        body = std::move(body).child(product_list(*rows)).child(product_box());
+        body = std::move(body).child(product_list(*rows, key.list_width)).child(product_box(key.list_width));
     } else if (std::holds_alternative<StoreKey::Loading>(key.list)) {
-        body = std::move(body).child(list_notice(kw::state_view::StateView::with(Text(ku::strings::Str{323}), Tone::Muted, std::nullopt)));
+        body = std::move(body).child(
+            list_notice(kw::state_view::StateView::with(Text(ku::strings::Str{323}), Tone::Muted, std::nullopt), key.list_width));
     } else {
-        body = std::move(body).child(list_notice(kw::state_view::StateView::empty(Text(ku::strings::Str{342}))));
+        body = std::move(body).child(list_notice(kw::state_view::StateView::empty(Text(ku::strings::Str{342})), key.list_width));
     }
 
     auto status = kw::label::Label::bound([](const ClientApp& app) { return Text::literal(status_text(app.store_window)); })
@@ -379,8 +396,7 @@ ku::tree::RootSpec store_root(const StoreKey& key) {
                       .titled(Text(ku::strings::Str{85}))
                       .with_close()
                       .on_close(store_msg(Kind::CloseStore))
-                      .width(Size::fixed(window_width))
-                      .height(Size::fixed(window_height))
+                      .at_least(window_width, window_height)
                       .child(kw::window::title_grip(0))
                       .with_body(Element(std::move(body)))
                       .button(kw::button::Button::label(Text(ku::strings::Str{43}), store_msg(Kind::OpenShopSite)).named("site"))
@@ -490,6 +506,7 @@ void ClientApp::sync_store_root() {
     // 1. The window is wanted on the game screen while the store is open.
     std::optional<st::StoreKey> wanted;
     if (screen == Screen::InGame && store_window.open) wanted = st::store_key(store_window);
+    if (wanted) with_ui([&](ClientApp&, Ui& tree) { wanted->list_width = st::list_width_for(*wanted, tree.metrics); });
     // 2. The one-per-character items the character holds follow the game state.
     if (wanted) {
         store_window.owned = game && game->belongings->owned_items ? *game->belongings->owned_items

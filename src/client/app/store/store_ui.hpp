@@ -56,6 +56,8 @@ float confirm_width_for(const StoreOffer& offer, std::optional<std::uint32_t> co
 
 // The list of the window key: the tab's products, else loading or empty.
 StoreKey store_key(const StoreWindow& store);
+// The product list's width for its rows at the current text size: each row's picture, name and price whole.
+float list_width_for(const StoreKey& key, const kemu::ui::text::TextMetrics& metrics);
 // The panel for the selected product and entry, texts wrapped with `metrics`.
 StorePanel store_panel_for(const StoreWindow& store, const StoreGroup& group, std::size_t shown_index,
                            const StoreOffer& selected, const kemu::ui::text::TextMetrics& metrics);
