@@ -25,6 +25,8 @@
 #               Vulkan where it answers, against the bare GL ES program)
 # --backends    compare the client with itself instead: on Vulkan and on OpenGL ES, alternately
 # --wayland     everything under a private Wayland compositor (weston on the private X server)
+#
+# FPS_KEEP=1 keeps the run's directory (the programs' logs and the client's JSON) and prints where it is.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -62,7 +64,7 @@ weston_pid=""
 cleanup() {
   [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null && wait "$weston_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
+  [ -n "${FPS_KEEP:-}" ] && echo "kept $work" || rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -87,8 +89,9 @@ fi
 # One client run of the standing view: prints "fps ui device driver process" (CPU ms per frame) and leaves the
 # work figures in $work/work (the figures go to a file of their own: the client logs on standard output).
 run_client() {
-  env "${client_env[@]}" "$client" --benchmark_filter='BusyView/' --benchmark_min_time="$seconds" --benchmark_out="$work/client.json" \
-    --benchmark_out_format=json >"$work/client.log" 2>&1
+  # The figures are in the JSON or missing; what the process says at its exit (a sanitizer's report) is not one.
+  env "${client_env[@]}" "$client" --benchmark_filter='BusyView/' --benchmark_min_time="$seconds" \
+    --benchmark_out="$work/client.json" --benchmark_out_format=json >"$work/client.log" 2>&1 || true
   python3 - "$work/client.json" "$work/work" <<'PY'
 import json, sys
 c = json.load(open(sys.argv[1]))["benchmarks"][0]
