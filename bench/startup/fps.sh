@@ -122,7 +122,9 @@ run_empty() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-echo "$pairs pair(s), ${seconds}s each, under $where, bare program $(basename "$baseline"), $(nproc) cores," \
+against=", bare program $(basename "$baseline")"
+[ "$backends" = 1 ] && against=", the client on Vulkan and on GL ES"
+echo "$pairs pair(s), ${seconds}s each, under $where$against, $(nproc) cores," \
   "load $(cut -d' ' -f1-3 /proc/loadavg)"
 if [ "$backends" = 1 ]; then
   # The client's busy view on each back end (client_fps_bench reads VANDEL_BENCH_API), Vulkan first in odd pairs.
