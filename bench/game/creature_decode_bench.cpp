@@ -68,36 +68,30 @@ Bytes entry_map(const Crowd& c) {
     return mw::full_map_message(source, centre);
 }
 
-Bytes health_message(std::uint32_t id, std::uint8_t health) {
+// A creature message: the opcode, the creature's id, then what `body` writes.
+template <typename Body>
+Bytes creature_message(std::uint8_t opcode, std::uint32_t id, Body&& body) {
     kemu::base::ByteWriter out;
-    out.u8(0x8C);
+    out.u8(opcode);
     out.u32(id);
-    out.u8(health);
+    body(out);
     return out.take();
+}
+
+Bytes health_message(std::uint32_t id, std::uint8_t health) {
+    return creature_message(0x8C, id, [&](kemu::base::ByteWriter& out) { out.u8(health); });
 }
 
 Bytes outfit_message(std::uint32_t id, const mw::WireOutfit& outfit) {
-    kemu::base::ByteWriter out;
-    out.u8(0x8E);
-    out.u32(id);
-    mw::write_outfit(out, outfit);
-    return out.take();
+    return creature_message(0x8E, id, [&](kemu::base::ByteWriter& out) { mw::write_outfit(out, outfit); });
 }
 
 Bytes speed_message(std::uint32_t id, std::uint16_t speed) {
-    kemu::base::ByteWriter out;
-    out.u8(0x8F);
-    out.u32(id);
-    out.u16(speed);
-    return out.take();
+    return creature_message(0x8F, id, [&](kemu::base::ByteWriter& out) { out.u16(speed); });
 }
 
 Bytes skull_message(std::uint32_t id, std::uint8_t skull) {
-    kemu::base::ByteWriter out;
-    out.u8(0x90);
-    out.u32(id);
-    out.u8(skull);
-    return out.take();
+    return creature_message(0x90, id, [&](kemu::base::ByteWriter& out) { out.u8(skull); });
 }
 
 mw::WireCreature visitor(std::size_t i, bool known) {

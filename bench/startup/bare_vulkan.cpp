@@ -447,6 +447,16 @@ bool BareVulkan::make_pipelines() {
     return m_window_pipeline != VK_NULL_HANDLE && m_target_pipeline != VK_NULL_HANDLE;
 }
 
+void BareVulkan::bind_image(VkDescriptorSet set, VkSampler sampler, VkImageView view) {
+    const VkDescriptorImageInfo image{sampler, view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
+    const VkWriteDescriptorSet write{.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET,
+                                     .dstSet = set,
+                                     .descriptorCount = 1,
+                                     .descriptorType = VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER,
+                                     .pImageInfo = &image};
+    vkUpdateDescriptorSets(m_device, 1, &write, 0, nullptr);
+}
+
 bool BareVulkan::upload_sprites() {
     const std::vector<unsigned char> sheet = sprite_sheet();
     if (!make_image(64, 64, VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT, m_sprites)) return false;
@@ -466,13 +476,7 @@ bool BareVulkan::upload_sprites() {
     const bool submitted = ok(vkQueueSubmit(m_queue, 1, &submit, VK_NULL_HANDLE), "upload");
     vkQueueWaitIdle(m_queue);
     free_buffer(staging);
-    const VkDescriptorImageInfo image{m_nearest, m_sprites.view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
-    const VkWriteDescriptorSet write{.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET,
-                                     .dstSet = m_sprite_set,
-                                     .descriptorCount = 1,
-                                     .descriptorType = VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER,
-                                     .pImageInfo = &image};
-    vkUpdateDescriptorSets(m_device, 1, &write, 0, nullptr);
+    bind_image(m_sprite_set, m_nearest, m_sprites.view);
     return submitted;
 }
 
@@ -480,13 +484,7 @@ bool BareVulkan::make_map_target(int width, int height) {
     if (!make_image(width, height, VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_SAMPLED_BIT, m_map)) return false;
     m_map_width = width;
     m_map_height = height;
-    const VkDescriptorImageInfo image{m_linear, m_map.view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
-    const VkWriteDescriptorSet write{.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET,
-                                     .dstSet = m_map_set,
-                                     .descriptorCount = 1,
-                                     .descriptorType = VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER,
-                                     .pImageInfo = &image};
-    vkUpdateDescriptorSets(m_device, 1, &write, 0, nullptr);
+    bind_image(m_map_set, m_linear, m_map.view);
     return true;
 }
 

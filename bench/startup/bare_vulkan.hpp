@@ -87,6 +87,8 @@ private:
     bool make_buffer(VkDeviceSize size, VkBufferUsageFlags usage, HostBuffer& out);
     void free_buffer(HostBuffer& b);
     bool make_image(int width, int height, VkImageUsageFlags usage, Image& out);
+    // The descriptor set samples the image through the sampler.
+    void bind_image(VkDescriptorSet set, VkSampler sampler, VkImageView view);
     void barrier(VkCommandBuffer cmd, VkImage image, VkImageLayout from, VkImageLayout to);
     std::optional<std::uint32_t> memory_type(std::uint32_t bits, VkMemoryPropertyFlags wanted) const;
     VkPipeline make_pipeline(VkFormat format);
