@@ -4,7 +4,9 @@
 // benchmark's sizes: the small world's live frames (their mean) and a full map with every floor covered. Each
 // frame is applied as the network thread applies it, snapshot included. Reported in bytes per second beside a
 // plain pass of the base byte reader over the same bytes, with the allocations a replay of the whole stream
-// makes per creature update (`allocations_per_update`; the steady path makes none) and per frame.
+// makes per creature update (`allocations_per_update`) and per frame. A creature that appears gets a record of
+// its own (one allocation); with the last snapshot held, the first change to a creature, a chunk or the map's
+// table after each snapshot copies it.
 
 #include <benchmark/benchmark.h>
 
