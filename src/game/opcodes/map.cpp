@@ -140,7 +140,7 @@ protocol::Result<void> transform_thing(Reading r, GameState& state) {
     }
     const auto removed = map.remove_thing(placed.at, placed.stack);
     map.add_thing(placed.at, placed.stack, std::move(placed.thing));
-    if (removed && std::holds_alternative<world::Creature>(*removed)) state.forget_absent_creatures();
+    if (const auto* gone = removed ? std::get_if<world::Creature>(&*removed) : nullptr) state.forget_if_absent(gone->id);
     return {};
 }
 
@@ -149,7 +149,7 @@ protocol::Result<void> remove_thing(Reading r, GameState& state) {
     const std::uint8_t stack = KEMU_TRY(r.message.get_u8());
     if (!state.world) return {};
     const auto removed = state.world->remove_thing(at, stack);
-    if (removed && std::holds_alternative<world::Creature>(*removed)) state.forget_absent_creatures();
+    if (const auto* gone = removed ? std::get_if<world::Creature>(&*removed) : nullptr) state.forget_if_absent(gone->id);
     return {};
 }
 
@@ -318,6 +318,16 @@ void GameState::forget_absent_creatures() {
     CreatureMarks& own = marks.edit();
     std::erase_if(own.creature_lights, light_absent);
     std::erase_if(own.creature_speeds, speed_absent);
+}
+
+void GameState::forget_if_absent(std::uint32_t creature_id) {
+    if (!world || creature_id == player_id || world->has_creature(creature_id)) return;
+    const auto of_it = [&](const auto& entry) { return entry.creature_id == creature_id; };
+    if (std::ranges::none_of(marks->creature_lights, of_it) && std::ranges::none_of(marks->creature_speeds, of_it))
+        return;
+    CreatureMarks& own = marks.edit();
+    std::erase_if(own.creature_lights, of_it);
+    std::erase_if(own.creature_speeds, of_it);
 }
 
 }  // namespace kemu::game
