@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
@@ -295,6 +296,20 @@ bool Ui::paint_root_in(std::string_view key, graphics::Layer layer, float fade, 
     return true;
 }
 
+void Ui::note_root_drawn(std::string_view key) {
+    const auto i = root_index(key);
+    if (!i) return;
+    std::vector<NodeId> pending{m_roots[*i].node};
+    while (!pending.empty()) {
+        const NodeId id = pending.back();
+        pending.pop_back();
+        Node* n = find_node(id);
+        if (!n) continue;
+        note_painted(*n, id);
+        pending.insert(pending.end(), n->children.begin(), n->children.end());
+    }
+}
+
 void Ui::paint_node(NodeId id, paint::PaintCx& cx) {
     Node* n = find_node(id);
     if (!n) return;
@@ -347,6 +362,9 @@ void Ui::presented(Instant at) {
         }
     }
     m_awaiting_present.clear();
+    // Whoever drives the program from outside learns that what was built before this line is on screen now and
+    // takes presses made from here on. Said only for frames that carried something newly built.
+    if (std::exchange(m_mounted_since_present, false)) spdlog::info("kemu-ui: frame presented");
 }
 
 bool Ui::accepts_press(NodeId id, Instant at) const {

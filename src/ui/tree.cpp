@@ -54,6 +54,7 @@ NodeId Ui::mount(Element element, std::optional<NodeId> parent, const WidgetPath
         .shown = m_presents ? std::nullopt : std::optional<Instant>(now.value_or(Instant{})),
     };
     if (c.key) m_paths.insert_or_assign(names.path, id);
+    m_mounted_since_present = true;
     std::vector<NodeId> children;
     children.reserve(c.children.size());
     for (Element& e : c.children) children.push_back(mount(std::move(e), id, names.children_base));

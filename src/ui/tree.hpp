@@ -323,6 +323,9 @@ public:
     bool paint_root(std::string_view key, paint::Canvas& canvas, paint::SpritePainter& sprites);
     bool paint_root_in(std::string_view key, graphics::Layer layer, float fade, paint::Canvas& canvas,
                        paint::SpritePainter& sprites);
+    // For a root of hit areas that draws nothing of its own over what the host drew in this frame (grips over
+    // panel titles): its nodes count as shown with the frame, as if painted.
+    void note_root_drawn(std::string_view key);
 
     // ---- Input ----
 
@@ -419,6 +422,7 @@ private:
     // Nodes painted for the first time since the last presented frame.
     std::vector<NodeId> m_awaiting_present;
     bool m_presents = false;  // the host reports presented frames
+    bool m_mounted_since_present = false;  // nodes were mounted since the last presented frame
 };
 
 }  // namespace kemu::ui::tree

@@ -283,6 +283,25 @@ TEST_F(InputTest, APressActsOnlyOnWhatAPresentedFrameShowedAndOnAWindowThatSpend
     move(15, 15);
     press();
     EXPECT_EQ(strings_of(release().msgs), (std::vector<std::string>{"ok:click"}));
+
+    // A root the host paints itself counts as seen only through a frame that drew it; one of hit areas over what
+    // the host drew says so without painting.
+    ui = make_ui();
+    ui->presented(at_ms(0));
+    RootSpec hits = window_with_ok(false);
+    hits.host_painted = true;
+    ui->open(std::move(hits));
+    frame();
+    paint();
+    ui->presented(at_ms(t));
+    move(15, 15);
+    press();
+    EXPECT_TRUE(release().msgs.empty()) << "never drawn";
+    ui->note_root_drawn("w");
+    ui->presented(at_ms(t));
+    move(15, 15);
+    press();
+    EXPECT_EQ(strings_of(release().msgs), (std::vector<std::string>{"ok:click"}));
 }
 
 TEST_F(InputTest, TabCyclesFocusAndWrapsBothWays) {

@@ -266,7 +266,9 @@ TEST_F(DrawnContainers, TheHitGeometryIsWhatTheWindowsLaidOut) {
         } else {
             ASSERT_TRUE(grid);
             ASSERT_EQ(w.slots.size(), std::min<std::size_t>(c.open.capacity, 255));
-            if (c.height) EXPECT_EQ(grid->h, 76.0f);  // 100 px less the title band and margins
+            if (c.height) {
+                EXPECT_EQ(grid->h, 76.0f);  // 100 px less the title band and margins
+            }
             std::size_t shown = 0;
             for (std::size_t i = 0; i < w.slots.size(); ++i) {
                 const auto cell = tree.rect(path + "/body/slots/" + std::to_string(i));

@@ -39,12 +39,11 @@ std::optional<std::pair<Box, std::optional<Box>>> shown_at(const std::string& lo
     const auto at = log.rfind(tag);
     if (at == std::string::npos) return std::nullopt;
     float x = 0, y = 0, w = 0, h = 0;
-    int used = 0;
-    if (std::sscanf(log.c_str() + at + tag.size(), "%f,%f,%f,%f retry=%n", &x, &y, &w, &h, &used) != 4 || used == 0) {
-        return std::nullopt;
-    }
+    if (std::sscanf(log.c_str() + at + tag.size(), "%f,%f,%f,%f", &x, &y, &w, &h) != 4) return std::nullopt;
     const Box page{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
-    if (std::sscanf(log.c_str() + at + tag.size() + used, "%f,%f,%f,%f", &x, &y, &w, &h) != 4) return std::pair{page, std::nullopt};
+    const auto retry = log.find(" retry=", at);
+    if (retry == std::string::npos || retry > log.find('\n', at)) return std::nullopt;
+    if (std::sscanf(log.c_str() + retry + 7, "%f,%f,%f,%f", &x, &y, &w, &h) != 4) return std::pair{page, std::nullopt};
     return std::pair{page, Box{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)}};
 }
 

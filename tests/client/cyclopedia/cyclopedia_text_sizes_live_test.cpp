@@ -52,6 +52,7 @@ TEST_F(CyclopediaTextSizesLive, TheArchiveCharmsAndHousesTabsAtEachTextSize) {
             const int x = tab < shown ? strip->x + 36 * tab + 17 : strip->x + strip->w - 36 * (4 - tab) - 17;
             const std::string now = "cyclopedia: window shown tab=" + std::to_string(tab) + " state=0";
             const std::size_t before = log_count(now);
+            ASSERT_TRUE(wait_on_screen("cyclopedia: window shown")) << failure_log();
             keyboard->click(x, strip->mid_y());
             ASSERT_TRUE(wait_log_count(now, before, 20s)) << "tab " << tab << "\n" << failure_log();
             shown = tab;
@@ -68,6 +69,7 @@ TEST_F(CyclopediaTextSizesLive, TheArchiveCharmsAndHousesTabsAtEachTextSize) {
         std::optional<PartBox> part;
         ASSERT_TRUE(wait_for([&] { return (part = logged_box(client_log(), "charms: window parts", "card")).has_value(); }, 20s))
             << failure_log();
+        ASSERT_TRUE(wait_on_screen("charms: window parts")) << failure_log();
         keyboard->click(part->mid_x(), part->mid_y());
         ASSERT_TRUE(wait_for([&] { return logged_box(client_log(), "charms: window parts", "purchase").has_value(); }, 20s))
             << failure_log();

@@ -50,6 +50,7 @@ protected:
         std::optional<Box> page;
         const std::string line = "cyclopedia: window shown tab=" + std::to_string(tab) + " state=0";
         EXPECT_TRUE(wait_for([&] { return (page = last_logged(line, "page=", after)).has_value(); }, 20s)) << failure_log();
+        EXPECT_TRUE(wait_on_screen(line)) << failure_log();
         return page.value_or(Box{});
     }
     // A point of the page given in the page's own logical pixels.

@@ -25,18 +25,18 @@ using kemu::testserver::SmallMarket;
 
 class MarketLive : public LiveClient {
 protected:
-    // The window as the client last built it, and a point of its body in screen pixels.
+    // The window as the client last built it, and a point of its body in screen pixels (at the usual text size,
+    // where the test plays; the window may stand wider than its 700 px where its books' headings need room).
     struct Market {
         ShownWindow window;
-        float scale = 1;
         std::pair<int, int> at(float x, float y) const {
-            return {static_cast<int>(window.x + (6 + x) * scale), static_cast<int>(window.y + (22 + y) * scale)};
+            return {static_cast<int>(window.x + 6 + x), static_cast<int>(window.y + 22 + y)};
         }
     };
     std::optional<Market> market() {
         const auto shown = shown_windows(client_log(), "market");
         if (shown.empty()) return std::nullopt;
-        return Market{shown.back(), shown.back().w / 700};
+        return Market{shown.back()};
     }
     // How many times the window was built with `what` in its log line.
     std::size_t builds(std::string_view what) {
@@ -105,7 +105,7 @@ TEST_F(MarketLive, BrowseCreateCancelAcceptAndLeave) {
     keyboard->tap(XK_Return);
     ASSERT_TRUE(wait_for([&] { return builds("view=0") > 0 && market(); }, 15s)) << failure_log();
     auto m = *market();
-    EXPECT_EQ(m.window.w, 700 * m.scale);
+    EXPECT_GE(m.window.w, 700);
     auto before = changed_from(world, m);
 
     // 2. The search finds the apples; a click on their row asks for their book.

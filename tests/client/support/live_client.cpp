@@ -463,6 +463,14 @@ bool LiveClient::wait_takes_presses(std::string_view root, std::size_t before) {
     return wait_log_count("kemu-ui: root takes presses root=" + std::string(root), before, std::chrono::seconds(20));
 }
 
+bool LiveClient::wait_on_screen(std::string_view line) {
+    return wait_for([&] {
+        const std::string log = client_log();
+        const auto built = log.rfind(line);
+        return built != std::string::npos && log.find("kemu-ui: frame presented", built) != std::string::npos;
+    }, std::chrono::seconds(10));
+}
+
 void LiveClient::send_close(Window target) {
     XEvent ev{};
     ev.xclient.type = ClientMessage;

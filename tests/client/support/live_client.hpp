@@ -119,6 +119,10 @@ protected:
     // Waits until the window root `root`, one that spends, takes presses for the (`before` + 1)th time since the
     // start: it has been on screen long enough since it opened.
     bool wait_takes_presses(std::string_view root, std::size_t before);
+    // Waits until a frame presented after the client's last log line holding `line` showed what that line told of
+    // (its first frame is presented later than the line, and a press made earlier does nothing); false when no
+    // such line or frame came within 10 s.
+    bool wait_on_screen(std::string_view line);
     std::size_t takes_presses_count(std::string_view root);
     // What the window manager's close button sends.
     void send_close(Window window);

@@ -143,6 +143,7 @@ TEST_F(LargestTextLive, TheWindowsThatGrowWithTheirTextsAtEachSize) {
                  const auto tabs = logged_part(client_log(), "shop: shown", "tabs");
                  ASSERT_TRUE(tabs) << failure_log();
                  const std::size_t before = log_count("shop: shown sell=true");
+                 ASSERT_TRUE(wait_on_screen("shop: shown")) << failure_log();
                  keyboard->click(static_cast<int>((*tabs)[0] + (*tabs)[2] * 0.75f), static_cast<int>((*tabs)[1] + (*tabs)[3] / 2));
                  ASSERT_TRUE(wait_log_count("shop: shown sell=true", before)) << failure_log();
              }},

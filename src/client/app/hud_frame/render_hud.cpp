@@ -110,6 +110,8 @@ void ClientApp::paint_hud_panel_roots() {
     with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
         kemu::ui::paint::RendererCanvas canvas(*app.renderer);
         for (const auto& [id, band] : roots) app.paint_panel_root(tree, id, canvas, band);
+        // The dock's grips lie over the titles just drawn: a press on them acts on what the player sees.
+        tree.note_root_drawn("hud/dock");
     });
 }
 
