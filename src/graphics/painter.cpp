@@ -225,7 +225,8 @@ void Painter::flush(gpu::RenderPass& pass) {
         m_buffers.clear();
         if (m_device != nullptr) {
             for (std::uint64_t i = 0; i < plan.buffers; ++i) {
-                m_buffers.push_back(std::make_unique<gpu::Buffer>(*m_device, "sprite-vertices", plan.chunk * sizeof(Vertex)));
+                m_buffers.push_back(
+                    std::make_unique<gpu::Buffer>(*m_device, "sprite-vertices", plan.chunk * sizeof(Vertex)));
             }
         }
         m_chunk = plan.chunk;
