@@ -3,8 +3,9 @@
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
+#include "graphics/gpu/gl/gl_backend.hpp"
 #include "graphics/gpu/gpu.hpp"
-#include "graphics/gpu/vulkan/access.hpp"
+#include "graphics/gpu/vulkan/vulkan_backend.hpp"
 #include "graphics/renderer.hpp"
 
 namespace kemu::graphics {
@@ -65,7 +66,7 @@ std::expected<std::unique_ptr<gpu::Device>, RendererError> open_backend(WindowHa
         handle.window = handle.remake_for_opengl();
         window = handle.window;
     }
-    auto device = gpu::Device::open(window);
+    auto device = gpu::gl::open_device(window);
     if (!device) return std::unexpected(RendererError::create_surface(device.error()));
     return std::move(*device);
 }

@@ -54,7 +54,7 @@ Painter::Painter(gpu::Device* device, gpu::TextureFormat surface_format) : m_dev
 std::expected<std::unique_ptr<Painter>, std::string> Painter::create(gpu::Device& device,
                                                                      gpu::TextureFormat surface_format) {
     auto painter = std::make_unique<Painter>(&device, surface_format);
-    auto sprite = gpu::Pipeline::create(sprite_pipeline_desc("sprite-pipeline", gpu::Blend::Alpha));
+    auto sprite = gpu::Pipeline::create(device, sprite_pipeline_desc("sprite-pipeline", gpu::Blend::Alpha));
     if (!sprite) return std::unexpected(sprite.error());
     // Both pipelines run the one sprite shader and differ only in blending: it is compiled once.
     auto multiply = gpu::Pipeline::with_blend(**sprite, "sprite-multiply-pipeline", gpu::Blend::Multiply);
@@ -62,7 +62,7 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(gpu::Device
     painter->m_max_buffer_size = device.limits().max_buffer_size;
     painter->m_pipelines[0] = std::move(*sprite);
     painter->m_pipelines[1] = std::move(multiply);
-    painter->m_buffers.push_back(std::make_unique<gpu::Buffer>("sprite-vertices", 1024 * sizeof(Vertex)));
+    painter->m_buffers.push_back(std::make_unique<gpu::Buffer>(device, "sprite-vertices", 1024 * sizeof(Vertex)));
     // The first frame's plain quads draw the white texel with the sprite pipeline: the driver's code for them
     // is made now, while the caller loads fonts and art.
     painter->prepare(painter->m_white, PipelineKind::Sprite);
@@ -225,7 +225,8 @@ void Painter::flush(gpu::RenderPass& pass) {
         m_buffers.clear();
         if (m_device != nullptr) {
             for (std::uint64_t i = 0; i < plan.buffers; ++i) {
-                m_buffers.push_back(std::make_unique<gpu::Buffer>("sprite-vertices", plan.chunk * sizeof(Vertex)));
+                m_buffers.push_back(
+                    std::make_unique<gpu::Buffer>(*m_device, "sprite-vertices", plan.chunk * sizeof(Vertex)));
             }
         }
         m_chunk = plan.chunk;

@@ -80,10 +80,6 @@ struct Renderer::State {
         if (style == FontStyle::Bold && bold) return *bold;
         return *regular;
     }
-    ~State() {
-        // GL objects go while the context is still current, before the device.
-        if (device) device->make_current();
-    }
 };
 
 WindowHandle window_handle(const std::shared_ptr<platform::Window>& window) {
@@ -93,9 +89,7 @@ WindowHandle window_handle(const std::shared_ptr<platform::Window>& window) {
 
 Renderer::Renderer(std::unique_ptr<State> state) : m(std::move(state)) {}
 
-Renderer::~Renderer() {
-    if (m && m->device) m->device->make_current();
-}
+Renderer::~Renderer() = default;
 
 std::expected<std::unique_ptr<Renderer>, RendererError> Renderer::create(WindowHandle window) {
     return new_with_api(std::move(window), GraphicsApi::Auto);
@@ -405,7 +399,6 @@ void Renderer::prepare_world_draws() {
     // kind serve: that code depends on a texture's format, its filtering and whether its sides are powers of
     // two, not on its size.
     gpu::Device& dev = *m->device;
-    dev.make_current();
     const Texture map_target = Texture::render_target(&dev, 3, 3, m->surface_config.format);
     const Texture atlas = Texture::build(&dev, 4, 4, {}, gpu::TextureFormat::Rgba8UnormSrgb, false);
     const Texture linear_bytes = Texture::build(&dev, 3, 3, {}, gpu::TextureFormat::Rgba8Unorm, true);
@@ -456,7 +449,6 @@ void Renderer::clear_sprites() {
 // ---- Queuing ----
 
 void Renderer::prepare_text(FontStyle style, std::string_view text, float size, bool outlined) {
-    m->device->make_current();
     m->face_for(style).prepare(text, size, true, outlined);
 }
 
@@ -572,7 +564,6 @@ void Renderer::queue_lightmap(std::uint32_t width, std::uint32_t height, std::sp
 bool Renderer::has_sprite(std::uint64_t key) const { return m->atlas->contains(key); }
 
 std::optional<Rect> Renderer::upload_sprite(std::uint64_t key, std::span<const std::uint8_t> pixels) {
-    m->device->make_current();
     auto place = m->atlas->insert(key, pixels);
     if (!place) m->atlas_full = true;
     return place;
@@ -591,7 +582,6 @@ void Renderer::set_image(std::uint64_t key, std::uint64_t tag, std::uint32_t wid
                          std::span<const std::uint8_t> pixels) {
     // Pixels that do not cover the size would be read past: refuse them.
     if (pixels.size() != static_cast<std::size_t>(width) * height * 4) return;
-    m->device->make_current();
     auto found = m->images.find(key);
     if (found != m->images.end() && found->second.second.width == width && found->second.second.height == height) {
         found->second.second.write(0, 0, width, height, pixels);
@@ -618,7 +608,6 @@ bool Renderer::set_background(const std::filesystem::path& path, std::expected<R
         spdlog::warn("background image load failed e={} path={}", image.error(), path.string());
         return false;
     }
-    m->device->make_current();
     m->background = Texture::build(m->device.get(), image->width, image->height, image->pixels,
                                    gpu::TextureFormat::Rgba8UnormSrgb, true);
     // The login screen draws it first of all: the driver's code for a smoothed picture of its size is made now,
@@ -672,7 +661,6 @@ void Renderer::set_frame_capture(FrameCaptureHooks hooks) { m->capture = std::mo
 std::vector<std::uint8_t> Renderer::read_frame_pixels() {
     if (m->last_frame == nullptr) return {};
     if (m->last_frame->in_window()) return m->kept_frame;
-    m->device->make_current();
     return m->device->read_pixels(*m->last_frame, 0, 0, m->last_frame->width(), m->last_frame->height());
 }
 

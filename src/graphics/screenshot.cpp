@@ -17,10 +17,10 @@
 namespace kemu::graphics {
 namespace {
 
-// The frame copied into a pixel-pack buffer ("frame-capture") with padded rows, and mapped once it is done.
-class GlCaptureBuffer final : public CaptureBuffer {
+// The frame copied into a buffer the CPU can map ("frame-capture") with padded rows, and mapped once it is done.
+class FrameCaptureBuffer final : public CaptureBuffer {
 public:
-    GlCaptureBuffer(gpu::TextureObject& frame, std::uint32_t padded_row)
+    FrameCaptureBuffer(gpu::TextureObject& frame, std::uint32_t padded_row)
         : m_readback(frame, 0, 0, frame.width(), frame.height(), padded_row) {}
 
     // The copy was fenced when it was recorded.
@@ -139,10 +139,8 @@ std::expected<void, std::string> save_capture_png(const std::filesystem::path& p
     return {};
 }
 
-std::unique_ptr<CaptureBuffer> gl_capture_buffer(gpu::Device& device, gpu::TextureObject& frame,
-                                                 std::uint32_t padded_row) {
-    device.make_current();
-    return std::make_unique<GlCaptureBuffer>(frame, padded_row);
+std::unique_ptr<CaptureBuffer> frame_capture_buffer(gpu::TextureObject& frame, std::uint32_t padded_row) {
+    return std::make_unique<FrameCaptureBuffer>(frame, padded_row);
 }
 
 ScreenCapture::ScreenCapture(std::chrono::nanoseconds timeout, const base::Clock& clock)
@@ -153,10 +151,10 @@ ScreenCapture::~ScreenCapture() = default;
 
 FrameCaptureHooks ScreenCapture::hooks() {
     return {.before_present =
-                [this](gpu::Device& device, gpu::TextureObject& frame) {
+                [this](gpu::Device&, gpu::TextureObject& frame) {
                     // Our frames are always RGBA: no format of ours is stored BGRA.
                     start(frame.width(), frame.height(), false,
-                          [&](std::uint32_t padded_row) { return gl_capture_buffer(device, frame, padded_row); });
+                          [&](std::uint32_t padded_row) { return frame_capture_buffer(frame, padded_row); });
                 },
             .after_present =
                 [this](gpu::Device&) {

@@ -53,7 +53,7 @@ std::expected<void, std::string> save_capture_png(const std::filesystem::path& p
                                                   std::span<const std::uint8_t> rgba, std::uint32_t width,
                                                   std::uint32_t height);
 
-// One read-back in flight. The GL one copies into a pixel-pack buffer and fences it.
+// One read-back in flight (frame_capture_buffer: the GPU layer's Readback).
 class CaptureBuffer {
 public:
     enum class Status : std::uint8_t { Pending, Ready, Failed };
@@ -69,9 +69,8 @@ public:
 // Records the copy of the frame into a new read-back buffer with the given bytes per row.
 using CaptureRecorder = std::function<std::unique_ptr<CaptureBuffer>(std::uint32_t padded_row)>;
 
-// Reads the frame texture back with glReadPixels into "frame-capture", a pixel-pack buffer.
-std::unique_ptr<CaptureBuffer> gl_capture_buffer(gpu::Device& device, gpu::TextureObject& frame,
-                                                 std::uint32_t padded_row);
+// Reads the frame back into "frame-capture", a buffer the CPU can map (gpu::Readback), rows padded_row apart.
+std::unique_ptr<CaptureBuffer> frame_capture_buffer(gpu::TextureObject& frame, std::uint32_t padded_row);
 
 class ScreenCapture {
 public:

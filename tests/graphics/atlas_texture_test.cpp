@@ -43,7 +43,6 @@ using AtlasTextureOnDevice = testing::RenderTest;
 TEST_F(AtlasTextureOnDevice, GrowingKeepsEveryByteAndLeavesNewRowsZero) {
     on_each_backend([&] {
         gpu::Device& device = renderer->device();
-        device.make_current();
         AtlasTexture atlas(&device, 256, 1024);
         // No GPU texture until something is written: nothing samples an atlas before that.
         ASSERT_EQ(atlas.texture().bind_group, nullptr);

@@ -15,7 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "graphics/gpu/device_thread.hpp"
+#include "graphics/gpu/gl/device_thread.hpp"
+#include "graphics/gpu/gl/gl_backend.hpp"
 #include "graphics/gpu/gpu.hpp"
 #include "graphics/support/device_fixture.hpp"
 #include "graphics/support/gl_window.hpp"
@@ -129,7 +130,7 @@ TEST_F(DeviceThread, APictureLargerThanTheStagingArenaKeepsLandsWithTheWritesAro
     constexpr std::uint32_t h = 256;
     std::vector<std::uint8_t> picture(std::size_t{w} * h * 4);
     for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint8_t>(i * 7 + i / 4093);
-    ASSERT_GE(picture.size(), gpu::CommandList::own_block_bytes);
+    ASSERT_GE(picture.size(), gpu::gl::CommandList::own_block_bytes);
     auto target = texture(w, h, true);
     target->write(0, 0, 1, 1, filled(1, 1, {1, 2, 3, 4}));
     target->write(0, 0, w, h, picture);
@@ -140,10 +141,10 @@ TEST_F(DeviceThread, APictureLargerThanTheStagingArenaKeepsLandsWithTheWritesAro
 }
 
 TEST_F(DeviceThread, PassesLandInOrderAndSampleTexturesAsTheyWereWhenDrawn) {
-    auto made = gpu::Pipeline::create(texel_fill_pipeline("texel-fill"));
+    auto made = gpu::Pipeline::create(*device, texel_fill_pipeline("texel-fill"));
     ASSERT_TRUE(made.has_value()) << made.error();
     const gpu::Pipeline& fill = **made;
-    gpu::Buffer vertices("test-vertices", 24);
+    gpu::Buffer vertices(*device, "test-vertices", 24);
     vertices.write(0, whole_target_triangle());
     auto source = texture(1, 1);
     auto target = texture(4, 4, true);
@@ -178,7 +179,7 @@ TEST_F(DeviceThread, PassesLandInOrderAndSampleTexturesAsTheyWereWhenDrawn) {
 }
 
 TEST_F(DeviceThread, ObjectsDroppedWhileTheirCommandsWaitAreFreedOnlyAfterThem) {
-    auto made = gpu::Pipeline::create(texel_fill_pipeline("texel-fill"));
+    auto made = gpu::Pipeline::create(*device, texel_fill_pipeline("texel-fill"));
     ASSERT_TRUE(made.has_value()) << made.error();
     auto target = texture(4, 4, true);
 
@@ -188,7 +189,7 @@ TEST_F(DeviceThread, ObjectsDroppedWhileTheirCommandsWaitAreFreedOnlyAfterThem) 
     {
         auto source = texture(1, 1);
         source->write(0, 0, 1, 1, filled(1, 1, {12, 34, 56, 255}));
-        auto vertices = std::make_unique<gpu::Buffer>("test-vertices", 24);
+        auto vertices = std::make_unique<gpu::Buffer>(*device, "test-vertices", 24);
         vertices->write(0, whole_target_triangle());
         std::unique_ptr<gpu::Pipeline> replace = gpu::Pipeline::with_blend(**made, "replace", gpu::Blend::Replace);
         made->reset();
@@ -227,15 +228,15 @@ TEST_F(DeviceThread, PipelineCreateReportsTheCompilersLogAndLeavesTheDeviceWorki
         desc.label = c.label;
         desc.vertex_source = c.vertex;
         desc.fragment_source = c.fragment;
-        auto made = gpu::Pipeline::create(desc);
+        auto made = gpu::Pipeline::create(*device, desc);
         ASSERT_FALSE(made.has_value()) << c.label;
         EXPECT_EQ(made.error().rfind(c.prefix, 0), 0u) << made.error();
         EXPECT_GT(made.error().size(), c.prefix.size()) << c.label << ": the log itself is missing";
     }
 
-    auto made = gpu::Pipeline::create(good);
+    auto made = gpu::Pipeline::create(*device, good);
     ASSERT_TRUE(made.has_value()) << made.error();
-    gpu::Buffer vertices("test-vertices", 24);
+    gpu::Buffer vertices(*device, "test-vertices", 24);
     vertices.write(0, whole_target_triangle());
     auto source = device->create_texture("test", 1, 1, gpu::TextureFormat::Rgba8Unorm, gpu::Filter::Nearest, false,
                                          filled(1, 1, {200, 100, 50, 255}));
@@ -258,7 +259,7 @@ TEST_F(DeviceThread, APreparedDrawWritesNothingAndTheNextPassDrawsAsWithoutIt) {
     // Channels at 0 and 255 read the same through any encoding of the frame.
     auto source = device->create_texture("test", 1, 1, gpu::TextureFormat::Rgba8Unorm, gpu::Filter::Nearest, false,
                                          filled(1, 1, {255, 0, 255, 255}));
-    gpu::Buffer vertices("test-vertices", 24);
+    gpu::Buffer vertices(*device, "test-vertices", 24);
     vertices.write(0, whole_target_triangle());
     const std::vector<std::uint8_t> blue = filled(16, 16, {0, 0, 255, 255});
     const std::vector<std::uint8_t> drawn = filled(16, 16, {255, 0, 255, 255});
@@ -266,7 +267,7 @@ TEST_F(DeviceThread, APreparedDrawWritesNothingAndTheNextPassDrawsAsWithoutIt) {
     const gpu::PipelineDesc pipelines[] = {texel_fill_pipeline("reads-its-vertices"),
                                            attributeless_fill_pipeline("places-its-own-vertices")};
     for (const gpu::PipelineDesc& desc : pipelines) {
-        auto made = gpu::Pipeline::create(desc);
+        auto made = gpu::Pipeline::create(*device, desc);
         ASSERT_TRUE(made.has_value()) << made.error();
         { gpu::RenderPass clear("test-clear", target, gpu::ClearColor{0, 0, 1, 1}); }
         device->prepare_draw(**made, *source);
@@ -329,13 +330,13 @@ TEST(DeviceOpen, AContextThatCannotBeMadeCurrentIsReported) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GLContext held = SDL_GL_CreateContext(window.get());
     ASSERT_NE(held, nullptr) << SDL_GetError();
-    auto refused = gpu::Device::open(window.get());
+    auto refused = gpu::gl::open_device(window.get());
     EXPECT_FALSE(refused.has_value());
     SDL_GL_MakeCurrent(window.get(), nullptr);
     SDL_GL_DeleteContext(held);
 
     // Once the surface is free the same window opens.
-    auto opened = gpu::Device::open(window.get());
+    auto opened = gpu::gl::open_device(window.get());
     EXPECT_TRUE(opened.has_value()) << opened.error();
 }
 
@@ -355,7 +356,7 @@ protected:
         return staged;
     }
 
-    gpu::DeviceThread thread;
+    gpu::gl::DeviceThread thread;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     const std::shared_future<void>* gate = &released;
@@ -368,18 +369,18 @@ TEST_F(DeviceThreadLists, ALargeUploadGoesToASpareListWithItsRoomAndEachCommandR
     std::array<int, 3> seen{};
     int* out = seen.data();
     const Staged first = stage_large(0x11);
-    thread.record([gate = gate, at = first.at, out](const gpu::CommandList& list) {
+    thread.record([gate = gate, at = first.at, out](const gpu::gl::CommandList& list) {
         gate->wait();
         out[0] = list.staged(at)[large - 1];
     });
     thread.flush();
-    thread.record([out](const gpu::CommandList&) { out[1] = 1; });
+    thread.record([out](const gpu::gl::CommandList&) { out[1] = 1; });
     thread.flush();
     release.set_value();
     thread.call([] {});
 
     const Staged second = stage_large(0x22);
-    thread.record([at = second.at, out](const gpu::CommandList& list) { out[2] = list.staged(at)[0]; });
+    thread.record([at = second.at, out](const gpu::gl::CommandList& list) { out[2] = list.staged(at)[0]; });
     thread.call([] {});
     EXPECT_EQ(second.room, first.room) << "the large upload reuses the block that already held one";
     EXPECT_EQ(seen, (std::array<int, 3>{0x11, 1, 0x22}));
@@ -395,7 +396,7 @@ TEST_F(DeviceThreadLists, ALargeUploadWaitsForABusyListsBlockOnceEnoughListsHold
     for (int frame = 0; frame < 3; ++frame) {
         const Staged staged = stage_large(static_cast<std::uint8_t>(0x10 + frame));
         if (frame == 0) first = staged.room;
-        thread.record([gate = gate, at = staged.at, out, frame](const gpu::CommandList& list) {
+        thread.record([gate = gate, at = staged.at, out, frame](const gpu::gl::CommandList& list) {
             if (frame == 0) gate->wait();
             out[frame] = list.staged(at)[large - 1];
         });
@@ -403,7 +404,7 @@ TEST_F(DeviceThreadLists, ALargeUploadWaitsForABusyListsBlockOnceEnoughListsHold
     }
     auto fourth = std::async(std::launch::async, [&] {
         const Staged staged = stage_large(0x13);
-        thread.record([at = staged.at, out](const gpu::CommandList& list) { out[3] = list.staged(at)[0]; });
+        thread.record([at = staged.at, out](const gpu::gl::CommandList& list) { out[3] = list.staged(at)[0]; });
         return staged.room;
     });
     EXPECT_EQ(fourth.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
@@ -416,7 +417,7 @@ TEST_F(DeviceThreadLists, ALargeUploadWaitsForABusyListsBlockOnceEnoughListsHold
 
 TEST(CommandList, RoomToFillInPlaceIsAlignedWhateverWasStagedBeforeIt) {
     // The painter writes its vertices straight into this room; odd-sized uploads (a glyph's rows) come first.
-    gpu::CommandList list;
+    gpu::gl::CommandList list;
     for (const std::size_t before : {1, 3, 17, 4093}) {
         const std::vector<std::uint8_t> bytes(before, 0xAB);
         const std::size_t earlier = list.stage(bytes);
@@ -434,7 +435,7 @@ TEST(CommandList, StagedBytesSurviveEveryGrowthAndTheEmptiedListTakesThemAgain) 
     // Sizes from a byte to over a megabyte (a frame's vertices), so the arena grows into blocks whose pages
     // are mapped ahead of the writing as well as into small ones, and is filled again once emptied.
     const std::size_t sizes[] = {1, 5000, 70001, (std::size_t{1} << 20) + 3, 4096, 3 * 4096 + 7};
-    gpu::CommandList list;
+    gpu::gl::CommandList list;
     for (int round = 0; round < 2; ++round) {
         std::vector<std::size_t> offsets;
         for (std::size_t i = 0; i < std::size(sizes); ++i) {
@@ -455,9 +456,9 @@ TEST(CommandList, StagedBytesSurviveEveryGrowthAndTheEmptiedListTakesThemAgain) 
 }
 
 TEST(CommandList, ALargeUploadIsReadBackWhereStagedAndNotHeldOnceTheListHasRun) {
-    gpu::CommandList list;
+    gpu::gl::CommandList list;
     const std::vector<std::uint8_t> small(100, 0x11);
-    std::vector<std::uint8_t> large(gpu::CommandList::own_block_bytes + 3);
+    std::vector<std::uint8_t> large(gpu::gl::CommandList::own_block_bytes + 3);
     for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<std::uint8_t>(i % 251);
     const std::vector<std::uint8_t> odd(3, 0x22);
     for (int batch = 0; batch < 2; ++batch) {
@@ -472,7 +473,7 @@ TEST(CommandList, ALargeUploadIsReadBackWhereStagedAndNotHeldOnceTheListHasRun) 
         }
         EXPECT_GE(list.held_bytes(), large.size());
         list.run_and_clear();
-        EXPECT_LT(list.held_bytes(), gpu::CommandList::own_block_bytes) << "batch " << batch;
+        EXPECT_LT(list.held_bytes(), gpu::gl::CommandList::own_block_bytes) << "batch " << batch;
     }
 }
 

@@ -160,7 +160,7 @@ protected:
     Picture run(const Picture& src, std::uint32_t s, HdMode mode, gpu::TextureFormat format) {
         const Texture source = upload(src, format);
         const Texture target = upload(solid(src.width * s, src.height * s, {7, 7, 7, 7}), format);
-        filter->run(*device, source, target, s, mode);
+        filter->run(source, target, s, mode);
         return {target.width, target.height,
                 device->read_pixels(*target.bind_group, 0, 0, target.width, target.height)};
     }

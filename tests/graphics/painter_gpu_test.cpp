@@ -16,7 +16,6 @@ using PainterOnDevice = testing::RenderTest;
 TEST_F(PainterOnDevice, PassesLargerThanOneBufferAreDrawnPiecewise) {
     on_each_backend([&] {
         gpu::Device& device = renderer->device();
-        device.make_current();
         auto made = Painter::create(device, gpu::TextureFormat::Rgba8UnormSrgb);
         ASSERT_TRUE(made.has_value()) << made.error();
         Painter& painter = **made;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/gpu/gl/gl_backend.hpp"
 #include "graphics/gpu/gpu.hpp"
 #include "graphics/support/render_fixture.hpp"
 
@@ -114,7 +115,7 @@ TEST_F(Present, WindowShowsTheFramesBytesExactlyAsTheEncodingPassDid) {
     device.call([&] {
         glFinish();
         presented = window_pixels(width, height);
-        present_by_encoding((*frame_texture)->gl_name(), width, height);
+        present_by_encoding(gpu::gl::texture_name(**frame_texture), width, height);
         encoded = window_pixels(width, height);
     });
 

@@ -16,7 +16,7 @@
 
 #include "graphics/backend.hpp"
 #include "graphics/gpu/gpu.hpp"
-#include "graphics/gpu/vulkan/access.hpp"
+#include "graphics/gpu/vulkan/vulkan_backend.hpp"
 #include "graphics/hd/hd_filter.hpp"
 #include "graphics/image.hpp"
 #include "graphics/renderer.hpp"

@@ -159,7 +159,6 @@ TEST(WindowFrame, ReadBackIsTopRowFirstInBothFormsAndAnyFrameSize) {
         EXPECT_EQ(at(0, c.height - 1), clear);
 
         ASSERT_TRUE(block.has_value());
-        r.device().make_current();
         const auto rows = block->try_map(true);
         ASSERT_TRUE(rows.has_value());
         ASSERT_EQ(rows->size(), 9u * 5u * 4u);

@@ -13,8 +13,9 @@ namespace {
 
 constexpr std::uint32_t kParamsBinding = 1;
 
-std::expected<std::unique_ptr<gpu::Pipeline>, std::string> make_pipeline(const char* label, HdMode mode) {
-    return gpu::Pipeline::create({.label = label,
+std::expected<std::unique_ptr<gpu::Pipeline>, std::string> make_pipeline(gpu::Device& device, const char* label,
+                                                                         HdMode mode) {
+    return gpu::Pipeline::create(device, {.label = label,
                                   .vertex_source = hd_vertex_source(),
                                   .fragment_source = hd_fragment_source(mode),
                                   .vertex_spirv = hd_vertex_spirv(),
@@ -30,24 +31,21 @@ std::expected<std::unique_ptr<gpu::Pipeline>, std::string> make_pipeline(const c
 HdFilter::~HdFilter() = default;
 
 std::expected<std::unique_ptr<HdFilter>, std::string> HdFilter::create(gpu::Device& device) {
-    device.make_current();
     std::unique_ptr<HdFilter> filter(new HdFilter());
-    auto xbr = make_pipeline("fs_xbr", HdMode::Xbr);
+    auto xbr = make_pipeline(device, "fs_xbr", HdMode::Xbr);
     if (!xbr) return std::unexpected(xbr.error());
-    auto omni = make_pipeline("fs_omni", HdMode::Omni);
+    auto omni = make_pipeline(device, "fs_omni", HdMode::Omni);
     if (!omni) return std::unexpected(omni.error());
     filter->m_xbr = std::move(*xbr);
     filter->m_omni = std::move(*omni);
 
     // "hd-filter-params": scale and three words of padding, as the std140 block lays them out.
-    filter->m_params = std::make_unique<gpu::Buffer>("hd-filter-params", 16);
+    filter->m_params = std::make_unique<gpu::Buffer>(device, "hd-filter-params", 16);
     return filter;
 }
 
-void HdFilter::run(gpu::Device& device, const Texture& source, const Texture& target, std::uint32_t scale,
-                   HdMode mode) {
+void HdFilter::run(const Texture& source, const Texture& target, std::uint32_t scale, HdMode mode) {
     if (!source.bind_group || !target.bind_group || mode == HdMode::Off) return;
-    device.make_current();
 
     // 1. Parameters.
     const std::array<float, 4> params = {static_cast<float>(scale), 0.0f, 0.0f, 0.0f};
@@ -83,7 +81,7 @@ ComposeFilter compose_filter() {
             }
         }
         if (slot->filter) {
-            slot->filter->run(device, source, target, scale, mode);
+            slot->filter->run(source, target, scale, mode);
         } else if (target.bind_group) {
             gpu::RenderPass clear("hd-filter-pass", *target.bind_group, gpu::ClearColor{0.0f, 0.0f, 0.0f, 1.0f});
         }

@@ -1,7 +1,6 @@
 #pragma once
 // The map's pixel-art upscaling filter: its GPU objects, made once on the first upscaled frame, and the one
-// render pass that enlarges the composed map by a whole factor with xBR or OmniScale. Called on the UI thread
-// with the device made current.
+// render pass that enlarges the composed map by a whole factor with xBR or OmniScale. Called on the UI thread.
 
 #include <cstdint>
 #include <expected>
@@ -32,7 +31,7 @@ public:
 
     // Fills `target`, exactly `scale` times the size of `source` on each side, with the upscaled map.
     // `scale` is 2 to 4 and `mode` is not Off (the caller decides that nothing upscales otherwise).
-    void run(gpu::Device& device, const Texture& source, const Texture& target, std::uint32_t scale, HdMode mode);
+    void run(const Texture& source, const Texture& target, std::uint32_t scale, HdMode mode);
 
 private:
     HdFilter() = default;

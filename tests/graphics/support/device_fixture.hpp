@@ -1,14 +1,14 @@
 #pragma once
-// A GPU device on a small private window, made current for the test, with no renderer around it: OpenGL ES
-// unless the test asks for Vulkan.
+// A GPU device on a small private window, with no renderer around it: OpenGL ES unless the test asks for Vulkan.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "graphics/gpu/gl/gl_backend.hpp"
 #include "graphics/gpu/gpu.hpp"
-#include "graphics/gpu/vulkan/access.hpp"
+#include "graphics/gpu/vulkan/vulkan_backend.hpp"
 #include "graphics/graphics_api.hpp"
 #include "graphics/support/gl_window.hpp"
 
@@ -26,11 +26,10 @@ protected:
             ASSERT_TRUE(opened.has_value()) << opened.error().text;
             device = std::move(*opened);
         } else {
-            auto opened = gpu::Device::open(window->get());
+            auto opened = gpu::gl::open_device(window->get());
             ASSERT_TRUE(opened.has_value()) << opened.error();
             device = std::move(*opened);
         }
-        device->make_current();
     }
 
     virtual GraphicsApi backend() const { return GraphicsApi::OpenGl; }

@@ -10,13 +10,9 @@
 #include <mutex>
 #include <set>
 
-#include "graphics/gpu/vulkan/access.hpp"
-
 namespace kemu::graphics::gpu::vulkan {
 
 namespace {
-
-thread_local Context* current_context = nullptr;
 
 // Staging blocks are at least this large, so that a frame's small uploads share one.
 constexpr VkDeviceSize staging_block = VkDeviceSize{1} << 20;
@@ -36,9 +32,6 @@ VkPresentModeKHR vk_present_mode(PresentMode mode) {
 }
 
 }  // namespace
-
-Context* current() { return current_context; }
-void make_current(Context* context) { current_context = context; }
 
 VkFormat vk_format(TextureFormat format) {
     return is_srgb(format) ? VK_FORMAT_R8G8B8A8_SRGB : VK_FORMAT_R8G8B8A8_UNORM;
@@ -130,7 +123,7 @@ void Context::suspend_rendering() {
     rendering->rendering = false;
     rendering->dirty = true;
     // The target is read by later passes or copies: it joins the images to be made readable.
-    if (TextureState* t = rendering->target->vulkan_state(); t != nullptr && !t->swapchain && !t->pending) {
+    if (TextureState* t = rendering->target; !t->swapchain && !t->pending) {
         t->pending = true;
         pending_reads.push_back(t);
     }
@@ -371,11 +364,9 @@ void Context::destroy_swapchain() {
     retire();
     for (SwapImage& image : images) {
         if (image.texture) {
-            TextureState* t = image.texture->vulkan_state();
-            if (t != nullptr) {
-                if (t->view != VK_NULL_HANDLE) vkDestroyImageView(device, t->view, nullptr);
-                t->view = VK_NULL_HANDLE;
-            }
+            TextureState& t = vk_side(*image.texture);
+            if (t.view != VK_NULL_HANDLE) vkDestroyImageView(device, t.view, nullptr);
+            t.view = VK_NULL_HANDLE;
         }
         if (image.rendered != VK_NULL_HANDLE) vkDestroySemaphore(device, image.rendered, nullptr);
     }
@@ -509,7 +500,7 @@ void Context::make_swapchain(const SurfaceConfig& wanted) {
     vkGetSwapchainImagesKHR(device, swapchain, &image_count, raw.data());
     for (VkImage image : raw) {
         SwapImage swap;
-        auto* state = new TextureState();
+        auto state = std::make_unique<TextureState>();
         state->owner = this;
         state->image = image;
         state->format = chosen.format;
@@ -522,7 +513,7 @@ void Context::make_swapchain(const SurfaceConfig& wanted) {
                                          .format = chosen.format,
                                          .subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1}};
         check(vkCreateImageView(device, &view, nullptr, &state->view), "vkCreateImageView");
-        swap.texture = Access::swapchain_texture(state, config);
+        swap.texture = swapchain_texture(std::move(state), config);
         const VkSemaphoreCreateInfo semaphore{.sType = VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO};
         check(vkCreateSemaphore(device, &semaphore, nullptr, &swap.rendered), "vkCreateSemaphore");
         images.push_back(std::move(swap));

@@ -1,7 +1,7 @@
 #pragma once
-// The Vulkan back end's own state (see access.hpp): the instance, surface, adapter, device and queue, the
-// swapchain, the command buffer being recorded and the submissions in flight, and what each GPU object holds.
-// Included only by the back end's sources.
+// The Vulkan back end's own state (see vulkan_backend.hpp): the instance, surface, adapter, device and queue, the
+// swapchain, the command buffer being recorded and the submissions in flight, each GPU object's Vulkan side, and
+// the device as the rest of the layer sees it. Included only by the back end's sources.
 
 #include <vulkan/vulkan.h>
 
@@ -19,8 +19,10 @@
 #include <thread>
 #include <vector>
 
+#include "graphics/gpu/backend_objects.hpp"
 #include "graphics/gpu/gpu.hpp"
 #include "graphics/gpu/vulkan/spirv.hpp"
+#include "graphics/gpu/vulkan/vulkan_backend.hpp"
 
 struct SDL_Window;
 
@@ -61,7 +63,17 @@ struct Batch {
     VkSemaphore waits = VK_NULL_HANDLE;
 };
 
-struct TextureState {
+struct TextureState final : TextureBackend {
+    // Frees the image once no submission uses it; a swapchain image is the swapchain's to free.
+    ~TextureState() override;
+    void write(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
+               std::span<const std::uint8_t> pixels) override;
+    void clear() override;
+    void copy_to(TextureBackend& target, std::uint32_t w, std::uint32_t h) override;
+    std::unique_ptr<PassBackend> begin_pass(TextureObject& target, std::optional<ClearColor> clear) override;
+    std::unique_ptr<ReadbackBackend> read_back(const TextureObject& texture, std::uint32_t x, std::uint32_t y,
+                                               std::uint32_t w, std::uint32_t h, std::uint32_t row_bytes) override;
+
     // The context the image belongs to; a swapchain image's is its swapchain's, held by nothing else.
     Context* owner = nullptr;
     std::shared_ptr<Context> context;
@@ -78,7 +90,10 @@ struct TextureState {
     bool pending = false;
 };
 
-struct BufferState {
+struct BufferState final : BufferBackend {
+    ~BufferState() override;
+    std::span<std::uint8_t> write_in_place(std::uint64_t offset, std::uint64_t size) override;
+
     std::shared_ptr<Context> context;
     VkBuffer buffer = VK_NULL_HANDLE;
     VkDeviceMemory memory = VK_NULL_HANDLE;
@@ -99,19 +114,36 @@ struct Program {
     ~Program();
 };
 
-struct ProgramState {
+struct ProgramState final : PipelineBackend {
+    ~ProgramState() override;
+    std::unique_ptr<PipelineBackend> with_blend(const PipelineDesc& desc) const override;
+
     std::shared_ptr<Program> program;
     Blend blend = Blend::Alpha;
     std::uint32_t stride = 0;
     std::vector<VertexAttribute> attributes;
+    // The uniform blocks' bindings by name (as the pipeline's description gives them).
+    std::vector<UniformBlock> uniform_blocks;
     std::map<VkFormat, VkPipeline> pipelines;
 };
 
-struct PassState {
-    TextureObject* target = nullptr;
+struct PassState final : PassBackend {
+    void end() override;
+    void set_pipeline(const Pipeline& pipeline) override;
+    void set_scissor(std::optional<ScissorRect> scissor) override;
+    void set_texture(const TextureObject& texture) override;
+    void set_vertex_buffer(const Buffer& buffer) override;
+    void set_uniform(const char* name, std::int32_t value) override;
+    void set_uniform_buffer(std::uint32_t binding, const Buffer* buffer) override;
+    void draw(std::uint32_t first_vertex, std::uint32_t vertex_count) override;
+
+    TextureState* target = nullptr;
+    // The size the caller draws for (the target texture's; a swapchain image may be larger).
+    std::uint32_t width = 1;
+    std::uint32_t height = 1;
     std::optional<ClearColor> clear;
     bool rendering = false;
-    const Pipeline* pipeline = nullptr;
+    ProgramState* pipeline = nullptr;
     const TextureObject* texture = nullptr;
     const Buffer* vertex_buffer = nullptr;
     std::map<std::uint32_t, const Buffer*> uniform_buffers;  // by GL binding
@@ -120,14 +152,26 @@ struct PassState {
     bool dirty = true;
 };
 
-struct ReadbackState {
+struct ReadbackState final : ReadbackBackend {
+    ~ReadbackState() override;
+    std::optional<std::vector<std::uint8_t>> try_map(bool wait) override;
+    bool failed() const override { return failure; }
+
     std::shared_ptr<Context> context;
     VkBuffer buffer = VK_NULL_HANDLE;
     VkDeviceMemory memory = VK_NULL_HANDLE;
     std::uint64_t serial = 0;
+    std::uint32_t height = 0;
     std::uint32_t row_bytes = 0;
     bool bgra = false;
+    // Making the buffer or mapping it failed: it will never be mapped.
+    bool failure = false;
 };
+
+// The Vulkan side of objects made by a Vulkan device.
+inline TextureState& vk_side(const TextureObject& texture) { return static_cast<TextureState&>(texture.backend()); }
+inline BufferState& vk_side(const Buffer& buffer) { return static_cast<BufferState&>(buffer.backend()); }
+inline ProgramState& vk_side(const Pipeline& pipeline) { return static_cast<ProgramState&>(pipeline.backend()); }
 
 struct SwapImage {
     std::shared_ptr<TextureObject> texture;
@@ -242,6 +286,38 @@ struct Context : std::enable_shared_from_this<Context> {
     void destroy_swapchain();
     void make_swapchain(const SurfaceConfig& config);
 };
+
+// The device on the window as the rest of the layer sees it. Its context lives on while objects made on it do.
+class VulkanDevice final : public Device {
+public:
+    VulkanDevice(std::shared_ptr<Context> context, AdapterInfo adapter, Limits limits);
+    ~VulkanDevice() override;
+    Context& context() { return *m_context; }
+
+    void call(const std::function<void()>& work) override;
+    void finish() override;
+    void submit(std::function<void()> work) override;
+    std::uint64_t frames_in_flight() const override;
+    bool draws_into_window() const override { return false; }
+    SurfaceCapabilities surface_capabilities() const override;
+    void configure_surface(const SurfaceConfig& config) override;
+    std::expected<TextureObject*, AcquireStatus> acquire() override;
+    void present() override;
+
+private:
+    std::unique_ptr<TextureBackend> make_texture(const TextureInfo& info) override;
+    std::unique_ptr<BufferBackend> make_buffer(std::uint64_t size) override;
+    std::expected<std::unique_ptr<PipelineBackend>, std::string> make_pipeline(const PipelineDesc& desc) override;
+    // A small off-screen target in the swapchain images' own format (null before the surface is configured): a
+    // driver makes its code for the frame's format at the first draw into it, and no image need be acquired.
+    std::shared_ptr<TextureObject> preparation_target() override;
+    void flush() override;
+
+    std::shared_ptr<Context> m_context;
+};
+
+// The frame target for one swapchain image (the image itself is the swapchain's), sized as configured.
+std::shared_ptr<TextureObject> swapchain_texture(std::unique_ptr<TextureState> state, const SurfaceConfig& config);
 
 // The instance extension that makes surfaces on the window system's windows.
 const char* surface_extension(bool wayland);

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "graphics/gpu/vulkan/access.hpp"
 #include "graphics/gpu/vulkan/context.hpp"
 
 // After our own headers: Xlib's header (through SDL's) defines macros that clash with names of ours.
@@ -209,7 +208,7 @@ std::expected<void, OpenError> make_device(Context& context, const Candidate& be
     return {};
 }
 
-// The device as the rest of the layer sees it, made current.
+// The device as the rest of the layer sees it.
 std::unique_ptr<Device> finish_opening(std::shared_ptr<Context> context) {
     VkPhysicalDeviceProperties properties;
     vkGetPhysicalDeviceProperties(context->physical, &properties);
@@ -220,9 +219,7 @@ std::unique_ptr<Device> finish_opening(std::shared_ptr<Context> context) {
     adapter.view_formats = true;
     Limits limits;
     limits.max_texture_dimension_2d = properties.limits.maxImageDimension2D;
-    auto device = Access::wrap(std::move(context), std::move(adapter), limits);
-    device->make_current();
-    return device;
+    return std::make_unique<VulkanDevice>(std::move(context), std::move(adapter), limits);
 }
 
 }  // namespace
@@ -275,16 +272,16 @@ std::unique_ptr<Device> open_prepared_device(std::shared_ptr<Context> prepared, 
     return finish_opening(std::move(prepared));
 }
 
-std::unique_ptr<Device> Access::wrap(std::shared_ptr<Context> context, AdapterInfo adapter, Limits limits) {
-    std::unique_ptr<Device> device(new Device());
-    device->m_vk = std::move(context);
-    device->m_adapter = std::move(adapter);
-    device->m_limits = limits;
-    return device;
+VulkanDevice::VulkanDevice(std::shared_ptr<Context> context, AdapterInfo adapter, Limits limits)
+    : m_context(std::move(context)) {
+    m_adapter = std::move(adapter);
+    m_limits = limits;
 }
 
 void lose_surface(Device& device) {
-    Context& c = Access::context_of(device);
+    auto* vulkan = dynamic_cast<VulkanDevice*>(&device);
+    if (vulkan == nullptr) return;
+    Context& c = vulkan->context();
     c.drain();
     c.destroy_swapchain();
     if (c.surface != VK_NULL_HANDLE) vkDestroySurfaceKHR(c.instance, c.surface, nullptr);
@@ -292,10 +289,9 @@ void lose_surface(Device& device) {
     c.lost = true;
 }
 
-void Access::destroy(Device& device) {
-    Context& c = *device.m_vk;
-    if (current() == &c) make_current(nullptr);
-    finish(device);
+VulkanDevice::~VulkanDevice() {
+    Context& c = *m_context;
+    finish();
     for (auto& work : c.deferred) work();
     c.deferred.clear();
     // The swapchain and the surface go with the window they were made on; objects still held elsewhere keep
@@ -303,26 +299,30 @@ void Access::destroy(Device& device) {
     c.destroy_swapchain();
     if (c.surface != VK_NULL_HANDLE) vkDestroySurfaceKHR(c.instance, c.surface, nullptr);
     c.surface = VK_NULL_HANDLE;
-    device.m_vk.reset();
 }
 
-void Access::finish(Device& device) {
-    Context& c = *device.m_vk;
+void VulkanDevice::call(const std::function<void()>& work) {
+    finish();
+    work();
+}
+
+void VulkanDevice::finish() {
+    Context& c = *m_context;
     Batch& b = c.batch();
     const std::uint64_t serial = b.serial;
     c.submit(VK_NULL_HANDLE);
     c.retire(serial);
 }
 
-void Access::submit(Device& device, std::function<void()> work) { device.m_vk->deferred.push_back(std::move(work)); }
+void VulkanDevice::submit(std::function<void()> work) { m_context->deferred.push_back(std::move(work)); }
 
-std::uint64_t Access::frames_in_flight(const Device& device) {
-    device.m_vk->retire();
-    return device.m_vk->presented_in_flight();
+std::uint64_t VulkanDevice::frames_in_flight() const {
+    m_context->retire();
+    return m_context->presented_in_flight();
 }
 
-SurfaceCapabilities Access::surface_capabilities(const Device& device) {
-    const Context& c = *device.m_vk;
+SurfaceCapabilities VulkanDevice::surface_capabilities() const {
+    const Context& c = *m_context;
     SurfaceCapabilities caps;
     caps.copy_source = false;
     if (c.surface == VK_NULL_HANDLE) return caps;
@@ -353,8 +353,8 @@ SurfaceCapabilities Access::surface_capabilities(const Device& device) {
     return caps;
 }
 
-void Access::configure_surface(Device& device, const SurfaceConfig& config) {
-    Context& c = *device.m_vk;
+void VulkanDevice::configure_surface(const SurfaceConfig& config) {
+    Context& c = *m_context;
     SurfaceConfig wanted = config;
     wanted.width = std::max<std::uint32_t>(config.width, 1);
     wanted.height = std::max<std::uint32_t>(config.height, 1);
@@ -378,21 +378,19 @@ void Access::configure_surface(Device& device, const SurfaceConfig& config) {
     c.make_swapchain(wanted);
 }
 
-std::shared_ptr<TextureObject> Access::swapchain_texture(TextureState* state, const SurfaceConfig& config) {
-    std::shared_ptr<TextureObject> texture(new TextureObject());
-    texture->m_label = "surface-texture";
-    texture->m_width = config.width;
-    texture->m_height = config.height;
-    texture->m_format = config.format;
-    texture->m_filter = Filter::Nearest;
-    texture->m_render_target = true;
-    texture->m_in_window = true;
-    texture->m_vk = state;
-    return texture;
+std::shared_ptr<TextureObject> swapchain_texture(std::unique_ptr<TextureState> state, const SurfaceConfig& config) {
+    return std::make_shared<TextureObject>(TextureInfo{.label = "surface-texture",
+                                                       .width = config.width,
+                                                       .height = config.height,
+                                                       .format = config.format,
+                                                       .filter = Filter::Nearest,
+                                                       .render_target = true,
+                                                       .in_window = true},
+                                           std::move(state));
 }
 
-std::expected<TextureObject*, AcquireStatus> Access::acquire(Device& device) {
-    Context& c = *device.m_vk;
+std::expected<TextureObject*, AcquireStatus> VulkanDevice::acquire() {
+    Context& c = *m_context;
     for (auto& work : c.deferred) work();
     c.deferred.clear();
     // The swapchain is used here: the last presentation must have been handed over, and what it reported counts.
@@ -445,20 +443,18 @@ std::expected<TextureObject*, AcquireStatus> Access::acquire(Device& device) {
     c.acquired = index;
     TextureObject& frame = *c.images[index].texture;
     // Whatever the image held is gone: the frame pass clears it.
-    frame.m_vk->layout = VK_IMAGE_LAYOUT_UNDEFINED;
-    frame.m_width = c.config.width;
-    frame.m_height = c.config.height;
+    vk_side(frame).layout = VK_IMAGE_LAYOUT_UNDEFINED;
     return &frame;
 }
 
-void Access::present(Device& device) {
-    Context& c = *device.m_vk;
+void VulkanDevice::present() {
+    Context& c = *m_context;
     if (!c.acquired) return;
     const std::uint32_t index = *c.acquired;
     c.acquired.reset();
     SwapImage& image = c.images[index];
     c.suspend_rendering();
-    c.transition(*image.texture->m_vk, VK_IMAGE_LAYOUT_PRESENT_SRC_KHR);
+    c.transition(vk_side(*image.texture), VK_IMAGE_LAYOUT_PRESENT_SRC_KHR);
     c.batch().presents = true;
     c.submit(image.rendered);
     c.present(index, image.rendered);

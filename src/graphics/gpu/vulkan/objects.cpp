@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "graphics/gpu/vulkan/access.hpp"
 #include "graphics/gpu/vulkan/context.hpp"
 
 namespace kemu::graphics::gpu::vulkan {
@@ -158,7 +157,7 @@ VkPipeline pipeline_for(ProgramState& state, VkFormat format) {
 // since are made readable, the target becomes an attachment, cleared on the pass's first begin.
 void ensure_rendering(PassState& pass) {
     if (pass.rendering) return;
-    TextureState& target = *pass.target->vulkan_state();
+    TextureState& target = *pass.target;
     Context& c = owning_context(target);
     c.suspend_rendering();
     c.settle_pending_reads(&target);
@@ -181,8 +180,8 @@ void ensure_rendering(PassState& pass) {
                                .pColorAttachments = &color};
     vkCmdBeginRendering(c.cmd(), &info);
     // The frame's rows fill the target from the top, at the size the caller draws for.
-    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(pass.target->width()),
-                              static_cast<float>(pass.target->height()), 0.0f, 1.0f};
+    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(pass.width), static_cast<float>(pass.height), 0.0f,
+                              1.0f};
     vkCmdSetViewport(c.cmd(), 0, 1, &viewport);
     pass.rendering = true;
     pass.dirty = true;
@@ -239,64 +238,59 @@ void make_image(Context& c, TextureState& t) {
 
 }  // namespace
 
-void Access::create(TextureObject& texture) {
-    Context& c = *current();
-    auto* t = new TextureState();
-    texture.m_vk = t;
+std::unique_ptr<TextureBackend> VulkanDevice::make_texture(const TextureInfo& info) {
+    Context& c = *m_context;
+    auto t = std::make_unique<TextureState>();
     t->owner = &c;
     t->context = c.shared_from_this();
-    t->format = vk_format(texture.format());
-    t->extent = {texture.width(), texture.height()};
+    t->format = vk_format(info.format);
+    t->extent = {info.width, info.height};
     make_image(c, *t);
+    return t;
 }
 
-std::shared_ptr<TextureObject> Access::frame_stand_in(Device& device) {
-    Context& c = *device.m_vk;
+std::shared_ptr<TextureObject> VulkanDevice::preparation_target() {
+    Context& c = *m_context;
     if (c.images.empty()) return nullptr;
-    const TextureState& frame = *c.images.front().texture->vulkan_state();
-    std::shared_ptr<TextureObject> texture(new TextureObject());
-    texture->m_label = "frame-stand-in";
-    texture->m_format = c.config.format;
-    texture->m_filter = Filter::Nearest;
-    texture->m_render_target = true;
-    auto* t = new TextureState();
-    texture->m_vk = t;
+    const TextureState& frame = vk_side(*c.images.front().texture);
+    auto t = std::make_unique<TextureState>();
     t->owner = &c;
     t->context = c.shared_from_this();
     t->format = frame.format;
     t->bgra = frame.bgra;
     make_image(c, *t);
-    return texture;
+    return std::make_shared<TextureObject>(TextureInfo{.label = "frame-stand-in",
+                                                       .width = 1,
+                                                       .height = 1,
+                                                       .format = c.config.format,
+                                                       .filter = Filter::Nearest,
+                                                       .render_target = true,
+                                                       .in_window = false},
+                                           std::move(t));
 }
 
-void Access::flush(Device& device) {
-    Context& c = *device.m_vk;
+void VulkanDevice::flush() {
+    Context& c = *m_context;
     // A batch that waits for an acquired image holds the frame being drawn: it goes with the present.
     if (c.acquired || c.batches.empty() || c.batches.back()->submitted) return;
     c.submit(VK_NULL_HANDLE);
 }
 
-void Access::destroy(TextureObject& texture) {
-    TextureState* t = texture.m_vk;
-    texture.m_vk = nullptr;
-    if (t->swapchain) {
-        delete t;
-        return;
-    }
-    Context& c = *t->context;
-    forget_pending(c, *t);
-    if (c.rendering != nullptr && c.rendering->target == &texture) c.suspend_rendering();
+TextureState::~TextureState() {
+    if (swapchain) return;
+    Context& c = *context;
+    forget_pending(c, *this);
+    if (c.rendering != nullptr && c.rendering->target == this) c.suspend_rendering();
     Garbage g;
-    g.image = t->image;
-    g.view = t->view;
-    g.memory = t->memory;
+    g.image = image;
+    g.view = view;
+    g.memory = memory;
     c.drop(g);
-    delete t;
 }
 
-void Access::write(TextureObject& texture, std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
-                   std::span<const std::uint8_t> pixels) {
-    TextureState& t = *texture.m_vk;
+void TextureState::write(std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
+                         std::span<const std::uint8_t> pixels) {
+    TextureState& t = *this;
     if (t.image == VK_NULL_HANDLE || t.swapchain) return;
     Context& c = *t.context;
     const std::size_t size = static_cast<std::size_t>(w) * h * 4;
@@ -314,8 +308,8 @@ void Access::write(TextureObject& texture, std::uint32_t x, std::uint32_t y, std
     mark_pending(c, t);
 }
 
-void Access::clear(TextureObject& texture) {
-    TextureState& t = *texture.m_vk;
+void TextureState::clear() {
+    TextureState& t = *this;
     if (t.image == VK_NULL_HANDLE || t.swapchain) return;
     Context& c = *t.context;
     c.suspend_rendering();
@@ -326,10 +320,10 @@ void Access::clear(TextureObject& texture) {
     mark_pending(c, t);
 }
 
-void Access::copy(TextureObject& source, TextureObject& target, std::uint32_t w, std::uint32_t h) {
-    TextureState& s = *source.m_vk;
-    TextureState* t = target.m_vk;
-    if (t == nullptr || s.image == VK_NULL_HANDLE || t->image == VK_NULL_HANDLE) return;
+void TextureState::copy_to(TextureBackend& target, std::uint32_t w, std::uint32_t h) {
+    TextureState& s = *this;
+    TextureState* t = &static_cast<TextureState&>(target);
+    if (s.image == VK_NULL_HANDLE || t->image == VK_NULL_HANDLE) return;
     Context& c = *s.context;
     c.suspend_rendering();
     c.transition(s, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL);
@@ -345,31 +339,28 @@ void Access::copy(TextureObject& source, TextureObject& target, std::uint32_t w,
 
 // ---- Buffers ----
 
-void Access::create(Buffer& buffer) {
-    Context& c = *current();
-    auto* b = new BufferState();
-    buffer.m_vk = b;
+std::unique_ptr<BufferBackend> VulkanDevice::make_buffer(std::uint64_t size) {
+    Context& c = *m_context;
+    auto b = std::make_unique<BufferState>();
     b->context = c.shared_from_this();
-    b->size = buffer.size();
-    check(c.make_buffer(buffer.size(),
+    b->size = size;
+    check(c.make_buffer(size,
                         VK_BUFFER_USAGE_VERTEX_BUFFER_BIT | VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT |
                             VK_BUFFER_USAGE_TRANSFER_DST_BIT,
                         VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT, b->buffer, b->memory),
           "vertex buffer");
+    return b;
 }
 
-void Access::destroy(Buffer& buffer) {
-    BufferState* b = buffer.m_vk;
-    buffer.m_vk = nullptr;
+BufferState::~BufferState() {
     Garbage g;
-    g.buffer = b->buffer;
-    g.memory = b->memory;
-    b->context->drop(g);
-    delete b;
+    g.buffer = buffer;
+    g.memory = memory;
+    context->drop(g);
 }
 
-std::span<std::uint8_t> Access::write_in_place(Buffer& buffer, std::uint64_t offset, std::uint64_t size) {
-    BufferState& b = *buffer.m_vk;
+std::span<std::uint8_t> BufferState::write_in_place(std::uint64_t offset, std::uint64_t size) {
+    BufferState& b = *this;
     if (size == 0 || offset > b.size || size > b.size - offset || b.buffer == VK_NULL_HANDLE) return {};
     Context& c = *b.context;
     c.suspend_rendering();
@@ -385,9 +376,8 @@ std::span<std::uint8_t> Access::write_in_place(Buffer& buffer, std::uint64_t off
 
 // ---- Pipelines ----
 
-std::expected<void, std::string> Access::create(Pipeline& pipeline) {
-    Context& c = *current();
-    const PipelineDesc& d = pipeline.desc();
+std::expected<std::unique_ptr<PipelineBackend>, std::string> VulkanDevice::make_pipeline(const PipelineDesc& d) {
+    Context& c = *m_context;
     if (d.vertex_spirv.empty() || d.fragment_spirv.empty()) {
         return std::unexpected(d.label + ": no SPIR-V for the Vulkan back end");
     }
@@ -446,64 +436,60 @@ std::expected<void, std::string> Access::create(Pipeline& pipeline) {
     if (!check(vkCreatePipelineLayout(c.device, &layout_info, nullptr, &program->layout), "vkCreatePipelineLayout")) {
         return std::unexpected(d.label + ": pipeline layout refused");
     }
-    auto* state = new ProgramState();
+    auto state = std::make_unique<ProgramState>();
     state->program = std::move(program);
     state->blend = d.blend;
     state->stride = d.stride;
     state->attributes = d.attributes;
-    pipeline.m_vk = state;
-    return {};
+    state->uniform_blocks = d.uniform_blocks;
+    return state;
 }
 
-void Access::share_program(const Pipeline& base, Pipeline& pipeline) {
-    auto* state = new ProgramState();
-    state->program = base.m_vk->program;
-    state->blend = pipeline.desc().blend;
-    state->stride = base.m_vk->stride;
-    state->attributes = base.m_vk->attributes;
-    pipeline.m_vk = state;
+std::unique_ptr<PipelineBackend> ProgramState::with_blend(const PipelineDesc& desc) const {
+    auto state = std::make_unique<ProgramState>();
+    state->program = program;
+    state->blend = desc.blend;
+    state->stride = stride;
+    state->attributes = attributes;
+    state->uniform_blocks = uniform_blocks;
+    return state;
 }
 
-void Access::destroy(Pipeline& pipeline) {
-    ProgramState* state = pipeline.m_vk;
-    pipeline.m_vk = nullptr;
-    Context& c = *state->program->context;
-    if (c.rendering != nullptr && c.rendering->pipeline == &pipeline) c.rendering->pipeline = nullptr;
-    for (const auto& [format, made] : state->pipelines) {
+ProgramState::~ProgramState() {
+    Context& c = *program->context;
+    if (c.rendering != nullptr && c.rendering->pipeline == this) c.rendering->pipeline = nullptr;
+    for (const auto& [format, made] : pipelines) {
         Garbage g;
         g.pipeline = made;
         c.drop(g);
     }
-    delete state;
 }
 
 // ---- Render passes ----
 
-void Access::begin(RenderPass& pass, std::optional<ClearColor> clear) {
-    auto* state = new PassState();
-    state->target = const_cast<TextureObject*>(&pass.m_target);
+std::unique_ptr<PassBackend> TextureState::begin_pass(TextureObject& target, std::optional<ClearColor> clear) {
+    auto state = std::make_unique<PassState>();
+    state->target = this;
+    state->width = target.width();
+    state->height = target.height();
     state->clear = clear;
-    pass.m_vk = state;
+    return state;
 }
 
-void Access::end(RenderPass& pass) {
-    PassState* state = pass.m_vk;
-    pass.m_vk = nullptr;
-    TextureState& target = *state->target->vulkan_state();
-    Context& c = owning_context(target);
+void PassState::end() {
+    Context& c = owning_context(*target);
     // A pass that drew nothing still clears its target.
-    if (state->clear) ensure_rendering(*state);
-    if (c.rendering == state) c.suspend_rendering();
-    delete state;
+    if (clear) ensure_rendering(*this);
+    if (c.rendering == this) c.suspend_rendering();
 }
 
-void Access::set_pipeline(RenderPass& pass, const Pipeline& pipeline) {
-    PassState& s = *pass.m_vk;
-    s.pipeline = &pipeline;
+void PassState::set_pipeline(const Pipeline& made) {
+    PassState& s = *this;
+    s.pipeline = &vk_side(made);
     s.dirty = true;
     // Every target of ours stores its top row first: clip-space y is flipped on the way in (see the
     // sprite shader's u_clip_y).
-    for (const PushMember& m : pipeline.m_vk->program->push) {
+    for (const PushMember& m : s.pipeline->program->push) {
         if (m.name == "u_clip_y" && m.offset + 4 <= s.push.size()) {
             const float flip = -1.0f;
             std::memcpy(s.push.data() + m.offset, &flip, 4);
@@ -511,53 +497,53 @@ void Access::set_pipeline(RenderPass& pass, const Pipeline& pipeline) {
     }
 }
 
-void Access::set_scissor(RenderPass& pass, std::optional<ScissorRect> scissor) {
-    pass.m_vk->scissor = scissor;
-    pass.m_vk->dirty = true;
+void PassState::set_scissor(std::optional<ScissorRect> rect) {
+    scissor = rect;
+    dirty = true;
 }
 
-void Access::set_texture(RenderPass& pass, const TextureObject& texture) {
-    pass.m_vk->texture = &texture;
-    pass.m_vk->dirty = true;
+void PassState::set_texture(const TextureObject& sampled) {
+    texture = &sampled;
+    dirty = true;
 }
 
-void Access::set_vertex_buffer(RenderPass& pass, const Buffer& buffer) {
-    pass.m_vk->vertex_buffer = &buffer;
-    pass.m_vk->dirty = true;
+void PassState::set_vertex_buffer(const Buffer& buffer) {
+    vertex_buffer = &buffer;
+    dirty = true;
 }
 
-void Access::set_uniform(RenderPass& pass, const char* name, std::int32_t value) {
-    PassState& s = *pass.m_vk;
+void PassState::set_uniform(const char* name, std::int32_t value) {
+    PassState& s = *this;
     if (s.pipeline == nullptr) return;
-    for (const PushMember& m : s.pipeline->m_vk->program->push) {
+    for (const PushMember& m : s.pipeline->program->push) {
         if (m.name == name && m.offset + 4 <= s.push.size()) std::memcpy(s.push.data() + m.offset, &value, 4);
     }
     s.dirty = true;
 }
 
-void Access::set_uniform_buffer(RenderPass& pass, std::uint32_t binding, const Buffer* buffer) {
+void PassState::set_uniform_buffer(std::uint32_t binding, const Buffer* buffer) {
     if (buffer != nullptr) {
-        pass.m_vk->uniform_buffers[binding] = buffer;
+        uniform_buffers[binding] = buffer;
     } else {
-        pass.m_vk->uniform_buffers.erase(binding);
+        uniform_buffers.erase(binding);
     }
-    pass.m_vk->dirty = true;
+    dirty = true;
 }
 
-void Access::draw(RenderPass& pass, std::uint32_t first_vertex, std::uint32_t vertex_count) {
-    PassState& s = *pass.m_vk;
+void PassState::draw(std::uint32_t first_vertex, std::uint32_t vertex_count) {
+    PassState& s = *this;
     if (s.pipeline == nullptr || vertex_count == 0) return;
-    TextureState& target = *s.target->vulkan_state();
+    TextureState& target = *s.target;
     if (target.view == VK_NULL_HANDLE) return;
-    ProgramState& state = *s.pipeline->m_vk;
+    ProgramState& state = *s.pipeline;
     const Program& program = *state.program;
     const VkPipeline made = pipeline_for(state, target.format);
     if (made == VK_NULL_HANDLE) return;
     Context& c = owning_context(target);
     // A texture that was never written (nor waits to be made readable) is made readable here, splitting the
     // pass if need be: its texels are undefined, as a fresh GL texture's are.
-    if (s.texture != nullptr && s.texture->vulkan_state() != nullptr) {
-        TextureState& t = *s.texture->vulkan_state();
+    if (s.texture != nullptr) {
+        TextureState& t = vk_side(*s.texture);
         if (!t.swapchain && !t.pending && t.layout != VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL) {
             c.suspend_rendering();
             c.transition(t, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL);
@@ -575,8 +561,8 @@ void Access::draw(RenderPass& pass, std::uint32_t first_vertex, std::uint32_t ve
         buffers.reserve(program.resources.size());
         for (const Resource& r : program.resources) {
             if (r.kind == ResourceKind::Texture) {
-                if (s.texture == nullptr || s.texture->vulkan_state() == nullptr) return;
-                const TextureState& t = *s.texture->vulkan_state();
+                if (s.texture == nullptr) return;
+                const TextureState& t = vk_side(*s.texture);
                 images.push_back({c.samplers[s.texture->filter() == Filter::Linear ? 1 : 0], t.view,
                                   VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL});
                 writes.push_back({.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET,
@@ -587,14 +573,14 @@ void Access::draw(RenderPass& pass, std::uint32_t first_vertex, std::uint32_t ve
                 continue;
             }
             const Buffer* bound = nullptr;
-            for (const UniformBlock& block : s.pipeline->desc().uniform_blocks) {
+            for (const UniformBlock& block : s.pipeline->uniform_blocks) {
                 if (block.name == r.name) {
                     auto found = s.uniform_buffers.find(block.binding);
                     if (found != s.uniform_buffers.end()) bound = found->second;
                 }
             }
-            if (bound == nullptr || bound->m_vk == nullptr) return;
-            buffers.push_back({bound->m_vk->buffer, 0, VK_WHOLE_SIZE});
+            if (bound == nullptr) return;
+            buffers.push_back({vk_side(*bound).buffer, 0, VK_WHOLE_SIZE});
             writes.push_back({.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET,
                               .dstBinding = r.binding,
                               .descriptorCount = 1,
@@ -610,9 +596,9 @@ void Access::draw(RenderPass& pass, std::uint32_t first_vertex, std::uint32_t ve
                                program.push_size, s.push.data());
         }
         if (state.stride != 0 && !state.attributes.empty()) {
-            if (s.vertex_buffer == nullptr || s.vertex_buffer->m_vk == nullptr) return;
+            if (s.vertex_buffer == nullptr) return;
             const VkDeviceSize zero = 0;
-            vkCmdBindVertexBuffers(cmd, 0, 1, &s.vertex_buffer->m_vk->buffer, &zero);
+            vkCmdBindVertexBuffers(cmd, 0, 1, &vk_side(*s.vertex_buffer).buffer, &zero);
         }
         // The scissor, within the target; none is the whole target.
         const std::uint32_t w = target.extent.width;
@@ -632,33 +618,24 @@ void Access::draw(RenderPass& pass, std::uint32_t first_vertex, std::uint32_t ve
 
 // ---- Read-back ----
 
-void Access::create(Readback& readback, TextureObject& texture, std::uint32_t x, std::uint32_t y,
-                    std::uint32_t row_bytes) {
-    TextureState& t = *texture.m_vk;
-    const std::uint32_t w = readback.m_width;
-    const std::uint32_t h = readback.m_height;
-    if (w == 0 || h == 0 || x > texture.width() || w > texture.width() - x || y > texture.height() ||
-        h > texture.height() - y || t.image == VK_NULL_HANDLE) {
-        readback.m_width = 0;
-        readback.m_height = 0;
-        return;
-    }
+std::unique_ptr<ReadbackBackend> TextureState::read_back(const TextureObject&, std::uint32_t x, std::uint32_t y,
+                                                         std::uint32_t w, std::uint32_t h, std::uint32_t row_bytes) {
+    TextureState& t = *this;
+    if (t.image == VK_NULL_HANDLE) return nullptr;
     Context& c = owning_context(t);
-    const std::uint32_t tight = w * 4;
-    readback.m_row_bytes = row_bytes < tight || row_bytes % 4 != 0 ? tight : row_bytes;
-    auto* state = new ReadbackState();
-    readback.m_vk = state;
+    auto state = std::make_unique<ReadbackState>();
     state->context = c.shared_from_this();
-    state->row_bytes = readback.m_row_bytes;
+    state->height = h;
+    state->row_bytes = row_bytes;
     state->bgra = t.bgra;
-    const VkDeviceSize size = VkDeviceSize{readback.m_row_bytes} * h;
+    const VkDeviceSize size = VkDeviceSize{row_bytes} * h;
     if (!check(c.make_buffer(size, VK_BUFFER_USAGE_TRANSFER_DST_BIT,
                              VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT |
                                  VK_MEMORY_PROPERTY_HOST_CACHED_BIT,
                              state->buffer, state->memory),
                "read-back buffer")) {
-        readback.m_failed = true;
-        return;
+        state->failure = true;
+        return state;
     }
     c.suspend_rendering();
     // Rows the image does not have (a window smaller than the frame) stay zero.
@@ -671,7 +648,7 @@ void Access::create(Readback& readback, TextureObject& texture, std::uint32_t x,
         const VkImageLayout before = t.layout;
         c.transition(t, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL);
         const VkBufferImageCopy region{.bufferOffset = 0,
-                                       .bufferRowLength = readback.m_row_bytes / 4,
+                                       .bufferRowLength = row_bytes / 4,
                                        .imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1},
                                        .imageOffset = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), 0},
                                        .imageExtent = {cw, ch, 1}};
@@ -685,21 +662,18 @@ void Access::create(Readback& readback, TextureObject& texture, std::uint32_t x,
     }
     buffer_barrier(b.cmd, state->buffer);
     state->serial = b.serial;
+    return state;
 }
 
-void Access::destroy(Readback& readback) {
-    ReadbackState* state = readback.m_vk;
-    readback.m_vk = nullptr;
+ReadbackState::~ReadbackState() {
     Garbage g;
-    g.buffer = state->buffer;
-    g.memory = state->memory;
-    state->context->drop(g);
-    delete state;
+    g.buffer = buffer;
+    g.memory = memory;
+    context->drop(g);
 }
 
-std::optional<std::vector<std::uint8_t>> Access::try_map(Readback& readback, bool wait) {
-    if (readback.m_vk == nullptr) return std::vector<std::uint8_t>{};
-    ReadbackState& s = *readback.m_vk;
+std::optional<std::vector<std::uint8_t>> ReadbackState::try_map(bool wait) {
+    ReadbackState& s = *this;
     if (s.buffer == VK_NULL_HANDLE) return std::nullopt;
     Context& c = *s.context;
     // Not yet submitted: it goes with the frame, unless the caller waits now.
@@ -713,10 +687,10 @@ std::optional<std::vector<std::uint8_t>> Access::try_map(Readback& readback, boo
     }
     c.retire(wait ? std::optional<std::uint64_t>(s.serial) : std::nullopt);
     if (c.finished_serial < s.serial) return std::nullopt;
-    const std::size_t size = std::size_t{s.row_bytes} * readback.m_height;
+    const std::size_t size = std::size_t{s.row_bytes} * s.height;
     void* mapped = nullptr;
     if (!check(vkMapMemory(c.device, s.memory, 0, VK_WHOLE_SIZE, 0, &mapped), "vkMapMemory")) {
-        readback.m_failed = true;
+        s.failure = true;
         return std::nullopt;
     }
     std::vector<std::uint8_t> pixels(size);

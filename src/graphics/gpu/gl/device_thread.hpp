@@ -18,7 +18,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace kemu::graphics::gpu {
+namespace kemu::graphics::gpu::gl {
 
 // Bytes that grow without being zeroed first (a frame's uploads are copied in at once) and keep their
 // capacity when emptied. The pages of a fresh block are mapped in one request as the arena first reaches
@@ -185,4 +185,4 @@ private:
     std::thread m_thread;
 };
 
-}  // namespace kemu::graphics::gpu
+}  // namespace kemu::graphics::gpu::gl

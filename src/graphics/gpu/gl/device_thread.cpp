@@ -1,4 +1,4 @@
-#include "graphics/gpu/device_thread.hpp"
+#include "graphics/gpu/gl/device_thread.hpp"
 
 #include <pthread.h>
 #include <sys/mman.h>
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <utility>
 
-namespace kemu::graphics::gpu {
+namespace kemu::graphics::gpu::gl {
 
 std::byte* ByteArena::extend(std::size_t n) {
     std::unique_ptr<std::byte[]> kept;
@@ -198,4 +198,4 @@ void DeviceThread::loop() {
     }
 }
 
-}  // namespace kemu::graphics::gpu
+}  // namespace kemu::graphics::gpu::gl
