@@ -30,7 +30,13 @@ Object& Object::set(std::string name, Value value) {
     return *this;
 }
 
-bool Object::operator==(const Object&) const = default;
+// Written out: a defaulted comparison here would compare members, whose values compare objects again, and one
+// compiler the fuzzing build uses gives up on that recursion.
+bool Object::operator==(const Object& other) const {
+    return std::ranges::equal(members, other.members, [](const Member& a, const Member& b) {
+        return a.name == b.name && a.value == b.value;
+    });
+}
 
 namespace {
 
