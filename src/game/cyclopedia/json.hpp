@@ -98,8 +98,9 @@ Value Value::integer(T n) {
 // Arrays and objects inside one another deeper than this are refused, before anything is built for them.
 inline constexpr std::size_t max_depth = 64;
 
-// Reads one JSON text into a value: a syntax error, anything but blanks after the value, or nesting deeper than
-// `max_depth` refuses it. Strings must be valid UTF-8 (the decoder of the server's message made them so).
+// Reads one JSON text into a value: a syntax error, anything but blanks after the value, a NUL byte anywhere, or
+// nesting deeper than `max_depth` refuses it. Strings must be valid UTF-8 (the decoder of the server's message
+// made them so).
 std::expected<Value, Error> parse(std::string_view text);
 
 // The same value with one member per name in every object, holding that name's last value in the place of its
