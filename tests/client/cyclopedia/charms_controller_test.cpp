@@ -13,6 +13,7 @@
 #include "client/settings/charm_pending.hpp"
 #include "client/support/persist_env.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
+#include "ui/widgets/window.hpp"
 
 namespace vandel::testing::charms_controller {
 namespace {
@@ -210,6 +211,50 @@ TEST_F(CharmControllerApp, TimeOutsAfterFiveWholeSecondsWhileTheWindowIsOpenAndR
     // A second retry waits for this one's reply.
     send(Tag::RetryCharmOperation);
     EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(CharmControllerApp, AHeldPriceLeavesOnlyItsDialogTakingInputUnlessAnotherWindowStandsOverBoth) {
+    arrive();
+    band();
+    auto& tree = *app->ui.tree;
+    EXPECT_FALSE(tree.root("cyclopedia")->inert);
+    hold_quote();
+    band();
+    ASSERT_TRUE(tree.is_open("cyc_charm_confirm"));
+    EXPECT_TRUE(tree.root("cyclopedia")->inert) << "the window waits for the price to be answered";
+    EXPECT_FALSE(tree.root("cyc_charm_confirm")->inert);
+    // Another window of the client over both: the dialog takes nothing either.
+    app->options.open = true;
+    band();
+    EXPECT_TRUE(tree.root("cyclopedia")->inert);
+    EXPECT_TRUE(tree.root("cyc_charm_confirm")->inert);
+    app->options.open = false;
+    band();
+    EXPECT_FALSE(tree.root("cyc_charm_confirm")->inert);
+    // The price answered (here: cancelled), the window takes input again.
+    send(Tag::DropCharmQuote);
+    band();
+    EXPECT_FALSE(tree.is_open("cyc_charm_confirm"));
+    EXPECT_FALSE(tree.root("cyclopedia")->inert);
+}
+
+TEST_F(CharmControllerApp, TheFooterHasTheNoticeAtItsStartAndTheButtonsAtItsEnd) {
+    arrive();
+    hold_quote();
+    send(Tag::ConfirmCharmAction);  // pending: "Retry Same" shows beside "Refresh"
+    band();
+    auto& tree = *app->ui.tree;
+    const auto window = tree.logical_rect("cyclopedia");
+    const auto notice = tree.logical_rect("cyclopedia/notice");
+    const auto retry = tree.logical_rect("cyclopedia/retry");
+    const auto refresh = tree.logical_rect("cyclopedia/refresh");
+    ASSERT_TRUE(window && notice && retry && refresh);
+    const float inset = kemu::ui::widgets::window::INSET;
+    EXPECT_EQ(notice->x, window->x + inset) << "the notice starts the row";
+    EXPECT_EQ(refresh->x + refresh->w, window->x + window->w - inset) << "Refresh ends it, at the right edge";
+    EXPECT_LT(retry->x, refresh->x);
+    // The spacer stands between the notice and the buttons: more room than two gaps of the row.
+    EXPECT_GT(retry->x - (notice->x + notice->w), 8.0f);
 }
 
 TEST_F(CharmControllerApp, RefusesBeforeWritingOrSending) {

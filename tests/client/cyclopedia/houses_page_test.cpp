@@ -389,6 +389,15 @@ TEST_F(HousesPage, TheConfirmDialogOpensOverTheWindowAndClosesWithItsQuote) {
     band();  // centred once the window it stands over has been laid out
     auto& tree = *app->ui.tree;
     ASSERT_TRUE(tree.is_open("cyc_house_confirm"));
+    // The held terms leave only the dialog taking input, until another window stands over both.
+    EXPECT_TRUE(tree.root("cyclopedia")->inert);
+    EXPECT_FALSE(tree.root("cyc_house_confirm")->inert);
+    app->options.open = true;
+    band();
+    EXPECT_TRUE(tree.root("cyc_house_confirm")->inert);
+    app->options.open = false;
+    band();
+    EXPECT_FALSE(tree.root("cyc_house_confirm")->inert);
     const auto dialog = tree.logical_rect("cyc_house_confirm");
     const auto window = tree.logical_rect("cyclopedia");
     ASSERT_TRUE(dialog && window);

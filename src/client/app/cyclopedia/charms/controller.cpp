@@ -204,7 +204,6 @@ void absorb_charms(CharmsUi& ui, CharmEnv& env, const CyclopediaMsg& message) {
 }
 
 void poll_charm_timeouts(CharmsUi& ui, CharmEnv& env) {
-    env.cache.poll_charms(env.now);
     if (ui.sent_at && overdue(*ui.sent_at, env.now)) {
         ui.sent_at.reset();
         set_status(ui, no_reply);

@@ -355,13 +355,16 @@ void log_window_parts(const ku::tree::Ui& tree) {
                  part_rect_text(tree, "cyclopedia", "notice"));
 }
 
+Element notice_label() {
+    return Label::bound([](const ClientApp& app) { return Text::literal(ui_of(app).status.value_or(std::string())); })
+        .text_size(10)
+        .tone(Tone::Normal)
+        .named("notice")
+        .width(Size::fixed(480));
+}
+
 std::vector<Element> footer_buttons(const wc::CharmsKey& key) {
     std::vector<Element> items;
-    items.push_back(Label::bound([](const ClientApp& app) { return Text::literal(ui_of(app).status.value_or(std::string())); })
-                        .text_size(10)
-                        .tone(Tone::Normal)
-                        .named("notice")
-                        .width(Size::fixed(480)));
     if (key.pending) {
         items.push_back(kw::button::Button::label(Text(792), msg(Tag::RetryCharmOperation))
                             .named("retry")

@@ -45,7 +45,9 @@ bool house_action_available(const ClientApp& app, std::uint8_t index);
 
 // ---- The page.
 
-// The footer's house items: the notice, "Retry Same" while an operation is pending, "Refresh".
+// The footer's house items: the notice, 480 px wide, at its start; "Retry Same" while an operation is pending,
+// and "Refresh", at its end.
+kemu::ui::tree::Element house_notice_label();
 std::vector<kemu::ui::tree::Element> footer_buttons(const HousesKey& key);
 // The shown text of a form field: digits of the maximum and price fields grouped by thousands.
 std::string field_display(HouseFormField field, const std::string& text);
