@@ -18,8 +18,10 @@ class BestiaryDesk {
 public:
     // Creature ids of the bestiary list.
     static constexpr std::uint16_t rat = 1, bat = 6;
-    // The kills the character starts with: the rat four short of its first stage's five.
-    std::map<std::uint16_t, std::uint32_t> kills{{rat, 4}, {2, 12}, {7, 30}};
+    // The kills the character starts with: the rat four short of its first stage's five, the chicken past its
+    // last stage's 25 (its bestiary entry complete).
+    static constexpr std::uint16_t chicken = 13;
+    std::map<std::uint16_t, std::uint32_t> kills{{rat, 4}, {2, 12}, {7, 30}, {chicken, 30}};
 
     // The answers to a bestiary or creature request (the list from `lists`, then the progress), or none when
     // the message is not one of those.
