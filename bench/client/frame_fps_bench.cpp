@@ -44,28 +44,37 @@ private:
     SDL_Window* m_window;
 };
 
-// A window on the private display under Mesa's software drivers, made for GL ES 3.0 only when `opengl`; null
-// (with the reason) when there is none.
+// A window under Mesa's software drivers, made for GL ES 3.0 only when `opengl`: on the private X display, or,
+// when VANDEL_BENCH_WAYLAND is set (bench/startup/fps.sh --wayland), on the Wayland compositor that
+// WAYLAND_DISPLAY names. Null (with the reason) when there is none.
 std::shared_ptr<BenchWindow> open_window(std::string& why, bool opengl) {
-    const std::string& display = vandel::testing::private_display(&why);
-    if (display.empty()) return nullptr;
-    setenv("DISPLAY", display.c_str(), 1);
+    const char* wayland = std::getenv("VANDEL_BENCH_WAYLAND");
+    const bool on_wayland = wayland != nullptr && *wayland != '\0' && std::string(wayland) != "0";
+    if (on_wayland) {
+        unsetenv("DISPLAY");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    } else {
+        const std::string& display = vandel::testing::private_display(&why);
+        if (display.empty()) return nullptr;
+        setenv("DISPLAY", display.c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    }
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    unsetenv("WAYLAND_DISPLAY");
     vandel::testing::keep_gl_driver_loaded();
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return nullptr;
     }
     // Made as the client makes its window, so that the frame takes the same path to it: a window for Vulkan
-    // needs nothing of SDL, and one made for GL carries the visual EGL chose for it.
+    // needs nothing of SDL, and one made for GL carries the visual EGL chose for it. A hidden Wayland window has
+    // no role, and nothing would take its frames: there it is shown.
+    const std::uint32_t flags = on_wayland ? 0u : std::uint32_t{SDL_WINDOW_HIDDEN};
     SDL_Window* window =
         opengl ? kemu::platform::create_gl_window("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                                                  height, SDL_WINDOW_HIDDEN)
-               : SDL_CreateWindow("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                  SDL_WINDOW_HIDDEN);
+                                                  height, flags)
+               : SDL_CreateWindow("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
     if (window == nullptr) {
         why = SDL_GetError();
         return nullptr;

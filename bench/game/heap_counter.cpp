@@ -30,6 +30,9 @@ struct MallocAllocator {
 // Outside one, allocation is plain malloc and free, so that the timed loops pay nothing for counting.
 struct Counting {
     bool on = false;
+    // Allocations made while `calls_on`, freed or not.
+    bool calls_on = false;
+    std::size_t calls = 0;
     std::size_t live_bytes = 0;
     std::unordered_set<void*, std::hash<void*>, std::equal_to<void*>, MallocAllocator<void*>> blocks;
 };
@@ -42,7 +45,9 @@ Counting& counting() {
 void* allocate(std::size_t size) {
     void* p = std::malloc(size == 0 ? 1 : size);
     if (p == nullptr) throw std::bad_alloc();
-    if (Counting& c = counting(); c.on) {
+    Counting& c = counting();
+    if (c.calls_on) ++c.calls;
+    if (c.on) {
         c.on = false;  // the set's own growth is not the measured value's
         c.blocks.insert(p);
         c.live_bytes += malloc_usable_size(p);
@@ -58,6 +63,15 @@ void release(void* p) {
 }
 
 }  // namespace
+
+std::size_t allocations_made_by(const std::function<void()>& run) {
+    Counting& c = counting();
+    c.calls = 0;
+    c.calls_on = true;
+    run();
+    c.calls_on = false;
+    return c.calls;
+}
 
 void start_counting() {
     Counting& c = counting();

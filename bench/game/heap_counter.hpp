@@ -1,11 +1,13 @@
 #pragma once
-// How many heap bytes a structure holds, for benchmarks that report what it costs in memory. Counted by
-// the replacement of the global allocation functions in heap_counter.cpp, which every allocation of the
-// benchmark executable goes through; they count only between `start_counting` and `stop_counting`, so a
-// timed loop runs on the plain allocator, as the client does, and its figure carries no counting cost.
+// How many heap bytes a structure holds, and how many allocations a piece of work makes, for benchmarks that
+// report what it costs in memory. Counted by the replacement of the global allocation functions in
+// heap_counter.cpp, which every allocation of the benchmark executable goes through; they count only between
+// a start and a stop, so a timed loop runs on the plain allocator, as the client does, and its figure carries
+// no counting cost.
 // Single-threaded: the benchmarks that measure memory allocate on one thread.
 
 #include <cstddef>
+#include <functional>
 
 namespace kemu::bench {
 
@@ -23,5 +25,8 @@ std::size_t bytes_held_by(Make&& make) {
     auto value = make();
     return stop_counting();
 }
+
+// How many allocations running `run` makes, whatever their size or whether they are freed again.
+std::size_t allocations_made_by(const std::function<void()>& run);
 
 }  // namespace kemu::bench

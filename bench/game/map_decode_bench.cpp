@@ -8,62 +8,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
-#include <tuple>
-
-#include "base/bytes.hpp"
-#include "dat/things.hpp"
-#include "game/dispatch.hpp"
-#include "game/message_queue.hpp"
-#include "testserver/map_wire.hpp"
-#include "testserver/small_world.hpp"
+#include "decode_frames.hpp"
 #include "heap_counter.hpp"
 
 namespace {
 
 namespace game = kemu::game;
-namespace mw = kemu::testserver::mapwire;
-using Bytes = std::vector<std::uint8_t>;
-
-const kemu::dat::Things& things() {
-    static const kemu::dat::Things table = [] {
-        auto loaded = kemu::dat::load_dat(VANDEL_GENERATED_ASSETS_DIR "/things/800/Velka.dat");
-        return loaded ? std::move(*loaded) : kemu::dat::Things{};
-    }();
-    return table;
-}
-
-// Applies one frame's messages; false when one failed.
-bool apply_frame(const Bytes& frame, game::MessageQueue& queue, game::GameState& state, game::CreatureNames& names) {
-    queue.push(frame);
-    bool ok = true;
-    while (!queue.current().empty()) {
-        const auto bytes = queue.current();
-        auto body = kemu::protocol::InputMessage::view(bytes.subspan(1));
-        if (!game::apply_opcode(bytes[0], body, things(), names, state)) {
-            queue.skip_message();
-            ok = false;
-            continue;
-        }
-        queue.advance(1 + body.pos());
-    }
-    return ok;
-}
-
-// One pass over the bytes with the base byte reader, one u8 at a time: the floor of any decoder.
-void reader_pass(benchmark::State& bench, const std::vector<Bytes>& frames) {
-    std::size_t bytes = 0;
-    for (const Bytes& f : frames) bytes += f.size();
-    for (auto _ : bench) {
-        std::uint32_t sum = 0;
-        for (const Bytes& f : frames) {
-            kemu::base::ByteReader reader(f);
-            while (auto b = reader.u8()) sum += *b;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations() * bytes));
-}
+using kemu::bench::apply_frame;
+using kemu::bench::Bytes;
+using kemu::bench::every_floor_covered;
+using kemu::bench::live_stream;
+using kemu::bench::LiveStream;
+using kemu::bench::reader_pass;
 
 void decode_full_map(benchmark::State& bench, const Bytes& message) {
     game::MessageQueue queue;
@@ -92,60 +48,11 @@ BENCHMARK(BM_FullMapSmallWorld);
 void BM_ReaderPassFullMapSmallWorld(benchmark::State& bench) { reader_pass(bench, {small_world_full_map()}); }
 BENCHMARK(BM_ReaderPassFullMapSmallWorld);
 
-// 18 x 14 squares on floors 7 to 0, each with a ground, a border on every third and an item on every
-// fifth, and a creature on every 23rd.
-Bytes every_floor_covered() {
-    std::map<std::tuple<int, int, int>, mw::WireSquare> squares;
-    std::uint32_t id = 0x40000000;
-    for (int z = 0; z <= 7; ++z)
-        for (int x = 80; x < 120; ++x)
-            for (int y = 80; y < 120; ++y) {
-                mw::WireSquare s{mw::WireItem{100, std::nullopt}};
-                // Made in place: g++ 12 at -O3 takes a moved temporary variant's creature name for uninitialised.
-                if ((x + y) % 3 == 0) s.emplace_back(mw::WireItem{140, std::nullopt});
-                if ((x * 3 + y) % 5 == 0) s.emplace_back(mw::WireItem{2132, 20});
-                if ((x * 7 + y * 5 + z) % 23 == 0) {
-                    mw::WireCreature c;
-                    c.id = id++;
-                    c.name = "Rat";
-                    c.outfit.look_type = 9;
-                    s.push_back(c);
-                }
-                squares[{x, y, z}] = std::move(s);
-            }
-    const mw::SquareSource source = [&](std::int32_t x, std::int32_t y, int z) -> const mw::WireSquare* {
-        const auto it = squares.find({x, y, z});
-        return it == squares.end() ? nullptr : &it->second;
-    };
-    return mw::full_map_message(source, {100, 100, 7});
-}
-
 void BM_FullMapEveryFloorCovered(benchmark::State& bench) { decode_full_map(bench, every_floor_covered()); }
 BENCHMARK(BM_FullMapEveryFloorCovered);
 
 void BM_ReaderPassFullMapEveryFloorCovered(benchmark::State& bench) { reader_pass(bench, {every_floor_covered()}); }
 BENCHMARK(BM_ReaderPassFullMapEveryFloorCovered);
-
-// Ten steps east and ten back, with the scheduled events between them: the state comes back to where
-// it started, so the stream can be replayed.
-struct LiveStream {
-    game::GameState state;  // as the entry burst left it
-    game::CreatureNames names;
-    std::vector<Bytes> frames;
-};
-
-LiveStream live_stream() {
-    kemu::testserver::SmallWorld world(0x10000001, "Bench");
-    LiveStream live;
-    live.state.player_id = 0x10000001;
-    game::MessageQueue queue;
-    for (const Bytes& m : world.enter()) apply_frame(m, queue, live.state, live.names);
-    for (int i = 0; i < 20; ++i) {
-        for (Bytes& f : world.answer(Bytes{std::uint8_t(i < 10 ? 0x66 : 0x68)})) live.frames.push_back(std::move(f));
-        for (Bytes& f : world.tick()) live.frames.push_back(std::move(f));
-    }
-    return live;
-}
 
 // The live frames with each snapshot either dropped at once or held until the next one replaces it, as
 // the UI thread holds the state it draws: a held snapshot keeps the map's chunks shared, so the first

@@ -7,31 +7,16 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
-#include <png.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
+#include "first_frame.hpp"
+
 namespace {
 
-// "2026-01-31T12:34:56.789 info <message>", local time, as the client logs.
-void log_line(const std::string& message) {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
-    std::printf("%s.%03d info %s\n", stamp, static_cast<int>(ms), message.c_str());
-    std::fflush(stdout);
-}
+using vandel::bench::log_line;
 
 int fail(const std::string& what) {
     log_line("baseline: " + what + " e=" + SDL_GetError());
@@ -64,23 +49,6 @@ std::vector<unsigned char> read_frame(int width, int height) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     return rows;
-}
-
-bool save_png(const char* path, const std::vector<unsigned char>& rows, int width, int height) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(width);
-    png.height = static_cast<png_uint_32>(height);
-    png.format = PNG_FORMAT_RGBA;
-    // A negative stride writes the bottom-first rows top first.
-    const int stride = -width * 4;
-    FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) return false;
-    const bool encoded = png_image_write_to_stdio(&png, file, 0, rows.data(), stride, nullptr) != 0;
-    png_image_free(&png);
-    // Made durable like the client's capture, so both pay for the same work.
-    const bool flushed = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-    return std::fclose(file) == 0 && encoded && flushed;
 }
 
 }  // namespace
@@ -143,8 +111,9 @@ int main() {
         SDL_GL_SwapWindow(window);
         if (first) log_line("baseline: first frame presented");
         if (capture) {
-            log_line(save_png(screenshot, rows, width, height) ? std::string("capture: frame saved path=") + screenshot
-                                                               : std::string("capture: save failed"));
+            // GL reads the bottom row first: a negative stride writes it last.
+            const bool saved = vandel::bench::save_png(screenshot, rows, width, height, -width * 4);
+            log_line(saved ? std::string("capture: frame saved path=") + screenshot : std::string("capture: save failed"));
         }
         first = false;
     }

@@ -8,18 +8,25 @@
 # whole processes' CPU per frame is the figure to compare. The bare program on an empty window is the floor:
 # what presenting the window alone costs.
 #
-# The bare program presents through GL ES. The client on Vulkan under a software device presents through
+# The bare GL ES program presents through GL ES. The client on Vulkan under a software device presents through
 # Mesa's X11 presentation, which hands a frame over in shared memory only when the X server also offers DRI3
 # (and Present); Xvfb has none, so each Vulkan frame travels through the X connection (the X server's reading
-# of it counts in no figure here), while the GL ES frames go through shared memory. Compare the client on
-# Vulkan with the bare program with that in mind; the client on GL ES presents as the bare program does.
+# of it counts in no figure here), while the GL ES frames go through shared memory. --vulkan compares the
+# client on Vulkan with a bare Vulkan program (vulkan_baseline) that presents the same way; --wayland runs
+# every program under a Wayland compositor instead, where both APIs hand their frames over in shared memory.
 #
-#   bench/startup/fps.sh [--build DIR] [--pairs N] [--seconds S] [--backends]
+#   bench/startup/fps.sh [--build DIR] [--pairs N] [--seconds S] [--vulkan | --backends] [--wayland]
 #
-# --build DIR   an optimised build with client_fps_bench and fps_baseline built (default build/release)
+# --build DIR   an optimised build with client_fps_bench, fps_baseline and vulkan_baseline built (default
+#               build/release)
 # --pairs N     pairs of runs (default 5)
 # --seconds S   seconds of frames per run (default 4)
+# --vulkan      the client on Vulkan against the bare Vulkan program (else the client on its automatic choice,
+#               Vulkan where it answers, against the bare GL ES program)
 # --backends    compare the client with itself instead: on Vulkan and on OpenGL ES, alternately
+# --wayland     everything under a private Wayland compositor (weston on the private X server)
+#
+# FPS_KEEP=1 keeps the run's directory (the programs' logs and the client's JSON) and prints where it is.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -27,42 +34,64 @@ build="$root/build/release"
 pairs=5
 seconds=4
 backends=0
+vulkan=0
+wayland=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$(cd "$2" && pwd); shift 2 ;;
     --pairs) pairs=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --backends) backends=1; shift ;;
+    --vulkan) vulkan=1; shift ;;
+    --wayland) wayland=1; shift ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
 done
 
+[ "$vulkan" = 1 ] && [ "$backends" = 1 ] && { echo "--vulkan and --backends exclude each other" >&2; exit 2; }
 client="$build/bench/client/client_fps_bench"
 baseline="$build/bench/startup/fps_baseline"
+[ "$vulkan" = 1 ] && baseline="$build/bench/startup/vulkan_baseline"
 for f in "$client" "$baseline"; do
   [ "$backends" = 1 ] && [ "$f" = "$baseline" ] && continue
-  [ -x "$f" ] || { echo "missing $f (build client_fps_bench and fps_baseline in $build)" >&2; exit 1; }
+  [ -x "$f" ] || { echo "missing $f (build client_fps_bench and $(basename "$baseline") in $build)" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed: nothing to measure" >&2; exit 77; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/fps-bench.XXXXXX")
 xvfb_pid=""
+weston_pid=""
 cleanup() {
+  [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null && wait "$weston_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
+  [ -n "${FPS_KEEP:-}" ] && echo "kept $work" || rm -rf "$work"
 }
 trap cleanup EXIT
 
-# The baseline's display; the client benchmark starts its own private one.
+# The baseline's display; the client benchmark starts its own private one. Under --wayland every program
+# reaches the one compositor, drawing into this display.
 # shellcheck source=bench/startup/private_display.sh
 source "$root/bench/startup/private_display.sh"
 start_private_display "$work"
+bare_env=(DISPLAY="$display" SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1)
+client_env=()
+where="Xvfb"
+if [ "$wayland" = 1 ]; then
+  command -v weston >/dev/null || { echo "weston is not installed: nothing to measure" >&2; exit 77; }
+  start_private_compositor "$work"
+  bare_env=(-u DISPLAY "${wayland_env[@]}" LIBGL_ALWAYS_SOFTWARE=1)
+  client_env=("${wayland_env[@]}" VANDEL_BENCH_WAYLAND=1)
+  where="weston (Wayland)"
+fi
+# The client's back end, as the Engine setting stores it: Auto unless asked (--backends sets it per run).
+[ "$vulkan" = 1 ] && client_env+=(VANDEL_BENCH_API=1)
 
 # One client run of the standing view: prints "fps ui device driver process" (CPU ms per frame) and leaves the
 # work figures in $work/work (the figures go to a file of their own: the client logs on standard output).
 run_client() {
-  "$client" --benchmark_filter='BusyView/' --benchmark_min_time="$seconds" --benchmark_out="$work/client.json" \
-    --benchmark_out_format=json >"$work/client.log" 2>&1
+  # The figures are in the JSON or missing; what the process says at its exit (a sanitizer's report) is not one.
+  env "${client_env[@]}" "$client" --benchmark_filter='BusyView/' --benchmark_min_time="$seconds" \
+    --benchmark_out="$work/client.json" --benchmark_out_format=json >"$work/client.log" 2>&1 || true
   python3 - "$work/client.json" "$work/work" <<'PY'
 import json, sys
 c = json.load(open(sys.argv[1]))["benchmarks"][0]
@@ -77,23 +106,26 @@ PY
 
 # The bare program's figures: "fps ui driver process" (CPU ms per frame).
 baseline_figures() {
-  sed -n 's/^fps_baseline:.* fps=\([^ ]*\) ui_cpu_ms=\([^ ]*\) driver_cpu_ms=\([^ ]*\) process_cpu_ms=\([^ ]*\).*/\1 \2 \3 \4/p'
+  sed -n 's/^[a-z_]*baseline:.* fps=\([^ ]*\) ui_cpu_ms=\([^ ]*\) driver_cpu_ms=\([^ ]*\) process_cpu_ms=\([^ ]*\).*/\1 \2 \3 \4/p'
 }
 
 run_baseline() {
   read -r mw mh mv mb mp fv fb fp <"$work/work"
-  DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 "$baseline" --seconds "$seconds" --map "$mw" "$mh" "$mv" "$mb" "$mp" \
+  env "${bare_env[@]}" "$baseline" --seconds "$seconds" --map "$mw" "$mh" "$mv" "$mb" "$mp" \
     --frame "$fv" "$fb" "$fp" | baseline_figures
 }
 
 # The floor under both: the bare program with no work, presenting an empty window of the same size.
 run_empty() {
-  DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 "$baseline" --seconds "$seconds" | baseline_figures
+  env "${bare_env[@]}" "$baseline" --seconds "$seconds" | baseline_figures
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-echo "$pairs pair(s), ${seconds}s each, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+against=", bare program $(basename "$baseline")"
+[ "$backends" = 1 ] && against=", the client on Vulkan and on GL ES"
+echo "$pairs pair(s), ${seconds}s each, under $where$against, $(nproc) cores," \
+  "load $(cut -d' ' -f1-3 /proc/loadavg)"
 if [ "$backends" = 1 ]; then
   # The client's busy view on each back end (client_fps_bench reads VANDEL_BENCH_API), Vulkan first in odd pairs.
   : >"$work/backends"
@@ -101,17 +133,21 @@ if [ "$backends" = 1 ]; then
     order="1 3"
     [ $((i % 2)) = 0 ] && order="3 1"
     for api in $order; do
-      if [ "$api" = 1 ]; then read -r vf vcpu < <(VANDEL_BENCH_API=1 run_client); fi
-      if [ "$api" = 3 ]; then read -r gf gcpu < <(VANDEL_BENCH_API=3 run_client); fi
+      # run_client prints the whole CPU split: the UI thread's and the whole process's are compared here.
+      if [ "$api" = 1 ]; then read -r vf vcpu _ _ vproc < <(VANDEL_BENCH_API=1 run_client); fi
+      if [ "$api" = 3 ]; then read -r gf gcpu _ _ gproc < <(VANDEL_BENCH_API=3 run_client); fi
     done
-    echo "$vf $gf $vcpu $gcpu" >>"$work/backends"
-    printf 'pair %d: Vulkan %6.1f fps (UI thread %.2f ms/frame), GL ES %6.1f fps (%.2f ms/frame); load %s\n' \
-      "$i" "$vf" "$vcpu" "$gf" "$gcpu" "$(cut -d' ' -f1 /proc/loadavg)"
+    echo "$vf $gf $vcpu $gcpu $vproc $gproc" >>"$work/backends"
+    printf 'pair %d: Vulkan %6.1f fps (CPU ms/frame UI %.2f, process %.2f), GL ES %6.1f fps (UI %.2f, process %.2f);' \
+      "$i" "$vf" "$vcpu" "$vproc" "$gf" "$gcpu" "$gproc"
+    printf ' load %s\n' "$(cut -d' ' -f1 /proc/loadavg)"
   done
-  printf 'medians: Vulkan %.1f fps, GL ES %.1f fps, UI thread %.2f / %.2f ms/frame; median of the pairs'"'"' ratios Vulkan / GL ES: fps %.2fx, UI thread %.2fx\n' \
-    "$(awk '{ print $1 }' "$work/backends" | median)" "$(awk '{ print $2 }' "$work/backends" | median)" \
-    "$(awk '{ print $3 }' "$work/backends" | median)" "$(awk '{ print $4 }' "$work/backends" | median)" \
-    "$(awk '{ print $1 / $2 }' "$work/backends" | median)" "$(awk '{ print $3 / $4 }' "$work/backends" | median)"
+  col() { awk -v c="$1" '{ print $c }' "$work/backends" | median; }
+  printf 'medians: Vulkan %.1f fps, GL ES %.1f fps; CPU ms/frame UI %.2f / %.2f, process %.2f / %.2f\n' \
+    "$(col 1)" "$(col 2)" "$(col 3)" "$(col 4)" "$(col 5)" "$(col 6)"
+  printf "median of the pairs' ratios Vulkan / GL ES: frame rate %.2fx, UI thread CPU per frame %.2fx,"' whole-process CPU per frame %.2fx\n' \
+    "$(awk '{ print $1 / $2 }' "$work/backends" | median)" "$(awk '{ print $3 / $4 }' "$work/backends" | median)" \
+    "$(awk '{ print $5 / $6 }' "$work/backends" | median)"
   exit 0
 fi
 # The client runs first once, so the baseline knows the work; that run is not counted.

@@ -18,54 +18,22 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "frame_work.hpp"
+#include "quad_frag.hpp"
+#include "quad_vert.hpp"
 #include "thread_cpu.hpp"
 
 namespace {
 
-constexpr int window_width = 984, window_height = 648;
-
-struct Vertex {
-    float position[2];
-    float uv[2];
-    float color[4];
-    float mode;
-};
-
-struct PassWork {
-    std::uint64_t vertices = 0;
-    std::uint64_t batches = 1;
-    double pixels = 0;
-};
-
-constexpr const char* vertex_source = R"(#version 300 es
-layout(location = 0) in vec2 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-layout(location = 3) in float a_mode;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-    v_uv = a_uv;
-    v_color = a_color;
-    gl_Position = vec4(a_position.x, -a_position.y, 0.0, 1.0);
-}
-)";
-
-constexpr const char* fragment_source = R"(#version 300 es
-precision highp float;
-uniform highp sampler2D u_texture;
-in vec2 v_uv;
-in vec4 v_color;
-out vec4 out_color;
-void main() { out_color = texture(u_texture, v_uv) * v_color; }
-)";
+using vandel::bench::PassWork;
+using vandel::bench::Vertex;
+using vandel::bench::window_height;
+using vandel::bench::window_width;
 
 GLuint compile(GLenum stage, const char* source) {
     const GLuint shader = glCreateShader(stage);
@@ -87,28 +55,6 @@ GLuint texture(int width, int height, const void* pixels, GLint filter) {
     return name;
 }
 
-// `work.vertices / 6` square quads of equal area shading `work.pixels` in all, laid out row by row over a
-// width x height target (wrapping, so they overlap as a stacked map does), each sampling a 32 x 32 cell.
-void build_quads(std::vector<Vertex>& out, const PassWork& work, int width, int height) {
-    const std::uint64_t quads = work.vertices / 6;
-    out.clear();
-    if (quads == 0) return;
-    const float side = std::max(1.0f, static_cast<float>(std::sqrt(work.pixels / static_cast<double>(quads))));
-    const int per_row = std::max(1, static_cast<int>(static_cast<float>(width) / side));
-    const int rows = std::max(1, static_cast<int>(static_cast<float>(height) / side));
-    for (std::uint64_t q = 0; q < quads; ++q) {
-        const float x = static_cast<float>(q % per_row) * side;
-        const float y = static_cast<float>((q / per_row) % rows) * side;
-        const auto at = [&](float px, float py, float u, float v) {
-            return Vertex{{2.0f * px / width - 1.0f, 1.0f - 2.0f * py / height}, {u, v}, {1, 1, 1, 1}, 0};
-        };
-        const float u0 = (q % 2) * 0.5f, u1 = u0 + 0.5f;
-        const Vertex tl = at(x, y, u0, 0), tr = at(x + side, y, u1, 0), br = at(x + side, y + side, u1, 0.5f),
-                     bl = at(x, y + side, u0, 0.5f);
-        for (const Vertex& v : {tl, tr, br, tl, br, bl}) out.push_back(v);
-    }
-}
-
 // Uploads the vertices and draws them in `batches` draw calls, each bound to its texture again as a batch
 // change does.
 void draw(GLuint buffer, const std::vector<Vertex>& vertices, std::uint64_t batches, GLuint tex) {
@@ -120,42 +66,22 @@ void draw(GLuint buffer, const std::vector<Vertex>& vertices, std::uint64_t batc
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(16));
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(32));
-    const std::uint64_t quads = vertices.size() / 6;
-    const std::uint64_t n = std::clamp<std::uint64_t>(batches, 1, quads);
-    std::uint64_t first = 0;
-    for (std::uint64_t b = 0; b < n; ++b) {
-        const std::uint64_t count = quads / n + (b < quads % n ? 1 : 0);
+    for (const auto& [first, count] : vandel::bench::split_batches(vertices.size() / 6, batches)) {
         glBindTexture(GL_TEXTURE_2D, tex);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * 6), static_cast<GLsizei>(count * 6));
-        first += count;
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    double seconds = 5;
-    int map_width = 0, map_height = 0;
-    PassWork map_work, frame_work;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--seconds" && i + 1 < argc) {
-            seconds = std::atof(argv[++i]);
-        } else if (arg == "--map" && i + 5 < argc) {
-            map_width = std::atoi(argv[++i]);
-            map_height = std::atoi(argv[++i]);
-            map_work = {std::strtoull(argv[i + 1], nullptr, 10), std::strtoull(argv[i + 2], nullptr, 10),
-                        std::atof(argv[i + 3])};
-            i += 3;
-        } else if (arg == "--frame" && i + 3 < argc) {
-            frame_work = {std::strtoull(argv[i + 1], nullptr, 10), std::strtoull(argv[i + 2], nullptr, 10),
-                          std::atof(argv[i + 3])};
-            i += 3;
-        } else {
-            std::fprintf(stderr, "unknown argument: %s\n", arg.c_str());
-            return 2;
-        }
-    }
+    const auto parsed = vandel::bench::parse_frame_work(argc, argv, "fps_baseline");
+    if (!parsed) return 2;
+    const vandel::bench::FrameWork& work = *parsed;
+    const double seconds = work.seconds;
+    const int map_width = work.map_width, map_height = work.map_height;
+    const PassWork& map_work = work.map;
+    const PassWork& frame_work = work.frame;
 
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
@@ -182,8 +108,8 @@ int main(int argc, char** argv) {
     SDL_GL_SetSwapInterval(0);
 
     const GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, vertex_source));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragment_source));
+    glAttachShader(program, compile(GL_VERTEX_SHADER, kemu::graphics::shaders::quad_vert_glsl));
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, kemu::graphics::shaders::quad_frag_glsl));
     glLinkProgram(program);
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
@@ -199,14 +125,7 @@ int main(int argc, char** argv) {
     for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
     glGenBuffers(1, &buffer);
 
-    // A 64 x 64 sprite sheet, half of it with transparent pixels, as sprites are.
-    std::vector<unsigned char> sheet(64 * 64 * 4);
-    for (int i = 0; i < 64 * 64; ++i) {
-        sheet[i * 4] = static_cast<unsigned char>(i * 5);
-        sheet[i * 4 + 1] = static_cast<unsigned char>(i * 3);
-        sheet[i * 4 + 2] = static_cast<unsigned char>(i);
-        sheet[i * 4 + 3] = (i % 64) < 32 ? 255 : static_cast<unsigned char>((i % 7) * 40);
-    }
+    const std::vector<unsigned char> sheet = vandel::bench::sprite_sheet();
     const GLuint sprites = texture(64, 64, sheet.data(), GL_NEAREST);
     GLuint map_target = 0, map_framebuffer = 0;
     if (map_width > 0 && map_height > 0) {
@@ -228,14 +147,14 @@ int main(int argc, char** argv) {
             glViewport(0, 0, map_width, map_height);
             glClearColor(0.008f, 0.008f, 0.011f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
-            build_quads(vertices, map_work, map_width, map_height);
+            vandel::bench::build_quads(vertices, map_work, map_width, map_height);
             draw(buffer, vertices, map_work.batches, sprites);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, window_width, window_height);
         glClearColor(0.086f, 0.086f, 0.11f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        build_quads(vertices, frame_work, window_width, window_height);
+        vandel::bench::build_quads(vertices, frame_work, window_width, window_height);
         // The first batch draws the map target, as the client's frame pass starts with the composed map.
         const std::uint64_t quads = vertices.size() / 6;
         const std::uint64_t n = std::clamp<std::uint64_t>(frame_work.batches, 1, std::max<std::uint64_t>(quads, 1));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up benchmark: how long the client takes to present its first frame and how much resident memory it
-# holds at the login screen, as ratios to a bare GL ES program (startup_baseline) measured in the same run.
+# holds at the login screen, as ratios to a bare GL ES program (startup_baseline) measured in the same run, or,
+# with --vulkan, of the client on Vulkan to a bare Vulkan program (vulkan_baseline --startup).
 #
 # Both programs are started alternately, several times, under a private Xvfb, each as a new user would meet
 # them (empty configuration directory, empty shader cache). A run ends once its first frame is saved
@@ -10,14 +11,18 @@
 # read their first frame back before presenting it and write it after), measured from the moment the benchmark
 # starts the process. The machine's load is printed with the figures: compare only figures of one run.
 #
-#   bench/startup/startup.sh [--build DIR] [--runs N] [--settle SECONDS] [--no-build] [--keep] [--backends]
+#   bench/startup/startup.sh [--build DIR] [--runs N] [--settle SECONDS] [--no-build] [--keep]
+#                            [--vulkan | --backends] [--wayland]
 #
 # --build DIR   build directory (default build/release, configured as an optimised build when missing)
 # --runs N      pairs of runs (default 7)
 # --settle S    seconds at the login screen before memory is read (default 2)
 # --no-build    use the programs already built in DIR
 # --keep        keep the logs and screenshots (their directory is printed)
+# --vulkan      the client on Vulkan against the bare Vulkan program (else the client on its automatic choice
+#               against the bare GL ES program)
 # --backends    compare the client with itself instead: on OpenGL ES (in the baseline's place) and on Vulkan
+# --wayland     every program under a private Wayland compositor (weston on the private X server)
 #
 # SPDLOG_LEVEL (default info) is the programs' log level: debug shows more of their way to the first frame in
 # the logs --keep leaves.
@@ -30,6 +35,8 @@ settle=2
 do_build=1
 keep=0
 backends=0
+vulkan=0
+wayland=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$(cd "$2" 2>/dev/null && pwd || echo "$2"); shift 2 ;;
@@ -38,21 +45,29 @@ while [ $# -gt 0 ]; do
     --no-build) do_build=0; shift ;;
     --keep) keep=1; shift ;;
     --backends) backends=1; shift ;;
+    --vulkan) vulkan=1; shift ;;
+    --wayland) wayland=1; shift ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
 done
 
+[ "$vulkan" = 1 ] && [ "$backends" = 1 ] && { echo "--vulkan and --backends exclude each other" >&2; exit 2; }
 if [ "$do_build" = 1 ]; then
   export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
   if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANDEL_TESTS=OFF >/dev/null
   fi
   cmake -S "$root" -B "$build" -DVANDEL_BENCH=ON >/dev/null
-  cmake --build "$build" -j "${VANDEL_BENCH_JOBS:-3}" --target vandel startup_baseline assets
+  cmake --build "$build" -j "${VANDEL_BENCH_JOBS:-3}" --target vandel startup_baseline vulkan_baseline assets
 fi
 
 client="$build/src/client/vandel"
 baseline="$build/bench/startup/startup_baseline"
+baseline_args=()
+if [ "$vulkan" = 1 ]; then
+  baseline="$build/bench/startup/vulkan_baseline"
+  baseline_args=(--startup)
+fi
 assets="$build/assets"
 for f in "$client" "$baseline"; do
   [ "$backends" = 1 ] && [ "$f" = "$baseline" ] && continue
@@ -65,16 +80,26 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/startup-bench.XXXXXX")
 xvfb_pid=""
+weston_pid=""
 cleanup() {
+  [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null && wait "$weston_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   if [ "$keep" = 1 ]; then echo "logs kept in $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
 
-# 1. A private display.
+# 1. A private display, and with --wayland a compositor on it that every program reaches.
 # shellcheck source=bench/startup/private_display.sh
 source "$root/bench/startup/private_display.sh"
 start_private_display "$work"
+display_env=(-u WAYLAND_DISPLAY -u WAYLAND_SOCKET DISPLAY="$display" SDL_VIDEODRIVER=x11)
+where="Xvfb $display"
+if [ "$wayland" = 1 ]; then
+  command -v weston >/dev/null || { echo "weston is not installed: nothing to measure" >&2; exit 77; }
+  start_private_compositor "$work"
+  display_env=(-u DISPLAY "${wayland_env[@]}")
+  where="weston (Wayland) on Xvfb $display"
+fi
 
 now_ms() { date +%s%3N; }
 
@@ -99,7 +124,7 @@ run_one() {
   local log="$work/$name.log"
   local start
   start=$(now_ms)
-  env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET DISPLAY="$display" SDL_VIDEODRIVER=x11 \
+  env "${display_env[@]}" \
     XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache" MESA_SHADER_CACHE_DIR="$dir/cache/mesa" \
     KEMU_ASSETS_DIR="$assets" VANDEL_SCREENSHOT="$dir/first-frame.png" SPDLOG_LEVEL=${SPDLOG_LEVEL:-info} \
     "$@" >"$log" 2>&1 &
@@ -161,20 +186,23 @@ client_marks=("Tessaly client" "event loop ready" "dat: loaded" "spr: loaded" "g
   "renderer initialized" "first frame presented" "capture: frame saved")
 baseline_marks=("baseline: started" "event loop ready" "window shown" "context" "first frame presented"
   "capture: frame saved")
-echo "display $display, $runs pair(s), settle ${settle}s, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "$where, bare program $(basename "$baseline"), $runs pair(s), settle ${settle}s, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 for i in $(seq 1 "$runs"); do
   order="$a $b"
   [ $((i % 2)) = 0 ] && order="$b $a"
   for who in $order; do
-    program=$client
-    [ "$who" = baseline ] && program=$baseline
-    if [ "$backends" = 1 ]; then
+    program=("$client")
+    [ "$who" = baseline ] && program=("$baseline" "${baseline_args[@]}")
+    # The client's back end, as the Engine setting stores it: Vulkan for --vulkan, each in turn for --backends.
+    api=""
+    [ "$vulkan" = 1 ] && [ "$who" = client ] && api=1
+    [ "$who" = vulkan ] && api=1
+    [ "$who" = gl ] && api=3
+    if [ -n "$api" ]; then
       mkdir -p "$work/$who-$i/config/Vandel"
-      api=1
-      [ "$who" = gl ] && api=3
       echo "graphics_api=$api" >"$work/$who-$i/config/Vandel/settings.cfg"
     fi
-    read -r presented saved peak rss start < <(run_one "$who-$i" "$program")
+    read -r presented saved peak rss start < <(run_one "$who-$i" "${program[@]}")
     echo "$presented $saved $peak $rss" >>"$work/$who.tsv"
     if [ "$who" = baseline ]; then
       record_phases "$work/$who-$i.log" "$start" "$work/$who-phases.tsv" "${baseline_marks[@]}"

@@ -1,12 +1,12 @@
 #pragma once
 // Number conversions that never invoke undefined behaviour.
 
+#include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <cstddef>
 #include <limits>
 #include <optional>
-#include <utility>
 #include <utility>
 
 namespace kemu::base {
@@ -44,6 +44,13 @@ constexpr std::optional<T> checked_mul(T a, T b) {
     T r{};
     if (__builtin_mul_overflow(a, b, &r)) return std::nullopt;
     return r;
+}
+
+// A number from outside (a message, a file) held within [lo, hi], and lo when hi < lo; none when it is not a
+// finite number, so that it is refused rather than stored.
+inline std::optional<float> finite_clamped(float value, float lo, float hi) {
+    if (!std::isfinite(value)) return std::nullopt;
+    return std::max(lo, std::min(value, hi));
 }
 
 // Whether [offset, offset + length) lies inside [0, size), written so that nothing can overflow.

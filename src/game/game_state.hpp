@@ -366,6 +366,9 @@ struct GameState : SessionState, SessionNews {
     // Drops the light and speed overrides of creatures no longer on any tile; the player's stay.
     // Called by the map messages after they change the map.
     void forget_absent_creatures();
+    // The same for one creature, once no tile holds it: called after a message took a creature off a square,
+    // which can have made no other creature absent. Costs a look at the overrides, not a lookup per override.
+    void forget_if_absent(std::uint32_t creature_id);
 
     // The player's own party: the first, in key order, holding a member marked as the player.
     const PartyState* party() const;

@@ -699,7 +699,7 @@ void WorldMap::count_copy(std::uint32_t id, int sign) {
         Table::make_room(m_table, false);
         CreatureCount* data = m_table->creature_data();
         std::memmove(static_cast<void*>(data + at + 1), data + at, (m_table->creature_count - at) * sizeof(CreatureCount));
-        data[at] = {id, 1};
+        data[at] = {id, 1, {0, 0, 0xFF}};
         ++m_table->creature_count;
     } else {
         assert(it != counts.end() && it->id == id);
@@ -729,6 +729,7 @@ void WorldMap::insert_entry(Position p, std::size_t index, StackEntry entry, Cop
     const std::size_t size = c.squares[at.index].size();
     c.splice(at.index, std::min(index, size), 0, {&entry, 1});
     count_creature(c, entry, +1, copies);
+    if (entry.is_creature()) note_square(entry.creature().id, p);
     if (size == 0) ++c.tiles;
 }
 
@@ -821,6 +822,24 @@ std::optional<std::size_t> first_creature_index(const TileView* tile, std::uint3
 
 }  // namespace
 
+void WorldMap::note_square(std::uint32_t creature_id, Position p) {
+    std::span<CreatureCount> counts = m_table->creatures();
+    const auto it = std::ranges::lower_bound(counts, creature_id, {}, &CreatureCount::id);
+    if (it != counts.end() && it->id == creature_id) it->seen = p;
+}
+
+std::optional<WorldMap::CopyAt> WorldMap::sole_copy(std::uint32_t creature_id) {
+    const std::span<const CreatureCount> counts = creature_counts();
+    const auto it = std::ranges::lower_bound(counts, creature_id, {}, &CreatureCount::id);
+    if (it == counts.end() || it->id != creature_id || it->copies != 1) return std::nullopt;
+    if (const auto index = first_creature_index(tile(it->seen), creature_id)) return CopyAt{it->seen, *index};
+    const auto at = squares_with_creatures([&](const Creature& c) { return c.id == creature_id; }, true);
+    if (at.empty()) return std::nullopt;
+    own_table();
+    note_square(creature_id, at.front());
+    return CopyAt{at.front(), *first_creature_index(tile(at.front()), creature_id)};
+}
+
 void WorldMap::turn_creature(Position p, std::uint32_t creature_id, std::uint8_t direction) {
     if (!has_creature(creature_id)) return;
     const auto turn = [&](Creature& c) { c.direction = direction; };
@@ -832,6 +851,10 @@ void WorldMap::turn_creature(Position p, std::uint32_t creature_id, std::uint8_t
 }
 
 void WorldMap::edit_first_creature(std::uint32_t creature_id, const std::function<void(Creature&)>& edit) {
+    if (const auto copy = sole_copy(creature_id)) {
+        edit_creature_at(copy->square, copy->index, edit);
+        return;
+    }
     if (!has_creature(creature_id)) return;
     const auto at = squares_with_creatures([&](const Creature& c) { return c.id == creature_id; }, true);
     if (at.empty()) return;
@@ -855,6 +878,10 @@ void WorldMap::set_creature_shield(std::uint32_t creature_id, std::uint8_t shiel
 }
 
 void WorldMap::edit_creatures(std::uint32_t creature_id, const std::function<void(Creature&)>& edit) {
+    if (const auto copy = sole_copy(creature_id)) {
+        edit_creature_at(copy->square, copy->index, edit);
+        return;
+    }
     if (!has_creature(creature_id)) return;
     for (Position p : squares_with_creatures([&](const Creature& c) { return c.id == creature_id; }, false)) {
         const auto entries = tile(p)->entries();
@@ -866,14 +893,21 @@ void WorldMap::edit_creatures(std::uint32_t creature_id, const std::function<voi
 }
 
 void WorldMap::remove_creature(std::uint32_t creature_id) {
-    if (!has_creature(creature_id)) return;
-    for (Position p : squares_with_creatures([&](const Creature& c) { return c.id == creature_id; }, false)) {
+    const auto remove_at = [&](Position p) {
         const SquareRef at = writable_square(p);
         for (std::size_t i = at.chunk->squares[at.index].size(); i-- > 0;) {
             const StackEntry e = at.chunk->squares[at.index].entries()[i];
             if (e.is_creature() && e.creature().id == creature_id) release(erase_entry(at, i));
         }
         drop_if_empty(chunk_key(p));
+    };
+    if (const auto copy = sole_copy(creature_id)) {
+        remove_at(copy->square);
+        return;
+    }
+    if (!has_creature(creature_id)) return;
+    for (Position p : squares_with_creatures([&](const Creature& c) { return c.id == creature_id; }, false)) {
+        remove_at(p);
     }
 }
 

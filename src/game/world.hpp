@@ -383,10 +383,13 @@ private:
         std::uint64_t key = 0;
         Chunk* chunk = nullptr;
     };
-    // How many copies of a creature id the map holds.
+    // How many copies of a creature id the map holds, and the square where one was last put (a hint, looked
+    // at before it is trusted: descriptions and removals leave it as it was). An update to a creature the map
+    // holds once goes straight to its square instead of looking through every creature on the map.
     struct CreatureCount {
         std::uint32_t id = 0;
         std::uint32_t copies = 0;
+        Position seen{0, 0, 0xFF};  // off every floor until the creature is put somewhere
     };
     // What copies of a map share until one of them changes it: the slots and the creature counts, in
     // one block (see world.cpp).
@@ -419,6 +422,15 @@ private:
     // Takes the entry out of the square; its reference passes to the caller.
     StackEntry erase_entry(SquareRef at, std::size_t index, Copies copies = Copies::change);
     void drop_if_empty(std::uint64_t key);
+    // The square and stack index of the creature's one copy: its hint when that still holds, else found by
+    // looking (and remembered). Nothing when the map holds no copy of it or several.
+    struct CopyAt {
+        Position square;
+        std::size_t index = 0;
+    };
+    std::optional<CopyAt> sole_copy(std::uint32_t creature_id);
+    // Remembers where a copy of the creature was put; the table is this map's own.
+    void note_square(std::uint32_t creature_id, Position p);
     // The creature of the square's entry, made private to this map, handed to `edit`.
     void edit_creature_at(Position p, std::size_t index, const std::function<void(Creature&)>& edit);
     // The first creature with the id, in iteration order, handed to `edit`.

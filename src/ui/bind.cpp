@@ -30,6 +30,7 @@ std::uint8_t Ui::bind_subtree(NodeId id, AppRef app) {
 
 void Ui::reconcile(NodeId id, std::vector<Child> next) {
     const std::vector<HeldNode> held = held_nodes(*this);
+    ShownNodes shown;  // what the player saw of the children that go, for those mounted in their places
     // 1. Take the old children out and split them into keyed and unkeyed.
     std::vector<NodeId> old = std::move(node_mut(id).children);
     node_mut(id).children.clear();
@@ -50,11 +51,15 @@ void Ui::reconcile(NodeId id, std::vector<Child> next) {
         if (keep) {
             ++it;
         } else {
+            gather_shown(*this, it->second, shown);
             unmount(it->second);
             it = keyed.erase(it);
         }
     }
-    for (NodeId c : unkeyed) unmount(c);
+    for (NodeId c : unkeyed) {
+        gather_shown(*this, c, shown);
+        unmount(c);
+    }
     // 3. New children are named under the nearest keyed node.
     WidgetPath base;
     for (const Node* n = &node(id);;) {
@@ -74,6 +79,7 @@ void Ui::reconcile(NodeId id, std::vector<Child> next) {
             children.push_back(it->second);
         } else {
             children.push_back(mount(std::move(*std::get<std::unique_ptr<Element>>(c.value)), id, base));
+            follow_shown(*this, children.back(), shown);
         }
     }
     node_mut(id).children = std::move(children);

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <spdlog/spdlog.h>
+
 #include "ui/held.hpp"
 #include "ui/tree.hpp"
 
@@ -48,6 +50,25 @@ void follow_held_nodes(Ui& ui, const std::vector<HeldNode>& held) {
         const auto again = ui.find(h.path.text());
         if (again && ui.node(*again).widget->kind() == h.kind) *h.id = *again;
     }
+}
+
+void gather_shown(const Ui& ui, NodeId subtree, ShownNodes& out) {
+    if (!ui.is_live(subtree)) return;
+    const Node& n = ui.node(subtree);
+    if (n.key && n.shown) out.insert_or_assign(n.path, std::pair{std::string(n.widget->kind()), *n.shown});
+    for (NodeId c : n.children) gather_shown(ui, c, out);
+}
+
+void follow_shown(Ui& ui, NodeId subtree, const ShownNodes& shown) {
+    if (shown.empty() || !ui.is_live(subtree)) return;
+    Node& n = ui.node_mut(subtree);
+    if (n.key) {
+        const auto it = shown.find(n.path);
+        if (it != shown.end() && it->second.first == n.widget->kind() && (!n.shown || it->second.second < *n.shown)) {
+            n.shown = it->second.second;
+        }
+    }
+    for (NodeId c : n.children) follow_shown(ui, c, shown);
 }
 
 std::optional<Msg> Ui::send(NodeId id, WidgetEvent event) {
@@ -154,7 +175,7 @@ Outcome Ui::input(const platform::InputEvent& event, AppRef app, input::BandRang
     if (auto* key = std::get_if<platform::input::Key>(&event)) return key_input(*key, std::move(paste), range);
     if (auto* moved = std::get_if<platform::input::MouseMoved>(&event)) return pointer_moved(moved->x, moved->y, app, range);
     if (auto* button = std::get_if<platform::input::MouseButton>(&event)) {
-        return button->pressed ? button_pressed(button->button, range) : button_released(button->button, app, range);
+        return button->pressed ? button_pressed(*button, range) : button_released(button->button, app, range);
     }
     if (auto* w = std::get_if<platform::input::MouseWheel>(&event)) return wheel(w->dx, w->dy, range);
     if (auto* text = std::get_if<platform::input::Text>(&event)) {
@@ -269,8 +290,9 @@ Outcome Ui::pointer_moved(float x, float y, AppRef app, input::BandRange range) 
     return o;
 }
 
-Outcome Ui::button_pressed(platform::MouseButton button, input::BandRange range) {
+Outcome Ui::button_pressed(const platform::input::MouseButton& event, input::BandRange range) {
     input::InputState& in = input_state;
+    const platform::MouseButton button = event.button;
     const Target t = target(range);
     if (t.kind != Target::Kind::Node) {
         in.popup_press.reset();
@@ -286,13 +308,22 @@ Outcome Ui::button_pressed(platform::MouseButton button, input::BandRange range)
     // A press inside a popup keeps that popup open.
     close_popups(root_node);
     if (t.hit != input::Solid || !is_live(id)) return Outcome::nothing();
+    // A press made before the player could see the node (it came up during a slow frame, or a click meant for
+    // what stood there before) is taken, and does nothing.
+    const Instant made = event.at ? *event.at : now.value_or(Instant{});
+    if (!accepts_press(id, made)) {
+        spdlog::info("kemu-ui: press before the node was seen path={}", node(id).path.text());
+        return Outcome::taken();
+    }
     in.pressed = id;
     in.pressed_button = button;
     in.press_at = in.pointer_px;
+    Node& n = node_mut(id);
+    in.pressed_path = n.key ? std::optional(n.path) : std::nullopt;
+    in.pressed_kind = std::string(n.widget->kind());
     if (auto i = root_index_of_node(root_node); i && m_roots[*i].kind.tag == RootKind::Tag::Window) {
         raise(m_roots[*i].key);
     }
-    Node& n = node_mut(id);
     if (n.widget->focusable()) in.focus = id;
     Outcome o = Outcome::taken();
     if (button.kind == platform::MouseButton::Kind::Left) {
@@ -311,6 +342,11 @@ Outcome Ui::button_released(platform::MouseButton button, AppRef app, input::Ban
         return drop(std::move(drag), app);
     }
     const Target t = target(range);
+    if (in.pressed_button && !is_live(in.pressed) && in.pressed_path) {
+        if (auto again = find(in.pressed_path->text()); again && node(*again).widget->kind() == in.pressed_kind) {
+            in.pressed = *again;
+        }
+    }
     if (!in.pressed_button) {
         const bool taken = (t.kind == Target::Kind::Node && t.hit == input::Solid) || t.kind == Target::Kind::Blocked;
         return taken ? Outcome::taken() : Outcome::nothing();

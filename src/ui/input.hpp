@@ -13,6 +13,7 @@
 #include "platform/keys.hpp"
 #include "ui/app.hpp"
 #include "ui/dnd.hpp"
+#include "ui/id.hpp"
 #include "ui/node_id.hpp"
 
 namespace kemu::ui::input {
@@ -90,6 +91,10 @@ struct InputState {
     std::optional<tree::NodeId> popup_press;
     tree::NodeId pressed;
     std::optional<platform::MouseButton> pressed_button;  // none: no press recorded
+    // The pressed node's path and kind when it has a key: whatever mounts the tree again before the release (a
+    // window closed and opened again between two frames), the node of the same path and kind takes the click.
+    std::optional<id::WidgetPath> pressed_path;
+    std::string pressed_kind;
 };
 
 // What lies under the pointer.

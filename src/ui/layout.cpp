@@ -63,6 +63,37 @@ struct Axis {
 
 bool fills(const Size& s) { return s.tag == Size::Tag::Fill || s.tag == Size::Tag::Fraction; }
 
+// How far an anchored child reaches from its parent's start edge along one axis, when it stands against the
+// parent's own edges (offset from the start, its size, offset from the end) or steps aside after an earlier
+// sibling whose reach is in `reached`; 0 when it is placed otherwise (on a sibling, centred, or by fraction).
+struct Reach {
+    const std::optional<layout::Anchor>& lo;
+    const std::optional<layout::Anchor>& hi;
+    const std::optional<layout::Anchor>& not_before;
+    layout::Edge lo_edge, hi_edge;
+};
+
+struct Reached {
+    std::string_view key;
+    float start = 0, far = 0;  // where the child starts and how far it reaches, from the parent's start
+};
+
+// The child's start (0 when it stands against the far edge alone) and reach.
+std::pair<float, float> reach(const Reach& r, float size, const std::vector<Reached>& reached) {
+    const bool lo = r.lo && !r.lo->target && r.lo->edge == r.lo_edge;
+    const bool hi = r.hi && !r.hi->target && r.hi->edge == r.hi_edge;
+    if (!lo && !hi) return {0, 0};
+    float start = lo ? r.lo->offset : 0;
+    if (lo && r.not_before && r.not_before->target) {
+        for (const Reached& s : reached) {
+            if (s.key != *r.not_before->target) continue;
+            const bool near_edge = r.not_before->edge == r.lo_edge;
+            start = std::fmax(start, (near_edge ? s.start : s.far) + r.not_before->offset);
+        }
+    }
+    return {start, start + size + (hi ? r.hi->offset : 0)};
+}
+
 }  // namespace
 
 std::pair<float, float> Ui::measure(NodeId id) {
@@ -74,10 +105,27 @@ std::pair<float, float> Ui::measure(NodeId id) {
     std::size_t n = 0;
     const Axis axis{l.direction == Direction::Row};
     float main_sum = 0;
+    // What the anchored children need of this node's rectangle, when it hugs them (keys with their reach).
+    float hug_w = 0, hug_h = 0;
+    std::vector<Reached> reached_x, reached_y;
     for (NodeId c : children) {
         const std::pair<float, float> s = measure(c);
-        const layout::Layout& cl = node(c).layout;
-        if (cl.anchored()) continue;
+        const Node& cn = node(c);
+        const layout::Layout& cl = cn.layout;
+        if (cl.anchored()) {
+            if (!l.hug) continue;
+            const auto x = reach({cl.left, cl.right, cl.not_before_x, layout::Edge::Left, layout::Edge::Right}, s.first,
+                                 reached_x);
+            const auto y = reach({cl.top, cl.bottom, cl.not_before_y, layout::Edge::Top, layout::Edge::Bottom}, s.second,
+                                 reached_y);
+            hug_w = std::fmax(hug_w, x.second);
+            hug_h = std::fmax(hug_h, y.second);
+            if (cn.key) {
+                reached_x.push_back({cn.key->text(), x.first, x.second});
+                reached_y.push_back({cn.key->text(), y.first, y.second});
+            }
+            continue;
+        }
         ++n;
         if (l.direction == Direction::Stack) {
             cw = std::fmax(cw, s.first);
@@ -96,8 +144,8 @@ std::pair<float, float> Ui::measure(NodeId id) {
     // 3. The widget's own size; 4. the rules and bounds.
     Node& self = node_mut(id);
     const auto [ow, oh] = self.widget->measure(measure_cx());
-    const float w = l.width.tag == Size::Tag::Fixed ? l.width.value : std::fmax(cw, ow) + l.pad[0] + l.pad[2];
-    const float h = l.height.tag == Size::Tag::Fixed ? l.height.value : std::fmax(ch, oh) + l.pad[1] + l.pad[3];
+    const float w = l.width.tag == Size::Tag::Fixed ? l.width.value : std::fmax(std::fmax(cw, ow) + l.pad[0] + l.pad[2], hug_w);
+    const float h = l.height.tag == Size::Tag::Fixed ? l.height.value : std::fmax(std::fmax(ch, oh) + l.pad[1] + l.pad[3], hug_h);
     self.size = {l.clamp_w(w), l.clamp_h(h)};
     return self.size;
 }
@@ -270,8 +318,26 @@ Rect Ui::resolve_anchor(NodeId id, const Rect& base, const std::vector<NodeId>& 
         if (mid) return *mid - extent * 0.5f;
         return origin;
     };
-    const float x = place(left, right, cx, base.x, w);
-    const float y = place(top, bottom, cy, base.y, h);
+    float x = place(left, right, cx, base.x, w);
+    float y = place(top, bottom, cy, base.y, h);
+    // Stepping aside is only ever after a sibling that is there.
+    const auto least_of = [&](const std::optional<layout::Anchor>& a) -> std::optional<float> {
+        if (!a || !a->target) return std::nullopt;
+        const bool there = std::any_of(siblings.begin(), siblings.end(), [&](NodeId s) {
+            const Node& sn = node(s);
+            return sn.key && sn.key->text() == *a->target;
+        });
+        return there ? coord(a, false) : std::nullopt;
+    };
+    // A child held at both edges that steps aside keeps its far edge and narrows.
+    if (const auto least = least_of(l.not_before_x); least && *least > x) {
+        if (left && right) w = std::fmax(0.0f, *right - *least);
+        x = *least;
+    }
+    if (const auto least = least_of(l.not_before_y); least && *least > y) {
+        if (top && bottom) h = std::fmax(0.0f, *bottom - *least);
+        y = *least;
+    }
     const Rect result{x, y, l.clamp_w(w), l.clamp_h(h)};
     visiting.pop_back();
     m_placed.emplace_back(id, result);

@@ -48,6 +48,14 @@ struct Layout {
     std::optional<Anchor> left, right, top, bottom, center_x, center_y;
     float pad[4] = {0, 0, 0, 0};  // left, top, right, bottom
     float gap = 0;
+    // After the left or top anchor: the edge goes no nearer the parent's start than this edge of a sibling
+    // plus the offset, so that a child laid at a fixed place steps aside for a sibling whose text grew. The
+    // sibling comes earlier among the children; without it nothing moves.
+    std::optional<Anchor> not_before_x, not_before_y;
+    // Grows the node's automatic size to hold its anchored children that stand against its own edges (and
+    // those that step aside after a sibling), each at its offset: a window laid out at fixed places takes its
+    // size from its contents, with its fixed size as the minimum.
+    bool hug = false;
     Direction direction = Direction::Stack;
     Align align = Align::Start;
     Justify justify = Justify::Start;

@@ -79,8 +79,11 @@ NodeId Ui::open(RootSpec spec) {
     // 2. Replacing an open root: keep its place, its inert flag, and the popups anchored inside it.
     std::size_t insert_at = m_roots.size();
     bool inert = false;
+    bool takes_presses = false;
     std::vector<std::pair<std::string, WidgetPath>> kept_anchors;
+    ShownNodes shown;
     if (auto i = root_index(key)) {
+        gather_shown(*this, m_roots[*i].node, shown);
         const std::string prefix = key + "/";
         insert_at = 0;
         std::vector<NodeId> replaced;
@@ -96,6 +99,7 @@ NodeId Ui::open(RootSpec spec) {
             }
         }
         inert = m_roots[*i].inert;
+        takes_presses = m_roots[*i].takes_presses && spec.spends;
     }
     const std::vector<HeldNode> held = held_nodes(*this);
     close(key);
@@ -103,6 +107,7 @@ NodeId Ui::open(RootSpec spec) {
     // 3. Mount and insert; what input held in the old tree follows to the same places in the new one.
     const NodeId root_node = mount(std::move(spec.element), std::nullopt, base);
     follow_held_nodes(*this, held);
+    follow_shown(*this, root_node, shown);
     RootEntry entry{
         .key = key,
         .backdrop = std::move(spec.backdrop),
@@ -116,6 +121,8 @@ NodeId Ui::open(RootSpec spec) {
         .modal = spec.modal,
         .host_painted = spec.host_painted,
         .inert = inert,
+        .spends = spec.spends,
+        .takes_presses = takes_presses,
         .position = spec.position,
         .change = bind::REBUILT,
     };
@@ -195,6 +202,12 @@ std::uint8_t Ui::frame(AppRef app, Instant at) {
         const std::uint8_t c = bind_subtree(m_roots[i].node, app);
         m_roots[i].change = std::max(m_roots[i].change, c);
         result = std::max(result, c);
+        // Said once per opening, for whoever drives the program from outside and must wait for it.
+        RootEntry& r = m_roots[i];
+        if (r.spends && !r.takes_presses && accepts_press(r.node, at)) {
+            r.takes_presses = true;
+            spdlog::info("kemu-ui: root takes presses root={}", r.key);
+        }
     }
     const float z = scale::text_zoom();
     const bool zoom_changed = z != last_zoom || std::isnan(z) || std::isnan(last_zoom);
@@ -295,6 +308,7 @@ void Ui::paint_node(NodeId id, paint::PaintCx& cx) {
         own = {hovered, hovered && in.pressed_button && in.pressed == id, in.focus == id};
     }
     cx.interaction = own;
+    note_painted(*n, id);
     const Rect r = n->rect;
     n->widget->paint(cx, r);
     const std::optional<tokens::Srgb8> saved_ink = cx.ink;
@@ -308,6 +322,39 @@ void Ui::paint_node(NodeId id, paint::PaintCx& cx) {
     cx.interaction = own;
     if (Node* again = find_node(id)) again->widget->paint_over(cx, r);
     cx.interaction = saved;
+}
+
+void Ui::note_painted(Node& n, NodeId id) {
+    // Until the host reports presented frames, nodes count as shown from their mounting; the first presented
+    // frame puts every node it painted on its own time.
+    if (n.awaiting_present || (n.shown && m_presents)) return;
+    n.awaiting_present = true;
+    m_awaiting_present.push_back(id);
+}
+
+void Ui::presented(Instant at) {
+    const bool first = !m_presents;
+    m_presents = true;
+    for (NodeId id : m_awaiting_present) {
+        Node* n = find_node(id);
+        if (!n) continue;
+        n->awaiting_present = false;
+        if (!first && n->shown) continue;
+        n->shown = at;
+        // Said once per opening, for whoever drives the program from outside: from now on it can be clicked.
+        if (!n->parent) {
+            if (auto i = root_index_of_node(id)) spdlog::info("kemu-ui: root on screen root={}", m_roots[*i].key);
+        }
+    }
+    m_awaiting_present.clear();
+}
+
+bool Ui::accepts_press(NodeId id, Instant at) const {
+    const Node* n = find_node(id);
+    if (!n || !n->shown) return false;
+    const auto i = root_index_of_node(top_of(id));
+    const bool spends = i && m_roots[*i].spends;
+    return spends ? at - *n->shown >= SPEND_DELAY : at >= *n->shown;
 }
 
 void Ui::paint_dim(const Backdrop& backdrop, paint::PaintCx& cx) {

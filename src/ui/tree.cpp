@@ -50,6 +50,8 @@ NodeId Ui::mount(Element element, std::optional<NodeId> parent, const WidgetPath
         .clip = c.clip,
         .forced = c.forced,
         .hittable = c.hittable,
+        // A tree that is never drawn shows what it mounts at once.
+        .shown = m_presents ? std::nullopt : std::optional<Instant>(now.value_or(Instant{})),
     };
     if (c.key) m_paths.insert_or_assign(names.path, id);
     std::vector<NodeId> children;

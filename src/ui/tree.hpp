@@ -196,6 +196,9 @@ struct Node {
     bool clip = false;
     std::optional<Interaction> forced;
     std::optional<std::uint8_t> hittable;
+    // When the frame that first showed this node was presented (none until then); see `Ui::presented`.
+    std::optional<Instant> shown;
+    bool awaiting_present = false;  // painted into a frame not yet presented
 
     std::uint8_t hit_kind() const { return hittable ? *hittable : widget->hit(); }
 };
@@ -218,6 +221,8 @@ struct RootSpec {
     layout::RootPlacement placement;
     bool modal = false;         // blocks keyboard input to the bands below
     bool host_painted = false;  // Ui::paint skips it; the application paints it itself
+    // It spends the player's goods: its nodes take no press until they have been on screen for `SPEND_DELAY`.
+    bool spends = false;
     // Where an unplaced window, modal or dialog root opens (logical px) instead of the centre; the user's
     // remembered displacement still applies on top.
     std::optional<std::pair<float, float>> position = std::nullopt;
@@ -236,9 +241,16 @@ struct RootEntry {
     bool modal = false;
     bool host_painted = false;
     bool inert = false;  // takes no input
+    bool spends = false;
+    bool takes_presses = false;  // a root that spends has been on screen long enough (said once in the log)
     std::optional<std::pair<float, float>> position = std::nullopt;
     std::uint8_t change = 0;  // 0 nothing, 1 repaint, 2 layout, 3 opened or restructured
 };
+
+// How long a node of a root that spends must have been on screen before a press on it counts: the double-click
+// time, so that the second or third click of an impatient double or triple click never lands on a window that
+// the first click opened.
+inline constexpr std::chrono::milliseconds SPEND_DELAY{400};
 
 // Stops the program with "a live node" (or the given text): for faults in the calling code, never for input.
 [[noreturn]] void fail(std::string_view what);
@@ -326,6 +338,16 @@ public:
     void focusables(NodeId id, std::vector<NodeId>& out) const;
     std::optional<NodeId> focused_in(input::BandRange range) const;
 
+    // ---- What the player has seen ----
+
+    // The frame painted last was presented at `at`: the nodes it showed for the first time count as shown from
+    // then on. Once a host reports presented frames, a node counts as shown only through them; before that (a
+    // tree that is never drawn) a node counts as shown from when it was mounted.
+    void presented(Instant at);
+    // Whether a press made at `at` may act on the node: it was shown at or before `at`, and in a root that
+    // spends, at least `SPEND_DELAY` before.
+    bool accepts_press(NodeId id, Instant at) const;
+
     // ---- Drag and drop ----
 
     std::optional<input::Outcome> drag_move(std::pair<float, float> pointer_px, AppRef app);
@@ -376,11 +398,13 @@ private:
     input::Outcome key_input(const platform::input::Key& key, std::optional<std::string> paste,
                              input::BandRange range);
     input::Outcome pointer_moved(float x, float y, AppRef app, input::BandRange range);
-    input::Outcome button_pressed(platform::MouseButton button, input::BandRange range);
+    input::Outcome button_pressed(const platform::input::MouseButton& button, input::BandRange range);
     input::Outcome button_released(platform::MouseButton button, AppRef app, input::BandRange range);
     input::Outcome wheel(float dx, float dy, input::BandRange range);
     input::Outcome drop(dnd::Drag drag, AppRef app);
     std::optional<Msg> send(NodeId id, input::WidgetEvent event);
+    // Marks a node painted into the frame under way; `presented` makes it shown.
+    void note_painted(Node& n, NodeId id);
 
     std::vector<Slot> m_nodes;
     std::vector<std::uint32_t> m_generations;
@@ -392,6 +416,9 @@ private:
     mutable bool m_crowded = false;
     // Rectangles decided during arrange, shared by every level of the recursion as a stack.
     std::vector<std::pair<NodeId, Rect>> m_placed;  // more stacked roots than bands, already logged
+    // Nodes painted for the first time since the last presented frame.
+    std::vector<NodeId> m_awaiting_present;
+    bool m_presents = false;  // the host reports presented frames
 };
 
 }  // namespace kemu::ui::tree

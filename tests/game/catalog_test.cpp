@@ -95,8 +95,8 @@ std::map<std::uint16_t, std::pair<std::string, std::set<int>>> generated_items()
     return items;
 }
 
-// Every item the generated type file draws has a row under the name the generator gave it, so that no
-// tooltip or label falls back to the bare id; and every row is such an item.
+// Every item the generated type file draws has a row under the name the generator gave it, and carries that
+// name in its type record, so that no tooltip or label falls back to the bare id; and every row is such an item.
 TEST(Catalog, HasARowForEveryItemTheGeneratedTypeFileDraws) {
     const auto loaded = dat::load_dat(std::string(VANDEL_GENERATED_ASSETS_DIR) + "/things/800/Velka.dat");
     ASSERT_TRUE(loaded) << dat::to_string(loaded.error());
@@ -108,9 +108,8 @@ TEST(Catalog, HasARowForEveryItemTheGeneratedTypeFileDraws) {
         const auto it = items.find(type.id);
         ASSERT_NE(it, items.end()) << type.id << " is drawn but not listed in catalog.txt";
         EXPECT_EQ(name(type.id), it->second.first) << type.id;
-        if (type.market_name) {
-            EXPECT_EQ(name(type.id), *type.market_name) << type.id;
-        }
+        // The type file names it too, whether or not it is a ware: tooltips read the name from there.
+        EXPECT_EQ(type.market_name, it->second.first) << type.id;
     }
     ASSERT_FALSE(drawn.empty());
     std::set<std::uint16_t> rows;

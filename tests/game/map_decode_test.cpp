@@ -513,6 +513,52 @@ TEST(MapMessages, AMoveWhoseStackIndexNamesNoCreatureFallsBack) {
     EXPECT_EQ(opcodes::map::creature_move_fallback(centre_map, {1, 1, 7}, player), std::nullopt);
 }
 
+// A move lost step with the map exactly when no creature it could mean stands on its square: the same rules the
+// decoder moves by (the named index, then the fallback).
+TEST(MapMessages, AMoveLosesStepOnlyWhenItsSquareHoldsNoCreatureItCouldMean) {
+    Creature me;
+    me.id = player;
+    Creature rat;
+    rat.id = 9;
+    const Item ground{item::ground, 0};
+    const Position centre{100, 100, 7}, beside{99, 100, 7};
+    struct Case {
+        std::string name;
+        Position square;
+        std::optional<Tile> tile;  // none: the map has no tile there
+        Position from;
+        std::uint8_t from_stack;
+        bool lost;
+    };
+    const std::vector<Case> cases{
+        {"the named index holds the creature", beside, Tile{ground, rat}, beside, 1, false},
+        {"the index names the ground, one creature stands there", beside, Tile{ground, rat}, beside, 0, false},
+        {"the index is past the square, the player on the centre", centre, Tile{ground, rat, me}, centre, 7, false},
+        {"the square holds only its ground", beside, Tile{ground}, beside, 1, true},
+        {"the map has no tile there", beside, std::nullopt, beside, 1, true},
+        {"two creatures away from the centre, the index on the ground", beside, Tile{ground, rat, rat}, beside, 0, true},
+        {"a floor past the map's last", beside, Tile{ground, rat}, Position{99, 100, 16}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState state;
+        state.player_id = player;
+        WorldMap map(centre);
+        map.insert_tile(centre, Tile{ground, me});
+        if (c.tile) map.insert_tile(c.square, *c.tile);
+        state.world = map;
+        const Bytes move = mw::move_creature_message({c.from.x, c.from.y, c.from.z}, c.from_stack, {101, 100, 7});
+        EXPECT_EQ(opcodes::map::move_lost_step(state, std::span(move).subspan(1)), c.lost);
+    }
+    // No map yet, or a body cut short: nothing to lose step with.
+    GameState empty;
+    const Bytes move = mw::move_creature_message({99, 100, 7}, 0, {100, 100, 7});
+    EXPECT_FALSE(opcodes::map::move_lost_step(empty, std::span(move).subspan(1)));
+    GameState with_map;
+    with_map.world = WorldMap(centre);
+    EXPECT_FALSE(opcodes::map::move_lost_step(with_map, std::span(move).subspan(1, 4)));
+}
+
 // The map holds floors 0 to 15 only. A message naming a floor past that is read whole and skipped: the
 // map stays as it was and the messages after it in the frame are applied.
 TEST(MapMessages, PositionsPastTheLastFloorAreReadAndSkipped) {

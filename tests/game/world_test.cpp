@@ -311,6 +311,20 @@ TEST(WorldMap, FindsEachCreatureWhereverItCameAndNothingWhereItLeft) {
              m.insert_tile(a, Tile{creature(7), creature(8)});
              m.remove_creature(8);
          }, a},
+        {"found once, then described elsewhere and gone from where it was found", [&](WorldMap& m) {
+             m.insert_tile(a, Tile{item, creature(7)});
+             m.set_creature_speed(7, 1);
+             const std::array there{make_entry(creature(7))};
+             m.adopt_square(c, there);
+             const std::array here{StackEntry::of_item(item)};
+             m.adopt_square(a, here);
+         }, c},
+        {"found once, then a creature of another id standing where it was found", [&](WorldMap& m) {
+             m.insert_tile(a, Tile{item, creature(7)});
+             m.set_creature_speed(7, 1);
+             m.insert_tile(b, Tile{item, creature(7)});
+             m.insert_tile(a, Tile{item, creature(8)});
+         }, b},
         {"taken off by index", [&](WorldMap& m) { m.insert_tile(a, Tile{item, creature(7)}); m.remove_thing(a, 1); },
          std::nullopt},
         {"its square stored again without it", [&](WorldMap& m) {

@@ -136,6 +136,61 @@ TEST(SmallWorld, TheNetworkThreadEntersWalksAndChangesFloors) {
     }
 }
 
+// A walk of which one step never reached the client: the small world's frames for the route north, west, north,
+// north, north, replayed without the west one, as a client that lost it received them (sent once the client has
+// asked for the route). The move after the gap names no creature where the map has the player.
+ts::Script lost_step_script() {
+    auto script = one_account();
+    ts::SmallWorld world(script.player_id, "Aldric");
+    script.live.enter_messages = world.enter();
+    std::vector<Bytes> route;
+    for (const std::uint8_t key : {0x65, 0x68, 0x65, 0x65, 0x65}) route.push_back(world.answer({key}).front());
+    EXPECT_EQ(world.player_position().x, 95);
+    ts::Answer replay{ts::AwaitClient{0x64, 1}};
+    for (const std::size_t step : {0u, 2u, 3u, 4u}) replay.push_back(ts::SendMessage{route[step]});
+    script.live.sessions = {replay, {}};  // the session entered again stays quiet
+    return script;
+}
+
+// Instead of staying a square off for the rest of the session, the client enters the world again at once and is
+// shown the map the server has.
+TEST(SmallWorld, AMoveNamingNoCreatureWhereTheMapHasItEntersTheWorldAgainForAMapThatMatches) {
+    const auto script = lost_step_script();
+    TestServer server(script);
+    auto config = fast_config();
+    config.reconnect_delay = 1h;  // the way back must not wait for a lost connection's pause
+    Ui ui(config, generated_things());
+    const auto entered = enter(ui, server);
+    ASSERT_TRUE(entered && entered->world);
+
+    ui.net.send(cmd::AutoWalk{{3, 5, 3, 3, 3}});
+    auto snapshot = ui.expect<ev::World>().snapshot;
+    ASSERT_TRUE(snapshot && snapshot->world);
+    EXPECT_EQ(snapshot->world->centre, (Position{96, 102, 7}));
+    ui.expect<ev::World>();  // the move from (95, 102), where the map has no one
+    EXPECT_EQ(ui.expect<ev::Reconnecting>().attempt, 1u);
+    EXPECT_EQ(ui.expect<ev::EnteredWorld>().player_id, script.player_id);
+    snapshot = ui.expect<ev::World>().snapshot;
+    ASSERT_TRUE(snapshot && snapshot->world);
+    EXPECT_EQ(snapshot->world->centre, pos(ts::SmallWorld::start));
+    EXPECT_TRUE(player_on(*snapshot, pos(ts::SmallWorld::start)));
+    EXPECT_EQ(server.attempts().size(), 4u) << "logged in and entered twice";
+}
+
+// A session entered without a login has no way back: it ends as a lost one rather than play on with a wrong map.
+TEST(SmallWorld, AMapThatLostStepEndsASessionThatCannotBeEnteredAgain) {
+    TestServer server(lost_step_script());
+    Ui ui(fast_config(), generated_things());
+    ui.enter(server);
+    ui.expect<ev::EnteredWorld>();
+    ui.expect<ev::World>();
+    ui.net.send(cmd::AutoWalk{{3, 5, 3, 3, 3}});
+    ui.expect<ev::World>();
+    ui.expect<ev::World>();
+    EXPECT_EQ(ui.expect<ev::SessionEnded>().text, connection_lost_text);
+    EXPECT_EQ(server.attempts().size(), 1u);
+}
+
 std::vector<kemu::game::ambient::Talk> speech_in(const kemu::game::GameState& s) {
     std::vector<kemu::game::ambient::Talk> out;
     for (const auto& e : s.ambient_events)

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ui/support/tree_fixture.hpp"
+#include "ui/support/widget_fixture.hpp"
 #include "ui/widgets/switch.hpp"
 
 namespace kemu::ui::testing {
@@ -158,10 +159,18 @@ TEST_F(InputTest, APressAndItsReleaseOnEitherSideOfARebuildClickTheNodeOfTheSame
         std::function<RootSpec()> first;
         std::function<void()> rebuild;
         bool clicks;
+        bool follows = true;  // focus and hover follow to the new node
     };
     const std::vector<Case> cases{
         {"the window opened again", [&] { return with_ok_at(10); }, [&] { ui->open(with_ok_at(10)); }, true},
         {"the button mounted again by a view switch", switched, [&] { ++generation; }, true},
+        {"the window closed, then opened again", [&] { return with_ok_at(10); },
+         [&] {
+             ui->close("w");
+             frame();
+             ui->open(with_ok_at(10));
+         },
+         true, false},
         {"the button moved away from the pointer", [&] { return with_ok_at(10); }, [&] { ui->open(with_ok_at(100)); },
          false},
         {"the button gone", [&] { return with_ok_at(10); }, [&] { ui->open(window("w", {})); }, false},
@@ -181,16 +190,99 @@ TEST_F(InputTest, APressAndItsReleaseOnEitherSideOfARebuildClickTheNodeOfTheSame
         if (c.clicks) {
             EXPECT_EQ(strings_of(up.msgs), (std::vector<std::string>{"ok:click"}));
             // Focus and hover follow to the new node: the field keeps the keys, the tooltip its timer.
-            EXPECT_EQ(focus_path(), "w/ok");
-            ASSERT_TRUE(ui->input_state.hovered);
-            EXPECT_EQ(ui->node(*ui->input_state.hovered).path.text(), "w/ok");
-            EXPECT_TRUE(ui->input_state.hover_since);
+            if (c.follows) {
+                EXPECT_EQ(focus_path(), "w/ok");
+                ASSERT_TRUE(ui->input_state.hovered);
+                EXPECT_EQ(ui->node(*ui->input_state.hovered).path.text(), "w/ok");
+                EXPECT_TRUE(ui->input_state.hover_since);
+            }
         } else {
             EXPECT_TRUE(up.msgs.empty());
         }
         ui->close("w");
         move(300, 300);
     }
+}
+
+TEST_F(InputTest, APressActsOnlyOnWhatAPresentedFrameShowedAndOnAWindowThatSpendsOnlyAfterTheDoubleClickTime) {
+    graphics::DrawQueues queues;
+    paint::QueueCanvas canvas{queues};
+    SpriteLog sprites;
+    const auto paint = [&] { ui->paint(canvas, sprites); };
+    const auto window_with_ok = [&](bool spends) {
+        std::vector<Element> v;
+        v.push_back(button("ok", 10, 10));
+        RootSpec spec = window("w", std::move(v));
+        spec.spends = spends;
+        return spec;
+    };
+    // The frame that first shows "w" is presented at 1000 ms.
+    constexpr int shown = 1000;
+    struct Case {
+        const char* what;
+        bool spends;
+        int press_after;  // ms after the frame that showed the window was presented; the stamp of the press
+        // What happens after that frame and before the press is read: the window built again or reopened, painted
+        // into a frame that is not presented yet.
+        std::function<void()> meanwhile;
+        bool clicks;
+    };
+    const auto nothing = [] {};
+    const auto rebuilt = [&] { ui->open(window_with_ok(false)); };
+    const auto rebuilt_spending = [&] { ui->open(window_with_ok(true)); };
+    const auto reopened = [&] {
+        ui->close("w");
+        ui->open(window_with_ok(false));
+    };
+    const std::vector<Case> cases{
+        {"stamped before the frame was presented", false, -1, nothing, false},
+        {"stamped as the frame was presented", false, 0, nothing, true},
+        {"stamped after the frame was presented", false, 1, nothing, true},
+        {"stamped long before", false, -900, nothing, false},
+        {"spends, 1 ms after", true, 1, nothing, false},
+        {"spends, 399 ms after", true, 399, nothing, false},
+        {"spends, 400 ms after", true, 400, nothing, true},
+        {"spends, 2 s after", true, 2000, nothing, true},
+        {"built again since: the button was seen", false, 1, rebuilt, true},
+        {"spends, built again since: its time goes on", true, 400, rebuilt_spending, true},
+        {"closed and opened again since: not seen yet", false, 1, reopened, false},
+        {"closed and opened again, 2 s later: not seen yet", false, 2000, reopened, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui = make_ui();
+        log.clear();
+        ui->presented(at_ms(0));  // the host presents frames
+        ui->open(window_with_ok(c.spends));
+        frame();
+        paint();
+        ui->presented(at_ms(shown));
+        c.meanwhile();
+        frame();
+        paint();
+        move(15, 15);
+        const auto down = send(ev::MouseButton{PRIMARY_BUTTON, true, {}, at_ms(shown + c.press_after)});
+        EXPECT_TRUE(down.consumed) << "a press on a button is never left to what lies under it";
+        const auto up = release();
+        EXPECT_TRUE(up.consumed);
+        EXPECT_EQ(strings_of(up.msgs), c.clicks ? std::vector<std::string>{"ok:click"} : std::vector<std::string>{});
+        // A press that does not count does not press either.
+        EXPECT_EQ(log.empty(), !c.clicks);
+    }
+
+    // A press that carries no stamp counts as made when it was read.
+    ui = make_ui();
+    ui->presented(at_ms(0));
+    ui->open(window_with_ok(false));
+    frame();
+    paint();
+    move(15, 15);
+    press();
+    EXPECT_TRUE(release().msgs.empty()) << "painted, never presented";
+    ui->presented(at_ms(t));
+    move(15, 15);
+    press();
+    EXPECT_EQ(strings_of(release().msgs), (std::vector<std::string>{"ok:click"}));
 }
 
 TEST_F(InputTest, TabCyclesFocusAndWrapsBothWays) {

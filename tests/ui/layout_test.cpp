@@ -182,6 +182,56 @@ TEST(Layout, AnchorsPlaceChildrenOnTheParentOrASibling) {
     EXPECT_EQ(out["ca"], (Rect{0, 10, 10, 10}));
 }
 
+// A hugging node keeps its size as the minimum and grows to hold its anchored children at their offsets from its
+// edges; a child that steps aside after a sibling carries the parent further; a node without hug ignores them.
+TEST(Layout, AHuggingNodeGrowsToItsAnchoredChildrenAndSiblingsStepAside) {
+    Layout at_left = sized_layout(Size::automatic(), Size::automatic());
+    at_left.left = Anchor{std::nullopt, 30, Edge::Left};
+    at_left.top = Anchor{std::nullopt, 5, Edge::Top};
+    Layout after = at_left;  // at 40, or 3 px after "wide" when that reaches further
+    after.left = Anchor{std::nullopt, 40, Edge::Left};
+    after.not_before_x = Anchor{"wide", 3, Edge::Right};
+    Layout at_right = sized_layout(Size::automatic(), Size::automatic());
+    at_right.right = Anchor{std::nullopt, 8, Edge::Right};
+    at_right.bottom = Anchor{std::nullopt, 4, Edge::Bottom};
+    struct Case {
+        const char* what;
+        float wide_w;   // the measured width of "wide"
+        bool hug;
+        std::pair<float, float> size;
+        Rect after_rect;
+    };
+    const std::vector<Case> cases = {
+        // Small children: the minimum 100 x 50 holds; "wide" ends at 35, so "after" stands at its own place.
+        {"minimum holds", 5, true, {100, 50}, {40, 5, 10, 10}},
+        // "wide" at 30 reaches 30 + 90 = 120; "after" steps to 123 and reaches 133.
+        {"grown by a wide child", 90, true, {133, 50}, {123, 5, 10, 10}},
+        {"no hug: the minimum only", 90, false, {100, 50}, {123, 5, 10, 10}},
+    };
+    for (const Case& c : cases) {
+        Layout parent = sized_layout(Size::automatic(), Size::automatic());
+        parent.min_w = 100;
+        parent.min_h = 50;
+        parent.hug = c.hug;
+        auto ui = make_ui();
+        ui->viewport = {0, 0, 400, 300};
+        ui->center_area = {0, 0, 400, 300};
+        ui->open(root_spec(probe("w", parent)
+                               .child(leaf("wide", at_left, {c.wide_w, 40}))
+                               .child(leaf("after", after))
+                               .child(leaf("corner", at_right, {12, 44})),
+                           "w", RootKind::window()));
+        ui->frame(NoApp{}, at_ms(0));
+        const Rect w = ui->node(ui->root("w")->node).rect;
+        EXPECT_EQ((std::pair{w.w, w.h}), c.size) << c.what;
+        const Rect a = *ui->logical_rect("w/after");
+        EXPECT_EQ((Rect{a.x - w.x, a.y - w.y, a.w, a.h}), c.after_rect) << c.what;
+        // The corner keeps to the bottom right however large the parent grew: 8 + 12 wide, 4 + 44 high.
+        const Rect corner = *ui->logical_rect("w/corner");
+        EXPECT_EQ((Rect{corner.x - w.x, corner.y - w.y}), (Rect{w.w - 20, w.h - 48})) << c.what;
+    }
+}
+
 TEST(Layout, RootPlacementsCentreClampAndRewriteTheOffset) {
     struct Case {
         const char* name;

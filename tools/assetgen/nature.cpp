@@ -203,19 +203,24 @@ void add_rocks(Content& c) {
 }
 
 void add_passages(Content& c) {
+    // Stepping onto stairs, a ladder or a hole takes the player to another floor: they block path finding, so
+    // a walk crosses one only when it is the walk's goal.
     c.item(ids::stairs_down, "stairs", {}, [](Image& img, const Frame&) {
         for (int i = 0; i < 6; ++i) img.rect(2, 2 + i * 5, 28, 5, colors::stone.scaled(1.0f - i * 0.13f));
         for (int i = 0; i < 6; ++i) img.rect(2, 2 + i * 5, 28, 1, colors::stone.scaled(1.25f - i * 0.13f));
-    }).set(flag::on_bottom).set(flag::not_moveable).set(flag::minimap).minimap_color = cube(5, 5, 0);
+    }).set(flag::on_bottom).set(flag::not_moveable).set(flag::blocks_path).set(flag::minimap)
+        .minimap_color = cube(5, 5, 0);
     c.item(ids::ladder, "ladder", {}, [](Image& img, const Frame&) {
         img.rect(8, 0, 3, 32, colors::wood), img.rect(21, 0, 3, 32, colors::wood);
         for (int y = 3; y < 32; y += 6) img.rect(8, y, 16, 2, colors::wood.scaled(0.8f));
         img.outline();
-    }).set(flag::on_top).set(flag::force_use).set(flag::not_moveable).set(flag::minimap).minimap_color = cube(5, 5, 0);
+    }).set(flag::on_top).set(flag::force_use).set(flag::not_moveable).set(flag::blocks_path).set(flag::minimap)
+        .minimap_color = cube(5, 5, 0);
     c.item(ids::hole, "hole", {}, [](Image& img, const Frame&) {
         img.ellipse(16, 16, 12, 10, Rgb{40, 30, 24});
         img.ellipse(16, 17, 9, 7, colors::black);
-    }).set(flag::on_bottom).set(flag::not_moveable).set(flag::minimap).minimap_color = cube(5, 5, 0);
+    }).set(flag::on_bottom).set(flag::not_moveable).set(flag::blocks_path).set(flag::minimap)
+        .minimap_color = cube(5, 5, 0);
     c.item(343, "sewer grate", {}, [](Image& img, const Frame&) {
         img.rect(6, 6, 20, 20, colors::iron.scaled(0.6f));
         for (int x = 8; x < 26; x += 4) img.rect(x, 8, 2, 16, colors::black);

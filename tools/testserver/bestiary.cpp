@@ -45,7 +45,12 @@ json creature_detail(std::uint16_t id, std::uint32_t kills) {
 
 }  // namespace
 
-std::optional<std::vector<Bytes>> BestiaryDesk::answer(const Bytes& message, CyclopediaDesk& lists) {
+std::uint8_t BestiaryDesk::stage(std::uint16_t creature) const {
+    const auto it = kills.find(creature);
+    return stage_of(creature, it == kills.end() ? 0 : it->second);
+}
+
+std::optional<std::vector<Bytes>> BestiaryDesk::answer(const Bytes& message, CyclopediaDesk& lists, std::uint32_t charm_points) {
     if (!is_cyclopedia_request(message)) return std::nullopt;
     const std::size_t length = message[2] | message[3] << 8;
     if (message.size() - 4 < length) return std::nullopt;
@@ -62,7 +67,7 @@ std::optional<std::vector<Bytes>> BestiaryDesk::answer(const Bytes& message, Cyc
     // The list (or its confirmation), then the character's progress.
     auto out = lists.answer(message).value_or(std::vector<Bytes>{});
     if (out.empty()) return out;  // kept silent
-    json progress{{"t", "progress"}, {"kills", json::array()}, {"charm_points", 40}};
+    json progress{{"t", "progress"}, {"kills", json::array()}, {"charm_points", charm_points}};
     for (const auto& [id, count] : kills) progress["kills"].push_back({id, count});
     out.push_back(cyclopedia_answer(progress));
     return out;

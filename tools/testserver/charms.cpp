@@ -1,4 +1,5 @@
 #include "testserver/charms.hpp"
+#include "testserver/bestiary.hpp"
 #include "testserver/cyclopedia.hpp"
 
 #include <array>
@@ -55,14 +56,15 @@ std::array<Grade, 3> grades_of(const Charm& c) {
     return {{{1, 100, "points", 0}, {2, 300, "points", 5}, {3, 600, "gold", 25}}};
 }
 
+// The creatures of the bestiary a charm may be placed on, by their bestiary ids; each one's stage is the one the
+// character's bestiary kills reach.
 struct Creature {
     std::string_view monster, name;
     std::uint16_t id;
-    std::uint8_t stage;
 };
 constexpr std::array<Creature, 6> creatures{{
-    {"rat", "Rat", 1, 3}, {"wolf", "Wolf", 2, 3}, {"spider", "Spider", 3, 2},
-    {"skeleton", "Skeleton", 4, 3}, {"orc", "Orc", 7, 2}, {"troll", "Troll", 8, 1},
+    {"rat", "Rat", 1}, {"wolf", "Wolf", 2}, {"spider", "Spider", 3},
+    {"skeleton", "Skeleton", 4}, {"orc", "Orc", 7}, {"troll", "Troll", 8},
 }};
 
 // One character's charms, the quotes it was given and the results of the mutations it sent.
@@ -93,13 +95,16 @@ const Charm* charm_of(const std::string& key) {
     return nullptr;
 }
 
-json state_of(const Book& b) {
+json state_of(const Book& b, const BestiaryDesk& bestiary) {
     json grades = json::object();
     for (const auto& [key, grade] : b.grades) grades[key] = grade;
     json assignments = json::array();
     for (const auto& [key, monster] : b.assignments) assignments.push_back({{"key", key}, {"monster", monster}, {"active", true}, {"suspended_reason", nullptr}});
     json list = json::array();
-    for (const auto& c : creatures) list.push_back(json::array({c.monster, c.id, c.name, c.stage, c.stage >= 3, c.stage >= 2}));
+    for (const auto& c : creatures) {
+        const std::uint8_t stage = bestiary.stage(c.id);
+        list.push_back(json::array({c.monster, c.id, c.name, stage, stage >= 3, stage >= 2}));
+    }
     return {{"revision", std::to_string(b.revision)},
             {"catalog_hash", CharmDesk::catalog_version},
             {"earned_points", 1000},
@@ -209,14 +214,15 @@ json quote(Book& b, const json& request) {
 }
 
 // The result of a mutation; nothing to send while the result is withheld.
-std::optional<json> mutate(Book& b, const json& request, const std::string& text) {
+std::optional<json> mutate(Book& b, const json& request, const std::string& text, const BestiaryDesk& bestiary) {
     b.mutate_texts.push_back(text);
     const std::string id = request.value("request_id", "");
     // A request id seen before: its first result again, nothing applied a second time.
     if (const auto it = b.results.find(id); it != b.results.end()) {
         json again = it->second;
         again["status"] = "replayed";
-        again["state"] = state_of(b);
+        again["message"] = "This change was made before.";
+        again["state"] = state_of(b, bestiary);
         return again;
     }
     const json action = request.value("action", json::object());
@@ -239,7 +245,7 @@ std::optional<json> mutate(Book& b, const json& request, const std::string& text
         result["code"] = "ok";
     }
     result["revision"] = std::to_string(b.revision);
-    result["state"] = state_of(b);
+    result["state"] = state_of(b, bestiary);
     b.results[id] = result;
     if (b.withhold > 0) {
         --b.withhold;
@@ -250,7 +256,7 @@ std::optional<json> mutate(Book& b, const json& request, const std::string& text
 
 }  // namespace
 
-std::optional<std::vector<Bytes>> CharmDesk::answer(const Bytes& message) {
+std::optional<std::vector<Bytes>> CharmDesk::answer(const Bytes& message, const BestiaryDesk& bestiary) {
     if (!is_cyclopedia_request(message)) return std::nullopt;
     const std::size_t length = message[2] | message[3] << 8;
     if (message.size() - 4 < length) return std::nullopt;
@@ -276,13 +282,18 @@ std::optional<std::vector<Bytes>> CharmDesk::answer(const Bytes& message) {
                 out.push_back(cyclopedia_answer({{"t", "charms"}, {"v", catalog_version}, {"part", part}, {"of", 2}, {"rows", piece}}));
             }
         }
-        out.push_back(cyclopedia_answer({{"t", "charm_state"}, {"state", state_of(book)}}));
+        out.push_back(cyclopedia_answer({{"t", "charm_state"}, {"state", state_of(book, bestiary)}}));
     } else if (kind == "charm_quote") {
         out.push_back(cyclopedia_answer(quote(book, request)));
-    } else if (auto result = mutate(book, request, text)) {
+    } else if (auto result = mutate(book, request, text, bestiary)) {
         out.push_back(cyclopedia_answer(*result));
     }
     return out;
+}
+
+std::uint32_t CharmDesk::available_points() const {
+    const std::lock_guard lock(books_mutex);
+    return books()[m_character].points;
 }
 
 void CharmDesk::withhold_next_result(const std::string& character) {

@@ -47,16 +47,18 @@ struct SpellRow {
     std::uint8_t vocations;
     std::string_view kind;
 };
+// The client's built-in spells with their words, so that each can be assigned and dragged by name; Find Person
+// alone has words the client does not know, and shows the archive's refusal.
 constexpr std::array<SpellRow, 10> spells{{
-    {1, "Light", "utevo lux", 8, 0, 20, false, "Support", 0xFF, "instant"},
-    {2, "Light Healing", "exura", 9, 1, 20, false, "Healing", 0xFF, "instant"},
-    {3, "Mending Word", "asha ula", 12, 2, 40, false, "Healing", 0xCC, "instant"},
-    {4, "Haste", "utani hur", 14, 3, 60, true, "Support", 0xFF, "instant"},
-    {5, "Energy Strike", "exori vis", 12, 2, 20, true, "Attack", 0x33, "instant"},
-    {6, "Fire Wave", "exevo flam hur", 18, 5, 25, false, "Attack", 0x11, "instant"},
-    {7, "Energy Rune", "adori vis", 15, 4, 80, false, "Attack", 0x33, "rune"},
-    {8, "Fire Rune", "adori flam", 10, 3, 60, false, "Attack", 0x33, "rune"},
-    {9, "Healing Rune", "adura gran", 11, 3, 120, false, "Healing", 0x22, "rune"},
+    {1, "Ash Veil", "asha miro", 8, 0, 20, false, "Support", 0xFF, "instant"},
+    {2, "Ash Balm", "asha eno", 9, 1, 20, false, "Healing", 0xFF, "instant"},
+    {3, "Ash Mend", "asha ula", 12, 2, 40, false, "Healing", 0xCC, "instant"},
+    {4, "Gale Stride", "gala pel", 14, 3, 60, true, "Support", 0xFF, "instant"},
+    {5, "Gale Lance", "gala tor", 12, 2, 20, true, "Attack", 0x33, "instant"},
+    {6, "Cinder Surge", "sinda kar", 18, 5, 25, false, "Attack", 0x11, "instant"},
+    {7, "Conjure Gale Shard", "gala dra ko", 15, 4, 80, false, "Attack", 0x33, "rune"},
+    {8, "Conjure Cinder Shard", "sinda dra ko", 10, 3, 60, false, "Attack", 0x33, "rune"},
+    {9, "Conjure Fern Shard", "fera dra ko", 11, 3, 120, false, "Healing", 0x22, "rune"},
     {10, "Find Person", "exiva", 8, 0, 20, false, "Support", 0xFF, "instant"},
 }};
 

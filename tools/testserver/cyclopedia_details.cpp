@@ -45,11 +45,11 @@ std::optional<json> item_detail(std::uint16_t id) {
 std::optional<json> spell_detail(std::uint16_t id) {
     json detail{{"t", "spell"}, {"id", id}, {"teachers", json::array()}};
     switch (id) {
-        case 3:  // Mending Word
+        case 3:  // Ash Mend
             detail["cooldown_ms"] = 1500;
             detail["teachers"] = json::array({json::array({"Marla", "Velka", 300, json::array({"Druid", "Sorcerer"})})});
             return detail;
-        case 8:  // Fire Rune
+        case 8:  // Conjure Cinder Shard
             detail["cooldown_ms"] = 2000;
             detail["range"] = 4;
             detail["rune"] = json::array({ids::fire_rune, 5, 3});

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -60,21 +61,24 @@ json catalog_row(const House& h) {
 
 json identity(std::uint32_t id, std::string_view name) { return {{"id", id}, {"name", name}}; }
 
-// The character leads the auction with `leading` when it is not 0; else the desk's own bidder, if any.
-json auction_of(const House& h, std::uint64_t leading = 0, const json& character = nullptr) {
+// The character leads the auction with the maximum `leading` when it is not 0, at one gold over the desk's own
+// bidder (or at the minimum of 1 gold when there was none); else the desk's own bidder leads, if any.
+json auction_of(const House& h, const HouseDesk::Auction& times, std::uint64_t leading = 0, const json& character = nullptr) {
     if (leading) {
-        return {{"leader", character}, {"standing_price", std::to_string(std::max(h.auction_price, h.rent))},
-                {"duration_hours", 24}, {"started_at", "1700000000"}, {"deadline", "1700086400"}};
+        const std::uint64_t standing = h.auction_price ? std::min(h.auction_price + 1, leading) : 1;
+        return {{"leader", character}, {"standing_price", std::to_string(standing)}, {"duration_hours", 24},
+                {"started_at", std::to_string(times.started_at)}, {"deadline", std::to_string(times.deadline)}};
     }
     if (!h.auction_price) return nullptr;
     return {{"leader", identity(9, "Bram")}, {"standing_price", std::to_string(h.auction_price)}, {"duration_hours", 24},
-            {"started_at", "1700000000"}, {"deadline", "1700086400"}};
+            {"started_at", std::to_string(times.started_at)}, {"deadline", std::to_string(times.deadline)}};
 }
 
-json list_row(const House& h) {
-    return {{"id", h.id}, {"generation", "1"}, {"revision", "1"},
-            {"owner", h.owner_id ? identity(h.owner_id, h.owner) : json(nullptr)}, {"auction", auction_of(h)},
-            {"operation_status", nullptr}};
+json list_row(const House& h, const HouseDesk::Auction& times, std::uint64_t revision, std::uint64_t leading,
+              const json& character) {
+    return {{"id", h.id}, {"generation", "1"}, {"revision", std::to_string(revision)},
+            {"owner", h.owner_id ? identity(h.owner_id, h.owner) : json(nullptr)},
+            {"auction", auction_of(h, times, leading, character)}, {"operation_status", nullptr}};
 }
 
 json permission(bool enabled, std::string_view reason) {
@@ -85,14 +89,15 @@ constexpr std::uint64_t character_gold = 50000;
 
 // The character owns nothing, holds 50000 gold (less what its leading bids reserve) and may bid on any house
 // nobody owns.
-json state_of(const House& h, std::uint64_t revision, std::uint64_t leading, const json& character) {
+json state_of(const House& h, const HouseDesk::Auction& times, std::uint64_t revision, std::uint64_t leading,
+              const json& character) {
     const bool free = h.owner_id == 0;
     const json escrows = leading ? json::array({{{"id", std::to_string(h.id)}, {"house_id", h.id},
                                                  {"amount", std::to_string(leading)}, {"status", "reserved"},
                                                  {"reason", "bid"}}})
                                  : json::array();
     return {{"t", "house_state"}, {"house_id", h.id}, {"generation", "1"}, {"revision", std::to_string(revision)},
-            {"owner", free ? json(nullptr) : identity(h.owner_id, h.owner)}, {"auction", auction_of(h, leading, character)},
+            {"owner", free ? json(nullptr) : identity(h.owner_id, h.owner)}, {"auction", auction_of(h, times, leading, character)},
             {"own", {{"spendable_gold", std::to_string(character_gold - leading)}, {"reserved_gold", std::to_string(leading)},
                      {"total_gold", std::to_string(character_gold)},
                      {"leading_maximum", leading ? json(std::to_string(leading)) : json(nullptr)}, {"escrows", escrows},
@@ -146,6 +151,18 @@ std::vector<Bytes> preview_answers(const std::string& asked) {
 
 std::size_t HouseDesk::house_count() { return houses.size(); }
 
+std::int64_t HouseDesk::seconds_now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+HouseDesk::Auction HouseDesk::auctions_from(std::int64_t now) {
+    // Auctions end at the 08:00 server save (UTC) that comes at least 12 hours after now; they began an hour ago.
+    constexpr std::int64_t day = 86400, save_at = 8 * 3600;
+    std::int64_t deadline = (now / day) * day + save_at;
+    while (deadline < now + 12 * 3600) deadline += day;
+    return {now - 3600, deadline};
+}
+
 std::optional<std::vector<Bytes>> HouseDesk::answer(const Bytes& message, std::uint32_t player_id,
                                                   const std::string& player) {
     if (!is_cyclopedia_request(message)) return std::nullopt;
@@ -176,13 +193,16 @@ std::optional<std::vector<Bytes>> HouseDesk::answer(const Bytes& message, std::u
         ++m_snapshot;
         for (std::size_t part = 0; part < 2; ++part) {
             json rows = json::array();
-            for (std::size_t i = part * 3; i < part * 3 + 3; ++i) rows.push_back(list_row(houses[i]));
+            for (std::size_t i = part * 3; i < part * 3 + 3; ++i) {
+                const House& h = houses[i];
+                rows.push_back(list_row(h, m_auction, revision(h.id), m_leading[h.id], identity(player_id, player)));
+            }
             out.push_back(cyclopedia_answer({{"t", "house_list_state"}, {"snapshot", std::to_string(m_snapshot)},
                                           {"part", part}, {"parts", 2}, {"total", houses.size()}, {"rows", rows}}));
         }
     } else if (kind == "house_state") {
         if (const auto* h = find(house_id)) {
-            out.push_back(cyclopedia_answer(state_of(*h, revision(house_id), m_leading[house_id], identity(player_id, player))));
+            out.push_back(cyclopedia_answer(state_of(*h, m_auction, revision(house_id), m_leading[house_id], identity(player_id, player))));
         } else {
             out.push_back(cyclopedia_answer({{"t", "house_error"}, {"house_id", house_id ? json(house_id) : json(nullptr)},
                                           {"code", "unknown_house"}, {"message", "There is no such house."}}));
@@ -209,6 +229,7 @@ std::uint64_t HouseDesk::revision(std::uint32_t house_id) {
 Bytes HouseDesk::quote(std::uint32_t house_id, const std::string& text) {
     const House& h = *find(house_id);
     const json request = json::parse(text);
+    const std::int64_t now = seconds_now();
     const json action = request.value("action", json::object());
     const std::uint64_t maximum = action.value("op", "") == "bid" ? std::stoull(action.value("maximum", "0")) : 0;
     const std::string generation = request.value("expected_generation", ""), revision_text = request.value("expected_revision", "");
@@ -225,8 +246,8 @@ Bytes HouseDesk::quote(std::uint32_t house_id, const std::string& text) {
            {"cost", {{"maximum", std::to_string(maximum)}, {"reserved_delta", std::to_string(maximum)},
                      {"first_rent", std::to_string(h.rent)}, {"spendable_gold", std::to_string(character_gold)},
                      {"transfer_amount", nullptr}}},
-           {"server_now", "1700000100"}, {"quote_expires_at", "1700000160"}, {"duration_hours", nullptr},
-           {"estimated_deadline", nullptr}, {"deadline", "1700086400"}, {"recipient", nullptr}};
+           {"server_now", std::to_string(now)}, {"quote_expires_at", std::to_string(now + 60)}, {"duration_hours", nullptr},
+           {"estimated_deadline", nullptr}, {"deadline", std::to_string(m_auction.deadline)}, {"recipient", nullptr}};
     if (!reason) {
         const std::string id = "q-" + std::to_string(m_next_quote++);
         m_quotes[id] = h.id;
@@ -259,7 +280,7 @@ Bytes HouseDesk::mutate(const std::string& text, std::uint32_t player_id, const 
         result.update({{"status", "committed"}, {"code", "ok"}, {"message", "Your bid is placed."}});
     }
     result["revision"] = std::to_string(revision(house_id));
-    result["state"] = state_of(*h, revision(house_id), m_leading[house_id], character);
+    result["state"] = state_of(*h, m_auction, revision(house_id), m_leading[house_id], character);
     result["state"].erase("t");
     Bytes answer = cyclopedia_answer(result);
     m_results.emplace(request_id, answer);

@@ -6,7 +6,9 @@
 // thread. A "house_quote" for a bid gets the desk's terms (eligible when the bid beats the standing price and
 // the character's 50000 gold cover it with the first rent, else refused with a reason); a "house_mutate" on
 // those terms gets a committed result, except on "Bridge View", whose auction has just ended and which gets a
-// rejected one. A request id the desk has answered before gets the same answer again and changes nothing.
+// rejected one. A request id the desk has answered before gets the same answer again and changes nothing. A bid
+// the desk took leads its house's auction at one gold over the bid it beat, in the house's state and in the
+// listing alike; the auctions' dates and the quotes' times follow the real clock.
 
 #include <cstdint>
 #include <map>
@@ -25,6 +27,15 @@ public:
     static std::size_t house_count();
     static constexpr std::uint32_t previewed_house = 1;
 
+    // When the running auctions began and when they end, in server seconds since 1970.
+    struct Auction {
+        std::int64_t started_at = 0;
+        std::int64_t deadline = 0;
+    };
+    // The server's clock in whole seconds since 1970, and the auctions' times as they stand at `now`.
+    static std::int64_t seconds_now();
+    static Auction auctions_from(std::int64_t now);
+
     // The answers to one client message of the character (id, name), or none when it is not a house request.
     std::optional<std::vector<Bytes>> answer(const Bytes& message, std::uint32_t player_id, const std::string& player);
 
@@ -37,6 +48,8 @@ private:
     Bytes quote(std::uint32_t house_id, const std::string& request);
     Bytes mutate(const std::string& request, std::uint32_t player_id, const std::string& player);
 
+    // Taken from the real clock when the desk opens, so that its dates are never in the past.
+    Auction m_auction = auctions_from(seconds_now());
     std::uint64_t m_snapshot = 0;
     // Per house id: the revision of its state and the bid that leads its auction (0: the desk's own).
     std::map<std::uint32_t, std::uint64_t> m_revision;

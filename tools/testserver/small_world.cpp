@@ -266,8 +266,8 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
         return {outfit_window_message()};
     }
     if (opcode == 0xD3) return set_outfit(message);
-    if (auto answers = m_charms.answer(message)) return std::move(*answers);
-    if (auto answers = bestiary.answer(message, cyclopedia)) return std::move(*answers);
+    if (auto answers = m_charms.answer(message, bestiary)) return std::move(*answers);
+    if (auto answers = bestiary.answer(message, cyclopedia, m_charms.available_points())) return std::move(*answers);
     if (opcode == 0xA1) {
         // A blow at the rat also tells what it drops, whether or not it dies of it.
         auto out = attack(message);
@@ -286,6 +286,7 @@ std::vector<Bytes> SmallWorld::answer(const Bytes& message) {
     }
     if (opcode == 0x89) return {text_message(0x12, "The letter is written.")};
     if (opcode == 0x8A) return {text_message(0x12, "The house list is saved.")};
+    if (opcode == 0x32 && is_store_inbox_request(message)) return {store_inbox_message()};
     if (opcode == 0x87 && message.size() >= 2) {
         const std::uint8_t id = message[1];
         if (std::erase(m_open_containers, id) == 0) return {};
@@ -521,21 +522,26 @@ std::vector<Bytes> SmallWorld::use_item(const Bytes& message) {
     if (at.x != chest.x || at.y != chest.y || at.z != chest.z || id != ids::wooden_chest) return {};
     const bool adjacent = m_player.z == at.z && std::abs(m_player.x - at.x) <= 1 && std::abs(m_player.y - at.y) <= 1;
     if (!adjacent) return {text_message(0x14, "You are too far away.")};
+    return {open_container(container, "wooden chest",
+                           {WireItem{ids::gold_coin, 37}, item(ids::short_sword), WireItem{ids::apple, 3},
+                            WireItem{ids::vial, 1}, item(ids::backpack)})};
+}
+
+Bytes SmallWorld::open_container(std::uint8_t container, std::string_view name, const std::vector<WireThing>& items) {
+    // Shown as a wooden chest of 8 cells, with no parent, from its first item.
     base::ByteWriter out;
     out.u8(0x6E);
     out.u8(container);
     write_thing(out, item(ids::wooden_chest));
-    write_text(out, "wooden chest");
+    write_text(out, std::string(name));
     out.u16(8);  // capacity
     out.u8(0);   // no parent
-    const std::vector<WireThing> items{WireItem{ids::gold_coin, 37}, item(ids::short_sword), WireItem{ids::apple, 3},
-                                       WireItem{ids::vial, 1}, item(ids::backpack)};
     out.u8(static_cast<std::uint8_t>(items.size()));
     for (const WireThing& t : items) write_thing(out, t);
     out.u16(0);  // first index
     out.u32(static_cast<std::uint32_t>(items.size()));
     if (std::ranges::find(m_open_containers, container) == m_open_containers.end()) m_open_containers.push_back(container);
-    return {out.take()};
+    return out.take();
 }
 
 std::vector<Bytes> SmallWorld::request_trade(const Bytes& message) {
@@ -554,6 +560,19 @@ std::vector<Bytes> SmallWorld::request_trade(const Bytes& message) {
     const auto* offered = std::get_if<WireItem>(&(*things)[stack]);
     if (offered == nullptr || offered->id != id) return {text_message(0x14, "Sorry, not possible.")};
     return {m_trader.offers(m_player_name, *offered, at, stack)};
+}
+
+bool SmallWorld::is_store_inbox_request(const Bytes& message) {
+    // 0x32, the sub-opcode 0x35, then the text "inbox" with its u16 length.
+    constexpr std::string_view inbox = "inbox";
+    if (message.size() != 4 + inbox.size() || message[1] != 0x35) return false;
+    if ((message[2] | message[3] << 8) != static_cast<int>(inbox.size())) return false;
+    return std::equal(inbox.begin(), inbox.end(), message.begin() + 4);
+}
+
+Bytes SmallWorld::store_inbox_message() {
+    // The Store Inbox opens in a window of its own, holding what the store delivered.
+    return open_container(store_inbox_window, "Store Inbox", {item(ids::short_sword), WireItem{ids::apple, 5}});
 }
 
 Bytes SmallWorld::backpack_page(std::uint8_t container, std::uint16_t first) {

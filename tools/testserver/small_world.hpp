@@ -21,6 +21,7 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -112,6 +113,12 @@ private:
     Bytes channel_speech(const std::string& speaker, std::uint8_t type, std::uint16_t channel, const std::string& text) const;
     // One page of the backpack in the chest, shown in `container`.
     static Bytes backpack_page(std::uint8_t container, std::uint16_t first);
+    // A container window shown as a wooden chest of 8 cells holding `items`, recorded as open.
+    Bytes open_container(std::uint8_t container, std::string_view name, const std::vector<mapwire::WireThing>& items);
+    // The equipment panel's Store Inbox button asks for the inbox; it opens in its own window.
+    static bool is_store_inbox_request(const Bytes& message);
+    Bytes store_inbox_message();
+    static constexpr std::uint8_t store_inbox_window = 15;
     Bytes speech(const std::string& speaker, mapwire::WirePosition at, const std::string& text) const;
     Bytes stats_message() const;
     // The outfit window: the player's look and the outfits, addons and mounts on offer.

@@ -154,7 +154,7 @@ struct TestServer::Impl {
     mutable std::mutex mutex;
     std::vector<LoginAttempt> attempts;
     std::vector<Bytes> live;
-    std::vector<std::pair<std::uint8_t, std::size_t>> sent;
+    std::vector<Bytes> sent;
     std::size_t connections = 0;
     std::size_t game_sessions = 0;
     std::size_t logins = 0;
@@ -267,7 +267,7 @@ struct TestServer::Impl {
             if (lock) release(*lock);
             if (const auto* send = std::get_if<SendMessage>(&step); send && lock && !ec && !send->message.empty()) {
                 std::lock_guard guard(mutex);
-                sent.emplace_back(send->message[0], send->message.size());
+                sent.push_back(send->message);
             }
             if (ec || cut) co_return false;
             written += take;
@@ -436,6 +436,13 @@ std::vector<Bytes> TestServer::live_messages() const {
 }
 
 std::vector<std::pair<std::uint8_t, std::size_t>> TestServer::live_frames_sent() const {
+    std::vector<std::pair<std::uint8_t, std::size_t>> frames;
+    std::lock_guard lock(m_impl->mutex);
+    for (const Bytes& message : m_impl->sent) frames.emplace_back(message[0], message.size());
+    return frames;
+}
+
+std::vector<Bytes> TestServer::live_frame_bytes_sent() const {
     std::lock_guard lock(m_impl->mutex);
     return m_impl->sent;
 }

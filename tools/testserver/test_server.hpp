@@ -29,6 +29,8 @@ public:
     // What the server wrote on live game sessions after the login, a frame each: the first opcode of the
     // frame's message and the message's size, in order.
     std::vector<std::pair<std::uint8_t, std::size_t>> live_frames_sent() const;
+    // The same frames whole: each one's message bytes (one or more server messages back to back), in order.
+    std::vector<Bytes> live_frame_bytes_sent() const;
     // Connections accepted so far.
     std::size_t connections() const;
 

@@ -4,11 +4,13 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/login/login_backdrop.hpp"
+#include "client/app/ui_host/host.hpp"
 #include "client/app/update_gate/update_gate.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/persist/paths.hpp"
 #include "graphics/renderer.hpp"
 #include "platform/window.hpp"
+#include "ui/tree.hpp"
 
 namespace vandel {
 
@@ -96,7 +98,10 @@ void ClientApp::redraw() {
     if (auto rendered = renderer->render(); !rendered) {
         const auto text = kemu::graphics::to_string(rendered.error());
         if (frame_loop.reported_render_errors.insert(text).second) spdlog::warn("render error: {}", text);
+        return;
     }
+    // 11. What this frame showed for the first time is on screen from now: presses stamped later may act on it.
+    if (ui.state == ui_host::UiSlot::State::Ready) ui.tree->presented(clock.now());
 }
 
 std::optional<std::chrono::nanoseconds> ClientApp::frame_budget() { return app::frame_budget_for(settings.fps_limit); }

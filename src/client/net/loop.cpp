@@ -155,6 +155,8 @@ private:
     asio::awaitable<void> ping_tick();
     void housekeeping_tick();
     void connection_lost();
+    // The map no longer matches the server's: the world is entered again to have it described anew.
+    void resynchronise();
     // Drops the live session, if any; a recording notes the session's end.
     void end_session() {
         if (!m_session) return;
@@ -666,7 +668,22 @@ asio::awaitable<void> NetLoop::frame_received(kemu::protocol::Result<Bytes> fram
         m_logout_requested_at.reset();
         m_connection.reset();
         emit(ev::SessionEnded{std::move(*outcome.end_text)});
+    } else if (outcome.lost_step) {
+        resynchronise();
     }
+}
+
+void NetLoop::resynchronise() {
+    // A move of the server's that names no creature where the map has it means a step of ours went missing:
+    // every later move of that creature misses too, and nothing but a whole new description of the world
+    // brings the map back. The game protocol has no request for one; entering the world again is answered
+    // with it. So the session is left as a lost connection is, and the attempt to come back goes at once.
+    spdlog::warn("net: the map lost step with the server; entering the world again for a fresh map");
+    // Without a way back (no login to repeat) the session ends as a lost one: a wrong map is never kept.
+    const bool told = m_reconnect_target && m_end_reason == EndReason::None;
+    connection_lost();
+    if (m_pending_reconnect) m_pending_reconnect->first = Clock::now();
+    else if (!told) emit(ev::SessionEnded{connection_lost_text});
 }
 
 asio::awaitable<void> NetLoop::ping_tick() {

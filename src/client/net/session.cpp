@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "game/dispatch.hpp"
+#include "game/opcodes/map.hpp"
 #include "game/record.hpp"
 #include "protocol/message.hpp"
 
@@ -50,6 +51,9 @@ FrameOutcome on_frame(std::optional<LiveSession>& session, std::span<const std::
                                  std::uint32_t{current[3]} << 16 | std::uint32_t{current[4]} << 24);
             session->messages.advance(5);
             continue;
+        }
+        if (opcode == 0x6D && kemu::game::opcodes::map::move_lost_step(session->state, current.subspan(1))) {
+            out.lost_step = true;
         }
         auto body = kemu::protocol::InputMessage::view(current.subspan(1));
         auto result = kemu::game::apply_opcode(opcode, body, things, session->names, session->state);

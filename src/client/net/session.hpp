@@ -26,6 +26,9 @@ struct FrameOutcome {
     std::optional<kemu::game::GameState> snapshot;
     std::optional<std::string> end_text;  // the server ended the session; the session is gone
     std::uint64_t dropped = 0;            // failures that cost the rest of a frame
+    // A creature move named no creature where the server had it: the map has lost step with the server and
+    // will not find it again by itself.
+    bool lost_step = false;
 };
 
 // Network thread. Applies the frame's complete messages in order; a message that fails is logged and

@@ -16,13 +16,11 @@ kemu::ui::tree::Element title_strip(float right) {
 
 kemu::ui::widgets::window::Window server_window(std::string_view name, kemu::ui::strings::Text title, kemu::ui::Msg close,
                                                float width, float height, kemu::ui::tree::Element body) {
-    using kemu::ui::layout::Size;
     return kemu::ui::widgets::window::Window::make(name)
         .titled(std::move(title))
         .with_close()
         .on_close(std::move(close))
-        .width(Size::fixed(width))
-        .height(Size::fixed(height))
+        .at_least(width, height)
         .child(title_strip(20))
         .with_body(std::move(body));
 }

@@ -13,7 +13,8 @@ namespace vandel::windows {
 
 kemu::ui::tree::Element title_strip(float right);
 
-// A window named `name` (a static text) of a fixed size: its title, a close button sending `close`, the title
+// A window named `name` (a static text) of at least the given size, grown to what its body's places and texts
+// need at larger text sizes: its title, a close button sending `close`, the title
 // strip short of the close button and the body. The caller adds the bottom row's buttons and makes the root.
 kemu::ui::widgets::window::Window server_window(std::string_view name, kemu::ui::strings::Text title, kemu::ui::Msg close,
                                                float width, float height, kemu::ui::tree::Element body);

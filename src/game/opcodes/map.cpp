@@ -140,7 +140,7 @@ protocol::Result<void> transform_thing(Reading r, GameState& state) {
     }
     const auto removed = map.remove_thing(placed.at, placed.stack);
     map.add_thing(placed.at, placed.stack, std::move(placed.thing));
-    if (removed && std::holds_alternative<world::Creature>(*removed)) state.forget_absent_creatures();
+    if (const auto* gone = removed ? std::get_if<world::Creature>(&*removed) : nullptr) state.forget_if_absent(gone->id);
     return {};
 }
 
@@ -149,7 +149,7 @@ protocol::Result<void> remove_thing(Reading r, GameState& state) {
     const std::uint8_t stack = KEMU_TRY(r.message.get_u8());
     if (!state.world) return {};
     const auto removed = state.world->remove_thing(at, stack);
-    if (removed && std::holds_alternative<world::Creature>(*removed)) state.forget_absent_creatures();
+    if (const auto* gone = removed ? std::get_if<world::Creature>(&*removed) : nullptr) state.forget_if_absent(gone->id);
     return {};
 }
 
@@ -165,12 +165,9 @@ protocol::Result<void> move_creature(Reading r, GameState& state) {
     if (!state.world || !world::is_map_floor(from.z) || !world::is_map_floor(to.z)) return {};
     WorldMap& map = *state.world;
 
-    std::optional<std::size_t> index;
     const world::TileView* t = map.tile(from);
-    if (t != nullptr && from_stack < t->size() && t->entries()[from_stack].is_creature()) {
-        index = from_stack;
-    } else {
-        index = creature_move_fallback(map, from, state.player_id);
+    const std::optional<std::size_t> index = moved_creature_index(map, from, from_stack, state.player_id);
+    if (index != from_stack) {
         // Where the client has the player and what it holds on the square tell a lost move from a stack read apart.
         std::string creatures;
         if (t != nullptr) {
@@ -264,6 +261,21 @@ protocol::Result<void> decode(std::uint8_t opcode, Reading r, GameState& state) 
 
 }  // namespace
 
+std::optional<std::size_t> moved_creature_index(const WorldMap& map, Position from, std::uint8_t from_stack,
+                                                std::uint32_t player_id) {
+    const world::TileView* t = map.tile(from);
+    if (t != nullptr && from_stack < t->size() && t->entries()[from_stack].is_creature()) return from_stack;
+    return creature_move_fallback(map, from, player_id);
+}
+
+bool move_lost_step(const GameState& state, std::span<const std::uint8_t> body) {
+    InputMessage message = InputMessage::view(body);
+    const auto from = motion::read_position(message);
+    const auto from_stack = message.get_u8();
+    if (!from || !from_stack || !state.world || !world::is_map_floor(from->z)) return false;
+    return !moved_creature_index(*state.world, *from, *from_stack, state.player_id);
+}
+
 std::optional<std::size_t> creature_move_fallback(const WorldMap& map, Position from, std::uint32_t player_id) {
     const world::TileView* tile = map.tile(from);
     if (tile == nullptr) return std::nullopt;
@@ -306,6 +318,16 @@ void GameState::forget_absent_creatures() {
     CreatureMarks& own = marks.edit();
     std::erase_if(own.creature_lights, light_absent);
     std::erase_if(own.creature_speeds, speed_absent);
+}
+
+void GameState::forget_if_absent(std::uint32_t creature_id) {
+    if (!world || creature_id == player_id || world->has_creature(creature_id)) return;
+    const auto of_it = [&](const auto& entry) { return entry.creature_id == creature_id; };
+    if (std::ranges::none_of(marks->creature_lights, of_it) && std::ranges::none_of(marks->creature_speeds, of_it))
+        return;
+    CreatureMarks& own = marks.edit();
+    std::erase_if(own.creature_lights, of_it);
+    std::erase_if(own.creature_speeds, of_it);
 }
 
 }  // namespace kemu::game

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
@@ -28,5 +29,15 @@ DecodeResult apply(std::uint8_t opcode, protocol::InputMessage& message, const d
 // creature, else the one creature of the square; nothing when the square holds none or several.
 std::optional<std::size_t> creature_move_fallback(const world::WorldMap& map, world::Position from,
                                                   std::uint32_t player_id);
+
+// The stack index of the creature a move takes from `from`: the index the server named when a creature
+// stands there, else the fallback's; nothing when the map holds no creature the move can mean.
+std::optional<std::size_t> moved_creature_index(const world::WorldMap& map, world::Position from,
+                                                std::uint8_t from_stack, std::uint32_t player_id);
+
+// Whether a creature move (the body after the opcode 0x6D) names a creature the map does not hold where the
+// server has it: the map has lost step with the server (a move of its own went missing), and every later
+// move of that creature will miss it too. False when the body cannot be read or there is no map yet.
+bool move_lost_step(const GameState& state, std::span<const std::uint8_t> body);
 
 }  // namespace kemu::game::opcodes::map

@@ -55,7 +55,8 @@ bool ButtonWidget::is_on() const {
 std::uint8_t ButtonWidget::bind(AppRef app) {
     const bool a = on.eval(app);
     const bool b = disabled.eval(app);
-    return a || b ? bind::REPAINT : bind::UNCHANGED;
+    const bool c = hint.eval(app);
+    return a || b || c ? bind::REPAINT : bind::UNCHANGED;
 }
 
 std::pair<float, float> ButtonWidget::measure(const layout::MeasureCx& mx) const {

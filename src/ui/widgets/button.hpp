@@ -60,6 +60,10 @@ struct ButtonWidget final : tree::Widget {
     bind::Prop<bool> on{false};
     // A bound value not evaluated yet counts as disabled: nothing is sent before the state is known.
     bind::Prop<bool> disabled{false};
+    // A tooltip read from the application, for one that changes while the button stays (none: no tooltip).
+    // Binding it, rather than building the button again with a static one, keeps the button the node the
+    // pointer pressed.
+    bind::Prop<std::optional<std::string>> hint{std::nullopt};
     PopupBuilder opens;
     std::uint8_t icon = 0;        // a square 16 x 16 button; a label is drawn at text size 9
     std::uint8_t popup_open = 0;  // while a popup this button opened is open
@@ -80,6 +84,10 @@ struct ButtonWidget final : tree::Widget {
     std::optional<Msg> event(const input::WidgetEvent& e) override;
     std::optional<tree::RootSpec> popup(AppRef app, const graphics::Rect& r) override;
     void popup_closed() override { popup_open = 0; }
+    std::optional<std::string> tooltip(const graphics::Rect&, const layout::MeasureCx&) const override {
+        const auto* h = hint.last();
+        return h ? *h : std::nullopt;
+    }
     tree::WidgetState state() const override;
 };
 
@@ -123,6 +131,12 @@ struct Button : Builder<Button> {
     template <class F>
     Button disabled(F f) && {
         widget.disabled = widgets::bound<bool>(std::move(f));
+        return std::move(*this);
+    }
+    // The tooltip f(app) gives, asked every frame; replaces an earlier binding.
+    template <class F>
+    Button hint(F f) && {
+        widget.hint = widgets::bound<std::optional<std::string>>(std::move(f));
         return std::move(*this);
     }
     Button style(ButtonStyle s) && {

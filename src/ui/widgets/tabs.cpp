@@ -1,5 +1,6 @@
 #include "ui/widgets/tabs.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/text.hpp"
@@ -159,8 +160,14 @@ Element Tabs::build(std::string_view name, std::vector<Page> pages, CurrentFn cu
     return strip;
 }
 
-std::pair<float, float> CycTab::measure(const layout::MeasureCx&) const {
-    return {selected.value_or(false) ? CYC_SELECTED_WIDTH : CYC_SIDE, CYC_SIDE};
+std::pair<float, float> CycTab::measure(const layout::MeasureCx& mcx) const {
+    if (!selected.value_or(false)) return {CYC_SIDE, CYC_SIDE};
+    // The shown tab is 150 px wide and widens where a larger text size needs more room for its label whole; a
+    // picture as wide as the tab carries its own label.
+    if (mcx.metrics == nullptr || (page.selected_art && page.selected_art->width > CYC_TEXT_START)) return {CYC_SELECTED_WIDTH, CYC_SIDE};
+    const strings::Resolved label = page.label.resolve();
+    const float needed = std::ceil(CYC_TEXT_START + mcx.metrics->measure_styled(true, label.view(), CYC_LABEL.px()) + CYC_TEXT_END);
+    return {std::max(CYC_SELECTED_WIDTH, needed), CYC_SIDE};
 }
 
 void CycTab::paint(paint::PaintCx& cx, const graphics::Rect& r) {

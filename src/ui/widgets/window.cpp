@@ -12,7 +12,7 @@ constexpr std::size_t FILL = 0, LIGHT = 1, DARK = 2, THIN_FILL = 7, THIN_DARK = 
 constexpr std::int8_t TITLE_SIZE = 12;
 constexpr float TITLE_RIGHT = 24, TITLE_TOP = 3, RULE_Y = 16;
 constexpr float CLOSE_RIGHT = 3, CLOSE_TOP = 2;
-constexpr float BUTTON_GAP = 4;
+constexpr float BUTTON_GAP = 4, BUTTON_ROW = 20;
 constexpr std::string_view CLOSE_NAME = "close";
 constexpr strings::Str CLOSE_TOOLTIP = 121;  // "Close"
 
@@ -61,7 +61,8 @@ Window::operator tree::Element() && {
         b.common.layout.left = to_parent(Edge::Left, INSET);
         b.common.layout.right = to_parent(Edge::Right, INSET);
         b.common.layout.top = to_parent(Edge::Top, title ? TITLED_BODY_TOP : INSET);
-        b.common.layout.bottom = to_parent(Edge::Bottom, INSET);
+        b.common.layout.bottom = to_parent(Edge::Bottom, INSET + (hugging && !buttons.empty() ? BUTTON_ROW + INSET : 0));
+        b.common.layout.hug = b.common.layout.hug || hugging;
         out.common.children.push_back(std::move(b));
     }
     // 5. The buttons at the right of the bottom edge.

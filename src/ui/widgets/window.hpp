@@ -50,6 +50,7 @@ struct Window : Builder<Window> {
     std::optional<Msg> message;  // the close message: the close button's and the root's
     bool thin = false;
     bool closable = false;
+    bool hugging = false;  // sized by at_least
 
     // A window named `name` (a static text, its root key).
     static Window make(std::string_view name) { return Window{}.named(name); }
@@ -68,6 +69,18 @@ struct Window : Builder<Window> {
     }
     Window thin_frame() && {
         thin = true;
+        return std::move(*this);
+    }
+    // At least `width` x `height`, and as large as its title, body and button row need: a body laid out at fixed
+    // places keeps them as its minimum and the window grows with texts that grow (a larger text size). The body
+    // then ends above the button row.
+    Window at_least(float width, float height) && {
+        common.layout.width = layout::Size::automatic();
+        common.layout.height = layout::Size::automatic();
+        common.layout.min_w = width;
+        common.layout.min_h = height;
+        common.layout.hug = true;
+        hugging = true;
         return std::move(*this);
     }
     // The body column; a later body replaces an earlier one. The element is laid out as a column.

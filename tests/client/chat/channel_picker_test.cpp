@@ -184,10 +184,19 @@ TEST_F(Channels, ProcessingAReportSendsItsNameAndOpensTheConversation) {
     chat_msg(ui_host::HudChat::CloseReport{});
     EXPECT_EQ(sent(), std::vector<std::string>{"close Cora"});
     EXPECT_EQ(app->chat.selected_report, "Cora");
-    // A reporter no longer pending is not processed.
+    // A reporter who left the list after being chosen is still taken: the command goes, and the conversation
+    // opens without the report's first line.
     chat_msg(ui_host::HudChat::SelectReport{"Gone"});
     chat_msg(ui_host::HudChat::ProcessReport{});
-    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(sent(), std::vector<std::string>{"process Gone"});
+    EXPECT_EQ(app->chat.active.kind, 5);
+    const auto gone = std::ranges::find(app->chat.rvr_chat_tabs, std::string("Gone"), &chat::tabs::RvrChatTab::name);
+    ASSERT_NE(gone, app->chat.rvr_chat_tabs.end());
+    EXPECT_EQ(app->chat.active.id, gone->id);
+    EXPECT_TRUE(gone->history.entries.empty());
+    // Cora's conversation began with her report.
+    ASSERT_FALSE(app->chat.rvr_chat_tabs.front().history.entries.empty());
+    EXPECT_EQ(app->chat.rvr_chat_tabs.front().history.entries.front().text, "Cora: he stole my sword");
 }
 
 TEST_F(Channels, SetPlayerIgnoredKeepsOneEntryAndSavesTheRecord) {

@@ -8,6 +8,8 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
 #include <thread>
 
@@ -91,6 +93,19 @@ struct ConsoleArea {
 
 class LiveConsole : public LiveClient {
 protected:
+    // Where the channel picker stands once it has been shown, from the client's log (creatures moving on the map
+    // make a changed-pixels box unreliable on a loaded machine); none when it does not show within 10 s.
+    std::optional<Rect> shown_picker() {
+        std::optional<Rect> picker;
+        wait_for([&] {
+            const auto shown = shown_windows(client_log(), "channels");
+            if (shown.empty()) return false;
+            picker = Rect{shown.back().x, shown.back().y, shown.back().w, shown.back().h};
+            return true;
+        }, 10s);
+        return picker;
+    }
+
     // Enters the small world and joins its world channel through the "+" tab and the picker, until Hollis's
     // chatter shows in yellow; writes the screenshots of each step.
     ConsoleArea join_world_channel() {
@@ -118,15 +133,8 @@ protected:
         }, 40s)) << failure_log();
 
         // The picker opens over the map with the server's two channels; a double click on the first joins it.
-        //    Where it stands comes from the client's log (creatures moving on the map make a changed-pixels box
-        //    unreliable on a loaded machine).
-        std::optional<Rect> picker;
-        EXPECT_TRUE(wait_for([&] {
-            const auto shown = shown_windows(client_log(), "channels");
-            if (shown.empty()) return false;
-            picker = Rect{shown.back().x, shown.back().y, shown.back().w, shown.back().h};
-            return true;
-        }, 10s)) << failure_log();
+        const std::optional<Rect> picker = shown_picker();
+        EXPECT_TRUE(picker) << failure_log();
         if (!picker) return area;
         save_settled_screenshot(*window, "console_picker.png");
         const int row_x = static_cast<int>(picker->x + 40), first_row_y = static_cast<int>(picker->y + 36),
@@ -170,6 +178,39 @@ protected:
         return area;
     }
 };
+
+TEST_F(LiveConsole, ADoubleClickOnAPickerRowJoinsThoughItsSecondClickComesDuringASlowFrame) {
+    // Every frame waits 200 ms between its drawing and its showing while this file says so.
+    const std::filesystem::path slow = std::filesystem::path(config) / "slow_frame_ms";
+    client_env.push_back("VANDEL_SLOW_FRAME_FILE=" + slow.string());
+    enter_small_world(small_world_script());
+    ASSERT_TRUE(steady_map_view()) << failure_log();
+    keyboard->chord(XK_Control_L, XK_o);
+    const std::optional<Rect> picker = shown_picker();
+    ASSERT_TRUE(picker) << failure_log();
+    const int row_x = static_cast<int>(picker->x + 40), first_row_y = static_cast<int>(picker->y + 36);
+    constexpr std::string_view row_clicked = "channels: picker row clicked id=";
+    // The list is there once a click on its first row is taken.
+    ASSERT_TRUE(wait_for([&] {
+        const auto before = log_count(row_clicked);
+        keyboard->click(row_x, first_row_y + 16);
+        return wait_log_count(row_clicked, before, 5s);
+    }, 30s)) << failure_log();
+
+    // The first click selects the row, and the frame that shows the selection is slow: the second click, made
+    // while that frame is drawn but not yet shown, is read after it, on the list as built again.
+    { std::ofstream(slow) << 200; }
+    const auto before = log_count(row_clicked);
+    const auto refused = log_count("kemu-ui: press before the node was seen");
+    keyboard->click(row_x, first_row_y);
+    ASSERT_TRUE(wait_log_count(row_clicked, before, 20s)) << failure_log();
+    keyboard->press(1, true);
+    keyboard->press(1, false);
+    ASSERT_TRUE(wait_for([&] { return !sent(0x98).empty(); }, 20s)) << failure_log();
+    std::filesystem::remove(slow);
+    EXPECT_EQ(sent(0x98).front(), (kemu::testserver::Bytes{0x98, SmallWorld::world_channel, 0}));
+    EXPECT_EQ(log_count("kemu-ui: press before the node was seen"), refused) << failure_log();
+}
 
 TEST_F(LiveConsole, JoinTheWorldChannelTalkThereCopyItsLinesAndSaveThem) {
     const ConsoleArea area = join_world_channel();

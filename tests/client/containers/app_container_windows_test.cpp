@@ -206,4 +206,123 @@ TEST_F(DrawnContainers, OpenContainersAreDrawnAndTheirGeometryTakesClicksAndTheW
     EXPECT_TRUE(app->dock_index_of(kind));
 }
 
+TEST_F(DrawnContainers, TheHitGeometryIsWhatTheWindowsLaidOut) {
+    using vandel::app::containers::no_rect;
+    start();
+    app->things = std::make_shared<kemu::dat::Things>(container_types());
+    auto middle_page = container(0, 20, 45, 20);
+    middle_page.has_parent = true;
+    struct Case {
+        const char* name;
+        kemu::game::ContainerState open;
+        bool collapsed;
+        std::optional<float> height;  // the dock item's, when not the window's natural height
+        float scroll;
+    };
+    const Case cases[] = {
+        {"a middle page with a parent", middle_page, false, std::nullopt, 0},
+        {"the first page of three", container(0, 8, 20, 0), false, std::nullopt, 0},
+        {"twenty cells in 100 px, scrolled to the bottom", container(0, 20, 3, 0), false, 100.0f, 60},
+        {"collapsed", middle_page, true, std::nullopt, 0},
+    };
+    const auto same = [](const std::optional<kemu::graphics::Rect>& a, const kemu::graphics::Rect& b) {
+        return a && a->x == b.x && a->y == b.y && a->w == b.w && a->h == b.h;
+    };
+    const auto within = [](const kemu::graphics::Rect& r, const kemu::graphics::Rect& area) {
+        return r.x >= area.x && r.y >= area.y && r.x + r.w <= area.x + area.w && r.y + r.h <= area.y + area.h;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        update({});
+        update({c.open});
+        auto& window_item = item(vandel::dock::DockKind::container(0));
+        window_item.collapsed = c.collapsed;
+        if (c.height) window_item.height = *c.height;
+        window_item.scroll = c.scroll;
+        app->draw_container_windows(clock.now());
+        ASSERT_EQ(app->container_windows.size(), 1u);
+        const auto& w = app->container_windows[0];
+        const auto& tree = *app->ui.tree;
+        const std::string path = "hud/containers/0/window";
+
+        // The window and its title band, its up button in that band.
+        const auto window = tree.rect(path);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(same(window, w.rect));
+        EXPECT_TRUE(same(kemu::graphics::Rect{window->x, window->y, window->w, 18}, w.title));
+        if (c.open.has_parent) {
+            EXPECT_TRUE(same(tree.rect(path + "/up"), w.parent));
+            EXPECT_TRUE(within(w.parent, w.title));
+        } else {
+            EXPECT_FALSE(tree.rect(path + "/up"));
+            EXPECT_TRUE(same(no_rect, w.parent));
+        }
+
+        // The cells, each as drawn and cut at the grid's edges; none while collapsed.
+        const auto grid = tree.rect(path + "/body/slots");
+        if (c.collapsed) {
+            EXPECT_FALSE(grid);
+            EXPECT_TRUE(w.slots.empty());
+        } else {
+            ASSERT_TRUE(grid);
+            ASSERT_EQ(w.slots.size(), std::min<std::size_t>(c.open.capacity, 255));
+            if (c.height) EXPECT_EQ(grid->h, 76.0f);  // 100 px less the title band and margins
+            std::size_t shown = 0;
+            for (std::size_t i = 0; i < w.slots.size(); ++i) {
+                const auto cell = tree.rect(path + "/body/slots/" + std::to_string(i));
+                if (!cell) {
+                    EXPECT_TRUE(same(no_rect, w.slots[i])) << i;
+                    continue;
+                }
+                ++shown;
+                EXPECT_TRUE(within(w.slots[i], *grid)) << i;
+                EXPECT_TRUE(within(w.slots[i], *cell)) << i;
+                EXPECT_TRUE(w.slots[i].y == std::max(cell->y, grid->y)) << i;
+                EXPECT_TRUE(w.slots[i].h == std::min(cell->y + cell->h, grid->y + grid->h) - w.slots[i].y) << i;
+            }
+            // Scrolled by 60 px, the first row is out of view.
+            EXPECT_EQ(shown, c.height ? 15u : w.slots.size());
+        }
+
+        // The pager's arrows, where they take a click.
+        const bool paged = c.open.capacity < c.open.total && !c.collapsed;
+        const bool previous = paged && c.open.first_index != 0;
+        const bool next = paged && c.open.first_index + c.open.items.size() < c.open.total;
+        EXPECT_TRUE(previous ? same(tree.rect(path + "/body/prev"), w.previous) : same(no_rect, w.previous));
+        EXPECT_TRUE(next ? same(tree.rect(path + "/body/next"), w.next) : same(no_rect, w.next));
+        if (paged) {
+            EXPECT_TRUE(tree.rect(path + "/body/prev"));
+            EXPECT_TRUE(tree.rect(path + "/body/next"));
+        }
+    }
+}
+
+TEST_F(DrawnContainers, ClicksOnTheDrawnArrowAndCellPageAndUse) {
+    start();
+    app->things = std::make_shared<kemu::dat::Things>(container_types());
+    update({container(0, 20, 45, 20)});
+    hud_frames(1);
+    fake_net.commands();
+    const auto centre_of = [&](const std::string& path) {
+        const auto r = app->ui.tree->rect(path);
+        EXPECT_TRUE(r) << path;
+        return r ? std::pair{r->x + r->w / 2, r->y + r->h / 2} : std::pair{0.0f, 0.0f};
+    };
+    const auto click = [&](std::pair<float, float> at, kemu::platform::MouseButton::Kind button) {
+        namespace in = kemu::platform::input;
+        app->input(in::MouseMoved{at.first, at.second});
+        app->input(in::MouseButton{{button, 0}, true, {}});
+        app->input(in::MouseButton{{button, 0}, false, {}});
+    };
+    // The next arrow asks for the third page; a right click on the third cell uses its coins.
+    click(centre_of("hud/containers/0/window/body/next"), kemu::platform::MouseButton::Kind::Left);
+    const auto seeks = only<cmd::SeekInContainer>(fake_net.commands());
+    ASSERT_EQ(seeks.size(), 1u);
+    EXPECT_EQ(seeks[0].first_index, 40);
+    click(centre_of("hud/containers/0/window/body/slots/2"), kemu::platform::MouseButton::Kind::Right);
+    const auto uses = only<cmd::UseItem>(fake_net.commands());
+    ASSERT_EQ(uses.size(), 1u);
+    EXPECT_EQ(uses[0].pos, (Position{65535, 0x40, 2}));
+}
+
 }  // namespace

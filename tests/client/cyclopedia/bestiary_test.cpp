@@ -335,9 +335,9 @@ TEST_F(BestiaryApp, TheWellsScrollWithinTheShownCreaturesContent) {
     EXPECT_EQ(bestiary().loot_scroll, 30.0f);
     send(Tag::BestiaryLocationsScroll, -3.0f);
     EXPECT_EQ(bestiary().locations_scroll, 0.0f);
-    // A scrollbar drag stores any offset; the page reads it clamped.
+    // A scrollbar drag is held within the content too.
     send(Tag::BestiaryLootScrollTo, 500.0f);
-    EXPECT_EQ(bestiary().loot_scroll, 500.0f);
+    EXPECT_EQ(bestiary().loot_scroll, 30.0f);
     EXPECT_EQ(ab::loot_scroll(*app), 30.0f);
     // Paging the class of two cards stays on page 0.
     send(Tag::Back);

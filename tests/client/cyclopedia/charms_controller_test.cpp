@@ -11,6 +11,7 @@
 #include "client/app/client_app.hpp"
 #include "client/persist/paths.hpp"
 #include "client/settings/charm_pending.hpp"
+#include "client/support/button_overlap.hpp"
 #include "client/support/persist_env.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
 #include "ui/widgets/window.hpp"
@@ -174,6 +175,40 @@ TEST_F(CharmControllerApp, ConfirmJournalsBeforeSendingAndTheResultEmptiesTheJou
     EXPECT_FALSE(ui().pending);
     EXPECT_EQ(ui().status, "Charm change saved.");
     EXPECT_EQ(journal(), R"({"character":"Bea","mutation":null,"version":1,"world":"Aurel"})");
+}
+
+TEST_F(CharmControllerApp, OnlyACommittedResultSaysTheChangeWasSaved) {
+    arrive();
+    struct Case {
+        CharmResultStatus status;
+        std::string code, message, text;
+    };
+    const Case cases[] = {
+        {CharmResultStatus::Committed, "ok", "", "Charm change saved."},
+        {CharmResultStatus::Rejected, "ok", "", "This action is unavailable. Refresh to continue."},
+        {CharmResultStatus::Rejected, "ok", "ok", "This action is unavailable. Refresh to continue."},
+        {CharmResultStatus::Rejected, "ok", "The charm desk is closed.", "The charm desk is closed."},
+        {CharmResultStatus::Stale, "ok", "", "This action is unavailable. Refresh to continue."},
+        {CharmResultStatus::Conflict, "ok", "", "This action is unavailable. Refresh to continue."},
+        {CharmResultStatus::Replayed, "ok", "This change was made before.", "This change was made before."},
+        {CharmResultStatus::Rejected, "slot_limit", "", "No active slots available"},
+    };
+    for (const auto& c : cases) {
+        hold_quote();
+        send(Tag::ConfirmCharmAction);
+        const auto sent = requests();
+        ASSERT_EQ(sent.size(), 1u);
+        CharmResult result;
+        result.request_id = std::get<Request::CharmMutate>(sent[0].value).mutation.request_id;
+        result.status = c.status;
+        result.code = c.code;
+        result.message = c.message;
+        result.state = state_at(5);
+        answer({CyclopediaMsg{result}});
+        EXPECT_FALSE(ui().pending) << c.text;
+        EXPECT_EQ(ui().status, c.text) << static_cast<int>(c.status) << " " << c.code;
+        EXPECT_EQ(journaled(), std::nullopt);
+    }
 }
 
 TEST_F(CharmControllerApp, TimeOutsAfterFiveWholeSecondsWhileTheWindowIsOpenAndRetrySendsTheSameBytes) {
@@ -461,6 +496,43 @@ TEST_F(CharmControllerApp, CreaturePageButtons) {
     EXPECT_EQ(button, (ch::CreatureCharmButton{CharmKey::EmberBrand, true, "Clear Major"}));
     app->press_creature_charm("rat", 0);
     EXPECT_EQ(requests(), (std::vector<Request>{{Request::CharmQuote{CharmAction{CharmAction::Clear{CharmKey::EmberBrand}}, 6}}}));
+}
+
+TEST_F(CharmControllerApp, NoConfirmationButtonStandsOverAPageButtonOrWhereAnotherKindOfConfirmationHadItsOwn) {
+    arrive();
+    send(Tag::SelectCharm, std::uint64_t{0});
+    struct Kind {
+        const char* name;
+        CharmAction action;
+        bool takes_away;  // clear and reset take something away; purchase and assign add
+    };
+    const Kind kinds[] = {
+        {"purchase", buy_ember, false},
+        {"assign", {CharmAction::Assign{CharmKey::EmberBrand, "rat"}}, false},
+        {"clear", {CharmAction::Clear{CharmKey::EmberBrand}}, true},
+        {"reset", {CharmAction::Reset{}}, true},
+    };
+    show_dialogs();
+    auto& tree = *app->ui.tree;
+    for (const std::uint8_t text_size : {0, 1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "text size " << int{text_size});
+        app->settings.ui_scale = text_size;
+        std::vector<ShownConfirmation> dialogs;
+        std::vector<PlacedButton> page;
+        for (const Kind& k : kinds) {
+            ui().quote = quote_for(k.action, 5);
+            show_dialogs();
+            ASSERT_TRUE(tree.is_open("cyc_charm_confirm")) << k.name;
+            dialogs.push_back({k.name, k.takes_away, buttons_under(tree, "cyc_charm_confirm")});
+            ASSERT_EQ(dialogs.back().buttons.size(), 2u) << k.name;
+            page = buttons_under(tree, "cyclopedia/tabs/charms/detail");
+            for (auto& b : buttons_under(tree, "cyclopedia/tabs/charms/assign")) page.push_back(std::move(b));
+            ui().quote.reset();
+            show_dialogs();
+        }
+        ASSERT_GE(page.size(), 4u) << "purchase, assign, clear and reset";
+        expect_buttons_apart(dialogs, page);
+    }
 }
 
 }  // namespace

@@ -57,8 +57,11 @@ TEST_F(CharmsLive, UnlockThroughQuoteAndConfirmThenRetrySameAfterARestart) {
     };
     // Opens the cyclopedia on its Charms tab (the window opens on Items after a start).
     const auto open_charms = [&] {
+        const std::size_t shown = log_count("kemu-ui: root on screen root=cyclopedia");
         keyboard->click(charms_menu_button, charms_menu_y);
         ASSERT_TRUE(wait_part("charms: window parts", "tab")) << failure_log();
+        // A click counts on what the player could see: the tab is clicked once the window is on screen.
+        ASSERT_TRUE(wait_log_count("kemu-ui: root on screen root=cyclopedia", shown, 20s)) << failure_log();
         keyboard->click(part->mid_x(), part->mid_y());
         ASSERT_TRUE(wait_part("charms: window parts", "card")) << failure_log();
     };
@@ -67,13 +70,18 @@ TEST_F(CharmsLive, UnlockThroughQuoteAndConfirmThenRetrySameAfterARestart) {
     open_charms();
     if (HasFatalFailure()) return;
     save_settled_screenshot(*window, "charms_page.png");
-    // 2. A card, Unlock: the price comes back and the dialog asks.
+    // 2. A card, Unlock: the price comes back and the dialog asks. An impatient triple click on its Unlock
+    //    buys once: the dialog takes presses only once it has been on screen a while, and the clicks that follow
+    //    the first land on nothing of the page that starts a change.
     keyboard->click(part->mid_x(), part->mid_y());
     ASSERT_TRUE(wait_part("charms: window parts", "purchase")) << failure_log();
+    std::size_t armed = takes_presses_count("cyc_charm_confirm");
     ASSERT_TRUE(click_until_logged("charms: confirm shown")) << failure_log();
     ASSERT_TRUE(wait_part("charms: confirm shown", "confirm")) << failure_log();
     save_settled_screenshot(*window, "charms_confirm.png");
-    keyboard->click(part->mid_x(), part->mid_y());
+    ASSERT_TRUE(wait_takes_presses("cyc_charm_confirm", armed)) << failure_log();
+    const std::size_t asked = log_count("charms: confirm shown");
+    keyboard->clicks(part->mid_x(), part->mid_y(), 3);
     ASSERT_TRUE(wait_for([&] { return CharmDesk::applied("Aldric") == 1; }, 20s)) << failure_log();
     ASSERT_TRUE(wait_for([&] {
         const auto j = journal_under(config);
@@ -82,6 +90,8 @@ TEST_F(CharmsLive, UnlockThroughQuoteAndConfirmThenRetrySameAfterARestart) {
     save_settled_screenshot(*window, "charms_unlocked.png");
 
     // 3. The upgrade's result is withheld; the client is killed while it waits.
+    EXPECT_EQ(log_count("charms: confirm shown"), asked) << "a click after the first opened another confirmation";
+    EXPECT_EQ(CharmDesk::mutate_texts("Aldric").size(), 1u) << "a click after the first sent another change";
     CharmDesk::withhold_next_result("Aldric");
     // The card again: its next grade is selected, and the page is built anew with Upgrade.
     ASSERT_TRUE(wait_part("charms: window parts", "card")) << failure_log();
@@ -89,9 +99,12 @@ TEST_F(CharmsLive, UnlockThroughQuoteAndConfirmThenRetrySameAfterARestart) {
     keyboard->click(part->mid_x(), part->mid_y());
     ASSERT_TRUE(wait_log_count("charms: window parts", builds, 20s)) << failure_log();
     ASSERT_TRUE(wait_part("charms: window parts", "purchase")) << failure_log();
+    armed = takes_presses_count("cyc_charm_confirm");
     ASSERT_TRUE(click_until_logged("charms: confirm shown")) << failure_log();
     ASSERT_TRUE(wait_part("charms: confirm shown", "confirm")) << failure_log();
-    keyboard->click(part->mid_x(), part->mid_y());
+    // A double click on Upgrade sends the upgrade once.
+    ASSERT_TRUE(wait_takes_presses("cyc_charm_confirm", armed)) << failure_log();
+    keyboard->clicks(part->mid_x(), part->mid_y(), 2);
     ASSERT_TRUE(wait_for([&] { return CharmDesk::applied("Aldric") == 2; }, 20s)) << failure_log();
     const auto journaled = journal_under(config);
     ASSERT_TRUE(journaled && journaled->find("\"next_grade\":2") != std::string::npos) << journaled.value_or("(none)");

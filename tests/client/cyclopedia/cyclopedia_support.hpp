@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/support/app_fixture.hpp"
@@ -62,6 +65,29 @@ protected:
     State state(Tab tab) const { return windows::cyclopedia::page_state(tab, app->cyclopedia.cache); }
     // The modal band of one frame at the clock's time.
     void band() { app->render_modal_band(clock.now()); }
+    // The frame's interface pass and two bands: a dialog over the window is placed once the window has been laid
+    // out.
+    void show_dialogs() {
+        app->frame_ui(clock.now());
+        band();
+        band();
+    }
+    // The window's node whose path ends in "/" + `name` (parts in unnamed rows and columns are found too).
+    std::optional<kemu::ui::tree::NodeId> in_window(std::string_view name) {
+        auto& tree = *app->ui.tree;
+        const auto start = tree.find("cyclopedia");
+        if (!start) return std::nullopt;
+        const std::string suffix = "/" + std::string(name);
+        std::vector<kemu::ui::tree::NodeId> todo{*start};
+        while (!todo.empty()) {
+            const auto id = todo.back();
+            todo.pop_back();
+            const auto& node = tree.node(id);
+            if (node.path.text().ends_with(suffix)) return id;
+            todo.insert(todo.end(), node.children.begin(), node.children.end());
+        }
+        return std::nullopt;
+    }
     // The texts of the widgets under a path of the UI, in breadth-first order.
     std::vector<std::string> texts(std::string_view path) {
         std::vector<std::string> out;

@@ -321,6 +321,70 @@ TEST_F(HouseFlow, TermsAreTakenOnlyInTimeAndHeldOnlyUntilTheyLapse) {
     EXPECT_EQ(ui().notice, "Terms expired. Request a fresh quote.");
 }
 
+TEST_F(HouseFlow, TermsThatOutlastTheClockAreHeldUntilItsEnd) {
+    // Lives past 2^63 nanoseconds of the monotonic clock, up to the largest house number, from a server now of 1000.
+    for (const std::string expires : {"9300001000", "9223372036854775807"}) {
+        (void)requests();
+        app->request_house_terms(0);
+        ASSERT_EQ(requests().size(), 1u);
+        answer_texts({flow::quote_for(3, "5000", true, "null", expires)});
+        ASSERT_TRUE(ui().quote) << expires;
+        EXPECT_EQ(ui().quote_deadline, kemu::base::SteadyTime::max()) << expires;
+        clock.advance(24h * 365);
+        band();
+        EXPECT_TRUE(ui().quote) << expires << ": still held a year later";
+        ui().quote.reset();
+        ui().quote_deadline.reset();
+    }
+    // Terms for a span the clock still holds keep their exact deadline.
+    (void)requests();
+    app->request_house_terms(0);
+    answer_texts({flow::quote_for(3, "5000", true, "null", "9000001000")});
+    EXPECT_EQ(ui().quote_deadline, clock.now() + std::chrono::seconds(9'000'000'000));
+}
+
+TEST_F(HouseFlow, AJournalEntryItsReaderWouldRefuseIsNeitherWrittenNorSent) {
+    // The record of this bid for a character named by n bytes, so that a name makes it exactly `size` bytes.
+    auto parsed = kemu::game::cyclopedia::parse(flow::quote_for(3, "5000", true));
+    ASSERT_TRUE(parsed);
+    const auto& quote = std::get<houses::HouseQuote>(std::get<kemu::game::cyclopedia::HouseMessage>(parsed->value).message->value);
+    const houses::HouseMutation mutation{std::string(48, 'a'), 3, 1, 1, *quote.quote_id, quote.action};
+    const std::size_t bare = settings::encode_house_pending("Aurel", "", settings::HousePending{mutation, quote})->size();
+    struct Case {
+        std::size_t size;
+        bool sent;
+    };
+    for (const auto c : {Case{settings::max_house_journal_bytes, true}, Case{settings::max_house_journal_bytes + 1, false}}) {
+        // Names of one letter each: their first 255 bytes name their record's folder, which they must not share.
+        const std::string name(c.size - bare, c.sent ? 'c' : 'd');
+        app->character = persist::CharacterKey{"Aurel", name};
+        app->ensure_house_journal();
+        app->select_house(3);
+        answer_texts({house_state_text(3)});
+        ASSERT_TRUE(ui().state_fresh) << c.size;
+        ASSERT_FALSE(ui().blocked) << c.size << " " << ui().notice.value_or("");
+        ui().maximum_text = "5000";
+        (void)requests();
+        quoted();
+        ASSERT_TRUE(ui().quote);
+        app->confirm_house_action();
+        const auto sent = requests();
+        const auto journal = app->char_blob_load(settings::house_journal_record);
+        if (c.sent) {
+            ASSERT_EQ(sent.size(), 1u) << c.size;
+            ASSERT_TRUE(journal);
+            EXPECT_EQ(journal->size(), c.size);
+            EXPECT_TRUE(ui().pending);
+        } else {
+            EXPECT_TRUE(sent.empty()) << c.size;
+            EXPECT_FALSE(journal) << "nothing is written";
+            EXPECT_FALSE(ui().pending);
+            EXPECT_TRUE(ui().quote) << "the terms stay held";
+            EXPECT_EQ(ui().notice, "Could not save recovery. No request was sent.");
+        }
+    }
+}
+
 TEST_F(HouseFlow, ARefusedBidTellsHowMuchGoldItNeeds) {
     app->request_house_terms(0);
     answer_texts({flow::quote_for(3, "5000", false, R"("insufficient_funds")", "1060", R"("1000")")});

@@ -3,8 +3,9 @@
 // and the sort reorder the list; a house picked from it shows its state and its preview; a bid typed into the
 // form is priced, shown in the confirm dialog and confirmed, and the world's committed answer reads "Bid placed.";
 // a bid on a house whose auction has just ended is rejected and says why; "Show on Map" closes the window and
-// opens the full map at the house. Screens: houses_tab.png, houses_list.png, houses_confirm.png,
-// houses_bid_placed.png, houses_rejected.png, houses_on_map.png, each taken once the client logged what it shows
+// opens the full map at the house; opened again, the list tells the character's lead on the house it bid on
+// without a click. Screens: houses_tab.png, houses_list.png, houses_confirm.png, houses_bid_placed.png,
+// houses_rejected.png, houses_on_map.png, houses_reopened.png, each taken once the client logged what it shows
 // and the picture held still.
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include "support/logged_parts.hpp"
 #include "testserver/houses.hpp"
 #include "testserver/small_world.hpp"
+
+#include <X11/keysym.h>
 
 namespace vandel::testing::live_houses {
 namespace {
@@ -85,7 +88,15 @@ TEST_F(HousesLive, FilterSortPreviewBidAndShowOnMapInOneSession) {
     save_settled_screenshot(*window, "houses_list.png");
 
     // 3. Stone Cottage (second by rent): its state, its preview and the bid form.
-    const auto bid_through_dialog = [&](int row, std::string_view amount, std::string_view shot) {
+    // The changes the world was asked for.
+    const auto mutations = [&] {
+        std::size_t n = 0;
+        for (const auto& m : sent(0x32)) n += std::string(m.begin(), m.end()).find(R"("t":"house_mutate")") != std::string::npos;
+        return n;
+    };
+    // A bid through the dialog, whose Bid is clicked `clicks` times in quick succession once it takes presses: the
+    // world is asked once, and the clicks after the first open nothing.
+    const auto bid_through_dialog = [&](int row, std::string_view amount, std::string_view shot, int clicks) {
         const std::size_t parts_before = log_count("houses: window parts");
         click_row(row);
         ASSERT_TRUE(wait_for([&] {
@@ -102,22 +113,33 @@ TEST_F(HousesLive, FilterSortPreviewBidAndShowOnMapInOneSession) {
         settled_screenshot(*window);
         ASSERT_TRUE(wait_part("bid")) << failure_log();
         const std::size_t shown_before = log_count("houses: confirm shown");
+        const std::size_t armed = takes_presses_count("cyc_house_confirm");
         keyboard->click(part->mid_x(), part->mid_y());
         ASSERT_TRUE(wait_log_count("houses: confirm shown", shown_before, 20s)) << failure_log();
         const auto confirm = logged_box(client_log(), "houses: confirm shown", "confirm");
         ASSERT_TRUE(confirm) << failure_log();
         if (!shot.empty()) save_settled_screenshot(*window, std::string(shot));
-        keyboard->click(confirm->mid_x(), confirm->mid_y());
-        ASSERT_TRUE(logged("cyclopedia: house operation sent")) << failure_log();
+        ASSERT_TRUE(wait_takes_presses("cyc_house_confirm", armed)) << failure_log();
+        const std::size_t sent_before = log_count("cyclopedia: house operation sent"), asked_before = mutations();
+        const std::size_t notices = log_count("houses: notice shown text=");
+        keyboard->clicks(confirm->mid_x(), confirm->mid_y(), clicks);
+        ASSERT_TRUE(wait_log_count("cyclopedia: house operation sent", sent_before, 20s)) << failure_log();
+        ASSERT_TRUE(wait_for([&] { return mutations() > asked_before; }, 20s)) << failure_log();
+        // The answer is in once its notice shows, and the window holds still after it: by then every click was
+        // read and whatever it asked for has come back.
+        ASSERT_TRUE(wait_log_count("houses: notice shown text=", notices, 20s)) << failure_log();
+        settled_screenshot(*window);
+        EXPECT_EQ(mutations(), asked_before + 1) << "a click after the first sent another change";
+        EXPECT_EQ(log_count("houses: confirm shown"), shown_before + 1) << "a click after the first opened another confirmation";
     };
-    bid_through_dialog(1, "5000", "houses_confirm.png");
+    bid_through_dialog(1, "5000", "houses_confirm.png", 3);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(logged("houses: notice shown text=Bid placed.")) << failure_log();
     save_settled_screenshot(*window, "houses_bid_placed.png");
 
     // 4. Bridge View (third by rent): the world rejects the bid; the reason shows, never "Bid placed.".
     const std::size_t placed = log_count("houses: notice shown text=Bid placed.");
-    bid_through_dialog(2, "6000", "");
+    bid_through_dialog(2, "6000", "", 2);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(logged("houses: notice shown text=The auction has just ended.")) << failure_log();
     EXPECT_EQ(log_count("houses: notice shown text=Bid placed."), placed);
@@ -129,6 +151,21 @@ TEST_F(HousesLive, FilterSortPreviewBidAndShowOnMapInOneSession) {
     ASSERT_TRUE(logged("houses: shown on map house=5 at=132,70,7")) << failure_log();
     ASSERT_TRUE(logged("cyclopedia: window closed")) << failure_log();
     save_settled_screenshot(*window, "houses_on_map.png");
+
+    // 6. Opened again, the window asks for the listing anew; Stone Cottage, no longer selected, is read from
+    //    the listing alone, which tells the character's lead at the minimum of 1 gold, not "no bid yet".
+    const std::size_t shown = log_count("cyclopedia: window shown tab=4");
+    const std::size_t listings = log_count("cyclopedia: house listing complete");
+    keyboard->tap(XK_Escape);
+    keyboard->click(cyclopedia_entry_x, cyclopedia_entry_y);
+    ASSERT_TRUE(wait_log_count("cyclopedia: window shown tab=4", shown, 20s)) << failure_log();
+    ASSERT_TRUE(wait_log_count("cyclopedia: house listing complete", listings, 20s)) << failure_log();
+    ASSERT_TRUE(wait_for([&] {
+        const std::string log = client_log();
+        const auto at = log.rfind("houses: list shown rows=");
+        return at != std::string::npos && log.find("1=Auction: 1 gold \u00b7 Leader: Aldric", at) != std::string::npos;
+    }, 20s)) << failure_log();
+    save_settled_screenshot(*window, "houses_reopened.png");
 }
 
 }  // namespace

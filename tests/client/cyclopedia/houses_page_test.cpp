@@ -1,7 +1,8 @@
 // The houses page: its panel follows the selected house's state (title, lines, action buttons, notice); the
 // panel's height grows with its lines, form, button rows and wrapped notice and the list takes what is left;
 // the page is built through the frame with the list's rows, wheel and selection; the form takes digits only in
-// its amounts, up to its limits; "Show on Map" closes the window and opens the full map at the entrance; the
+// its amounts, up to its limits; the transfer form's titles and placeholders, and nothing of the page drawn over
+// another at any text size; "Show on Map" closes the window and opens the full map at the entrance; the
 // confirm dialog spells out the held terms in 16 px per line over 92 px; the preview opens on its default floor
 // and zooms and pans within bounds.
 
@@ -13,8 +14,11 @@
 
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/cyclopedia/houses/preview_well.hpp"
+#include "client/support/button_overlap.hpp"
+#include "client/support/layout_audit.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
 #include "ui/tree.hpp"
+#include "ui/widgets/field/field.hpp"
 
 namespace vandel::testing::houses_page {
 namespace {
@@ -48,13 +52,15 @@ struct StateSpec {
     std::string operations = "[]";
     std::string bid = R"([true,null])";
     std::string accept = R"([false,"no_transfer"])";
+    std::string transfer = R"([false,"not_owner"])";
+    std::string leave = R"([false,"not_owner"])";
 };
 std::string state_text(const StateSpec& s) {
     return R"({"t":"house_state","house_id":3,"generation":"1","revision":"1","owner":)" + s.owner + R"(,"auction":)" +
            s.auction + R"(,"own":{"spendable_gold":"1000","reserved_gold":"0","total_gold":"1000","leading_maximum":)" + s.leading +
            R"(,"escrows":[],"operations":)" + s.operations + R"(,"capacity":[0,0,0,0,1,1]},"actions":{"bid":)" + s.bid +
-           R"(,"propose_transfer":[false,"not_owner"],"accept_transfer":)" + s.accept + R"(,"reject_transfer":)" + s.accept +
-           R"(,"cancel_transfer":[false,"not_owner"],"leave":[false,"not_owner"],"keep":[false,"not_owner"]},"notice":null})";
+           R"(,"propose_transfer":)" + s.transfer + R"(,"accept_transfer":)" + s.accept + R"(,"reject_transfer":)" + s.accept +
+           R"(,"cancel_transfer":[false,"not_owner"],"leave":)" + s.leave + R"(,"keep":[false,"not_owner"]},"notice":null})";
 }
 const std::string auction_by_bram = R"([[9,"Bram"],"8000",24,"1700000000","1700086400"])";
 const std::string auction_by_bea = R"([[77,"Bea"],"8000",24,"1700000000","1700086400"])";
@@ -285,6 +291,37 @@ TEST_F(HousesPage, TheFormTakesWhatEachFieldHolds) {
     EXPECT_EQ(h::field_display(h::HouseFormField::Recipient, "1234"), "1234");
 }
 
+TEST_F(HousesPage, TheTransferFormNamesItsFieldsAndNothingRunsTogetherAtAnyTextSize) {
+    open_houses();
+    StateSpec owned{R"([77,"Bea"])", "null", "null", "[]", R"([false,"house_owned"])"};
+    owned.transfer = "[true,null]";
+    owned.leave = "[true,null]";
+    select_with(owned);
+    struct Field {
+        std::string key, title, placeholder;
+    };
+    const Field fields[] = {{"recipient", "Transfer recipient", "Character name"},
+                            {"price", "Price (gold)", "Amount"},
+                            {"date", "Transfer date", "DD/MM/YYYY"}};
+    for (const std::uint8_t size : {0, 1, 2}) {
+        app->settings.ui_scale = size;
+        band();
+        band();
+        for (const auto& f : fields) {
+            const std::string at = "cyclopedia/tabs/houses/panel/" + f.key;
+            EXPECT_EQ(texts(at + "/title"), std::vector<std::string>{f.title});
+            const auto input = app->ui.tree->find(at + "/input");
+            ASSERT_TRUE(input) << at;
+            const auto* field = dynamic_cast<const kemu::ui::widgets::field::FieldWidget*>(app->ui.tree->node(*input).widget.get());
+            ASSERT_TRUE(field && field->placeholder) << at;
+            EXPECT_EQ(field->placeholder->resolve().str(), f.placeholder) << at;
+        }
+        std::string faults;
+        for (const auto& fault : layout_faults(*app->ui.tree, "cyclopedia")) faults += "  " + fault + "\n";
+        EXPECT_EQ(faults, "") << "at text size " << int(size);
+    }
+}
+
 TEST_F(HousesPage, AFieldTakesTheKeyboardOnlyWhileChangesMayStart) {
     open_houses();
     send(Tag::FocusHouseField, std::uint64_t{0});
@@ -412,6 +449,57 @@ TEST_F(HousesPage, TheConfirmDialogOpensOverTheWindowAndClosesWithItsQuote) {
     send(Tag::DropHouseQuote);
     band();
     EXPECT_FALSE(tree.is_open("cyc_house_confirm"));
+}
+
+TEST_F(HousesPage, NoConfirmationButtonStandsOverAnActionButtonOrWhereAnotherKindOfConfirmationHadItsOwn) {
+    const std::string transfer_to_bea = R"([["4",3,"transfer","proposed","recipient",[77,"Bea"],"500",null,null]])";
+    const std::string accepted_to_cara = R"([["4",3,"transfer","accepted","seller",[8,"Cara"],"500",null,null],
+        ["2",3,"transfer","proposed","seller",[8,"Dan"],"1",null,null]])";
+    // States whose panels hold every action button between them: bid; accept and reject; transfer and leave.
+    const StateSpec states[] = {
+        {},
+        {R"([7,"Marla"])", "null", "null", transfer_to_bea, R"([false,"house_owned"])"},
+        {R"([77,"Bea"])", "null", "null", accepted_to_cara, R"([false,"house_owned"])"},
+    };
+    struct Kind {
+        const char* name;
+        wire::HouseAction action;
+    };
+    const Kind kinds[] = {
+        {"bid", {wire::HouseAction::Bid{5000, std::nullopt}}},
+        {"transfer", {wire::HouseAction::ProposeTransfer{"Cara", 10, 1700600000}}},
+        {"accept", {wire::HouseAction::AcceptTransfer{4}}},
+        {"reject", {wire::HouseAction::RejectTransfer{4}}},
+        {"cancel", {wire::HouseAction::CancelTransfer{4}}},
+        {"leave", {wire::HouseAction::Leave{1700600000}}},
+        {"keep", {wire::HouseAction::Keep{4}}},
+    };
+    show_dialogs();
+    auto& tree = *app->ui.tree;
+    open_houses();
+    for (const std::uint8_t text_size : {0, 1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "text size " << int{text_size});
+        app->settings.ui_scale = text_size;
+        std::vector<PlacedButton> page;
+        for (const auto& state : states) {
+            select_with(state);
+            show_dialogs();
+            for (auto& b : buttons_under(tree, "cyclopedia/tabs/houses/panel")) page.push_back(std::move(b));
+        }
+        ASSERT_GE(page.size(), 5u) << "bid, accept, reject, transfer and leave";
+        std::vector<ShownConfirmation> dialogs;
+        for (const Kind& k : kinds) {
+            ui().quote = quote(k.action);
+            ui().quote_deadline = clock.now() + 60s;
+            show_dialogs();
+            ASSERT_TRUE(tree.is_open("cyc_house_confirm")) << k.name;
+            dialogs.push_back({k.name, h::house_confirm_key(*app, std::nullopt)->danger, buttons_under(tree, "cyc_house_confirm")});
+            ASSERT_EQ(dialogs.back().buttons.size(), 2u) << k.name;
+            ui().quote.reset();
+            show_dialogs();
+        }
+        expect_buttons_apart(dialogs, page);
+    }
 }
 
 TEST_F(HousesPage, ThePreviewOpensOnItsDefaultFloorAndStaysInBounds) {

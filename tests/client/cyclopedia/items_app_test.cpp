@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
+
+#include <fmt/format.h>
 
 #include "client/persist/records.hpp"
 #include "client/support/persist_env.hpp"
@@ -58,11 +61,11 @@ TEST_F(CyclopediaItems, FilterMessagesResetTheListScrollAndTheHandsExcludeEachOt
     EXPECT_FALSE(items.two_handed || items.one_handed || items.level_filter || items.vocation_filter);
     EXPECT_EQ(items.category, 17u);
     EXPECT_EQ(items.search, "axe");
-    // The category wheel stops at 256; a scroll bar drag stores any offset.
+    // The category wheel and a scroll bar drag both stop at 256.
     send(Tag::CategoryScroll, -10.0f);
     EXPECT_EQ(items.category_scroll, 256);
     send(Tag::CategoryScrollTo, 900.0f);
-    EXPECT_EQ(items.category_scroll, 900);
+    EXPECT_EQ(items.category_scroll, 256);
     // The shown list follows the filters at the next synchronisation; three rows never scroll.
     send(Tag::ItemsCategory, std::uint64_t{0});
     items.search.clear();
@@ -73,6 +76,33 @@ TEST_F(CyclopediaItems, FilterMessagesResetTheListScrollAndTheHandsExcludeEachOt
     // Own value focus needs a selection.
     send(Tag::FocusOwnValue);
     EXPECT_EQ(items.text_focus, app::cyclopedia::ItemTextFocus{});  // none (X11 defines None)
+}
+
+TEST_F(CyclopediaItems, AScrollBarsOffsetIsAFiniteNumberHeldWithinItsList) {
+    // Ten rows of 34 px in a 172 px view: at most 168; the categories at most 256.
+    std::string rows;
+    for (int i = 0; i < 10; ++i) rows += fmt::format("{}[{},\"item {}\",1,0,0,0]", i == 0 ? "" : ",", 20 + i, i);
+    app->cyclopedia.ui.open = true;
+    answer_texts({R"({"t":"items","v":"B","voc":2,"part":0,"of":1,"rows":[)" + rows + "]}"});
+    band();
+    auto& items = app->cyclopedia.ui.items;
+    ASSERT_EQ(items.shown.size(), 10u);
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        Tag tag;
+        float to, expected;
+    };
+    const Case cases[] = {
+        {Tag::ItemsScrollTo, 100, 100},   {Tag::ItemsScrollTo, 500, 168},     {Tag::ItemsScrollTo, -3, 0},
+        {Tag::ItemsScrollTo, nan, 40},    {Tag::ItemsScrollTo, inf, 40},      {Tag::ItemsScrollTo, -inf, 40},
+        {Tag::CategoryScrollTo, 100, 100}, {Tag::CategoryScrollTo, 1e9f, 256}, {Tag::CategoryScrollTo, nan, 40},
+    };
+    for (const auto& c : cases) {
+        float& offset = c.tag == Tag::ItemsScrollTo ? items.list_scroll : items.category_scroll;
+        offset = 40;
+        send(c.tag, c.to);
+        EXPECT_EQ(offset, c.expected) << static_cast<int>(c.tag) << " to " << c.to;
+    }
 }
 
 TEST_F(CyclopediaItems, SelectingAsksForTheDetailUntilItArrivesAndSkipFollowsTheServer) {

@@ -2,7 +2,7 @@
 // restart, with real keys and pointer: the search "sword" leaves the short sword, whose detail shows its
 // merchants; an own value typed into its field and the "Track drops" check are written to their records; the
 // rat, attacked from the battle list, drops a short sword, whose loot line the console marks; in the archive a
-// double click on Mending Word says its words, and the spell carried from its row onto the first action-bar
+// double click on Ash Mend says its words, and the spell carried from its row onto the first action-bar
 // cell (below the window: the client window is made tall enough) binds there and is said by a click on the
 // cell. After a restart the own value is read back and shown. Screens: cyclopedia_item_detail.png,
 // cyclopedia_own_value.png, cyclopedia_tracked_drop.png, cyclopedia_archive.png, cyclopedia_spell_drag.png,
@@ -141,12 +141,12 @@ TEST_F(CyclopediaItemsLive, ItemsAndSpellsAreLookedUpTrackedValuedAndSaid) {
     ASSERT_TRUE(logged("chat: tracked drops seen count=1")) << failure_log();
     save_settled_screenshot(*window, "cyclopedia_tracked_drop.png");
 
-    // 4. The archive: a double click on Mending Word (the tenth row by name) says its words.
+    // 4. The archive: a double click on Ash Mend (the second row by name) says its words.
     const std::size_t before_archive = client_log().size();
     keyboard->click(magic_list_button, top_menu_y);
     ASSERT_TRUE(logged("cyclopedia: list complete catalog=Spells", before_archive)) << failure_log();
     const Box archive = page_of(2, before_archive);
-    const auto [rx, ry] = on_page(archive, 60, 40 + 16 * 9 + 8);
+    const auto [rx, ry] = on_page(archive, 60, 40 + 16 * 1 + 8);
     ASSERT_TRUE(wait_for([&] {
         keyboard->click(rx, ry);
         keyboard->click(rx, ry);
@@ -155,7 +155,7 @@ TEST_F(CyclopediaItemsLive, ItemsAndSpellsAreLookedUpTrackedValuedAndSaid) {
     EXPECT_GE(requests_with("\"t\":\"spell\""), 1u);
     save_settled_screenshot(*window, "cyclopedia_archive.png");
 
-    // 5. Mending Word carried from its row onto the first action-bar cell, below the window: its name rides
+    // 5. Ash Mend carried from its row onto the first action-bar cell, below the window: its name rides
     //    under the pointer, and the cell takes the spell.
     const auto cell = last_logged("action bars: shown", "first_cell=");
     ASSERT_TRUE(cell) << failure_log();

@@ -38,22 +38,6 @@ protected:
         if (!area || !r) return std::nullopt;
         return Rect{r->x - area->x, r->y - area->y, r->w, r->h};
     }
-    // The window's node whose path ends in "/" + `name` (the footer's buttons stand in an unnamed row).
-    std::optional<kemu::ui::tree::NodeId> in_window(std::string_view name) {
-        auto& tree = *app->ui.tree;
-        const auto start = tree.find("cyclopedia");
-        if (!start) return std::nullopt;
-        const std::string suffix = "/" + std::string(name);
-        std::vector<kemu::ui::tree::NodeId> todo{*start};
-        while (!todo.empty()) {
-            const auto id = todo.back();
-            todo.pop_back();
-            const auto& node = tree.node(id);
-            if (node.path.text().ends_with(suffix)) return id;
-            todo.insert(todo.end(), node.children.begin(), node.children.end());
-        }
-        return std::nullopt;
-    }
     std::vector<std::string> page_texts(std::string_view page, std::string_view part) {
         return texts("cyclopedia/tabs/" + std::string(page) + "/" + std::string(part));
     }

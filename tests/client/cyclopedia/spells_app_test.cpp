@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <chrono>
 
 #include "client/app/cyclopedia/spells/archive.hpp"
@@ -138,6 +140,13 @@ TEST_F(CyclopediaSpells, FilterAndScrollMessages) {
     EXPECT_EQ(std::get<1>(archive.shown[0]), "Light");
     send(Tag::SpellsScroll, -3.0f);  // two rows never scroll
     EXPECT_EQ(archive.list_scroll, 0);
+    // Nor does a scroll bar's offset, which must be a number to count.
+    send(Tag::SpellsScrollTo, 50.0f);
+    EXPECT_EQ(archive.list_scroll, 0);
+    archive.list_scroll = 10;
+    send(Tag::SpellsScrollTo, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(archive.list_scroll, 10);
+    archive.list_scroll = 0;
     send(Tag::SpellSubTab, std::uint64_t{1});
     EXPECT_TRUE(archive.second_sub_tab);
     send(Tag::SpellSubTab, std::uint64_t{2});

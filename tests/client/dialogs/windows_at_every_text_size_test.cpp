@@ -1,5 +1,6 @@
 // Every window a player opens in the world, and the battle list's filter strip, laid out at each interface text
-// size (100 %, 125 %, 150 %): no text, button or field is drawn over another, and none reaches past its window.
+// size (100 %, 125 %, 150 %): no text, button or field is drawn over another, and none reaches past its window;
+// in the trading windows and the Channels window no label is shortened with an ellipsis either.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@ namespace in = kemu::platform::input;
 struct OpenedWindow {
     std::string name;
     std::function<void(ClientApp&)> open;
+    // Every label shows its whole text: the window makes room for what its texts need at each size.
+    bool whole_texts = false;
 };
 
 // The game state the server's last update made: the windows it opens (a shop, a trade) follow it.
@@ -76,19 +79,19 @@ std::vector<OpenedWindow> windows() {
         {"ignore list", [](ClientApp& a) { a.ignore_window.emplace(); }},
         {"map mark", [](ClientApp& a) { a.mark_dialog.emplace(); }},
         {"outfit", [](ClientApp& a) { a.outfit_dialog.emplace(); }},
-        {"channel picker", [](ClientApp& a) { a.channel_picker.open = true; }},
+        {"channel picker", [](ClientApp& a) { a.channel_picker.open = true; }, true},
         {"rule report", [](ClientApp& a) { a.reports.rule_violation.open = true; }},
         {"bug report", [](ClientApp& a) { a.reports.bug.open = true; }},
         {"move dialog", [](ClientApp& a) { a.move_dialog.phase = app::dialogs::MoveDialogState::Phase::Shown; }},
         {"text window", [](ClientApp& a) { a.text_windows.active.emplace(); }},
-        {"shop buying", [](ClientApp& a) { show_shop(a, true); }},
-        {"shop selling", [](ClientApp& a) { show_shop(a, false); }},
+        {"shop buying", [](ClientApp& a) { show_shop(a, true); }, true},
+        {"shop selling", [](ClientApp& a) { show_shop(a, false); }, true},
         {"player trade", [](ClientApp& a) {
              show_state(a, [](kemu::game::GameState& s) {
                  s.trade.edit().own_trade = kemu::game::TradeSide{"Brisa", {{2900, 1}, {2136, 20}}};
                  s.trade.edit().counter_trade = kemu::game::TradeSide{"Marcus Aurelianus", {{2874, 1}}};
              });
-         }},
+         }, true},
     };
     // The market on each of its views and detail tabs, with an offer of each side in the book.
     for (std::uint8_t view = 0; view < 3; ++view) {
@@ -99,14 +102,19 @@ std::vector<OpenedWindow> windows() {
                                a.market.seen = true;
                                a.market.ui.view = view;
                                a.market.ui.detail_tab = detail;
-                           }});
+                               // An offer as large as the fields take: its total runs to nineteen digits.
+                               a.market.ui.price_text = "999999999999";
+                               a.market.ui.amount_text = "9999";
+                           },
+                           true});
         }
     }
     for (std::uint8_t tab = 0; tab < app::store::tab_count; ++tab) {
         all.push_back({"store tab " + std::to_string(tab), [tab](ClientApp& a) {
                            a.store_window.open = true;
                            a.store_window.tab = static_cast<app::store::StoreTab>(tab);
-                       }});
+                       },
+                       true});
     }
     // The confirmation of an entry delivered to the inbox, with the balance before and after.
     all.push_back({"store confirmation", [](ClientApp& a) {
@@ -172,7 +180,7 @@ TEST_F(WindowsAtEveryTextSize, NothingOverlapsOrIsCut) {
                 for (const auto& r : tree.roots()) {
                     if (before.contains(r.key)) continue;
                     ++opened;
-                    for (auto& f : testing::layout_faults(tree, r.key)) faults.push_back(std::move(f));
+                    for (auto& f : testing::layout_faults(tree, r.key, w.whole_texts)) faults.push_back(std::move(f));
                 }
             });
             EXPECT_GT(opened, 0u) << w.name << " did not open";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/dock/dock_app_support.hpp"
+#include "support/world_scene.hpp"
 
 namespace vandel {
 namespace {
@@ -207,6 +208,20 @@ TEST_F(DockPointer, TheTitleButtonsCollapseAndClose) {
 
 TEST_F(DockPointer, TheWheelOverAPanelsBodyScrollsIt) {
     begin();
+    // A battle list long enough to scroll: fourteen live rats on both sides of the player.
+    vandel::testing::SnapshotBuilder world({100, 100, 7}, 77);
+    world.creature({100, 100, 7}, vandel::testing::creature(77));
+    const auto rat = [](std::uint32_t id) {
+        auto c = vandel::testing::creature(id);
+        c.health = 100;
+        return c;
+    };
+    for (std::uint16_t i = 1; i <= 7; ++i) {
+        world.creature({static_cast<std::uint16_t>(100 - i), 100, 7}, rat(0x40000000u + i));
+        world.creature({static_cast<std::uint16_t>(100 + i), 100, 7}, rat(0x40000010u + i));
+    }
+    fake_net.push(net::ev::World{std::make_unique<kemu::game::GameState>(world.build())});
+    app->woken();
     struct Case {
         std::uint64_t panel;
         float per_notch;
@@ -214,11 +229,12 @@ TEST_F(DockPointer, TheWheelOverAPanelsBodyScrollsIt) {
     for (const auto& c : {Case{dock::skills_panel, 30}, Case{dock::battle_panel, 22}}) {
         const Rect f = frame(c.panel);
         panel(c.panel).scroll = 100;
-        // The title strip is no part of the body; one notch down in the body scrolls one step down.
+        // The title strip is no part of the body; one notch down over the body's rows (under the battle list's
+        // filter buttons) scrolls one step down.
         move(f.x + 20, f.y + 10);
         app->input(in::MouseWheel{0, -1, {}});
         EXPECT_EQ(panel(c.panel).scroll, 100) << c.panel;
-        move(f.x + 20, f.y + 30);
+        move(f.x + 20, f.y + f.h - 12);
         app->input(in::MouseWheel{0, -1, {}});
         EXPECT_EQ(panel(c.panel).scroll, 100 + c.per_notch) << c.panel;
         app->input(in::MouseWheel{0, 2, {}});

@@ -1,5 +1,5 @@
-// The item tooltip over our generated type file: an item is named by its type's market name; an id the
-// table lacks, or a type without a name, shows as its number.
+// The item tooltip over our generated type file: an item is named by its type's market name, which every
+// generated item has; an id the table lacks shows as its number.
 
 #include <gtest/gtest.h>
 
@@ -23,9 +23,9 @@ TEST(ItemTooltip, NamesAnItemByItsTypesMarketNameAndAnyOtherByItsNumber) {
     const Case cases[] = {
         {ids::apple, 3, "apple (3)\nStackable\nID 2150"},
         {2850, 1, "green backpack\nContainer\nID 2850"},
-        // Types without a market name: the catalogue's names do not stand in.
-        {ids::wooden_chest, 1, "Item #2862\nContainer, blocks\nID 2862"},
-        {ids::grass, 1, "Item #100\nID 100"},
+        // Items that are no ware carry their names in the type file as well: the chest and the meadow's grass.
+        {ids::wooden_chest, 1, "wooden chest\nContainer, blocks\nID 2862"},
+        {ids::grass, 1, "grass\nID 100"},
         // Past the table: no traits either.
         {60000, 1, "Item #60000\nID 60000"},
     };

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "client/support/app_fixture.hpp"
+#include "client/windows/context_menu/menu_window.hpp"
+#include "client/windows/crosshair_root.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/field/field.hpp"
 
@@ -367,6 +370,42 @@ TEST_F(AppInputRouting, AClickAWindowTakesClosesTheContextMenuItLeftOpen) {
     EXPECT_TRUE(app->context_menu);
     app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, false, {}});
     EXPECT_FALSE(app->context_menu);
+}
+
+TEST_F(AppInputRouting, EachEventInTheWorldMeetsTheRootsOfTheStateAsItIsNow) {
+    link_system_fonts();
+    enter_world();
+    app->frame_ui(clock.now());
+    ASSERT_EQ(app->ui.state, ui_host::UiSlot::State::Ready);
+    // Each change comes between two frames, as a world update or a message does; the next pointer move already
+    // meets the roots it asks for.
+    struct Case {
+        const char* name;
+        std::function<void(ClientApp&)> change;
+        std::string_view root;
+        bool open;
+    };
+    const Case cases[] = {
+        {"the console hidden", [](ClientApp& a) { a.live_panels.chat = false; }, "hud/chat", false},
+        {"a context menu opened",
+         [](ClientApp& a) { a.open_context_menu_rows({windows::context_menu::MenuRow{"Look", {}}}, 400, 300); },
+         windows::context_menu::root_name, true},
+        {"the use-with crosshair taken up",
+         [](ClientApp& a) { a.pending_crosshair.kind = app::map_pick::crosshair_use_with; },
+         windows::crosshair::root_name, true},
+    };
+    float x = 200;
+    for (const auto& c : cases) {
+        ASSERT_NE(app->ui.tree->is_open(c.root), c.open) << c.name;
+        c.change(*app);
+        app->input(in::MouseMoved{x += 10, 150});
+        EXPECT_EQ(app->ui.tree->is_open(c.root), c.open) << c.name;
+    }
+    // The crosshair follows the pointer at every move, not only at the next frame: its cross is centred on it.
+    app->input(in::MouseMoved{300, 200});
+    const auto cross = app->ui.tree->rect(windows::crosshair::root_name);
+    ASSERT_TRUE(cross);
+    EXPECT_EQ(std::pair(cross->x, cross->y), std::pair(291.0f, 191.0f));
 }
 
 TEST_F(AppInputRouting, FocusLossEndsEveryDragAndSavesWhatTheirReleaseWouldHave) {

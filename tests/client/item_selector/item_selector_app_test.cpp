@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "client/support/app_fixture.hpp"
 
 namespace {
@@ -72,6 +75,18 @@ TEST_F(ItemSelectorApp, SearchKeysArrowsAndWheelMoveThroughTheList) {
     EXPECT_EQ(s.scroll, 48.0f);
     msg(SelectMsg{Kind::Scroll, 0, 0, 0, 3.0f});
     EXPECT_EQ(s.scroll, 0.0f);
+    // A scroll bar's offset is held within the list (rows of 34 px in a 340 px view); one that is no number,
+    // like such a wheel turn, changes nothing.
+    const float most = std::max(0.0f, static_cast<float>(s.entries.size()) * 34.0f - 340.0f);
+    ASSERT_GT(most, 48.0f);
+    const std::pair<float, float> cases[] = {{48, 48}, {-5, 0}, {1e30f, most}, {most + 1, most}};
+    for (const auto& [to, expected] : cases) {
+        msg(SelectMsg{Kind::ScrollTo, 0, 0, 0, to});
+        EXPECT_EQ(s.scroll, expected) << to;
+    }
+    msg(SelectMsg{Kind::ScrollTo, 0, 0, 0, std::numeric_limits<float>::quiet_NaN()});
+    msg(SelectMsg{Kind::Scroll, 0, 0, 0, std::numeric_limits<float>::infinity()});
+    EXPECT_EQ(s.scroll, most);
     key(Key::Escape);
     EXPECT_FALSE(app->item_selector_open());
     EXPECT_FALSE(cell(0, 0));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "client/market/market_commands.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/catalog.hpp"
@@ -332,6 +334,63 @@ TEST_F(MarketApp, ARefusedOfferIsRedOnTheStatusLineAndNothingIsSent) {
     app->net.reset();
     msg(Kind::Create);
     EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->text, "You are not connected, so nothing was sent.");
+}
+
+TEST_F(MarketApp, AnAcceptAmountThatCannotBeTakenIsRefusedInRedAndNeverSent) {
+    with_book();
+    frame();
+    // The first sell offer holds 25 pieces; the buy offer 4.
+    struct Case {
+        Kind kind;
+        std::pair<std::uint32_t, std::uint16_t> offer;
+        std::string amount;
+        std::string refusal;  // empty: sent
+    };
+    const Case cases[] = {
+        {Kind::BuySelected, {now + 3'700, 1}, "", "Enter an amount."},
+        {Kind::BuySelected, {now + 3'700, 1}, "0", "Enter an amount."},
+        {Kind::BuySelected, {now + 3'700, 1}, "26", "Amount may not exceed 25."},
+        {Kind::BuySelected, {now + 3'700, 1}, "70000", "Enter an amount."},
+        {Kind::SellSelected, {now + 60, 3}, "5", "Amount may not exceed 4."},
+        {Kind::BuySelected, {now + 3'700, 1}, "25", ""},
+        {Kind::SellSelected, {now + 60, 3}, "4", ""},
+    };
+    for (const auto& c : cases) {
+        app->screen_messages.clear_all();
+        app->market.ui.selected = c.offer;
+        app->market.ui.amount_text = c.amount;
+        msg(c.kind);
+        const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        if (c.refusal.empty()) {
+            EXPECT_FALSE(line) << c.amount;
+            EXPECT_EQ(sent(), std::vector<std::string>{fmt::format("accept {}-{} x{}", c.offer.first, c.offer.second, c.amount)});
+            continue;
+        }
+        ASSERT_TRUE(line) << c.amount;
+        EXPECT_EQ(line->text, c.refusal);
+        EXPECT_EQ(line->colour, kemu::graphics::Color::from_srgb8(255, 96, 96, 1.0f));
+        EXPECT_TRUE(sent().empty()) << c.amount;
+    }
+}
+
+TEST_F(MarketApp, CreateLooksDisabledWhileThePriceOrAmountCannotBeOffered) {
+    with_book();
+    struct Case {
+        std::string price, amount;
+        bool disabled;
+    };
+    // Apples (2150) stack: up to 64,000 pieces; any item up to 999,999,999 gold a piece. An empty field is not
+    // impossible: Create then says what is missing.
+    const Case cases[] = {
+        {"999999999", "64000", false}, {"1000000000", "1", true}, {"5", "64001", true},
+        {"", "", false},               {"999999999999", "", true},
+    };
+    for (const auto& c : cases) {
+        app->market.ui.price_text = c.price;
+        app->market.ui.amount_text = c.amount;
+        frame();
+        EXPECT_EQ(state_of("create").disabled, c.disabled) << c.price << " x " << c.amount;
+    }
 }
 
 TEST_F(MarketApp, EscapeTheCloseButtonAndTheTopMenuLeaveTheMarket) {

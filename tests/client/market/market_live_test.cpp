@@ -1,8 +1,9 @@
 // The market in the real client against the small world, as a player uses it: "market" said near Marla opens
 // it; a search finds the apples and a click on them asks for their book; a sell offer is created from the
 // form, found among the player's own offers and cancelled there; back in the book an anonymous offer is bought
-// with Buy Now; the history lists what happened; Escape leaves. Screens: market_book.png, market_my_offers.png,
-// market_accepted.png, market_history.png, market_left.png.
+// with Buy Now; more than an offer holds is refused in red over the window and an impossible price leaves Create
+// Offer disabled; the history lists what happened; Escape leaves. Screens: market_book.png, market_my_offers.png,
+// market_accepted.png, market_refused.png, market_create_disabled.png, market_history.png, market_left.png.
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,10 @@ protected:
 
 TEST_F(MarketLive, BrowseCreateCancelAcceptAndLeave) {
     enter_small_world(small_world_script());
-    ASSERT_TRUE(steady_map_view()) << "no map on screen\n" << failure_log();
+    const auto view = steady_map_view();
+    ASSERT_TRUE(view) << "no map on screen\n" << failure_log();
+    // The status line: at the bottom of the map view, its text centred.
+    const int line_y = view->centre_y + view->tile * 11 / 2 - 14;
 
     // 1. Asked near Marla, the market opens with its window.
     const auto world = screenshot(*window);
@@ -174,6 +178,25 @@ TEST_F(MarketLive, BrowseCreateCancelAcceptAndLeave) {
         << failure_log();
     before = changed_from(before, m);
     save_screenshot(*window, "market_accepted.png");
+
+    // 5b. More than the offer still holds is refused in red over the window, and nothing goes out; a piece
+    //     price past the limit leaves Create Offer looking disabled.
+    click_body(m, 300, 88 + 16 + 8);
+    click_body(m, 418, 426);
+    keyboard->tap(XK_BackSpace);
+    keyboard->type("99");
+    before = changed_from(before, m);
+    click_body(m, 656, 76);
+    ASSERT_TRUE(wait_changed(*window, before, view->centre_x, line_y, 8)) << "the refusal did not show over the window\n"
+                                                                          << failure_log();
+    save_screenshot(*window, "market_refused.png");
+    EXPECT_EQ(sent(0xF8).size(), 1u) << "an amount past the offer's was sent";
+    click_body(m, 334, 426);
+    keyboard->type("999999999");
+    const auto [create_x, create_y] = m.at(644, 452);
+    ASSERT_TRUE(wait_changed(*window, before, create_x, create_y, 10)) << failure_log();
+    before = changed_from(before, m);
+    save_screenshot(*window, "market_create_disabled.png");
 
     // 6. The history: the apples bought before, the offer cancelled and the apples bought now.
     keyboard->click(tab(2)->first, tab(2)->second);

@@ -200,9 +200,15 @@ TEST_F(MarketMessages, BuyAndSellNowNeverTakeTheWholeOfferForAnAmountThatDoesNot
         EXPECT_TRUE(sent.empty()) << "'" << amount << "'";
         EXPECT_EQ(refusals, (std::vector<std::string>{"Enter an amount.", "Enter an amount."})) << "'" << amount << "'";
     }
+    // The buy offer holds 8: more is past its limit, never "all of it"; 8 itself goes.
+    refusals.clear();
     market.ui.amount_text = "65535";
     apply(of(Kind::SellSelected));
-    EXPECT_EQ(sent, (std::vector<std::string>{"accept 200-2 x65535"}));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(refusals, (std::vector<std::string>{"Amount may not exceed 8."}));
+    market.ui.amount_text = "8";
+    apply(of(Kind::SellSelected));
+    EXPECT_EQ(sent, (std::vector<std::string>{"accept 200-2 x8"}));
     EXPECT_EQ(market.ui.selected, (std::pair{200u, std::uint16_t{2}})) << "the selection stays";
 }
 

@@ -35,15 +35,6 @@ protected:
         }
         return samples == 0 ? 0.0 : static_cast<double>(changed) / samples;
     }
-    std::optional<std::tuple<unsigned, unsigned, unsigned>> logged_position() {
-        const std::string log = client_log();
-        const std::string tag = "world: player position ";
-        const auto at = log.rfind(tag);
-        if (at == std::string::npos) return std::nullopt;
-        unsigned x = 0, y = 0, z = 0;
-        if (std::sscanf(log.c_str() + at + tag.size(), "x=%u y=%u z=%u", &x, &y, &z) != 3) return std::nullopt;
-        return std::tuple{x, y, z};
-    }
     // How many context menus the client has shown so far, and the rows of the last by label.
     std::size_t menus_shown() { return vandel::testing::context_menus_shown(client_log()); }
     std::map<std::string, std::pair<int, int>> menu_rows() { return vandel::testing::context_menu_rows(client_log()); }
@@ -53,11 +44,9 @@ protected:
         const auto steady = steady_map_view();
         ASSERT_TRUE(steady) << "no map on screen\n" << failure_log();
         v = *steady;
-        const auto [x, y] = square_on_screen(v, SmallWorld::start, to.x, to.y);
-        keyboard->click(x, y);
-        ASSERT_TRUE(wait_for([&] { return logged_position() == std::tuple{unsigned{to.x}, unsigned{to.y}, unsigned{to.z}}; }, 15s))
-            << failure_log();
-        settled_screenshot(*window);  // the last glide ends
+        ASSERT_TRUE(click_to_walk(v, SmallWorld::start, to.x, to.y, [&](const auto& p) {
+            return p == std::tuple{unsigned{to.x}, unsigned{to.y}, unsigned{to.z}};
+        })) << failure_log();
     }
     // The frame of a docked panel's root (say "hud/vip") as the client last laid it out.
     std::optional<kemu::graphics::Rect> panel_frame(const std::string& root) {

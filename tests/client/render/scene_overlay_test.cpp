@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 
 #include "client/app/render/ambient.hpp"
 #include "client/frame/frame_ctx.hpp"
@@ -279,6 +280,51 @@ TEST_F(OverlayApp, ANameFollowsItsCreatureFromSnapshotToSnapshot) {
         const Color colour = rec.of("outlined_text").at(0).colour;
         EXPECT_EQ(colour == Color::from_srgb8(96, 96, 96, 1), step.grey) << step.rat_x;
     }
+}
+
+// Two creatures side by side whose names are wider than a square: the player's name keeps its place and the
+// neighbour's rises just above it, so the two never read as one word; a creature further off is left alone.
+TEST_F(OverlayApp, NamesSideBySideStepApartAndThePlayersStays) {
+    const std::uint32_t far_id = rat_id + 1;
+    // The recorder measures 6 px a character at size 12: 96 px and 102 px, centred 32 px apart.
+    ctx.overheads = {entry("Marla Windwhisper", rat_id, 100, 232), entry("Aldric Stonehand", player_id, 100, 200),
+                     entry("Bo", far_id, 100, 360)};
+    app->overhead_pass_on(rec, ctx, clock.now(), false);
+    std::map<std::string, Rect> names;
+    for (const auto& d : rec.of("outlined_text")) names[d.text] = {d.rect.x, d.rect.y, d.text.size() * 6.0f, 12};
+    ASSERT_EQ(names.size(), 3u);
+    // Usual place: 2 px above the square for the bar, the name 12 px above that.
+    EXPECT_EQ(names["Aldric Stonehand"].y, 200 - 2 - 12);
+    EXPECT_EQ(names["Marla Windwhisper"].y, 200 - 2 - 12 - 12);
+    EXPECT_EQ(names["Bo"].y, 200 - 2 - 12);
+    // The bars stay over their creatures.
+    std::vector<float> bar_tops;
+    for (const auto& d : rec.of("world_fill")) {
+        if (d.rect.w == 27) bar_tops.push_back(d.rect.y);
+    }
+    EXPECT_EQ(bar_tops, (std::vector<float>{198, 198, 198}));
+}
+
+TEST(Overhead, NameLiftsClearEveryEarlierName) {
+    using vandel::hud::overhead::name_lifts;
+    const Rect view{0, 0, 400, 300};
+    struct Case {
+        const char* what;
+        std::vector<std::optional<Rect>> boxes;
+        std::vector<float> lifts;
+    };
+    const std::vector<Case> cases = {
+        {"apart by the gap", {Rect{100, 100, 50, 12}, Rect{154, 100, 50, 12}}, {0, 0}},
+        {"closer than the gap", {Rect{100, 100, 50, 12}, Rect{153, 100, 50, 12}}, {0, 12}},
+        {"overlapping rows only in part", {Rect{100, 100, 50, 12}, Rect{120, 105, 50, 12}}, {0, 17}},
+        {"one row above already clear", {Rect{100, 100, 50, 12}, Rect{120, 88, 50, 12}}, {0, 0}},
+        {"three close together stack up", {Rect{100, 100, 50, 12}, Rect{130, 100, 50, 12}, Rect{140, 100, 50, 12}},
+         {0, 12, 24}},
+        {"a name not drawn keeps no place", {std::nullopt, Rect{100, 100, 50, 12}, Rect{120, 100, 50, 12}}, {0, 0, 12}},
+        // At the view's top there is no room above: the later name goes below instead.
+        {"at the top of the view", {Rect{100, 0, 50, 12}, Rect{120, 0, 50, 12}}, {0, -12}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(name_lifts(c.boxes, view), c.lifts) << c.what;
 }
 
 TEST(Speech, BlocksHeadersColoursAndWrapping) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "client/support/window_app_fixture.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
@@ -112,14 +115,18 @@ TEST_F(ShopApp, TheWindowIsBuiltAgainOnlyWhenWhatItIsBuiltFromChanges) {
     EXPECT_NE(root(), first) << "the action became a button";
     EXPECT_TRUE(tree().logical_rect("shop/action"));
 
-    // In Sell mode the sell-all tooltip is part of the key: new goods rebuild the window.
+    // In Sell mode the sell-all tooltip follows new goods without building the window again.
     msg(Kind::SelectShopTab, 1);
     const auto sell = root();
-    ASSERT_TRUE(app->shop.memo->tooltip);
-    EXPECT_EQ(*app->shop.memo->tooltip, "255 small stone (255 gold)\nTotal: 255 gold");
+    const auto sell_all_tooltip = [&] {
+        app->frame_ui(clock.now());
+        const auto button = tree().find("shop/sell_all");
+        return button ? tree().node(*button).widget->tooltip({}, {}) : std::nullopt;
+    };
+    EXPECT_EQ(sell_all_tooltip(), "255 small stone (255 gold)\nTotal: 255 gold");
     shop(wares, kemu::game::ShopGoods{{{2136, 100}}, 755}, 470);
-    EXPECT_NE(root(), sell);
-    EXPECT_EQ(*app->shop.memo->tooltip, "100 small stone (100 gold)\nTotal: 100 gold");
+    EXPECT_EQ(root(), sell) << "a tooltip built the window again";
+    EXPECT_EQ(sell_all_tooltip(), "100 small stone (100 gold)\nTotal: 100 gold");
 }
 
 TEST_F(ShopApp, SelectingInSellModeOffersWhatIsOwnedAndTheAmountNeverPassesTheMaximum) {
@@ -230,9 +237,9 @@ TEST_F(ShopApp, BuyingWithBackpackBoundsTheAmountByMoneyAndCapacity) {
     EXPECT_TRUE(app->shop.with_backpack);
 }
 
-TEST_F(ShopApp, AClickOnSellWhoseWindowIsBuiltAgainBetweenPressAndReleaseStillSells) {
-    // In Sell mode the sell-all tooltip is part of the window's key: goods that change while the button is held
-    // down (a slow frame, a paced sale running) build the window again between the press and its release.
+TEST_F(ShopApp, AClickOnSellWhoseGoodsChangeBetweenPressAndReleaseStillSells) {
+    // Goods that change while the button is held down (a slow frame, a paced sale running) change the sell-all
+    // tooltip between the press and its release; the window stays, and the click sells.
     shop(wares, kemu::game::ShopGoods{{{2136, 255}, {2874, 2}}, 500}, 470);
     msg(Kind::SelectShopTab, 1);
     msg(Kind::SelectShopRow, 0, 2136);
@@ -247,7 +254,7 @@ TEST_F(ShopApp, AClickOnSellWhoseWindowIsBuiltAgainBetweenPressAndReleaseStillSe
     app->input(in::MouseButton{left, true, {}});
     const auto before = tree().root("shop")->node;
     shop(wares, kemu::game::ShopGoods{{{2136, 200}, {2874, 2}}, 555}, 470);
-    ASSERT_NE(tree().root("shop")->node, before) << "the new goods did not build the window again";
+    EXPECT_EQ(tree().root("shop")->node, before) << "the new goods built the window again";
     EXPECT_TRUE(fake_net.commands().empty()) << "the press alone sold";
     app->input(in::MouseButton{left, false, {}});
     const auto sent = fake_net.commands();
@@ -273,6 +280,76 @@ TEST_F(ShopApp, ClosingSendsTheCloseAndForgetsTheShopAtOnce) {
     // Messages after the close change nothing.
     msg(Kind::SelectShopTab, 1);
     EXPECT_EQ(app->shop.mode, ShopMode::Buy);
+}
+
+TEST_F(ShopApp, OfflineTheShopsActionsChangeNothingAndSayNotConnected) {
+    shop(wares, kemu::game::ShopGoods{{{2136, 255}}, 0});
+    msg(Kind::SelectShopTab, 1);
+    msg(Kind::SellAllPaced);
+    msg(Kind::SelectShopRow, 0, 2136);
+    ASSERT_EQ(app->shop.sell_queue.size(), 2u);
+    (void)fake_net.commands();
+    fake_net.close_commands();
+    const auto status = [&] {
+        const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        return line ? line->text : std::string();
+    };
+    namespace in = kemu::platform::input;
+    struct Case {
+        std::string what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"trade", [&] { msg(Kind::SendShopTrade); }},
+        {"sell all", [&] { msg(Kind::SellAll); }},
+        {"sell all paced", [&] { msg(Kind::SellAllPaced); }},
+        {"look", [&] { msg(Kind::LookAtShopItem); }},
+        {"close", [&] { msg(Kind::CloseShop); }},
+        {"Escape", [&] { app->input(in::Key{kemu::platform::Key::Escape, {}, true}); }},
+    };
+    for (const auto& c : cases) {
+        app->screen_messages.clear_all();
+        c.act();
+        app->frame_ui(clock.now());
+        EXPECT_EQ(status(), "You are not connected, so nothing was sent.") << c.what;
+        EXPECT_EQ(app->shop.sell_queue.size(), 2u) << c.what << ": the paced sale was cancelled";
+        EXPECT_TRUE(app->game->trade->shop) << c.what << ": the shop was forgotten";
+        EXPECT_TRUE(tree().is_open("shop")) << c.what;
+        EXPECT_EQ(app->shop.mode, ShopMode::Sell) << c.what;
+        EXPECT_EQ(app->shop.selected, (std::pair<std::uint16_t, std::uint8_t>{2136, 0})) << c.what;
+    }
+    // The paced portion whose time came cannot go either: the sale ends, and the player is told once.
+    app->screen_messages.clear_all();
+    clock.advance(1100ms);
+    app->frame_ui(clock.now());
+    EXPECT_EQ(status(), "You are not connected, so nothing was sent.");
+    EXPECT_TRUE(app->shop.sell_queue.empty());
+    EXPECT_FALSE(app->shop.sell_due);
+}
+
+TEST_F(ShopApp, AScrollBarsOffsetIsAFiniteNumberHeldWithinTheList) {
+    // 20 rows of 34 px in a 272 px view: at most 408.
+    std::vector<ShopItem> many;
+    for (std::uint16_t i = 0; i < 20; ++i) many.push_back({static_cast<std::uint16_t>(2900 + i), 0, "ware", 100, 5, 1});
+    shop(many, kemu::game::ShopGoods{{}, 1000});
+    const float most = windows::shop::shop_max_scroll(20);
+    ASSERT_GT(most, 0.0f);
+    struct Case {
+        float to, expected;
+    };
+    const Case cases[] = {
+        {50, 50},     {-5, 0},       {most + 1, most}, {1e30f, most},
+        {std::numeric_limits<float>::quiet_NaN(), 50}, {std::numeric_limits<float>::infinity(), 50},
+        {-std::numeric_limits<float>::infinity(), 50},
+    };
+    for (const auto& c : cases) {
+        app->shop.scroll = 50;
+        msg(Kind::SetShopScroll, 0, 0, c.to);
+        EXPECT_EQ(app->shop.scroll, c.expected) << c.to;
+    }
+    // A wheel turn that is no number scrolls nothing.
+    msg(Kind::ScrollShop, 0, 0, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(app->shop.scroll, 50);
 }
 
 }  // namespace

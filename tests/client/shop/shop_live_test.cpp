@@ -1,7 +1,8 @@
 // The merchant shop in the real client against the small world, in one session: "trade" said near Marla opens
 // her "NPC Trade" window, whose keys keep the arrows from walking; two vials of mana are found by the search
 // and bought with a backpack, and the money and the goods change; "Sell All with Delay" sells the stack of 255
-// small stones as 100, 100 and 55, paced; Escape closes the shop and the arrows walk again.
+// small stones as 100, 100 and 55, paced; Escape closes the shop and the arrows walk again. A refusal the window
+// causes stands above it.
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,35 @@ TEST_F(ShopLive, VialsAreBoughtWithABackpackAndTheStonesSoldPaced) {
     // That Up is the only step: the arrows pressed while the shop was open walked nowhere.
     EXPECT_EQ(steps_sent(), before + 1) << "an arrow walked while the shop was open";
     save_settled_screenshot(*window, "shop_closed.png");
+}
+
+// A refusal the shop window causes shows where the player looks: "Select an item first." stands on the status
+// line above the window, not under it. Screen: shop_refusal.png.
+TEST_F(ShopLive, ARefusalStandsAboveTheShopWindow) {
+    enter_small_world(small_world_script());
+    // Where the status line lies: at the bottom of the map view, its text centred.
+    const auto view = steady_map_view();
+    ASSERT_TRUE(view) << failure_log();
+    const int line_y = view->centre_y + view->tile * 11 / 2 - 14;
+    keyboard->tap(XK_Return);
+    keyboard->type("trade");
+    keyboard->tap(XK_Return);
+    ASSERT_TRUE(wait_for([&] { return logged("shop: shown"); }, 10s)) << failure_log();
+    const auto log = client_log();
+    const auto tabs = vandel::testing::logged_part(log, "shop: shown", "tabs");
+    const auto list = vandel::testing::logged_part(log, "shop: shown", "list");
+    const auto action = vandel::testing::logged_part(log, "shop: shown", "action");
+    ASSERT_TRUE(tabs && list && action) << failure_log();
+    // The window covers the line's middle: under the window the text could not be seen.
+    ASSERT_TRUE(view->centre_x - 30 >= (*list)[0] && view->centre_x + 30 <= (*list)[0] + (*list)[2]) << view->centre_x;
+    ASSERT_TRUE(line_y - 8 >= (*tabs)[1] && line_y + 8 <= (*action)[1] + (*action)[3]) << line_y;
+
+    // Nothing selected: the disabled Buy explains itself, and the words stand over the window.
+    const auto before = settled_screenshot(*window);
+    click_part("action");
+    ASSERT_TRUE(wait_changed(*window, before, view->centre_x, line_y, 8)) << "the refusal did not show over the window\n"
+                                                                          << failure_log();
+    save_screenshot(*window, "shop_refusal.png");
 }
 
 }  // namespace

@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "client/app/store/store.hpp"
 #include "client/persist/credentials.hpp"
 #include "client/support/app_fixture.hpp"
+#include "client/support/tls_peer.hpp"
 
 namespace vandel {
 namespace {
@@ -22,6 +26,10 @@ using vandel::testing::write_file;
 namespace store = app::store;
 using Kind = ui_host::StoreMsg::Kind;
 using Fields = std::vector<std::pair<std::string, std::string>>;
+using vandel::testing::http_ok;
+using vandel::testing::HttpRoute;
+using vandel::testing::request_body;
+using vandel::testing::TlsPeer;
 
 store::StoreOffer offer(std::uint32_t id, std::string description, std::uint32_t points, store::StoreTab tab) {
     store::StoreOffer o;
@@ -221,6 +229,103 @@ TEST_F(StoreApp, APurchaseKeepsItsAnswerThroughReopeningAndTheBalanceAndNoSecond
     EXPECT_EQ(s.coins, 60u);
 }
 
+// Purchases against a local HTTPS site: whatever the site answers, or when it does not answer at all, the
+// status line ends in words, and an unanswered purchase is not repeated before the balance was told again.
+TEST_F(StoreApp, APurchaseAlwaysEndsInWordsAndOneWithoutAnAnswerIsNotRepeatedUntilTheBalanceCame) {
+    std::atomic<int> balances{0};
+    std::atomic<bool> site_answers_balance{true};
+    const std::vector<HttpRoute> routes = {
+        {"POST", "/api/store/buy",
+         [](const std::string& request) {
+             const std::string body = request_body(request);
+             if (body.ends_with("offer_id=1")) return http_ok(R"({"ok":false})");
+             if (body.ends_with("offer_id=2")) return http_ok(R"({"ok":true,"points":60})");
+             return http_ok(R"({"ok":true,"message":"Thank you!"})");
+         }},
+        {"POST", "/api/store/slow/buy", [](const std::string&) { return http_ok(R"({"ok":true})"); }, 3s},
+        {"POST", "/api/store/balance",
+         [&](const std::string&) {
+             ++balances;
+             return site_answers_balance ? http_ok(R"({"ok":true,"points":55})") : http_ok(R"({"ok":false,"error":"Busy."})");
+         }},
+    };
+    TlsPeer site(root / "ca.pem", routes, {"store.vandel.test"});
+    write_file(assets() / "update.cfg", fmt::format("https://store.vandel.test:{}/\n", site.port()));
+    store_offers = std::vector<store::StoreOffer>{offer(3, "Offer 3", 10, store::StoreTab::Useful)};
+    make_app();
+    const store::SiteAccess access{root / "ca.pem", {fmt::format("store.vandel.test:{}:127.0.0.1", site.port())}};
+    // The third offer is bought from a path that answers too late for the client's limit.
+    app->services.post_store = [access](const std::string& url, const store::Form& form) {
+        const bool late = form.back().value.expose() == "3";
+        const std::string to = late ? std::string(url).insert(url.rfind("/buy"), "/slow") : url;
+        return store::post_store(to, form, access, 400ms);
+    };
+    auto& s = app->store_window;
+    log_in();
+    s.open = true;
+    s.coins = 100;
+    const auto buy = [&](std::uint32_t id) {
+        app->buy_store_offer(offer(id, fmt::format("Offer {}", id), 10, store::StoreTab::Useful));
+        return poll_until([&] { return !s.purchase_running() && !s.balance_rx; });
+    };
+
+    // What the site said, in words, whatever it left out.
+    struct Case {
+        std::uint32_t id;
+        std::string status;
+        std::uint32_t coins;
+    };
+    const Case cases[] = {
+        {1, "The Store did not sell Offer 1.", 100},
+        {2, "Offer 2 is bought.", 60},
+        {4, "Thank you!", 60},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(buy(c.id)) << c.id;
+        EXPECT_EQ(s.status, c.status) << c.id;
+        EXPECT_EQ(s.coins, c.coins) << c.id;
+    }
+    EXPECT_EQ(balances.load(), 0);
+    EXPECT_TRUE(fake_net.commands().empty());
+
+    // No answer in time: perhaps bought; the balance and the Store Inbox are asked again.
+    site_answers_balance = false;
+    ASSERT_TRUE(buy(3));
+    EXPECT_EQ(s.status, "Busy.") << "the balance's own answer is the later news";
+    EXPECT_EQ(s.in_doubt, 3u);
+    EXPECT_EQ(balances.load(), 1);
+    const auto sent = fake_net.commands();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<net::cmd::OpenStoreInbox>(sent[0]));
+
+    // The same offer is not bought again while the balance is untold, from the list or directly; others are.
+    s.offers = store::OffersLoaded{{offer(3, "Offer 3", 10, store::StoreTab::Useful)}};
+    msg(Kind::ClickBuy, 0);
+    EXPECT_FALSE(s.confirm);
+    EXPECT_EQ(s.status, "Offer 3 may already be bought: wait until the Store has told your coins again.");
+    app->buy_store_offer(offer(3, "Offer 3", 10, store::StoreTab::Useful));
+    EXPECT_FALSE(s.purchase_running());
+    ASSERT_TRUE(buy(2));
+    EXPECT_EQ(s.status, "Offer 2 is bought.");
+
+    // Once the site told the balance, it may be bought again.
+    site_answers_balance = true;
+    app->toggle_store();
+    app->toggle_store();
+    ASSERT_TRUE(poll_until([&] { return idle(); }));
+    EXPECT_EQ(s.coins, 55u);
+    EXPECT_EQ(s.in_doubt, std::nullopt);
+    msg(Kind::ClickBuy, 0);
+    EXPECT_TRUE(s.confirm);
+
+    // A worker that ends without any answer is in doubt the same way.
+    app->services.start_thread = [](std::function<void()>) -> std::expected<void, std::string> { return {}; };
+    app->buy_store_offer(offer(5, "Offer 5", 10, store::StoreTab::Useful));
+    app->poll_store();
+    EXPECT_EQ(s.status, "The Store did not answer: Offer 5 may have been bought. Look at your coins and your Store Inbox.");
+    EXPECT_EQ(s.in_doubt, 5u);
+}
+
 TEST_F(StoreApp, AnswersChangeCoinsTimeStatusAndTheTokenAsTheirKindAllows) {
     make_app();
     auto& s = app->store_window;
@@ -379,10 +484,25 @@ TEST_F(StoreApp, ChoosingConfirmingAndTheSitesPages) {
     ASSERT_TRUE(poll_until([&] { return idle(); }));
     EXPECT_EQ(posts().size(), 1u);
 
-    // Without a site no page opens.
+    // Without a site no page opens, and each button says why; a browser that cannot start is named too.
     std::filesystem::remove(assets() / "update.cfg");
-    msg(Kind::OpenShopSite);
+    for (const auto kind : {Kind::OpenShopSite, Kind::OpenCheckoutSite}) {
+        s.status.reset();
+        msg(kind);
+        EXPECT_EQ(s.status, store::no_site_text);
+    }
+    s.coins = 1;
+    msg(Kind::ClickBuy, 0);
+    s.status.reset();
+    msg(Kind::ConfirmPurchase);
+    EXPECT_EQ(s.status, store::no_site_text) << "too few coins: the checkout page cannot open either";
     EXPECT_EQ(started.size(), 3u);
+    write_file(assets() / "update.cfg", "https://play.example.org/\n");
+    app->services.start_process = [](const std::vector<std::string>&) -> std::expected<void, std::string> {
+        return std::unexpected("no xdg-open");
+    };
+    msg(Kind::OpenShopSite);
+    EXPECT_EQ(s.status, store::no_browser_text);
 }
 
 TEST_F(StoreApp, TheEquipmentPanelsButtonOpensTheStoreAndLoggingOutForgetsTheAccount) {
@@ -404,6 +524,15 @@ TEST_F(StoreApp, TheEquipmentPanelsButtonOpensTheStoreAndLoggingOutForgetsTheAcc
     app->toggle_store();
     ASSERT_TRUE(poll_until([&] { return idle(); }));
     s.confirm = offer(1, "x", 1, store::StoreTab::Useful);
+    // Answers still on their way for the account.
+    std::vector<net::Sender<store::StoreAnswer>> senders;
+    for (auto* slot : {&s.session_rx, &s.balance_rx, &s.purchase_rx}) {
+        auto [tx, rx] = net::make_channel<store::StoreAnswer>();
+        senders.push_back(std::move(tx));
+        *slot = std::move(rx);
+    }
+    s.buying = offer(2, "y", 1, store::StoreTab::Useful);
+    s.in_doubt = 3;
     app->logout();
     EXPECT_FALSE(s.open);
     EXPECT_FALSE(s.confirm);
@@ -411,6 +540,7 @@ TEST_F(StoreApp, TheEquipmentPanelsButtonOpensTheStoreAndLoggingOutForgetsTheAcc
     EXPECT_FALSE(s.token);
     EXPECT_FALSE(s.coins);
     EXPECT_FALSE(s.vip_until);
+    EXPECT_FALSE(s.session_rx || s.balance_rx || s.purchase_rx || s.buying || s.in_doubt);
 }
 
 }  // namespace

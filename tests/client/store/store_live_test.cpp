@@ -1,6 +1,7 @@
 // The store in the real client against the small world and a local HTTPS site: the equipment panel's Store
 // button opens it, the site's offers are browsed on their tab, one is bought and the coins change, and "Buy
-// Coins" hands the site's checkout page to the browser (a stand-in on PATH that writes the address down).
+// Coins" hands the site's checkout page to the browser (a stand-in on PATH that writes the address down); and,
+// with no usable site at all, every control works or says why.
 // The client is the shipped one but for how it reaches the site: it trusts the test's authority and finds
 // the test host here (store/site_client_main.cpp). Screens: store_built_in.png (the Useful tab's built-in
 // entries), store_window.png, store_confirm.png and store_bought.png.
@@ -147,30 +148,37 @@ TEST_F(StoreLive, TheSitesOffersAreBrowsedOneIsBoughtAndBuyingCoinsOpensTheCheck
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_window.png", runes).has_value());
 
     // 5. Its first product, at its cheapest variant, is bought from the panel through the confirmation.
+    //    A triple click on its Buy, once the confirmation takes presses, buys once and opens nothing more.
     const auto buy = logged_middle(client_log(), "store: window shown", "buy");
     ASSERT_TRUE(buy) << failure_log();
+    const std::size_t armed = takes_presses_count("store_confirm");
     keyboard->click(buy->first, buy->second);
     std::optional<std::pair<int, int>> confirm;
     ASSERT_TRUE(wait_for([&] { return (confirm = logged_middle(client_log(), "store: confirm shown", "buy")).has_value(); }, 10s))
         << failure_log();
     const auto asked = settled_change(runes, *confirm, 8);
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_confirm.png", asked).has_value());
-    keyboard->click(confirm->first, confirm->second);
+    ASSERT_TRUE(wait_takes_presses("store_confirm", armed)) << failure_log();
+    const std::size_t confirmations = log_count("store: confirm shown");
+    keyboard->clicks(confirm->first, confirm->second, 3);
 
     // 6. The site takes the purchase of offer 11, and the window shows the new balance.
     ASSERT_TRUE(wait_for([&] { return client_log().find("store: balance coins=460") != std::string::npos; }, 15s))
         << failure_log();
     const auto bought = settled_change(asked, *value, 8);
     EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_bought.png", bought).has_value());
-    int buys = 0;
+    int buys = 0, sessions = 0;
     for (const auto& r : site->requests()) {
+        if (r.starts_with("POST /api/store/session ")) ++sessions;
         if (!r.starts_with("POST /api/store/buy ")) continue;
         ++buys;
         EXPECT_NE(request_body(r).find("offer_id=11"), std::string::npos) << r;
-        EXPECT_NE(request_body(r).find("token=live-token"), std::string::npos) << "the session's token stands in for the password";
-        EXPECT_EQ(request_body(r).find("password="), std::string::npos) << r;
+        // No code was typed and no token is kept: the account identifies itself.
+        EXPECT_NE(request_body(r).find("account_number=1&password=qorv"), std::string::npos) << r;
     }
     EXPECT_EQ(buys, 1);
+    EXPECT_EQ(log_count("store: confirm shown"), confirmations) << "a click after the first opened another confirmation";
+    EXPECT_EQ(sessions, 0) << "a session was asked for without a two-factor code";
 
     // 7. "Buy Coins" hands the site's checkout page to the browser.
     const auto coins_button = logged_middle(client_log(), "store: window shown", "coins_button");
@@ -179,6 +187,65 @@ TEST_F(StoreLive, TheSitesOffersAreBrowsedOneIsBoughtAndBuyingCoinsOpensTheCheck
     ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(opened) && read_file(opened).ends_with("\n"); }, 10s))
         << failure_log();
     EXPECT_EQ(read_file(opened), site_address + "/checkout\n");
+}
+
+// The shipped client with the generated assets, whose update.cfg names no usable site (as the run command's):
+// the store shows its built-in catalogue and says why nothing can be bought or opened, asks no question only
+// Cancel could answer, and the equipment panel's Store Inbox button opens the inbox the server holds. Screens:
+// store_no_site.png, store_no_site_confirm.png and store_inbox.png.
+TEST_F(StoreLive, WithoutTheSitesAddressEveryControlWorksOrSaysWhy) {
+    enter_small_world(small_world_script());
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(steady_map_view()) << failure_log();
+    ASSERT_TRUE(panels_placed({7})) << failure_log();
+    const auto frame = equipment_frame(client_log());
+    ASSERT_TRUE(frame) << failure_log();
+    const auto logged = [&](std::string_view text) { return client_log().find(text) != std::string::npos; };
+
+    // 1. The store opens on its built-in entries; the coins are unknown, and the status line says why.
+    const auto base = screenshot(*window);
+    const auto [store_x, store_y] = store_button_at(*frame);
+    keyboard->click(store_x, store_y);
+    std::optional<std::pair<int, int>> buy, site_button, coins_button, row;
+    ASSERT_TRUE(wait_for([&] {
+        const auto log = client_log();
+        return (buy = logged_middle(log, "store: window shown", "buy")) &&
+               (site_button = logged_middle(log, "store: window shown", "site")) &&
+               (coins_button = logged_middle(log, "store: window shown", "coins_button")) &&
+               (row = logged_middle(log, "store: window shown", "row0")) &&
+               log.find("store: says coins=unknown status=This client does not know the website's address.") != std::string::npos;
+    }, 15s)) << failure_log();
+    const auto opened = settled_change(base, *row, 12);
+    EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_no_site.png", opened).has_value());
+
+    // 2. The site's two buttons say why they open nothing.
+    keyboard->click(site_button->first, site_button->second);
+    ASSERT_TRUE(wait_for([&] { return logged("store: no site to open path=/shop"); }, 10s)) << failure_log();
+    keyboard->click(coins_button->first, coins_button->second);
+    ASSERT_TRUE(wait_for([&] { return logged("store: no site to open path=/checkout"); }, 10s)) << failure_log();
+
+    // 3. Buy on a built-in entry: the dialog says it is not on sale and asks nothing; Cancel closes it.
+    keyboard->click(buy->first, buy->second);
+    std::optional<std::pair<int, int>> cancel;
+    ASSERT_TRUE(wait_for([&] { return (cancel = logged_middle(client_log(), "store: confirm shown", "cancel")).has_value(); }, 10s))
+        << failure_log();
+    EXPECT_NE(client_log().find("store: confirm shown buy=- "), std::string::npos) << "only Cancel is offered";
+    const auto asked = settled_change(opened, *cancel, 8);
+    EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_no_site_confirm.png", asked).has_value());
+    keyboard->click(cancel->first, cancel->second);
+
+    // 4. The store closes with its button; the Store Inbox button opens the inbox the server holds.
+    keyboard->click(store_x, store_y);
+    ASSERT_TRUE(wait_for([&] { return logged("store: window closed"); }, 10s)) << failure_log();
+    const auto [inbox_x, inbox_y] = store_inbox_button_at(*frame);
+    keyboard->click(inbox_x, inbox_y);
+    ASSERT_TRUE(wait_for([&] { return logged("containers: window shown id=15 "); }, 15s)) << failure_log();
+    bool asked_inbox = false;
+    for (const auto& m : sent(0x32)) {
+        asked_inbox = asked_inbox || (m.size() == 9 && m[1] == 0x35 && std::string(m.begin() + 4, m.end()) == "inbox");
+    }
+    EXPECT_TRUE(asked_inbox) << "the server was not asked for the Store Inbox";
+    save_settled_screenshot(*window, "store_inbox.png");
 }
 
 }  // namespace

@@ -1,19 +1,28 @@
-// The store's session at login: the worker the drain starts after a character list, its form, and when the
-// kept token stands in for it.
+// The store's session at login: the worker the drain starts after a character list, its form, when the kept
+// token stands in for it, and an answer in flight that stays with the account that asked for it.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "client/app/store/store_web.hpp"
+#include "client/persist/credentials.hpp"
 #include "client/support/app_fixture.hpp"
+#include "client/support/tls_peer.hpp"
 
 namespace vandel {
 namespace {
 
 using namespace std::chrono_literals;
 using kemu::base::Secret;
+using vandel::testing::http_ok;
+using vandel::testing::HttpRoute;
+using vandel::testing::request_body;
+using vandel::testing::TlsPeer;
 using vandel::testing::write_file;
 namespace store = app::store;
 
@@ -23,6 +32,14 @@ protected:
     void list_arrives() {
         fake_net.push(net::ev::CharacterList{});
         app->woken();
+    }
+    // Until the session's answer waits in its slot (the worker has delivered it).
+    bool wait_answer_ready() {
+        for (int i = 0; i < 2000; ++i) {
+            if (app->store_window.session_rx && app->store_window.session_rx->ready()) return true;
+            std::this_thread::sleep_for(5ms);
+        }
+        return false;
     }
     std::optional<store::StoreAnswer> wait_answer() {
         // Generous: the worker thread may start late on a loaded machine.
@@ -55,7 +72,7 @@ TEST_F(StoreSessionAtLogin, ACodeOpensASessionWithTheFormInOrderAndTheSiteSlashe
     EXPECT_EQ(app->store_window.credentials->first, "1");
 }
 
-TEST_F(StoreSessionAtLogin, WithoutACodeAKeptTokenIsUsedAndOnlyNoTokenAtAllOpensASession) {
+TEST_F(StoreSessionAtLogin, WithoutACodeOnlyAKeptTokenStandsForTheAccountAndNoSessionIsAsked) {
     write_file(assets() / "update.cfg", "https://play.example.org/\n");
     make_app();
     // A cached token for the same account: no worker.
@@ -72,19 +89,87 @@ TEST_F(StoreSessionAtLogin, WithoutACodeAKeptTokenIsUsedAndOnlyNoTokenAtAllOpens
     EXPECT_EQ(app->store_window.session_rx, std::nullopt);
     EXPECT_EQ(app->store_window.token, Secret("filetoken"));
 
-    // No token anywhere: a session with an empty code.
+    // No token anywhere: no session is asked for (the password would go with an empty code); the account's
+    // number and password identify it to the site instead.
     app->login.account = "8";
     list_arrives();
-    ASSERT_TRUE(wait_answer());
-    ASSERT_EQ(posts().size(), 1u);
-    EXPECT_EQ(posts()[0].fields[2], (std::pair<std::string, std::string>{"code", ""}));
+    EXPECT_EQ(app->store_window.session_rx, std::nullopt);
+    EXPECT_EQ(app->store_window.token, std::nullopt);
+    const auto form = app->store_auth();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->back().name, "password");
 
     // A field that is not an account number never names a token file.
-    app->store_window.session_rx.reset();
     app->login.account = "../7";
     list_arrives();
     EXPECT_EQ(app->store_window.session_rx, std::nullopt);
-    EXPECT_EQ(posts().size(), 1u);
+    EXPECT_TRUE(posts().empty());
+}
+
+// Account 1 asks for a session with its code; before its answer is applied, 1 logs out and account 8 logs in
+// with its kept token and opens the store, all against a local HTTPS site.
+TEST_F(StoreSessionAtLogin, AnAnswerInFlightStaysWithTheAccountThatAskedForIt) {
+    std::atomic<int> sessions{0};
+    const std::vector<HttpRoute> routes = {
+        {"POST", "/api/store/session",
+         [&](const std::string&) {
+             ++sessions;
+             return http_ok(R"({"ok":true,"token":"token-of-1","points":900,"vip_until":4000000000})");
+         }},
+        {"POST", "/api/store/balance",
+         [](const std::string& request) {
+             return request_body(request).find("token=token-of-8") != std::string::npos
+                        ? http_ok(R"({"ok":true,"points":7})")
+                        : http_ok(R"({"ok":false,"error":"Who are you?"})");
+         }},
+        {"GET", "/shop.json", [](const std::string&) { return http_ok(R"({"offers":[]})"); }},
+    };
+    TlsPeer site(root / "ca.pem", routes, {"store.vandel.test"});
+    write_file(assets() / "update.cfg", fmt::format("https://store.vandel.test:{}/\n", site.port()));
+    write_file(config / "store-8.token", "token-of-8\n");
+    make_app();
+    const store::SiteAccess access{root / "ca.pem", {fmt::format("store.vandel.test:{}:127.0.0.1", site.port())}};
+    app->services.post_store = [access](const std::string& url, const store::Form& form) { return store::post_store(url, form, access); };
+    app->services.fetch_offers = [access](const std::string& url) { return store::fetch_offers(url, access); };
+    auto& s = app->store_window;
+
+    // 1. Account 1 logs in with a code: its session's answer arrives and waits for the window.
+    app->login.two_factor = Secret("123456");
+    app->submit_login();
+    list_arrives();
+    ASSERT_TRUE(wait_answer_ready());
+    EXPECT_EQ(sessions.load(), 1);
+
+    // 2. It logs out; account 8 logs in without a code and its kept token stands for it.
+    app->screen = Screen::InGame;
+    app->logout();
+    app->login.account = "8";
+    app->login.password = Secret("eight");
+    app->submit_login();
+    list_arrives();
+    EXPECT_EQ(s.token, Secret("token-of-8"));
+
+    // 3. Account 8 opens the store: only its own balance is applied, and its token stays its own.
+    app->screen = Screen::InGame;
+    app->toggle_store();
+    for (int i = 0; i < 2000 && (s.balance_rx || s.offers_rx); ++i) {
+        app->poll_store();
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_FALSE(s.balance_rx);
+    EXPECT_EQ(s.coins, 7u);
+    EXPECT_EQ(s.vip_until, std::nullopt);
+    EXPECT_EQ(s.token, Secret("token-of-8"));
+    EXPECT_EQ(persist::load_store_token("8"), Secret("token-of-8"));
+    EXPECT_EQ(persist::load_store_token("1"), std::nullopt) << "account 1's answer was dropped with it";
+    int balances = 0;
+    for (const auto& r : site.requests()) {
+        if (!r.starts_with("POST /api/store/balance ")) continue;
+        ++balances;
+        EXPECT_EQ(request_body(r).find("password="), std::string::npos) << "the token stands for the password";
+    }
+    EXPECT_EQ(balances, 1);
+    EXPECT_EQ(sessions.load(), 1) << "the kept token needs no session";
 }
 
 TEST_F(StoreSessionAtLogin, NoSiteOrNoPasswordStartsNoWorker) {

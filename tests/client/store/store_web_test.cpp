@@ -293,6 +293,7 @@ TEST_F(StoreSite, FormsNeverGoToAnUnknownAuthorityPlainHttpOrARedirectAndAreTime
     for (const char* variable : {"SSL_CERT_FILE", "CURL_CA_BUNDLE", "SSL_CERT_DIR"}) ::unsetenv(variable);
     EXPECT_FALSE(unknown.ok);
     EXPECT_TRUE(unknown.text->starts_with("The Store could not be reached (")) << *unknown.text;
+    EXPECT_FALSE(unknown.in_doubt) << "nothing went out";
 
     // Plain http: refused before any connection.
     const auto plain = store::post_store(site(peer, "http") + "fine", form, access(peer));
@@ -302,12 +303,14 @@ TEST_F(StoreSite, FormsNeverGoToAnUnknownAuthorityPlainHttpOrARedirectAndAreTime
     const auto moved = store::post_store(site(peer) + "moved", form, access(peer));
     EXPECT_EQ(moved.text, "The Store sent an answer this client cannot read.");
 
-    // An answer slower than the limit is a failure when the limit passes.
+    // An answer slower than the limit is a failure when the limit passes; the request went out, so the site
+    // may have acted on it.
     const auto started = std::chrono::steady_clock::now();
     const auto slow = store::post_store(site(peer) + "slow", form, access(peer), 400ms);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 2500ms);
     EXPECT_FALSE(slow.ok);
-    EXPECT_TRUE(slow.text->starts_with("The Store could not be reached (")) << *slow.text;
+    EXPECT_TRUE(slow.in_doubt);
+    EXPECT_TRUE(slow.text->starts_with("The Store did not answer (")) << *slow.text;
 
     // Only the moved and slow requests were read: the unknown authority's handshake failed, and nothing
     // followed the redirect.

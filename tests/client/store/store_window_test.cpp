@@ -12,6 +12,7 @@
 #include "client/hud/pouch_art.hpp"
 #include "client/outfit/stack_sprite.hpp"
 #include "client/support/app_fixture.hpp"
+#include "client/support/button_overlap.hpp"
 #include "client/support/generated_items.hpp"
 #include "client/windows/torch.hpp"
 #include "dat/spr.hpp"
@@ -19,6 +20,7 @@
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
 #include "ui/tree.hpp"
+#include "ui/widgets/label.hpp"
 
 namespace vandel {
 namespace {
@@ -79,7 +81,8 @@ TEST(StoreConfirm, StateLinesAndHeightFollowTheEntryAndTheBalance) {
     };
     const Case cases[] = {
         {"not on sale", entry(false, false), 500u, State::NotOnSale, 1, 1, 34, 120},
-        {"not on sale, inbox", entry(false, true), std::nullopt, State::NotOnSale, 1, 3, 34, 130},
+        // Not on sale: no inbox question that only Cancel could answer.
+        {"not on sale, inbox", entry(false, true), std::nullopt, State::NotOnSale, 1, 1, 34, 120},
         {"short of coins, inbox", entry(true, true), 99u, State::ShortOfCoins, 2, 3, 50, 146},
         {"the balance exactly", entry(true, false), 100u, State::Ready, 3, 0, 66, 120},
         {"ready, inbox", entry(true, true), 100u, State::Ready, 3, 2, 66, 148},
@@ -218,6 +221,49 @@ TEST_F(StoreWindowApp, ThePanelShowsTheSelectedEntryWithItsChoicesAndAtMostFiveL
     EXPECT_EQ(zoomed.blurb_lines, std::vector<std::string>(whole.begin(), whole.begin() + 5));
 }
 
+TEST_F(StoreWindowApp, NoButtonOfTheConfirmationStandsOverTheWindowsBuyButton) {
+    open_store();
+    for (const std::uint8_t text_size : {0, 1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "text size " << int{text_size});
+        app->settings.ui_scale = text_size;
+        app->frame_ui(clock.now());
+        std::vector<vandel::testing::PlacedButton> buy;
+        for (auto& b : vandel::testing::buttons_under(tree(), "store")) {
+            if (b.path.ends_with("/buy")) buy.push_back(std::move(b));
+        }
+        ASSERT_FALSE(buy.empty());
+        msg(Kind::ClickBuy, 0);
+        app->sync_store_root();
+        app->frame_ui(clock.now());
+        ASSERT_TRUE(tree().is_open("store_confirm"));
+        vandel::testing::expect_off_page({"purchase", false, vandel::testing::buttons_under(tree(), "store_confirm")}, buy);
+        msg(Kind::CancelPurchase);
+        app->sync_store_root();
+    }
+}
+
+TEST_F(StoreWindowApp, TheCoinLineSaysWhenTheBalanceIsBeingAskedAndWhenItCannotBe) {
+    const auto value = [&] {
+        app->sync_store_root();
+        const auto id = tree().find("store/coins/value");
+        if (!id) return std::string("-");
+        return static_cast<const ku::widgets::label::LabelWidget&>(*tree().node(*id).widget).text.get().resolve().str();
+    };
+    // Nobody logged in: nothing to tell.
+    open_store();
+    EXPECT_EQ(value(), "");
+    // Logged in without a site: the balance cannot be asked, and the status line says why.
+    app->store_window.credentials = std::pair{std::string("1"), kemu::base::Secret("pw")};
+    EXPECT_EQ(value(), store::unknown_coins_text);
+    EXPECT_EQ(std::get<store::OffersFailed>(app->store_window.offers).why, store::no_site_text);
+    // While a balance is asked: "…"; once told, the coins.
+    auto [tx, rx] = net::make_channel<store::StoreAnswer>();
+    app->store_window.balance_rx = std::move(rx);
+    EXPECT_EQ(value(), "\u2026");
+    app->store_window.coins = 25;
+    EXPECT_EQ(value(), "25");
+}
+
 TEST_F(StoreWindowApp, TheConfirmationFollowsTheWindowAndClosesWithIt) {
     open_store();
     msg(Kind::ClickBuy, 0);
@@ -231,8 +277,8 @@ TEST_F(StoreWindowApp, TheConfirmationFollowsTheWindowAndClosesWithIt) {
         return dialog->x == x && dialog->y == y;
     };
     EXPECT_TRUE(centred());
-    // The inbox entry not on sale: its warning lines and only Cancel.
-    EXPECT_EQ(tree().logical_rect("store_confirm")->h, 130.0f);
+    // The inbox entry not on sale: why, and only Cancel; no question about the inbox.
+    EXPECT_EQ(tree().logical_rect("store_confirm")->h, 120.0f);
     EXPECT_TRUE(tree().logical_rect("store_confirm/cancel"));
     EXPECT_FALSE(tree().logical_rect("store_confirm/buy"));
     const auto dialog = node("store_confirm");

@@ -1,7 +1,7 @@
 #include "client/support/app_fixture.hpp"
 
+#include "client/support/thread_state.hpp"
 #include "graphics/support/assets_fixture.hpp"
-#include "ui/scale.hpp"
 
 namespace vandel::testing {
 
@@ -28,8 +28,7 @@ void FakeNet::push(net::NetEvent event) {
 
 void AppFixture::SetUp() {
     TempConfigHome::SetUp();
-    // The text zoom is the thread's: start from a fresh process's, whatever an earlier test here left.
-    kemu::ui::scale::set_text_zoom(1.0f);
+    fresh_interface_thread_state();
     std::filesystem::create_directories(assets());
 }
 

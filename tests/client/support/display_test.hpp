@@ -7,8 +7,8 @@
 #include <string>
 
 #include "client/support/persist_env.hpp"
+#include "client/support/thread_state.hpp"
 #include "graphics/support/gl_window.hpp"
-#include "ui/scale.hpp"
 
 namespace vandel::testing {
 
@@ -16,8 +16,7 @@ class DisplayTest : public TempConfigHome {
 protected:
     void SetUp() override {
         TempConfigHome::SetUp();
-        // The text zoom is the thread's: start from a fresh process's, whatever an earlier test here left.
-        kemu::ui::scale::set_text_zoom(1.0f);
+        fresh_interface_thread_state();
         std::string why;
         if (!kemu::graphics::testing::ensure_display(&why)) GTEST_SKIP() << "no display: " << why;
     }

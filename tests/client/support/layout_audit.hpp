@@ -1,7 +1,7 @@
 #pragma once
 // What a player sees as broken in a laid-out window, read from the widget tree: two pieces of content (texts,
-// buttons, fields, pictures) drawn over each other, and content that reaches past the window or the clipped
-// area it stands in, so that its text is cut. Layout tests run it over every interface text size.
+// buttons, fields, pictures) drawn over each other, a text shortened to fit a box too narrow for it, and content
+// that reaches past the window or the clipped area it stands in, so that its text is cut. Layout tests run it over every interface text size.
 
 #include <algorithm>
 #include <cmath>
@@ -58,12 +58,13 @@ struct Leaf {
 }  // namespace layout_audit
 
 // One line per fault of the open root `root`: "overlap A B" for content drawn over other content by more than
-// a pixel each way, "cut A" for content that reaches more than a pixel past what clips it, "border A" for content
+// a pixel each way, "elided A" (with `whole_texts`) for a label shortened with an ellipsis because its box is
+// narrower than its text, "cut A" for content that reaches more than a pixel past what clips it, "border A" for content
 // of a window that reaches into the window's frame (its 2 px bevel and the pixel inside it; the title strip's
 // own buttons stand on it by design); each path is followed by its rectangle as seen ("x,y wxh"). Content that lies
 // wholly outside its clip (a scrolled-away row) is not shown and not counted, nor is a label without text; a row
 // half scrolled out of its list is cut at the list's edge by design.
-inline std::vector<std::string> layout_faults(const kemu::ui::tree::Ui& tree, std::string_view root) {
+inline std::vector<std::string> layout_faults(const kemu::ui::tree::Ui& tree, std::string_view root, bool whole_texts = false) {
     using namespace layout_audit;
     const auto* entry = tree.root(root);
     if (entry == nullptr) return {"no root " + std::string(root)};
@@ -89,6 +90,13 @@ inline std::vector<std::string> layout_faults(const kemu::ui::tree::Ui& tree, st
         const Rect seen = intersection(v.clip, n.rect);
         if (seen.w < 1 || seen.h < 1) continue;
         const std::string path = n.path.text();
+        // A label narrower than its text draws it shortened with an ellipsis ("Satchel of Holding (St…").
+        if (whole_texts && n.widget->kind() == "label") {
+            const float natural = n.widget->measure(kemu::ui::layout::MeasureCx{&tree.metrics, nullptr}).first;
+            if (natural > n.rect.w + 1) {
+                faults.push_back("elided " + path + " " + shown(n.rect) + " needs " + std::to_string(std::lround(natural)));
+            }
+        }
         // A row half scrolled out of its list is cut at the list's edge by design; cut sideways it is not.
         if (seen.w + 1 < n.rect.w || (!v.scrolling && seen.h + 1 < n.rect.h)) {
             faults.push_back("cut " + path + " " + shown(n.rect) + " in " + shown(v.clip));

@@ -135,6 +135,14 @@ void Keyboard::click(int x, int y, int button) {
     press(button, false);
 }
 
+void Keyboard::clicks(int x, int y, int count) {
+    move(x, y);
+    for (int i = 0; i < count; ++i) {
+        press(1, true);
+        press(1, false);
+    }
+}
+
 void Keyboard::drag(int from_x, int from_y, int to_x, int to_y, int button) {
     move(from_x, from_y);
     press(button, true);
@@ -207,6 +215,30 @@ std::string server_traffic(const kemu::testserver::TestServer* server) {
     return text;
 }
 
+// Both sides of a failed test's live traffic, in the recorder's form (the magic "VANDELR1", then each record as a
+// u32 little-endian length and its bytes), in the build directory where the temporary directory will not take
+// them along: every frame the server sent, and each client run's applied messages (root/applied-<run>.rec).
+void keep_traffic(const kemu::testserver::TestServer* server, const fs::path& root, const fs::path& binary_dir) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path kept = binary_dir / "live-traffic" / (std::string(test->test_suite_name()) + "." + test->name());
+    std::error_code ec;
+    fs::remove_all(kept, ec);
+    fs::create_directories(kept, ec);
+    if (server) {
+        std::string bytes = "VANDELR1";
+        for (const auto& frame : server->live_frame_bytes_sent()) {
+            const auto n = static_cast<std::uint32_t>(frame.size());
+            for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>(n >> shift));
+            bytes.append(frame.begin(), frame.end());
+        }
+        write_file(kept / "sent.rec", bytes);
+    }
+    for (const auto& entry : fs::directory_iterator(root, ec)) {
+        if (entry.path().extension() == ".rec") fs::copy_file(entry.path(), kept / entry.path().filename(), ec);
+    }
+    std::fprintf(stderr, "live traffic kept in %s\n", kept.c_str());
+}
+
 // The last `count` lines of `text`.
 std::string_view last_lines(std::string_view text, std::size_t count) {
     std::size_t at = text.size();
@@ -229,6 +261,7 @@ std::string LiveClient::failure_log() {
 
 void LiveClient::report_failure_state() {
     std::fprintf(stderr, "%s\n", server_traffic(server.get()).c_str());
+    keep_traffic(server.get(), root, binary_dir);
     // Each of the client's threads: its name, its state (R running, S sleeping, D in the disk's wait) and where
     // the kernel has it waiting, so a stalled thread shows.
     if (pid <= 0) return;
@@ -250,7 +283,7 @@ void LiveClient::start_client() {
         const std::string entry = *e;
         if (entry.starts_with("WAYLAND_") || entry.starts_with("ASAN_OPTIONS=") || entry.starts_with("DISPLAY=") ||
             entry.starts_with("KEMU_ASSETS_DIR=") || entry.starts_with("LIBGL_ALWAYS_SOFTWARE=") ||
-            entry.starts_with("LP_NUM_THREADS=")) {
+            entry.starts_with("LP_NUM_THREADS=") || entry.starts_with("VANDEL_RECORD_OPCODES=")) {
             continue;
         }
         env.push_back(entry);
@@ -264,6 +297,8 @@ void LiveClient::start_client() {
     // Mesa unloads its driver before the leak checker runs, so the driver's own leaks could not be told
     // apart from ours; the client's code is leak-checked by the unit tests instead.
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    // What this run applied, to set beside what the server sent when the test fails.
+    env.push_back("VANDEL_RECORD_OPCODES=" + (root / ("applied-" + std::to_string(++client_runs) + ".rec")).string());
     env.insert(env.end(), client_env.begin(), client_env.end());
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
@@ -397,6 +432,16 @@ std::map<std::string, std::pair<int, int>> LiveClient::context_menu_at(
     return rows;
 }
 
+std::optional<std::tuple<unsigned, unsigned, unsigned>> LiveClient::logged_position() {
+    const std::string log = client_log();
+    const std::string tag = "world: player position ";
+    const auto at = log.rfind(tag);
+    if (at == std::string::npos) return std::nullopt;
+    unsigned x = 0, y = 0, z = 0;
+    if (std::sscanf(log.c_str() + at + tag.size(), "x=%u y=%u z=%u", &x, &y, &z) != 3) return std::nullopt;
+    return std::tuple{x, y, z};
+}
+
 std::size_t LiveClient::log_count(std::string_view text) {
     const std::string log = client_log();
     std::size_t n = 0;
@@ -406,6 +451,14 @@ std::size_t LiveClient::log_count(std::string_view text) {
 
 bool LiveClient::wait_log_count(std::string_view text, std::size_t count, std::chrono::milliseconds limit) {
     return wait_for([&] { return log_count(text) > count; }, limit);
+}
+
+std::size_t LiveClient::takes_presses_count(std::string_view root) {
+    return log_count("kemu-ui: root takes presses root=" + std::string(root));
+}
+
+bool LiveClient::wait_takes_presses(std::string_view root, std::size_t before) {
+    return wait_log_count("kemu-ui: root takes presses root=" + std::string(root), before, std::chrono::seconds(20));
 }
 
 void LiveClient::send_close(Window target) {
@@ -535,6 +588,18 @@ std::optional<LiveClient::MapView> LiveClient::steady_map_view() {
 std::pair<int, int> LiveClient::square_on_screen(const MapView& v, kemu::testserver::mapwire::WirePosition at, int x,
                                                  int y) {
     return {v.centre_x + (x - at.x) * v.tile, v.centre_y + (y - at.y) * v.tile};
+}
+
+bool LiveClient::click_to_walk(const MapView& v, kemu::testserver::mapwire::WirePosition at, int x, int y,
+                               const std::function<bool(const std::tuple<unsigned, unsigned, unsigned>&)>& arrived) {
+    const auto [px, py] = square_on_screen(v, at, x, y);
+    keyboard->click(px, py);
+    const bool done = wait_for([&] {
+        const auto p = logged_position();
+        return p && arrived(*p);
+    }, 20s);
+    settled_screenshot(*window);
+    return done;
 }
 
 std::vector<kemu::testserver::Bytes> LiveClient::sent(std::uint8_t opcode) const {

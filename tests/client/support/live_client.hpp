@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "client/support/persist_env.hpp"
@@ -59,6 +60,8 @@ public:
     void press(int button, bool pressed);
     // A click of `button` (1 left, 2 middle, 3 right) at a point of the window.
     void click(int x, int y, int button = 1);
+    // `count` left clicks at a point, their presses 90 ms apart: a player's quick double or triple click.
+    void clicks(int x, int y, int count);
     // Presses at `from`, moves in a few steps to `to` and releases there.
     void drag(int from_x, int from_y, int to_x, int to_y, int button = 1);
     // Turns the wheel `notches` times (positive: away from the player).
@@ -76,7 +79,9 @@ protected:
 
     // Starts the built client with the assets in `assets` on the private display; its output goes to client.log.
     void start_client();
-    // After a failure: what the server heard and what each of the client's threads is doing, on stderr.
+    // After a failure: what the server heard and what each of the client's threads is doing, on stderr; both
+    // sides of the live traffic (every frame the server sent, every message each client run applied) are kept
+    // in the build directory under live-traffic/<suite>.<test>/.
     void report_failure_state();
     std::string client_log();
     // What a failed check prints: what the server heard and the log's last lines first (a shortened report
@@ -105,9 +110,16 @@ protected:
         const std::function<std::pair<int, int>()>& where,
         const std::function<bool(const std::map<std::string, std::pair<int, int>>&)>& wanted =
             [](const auto& rows) { return !rows.empty(); });
+    // Where the client last put the player ("world: player position x= y= z=") as (x, y, floor); none before
+    // the world.
+    std::optional<std::tuple<unsigned, unsigned, unsigned>> logged_position();
     // How often the client's log holds `text` so far; and a wait until it holds it more than `count` times.
     std::size_t log_count(std::string_view text);
     bool wait_log_count(std::string_view text, std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // Waits until the window root `root`, one that spends, takes presses for the (`before` + 1)th time since the
+    // start: it has been on screen long enough since it opened.
+    bool wait_takes_presses(std::string_view root, std::size_t before);
+    std::size_t takes_presses_count(std::string_view root);
     // What the window manager's close button sends.
     void send_close(Window window);
     // The exit status once the process ends within `limit`, or none.
@@ -145,6 +157,10 @@ protected:
     // The middle of square (x, y) on screen while the player stands at `at`.
     static std::pair<int, int> square_on_screen(const MapView& v, kemu::testserver::mapwire::WirePosition at, int x,
                                                 int y);
+    // Clicks the middle of square (x, y) while the player stands at `at` and waits until the client puts the player
+    // where `arrived` accepts (x, y, floor); false when it does not within 20 s. The last glide has ended on return.
+    bool click_to_walk(const MapView& v, kemu::testserver::mapwire::WirePosition at, int x, int y,
+                       const std::function<bool(const std::tuple<unsigned, unsigned, unsigned>&)>& arrived);
     // Every live message the client sent whose first byte is `opcode`.
     std::vector<kemu::testserver::Bytes> sent(std::uint8_t opcode) const;
     // A point near the top of a creature's row in the battle panel as last laid out (rows 22 px apart under the
@@ -163,6 +179,8 @@ protected:
     std::unique_ptr<kemu::testserver::TestServer> server;
     std::optional<Window> window;
     std::optional<Keyboard> keyboard;
+    // Client runs so far: each records the messages it applied into root/applied-<run>.rec.
+    int client_runs = 0;
 };
 
 }  // namespace vandel::testing

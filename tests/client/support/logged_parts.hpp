@@ -43,4 +43,10 @@ inline std::pair<int, int> store_button_at(const std::array<float, 3>& frame) {
     return {static_cast<int>(frame[0] + 2 + 6 + half / 2), static_cast<int>(frame[1] + 22 + 178 + 8)};
 }
 
+// Where its Store Inbox button is clicked: the middle of the right half of that row.
+inline std::pair<int, int> store_inbox_button_at(const std::array<float, 3>& frame) {
+    const float half = std::floor((frame[2] - 20) / 2);
+    return {static_cast<int>(frame[0] + 2 + 10 + half + half / 2), static_cast<int>(frame[1] + 22 + 178 + 8)};
+}
+
 }  // namespace vandel::testing

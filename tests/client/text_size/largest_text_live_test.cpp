@@ -21,19 +21,33 @@ using namespace std::chrono_literals;
 class LargestTextLive : public LiveClient {
 protected:
     void visit_cyclopedia_tabs();
+    void open_store();
 };
 
-// The cyclopedia's tabs after the first, each clicked in the strip above its page and kept once its page is
-// drawn ("largest_text_cyclopedia_tab<N>.png"): the strip stands 42 px above the page, the shown tab is 150 px
-// wide and every other one a 34 px icon, 2 px apart.
+// The Store button may stand where another window stood a moment before; on a loaded machine one click has
+// opened nothing, so it is clicked again until the window shows.
+void LargestTextLive::open_store() {
+    const std::size_t before = log_count("store: window shown");
+    for (int attempt = 0; attempt < 3 && log_count("store: window shown") == before; ++attempt) {
+        const auto frame = equipment_frame(client_log());
+        ASSERT_TRUE(frame) << failure_log();
+        const auto [x, y] = store_button_at(*frame);
+        keyboard->click(x, y);
+        (void)wait_log_count("store: window shown", before, 8s);
+    }
+}
+
+// The cyclopedia's tabs after the first, each clicked in the strip and kept once its page is drawn
+// ("largest_text_cyclopedia_tab<N>.png"): the shown tab is as wide as its label needs (150 px at least) and
+// every other one a 34 px icon, 2 px apart, so the tab after the shown one is found from the strip's right end.
 void LargestTextLive::visit_cyclopedia_tabs() {
     for (int tab = 1; tab < 5; ++tab) {
         const std::string was = "cyclopedia: window shown tab=" + std::to_string(tab - 1);
-        const auto page = logged_box(client_log(), was, "page");
-        ASSERT_TRUE(page) << failure_log();
+        const auto strip = logged_box(client_log(), was, "strip");
+        ASSERT_TRUE(strip) << failure_log();
         const std::string now = "cyclopedia: window shown tab=" + std::to_string(tab) + " state=0";
         const std::size_t before = log_count(now);
-        keyboard->click(page->x + 36 * (tab - 1) + 152 + 17, page->y - 42 + 17);
+        keyboard->click(strip->x + strip->w - 36 * (4 - tab) - 17, strip->mid_y());
         ASSERT_TRUE(wait_log_count(now, before, 20s)) << "tab " << tab << "\n" << failure_log();
         save_settled_screenshot(*window, "largest_text_cyclopedia_tab" + std::to_string(tab) + ".png");
     }
@@ -66,18 +80,7 @@ TEST_F(LargestTextLive, ThePanelsAndWindowsAPlayerOpens) {
         {"quest_log", [&] { keyboard->click(32 + 24 * 12 + 10, 12); }, "quests: log shown"},
         {"cyclopedia", [&] { keyboard->click(32 + 24 * 14 + 10, 12); }, "cyclopedia: window shown tab=0 state=0",
          [&] { visit_cyclopedia_tabs(); }},
-        // The Store button stands where the cyclopedia's window stood a moment before; on a loaded machine one
-        // click has opened nothing, so it is clicked again until the window shows.
-        {"store", [&] {
-             const std::size_t before = log_count("store: window shown");
-             for (int attempt = 0; attempt < 3 && log_count("store: window shown") == before; ++attempt) {
-                 const auto frame = equipment_frame(client_log());
-                 ASSERT_TRUE(frame) << failure_log();
-                 const auto [x, y] = store_button_at(*frame);
-                 keyboard->click(x, y);
-                 (void)wait_log_count("store: window shown", before, 8s);
-             }
-         }, "store: window shown",
+        {"store", [&] { open_store(); }, "store: window shown",
          // Buy on the selected product asks for confirmation; Escape takes the question away again.
          [&] {
              const auto buy = logged_box(client_log(), "store: window shown", "buy");
@@ -106,6 +109,59 @@ TEST_F(LargestTextLive, ThePanelsAndWindowsAPlayerOpens) {
         // Closed: the middle of the map view shows again what it showed before the window.
         EXPECT_TRUE(wait_changed(*window, open, static_cast<int>(open.width / 2), static_cast<int>(open.height / 3), 3))
             << step.name << " stayed open";
+    }
+}
+
+// The windows whose places give way to larger texts, at each text size (100, 125 and 150 %), each kept once it
+// is on screen ("text_size_<percent>_<window>.png"): the world with Aldric's and Marla's names side by side,
+// the shop on its Sell tab, the market, the store and the Channels window.
+TEST_F(LargestTextLive, TheWindowsThatGrowWithTheirTextsAtEachSize) {
+    serve(small_world_script());
+    const auto say = [&](std::string_view words) {
+        keyboard->tap(XK_Return);
+        keyboard->type(words);
+        keyboard->tap(XK_Return);
+    };
+    for (const int scale : {0, 1, 2}) {
+        const std::string size = std::to_string(100 + 25 * scale);
+        write_file(config / "settings.cfg", "ui_scale=" + std::to_string(scale) + "\n");
+        ASSERT_NO_FATAL_FAILURE(start_and_enter());
+        ASSERT_TRUE(steady_map_view()) << failure_log();
+        ASSERT_TRUE(panels_placed({})) << failure_log();
+        save_settled_screenshot(*window, "text_size_" + size + "_world.png");
+
+        struct Step {
+            std::string name;
+            std::function<void()> open;
+            std::string shown;
+            std::function<void()> then = [] {};
+        };
+        const Step steps[] = {
+            {"shop_sell", [&] { say("trade"); }, "shop: shown",
+             // The Sell tab: the right half of the tab strip.
+             [&] {
+                 const auto tabs = logged_part(client_log(), "shop: shown", "tabs");
+                 ASSERT_TRUE(tabs) << failure_log();
+                 const std::size_t before = log_count("shop: shown sell=true");
+                 keyboard->click(static_cast<int>((*tabs)[0] + (*tabs)[2] * 0.75f), static_cast<int>((*tabs)[1] + (*tabs)[3] / 2));
+                 ASSERT_TRUE(wait_log_count("shop: shown sell=true", before)) << failure_log();
+             }},
+            {"market", [&] { say("market"); }, "market: window built"},
+            {"store", [&] { open_store(); }, "store: window shown"},
+            {"channels", [&] { keyboard->chord(XK_Control_L, XK_o); }, "dialogs: window shown root=channels"},
+        };
+        for (const Step& step : steps) {
+            const std::size_t before = log_count(step.shown);
+            step.open();
+            ASSERT_TRUE(wait_log_count(step.shown, before)) << step.name << " at " << size << " %\n" << failure_log();
+            step.then();
+            save_settled_screenshot(*window, "text_size_" + size + "_" + step.name + ".png");
+            const auto open = screenshot(*window);
+            keyboard->tap(XK_Escape);
+            EXPECT_TRUE(wait_changed(*window, open, static_cast<int>(open.width / 2), static_cast<int>(open.height / 3), 3))
+                << step.name << " stayed open at " << size << " %";
+        }
+        ASSERT_NO_FATAL_FAILURE(log_out_and_close());
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "client/dock/dock.hpp"
 #include "client/support/window_app_fixture.hpp"
 #include "client/windows/trade/trade_window.hpp"
@@ -74,6 +77,8 @@ TEST(TradeWells, ScrollByWholeRowsWithinTheirGrid) {
     EXPECT_EQ(wt::trade_wheel_scroll(0, -1, 9), 36) << "one notch is one row";
     EXPECT_EQ(wt::trade_wheel_scroll(0, -3, 9), 36) << "three notches stop at the last row";
     EXPECT_EQ(wt::trade_wheel_scroll(36, 1, 9), 0);
+    EXPECT_EQ(wt::trade_wheel_scroll(36, std::numeric_limits<float>::quiet_NaN(), 9), 36) << "a turn that is no number";
+    EXPECT_EQ(wt::trade_wheel_scroll(36, std::numeric_limits<float>::infinity(), 9), 36);
 }
 
 // The slots a grid builds at an offset, by index, with their tops.
@@ -163,9 +168,14 @@ TEST_F(TradeApp, AnEmptyOwnOfferWaitsForTheCounterOfferWhichEnablesAccept) {
     EXPECT_EQ(label("counter_count"), "12 items");
     EXPECT_FALSE(accept_disabled());
     msg(Kind::AcceptTrade);
+    msg(Kind::AcceptTrade);
     const auto sent = fake_net.commands();
-    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent.size(), 1u) << "a second click accepted the same offers again";
     EXPECT_TRUE(std::holds_alternative<net::cmd::AcceptTrade>(sent[0]));
+    // A changed offer can be accepted again.
+    sides(kemu::game::TradeSide{"", {}}, items("brisa", 11));
+    msg(Kind::AcceptTrade);
+    ASSERT_EQ(fake_net.commands().size(), 1u);
 
     // The trade ends: the window closes and the offsets go back to 0.
     msg(Kind::ScrollTrade, 0, true, -1);
@@ -189,6 +199,14 @@ TEST_F(TradeApp, SlotsInspectTheWheelScrollsAndEscapeRejects) {
     EXPECT_TRUE(static_cast<const kemu::ui::widgets::slot::SlotWidget&>(*tree().node(*tree().find("trade/counter/3")).widget)
                     .state.get()
                     .hide_count);
+    // Each slot tells what it holds when the pointer rests on it, as an item over the map does.
+    const auto tooltip = [&](std::string_view part) {
+        const auto& node = tree().node(*tree().find("trade/" + std::string(part)));
+        return node.tooltip ? node.tooltip->resolve().str() : std::string("-");
+    };
+    EXPECT_EQ(tooltip("counter/4"), "Item #100 (3)\nStackable\nID 100");
+    EXPECT_EQ(tooltip("counter/3"), "Item #103 (3)\nID 103");
+    EXPECT_EQ(tooltip("own/0"), "Item #100 (3)\nStackable\nID 100");
     msg(Kind::InspectTradeItem, 4, true);
     auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
@@ -211,12 +229,25 @@ TEST_F(TradeApp, SlotsInspectTheWheelScrollsAndEscapeRejects) {
     EXPECT_TRUE(std::holds_alternative<net::cmd::RejectTrade>(sent[0]));
     EXPECT_TRUE(tree().is_open("trade")) << "the window waits for the server";
 
-    // Offline nothing is sent and the window stays.
+    // Offline nothing is sent, the window stays and each action says that nothing went out.
     app->net.reset();
-    msg(Kind::AcceptTrade);
-    app->input(in::Key{kemu::platform::Key::Escape, {}, true});
+    const auto status = [&] {
+        const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
+        return line ? line->text : std::string();
+    };
+    const std::pair<std::string, std::function<void()>> actions[] = {
+        {"accept", [&] { msg(Kind::AcceptTrade); }},
+        {"reject", [&] { msg(Kind::RejectTrade); }},
+        {"look", [&] { msg(Kind::InspectTradeItem, 4, true); }},
+        {"Escape", [&] { app->input(in::Key{kemu::platform::Key::Escape, {}, true}); }},
+    };
+    for (const auto& [what, act] : actions) {
+        app->screen_messages.clear_all();
+        act();
+        EXPECT_EQ(status(), "You are not connected, so nothing was sent.") << what;
+        EXPECT_TRUE(tree().is_open("trade")) << what;
+    }
     EXPECT_TRUE(fake_net.commands().empty());
-    EXPECT_TRUE(tree().is_open("trade"));
 }
 
 }  // namespace

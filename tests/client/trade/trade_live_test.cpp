@@ -1,6 +1,6 @@
 // The player trade in the real client against the small world, in one session: the twelve coins beside the
 // player are offered to Brisa with "Trade with"; her counter offer of ten items shows in the "Trade" window, one
-// of them is inspected and her well scrolled; Accept hands the items over (the coins leave the meadow, her items
+// of them shows its tooltip and is inspected (the answer shows over the window) and her well scrolled; Accept hands the items over (the coins leave the meadow, her items
 // lie there instead) and the window closes; a second trade, of one of her items, is rejected with Escape.
 
 #include <gtest/gtest.h>
@@ -70,24 +70,51 @@ TEST_F(TradeLive, BrisasOfferIsInspectedAcceptedAndASecondTradeRejectedWithEscap
     const auto [cx, cy] = square_on_screen(v, by_coins, 101, 103);
     keyboard->move(100, 600);
     const auto before = settled_screenshot(*window);
+    const std::size_t armed = takes_presses_count("trade");
     ASSERT_NO_FATAL_FAILURE(offer(v, by_coins, 101, 103));
     save_settled_screenshot(*window, "trade_offers.png");
 
-    // 2. A click on the fifth slot of her offer inspects it (side 1, index 4); the wheel scrolls her well.
+    // 2. The pointer resting on the fifth slot of her offer (side 1, index 4) shows what it holds; a click
+    //    inspects it, and the answer stands over the window where the player looks, in white.
     const auto counter = part("counter_well");
     const float scale = counter[3] / 74;
-    keyboard->click(static_cast<int>(counter[0] + 19 * scale), static_cast<int>(counter[1] + 55 * scale));
+    const int slot_x = static_cast<int>(counter[0] + 19 * scale), slot_y = static_cast<int>(counter[1] + 55 * scale);
+    const auto resting = settled_screenshot(*window);
+    keyboard->move(slot_x, slot_y);
+    // The tooltip box opens below and right of the pointer.
+    EXPECT_TRUE(wait_changed(*window, resting, slot_x + 40, slot_y + 30, 12)) << "no tooltip\n" << failure_log();
+    save_settled_screenshot(*window, "trade_item_tooltip.png");
+    const auto unlooked = screenshot(*window);
+    keyboard->click(slot_x, slot_y);
     ASSERT_TRUE(wait_for([&] { return !sent(0x7E).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0x7E).front(), (kemu::testserver::Bytes{0x7E, 1, 4}));
+    // The look's place: 45 % down the 11 squares of the map, centred on it.
+    const int look_y = static_cast<int>(static_cast<float>(v.centre_y) - 0.55f * static_cast<float>(v.tile));
+    const auto white_after_look = [&] {
+        const auto now = screenshot(*window);
+        int fresh = 0;
+        for (int y = look_y; y < look_y + 16; ++y) {
+            for (int x = v.centre_x - 100; x < v.centre_x + 100; ++x) {
+                const auto c = vandel::testing::rgb_at(now, x, y);
+                const bool white = c.r > 245 && c.g > 245 && c.b > 245;
+                fresh += white && !(vandel::testing::rgb_at(unlooked, x, y) == c) ? 1 : 0;
+            }
+        }
+        return fresh > 20;
+    };
+    EXPECT_TRUE(wait_for(white_after_look, 10s)) << "the look's text is not on screen\n" << failure_log();
+    save_settled_screenshot(*window, "trade_item_looked.png");
     keyboard->wheel(static_cast<int>(counter[0] + counter[2] / 2), static_cast<int>(counter[1] + counter[3] / 2), -1);
     save_settled_screenshot(*window, "trade_inspected.png");
 
-    // 3. Accept: both accept, the items change hands and the trade ends.
+    // 3. Accept, once the window takes presses: both accept, the items change hands and the trade ends.
     const auto accept = part("accept");
+    ASSERT_TRUE(wait_takes_presses("trade", armed)) << failure_log();
     keyboard->click(static_cast<int>(accept[0] + accept[2] / 2), static_cast<int>(accept[1] + accept[3] / 2));
     ASSERT_TRUE(wait_for([&] { return !sent(0x7F).empty(); }, 10s)) << failure_log();
     EXPECT_EQ(sent(0x7F).front(), (kemu::testserver::Bytes{0x7F}));
     ASSERT_TRUE(wait_for([&] { return log_count("trade: closed") == 1; }, 10s)) << failure_log();
+    EXPECT_EQ(sent(0x7F).size(), 1u);
     keyboard->move(100, 600);
     const auto after = settled_screenshot(*window);
     save_settled_screenshot(*window, "trade_accepted.png");

@@ -358,11 +358,20 @@ TEST_F(UpdateCheck, AnAnswerThatArrivesOffTheLoginScreenIsTakenBackOnIt) {
         while (!release) std::this_thread::sleep_for(1ms);
         return std::string("v7");
     };
+    // The worker says when its answer is on its way: only then has a frame off the login screen had the
+    // chance to take it.
+    std::atomic<bool> answered = false;
+    app->services.start_thread = [&](std::function<void()> work) {
+        return app::start_detached_thread([work = std::move(work), &answered] {
+            work();
+            answered = true;
+        });
+    };
     app->login.site = "https://example.org";
     app->start_update_check_with(fetch);
     app->set_screen(Screen::CharSelect);
     release = true;
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(testing::wait_until([&] { return answered.load(); }, 10s));
     app->redraw();
     EXPECT_TRUE(app->login_state.update_check);
     EXPECT_EQ(app->login_state.latest_version, std::nullopt);

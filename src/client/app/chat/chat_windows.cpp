@@ -105,8 +105,7 @@ ku::tree::RootSpec channels_root(bool waiting, const ku::text::TextMetrics& metr
                       .titled(Str{622})
                       .with_close()
                       .on_close(picker_msg(PickerMsg::Kind::Close))
-                      .width(Size::fixed(width))
-                      .height(Size::fixed(kw::window::height_for_body(content, true, true)))
+                      .at_least(width, kw::window::height_for_body(content, true, true))
                       .with_body(ku::tree::Element(std::move(body)))
                       .button(kw::button::Button::label(Str{16}, picker_msg(PickerMsg::Kind::Close)).keyed("cancel"))
                       .button(std::move(open));

@@ -71,13 +71,15 @@ void ClientApp::apply_chat_message(const H& msg) {
             } else if constexpr (std::is_same_v<M, H::ProcessReport>) {
                 if (!chat.selected_report) return;
                 const std::string reporter = *chat.selected_report;
-                // A reporter who is no longer pending has nothing left to take.
-                if (!game) return;
-                const auto& reports = game->reports->rule_violation_reports;
-                const auto it = std::find_if(reports.begin(), reports.end(),
-                                             [&](const auto& r) { return r.name == reporter; });
-                if (it == reports.end()) return;
-                std::string text = it->message;
+                // A reporter who has left the list since the choice is still taken: the server decides, and the
+                // conversation opens without the report's first line.
+                std::string text;
+                if (game) {
+                    const auto& reports = game->reports->rule_violation_reports;
+                    const auto it = std::find_if(reports.begin(), reports.end(),
+                                                 [&](const auto& r) { return r.name == reporter; });
+                    if (it != reports.end()) text = it->message;
+                }
                 send_game_command(net::cmd::ProcessRuleViolation{reporter});
                 chat.open_rvr_chat_tab(reporter, std::move(text));
             } else if constexpr (std::is_same_v<M, H::CloseReport>) {

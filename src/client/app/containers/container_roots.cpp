@@ -1,5 +1,6 @@
 // The container windows on screen: once per frame each docked, open container becomes a key, its root is
-// rebuilt only when the key changed, and the hit geometry of the frame follows from the keys. UI thread only.
+// rebuilt only when the key changed, and the hit geometry of the frame is read back from the laid-out roots.
+// UI thread only.
 
 #include "client/app/client_app.hpp"
 
@@ -38,8 +39,6 @@ using ku::layout::Size;
 // The recolourable torches and the container whose torches burn in the chosen colour (game content).
 constexpr std::array<std::uint16_t, 2> recolourable_torches{441, 450};
 constexpr std::string_view store_inbox_name = "Store inbox";
-// The up button's slot in the title strip, from the right edge, and its side.
-constexpr float up_right = 39, title_button_side = 13;
 constexpr float flash_time_ms = 300;
 // The theme colour of highlighted frames (the resize grip's), taken for the flash ring.
 constexpr std::size_t ring_token = 53;
@@ -156,7 +155,7 @@ std::pair<ku::tree::Element, Rect> container_root(const cv::ContainerKey& key) {
     panel.on_collapse = container_msg(ui_host::PanelMsg::Kind::ToggleContainerCollapsed, id);
     panel.on_close = container_msg(ui_host::PanelMsg::Kind::CloseContainer, id);
     panel.kind = dock::DockKind::container(id);
-    panel.key = cid_name(id);
+    panel.key = "window";
     panel.frame = {key.x, key.y, key.width, key.height};
     panel.collapsed = key.collapsed;
     panel.grip = true;
@@ -192,7 +191,8 @@ std::pair<ku::tree::Element, Rect> container_root(const cv::ContainerKey& key) {
     auto body = kw::flex::Column{}.named("body").child(std::move(slots));
     if (key.pager) {
         // The arrows at both ends of the band, the page text between them.
-        auto pager = kw::flex::Row{}.named("pager").width(Size::fill()).height(Size::fixed(cv::pager_band));
+        // Unkeyed, so that the arrows answer to "body/prev" and "body/next".
+        auto pager = kw::flex::Row{}.width(Size::fill()).height(Size::fixed(cv::pager_band));
         auto prev = pager_arrow("prev", false, key.previous_enabled, id);
         prev.common.layout.left = kw::to_parent(kw::Edge::Left, 0);
         prev.common.layout.top = kw::to_parent(kw::Edge::Top, pager_arrow_top);
@@ -216,7 +216,14 @@ std::pair<ku::tree::Element, Rect> container_root(const cv::ContainerKey& key) {
     flash.common.layout.bottom = kw::to_parent(kw::Edge::Bottom, 0);
     panel.children.push_back(std::move(flash));
     panel = std::move(panel).body_of(std::move(body));
-    return {std::move(panel).element(), panel.frame};
+    // The root is keyed by the container id and holds the window, so that every container's parts answer to
+    // the same paths under their own root ("window", "window/up", "window/body/slots/{i}" ...).
+    const Rect frame = panel.frame;
+    auto root = ku::tree::Element::make(hud::dock_panel::PanelBox{}).named(cid_name(id));
+    root.common.layout.width = Size::fixed(frame.w);
+    root.common.layout.height = Size::fixed(frame.h);
+    root.common.children.push_back(std::move(panel).element());
+    return {std::move(root), frame};
 }
 
 Rect clipped(const Rect& r, const Rect& clip) {
@@ -345,8 +352,19 @@ std::uint32_t ClientApp::torch_value(kemu::base::SteadyTime now) const {
 }
 
 void ClientApp::tree_container_windows() {
-    const float s = dock_ui_scale();
+    // The rectangles come from the tree as it was laid out for painting, so a click lands on what is drawn.
     container_windows.clear();
+    if (ui.state != ui_host::UiSlot::State::Ready) return;
+    const ku::tree::Ui& tree = *ui.tree;
+    const float s = dock_ui_scale();
+    std::string path;
+    const auto laid_out = [&](std::string_view suffix) {
+        const auto at = path.size();
+        path += suffix;
+        const auto r = tree.rect(path);
+        path.resize(at);
+        return r;
+    };
     for (const auto& item : dock.items) {
         if (!item.kind.is_container()) continue;
         const auto id = static_cast<std::uint8_t>(item.kind.number);
@@ -354,33 +372,26 @@ void ClientApp::tree_container_windows() {
         const auto* open = shown_container(*this, id);
         if (held == container_state.memo.end() || open == nullptr || !dock_item_frame(item.kind)) continue;
         const auto& key = held->second;
+        path = root_id(id) + "/window";
+        const auto window = laid_out("");
+        if (!window) continue;
         const Rect clip = scaled(key.clip, s);
         app::containers::ContainerWindowUi ui;
         ui.container_id = id;
-        ui.rect = clipped(scaled({key.x, key.y, key.width, key.height}, s), clip);
-        ui.title = clipped(scaled({key.x, key.y, key.width, std::min(cv::title_bar, key.height)}, s), clip);
-        if (key.has_parent) {
-            ui.parent = clipped(scaled({key.x + key.width - up_right - title_button_side, key.y + 2, title_button_side,
-                                        title_button_side}, s), clip);
-        }
-        if (!key.collapsed) {
-            const Rect grid{key.x + hud::dock_panel::body_left, key.y + hud::dock_panel::body_top,
-                            key.width - hud::dock_panel::body_left, key.viewport};
-            const Rect grid_clip = clipped(scaled(grid, s), clip);
+        ui.rect = clipped(*window, clip);
+        ui.title = clipped({window->x, window->y, window->w, std::min(cv::title_bar * s, window->h)}, clip);
+        if (const auto up = laid_out("/up")) ui.parent = clipped(*up, clip);
+        // A collapsed window has no grid, hence no cells and no pager.
+        if (const auto grid = laid_out("/body/slots")) {
+            const Rect grid_clip = clipped(*grid, clip);
             for (std::uint32_t i = 0; i < key.slot_count; ++i) {
-                const Rect cell = cell_in_grid(key, i);
-                const bool visible = cell.y + cv::cell_pitch > 0 && cell.y < key.viewport;
-                ui.slots.push_back(visible ? clipped(scaled({grid.x + cell.x, grid.y + cell.y, cell.w, cell.h}, s), grid_clip)
-                                           : app::containers::no_rect);
+                const auto cell = laid_out(fmt::format("/body/slots/{}", i));
+                ui.slots.push_back(cell ? clipped(*cell, grid_clip) : app::containers::no_rect);
             }
-            if (key.pager) {
-                const float band_top = grid.y + key.viewport + pager_arrow_top;
-                const float right = key.x + key.width - pager_arrow_inset - pager_arrow_side;
-                if (key.previous_enabled) {
-                    ui.previous = clipped(scaled({grid.x, band_top, pager_arrow_side, pager_arrow_side}, s), clip);
-                }
-                if (key.next_enabled) ui.next = clipped(scaled({right, band_top, pager_arrow_side, pager_arrow_side}, s), clip);
+            if (const auto previous = laid_out("/body/prev"); previous && key.previous_enabled) {
+                ui.previous = clipped(*previous, clip);
             }
+            if (const auto next = laid_out("/body/next"); next && key.next_enabled) ui.next = clipped(*next, clip);
         }
         container_windows.push_back(std::move(ui));
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The window of a cyclopedia confirm dialog (charms and houses): its body, Cancel, and the button that commits,
-// in the warning tone for a change that takes something away; and whether one holds a price (both in
-// window_root.cpp). UI thread.
+// in the warning tone and at the left end of the row for a change that takes something away, at the right end
+// otherwise; and whether one holds a price (both in window_root.cpp). UI thread.
 
 #include <string_view>
 

@@ -187,11 +187,12 @@ void ClientApp::sync_cyclopedia_root(bool inert) {
                 tree.open(cyclopedia_root(*key, app.cyclopedia_art));
                 tree.frame_root(window_root_name, ku::AppRef(std::as_const(app)), app.clock.now());
                 app::dialogs::log_window_shown(tree, window_root_name);
-                // Where its page area and its Retry stand, for whoever drives the window from outside ("-" when
-                // there is none).
+                // Where its page area, its tab strip (whose shown tab widens with its label) and its Retry stand,
+                // for whoever drives the window from outside ("-" when there is none).
                 const auto page = fmt::format("tabs/{}", wc::page_name(key->tab));
-                spdlog::info("cyclopedia: window shown tab={} state={} page={} retry={}", static_cast<int>(key->tab),
+                spdlog::info("cyclopedia: window shown tab={} state={} page={} strip={} retry={}", static_cast<int>(key->tab),
                              static_cast<int>(key->state), app::dialogs::part_rect_text(tree, window_root_name, page),
+                             app::dialogs::part_rect_text(tree, window_root_name, "tabs/strip"),
                              app::dialogs::part_rect_text(tree, window_root_name, page + "/state/retry"));
                 ac::charms::log_window_parts(tree);
                 if (key->houses) ac::houses::log_house_parts(tree);
@@ -218,17 +219,25 @@ kemu::ui::widgets::window::Window confirm_window(std::string_view name, kemu::ui
                                                  float height, kemu::ui::tree::Element body, kemu::ui::Msg cancel,
                                                  kemu::ui::strings::Text button, kemu::ui::Msg confirm, bool danger,
                                                  bool (*disabled)(const ClientApp&)) {
-    return kw::window::Window::make(name)
-        .titled(std::move(title))
-        .on_close(cancel)
-        .width(Size::fixed(width))
-        .height(Size::fixed(height))
-        .with_body(std::move(body))
-        .button(kw::button::Button::label(kemu::ui::strings::Text(16), cancel).named("cancel"))
-        .button(kw::button::Button::label(std::move(button), std::move(confirm))
-                    .named("confirm")
-                    .style(danger ? kw::button::ButtonStyle::Danger : kw::button::ButtonStyle::Primary)
-                    .disabled([disabled](const ClientApp& app) { return disabled(app); }));
+    auto window = kw::window::Window::make(name)
+                      .titled(std::move(title))
+                      .on_close(cancel)
+                      .width(Size::fixed(width))
+                      .height(Size::fixed(height))
+                      .with_body(std::move(body));
+    ku::tree::Element cancel_button = kw::button::Button::label(kemu::ui::strings::Text(16), cancel).named("cancel");
+    ku::tree::Element confirm_button = kw::button::Button::label(std::move(button), std::move(confirm))
+                                           .named("confirm")
+                                           .style(danger ? kw::button::ButtonStyle::Danger : kw::button::ButtonStyle::Primary)
+                                           .disabled([disabled](const ClientApp& app) { return disabled(app); });
+    // A change that gains something commits at the right end of the row, one that takes something away at the
+    // left end, so one confirmation's button never stands where the other kind had its own: a click meant for the
+    // one that closed cannot commit the one that opened in its place.
+    if (!danger) return std::move(window).button(std::move(cancel_button)).button(std::move(confirm_button));
+    return std::move(window)
+        .button(std::move(confirm_button))
+        .button(std::move(cancel_button))
+        .button(kw::flex::Row{}.width(Size::fill(1)).height(Size::fixed(1)));
 }
 
 }  // namespace app::cyclopedia

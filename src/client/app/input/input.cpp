@@ -115,7 +115,7 @@ bool base_band_covered_at(const ClientApp& app, float x, float y) {
     };
     // The top-most container window under the pointer, where its root is not laid out.
     if (const auto* window = app::containers::topmost_window_at(app.container_windows, x, y)) {
-        if (!ui_rect_holds(fmt::format("hud/containers/{}", window->container_id))) return true;
+        if (!ui_rect_holds(fmt::format("hud/containers/{}/window", window->container_id))) return true;
     } else {
         // A floating panel the HUD draws.
         for (const auto& item : app.dock.items) {
@@ -231,7 +231,10 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
         return r;
     };
 
-    // 4.1-4.3 The key captures of the action bars and the hotkeys page come first, then typing into the
+    // 4.1 The HUD's roots follow the state as it is now, before anything is offered the event: what changed
+    //     since the last frame is what the event meets.
+    sync_hud_roots();
+    // 4.2-4.3 The key captures of the action bars and the hotkeys page come first, then typing into the
     //         market's focused field.
     if (const auto r = action_key_capture_input(event); r != TakerResult::NotTaken) return forward_release(r);
     if (const auto r = hotkey_add_capture_keys(event); r != TakerResult::NotTaken) return forward_release(r);
@@ -261,6 +264,8 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     app::minimap::sync_fullmap_root(*this, keyboard);
     sync_modal_dialog_root(keyboard || std::holds_alternative<in::MouseWheel>(event));
     sync_undo_root();
+    sync_context_menu_root();
+    sync_crosshair_root();
     sync_chat_windows(keyboard);
     app::input::pass_keys_to_window_keys(*this, keyboard);
     // 4.5 A right press on the open context menu closes it and goes no further. 4.6 A left press while the

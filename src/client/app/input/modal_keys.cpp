@@ -89,9 +89,10 @@ input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event
     if (const auto r = market_keys(event); r != TakerResult::NotTaken) return r;
     // The merchant's amount keys, Escape closing the shop and Ctrl+Enter trading.
     if (const auto r = app::input::shop_amount_keys(*this, event); r != TakerResult::NotTaken) return r;
-    // A player trade: Escape refuses it; offline nothing is sent, and the key is taken all the same.
+    // A player trade: Escape refuses it as the window's Reject does (offline the player is told nothing went
+    // out); the key is taken either way.
     if (escape && trade_window_open()) {
-        send_game_command(net::cmd::RejectTrade{});
+        apply_trade_msg(ui_host::TradeMsg{ui_host::TradeMsg::Kind::RejectTrade});
         return TakerResult::Taken;
     }
     // The bug report composer.

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/numeric.hpp"
 #include "base/text.hpp"
 #include "client/actionbar/action_bar.hpp"
 #include "client/item_selector/item_rules.hpp"
@@ -355,9 +356,13 @@ void ClientApp::apply_item_selector_msg(const Msg& msg) {
         case Kind::CountUp: s.step_count(1); break;
         case Kind::Scroll:
             s.refresh();
+            if (!std::isfinite(msg.number)) break;
             s.scroll = std::clamp(s.scroll - wheel_step * msg.number, 0.0f, max_scroll(s.entries.size()));
             break;
-        case Kind::ScrollTo: s.scroll = msg.number; break;
+        case Kind::ScrollTo:
+            s.refresh();
+            if (const auto to = kemu::base::finite_clamped(msg.number, 0, max_scroll(s.entries.size()))) s.scroll = *to;
+            break;
         case Kind::ClearItem:
             s.id_text.clear();
             s.count = 1;

@@ -57,13 +57,13 @@ void Market::refresh_browse_items(const MarketState* market) {
 
 bool Market::browse(std::uint16_t item, const Outlet& out) const { return out.send(net::cmd::MarketBrowse{item}); }
 
-void Market::accept(std::uint32_t time, std::uint16_t counter, const Outlet& out) const {
+void Market::accept(const MarketOffer& offer, const Outlet& out) const {
     const auto amount = wm::read_field<std::uint16_t>(ui.amount_text);
-    if (!amount || *amount == 0) {
-        out.refuse("Enter an amount.");
+    if (const auto refusal = wm::validate_accept(amount, offer.amount)) {
+        out.refuse(*refusal);
         return;
     }
-    out.send(net::cmd::MarketAcceptOffer{time, counter, *amount});
+    out.send(net::cmd::MarketAcceptOffer{offer.time, offer.counter, *amount});
 }
 
 bool Market::cancel(std::uint32_t time, std::uint16_t counter, const Outlet& out) const {
@@ -158,10 +158,10 @@ After Market::apply(const wm::MarketMsg& msg, const MarketState& market, const O
         case Kind::SortBuy: sort_by(ui.buy_sort, msg.b); break;
         case Kind::Select: ui.selected = std::pair{msg.x, msg.w}; break;
         case Kind::BuySelected:
-            if (const auto* offer = find_offer(market.sell_offers, ui.selected)) accept(offer->time, offer->counter, out);
+            if (const auto* offer = find_offer(market.sell_offers, ui.selected)) accept(*offer, out);
             break;
         case Kind::SellSelected:
-            if (const auto* offer = find_offer(market.buy_offers, ui.selected)) accept(offer->time, offer->counter, out);
+            if (const auto* offer = find_offer(market.buy_offers, ui.selected)) accept(*offer, out);
             break;
         case Kind::Create: create(market, out); break;
         case Kind::CancelSelected: {

@@ -72,8 +72,9 @@ struct Market {
     // The commands, each only through `out`.
     bool browse(std::uint16_t item, const Outlet& out) const;
     // Accepts the offer for the amount typed; an amount that does not read, is 0 or passes 65,535 is refused
-    // with "Enter an amount." and nothing is sent (it never means the whole offer).
-    void accept(std::uint32_t time, std::uint16_t counter, const Outlet& out) const;
+    // with "Enter an amount.", one past the offer's own amount with its limit, and nothing is sent (it never
+    // means the whole offer).
+    void accept(const kemu::game::MarketOffer& offer, const Outlet& out) const;
     bool cancel(std::uint32_t time, std::uint16_t counter, const Outlet& out) const;
     // The offer form as it stands: a refusal, or the create command for the browsed item.
     void create(const kemu::game::MarketState& market, const Outlet& out) const;

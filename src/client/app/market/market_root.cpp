@@ -49,6 +49,9 @@ using kw::label::Tone;
 constexpr float window_width = 700, window_height = 530;
 // The tables: offer books of 16 px rows under their header, own-offer rows of 34 px.
 constexpr float book_width = 474, book_height = 128, book_row = 16, own_width = 688, own_row = 34;
+// The least width of a book's player column: about what it has at the usual text size (the book less its
+// insets, four gaps and the number columns with their headings), which a player's name of 20 letters fills.
+constexpr float book_player = 160;
 // The offer form: its rule, and its caption under it.
 constexpr float form_rule = 380, form_top = 388;
 
@@ -103,6 +106,23 @@ const kemu::game::MarketState* market_of(const ClientApp& app) {
 Element pin(Element e, float x, float y) {
     e.common.layout.left = kw::to_parent(kw::Edge::Left, x);
     e.common.layout.top = kw::to_parent(kw::Edge::Top, y);
+    return e;
+}
+
+// Steps right of the sibling `key` (keeping `gap` px) when that sibling's text grew past the element's place.
+Element after(Element e, std::string_view key, float gap) {
+    e.common.layout.not_before_x = ku::layout::Anchor{key, gap, kw::Edge::Right};
+    return e;
+}
+
+// A button over the right end of the book `book`, 64 wide and 16 high at the usual text size, wider leftwards
+// for a larger text: its right edge stays at the book's.
+Element beside_book(Element e, std::string_view book, float y) {
+    e.common.layout.right = ku::layout::Anchor{book, 0, kw::Edge::Right};
+    e.common.layout.top = kw::to_parent(kw::Edge::Top, y);
+    e.common.layout.width = Size::automatic();
+    e.common.layout.min_w = 64;
+    e.common.layout.height = Size::fixed(16);
     return e;
 }
 
@@ -185,7 +205,12 @@ void browse_pane(kw::flex::Column& body) {
     auto requirement = kw::select::Select::make("requirement", {Text(Str{382})}, std::nullopt, false, {})
                            .selected<ClientApp>([](const ClientApp&) -> std::optional<std::size_t> { return 0; })
                            .disabled<ClientApp>(always);
-    body = std::move(body).child(kw::placed(std::move(requirement), 126, 74, 80, 20));
+    // At 126 and 80 wide, or after a wider "Vocation" and narrower, its right edge kept at the column's.
+    Element requirement_el = kw::placed(std::move(requirement), 126, 74, 80, 20);
+    requirement_el.common.layout.width = Size::automatic();
+    requirement_el.common.layout.right = ku::layout::Anchor{std::nullopt, -wm::browse_width, kw::Edge::Left};
+    requirement_el.common.layout.not_before_x = ku::layout::Anchor{"vocation", 4, kw::Edge::Right};
+    body = std::move(body).child(std::move(requirement_el));
 
     auto depot = kw::button::Button::toggle("depot_only", Text(Str{49}), [](const ClientApp& a) { return ui_of(a).depot_only; })
                      .on_click(send(Kind::DepotOnly));
@@ -239,7 +264,9 @@ Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> 
         Size width;
         std::optional<std::uint8_t> sorts;
     };
-    const Heading headings[] = {{"player", Str(side == 1 ? 362 : 363), Size::fill(1), wm::sort_name},
+    // The player's column keeps at least the width it has at the usual text size, so that "Seller" and a
+    // player's name stay whole when the number columns widen; the book grows instead.
+    const Heading headings[] = {{"player", Str(side == 1 ? 362 : 363), Size::automatic(), wm::sort_name},
                                 {"amount", 364, Size::fixed(cols.amount), wm::sort_amount},
                                 {"total", 365, Size::fixed(cols.total), wm::sort_total},
                                 {"piece", 366, Size::fixed(cols.piece), wm::sort_piece},
@@ -254,7 +281,9 @@ Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> 
             }
             msg = send(wm::MarketMsg{side == 1 ? Kind::SortSell : Kind::SortBuy, *h.sorts});
         }
-        header = std::move(header).child(head_cell(h.key, std::move(label), h.width, cols.header, h.key != "player", std::move(msg)));
+        Element cell = head_cell(h.key, std::move(label), h.width, cols.header, h.key != "player", std::move(msg));
+        if (h.key == "player") cell.common.layout.min_w = book_player;
+        header = std::move(header).child(std::move(cell));
     }
 
     auto list = kw::list::List::keyed(
@@ -284,9 +313,9 @@ Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> 
                     .named("rows")
                     .width(Size::fill(1))
                     .height(Size::fixed(book_height - cols.header));
-    return kw::flex::Column{}
-        .named(key)
-        .size(Size::fixed(book_width), Size::fixed(book_height))
+    Element shelf = kw::flex::Column{}.named(key).size(Size::automatic(), Size::fixed(book_height));
+    shelf.common.layout.min_w = book_width;
+    return std::move(shelf)
         .child(std::move(header))
         .child(std::move(list));
 }
@@ -439,16 +468,16 @@ void offers_pane(kw::flex::Column& body, const wm::MarketKey& key, const Measure
         const std::uint8_t side = key.selection_side;
         body = std::move(body)
                    .child(pin(text(Text(Str{360}), 12, 1).named("sell_caption"), 214, 70))
-                   .child(kw::placed(kw::button::Button::label(Text(Str{51}), send(Kind::BuySelected))
-                                         .named("buy_now")
-                                         .disabled([side](const ClientApp&) { return side != 1; }),
-                                     624, 68, 64, 16))
+                   .child(beside_book(kw::button::Button::label(Text(Str{51}), send(Kind::BuySelected))
+                                          .named("buy_now")
+                                          .disabled([side](const ClientApp&) { return side != 1; }),
+                                      "sell_offers", 68))
                    .child(pin(book("sell_offers", 1, key.sell_rows, key.sort[0] != 0, key.sort[1], cols), 214, 88))
                    .child(pin(text(Text(Str{361}), 12, 1).named("buy_caption"), 214, 226))
-                   .child(kw::placed(kw::button::Button::label(Text(Str{52}), send(Kind::SellSelected))
-                                         .named("sell_now")
-                                         .disabled([side](const ClientApp&) { return side != 0; }),
-                                     624, 224, 64, 16))
+                   .child(beside_book(kw::button::Button::label(Text(Str{52}), send(Kind::SellSelected))
+                                          .named("sell_now")
+                                          .disabled([side](const ClientApp&) { return side != 0; }),
+                                      "buy_offers", 224))
                    .child(pin(book("buy_offers", 0, key.buy_rows, key.sort[2] != 0, key.sort[3], cols), 214, 244));
     }
 }
@@ -475,7 +504,7 @@ void offer_field(kw::flex::Column& body, const Measures& cols) {
                      .text_size(10)
                      .tone(Tone::Bright)
                      .right_aligned()
-                     .width(Size::fixed(100))
+                     .min_w(100)
                      .named("total");
     auto anonymous = kw::check::Check::make<ClientApp>("anonymous", Str{373}, [](const ClientApp& a) { return ui_of(a).anonymous; })
                          .on_click(send(Kind::Anonymous));
@@ -489,6 +518,11 @@ void offer_field(kw::flex::Column& body, const Measures& cols) {
                               .named("value"));
     auto create = kw::button::Button::label(Text(Str{53}), send(Kind::Create))
                       .named("create")
+                      .disabled([](const ClientApp& a) {
+                          const auto* m = market_of(a);
+                          const bool stackable = m && m->browsed_item && kemu::game::catalog::stackable(*m->browsed_item);
+                          return wm::impossible_offer(ui_of(a), stackable);
+                      })
                       .style(kw::button::ButtonStyle::Primary)
                       .button_height(20);
     body = std::move(body)
@@ -496,7 +530,7 @@ void offer_field(kw::flex::Column& body, const Measures& cols) {
                .child(kw::placed(std::move(price), 286, fields, 96, 20))
                .child(kw::placed(std::move(amount), 390, fields, 56, 20))
                .child(pin(std::move(total), 454, fields + 5))
-               .child(pin(std::move(anonymous), 570, fields + 4))
+               .child(after(pin(std::move(anonymous), 570, fields + 4), "total", 16))
                .child(pin(std::move(fee), 214, fields + 31))
                .child(kw::placed(std::move(create), 600, fields + 26, 88, 20));
 }
@@ -550,8 +584,7 @@ ku::tree::RootSpec market_root(const wm::MarketKey& key, const Measures& cols) {
                       .titled(Text(Str{87}))
                       .with_close()
                       .on_close(send(Kind::Leave))
-                      .width(Size::fixed(window_width))
-                      .height(Size::fixed(window_height + cols.growth()))
+                      .at_least(window_width, window_height + cols.growth())
                       .child(std::move(title))
                       .with_body(Element(std::move(body)))
                       .button(kw::button::Button::label(Text(Str{47}), send(Kind::Reset)).named("reset").button_height(20))

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <unordered_map>
 
 #include "client/app/client_app.hpp"
@@ -217,6 +218,8 @@ void ClientApp::overhead_pass_on(OverlayTarget& target, const FrameCtx& ctx, kem
 
     // 4. Each creature as the settings want it.
     const auto& s = settings;
+    std::vector<hud::overhead::OverheadOptions> options;
+    options.reserve(ctx.overheads.size());
     for (const auto& entry : ctx.overheads) {
         const bool is_player = entry.id == game->player_id;
         hud::overhead::OverheadOptions o;
@@ -249,7 +252,21 @@ void ClientApp::overhead_pass_on(OverlayTarget& target, const FrameCtx& ctx, kem
         o.follow_target = follow_target;
         o.hovered = hovered;
         o.text_scale = 1.0f;
-        hud::overhead::draw_creature_overhead_with(target, entry, o, skull_icons, shield_icons, ctx.tile);
+        options.push_back(std::move(o));
+    }
+    // 5. Names that would run into each other step apart, the player's keeping its place; then each is drawn.
+    if (!second && s.show_names) {
+        std::vector<std::size_t> order(options.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::ranges::stable_partition(order, [&](std::size_t i) { return options[i].is_player; });
+        std::vector<std::optional<kemu::graphics::Rect>> boxes;
+        boxes.reserve(order.size());
+        for (const std::size_t i : order) boxes.push_back(hud::overhead::name_box(target, ctx.overheads[i], options[i], ctx.tile));
+        const auto lifts = hud::overhead::name_lifts(boxes, ctx.view);
+        for (std::size_t k = 0; k < order.size(); ++k) options[order[k]].name_lift = lifts[k];
+    }
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        hud::overhead::draw_creature_overhead_with(target, ctx.overheads[i], options[i], skull_icons, shield_icons, ctx.tile);
     }
 }
 

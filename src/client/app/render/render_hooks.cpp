@@ -1,6 +1,10 @@
 #include "client/app/render/render_hooks.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 
 #include "graphics/hd/hd_filter.hpp"
 #include "graphics/renderer.hpp"
@@ -14,20 +18,43 @@ std::optional<std::filesystem::path> screenshot_target_from_env() {
     return std::filesystem::path(value);
 }
 
+std::optional<std::filesystem::path> slow_frame_file_from_env() {
+    const char* value = std::getenv("VANDEL_SLOW_FRAME_FILE");
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    return std::filesystem::path(value);
+}
+
+std::chrono::milliseconds slow_frame_delay(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    long long ms = 0;
+    if (!(in >> ms) || ms <= 0) return std::chrono::milliseconds{0};
+    return std::chrono::milliseconds{std::min(ms, 10'000LL)};
+}
+
 std::shared_ptr<kemu::graphics::ScreenCapture> install_render_hooks(kemu::graphics::Renderer& renderer) {
     renderer.set_compose_filter(kemu::graphics::hd::compose_filter());
 
     const std::optional<std::filesystem::path> target = screenshot_target_from_env();
-    if (!target) return nullptr;
-    auto capture = std::make_shared<kemu::graphics::ScreenCapture>(
-        kemu::graphics::capture_timeout(renderer.software_adapter()));
-    capture->request(target->string());
+    const std::optional<std::filesystem::path> slow = slow_frame_file_from_env();
+    if (!target && !slow) return nullptr;
+    std::shared_ptr<kemu::graphics::ScreenCapture> capture;
+    kemu::graphics::FrameCaptureHooks inner;
+    if (target) {
+        capture = std::make_shared<kemu::graphics::ScreenCapture>(kemu::graphics::capture_timeout(renderer.software_adapter()));
+        capture->request(target->string());
+        inner = capture->hooks();
+    }
     // The hooks own the capture, so it lives exactly as long as the renderer uses it.
-    const kemu::graphics::FrameCaptureHooks inner = capture->hooks();
-    renderer.set_frame_capture({.before_present = [capture, inner](auto& device, auto& frame) {
-                                    inner.before_present(device, frame);
-                                },
-                                .after_present = [capture, inner](auto& device) { inner.after_present(device); }});
+    renderer.set_frame_capture({.before_present =
+                                    [capture, inner, slow](auto& device, auto& frame) {
+                                        // Drawn, not yet on screen: input made meanwhile waits for the next read.
+                                        if (slow) std::this_thread::sleep_for(slow_frame_delay(*slow));
+                                        if (inner.before_present) inner.before_present(device, frame);
+                                    },
+                                .after_present =
+                                    [capture, inner](auto& device) {
+                                        if (inner.after_present) inner.after_present(device);
+                                    }});
     return capture;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// The renderer's optional stages, hooked in once it exists: the map's pixel-art upscaling filter, and a
-// one-shot screenshot for maintainers, asked for by naming a PNG file in VANDEL_SCREENSHOT before start.
+// The renderer's optional stages, hooked in once it exists: the map's pixel-art upscaling filter, a one-shot
+// screenshot for maintainers, asked for by naming a PNG file in VANDEL_SCREENSHOT before start, and slow frames
+// for tests of input that a slow frame must not lose: while the file named by VANDEL_SLOW_FRAME_FILE holds a
+// number of milliseconds (at most 10,000), every frame waits that long between its drawing and its presenting.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -16,7 +19,13 @@ namespace vandel::app {
 // The file named by VANDEL_SCREENSHOT, when it is set and not empty.
 std::optional<std::filesystem::path> screenshot_target_from_env();
 
-// Installs the upscaling filter and, when VANDEL_SCREENSHOT names a file, the capture of one frame into it.
+// The file named by VANDEL_SLOW_FRAME_FILE, when it is set and not empty; and the delay it asks for now (0 when
+// it is missing or holds no positive number).
+std::optional<std::filesystem::path> slow_frame_file_from_env();
+std::chrono::milliseconds slow_frame_delay(const std::filesystem::path& file);
+
+// Installs the upscaling filter and, when VANDEL_SCREENSHOT names a file, the capture of one frame into it, and
+// the slow frames VANDEL_SLOW_FRAME_FILE asks for.
 // The renderer keeps what it needs; the returned capture (none without a request) is for looking at results.
 std::shared_ptr<kemu::graphics::ScreenCapture> install_render_hooks(kemu::graphics::Renderer& renderer);
 

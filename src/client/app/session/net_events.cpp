@@ -104,22 +104,7 @@ std::optional<std::string> ClientApp::on_char_list_with(kemu::protocol::login::C
     //    file is named by digits alone however the field was typed.
     const auto number = app::login::parse_account(login.account);
     if (number && !login.password.empty()) {
-        const std::string account = std::to_string(*number);
-        auto& store = store_window;
-        if (!store.credentials || store.credentials->first != account) store.token.reset();
-        store.credentials = std::pair{account, login.password};
-        if (const auto site = app::login::browser_site_url_in(kemu::base::assets_dir())) {
-            const auto code = std::exchange(pending_two_factor, std::nullopt).value_or(kemu::base::Secret());
-            if (!code.empty()) {
-                open_store_session(*site, account, login.password, code);
-            } else if (!store.token) {
-                if (auto kept = persist::load_store_token(account)) {
-                    store.token = std::move(*kept);
-                } else {
-                    open_store_session(*site, account, login.password, code);
-                }
-            }
-        }
+        store_window.at_login(services, std::to_string(*number), login.password, pending_two_factor);
     }
 
     // 3. The list itself, with the last used character selected.

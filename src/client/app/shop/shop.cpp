@@ -134,51 +134,56 @@ kemu::ui::widgets::field::cursor::KeyOutcome ShopUi::search_key(World w, kemu::p
     return outcome;
 }
 
-Outbox ShopUi::send_trade(World w) {
-    clear_queue();
+void ShopUi::send_trade(World w, const Send& send) {
     const ShopItem* item = selected_item(w);
     const std::uint8_t most = max_amount(w);
-    if (!item || most == 0) return {};
+    if (!item || most == 0) return;
     const std::uint8_t a = amount == 0 ? 1 : std::min(amount, most);
-    if (mode == ShopMode::Sell) return {net::cmd::SellItem{item->item_id, item->sub_type, a, 1}};
-    return {net::cmd::BuyItem{item->item_id, item->sub_type, a, 0, static_cast<std::uint8_t>(with_backpack ? 1 : 0)}};
+    const auto backpack = static_cast<std::uint8_t>(with_backpack ? 1 : 0);
+    const bool sent = mode == ShopMode::Sell ? send(net::cmd::SellItem{item->item_id, item->sub_type, a, 1})
+                                             : send(net::cmd::BuyItem{item->item_id, item->sub_type, a, 0, backpack});
+    if (sent) clear_queue();
 }
 
-Outbox ShopUi::sell_all(World w, bool paced, kemu::base::SteadyTime now) {
-    clear_queue();
-    if (!present(w)) return {};
+void ShopUi::sell_all(World w, bool paced, kemu::base::SteadyTime now, const Send& send) {
+    if (!present(w)) return;
     const auto plan = ws::shop_sell_all_plan(shop_of(w), goods_of(w));
-    if (!paced) {
-        Outbox out;
-        for (const auto& entry : plan) out.push_back(sell_command(entry));
-        return out;
+    if (plan.empty()) {
+        clear_queue();
+        return;
     }
-    sell_queue.assign(plan.begin(), plan.end());
-    sell_due = now;
-    return poll_sell_all(w, now);
+    if (!send(sell_command(plan.front()))) return;
+    clear_queue();
+    if (!paced) {
+        for (std::size_t i = 1; i < plan.size(); ++i) {
+            if (!send(sell_command(plan[i]))) break;
+        }
+        return;
+    }
+    sell_queue.assign(plan.begin() + 1, plan.end());
+    if (!sell_queue.empty()) sell_due = now + sell_pacing;
 }
 
-Outbox ShopUi::poll_sell_all(World w, kemu::base::SteadyTime now) {
+void ShopUi::poll_sell_all(World w, kemu::base::SteadyTime now, const Send& send) {
     if (!present(w)) {
         clear_queue();
-        return {};
+        return;
     }
-    if (!sell_due || now < *sell_due) return {};
-    if (sell_queue.empty()) {
-        sell_due.reset();
-        return {};
+    if (!sell_due || now < *sell_due) return;
+    if (sell_queue.empty() || !send(sell_command(sell_queue.front()))) {
+        clear_queue();
+        return;
     }
-    const ws::SellEntry next = sell_queue.front();
     sell_queue.pop_front();
     if (sell_queue.empty()) {
         sell_due.reset();
     } else {
         sell_due = now + sell_pacing;
     }
-    return {sell_command(next)};
 }
 
-Outbox ShopUi::close() {
+bool ShopUi::close(const Send& send) {
+    if (!send(net::cmd::CloseShop{})) return false;
     scroll = 0;
     selected.reset();
     mode = ShopMode::Buy;
@@ -186,10 +191,10 @@ Outbox ShopUi::close() {
     amount = 1;
     clear_queue();
     search_focused = false;
-    return {net::cmd::CloseShop{}};
+    return true;
 }
 
-std::optional<ws::ShopKey> ShopUi::sync(World w, bool in_game, kemu::base::SteadyTime now, Outbox& out) {
+std::optional<ws::ShopKey> ShopUi::sync(World w, bool in_game, kemu::base::SteadyTime now, const Send& send) {
     const bool is_open = present(w);
     // 1. A shop that has just opened starts in Buy mode, unless it sells nothing; "Show all items" stays.
     if (is_open && !was_open) {
@@ -218,7 +223,7 @@ std::optional<ws::ShopKey> ShopUi::sync(World w, bool in_game, kemu::base::Stead
     }
     // 2. The paced sell-all goes on only while the shop stays.
     if (is_open) {
-        for (auto& command : poll_sell_all(w, now)) out.push_back(std::move(command));
+        poll_sell_all(w, now, send);
     } else {
         clear_queue();
         search_focused = false;
@@ -231,7 +236,6 @@ std::optional<ws::ShopKey> ShopUi::sync(World w, bool in_game, kemu::base::Stead
     face = make_face(w, list_rows(w));
     ws::ShopKey key;
     key.sell = mode == ShopMode::Sell;
-    if (key.sell) key.tooltip = ws::shop_sell_all_tooltip(shop_of(w), goods_of(w));
     key.actionable = listed_row(w) != nullptr && max_amount(w) > 0;
     return key;
 }
@@ -267,11 +271,12 @@ ws::ShopFace ShopUi::make_face(World w, std::vector<ws::ShopRow> rows) const {
         f.max_offerable = max_offerable(w);
         f.total = total(w);
         f.backpack_line = backpack_line(w);
+        if (mode == ShopMode::Sell) f.sell_all_tooltip = ws::shop_sell_all_tooltip(shop_of(w), goods_of(w));
     }
     return f;
 }
 
-Applied ShopUi::apply(World w, const ui_host::ShopMsg& msg, kemu::base::SteadyTime now) {
+Applied ShopUi::apply(World w, const ui_host::ShopMsg& msg, kemu::base::SteadyTime now, const Send& send) {
     Applied done;
     if (!present(w)) return done;
     switch (msg.kind) {
@@ -311,7 +316,10 @@ Applied ShopUi::apply(World w, const ui_host::ShopMsg& msg, kemu::base::SteadyTi
             if (mode == ShopMode::Sell && max_offerable(w)) amount = std::max<std::uint8_t>(1, max_amount(w));
             break;
         case Kind::ScrollShop: scroll = ws::shop_wheel_scroll(scroll, msg.number, face.rows.size()); break;
-        case Kind::SetShopScroll: scroll = msg.number; break;
+        case Kind::SetShopScroll:
+            // An offset that is no number is refused; one past either end is held at it.
+            if (const auto to = ws::shop_scroll_to(msg.number, face.rows.size())) scroll = *to;
+            break;
         case Kind::AmountDown:
             amount = static_cast<std::uint8_t>(std::max<std::uint8_t>(amount, 2) - 1);
             amount = used_amount(w);
@@ -323,12 +331,12 @@ Applied ShopUi::apply(World w, const ui_host::ShopMsg& msg, kemu::base::SteadyTi
         case Kind::AmountMax:
             if (max_offerable(w)) amount = std::max<std::uint8_t>(1, max_amount(w));
             break;
-        case Kind::SellAll: done.commands = sell_all(w, false, now); break;
-        case Kind::SellAllPaced: done.commands = sell_all(w, true, now); break;
+        case Kind::SellAll: sell_all(w, false, now, send); break;
+        case Kind::SellAllPaced: sell_all(w, true, now, send); break;
         case Kind::LookAtShopItem:
-            if (const ShopItem* item = selected_item(w)) done.commands.push_back(net::cmd::InspectShop{item->item_id, item->sub_type});
+            if (const ShopItem* item = selected_item(w)) send(net::cmd::InspectShop{item->item_id, item->sub_type});
             break;
-        case Kind::SendShopTrade: done.commands = send_trade(w); break;
+        case Kind::SendShopTrade: send_trade(w, send); break;
         case Kind::ExplainShopRefusal: done.status = refusal(w); break;
     }
     return done;

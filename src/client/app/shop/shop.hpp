@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,15 +37,15 @@ struct World {
     const kemu::dat::Things* things = nullptr;     // none before the type files loaded
 };
 
-// The commands an operation asks to send, in order.
-using Outbox = std::vector<net::NetCommand>;
+// Sends one command; false when nothing went out (the player has been told). An operation changes the shop's
+// client state only once its command went out: offline nothing changes.
+using Send = std::function<bool(net::NetCommand)>;
 
 // A sell-all portion goes out at most this often.
 inline constexpr std::chrono::milliseconds sell_pacing{1100};
 
 // What a shop message did besides its commands: a refusal to show in the status line, a close to carry out.
 struct Applied {
-    Outbox commands;
     std::optional<std::string> status;
     bool close = false;
 };
@@ -101,22 +102,24 @@ struct ShopUi {
                                                             kemu::platform::Modifiers modifiers,
                                                             std::optional<std::string> paste);
 
-    // ---- Commands
-    // Buys or sells the selected item (listed or not) by the amount; nothing when none can be traded. Any
-    // paced sell-all still queued is cancelled first.
-    Outbox send_trade(World w);
-    // Everything the merchant buys that the player owns: all at once, or paced (the first portion now).
-    Outbox sell_all(World w, bool paced, kemu::base::SteadyTime now);
-    // The next paced portion once its time has come.
-    Outbox poll_sell_all(World w, kemu::base::SteadyTime now);
-    // The close command; the client state starts over (the caller forgets the shop in the game state).
-    Outbox close();
+    // ---- Commands, each through `send`
+    // Buys or sells the selected item (listed or not) by the amount; nothing when none can be traded. Once it
+    // went out, any paced sell-all still queued is cancelled.
+    void send_trade(World w, const Send& send);
+    // Everything the merchant buys that the player owns: all at once, or paced (the first portion now, the
+    // rest queued once it went out).
+    void sell_all(World w, bool paced, kemu::base::SteadyTime now, const Send& send);
+    // The next paced portion once its time has come; a portion that cannot go ends the queue.
+    void poll_sell_all(World w, kemu::base::SteadyTime now, const Send& send);
+    // The close command; once it went out the client state starts over and true is returned (the caller then
+    // forgets the shop in the game state).
+    bool close(const Send& send);
 
     // ---- Each synchronisation: a shop just opened starts afresh, the paced portions go out, and the face
     // follows the state. Returns the window's key, none when no window is wanted.
-    std::optional<windows::shop::ShopKey> sync(World w, bool in_game, kemu::base::SteadyTime now, Outbox& out);
+    std::optional<windows::shop::ShopKey> sync(World w, bool in_game, kemu::base::SteadyTime now, const Send& send);
     // One message of the window.
-    Applied apply(World w, const ui_host::ShopMsg& msg, kemu::base::SteadyTime now);
+    Applied apply(World w, const ui_host::ShopMsg& msg, kemu::base::SteadyTime now, const Send& send);
 
 private:
     void clear_queue();

@@ -5,6 +5,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/walk/walk.hpp"
 #include "client/windows/shop/shop_header.hpp"
 #include "game/game_state.hpp"
 
@@ -14,8 +15,13 @@ namespace {
 
 constexpr std::string_view root_name = "shop";
 
-void send_all(ClientApp& app, app::shop::Outbox commands) {
-    for (auto& command : commands) app.send_game_command(std::move(command));
+// The shop's commands go out while connected; offline the player is told and the shop stays as it was.
+app::shop::Send sender(ClientApp& app) {
+    return [&app](net::NetCommand command) {
+        if (app.send_game_command(std::move(command))) return true;
+        app.status_message(app::walk::not_sent_text);
+        return false;
+    };
 }
 
 }  // namespace
@@ -27,9 +33,7 @@ bool ClientApp::shop_present() const { return app::shop::ShopUi::present(shop_wo
 bool ClientApp::shop_window_open() const { return shop_present() && shop.memo.has_value(); }
 
 void ClientApp::sync_shop_root(bool inert) {
-    app::shop::Outbox commands;
-    const auto key = shop.sync(shop_world(), screen == Screen::InGame, clock.now(), commands);
-    send_all(*this, std::move(commands));
+    const auto key = shop.sync(shop_world(), screen == Screen::InGame, clock.now(), sender(*this));
     const windows::shop::FaceFn face = [](kemu::ui::AppRef app) -> const windows::shop::ShopFace& {
         return app.get<ClientApp>().shop.face;
     };
@@ -51,14 +55,14 @@ void ClientApp::sync_shop_root(bool inert) {
 }
 
 void ClientApp::apply_shop_msg(const ui_host::ShopMsg& msg) {
-    auto done = shop.apply(shop_world(), msg, clock.now());
-    send_all(*this, std::move(done.commands));
+    auto done = shop.apply(shop_world(), msg, clock.now(), sender(*this));
     if (done.status) status_message(*done.status);
     if (done.close) shop_close();
 }
 
 void ClientApp::shop_close() {
-    send_all(*this, shop.close());
+    // Offline the shop stays: the server was not told that it closed.
+    if (!shop.close(sender(*this))) return;
     if (game && (game->trade->shop || game->trade->shop_goods)) {
         change_ui_game([](kemu::game::GameState& state) {
             state.trade.edit().shop.reset();
@@ -67,12 +71,8 @@ void ClientApp::shop_close() {
     }
 }
 
-void ClientApp::shop_send_trade() {
-    send_all(*this, shop.send_trade(shop_world()));
-}
+void ClientApp::shop_send_trade() { shop.send_trade(shop_world(), sender(*this)); }
 
-void ClientApp::shop_sell_all(bool paced, kemu::base::SteadyTime now) {
-    send_all(*this, shop.sell_all(shop_world(), paced, now));
-}
+void ClientApp::shop_sell_all(bool paced, kemu::base::SteadyTime now) { shop.sell_all(shop_world(), paced, now, sender(*this)); }
 
 }  // namespace vandel

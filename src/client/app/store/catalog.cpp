@@ -229,6 +229,8 @@ void StoreWindow::forget_account() {
     token.reset();
     coins.reset();
     vip_until.reset();
+    in_doubt.reset();
+    drop_account_answers();
 }
 
 }  // namespace vandel::app::store

@@ -120,6 +120,11 @@ void StoreWindow::buy(const Services& services, const StoreOffer& offer) {
         s.status = st::wait_purchase_text;
         return;
     }
+    // A purchase of this offer that got no answer may have gone through: the balance tells first.
+    if (s.in_doubt == offer.id) {
+        s.status = fmt::format(in_doubt_wait_text, offer.description);
+        return;
+    }
     auto form = auth(services);
     if (!form) {
         s.status = st::log_in_again_text;
@@ -137,6 +142,7 @@ void StoreWindow::buy(const Services& services, const StoreOffer& offer) {
     form->push_back({"offer_id", Secret(std::to_string(*offer.id))});
     s.status = fmt::format("Buying {}\u2026", offer.description);
     s.purchase_rx = start_post(services, app::login::site_page(*site, "/api/store/buy"), std::move(*form));
+    s.buying = offer;
 }
 
 void StoreWindow::open_session(const Services& services, const std::string& site, const std::string& account,
@@ -150,12 +156,55 @@ void StoreWindow::open_session(const Services& services, const std::string& site
     session_rx = start_post(services, app::login::site_page(site, "/api/store/session"), std::move(form));
 }
 
-void StoreWindow::poll() {
+void StoreWindow::at_login(const Services& services, const std::string& account, const Secret& password,
+                           std::optional<Secret>& code) {
     auto& s = *this;
+    // 1. Another account starts without the last one's token and without what was asked for it; a new login of
+    //    the same account does not take the answers of the last one either.
+    if (!s.credentials || s.credentials->first != account) {
+        s.token.reset();
+        s.coins.reset();
+        s.vip_until.reset();
+        s.in_doubt.reset();
+    } else if (s.buying) {
+        // Its purchase's answer is dropped with that login, so it may have gone through unseen.
+        s.in_doubt = s.buying->id;
+    }
+    drop_account_answers();
+    s.credentials = std::pair{account, password};
+    // 2. A typed code opens a session once the site is known; otherwise the account's kept token stands for it.
+    const auto site = store_site();
+    if (!site) return;
+    const auto typed = std::exchange(code, std::nullopt);
+    if (typed && !typed->empty()) {
+        open_session(services, *site, account, password, *typed);
+        return;
+    }
+    if (!s.token) {
+        if (auto kept = persist::load_store_token(account)) s.token = std::move(*kept);
+    }
+}
+
+void StoreWindow::drop_account_answers() {
+    session_rx.reset();
+    balance_rx.reset();
+    purchase_rx.reset();
+    buying.reset();
+}
+
+StoreWindow::Polled StoreWindow::poll(const Services& services) {
+    auto& s = *this;
+    Polled polled;
     const auto account_news = [&](const st::StoreAnswer& answer) {
         if (answer.points && answer.points != s.coins) spdlog::info("store: balance coins={}", *answer.points);
         if (answer.points) s.coins = answer.points;
         if (answer.vip_until) s.vip_until = answer.vip_until;
+    };
+    // A refusal that asks for the two-factor code again means the token is no longer good.
+    const auto token_refused = [&](const st::StoreAnswer& answer) {
+        if (answer.ok || !s.token || !answer.text || answer.text->find("two-factor") == std::string::npos) return;
+        s.token.reset();
+        if (s.credentials) persist::save_store_token(s.credentials->first, std::nullopt);
     };
     // 1. The session: its token stands for the account from now on and is kept for it.
     if (auto answer = take(s.session_rx)) {
@@ -166,17 +215,36 @@ void StoreWindow::poll() {
         account_news(*answer);
         if (!answer->ok) s.status = answer->text;
     }
-    // 2. The balance, then the purchase (its text is the later news). A refusal that asks for the two-factor
-    //    code again means the token is no longer good.
-    for (auto* slot : {&s.balance_rx, &s.purchase_rx}) {
-        auto answer = take(*slot);
-        if (!answer) continue;
+    // 2. The balance: once the site has told it again, a purchase in doubt is settled either way.
+    if (auto answer = take(s.balance_rx)) {
         account_news(*answer);
-        if (!answer->ok && s.token && answer->text && answer->text->find("two-factor") != std::string::npos) {
-            s.token.reset();
-            if (s.credentials) persist::save_store_token(s.credentials->first, std::nullopt);
-        }
+        token_refused(*answer);
+        if (answer->ok) s.in_doubt.reset();
         if (answer->text) s.status = answer->text;
+    }
+    // 3. The purchase (its text is the later news). It always ends in words: bought, refused, or, when no
+    //    answer came, perhaps bought, with the balance and the Store Inbox asked again.
+    if (s.purchase_rx) {
+        const bool vanished = s.purchase_rx->closed();
+        auto answer = take(s.purchase_rx);
+        if (answer || vanished) {
+            const std::string what = s.buying ? s.buying->description : std::string("the offer");
+            const std::optional<std::uint32_t> id = s.buying ? s.buying->id : std::nullopt;
+            s.buying.reset();
+            if (!answer || answer->in_doubt) {
+                spdlog::warn("store: a purchase got no answer offer={}", id ? static_cast<std::int64_t>(*id) : -1);
+                s.in_doubt = id;
+                s.status = fmt::format(no_purchase_answer_text, what);
+                if (const auto site = store_site()) ask_balance(services, *site);
+                polled.ask_inbox = true;
+            } else {
+                account_news(*answer);
+                token_refused(*answer);
+                if (answer->text) s.status = answer->text;
+                else if (answer->ok) s.status = fmt::format(bought_text, what);
+                else s.status = fmt::format(not_bought_text, what);
+            }
+        }
     }
     // 3. The offer list.
     if (s.offers_rx) {
@@ -189,6 +257,7 @@ void StoreWindow::poll() {
             s.offers_rx.reset();
         }
     }
+    return polled;
 }
 
 void StoreWindow::show_inbox() {
@@ -199,8 +268,13 @@ void StoreWindow::show_inbox() {
 void StoreWindow::apply(const Services& services, const ui_host::StoreMsg& msg) {
     using Kind = ui_host::StoreMsg::Kind;
     auto& s = *this;
+    // A page of the site in the browser; when it cannot open, the status line says why.
     const auto open_page = [&](std::string_view path) {
-        if (const auto site = store_site()) app::login::open_in_browser(services, app::login::site_page(*site, path));
+        const auto site = store_site();
+        if (!site) {
+            spdlog::info("store: no site to open path={}", path);
+            s.status = st::no_site_text;
+        } else if (!app::login::open_in_browser(services, app::login::site_page(*site, path))) s.status = st::no_browser_text;
     };
     switch (msg.kind) {
         case Kind::CloseStore:
@@ -237,6 +311,10 @@ void StoreWindow::apply(const Services& services, const ui_host::StoreMsg& msg) 
             if (s.already_owned(entry)) return show_inbox();
             if (s.purchase_running()) {
                 s.status = st::wait_purchase_text;
+                return;
+            }
+            if (entry.id && s.in_doubt == entry.id) {
+                s.status = fmt::format(st::in_doubt_wait_text, entry.description);
                 return;
             }
             s.status.reset();

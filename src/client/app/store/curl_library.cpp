@@ -24,6 +24,7 @@ const Api* load() {
                        bind_symbol(library, "curl_easy_init", api.easy_init) &&
                        bind_symbol(library, "curl_easy_setopt", api.easy_setopt) &&
                        bind_symbol(library, "curl_easy_perform", api.easy_perform) &&
+                       bind_symbol(library, "curl_easy_getinfo", api.easy_getinfo) &&
                        bind_symbol(library, "curl_easy_cleanup", api.easy_cleanup) &&
                        bind_symbol(library, "curl_easy_strerror", api.easy_strerror) &&
                        bind_symbol(library, "curl_slist_append", api.slist_append) &&

@@ -13,6 +13,7 @@ struct Api {
     CURL* (*easy_init)();
     CURLcode (*easy_setopt)(CURL* handle, CURLoption option, ...);
     CURLcode (*easy_perform)(CURL* handle);
+    CURLcode (*easy_getinfo)(CURL* handle, CURLINFO info, ...);
     void (*easy_cleanup)(CURL* handle);
     const char* (*easy_strerror)(CURLcode code);
     curl_slist* (*slist_append)(curl_slist* list, const char* text);
@@ -29,6 +30,10 @@ CURLcode setopt(CURL* handle, CURLoption option, T value) {
     return api()->easy_setopt(handle, option, value);
 }
 inline CURLcode perform(CURL* handle) { return api()->easy_perform(handle); }
+template <class T>
+CURLcode getinfo(CURL* handle, CURLINFO info, T* value) {
+    return api()->easy_getinfo(handle, info, value);
+}
 inline void cleanup(CURL* handle) { api()->easy_cleanup(handle); }
 inline const char* strerror(CURLcode code) { return api()->easy_strerror(code); }
 inline curl_slist* slist_append(curl_slist* list, const char* text) { return api()->slist_append(list, text); }

@@ -70,6 +70,9 @@ struct StoreKey {
     using List = std::variant<Loading, Empty, std::vector<StoreRow>>;
     List list;
     StoreTab tab = StoreTab::Useful;
+    // The product list's width: 244, or what its longest row needs at the current text size (the product
+    // panel and the window move over by as much).
+    float list_width = 244;
     bool operator==(const StoreKey&) const = default;
 };
 
@@ -108,6 +111,11 @@ struct StoreWindow {
     std::optional<net::Receiver<StoreAnswer>> balance_rx;
     std::optional<net::Receiver<StoreAnswer>> purchase_rx;
     std::optional<net::Receiver<StoreAnswer>> session_rx;
+    // The entry whose purchase `purchase_rx` answers.
+    std::optional<StoreOffer> buying;
+    // The offer id of a purchase that got no answer and so may have gone through: it is not bought again until
+    // the site has told the balance once more.
+    std::optional<std::uint32_t> in_doubt;
     // The account that logged in last (account number, password); forgotten when the player logs out.
     std::optional<std::pair<std::string, kemu::base::Secret>> credentials;
     std::optional<kemu::base::Secret> token;
@@ -130,6 +138,8 @@ struct StoreWindow {
     std::optional<StoreKey> window_memo;
     std::optional<StoreConfirmKey> confirm_memo;
     std::optional<StorePanel> panel;
+    // What the coin and status lines said when last logged.
+    std::string said;
 
     // Copies of the current tab's entries: the site's for this tab when it has any, else the built-in ones.
     std::vector<StoreOffer> shown() const;
@@ -148,8 +158,11 @@ struct StoreWindow {
         open = false;
         confirm.reset();
     }
-    // At logout: the account's credentials and what the site told of it go with the account.
+    // At logout: the account's credentials, what the site told of it and every answer still on its way for
+    // it go with the account.
     void forget_account();
+    // The answers on their way for the account go: none is ever applied to another account or login.
+    void drop_account_answers();
 
     // ---- The controller (controller.cpp): what the application asks of the store. `services` start the
     //      workers and give the HTTP requests and the device id.
@@ -163,8 +176,19 @@ struct StoreWindow {
     // The session a login opens; an older session's answer is never looked at.
     void open_session(const Services& services, const std::string& site, const std::string& account,
                       const kemu::base::Secret& password, const kemu::base::Secret& code);
-    // Applies what the workers answered; never waits.
-    void poll();
+    // The store's part of a login whose character list arrived: the account is remembered (another account
+    // starts without the last one's token and answers), then a typed two-factor code opens a session, or else
+    // the account's kept token stands for it. Without a code no session is asked for: the password goes with
+    // the balance and the purchase while no token is held. `code` is taken only when the site is known.
+    void at_login(const Services& services, const std::string& account, const kemu::base::Secret& password,
+                  std::optional<kemu::base::Secret>& code);
+    // What applying the answers asks of the application.
+    struct Polled {
+        // A purchase may have gone through unseen: the Store Inbox is to be looked at again.
+        bool ask_inbox = false;
+    };
+    // Applies what the workers answered; never waits. A purchase that got no answer asks the balance again.
+    Polled poll(const Services& services);
     // One message of the store window or its confirmation dialog.
     void apply(const Services& services, const ui_host::StoreMsg& msg);
     void show_inbox();
@@ -193,5 +217,15 @@ inline constexpr const char* log_in_again_text = "Log in again to buy in the Sto
 inline constexpr const char* wait_purchase_text = "Wait for the last purchase to finish.";
 inline constexpr const char* in_inbox_text = "You already have this item. Look in your Store Inbox.";
 inline constexpr const char* no_answer_text = "The Store did not answer.";
+// The coin line's value when no balance is known and none is being asked.
+inline constexpr const char* unknown_coins_text = "unknown";
+inline constexpr const char* no_browser_text = "The web browser could not be started.";
+// What a purchase ended with when the site's answer said no more ({} is the entry's title).
+inline constexpr const char* bought_text = "{} is bought.";
+inline constexpr const char* not_bought_text = "The Store did not sell {}.";
+inline constexpr const char* no_purchase_answer_text =
+    "The Store did not answer: {} may have been bought. Look at your coins and your Store Inbox.";
+inline constexpr const char* in_doubt_wait_text =
+    "{} may already be bought: wait until the Store has told your coins again.";
 
 }  // namespace vandel::app::store

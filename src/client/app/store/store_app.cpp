@@ -15,7 +15,10 @@ void ClientApp::open_store_session(const std::string& site, const std::string& a
     store_window.open_session(services, site, account, password, code);
 }
 
-void ClientApp::poll_store() { store_window.poll(); }
+void ClientApp::poll_store() {
+    // A purchase that may have gone through unseen: the Store Inbox shows what arrived.
+    if (store_window.poll(services).ask_inbox) send_game_command(net::cmd::OpenStoreInbox{});
+}
 
 void ClientApp::apply_store_msg(const ui_host::StoreMsg& msg) { store_window.apply(services, msg); }
 

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "base/text.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/store/store_painter.hpp"
 #include "client/app/store/store_ui.hpp"
@@ -51,8 +52,12 @@ using Tone = kw::label::Tone;
 using Kind = ui_host::StoreMsg::Kind;
 
 constexpr float window_width = 520, window_height = 420;
-constexpr float list_top = 46, list_width = 244, list_height = 318, row_height = 34;
-constexpr float product_left = 252, product_width = 256;
+constexpr float list_top = 46, list_height = 318, row_height = 34;
+// The panel stands 8 px right of the list.
+constexpr float product_gap = 8, product_width = 256;
+// A list row: 1 px inset, the 34 px picture, two 6 px gaps, the name, the price and the 6 px inset; the list's
+// scroll bar strip beside it.
+constexpr float row_chrome = 1 + 34 + 6 + 6 + 6, list_bar = 9;
 constexpr float panel_text_left = 50, panel_text_width = 198;
 constexpr float confirm_width = 300;
 // The product panel's rows at the smallest text size, each step growing with the text: a title line, the variant
@@ -95,11 +100,7 @@ Element coin_line() {
                        .text_size(12)
                        .tone(Tone::Normal)
                        .keyed("caption");
-    auto value = kw::label::Label::bound([](const ClientApp& app) {
-                     const auto& s = app.store_window;
-                     if (s.coins) return Text::literal(std::to_string(*s.coins));
-                     return Text::literal(s.credentials ? "\u2026" : "");
-                 })
+    auto value = kw::label::Label::bound([](const ClientApp& app) { return Text::literal(coin_value_text(app.store_window)); })
                      .text_size(12)
                      .tone(Tone::Amber)
                      .keyed("value");
@@ -148,7 +149,7 @@ Element list_row(std::size_t i, const StoreRow& row) {
         .keyed(std::uint64_t{i});
 }
 
-Element product_list(const std::vector<StoreRow>& rows) {
+Element product_list(const std::vector<StoreRow>& rows, float list_width) {
     std::vector<std::pair<std::size_t, StoreRow>> items;
     for (std::size_t i = 0; i < rows.size(); ++i) items.emplace_back(i, rows[i]);
     Element list = kw::list::List::keyed([items](const ClientApp&) { return items; },
@@ -159,11 +160,11 @@ Element product_list(const std::vector<StoreRow>& rows) {
     return kw::placed(std::move(list), 0, list_top, list_width, list_height);
 }
 
-Element list_notice(Element notice) {
+Element list_notice(Element notice, float list_width) {
     return kw::placed(kw::flex::Column{}.named("list").child(std::move(notice)), 0, list_top, list_width, list_height);
 }
 
-Element product_box() {
+Element product_box(float list_width) {
     auto view = kw::switch_::Switch::bound<ClientApp>(
         [](const ClientApp& app) { return app.store_window.panel; },
         [](const ClientApp& app) -> Element {
@@ -172,7 +173,7 @@ Element product_box() {
         });
     view.common.layout.width = Size::fill(1);
     view.common.layout.height = Size::fill(1);
-    return kw::placed(kw::group::Group{}.named("product").child(std::move(view)), product_left, list_top,
+    return kw::placed(kw::group::Group{}.named("product").child(std::move(view)), list_width + product_gap, list_top,
                       product_width, list_height);
 }
 
@@ -184,12 +185,13 @@ std::string confirm_title(const StoreOffer& offer) {
     return offer.variant ? fmt::format("{} ({})", offer.group, *offer.variant) : offer.description;
 }
 
-// The lines under the confirmation's rows: why it cannot be bought, then where an inbox entry goes.
+// The lines under the confirmation's rows: why it cannot be bought, then where an inbox entry goes. An entry
+// that is not on sale asks nothing: its warning would end in a question only Cancel could answer.
 std::vector<std::pair<ku::strings::Str, Tone>> confirm_notes(const ConfirmLayout& c, const StoreOffer& offer) {
     std::vector<std::pair<ku::strings::Str, Tone>> notes;
     if (c.state == ConfirmLayout::State::ShortOfCoins) notes.emplace_back(348, Tone::Red);
     if (c.state == ConfirmLayout::State::NotOnSale) notes.emplace_back(349, Tone::Red);
-    if (offer.inbox) {
+    if (offer.inbox && c.state != ConfirmLayout::State::NotOnSale) {
         notes.emplace_back(350, Tone::Gold);
         notes.emplace_back(351, Tone::Gold);
     }
@@ -197,6 +199,19 @@ std::vector<std::pair<ku::strings::Str, Tone>> confirm_notes(const ConfirmLayout
 }
 
 }  // namespace
+
+std::string coin_value_text(const StoreWindow& store) {
+    if (store.coins) return std::to_string(*store.coins);
+    if (!store.credentials) return "";
+    // While the balance is being asked "…"; when it could not be asked or told, the status line says why.
+    return store.balance_rx ? "\u2026" : unknown_coins_text;
+}
+
+std::string status_text(const StoreWindow& store) {
+    if (store.status) return *store.status;
+    if (const auto* failed = std::get_if<OffersFailed>(&store.offers)) return failed->why;
+    return "";
+}
 
 Text coins(std::uint32_t n, bool from) {
     return Text::fmt(from ? ku::strings::Str{340} : ku::strings::Str{339}, {{"n", std::to_string(n)}});
@@ -223,7 +238,8 @@ ConfirmLayout confirm_layout(const StoreOffer& offer, std::optional<std::uint32_
     if (!offer.id) c.state = State::NotOnSale;
     else if (coins && *coins < offer.points) c.state = State::ShortOfCoins;
     c.rows = 1 + (offer.id ? 1 : 0) + (c.state == State::Ready && coins ? 1 : 0);
-    c.notes = (c.state == State::ShortOfCoins ? 1 : 0) + (c.state == State::NotOnSale ? 1 : 0) + (offer.inbox ? 2 : 0);
+    c.notes = (c.state == State::ShortOfCoins ? 1 : 0) + (c.state == State::NotOnSale ? 1 : 0) +
+              (offer.inbox && c.state != State::NotOnSale ? 2 : 0);
     c.notes_top = 16.0f * static_cast<float>(c.rows + 1) + 2;
     c.height = std::max(c.notes_top + 14.0f * static_cast<float>(c.notes) - 66, 0.0f) + 120;
     return c;
@@ -240,6 +256,18 @@ float confirm_width_for(const StoreOffer& offer, std::optional<std::uint32_t> co
     for (const auto& note : confirm_notes(confirm_layout(offer, coins), offer)) widest = std::max(widest, measure(note.first));
     // The body stands 6 px inside the window on either side.
     return std::max(confirm_width, std::ceil(widest) + 12);
+}
+
+float list_width_for(const StoreKey& key, const ku::text::TextMetrics& metrics) {
+    float width = 244;
+    const auto* rows = std::get_if<std::vector<StoreRow>>(&key.list);
+    if (!rows) return width;
+    const float px = ku::scale::TextSize{10}.px();
+    for (const StoreRow& row : *rows) {
+        const float name = metrics.measure(row.name, px), price = metrics.measure(coins(row.price, row.several).resolve().view(), px);
+        width = std::max(width, std::ceil(row_chrome + name + price + list_bar));
+    }
+    return width;
 }
 
 StoreKey store_key(const StoreWindow& store) {
@@ -351,19 +379,15 @@ ku::tree::RootSpec store_root(const StoreKey& key) {
                     .child(account_label("vip", true))
                     .child(account_label("account", false));
     if (const auto* rows = std::get_if<std::vector<StoreRow>>(&key.list)) {
-        body = std::move(body).child(product_list(*rows)).child(product_box());
+        body = std::move(body).child(product_list(*rows, key.list_width)).child(product_box(key.list_width));
     } else if (std::holds_alternative<StoreKey::Loading>(key.list)) {
-        body = std::move(body).child(list_notice(kw::state_view::StateView::with(Text(ku::strings::Str{323}), Tone::Muted, std::nullopt)));
+        body = std::move(body).child(
+            list_notice(kw::state_view::StateView::with(Text(ku::strings::Str{323}), Tone::Muted, std::nullopt), key.list_width));
     } else {
-        body = std::move(body).child(list_notice(kw::state_view::StateView::empty(Text(ku::strings::Str{342}))));
+        body = std::move(body).child(list_notice(kw::state_view::StateView::empty(Text(ku::strings::Str{342})), key.list_width));
     }
 
-    auto status = kw::label::Label::bound([](const ClientApp& app) {
-                      const auto& s = app.store_window;
-                      if (s.status) return Text::literal(*s.status);
-                      if (const auto* failed = std::get_if<OffersFailed>(&s.offers)) return Text::literal(failed->why);
-                      return Text::literal("");
-                  })
+    auto status = kw::label::Label::bound([](const ClientApp& app) { return Text::literal(status_text(app.store_window)); })
                       .text_size(10)
                       .tone(Tone::Normal)
                       .width(Size::fill(1))
@@ -372,8 +396,7 @@ ku::tree::RootSpec store_root(const StoreKey& key) {
                       .titled(Text(ku::strings::Str{85}))
                       .with_close()
                       .on_close(store_msg(Kind::CloseStore))
-                      .width(Size::fixed(window_width))
-                      .height(Size::fixed(window_height))
+                      .at_least(window_width, window_height)
                       .child(kw::window::title_grip(0))
                       .with_body(Element(std::move(body)))
                       .button(kw::button::Button::label(Text(ku::strings::Str{43}), store_msg(Kind::OpenShopSite)).named("site"))
@@ -438,6 +461,8 @@ ku::tree::RootSpec confirm_root(const StoreConfirmKey& key) {
     kw::modal::Modal modal{std::move(window), std::string(root_name), store_msg(Kind::CancelPurchase), std::nullopt, true};
     auto root = kw::modal::Modal::root(std::move(modal));
     root.kind = ku::tree::RootKind::dialog(std::string(root_name));
+    // Buy spends coins: the dialog takes no press before it has been on screen a while.
+    root.spends = true;
     // Nothing dims or blocks the store window below: it can still be dragged, and the dialog follows it.
     root.backdrop.reset();
     if (key.rect) {
@@ -481,6 +506,7 @@ void ClientApp::sync_store_root() {
     // 1. The window is wanted on the game screen while the store is open.
     std::optional<st::StoreKey> wanted;
     if (screen == Screen::InGame && store_window.open) wanted = st::store_key(store_window);
+    if (wanted) with_ui([&](ClientApp&, Ui& tree) { wanted->list_width = st::list_width_for(*wanted, tree.metrics); });
     // 2. The one-per-character items the character holds follow the game state.
     if (wanted) {
         store_window.owned = game && game->belongings->owned_items ? *game->belongings->owned_items
@@ -494,6 +520,7 @@ void ClientApp::sync_store_root() {
         // 3. The window, built again only when its key changed or it was closed by other means.
         bool built = false;
         if (!wanted) {
+            if (s.window_memo) spdlog::info("store: window closed");
             tree.close(st::root_name);
             s.window_memo.reset();
         } else if (!s.window_memo || *s.window_memo != *wanted || !tree.is_open(st::root_name)) {
@@ -518,6 +545,12 @@ void ClientApp::sync_store_root() {
             if (built || panel_changed) {
                 const auto* rows = std::get_if<std::vector<st::StoreRow>>(&wanted->list);
                 log_store_shown(tree, rows ? rows->size() : 0);
+            }
+            // What the coin line and the status line say, each time it changes (the site's texts among them).
+            auto said = fmt::format("coins={} status={}", st::coin_value_text(s), kemu::base::escape_control(st::status_text(s)));
+            if (said != s.said) {
+                spdlog::info("store: says {}", said);
+                s.said = std::move(said);
             }
         }
         // 6. The confirmation dialog, rebuilt when its entry, the balance or the window's place changed.

@@ -23,6 +23,12 @@ namespace vandel::app::store {
 inline constexpr std::string_view root_name = "store";
 inline constexpr std::string_view confirm_name = "store_confirm";
 
+// The coin line's value: the balance, "…" while it is asked, "unknown" when it could not be; empty while
+// nobody is logged in.
+std::string coin_value_text(const StoreWindow& store);
+// The status line: the store's status, else why the offer list failed, else nothing.
+std::string status_text(const StoreWindow& store);
+
 // "{n} coins", or "from {n} coins" when `from`, with n in decimal digits.
 kemu::ui::strings::Text coins(std::uint32_t n, bool from);
 
@@ -50,6 +56,8 @@ float confirm_width_for(const StoreOffer& offer, std::optional<std::uint32_t> co
 
 // The list of the window key: the tab's products, else loading or empty.
 StoreKey store_key(const StoreWindow& store);
+// The product list's width for its rows at the current text size: each row's picture, name and price whole.
+float list_width_for(const StoreKey& key, const kemu::ui::text::TextMetrics& metrics);
 // The panel for the selected product and entry, texts wrapped with `metrics`.
 StorePanel store_panel_for(const StoreWindow& store, const StoreGroup& group, std::size_t shown_index,
                            const StoreOffer& selected, const kemu::ui::text::TextMetrics& metrics);

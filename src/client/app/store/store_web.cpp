@@ -128,8 +128,9 @@ struct Request {
 };
 
 struct Outcome {
-    // How the exchange went: answered (whatever its status), failed to reach, or failed while reading.
-    enum class Kind : std::uint8_t { Answered, Unreached, Unread } kind = Kind::Unreached;
+    // How the exchange went: answered (whatever its status), failed to reach, failed while reading, or sent
+    // without an answer coming back in time (so the site may have acted on it).
+    enum class Kind : std::uint8_t { Answered, Unreached, Unread, Unanswered } kind = Kind::Unreached;
     std::string why;
     std::string body;
 };
@@ -169,13 +170,17 @@ Outcome perform(const Request& request, const SiteAccess& access) {
     curl::setopt(curl, CURLOPT_ERRORBUFFER, error_text);
 
     const CURLcode result = curl::perform(curl);
+    long sent = 0;
+    curl::getinfo(curl, CURLINFO_REQUEST_SIZE, &sent);
     curl::slist_free_all(headers);
     curl::slist_free_all(resolve);
     curl::cleanup(curl);
     outcome.body = std::move(body.text);
     outcome.why = error_text[0] != '\0' ? error_text : curl::strerror(result);
+    const bool no_answer = result == CURLE_OPERATION_TIMEDOUT || result == CURLE_GOT_NOTHING || result == CURLE_RECV_ERROR;
     if (result == CURLE_OK) outcome.kind = Outcome::Kind::Answered;
     else if (result == CURLE_WRITE_ERROR || result == CURLE_PARTIAL_FILE) outcome.kind = Outcome::Kind::Unread;
+    else if (no_answer && sent > 0) outcome.kind = Outcome::Kind::Unanswered;
     else outcome.kind = Outcome::Kind::Unreached;
     return outcome;
 }
@@ -249,7 +254,8 @@ OffersResult fetch_offers(const std::string& site, const SiteAccess& access, std
     request.protocols = "http,https";
     const Outcome outcome = perform(request, access);
     switch (outcome.kind) {
-        case Outcome::Kind::Unreached: return std::unexpected(fmt::format("the Store could not be reached ({})", outcome.why));
+        case Outcome::Kind::Unreached:
+        case Outcome::Kind::Unanswered: return std::unexpected(fmt::format("the Store could not be reached ({})", outcome.why));
         case Outcome::Kind::Unread: return std::unexpected(fmt::format("the Store's answer could not be read ({})", outcome.why));
         case Outcome::Kind::Answered: break;
     }
@@ -270,6 +276,11 @@ StoreAnswer post_store(const std::string& url, const Form& form, const SiteAcces
     switch (outcome.kind) {
         case Outcome::Kind::Unreached: return failure(fmt::format("The Store could not be reached ({}).", outcome.why));
         case Outcome::Kind::Unread: return failure(fmt::format("The Store's answer could not be read ({}).", outcome.why));
+        case Outcome::Kind::Unanswered: {
+            StoreAnswer answer = failure(fmt::format("The Store did not answer ({}).", outcome.why));
+            answer.in_doubt = true;
+            return answer;
+        }
         case Outcome::Kind::Answered: break;
     }
     return parse_answer(outcome.body);

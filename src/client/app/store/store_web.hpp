@@ -50,6 +50,9 @@ struct StoreAnswer {
     std::optional<std::string> text;
     std::optional<std::uint32_t> points;
     bool ok = false;
+    // The request went out but no whole answer came back (time out, connection lost): the site may have
+    // done what it was asked.
+    bool in_doubt = false;
     bool operator==(const StoreAnswer&) const = default;
 };
 
@@ -94,7 +97,8 @@ OffersResult fetch_offers(const std::string& site, const SiteAccess& access = {}
 
 // Posts the form and waits for the answer, whatever its status; runs only on a worker thread. The form
 // carries a password, a code or a token, so anything but an https address is refused without a
-// connection, the peer's certificate and name are verified and redirects are not followed.
+// connection, the peer's certificate and name are verified and redirects are not followed. A request that
+// went out without a whole answer coming back is `in_doubt`, with the no-answer text.
 StoreAnswer post_store(const std::string& url, const Form& form, const SiteAccess& access = {},
                        std::chrono::milliseconds limit = post_time_limit);
 

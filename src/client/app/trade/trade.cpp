@@ -26,6 +26,7 @@ std::optional<wt::TradeKey> TradeUi::key_for(const kemu::game::GameState* game, 
 void TradeUi::clamp_scrolls(const kemu::game::GameState* game, bool trade_shown) {
     if (!trade_shown) {
         own_scroll = counter_scroll = 0;
+        accepted.reset();
         return;
     }
     own_scroll = wt::trade_wheel_scroll(own_scroll, 0, items_of(game->trade->own_trade));
@@ -36,7 +37,7 @@ std::optional<net::NetCommand> TradeUi::apply(const kemu::game::GameState* game,
     if (!running(game)) return std::nullopt;
     switch (msg.kind) {
         case Kind::AcceptTrade:
-            if (!game->trade->counter_trade) return std::nullopt;
+            if (!game->trade->counter_trade || (accepted && accepted == memo)) return std::nullopt;
             return net::cmd::AcceptTrade{};
         case Kind::RejectTrade: return net::cmd::RejectTrade{};
         case Kind::InspectTradeItem: return net::cmd::InspectTrade{static_cast<std::uint8_t>(msg.partner ? 1 : 0), msg.arg};

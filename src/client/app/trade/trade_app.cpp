@@ -5,6 +5,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/walk/walk.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel {
@@ -41,7 +42,16 @@ void ClientApp::sync_trade_root(bool inert) {
 bool ClientApp::trade_window_open() const { return app::trade::TradeUi::running(game.get()) && trade.memo.has_value(); }
 
 void ClientApp::apply_trade_msg(const ui_host::TradeMsg& msg) {
-    if (auto command = trade.apply(game.get(), msg)) send_game_command(std::move(*command));
+    // Offline the trade stays as it was, and the player is told that nothing went out; an Accept counts as
+    // given only once it was sent.
+    auto command = trade.apply(game.get(), msg);
+    if (!command) return;
+    const bool accept = std::holds_alternative<net::cmd::AcceptTrade>(*command);
+    if (!send_game_command(std::move(*command))) {
+        status_message(app::walk::not_sent_text);
+        return;
+    }
+    if (accept) trade.accepted = trade.memo;
 }
 
 }  // namespace vandel

@@ -2,7 +2,7 @@
 // paints the roots whose pictures need a painter of their own, and draws what lies above every window: the
 // full map, the application tooltip, the ghost of what is dragged and the overlay messages. Everything it
 // queues itself lands in the renderer's first window layer, whose fills the input routing treats as blocking
-// clicks to the world. UI thread.
+// clicks to the world; only the overlay messages go to the overlay layer, above every window. UI thread.
 
 #include <algorithm>
 #include <chrono>
@@ -209,6 +209,9 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     to_band();
 
     // 9. The overlay messages over the game view: the screen places, then the cascade below the centre ones.
+    //    They stand above every open window: a refusal caused by a window shows where the player looks, not
+    //    under the window (tooltips and menus, painted later in the same layer, still cover them).
+    if (renderer) renderer->layer = Layer::overlay();
     if (settings.show_text_messages && target) {
         const auto [sw, sh] = renderer ? std::pair{static_cast<float>(renderer->width()), static_cast<float>(renderer->height())}
                                        : window_size();
@@ -221,7 +224,11 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
             return message ? draw(*message, top, size, width) : 0.0f;
         };
         place(chat::ScreenZone::Zone0, v.y + 0.30f * v.h, 16, 360);
+        // What a Look answers is read where the player looked, which is often a window over the map (an item
+        // of a trade or a shop): that place stands above the windows.
+        if (renderer) renderer->layer = Layer::overlay();
         place(chat::ScreenZone::Zone1, v.y + 0.45f * v.h, 16, 360);
+        to_band();
         const float centre = place(chat::ScreenZone::Zone2, v.y + 0.60f * v.h, 17, 360);
         place(chat::ScreenZone::StatusLine, v.y + v.h - 24, 16, v.w);
         const float private_place = place(chat::ScreenZone::Zone5, v.y + 0.60f * v.h, 17, 360);

@@ -15,6 +15,7 @@
 #include "client/app/ui_host/sprites.hpp"
 #include "client/windows/torch.hpp"
 #include "graphics/renderer.hpp"
+#include "ui/dnd.hpp"
 #include "ui/paint.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
@@ -156,16 +157,26 @@ ui_host::UiAnswer ClientApp::ui_input(const kemu::platform::InputEvent& event, k
         if (auto* ui_msg = std::any_cast<ui_host::UiMsg>(&msg)) apply_ui_message(std::move(*ui_msg));
     }
 
-    // 4. The top menu's overflow menu.
+    // 4. A docked panel the tree carries follows the pointer: its floating place is the pointer less where it
+    //    was taken.
+    if (const auto* moved = std::get_if<kemu::platform::input::MouseMoved>(&event); moved && dock.drag && ui.state == State::Ready) {
+        const auto& drag = ui.tree->input_state.drag;
+        const auto* carry = drag ? std::get_if<kemu::ui::dnd::Drag::Carry>(&drag->value) : nullptr;
+        if (carry && std::holds_alternative<kemu::ui::dnd::Payload::DockPanel>(carry->payload.value)) {
+            dock_left_move(moved->x, moved->y);
+        }
+    }
+
+    // 5. The top menu's overflow menu.
     more_menu_open = ui.state == State::Ready && ui.tree->is_open("hud/topmenu/more_menu");
 
-    // 5. A quit chosen during this event ends the run, whatever the tree did with the event.
+    // 6. A quit chosen during this event ends the run, whatever the tree did with the event.
     if (quit_requested) {
         quit_requested = false;
         return UiAnswer::Quit;
     }
 
-    // 6. A release ends slider and window drags: their settings are saved now, once.
+    // 7. A release ends slider and window drags: their settings are saved now, once.
     if (const auto* button = std::get_if<kemu::platform::input::MouseButton>(&event); button && !button->pressed) {
         if (button->button.kind == kemu::platform::MouseButton::Kind::Left && pending_slider_save) {
             pending_slider_save.reset();

@@ -60,7 +60,77 @@ std::optional<Color> skull_colour(std::uint8_t skull) {
     return srgb(glyph->colour.r, glyph->colour.g, glyph->colour.b, 1);
 }
 
+// Steps 1, 4 and 5 of the drawing: the anchor, then the name's and the bars' places kept inside the view.
+struct Places {
+    float ax, ay, sx;  // the anchor above the outfit and the square's origin
+    float s, nw;       // the name's size and width
+    float nx, ny, bx, by;
+};
+
+Places places(const frame::OverlayTarget& target, const frame::CreatureOverhead& e, const OverheadOptions& o, float T) {
+    Places p{};
+    // 1. Anchor: the middle above the outfit; the square's origin for the marks around it.
+    p.ax = e.x + T / 2 - (e.width - 1) * T / 2 - e.elevation;
+    p.ay = e.y - (e.displacement_y + e.elevation);
+    p.sx = e.x - e.displacement_x - e.elevation;
+    // 4. Where name and bars go.
+    p.s = kemu::ui::scale::TextSize{12}.px() * o.text_scale.value_or(1.0f);
+    p.nw = target.measure_text_styled(FontStyle::Regular, e.name, p.s);
+    p.nx = p.ax - p.nw / 2;
+    p.bx = p.ax - 13.5f;
+    p.by = p.ay - T / 16;
+    p.ny = p.by - 12;
+    // 5. Kept inside the view.
+    if (o.view) {
+        const Rect& v = *o.view;
+        const float R = v.x + v.w, B = v.y + v.h, G = o.is_player ? 24.0f : 12.0f;
+        p.bx = std::max(v.x, std::min(p.bx, R - 27));
+        p.ny = std::max(v.y, std::min(p.ny, B - p.s));
+        p.nx = std::max(v.x, std::min(p.nx, R - p.nw));
+        p.by = p.ny == v.y ? v.y + G : std::max(v.y, std::min(p.by, B - 4));
+        if (p.by + 4 == B) p.ny = p.by - G;
+    }
+    return p;
+}
+
+bool touching(const Rect& a, float y, const Rect& b) {
+    return a.x < b.x + b.w + name_gap && b.x < a.x + a.w + name_gap && y < b.y + b.h && b.y < y + a.h;
+}
+
 }  // namespace
+
+std::optional<Rect> name_box(const frame::OverlayTarget& target, const frame::CreatureOverhead& e,
+                             const OverheadOptions& o, float tile) {
+    if (!o.show_name || e.health_percent == 0) return std::nullopt;
+    const Places p = places(target, e, o, tile);
+    return Rect{p.nx, p.ny, p.nw, p.s};
+}
+
+std::vector<float> name_lifts(std::span<const std::optional<Rect>> boxes, const std::optional<Rect>& view) {
+    std::vector<float> lifts(boxes.size(), 0.0f);
+    std::vector<Rect> placed;
+    placed.reserve(boxes.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (!boxes[i]) continue;
+        const Rect& box = *boxes[i];
+        // Each step clears one name it touches; a box can touch each placed name only once per direction.
+        const auto settle = [&](bool up) {
+            float y = box.y;
+            for (std::size_t step = 0; step <= placed.size(); ++step) {
+                const auto hit = std::ranges::find_if(placed, [&](const Rect& p) { return touching(box, y, p); });
+                if (hit == placed.end()) return std::optional<float>(y);
+                y = up ? hit->y - box.h : hit->y + hit->h;
+            }
+            return std::optional<float>();
+        };
+        auto y = settle(true);
+        if (!y || (view && *y < view->y)) y = settle(false);
+        const float top = y.value_or(box.y);
+        lifts[i] = box.y - top;
+        placed.push_back({box.x, top, box.w, box.h});
+    }
+    return lifts;
+}
 
 std::array<SkullPart, 6> skull_parts(float x, float y, float k) {
     return {{{{x, y, k, 0.72f * k}, true},
@@ -82,10 +152,9 @@ void draw_skull(OverlayTarget& target, const Color& c, bool world, float x, floa
 void draw_creature_overhead_with(OverlayTarget& target, const frame::CreatureOverhead& e,
                                  const OverheadOptions& o, ArtCells skull_art, ArtCells shield_art, float T) {
     const float a = std::clamp(e.opacity, 0.0f, 1.0f);
-    // 1. Anchor: the middle above the outfit; the square's origin for the marks around it.
-    const float ax = e.x + T / 2 - (e.width - 1) * T / 2 - e.elevation;
-    const float ay = e.y - (e.displacement_y + e.elevation);
-    const float sx = e.x - e.displacement_x - e.elevation;
+    const Places p = places(target, e, o, T);
+    const float ay = p.ay, sx = p.sx, s = p.s, nx = p.nx, bx = p.bx, by = p.by;
+    const float ny = p.ny - o.name_lift;
 
     // 2. Squares around the creature.
     if (o.show_squares) {
@@ -105,24 +174,6 @@ void draw_creature_overhead_with(OverlayTarget& target, const frame::CreatureOve
     }
     // 3. The dead show nothing more.
     if (e.health_percent == 0) return;
-
-    // 4. Where name and bars go.
-    const float s = kemu::ui::scale::TextSize{12}.px() * o.text_scale.value_or(1.0f);
-    const float nw = target.measure_text_styled(FontStyle::Regular, e.name, s);
-    float nx = ax - nw / 2;
-    float bx = ax - 13.5f;
-    float by = ay - T / 16;
-    float ny = by - 12;
-    // 5. Kept inside the view.
-    if (o.view) {
-        const Rect& v = *o.view;
-        const float R = v.x + v.w, B = v.y + v.h, G = o.is_player ? 24.0f : 12.0f;
-        bx = std::max(v.x, std::min(bx, R - 27));
-        ny = std::max(v.y, std::min(ny, B - s));
-        nx = std::max(v.x, std::min(nx, R - nw));
-        by = ny == v.y ? v.y + G : std::max(v.y, std::min(by, B - 4));
-        if (by + 4 == B) ny = by - G;
-    }
 
     // 6. Bars: health, mana, progress, one 27 x 4 row each.
     if (o.show_health_bar) {

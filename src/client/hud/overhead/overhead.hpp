@@ -44,7 +44,21 @@ struct OverheadOptions {
     bool on_top = false;      // bars use the plain fill on the current layer
     bool covered = false;     // under a roof: the name is grey
     bool hide_shield = false;  // the blinking shields' off phase
+    float name_lift = 0;  // px the name stands above its usual place, clear of a neighbour's name
 };
+
+// Where a creature's name goes as drawn (its usual place, kept inside the view), with the name's size as its
+// height; none when the name is not drawn (not shown, or the creature is dead).
+std::optional<Rect> name_box(const frame::OverlayTarget& target, const frame::CreatureOverhead& entry,
+                             const OverheadOptions& options, float tile);
+
+// Two names closer than this side by side read as one word ("AldricMarla").
+inline constexpr float name_gap = 4;
+
+// How far each name must rise so that no two names share a row within `name_gap` px: the boxes in the order
+// given keep their places first come, first served; a later one moves up just above each name it would touch,
+// or, when that would leave the view, down below them. Absent boxes (names not drawn) stay 0.
+std::vector<float> name_lifts(std::span<const std::optional<Rect>> boxes, const std::optional<Rect>& view);
 
 // The bar and name colour of a health percent.
 Color health_colour(std::uint8_t percent, float alpha);

@@ -122,9 +122,15 @@ kemu::ui::tree::RootSpec confirm_root(kemu::ui::widgets::window::Window window, 
                                       std::optional<kemu::graphics::Rect> anchor, float width, float height) {
     kemu::ui::widgets::modal::Modal modal{std::move(window), std::string("cyclopedia"), std::move(cancel), std::nullopt, true};
     if (anchor) {
-        modal.position = std::pair{std::round((anchor->w - width) / 2 + anchor->x), std::round((anchor->h - height) / 2 + anchor->y)};
+        // Centred across the window, with its buttons over the top of the page, where the pages keep no button that
+        // starts a change: a click meant for the dialog that lands on the page after it closed changes nothing. A
+        // dialog too tall for that keeps inside the window.
+        const float top = std::fmax(0.0f, std::fmin(confirm_top, anchor->h - height));
+        modal.position = std::pair{std::round((anchor->w - width) / 2 + anchor->x), std::round(anchor->y + top)};
     }
-    return kemu::ui::widgets::modal::Modal::root(std::move(modal));
+    auto root = kemu::ui::widgets::modal::Modal::root(std::move(modal));
+    root.spends = true;
+    return root;
 }
 
 std::string_view page_name(CyclopediaTab tab) {

@@ -36,8 +36,12 @@ kemu::ui::tree::Element notice_area(CyclopediaTab tab, PageState state);
 // The icon strip's five pages in tab order, from the art (a page without its pictures shows its label).
 std::vector<kemu::ui::widgets::tabs::CycPage> tab_pages(const cyclopedia_art::CyclopediaArt& art);
 
-// A confirm dialog over the cyclopedia window: modal, dimming the window, Escape sending `cancel`, and centred
-// over `anchor` (the window's rectangle) when it is known, each coordinate rounded to the nearest pixel.
+// How far below the cyclopedia window's top edge its confirm dialogs open.
+inline constexpr float confirm_top = 40;
+// A confirm dialog over the cyclopedia window: modal, dimming the window, Escape sending `cancel`, centred across
+// `anchor` (the window's rectangle) and `confirm_top` below its top (less when it would pass the window's bottom)
+// when it is known, each coordinate rounded to the nearest pixel. It commits a change that costs the player, so it takes no press before it has been on screen
+// a while.
 kemu::ui::tree::RootSpec confirm_root(kemu::ui::widgets::window::Window window, kemu::ui::Msg cancel,
                                       std::optional<kemu::graphics::Rect> anchor, float width, float height);
 

@@ -85,6 +85,12 @@ std::optional<T> read_field(std::string_view text) {
 // no amount, the amount limit (64,000 stackable, 2,000 otherwise), no price, the price limit.
 std::optional<std::string> validate_offer(std::uint16_t amount, std::uint64_t price, bool stackable,
                                           std::uint8_t active);
+// Whether the form holds a number no offer may have: a piece price or an amount past its limit. Create looks
+// disabled then; an empty field is not impossible (Create says what is missing).
+bool impossible_offer(const MarketUi& ui, bool stackable);
+// The refusal of accepting an offer of `offered` pieces for the amount typed, or none when it may be sent: an
+// amount that does not read or is 0, or one past the offer's own amount (never "all of it").
+std::optional<std::string> validate_accept(std::optional<std::uint16_t> amount, std::uint16_t offered);
 // Piece price times amount from the form's texts (0 for a text that does not read), saturating.
 std::uint64_t offer_total(const MarketUi& ui);
 // The total / 100, at least 20 and at most 100,000.

@@ -36,6 +36,17 @@ std::optional<std::string> validate_offer(std::uint16_t amount, std::uint64_t pr
     return std::nullopt;
 }
 
+bool impossible_offer(const MarketUi& ui, bool stackable) {
+    const auto amount = read_field<std::uint64_t>(ui.amount_text), price = read_field<std::uint64_t>(ui.price_text);
+    return (price && *price > piece_price_limit) || (amount && *amount > (stackable ? stackable_amount_limit : amount_limit));
+}
+
+std::optional<std::string> validate_accept(std::optional<std::uint16_t> amount, std::uint16_t offered) {
+    if (!amount || *amount == 0) return std::string("Enter an amount.");
+    if (*amount > offered) return fmt::format("Amount may not exceed {}.", grouped(offered));
+    return std::nullopt;
+}
+
 std::uint64_t offer_total(const MarketUi& ui) {
     return saturating_product(read_field<std::uint64_t>(ui.price_text).value_or(0),
                               read_field<std::uint64_t>(ui.amount_text).value_or(0));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/numeric.hpp"
 #include "client/ui_host/msg.hpp"
 #include "client/windows/title_strip.hpp"
 #include "ui/format.hpp"
@@ -119,8 +120,8 @@ std::vector<Element> mode_controls(const ShopKey& key, const FaceFn& face) {
         for (const auto& [name, label, kind] : {std::tuple{"sell_all", ku::strings::Str{59}, Kind::SellAll},
                                                 std::tuple{"sell_all_delay", ku::strings::Str{60}, Kind::SellAllPaced}}) {
             auto b = kw::button::Button::label(Text(label), shop_msg(kind)).named(name);
-            b.widget.disabled = Prop<bool>(!key.tooltip.has_value());
-            if (key.tooltip) b = std::move(b).tooltip_key(Text::literal(*key.tooltip));
+            b.widget.disabled = from_face<bool>(face, [](const ShopFace& f) { return !f.sell_all_tooltip; });
+            b.widget.hint = from_face<std::optional<std::string>>(face, [](const ShopFace& f) { return f.sell_all_tooltip; });
             buttons = std::move(buttons).child(std::move(b));
         }
         out.push_back(pinned(std::move(buttons), 0, std::nullopt, 358));
@@ -212,7 +213,13 @@ float shop_max_scroll(std::size_t rows) { return std::max(static_cast<float>(row
 
 float shop_wheel_scroll(float scroll, float notches, std::size_t rows) {
     const float most = shop_max_scroll(rows);
-    return std::clamp(std::clamp(scroll, 0.0f, most) - wheel_step * notches, 0.0f, most);
+    const float from = std::isfinite(scroll) ? std::clamp(scroll, 0.0f, most) : 0.0f;
+    if (!std::isfinite(notches)) return from;
+    return std::clamp(from - wheel_step * notches, 0.0f, most);
+}
+
+std::optional<float> shop_scroll_to(float offset, std::size_t rows) {
+    return kemu::base::finite_clamped(offset, 0.0f, shop_max_scroll(rows));
 }
 
 ShopView shop_view(const std::vector<ShopRow>& rows, float scroll, ShopMode mode) {

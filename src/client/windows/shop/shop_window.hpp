@@ -39,8 +39,11 @@ ShopRow shop_row(const kemu::game::ShopItem& item, ShopMode mode, OwnedCount own
 
 // The greatest scroll offset of n rows.
 float shop_max_scroll(std::size_t rows);
-// The scroll offset after `notches` of the wheel (positive: towards the top), from the offset held.
+// The scroll offset after `notches` of the wheel (positive: towards the top), from the offset held; notches
+// that are no number scroll nothing.
 float shop_wheel_scroll(float scroll, float notches, std::size_t rows);
+// The offset a scroll bar asks for, held within the list; none when it is no number.
+std::optional<float> shop_scroll_to(float offset, std::size_t rows);
 
 // The visible slice of the list: copies of the rows in view, the first one's index, how far it is scrolled
 // out at the top, whether the rows are taller than the view, and 2 when there are rows, else the mode (which
@@ -55,10 +58,9 @@ struct ShopView {
 };
 ShopView shop_view(const std::vector<ShopRow>& rows, float scroll, ShopMode mode);
 
-// What the window is built from: the sell-all tooltip (Sell mode), the mode, and whether the selected
-// listed row can be traded now (the action is a button then, else the explaining catcher).
+// What the window is built from: the mode, and whether the selected listed row can be traded now (the action is
+// a button then, else the explaining catcher). Tooltips are read every frame and never build it again.
 struct ShopKey {
-    std::optional<std::string> tooltip;
     bool sell = false;
     bool actionable = false;
     bool operator==(const ShopKey&) const = default;
@@ -81,6 +83,8 @@ struct ShopFace {
     bool listed = false;  // the selected row is listed
     std::optional<ShopTotal> total;
     std::optional<kemu::ui::strings::Text> backpack_line;
+    // Sell mode: what Sell All would sell, its buttons' tooltip; none while nothing can be sold.
+    std::optional<std::string> sell_all_tooltip;
 };
 using FaceFn = std::function<const ShopFace&(kemu::ui::AppRef)>;
 

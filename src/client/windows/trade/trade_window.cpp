@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/hud/item_tooltip.hpp"
 #include "client/ui_host/msg.hpp"
 #include "client/windows/title_strip.hpp"
 #include "client/windows/container_view.hpp"
@@ -40,6 +41,13 @@ ku::Msg trade_msg(Kind kind, std::uint8_t arg = 0, std::uint8_t side = 0, float 
 
 std::size_t rows_of(std::size_t items) { return (items + slots_per_row - 1) / slots_per_row; }
 
+// A placed label keeps its place and its size as the least, and widens to its text.
+Element at_least(Element e) {
+    e.common.layout.min_w = e.common.layout.width.value;
+    e.common.layout.width = Size::automatic();
+    return e;
+}
+
 }  // namespace
 
 bool count_shown(const kemu::dat::Things* things, std::uint16_t id) {
@@ -49,8 +57,11 @@ bool count_shown(const kemu::dat::Things* things, std::uint16_t id) {
 }
 
 TradeSideKey trade_side_key(const kemu::game::TradeSide& side, const kemu::dat::Things* things) {
-    TradeSideKey key{side.name, {}};
-    for (const auto& [id, count] : side.items) key.items.push_back(TradeSlotKey::of(id, count, count_shown(things, id)));
+    TradeSideKey key{side.name, {}, {}};
+    for (const auto& [id, count] : side.items) {
+        key.items.push_back(TradeSlotKey::of(id, count, count_shown(things, id)));
+        if (things) key.tooltips.push_back(hud::equipment::item_tooltip_text(*things, id, count));
+    }
     return key;
 }
 
@@ -63,7 +74,9 @@ float trade_max_scroll(std::size_t items) {
 }
 
 float trade_wheel_scroll(float offset, float notches, std::size_t items) {
-    return std::clamp(offset - slot_pitch * notches, 0.0f, trade_max_scroll(items));
+    // A turn that is no number scrolls nothing; the offset held is always a number within the grid.
+    const float from = std::isfinite(offset) ? offset : 0.0f;
+    return std::clamp(from - (std::isfinite(notches) ? slot_pitch * notches : 0.0f), 0.0f, trade_max_scroll(items));
 }
 
 std::uint8_t TradeWell::bind(ku::AppRef app) { return scroll.eval(app) ? ku::bind::REPAINT : ku::bind::UNCHANGED; }
@@ -82,7 +95,8 @@ std::optional<ku::Msg> TradeWell::event(const ku::input::WidgetEvent& e) {
     return trade_msg(Kind::ScrollTrade, 0, side, wheel->dy);
 }
 
-Element grid_slots(const std::vector<TradeSlotKey>& slots, std::uint8_t side, float offset) {
+Element grid_slots(const std::vector<TradeSlotKey>& slots, std::uint8_t side, float offset,
+                   const std::vector<std::string>& tooltips) {
     auto grid = kw::flex::Column{};
     for (std::size_t i = 0; i < std::min(slots.size(), most_slots); ++i) {
         const float y = static_cast<float>(i / slots_per_row) * slot_pitch + 2 - offset;
@@ -92,6 +106,7 @@ Element grid_slots(const std::vector<TradeSlotKey>& slots, std::uint8_t side, fl
         state.item = std::uint64_t{s.id()} | std::uint64_t{s.count()} << 16;
         state.hide_count = !s.count_shown();
         auto slot = kw::slot::Slot::of(state).on_click(trade_msg(Kind::InspectTradeItem, static_cast<std::uint8_t>(i), side)).keyed(i);
+        if (i < tooltips.size()) slot = std::move(slot).tooltip_key(Text::literal(tooltips[i]));
         const float x = static_cast<float>(i % slots_per_row) * slot_pitch + 2;
         grid = std::move(grid).child(kw::placed(std::move(slot), x, y, slot_side, slot_side));
     }
@@ -107,12 +122,18 @@ Element heading(Element parent, const std::optional<TradeSideKey>& side_key, std
                    .tone(own ? Tone::Bright : Tone::White)
                    .bold();
     }
-    parent = std::move(parent).child(kw::placed(std::move(name).text_size(10).named(own ? "own_name" : "counter_name"), left, 0, 92, 14));
+    // The name 92 px wide and the count's 60 px after it at the usual text size; a longer text widens them, the
+    // count stepping after the name and the partner's side after the player's, so that nothing is cut short.
+    Element name_el = at_least(kw::placed(std::move(name).text_size(10).named(own ? "own_name" : "counter_name"), left, 0, 92, 14));
+    if (!own) name_el.common.layout.not_before_x = ku::layout::Anchor{"own_count", side_gap - well_width, ku::layout::Edge::Right};
+    parent = std::move(parent).child(std::move(name_el));
     if (!side_key) return parent;
     const std::size_t n = side_key->items.size();
     const Text count = n == 1 ? Text(ku::strings::Str{414}) : Text::fmt(415, {{"n", std::to_string(n)}});
     auto label = kw::label::Label::of(count).text_size(9).tone(Tone::Muted).right_aligned().named(own ? "own_count" : "counter_count");
-    return std::move(parent).child(kw::placed(std::move(label), left + 92, 0, 60, 14));
+    Element count_el = at_least(kw::placed(std::move(label), left + 92, 0, 60, 14));
+    count_el.common.layout.not_before_x = ku::layout::Anchor{own ? "own_name" : "counter_name", 0, ku::layout::Edge::Right};
+    return std::move(parent).child(std::move(count_el));
 }
 
 Element well(Element parent, std::string_view key, const std::optional<TradeSideKey>& side_key, std::uint8_t side,
@@ -127,13 +148,18 @@ Element well(Element parent, std::string_view key, const std::optional<TradeSide
     if (side_key) {
         kw::switch_::SwitchWidget<float> grid;
         grid.value = [scroll, side](ku::AppRef app) { return scroll(app, side); };
-        grid.build = [slots = side_key->items, scroll, side](ku::AppRef app) { return grid_slots(slots, side, scroll(app, side)); };
+        grid.build = [slots = side_key->items, tips = side_key->tooltips, scroll, side](ku::AppRef app) {
+            return grid_slots(slots, side, scroll(app, side), tips);
+        };
         e.common.children.push_back(Element::make(std::move(grid)));
     } else {
         e.common.children.push_back(
             kw::placed(Element(kw::state_view::StateView::empty(Text(ku::strings::Str{416}))).keyed("waiting"), 0, 0, well_width, well_height));
     }
-    return std::move(parent).child(kw::placed(std::move(e), side == 0 ? 0 : side_gap, well_top, well_width, well_height));
+    Element placed_well = kw::placed(std::move(e), side == 0 ? 0 : side_gap, well_top, well_width, well_height);
+    // Under its heading, wherever a longer heading of the player's side put it.
+    if (side == 1) placed_well.common.layout.not_before_x = ku::layout::Anchor{"counter_name", 0, ku::layout::Edge::Left};
+    return std::move(parent).child(std::move(placed_well));
 }
 
 ku::tree::RootSpec trade_root(const TradeKey& key, ScrollFn scroll) {
@@ -152,7 +178,10 @@ ku::tree::RootSpec trade_root(const TradeKey& key, ScrollFn scroll) {
                                 window_height, std::move(body))
                       .button(kw::button::Button::label(Text(ku::strings::Str{62}), trade_msg(Kind::RejectTrade)).named("reject"))
                       .button(std::move(accept));
-    return kw::window::Window::root(std::move(window));
+    auto root = kw::window::Window::root(std::move(window));
+    // Accept gives the player's goods away: the window takes no press before it has been on screen a while.
+    root.spends = true;
+    return root;
 }
 
 }  // namespace vandel::windows::trade

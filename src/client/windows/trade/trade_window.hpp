@@ -40,10 +40,12 @@ struct TradeSlotKey {
     bool operator==(const TradeSlotKey&) const = default;
 };
 
-// What one side's part of the window is built from: the name as received and its items in server order.
+// What one side's part of the window is built from: the name as received and its items in server order, each
+// with the tooltip its slot shows (the item's name, count and traits, as over the map).
 struct TradeSideKey {
     std::string name;
     std::vector<TradeSlotKey> items;
+    std::vector<std::string> tooltips;
     bool operator==(const TradeSideKey&) const = default;
 };
 
@@ -83,8 +85,9 @@ struct TradeWell final : kemu::ui::tree::Widget {
     std::optional<kemu::ui::Msg> event(const kemu::ui::input::WidgetEvent& e) override;
 };
 
-// The visible slots of a side's grid at a scroll offset.
-kemu::ui::tree::Element grid_slots(const std::vector<TradeSlotKey>& slots, std::uint8_t side, float offset);
+// The visible slots of a side's grid at a scroll offset; a slot with a tooltip text shows it on hover.
+kemu::ui::tree::Element grid_slots(const std::vector<TradeSlotKey>& slots, std::uint8_t side, float offset,
+                                   const std::vector<std::string>& tooltips = {});
 // The name and count labels of a side, at `left`.
 kemu::ui::tree::Element heading(kemu::ui::tree::Element parent, const std::optional<TradeSideKey>& side_key,
                                 std::uint8_t side, float left);

@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "base/numeric.hpp"
 #include "client/app/cyclopedia/bestiary/rules.hpp"
 #include "client/app/cyclopedia/charms/charms.hpp"
 #include "client/settings/cyclopedia_records.hpp"
@@ -157,10 +158,14 @@ bool apply_bestiary_msg(BestiaryUi& b, const PageEnv& env, const ui_host::Cyclop
             if (amount) scroll_list(b, false, *amount);
             return true;
         case Tag::BestiaryLootScrollTo:
-            if (amount) b.loot_scroll = *amount;
+            if (!amount) return true;
+            if (const auto to = kemu::base::finite_clamped(*amount, 0, loot_content_h(b) - loot_view_height)) b.loot_scroll = *to;
             return true;
         case Tag::BestiaryLocationsScrollTo:
-            if (amount) b.locations_scroll = *amount;
+            if (!amount) return true;
+            if (const auto to = kemu::base::finite_clamped(*amount, 0, locations_content_h(b) - locations_view_height)) {
+                b.locations_scroll = *to;
+            }
             return true;
         default: return false;
     }

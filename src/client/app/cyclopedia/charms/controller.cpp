@@ -40,6 +40,7 @@ constexpr std::string_view journal_unreadable = "Pending operation could not be 
 constexpr std::string_view journal_in_use =
     "Another client is using this character's charms. Purchases are blocked to protect recovery.";
 constexpr std::string_view unresolved = "An operation is unresolved. Refreshing state before retry.";
+constexpr std::string_view not_done = "This action is unavailable. Refresh to continue.";
 
 void set_status(CharmsUi& ui, std::string_view text) { ui.status = std::string(text); }
 
@@ -62,6 +63,15 @@ std::string request_id(std::span<const std::uint8_t> bytes) {
     out.reserve(bytes.size() * 2);
     for (const auto b : bytes) out += fmt::format("{:02x}", b);
     return out;
+}
+
+// The text of the result of a mutation: "Charm change saved." only for a change the server committed; a code of
+// "ok" on any other outcome says what the server said instead.
+std::string result_text(const kc::CharmResult& result) {
+    if (result.code == "ok" && result.status != kc::CharmResultStatus::Committed) {
+        return result.message.empty() || result.message == result.code ? std::string(not_done) : result.message;
+    }
+    return charm_message(result.code, result.message);
 }
 
 float clamp_offset(float offset, float max) { return std::max(0.0f, std::min(offset, max)); }
@@ -189,7 +199,7 @@ void absorb_charms(CharmsUi& ui, CharmEnv& env, const CyclopediaMsg& message) {
             if (save_charm_pending(env, std::nullopt)) {
                 ui.pending.reset();
                 ui.sent_at.reset();
-                ui.status = charm_message(result->code, result->message);
+                ui.status = result_text(*result);
             } else {
                 ui.sent_at.reset();
                 set_status(ui, reply_not_saved);

@@ -10,6 +10,7 @@
 
 #include "client/app/cyclopedia/charms/page.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
+#include "client/windows/cyclopedia/bestiary/bestiary.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "client/windows/cyclopedia/well.hpp"
 #include "ui/format.hpp"
@@ -21,6 +22,7 @@
 #include "ui/widgets/image.hpp"
 #include "ui/widgets/label.hpp"
 #include "ui/widgets/placed.hpp"
+#include "ui/widgets/tabs.hpp"
 
 namespace vandel::app::cyclopedia::charms {
 
@@ -49,9 +51,10 @@ std::shared_ptr<const ku::art::PixelArt> shared(const art_::Art& a) {
 
 Element image(const art_::Art& a, std::string_view fallback = {}) { return kw::image::Image::of(shared(a), fallback); }
 
-// A caption in tone 2 and its value, side by side.
+// A caption in tone 2 and its value, side by side, two spaces apart: a value in the caption's own tone
+// ("Unassigned") still reads as a value of its own.
 Element pair(Str caption, Text value, Tone tone, std::string_view key) {
-    return kw::flex::Row{}.keyed(key).gap(4).child(label(Text(caption), Tone::Muted)).child(
+    return kw::flex::Row{}.keyed(key).gap(8).child(label(Text(caption), Tone::Muted)).child(
         Label::of(std::move(value)).text_size(10).tone(tone).keyed("value"));
 }
 
@@ -224,6 +227,17 @@ Element detail_group(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
     return kw::group::Group{}.named("detail").size(Size::fixed(340), Size::fixed(210)).child(std::move(column));
 }
 
+// The creature's small outfit, 34 x 34, drawn by the cyclopedia's painter.
+Element creature_slot(std::uint16_t id) {
+    wc::bestiary::CreatureSlot slot;
+    slot.code = wc::bestiary::small_outfit_code | id;
+    ku::tree::Common common;
+    common.key = ku::id::Segment::name("creature");
+    common.layout.width = Size::fixed(creature_pitch);
+    common.layout.height = Size::fixed(creature_pitch);
+    return Element::make(std::move(slot), std::move(common));
+}
+
 Element creature_rows(const ClientApp& app) {
     const auto creatures = creatures_of(app);
     if (creatures.empty()) return label(Text(765), Tone::Muted).named("empty");
@@ -240,8 +254,9 @@ Element creature_rows(const ClientApp& app) {
                        .align(ku::layout::Align::Center)
                        .selected([monster = c.monster](const ClientApp& app) { return ui_of(app).picked_creature == monster; })
                        .on_click(msg(Tag::SelectCreature, std::uint64_t{c.id}))
+                       .child(creature_slot(c.id))
                        .child(label(Text::literal(c.name), Tone::Normal));
-        column = std::move(column).child(kw::placed(std::move(row), 0, y, 317, creature_pitch - 2));
+        column = std::move(column).child(kw::placed(std::move(row), 0, y, 317, creature_pitch));
     }
     return column;
 }
@@ -301,10 +316,10 @@ Element charms_page(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
     // 1. The category tabs.
     auto categories = kw::flex::Row{}.named("categories").gap(2);
     for (std::uint8_t i = 0; i < 2; ++i) {
+        auto page = kw::tabs::Page::of(Text(static_cast<Str>(782 + i))).art(shared(art.charms.categories[i]));
         categories = std::move(categories).child(
-            kw::button::Button::toggle("", Text(static_cast<Str>(782 + i)), [i](const ClientApp& app) { return ui_of(app).tab == i; })
+            kw::tabs::Tab::of(std::move(page), [i](const ClientApp& app) { return ui_of(app).tab == i; }, msg(Tag::CharmCategory, std::uint64_t{i}))
                 .keyed(std::uint64_t{i})
-                .on_click(msg(Tag::CharmCategory, std::uint64_t{i}))
                 .size(Size::fixed(150), Size::fixed(34)));
     }
     page = std::move(page).child(kw::pinned(std::move(categories), 0, 0));
@@ -314,21 +329,27 @@ Element charms_page(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
     } else {
         const auto& s = *key.state;
         const auto slash = [](std::string a, std::string b) { return Text::literal(a + " / " + b); };
-        // Side by side from x 315: each counter takes at least its room at the smallest text size and pushes
-        // the next one on where a larger text needs more.
-        const auto room = [](Element e, float width, float top) {
-            Element cell = kw::flex::Column{}.padding(0, top, 0, 0).child(std::move(e));
-            cell.common.layout.min_w = width;
-            return cell;
+        // Side by side from x 315: each counter (its icon and its pair) takes at least the room from its place to
+        // the next one's at the smallest text size, and counters keep two spaces between them where a larger text
+        // or a larger number needs more.
+        constexpr float counter_gap = 8;
+        const auto counter = [](Element icon, float icon_w, float icon_top, Element value, float room) {
+            Element cell = kw::flex::Column{}.padding(0, icon_top, 0, 0).child(std::move(icon));
+            cell.common.layout.min_w = icon_w;
+            Element out = kw::flex::Row{}.gap(3).child(std::move(cell)).child(std::move(value));
+            out.common.layout.min_w = room;
+            return out;
         };
         auto counters =
             kw::flex::Row{}
                 .named("counters")
-                .gap(3)
-                .child(room(image(art.bestiary.bonus_points), 12, 2))
-                .child(room(pair(751, slash(ku::format::amount(s.available_points), ku::format::amount(s.earned_points)), Tone::Bright, "points"), 93, 0))
-                .child(room(image(art.charms.categories[2]), 13, 1))
-                .child(room(pair(752, slash(ku::format::amount(s.echoes), ku::format::amount(s.earned_echoes)), Tone::Bright, "echoes"), 91, 0))
+                .gap(counter_gap)
+                .child(counter(image(art.bestiary.bonus_points), 12, 2,
+                               pair(751, slash(ku::format::amount(s.available_points), ku::format::amount(s.earned_points)), Tone::Bright, "points"),
+                               426 - 315 - counter_gap))
+                .child(counter(image(art.charms.categories[2]), 13, 1,
+                               pair(752, slash(ku::format::amount(s.echoes), ku::format::amount(s.earned_echoes)), Tone::Bright, "echoes"),
+                               536 - 426 - counter_gap))
                 .child(pair(753, slash(std::to_string(s.active_count), std::to_string(s.active_limit)), Tone::Bright, "active"));
         page = std::move(page).child(kw::pinned(std::move(counters), 315, 10));
     }

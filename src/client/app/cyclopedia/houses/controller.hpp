@@ -23,7 +23,8 @@ namespace vandel::app::cyclopedia::houses {
 // The journal check, which ties the controller to the character in play: takes the journal's lock and loads the
 // journal once per character; what belonged to the last character goes.
 void ensure_house_journal(HousesUi& ui, wire::HousesCache& cache, const PageEnv& env);
-// Writes the journal of the character in play: the pending operation, or none.
+// Writes the journal of the character in play: the pending operation, or none. A record the journal's reader
+// would refuse is not written and fails with the reader's text.
 std::expected<void, std::string> save_house_pending(const PageEnv& env, const std::optional<settings::HousePending>& pending);
 // Asks for the catalogue and the listing: deferred while either is still arriving, nothing offline.
 void request_house_listing(HousesUi& ui, wire::HousesCache& cache, const PageEnv& env);

@@ -39,6 +39,13 @@ std::int64_t elapsed_seconds(kemu::base::SteadyTime since, kemu::base::SteadyTim
     return now <= since ? 0 : std::chrono::duration_cast<std::chrono::seconds>(now - since).count();
 }
 
+// The local instant `seconds` after `now`. Terms that outlast the monotonic clock are held until its end: the
+// span is compared in whole seconds, never scaled to the clock's nanoseconds, where it would overflow.
+kemu::base::SteadyTime deadline_after(kemu::base::SteadyTime now, std::int64_t seconds) {
+    const auto room = std::chrono::floor<std::chrono::seconds>(kemu::base::SteadyTime::max() - now).count();
+    return seconds < room ? now + std::chrono::seconds(seconds) : kemu::base::SteadyTime::max();
+}
+
 // 24 bytes of the system's random source; none when it fails.
 std::optional<std::array<std::uint8_t, 24>> random_request_bytes() {
     std::array<std::uint8_t, 24> bytes{};
@@ -135,8 +142,7 @@ void absorb_house_flow(HousesUi& ui, wire::HousesCache& cache, const PageEnv& en
             ui.terms_request.reset();
             if (q->eligible && q->quote_id && q->quote_expires_at > q->server_now) {
                 ui.quote = *q;
-                const auto lasts = std::chrono::seconds(q->quote_expires_at - q->server_now);
-                ui.quote_deadline = lasts < kemu::base::SteadyTime::max() - now ? std::optional(now + lasts) : std::nullopt;
+                ui.quote_deadline = deadline_after(now, q->quote_expires_at - q->server_now);
                 ui.editing_field.reset();
                 ui.notice.reset();
             } else if (!q->reason) {

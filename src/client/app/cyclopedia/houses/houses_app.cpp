@@ -79,6 +79,11 @@ std::expected<void, std::string> save_house_pending(const PageEnv& env, const st
     if (!env.identity) return std::unexpected("Missing character identity");
     auto text = settings::encode_house_pending(env.identity->world, env.identity->character, pending);
     if (!text) return std::unexpected(text.error());
+    // A record its own reader would refuse (past its size limit) would block this character's house changes at
+    // the next start while the server may have taken the change: it is never written, so nothing is sent.
+    if (auto back = settings::decode_house_pending(*text, env.identity->world, env.identity->character); !back) {
+        return std::unexpected(back.error());
+    }
     auto saved = env.records.save(env.identity, settings::house_journal_record, *text);
     if (!saved) return std::unexpected(saved.error().message());
     return {};

@@ -91,6 +91,10 @@ Element list_body(const ListView& view, float height) {
     if (view.rows.empty()) {
         return kw::flex::Column{}.child(kw::pinned(text(Text(view.empty), 10, Tone::Muted).named("empty"), 6, 4));
     }
+    // What the rows say, each time they change: a player's view of the houses, for whoever drives the client.
+    std::string shown;
+    for (const auto& row : view.rows) shown += (shown.empty() ? "" : "|") + std::to_string(row.id) + "=" + row.status;
+    spdlog::debug("houses: list shown rows={}", shown);
     auto column = kw::flex::Column{}.size(Size::fixed(h::house_list_width), Size::fixed(height));
     for (std::size_t i = 0; i < view.rows.size(); ++i) {
         const float y = static_cast<float>(i) * h::house_row_height - view.offset;
@@ -262,10 +266,10 @@ Element panel_group(const HousesKey& key) {
     if (key.show_transfer) {
         column = std::move(column)
                      .child(kw::pinned(field("recipient", h::HouseFormField::Recipient, Text(key.new_recipient ? Str{890} : Str{889}), 829, 160), 6, y))
-                     .child(kw::pinned(field("price", h::HouseFormField::Price, Text(873), 830, 110), 172, y));
+                     .child(kw::pinned(field("price", h::HouseFormField::Price, Text(678), 830, 110), 172, y));
     }
     if (key.show_transfer || key.show_date) {
-        column = std::move(column).child(kw::pinned(field("date", h::HouseFormField::Date, Text(891), std::nullopt, 126), key.show_transfer ? 288 : 6, y));
+        column = std::move(column).child(kw::pinned(field("date", h::HouseFormField::Date, Text(891), 189, 126), key.show_transfer ? 288 : 6, y));
         y += key.date_hint ? 54 : 40;
     }
     // 3. The action buttons, three to a row.

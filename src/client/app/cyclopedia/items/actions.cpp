@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "base/numeric.hpp"
 #include "client/app/cyclopedia/items/items.hpp"
 #include "client/app/cyclopedia/items/rules.hpp"
 #include "client/ui_host/msg.hpp"
@@ -61,7 +62,9 @@ bool apply_items_msg(CyclopediaUi& ui, const PageEnv& env, const ui_host::Cyclop
             if (amount) items.category_scroll = ac::wheel_scroll(items.category_scroll, ac::category_scroll_max, *amount);
             return true;
         case Tag::CategoryScrollTo:
-            if (amount) items.category_scroll = *amount;
+            if (const auto to = amount ? kemu::base::finite_clamped(*amount, 0, ac::category_scroll_max) : std::nullopt) {
+                items.category_scroll = *to;
+            }
             return true;
         case Tag::ToggleLevelFilter: items.level_filter = !items.level_filter; break;
         case Tag::ToggleVocationFilter: items.vocation_filter = !items.vocation_filter; break;
@@ -83,7 +86,10 @@ bool apply_items_msg(CyclopediaUi& ui, const PageEnv& env, const ui_host::Cyclop
             }
             return true;
         case Tag::ItemsScrollTo:
-            if (amount) items.list_scroll = *amount;
+            if (const auto to = amount ? ac::list_scroll_to(*amount, items.shown.size(), ac::item_row_height, ac::item_view_height)
+                                       : std::nullopt) {
+                items.list_scroll = *to;
+            }
             return true;
         case Tag::SelectItem:
             if (number && *number <= 0xFFFF) select_item(ui, env, static_cast<std::uint16_t>(*number));

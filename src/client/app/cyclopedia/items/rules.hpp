@@ -52,6 +52,8 @@ std::vector<std::pair<std::uint16_t, std::string>> shown_items(std::span<const k
 float wheel_scroll(float offset, float max, float notches);
 // The same over a list of `rows` rows of `row_height` shown in `view_height`.
 float list_wheel_scroll(float offset, std::size_t rows, float row_height, float view_height, float notches);
+// The offset a scroll bar asks for over such a list, held within it; none when it is no number.
+std::optional<float> list_scroll_to(float offset, std::size_t rows, float row_height, float view_height);
 
 // The resulting loot value: the own value; else, with the detail, the market sell average when the market is the
 // source, else the best price an NPC pays (the market sell average when no NPC buys it).

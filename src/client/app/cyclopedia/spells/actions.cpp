@@ -73,7 +73,11 @@ bool apply_archive_msg(CyclopediaUi& ui, const PageEnv& env, const ui_host::Cycl
             }
             return true;
         case Tag::SpellsScrollTo:
-            if (amount) archive.list_scroll = *amount;
+            if (const auto to = amount ? ac::list_scroll_to(*amount, archive.shown.size(), ac::spell_row_height,
+                                                            ac::spell_view_height)
+                                       : std::nullopt) {
+                archive.list_scroll = *to;
+            }
             return true;
         case Tag::ClickSpellRow:
             if (number && *number <= 0xFFFF) click_spell_row(ui, env, static_cast<std::uint16_t>(*number));

@@ -166,6 +166,11 @@ void LootSlot::paint(ku::paint::PaintCx& cx, const kemu::graphics::Rect& r) {
     cx.host(loot_code | static_cast<std::uint32_t>(index & 0xFFFFFF), r);
 }
 
+void CreatureSlot::paint(ku::paint::PaintCx& cx, const kemu::graphics::Rect& r) {
+    ku::widgets::picture::paint_well(cx, r, false);
+    cx.host(code, r);
+}
+
 std::uint8_t CardGrid::hit() const { return ku::input::Solid; }
 
 std::optional<ku::Msg> CardGrid::event(const ku::input::WidgetEvent& e) {

@@ -80,6 +80,14 @@ struct LootSlot final : kemu::ui::tree::Widget {
     void paint(kemu::ui::paint::PaintCx& cx, const kemu::graphics::Rect& r) override;
 };
 
+// A creature's small outfit in a slot (kind "slot"): the eligible creatures of the charms page show it for the
+// creature id in the low bits of `code` (`small_outfit_code`).
+struct CreatureSlot final : kemu::ui::tree::Widget {
+    std::uint32_t code = 0;
+    std::string_view kind() const override { return "slot"; }
+    void paint(kemu::ui::paint::PaintCx& cx, const kemu::graphics::Rect& r) override;
+};
+
 // ---- The card grid
 // The grid of cards (kind "grid"): a wheel turn pages it, down forward, up back.
 struct CardGrid final : kemu::ui::tree::Widget {

@@ -1,0 +1,91 @@
+// The cyclopedia in the real client against the small world at each interface text size (100, 125 and 150 %),
+// each in a client started with that size: the Archive tab shown whole in the strip, the Charms tab with a charm
+// picked (its category tabs with their icons, the counters, the assignment header, the eligible creatures with
+// their pictures) and the Houses tab with a house picked and its form. Screens: cyclopedia_archive_<N>.png,
+// charms_page_<N>.png and houses_page_<N>.png for N = 100, 125, 150, each taken once the client logged what it
+// shows and the picture held still.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "support/live_client.hpp"
+#include "support/logged_parts.hpp"
+#include "testserver/charms.hpp"
+#include "testserver/small_world.hpp"
+
+namespace vandel::testing::live_text_sizes {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int cyclopedia_entry_x = 32 + 24 * 14 + 10, cyclopedia_entry_y = 12;
+
+using CyclopediaTextSizesLive = LiveClient;
+
+TEST_F(CyclopediaTextSizesLive, TheArchiveCharmsAndHousesTabsAtEachTextSize) {
+    client_env.push_back("SPDLOG_LEVEL=debug");
+    kemu::testserver::CharmDesk::reset_books();
+    serve(small_world_script());
+    struct Size {
+        int setting, percent;
+    };
+    for (const Size size : {Size{0, 100}, Size{1, 125}, Size{2, 150}}) {
+        const std::string suffix = "_" + std::to_string(size.percent) + ".png";
+        if (size.setting > 0) {
+            kill(pid, SIGKILL);
+            ASSERT_TRUE(wait_exit(20s));
+        }
+        write_file(config / "settings.cfg", "ui_scale=" + std::to_string(size.setting) + "\n");
+        ASSERT_NO_FATAL_FAILURE(start_and_enter());
+        ASSERT_TRUE(steady_map_view()) << failure_log();
+
+        // The window opens on its Items tab; each other tab is clicked in the strip of the window last shown,
+        // whose shown tab is as wide as its label needs and every other one a 34 px icon, 2 px apart.
+        int shown = 0;
+        keyboard->click(cyclopedia_entry_x, cyclopedia_entry_y);
+        ASSERT_TRUE(wait_log_count("cyclopedia: window shown tab=0 state=0", 0, 20s)) << failure_log();
+        const auto show = [&](int tab) {
+            const auto strip = logged_box(client_log(), "cyclopedia: window shown", "strip");
+            ASSERT_TRUE(strip) << failure_log();
+            const int x = tab < shown ? strip->x + 36 * tab + 17 : strip->x + strip->w - 36 * (4 - tab) - 17;
+            const std::string now = "cyclopedia: window shown tab=" + std::to_string(tab) + " state=0";
+            const std::size_t before = log_count(now);
+            keyboard->click(x, strip->mid_y());
+            ASSERT_TRUE(wait_log_count(now, before, 20s)) << "tab " << tab << "\n" << failure_log();
+            shown = tab;
+        };
+        // The bestiary first: its list holds the creatures' looks the charms page draws.
+        show(1);
+        show(2);
+        if (HasFatalFailure()) return;
+        save_settled_screenshot(*window, "cyclopedia_archive" + suffix);
+
+        // Charms: Ember Brand picked, its eligible creatures listed.
+        show(3);
+        if (HasFatalFailure()) return;
+        std::optional<PartBox> part;
+        ASSERT_TRUE(wait_for([&] { return (part = logged_box(client_log(), "charms: window parts", "card")).has_value(); }, 20s))
+            << failure_log();
+        keyboard->click(part->mid_x(), part->mid_y());
+        ASSERT_TRUE(wait_for([&] { return logged_box(client_log(), "charms: window parts", "purchase").has_value(); }, 20s))
+            << failure_log();
+        save_settled_screenshot(*window, "charms_page" + suffix);
+
+        // Houses: the first house of the list picked, its form shown.
+        show(4);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(wait_log_count("cyclopedia: house listing complete", 0, 20s)) << failure_log();
+        ASSERT_TRUE(wait_for([&] { return (part = logged_box(client_log(), "houses: window parts", "list")).has_value(); }, 20s))
+            << failure_log();
+        const float row_h = 34.0f * static_cast<float>(part->w) / 426;  // the list is 426 logical pixels wide
+        keyboard->click(part->x + 60, part->y + static_cast<int>(row_h / 2));
+        ASSERT_TRUE(wait_for([&] { return logged_box(client_log(), "houses: window parts", "maximum").has_value(); }, 20s))
+            << failure_log();
+        save_settled_screenshot(*window, "houses_page" + suffix);
+    }
+}
+
+}  // namespace
+}  // namespace vandel::testing::live_text_sizes

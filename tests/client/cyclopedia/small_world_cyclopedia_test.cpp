@@ -1,0 +1,179 @@
+// The small world's cyclopedia answers agree with the client's built-in data, with each other and with today:
+// every archive spell but one speaks words of the built-in table under the same name; the bestiary's charm
+// points are the charms' points to spend, before and after a purchase; a creature may hold the charms its
+// bestiary stage allows; the auctions end after now by the real clock; a bid's leader stands at no more than
+// its maximum, in the house's state and in the listing alike. Each answer is read by the client's own parser.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "client/app/cyclopedia/spells/rules.hpp"
+#include "client/spells/table.hpp"
+#include "game/cyclopedia/message.hpp"
+#include "testserver/charms.hpp"
+#include "testserver/cyclopedia.hpp"
+#include "testserver/small_world.hpp"
+
+namespace vandel::testing::small_world_cyclopedia {
+namespace {
+
+namespace cyc = kemu::game::cyclopedia;
+namespace houses = kemu::game::cyclopedia::houses;
+using kemu::testserver::Bytes;
+using kemu::testserver::SmallWorld;
+
+// The world's answers to one cyclopedia request, as the client parses them.
+std::vector<cyc::CyclopediaMsg> ask(SmallWorld& world, const std::string& request) {
+    Bytes message{kemu::testserver::cyclopedia_extended, kemu::testserver::cyclopedia_sub_opcode,
+                  static_cast<std::uint8_t>(request.size() & 0xFF), static_cast<std::uint8_t>(request.size() >> 8)};
+    message.insert(message.end(), request.begin(), request.end());
+    std::vector<cyc::CyclopediaMsg> out;
+    for (const auto& answer : world.answer(message)) {
+        if (answer.size() < 4 || answer[0] != kemu::testserver::cyclopedia_extended) continue;
+        auto parsed = cyc::parse(std::string_view(reinterpret_cast<const char*>(answer.data()) + 4, answer.size() - 4));
+        EXPECT_TRUE(parsed) << request;
+        if (parsed) out.push_back(std::move(*parsed));
+    }
+    return out;
+}
+
+template <class T>
+std::vector<T> all_of(const std::vector<cyc::CyclopediaMsg>& messages) {
+    std::vector<T> out;
+    for (const auto& m : messages) {
+        if (const auto* t = std::get_if<T>(&m.value)) out.push_back(*t);
+    }
+    return out;
+}
+
+template <class T>
+std::vector<T> houses_of(const std::vector<cyc::CyclopediaMsg>& messages) {
+    std::vector<T> out;
+    for (const auto& h : all_of<cyc::HouseMessage>(messages)) {
+        if (const auto* t = std::get_if<T>(&h.message->value)) out.push_back(*t);
+    }
+    return out;
+}
+
+std::int64_t seconds_now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+TEST(SmallWorldCyclopedia, EveryArchiveSpellButOneIsABuiltInSpellOfTheSameName) {
+    SmallWorld world(7, "Aldric");
+    std::vector<cyc::SpellRow> rows;
+    for (const auto& part : all_of<cyc::SpellsPart>(ask(world, R"({"t":"spells","v":""})"))) {
+        rows.insert(rows.end(), part.rows.begin(), part.rows.end());
+    }
+    ASSERT_EQ(rows.size(), kemu::testserver::CyclopediaDesk::spell_count());
+    std::vector<std::string> unknown;
+    for (const auto& row : rows) {
+        const auto index = app::cyclopedia::local_spell_index(row.words);
+        if (!index) {
+            unknown.push_back(row.name);
+            continue;
+        }
+        // The list names the spell that the drag picture and the action bar show.
+        EXPECT_EQ(spells::table()[*index].name, row.name) << row.words;
+    }
+    EXPECT_EQ(unknown, std::vector<std::string>{"Find Person"}) << "one spell the client does not know, on purpose";
+}
+
+TEST(SmallWorldCyclopedia, TheBestiaryTellsTheCharmPointsTheCharmsSpendAndTheStagesTheyNeed) {
+    kemu::testserver::CharmDesk::reset_books();
+    SmallWorld world(7, "Aldric");
+    const auto charm_state = [&] {
+        const auto states = all_of<cyc::charms::CharmState>(ask(world, R"({"t":"charms","v":""})"));
+        EXPECT_EQ(states.size(), 1u);
+        return states.empty() ? cyc::charms::CharmState{} : states.back();
+    };
+    const auto bestiary_points = [&] {
+        const auto progress = all_of<cyc::Progress>(ask(world, R"({"t":"bestiary","v":""})"));
+        EXPECT_EQ(progress.size(), 1u);
+        return progress.empty() ? 0u : progress.back().charm_points;
+    };
+    const auto before = charm_state();
+    EXPECT_EQ(bestiary_points(), before.available_points);
+
+    // Grade 1 of Ember Brand bought for 100 points: both tell the points that are left.
+    const auto quotes = all_of<cyc::charms::CharmQuote>(ask(world,
+        R"({"action":{"key":"ember_brand","next_grade":1,"op":"purchase"},"expected_revision":")" + std::to_string(before.revision) +
+            R"(","t":"charm_quote"})"));
+    ASSERT_EQ(quotes.size(), 1u);
+    ASSERT_TRUE(quotes[0].eligible);
+    const auto results = all_of<cyc::charms::CharmResult>(ask(world,
+        R"({"action":{"key":"ember_brand","next_grade":1,"op":"purchase"},"expected_revision":")" + std::to_string(before.revision) +
+            R"(","quote_id":")" + quotes[0].quote_id + R"(","request_id":"r1","t":"charm_mutate"})"));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].status, cyc::charms::CharmResultStatus::Committed);
+    const auto after = charm_state();
+    EXPECT_EQ(after.available_points, before.available_points - 100);
+    EXPECT_EQ(bestiary_points(), after.available_points);
+
+    // A creature takes a minor charm from bestiary stage 2 and a major one from stage 3.
+    for (const auto& c : after.creatures) {
+        const auto detail = all_of<cyc::CreatureDetail>(ask(world, R"({"t":"creature","id":)" + std::to_string(c.id) + "}"));
+        ASSERT_EQ(detail.size(), 1u) << c.name;
+        EXPECT_EQ(c.minor_eligible, detail[0].stage >= 2) << c.name;
+        EXPECT_EQ(c.major_eligible, detail[0].stage >= 3) << c.name;
+    }
+    EXPECT_TRUE(std::ranges::any_of(after.creatures, [](const auto& c) { return c.major_eligible; }));
+    EXPECT_TRUE(std::ranges::any_of(after.creatures, [](const auto& c) { return c.minor_eligible && !c.major_eligible; }));
+}
+
+TEST(SmallWorldCyclopedia, AuctionsEndAfterNowAndABidLeadsAtNoMoreThanItsMaximum) {
+    SmallWorld world(7, "Aldric");
+    const auto state_of = [&](std::uint32_t house) {
+        const auto states = houses_of<houses::HouseState>(ask(world, R"({"t":"house_state","house_id":)" + std::to_string(house) + "}"));
+        EXPECT_EQ(states.size(), 1u);
+        return states.empty() ? houses::HouseState{} : states.back();
+    };
+    const auto listing_row = [&](std::uint32_t house) {
+        for (const auto& chunk : houses_of<houses::HouseListingChunk>(ask(world, R"({"t":"houses"})"))) {
+            for (const auto& row : chunk.rows) {
+                if (row.id == house) return row;
+            }
+        }
+        ADD_FAILURE() << "no listing row for house " << house;
+        return houses::HouseListRow{};
+    };
+    // Harbour Street 4's running auction ends at a server save after now, within two days.
+    const auto running = state_of(2);
+    ASSERT_TRUE(running.auction);
+    const std::int64_t now = seconds_now();
+    EXPECT_GT(running.auction->deadline, now);
+    EXPECT_LE(running.auction->deadline, now + 2 * 86400);
+    EXPECT_LT(running.auction->started_at, now + 1);
+
+    // A bid of at most 500 on Stone Cottage, nobody's yet: its terms are timed by the real clock.
+    const auto before = state_of(1);
+    const std::string terms_request = R"({"action":{"maximum":"500","op":"bid"},"expected_generation":"1","expected_revision":")" +
+                                      std::to_string(before.revision) + R"(","house_id":1,"t":"house_quote"})";
+    const auto quotes = houses_of<houses::HouseQuote>(ask(world, terms_request));
+    ASSERT_EQ(quotes.size(), 1u);
+    ASSERT_TRUE(quotes[0].eligible && quotes[0].quote_id);
+    EXPECT_NEAR(static_cast<double>(quotes[0].server_now), static_cast<double>(seconds_now()), 5.0);
+    EXPECT_GT(quotes[0].quote_expires_at, quotes[0].server_now);
+    const auto results = houses_of<houses::HouseResult>(ask(world,
+        R"({"action":{"maximum":"500","op":"bid"},"expected_generation":"1","expected_revision":")" + std::to_string(before.revision) +
+            R"(","house_id":1,"quote_id":")" + *quotes[0].quote_id + R"(","request_id":"r1","t":"house_mutate"})"));
+    ASSERT_EQ(results.size(), 1u);
+    const auto& led = results[0].state;
+    ASSERT_TRUE(led.auction);
+    EXPECT_EQ(led.auction->leader.name, "Aldric");
+    EXPECT_LE(led.auction->standing_price, 500);
+    EXPECT_EQ(led.own.leading_maximum, 500);
+    EXPECT_GT(led.auction->deadline, seconds_now());
+    // The state asked again and the listing say the same.
+    EXPECT_EQ(state_of(1), led);
+    const auto row = listing_row(1);
+    EXPECT_EQ(row.revision, led.revision);
+    EXPECT_EQ(row.auction, led.auction);
+}
+
+}  // namespace
+}  // namespace vandel::testing::small_world_cyclopedia
