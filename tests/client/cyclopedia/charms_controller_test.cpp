@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "client/app/client_app.hpp"
@@ -290,6 +291,36 @@ TEST_F(CharmControllerApp, TheFooterHasTheNoticeAtItsStartAndTheButtonsAtItsEnd)
     EXPECT_LT(retry->x, refresh->x);
     // The spacer stands between the notice and the buttons: more room than two gaps of the row.
     EXPECT_GT(retry->x - (notice->x + notice->w), 8.0f);
+}
+
+TEST_F(CharmControllerApp, AScrollBarsOffsetIsKeptWithinItsListAndOneThatIsNotANumberIsRefused) {
+    arrive();
+    band();
+    // Twelve cards as the window was last built: four rows of 58 px, 4 px below, in a view of 178 px (the
+    // greatest offset 58); two description lines fit their view (0).
+    auto& built = *app->cyclopedia.ui.window_key->charms;
+    built.rows.resize(12, built.rows.front());
+    built.lines = {"one", "two"};
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        Tag tag;
+        float to, expected;
+    };
+    const Case cases[] = {
+        {Tag::CharmCardsScrollTo, 30, 30},          {Tag::CharmCardsScrollTo, 500, 58},
+        {Tag::CharmCardsScrollTo, -4, 0},           {Tag::CharmCardsScrollTo, nan, 20},
+        {Tag::CharmCardsScrollTo, inf, 20},         {Tag::CharmCardsScrollTo, -inf, 20},
+        {Tag::CharmDescriptionScrollTo, 100, 0},    {Tag::CharmDescriptionScrollTo, nan, 20},
+        {Tag::CharmCreaturesScrollTo, 100, 0},      {Tag::CharmCreaturesScrollTo, inf, 20},
+    };
+    for (const auto& c : cases) {
+        float& offset = c.tag == Tag::CharmCardsScrollTo         ? ui().cards_offset
+                        : c.tag == Tag::CharmDescriptionScrollTo ? ui().description_offset
+                                                                 : ui().creatures_offset;
+        offset = 20;
+        send(c.tag, c.to);
+        EXPECT_EQ(offset, c.expected) << static_cast<int>(c.tag) << " to " << c.to;
+    }
 }
 
 TEST_F(CharmControllerApp, RefusesBeforeWritingOrSending) {
