@@ -221,8 +221,8 @@ TEST(Tabs, AnIconTabWidensWhenSelectedAndAnEmptyListGivesAnEmptyStrip) {
 
     EXPECT_TRUE(h.ui->node(*h.ui->find("w/none")).children.empty());
 
-    // The selected tab's picture: one of the icon's size leaves the label beside it (cut to the tab), one as
-    // wide as the tab carries its own label.
+    // The selected tab's picture: one of the icon's size leaves the label beside it, whole, the tab widening past
+    // its 150 px to hold it; one as wide as the tab carries its own label.
     for (const std::uint32_t width : {32u, 150u}) {
         SCOPED_TRACE(width);
         std::vector<tabs::CycPage> one(1);
@@ -234,7 +234,10 @@ TEST(Tabs, AnIconTabWidensWhenSelectedAndAnEmptyListGivesAnEmptyStrip) {
         pictured.paint();
         EXPECT_EQ(pictured.band().texts.size(), width == 32u ? 1u : 0u);
         if (width == 32u) {
-            EXPECT_TRUE(pictured.band().texts[0].text.ends_with("\xE2\x80\xA6")) << pictured.band().texts[0].text;
+            EXPECT_EQ(pictured.band().texts[0].text, "A label far too long for the tab it names");
+            EXPECT_GT(pictured.rect_of("w/0").w, 150.0f);
+        } else {
+            EXPECT_EQ(pictured.rect_of("w/0").w, 150.0f);
         }
     }
 }

@@ -49,6 +49,18 @@ protected:
     bool wait_line(std::size_t after, std::string_view line) {
         return wait_for([&] { return client_log().find(line, after) != std::string::npos; }, 10s);
     }
+    // Clicks the middle of `box` until the log holds `line` with its rectangle `field` and gives that rectangle:
+    // a press stamped before the frame that showed the button was presented does nothing, and on a busy machine
+    // that frame may still be on its way when the log has told of the button.
+    Box click_until_logged(const Box& box, std::string_view line, std::string_view field) {
+        const std::size_t mark = client_log().size();
+        std::optional<Box> shown;
+        EXPECT_TRUE(wait_for([&] {
+            keyboard->click(box.cx(), box.cy());
+            return wait_for([&] { return (shown = logged(mark, line, field)).has_value(); }, 5s);
+        }, 40s)) << line << " " << field << "\n" << failure_log();
+        return shown.value_or(Box{});
+    }
     static kemu::testserver::Bytes say(std::string_view text) {
         kemu::testserver::Bytes out{0x96, 0x01, static_cast<std::uint8_t>(text.size()), 0x00};
         out.insert(out.end(), text.begin(), text.end());
@@ -67,19 +79,11 @@ protected:
             return wait_line(mark, "options: shown tab=0");
         }, 30s)) << failure_log();
         const Box hotkeys_tab = wait_logged(mark, "options: shown tab=0", "hotkeys_tab=");
-        mark = client_log().size();
-        keyboard->click(hotkeys_tab.cx(), hotkeys_tab.cy());
-        const Box mine = wait_logged(mark, "options: shown tab=4", "my_hotkeys=");
-        mark = client_log().size();
-        keyboard->click(mine.cx(), mine.cy());
-        return wait_logged(mark, "options: shown tab=4 sub_page=0", "add=");
+        const Box mine = click_until_logged(hotkeys_tab, "options: shown tab=4", "my_hotkeys=");
+        return click_until_logged(mine, "options: shown tab=4 sub_page=0", "add=");
     }
     // Add opens the key capture over the Options window.
-    void open_add_capture(const Box& add) {
-        const std::size_t mark = client_log().size();
-        keyboard->click(add.cx(), add.cy());
-        wait_logged(mark, "hotkeys: window shown root=add_key", "rect=");
-    }
+    void open_add_capture(const Box& add) { click_until_logged(add, "hotkeys: window shown root=add_key", "rect="); }
 };
 
 // Pixels inside a slot's well (4 px in from its edges) that differ from the well's own colour there: the
@@ -207,16 +211,12 @@ TEST_F(HotkeyWindowsLive, ACellsMenuCapturesANewKeyThatThenFiresTheCell) {
     const Box cell = wait_logged(last_bars, "action bars: shown", "first_cell=");
 
     // 1. The cell's menu: "Edit hotkey" opens the capture window "slot_key".
+    const auto rows = context_menu_at([&] { return std::pair{cell.cx(), cell.cy()}; },
+                                      [](const auto& rows) { return rows.contains("Edit hotkey"); });
+    ASSERT_TRUE(rows.contains("Edit hotkey")) << failure_log();
+    const auto [rx, ry] = rows.at("Edit hotkey");
     std::size_t mark = client_log().size();
-    keyboard->click(cell.cx(), cell.cy(), 3);
-    ASSERT_TRUE(wait_line(mark, "context menu: shown")) << failure_log();
-    const std::string log = client_log();
-    const auto row = log.find("Edit hotkey@", mark);
-    ASSERT_NE(row, std::string::npos) << log.substr(mark);
-    float rx = 0, ry = 0;
-    ASSERT_EQ(std::sscanf(log.c_str() + log.find('@', row) + 1, "%f,%f", &rx, &ry), 2);
-    mark = client_log().size();
-    keyboard->click(static_cast<int>(rx), static_cast<int>(ry));
+    keyboard->click(rx, ry);
     wait_logged(mark, "hotkeys: window shown root=slot_key", "rect=");
     save_screenshot(*window, "hotkey_slot_key_capture.png");
 

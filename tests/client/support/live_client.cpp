@@ -217,7 +217,8 @@ std::string server_traffic(const kemu::testserver::TestServer* server) {
 
 // Both sides of a failed test's live traffic, in the recorder's form (the magic "VANDELR1", then each record as a
 // u32 little-endian length and its bytes), in the build directory where the temporary directory will not take
-// them along: every frame the server sent, and each client run's applied messages (root/applied-<run>.rec).
+// them along: every frame the server sent, each client run's applied messages (root/applied-<run>.rec) and the
+// client's log.
 void keep_traffic(const kemu::testserver::TestServer* server, const fs::path& root, const fs::path& binary_dir) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const fs::path kept = binary_dir / "live-traffic" / (std::string(test->test_suite_name()) + "." + test->name());
@@ -234,7 +235,8 @@ void keep_traffic(const kemu::testserver::TestServer* server, const fs::path& ro
         write_file(kept / "sent.rec", bytes);
     }
     for (const auto& entry : fs::directory_iterator(root, ec)) {
-        if (entry.path().extension() == ".rec") fs::copy_file(entry.path(), kept / entry.path().filename(), ec);
+        const bool wanted = entry.path().extension() == ".rec" || entry.path().filename() == "client.log";
+        if (wanted) fs::copy_file(entry.path(), kept / entry.path().filename(), ec);
     }
     std::fprintf(stderr, "live traffic kept in %s\n", kept.c_str());
 }
