@@ -241,7 +241,9 @@ TEST(BestiaryTracker, TrackedNamesMeetTheirRowsFoldedTheSameWay) {
         SCOPED_TRACE(c.tracked);
         const auto out = ab::tracker_rows({c.tracked}, rows, {}, thresholds());
         ASSERT_EQ(out.size(), c.id ? 1u : 0u);
-        if (c.id) EXPECT_EQ(out[0].id, *c.id);
+        if (c.id) {
+            EXPECT_EQ(out[0].id, *c.id);
+        }
     }
 }
 

@@ -25,7 +25,9 @@ protected:
     // A drawn dock with the tracker shown, following the wolf (12 kills) when `tracking`.
     void begin(bool tracking = true) {
         start();
-        if (tracking) ASSERT_TRUE(app->char_blob_save("bestiary_tracked", "wolf"));
+        if (tracking) {
+            ASSERT_TRUE(app->char_blob_save("bestiary_tracked", "wolf"));
+        }
         std::vector<kemu::game::cyclopedia::CyclopediaMsg> answers;
         for (const std::string text :
              {R"({"t":"bestiary","v":"B","thresholds":{"easy":[10,50,100,7]},"part":0,"of":1,)"
