@@ -21,12 +21,11 @@ if [ ! -x /usr/bin/clang++-16 ] || [ ! -e /usr/lib/llvm-16/lib/clang/16/lib/linu
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends clang-16 libclang-rt-16-dev >/dev/null
 fi
 
-# g++ 12's standard library offers std::expected only when __cpp_concepts is 202002, which clang 16
-# does not announce yet; Asio needs to be told that the compiler has C++20 coroutines.
-clang_fixes="-D__cpp_concepts=202002L -Wno-macro-redefined -DASIO_HAS_CO_AWAIT=1 -DASIO_HAS_STD_COROUTINE=1"
+# The compiler and its flags, shared with CI's compile-only check of the fuzzing build's compiler.
+source "$root/scripts/lib/ci-trees.sh"
 build="$root/build/fuzz"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_CXX_FLAGS="$clang_fixes" \
+  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER="$fuzz_cxx" -DCMAKE_CXX_FLAGS="$fuzz_clang_flags" \
   -DVANDEL_LIBFUZZER=ON -DVANDEL_TESTS=OFF -DVANDEL_BENCH=OFF >/dev/null
 cmake --build "$build" -j"${FUZZ_JOBS:-3}" --target "fuzz_$harness"
 

@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-  # toolchain
-  cmake ninja-build g++ ccache pkg-config
+  # toolchain; clang 16, the fuzzing build's compiler, which CI also runs over the cyclopedia's JSON code
+  cmake ninja-build g++ ccache pkg-config clang-16
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # logging, JSON

@@ -23,3 +23,16 @@ run_tests() {
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$1" --output-on-failure -j "$(nproc)" --timeout 300
 }
+
+# The fuzzing build's compiler: clang 16 over g++ 12's standard library. That library offers std::expected only
+# when __cpp_concepts is 202002, which clang 16 does not announce yet; Asio needs to be told that the compiler
+# has C++20 coroutines. scripts/fuzz.sh builds with these flags.
+fuzz_cxx=clang++-16
+fuzz_clang_flags="-D__cpp_concepts=202002L -Wno-macro-redefined -DASIO_HAS_CO_AWAIT=1 -DASIO_HAS_STD_COROUTINE=1"
+
+# A cheap guard for the fuzzing build between its runs: the cyclopedia's JSON and its readers (the code clang has
+# refused where g++ let it pass) compiled, without code generation, by the fuzzing build's compiler.
+check_fuzz_compiler() {
+  find "$root/src/game/cyclopedia" -name '*.cpp' -print0 | sort -z |
+    xargs -0 -P "$(nproc)" -n 1 "$fuzz_cxx" -std=c++2b $fuzz_clang_flags -fsyntax-only -I"$root/src"
+}

@@ -28,6 +28,7 @@ TEST(CyclopediaIntake, RefusesWhatIsNotOneAnswer) {
         {"60001 bytes are dropped", padded(kill, 60001), false},
         {"a second value after the answer", kill + kill, false},
         {"a word after the answer", kill + " x", false},
+        {"a second answer behind a NUL byte", kill + std::string(1, '\0') + kill, false},
         {"not JSON", "{\"t\":\"kill\"", false},
         {"a top-level array", R"([{"t":"kill","id":1,"kills":2}])", false},
         {"no t", R"({"id":1,"kills":2})", false},

@@ -1,5 +1,5 @@
 // The cyclopedia's JSON: what the reader keeps apart (integers and fractions, members in order, repeated names),
-// what it refuses (trailing bytes, deep nesting), the typed reads and the record fields with their two rules for
+// what it refuses (trailing bytes, a NUL byte, deep nesting), the typed reads and the record fields with their two rules for
 // a repeated name, and the canonical writer.
 
 #include <gtest/gtest.h>
@@ -34,6 +34,25 @@ TEST(CyclopediaJson, ReadsOrRefusesWholeTexts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
         EXPECT_EQ(parse(c.text).has_value(), c.read);
+    }
+}
+
+TEST(CyclopediaJson, RefusesEveryTextHoldingANulByte) {
+    using namespace std::string_literals;
+    const std::string answer = R"({"t":"kill","id":1,"kills":2})";
+    const std::string cases[] = {
+        answer + "\0"s,                              // a value, then a NUL
+        answer + "\0"s + answer,                     // ... then a second answer
+        answer + "\0junk"s,                          // ... then anything at all
+        answer + " \0 "s,                            // ... between blanks
+        "\0"s + answer,                              // a NUL before the value
+        "\0"s,                                       // a NUL alone
+        R"({"t":"kill","id":1,"name":"a)" + "\0"s + R"(b","kills":2})",  // a NUL inside a string
+    };
+    ASSERT_TRUE(parse(answer));
+    for (const auto& text : cases) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        EXPECT_FALSE(parse(text).has_value());
     }
 }
 

@@ -1,5 +1,6 @@
-// Labels and key-value lines in a tree: measuring, cutting with "…", the tooltip of a cut label, colours and
-// inks, change levels, and the key giving way to the value.
+// Labels and key-value lines in a tree: measuring, cutting with "…" (after shrinking down to a floor, for a
+// label that has one), the tooltip of a cut label, colours and inks, change levels, and the key giving way to
+// the value.
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,42 @@ TEST(Labels, CutTextsTooNarrowRightAlignedAndOutlined) {
     EXPECT_EQ(t[2].text, "Hp");
     EXPECT_EQ(t[2].color, token(88));
     EXPECT_EQ(t[2].outline, token(15));
+}
+
+TEST(Labels, AShrinkingLabelDrawsATooWideTextSmallerDownToItsFloorBeforeCuttingIt) {
+    const std::string text = "Bestiary Tracker";
+    struct Case {
+        float zoom;
+        float room;        // the label's width, in pixels at the text's size
+        float floor_px;
+        float drawn_px;    // the size the text is drawn at
+        bool cut;
+    };
+    WidgetHarness m;
+    const auto width = [&](float px) { return m.ui->metrics.measure(text, px); };
+    const Case cases[] = {
+        {1.0f, width(12), 12, 12, false},        // it fits: drawn as it is
+        {1.0f, width(12) - 1, 12, 12, true},     // the floor is its own size: cut
+        {1.5f, width(18), 12, 18, false},        // fits at 150 %
+        {1.5f, width(15) + 0.5f, 12, 15, false}, // two steps down (18, 16.5, 15)
+        {1.5f, width(12), 12, 12, false},        // down to the floor
+        {1.5f, width(12) - 1, 12, 12, true},     // not even there: cut at the floor
+        {1.5f, width(13.5f), 0, 18, true},       // no floor: cut at once
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "zoom " << c.zoom << " room " << c.room << " floor " << c.floor_px);
+        scale::set_text_zoom(c.zoom);
+        WidgetHarness h;
+        auto label = Label::of(Text::literal(text)).text_size(12).width(layout::Size::fixed(c.room)).keyed("l");
+        if (c.floor_px > 0) label = std::move(label).shrink_to_fit(c.floor_px);
+        h.mount(flex::Column{}.child(std::move(label)), {0, 0, 400, 40});
+        h.paint();
+        ASSERT_EQ(h.band().texts.size(), 1u);
+        const auto& t = h.band().texts[0];
+        EXPECT_FLOAT_EQ(t.size, c.drawn_px);
+        EXPECT_EQ(t.text != text, c.cut) << t.text;
+    }
+    scale::set_text_zoom(1.0f);
 }
 
 TEST(Labels, InkOverridesEveryColourAndBoundColoursRepaintOnlyWhenTheyChange) {

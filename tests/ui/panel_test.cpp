@@ -159,6 +159,29 @@ TEST_F(PanelTest, TitlesAreUpperCasedByFullUnicodeRulesUnlessTheCaseIsKept) {
     EXPECT_TRUE(text_of("COLLAPSE"));
 }
 
+TEST_F(PanelTest, ALongTitleFitsItsStripAtALargeTextSize) {
+    // A side panel of the dock's 184 px column with its close and collapse buttons, at 150 % text size: the
+    // title is drawn smaller to fit before anything of it is cut.
+    scale::set_text_zoom(1.5f);
+    open(std::move(Panel(Text::literal("Bestiary Tracker")).with_layout(sized(184, 120)))
+             .on_close(Msg(std::string("close")))
+             .on_minimize(Msg(std::string("minimize"))));
+    paint();
+    const auto* title = text_of("BESTIARY TRACKER");
+    ASSERT_TRUE(title) << ::testing::PrintToString(strings());
+    EXPECT_LT(title->size, 18.0f);
+    EXPECT_GE(title->size, 12.0f);
+    EXPECT_LE(title->x + ui->metrics.measure("BESTIARY TRACKER", title->size), title_rect().x + title_rect().w);
+    // At 100 % it is drawn at its own size.
+    scale::set_text_zoom(1.0f);
+    open(std::move(Panel(Text::literal("Bestiary Tracker")).with_layout(sized(184, 120)))
+             .on_close(Msg(std::string("close")))
+             .on_minimize(Msg(std::string("minimize"))));
+    paint();
+    ASSERT_TRUE(text_of("BESTIARY TRACKER"));
+    EXPECT_EQ(text_of("BESTIARY TRACKER")->size, 12.0f);
+}
+
 TEST_F(PanelTest, TheCountFollowsTheApplicationAndThePanelPaintsItsFrame) {
     open(std::move(Panel(Text::literal("Vip")).with_layout(sized(180, 120)))
              .on_close(Msg(std::string("close")))

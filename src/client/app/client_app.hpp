@@ -1126,8 +1126,8 @@ public:
     void cyclopedia_left_press();
     // The archive's filter-menu flag from the open roots.
     void refresh_cyclopedia_menus();
-    // The modal band's cyclopedia step while the window is open: the deadlines and retries, the window kept in
-    // step, its roots bound, laid out and painted, the hit map refreshed (app/cyclopedia/frame.cpp).
+    // The modal band's cyclopedia step: the lists' deadlines; while the window is open its retries, the window
+    // kept in step, its roots bound, laid out and painted, the hit map refreshed (app/cyclopedia/frame.cpp).
     void cyclopedia_band(kemu::base::SteadyTime now);
     void poll_cyclopedia(kemu::base::SteadyTime now);
     // Opens, rebuilds or closes the root "cyclopedia" by its key (app/cyclopedia/window_root.cpp); `inert`: the

@@ -141,6 +141,9 @@ struct Dock {
     // itself still waits) the dock is neither fitted nor saved.
     bool fit_suspended = false;
     std::optional<kemu::base::SteadyTime> fit_deadline;
+    // Set by a restore: the first refit after it keeps every item in the column the player left it in, and
+    // only heights give way (a column fitted last time by shrinking its neighbours does so again).
+    bool fit_in_place = false;
     std::vector<HiddenDock> hidden;
     // Containers placed by the default rule since the last refit, oldest first.
     std::vector<DockKind> kinds;

@@ -52,14 +52,14 @@ std::set<std::uint16_t> decode_cyclopedia_tracked(std::string_view text) {
 }
 
 std::string bestiary_tracked_name(std::string_view name) {
-    return kemu::ui::case_mapping::lower(kemu::base::trim_unicode(name));
+    return kemu::ui::case_mapping::lower(kemu::base::trim_unicode(kemu::base::strip_control(name)));
 }
 
 std::string encode_bestiary_tracked(const std::vector<std::string>& names) {
     std::string out;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0) out += '\n';
-        out += kemu::ui::case_mapping::lower(names[i]);
+        out += bestiary_tracked_name(names[i]);
     }
     return out;
 }

@@ -24,11 +24,13 @@ std::map<std::uint16_t, std::uint64_t> decode_cyclopedia_values(std::string_view
 std::string encode_cyclopedia_tracked(const std::set<std::uint16_t>& ids);
 std::set<std::uint16_t> decode_cyclopedia_tracked(std::string_view text);
 
-// The tracked creatures as the tracker shows and compares them: trimmed and lower-cased.
+// A creature's name as the tracked list keeps and compares it, on both sides of every comparison: without
+// line breaks and other control characters, trimmed, lower-cased with the full Unicode rules.
 std::string bestiary_tracked_name(std::string_view name);
-// The names lower-cased, joined by line feeds, none after the last.
+// The names made tracked names (so a name holding a line break is still one line), joined by line feeds, none
+// after the last.
 std::string encode_bestiary_tracked(const std::vector<std::string>& names);
-// Names in line order, lower-cased, empty lines and repeats skipped, at most `kBestiaryTrackedMax`.
+// Names in line order as tracked names, empty lines and repeats skipped, at most `kBestiaryTrackedMax`.
 std::vector<std::string> decode_bestiary_tracked(std::string_view text);
 
 }  // namespace vandel::settings

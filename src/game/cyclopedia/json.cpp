@@ -30,7 +30,13 @@ Object& Object::set(std::string name, Value value) {
     return *this;
 }
 
-bool Object::operator==(const Object&) const = default;
+// Written out: a defaulted comparison here would compare members, whose values compare objects again, and one
+// compiler the fuzzing build uses gives up on that recursion.
+bool Object::operator==(const Object& other) const {
+    return std::ranges::equal(members, other.members, [](const Member& a, const Member& b) {
+        return a.name == b.name && a.value == b.value;
+    });
+}
 
 namespace {
 
@@ -165,6 +171,9 @@ void write_value(std::string& out, const Value& v) {
 }  // namespace
 
 std::expected<Value, Error> parse(std::string_view text) {
+    // The library's reader takes a NUL byte for the end of its input, so whatever followed one (a second
+    // answer, junk) would pass unread behind an accepted value. No JSON text holds one: the text is refused.
+    if (text.find('\0') != std::string_view::npos) return std::unexpected(Error("a NUL byte in the text"));
     Builder builder;
     bool ok = false;
     try {

@@ -57,19 +57,16 @@ struct Fraction {
 struct Value {
     std::variant<std::monostate, bool, Integer, Fraction, std::string, Array, Object> data;
 
-    static Value null() { return Value{}; }
-    static Value boolean(bool b) { return Value{{b}}; }
-    static Value text(std::string s) { return Value{{std::move(s)}}; }
-    static Value array(Array a) { return Value{{std::move(a)}}; }
-    static Value object(Object o) { return Value{{std::move(o)}}; }
+    // Defined below, once `Member` is complete: building or dropping a value may build or drop an object's
+    // members, and the standard library asks their type to be complete for that.
+    static Value null();
+    static Value boolean(bool b);
+    static Value text(std::string s);
+    static Value array(Array a);
+    static Value object(Object o);
     template <class T>
         requires std::is_integral_v<T> && (!std::is_same_v<T, bool>)
-    static Value integer(T n) {
-        if constexpr (std::is_signed_v<T>) {
-            if (n < 0) return Value{{Integer{true, static_cast<std::uint64_t>(-(static_cast<std::int64_t>(n) + 1)) + 1}}};
-        }
-        return Value{{Integer{false, static_cast<std::uint64_t>(n)}}};
-    }
+    static Value integer(T n);
 
     bool is_null() const { return std::holds_alternative<std::monostate>(data); }
     const Object* as_object() const { return std::get_if<Object>(&data); }
@@ -84,11 +81,26 @@ struct Member {
     bool operator==(const Member&) const = default;
 };
 
+inline Value Value::null() { return Value{}; }
+inline Value Value::boolean(bool b) { return Value{{b}}; }
+inline Value Value::text(std::string s) { return Value{{std::move(s)}}; }
+inline Value Value::array(Array a) { return Value{{std::move(a)}}; }
+inline Value Value::object(Object o) { return Value{{std::move(o)}}; }
+template <class T>
+    requires std::is_integral_v<T> && (!std::is_same_v<T, bool>)
+Value Value::integer(T n) {
+    if constexpr (std::is_signed_v<T>) {
+        if (n < 0) return Value{{Integer{true, static_cast<std::uint64_t>(-(static_cast<std::int64_t>(n) + 1)) + 1}}};
+    }
+    return Value{{Integer{false, static_cast<std::uint64_t>(n)}}};
+}
+
 // Arrays and objects inside one another deeper than this are refused, before anything is built for them.
 inline constexpr std::size_t max_depth = 64;
 
-// Reads one JSON text into a value: a syntax error, anything but blanks after the value, or nesting deeper than
-// `max_depth` refuses it. Strings must be valid UTF-8 (the decoder of the server's message made them so).
+// Reads one JSON text into a value: a syntax error, anything but blanks after the value, a NUL byte anywhere, or
+// nesting deeper than `max_depth` refuses it. Strings must be valid UTF-8 (the decoder of the server's message
+// made them so).
 std::expected<Value, Error> parse(std::string_view text);
 
 // The same value with one member per name in every object, holding that name's last value in the place of its

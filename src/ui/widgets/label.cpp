@@ -45,25 +45,37 @@ tokens::Srgb8 LabelWidget::own_colour(const tokens::Theme& theme) const {
     return tone_colour(theme, tone);
 }
 
+std::int8_t LabelWidget::fitted_size(std::string_view shown, float width, const text::TextMetrics& metrics) const {
+    const bool bold = is_bold(style);
+    std::int8_t s = size;
+    while (s > 1 && scale::TextSize{static_cast<std::int8_t>(s - 1)}.px() >= floor_px &&
+           metrics.measure_styled(bold, shown, scale::TextSize{s}.px()) > width) {
+        --s;
+    }
+    return s;
+}
+
 void LabelWidget::paint(paint::PaintCx& cx, const graphics::Rect& r) {
     const strings::Text* t = text.last();
     if (!t) return;
     const tokens::Srgb8 c = cx.ink ? *cx.ink : own_colour(cx.theme);
     const strings::Resolved whole = t->resolve();
-    const float px = scale::TextSize{size}.px();
+    const std::int8_t drawn = floor_px > 0 ? fitted_size(whole.view(), r.w, cx.metrics) : size;
+    const float px = scale::TextSize{drawn}.px();
     const bool bold = is_bold(style);
     const text::Truncated cut = cx.metrics.truncate_styled(bold, whole.view(), r.w, px);
     float x = r.x;
     if (right) x = r.x + r.w - cx.metrics.measure_styled(bold, cut.text, px);
-    if (outline) cx.outlined_text(cut.text, {size}, bold, c, x, r.y, cx.theme[OUTLINE]);
-    else cx.text_str(cut.text, {size}, bold, c, x, r.y);
+    if (outline) cx.outlined_text(cut.text, {drawn}, bold, c, x, r.y, cx.theme[OUTLINE]);
+    else cx.text_str(cut.text, {drawn}, bold, c, x, r.y);
 }
 
 std::optional<std::string> LabelWidget::tooltip(const graphics::Rect& r, const layout::MeasureCx& mcx) const {
     const strings::Text* t = text.last();
     if (!t) return std::nullopt;
     const strings::Resolved whole = t->resolve();
-    const float w = mcx.metrics->measure_styled(is_bold(style), whole.view(), scale::TextSize{size}.px());
+    const std::int8_t drawn = floor_px > 0 ? fitted_size(whole.view(), r.w, *mcx.metrics) : size;
+    const float w = mcx.metrics->measure_styled(is_bold(style), whole.view(), scale::TextSize{drawn}.px());
     if (r.w < w) return whole.str();
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One line of text in a tone of the theme or a colour of its own, constant or read from the application every
-// frame. A text wider than its rectangle is cut with "…" and offered whole as the label's tooltip.
+// frame. A text wider than its rectangle is cut with "…" and offered whole as the label's tooltip; a label
+// with a floor draws it smaller first, down to that floor.
 
 #include <variant>
 
@@ -31,6 +32,9 @@ struct LabelWidget final : tree::Widget {
     bool outline = false;
     Tone tone = Tone::Normal;  // also the colour of a bound colour not yet evaluated
     std::int8_t size = 10;
+    // With a floor: a text wider than the rectangle is first drawn at smaller sizes, one step at a time while
+    // the text stays at least this many pixels high, and only then cut. 0: cut at once.
+    float floor_px = 0;
 
     std::string_view kind() const override { return "label"; }
     std::uint8_t bind(AppRef app) override;
@@ -42,6 +46,8 @@ struct LabelWidget final : tree::Widget {
 
     // The colour the text is drawn in, an ancestor's ink aside.
     tokens::Srgb8 own_colour(const tokens::Theme& theme) const;
+    // The size the text is drawn at in a rectangle `width` wide: `size`, or a smaller one down to the floor.
+    std::int8_t fitted_size(std::string_view text, float width, const text::TextMetrics& metrics) const;
 };
 
 struct Label : Builder<Label> {
@@ -88,6 +94,11 @@ struct Label : Builder<Label> {
     }
     Label outlined(bool on = true) && {
         widget.outline = on;
+        return self();
+    }
+    // Shrinks a text too wide for the label before cutting it, never below `px` pixels.
+    Label shrink_to_fit(float px) && {
+        widget.floor_px = px;
         return self();
     }
     operator Element() && { return Element::make(std::move(widget), std::move(common)); }

@@ -96,10 +96,12 @@ Element Panel::build() && {
         title_left = icon_inset;
     }
 
-    // 10. The title, cut with an ellipsis when it does not fit.
+    // 10. The title. One too wide for the strip at a large text size is drawn smaller, never smaller than it is
+    //     at 100 % (12 px); only then is it cut with an ellipsis.
     out.common.children.push_back(label::Label::of(std::move(shown))
                                       .tone(Tone::Grey)
                                       .text_size(12)
+                                      .shrink_to_fit(12)
                                       .left(from_left(title_left))
                                       .right(from_right(reserve))
                                       .top(from_top(3)));

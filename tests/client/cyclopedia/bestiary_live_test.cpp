@@ -3,7 +3,7 @@
 // panel, walking up to the rat and killing it (the tracker's count moves from 4 / 5 to 5 / 10, and the rat's
 // page asks for its detail again), and a click on the tracker's row opening the rat's page. Screens:
 // bestiary_classes.png, bestiary_class.png, bestiary_rat.png, bestiary_tracked.png, bestiary_killed.png and
-// bestiary_from_tracker.png.
+// bestiary_from_tracker.png. Then the tracker across a logout at the largest text size.
 
 #include <gtest/gtest.h>
 
@@ -113,6 +113,60 @@ TEST_F(BestiaryLive, TrackingTheRatFollowsItsKillsIntoTheTracker) {
     ASSERT_TRUE(logged("cyclopedia: window shown tab=1")) << failure_log();
     ASSERT_TRUE(wait_for([&] { return creature_requests() == asked + 1; }, 10s)) << failure_log();
     save_settled_screenshot(*window, "bestiary_from_tracker.png");
+}
+
+// At the largest text size (150 %) the tracker's title is written whole and a complete creature's row shows the
+// completion mark; after logging out and in again the tracker is shown again, where it stood. Screens: bestiary_tracker_large_text.png and
+// bestiary_tracker_after_login.png.
+TEST_F(BestiaryLive, TheTrackerComesBackWhereItWasAfterLoggingOutAndInAgain) {
+    serve(small_world_script());
+    // A window low enough that neither column holds its panels at their own heights: the tracker, shown from
+    // the start at the bottom of the right column, has its room only once the dock fitted the column.
+    write_file(config / "blobs" / "client" / "window.txt", "width=984\nheight=560\nx=0\ny=0\nmaximized=0\n");
+    write_file(config / "settings.cfg", "ui_scale=2\npanel_bestiary_tracker=1\n");
+    // The rat on its way, the chicken complete (its row shows the completion mark).
+    write_file(config / "blobs" / "char" / "Velmora" / "Aldric" / "bestiary_tracked.txt", "rat\nchicken");
+    ASSERT_NO_FATAL_FAILURE(start_and_enter());
+    ASSERT_TRUE(steady_map_view()) << failure_log();
+    ASSERT_TRUE(panels_placed({})) << failure_log();
+    const auto shown = [&](std::size_t after) {
+        return wait_for([&] {
+            return log_count("bestiary: tracker shown frame=") > after && client_log().find("counts=1:4/5,13:30/25") != std::string::npos;
+        }, 30s);
+    };
+    ASSERT_TRUE(shown(0)) << failure_log();
+    const auto first = logged_box(client_log(), "bestiary: tracker shown frame=");
+    ASSERT_TRUE(first) << failure_log();
+    save_settled_screenshot(*window, "bestiary_tracker_large_text.png");
+
+    // Log Out in the quit question leads to the character list; Enter goes into the world again, where the
+    // tracker stands as it stood.
+    const std::size_t asked = log_count("quit: question shown");
+    const std::size_t listed = log_count("to=CharSelect");
+    const std::size_t entered = log_count("to=InGame");
+    const std::size_t before = log_count("bestiary: tracker shown frame=");
+    const std::size_t refits = log_count("dock: refit");
+    send_close(*window);
+    ASSERT_TRUE(wait_log_count("quit: question shown", asked)) << failure_log();
+    // A key that comes before the question is on screen answers nothing: Enter again until it is taken.
+    ASSERT_TRUE(wait_for([&] {
+        keyboard->tap(XK_Return);
+        return wait_log_count("to=CharSelect", listed, 5s);
+    }, 30s)) << failure_log();
+    ASSERT_TRUE(wait_for([&] {
+        if (log_count("to=InGame") == entered) keyboard->tap(XK_Return);
+        return wait_log_count("to=InGame", entered, 5s);
+    }, 30s)) << failure_log();
+    // The restored dock is fitted to the window once the entry's grace time is over.
+    ASSERT_TRUE(wait_log_count("dock: refit", refits, 20s)) << failure_log();
+    ASSERT_TRUE(panels_placed({})) << failure_log();
+    ASSERT_TRUE(shown(before)) << "no tracker after logging in again\n" << failure_log();
+    const auto again = logged_box(client_log(), "bestiary: tracker shown frame=");
+    ASSERT_TRUE(again) << failure_log();
+    EXPECT_EQ(again->x, first->x);
+    EXPECT_EQ(again->y, first->y);
+    EXPECT_EQ(again->h, first->h);
+    save_settled_screenshot(*window, "bestiary_tracker_after_login.png");
 }
 
 }  // namespace

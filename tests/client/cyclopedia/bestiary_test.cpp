@@ -10,6 +10,7 @@
 #include "client/windows/cyclopedia/bestiary/bestiary.hpp"
 #include "client/windows/cyclopedia/bestiary/painter.hpp"
 #include "client/windows/trackers/bestiary_rows.hpp"
+#include "client/support/recording_canvas.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
 
 namespace vandel::testing {
@@ -216,9 +217,56 @@ TEST(BestiaryTracker, RowsFollowTheTrackedNamesWithTheirProgress) {
         EXPECT_FLOAT_EQ(out[0].progress, c.progress) << c.kills;
         EXPECT_EQ(out[0].done, c.done) << c.kills;
     }
-    // ASCII letters only are compared without case; a name without a row, or without thresholds, gives none.
-    EXPECT_TRUE(ab::tracker_rows({"\xc3\xa4sp"}, rows, {}, thresholds()).empty());
+    // A name without a row, or without thresholds, gives none.
     EXPECT_TRUE(ab::tracker_rows({"ghost", "wolf"}, rows, {}, thresholds()).empty());
+}
+
+TEST(BestiaryTracker, TrackedNamesMeetTheirRowsFoldedTheSameWay) {
+    // Row names as a server may write them: a non-ASCII capital, a line break, blanks around.
+    const ab::Rows rows{row(1, "\xc3\x84sp", "reptile"), row(2, "Cave\nRat", "rodent"), row(3, " Old Wolf ", "beast"),
+                        row(4, "RAT", "rodent")};
+    struct Case {
+        std::string tracked;  // as the record reads it back
+        std::optional<std::uint16_t> id;
+    };
+    const Case cases[] = {
+        {"\xc3\xa4sp", 1},   // "Äsp" tracked as "äsp"
+        {"caverat", 2},        // the line break went when it was tracked
+        {"old wolf", 3},
+        {"rat", 4},
+        {"\xc3\x84sp", 1},   // a name given unfolded still meets its row
+        {"cave rat", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tracked);
+        const auto out = ab::tracker_rows({c.tracked}, rows, {}, thresholds());
+        ASSERT_EQ(out.size(), c.id ? 1u : 0u);
+        if (c.id) {
+            EXPECT_EQ(out[0].id, *c.id);
+        }
+    }
+}
+
+TEST(BestiaryTracker, TheCompletionMarkIsTheApplicationsOwnIconInsideItsPlace) {
+    namespace bt = windows::bestiary_tracker;
+    const kemu::graphics::Rect place{40, 20, 12, 9};
+    const auto& icon = bt::done_icon();
+    EXPECT_EQ(icon.width, 12u);
+    EXPECT_EQ(icon.height, 9u);
+    bt::TrackerPainter painter;
+    painter.done_icon = &icon;
+    RecordingCanvas canvas;
+    painter.host(canvas, bt::done_icon_code, place);
+    ASSERT_EQ(canvas.fills.size(), icon.pixels.size());
+    ASSERT_FALSE(canvas.fills.empty());
+    const auto placeholder = kemu::graphics::Color::from_srgb8(224, 160, 48, 1.0f);
+    for (const auto& f : canvas.fills) {
+        EXPECT_GE(f.rect.x, place.x);
+        EXPECT_GE(f.rect.y, place.y);
+        EXPECT_LE(f.rect.x + f.rect.w, place.x + place.w);
+        EXPECT_LE(f.rect.y + f.rect.h, place.y + place.h);
+        EXPECT_FALSE(f.colour == placeholder) << "the orange placeholder";
+    }
 }
 
 TEST(BestiaryTracker, ARowIsNeverWiderThanItsColumnNorNarrowerThanNothing) {
@@ -336,6 +384,37 @@ TEST_F(BestiaryApp, TrackingIsSavedPerCharacterAndHeldToTen) {
     EXPECT_EQ(bestiary().tracked, ten);
     EXPECT_EQ(status(), "You can track at most 10 creatures.");
     EXPECT_EQ(app->char_blob_load("bestiary_tracked"), settings::encode_bestiary_tracked(ten));
+}
+
+TEST_F(BestiaryApp, ACreatureTrackedFromItsPageGetsItsTrackerRowWhateverItsNameHolds) {
+    // "Äsp" starts with a non-ASCII capital; the server writes the other name with a line break in it.
+    answer_texts({R"({"t":"bestiary","v":"B","thresholds":{"easy":[10,50,100,7]},"part":0,"of":1,)"
+                  R"("rows":[[7,"\u00c4sp","reptile","easy","common",10,[1,2,3,4]],[8,"Cave\nRat","rodent","easy","common",11,[1,2,3,4]]]})",
+                  R"({"t":"progress","kills":[[7,3],[8,60]],"charm_points":0})"});
+    auto& ui = app->cyclopedia.ui;
+    ui.open = true;
+    ui.tab = Tab::Bestiary;
+    for (const std::uint64_t id : {7, 8}) {
+        send(Tag::OpenCreature, id);
+        send(Tag::ToggleBestiaryTrack);
+    }
+    EXPECT_EQ(bestiary().tracked, (std::vector<std::string>{"\xc3\xa4sp", "caverat"}));
+    EXPECT_EQ(app->char_blob_load("bestiary_tracked"), "\xc3\xa4sp\ncaverat") << "two names, one a line each";
+    const auto rows = app->tracker_rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].id, 7);
+    EXPECT_EQ(rows[0].next, 10u);
+    EXPECT_EQ(rows[1].id, 8);
+    EXPECT_EQ(rows[1].next, 100u);
+    // Read back for the next session, the same two rows.
+    ui.bestiary.tracked_for.reset();
+    app->ensure_bestiary_tracked();
+    EXPECT_EQ(app->tracker_rows(), rows);
+    // The page's check shows the creature shown as tracked.
+    band();
+    const auto check = app->ui.tree->find("cyclopedia/tabs/bestiary/summary/track");
+    ASSERT_TRUE(check);
+    EXPECT_TRUE(app->ui.tree->node(*check).widget->state().checked);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "client/app/client_app.hpp"
@@ -14,6 +15,7 @@
 #include "client/support/button_overlap.hpp"
 #include "client/support/persist_env.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
+#include "ui/widgets/window.hpp"
 
 namespace vandel::testing::charms_controller {
 namespace {
@@ -245,6 +247,80 @@ TEST_F(CharmControllerApp, TimeOutsAfterFiveWholeSecondsWhileTheWindowIsOpenAndR
     // A second retry waits for this one's reply.
     send(Tag::RetryCharmOperation);
     EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(CharmControllerApp, AHeldPriceLeavesOnlyItsDialogTakingInputUnlessAnotherWindowStandsOverBoth) {
+    arrive();
+    band();
+    auto& tree = *app->ui.tree;
+    EXPECT_FALSE(tree.root("cyclopedia")->inert);
+    hold_quote();
+    band();
+    ASSERT_TRUE(tree.is_open("cyc_charm_confirm"));
+    EXPECT_TRUE(tree.root("cyclopedia")->inert) << "the window waits for the price to be answered";
+    EXPECT_FALSE(tree.root("cyc_charm_confirm")->inert);
+    // Another window of the client over both: the dialog takes nothing either.
+    app->options.open = true;
+    band();
+    EXPECT_TRUE(tree.root("cyclopedia")->inert);
+    EXPECT_TRUE(tree.root("cyc_charm_confirm")->inert);
+    app->options.open = false;
+    band();
+    EXPECT_FALSE(tree.root("cyc_charm_confirm")->inert);
+    // The price answered (here: cancelled), the window takes input again.
+    send(Tag::DropCharmQuote);
+    band();
+    EXPECT_FALSE(tree.is_open("cyc_charm_confirm"));
+    EXPECT_FALSE(tree.root("cyclopedia")->inert);
+}
+
+TEST_F(CharmControllerApp, TheFooterHasTheNoticeAtItsStartAndTheButtonsAtItsEnd) {
+    arrive();
+    hold_quote();
+    send(Tag::ConfirmCharmAction);  // pending: "Retry Same" shows beside "Refresh"
+    band();
+    auto& tree = *app->ui.tree;
+    const auto window = tree.logical_rect("cyclopedia");
+    const auto notice = tree.logical_rect("cyclopedia/notice");
+    const auto retry = tree.logical_rect("cyclopedia/retry");
+    const auto refresh = tree.logical_rect("cyclopedia/refresh");
+    ASSERT_TRUE(window && notice && retry && refresh);
+    const float inset = kemu::ui::widgets::window::INSET;
+    EXPECT_EQ(notice->x, window->x + inset) << "the notice starts the row";
+    EXPECT_EQ(refresh->x + refresh->w, window->x + window->w - inset) << "Refresh ends it, at the right edge";
+    EXPECT_LT(retry->x, refresh->x);
+    // The spacer stands between the notice and the buttons: more room than two gaps of the row.
+    EXPECT_GT(retry->x - (notice->x + notice->w), 8.0f);
+}
+
+TEST_F(CharmControllerApp, AScrollBarsOffsetIsKeptWithinItsListAndOneThatIsNotANumberIsRefused) {
+    arrive();
+    band();
+    // Twelve cards as the window was last built: four rows of 58 px, 4 px below, in a view of 178 px (the
+    // greatest offset 58); two description lines fit their view (0).
+    auto& built = *app->cyclopedia.ui.window_key->charms;
+    built.rows.resize(12, built.rows.front());
+    built.lines = {"one", "two"};
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        Tag tag;
+        float to, expected;
+    };
+    const Case cases[] = {
+        {Tag::CharmCardsScrollTo, 30, 30},          {Tag::CharmCardsScrollTo, 500, 58},
+        {Tag::CharmCardsScrollTo, -4, 0},           {Tag::CharmCardsScrollTo, nan, 20},
+        {Tag::CharmCardsScrollTo, inf, 20},         {Tag::CharmCardsScrollTo, -inf, 20},
+        {Tag::CharmDescriptionScrollTo, 100, 0},    {Tag::CharmDescriptionScrollTo, nan, 20},
+        {Tag::CharmCreaturesScrollTo, 100, 0},      {Tag::CharmCreaturesScrollTo, inf, 20},
+    };
+    for (const auto& c : cases) {
+        float& offset = c.tag == Tag::CharmCardsScrollTo         ? ui().cards_offset
+                        : c.tag == Tag::CharmDescriptionScrollTo ? ui().description_offset
+                                                                 : ui().creatures_offset;
+        offset = 20;
+        send(c.tag, c.to);
+        EXPECT_EQ(offset, c.expected) << static_cast<int>(c.tag) << " to " << c.to;
+    }
 }
 
 TEST_F(CharmControllerApp, RefusesBeforeWritingOrSending) {

@@ -93,6 +93,14 @@ protected:
         }
         return out;
     }
+    // The faults of the whole page, head, cards, detail and assign groups alike.
+    std::string page_faults() {
+        std::string out;
+        for (const auto& f : layout_faults(*app->ui.tree, "cyclopedia")) {
+            if (f.find("/tabs/charms/") != std::string::npos) out += "  " + f + "\n";
+        }
+        return out;
+    }
     // A caption and its value side by side: the value starts two spaces past the caption's whole text.
     void expect_apart(std::string_view pair, std::uint8_t size) {
         auto& tree = *app->ui.tree;
@@ -189,6 +197,37 @@ TEST_F(CharmsPage, TheCharmsPageWithAStateAndASelectedCharm) {
                     << left << " \"" << text << "\" runs into " << right << " at text size " << int(size);
             }
         }
+    }
+}
+
+TEST_F(CharmsPage, NoTextOfThePageRunsIntoAnotherAtAnyTextSize) {
+    // Long names and the widest grade line on the cards; the selected charm's grade cards each with a price and
+    // the echoes they earn.
+    auto part = charms_part();
+    part.rows[0].name = "Ember Brand of the Deep";
+    for (auto& g : part.rows[0].grades) g.echo_reward = 25;
+    answer({CyclopediaMsg{part}, CyclopediaMsg{big_state()}});
+    send(Tag::SelectTab, std::uint64_t{3});
+    for (const auto selected : {CharmKey::EmberBrand, CharmKey::FrostBite}) {
+        send(Tag::SelectCharm, std::uint64_t{static_cast<std::uint8_t>(selected)});
+        for (const auto size : text_sizes) {
+            app->settings.ui_scale = size;
+            frames();
+            ASSERT_TRUE(rect("cyclopedia/tabs/charms/detail/name")) << "a charm is selected";
+            EXPECT_EQ(page_faults(), "") << name(selected) << " at text size " << int(size);
+        }
+    }
+    // At the smallest text size each line stands where the page places it.
+    app->settings.ui_scale = 0;
+    frames();
+    const auto card = rect("cyclopedia/tabs/charms/cards/ember_brand");
+    const auto detail = rect("cyclopedia/tabs/charms/detail");
+    ASSERT_TRUE(card && detail);
+    for (const auto& [line, y] : {std::pair{"name", 7.0f}, std::pair{"grade", 23.0f}, std::pair{"holder", 37.0f}}) {
+        const auto r = rect("cyclopedia/tabs/charms/cards/ember_brand/" + std::string(line));
+        ASSERT_TRUE(r) << line;
+        EXPECT_EQ(r->x - card->x, 46.0f) << line;
+        EXPECT_EQ(r->y - card->y, y) << line;
     }
 }
 

@@ -1,6 +1,7 @@
 // The cyclopedia in the application: what each tab asks for and when, the deadlines seen from the frame (the
-// warning, the unavailable state, Retry), the gate of its messages, Back, leaving the game, and the world
-// merge's share (details, vocation, kill counts and stages, lagging creature details).
+// warning, the unavailable state, Retry; also while the window is closed), the gate of its messages, Back,
+// leaving the game, and the world merge's share (details, vocation, kill counts and stages, lagging creature
+// details).
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,24 @@ TEST_F(CyclopediaRequests, AListMissingItsDeadlineIsLoggedOnceAndRetryLoadsIt) {
     clock.advance(5s);
     band();
     EXPECT_EQ(warnings(), (std::vector<std::string>{"Items", "Spells", "Bestiary"}));
+}
+
+TEST_F(CyclopediaRequests, ListsMissTheirDeadlinesWhileTheWindowIsClosed) {
+    LogCapture log;
+    ASSERT_FALSE(app->cyclopedia.ui.open);
+    // Asked with the window closed, as the tracker asks for its progress and the charm buttons for the charms.
+    app->request_cyclopedia_list(2);
+    app->request_charms();
+    clock.advance(4999ms);
+    band();
+    EXPECT_EQ(state(Tab::Bestiary), State::Loading);
+    EXPECT_EQ(state(Tab::Charms), State::Loading);
+    clock.advance(1ms);
+    band();
+    EXPECT_EQ(state(Tab::Bestiary), State::Unavailable);
+    EXPECT_EQ(state(Tab::Charms), State::Unavailable);
+    EXPECT_TRUE(log.contains("cyclopedia: list did not arrive in time catalog=Bestiary"));
+    EXPECT_FALSE(app->cyclopedia.ui.open) << "the deadline opens nothing";
 }
 
 TEST_F(CyclopediaRequests, BackTakesTheNewestEntryOfTheTabShown) {

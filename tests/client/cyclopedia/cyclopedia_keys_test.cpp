@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/cyclopedia/items/page.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/field/cursor.hpp"
@@ -80,6 +81,49 @@ TEST_F(CyclopediaKeys, TheSearchFieldWithTheKeyboardTakesThirtyPrintableCharacte
         key(Key::Backspace);  // a whole character goes
         EXPECT_EQ(c.search(ui()), "");
         EXPECT_FALSE(app->chat_state.input.open);
+    }
+}
+
+TEST_F(CyclopediaKeys, BackspaceWithAModifierLeavesTheItemsAndArchiveFieldsAsTheyAre) {
+    using kemu::platform::Modifiers;
+    struct Case {
+        Tab tab;
+        app::cyclopedia::ItemTextFocus items_focus;
+        bool archive_focus, bestiary_focus;
+        bool plain_only;  // the items and archive fields; the bestiary's search takes any Backspace
+    };
+    const Case cases[] = {
+        {Tab::Items, app::cyclopedia::ItemTextFocus::Search, false, false, true},
+        {Tab::Items, app::cyclopedia::ItemTextFocus::OwnValue, false, false, true},
+        {Tab::Archive, app::cyclopedia::ItemTextFocus::None, true, false, true},
+        {Tab::Bestiary, app::cyclopedia::ItemTextFocus::None, false, true, false},
+    };
+    const Modifiers held[] = {{.ctrl = true}, {.shift = true}, {.alt = true}};
+    // The text of the field each case types into.
+    const auto text = [&](const Case& c) -> std::string {
+        if (c.items_focus == app::cyclopedia::ItemTextFocus::OwnValue) return app::cyclopedia::own_value_text(*app);
+        if (c.tab == Tab::Items) return ui().items.search;
+        return c.tab == Tab::Archive ? ui().archive.search : ui().bestiary.search;
+    };
+    ui().items.selected = 3;
+    for (const auto& c : cases) {
+        for (const auto& m : held) {
+            SCOPED_TRACE(::testing::Message() << "tab " << static_cast<int>(c.tab) << " focus " << static_cast<int>(c.items_focus)
+                                              << " ctrl " << m.ctrl << " shift " << m.shift << " alt " << m.alt);
+            ui().tab = c.tab;
+            ui().items.text_focus = c.items_focus;
+            ui().archive.search_focus = c.archive_focus;
+            ui().bestiary.search_focus = c.bestiary_focus;
+            type(U"12");
+            const std::string before = text(c);
+            ASSERT_FALSE(before.empty());
+            app->input(in::Key{Key::Backspace, m, true});
+            app->input(in::Key{Key::Backspace, m, false});
+            EXPECT_EQ(text(c), c.plain_only ? before : before.substr(0, before.size() - 1));
+            key(Key::Backspace);
+            EXPECT_EQ(text(c), before.substr(0, before.size() - (c.plain_only ? 1 : 2))) << "a plain Backspace removes one";
+            EXPECT_FALSE(app->chat_state.input.open);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/cyclopedia/houses/preview_well.hpp"
@@ -251,6 +252,14 @@ TEST_F(HousesPage, TheListScrollsByTheWheelWithinItsRows) {
     ui().list_scroll = 500;
     send(Tag::HouseListScroll, 1.0f);
     EXPECT_EQ(ui().list_scroll, 192.0f) << "an offset past the end counts from the end";
+    // The scroll bar's offsets are kept in 0 to 240; one that is not a number leaves the list where it was.
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const auto& [to, expected] : std::initializer_list<std::pair<float, float>>{
+             {100, 100}, {1000, 240}, {-5, 0}, {nan, 40}, {inf, 40}, {-inf, 40}}) {
+        ui().list_scroll = 40;
+        send(Tag::HouseListScrollTo, to);
+        EXPECT_EQ(ui().list_scroll, expected) << "to " << to;
+    }
 }
 
 TEST_F(HousesPage, TheFormTakesWhatEachFieldHolds) {
@@ -426,6 +435,15 @@ TEST_F(HousesPage, TheConfirmDialogOpensOverTheWindowAndClosesWithItsQuote) {
     band();  // centred once the window it stands over has been laid out
     auto& tree = *app->ui.tree;
     ASSERT_TRUE(tree.is_open("cyc_house_confirm"));
+    // The held terms leave only the dialog taking input, until another window stands over both.
+    EXPECT_TRUE(tree.root("cyclopedia")->inert);
+    EXPECT_FALSE(tree.root("cyc_house_confirm")->inert);
+    app->options.open = true;
+    band();
+    EXPECT_TRUE(tree.root("cyc_house_confirm")->inert);
+    app->options.open = false;
+    band();
+    EXPECT_FALSE(tree.root("cyc_house_confirm")->inert);
     const auto dialog = tree.logical_rect("cyc_house_confirm");
     const auto window = tree.logical_rect("cyclopedia");
     ASSERT_TRUE(dialog && window);

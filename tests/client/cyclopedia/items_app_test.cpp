@@ -1,6 +1,7 @@
 // The items page in the application: its messages, selecting an item and its detail request, the skip flag,
 // the loot value source, Manage Containers, the own values and the tracked drops with their records, the
-// typed own value through the cyclopedia's keys, and the tracked items marked in the console's loot lines.
+// typed own value through the cyclopedia's keys, and the tracked items marked in the console's loot lines (also
+// when the list naming them comes in the same update).
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,24 @@ TEST_F(CyclopediaItems, TrackedDropsFollowTheCharacterAndMarkTheLootLines) {
     send(Tag::ToggleTracked);
     send(Tag::ToggleTracked);
     EXPECT_EQ(app->char_blob_load("cyclopedia_tracked"), "10\n12\n");
+}
+
+TEST_F(CyclopediaItems, ALootLineArrivingWithTheItemListThatNamesItIsMarked) {
+    // A character who tracks the short sword enters; no items list is held yet.
+    ASSERT_TRUE(app->char_blob_save("cyclopedia_tracked", "10\n"));
+    ASSERT_TRUE(app->cyclopedia_tracked_names().empty());
+    // The list and the loot line come in one world update.
+    auto snapshot = std::make_unique<kemu::game::GameState>();
+    auto list = kemu::game::cyclopedia::parse(items_list);
+    ASSERT_TRUE(list);
+    snapshot->cyclopedia_messages.push_back(std::move(*list));
+    snapshot->text_messages = {{22, "Loot of a rat: a short sword."}};
+    fake_net.push(net::ev::World{std::move(snapshot)});
+    app->woken();
+    EXPECT_NE(loot_text().find("Loot of a rat: a short sword.\nTracked drop: a short sword\n"), std::string::npos) << loot_text();
+    const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text, "Tracked drop: a short sword");
 }
 
 TEST_F(CyclopediaItems, ManageContainersShowsTheLootPanelAndClosesTheWindow) {

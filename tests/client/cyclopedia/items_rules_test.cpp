@@ -34,7 +34,11 @@ TEST(ItemListRules, ListNamesDropOneArticleAndSortByNameThenId) {
                                            {"The Axe", "Axe"},
                                            {"Theater", "Theater"},
                                            {"a\tbanana", "a\tbanana"},
-                                           {"an  apple", "apple"}}) {
+                                           {"an  apple", "apple"},
+                                           {"a \tSword", "Sword"},
+                                           {"The \t\n Axe", "Axe"},
+                                           {"an \xC2\xA0" "apple", "apple"},
+                                           {"the \t ", "the \t "}}) {
         EXPECT_EQ(item_list_name(c.name), c.listed) << c.name;
     }
     // Equal list names go by id; equal names and ids keep the server's order; the sort ignores the article.

@@ -1,6 +1,7 @@
 // The spells archive in the application: a click selects and asks for the detail, a second click within
 // 400 ms on the manual clock says the words of the built-in spell table (never the server's), the filter and
-// the scroll messages, and assigning the selected spell to the first free cell of Action Bar 1.
+// the scroll messages, assigning the selected spell to the first free cell of Action Bar 1, and the press on a
+// row that carries its spell towards the action bars.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include <chrono>
 
+#include "client/app/cyclopedia/spells/archive.hpp"
 #include "client/spells/table.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
 
@@ -68,6 +70,60 @@ TEST_F(CyclopediaSpells, ADoubleClickSaysTheBuiltInWordsOnlyWithin400Ms) {
     click(3);
     EXPECT_TRUE(said().empty());
     EXPECT_EQ(app->cyclopedia.ui.archive.selected, 3);
+}
+
+TEST_F(CyclopediaSpells, APressOnAListedRowCarriesItsBuiltInSpellWhenNothingElseHasThePointer) {
+    namespace in = kemu::platform::input;
+    band();  // laid out: the hit map holds the rows in view
+    const auto& hits = app->cyclopedia.hits.archive.rows;
+    ASSERT_EQ(hits.size(), 2u);
+    const auto middle = [&](std::uint16_t id) {
+        const auto row = std::ranges::find(hits, id, [](const auto& hit) { return hit.second; });
+        EXPECT_NE(row, hits.end());
+        return std::pair{row->first.x + row->first.w / 2, row->first.y + row->first.h / 2};
+    };
+    const auto mending = app::cyclopedia::spell_index(app->cyclopedia.cache, 3);
+    ASSERT_TRUE(mending);
+    auto& ui = app->cyclopedia.ui;
+    struct Case {
+        const char* name;
+        std::uint16_t row;
+        void (*set)(ClientApp&, bool on);
+        bool carried;
+    };
+    const Case cases[] = {
+        {"Mending Word's row", 3, [](ClientApp&, bool) {}, true},
+        {"a row whose words are not built in", 1, [](ClientApp&, bool) {}, false},
+        {"another window open", 3, [](ClientApp& a, bool on) { a.options.open = on; }, false},
+        {"a price waiting in the charm dialog", 3,
+         [](ClientApp& a, bool on) { a.cyclopedia.ui.charms.quote = on ? std::optional(kemu::game::cyclopedia::charms::CharmQuote{}) : std::nullopt; },
+         false},
+        {"a context menu open", 3,
+         [](ClientApp& a, bool on) {
+             if (on) a.open_context_menu_rows({windows::context_menu::MenuRow{"Look", {}}}, 600, 600);
+             else a.close_context_menu();
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set(*app, true);
+        const auto [x, y] = middle(c.row);
+        app->input(in::MouseMoved{x, y});
+        app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, true, {}});
+        EXPECT_EQ(app->spell_drag, c.carried ? std::optional<std::uint16_t>(static_cast<std::uint16_t>(*mending)) : std::nullopt);
+        // The release, here on no action-bar cell, ends it and binds nothing.
+        app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, false, {}});
+        EXPECT_FALSE(app->spell_drag);
+        EXPECT_FALSE(app->hotkey_state.bar0.cells[0]);
+        c.set(*app, false);
+        ui.open = true;
+        band();
+    }
+    // Off the archive the hit map is empty and a press there carries nothing.
+    ui.tab = Tab::Items;
+    band();
+    EXPECT_TRUE(hits.empty());
 }
 
 TEST_F(CyclopediaSpells, FilterAndScrollMessages) {

@@ -63,11 +63,14 @@ TEST(CharmPending, RefusesWithItsTexts) {
             EXPECT_EQ(*r, std::nullopt);
         }
     }
-    // Not JSON: the reader's own error, whatever its words.
-    const auto broken = decode_charm_pending(R"({"version":)", "A", "B");
-    ASSERT_FALSE(broken);
-    EXPECT_NE(broken.error(), mismatch);
-    EXPECT_FALSE(broken.error().empty());
+    // Not JSON, or a journal with something behind a NUL byte: the reader's own error, whatever its words.
+    const std::string journal = R"({"character":"B","mutation":null,"version":1,"world":"A"})";
+    for (const std::string& text : {std::string(R"({"version":)"), journal + std::string(1, '\0') + "x"}) {
+        const auto broken = decode_charm_pending(text, "A", "B");
+        ASSERT_FALSE(broken) << text;
+        EXPECT_NE(broken.error(), mismatch);
+        EXPECT_FALSE(broken.error().empty());
+    }
 }
 
 TEST(CharmPending, ReadsUpTo4096Bytes) {

@@ -71,6 +71,15 @@ TEST(CyclopediaRecords, TrackedCreaturesAreLowerCaseDistinctAndAtMostTen) {
 
     // The writer lower-cases, keeps order and puts no line feed after the last name.
     EXPECT_EQ(encode_bestiary_tracked({"Rat", "Cave Bat"}), "rat\ncave bat");
+    // It cleans a name as the reader does: a server name holding a line break (or another control character)
+    // is still one name when read back.
+    for (const std::string& name : {std::string("Cave\nRat"), std::string("Cave\r\nRat"), std::string("\tCave\x01Rat ")}) {
+        SCOPED_TRACE(name);
+        const std::string text = encode_bestiary_tracked({name, "Wolf"});
+        EXPECT_EQ(text, "caverat\nwolf");
+        EXPECT_EQ(decode_bestiary_tracked(text), (std::vector<std::string>{"caverat", "wolf"}));
+        EXPECT_EQ(bestiary_tracked_name(name), "caverat");
+    }
     EXPECT_EQ(decode_bestiary_tracked(encode_bestiary_tracked(names)), names);
     EXPECT_EQ(encode_bestiary_tracked({}), "");
     EXPECT_TRUE(decode_bestiary_tracked("").empty());

@@ -52,6 +52,11 @@ TEST(StoreForm, AnswersAreReadMemberByMember) {
         {R"({"vip_until":-9223372036854775808,"points":1e2})", {INT64_MIN, std::nullopt, std::nullopt, std::nullopt, false}},
         {"[1,2]", {}},
         {"<html>", {std::nullopt, std::nullopt, "The Store sent an answer this client cannot read.", std::nullopt, false}},
+        // A NUL byte ends nothing: an answer, a NUL and anything after it is no answer at all.
+        {std::string(R"({"ok":true,"message":"hi"})") + '\0' + R"({"ok":false})",
+         {std::nullopt, std::nullopt, "The Store sent an answer this client cannot read.", std::nullopt, false}},
+        {std::string(R"({"ok":true,"message":"hi"})") + '\0',
+         {std::nullopt, std::nullopt, "The Store sent an answer this client cannot read.", std::nullopt, false}},
     };
     for (const auto& c : cases) EXPECT_EQ(store::parse_answer(c.body), c.answer) << c.body;
 }
@@ -130,10 +135,14 @@ TEST(StoreOffers, AListThatIsNotThereIsAFailureThatSaysWhy) {
     for (const std::string body : {R"({"offers":{}})", R"({"shop":[]})", "[]", R"("offers")"}) {
         EXPECT_EQ(store::parse_offers(body), store::OffersResult(std::unexpect, "the site sent no offer list")) << body;
     }
-    const auto html = store::parse_offers("<html>");
-    ASSERT_FALSE(html);
-    EXPECT_TRUE(html.error().starts_with("the site sent no offer list (")) << html.error();
-    EXPECT_TRUE(html.error().ends_with(")"));
+    const std::string offers = R"({"offers":[{"description":"d","points":3,"url":"u"}]})";
+    ASSERT_TRUE(store::parse_offers(offers));
+    for (const std::string body : {std::string("<html>"), offers + '\0', offers + '\0' + "junk"}) {
+        const auto refused = store::parse_offers(body);
+        ASSERT_FALSE(refused) << body;
+        EXPECT_TRUE(refused.error().starts_with("the site sent no offer list (")) << refused.error();
+        EXPECT_TRUE(refused.error().ends_with(")"));
+    }
     EXPECT_EQ(store::parse_offers(R"({"offers":[]})"), store::OffersResult(std::vector<StoreOffer>{}));
 }
 

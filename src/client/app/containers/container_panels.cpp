@@ -124,7 +124,9 @@ void ClientApp::restore_dock(const persist::CharacterKey& who) {
     }
 
     // 6-7. What was restored, and the file as the last save; nothing is fitted or saved until the first
-    //      world update's grace time is over.
+    //      world update's grace time is over. Then the restored dock is fitted to the window once, also when
+    //      window, columns and shown panels are those the last stay in the world was fitted to (the file keeps
+    //      full heights, not the ones fitting left), and in place: every item stays in its column.
     for (auto& [kind, order] : saved.restored_orders) order = dock.items[*dock::index_of(dock, kind)].order;
     saved.cols = loaded.cols;
     saved.panels = std::move(loaded.panels);
@@ -132,6 +134,8 @@ void ClientApp::restore_dock(const persist::CharacterKey& who) {
     saved.pending_docks = std::move(loaded.docks);
     dock.fit_deadline.reset();
     dock.fit_suspended = true;
+    dock.fit_in_place = true;
+    dock_fit_memo.reset();
     dock_path = path;
 }
 

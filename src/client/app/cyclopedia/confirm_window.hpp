@@ -1,7 +1,7 @@
 #pragma once
 // The window of a cyclopedia confirm dialog (charms and houses): its body, Cancel, and the button that commits,
 // in the warning tone and at the left end of the row for a change that takes something away, at the right end
-// otherwise (built in window_root.cpp). UI thread.
+// otherwise; and whether one holds a price (both in window_root.cpp). UI thread.
 
 #include <string_view>
 
@@ -14,6 +14,12 @@ class ClientApp;
 }
 
 namespace vandel::app::cyclopedia {
+
+struct CyclopediaUi;
+
+// A price waits for the player's answer in one of the confirm dialogs (the charm's or the house's): the window
+// under it takes nothing meanwhile.
+bool confirming(const CyclopediaUi& ui);
 
 // `cancel` is sent by Cancel and the close control; the confirm button ("confirm", labelled `button`) sends
 // `confirm` and is disabled while `disabled(app)` holds.

@@ -119,7 +119,7 @@ struct Cyclopedia {
 };
 
 // An item's name as the items list shows and sorts it: without a leading "a ", "an " or "the " (ASCII letters
-// in any case) and the blanks after it; the whole name when nothing would remain.
+// in any case) and all the white space after it; the whole name when nothing would remain.
 std::string item_list_name(std::string_view name);
 
 // The list a request kind names: 0 items, 1 spells, 2 bestiary.

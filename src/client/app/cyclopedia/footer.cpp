@@ -1,7 +1,10 @@
-// The window's footer: the items page's and the archive's own buttons at its start; nothing at its end.
+// The window's footer: the page's own items at its start (the items page's and the archive's buttons, the
+// charm and house notices), and the charm and house buttons at its end, right of the spacer and left of Back.
 
 #include "client/app/client_app.hpp"
 
+#include "client/app/cyclopedia/charms/page.hpp"
+#include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/cyclopedia/items/page.hpp"
 #include "client/app/cyclopedia/pages.hpp"
 #include "client/app/cyclopedia/spells/page.hpp"
@@ -12,10 +15,25 @@ namespace vandel::app::cyclopedia {
 namespace wc = windows::cyclopedia;
 
 std::vector<kemu::ui::tree::Element> footer_start(const wc::CycKey& key) {
-    if (key.tab == wc::CyclopediaTab::Items) return items_footer();
-    if (key.tab == wc::CyclopediaTab::Archive) return archive_footer();
+    std::vector<kemu::ui::tree::Element> items;
+    switch (key.tab) {
+        case wc::CyclopediaTab::Items: return items_footer();
+        case wc::CyclopediaTab::Archive: return archive_footer();
+        case wc::CyclopediaTab::Charms:
+            if (key.charms) items.push_back(charms::notice_label());
+            break;
+        case wc::CyclopediaTab::Houses:
+            if (key.houses) items.push_back(houses::house_notice_label());
+            break;
+        case wc::CyclopediaTab::Bestiary: break;
+    }
+    return items;
+}
+
+std::vector<kemu::ui::tree::Element> footer_end(const wc::CycKey& key) {
+    if (key.charms) return charms::footer_buttons(*key.charms);
+    if (key.houses) return houses::footer_buttons(*key.houses);
     return {};
 }
-std::vector<kemu::ui::tree::Element> footer_end(const wc::CycKey&) { return {}; }
 
 }  // namespace vandel::app::cyclopedia

@@ -1,7 +1,7 @@
-// The cyclopedia's part of every frame while its window is open: unanswered creature requests are forgotten
-// after 5 s (and the creature shown is asked again), lists past their deadline are given up and logged, the
-// window is kept in step, its roots are bound, laid out and painted in the modal band, and the spell rows' hit
-// map is rebuilt from the layout. UI thread.
+// The cyclopedia's part of every frame: lists past their deadline are given up and logged; while its window is
+// open, unanswered creature requests are forgotten after 5 s (and the creature shown is asked again), the window
+// is kept in step, its roots are bound, laid out and painted in the modal band, and the spell rows' hit map is
+// rebuilt from the layout. UI thread.
 
 #include "client/app/client_app.hpp"
 
@@ -45,17 +45,13 @@ void ClientApp::poll_cyclopedia(kemu::base::SteadyTime now) {
         !bestiary.requested.contains(*bestiary.selected)) {
         open_bestiary_creature(*bestiary.selected);
     }
-    // 2. The charm list's deadline. (The charm and house reply time-outs join here with their controllers.)
+    // 2. The charm reply time-outs (the house controller's run in its upkeep). The lists' deadlines are the
+    //    band's every frame, open or not (cyclopedia_band).
     {
         auto env = charm_env(now);
         app::cyclopedia::charms::poll_charm_timeouts(ui.charms, env);
     }
-    // 3. The lists past their deadline, one warning each.
-    for (const auto& missed : cyclopedia.cache.poll(now)) {
-        spdlog::warn("cyclopedia: list did not arrive in time catalog={}",
-                     kemu::game::cyclopedia::catalog_name(missed.catalog));
-    }
-    // 4. The records and journals of the tab shown.
+    // 3.-4. The records and journals of the tab shown.
     if (ui.tab == wc::CyclopediaTab::Houses) {
         ensure_house_journal();
         app::cyclopedia::houses::keep_house_preview(*this);
@@ -72,6 +68,14 @@ void ClientApp::poll_cyclopedia(kemu::base::SteadyTime now) {
 }
 
 void ClientApp::cyclopedia_band(kemu::base::SteadyTime now) {
+    // Every frame, the window open or not: a list past its deadline is given up when it expires, so its tab is
+    // unavailable (and the warning logged) then, not at the next opening.
+    cyclopedia.cache.poll_charms(now);
+    for (const auto& missed : cyclopedia.cache.poll(now)) {
+        spdlog::warn("cyclopedia: list did not arrive in time catalog={}",
+                     kemu::game::cyclopedia::catalog_name(missed.catalog));
+    }
+    if (!cyclopedia.ui.open) return;
     poll_cyclopedia(now);
     const kemu::ui::AppRef app_ref(std::as_const(*this));
     with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
@@ -125,7 +129,8 @@ void ClientApp::refresh_cyclopedia_hits() {
             const auto shown = wc::shown_rows<std::uint16_t>(ids, ui.archive.list_scroll, app::cyclopedia::spell_row_height,
                                                             app::cyclopedia::spell_view_height);
             for (const std::uint16_t id : shown.rows) {
-                const auto row = physical(fmt::format("{}/{}", list_path, id));
+                // The well mounts its rows in its column "rows", each keyed by its spell's id.
+                const auto row = physical(fmt::format("{}/rows/{}", list_path, id));
                 if (!row) continue;
                 if (const auto cut = wc::clip_to(*row, *list)) fresh.archive.rows.emplace_back(*cut, id);
             }

@@ -1,4 +1,5 @@
-// The cyclopedia window's own messages (close, select a tab, back, retry) and the routing's left-press rule.
+// The cyclopedia window's own messages (close, select a tab, back, retry) and the routing's left-press rule
+// (the search fields give up the keyboard, the pop-up menus are noted, a spell row arms the spell drag).
 // The pages' own messages go to their controllers; those that reach beyond the window are carried out here. UI
 // thread.
 
@@ -85,6 +86,8 @@ void ClientApp::cyclopedia_left_press() {
     }
     ui.archive.filter_menu_open = filter;
     ui.menu_open = filter || vocation;
+    // A press on a listed spell row carries its spell towards the action bars.
+    app::cyclopedia::arm_spell_drag(*this, routing.pointer_pos.x, routing.pointer_pos.y);
 }
 
 void ClientApp::refresh_cyclopedia_menus() {

@@ -40,6 +40,7 @@ using wc::PageState;
 
 constexpr std::string_view window_root_name = "cyclopedia";
 constexpr std::string_view popup_menus[] = {"cyc_vocation_menu", "cyc_filter_menu"};
+constexpr std::string_view confirm_dialogs[] = {"cyc_charm_confirm", "cyc_house_confirm"};
 constexpr Str title_text = 642;  // "Cyclopedia"
 constexpr Str back_text = 648;   // "Back"
 constexpr float tabs_height = 476;
@@ -91,12 +92,6 @@ ku::tree::RootSpec cyclopedia_root(const wc::CycKey& key, const windows::cyclope
     // 4. The footer: the page's own items, a spacer, the page's items on the right, then Back.
     if (key.state == PageState::Ready) {
         for (auto& item : ac::footer_start(key)) window = std::move(window).button(std::move(item));
-        if (key.charms) {
-            for (auto& item : ac::charms::footer_buttons(*key.charms)) window = std::move(window).button(std::move(item));
-        }
-        if (key.houses) {
-            for (auto& item : ac::houses::footer_buttons(*key.houses)) window = std::move(window).button(std::move(item));
-        }
     }
     window = std::move(window).button(kw::flex::Row{}.width(Size::fill(1)).height(Size::fixed(1)));
     if (key.state == PageState::Ready) {
@@ -169,9 +164,11 @@ void ClientApp::sync_cyclopedia_root(bool inert) {
     }
     if (state.open && state.tab == CyclopediaTab::Archive) app::cyclopedia::refresh_spells(state.archive, cyclopedia.cache);
     const auto key = cyclopedia_key();
-    // 2. Another window of the client stands over the cyclopedia.
+    // 2. Another window of the client stands over the cyclopedia, or one of its confirm dialogs holds a price
+    //    (the charm's or the house's) for the player to accept.
     constexpr std::uint8_t cyclopedia_toggle = 15;
-    const bool busy = modal_open_except(cyclopedia_toggle);
+    const bool other_window = modal_open_except(cyclopedia_toggle);
+    const bool busy = other_window || ac::confirming(state);
     if (!key && !state.window_key && (ui.state != ui_host::UiSlot::State::Ready || !ui.tree->is_open(window_root_name))) {
         refresh_cyclopedia_hits();
         return;
@@ -206,11 +203,17 @@ void ClientApp::sync_cyclopedia_root(bool inert) {
         state.archive.filter_menu_open = tree.is_open("cyc_filter_menu");
         ac::charms::sync_charm_confirm(app, tree, key.has_value());
         ac::houses::sync_house_confirm(app, tree, key.has_value());
+        // 5. The confirm dialogs under another window of the client take nothing either.
+        for (const auto dialog : confirm_dialogs) {
+            if (tree.is_open(dialog)) tree.set_inert(dialog, other_window);
+        }
     });
     refresh_cyclopedia_hits();
 }
 
 namespace app::cyclopedia {
+
+bool confirming(const CyclopediaUi& ui) { return ui.charms.quote.has_value() || ui.houses.quote.has_value(); }
 
 kemu::ui::widgets::window::Window confirm_window(std::string_view name, kemu::ui::strings::Text title, float width,
                                                  float height, kemu::ui::tree::Element body, kemu::ui::Msg cancel,

@@ -46,7 +46,7 @@ void ClientApp::fit_dock_column(std::size_t column, std::optional<dock::DockKind
     // 4. Relieve the column as laid out.
     const auto items = laid_out_dock_items();
     const auto [rects, tops] = canonical_cols();
-    const auto order = dock::fit_move_order(dock.left, dock.right, column);
+    const auto order = dock.fit_in_place ? std::vector<std::size_t>{} : dock::fit_move_order(dock.left, dock.right, column);
     const auto fit = dock::fit_column_pinned(items, {rects, tops}, column, minimums, pinned_index, fixed, order);
 
     // 5. Apply: sizes (not of items about to hide), moves to the bottom of their column, then hiding.
@@ -203,6 +203,7 @@ void ClientApp::dock_frame_step() {
     };
     if (auto now = signature(); !dock_fit_memo || *dock_fit_memo != now) {
         fit_dock_columns();
+        dock.fit_in_place = false;
         dock.kinds.clear();
         dock_fit_memo = signature();
         std::string columns;

@@ -156,8 +156,10 @@ void ClientApp::apply_action_bar_message(const hb::ActionBarMsg& msg) {
                     set_action_bar_cfg(m.bar, std::move(target));
                 } else if (const auto* spell = std::get_if<Payload::Spell>(&m.what.value)) {
                     // Spells are carried out of the cyclopedia's archive, which stays open under the drag:
-                    // only another window standing over it refuses the drop.
+                    // only another window standing over it refuses the drop. A press on a row also armed the
+                    // archive's own drag of that spell: its release, right after this drop, binds it once.
                     constexpr std::uint8_t cyclopedia_toggle = 15;
+                    if (spell_drag == spell->index) return;
                     if (modal_open_except(cyclopedia_toggle) || bars_locked_notice()) return;
                     auto cfg = hotkey_state.bar(m.bar);
                     actionbar::assign_spell(cfg, m.slot, spell->index);

@@ -150,6 +150,7 @@ void ClientApp::draw_bestiary_tracker(kemu::base::SteadyTime now) {
             painter.rows = key.rows;
             painter.things = app.things ? &*app.things : nullptr;
             painter.sprites = app.sprites ? &*app.sprites : nullptr;
+            painter.done_icon = &windows::bestiary_tracker::done_icon();
             kemu::ui::paint::RendererCanvas canvas(*app.renderer);
             app.renderer->push_clip(frame.clip);
             tree.paint_root(bestiary_root, canvas, painter);

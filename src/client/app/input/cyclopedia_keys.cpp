@@ -54,18 +54,19 @@ std::optional<vandel::input::TakerResult> search_keys(ClientApp& app, const kemu
     const auto* typed = std::get_if<in::Text>(&event);
     const auto* key = std::get_if<in::Key>(&event);
     const bool backspace = key && key->pressed && key->code == Key::Backspace;
+    // The items and archive fields take Backspace only without modifiers; held with one, it goes on.
+    const bool plain_backspace = backspace && key->modifiers == kemu::platform::Modifiers{};
     const bool wheel = std::holds_alternative<in::MouseWheel>(event);
     switch (ui.tab) {
         case CyclopediaTab::Items:
             if (ui.items.text_focus == cyclopedia::ItemTextFocus::OwnValue) {
-                const bool plain_backspace = backspace && key->modifiers == kemu::platform::Modifiers{};
                 if (!app.set_cyclopedia_own_value(typed ? std::optional<char32_t>(typed->c) : std::nullopt, plain_backspace)) {
                     return std::nullopt;
                 }
                 return TakerResult::Taken;
             }
             return plain_search(ui.items.text_focus == cyclopedia::ItemTextFocus::Search, ui.items.search,
-                                ui.items.list_scroll, typed, backspace);
+                                ui.items.list_scroll, typed, plain_backspace);
         case CyclopediaTab::Bestiary: {
             auto& bestiary = ui.bestiary;
             if (!bestiary.search_focus) return std::nullopt;
@@ -83,7 +84,7 @@ std::optional<vandel::input::TakerResult> search_keys(ClientApp& app, const kemu
             return TakerResult::Taken;
         }
         case CyclopediaTab::Archive:
-            return plain_search(ui.archive.search_focus, ui.archive.search, ui.archive.list_scroll, typed, backspace);
+            return plain_search(ui.archive.search_focus, ui.archive.search, ui.archive.list_scroll, typed, plain_backspace);
         case CyclopediaTab::Charms:
             // The creature search; while a price waits for confirmation the dialog has the keys.
             if (ui.charms.quote) return std::nullopt;

@@ -19,6 +19,7 @@
 #include <fmt/format.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/cyclopedia/spells/archive.hpp"
 #include "client/app/input/window_key_passing.hpp"
 #include "client/app/minimap/fullmap_window.hpp"
 #include "client/app/minimap/map_view_input.hpp"
@@ -268,8 +269,8 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     sync_chat_windows(keyboard);
     app::input::pass_keys_to_window_keys(*this, keyboard);
     // 4.5 A right press on the open context menu closes it and goes no further. 4.6 A left press while the
-    //     cyclopedia is open takes the keyboard from its search fields and notes its open pop-up menus. (4.7,
-    //     the cyclopedia's spell drag, comes with the spells archive.)
+    //     cyclopedia is open takes the keyboard from its search fields and notes its open pop-up menus; 4.7
+    //     on a row of its spell list it arms the spell drag.
     if (const auto* button = std::get_if<in::MouseButton>(&event);
         context_menu && button && button->pressed && button->button.kind == kemu::platform::MouseButton::Kind::Right) {
         bool on_menu = false;
@@ -299,9 +300,15 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     // 4.6 The context menu as it stands before the UI sees the event.
     const auto menu_before = context_menu;
 
-    // 4.8-4.10 The UI's window bands (every window, dialog and menu). A left release elsewhere that the UI
-    //          took closes a context menu it left as it was; a press over the top menu closes it too.
-    if (const auto r = route_to_ui_host(event, window_bands); r != TakerResult::NotTaken) {
+    // 4.8-4.10 The UI's window bands (every window, dialog and menu). After them a left release ends the
+    //          spell carried from the cyclopedia's list. A left release elsewhere that the UI took closes a
+    //          context menu it left as it was; a press over the top menu closes it too.
+    const auto window_taken = route_to_ui_host(event, window_bands);
+    if (const auto* button = std::get_if<in::MouseButton>(&event);
+        button && !button->pressed && button->button.kind == kemu::platform::MouseButton::Kind::Left) {
+        app::cyclopedia::drop_spell_drag(*this, routing.pointer_pos.x, routing.pointer_pos.y);
+    }
+    if (const auto r = window_taken; r != TakerResult::NotTaken) {
         if (cyclopedia.ui.open) refresh_cyclopedia_menus();
         const auto* button = std::get_if<in::MouseButton>(&event);
         const bool left = button && button->button.kind == kemu::platform::MouseButton::Kind::Left;

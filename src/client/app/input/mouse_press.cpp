@@ -25,15 +25,18 @@ namespace world = kemu::game::world;
 using world::Position;
 
 void ClientApp::route_left_down(kemu::platform::Modifiers m, float x, float y) {
+    // 1. No press lands on the bestiary tracker until its own test says so.
+    cyclopedia.ui.bestiary.tracker_pressed = false;
     // 2. An open menu takes the click at the release; behind a modal nothing starts.
     if (context_menu || modal_open_except(255)) return;
-    if (bestiary_tracker_press(x, y)) return;
-    // 3. With a crosshair up the release picks the target.
+    // 3. With a crosshair up the release picks the target, over the tracker as anywhere else.
     if (pending_crosshair.kind != app::map_pick::crosshair_none) {
         routing.crosshair_press = true;
         drag_pointer = {x, y};
         return;
     }
+    // 4. The bestiary tracker's panel.
+    if (bestiary_tracker_press(x, y)) return;
     // 6. The console's top edge, 3 px either side.
     if (renderer && live_panels.chat) {
         const auto [w, h] = window_size();
@@ -102,20 +105,7 @@ void ClientApp::route_left_up() {
         if (cell && (cell->first >= app::hotkeys::kBars || cell->second >= actionbar::kCells)) cell.reset();
         return cell;
     };
-    // 8. A spell carried from the spell list binds to the action-bar cell under the pointer.
-    if (const auto spell = std::exchange(spell_drag, std::nullopt)) {
-        const auto [x, y] = drag_pointer;
-        // The spell list is the cyclopedia's: it stays open under the drag.
-        constexpr std::uint8_t cyclopedia_toggle = 15;
-        if (!modal_open_except(cyclopedia_toggle)) {
-            if (const auto cell = bar_cell_at(x, y); cell && !bars_locked_notice()) {
-                auto cfg = hotkey_state.bar(cell->first);
-                actionbar::assign_spell(cfg, cell->second, *spell);
-                set_action_bar_cfg(cell->first, std::move(cfg));
-            }
-        }
-        return finish();
-    }
+    // 8. A spell carried from the cyclopedia's list ended at its release, after the UI (app/input/input.cpp).
     // 9. The dragged item.
     const auto origin = std::exchange(item_drag, std::nullopt);
     if (!origin) return finish();

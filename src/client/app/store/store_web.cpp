@@ -2,6 +2,7 @@
 
 #include "client/app/store/store_web.hpp"
 
+#include <expected>
 #include <limits>
 
 #include <fmt/format.h>
@@ -36,6 +37,17 @@ void append_encoded(std::string& out, std::string_view text) {
             out.push_back(hex[c >> 4]);
             out.push_back(hex[c & 0x0F]);
         }
+    }
+}
+
+// The site's whole answer as JSON, or why it is not. The library's reader takes a NUL byte for the end of its
+// input, so whatever followed one would pass unread behind an accepted value: a body holding one is refused.
+std::expected<json, std::string> parse_body(std::string_view body) {
+    if (const auto nul = body.find('\0'); nul != std::string_view::npos) return std::unexpected(fmt::format("a NUL byte at {}", nul));
+    try {
+        return json::parse(body);
+    } catch (const json::exception& e) {
+        return std::unexpected(std::string(e.what()));
     }
 }
 
@@ -205,13 +217,9 @@ std::string encode_form(const Form& form) {
 }
 
 OffersResult parse_offers(std::string_view body) {
-    json top;
-    try {
-        top = json::parse(body);
-    } catch (const json::exception& e) {
-        return std::unexpected(fmt::format("the site sent no offer list ({})", e.what()));
-    }
-    const json* offers = member(top, "offers");
+    const auto top = parse_body(body);
+    if (!top) return std::unexpected(fmt::format("the site sent no offer list ({})", top.error()));
+    const json* offers = member(*top, "offers");
     if (!offers || !offers->is_array()) return std::unexpected(std::string("the site sent no offer list"));
     std::vector<StoreOffer> out;
     for (const json& element : *offers) {
@@ -221,12 +229,9 @@ OffersResult parse_offers(std::string_view body) {
 }
 
 StoreAnswer parse_answer(std::string_view body) {
-    json top;
-    try {
-        top = json::parse(body);
-    } catch (const json::exception&) {
-        return failure("The Store sent an answer this client cannot read.");
-    }
+    const auto parsed = parse_body(body);
+    if (!parsed) return failure("The Store sent an answer this client cannot read.");
+    const json& top = *parsed;
     StoreAnswer answer;
     if (const json* ok = member(top, "ok"); ok && ok->is_boolean()) answer.ok = ok->get<bool>();
     answer.text = text_of(member(top, answer.ok ? "message" : "error"));

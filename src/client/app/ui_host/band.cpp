@@ -89,10 +89,10 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     }
     to_band();
 
-    // 3. The cyclopedia: its deadlines and retries, its roots kept in step and painted, its hit map. The house
-    //    controller's upkeep runs whether or not the window is open.
+    // 3. The cyclopedia: its lists' deadlines and the house controller's upkeep whether or not the window is
+    //    open; while it is, its retries, its roots kept in step and painted, its hit map.
     house_upkeep(now);
-    if (cyclopedia.ui.open) cyclopedia_band(now);
+    cyclopedia_band(now);
     to_band();
 
     // 4. The store: the answers of its workers, then its roots, and the window painted with its own painter.

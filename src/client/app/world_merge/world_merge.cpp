@@ -135,11 +135,12 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
         if (kemu::game::minimap::absorb_map(minimap, *next.world, *things)) minimap_changed = true;
     }
 
-    // 5. The console takes the talk and texts; it reports the tracked drops it saw.
-    const auto tracked_drops = absorb_chat(next);
-
-    // 6. Cyclopedia, charm and house results.
+    // 5. Cyclopedia, charm and house results, before the console: an items list arriving with a loot line
+    //    names the tracked drops that line reports.
     merge_cyclopedia_results(next);
+
+    // 6. The console takes the talk and texts; it reports the tracked drops it saw.
+    const auto tracked_drops = absorb_chat(next);
 
     // 7. A refused VIP addition reopens its window with the server's reason, within 3 s of sending it.
     for (const auto& message : next.text_messages) {

@@ -9,6 +9,7 @@
 #include "client/frame/sprite_cells.hpp"
 #include "client/hud/minimap/draw_minimap.hpp"
 #include "client/windows/torch.hpp"
+#include "ui/tokens.hpp"
 #include "ui/widgets/label.hpp"
 
 namespace vandel::windows::bestiary_tracker {
@@ -19,7 +20,42 @@ namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 using kw::label::Tone;
 
+// The completion mark, 12 x 9: a tick in the theme's completion green, with a dark edge below it so that it
+// reads on the hover fill as on the panel.
+ku::art::PixelArt make_done_icon() {
+    static constexpr std::string_view rows[] = {
+        "..........#.",
+        ".........##o",
+        "........##o.",
+        ".#.....##o..",
+        ".##...##o...",
+        "..##.##o....",
+        "...###o.....",
+        "....#o......",
+        ".....o......",
+    };
+    const auto green = kw::label::tone_colour(ku::tokens::client_theme(), Tone::Green);
+    ku::art::PixelArt art;
+    art.width = 12;
+    art.height = 9;
+    for (std::size_t y = 0; y < std::size(rows); ++y) {
+        for (std::size_t x = 0; x < rows[y].size(); ++x) {
+            const char c = rows[y][x];
+            if (c == '.') continue;
+            ku::art::ArtPixel pixel{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 8, 8, 10, 200};
+            if (c == '#') pixel = {pixel.x, pixel.y, green.r, green.g, green.b, 255};
+            art.pixels.push_back(pixel);
+        }
+    }
+    return art;
+}
+
 }  // namespace
+
+const ku::art::PixelArt& done_icon() {
+    static const ku::art::PixelArt icon = make_done_icon();
+    return icon;
+}
 
 float row_width(float frame_width) { return std::max(0.0f, std::max(0.0f, frame_width - 4) - 9); }
 

@@ -22,6 +22,9 @@ namespace vandel::windows::bestiary_tracker {
 
 inline constexpr std::uint32_t outfit_code = 0x51000000, done_icon_code = 0x52000000;
 
+// The completion icon of a row whose kills reached the last threshold, 12 x 9: the application's own.
+const kemu::ui::art::PixelArt& done_icon();
+
 // The width of a row in a panel frame `frame_width` wide; never below zero on a narrow column.
 float row_width(float frame_width);
 

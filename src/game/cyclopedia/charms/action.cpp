@@ -1,6 +1,7 @@
 // The client's charm values: the action (tagged by "op") and the mutation, written as canonical JSON and read
 // back strictly from the journal or from a server's quote.
 
+#include <algorithm>
 #include <array>
 
 #include "base/overloaded.hpp"

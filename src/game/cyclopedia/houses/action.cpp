@@ -1,5 +1,6 @@
 #include "game/cyclopedia/houses/action.hpp"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <vector>

@@ -111,10 +111,12 @@ void ensure_tracked(BestiaryUi& b, const PageEnv& env) {
 void toggle_track(BestiaryUi& b, const PageEnv& env) {
     const auto id = b.view.creature();
     if (!id || kills_of(b.kills, *id) == 0) return;
-    const auto name = shown_creature_name(b, env.cache);
-    if (!name) return;
+    const auto* row = shown_row(b, env.cache);
+    if (!row) return;
+    // Kept as the record keeps it and the tracker compares it: one line, folded once.
+    const std::string name = settings::bestiary_tracked_name(row->name);
     ensure_tracked(b, env);
-    if (toggle_tracked(b.tracked, *name) == TrackChange::Full) {
+    if (toggle_tracked(b.tracked, name) == TrackChange::Full) {
         env.status("You can track at most " + std::to_string(settings::kBestiaryTrackedMax) + " creatures.",
                    vandel::chat::StatusTone::Plain);
         return;

@@ -8,12 +8,12 @@
 
 #include "client/app/cyclopedia/bestiary/pages.hpp"
 #include "client/app/cyclopedia/bestiary/rules.hpp"
+#include "client/settings/cyclopedia_records.hpp"
 #include "client/windows/cyclopedia/bestiary/bestiary.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "client/windows/cyclopedia/page_parts.hpp"
 #include "client/windows/cyclopedia/well.hpp"
 #include "client/windows/cyclopedia_art.hpp"
-#include "ui/case_mapping.hpp"
 #include "ui/format.hpp"
 #include "ui/widgets/bar.hpp"
 #include "ui/widgets/button.hpp"
@@ -162,10 +162,11 @@ kw::flex::Column creature_page(kw::flex::Column base, const wc::CreatureKey& key
     // The left column: portrait, tracking, tracker and charm buttons.
     h.push_back(at(wcb::creature_preview(key.id, key.look, key.kills > 0, art), 37, 8));
     if (key.kills > 0) {
-        const std::string lower = ku::case_mapping::lower(key.name);
+        const std::string tracked_name = settings::bestiary_tracked_name(key.name);
         h.push_back(at(kw::check::Check::make<ClientApp>("track", track_text,
-                                                         [lower](const ClientApp& app) {
-                                                             return std::ranges::find(app.cyclopedia.ui.bestiary.tracked, lower) !=
+                                                         [tracked_name](const ClientApp& app) {
+                                                             return std::ranges::find(app.cyclopedia.ui.bestiary.tracked,
+                                                                                      tracked_name) !=
                                                                     app.cyclopedia.ui.bestiary.tracked.end();
                                                          })
                            .on_click(wc::cyc_msg(Tag::ToggleBestiaryTrack)),

@@ -24,10 +24,6 @@ namespace art = windows::cyclopedia_art;
 constexpr std::uint16_t classes_text = 715, bestiary_text = 644, search_results_text = 720;
 constexpr std::uint16_t no_creatures_text = 726, no_match_text = 727;
 
-bool ascii_equal_ignoring_case(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::ranges::equal(a, b, {}, lower, lower);
-}
 
 }  // namespace
 
@@ -197,10 +193,16 @@ std::vector<windows::bestiary_tracker::TrackerRow> tracker_rows(const std::vecto
                                                                 const Rows& rows, const Kills& kills,
                                                                 const Thresholds& thresholds) {
     std::vector<windows::bestiary_tracker::TrackerRow> out;
+    if (tracked.empty()) return out;
+    // The rows' names folded once, as the tracked names were when they were tracked or read.
+    std::vector<std::string> folded;
+    folded.reserve(rows.size());
+    for (const BestiaryRow& r : rows) folded.push_back(settings::bestiary_tracked_name(r.name));
     for (const auto& name : tracked) {
         // 1. The first row of that name.
-        const auto row = std::ranges::find_if(rows, [&](const BestiaryRow& r) { return ascii_equal_ignoring_case(r.name, name); });
-        if (row == rows.end()) continue;
+        const auto at = std::ranges::find(folded, settings::bestiary_tracked_name(name));
+        if (at == folded.end()) continue;
+        const auto row = rows.begin() + (at - folded.begin());
         // 2. Its kills and thresholds.
         const auto values = thresholds.for_row(*row);
         if (!values) continue;

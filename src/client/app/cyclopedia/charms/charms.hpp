@@ -110,7 +110,7 @@ void confirm_charm_action(CharmsUi& ui, CharmEnv& env);
 void retry_charm_action(CharmsUi& ui, CharmEnv& env);
 // One parsed cyclopedia message, after the cache has applied it.
 void absorb_charms(CharmsUi& ui, CharmEnv& env, const kemu::game::cyclopedia::CyclopediaMsg& message);
-// The frame's time-outs while the window is open: the list's deadline, then the mutation's, then the price's.
+// The frame's reply time-outs while the window is open: the mutation's, then the price's.
 void poll_charm_timeouts(CharmsUi& ui, CharmEnv& env);
 // Loads (and locks) the journal when the identity in play differs from the one last loaded.
 void ensure_charm_journal(CharmsUi& ui, CharmEnv& env);

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "base/numeric.hpp"
 #include "client/app/cyclopedia/charms/charms.hpp"
 #include "client/persist/paths.hpp"
 #include "client/settings/charm_pending.hpp"
@@ -214,7 +215,6 @@ void absorb_charms(CharmsUi& ui, CharmEnv& env, const CyclopediaMsg& message) {
 }
 
 void poll_charm_timeouts(CharmsUi& ui, CharmEnv& env) {
-    env.cache.poll_charms(env.now);
     if (ui.sent_at && overdue(*ui.sent_at, env.now)) {
         ui.sent_at.reset();
         set_status(ui, no_reply);
@@ -289,6 +289,11 @@ void apply_charm_msg(CharmsUi& ui, CharmEnv& env, const ui_host::CyclopediaMsg& 
         const auto* f = std::get_if<float>(&msg.payload);
         return f && std::isfinite(*f) ? *f : 0.0f;
     }();
+    // A scroll bar's offset is kept in 0 to the list's end; one that is not a finite number is refused.
+    const auto scroll_to = [&](float& offset, float max) {
+        const auto* f = std::get_if<float>(&msg.payload);
+        if (const auto to = f ? kemu::base::finite_clamped(*f, 0, max) : std::nullopt) offset = *to;
+    };
     const auto key_payload = [&]() -> std::optional<kc::CharmKey> {
         if (number && *number < kc::charm_key_names.size()) return static_cast<kc::CharmKey>(*number);
         if (const auto* text = std::get_if<std::string>(&msg.payload)) {
@@ -364,15 +369,15 @@ void apply_charm_msg(CharmsUi& ui, CharmEnv& env, const ui_host::CyclopediaMsg& 
         case Tag::ConfirmCharmAction: confirm_charm_action(ui, env); return;
         case Tag::DropCharmQuote: ui.quote.reset(); return;
         case Tag::CharmCardsScroll: ui.cards_offset = wheel(ui.cards_offset, cards_max, card_pitch, amount); return;
-        case Tag::CharmCardsScrollTo: ui.cards_offset = amount; return;
+        case Tag::CharmCardsScrollTo: scroll_to(ui.cards_offset, cards_max); return;
         case Tag::CharmDescriptionScroll:
             ui.description_offset = wheel(ui.description_offset, description_max, 32, amount);
             return;
-        case Tag::CharmDescriptionScrollTo: ui.description_offset = amount; return;
+        case Tag::CharmDescriptionScrollTo: scroll_to(ui.description_offset, description_max); return;
         case Tag::CharmCreaturesScroll:
             ui.creatures_offset = wheel(ui.creatures_offset, creatures_max(), creature_pitch, amount);
             return;
-        case Tag::CharmCreaturesScrollTo: ui.creatures_offset = amount; return;
+        case Tag::CharmCreaturesScrollTo: scroll_to(ui.creatures_offset, creatures_max()); return;
         default: return;
     }
 }

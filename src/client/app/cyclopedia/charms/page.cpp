@@ -67,6 +67,26 @@ Element centred(Element l) {
         .child(kw::flex::Row{}.width(Size::fill(1)));
 }
 
+// Lines stacked in a box `height` high. Each keeps at least its `room` (from its place to the next line's at the
+// smallest text size) and its own height where a larger text needs more; the height left over is split above
+// and below them as `above` to `below`. At the smallest text size every line stands where the page places it;
+// at a larger one the lines move up together rather than run into each other or past the box.
+struct StackedLine {
+    Element line;
+    float room;
+};
+template <typename... Lines>
+Element stacked(float height, float above, float below, Lines... lines) {
+    auto column = kw::flex::Column{}.height(Size::fixed(height)).child(kw::flex::Column{}.height(Size::fill(above)));
+    const auto add = [&](StackedLine l) {
+        Element cell = kw::flex::Column{}.child(std::move(l.line));
+        cell.common.layout.min_h = l.room;
+        column = std::move(column).child(std::move(cell));
+    };
+    (add(std::move(lines)), ...);
+    return std::move(column).child(kw::flex::Column{}.height(Size::fill(below)));
+}
+
 // A charm's picture, 34 x 34; empty without art.
 Element rune(const art_::CyclopediaArt& art, kc::CharmKey key) {
     const auto* picture = art.charms.rune(kc::name(key));
@@ -121,10 +141,21 @@ Element charm_card(const kc::CharmRow& row, const std::optional<kc::CharmState>&
         .selected([key](const ClientApp& app) { return ui_of(app).selected == key; })
         .on_click(msg(Tag::SelectCharm, std::uint64_t{static_cast<std::uint8_t>(row.key)}))
         .child(kw::placed(rune(art, row.art_key), 5, 10, 34, 34))
-        .child(kw::pinned(Label::of(Text::literal(row.name)).text_size(12).tone(Tone::White).named("name"), 46, 7))
-        .child(kw::pinned(Label::of(Text::fmt(757, {{"grade", std::to_string(owned_grade(state, row.key))}})).text_size(10).tone(Tone::Bright).named("grade"), 46, 23))
-        .child(kw::placed(Label::of(holder ? Text::literal(*holder) : Text(764)).text_size(10).tone(holder ? Tone::Normal : Tone::Muted).named("holder"),
-                          46, 37, 170, 14));
+        // The name at y 7, the grade at 23 and the holder at 37 (14 px high), 3 px above the card's foot.
+        .child(kw::placed(stacked(card_h, 7, 3,
+                                      StackedLine{Label::of(Text::literal(row.name)).text_size(12).tone(Tone::White).named("name"), 16},
+                                      StackedLine{Label::of(Text::fmt(757, {{"grade", std::to_string(owned_grade(state, row.key))}}))
+                                                      .text_size(10)
+                                                      .tone(Tone::Bright)
+                                                      .named("grade"),
+                                                  14},
+                                      StackedLine{Label::of(holder ? Text::literal(*holder) : Text(764))
+                                                      .text_size(10)
+                                                      .tone(holder ? Tone::Normal : Tone::Muted)
+                                                      .width(Size::fixed(170))
+                                                      .named("holder"),
+                                                  14}),
+                          46, 0, 170, card_h));
 }
 
 // The cards of the rows in view, rebuilt when the clamped offset changes.
@@ -159,18 +190,23 @@ Element grade_card(const kc::CharmRow& row, const kc::CharmGrade& g, std::uint8_
                     .child(kw::pinned(image(grades[std::clamp<std::size_t>(g.grade, 1, 3) - 1]), 29, 4))
                     .child(kw::pinned(rune(art, row.art_key), 41, 16));
     if (selected) card = std::move(card).child(kw::pinned(image(art.charms.grade_border), 28, 3));
-    card = std::move(card)
-               .child(kw::pinned(centred(Label::of(Text::fmt(756, {{"grade", std::to_string(g.grade)}})).text_size(10).tone(Tone::White).named("grade")), 0, 54))
-               .child(kw::pinned(centred(Label::of(price(g)).text_size(10).tone(Tone::Bright).named("cost")), 0, 66));
+    // The grade at y 54, the price at 66 and the echoes earned at 78, under the pictures (which end at 50).
+    Element grade = centred(Label::of(Text::fmt(756, {{"grade", std::to_string(g.grade)}})).text_size(10).tone(Tone::White).named("grade"));
+    Element cost = centred(Label::of(price(g)).text_size(10).tone(Tone::Bright).named("cost"));
     if (g.echo_reward != 0) {
         auto echoes = kw::flex::Row{}.gap(4).child(image(art.charms.categories[2])).child(
             Label::of(Text::fmt(760, {{"amount", ku::format::amount(g.echo_reward)}})).text_size(10).tone(Tone::Bright).named("echoes"));
-        card = std::move(card).child(kw::pinned(kw::flex::Row{}
-                                                    .width(Size::fixed(104))
-                                                    .child(kw::flex::Row{}.width(Size::fill(1)))
-                                                    .child(std::move(echoes))
-                                                    .child(kw::flex::Row{}.width(Size::fill(1))),
-                                                0, 78));
+        Element line = kw::flex::Row{}
+                           .width(Size::fixed(104))
+                           .child(kw::flex::Row{}.width(Size::fill(1)))
+                           .child(std::move(echoes))
+                           .child(kw::flex::Row{}.width(Size::fill(1)));
+        card = std::move(card).child(
+            kw::placed(stacked(48, 4, 0, StackedLine{std::move(grade), 12}, StackedLine{std::move(cost), 12}, StackedLine{std::move(line), 20}), 0,
+                       50, 104, 48));
+    } else {
+        card = std::move(card).child(
+            kw::placed(stacked(48, 4, 0, StackedLine{std::move(grade), 12}, StackedLine{std::move(cost), 32}), 0, 50, 104, 48));
     }
     if (g.grade <= owned) card = std::move(card).child(kw::pinned(image(art.check_mark, "\u2713").named("owned"), 4, 3));
     return card;
@@ -209,7 +245,9 @@ Element detail_group(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
         grades = std::move(grades).child(kw::placed(grade_card(row, g, owned, g.grade == key.grade, art), 108 * static_cast<float>(j), 0, 104, 98));
     }
     column = std::move(column)
-                 .child(kw::pinned(Label::of(Text::literal(row.name)).text_size(16).tone(Tone::White).bold().named("name"), 8, 6))
+                 // The name at y 6, over the picture and the description at 28.
+                 .child(kw::placed(stacked(28, 6, 6, StackedLine{Label::of(Text::literal(row.name)).text_size(16).tone(Tone::White).bold().named("name"), 16}),
+                                   8, 0, 324, 28))
                  .child(kw::placed(std::move(rune(art, row.art_key)), 8, 28, 34, 34))
                  .child(kw::pinned(std::move(description), 48, 28))
                  .child(kw::placed(std::move(grades), 8, 80, 324, 98))
@@ -376,13 +414,16 @@ void log_window_parts(const ku::tree::Ui& tree) {
                  part_rect_text(tree, "cyclopedia", "notice"));
 }
 
+Element notice_label() {
+    return Label::bound([](const ClientApp& app) { return Text::literal(ui_of(app).status.value_or(std::string())); })
+        .text_size(10)
+        .tone(Tone::Normal)
+        .named("notice")
+        .width(Size::fixed(480));
+}
+
 std::vector<Element> footer_buttons(const wc::CharmsKey& key) {
     std::vector<Element> items;
-    items.push_back(Label::bound([](const ClientApp& app) { return Text::literal(ui_of(app).status.value_or(std::string())); })
-                        .text_size(10)
-                        .tone(Tone::Normal)
-                        .named("notice")
-                        .width(Size::fixed(480)));
     if (key.pending) {
         items.push_back(kw::button::Button::label(Text(792), msg(Tag::RetryCharmOperation))
                             .named("retry")

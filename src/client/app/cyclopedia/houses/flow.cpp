@@ -319,7 +319,7 @@ bool apply_house_message(ClientApp& app, const ui_host::CyclopediaMsg& msg) {
             return true;
         }
         case Tag::HouseListScrollTo:
-            if (amount) ui.list_scroll = *amount;
+            if (amount) scroll_house_list_to(app, *amount);
             return true;
         case Tag::HouseListScroll:
             if (amount) scroll_house_list(app, *amount);

@@ -351,16 +351,19 @@ Element houses_page(const HousesKey& key) {
 
 namespace houses {
 
+Element house_notice_label() {
+    return Label::bound([](const ClientApp& app) { return Text::literal(app.house_notice().value_or(std::string())); })
+        .colour_bound([](const ClientApp& app) {
+            const auto notice = app.house_notice();
+            return notice && house_notice_is_done(*notice) ? done_colour : notice_colour;
+        })
+        .text_size(10)
+        .named("notice")
+        .width(Size::fixed(480));
+}
+
 std::vector<Element> footer_buttons(const HousesKey& key) {
     std::vector<Element> items;
-    items.push_back(Label::bound([](const ClientApp& app) { return Text::literal(app.house_notice().value_or(std::string())); })
-                        .colour_bound([](const ClientApp& app) {
-                            const auto notice = app.house_notice();
-                            return notice && house_notice_is_done(*notice) ? done_colour : notice_colour;
-                        })
-                        .text_size(10)
-                        .named("notice")
-                        .width(Size::fixed(480)));
     if (key.retry_shown) {
         items.push_back(kw::button::Button::label(Text(792), msg(Tag::RetryHouseOperation))
                             .named("retry")

@@ -45,7 +45,9 @@ bool house_action_available(const ClientApp& app, std::uint8_t index);
 
 // ---- The page.
 
-// The footer's house items: the notice, "Retry Same" while an operation is pending, "Refresh".
+// The footer's house items: the notice, 480 px wide, at its start; "Retry Same" while an operation is pending,
+// and "Refresh", at its end.
+kemu::ui::tree::Element house_notice_label();
 std::vector<kemu::ui::tree::Element> footer_buttons(const HousesKey& key);
 // The shown text of a form field: digits of the maximum and price fields grouped by thousands.
 std::string field_display(HouseFormField field, const std::string& text);
@@ -55,6 +57,8 @@ bool type_house_field(HousesUi& ui, std::optional<char32_t> typed);
 void focus_house_field(ClientApp& app, std::uint8_t field);
 void show_house_on_map(ClientApp& app);
 void scroll_house_list(ClientApp& app, float delta);
+// A scroll bar's offset for the list, kept in 0 to the list's end; one that is not a finite number is refused.
+void scroll_house_list_to(ClientApp& app, float offset);
 void pick_house_floor(HousesUi& ui, std::uint8_t z);
 void house_preview_control(HousesUi& ui, std::uint8_t control);
 void house_preview_wheel(HousesUi& ui, float delta);

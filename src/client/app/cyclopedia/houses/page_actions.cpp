@@ -9,6 +9,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "base/numeric.hpp"
 #include "client/app/cyclopedia/houses/list.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "ui/format.hpp"
@@ -92,15 +93,29 @@ void log_house_notice(ClientApp& app) {
     logged = std::move(notice);
 }
 
-void scroll_house_list(ClientApp& app, float delta) {
-    auto& ui = app.cyclopedia.ui.houses;
+namespace {
+
+// How far the list scrolls: the shown rows past the list's height as last built, never below 0.
+float house_list_max(const ClientApp& app) {
+    const auto& ui = app.cyclopedia.ui.houses;
     const auto& key = app.cyclopedia.ui.window_key;
     const float view = key && key->houses ? key->houses->list_height : 0;
     const auto rows = shown_houses(ui, app.cyclopedia.cache.houses,
                                    app.character ? std::optional<std::string_view>(app.character->character) : std::nullopt);
-    const float max = std::max(0.0f, static_cast<float>(rows.size()) * house_row_height - view);
+    return std::max(0.0f, static_cast<float>(rows.size()) * house_row_height - view);
+}
+
+}  // namespace
+
+void scroll_house_list(ClientApp& app, float delta) {
+    auto& ui = app.cyclopedia.ui.houses;
+    const float max = house_list_max(app);
     const float offset = std::isnan(ui.list_scroll) ? 0.0f : ui.list_scroll;
     ui.list_scroll = std::max(0.0f, std::min(std::min(offset, max) - delta * 48, max));
+}
+
+void scroll_house_list_to(ClientApp& app, float offset) {
+    if (const auto to = kemu::base::finite_clamped(offset, 0, house_list_max(app))) app.cyclopedia.ui.houses.list_scroll = *to;
 }
 
 }  // namespace vandel::app::cyclopedia::houses

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "base/numeric.hpp"
+#include "base/unicode_space.hpp"
 #include "client/windows/cyclopedia/well.hpp"
 #include "ui/case_mapping.hpp"
 
@@ -19,8 +20,10 @@ std::string item_list_name(std::string_view name) {
         bool match = true;
         for (std::size_t i = 0; i < article.size(); ++i) match = match && lower(name[i]) == article[i];
         if (!match) continue;
-        const std::size_t rest = name.find_first_not_of(' ', article.size());
-        if (rest == std::string_view::npos) return std::string(name);
+        // Every white-space character after the article goes, tabs and the like as well as blanks.
+        std::size_t rest = article.size();
+        while (const std::size_t space = kemu::base::unicode_space_at(name, rest)) rest += space;
+        if (rest == name.size()) return std::string(name);
         return std::string(name.substr(rest));
     }
     return std::string(name);

@@ -1,7 +1,8 @@
 #pragma once
 // The spells archive's controller: a click on a row (a second one within 400 ms says the spell's words, as the
 // built-in table has them), the shown rows and the archive's own messages (tags 22 to 29 but the assign, which
-// belongs to the application). A row is dragged to an action bar by the toolkit's drag and drop. UI thread only.
+// belongs to the application). A row is dragged to an action bar by the toolkit's drag and drop, and by the
+// archive's own drag armed from the hit map. UI thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,9 @@
 #include "client/app/cyclopedia/cyclopedia.hpp"
 #include "client/app/cyclopedia/page_env.hpp"
 
+namespace vandel {
+class ClientApp;
+}
 namespace vandel::ui_host {
 struct CyclopediaMsg;
 }
@@ -22,5 +26,12 @@ std::optional<std::size_t> spell_index(const kemu::game::cyclopedia::CyclopediaC
 void click_spell_row(CyclopediaUi& ui, const PageEnv& env, std::uint16_t id);
 // False for the messages that are not the archive's own.
 bool apply_archive_msg(CyclopediaUi& ui, const PageEnv& env, const ui_host::CyclopediaMsg& msg);
+
+// The archive's own spell drag (spell_drag.cpp). A left press at (x, y) on a row of the hit map, while the
+// window shows its list and nothing else claims the pointer, carries that row's built-in spell when its words
+// are in the table; the next left release, at (x, y), binds it to the action-bar cell there (unless another
+// window is open, the bars are hidden or locked, or a container window covers the point) and ends it.
+void arm_spell_drag(ClientApp& app, float x, float y);
+void drop_spell_drag(ClientApp& app, float x, float y);
 
 }  // namespace vandel::app::cyclopedia
