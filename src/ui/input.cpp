@@ -3,6 +3,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "ui/band.hpp"
 #include "ui/held.hpp"
 #include "ui/tree.hpp"
 
@@ -22,6 +23,15 @@ bool inside(const Rect& r, float x, float y) {
 }
 
 bool is_window_layer(graphics::Layer l) { return l.tag == graphics::Layer::Tag::Window; }
+
+// Each root's layer, in root order. Every routed event asks for them several times: unlike `Ui::bands`, no
+// root key is copied.
+std::vector<std::pair<std::string_view, graphics::Layer>> root_layers(const Ui& ui) {
+    std::vector<band::RootBand> in;
+    in.reserve(ui.roots().size());
+    for (const RootEntry& r : ui.roots()) in.push_back({r.key, r.kind});
+    return band::allocate(in);
+}
 
 }  // namespace
 
@@ -78,7 +88,7 @@ std::optional<Msg> Ui::send(NodeId id, WidgetEvent event) {
 }
 
 std::vector<std::size_t> Ui::roots_top_down(input::BandRange range) const {
-    const auto layers = bands();
+    const auto layers = root_layers(*this);
     std::vector<std::pair<std::size_t, std::size_t>> keyed;  // (band position, root index)
     for (std::size_t i = 0; i < m_roots.size(); ++i) {
         if (m_roots[i].inert || !range.contains(layers[i].second)) continue;
@@ -132,7 +142,7 @@ std::optional<WidgetPath> Ui::hit(float px, float py) const {
 }
 
 std::optional<std::size_t> Ui::top_root(input::BandRange range) const {
-    const auto layers = bands();
+    const auto layers = root_layers(*this);
     for (std::size_t i : roots_top_down(range)) {
         if (is_window_layer(layers[i].second) && m_roots[i].kind.tag != RootKind::Tag::Bar) return i;
     }
@@ -141,11 +151,11 @@ std::optional<std::size_t> Ui::top_root(input::BandRange range) const {
 
 bool Ui::node_in_bands(NodeId id, input::BandRange range) const {
     auto i = root_index_of_node(top_of(id));
-    return i && range.contains(bands()[*i].second);
+    return i && range.contains(root_layers(*this)[*i].second);
 }
 
 Outcome Ui::keys_blocked(input::BandRange range) const {
-    const auto layers = bands();
+    const auto layers = root_layers(*this);
     Outcome o;
     for (std::size_t i = 0; i < m_roots.size(); ++i) {
         if (m_roots[i].modal && range.contains(layers[i].second)) o.consumed = true;

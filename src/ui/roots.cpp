@@ -44,6 +44,20 @@ std::optional<std::pair<std::string, const Node*>> tooltip_within(const Ui& ui, 
     return std::nullopt;
 }
 
+// After a layout the hovered node stays hovered only while it is still what the pointer is over. A window
+// that moved, closed over or rebuilt under a still pointer leaves another node there: the old node's tooltip
+// must not stand over it, and the new one waits its own delay. A press or a drag keeps the hover as it is.
+void follow_hover(Ui& ui) {
+    input::InputState& in = ui.input_state;
+    if (!in.hovered || in.pressed_button || in.drag) return;
+    const input::Target t = ui.target(input::BandRange::all());
+    const std::optional<NodeId> over = t.kind == input::Target::Kind::Node ? std::optional(t.node) : std::nullopt;
+    if (over == in.hovered) return;
+    in.hovered = over;
+    in.hover_since = over ? ui.now : std::nullopt;
+    in.hover_at = in.pointer_px;
+}
+
 }  // namespace
 
 std::optional<std::size_t> Ui::root_index(std::string_view key) const {
@@ -218,6 +232,7 @@ std::uint8_t Ui::frame(AppRef app, Instant at) {
     for (std::size_t i = 0; i < m_roots.size(); ++i) {
         if (all || m_roots[i].change >= bind::RELAYOUT) layout_one(i);
     }
+    follow_hover(*this);
     return result;
 }
 

@@ -86,7 +86,7 @@ TEST_F(MenuTest, RowLooksFollowDisabledCurrentAndOnAndTheHover) {
         {"current", false, true, false, false, 56, 57, true},
         {"current hovered", false, true, false, true, 56, 57, true},
         {"disabled hovered", true, false, false, true, {}, 90, false},
-        {"disabled current", true, true, false, false, 56, 90, false},
+        {"disabled current", true, true, false, false, 56, 83, false},
     };
     const auto colour = [](std::size_t token) { return tokens::client_theme()[token].to_color(); };
     for (const Case& c : cases) {

@@ -124,5 +124,39 @@ TEST(Tooltips, TheHoverTooltipShowsTheLeadOnItsFirstRow) {
     EXPECT_EQ(texts[1].x, std::floor(118 + h.ui->metrics.measure("Save", 12) + 6));
 }
 
+TEST(Tooltips, ATabsTooltipLeavesWithThePointerAndTheButtonNowUnderItWaitsItsOwnDelay) {
+    // A tall button, and a tab in a window opened over its top.
+    struct Case {
+        const char* name;
+        bool raised;  // else the pointer moves
+    };
+    for (const Case c : {Case{"the pointer moves from the tab onto the button", false},
+                         Case{"the button's window comes up over the tab under a still pointer", true}}) {
+        SCOPED_TRACE(c.name);
+        WidgetHarness h;
+        const auto solid = [](Probe& p) { p.hit_kind = input::Solid; };
+        h.open_at(probe("button", solid).tooltip_key(strings::Text::literal("Close")), "button", {20, 10, 60, 68});
+        h.open_at(probe("tab", solid).tooltip_key(strings::Text::literal("Bestiary")), "tab", {20, 10, 60, 18});
+        h.frame();
+        h.move(40, 19);
+        h.now_ms += 400;
+        h.paint();
+        ASSERT_TRUE(h.text_of("Bestiary"));
+        if (c.raised) {
+            h.ui->raise("button");
+        } else {
+            h.move(40, 69);
+        }
+        h.frame();
+        h.paint();
+        EXPECT_FALSE(h.text_of("Bestiary"));
+        EXPECT_FALSE(h.text_of("Close")) << "shown before its delay";
+        h.now_ms += 400;
+        h.paint();
+        EXPECT_FALSE(h.text_of("Bestiary"));
+        EXPECT_TRUE(h.text_of("Close"));
+    }
+}
+
 }  // namespace
 }  // namespace kemu::ui::testing

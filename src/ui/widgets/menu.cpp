@@ -34,7 +34,8 @@ void Row::paint(paint::PaintCx& cx, const graphics::Rect& r) {
     std::optional<std::size_t> fill;
     std::size_t label = 88, shortcut = 90;
     if (item.disabled && item.current) {
-        fill = 56, label = 90, shortcut = 57;
+        // Dimmer than an enabled current entry, yet still read on the light fill (contrast above 4.5).
+        fill = 56, label = 83, shortcut = 57;
     } else if (item.disabled) {
         label = 90, shortcut = 90;
     } else if (item.current) {

@@ -375,6 +375,19 @@ TEST_F(ActionDrop, AMenuOpenedOverACellEndsTheCellsHoverAndItsTooltip) {
     EXPECT_FALSE(app->ui.tree->input_state.hover_since);
 }
 
+TEST_F(ActionDrop, ARoutedMoveMovesTheDropTargetBeforeAnyFrame) {
+    open_bars();
+    app->with_ui([&](ClientApp&, ku::tree::Ui& tree) {
+        tree.input_state.drag = ku::dnd::Drag{ku::dnd::Drag::Carry{ku::dnd::Payload{ku::dnd::Payload::Spell{1}}, {}, false, {}}};
+    });
+    app->hotkey_state.action_drop_cell.reset();
+    // No frame is built between the moves: the drop target is what the last move left.
+    app->input(kemu::platform::input::MouseMoved{inside.first, inside.second});
+    EXPECT_EQ(app->hotkey_state.action_drop_cell, std::optional(CellRef{3, 11}));
+    app->input(kemu::platform::input::MouseMoved{500.0f, 500.0f});
+    EXPECT_EQ(app->hotkey_state.action_drop_cell, std::nullopt);
+}
+
 TEST_F(ActionDrop, TheCellUnderADragIsTheDropTarget) {
     open_bars();
     struct Case {

@@ -22,6 +22,24 @@ using vandel::testing::wait_for;
 
 class TradeLive : public vandel::testing::LiveClient {
 protected:
+    static constexpr kemu::testserver::mapwire::WirePosition by_coins{100, 103, 7};
+    MapView view;
+
+    // Enters the small world and takes four steps east: the coins lie on the next square.
+    void walk_to_coins() {
+        enter_small_world(small_world_script());
+        const auto steady = steady_map_view();
+        ASSERT_TRUE(steady) << "no map on screen\n" << failure_log();
+        view = *steady;
+        for (int i = 0; i < 4; ++i) {
+            keyboard->tap(XK_Right);
+            ASSERT_TRUE(wait_for([&] { return sent(0x66).size() > static_cast<std::size_t>(i); }, 10s)) << failure_log();
+            const std::string there = "world: player position x=" + std::to_string(by_coins.x - 3 + i) + " y=103 z=7";
+            ASSERT_TRUE(wait_for([&] { return client_log().find(there) != std::string::npos; }, 15s)) << failure_log();
+        }
+        ASSERT_TRUE(wait_for([&] { return client_log().find("world: player position x=100 y=103 z=7") != std::string::npos; }, 15s))
+            << failure_log();
+    }
     std::array<float, 4> part(const std::string& name) {
         const auto r = vandel::testing::logged_part(client_log(), "trade: shown", name);
         EXPECT_TRUE(r) << name << "\n" << failure_log();
@@ -51,20 +69,8 @@ protected:
 };
 
 TEST_F(TradeLive, BrisasOfferIsInspectedAcceptedAndASecondTradeRejectedWithEscape) {
-    enter_small_world(small_world_script());
-    const auto steady = steady_map_view();
-    ASSERT_TRUE(steady) << "no map on screen\n" << failure_log();
-    const MapView v = *steady;
-    // Four steps east: the coins lie on the next square.
-    constexpr kemu::testserver::mapwire::WirePosition by_coins{100, 103, 7};
-    for (int i = 0; i < 4; ++i) {
-        keyboard->tap(XK_Right);
-        ASSERT_TRUE(wait_for([&] { return sent(0x66).size() > static_cast<std::size_t>(i); }, 10s)) << failure_log();
-        const std::string there = "world: player position x=" + std::to_string(by_coins.x - 3 + i) + " y=103 z=7";
-        ASSERT_TRUE(wait_for([&] { return client_log().find(there) != std::string::npos; }, 15s)) << failure_log();
-    }
-    ASSERT_TRUE(wait_for([&] { return client_log().find("world: player position x=100 y=103 z=7") != std::string::npos; }, 15s))
-        << failure_log();
+    ASSERT_NO_FATAL_FAILURE(walk_to_coins());
+    const MapView v = view;
 
     // 1. The coins offered to Brisa: both offers show.
     const auto [cx, cy] = square_on_screen(v, by_coins, 101, 103);
@@ -135,5 +141,30 @@ TEST_F(TradeLive, BrisasOfferIsInspectedAcceptedAndASecondTradeRejectedWithEscap
     EXPECT_EQ(sent(0x65).size() + sent(0x66).size() + sent(0x67).size() + sent(0x68).size(), steps);
     save_settled_screenshot(*window, "trade_rejected.png");
 }
+
+// A player's quick double and triple click on Accept, each in a session of its own (what the last click meets
+// once the trade has ended is the map).
+class TradeAcceptLive : public TradeLive, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TradeAcceptLive, AcceptOnceAndSpendNothingElse) {
+    ASSERT_NO_FATAL_FAILURE(walk_to_coins());
+    keyboard->move(100, 600);
+    settled_screenshot(*window);  // the last step's glide has ended
+    const std::size_t armed = takes_presses_count("trade");
+    ASSERT_NO_FATAL_FAILURE(offer(view, by_coins, 101, 103));
+    const auto accept = part("accept");
+    ASSERT_TRUE(wait_takes_presses("trade", armed)) << failure_log();
+    const std::size_t spending = log_count("kemu-ui: root takes presses");
+    keyboard->clicks(static_cast<int>(accept[0] + accept[2] / 2), static_cast<int>(accept[1] + accept[3] / 2), GetParam());
+    ASSERT_TRUE(wait_for([&] { return log_count("trade: closed") == 1; }, 10s)) << failure_log();
+    // Every click has been read once the picture holds still.
+    save_settled_screenshot(*window, "trade_accepted_" + std::to_string(GetParam()) + "_clicks.png");
+    // The server holds exactly one accept and no rejection; no other window that spends came up.
+    EXPECT_EQ(sent(0x7F).size(), 1u) << failure_log();
+    EXPECT_TRUE(sent(0x80).empty());
+    EXPECT_EQ(log_count("kemu-ui: root takes presses"), spending) << failure_log();
+}
+
+INSTANTIATE_TEST_SUITE_P(DoubleAndTriple, TradeAcceptLive, ::testing::Values(2, 3));
 
 }  // namespace

@@ -16,6 +16,32 @@ constexpr float big_slot_min = 120, column_left_below_big_slot = 160, big_slot_g
 
 bool paged(const kemu::game::ContainerState& c) { return c.capacity < c.total; }
 
+// Whether the player wants the kind shown (its panel switched on, its content there), placed or not.
+bool kind_wanted(const ClientApp& app, dock::DockKind kind) {
+    const auto& game = app.game;
+    if (kind.is_container()) return app.live_panels.containers;
+    const auto& p = app.live_panels;
+    switch (kind.number) {
+        case dock::skills_panel: return p.skills;
+        case dock::vip_panel: return p.vip;
+        case dock::battle_panel: return p.battle;
+        case dock::party_panel: {
+            if (!p.party || !game) return false;
+            const auto* party = game->party();
+            return (party && (!party->members.empty() || !party->invitations.empty())) ||
+                   !game->invitations_to(game->player_id).empty();
+        }
+        case dock::trade_panel: return game && (game->trade->own_trade || game->trade->counter_trade);
+        case dock::quest_tracker_panel: return !app.quest_tracker.tracked.empty() && !app.quest_tracker.hidden;
+        case dock::map_view_panel: return p.minimap;
+        case dock::equipment_panel: return p.equipment;
+        case dock::loot_panel: return p.loot;
+        case dock::bestiary_tracker_panel: return p.bestiary_tracker;
+        case dock::vitals_panel: return p.vitals;
+        default: return true;
+    }
+}
+
 }  // namespace
 
 std::pair<std::vector<kemu::graphics::Rect>, std::vector<float>> ClientApp::canonical_cols() const {
@@ -54,28 +80,9 @@ std::optional<std::size_t> ClientApp::dock_index_of(dock::DockKind kind) const {
 bool ClientApp::dock_kind_visible(dock::DockKind kind) const {
     const auto index = dock_index_of(kind);
     if (index && dock.items[*index].column >= dock::unplaced_column) return false;
-    if (kind.is_container()) return live_panels.containers;
-    const auto& p = live_panels;
-    switch (kind.number) {
-        case dock::skills_panel: return p.skills;
-        case dock::vip_panel: return p.vip;
-        case dock::battle_panel: return p.battle;
-        case dock::party_panel: {
-            if (!p.party || !game) return false;
-            const auto* party = game->party();
-            return (party && (!party->members.empty() || !party->invitations.empty())) ||
-                   !game->invitations_to(game->player_id).empty();
-        }
-        case dock::trade_panel: return game && (game->trade->own_trade || game->trade->counter_trade);
-        case dock::quest_tracker_panel: return !quest_tracker.tracked.empty() && !quest_tracker.hidden;
-        case dock::map_view_panel: return p.minimap;
-        case dock::equipment_panel: return p.equipment;
-        case dock::loot_panel: return p.loot;
-        case dock::bestiary_tracker_panel: return p.bestiary_tracker;
-        case dock::vitals_panel: return p.vitals;
-        default: return true;
-    }
+    return kind_wanted(*this, kind);
 }
+
 
 float ClientApp::dock_min_height(const dock::DockItem& item) const {
     if (!item.kind.is_container()) return dock::panel_minimum_height(item.kind.number);
@@ -90,7 +97,8 @@ float ClientApp::dock_min_height(const dock::DockItem& item) const {
 std::vector<dock::DockItem> ClientApp::laid_out_dock_items() const {
     std::vector<dock::DockItem> items = dock.items;
     for (auto& item : items) {
-        if (!dock_kind_visible(item.kind)) {
+        // The item is at hand: its column says whether it is placed, without looking its kind up again.
+        if (item.column >= dock::unplaced_column || !kind_wanted(*this, item.kind)) {
             item.height = 0;
             item.collapsed = false;
         } else if (item.kind == dock::minimap_kind && dock::in_big_slot(item.column)) {

@@ -23,6 +23,7 @@
 #include "client/app/input/window_key_passing.hpp"
 #include "client/app/minimap/fullmap_window.hpp"
 #include "client/app/minimap/map_view_input.hpp"
+#include "client/app/ui_host/hud_sync.hpp"
 #include "client/windows/context_menu/menu_window.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/layout.hpp"
@@ -232,8 +233,8 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     };
 
     // 4.1 The HUD's roots follow the state as it is now, before anything is offered the event: what changed
-    //     since the last frame is what the event meets.
-    sync_hud_roots();
+    //     since the last frame is what the event meets. The window roots follow at 4.4, once for the event.
+    app::ui_host::sync_hud_own_roots(*this);
     // 4.2-4.3 The key captures of the action bars and the hotkeys page come first, then typing into the
     //         market's focused field.
     if (const auto r = action_key_capture_input(event); r != TakerResult::NotTaken) return forward_release(r);

@@ -12,6 +12,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/input/window_key_passing.hpp"
 #include "client/app/minimap/fullmap_window.hpp"
+#include "client/app/ui_host/hud_sync.hpp"
 #include "client/app/ui_host/sprites.hpp"
 #include "client/windows/torch.hpp"
 #include "graphics/renderer.hpp"
@@ -156,6 +157,9 @@ ui_host::UiAnswer ClientApp::ui_input(const kemu::platform::InputEvent& event, k
     for (auto& msg : outcome.msgs) {
         if (auto* ui_msg = std::any_cast<ui_host::UiMsg>(&msg)) apply_ui_message(std::move(*ui_msg));
     }
+    // The action-bar cell under a drag follows this event, not the next frame: a release that comes before
+    // any frame drops on the cell the pointer is over now.
+    refresh_action_drop();
 
     // 4. A docked panel the tree carries follows the pointer: its floating place is the pointer less where it
     //    was taken.
@@ -195,16 +199,20 @@ void ClientApp::render_ui(kemu::base::SteadyTime now) {
     with_ui([&](ClientApp& app, Ui& tree) { tree.paint(*app.renderer, painter.get()); });
 }
 
-void ClientApp::sync_hud_roots() {
+void app::ui_host::sync_hud_own_roots(ClientApp& app) {
     // The dock's panel roots and its own root; outside the game world their keys are absent and they close.
-    if (screen == Screen::InGame || ui.state == State::Ready) {
-        with_ui([](ClientApp& app, Ui& tree) {
+    if (app.screen == Screen::InGame || app.ui.state == State::Ready) {
+        app.with_ui([](ClientApp& app, Ui& tree) {
             app.sync_topmenu_root(tree);
             app.sync_panel_roots(tree);
             app.sync_dock_root(tree);
             app.sync_chat_root(tree);
         });
     }
+}
+
+void ClientApp::sync_hud_roots() {
+    app::ui_host::sync_hud_own_roots(*this);
     // The window roots, in or out of the game world.
     sync_options_root(false);
     sync_store_root();

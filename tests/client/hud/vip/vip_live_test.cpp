@@ -37,22 +37,28 @@ std::optional<Box> panel_frame(const std::string& log, int panel) {
     return b;
 }
 
-using VipLive = LiveClient;
-
-TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
-    enter_small_world(small_world_script());
-    ASSERT_TRUE(steady_map_view()) << failure_log();
-    // The dock has fitted its columns to the window once the world showed.
-    ASSERT_TRUE(wait_for([&] { return log_count("dock: refit") > 0; }, 20s)) << failure_log();
-
-    // 1. The VIP panel (Ctrl+P shows it when it is hidden).
-    if (!panel_frame(client_log(), 1)) keyboard->chord(XK_Control_L, XK_p);
-    ASSERT_TRUE(wait_for([&] { return panel_frame(client_log(), 1).has_value(); }, 10s)) << failure_log();
-    // The list's menu (a right click on the empty list), aimed where the panel was last built.
-    const auto body = [&] {
+class VipLive : public LiveClient {
+protected:
+    // Enters the small world and shows the VIP panel (Ctrl+P when it is hidden): a point of the list's empty
+    // body, aimed where the panel was last built.
+    void show_vip_list() {
+        enter_small_world(small_world_script());
+        ASSERT_TRUE(steady_map_view()) << failure_log();
+        // The dock has fitted its columns to the window once the world showed.
+        ASSERT_TRUE(wait_for([&] { return log_count("dock: refit") > 0; }, 20s)) << failure_log();
+        if (!panel_frame(client_log(), 1)) keyboard->chord(XK_Control_L, XK_p);
+        ASSERT_TRUE(wait_for([&] { return panel_frame(client_log(), 1).has_value(); }, 10s)) << failure_log();
+    }
+    std::pair<int, int> list_body() {
         const auto p = *panel_frame(client_log(), 1);
         return std::pair{static_cast<int>(p.x + 30), static_cast<int>(p.y + 80)};
-    };
+    }
+};
+
+TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
+    // 1. The VIP panel, and the list's menu (a right click on the empty list).
+    ASSERT_NO_FATAL_FAILURE(show_vip_list());
+    const auto body = [&] { return list_body(); };
     auto rows = context_menu_at(body, [](const auto& r) { return r.contains("Add new VIP"); });
     ASSERT_FALSE(rows.empty()) << failure_log();
     save_screenshot(*window, "vip_list_menu.png");
@@ -130,6 +136,41 @@ TEST_F(VipLive, AddARefusedNameThenAKnownOneDescribeItRemoveItAndUndo) {
     keyboard->click(undo_x, undo_y);
     ASSERT_TRUE(wait_for([&] { return sent(0xDC).size() == 3; }, 10s)) << failure_log();
     EXPECT_EQ(sent(0xDC).back(), with_text({0xDC}, "Brisa"));
+}
+
+TEST_F(VipLive, ANameTypedTheMomentTheAddDialogOpensGoesOutEvenWhileItsFirstFrameIsSlow) {
+    // Every frame waits between its drawing and its showing while this file says so.
+    const std::filesystem::path slow = std::filesystem::path(config) / "slow_frame_ms";
+    client_env.push_back("VANDEL_SLOW_FRAME_FILE=" + slow.string());
+    ASSERT_NO_FATAL_FAILURE(show_vip_list());
+    const auto body = [&] { return list_body(); };
+
+    // Typed with no pause after the row's click, once at the usual pace and once while the frame that first
+    // shows the dialog is slow: the keys come before the dialog is on screen.
+    struct Case {
+        const char* name;
+        int frame_ms;
+        std::string typed;
+    };
+    const Case cases[] = {{"at once", 0, "nobody"}, {"at once, during a slow first frame", 400, "nobodyelse"}};
+    std::size_t adds = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto rows = context_menu_at(body, [](const auto& r) { return r.contains("Add new VIP"); });
+        ASSERT_FALSE(rows.empty()) << failure_log();
+        { std::ofstream(slow) << c.frame_ms; }
+        keyboard->click(rows.at("Add new VIP").first, rows.at("Add new VIP").second);
+        keyboard->type(c.typed);
+        keyboard->tap(XK_Return);
+        ASSERT_TRUE(wait_for([&] { return sent(0xDC).size() == adds + 1; }, 15s)) << failure_log();
+        std::filesystem::remove(slow);
+        EXPECT_EQ(sent(0xDC).back(), with_text({0xDC}, c.typed));
+        ++adds;
+        // The world refuses the name: the dialog comes back with the reason, and Escape closes it.
+        ASSERT_TRUE(wait_for([&] { return shown_windows(client_log(), "vip_add").size() >= 2 * adds; }, 10s)) << failure_log();
+        if (adds == 1) save_settled_screenshot(*window, "vip_add_typed_at_once.png");
+        keyboard->tap(XK_Escape);
+    }
 }
 
 }  // namespace
