@@ -1,8 +1,8 @@
 #pragma once
-// The record reader every cyclopedia, charm and house record is read with: a record is its table, one row per
-// member naming its key, the field it fills and its read together, and a `Shape` that says how the record
-// stands (object and array forms, what a repeated or an unknown member does) and how its refusals are worded.
-// Beside it the typed reads the rows use, one name per JSON type and width.
+// The record reader every cyclopedia, charm, house and store record is read with: a record is its table, one
+// row per member naming its key, the field it fills and its read together, and a `Shape` that says how the
+// record stands (object and array forms, what a repeated or an unknown member does) and how its refusals are
+// worded. Beside it the typed reads the rows use, one name per JSON type and width.
 
 #include <algorithm>
 #include <array>
@@ -24,6 +24,7 @@ inline constexpr auto u16 = [](const json::Value& v) { return json::integer<std:
 inline constexpr auto u32 = [](const json::Value& v) { return json::integer<std::uint32_t>(v); };
 inline constexpr auto u64 = [](const json::Value& v) { return json::integer<std::uint64_t>(v); };
 inline constexpr auto i32 = [](const json::Value& v) { return json::integer<std::int32_t>(v); };
+inline constexpr auto i64 = [](const json::Value& v) { return json::integer<std::int64_t>(v); };
 inline constexpr auto text = [](const json::Value& v) { return json::text(v); };
 inline constexpr auto flag = [](const json::Value& v) { return json::boolean(v); };
 
@@ -59,8 +60,9 @@ auto list_of(Read read) {
 }
 
 // How a member may stand in its record: required (present and not null), optional (absent or null leaves its
-// field none) or nullable (present, null leaving its field none).
-enum class Presence { Required, Optional, Nullable };
+// field none), nullable (present, null leaving its field none) or loose (a value its read refuses counts as
+// absent: the field keeps its default).
+enum class Presence { Required, Optional, Nullable, Loose };
 
 // One member of a record: its JSON name, the field of `T` it fills and the read of its value.
 template <Presence P, class T, class M, class Read>
@@ -80,6 +82,11 @@ constexpr Member<Presence::Optional, T, M, Read> optional(std::string_view name,
 }
 template <class T, class M, class Read>
 constexpr Member<Presence::Nullable, T, M, Read> nullable(std::string_view name, M T::*field, Read read) {
+    return {name, field, read};
+}
+
+template <class T, class M, class Read>
+constexpr Member<Presence::Loose, T, M, Read> loose(std::string_view name, M T::*field, Read read) {
     return {name, field, read};
 }
 
@@ -139,23 +146,28 @@ std::expected<T, json::Error> read_members(const json::Fields& fields, bool null
         const std::size_t i = index++;
         if (error) return;
         const json::Value* present = fields.get(i);
-        if (!present && Entry::presence != Presence::Optional) {
-            error = json::Error("missing field `" + std::string(member.name) + "`");
-            return;
-        }
-        auto value = [&] {
-            if constexpr (Entry::presence == Presence::Required) {
-                using Result = decltype(member.read(*present));
-                if (present->is_null() && !null_to_read) {
-                    return Result(std::unexpected(json::Error("invalid type: null for `" + std::string(member.name) + "`")));
-                }
-                return member.read(*present);
-            } else {
-                return fields.optional(i, member.read);
+        if constexpr (Entry::presence == Presence::Loose) {
+            if (!present) return;
+            if (auto value = member.read(*present)) out.*member.field = std::move(*value);
+        } else {
+            if (!present && Entry::presence != Presence::Optional) {
+                error = json::Error("missing field `" + std::string(member.name) + "`");
+                return;
             }
-        }();
-        if (!value) error = std::move(value).error();
-        else out.*member.field = std::move(*value);
+            auto value = [&] {
+                if constexpr (Entry::presence == Presence::Required) {
+                    using Result = decltype(member.read(*present));
+                    if (present->is_null() && !null_to_read) {
+                        return Result(std::unexpected(json::Error("invalid type: null for `" + std::string(member.name) + "`")));
+                    }
+                    return member.read(*present);
+                } else {
+                    return fields.optional(i, member.read);
+                }
+            }();
+            if (!value) error = std::move(value).error();
+            else out.*member.field = std::move(*value);
+        }
     };
     (read_one(members), ...);
     if (error) return std::unexpected(std::move(*error));
