@@ -3,7 +3,7 @@
 // (its mutation and the quote it confirms) from before it is sent until its result arrives, so that a restart
 // can send exactly the same request again. One compact JSON object, members in byte order at every level:
 // "character", "pending" (null, or {"mutation", "quote"}), "version" (1) and "world". Pure codecs; the
-// controller loads and saves the record through the session's record store. UI thread.
+// houses controller's journal loads, checks and saves the record through the session's record store. UI thread.
 
 #include <expected>
 #include <optional>

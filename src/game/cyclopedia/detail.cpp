@@ -12,20 +12,11 @@ using namespace readers;
 
 namespace {
 
-// The record's fields with their array form: an array shorter than `min_array` fails.
-template <std::size_t N>
-std::expected<json::Fields, json::Error> record(const json::Value& v, const std::array<std::string_view, N>& names,
-                              std::size_t min_array) {
-    auto f = KEMU_TRY(json::Fields::of(v, names, json::Duplicates::Refuse));
-    if (f.from_array() && f.array_size() < min_array) return std::unexpected(json::Error("array too short"));
-    return f;
-}
-
-// A record of type T whose members `members` name, field by field, in object or array form.
+// A record of type T whose members `members` name, field by field, in object or array form; an array shorter
+// than `min_array` fails.
 template <class T, class... Members>
 std::expected<T, json::Error> record_of(const json::Value& v, std::size_t min_array, const Members&... members) {
-    const auto f = KEMU_TRY(record(v, member_names(members...), min_array));
-    return read_members<T>(f, members...);
+    return record<T>(v, Shape{.shortest = min_array}, members...);
 }
 
 // The element map: integers in the i32 range under any names; a name given twice keeps the later value.
@@ -126,7 +117,7 @@ std::expected<LootEntry, json::Error> LootEntry::deserialize(const json::Value& 
 std::expected<CreatureDetail, json::Error> CreatureDetail::deserialize(const json::Value& v) {
     static constexpr std::array<std::string_view, 7> names{"id",       "stage",     "kills", "stats",
                                          "elements", "locations", "loot"};
-    const auto f = KEMU_TRY(record(v, names, 6));
+    const auto f = KEMU_TRY(fields_of(v, Shape{.shortest = 6}, names));
     CreatureDetail c;
     c.id = KEMU_TRY(f.required(0, u16));
     c.stage = KEMU_TRY(f.required(1, u8));

@@ -159,7 +159,7 @@ TEST_F(HousesController, TheJournalRestoresThePendingOperationOfThisCharacterOnl
     // Without a character the controller forgets everything, and nothing is written.
     app->character.reset();
     app->ensure_house_journal();
-    EXPECT_FALSE(ui().journal_identity);
+    EXPECT_FALSE(ui().journal.identity());
     EXPECT_FALSE(ui().blocked);
     EXPECT_EQ(app->save_house_pending(std::nullopt).error(), "Missing character identity");
 }
@@ -174,7 +174,7 @@ TEST_F(HousesController, AJournalAnotherClientHoldsBlocksHouseChanges) {
         ASSERT_TRUE(other);
         app->ensure_house_journal();
         EXPECT_TRUE(ui().blocked);
-        EXPECT_FALSE(ui().journal_lock);
+        EXPECT_FALSE(ui().journal.locked());
         EXPECT_EQ(ui().notice,
                   "Another client is using this character's houses. House changes are blocked to protect pending funds.");
         app->select_house(3);
@@ -187,7 +187,7 @@ TEST_F(HousesController, AJournalAnotherClientHoldsBlocksHouseChanges) {
     app->character = persist::CharacterKey{"Aurel", "Cid"};
     app->ensure_house_journal();
     EXPECT_FALSE(ui().blocked);
-    EXPECT_TRUE(ui().journal_lock);
+    EXPECT_TRUE(ui().journal.locked());
     // The lock is held: a second taker is refused.
     EXPECT_FALSE(settings::JournalLock::take(
         settings::journal_lock_path(persist::char_blob_path("Aurel", "Cid", settings::house_journal_record))));

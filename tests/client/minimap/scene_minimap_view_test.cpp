@@ -238,7 +238,7 @@ TEST_F(MinimapApp, ClosingAFullMapTheHousesPageOpenedGoesBackToThatPage) {
         EXPECT_EQ(app->cyclopedia.ui.tab, c.back_to_houses ? windows::cyclopedia::CyclopediaTab::Houses
                                                            : windows::cyclopedia::CyclopediaTab::Items);
         // The houses page's entry steps ran: its journal check, and the selection asked again.
-        EXPECT_EQ(app->cyclopedia.ui.houses.journal_identity.has_value(), c.back_to_houses);
+        EXPECT_EQ(app->cyclopedia.ui.houses.journal.identity().has_value(), c.back_to_houses);
         EXPECT_EQ(app->cyclopedia.ui.houses.selected, c.house);
     }
 }

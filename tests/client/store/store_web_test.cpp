@@ -57,6 +57,13 @@ TEST(StoreForm, AnswersAreReadMemberByMember) {
          {std::nullopt, std::nullopt, "The Store sent an answer this client cannot read.", std::nullopt, false}},
         {std::string(R"({"ok":true,"message":"hi"})") + '\0',
          {std::nullopt, std::nullopt, "The Store sent an answer this client cannot read.", std::nullopt, false}},
+        // A member named twice, or nesting past 64 levels, makes the whole answer unreadable: no "ok" is guessed.
+        {R"({"ok":false,"ok":true,"message":"bought"})",
+         {std::nullopt, std::nullopt, "The Store sent an answer this client cannot read.", std::nullopt, false}},
+        {R"({"ok":true,"message":"bought","x":)" + std::string(64, '[') + std::string(64, ']') + "}",
+         {std::nullopt, std::nullopt, "The Store sent an answer this client cannot read.", std::nullopt, false}},
+        {R"({"ok":true,"message":"bought","x":)" + std::string(63, '[') + std::string(63, ']') + "}",
+         {std::nullopt, std::nullopt, "bought", std::nullopt, true}},
     };
     for (const auto& c : cases) EXPECT_EQ(store::parse_answer(c.body), c.answer) << c.body;
 }
@@ -115,11 +122,13 @@ TEST(StoreOffers, EachElementIsReadByItsMembersAndOneWithoutARequiredMemberIsSki
     };
     for (const auto& c : cases) EXPECT_EQ(only("{" + base + c.members + "}"), c.expected) << c.members;
 
-    // Required members: description (any string), points (a whole number within 32 bits), url.
+    // Required members: description (any string), points (a whole number within 32 bits), url; a member named
+    // twice skips the element.
     for (const std::string element :
          {R"({"points":30,"url":"u"})", R"({"description":"d","url":"u"})", R"({"description":"d","points":30})",
           R"({"description":"d","points":12.5,"url":"u"})", R"({"description":"d","points":-1,"url":"u"})",
-          R"({"description":"d","points":4294967296,"url":"u"})", R"({"description":1,"points":3,"url":"u"})", "7"}) {
+          R"({"description":"d","points":4294967296,"url":"u"})", R"({"description":1,"points":3,"url":"u"})", "7",
+          R"({"description":"d","points":3,"points":4,"url":"u"})", R"({"description":"d","points":3,"url":"u","id":1,"id":1})"}) {
         EXPECT_EQ(only(element), std::nullopt) << element;
     }
     // The others in the same list still give theirs, in order.
@@ -132,7 +141,7 @@ TEST(StoreOffers, EachElementIsReadByItsMembersAndOneWithoutARequiredMemberIsSki
 }
 
 TEST(StoreOffers, AListThatIsNotThereIsAFailureThatSaysWhy) {
-    for (const std::string body : {R"({"offers":{}})", R"({"shop":[]})", "[]", R"("offers")"}) {
+    for (const std::string body : {R"({"offers":{}})", R"({"shop":[]})", "[]", R"("offers")", R"({"offers":[],"offers":[]})"}) {
         EXPECT_EQ(store::parse_offers(body), store::OffersResult(std::unexpect, "the site sent no offer list")) << body;
     }
     const std::string offers = R"({"offers":[{"description":"d","points":3,"url":"u"}]})";

@@ -6,15 +6,15 @@
 #include <limits>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "client/app/store/curl_global.hpp"
 #include "client/app/store/site.hpp"
+#include "game/cyclopedia/json.hpp"
+#include "game/cyclopedia/readers.hpp"
 
 namespace vandel::app::store {
 
 using kemu::base::Secret;
-using nlohmann::json;
 
 namespace {
 
@@ -40,75 +40,74 @@ void append_encoded(std::string& out, std::string_view text) {
     }
 }
 
-// The site's whole answer as JSON, or why it is not. The library's reader takes a NUL byte for the end of its
-// input, so whatever followed one would pass unread behind an accepted value: a body holding one is refused.
-std::expected<json, std::string> parse_body(std::string_view body) {
-    if (const auto nul = body.find('\0'); nul != std::string_view::npos) return std::unexpected(fmt::format("a NUL byte at {}", nul));
-    try {
-        return json::parse(body);
-    } catch (const json::exception& e) {
-        return std::unexpected(std::string(e.what()));
-    }
-}
+// ---- Reading the site's JSON: each record is its table of members, a member of another type than the one
+// asked counting as missing, a member named twice refusing its record.
 
-// ---- Reading members: a member of another type than the one asked is missing.
+namespace json = kemu::game::cyclopedia::json;
+namespace readers = kemu::game::cyclopedia::readers;
+using readers::loose;
+using readers::required;
 
-const json* member(const json& object, const char* name) {
-    if (!object.is_object()) return nullptr;
-    const auto it = object.find(name);
-    return it == object.end() ? nullptr : &*it;
-}
+constexpr readers::Shape site_shape{.name = {}, .wording = readers::Wording::Plain, .duplicates = json::Duplicates::Refuse,
+                                    .unknown = readers::Unknown::Skip, .array_form = false, .shortest = 0};
 
-// An integer written without fraction or exponent, within [0, limit].
-std::optional<std::uint64_t> whole_up_to(const json* value, std::uint64_t limit) {
-    if (!value || !value->is_number_unsigned()) return std::nullopt;
-    const auto n = value->get<std::uint64_t>();
-    if (n > limit) return std::nullopt;
-    return n;
-}
-
-template <class T>
-std::optional<T> whole(const json* value) {
-    const auto n = whole_up_to(value, std::numeric_limits<T>::max());
-    if (!n) return std::nullopt;
-    return static_cast<T>(*n);
-}
-
-std::optional<std::string> text_of(const json* value) {
-    if (!value || !value->is_string()) return std::nullopt;
-    return value->get<std::string>();
-}
-
-std::optional<std::string> non_empty_text(const json* value) {
-    auto text = text_of(value);
-    if (text && text->empty()) return std::nullopt;
-    return text;
-}
+using readers::flag;
+using readers::i64;
+using readers::text;
+using readers::u16;
+using readers::u32;
+const auto non_empty_text = [](const json::Value& v) -> std::expected<std::string, json::Error> {
+    auto s = json::text(v);
+    if (s && s->empty()) return std::unexpected(json::Error("an empty text"));
+    return s;
+};
+const auto tab = [](const json::Value& v) -> std::expected<StoreTab, json::Error> {
+    const auto* s = v.as_text();
+    if (!s) return std::unexpected(json::Error("expected a string"));
+    return from_category(*s);
+};
+// Two look types: the first two elements of an array of at least two (further elements ignored).
+const auto look_pair = [](const json::Value& v) -> std::expected<std::pair<std::uint16_t, std::uint16_t>, json::Error> {
+    const auto* a = v.as_array();
+    if (!a || a->size() < 2) return std::unexpected(json::Error("expected two look types"));
+    auto first = u16((*a)[0]);
+    auto second = u16((*a)[1]);
+    if (!first || !second) return std::unexpected(json::Error("expected two look types"));
+    return std::pair{*first, *second};
+};
 
 // One element of "offers"; none when a required member is missing.
-std::optional<StoreOffer> parse_offer(const json& element) {
-    StoreOffer offer;
-    auto description = text_of(member(element, "description"));
-    const auto points = whole<std::uint32_t>(member(element, "points"));
-    auto url = text_of(member(element, "url"));
-    if (!description || !points || !url) return std::nullopt;
-    offer.id = whole<std::uint32_t>(member(element, "id"));
-    offer.icon = whole<std::uint16_t>(member(element, "icon"));
-    offer.points = *points;
-    offer.url = std::move(*url);
-    offer.tab = from_category(text_of(member(element, "category")).value_or(""));
-    offer.group = non_empty_text(member(element, "group")).value_or(*description);
-    offer.description = std::move(*description);
-    offer.variant = non_empty_text(member(element, "variant"));
-    if (const json* inbox = member(element, "inbox"); inbox && inbox->is_boolean()) offer.inbox = inbox->get<bool>();
-    offer.product = whole<std::uint16_t>(member(element, "product"));
-    if (const json* outfit = member(element, "outfit"); outfit && outfit->is_array() && outfit->size() >= 2) {
-        const auto first = whole<std::uint16_t>(&(*outfit)[0]);
-        const auto second = whole<std::uint16_t>(&(*outfit)[1]);
-        if (first && second) offer.outfit = std::pair{*first, *second};
-    }
-    return offer;
+std::optional<StoreOffer> parse_offer(const json::Value& element) {
+    auto offer = readers::record<StoreOffer>(element, site_shape,
+        loose("id", &StoreOffer::id, u32),
+        loose("icon", &StoreOffer::icon, u16),
+        required("description", &StoreOffer::description, text),
+        required("points", &StoreOffer::points, u32),
+        required("url", &StoreOffer::url, text),
+        loose("category", &StoreOffer::tab, tab),
+        loose("group", &StoreOffer::group, non_empty_text),
+        loose("variant", &StoreOffer::variant, non_empty_text),
+        loose("inbox", &StoreOffer::inbox, flag),
+        loose("product", &StoreOffer::product, u16),
+        loose("outfit", &StoreOffer::outfit, look_pair));
+    if (!offer) return std::nullopt;
+    if (offer->group.empty()) offer->group = offer->description;
+    return std::move(*offer);
 }
+
+struct OfferList {
+    json::Array offers;
+};
+
+// What a POST answer may carry; which text counts depends on "ok".
+struct AnswerMembers {
+    bool ok = false;
+    std::optional<std::string> message;
+    std::optional<std::string> error;
+    std::optional<std::uint32_t> points;
+    std::optional<std::string> token;
+    std::optional<std::int64_t> vip_until;
+};
 
 StoreAnswer failure(std::string text) {
     StoreAnswer answer;
@@ -217,30 +216,40 @@ std::string encode_form(const Form& form) {
 }
 
 OffersResult parse_offers(std::string_view body) {
-    const auto top = parse_body(body);
+    const auto top = json::parse(body);
     if (!top) return std::unexpected(fmt::format("the site sent no offer list ({})", top.error()));
-    const json* offers = member(*top, "offers");
-    if (!offers || !offers->is_array()) return std::unexpected(std::string("the site sent no offer list"));
+    const auto array = [](const json::Value& v) -> std::expected<json::Array, json::Error> {
+        if (const auto* a = v.as_array()) return *a;
+        return std::unexpected(json::Error("expected an array"));
+    };
+    const auto list = readers::record<OfferList>(*top, site_shape, required("offers", &OfferList::offers, array));
+    if (!list) return std::unexpected(std::string("the site sent no offer list"));
     std::vector<StoreOffer> out;
-    for (const json& element : *offers) {
+    for (const json::Value& element : list->offers) {
         if (auto offer = parse_offer(element)) out.push_back(std::move(*offer));
     }
     return out;
 }
 
 StoreAnswer parse_answer(std::string_view body) {
-    const auto parsed = parse_body(body);
-    if (!parsed) return failure("The Store sent an answer this client cannot read.");
-    const json& top = *parsed;
+    const auto top = json::parse(body);
+    if (!top) return failure("The Store sent an answer this client cannot read.");
+    // Anything but an object holds none of the members.
+    if (!top->as_object()) return StoreAnswer{};
+    const auto members = readers::record<AnswerMembers>(*top, site_shape,
+        loose("ok", &AnswerMembers::ok, flag),
+        loose("message", &AnswerMembers::message, text),
+        loose("error", &AnswerMembers::error, text),
+        loose("points", &AnswerMembers::points, u32),
+        loose("token", &AnswerMembers::token, text),
+        loose("vip_until", &AnswerMembers::vip_until, i64));
+    if (!members) return failure("The Store sent an answer this client cannot read.");
     StoreAnswer answer;
-    if (const json* ok = member(top, "ok"); ok && ok->is_boolean()) answer.ok = ok->get<bool>();
-    answer.text = text_of(member(top, answer.ok ? "message" : "error"));
-    answer.points = whole<std::uint32_t>(member(top, "points"));
-    if (auto token = text_of(member(top, "token"))) answer.token = Secret(std::move(*token));
-    if (const json* vip = member(top, "vip_until"); vip && vip->is_number_integer()) {
-        if (!vip->is_number_unsigned()) answer.vip_until = vip->get<std::int64_t>();
-        else if (const auto n = whole<std::int64_t>(vip)) answer.vip_until = *n;
-    }
+    answer.ok = members->ok;
+    answer.text = answer.ok ? members->message : members->error;
+    answer.points = members->points;
+    if (members->token) answer.token = Secret(*members->token);
+    answer.vip_until = members->vip_until;
     return answer;
 }
 

@@ -2,7 +2,7 @@
 // The store's conversation with the game's web site: the offer list (GET /shop.json) and the three POST
 // requests (balance, session, purchase). Each request runs on a short-lived worker thread and blocks there;
 // nothing here touches the application. What travels is read member by member, a member of another JSON
-// type counting as missing.
+// type counting as missing, a member named twice or nesting past 64 levels refusing what holds it.
 
 #include <chrono>
 #include <cstdint>
@@ -83,11 +83,11 @@ inline constexpr std::chrono::milliseconds post_time_limit{10000};
 std::string encode_form(const Form& form);
 
 // The offer list read from the body of /shop.json: the array "offers" of the top-level object, each
-// element that has its required members giving one offer, in order.
+// element that has its required members (and no member twice) giving one offer, in order.
 OffersResult parse_offers(std::string_view body);
 
 // The answer read from a POST body: "ok", then "message" (when ok) or "error", "points", "token",
-// "vip_until". Text that is not JSON gives the unreadable-answer failure.
+// "vip_until". Text that is not JSON, or an object naming a member twice, gives the unreadable-answer failure.
 StoreAnswer parse_answer(std::string_view body);
 
 // GET /shop.json with "User-Agent: vandel-client" and "Accept: application/json"; an answer of status

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include <fmt/format.h>
+
 #include "base/overloaded.hpp"
 #include "base/try.hpp"
 #include "game/cyclopedia/charms/charms.hpp"
@@ -14,83 +16,67 @@ namespace kemu::game::cyclopedia::charms {
 namespace {
 
 using json::Value;
-using strict::FieldRead;
+using readers::required;
 
 constexpr std::array<std::string_view, 4> ops{"purchase", "assign", "clear", "reset"};
-constexpr std::array<std::string_view, 4> op_records{"struct variant ActionWire::Purchase", "struct variant ActionWire::Assign",
-                                                     "struct variant ActionWire::Clear", "struct variant ActionWire::Reset"};
-constexpr std::array<std::string_view, 2> purchase_fields{"key", "next_grade"};
-constexpr std::array<std::string_view, 2> assign_fields{"key", "monster"};
-constexpr std::array<std::string_view, 1> clear_fields{"key"};
-constexpr std::span<const std::string_view> no_fields{};
-
-std::span<const std::string_view> fields_of(std::size_t op) {
-    switch (op) {
-        case 0: return purchase_fields;
-        case 1: return assign_fields;
-        case 2: return clear_fields;
-        default: return no_fields;
-    }
-}
+constexpr std::array<std::size_t, 4> op_field_counts{2, 2, 1, 0};
 
 std::expected<CharmKey, json::Error> key_field(const Value& v) {
-    return static_cast<CharmKey>(KEMU_TRY(strict::variant(v, charm_key_names)));
+    return static_cast<CharmKey>(KEMU_TRY(readers::described_variant(v, charm_key_names)));
 }
 
 std::expected<std::uint8_t, json::Error> grade_field(const Value& v) {
-    const auto n = KEMU_TRY(strict::unsigned_int<std::uint8_t>(v, "u8"));
+    const auto n = KEMU_TRY(readers::described_unsigned<std::uint8_t>(v, "u8"));
     if (n < 1 || n > 3) return std::unexpected(json::Error("invalid grade"));
     return n;
 }
+
+const auto monster_field = [](const Value& v) { return monster(v); };
 
 // The op: its name, or (from a server) its position.
 std::expected<std::size_t, json::Error> op_of(const Value& v, CharmAction::Source source) {
     if (const auto* name = v.as_text()) {
         const auto it = std::ranges::find(ops, *name);
-        if (it == ops.end()) return std::unexpected(fmt::format("unknown variant `{}`, expected {}", *name, strict::listed(ops)));
+        if (it == ops.end()) return std::unexpected(fmt::format("unknown variant `{}`, expected {}", *name, readers::listed(ops)));
         return static_cast<std::size_t>(it - ops.begin());
     }
     const auto* n = std::get_if<json::Integer>(&v.data);
     if (source == CharmAction::Source::Server && n && !n->negative) {
         if (n->magnitude >= ops.size()) {
-            return std::unexpected(fmt::format("invalid value: {}, expected variant index 0 <= i < 4", strict::found(v)));
+            return std::unexpected(fmt::format("invalid value: {}, expected variant index 0 <= i < 4", readers::found(v)));
         }
         return static_cast<std::size_t>(n->magnitude);
     }
-    return std::unexpected(strict::invalid_type(v, "variant identifier"));
+    return std::unexpected(readers::invalid_type(v, "variant identifier"));
 }
 
-// The variant's fields, given in declared order (`values`) or by name; each read by its rule.
-struct VariantFields {
-    CharmKey key = CharmKey::EmberBrand;
-    std::uint8_t next_grade = 0;
-    std::string monster;
+template <class Variant>
+std::expected<CharmAction, json::Error> action_of(std::expected<Variant, json::Error> variant) {
+    if (!variant) return std::unexpected(std::move(variant).error());
+    CharmAction action;
+    action.value.emplace<Variant>(std::move(*variant));
+    return action;
+}
 
-    std::array<FieldRead, 2> reads(std::size_t op) {
-        const auto store_key = [this](const Value& v) -> std::expected<void, json::Error> {
-            key = KEMU_TRY(key_field(v));
-            return {};
-        };
-        const auto store_second = [this, op](const Value& v) -> std::expected<void, json::Error> {
-            if (op == 0) {
-                next_grade = KEMU_TRY(grade_field(v));
-            } else {
-                monster = KEMU_TRY(charms::monster(v));
-            }
-            return {};
-        };
-        return {store_key, store_second};
+// The variant of `op` from its fields, an object by name or an array in declared order, each read by its rule.
+std::expected<CharmAction, json::Error> variant_of(std::size_t op, const Value& fields) {
+    using A = CharmAction;
+    switch (op) {
+        case 0:
+            return action_of(readers::record<A::Purchase>(fields, charm_shape("struct variant ActionWire::Purchase"),
+                required("key", &A::Purchase::key, key_field),
+                required("next_grade", &A::Purchase::next_grade, grade_field)));
+        case 1:
+            return action_of(readers::record<A::Assign>(fields, charm_shape("struct variant ActionWire::Assign"),
+                required("key", &A::Assign::key, key_field),
+                required("monster", &A::Assign::monster, monster_field)));
+        case 2:
+            return action_of(readers::record<A::Clear>(fields, charm_shape("struct variant ActionWire::Clear"),
+                required("key", &A::Clear::key, key_field)));
+        default:
+            return action_of(readers::record<A::Reset>(fields, charm_shape("struct variant ActionWire::Reset")));
     }
-
-    CharmAction action(std::size_t op) const {
-        switch (op) {
-            case 0: return CharmAction{CharmAction::Purchase{key, next_grade}};
-            case 1: return CharmAction{CharmAction::Assign{key, monster}};
-            case 2: return CharmAction{CharmAction::Clear{key}};
-            default: return CharmAction{CharmAction::Reset{}};
-        }
-    }
-};
+}
 
 }  // namespace
 
@@ -117,29 +103,20 @@ json::Value CharmAction::to_json() const {
 }
 
 std::expected<CharmAction, json::Error> CharmAction::read(const json::Value& v, Source source) {
-    VariantFields read;
     // 1. Array form: the op, then the variant's fields in declared order.
     if (const auto* array = v.as_array()) {
         if (array->empty()) return std::unexpected(json::Error("missing field `op`"));
         const std::size_t op = KEMU_TRY(op_of((*array)[0], source));
-        const auto fields = fields_of(op);
-        const auto reads = read.reads(op);
         const std::size_t given = array->size() - 1;
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (i >= given) {
-                return std::unexpected(fmt::format("invalid length {}, expected {} with {} element{}", given, op_records[op],
-                                                   fields.size(), fields.size() == 1 ? "" : "s"));
-            }
-            KEMU_TRY(reads[i]((*array)[i + 1]));
+        const std::size_t count = op_field_counts[op];
+        if (given > count) {
+            return std::unexpected(fmt::format("invalid length {}, expected {} element{} in sequence", given, count,
+                                               count == 1 ? "" : "s"));
         }
-        if (given > fields.size()) {
-            return std::unexpected(fmt::format("invalid length {}, expected {} element{} in sequence", given, fields.size(),
-                                               fields.size() == 1 ? "" : "s"));
-        }
-        return read.action(op);
+        return variant_of(op, Value::array(json::Array(array->begin() + 1, array->end())));
     }
     const auto* object = v.as_object();
-    if (!object) return std::unexpected(strict::invalid_type(v, "internally tagged enum ActionWire"));
+    if (!object) return std::unexpected(readers::invalid_type(v, "internally tagged enum ActionWire"));
     // 2. Object form: "op" is taken out first wherever it stands; the rest are exactly the variant's fields.
     const Value* op_value = nullptr;
     json::Object rest;
@@ -152,11 +129,7 @@ std::expected<CharmAction, json::Error> CharmAction::read(const json::Value& v, 
         op_value = &m.value;
     }
     if (!op_value) return std::unexpected(json::Error("missing field `op`"));
-    const std::size_t op = KEMU_TRY(op_of(*op_value, source));
-    const auto fields = fields_of(op);
-    const auto reads = read.reads(op);
-    KEMU_TRY(strict::record(Value::object(std::move(rest)), op_records[op], fields, std::span(reads).first(fields.size())));
-    return read.action(op);
+    return variant_of(KEMU_TRY(op_of(*op_value, source)), Value::object(std::move(rest)));
 }
 
 json::Value CharmMutation::to_json() const {
@@ -168,28 +141,13 @@ json::Value CharmMutation::to_json() const {
 }
 
 std::expected<CharmMutation, json::Error> CharmMutation::read(const json::Value& v) {
-    static constexpr std::array<std::string_view, 4> fields{"request_id", "expected_revision", "quote_id", "action"};
-    CharmMutation m;
-    const std::array<FieldRead, 4> reads{
-        [&](const Value& v) -> std::expected<void, json::Error> {
-            m.request_id = KEMU_TRY(token(v));
-            return {};
-        },
-        [&](const Value& v) -> std::expected<void, json::Error> {
-            m.expected_revision = KEMU_TRY(decimal_u64(v));
-            return {};
-        },
-        [&](const Value& v) -> std::expected<void, json::Error> {
-            m.quote_id = KEMU_TRY(strict::string(v));
-            return {};
-        },
-        [&](const Value& v) -> std::expected<void, json::Error> {
-            m.action = KEMU_TRY(CharmAction::read(v, CharmAction::Source::Journal));
-            return {};
-        },
-    };
-    KEMU_TRY(strict::record(v, "struct CharmMutation", fields, reads));
-    return m;
+    const auto quote_id = [](const Value& v) { return readers::described_text(v); };
+    const auto action = [](const Value& v) { return CharmAction::read(v, CharmAction::Source::Journal); };
+    return readers::record<CharmMutation>(v, charm_shape("struct CharmMutation"),
+        required("request_id", &CharmMutation::request_id, token),
+        required("expected_revision", &CharmMutation::expected_revision, decimal_u64),
+        required("quote_id", &CharmMutation::quote_id, quote_id),
+        required("action", &CharmMutation::action, action));
 }
 
 }  // namespace kemu::game::cyclopedia::charms

@@ -41,38 +41,25 @@ constexpr std::array<std::string_view, 3> result_status_names{"committed", "reje
 template <class T>
 const auto record_of = [](const Value& v) { return T::deserialize(v); };
 
-// A house record's fields: an object by name (other members skipped, a name given twice keeping its later value)
-// or an array of exactly the field count, or of `shortest` elements or more when `shortest` is not 0. `what`
-// names the record in the refusal texts.
-std::expected<json::Fields, Error> house_fields(const Value& v, std::span<const std::string_view> names,
-                                                std::string_view what, std::size_t shortest) {
-    if (!v.as_object() && !v.as_array()) return std::unexpected(Error("invalid type, expected struct " + std::string(what)));
-    auto f = json::Fields::of(v, names, json::Duplicates::KeepLast);
-    if (!f) return std::unexpected(Error("fewer elements in array"));
-    if (f->from_array() && f->array_size() != names.size() && (shortest == 0 || f->array_size() < shortest)) {
-        return std::unexpected(Error("invalid length " + std::to_string(f->array_size()) + ", expected struct " +
-                                     std::string(what) + " with " + std::to_string(names.size()) + " elements"));
-    }
-    return f;
+// A house record: an object by name (other members skipped, a name given twice keeping its later value) or an
+// array of exactly the field count, or of `shortest` elements or more. `what` names the record in refusals.
+constexpr readers::Shape house_shape(std::string_view what, std::optional<std::size_t> shortest = std::nullopt) {
+    return {.name = what, .wording = readers::Wording::Named, .duplicates = json::Duplicates::KeepLast,
+            .unknown = readers::Unknown::Skip, .array_form = true, .shortest = shortest};
 }
 
-// A house record of type T whose members `members` name field by field, in the forms above; an array of
-// `shortest` elements or more reads too.
 template <class T, class... Members>
 std::expected<T, Error> house_record_shortened(const Value& v, std::string_view what, std::size_t shortest,
                                                const Members&... members) {
-    const auto names = readers::member_names(members...);
-    const auto f = KEMU_TRY(house_fields(v, names, what, shortest));
-    return readers::read_members<T>(f, members...);
+    return readers::record<T>(v, house_shape(what, shortest), members...);
 }
-// The same, of exactly the member count in array form.
 template <class T, class... Members>
 std::expected<T, Error> house_record(const Value& v, std::string_view what, const Members&... members) {
-    return house_record_shortened<T>(v, what, 0, members...);
+    return readers::record<T>(v, house_shape(what), members...);
 }
 
 std::expected<HouseEscrow, Error> read_escrow(const Value& v) {
-    return house_record<HouseEscrow>(v, "HouseEscrow",
+    return house_record<HouseEscrow>(v, "struct HouseEscrow",
         required("id", &HouseEscrow::id, number),
         required("house_id", &HouseEscrow::house_id, u32),
         required("amount", &HouseEscrow::amount, number),
@@ -81,7 +68,7 @@ std::expected<HouseEscrow, Error> read_escrow(const Value& v) {
 }
 
 std::expected<HouseOperation, Error> read_operation(const Value& v) {
-    return house_record<HouseOperation>(v, "HouseOperation",
+    return house_record<HouseOperation>(v, "struct HouseOperation",
         required("id", &HouseOperation::id, number),
         required("house_id", &HouseOperation::house_id, u32),
         required("kind", &HouseOperation::kind, enumeration<HouseOperationKind>(operation_kind_names)),
@@ -94,7 +81,7 @@ std::expected<HouseOperation, Error> read_operation(const Value& v) {
 }
 
 std::expected<HouseCapacity, Error> read_capacity(const Value& v) {
-    return house_record<HouseCapacity>(v, "HouseCapacity",
+    return house_record<HouseCapacity>(v, "struct HouseCapacity",
         required("normal_owned", &HouseCapacity::normal_owned, u32),
         required("guildhall_owned", &HouseCapacity::guildhall_owned, u32),
         required("normal_pending", &HouseCapacity::normal_pending, u32),
@@ -104,7 +91,7 @@ std::expected<HouseCapacity, Error> read_capacity(const Value& v) {
 }
 
 std::expected<HouseOwn, Error> read_own(const Value& v) {
-    return house_record<HouseOwn>(v, "HouseOwn",
+    return house_record<HouseOwn>(v, "struct HouseOwn",
         required("spendable_gold", &HouseOwn::spendable_gold, number),
         required("reserved_gold", &HouseOwn::reserved_gold, number),
         required("total_gold", &HouseOwn::total_gold, decimal_u64),
@@ -115,13 +102,13 @@ std::expected<HouseOwn, Error> read_own(const Value& v) {
 }
 
 std::expected<HousePermission, Error> read_permission(const Value& v) {
-    return house_record<HousePermission>(v, "HousePermission",
+    return house_record<HousePermission>(v, "struct HousePermission",
         required("enabled", &HousePermission::enabled, flag),
         nullable("reason", &HousePermission::reason, any_text));
 }
 
 std::expected<HouseActions, Error> read_actions(const Value& v) {
-    return house_record<HouseActions>(v, "HouseActions",
+    return house_record<HouseActions>(v, "struct HouseActions",
         required("bid", &HouseActions::bid, read_permission),
         required("propose_transfer", &HouseActions::propose_transfer, read_permission),
         required("accept_transfer", &HouseActions::accept_transfer, read_permission),
@@ -132,7 +119,7 @@ std::expected<HouseActions, Error> read_actions(const Value& v) {
 }
 
 std::expected<HouseNotice, Error> read_notice(const Value& v) {
-    return house_record<HouseNotice>(v, "HouseNotice",
+    return house_record<HouseNotice>(v, "struct HouseNotice",
         required("code", &HouseNotice::code, reason_code),
         required("message", &HouseNotice::message, display));
 }
@@ -170,7 +157,7 @@ std::expected<Value, Error> optional_record(const std::optional<T>& r) {
 // ---- Characters and quotes
 
 std::expected<HouseIdentity, Error> HouseIdentity::deserialize(const Value& v) {
-    return house_record<HouseIdentity>(v, "HouseIdentity",
+    return house_record<HouseIdentity>(v, "struct HouseIdentity",
         required("id", &HouseIdentity::id, u32),
         required("name", &HouseIdentity::name, display));
 }
@@ -180,7 +167,7 @@ std::expected<Value, Error> HouseIdentity::serialize() const {
 }
 
 std::expected<HouseCost, Error> HouseCost::deserialize(const Value& v) {
-    return house_record<HouseCost>(v, "HouseCost",
+    return house_record<HouseCost>(v, "struct HouseCost",
         nullable("maximum", &HouseCost::maximum, number),
         nullable("reserved_delta", &HouseCost::reserved_delta, number),
         nullable("first_rent", &HouseCost::first_rent, number),
@@ -198,7 +185,7 @@ std::expected<Value, Error> HouseCost::serialize() const {
 }
 
 std::expected<HouseQuote, Error> HouseQuote::deserialize(const Value& v) {
-    return house_record<HouseQuote>(v, "HouseQuote",
+    return house_record<HouseQuote>(v, "struct HouseQuote",
         required("house_id", &HouseQuote::house_id, u32),
         required("generation", &HouseQuote::generation, number),
         required("revision", &HouseQuote::revision, number),
@@ -237,7 +224,7 @@ std::expected<Value, Error> HouseQuote::serialize() const {
 // ---- Catalogue and listing
 
 std::expected<HouseEntry, Error> HouseEntry::deserialize(const Value& v) {
-    return house_record<HouseEntry>(v, "HouseEntry",
+    return house_record<HouseEntry>(v, "struct HouseEntry",
         required("x", &HouseEntry::x, u16),
         required("y", &HouseEntry::y, u16),
         required("z", &HouseEntry::z, u8));
@@ -245,7 +232,7 @@ std::expected<HouseEntry, Error> HouseEntry::deserialize(const Value& v) {
 
 std::expected<HouseCatalogRow, Error> HouseCatalogRow::deserialize(const Value& v) {
     // The entrance came later: an array of 12 elements still reads.
-    return house_record_shortened<HouseCatalogRow>(v, "HouseCatalogRow", 12,
+    return house_record_shortened<HouseCatalogRow>(v, "struct HouseCatalogRow", 12,
         required("id", &HouseCatalogRow::id, u32),
         required("name", &HouseCatalogRow::name, display),
         required("town_id", &HouseCatalogRow::town_id, u32),
@@ -266,7 +253,7 @@ bool HouseCatalogRow::valid() const {
 }
 
 std::expected<HouseAuction, Error> HouseAuction::deserialize(const Value& v) {
-    return house_record<HouseAuction>(v, "HouseAuction",
+    return house_record<HouseAuction>(v, "struct HouseAuction",
         required("leader", &HouseAuction::leader, record_of<HouseIdentity>),
         required("standing_price", &HouseAuction::standing_price, number),
         required("duration_hours", &HouseAuction::duration_hours, u8),
@@ -277,7 +264,7 @@ std::expected<HouseAuction, Error> HouseAuction::deserialize(const Value& v) {
 bool HouseAuction::valid() const { return duration_hours >= 1 && duration_hours <= 24 && started_at < deadline; }
 
 std::expected<HouseListRow, Error> HouseListRow::deserialize(const Value& v) {
-    return house_record<HouseListRow>(v, "HouseListRow",
+    return house_record<HouseListRow>(v, "struct HouseListRow",
         required("id", &HouseListRow::id, u32),
         required("generation", &HouseListRow::generation, number),
         required("revision", &HouseListRow::revision, number),
@@ -288,18 +275,18 @@ std::expected<HouseListRow, Error> HouseListRow::deserialize(const Value& v) {
 }
 
 std::expected<HouseChunk, Error> HouseChunk::deserialize(const Value& v) {
-    return read_chunk<HouseChunk>(v, "HouseChunk", "v", &HouseChunk::v, any_text, record_of<HouseCatalogRow>);
+    return read_chunk<HouseChunk>(v, "struct HouseChunk", "v", &HouseChunk::v, any_text, record_of<HouseCatalogRow>);
 }
 
 std::expected<HouseListingChunk, Error> HouseListingChunk::deserialize(const Value& v) {
-    return read_chunk<HouseListingChunk>(v, "HouseListingChunk", "snapshot", &HouseListingChunk::snapshot, number,
+    return read_chunk<HouseListingChunk>(v, "struct HouseListingChunk", "snapshot", &HouseListingChunk::snapshot, number,
                                          record_of<HouseListRow>);
 }
 
 // ---- The state of one house
 
 std::expected<HouseState, Error> HouseState::deserialize(const Value& v) {
-    return house_record<HouseState>(v, "HouseState",
+    return house_record<HouseState>(v, "struct HouseState",
         required("house_id", &HouseState::house_id, u32),
         required("generation", &HouseState::generation, number),
         required("revision", &HouseState::revision, number),
@@ -340,7 +327,7 @@ bool valid_state(const HouseState& state) {
 }
 
 std::expected<HouseServerError, Error> HouseServerError::deserialize(const Value& v) {
-    return house_record<HouseServerError>(v, "HouseServerError",
+    return house_record<HouseServerError>(v, "struct HouseServerError",
         nullable("house_id", &HouseServerError::house_id, u32),
         required("code", &HouseServerError::code, reason_code),
         required("message", &HouseServerError::message, display));
@@ -349,7 +336,7 @@ std::expected<HouseServerError, Error> HouseServerError::deserialize(const Value
 // ---- Previews
 
 std::expected<HouseFloor, Error> HouseFloor::deserialize(const Value& v) {
-    return house_record<HouseFloor>(v, "HouseFloor",
+    return house_record<HouseFloor>(v, "struct HouseFloor",
         required("z", &HouseFloor::z, u8),
         required("min_x", &HouseFloor::min_x, u16),
         required("min_y", &HouseFloor::min_y, u16),
@@ -359,7 +346,7 @@ std::expected<HouseFloor, Error> HouseFloor::deserialize(const Value& v) {
 }
 
 std::expected<HouseTile, Error> HouseTile::deserialize(const Value& v) {
-    return house_record<HouseTile>(v, "HouseTile",
+    return house_record<HouseTile>(v, "struct HouseTile",
         required("x", &HouseTile::x, u16),
         required("y", &HouseTile::y, u16),
         required("z", &HouseTile::z, u8),
@@ -369,7 +356,7 @@ std::expected<HouseTile, Error> HouseTile::deserialize(const Value& v) {
 }
 
 std::expected<HousePreviewChunk, Error> HousePreviewChunk::deserialize(const Value& v) {
-    return house_record<HousePreviewChunk>(v, "HousePreviewChunk",
+    return house_record<HousePreviewChunk>(v, "struct HousePreviewChunk",
         required("house_id", &HousePreviewChunk::house_id, u32),
         required("v", &HousePreviewChunk::v, any_text),
         required("part", &HousePreviewChunk::part, u32),
@@ -420,28 +407,20 @@ std::expected<Value, Error> HouseMutation::serialize() const {
 }
 
 std::expected<HouseMutation, Error> HouseMutation::deserialize(const Value& v) {
-    const auto members = std::tuple{
+    // The journal's own record: a member it does not know means another writer, and is refused.
+    auto shape = house_shape("struct HouseMutation");
+    shape.unknown = readers::Unknown::Refuse;
+    return readers::record<HouseMutation>(v, shape,
         required("request_id", &HouseMutation::request_id, request_token),
         required("house_id", &HouseMutation::house_id, u32),
         required("expected_generation", &HouseMutation::expected_generation, number),
         required("expected_revision", &HouseMutation::expected_revision, number),
         required("quote_id", &HouseMutation::quote_id, request_token),
-        required("action", &HouseMutation::action, record_of<HouseAction>)};
-    // The journal's own record: a member it does not know means another writer, and is refused.
-    const auto names = std::apply([](const auto&... m) { return readers::member_names(m...); }, members);
-    if (const auto* object = v.as_object()) {
-        for (const auto& m : object->members) {
-            if (std::ranges::find(names, m.name) == names.end()) {
-                return std::unexpected(Error("unknown field `" + m.name + "`"));
-            }
-        }
-    }
-    return std::apply([&](const auto&... m) { return house_record<HouseMutation>(v, "HouseMutation", m...); },
-                      members);
+        required("action", &HouseMutation::action, record_of<HouseAction>));
 }
 
 std::expected<HouseResult, Error> HouseResult::deserialize(const Value& v) {
-    return house_record<HouseResult>(v, "HouseResult",
+    return house_record<HouseResult>(v, "struct HouseResult",
         required("request_id", &HouseResult::request_id, request_token),
         required("status", &HouseResult::status, enumeration<HouseResultStatus>(result_status_names)),
         required("code", &HouseResult::code, reason_code),

@@ -21,7 +21,8 @@
 #include "base/clock.hpp"
 #include "client/net/cyclopedia_request.hpp"
 #include "client/persist/records.hpp"
-#include "client/settings/journal_lock.hpp"
+#include "client/app/cyclopedia/journal.hpp"
+#include "client/settings/charm_pending.hpp"
 #include "game/cyclopedia/cache.hpp"
 #include "game/cyclopedia/charms/charms.hpp"
 #include "graphics/color.hpp"
@@ -59,12 +60,18 @@ struct CharmConfirmKey {
     std::uint32_t echo_reward = 0;             // a purchase's grade's echo reward
     bool operator==(const CharmConfirmKey&) const = default;
 };
+// The charm journal's record: the mutation sent and not yet resolved.
+inline constexpr JournalCodec<kc::CharmMutation> charm_journal_codec{
+    settings::charm_pending_record,
+    [](std::string_view world, std::string_view character, const std::optional<kc::CharmMutation>& mutation)
+        -> std::expected<std::string, std::string> { return settings::encode_charm_pending(world, character, mutation); },
+    settings::decode_charm_pending};
+
 struct CharmsUi {
     std::string search;                         // the assign group's creature search
     std::optional<std::string> picked_creature; // monster key
     std::optional<kc::CharmQuote> quote;        // held for confirmation: the confirm dialog shows it
     std::optional<kc::CharmMutation> pending;   // journaled and sent, its result not applied
-    std::optional<persist::CharacterKey> journal_identity;
     std::optional<std::string> status;          // the footer notice and the dialog's notice
     std::optional<CharmQuoteRequest> quote_request;
     std::optional<kemu::base::SteadyTime> sent_at;  // none while no send awaits its reply
@@ -77,8 +84,8 @@ struct CharmsUi {
     bool state_fresh = false;                   // a state or result arrived since the journal was loaded
     std::optional<kc::CharmKey> selected;
     std::uint8_t grade = 0;
-    // The lock on the journal of `journal_identity`, held while this client may write it.
-    std::optional<settings::JournalLock> journal_lock;
+    // The journal of the character in play, opened (and locked) on the first charm step for that character.
+    Journal<kc::CharmMutation> journal{charm_journal_codec};
     // The key the open confirm dialog was built from; none while it is closed.
     std::optional<CharmConfirmKey> confirm_shown;
 };
@@ -114,7 +121,6 @@ void absorb_charms(CharmsUi& ui, CharmEnv& env, const kemu::game::cyclopedia::Cy
 void poll_charm_timeouts(CharmsUi& ui, CharmEnv& env);
 // Loads (and locks) the journal when the identity in play differs from the one last loaded.
 void ensure_charm_journal(CharmsUi& ui, CharmEnv& env);
-std::expected<void, std::string> save_charm_pending(CharmEnv& env, const std::optional<kc::CharmMutation>& mutation);
 // The charm messages of the cyclopedia group (CharmCategory to CharmCreaturesScrollTo).
 bool is_charm_msg(const ui_host::CyclopediaMsg& msg);
 void apply_charm_msg(CharmsUi& ui, CharmEnv& env, const ui_host::CyclopediaMsg& msg);

@@ -142,16 +142,13 @@ void confirm_charm_action(CharmsUi& ui, CharmEnv& env) {
     // 2. A request too long to send is refused before anything is written; so is one the journal could not read
     //    back (its record would be over the reader's limit), which no request within the limit can be.
     Request request{Request::CharmMutate{mutation}};
-    const bool journal_readable =
-        env.identity && settings::decode_charm_pending(settings::encode_charm_pending(env.identity->world, env.identity->character, mutation),
-                                                       env.identity->world, env.identity->character)
-                            .has_value();
+    const bool journal_readable = ui.journal.text_for(env.identity, mutation).has_value();
     if (request.to_json().size() > max_mutate_bytes || !journal_readable) {
         set_status(ui, request_too_large);
         return;
     }
     // 3. Journaled before it is sent.
-    if (auto saved = save_charm_pending(env, mutation); !saved) {
+    if (auto saved = ui.journal.write(env.identity, env.records, mutation); !saved) {
         spdlog::error("charms: pending operation could not be saved e={}", saved.error());
         set_status(ui, recovery_not_saved);
         return;
@@ -197,7 +194,7 @@ void absorb_charms(CharmsUi& ui, CharmEnv& env, const CyclopediaMsg& message) {
         ui.state_fresh = true;
         ensure_charm_journal(ui, env);
         if (ui.pending && result->request_id == ui.pending->request_id) {
-            if (save_charm_pending(env, std::nullopt)) {
+            if (ui.journal.write(env.identity, env.records, std::nullopt)) {
                 ui.pending.reset();
                 ui.sent_at.reset();
                 ui.status = result_text(*result);
@@ -226,54 +223,21 @@ void poll_charm_timeouts(CharmsUi& ui, CharmEnv& env) {
 }
 
 void ensure_charm_journal(CharmsUi& ui, CharmEnv& env) {
-    if (!env.identity || ui.journal_identity == env.identity) return;
-    const auto& who = *env.identity;
-    // 1. The journal is held by one client at a time: another client of this configuration directory may be
-    //    about to write it, so this one changes nothing until it holds the lock.
-    ui.journal_lock.reset();
-    const auto journal = persist::char_blob_path(who.world, who.character, settings::charm_pending_record);
-    auto lock = settings::JournalLock::take(settings::journal_lock_path(journal));
-    // 2. The record, and whether it was found unreadable this session.
-    std::optional<std::string> text;
-    if (lock) text = env.records.load(env.identity, settings::charm_pending_record);
-    const bool unreadable = env.records.contains(who, settings::charm_pending_record);
-    ui.journal_identity = who;
+    if (!env.identity || ui.journal.identity() == env.identity) return;
+    // The journal is held by one client at a time; while another client of this configuration directory holds
+    // it, or its record cannot be read, this one changes nothing.
+    const auto opened = ui.journal.open(*env.identity, env.records);
     ui.state_fresh = false;
-    ui.pending.reset();
+    ui.pending = opened.entry;
     ui.sent_at.reset();
-    ui.blocked = unreadable;
-    if (!lock) {
-        spdlog::warn("charms: journal held by another client e={}", lock.error().message());
-        ui.blocked = true;
-        set_status(ui, journal_in_use);
-        return;
+    ui.blocked = opened.blocked();
+    using Found = Journal<kc::CharmMutation>::Found;
+    switch (opened.found) {
+        case Found::InUse: set_status(ui, journal_in_use); break;
+        case Found::Unreadable: set_status(ui, journal_unreadable); break;
+        case Found::Pending: set_status(ui, unresolved); break;
+        case Found::Nothing: break;
     }
-    ui.journal_lock = std::move(*lock);
-    if (!text) {
-        if (unreadable) set_status(ui, journal_unreadable);
-        return;
-    }
-    auto decoded = settings::decode_charm_pending(*text, who.world, who.character);
-    if (!decoded) {
-        ui.blocked = true;
-        set_status(ui, journal_unreadable);
-        return;
-    }
-    ui.pending = std::move(*decoded);
-    if (unreadable) {
-        set_status(ui, journal_unreadable);
-    } else if (ui.pending) {
-        set_status(ui, unresolved);
-    }
-}
-
-std::expected<void, std::string> save_charm_pending(CharmEnv& env, const std::optional<kc::CharmMutation>& mutation) {
-    if (!env.identity) return std::unexpected(std::string("Character identity is unavailable"));
-    const auto text = settings::encode_charm_pending(env.identity->world, env.identity->character, mutation);
-    if (auto saved = env.records.save(env.identity, settings::charm_pending_record, text); !saved) {
-        return std::unexpected(saved.error().message());
-    }
-    return {};
 }
 
 bool is_charm_msg(const ui_host::CyclopediaMsg& msg) {

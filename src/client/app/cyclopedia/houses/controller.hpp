@@ -25,7 +25,8 @@ namespace vandel::app::cyclopedia::houses {
 void ensure_house_journal(HousesUi& ui, wire::HousesCache& cache, const PageEnv& env);
 // Writes the journal of the character in play: the pending operation, or none. A record the journal's reader
 // would refuse is not written and fails with the reader's text.
-std::expected<void, std::string> save_house_pending(const PageEnv& env, const std::optional<settings::HousePending>& pending);
+std::expected<void, std::string> save_house_pending(HousesUi& ui, const PageEnv& env,
+                                                    const std::optional<settings::HousePending>& pending);
 // Asks for the catalogue and the listing: deferred while either is still arriving, nothing offline.
 void request_house_listing(HousesUi& ui, wire::HousesCache& cache, const PageEnv& env);
 // Selects a house and asks for its state and its preview.

@@ -61,7 +61,7 @@ std::optional<std::array<std::uint8_t, 24>> random_request_bytes() {
 // The guards terms, confirm and retry share: the journal belongs to the character in play, the selected
 // house's state is current and held, and house changes are not blocked.
 bool house_ready(const HousesUi& ui, const wire::HousesCache& cache, const std::optional<persist::CharacterKey>& identity) {
-    return identity && ui.journal_identity == identity && ui.state_fresh && cache.state && ui.selected &&
+    return identity && ui.journal.identity() == identity && ui.state_fresh && cache.state && ui.selected &&
            *ui.selected == cache.state->house_id && !ui.blocked;
 }
 
@@ -104,7 +104,7 @@ void confirm_house_action(HousesUi& ui, wire::HousesCache& cache, const PageEnv&
     Request request{Request::HouseMutate{mutation}};
     if (request.to_json().empty()) return;
     // 3. Journaled before anything is sent.
-    if (!save_house_pending(env, settings::HousePending{mutation, quote})) {
+    if (!save_house_pending(ui, env, settings::HousePending{mutation, quote})) {
         ui.notice = "Could not save recovery. No request was sent.";
         return;
     }
@@ -177,7 +177,7 @@ void absorb_house_flow(HousesUi& ui, wire::HousesCache& cache, const PageEnv& en
             // 1. A store error keeps the operation; any other answer resolves it once the journal says so.
             if (r->code == "store_error") {
                 ui.notice = r->message + " Retry the same operation.";
-            } else if (!save_house_pending(env, std::nullopt)) {
+            } else if (!save_house_pending(ui, env, std::nullopt)) {
                 ui.notice = "Receipt received, but recovery could not be saved. Retry the same operation.";
             } else {
                 ui.pending.reset();

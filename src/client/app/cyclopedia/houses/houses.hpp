@@ -26,7 +26,8 @@
 
 #include "base/clock.hpp"
 #include "client/persist/records.hpp"
-#include "client/settings/journal_lock.hpp"
+#include "client/app/cyclopedia/journal.hpp"
+#include "client/settings/house_journal.hpp"
 #include "game/cyclopedia/houses/preview_scene.hpp"
 #include "game/cyclopedia/houses/records.hpp"
 #include "graphics/color.hpp"
@@ -105,12 +106,11 @@ struct HousesUi {
     std::optional<kemu::base::SteadyTime> mutation_sent_at;
     std::optional<std::string> notice;
 
-    // The character whose journal was loaded last; house changes are blocked while that journal could not
-    // be read.
-    std::optional<persist::CharacterKey> journal_identity;
+    // The journal of the character whose journal was opened last (its identity), and whether house changes are
+    // blocked because that journal could not be read or held.
+    Journal<settings::HousePending> journal{JournalCodec<settings::HousePending>{
+        settings::house_journal_record, settings::encode_house_pending, settings::decode_house_pending}};
     bool blocked = false;
-    // The lock on the journal of `journal_identity`, held while this client may write it.
-    std::optional<settings::JournalLock> journal_lock;
     // A state of the selected house arrived after it was selected and is the one the cache holds.
     bool state_fresh = false;
     // When the selected house's state was asked for; present while the answer is awaited.

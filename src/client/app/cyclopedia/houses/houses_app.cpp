@@ -13,7 +13,6 @@
 #include "client/app/cyclopedia/houses/form.hpp"
 #include "client/app/cyclopedia/houses/texts.hpp"
 #include "client/persist/paths.hpp"
-#include "client/settings/journal_lock.hpp"
 
 namespace vandel::app::cyclopedia::houses {
 
@@ -27,66 +26,39 @@ void ensure_house_journal(HousesUi& ui, wire::HousesCache& cache, const PageEnv&
     const auto& character = env.identity;
     // 1. No character in play: what belonged to the last one goes.
     if (!character) {
-        if (ui.journal_identity) {
+        if (ui.journal.identity()) {
             ui = HousesUi{};
             cache.clear_session();
         }
         return;
     }
     // 2. Loaded for this character already.
-    if (ui.journal_identity == character) return;
-    if (ui.journal_identity) {
+    if (ui.journal.identity() == character) return;
+    if (ui.journal.identity()) {
         cache.clear_session();
         ui = HousesUi{};
     }
     // 3. The journal is held by one client at a time: while another client of this configuration directory
-    //    holds it, this one reads nothing and changes nothing.
-    ui.journal_lock.reset();
-    const auto& who = *character;
-    auto lock = settings::JournalLock::take(
-        settings::journal_lock_path(persist::char_blob_path(who.world, who.character, settings::house_journal_record)));
-    if (!lock) {
-        ui.journal_identity = character;
-        ui.state_fresh = false;
-        ui.blocked = true;
-        ui.notice = journal_in_use_notice;
-        spdlog::warn("cyclopedia: house journal held by another client e={}", lock.error().message());
-        return;
-    }
-    ui.journal_lock = std::move(*lock);
-    // 4. Load and decode the record; an unreadable or refused one blocks every house change.
-    const auto text = env.records.load(character, settings::house_journal_record);
-    ui.blocked = env.records.contains(*character, settings::house_journal_record);
-    ui.journal_identity = character;
+    //    holds it, or its record cannot be read, this one changes nothing.
+    auto opened = ui.journal.open(*character, env.records);
     ui.state_fresh = false;
-    if (text) {
-        auto decoded = settings::decode_house_pending(*text, character->world, character->character);
-        if (!decoded) {
-            ui.blocked = true;
-        } else if (*decoded) {
-            ui.pending = std::move((*decoded)->first);
-            ui.pending_quote = std::move((*decoded)->second);
-            ui.notice = unresolved_notice;
-        }
+    ui.blocked = opened.blocked();
+    if (opened.entry) {
+        ui.pending = std::move(opened.entry->first);
+        ui.pending_quote = std::move(opened.entry->second);
     }
-    if (ui.blocked) {
-        ui.notice = blocked_notice;
-        spdlog::warn("cyclopedia: house journal unreadable, house changes blocked");
+    using Found = Journal<settings::HousePending>::Found;
+    switch (opened.found) {
+        case Found::InUse: ui.notice = journal_in_use_notice; break;
+        case Found::Unreadable: ui.notice = blocked_notice; break;
+        case Found::Pending: ui.notice = unresolved_notice; break;
+        case Found::Nothing: break;
     }
 }
 
-std::expected<void, std::string> save_house_pending(const PageEnv& env, const std::optional<settings::HousePending>& pending) {
-    if (!env.identity) return std::unexpected("Missing character identity");
-    auto text = settings::encode_house_pending(env.identity->world, env.identity->character, pending);
-    if (!text) return std::unexpected(text.error());
-    // A record its own reader would refuse (past its size limit) would block this character's house changes at
-    // the next start while the server may have taken the change: it is never written, so nothing is sent.
-    if (auto back = settings::decode_house_pending(*text, env.identity->world, env.identity->character); !back) {
-        return std::unexpected(back.error());
-    }
-    auto saved = env.records.save(env.identity, settings::house_journal_record, *text);
-    if (!saved) return std::unexpected(saved.error().message());
-    return {};
+std::expected<void, std::string> save_house_pending(HousesUi& ui, const PageEnv& env,
+                                                    const std::optional<settings::HousePending>& pending) {
+    return ui.journal.write(env.identity, env.records, pending);
 }
 
 void request_house_listing(HousesUi& ui, wire::HousesCache& cache, const PageEnv& env) {
@@ -251,7 +223,7 @@ void ClientApp::ensure_house_journal() {
 }
 
 std::expected<void, std::string> ClientApp::save_house_pending(const std::optional<settings::HousePending>& pending) {
-    return h::save_house_pending(page_env(clock.now()), pending);
+    return h::save_house_pending(cyclopedia.ui.houses, page_env(clock.now()), pending);
 }
 
 void ClientApp::request_house_listing() {

@@ -170,7 +170,7 @@ void fill_panel(HousesKey& key, const ClientApp& app, const wire::HouseState& st
 
 bool house_enabled(const ClientApp& app) {
     const auto& ui = app.cyclopedia.ui.houses;
-    return app.character && ui.journal_identity == app.character && ui.state_fresh && selected_state(app) && !ui.pending &&
+    return app.character && ui.journal.identity() == app.character && ui.state_fresh && selected_state(app) && !ui.pending &&
            !ui.blocked && !ui.terms_request;
 }
 
