@@ -82,6 +82,7 @@ TEST_F(CyclopediaTextSizesLive, TheArchiveCharmsAndHousesTabsAtEachTextSize) {
         ASSERT_TRUE(wait_for([&] { return (part = logged_box(client_log(), "houses: window parts", "list")).has_value(); }, 20s))
             << failure_log();
         const float row_h = 34.0f * static_cast<float>(part->w) / 426;  // the list is 426 logical pixels wide
+        ASSERT_TRUE(wait_on_screen("houses: list shown")) << failure_log();
         keyboard->click(part->x + 60, part->y + static_cast<int>(row_h / 2));
         ASSERT_TRUE(wait_for([&] { return logged_box(client_log(), "houses: window parts", "maximum").has_value(); }, 20s))
             << failure_log();

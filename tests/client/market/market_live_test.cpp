@@ -32,6 +32,11 @@ protected:
         std::pair<int, int> at(float x, float y) const {
             return {static_cast<int>(window.x + 6 + x), static_cast<int>(window.y + 22 + y)};
         }
+        // A point of what stands at the books' right end (Buy Now, Sell Now), given as in a 700 px window: it
+        // moves with the window's right edge.
+        std::pair<int, int> at_books_end(float x, float y) const {
+            return {static_cast<int>(window.x + window.w - 700 + 6 + x), static_cast<int>(window.y + 22 + y)};
+        }
     };
     std::optional<Market> market() {
         const auto shown = shown_windows(client_log(), "market");
@@ -79,10 +84,8 @@ protected:
         }, 15s)) << "the window did not settle";
         return now;
     }
-    void click_body(const Market& m, float x, float y) {
-        const auto [px, py] = m.at(x, y);
-        keyboard->click(px, py);
-    }
+    void click_at(std::pair<int, int> point) { keyboard->click(point.first, point.second); }
+    void click_body(const Market& m, float x, float y) { click_at(m.at(x, y)); }
     static std::uint32_t u32_at(const kemu::testserver::Bytes& b, std::size_t i) {
         return b[i] | b[i + 1] << 8 | b[i + 2] << 16 | static_cast<std::uint32_t>(b[i + 3]) << 24;
     }
@@ -168,7 +171,7 @@ TEST_F(MarketLive, BrowseCreateCancelAcceptAndLeave) {
     before = changed_from(before, m);
     click_body(m, 300, 88 + 16 + 8);
     before = changed_from(before, m);  // the row is highlighted, Buy Now enabled
-    click_body(m, 656, 76);
+    click_at(m.at_books_end(656, 76));
     ASSERT_TRUE(wait_for([&] { return !sent(0xF8).empty(); }, 10s)) << failure_log();
     const auto accepted = sent(0xF8).front();
     ASSERT_EQ(accepted.size(), 9u);
@@ -186,7 +189,7 @@ TEST_F(MarketLive, BrowseCreateCancelAcceptAndLeave) {
     keyboard->tap(XK_BackSpace);
     keyboard->type("99");
     before = changed_from(before, m);
-    click_body(m, 656, 76);
+    click_at(m.at_books_end(656, 76));
     ASSERT_TRUE(wait_changed(*window, before, view->centre_x, line_y, 8)) << "the refusal did not show over the window\n"
                                                                           << failure_log();
     save_screenshot(*window, "market_refused.png");

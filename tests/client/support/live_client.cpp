@@ -264,6 +264,12 @@ std::string LiveClient::failure_log() {
 void LiveClient::report_failure_state() {
     std::fprintf(stderr, "%s\n", server_traffic(server.get()).c_str());
     keep_traffic(server.get(), root, binary_dir);
+    // What the window showed when the test failed, beside the traffic.
+    if (window && pid > 0) {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const fs::path kept = binary_dir / "live-traffic" / (std::string(test->test_suite_name()) + "." + test->name());
+        (void)kemu::graphics::write_png(kept / "screen.png", screenshot(*window));
+    }
     // Each of the client's threads: its name, its state (R running, S sleeping, D in the disk's wait) and where
     // the kernel has it waiting, so a stalled thread shows.
     if (pid <= 0) return;

@@ -224,11 +224,9 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
             return message ? draw(*message, top, size, width) : 0.0f;
         };
         place(chat::ScreenZone::Zone0, v.y + 0.30f * v.h, 16, 360);
-        // What a Look answers is read where the player looked, which is often a window over the map (an item
-        // of a trade or a shop): that place stands above the windows.
-        if (renderer) renderer->layer = Layer::overlay();
+        // What a Look answers is read where the player looked, which is often a window over the map (an item of a
+        // trade or a shop), as is a window's refusal on the status line.
         place(chat::ScreenZone::Zone1, v.y + 0.45f * v.h, 16, 360);
-        to_band();
         const float centre = place(chat::ScreenZone::Zone2, v.y + 0.60f * v.h, 17, 360);
         place(chat::ScreenZone::StatusLine, v.y + v.h - 24, 16, v.w);
         const float private_place = place(chat::ScreenZone::Zone5, v.y + 0.60f * v.h, 17, 360);
