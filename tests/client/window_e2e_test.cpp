@@ -285,15 +285,17 @@ TEST_F(WindowLive, APlayerLogsInEntersTheSmallWorldAndWalksWithTheArrowKeys) {
     EXPECT_EQ(answers()[0], (std::vector<std::uint8_t>{0xF9, 0xF5, 0x01, 0, 0, 1, 11}));
 
     // The second question takes its place: a click on the third choice, then on "Go" at the window's
-    // bottom right, answers it.
-    // On a loaded runner the second question can come after the clicks: they are tried again until answered.
-    ASSERT_TRUE(wait_for(dialog_drawn, 10s)) << failure_log();
-    const bool answered = wait_for([&] {
-        keyboard->click(cx, dialog_top + 22 + 16 + 6 + 2 * 16 + 8);
-        keyboard->click(dialog_left + 260 - 6 - 6, dialog_top + 120 - 6 - 8);
-        return wait_for([&] { return answers().size() == 2; }, 3s);
-    }, 20s);
-    ASSERT_TRUE(answered) << failure_log();
+    // bottom right, answers it. The clicks wait until the second question is on screen and still (a press on
+    // what the player has not seen yet does nothing), and the choice is clicked until it shows selected.
+    ASSERT_TRUE(wait_log_count("kemu-ui: root on screen root=modal_dialog", 1, 10s)) << failure_log();
+    const int third_choice_y = dialog_top + 22 + 16 + 6 + 2 * 16 + 8;
+    ASSERT_TRUE(wait_for([&] {
+        const auto unselected = settled_screenshot(*window);
+        keyboard->click(cx, third_choice_y);
+        return wait_changed(*window, unselected, cx, third_choice_y, 4, 3s);
+    }, 20s)) << failure_log();
+    keyboard->click(dialog_left + 260 - 6 - 6, dialog_top + 120 - 6 - 8);
+    ASSERT_TRUE(wait_for([&] { return answers().size() == 2; }, 10s)) << failure_log();
     EXPECT_EQ(answers()[1], (std::vector<std::uint8_t>{0xF9, 0xF6, 0x01, 0, 0, 1, 12}));
     EXPECT_TRUE(wait_for([&] { return !dialog_drawn(); }, 5s));
 }

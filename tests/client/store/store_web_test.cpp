@@ -146,7 +146,7 @@ TEST(StoreOffers, AListThatIsNotThereIsAFailureThatSaysWhy) {
     }
     const std::string offers = R"({"offers":[{"description":"d","points":3,"url":"u"}]})";
     ASSERT_TRUE(store::parse_offers(offers));
-    for (const std::string body : {std::string("<html>"), offers + '\0', offers + '\0' + "junk"}) {
+    for (const std::string& body : {std::string("<html>"), offers + '\0', offers + '\0' + "junk"}) {
         const auto refused = store::parse_offers(body);
         ASSERT_FALSE(refused) << body;
         EXPECT_TRUE(refused.error().starts_with("the site sent no offer list (")) << refused.error();

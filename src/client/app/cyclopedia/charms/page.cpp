@@ -143,10 +143,11 @@ Element charm_card(const kc::CharmRow& row, const std::optional<kc::CharmState>&
         .child(kw::placed(rune(art, row.art_key), 5, 10, 34, 34))
         // The name at y 7, the grade at 23 and the holder at 37 (14 px high), 3 px above the card's foot.
         .child(kw::placed(stacked(card_h, 7, 3,
-                                      StackedLine{Label::of(Text::literal(row.name)).text_size(12).tone(Tone::White).named("name"), 16},
+                                      StackedLine{Label::of(Text::literal(row.name)).text_size(12).tone(Tone::White).width(Size::fixed(170)).named("name"), 16},
                                       StackedLine{Label::of(Text::fmt(757, {{"grade", std::to_string(owned_grade(state, row.key))}}))
                                                       .text_size(10)
                                                       .tone(Tone::Bright)
+                                                      .width(Size::fixed(170))
                                                       .named("grade"),
                                                   14},
                                       StackedLine{Label::of(holder ? Text::literal(*holder) : Text(764))
