@@ -118,7 +118,8 @@ TEST_F(DockLive, APanelDraggedToTheOtherSideIsSavedAndRestoredOnTheNextStart) {
     start_and_enter();
     columns = wait_for_refit();
     ASSERT_GE(columns.size(), 2u);
-    const auto again = screenshot(*window);
+    // The restored dock as it stands once every panel has come in (their fills settle over a few frames).
+    const auto again = settled_screenshot(*window);
     save_screenshot(*window, "dock_restored.png");
     EXPECT_EQ(testing::rgb_at(again, right.x + 92, right.y + 62 + 4), gap_after);
     EXPECT_EQ(testing::rgb_at(again, left.x + 92, left.y + 150), testing::rgb_at(after, left.x + 92, left.y + 150));

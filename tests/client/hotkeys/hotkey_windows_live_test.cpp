@@ -146,9 +146,7 @@ TEST_F(HotkeyWindowsLive, AnItemFoundInTheSelectorShowsItsPictureInTheAssignWind
     EXPECT_FALSE(logged(mark, "hotkeys: assign window item_text= ", "picture=")) << "a picture without an item";
 
     // 1. Choose opens the selector; "short" typed leaves the short sword; Down picks it and Enter hands it back.
-    mark = client_log().size();
-    keyboard->click(choose.cx(), choose.cy());
-    wait_logged(mark, "item selector: shown", "list=");
+    click_until_logged(choose, "item selector: shown", "list=");
     keyboard->type("short");
     save_settled_screenshot(*window, "item_selector_typed.png");
     mark = client_log().size();
