@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <thread>
 
 #include <fmt/format.h>
 
@@ -13,6 +12,7 @@
 #include "client/persist/credentials.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/tls_peer.hpp"
+#include "support/wait_until.hpp"
 
 namespace vandel {
 namespace {
@@ -22,6 +22,7 @@ using kemu::base::Secret;
 using vandel::testing::http_ok;
 using vandel::testing::HttpRoute;
 using vandel::testing::request_body;
+using vandel::testing::wait_until;
 using vandel::testing::TlsPeer;
 using vandel::testing::write_file;
 namespace store = app::store;
@@ -33,21 +34,14 @@ protected:
         fake_net.push(net::ev::CharacterList{});
         app->woken();
     }
-    // Until the session's answer waits in its slot (the worker has delivered it).
+    // Until the session's answer waits in its slot (the worker has delivered it); generous, since the worker
+    // thread may start late on a loaded machine.
     bool wait_answer_ready() {
-        for (int i = 0; i < 2000; ++i) {
-            if (app->store_window.session_rx && app->store_window.session_rx->ready()) return true;
-            std::this_thread::sleep_for(5ms);
-        }
-        return false;
+        return wait_until([&] { return app->store_window.session_rx && app->store_window.session_rx->ready(); }, 10s);
     }
     std::optional<store::StoreAnswer> wait_answer() {
-        // Generous: the worker thread may start late on a loaded machine.
-        for (int i = 0; i < 2000; ++i) {
-            if (app->store_window.session_rx && app->store_window.session_rx->ready()) return app->store_window.session_rx->try_recv();
-            std::this_thread::sleep_for(5ms);
-        }
-        return std::nullopt;
+        if (!wait_answer_ready()) return std::nullopt;
+        return app->store_window.session_rx->try_recv();
     }
 };
 
@@ -152,10 +146,10 @@ TEST_F(StoreSessionAtLogin, AnAnswerInFlightStaysWithTheAccountThatAskedForIt) {
     // 3. Account 8 opens the store: only its own balance is applied, and its token stays its own.
     app->screen = Screen::InGame;
     app->toggle_store();
-    for (int i = 0; i < 2000 && (s.balance_rx || s.offers_rx); ++i) {
+    wait_until([&] {
         app->poll_store();
-        std::this_thread::sleep_for(5ms);
-    }
+        return !s.balance_rx && !s.offers_rx;
+    }, 10s, 5ms);
     EXPECT_FALSE(s.balance_rx);
     EXPECT_EQ(s.coins, 7u);
     EXPECT_EQ(s.vip_until, std::nullopt);
