@@ -23,6 +23,7 @@
 #include "client/app/dialogs/move_dialog.hpp"
 #include "client/app/dialogs/text_windows.hpp"
 #include "client/app/dialogs/undo.hpp"
+#include "client/app/feature.hpp"
 #include "client/app/reports/reports.hpp"
 #include "client/app/frame_loop.hpp"
 #include "client/app/world_merge/combat.hpp"
@@ -1362,6 +1363,8 @@ public:
     const kemu::base::Clock& clock;
     app::Services services;
     settings::Settings settings;
+    // The features the core calls through its loops, in their declared order (app/features.cpp).
+    app::FeatureHost features;
     // The world and character in play (the session identity); none outside the game world.
     std::optional<persist::CharacterKey> character;
     persist::UnreadableRecords unreadable_records;
