@@ -49,7 +49,7 @@
 #include "client/chat/screen_messages.hpp"
 #include "client/app/services.hpp"
 #include "client/app/session/session.hpp"
-#include "client/app/store/store.hpp"
+#include "client/app/store/store_web.hpp"
 #include "client/app/world_merge/world_merge.hpp"
 #include "client/app/input/item_drop.hpp"
 #include "client/windows/context_menu/context_menu.hpp"
@@ -135,6 +135,9 @@ struct PartyLayout;
 }
 namespace vandel::app::cyclopedia {
 struct PageEnv;
+}
+namespace vandel::app::store {
+class StoreFeature;
 }
 namespace vandel::frame {
 class SpriteTarget;
@@ -866,8 +869,8 @@ public:
     // Tests record the band's drawing here instead of the renderer.
     frame::OverlayTarget* band_target = nullptr;
 
-    // ---- Premium store (app/store/): its controller `store_window` (state, rules, requests and messages)
-    //      and its entries (store_app.cpp); the modal band polls it while the store is open.
+    // ---- Premium store (app/store/): the store feature `store` (its controller, window and hooks) and these
+    //      names for its entries (store_app.cpp), each a forward to the feature.
     void toggle_store();
     std::optional<app::store::Form> store_auth() const;
     void buy_store_offer(const app::store::StoreOffer& offer);
@@ -877,7 +880,8 @@ public:
     // The window and its confirmation dialog follow the store; the modal band paints the window.
     void sync_store_root();
     void paint_store_root(kemu::base::SteadyTime now);
-    app::store::StoreWindow store_window;
+    // Owned by the feature host; set once when the features are declared.
+    app::store::StoreFeature* store = nullptr;
 
     // ---- Market (app/market/): the market the server opened, its window "market" and its keys.
     // Opens, rebuilds or closes the window to match the market; keeps the item browser's list. `inert`: the

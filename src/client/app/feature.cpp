@@ -17,8 +17,6 @@ bool Feature::window_open() const { return false; }
 void Feature::leave_game() {}
 void Feature::logged_out() {}
 
-void FeatureHost::add(std::unique_ptr<Feature> feature) { m_features.push_back(std::move(feature)); }
-
 void FeatureHost::merge_world(const kemu::game::GameState& next, MergeStage stage) {
     for (auto& feature : m_features) feature->merge_world(next, stage);
 }

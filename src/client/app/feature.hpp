@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "base/clock.hpp"
@@ -68,11 +69,30 @@ public:
     virtual void logged_out();
 };
 
+// A feature whose state the application record still holds: its hooks call into the record.
+class AppFeature : public Feature {
+public:
+    explicit AppFeature(ClientApp& client) : client(client) {}
+
+protected:
+    // The window root stands under the point, as laid out last (app/ui_host/host.cpp).
+    bool root_under(std::string_view root, float x, float y) const;
+
+    ClientApp& client;
+};
+
 // The features in their declared order. Every loop visits them in that order; the order is part of the
 // behaviour (paint order in the band, which root opens first, which capture takes a key first).
 class FeatureHost {
 public:
-    void add(std::unique_ptr<Feature> feature);
+    // Adds a feature after those already declared; the feature itself is returned, for ClientApp's names of
+    // its entries.
+    template <class T>
+    T& add(std::unique_ptr<T> feature) {
+        T& added = *feature;
+        m_features.push_back(std::move(feature));
+        return added;
+    }
 
     void merge_world(const kemu::game::GameState& next, MergeStage stage);
     void upkeep(kemu::base::SteadyTime now);

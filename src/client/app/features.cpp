@@ -46,7 +46,7 @@ void declare_features(ClientApp& app) {
     host.add(make_quests_feature(app));
     host.add(make_reports_feature(app));
     host.add(make_cyclopedia_feature(app));
-    host.add(make_store_feature(app));
+    app.store = &host.add(std::make_unique<store::StoreFeature>(app));
     host.add(make_fullmap_feature(app));
     host.add(make_outfit_feature(app));
     host.add(make_modal_dialog_feature(app));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/app/store/store_feature.hpp"
 #include "client/dock/dock_app_support.hpp"
 #include "client/hud/settings/rows.hpp"
 #include "client/support/app_fixture.hpp"
@@ -111,22 +112,22 @@ std::vector<OpenedWindow> windows() {
     }
     for (std::uint8_t tab = 0; tab < app::store::tab_count; ++tab) {
         all.push_back({"store tab " + std::to_string(tab), [tab](ClientApp& a) {
-                           a.store_window.open = true;
-                           a.store_window.tab = static_cast<app::store::StoreTab>(tab);
+                           a.store->window.open = true;
+                           a.store->window.tab = static_cast<app::store::StoreTab>(tab);
                        },
                        true});
     }
     // The confirmation of an entry delivered to the inbox, with the balance before and after.
     all.push_back({"store confirmation", [](ClientApp& a) {
-                       a.store_window.open = true;
-                       a.store_window.coins = 1250;
+                       a.store->window.open = true;
+                       a.store->window.coins = 1250;
                        app::store::StoreOffer offer;
                        offer.id = 11;
                        offer.description = offer.group = "Magic Long Sword";
                        offer.variant = "Two-handed";
                        offer.points = 750;
                        offer.inbox = true;
-                       a.store_window.confirm = offer;
+                       a.store->window.confirm = offer;
                    }});
     for (std::uint8_t tab = 0; tab < windows::cyclopedia::tab_count; ++tab) {
         all.push_back({"cyclopedia tab " + std::to_string(tab), [tab](ClientApp& a) {

@@ -13,22 +13,19 @@ namespace vandel::app {
 
 namespace {
 
-class MoveDialogFeature final : public Feature {
+class MoveDialogFeature final : public AppFeature {
 public:
-    explicit MoveDialogFeature(ClientApp& client) : client(client) {}
+    using AppFeature::AppFeature;
 
     void sync_roots(const SyncPass&) override { client.sync_move_root(); }
     bool covers_world(float, float) override { return client.move_dialog.open(); }
     bool modal_open(std::uint8_t) const override { return client.move_dialog.open(); }
     void leave_game() override { client.move_dialog = {}; }
-
-private:
-    ClientApp& client;
 };
 
-class TextWindowsFeature final : public Feature {
+class TextWindowsFeature final : public AppFeature {
 public:
-    explicit TextWindowsFeature(ClientApp& client) : client(client) {}
+    using AppFeature::AppFeature;
 
     void merge_world(const kemu::game::GameState& next, MergeStage stage) override {
         if (stage != MergeStage::AfterMessages) return;
@@ -45,26 +42,20 @@ public:
     void sync_roots(const SyncPass& pass) override { client.sync_text_roots(pass.wheel); }
     bool modal_open(std::uint8_t) const override { return client.text_windows.active.has_value(); }
     void leave_game() override { client.text_windows = {}; }
-
-private:
-    ClientApp& client;
 };
 
-class MapMarkFeature final : public Feature {
+class MapMarkFeature final : public AppFeature {
 public:
-    explicit MapMarkFeature(ClientApp& client) : client(client) {}
+    using AppFeature::AppFeature;
 
     void sync_roots(const SyncPass&) override { client.sync_map_mark_root(); }
     bool covers_world(float, float) override { return client.mark_dialog.has_value(); }
     bool modal_open(std::uint8_t) const override { return client.mark_dialog.has_value(); }
-
-private:
-    ClientApp& client;
 };
 
-class ModalDialogFeature final : public Feature {
+class ModalDialogFeature final : public AppFeature {
 public:
-    explicit ModalDialogFeature(ClientApp& client) : client(client) {}
+    using AppFeature::AppFeature;
 
     void merge_world(const kemu::game::GameState& next, MergeStage stage) override {
         if (stage != MergeStage::AfterMessages) return;
@@ -77,33 +68,24 @@ public:
         client.modal_dialog.reset();
         client.dialogs = {};
     }
-
-private:
-    ClientApp& client;
 };
 
-class UndoFeature final : public Feature {
+class UndoFeature final : public AppFeature {
 public:
-    explicit UndoFeature(ClientApp& client) : client(client) {}
+    using AppFeature::AppFeature;
 
     void sync_roots(const SyncPass&) override { client.sync_undo_root(); }
     void leave_game() override { client.undo.pending.reset(); }
-
-private:
-    ClientApp& client;
 };
 
-class LootHelpFeature final : public Feature {
+class LootHelpFeature final : public AppFeature {
 public:
-    explicit LootHelpFeature(ClientApp& client) : client(client) {}
+    using AppFeature::AppFeature;
 
     bool window_open() const override {
         constexpr std::string_view root = "loot_help";
         return client.ui.state == ui_host::UiSlot::State::Ready && client.ui.tree->is_open(root);
     }
-
-private:
-    ClientApp& client;
 };
 
 }  // namespace

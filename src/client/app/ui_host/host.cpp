@@ -217,6 +217,14 @@ void ClientApp::sync_hud_roots() {
     app::input::pass_keys_to_window_keys(*this, false);
 }
 
+bool app::AppFeature::root_under(std::string_view root, float x, float y) const {
+    bool under = false;
+    client.with_ui([&](ClientApp&, Ui& tree) {
+        if (const auto r = tree.rect(root); r && app::containers::contains(*r, x, y)) under = true;
+    });
+    return under;
+}
+
 std::optional<std::string> ClientApp::clipboard_text() {
     return services.clipboard_text ? services.clipboard_text() : std::nullopt;
 }
