@@ -65,6 +65,35 @@ TEST_F(DockPanels, TheFramePassOpensTheShownPanelsAndACollapsedOneHasNoGrip) {
     EXPECT_EQ(app->dock_root_key->grips.size(), 7u);  // every shown docked panel: party and the tracker are not shown
 }
 
+// A panel whose body changes (the equipment panel when a condition comes or goes) is built again in place: its
+// controls keep the time the player first saw them, so a press made between the rebuild and the next presented
+// frame still acts.
+TEST_F(DockPanels, APanelBuiltAgainForItsContentKeepsItsControlsSeen) {
+    start();
+    const auto conditions = [&](std::uint16_t bits) {
+        kemu::game::GameState snapshot;
+        snapshot.stats.emplace();
+        snapshot.icons = bits;
+        fake_net.push(net::ev::World{std::make_unique<kemu::game::GameState>(std::move(snapshot))});
+        app->woken();
+        app->frame_ui(clock.now());
+    };
+    conditions(0x41);
+    auto& tree = *app->ui.tree;
+    const auto seen_at = clock.now();
+    tree.presented(seen_at);
+    const auto before = tree.find("hud/equipment/store");
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(tree.accepts_press(*before, seen_at));
+
+    clock.advance(std::chrono::milliseconds(100));
+    conditions(0x42);  // the panel's body is built from the condition bits: the root is built again
+    const auto after = tree.find("hud/equipment/store");
+    ASSERT_TRUE(after);
+    EXPECT_NE(*after, *before) << "the panel was not built again";
+    EXPECT_TRUE(tree.accepts_press(*after, clock.now()));
+}
+
 TEST(DockPanelMask, RectanglesBecomeWhiteCellsInsideTheArt) {
     EXPECT_EQ(hud::dock_panel::mask_art({}).width, 0u);
     EXPECT_TRUE(hud::dock_panel::mask_art({}).pixels.empty());

@@ -24,8 +24,8 @@ bool sync_root(ku::tree::Ui& ui, ku::AppRef app, std::string_view id, const std:
         ui.close(id);
         return true;
     }
-    // 4. New, changed or missing: built again from the key.
-    ui.close(id);
+    // 4. New, changed or missing: built again from the key. An open root is replaced in place, so that its
+    //    controls keep the time the player first saw them and a press held across the rebuild still clicks.
     auto [element, frame] = build(*fresh);
     open_panel_root(ui, app, id, std::move(element), frame, now);
     stored = fresh;
