@@ -612,7 +612,7 @@ public:
     hud::hotkey_bar::CellFace action_cell_face(std::uint64_t bar, std::uint64_t cell) const;
     // A drop at this point (UI units) may land on a cell: nothing drawn over the bars covers it.
     bool action_cell_open_at(float x, float y) const;
-    void apply_action_bar_message(const hud::hotkey_bar::ActionBarMsg& msg);
+    void apply_action_bar_message(const ui_host::ActionBarMsg& msg);
 
     // ---- Quit dialog (app/session/quit.cpp)
     // The player's answer; the exit runs the saves of leaving first, then asks the run to end.
@@ -883,7 +883,7 @@ public:
     // window lets this event pass (keys and typed text).
     void sync_market_root(bool inert);
     // A message of the market window; nothing while no market is open.
-    void apply_market_msg(const windows::market::MarketMsg& msg);
+    void apply_market_msg(const ui_host::MarketMsg& msg);
     // The leave command while connected; the market goes from the copy of the game state at once.
     void leave_market();
     // Typing into the market's fields, Backspace, Escape; while its window is up, keys and the wheel stay
@@ -936,7 +936,7 @@ public:
     void show_outfit_window(const kemu::game::OutfitWindow& window);
     // Sends the chosen look (when connected) and closes the dialog.
     void apply_outfit();
-    void apply_outfit_msg(const windows::outfit::OutfitMsg& msg);
+    void apply_outfit_msg(const ui_host::OutfitMsg& msg);
     input::TakerResult outfit_keys(const kemu::platform::InputEvent& event);
     // The current character's presets, read once per character.
     void ensure_outfit_presets();

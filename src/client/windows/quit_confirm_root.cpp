@@ -28,6 +28,8 @@ kw::button::ButtonStyle style_of(std::uint8_t face) {
                        : kw::button::ButtonStyle::Plain;
 }
 
+using ui_host::QuitAction;
+
 ku::Msg answer(QuitAction action) { return ui_host::session(ui_host::SessionMsg::QuitAnswer{action}); }
 
 }  // namespace

@@ -20,7 +20,7 @@ using kemu::platform::Key;
 using vandel::testing::write_file;
 namespace hb = hud::hotkey_bar;
 namespace fs = std::filesystem;
-using Msg = hb::ActionBarMsg;
+using Msg = ui_host::ActionBarMsg;
 using Payload = kemu::ui::dnd::Payload;
 
 TEST(ActionBarCells, StripsPlaceTheirCells) {

@@ -119,8 +119,8 @@ bool ClientApp::action_cell_open_at(float x, float y) const {
     return true;
 }
 
-void ClientApp::apply_action_bar_message(const hb::ActionBarMsg& msg) {
-    using Msg = hb::ActionBarMsg;
+void ClientApp::apply_action_bar_message(const ui_host::ActionBarMsg& msg) {
+    using Msg = ui_host::ActionBarMsg;
     using kemu::ui::dnd::Payload;
     const auto valid = [](std::uint64_t bar, std::uint64_t cell) { return bar < app::hotkeys::kBars && cell < actionbar::kCells; };
     std::visit(

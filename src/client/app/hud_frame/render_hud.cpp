@@ -7,15 +7,15 @@
 #include <cmath>
 
 #include "client/app/client_app.hpp"
-#include "client/app/ui_host/sprites.hpp"
 #include "client/chat/screen_expiry.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/frame/walk_animator.hpp"
 #include "client/hud/frame/frag_counter.hpp"
 #include "client/hud/frame/hud_frame.hpp"
-#include "client/hud/frame/ring_arrows.hpp"
 #include "client/hud/frame/invite_banner.hpp"
+#include "client/hud/frame/ring_arrows.hpp"
 #include "client/hud/topmenu/topmenu.hpp"
+#include "client/windows/item_sprites.hpp"
 #include "client/windows/torch.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
@@ -64,7 +64,7 @@ void ClientApp::render_hud(frame::FrameCtx& frame, const kemu::ui::tokens::Panel
 
     // 3. The console, with item pictures when the tables are loaded.
     {
-        ui_host::ItemPainter painter(things.get(), sprites.get(), windows::containers::torch_none);
+        windows::ItemPainter painter(things.get(), sprites.get(), windows::containers::torch_none);
         with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
             kemu::ui::paint::RendererCanvas canvas(r);
             tree.paint_root("hud/chat", canvas, painter.get());

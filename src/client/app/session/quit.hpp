@@ -15,7 +15,7 @@ namespace vandel::app::quit {
 
 // The question the dialog asks and the answers of its buttons.
 using QuitKind = windows::quit_confirm::QuitKind;
-using QuitAnswer = windows::quit_confirm::QuitAction;
+using QuitAnswer = ui_host::QuitAction;
 
 struct Button {
     std::string_view key;    // the label key

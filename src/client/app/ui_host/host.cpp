@@ -13,7 +13,7 @@
 #include "client/app/input/window_key_passing.hpp"
 #include "client/app/minimap/fullmap_window.hpp"
 #include "client/app/ui_host/hud_sync.hpp"
-#include "client/app/ui_host/sprites.hpp"
+#include "client/windows/item_sprites.hpp"
 #include "client/windows/torch.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/dnd.hpp"
@@ -195,7 +195,7 @@ void ClientApp::render_ui(kemu::base::SteadyTime now) {
     frame_ui(now);
     if (!renderer) return;
     // Item pictures need both the type table and the sprite store; without either no item is drawn.
-    ui_host::ItemPainter painter(things.get(), sprites.get(), torch_value(now));
+    windows::ItemPainter painter(things.get(), sprites.get(), torch_value(now));
     with_ui([&](ClientApp& app, Ui& tree) { tree.paint(*app.renderer, painter.get()); });
 }
 

@@ -27,6 +27,8 @@ constexpr std::size_t kStripFill = 0, kDropFrame = 65, kFrameLight = 5, kFrameDa
                       kSentText = 54, kDraftText = 91, kKeyLabel = 92, kCount = 92, kOutline = 15;
 constexpr kemu::ui::scale::TextSize kSmall{9};
 
+using ui_host::ActionBarMsg;
+
 ku::Msg bar_msg(auto kind) { return ui_host::UiMsg{ui_host::HudMsg{ActionBarMsg{std::move(kind)}}}; }
 
 struct ActionBarsArea final : ku::tree::Widget {

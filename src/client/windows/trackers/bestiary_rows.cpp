@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "client/app/ui_host/sprites.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/hud/minimap/draw_minimap.hpp"
+#include "client/windows/item_sprites.hpp"
 #include "client/windows/torch.hpp"
 #include "ui/tokens.hpp"
 #include "ui/widgets/label.hpp"
@@ -87,7 +87,7 @@ void TrackerRowWidget::paint(ku::paint::PaintCx& cx, const kemu::graphics::Rect&
 
 void TrackerPainter::item(ku::paint::Canvas& canvas, std::uint64_t item_ref, const kemu::graphics::Rect& rect) {
     if (!things || !sprites) return;
-    ui_host::ClientSprites(*things, *sprites, containers::torch_none).item(canvas, item_ref, rect);
+    windows::ClientSprites(*things, *sprites, containers::torch_none).item(canvas, item_ref, rect);
 }
 
 void TrackerPainter::host(ku::paint::Canvas& canvas, std::uint32_t code, const kemu::graphics::Rect& rect) {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace vandel::windows::market {
+namespace vandel::ui_host {
 
 struct MarketMsg {
     enum class Kind : std::uint8_t {
@@ -48,4 +48,4 @@ struct MarketMsg {
     bool operator==(const MarketMsg&) const = default;
 };
 
-}  // namespace vandel::windows::market
+}  // namespace vandel::ui_host

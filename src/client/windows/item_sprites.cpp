@@ -1,4 +1,4 @@
-#include "client/app/ui_host/sprites.hpp"
+#include "client/windows/item_sprites.hpp"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "client/windows/torch.hpp"
 #include "dat/things.hpp"
 
-namespace vandel::ui_host {
+namespace vandel::windows {
 
 namespace {
 
@@ -36,8 +36,8 @@ void ClientSprites::draw_item(frame::SpriteTarget& target, std::uint64_t referen
         (void)hud::pouch_art::draw_pouch_art(target, ref.id, rect, ref.faded ? faded_alpha : 1.0f);
         return;
     }
-    if (ref.kind == ItemRef::Torch && (torch & 0xFF) != windows::containers::torch_none) {
-        windows::containers::draw_torch_sprite(target, things, sprites, reference, torch, rect);
+    if (ref.kind == ItemRef::Torch && (torch & 0xFF) != containers::torch_none) {
+        containers::draw_torch_sprite(target, things, sprites, reference, torch, rect);
         return;
     }
     const auto* type = things.get(kemu::dat::ThingCategory::Item, ref.id);
@@ -48,4 +48,4 @@ void ClientSprites::draw_item(frame::SpriteTarget& target, std::uint64_t referen
     frame::place_hud_cell_alpha(target, sprites, *sprite, *sprite, rect, alpha);
 }
 
-}  // namespace vandel::ui_host
+}  // namespace vandel::windows
