@@ -11,7 +11,7 @@
 #include <string>
 #include <variant>
 
-#include "client/chat/tab.hpp"
+#include "client/chat/tabs/tab.hpp"
 #include "client/ui_host/market_msg.hpp"
 #include "ui/dnd.hpp"
 

@@ -5,7 +5,7 @@
 #include "client/frame/sprite_cells.hpp"
 #include "client/hud/pouch_art.hpp"
 #include "client/outfit/stack_sprite.hpp"
-#include "client/windows/torch.hpp"
+#include "client/windows/containers/torch.hpp"
 #include "dat/things.hpp"
 
 namespace vandel::windows {

@@ -13,8 +13,8 @@
 #include "client/outfit/stack_sprite.hpp"
 #include "client/support/generated_items.hpp"
 #include "client/ui_host/msg.hpp"
+#include "client/windows/containers/torch.hpp"
 #include "client/windows/item_sprites.hpp"
-#include "client/windows/torch.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
 

@@ -16,7 +16,7 @@
 #include "ui/widgets/switch.hpp"
 #include "ui/widgets/window.hpp"
 
-namespace vandel::app::login {
+namespace vandel::app::charlist {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
@@ -150,7 +150,7 @@ std::vector<CharRowCells> char_rows(const std::vector<kemu::protocol::login::Cha
     out.reserve(characters.size());
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const auto& c = characters[i];
-        out.push_back({widget_key(c.world), widget_key(c.name), c.name,
+        out.push_back({login::widget_key(c.world), login::widget_key(c.name), c.name,
                        windows::rule_violations::ellipsize_with(c.world, world_column_width, measure), i});
     }
     return out;
@@ -258,7 +258,7 @@ ku::tree::RootSpec charlist_root(std::vector<CharRowCells> rows, std::optional<s
                                   .owner = std::nullopt,
                                   .placement = {}};
     }
-    Element panel(ku::tree::Common{}, std::make_unique<LoginFrame>());
+    Element panel(ku::tree::Common{}, std::make_unique<login::LoginFrame>());
     panel.common.layout.width = Size::fixed(panel_width);
     panel.common.layout.height = Size::fixed(k + 196);
     panel.common.layout.center_x = to_parent(Edge::CenterX);
@@ -275,4 +275,4 @@ ku::tree::RootSpec charlist_root(std::vector<CharRowCells> rows, std::optional<s
     return screen_root(std::move(root));
 }
 
-}  // namespace vandel::app::login
+}  // namespace vandel::app::charlist

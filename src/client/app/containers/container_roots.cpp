@@ -11,9 +11,9 @@
 #include <string>
 
 #include "client/hud/dock_panel/dock_panel.hpp"
-#include "client/windows/container_view.hpp"
+#include "client/windows/containers/container_view.hpp"
+#include "client/windows/containers/torch.hpp"
 #include "client/windows/item_sprites.hpp"
-#include "client/windows/torch.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 #include "graphics/renderer.hpp"

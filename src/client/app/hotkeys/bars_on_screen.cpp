@@ -6,9 +6,9 @@
 
 #include "base/overloaded.hpp"
 #include "client/app/client_app.hpp"
-#include "client/hud/action_bars/bars_root.hpp"
-#include "client/hud/action_bars/cell_face.hpp"
-#include "client/hud/hotkey_bar.hpp"
+#include "client/hud/hotkey_bar/bars_root.hpp"
+#include "client/hud/hotkey_bar/cell_face.hpp"
+#include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "game/item_types.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/tree.hpp"

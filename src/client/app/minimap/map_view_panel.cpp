@@ -7,8 +7,8 @@
 #include "client/frame/walk_animator.hpp"
 #include "client/hud/minimap/mapview_root.hpp"
 #include "client/hud/minimap/minimap_painter.hpp"
+#include "client/windows/containers/torch.hpp"
 #include "client/windows/item_sprites.hpp"
-#include "client/windows/torch.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
 

@@ -3,16 +3,16 @@
 // the painter that draws the looks. Everything else follows the dialog through bindings. UI thread only.
 
 #include "client/app/client_app.hpp"
-#include "client/app/ui_host/window_root_names.hpp"
+#include "client/ui_host/window_root_names.hpp"
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "client/app/dialogs/keyed_root.hpp"
+#include "client/windows/containers/torch.hpp"
 #include "client/windows/item_sprites.hpp"
 #include "client/windows/outfit/outfit_painter.hpp"
 #include "client/windows/outfit/outfit_widgets.hpp"
-#include "client/windows/torch.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"

@@ -7,12 +7,12 @@
 
 #include "client/frame/sprite_cells.hpp"
 #include "client/hud/minimap/draw_minimap.hpp"
+#include "client/windows/containers/torch.hpp"
 #include "client/windows/item_sprites.hpp"
-#include "client/windows/torch.hpp"
 #include "ui/tokens.hpp"
 #include "ui/widgets/label.hpp"
 
-namespace vandel::windows::bestiary_tracker {
+namespace vandel::windows::trackers {
 
 namespace {
 
@@ -103,4 +103,4 @@ void TrackerPainter::host(ku::paint::Canvas& canvas, std::uint32_t code, const k
     frame::draw_outfit_preview(target, *things, *sprites, rows[index].look, rows[index].colours, 0, 2, rect);
 }
 
-}  // namespace vandel::windows::bestiary_tracker
+}  // namespace vandel::windows::trackers

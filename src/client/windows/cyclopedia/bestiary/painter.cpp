@@ -5,10 +5,10 @@
 
 #include "client/frame/sprite_cells.hpp"
 #include "client/outfit/stack_sprite.hpp"
+#include "client/windows/containers/item_cell.hpp"
+#include "client/windows/containers/torch.hpp"
 #include "client/windows/cyclopedia/bestiary/bestiary.hpp"
-#include "client/windows/item_cell.hpp"
 #include "client/windows/item_sprites.hpp"
-#include "client/windows/torch.hpp"
 #include "dat/things.hpp"
 #include "graphics/renderer.hpp"
 
