@@ -265,14 +265,14 @@ ku::tree::RootSpec charlist_root(std::vector<CharRowCells> rows, std::optional<s
     panel.common.layout.top = to_parent(Edge::CenterY, -88);
     fill_panel(panel, std::move(rows), premium_days, k);
 
-    Element root = login_art();
+    Element root = login::login_art();
     root.common.key = ku::id::Segment::name("charlist");
     Label heading = Label::of(heading_text).tone(Tone::White).text_size(22).keyed("heading");
     heading.common.layout.center_x = to_parent(Edge::CenterX);
     heading.common.layout.top = to_parent(Edge::CenterY, -134);
     root.common.children.push_back(std::move(heading));
     root.common.children.push_back(std::move(panel));
-    return screen_root(std::move(root));
+    return login::screen_root(std::move(root));
 }
 
 }  // namespace vandel::app::charlist
