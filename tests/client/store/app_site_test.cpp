@@ -23,6 +23,7 @@ using vandel::testing::LogCapture;
 using vandel::testing::read_file;
 using vandel::testing::write_file;
 namespace login = app::login;
+namespace store = app::store;
 
 class AppSite : public vandel::testing::AppFixture {};
 
