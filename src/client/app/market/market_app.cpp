@@ -27,7 +27,7 @@ app::market::Outlet market_outlet(ClientApp& app) {
 
 }  // namespace
 
-void ClientApp::apply_market_msg(const windows::market::MarketMsg& msg) {
+void ClientApp::apply_market_msg(const ui_host::MarketMsg& msg) {
     if (!game || !game->trade->market) return;
     if (market.apply(msg, *game->trade->market, market_outlet(*this)) == app::market::After::Leave) leave_market();
 }

@@ -14,21 +14,21 @@
 #include "client/actionbar/action_bar.hpp"
 #include "client/app/client_app.hpp"
 
-#include "client/spells/table.hpp"
 #include "client/app/containers/containers.hpp"
 #include "client/app/map_pick/map_pick.hpp"
 #include "client/app/store/store_ui.hpp"
-#include "client/frame/overlay_target.hpp"
 #include "client/chrome/chrome.hpp"
+#include "client/frame/overlay_target.hpp"
 #include "client/frame/sprite_cells.hpp"
-#include "client/hud/hotkey_bar.hpp"
-#include "client/hud/item_tooltip.hpp"
+#include "client/hud/equipment/item_tooltip.hpp"
+#include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/hud/minimap/minimap_picture.hpp"
 #include "client/outfit/stack_sprite.hpp"
 #include "client/spells/table.hpp"
-#include "client/app/ui_host/sprites.hpp"
-#include "client/windows/overlay_message.hpp"
-#include "client/windows/torch.hpp"
+#include "client/spells/table.hpp"
+#include "client/windows/containers/torch.hpp"
+#include "client/windows/item_sprites.hpp"
+#include "client/windows/text/overlay_message.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/paint.hpp"
@@ -79,7 +79,7 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
             if (!tree.is_open("market")) return;
             tree.frame_root("market", app_ref, now);
             if (app.things && app.sprites && app.renderer) {
-                ui_host::ClientSprites painter(*app.things, *app.sprites, windows::containers::torch_none);
+                windows::ClientSprites painter(*app.things, *app.sprites, windows::containers::torch_none);
                 kemu::ui::paint::RendererCanvas canvas(*app.renderer);
                 tree.paint_root("market", canvas, painter);
             }
