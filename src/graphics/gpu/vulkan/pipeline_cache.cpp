@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/unique_fd.hpp"
 #include "graphics/gpu/vulkan/context.hpp"
 
 namespace kemu::graphics::gpu::vulkan {
@@ -31,20 +32,7 @@ std::optional<std::string> set_env(const char* name) {
     return std::string(value);
 }
 
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
+using Fd = base::UniqueFd;
 
 // Why the file's bytes were not handed to the driver, or nothing when they were read whole.
 enum class Unread { None, Missing, Unreadable, TooLarge };
@@ -95,7 +83,7 @@ bool replace(const fs::path& path, std::span<const std::uint8_t> bytes) {
     if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return false;
     Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fd.get() < 0) return false;
-    const bool written = write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0;
+    const bool written = write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0 && fd.close() == 0;
     if (!written || ::rename(tmp.c_str(), path.c_str()) != 0) {
         ::unlink(tmp.c_str());
         return false;
