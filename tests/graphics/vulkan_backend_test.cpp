@@ -339,9 +339,11 @@ TEST_F(VulkanOnWindow, PipelinesAreKeptOnDiskAndAFileNotFitForTheAdapterIsIgnore
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     };
-    // One device's life on a window of its own: the pipeline cache lines it logged and the frame it drew.
+    // One device's life on a window of its own: the pipeline cache lines it logged, its warnings and the frame
+    // it drew.
     struct Run {
         std::vector<std::string> lines;
+        std::vector<std::string> warnings;
         Bytes frame;
     };
     const auto run = [&] {
@@ -360,19 +362,20 @@ TEST_F(VulkanOnWindow, PipelinesAreKeptOnDiskAndAFileNotFitForTheAdapterIsIgnore
         for (const std::string& line : log.lines_at(spdlog::level::info)) {
             if (line.find("vulkan pipeline cache") != line.npos) out.lines.push_back(line);
         }
-        EXPECT_TRUE(log.lines_at(spdlog::level::warn).empty());
+        out.warnings = log.lines_at(spdlog::level::warn);
         return out;
     };
     const std::string unused = "graphics: vulkan pipeline cache used=false reason=";
     const std::string used = "graphics: vulkan pipeline cache used=true path=" + file.string() + " bytes=";
     const auto said = [](const Run& r, const std::string& start) {
-        return r.lines.size() == 1 && r.lines[0].rfind(start, 0) == 0;
+        return r.lines.size() == 1 && r.lines[0].rfind(start, 0) == 0 && r.warnings.empty();
     };
 
     // 1. The first device finds no file and writes one: owner-only, in a directory of the user's alone,
     //    starting with the header of a cache.
     const Run cold = run();
     EXPECT_EQ(cold.lines, std::vector<std::string>{unused + "missing path=" + file.string()});
+    EXPECT_TRUE(cold.warnings.empty());
     ASSERT_FALSE(cold.frame.empty());
     struct stat st {};
     ASSERT_EQ(::lstat(file.c_str(), &st), 0);
@@ -425,6 +428,7 @@ TEST_F(VulkanOnWindow, PipelinesAreKeptOnDiskAndAFileNotFitForTheAdapterIsIgnore
         write(file, c.bytes);
         const Run bad = run();
         EXPECT_EQ(bad.lines, std::vector<std::string>{unused + c.reason + " path=" + file.string()});
+        EXPECT_TRUE(bad.warnings.empty());
         EXPECT_EQ(bad.frame, cold.frame);
         EXPECT_NE(read(file), c.bytes) << "replaced by this device's cache";
         EXPECT_TRUE(said(run(), used));
@@ -442,6 +446,19 @@ TEST_F(VulkanOnWindow, PipelinesAreKeptOnDiskAndAFileNotFitForTheAdapterIsIgnore
     ASSERT_EQ(::lstat(file.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_TRUE(said(run(), used));
+
+    // 5. A cache directory that cannot be made (a file stands where it would go): the device draws as ever, and
+    //    says once that it kept nothing.
+    const fs::path blocked = assets.dir() / "blocked";
+    write(blocked, Bytes{1});
+    ScopedEnv blocked_home("XDG_CACHE_HOME", blocked.string());
+    const fs::path nowhere = blocked / "Vandel" / "pipelines.bin";
+    const Run unwritable = run();
+    EXPECT_EQ(unwritable.lines, std::vector<std::string>{unused + "unreadable path=" + nowhere.string()});
+    EXPECT_EQ(unwritable.frame, cold.frame);
+    ASSERT_EQ(unwritable.warnings.size(), 1u);
+    EXPECT_EQ(unwritable.warnings[0].rfind("graphics: vulkan pipeline cache not saved path=" + nowhere.string(), 0), 0u)
+        << unwritable.warnings[0];
 }
 
 TEST_F(VulkanOnWindow, AWholeSessionOfFramesLeavesTheValidationLayersSilent) {

@@ -55,13 +55,18 @@ Unread read_file(const fs::path& path, std::vector<std::uint8_t>& bytes) {
     return Unread::None;
 }
 
-// The directory the file goes in, made owner-only when this makes it.
+// The directory the file goes in, made owner-only when this makes it; false with errno set when it cannot be.
 bool make_cache_dir(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir.parent_path(), ec);
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
     struct stat st {};
-    return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::lstat(dir.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
 }
 
 bool write_all(int fd, std::span<const std::uint8_t> bytes) {
@@ -76,21 +81,23 @@ bool write_all(int fd, std::span<const std::uint8_t> bytes) {
 
 // The file replaced whole: a process reading it meanwhile sees the old bytes or the new, never a torn mix.
 // The sibling is named for this process, so that two clients saving at once do not write into one file.
-bool replace(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    if (!make_cache_dir(path.parent_path())) return false;
+// 0, else the failing call's errno.
+int replace(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    if (!make_cache_dir(path.parent_path())) return errno;
     fs::path tmp = path;
     tmp += fmt::format(".{}.tmp", ::getpid());
-    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return false;
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return errno;
     Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (fd.get() < 0) return false;
+    if (fd.get() < 0) return errno;
     const bool written = write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0 && fd.close() == 0;
     if (!written || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
         ::unlink(tmp.c_str());
-        return false;
+        return error;
     }
     Fd dir(::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
-    return true;
+    return 0;
 }
 
 const char* unread_text(Unread why) {
@@ -158,20 +165,24 @@ void save_pipeline_cache(Context& c) {
     static std::mutex saving;
     std::lock_guard lock(saving);
     if (c.pipeline_cache == VK_NULL_HANDLE || !c.pipeline_cache_file || !c.pipelines_unsaved.exchange(false)) return;
-    std::size_t size = 0;
     std::vector<std::uint8_t> bytes;
-    VkResult r = vkGetPipelineCacheData(c.device, c.pipeline_cache, &size, nullptr);
-    if (r == VK_SUCCESS) {
+    VkResult r = VK_INCOMPLETE;
+    // The UI thread may add a pipeline between asking the size and copying: then the copy comes back
+    // incomplete, and is asked again.
+    while (r == VK_INCOMPLETE) {
+        std::size_t size = 0;
+        r = vkGetPipelineCacheData(c.device, c.pipeline_cache, &size, nullptr);
+        if (r != VK_SUCCESS) break;
         bytes.resize(size);
         r = vkGetPipelineCacheData(c.device, c.pipeline_cache, &size, bytes.data());
         bytes.resize(size);
     }
     if (!check(r, "vkGetPipelineCacheData")) return;
-    if (!replace(*c.pipeline_cache_file, bytes)) {
+    if (const int error = replace(*c.pipeline_cache_file, bytes); error != 0) {
         static std::once_flag logged;
         std::call_once(logged, [&] {
             spdlog::warn("graphics: vulkan pipeline cache not saved path={} error={}", c.pipeline_cache_file->string(),
-                         std::strerror(errno));
+                         std::strerror(error));
         });
     }
 }
