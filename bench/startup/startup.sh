@@ -4,7 +4,8 @@
 # with --vulkan, of the client on Vulkan to a bare Vulkan program (vulkan_baseline --startup).
 #
 # Both programs are started alternately, several times, under a private Xvfb, each as a new user would meet
-# them (empty configuration directory, empty shader cache). A run ends once its first frame is saved
+# them (empty configuration directory, empty shader and pipeline caches; with --warm, as they start again: each
+# program keeps its cache directory from one run to the next, filled by a first run that is not counted). A run ends once its first frame is saved
 # (VANDEL_SCREENSHOT) and the login screen has been shown for --settle seconds; then the peak (VmHWM) and the
 # current (VmRSS) resident memory are read and the program is asked to close. Times come from the programs' own
 # log lines ("first frame presented", and "capture: frame saved" once the screenshot is written; both programs
@@ -12,7 +13,7 @@
 # starts the process. The machine's load is printed with the figures: compare only figures of one run.
 #
 #   bench/startup/startup.sh [--build DIR] [--runs N] [--settle SECONDS] [--no-build] [--keep]
-#                            [--vulkan | --backends] [--wayland]
+#                            [--vulkan | --backends] [--wayland] [--warm]
 #
 # --build DIR   build directory (default build/release, configured as an optimised build when missing)
 # --runs N      pairs of runs (default 7)
@@ -23,6 +24,9 @@
 #               against the bare GL ES program)
 # --backends    compare the client with itself instead: on OpenGL ES (in the baseline's place) and on Vulkan
 # --wayland     every program under a private Wayland compositor (weston on the private X server)
+# --warm        each program keeps its cache directory (XDG_CACHE_HOME, the driver's shader cache) across its
+#               runs, filled by one uncounted run first: a start after the first, where the cold default is a
+#               new user's
 #
 # SPDLOG_LEVEL (default info) is the programs' log level: debug shows more of their way to the first frame in
 # the logs --keep leaves.
@@ -37,6 +41,7 @@ keep=0
 backends=0
 vulkan=0
 wayland=0
+warm=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$(cd "$2" 2>/dev/null && pwd || echo "$2"); shift 2 ;;
@@ -47,6 +52,7 @@ while [ $# -gt 0 ]; do
     --backends) backends=1; shift ;;
     --vulkan) vulkan=1; shift ;;
     --wayland) wayland=1; shift ;;
+    --warm) warm=1; shift ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
 done
@@ -120,12 +126,14 @@ run_one() {
   local name=$1
   shift
   local dir="$work/$name"
-  mkdir -p "$dir/config" "$dir/cache"
+  local cache="$dir/cache"
+  [ "$warm" = 1 ] && cache="$work/${name%-*}-cache"
+  mkdir -p "$dir/config" "$cache"
   local log="$work/$name.log"
   local start
   start=$(now_ms)
   env "${display_env[@]}" \
-    XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache" MESA_SHADER_CACHE_DIR="$dir/cache/mesa" \
+    XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$cache" MESA_SHADER_CACHE_DIR="$cache/mesa" \
     KEMU_ASSETS_DIR="$assets" VANDEL_SCREENSHOT="$dir/first-frame.png" SPDLOG_LEVEL=${SPDLOG_LEVEL:-info} \
     "$@" >"$log" 2>&1 &
   local pid=$!
@@ -186,22 +194,35 @@ client_marks=("Tessaly client" "event loop ready" "dat: loaded" "spr: loaded" "g
   "renderer initialized" "first frame presented" "capture: frame saved")
 baseline_marks=("baseline: started" "event loop ready" "window shown" "context" "first frame presented"
   "capture: frame saved")
-echo "$where, bare program $(basename "$baseline"), $runs pair(s), settle ${settle}s, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+caches=cold
+[ "$warm" = 1 ] && caches=warm
+echo "$where, bare program $(basename "$baseline"), $runs pair(s), settle ${settle}s, $caches caches, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+# Sets `program` to the command of run i of a program, its back end chosen in its configuration directory.
+setup_run() {
+  local who=$1 i=$2
+  program=("$client")
+  [ "$who" = baseline ] && program=("$baseline" "${baseline_args[@]}")
+  # The client's back end, as the Engine setting stores it: Vulkan for --vulkan, each in turn for --backends.
+  local api=""
+  [ "$vulkan" = 1 ] && [ "$who" = client ] && api=1
+  [ "$who" = vulkan ] && api=1
+  [ "$who" = gl ] && api=3
+  if [ -n "$api" ]; then
+    mkdir -p "$work/$who-$i/config/Vandel"
+    echo "graphics_api=$api" >"$work/$who-$i/config/Vandel/settings.cfg"
+  fi
+}
+if [ "$warm" = 1 ]; then
+  for who in $a $b; do
+    setup_run "$who" 0
+    run_one "$who-0" "${program[@]}" >/dev/null
+  done
+fi
 for i in $(seq 1 "$runs"); do
   order="$a $b"
   [ $((i % 2)) = 0 ] && order="$b $a"
   for who in $order; do
-    program=("$client")
-    [ "$who" = baseline ] && program=("$baseline" "${baseline_args[@]}")
-    # The client's back end, as the Engine setting stores it: Vulkan for --vulkan, each in turn for --backends.
-    api=""
-    [ "$vulkan" = 1 ] && [ "$who" = client ] && api=1
-    [ "$who" = vulkan ] && api=1
-    [ "$who" = gl ] && api=3
-    if [ -n "$api" ]; then
-      mkdir -p "$work/$who-$i/config/Vandel"
-      echo "graphics_api=$api" >"$work/$who-$i/config/Vandel/settings.cfg"
-    fi
+    setup_run "$who" "$i"
     read -r presented saved peak rss start < <(run_one "$who-$i" "${program[@]}")
     echo "$presented $saved $peak $rss" >>"$work/$who.tsv"
     if [ "$who" = baseline ]; then

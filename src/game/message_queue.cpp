@@ -13,42 +13,44 @@ MessageQueue MessageQueue::with_leftover(std::span<const std::uint8_t> leftover)
 
 void MessageQueue::push(std::span<const std::uint8_t> payload) {
     if (payload.empty()) return;
-    if (m_ends.empty()) clear_keeping_storage();
+    if (!pending()) clear_keeping_storage();
     m_bytes.insert(m_bytes.end(), payload.begin(), payload.end());
     m_ends.push_back(m_bytes.size());
 }
 
 std::span<const std::uint8_t> MessageQueue::current() const {
-    if (m_ends.empty()) return {};
-    assert(m_base <= m_cursor && m_cursor <= m_ends.front() && m_ends.front() <= m_bytes.size());
-    return std::span<const std::uint8_t>(m_bytes).subspan(m_cursor, m_ends.front() - m_cursor);
+    if (!pending()) return {};
+    assert(m_base <= m_cursor && m_cursor <= front_end() && front_end() <= m_bytes.size());
+    return std::span<const std::uint8_t>(m_bytes).subspan(m_cursor, front_end() - m_cursor);
 }
 
 void MessageQueue::advance(std::uint64_t n) {
-    if (m_ends.empty()) return;
+    if (!pending()) return;
     // Compared as a remainder so that a huge n cannot wrap.
-    m_cursor = n >= m_ends.front() - m_cursor ? m_ends.front() : m_cursor + n;
+    m_cursor = n >= front_end() - m_cursor ? front_end() : m_cursor + n;
     drop_finished_frames();
 }
 
 std::uint64_t MessageQueue::skip_message() {
-    if (m_ends.empty()) return 0;
-    const std::uint64_t skipped = m_ends.front() - m_cursor;
-    m_cursor = m_ends.front();
+    if (!pending()) return 0;
+    const std::uint64_t skipped = front_end() - m_cursor;
+    m_cursor = front_end();
     drop_finished_frames();
     return skipped;
 }
 
 void MessageQueue::drop_finished_frames() {
-    while (!m_ends.empty() && m_ends.front() <= m_cursor) {
-        m_base = m_ends.front();
-        m_ends.pop_front();
+    while (pending() && front_end() <= m_cursor) {
+        m_base = front_end();
+        ++m_first_end;
     }
-    if (m_ends.empty()) clear_keeping_storage();
+    if (!pending()) clear_keeping_storage();
 }
 
 void MessageQueue::clear_keeping_storage() {
     m_bytes.clear();
+    m_ends.clear();
+    m_first_end = 0;
     m_base = 0;
     m_cursor = 0;
 }

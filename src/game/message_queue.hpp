@@ -4,7 +4,6 @@
 // the queue is advanced by what the decoder consumed. Network thread only.
 
 #include <cstdint>
-#include <deque>
 #include <span>
 #include <vector>
 
@@ -37,8 +36,14 @@ private:
     // The pending frames back to back; the storage is kept when the last frame is consumed, so a
     // steady stream of frames reuses it.
     std::vector<std::uint8_t> m_bytes;
-    // The offset just past each pending frame, rising from front to back.
-    std::deque<std::uint64_t> m_ends;
+    bool pending() const { return m_first_end < m_ends.size(); }
+    std::uint64_t front_end() const { return m_ends[m_first_end]; }
+
+    // The offset just past each frame since the queue last ran empty, rising from front to back; those
+    // before `m_first_end` are finished. Like the bytes, the storage is kept when the queue runs empty, so
+    // a steady stream of frames allocates nothing.
+    std::vector<std::uint64_t> m_ends;
+    std::size_t m_first_end = 0;
     std::uint64_t m_base = 0;
     std::uint64_t m_cursor = 0;
 };

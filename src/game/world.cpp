@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include <fmt/format.h>
+#include <sanitizer/asan_interface.h>
 
 #include "dat/things.hpp"
 
@@ -106,7 +107,48 @@ T* publish(std::atomic<T*>& slot, T* fresh) {
     return expected;
 }
 
+// The blocks of records this thread let go, for the next records it makes. Trivially destructible, so that
+// it stays usable while the thread's other objects (a map among them) are destroyed; `FreeRecordsOwner` gives
+// the blocks back when the thread ends, and from then on every block goes straight to the allocator.
+struct FreeRecords {
+    static constexpr std::size_t kept = 256;
+    std::array<void*, kept> blocks;
+    std::size_t count;
+    bool closed;
+};
+constinit thread_local FreeRecords free_records{};
+
+struct FreeRecordsOwner {
+    bool armed = true;
+    ~FreeRecordsOwner() {
+        FreeRecords& f = free_records;
+        while (f.count != 0) ::operator delete(f.blocks[--f.count], sizeof(ThingRecord));
+        f.closed = true;
+    }
+};
+thread_local FreeRecordsOwner free_records_owner;
+
 }  // namespace
+
+void* ThingRecord::operator new(std::size_t size) {
+    FreeRecords& f = free_records;
+    if (size != sizeof(ThingRecord) || f.count == 0) return ::operator new(size);
+    void* block = f.blocks[--f.count];
+    ASAN_UNPOISON_MEMORY_REGION(block, sizeof(ThingRecord));
+    return block;
+}
+
+void ThingRecord::operator delete(void* block, std::size_t size) noexcept {
+    FreeRecords& f = free_records;
+    // The owner is made with the first block kept, so that the thread's end gives the blocks back.
+    if (size != sizeof(ThingRecord) || f.closed || f.count == FreeRecords::kept || !free_records_owner.armed) {
+        ::operator delete(block, size);
+        return;
+    }
+    // A record used after it was let go is still caught by the address sanitizer.
+    ASAN_POISON_MEMORY_REGION(block, sizeof(ThingRecord));
+    f.blocks[f.count++] = block;
+}
 
 StackEntry make_entry(Thing&& thing) {
     if (const auto* item = std::get_if<Item>(&thing)) return StackEntry::of_item(*item);

@@ -115,6 +115,12 @@ using Tile = std::vector<Thing>;
 struct ThingRecord {
     std::atomic<std::uint32_t> references{1};
     Thing thing;
+
+    // Records come and go with every creature that appears and leaves: a thread keeps the blocks of the
+    // records it let go (a few hundred at most) for the next ones it makes, instead of a trip through the
+    // allocator each. Any thread; a block may be let go on another thread than the one that made it.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 };
 
 // The one `Thing` shared by every item of this id and count (a flyweight): the map stores an item as

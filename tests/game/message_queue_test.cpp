@@ -42,6 +42,33 @@ TEST(MessageQueue, HandsOutOneFrameAtATimeAndNeverAdvancesIntoTheNext) {
     EXPECT_EQ(current(q), a);
 }
 
+// Frames keep arriving while earlier ones are read: each comes out whole and in order, its base where it
+// began among the pending bytes, until the queue runs empty and starts over.
+TEST(MessageQueue, FramesPushedWhileOthersAreReadComeOutInOrder) {
+    MessageQueue q;
+    q.push(Bytes{1, 2, 3});
+    q.push(Bytes{4, 5});
+    q.advance(3);
+    q.push(Bytes{6});  // while the second is current, the first finished
+    q.advance(1);
+    q.push(Bytes{7, 8, 9, 10});
+    struct Step {
+        Bytes current;
+        std::uint64_t base;
+    };
+    const std::vector<Step> steps = {{{5}, 3}, {{6}, 5}, {{7, 8, 9, 10}, 6}};
+    for (const Step& step : steps) {
+        EXPECT_EQ(current(q), step.current);
+        EXPECT_EQ(q.base(), step.base);
+        q.advance(step.current.size());
+    }
+    EXPECT_TRUE(q.current().empty());
+    EXPECT_EQ(q.base(), 0u);
+    q.push(Bytes{11});
+    EXPECT_EQ(current(q), (Bytes{11}));
+    EXPECT_EQ(q.base(), 0u);
+}
+
 TEST(MessageQueue, SkipDropsTheRestOfTheCurrentFrameOnly) {
     MessageQueue q;
     q.push(Bytes{1, 2, 3, 4});

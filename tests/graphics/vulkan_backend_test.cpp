@@ -1,14 +1,21 @@
 // The Vulkan back end through the renderer: which back end each choice takes with Vulkan there and not there
 // (with the device's opening begun before the window and not), the device prepared before its window,
 // the surface resized, switched and lost and made again, draws made ahead that leave the frames as they were,
-// and a whole session of frames that the validation layers find nothing wrong with.
+// the driver's pipelines kept on disk between devices, and a whole session of frames that the validation
+// layers find nothing wrong with.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <vulkan/vulkan.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -311,6 +318,147 @@ TEST_F(VulkanOnWindow, FramesOfManyVerticesEachShowTheirOwn) {
         EXPECT_EQ(pixels[0], c.red);
         EXPECT_EQ(pixels[1], 0);
     }
+}
+
+// The driver's pipelines are kept on disk in the user's cache directory: the first device writes them
+// owner-only, a later device on the same adapter hands them back to the driver and draws the same frame. A
+// file that is not such a cache (not one at all, cut short, another adapter's or another driver's, a link) is
+// ignored, the frame drawn as ever, and replaced by one that the next device uses.
+TEST_F(VulkanOnWindow, PipelinesAreKeptOnDiskAndAFileNotFitForTheAdapterIsIgnoredAndReplaced) {
+    namespace fs = std::filesystem;
+    using Bytes = std::vector<std::uint8_t>;
+    testing::AssetsFixture assets;
+    const fs::path home = assets.dir() / "cache";
+    const fs::path file = home / "Vandel" / "pipelines.bin";
+    ScopedEnv cache_home("XDG_CACHE_HOME", home.string());
+    const auto read = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto write = [](const fs::path& p, const Bytes& bytes) {
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    // One device's life on a window of its own: the pipeline cache lines it logged, its warnings and the frame
+    // it drew.
+    struct Run {
+        std::vector<std::string> lines;
+        std::vector<std::string> warnings;
+        Bytes frame;
+    };
+    const auto run = [&] {
+        Run out;
+        testing::LogCapture log;
+        {
+            testing::GlWindow window(40, 30);
+            EXPECT_TRUE(window);
+            auto made = Renderer::new_with_api({window.get(), nullptr}, GraphicsApi::Vulkan);
+            EXPECT_TRUE(made.has_value()) << to_string(made.error());
+            if (!made) return out;
+            EXPECT_EQ((*made)->device().adapter().backend, "Vulkan");
+            (*made)->keep_frame_pixels(true);
+            out.frame = login_like_frame(**made);
+        }
+        for (const std::string& line : log.lines_at(spdlog::level::info)) {
+            if (line.find("vulkan pipeline cache") != line.npos) out.lines.push_back(line);
+        }
+        out.warnings = log.lines_at(spdlog::level::warn);
+        return out;
+    };
+    const std::string unused = "graphics: vulkan pipeline cache used=false reason=";
+    const std::string used = "graphics: vulkan pipeline cache used=true path=" + file.string() + " bytes=";
+    const auto said = [](const Run& r, const std::string& start) {
+        return r.lines.size() == 1 && r.lines[0].rfind(start, 0) == 0 && r.warnings.empty();
+    };
+
+    // 1. The first device finds no file and writes one: owner-only, in a directory of the user's alone,
+    //    starting with the header of a cache.
+    const Run cold = run();
+    EXPECT_EQ(cold.lines, std::vector<std::string>{unused + "missing path=" + file.string()});
+    EXPECT_TRUE(cold.warnings.empty());
+    ASSERT_FALSE(cold.frame.empty());
+    struct stat st {};
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ASSERT_EQ(::lstat(file.parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    const Bytes written = read(file);
+    VkPipelineCacheHeaderVersionOne header{};
+    ASSERT_GE(written.size(), sizeof header);
+    std::memcpy(&header, written.data(), sizeof header);
+    EXPECT_EQ(header.headerVersion, VK_PIPELINE_CACHE_HEADER_VERSION_ONE);
+    EXPECT_GE(header.headerSize, sizeof header);
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1)
+        << "no temporary file is left behind";
+
+    // 2. The next device hands it to the driver, and draws the same frame.
+    const Run warm = run();
+    EXPECT_TRUE(said(warm, used)) << ::testing::PrintToString(warm.lines);
+    EXPECT_EQ(warm.frame, cold.frame);
+
+    // 3. Files that are no cache of this adapter's.
+    const auto with_header = [&](const std::function<void(VkPipelineCacheHeaderVersionOne&)>& change) {
+        Bytes bytes = written;
+        VkPipelineCacheHeaderVersionOne h{};
+        std::memcpy(&h, bytes.data(), sizeof h);
+        change(h);
+        std::memcpy(bytes.data(), &h, sizeof h);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"not a cache at all", Bytes(4096, 0xA5), "foreign"},
+        {"empty", Bytes{}, "foreign"},
+        {"cut short inside the header", Bytes(written.begin(), written.begin() + 20), "foreign"},
+        {"another vendor's", with_header([](auto& h) { h.vendorID ^= 1; }), "foreign"},
+        {"another device's", with_header([](auto& h) { h.deviceID ^= 1; }), "foreign"},
+        {"another driver's", with_header([](auto& h) { h.pipelineCacheUUID[3] ^= 0xFF; }), "foreign"},
+        {"another header version", with_header([](auto& h) { h.headerVersion = VkPipelineCacheHeaderVersion(2); }),
+         "foreign"},
+        {"a header longer than the file", with_header([&](auto& h) { h.headerSize = std::uint32_t(written.size() + 1); }),
+         "foreign"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(file, c.bytes);
+        const Run bad = run();
+        EXPECT_EQ(bad.lines, std::vector<std::string>{unused + c.reason + " path=" + file.string()});
+        EXPECT_TRUE(bad.warnings.empty());
+        EXPECT_EQ(bad.frame, cold.frame);
+        EXPECT_NE(read(file), c.bytes) << "replaced by this device's cache";
+        EXPECT_TRUE(said(run(), used));
+    }
+
+    // 4. A link in the file's place is not followed: what it points at stays as it was, and the link itself
+    //    is replaced by a cache of ours.
+    const fs::path elsewhere = assets.dir() / "elsewhere.bin";
+    write(elsewhere, written);
+    fs::remove(file);
+    fs::create_symlink(elsewhere, file);
+    const Run linked = run();
+    EXPECT_EQ(linked.lines, std::vector<std::string>{unused + "unreadable path=" + file.string()});
+    EXPECT_EQ(read(elsewhere), written);
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_TRUE(said(run(), used));
+
+    // 5. A cache directory that cannot be made (a file stands where it would go): the device draws as ever, and
+    //    says once that it kept nothing.
+    const fs::path blocked = assets.dir() / "blocked";
+    write(blocked, Bytes{1});
+    ScopedEnv blocked_home("XDG_CACHE_HOME", blocked.string());
+    const fs::path nowhere = blocked / "Vandel" / "pipelines.bin";
+    const Run unwritable = run();
+    EXPECT_EQ(unwritable.lines, std::vector<std::string>{unused + "unreadable path=" + nowhere.string()});
+    EXPECT_EQ(unwritable.frame, cold.frame);
+    ASSERT_EQ(unwritable.warnings.size(), 1u);
+    EXPECT_EQ(unwritable.warnings[0].rfind("graphics: vulkan pipeline cache not saved path=" + nowhere.string(), 0), 0u)
+        << unwritable.warnings[0];
 }
 
 TEST_F(VulkanOnWindow, AWholeSessionOfFramesLeavesTheValidationLayersSilent) {

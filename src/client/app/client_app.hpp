@@ -19,76 +19,76 @@
 #include <vector>
 
 #include "base/clock.hpp"
+#include "client/app/battle/battle.hpp"
+#include "client/app/chat/chat.hpp"
+#include "client/app/containers/containers.hpp"
+#include "client/app/cyclopedia/cyclopedia.hpp"
 #include "client/app/dialogs/modal_dialog.hpp"
 #include "client/app/dialogs/move_dialog.hpp"
 #include "client/app/dialogs/text_windows.hpp"
 #include "client/app/dialogs/undo.hpp"
+#include "client/app/drag/item_drag_origin.hpp"
 #include "client/app/feature.hpp"
-#include "client/app/reports/reports.hpp"
 #include "client/app/frame_loop.hpp"
-#include "client/app/world_merge/combat.hpp"
-#include "client/app/containers/containers.hpp"
-#include "client/app/chat/chat.hpp"
-#include "client/app/battle/battle.hpp"
-#include "client/app/vip/vip.hpp"
-#include "client/hud/party/party_ui.hpp"
 #include "client/app/graphics_marker.hpp"
-#include "client/app/hotkeys/hotkeys.hpp"
 #include "client/app/hotkeys/hotkey_windows.hpp"
-#include "client/hud/icon_sets.hpp"
+#include "client/app/hotkeys/hotkeys.hpp"
+#include "client/app/input/item_drop.hpp"
 #include "client/app/login/login.hpp"
-#include "client/app/session/quit.hpp"
+#include "client/app/map_pick/map_pick.hpp"
 #include "client/app/market/market.hpp"
 #include "client/app/minimap/minimap.hpp"
 #include "client/app/options/options.hpp"
-#include "client/app/drag/item_drag_origin.hpp"
-#include "client/hud/topbar/topbar.hpp"
-#include "client/frame/frame_ctx.hpp"
-#include "client/app/map_pick/map_pick.hpp"
 #include "client/app/render/world_scene.hpp"
-#include "client/chat/screen_messages.hpp"
+#include "client/app/reports/reports.hpp"
 #include "client/app/services.hpp"
+#include "client/app/session/quit.hpp"
 #include "client/app/session/session.hpp"
+#include "client/app/shop/shop.hpp"
+#include "client/app/trade/trade.hpp"
+#include "client/app/vip/vip.hpp"
+#include "client/app/walk/walk.hpp"
 #include "client/app/store/store_web.hpp"
+#include "client/app/world_merge/combat.hpp"
 #include "client/app/world_merge/world_merge.hpp"
-#include "client/app/input/item_drop.hpp"
-#include "client/windows/context_menu/context_menu.hpp"
 #include "client/chat/comm_window.hpp"
 #include "client/chat/console/console_key.hpp"
 #include "client/chat/console/panel.hpp"
-#include "client/chat/picker.hpp"
 #include "client/chat/console/selection.hpp"
-#include "client/chat/tabs.hpp"
+#include "client/chat/picker.hpp"
+#include "client/chat/screen_messages.hpp"
+#include "client/chat/tabs/tabs.hpp"
 #include "client/dock/dock.hpp"
 #include "client/dock/dock_key.hpp"
 #include "client/dock/layout.hpp"
+#include "client/frame/frame_ctx.hpp"
 #include "client/hud/dock_panel/keys.hpp"
-#include "client/app/walk/walk.hpp"
-#include "client/hud/condition_icons.hpp"
+#include "client/hud/equipment/condition_icons.hpp"
+#include "client/hud/icon_sets.hpp"
+#include "client/hud/party/party_ui.hpp"
 #include "client/hud/skills/skills.hpp"
-#include "client/windows/trackers/tracker_keys.hpp"
-#include "client/windows/trackers/quest_tracker.hpp"
-#include "client/windows/lists/quest_windows.hpp"
-#include "client/windows/outfit/outfit_dialog.hpp"
-#include "client/item_selector/item_selector.hpp"
-#include "client/app/shop/shop.hpp"
-#include "client/app/trade/trade.hpp"
+#include "client/hud/topbar/topbar.hpp"
 #include "client/hud/topmenu/topmenu_key.hpp"
-#include "client/input/routing.hpp"
 #include "client/hud/vip/vip_icons.hpp"
+#include "client/input/routing.hpp"
+#include "client/item_selector/item_selector.hpp"
 #include "client/mapmarks/map_marks.hpp"
 #include "client/mapmarks/mark_icons.hpp"
+#include "client/net/net.hpp"
 #include "client/persist/minimap_saver.hpp"
 #include "client/persist/records.hpp"
-#include "client/net/net.hpp"
 #include "client/settings/house_journal.hpp"
 #include "client/settings/interface.hpp"
 #include "client/settings/settings.hpp"
-#include "client/app/ui_host/host.hpp"
+#include "client/ui_host/host.hpp"
 #include "client/ui_host/msg.hpp"
-#include "client/windows/quit_confirm.hpp"
+#include "client/windows/context_menu/context_menu.hpp"
 #include "client/windows/cyclopedia_art.hpp"
-#include "client/app/cyclopedia/cyclopedia.hpp"
+#include "client/windows/lists/quest_windows.hpp"
+#include "client/windows/outfit/outfit_dialog.hpp"
+#include "client/windows/quit_confirm/quit_confirm.hpp"
+#include "client/windows/trackers/quest_tracker.hpp"
+#include "client/windows/trackers/tracker_keys.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
 #include "game/minimap.hpp"
@@ -424,7 +424,7 @@ public:
     // `wheel`: a wheel turn goes past the windows to the active window's own scrolling (modal keys).
     void sync_text_roots(bool wheel = false);
     // The dialog opened by dropping a stack.
-    void open_move_dialog(const input::drop::AskAmount& ask);
+    void open_move_dialog(const app::input::AskAmount& ask);
     // Closes the dialog and sends the move with the chosen amount (nothing while offline).
     void confirm_move_dialog();
     void apply_move_dialog_msg(const ui_host::DialogMsg::MoveDialog& msg);
@@ -616,11 +616,11 @@ public:
     hud::hotkey_bar::CellFace action_cell_face(std::uint64_t bar, std::uint64_t cell) const;
     // A drop at this point (UI units) may land on a cell: nothing drawn over the bars covers it.
     bool action_cell_open_at(float x, float y) const;
-    void apply_action_bar_message(const hud::hotkey_bar::ActionBarMsg& msg);
+    void apply_action_bar_message(const ui_host::ActionBarMsg& msg);
 
     // ---- Quit dialog (app/session/quit.cpp)
     // The player's answer; the exit runs the saves of leaving first, then asks the run to end.
-    void answer_quit(app::quit::QuitAnswer answer);
+    void answer_quit(app::session::QuitAnswer answer);
     // The server's information text: shown in the quit dialog at once, or after the question it asks now.
     void show_information(const std::string& text);
 
@@ -731,7 +731,7 @@ public:
     std::optional<chat::console::ChatKey> chat_key(const kemu::ui::text::TextMetrics& metrics, float vw,
                                                    float vh) const;
     void apply_chat_message(const ui_host::HudChat& msg);
-    void apply_ignore_window_message(const chat::comm::IgnoreWindowMsg& msg);
+    void apply_ignore_window_message(const chat::comm_window::IgnoreWindowMsg& msg);
     // Opens the picker and, while connected, asks the server for its channel list.
     void open_channel_picker();
     // A row click: the second click on one row within 400 ms joins it and closes the picker.
@@ -760,9 +760,9 @@ public:
     void copy_chat_selection();
     // Appends the tab's lines to "{world} - {character} - {tab}.txt" in the save directory.
     void save_chat_tab(chat::tabs::ChatTab tab);
-    chat::selection::ConsoleSelection chat_selection;
+    chat::console::ConsoleSelection chat_selection;
     std::optional<chat::console::ChatKey> chat_root_key;
-    std::optional<chat::comm::CommunicationWindow> ignore_window;
+    std::optional<chat::comm_window::CommunicationWindow> ignore_window;
     // Where "Save messages" writes; the configuration directory when none is set.
     std::optional<persist::fs::path> chat_save_dir;
     chat::picker::ChannelPicker channel_picker;
@@ -836,7 +836,7 @@ public:
     std::optional<std::uint8_t> pending_slider_save;
     // The console's tabs and histories, and the lines the frame pass laid out from the active one.
     chat::tabs::ChatPanel chat;
-    chat::panel::ChatLines chat_lines;
+    chat::console::ChatLines chat_lines;
     // The pointer's last position, window pixels.
     std::pair<float, float> pointer{0.0f, 0.0f};
     // The top menu's overflow menu is open.
@@ -888,7 +888,7 @@ public:
     // window lets this event pass (keys and typed text).
     void sync_market_root(bool inert);
     // A message of the market window; nothing while no market is open.
-    void apply_market_msg(const windows::market::MarketMsg& msg);
+    void apply_market_msg(const ui_host::MarketMsg& msg);
     // The leave command while connected; the market goes from the copy of the game state at once.
     void leave_market();
     // Typing into the market's fields, Backspace, Escape; while its window is up, keys and the wheel stay
@@ -941,7 +941,7 @@ public:
     void show_outfit_window(const kemu::game::OutfitWindow& window);
     // Sends the chosen look (when connected) and closes the dialog.
     void apply_outfit();
-    void apply_outfit_msg(const windows::outfit::OutfitMsg& msg);
+    void apply_outfit_msg(const ui_host::OutfitMsg& msg);
     input::TakerResult outfit_keys(const kemu::platform::InputEvent& event);
     // The current character's presets, read once per character.
     void ensure_outfit_presets();
@@ -1004,7 +1004,7 @@ public:
     // The tracker's own quest line requests, paced per quest; run by the frame driver.
     void pace_quest_tracker(kemu::base::SteadyTime now);
     windows::lists::QuestWindows quest_windows;
-    windows::quest_tracker::QuestTrackerState quest_tracker;
+    windows::trackers::QuestTrackerState quest_tracker;
 
     // ---- HUD frame (app/hud_frame/): the pass that frames the in-game screen, the top bar's rows, the trackers
     // The whole pass, once per in-game frame between the action bars and the modal band.
@@ -1020,8 +1020,8 @@ public:
     void close_tracker_root(std::string_view id);
     // The trackers' rows: the tracked missions laid out, the tracked creatures. Empty until the quest log and
     // the cyclopedia bring them.
-    std::vector<windows::quest_tracker::TrackedMission> quest_tracker_rows() const;
-    std::vector<windows::bestiary_tracker::TrackerRow> tracker_rows() const;
+    std::vector<windows::trackers::TrackedMission> quest_tracker_rows() const;
+    std::vector<windows::trackers::TrackerRow> tracker_rows() const;
     // The top bar's rows of the character in play: read once per character, cached; a failed save is retried.
     void ensure_topbar_prefs();
     std::optional<hud::topbar::TopbarPrefs> current_topbar_prefs() const;
@@ -1030,8 +1030,8 @@ public:
     std::optional<persist::CharacterKey> topbar_prefs_owner;
     bool topbar_save_pending = false;
     bool topbar_save_failed_logged = false;
-    std::optional<windows::quest_tracker::QuestTrackerKey> quest_tracker_key;
-    std::optional<windows::bestiary_tracker::BestiaryTrackerKey> bestiary_tracker_key;
+    std::optional<windows::trackers::QuestTrackerKey> quest_tracker_key;
+    std::optional<windows::trackers::BestiaryTrackerKey> bestiary_tracker_key;
     // The bestiary tracker's visible rows and their creatures, for its pointer handlers.
     std::vector<std::pair<kemu::graphics::Rect, std::uint16_t>> bestiary_row_hits;
     // The top menu (app/hud_frame/topmenu_app.cpp): its key, absent while the bar is not shown; the bar's and
@@ -1255,7 +1255,7 @@ public:
     // "{leader} invited you to a party", one per invitation, for the HUD pass's banner.
     std::vector<std::string> party_invite_lines() const;
     // The darts around the player towards far members, for the HUD pass.
-    std::vector<party_ui::RingArrow> party_ring_arrows() const;
+    std::vector<hud::party::RingArrow> party_ring_arrows() const;
     std::shared_ptr<const hud::party::PartyView> party_view;
     std::shared_ptr<const hud::party::PartyLayout> party_layout;
 
@@ -1424,7 +1424,7 @@ public:
     std::optional<std::uint16_t> last_ping;
     // Set while a batch of network events is applied: the common time of its world updates.
     std::optional<kemu::base::SteadyTime> batch_time;
-    app::world::MilestoneLog milestones;
+    app::world_merge::MilestoneLog milestones;
     // The UI-side copy of the game state; present from the first snapshot of a session until it is left.
     // The world scene shares it.
     std::shared_ptr<const kemu::game::GameState> game;
@@ -1505,9 +1505,9 @@ public:
     // Whom the player attacks and follows, and how it fights.
     std::optional<std::uint32_t> attack_target;
     std::optional<std::uint32_t> follow_target;
-    app::CombatModes combat_modes;
+    app::world_merge::CombatModes combat_modes;
     // What the first world update after entering does with the server's combat modes.
-    app::CombatReconcile combat_reconcile = app::CombatReconcile::Settled;
+    app::world_merge::CombatReconcile combat_reconcile = app::world_merge::CombatReconcile::Settled;
     // The use-with or trade-with waiting for its target click.
     app::map_pick::Crosshair pending_crosshair;
     // Shields that blink flash on this clock, started by the first overhead pass.

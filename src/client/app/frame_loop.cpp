@@ -4,10 +4,10 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/login/login_backdrop.hpp"
-#include "client/app/ui_host/host.hpp"
 #include "client/app/update_gate/update_gate.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/persist/paths.hpp"
+#include "client/ui_host/host.hpp"
 #include "graphics/renderer.hpp"
 #include "platform/window.hpp"
 #include "ui/tree.hpp"
@@ -79,7 +79,7 @@ void ClientApp::redraw() {
     hand_off_minimap(false);
 
     // 9. The login screens' interface over their backdrop (in the game world the frame build runs the UI).
-    if (renderer && !in_world) app::build_login_backdrop(*renderer);
+    if (renderer && !in_world) app::login::build_login_backdrop(*renderer);
     if (screen != Screen::InGame || !in_world) render_ui(now);
 
     // 10. Render and present; a failed frame is retried by the next one.

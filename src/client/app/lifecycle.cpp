@@ -130,7 +130,7 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
 
     // 2. The renderer, once more with the GPU layer's own choice when the chosen API fails. The login
     //    background is decoded meanwhile; it is loaded into the renderer in its turn below.
-    auto background = app::PendingBackground::start();
+    auto background = app::login::PendingBackground::start();
     auto art = start_loading_resume_art(kemu::base::assets_dir(), skull_icons, shield_icons);
     const kemu::graphics::WindowHandle handle = kemu::graphics::window_handle(window);
     auto created = Renderer::new_with_api(handle, api, device_preparation.get());
@@ -161,7 +161,7 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     // 3. The art, from the assets directory as it is now; then the renderer takes its place with the
     //    player's vertical sync.
     auto& fresh = **created;
-    app::install_render_hooks(fresh);
+    app::render::install_render_hooks(fresh);
     background.install(fresh);
     ResumeArt loaded = art.get();
     skull_icons = std::move(loaded.skulls);

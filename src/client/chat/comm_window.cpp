@@ -5,7 +5,7 @@
 #include "base/text.hpp"
 #include "client/chat/names.hpp"
 
-namespace vandel::chat::comm {
+namespace vandel::chat::comm_window {
 
 CommunicationWindow CommunicationWindow::open(const ignore::IgnoreList& live) {
     CommunicationWindow w;
@@ -72,4 +72,4 @@ void CommunicationWindow::save_into(ignore::IgnoreList& live) const {
     live.allow_vips = flags[4];
 }
 
-}  // namespace vandel::chat::comm
+}  // namespace vandel::chat::comm_window

@@ -14,7 +14,7 @@
 #include "client/chat/ignore.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
-namespace vandel::chat::comm {
+namespace vandel::chat::comm_window {
 
 // List 0 is the ignored players, list 1 the allowed (white-listed) players.
 inline constexpr std::uint8_t kIgnoredList = 0;
@@ -65,4 +65,4 @@ struct IgnoreWindowMsg {
     std::variant<ToggleFlag, SelectRow, FocusField, Add, Remove, Save, Cancel> value;
 };
 
-}  // namespace vandel::chat::comm
+}  // namespace vandel::chat::comm_window

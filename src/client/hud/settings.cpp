@@ -1,7 +1,7 @@
 #include "client/hud/settings.hpp"
 
 #include "client/actionbar/action_bar.hpp"
-#include "client/hud/hotkey_bar.hpp"
+#include "client/hud/hotkey_bar/hotkey_bar.hpp"
 
 namespace vandel::hud::settings {
 

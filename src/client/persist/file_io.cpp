@@ -12,6 +12,7 @@
 #include <spdlog/spdlog.h>
 
 #include "base/text.hpp"
+#include "base/unique_fd.hpp"
 #include "client/persist/paths.hpp"
 
 namespace vandel::persist {
@@ -45,25 +46,7 @@ Guard& guard() {
     return g;
 }
 
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    int get() const { return m_fd; }
-    // Closes now so that a failing close (a delayed write error) is seen.
-    std::error_code close() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0 ? std::error_code{} : last_error();
-    }
-
-private:
-    int m_fd;
-};
+using Fd = kemu::base::UniqueFd;
 
 std::error_code write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -86,7 +69,7 @@ std::error_code write_sibling(const fs::path& tmp, std::string_view bytes) {
     if (fd.get() < 0) return last_error();
     if (auto e = write_all(fd.get(), bytes)) return e;
     if (::fsync(fd.get()) != 0) return last_error();
-    return fd.close();
+    return fd.close() == 0 ? std::error_code{} : last_error();
 }
 
 void sync_directory(const fs::path& dir) {

@@ -11,58 +11,16 @@
 #include <string>
 #include <variant>
 
-#include "client/chat/tab.hpp"
-#include "client/windows/market/market_msg.hpp"
+#include "client/chat/tabs/tab.hpp"
+#include "client/ui_host/market_msg.hpp"
 #include "ui/dnd.hpp"
-
-namespace vandel::hud::hotkey_bar {
-
-// Action-bar cells: bar 0-8, slot 0-11 (checked by the handler).
-struct ActionBarMsg {
-    struct FireSlot { std::uint64_t bar = 0, slot = 0; };
-    struct SlotMenu { std::uint64_t bar = 0, slot = 0; };
-    struct DropOnCell { kemu::ui::dnd::Payload what; std::uint64_t bar = 0, slot = 0; };
-    struct DropOffBars { kemu::ui::dnd::Payload what; };
-    struct ToggleBarLock {};
-    std::variant<FireSlot, SlotMenu, DropOnCell, DropOffBars, ToggleBarLock> value;
-};
-
-}  // namespace vandel::hud::hotkey_bar
-
-namespace vandel::windows::quit_confirm {
-
-// The action of one of the quit dialog's buttons.
-enum class QuitAction : std::uint8_t { ForceExit = 0, LogOut = 1, Cancel = 2, ForceLogout = 3, InfoOk = 4 };
-
-}  // namespace vandel::windows::quit_confirm
-
-namespace vandel::windows::outfit {
-
-// The outfit window: a kind with an 8-bit argument or a 64-bit list position.
-struct OutfitMsg {
-    enum class Kind : std::uint8_t {
-        ApplyOutfit, CloseOutfit, OutfitEscape,
-        RotatePreview,           // arg: the step as a signed byte, +1 or -1
-        TogglePreviewFloor, TogglePreviewAnimation,
-        ToggleAddon,             // arg: addon bits (1 first, 2 second)
-        SelectColourRegion,      // arg: 0 head, 1 body, 2 legs, 3 feet
-        PickColour,              // arg: palette index
-        ShowPresets,             // arg: 1 show
-        SelectOutfit,            // index: position in the outfit list
-        ScrollOutfitList,        // arg: 1 down
-        OutfitTextEdited, NewPreset, StartPresetRename, OverwritePreset, DeletePreset, CommitPresetRename,
-        WearPreset,              // index: position in the preset list
-    };
-    Kind kind = Kind::CloseOutfit;
-    std::uint8_t arg = 0;
-    std::uint64_t index = 0;
-};
-
-}  // namespace vandel::windows::outfit
 
 namespace vandel::ui_host {
 
 // ---- Group 0: login screen, character list, notices, death and quit dialogs
+
+// The action of one of the quit dialog's buttons.
+enum class QuitAction : std::uint8_t { ForceExit = 0, LogOut = 1, Cancel = 2, ForceLogout = 3, InfoOk = 4 };
 
 struct SessionMsg {
     struct FocusLoginField { std::uint8_t field = 0; };
@@ -83,7 +41,7 @@ struct SessionMsg {
     struct ScrollCharacters { std::int32_t delta = 0; };
     struct DeathOk {};
     struct DeathLogout {};
-    struct QuitAnswer { windows::quit_confirm::QuitAction action = windows::quit_confirm::QuitAction::Cancel; };
+    struct QuitAnswer { QuitAction action = QuitAction::Cancel; };
     struct CancelReconnect {};
     struct Noop {};
     std::variant<FocusLoginField, SubmitLogin, ToggleRemember, OpenSite, OpenSitePage, DismissLoginNotice,
@@ -127,10 +85,20 @@ struct HudDock {
     std::variant<ToggleSideColumn, BeginPanelDrag, EndPanelDrag, DropPanel> value;
 };
 
+// Action-bar cells: bar 0-8, slot 0-11 (checked by the handler).
+struct ActionBarMsg {
+    struct FireSlot { std::uint64_t bar = 0, slot = 0; };
+    struct SlotMenu { std::uint64_t bar = 0, slot = 0; };
+    struct DropOnCell { kemu::ui::dnd::Payload what; std::uint64_t bar = 0, slot = 0; };
+    struct DropOffBars { kemu::ui::dnd::Payload what; };
+    struct ToggleBarLock {};
+    std::variant<FireSlot, SlotMenu, DropOnCell, DropOffBars, ToggleBarLock> value;
+};
+
 struct HudMsg {
     struct TopMenuToggle { std::uint32_t id = 0; };
     struct ToggleOptions {};
-    std::variant<TopMenuToggle, ToggleOptions, HudChat, hud::hotkey_bar::ActionBarMsg, HudDock> value;
+    std::variant<TopMenuToggle, ToggleOptions, HudChat, ActionBarMsg, HudDock> value;
 };
 
 // ---- Group 2: side panels, equipment buttons, minimap, battle list, skills, containers
@@ -196,6 +164,26 @@ struct AssignMsg {
     std::uint8_t arg = 0;
 };
 
+// The outfit window: a kind with an 8-bit argument or a 64-bit list position.
+struct OutfitMsg {
+    enum class Kind : std::uint8_t {
+        ApplyOutfit, CloseOutfit, OutfitEscape,
+        RotatePreview,           // arg: the step as a signed byte, +1 or -1
+        TogglePreviewFloor, TogglePreviewAnimation,
+        ToggleAddon,             // arg: addon bits (1 first, 2 second)
+        SelectColourRegion,      // arg: 0 head, 1 body, 2 legs, 3 feet
+        PickColour,              // arg: palette index
+        ShowPresets,             // arg: 1 show
+        SelectOutfit,            // index: position in the outfit list
+        ScrollOutfitList,        // arg: 1 down
+        OutfitTextEdited, NewPreset, StartPresetRename, OverwritePreset, DeletePreset, CommitPresetRename,
+        WearPreset,              // index: position in the preset list
+    };
+    Kind kind = Kind::CloseOutfit;
+    std::uint8_t arg = 0;
+    std::uint64_t index = 0;
+};
+
 // The store: a kind and one 64-bit value.
 struct StoreMsg {
     enum class Kind : std::uint8_t {
@@ -210,8 +198,6 @@ struct StoreMsg {
     std::uint64_t value = 0;
 };
 
-// The market: its window's own messages.
-using MarketMsg = windows::market::MarketMsg;
 
 // The merchant shop: a kind, an 8-bit argument and one value.
 struct ShopMsg {
@@ -244,7 +230,7 @@ struct TradeMsg {
 };
 
 struct WindowMsg {
-    std::variant<OptionsMsg, AssignMsg, windows::outfit::OutfitMsg, StoreMsg, MarketMsg, ShopMsg, TradeMsg> value;
+    std::variant<OptionsMsg, AssignMsg, OutfitMsg, StoreMsg, MarketMsg, ShopMsg, TradeMsg> value;
 };
 
 // ---- Group 4: dialogs. Each dialog's sub-message is a kind and the few values its kinds carry.

@@ -1,7 +1,7 @@
 #include "client/windows/death.hpp"
 
 #include "client/ui_host/msg.hpp"
-#include "client/windows/quit_confirm_root.hpp"
+#include "client/windows/quit_confirm/quit_confirm_root.hpp"
 #include "ui/strings.hpp"
 #include "ui/widgets/flex.hpp"
 

@@ -108,7 +108,9 @@ protected:
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         ASSERT_EQ(posix_spawnp(&pid, "bash", &actions, nullptr, argv.data(), envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
-        ASSERT_TRUE(vandel::testing::wait_until([&] { return fs::exists(root / "started") && answers(port); }, 30s))
+        // The client's shell makes "started" before it writes the line into it: wait for the whole line.
+        const auto started = [&] { return testing::read_file(root / "started").ends_with('\n'); };
+        ASSERT_TRUE(vandel::testing::wait_until([&] { return started() && answers(port); }, 30s))
             << testing::read_file(root / "script.log");
         EXPECT_EQ(testing::read_file(root / "started"), "--from-the-script\n") << "the client's arguments";
     }

@@ -14,6 +14,7 @@ using kemu::base::Secret;
 using kemu::protocol::login::Character;
 using vandel::testing::read_file;
 namespace login = app::login;
+namespace charlist = app::charlist;
 
 const std::vector<Character> three = {
     {"Ann", "Aurel", std::nullopt, 0x0100007F, 7172},
@@ -22,7 +23,7 @@ const std::vector<Character> three = {
 };
 
 TEST(CharSelect, EntryDestinationReadsTheWireOrderAddress) {
-    const auto d = login::entry_destination(three[1]);
+    const auto d = charlist::entry_destination(three[1]);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->first, (net::SocketAddress{"127.0.0.2", 7173}));
     EXPECT_EQ(d->second, "tok");
@@ -37,20 +38,20 @@ TEST(CharSelect, TheLastUsedRecordNamesAnEntryExactly) {
         {"Aurel\nBea\n", 1},   {"Brisk\r\nCid\r\n", 2}, {"Aurel\nbea\n", std::nullopt},
         {"Aurel\n", std::nullopt}, {"", std::nullopt},    {"Brisk\nAnn\n", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(login::last_used_index(three, c.record), c.index) << c.record;
-    EXPECT_EQ(login::find_name_ascii_ci(three, "bEA"), 1u);
+    for (const auto& c : cases) EXPECT_EQ(charlist::last_used_index(three, c.record), c.index) << c.record;
+    EXPECT_EQ(charlist::find_name_ascii_ci(three, "bEA"), 1u);
     const std::vector<Character> accented = {{"\u00c9mil", "W", {}, 0, 0}};
-    EXPECT_EQ(login::find_name_ascii_ci(accented, "\u00e9mil"), std::nullopt);  // only ASCII letters fold
+    EXPECT_EQ(charlist::find_name_ascii_ci(accented, "\u00e9mil"), std::nullopt);  // only ASCII letters fold
 }
 
 TEST(CharSelect, ScrollingKeepsTheListInRange) {
-    EXPECT_EQ(login::scroll_to_show(0, 9, true, 10), 4u);
-    EXPECT_EQ(login::scroll_to_show(4, 2, true, 10), 2u);
-    EXPECT_EQ(login::scroll_to_show(3, 9, false, 10), 3u);  // a wheel may scroll the selection out of view
-    EXPECT_EQ(login::scroll_to_show(2, 2, true, 3), 0u);
-    EXPECT_EQ(login::scrolled(3, -100, 10), 0u);
-    EXPECT_EQ(login::scrolled(3, 100, 10), 4u);
-    EXPECT_EQ(login::scrolled(0, 100, 3), 0u);
+    EXPECT_EQ(charlist::scroll_to_show(0, 9, true, 10), 4u);
+    EXPECT_EQ(charlist::scroll_to_show(4, 2, true, 10), 2u);
+    EXPECT_EQ(charlist::scroll_to_show(3, 9, false, 10), 3u);  // a wheel may scroll the selection out of view
+    EXPECT_EQ(charlist::scroll_to_show(2, 2, true, 3), 0u);
+    EXPECT_EQ(charlist::scrolled(3, -100, 10), 0u);
+    EXPECT_EQ(charlist::scrolled(3, 100, 10), 4u);
+    EXPECT_EQ(charlist::scrolled(0, 100, 3), 0u);
 }
 
 TEST(CharSelect, TheWaitingListCountsDownInWholeSeconds) {

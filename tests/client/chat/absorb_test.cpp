@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/chat/tabs.hpp"
+#include "client/chat/tabs/tabs.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel::chat::tabs {

@@ -225,7 +225,7 @@ TEST_F(Channels, TheIgnoreListWindowEditsACopyUntilSave) {
     chat_msg(ui_host::HudChat::OpenIgnoreList{});
     ASSERT_TRUE(app->ignore_window);
     auto& w = *app->ignore_window;
-    using W = chat::comm::IgnoreWindowMsg;
+    using W = chat::comm_window::IgnoreWindowMsg;
 
     // A name that is already listed in another case changes nothing and keeps the text, blanks included.
     w.ignore_text = " Bob ";

@@ -16,10 +16,10 @@
 namespace vandel {
 namespace {
 
-using chat::panel::ChatEntry;
-using chat::panel::ChatHistory;
-using chat::panel::layout_lines;
-using chat::panel::TabScroll;
+using chat::console::ChatEntry;
+using chat::console::ChatHistory;
+using chat::console::layout_lines;
+using chat::console::TabScroll;
 using chat::tabs::ChatTab;
 
 ChatEntry line(const char* text) {
@@ -37,7 +37,7 @@ struct ChatLinesTest : ::testing::Test {
         for (const char* t : texts) h.push(line(t));
         return h;
     }
-    std::vector<std::string> shown(const chat::panel::ChatLines& lines) {
+    std::vector<std::string> shown(const chat::console::ChatLines& lines) {
         std::vector<std::string> out;
         for (const auto& [text, rect] : lines.visible) out.push_back(text);
         return out;

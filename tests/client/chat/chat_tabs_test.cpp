@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "client/chat/tabs.hpp"
+#include "client/chat/tabs/tabs.hpp"
 
 namespace vandel::chat::tabs {
 namespace {

@@ -417,7 +417,7 @@ TEST(ConsoleRows, LootHeadsAreHighlightedPerRowAndTalkLinesNever) {
         ChatEntry entry;
         bool stamps;
         std::vector<std::string> rows;
-        std::vector<chat::panel::RowSpan> spans;
+        std::vector<chat::console::RowSpan> spans;
     };
     ChatEntry loot = ChatEntry::plain("Loot of a rat: 3 gold coins", kWhite);
     loot.hour = 9, loot.minute = 5;
@@ -429,7 +429,7 @@ TEST(ConsoleRows, LootHeadsAreHighlightedPerRowAndTalkLinesNever) {
         {"a talk line", talk, false, {"Loot of a rat: mine"}, {std::nullopt}},
         {"no colon", ChatEntry::plain("Loot of nothing", kWhite), false, {"Loot of nothing"}, {std::nullopt}},
     };
-    for (const auto& c : cases) EXPECT_EQ(chat::panel::entry_name_spans(c.entry, c.stamps, c.rows), c.spans) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(chat::console::entry_name_spans(c.entry, c.stamps, c.rows), c.spans) << c.name;
 
     // The painted parts of a row: before, inside and after the span, empty parts left out.
     using chat::console::RowPart;

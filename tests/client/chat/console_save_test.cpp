@@ -14,8 +14,8 @@
 namespace vandel {
 namespace {
 
-using chat::save::console_save_contents;
-using chat::save::console_save_file_name;
+using chat::console::console_save_contents;
+using chat::console::console_save_file_name;
 
 TEST(ConsoleSaveFileName, ForbiddenAndControlCharactersBecomeUnderscores) {
     struct Case {

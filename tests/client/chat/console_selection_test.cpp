@@ -5,7 +5,7 @@
 
 #include "client/chat/console/selection.hpp"
 
-namespace vandel::chat::selection {
+namespace vandel::chat::console {
 namespace {
 
 // Rows bottom first, 12 px high, each character 10 px wide.
@@ -121,4 +121,4 @@ TEST(ConsoleSelection, RowTextsRunTopToBottomAndWithoutASelectionCoverEveryRow) 
 }
 
 }  // namespace
-}  // namespace vandel::chat::selection
+}  // namespace vandel::chat::console

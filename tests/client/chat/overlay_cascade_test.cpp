@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "client/app/emerging/emerging.hpp"
-#include "client/chat/text_runs.hpp"
+#include "client/chat/tabs/text_runs.hpp"
 
 namespace vandel {
 namespace {

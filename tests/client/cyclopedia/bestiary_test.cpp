@@ -248,7 +248,7 @@ TEST(BestiaryTracker, TrackedNamesMeetTheirRowsFoldedTheSameWay) {
 }
 
 TEST(BestiaryTracker, TheCompletionMarkIsTheApplicationsOwnIconInsideItsPlace) {
-    namespace bt = windows::bestiary_tracker;
+    namespace bt = windows::trackers;
     const kemu::graphics::Rect place{40, 20, 12, 9};
     const auto& icon = bt::done_icon();
     EXPECT_EQ(icon.width, 12u);
@@ -270,9 +270,9 @@ TEST(BestiaryTracker, TheCompletionMarkIsTheApplicationsOwnIconInsideItsPlace) {
 }
 
 TEST(BestiaryTracker, ARowIsNeverWiderThanItsColumnNorNarrowerThanNothing) {
-    EXPECT_EQ(windows::bestiary_tracker::row_width(180), 167.0f);
-    EXPECT_EQ(windows::bestiary_tracker::row_width(8), 0.0f);
-    EXPECT_EQ(windows::bestiary_tracker::row_width(2), 0.0f);
+    EXPECT_EQ(windows::trackers::row_width(180), 167.0f);
+    EXPECT_EQ(windows::trackers::row_width(8), 0.0f);
+    EXPECT_EQ(windows::trackers::row_width(2), 0.0f);
 }
 
 TEST(BestiaryTracker, TheEleventhCreatureIsRefused) {

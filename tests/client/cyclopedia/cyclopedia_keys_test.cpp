@@ -101,7 +101,7 @@ TEST_F(CyclopediaKeys, BackspaceWithAModifierLeavesTheItemsAndArchiveFieldsAsThe
     const Modifiers held[] = {{.ctrl = true}, {.shift = true}, {.alt = true}};
     // The text of the field each case types into.
     const auto text = [&](const Case& c) -> std::string {
-        if (c.items_focus == app::cyclopedia::ItemTextFocus::OwnValue) return app::cyclopedia::own_value_text(*app);
+        if (c.items_focus == app::cyclopedia::ItemTextFocus::OwnValue) return app::cyclopedia::items::own_value_text(*app);
         if (c.tab == Tab::Items) return ui().items.search;
         return c.tab == Tab::Archive ? ui().archive.search : ui().bestiary.search;
     };

@@ -8,7 +8,7 @@
 #include "client/app/cyclopedia/items/rules.hpp"
 #include "client/windows/cyclopedia/items/items.hpp"
 
-namespace vandel::app::cyclopedia {
+namespace vandel::app::cyclopedia::items {
 namespace {
 
 using kemu::game::cyclopedia::ItemDetail;
@@ -166,4 +166,4 @@ TEST(ItemDetailTexts, AttributesReadInTheirOrderAndTheHeaderGrowsByPairs) {
 }
 
 }  // namespace
-}  // namespace vandel::app::cyclopedia
+}  // namespace vandel::app::cyclopedia::items

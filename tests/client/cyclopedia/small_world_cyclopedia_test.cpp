@@ -72,7 +72,7 @@ TEST(SmallWorldCyclopedia, EveryArchiveSpellButOneIsABuiltInSpellOfTheSameName) 
     ASSERT_EQ(rows.size(), kemu::testserver::CyclopediaDesk::spell_count());
     std::vector<std::string> unknown;
     for (const auto& row : rows) {
-        const auto index = app::cyclopedia::local_spell_index(row.words);
+        const auto index = app::cyclopedia::spells::local_spell_index(row.words);
         if (!index) {
             unknown.push_back(row.name);
             continue;

@@ -82,7 +82,7 @@ TEST_F(CyclopediaSpells, APressOnAListedRowCarriesItsBuiltInSpellWhenNothingElse
         EXPECT_NE(row, hits.end());
         return std::pair{row->first.x + row->first.w / 2, row->first.y + row->first.h / 2};
     };
-    const auto mending = app::cyclopedia::spell_index(app->cyclopedia.cache, 3);
+    const auto mending = app::cyclopedia::spells::spell_index(app->cyclopedia.cache, 3);
     ASSERT_TRUE(mending);
     auto& ui = app->cyclopedia.ui;
     struct Case {

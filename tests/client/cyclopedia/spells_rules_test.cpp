@@ -9,7 +9,7 @@
 #include "client/spells/table.hpp"
 #include "client/windows/cyclopedia/archive/archive.hpp"
 
-namespace vandel::app::cyclopedia {
+namespace vandel::app::cyclopedia::spells {
 namespace {
 
 using namespace std::chrono_literals;
@@ -66,8 +66,8 @@ TEST(SpellListRules, FiltersSearchAndOrder) {
 }
 
 TEST(SpellListRules, TheBuiltInSpellIsFoundByItsWordsInAnyAsciiCase) {
-    const auto table = spells::table();
-    ASSERT_EQ(table.size(), spells::kSpellCount);
+    const auto table = vandel::spells::table();
+    ASSERT_EQ(table.size(), vandel::spells::kSpellCount);
     const auto mend = local_spell_index("asha ula");
     ASSERT_TRUE(mend);
     EXPECT_EQ(table[*mend].words, "asha ula");
@@ -121,4 +121,4 @@ TEST(ArchiveTexts, CombatStatsCooldownsVocationsAndTeachers) {
 }
 
 }  // namespace
-}  // namespace vandel::app::cyclopedia
+}  // namespace vandel::app::cyclopedia::spells

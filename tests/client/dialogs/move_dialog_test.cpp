@@ -12,7 +12,7 @@ using kemu::game::world::Position;
 using kemu::platform::Key;
 using vandel::app::dialogs::MoveDialogState;
 
-vandel::input::drop::AskAmount stack_of(std::uint8_t count) {
+vandel::app::input::AskAmount stack_of(std::uint8_t count) {
     return {Position{65535, 0x43, 7}, 0, Position{100, 200, 7}, 3031, count};
 }
 

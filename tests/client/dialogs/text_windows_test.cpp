@@ -8,7 +8,7 @@
 
 #include "client/app/dialogs/text_windows.hpp"
 #include "client/support/app_fixture.hpp"
-#include "client/windows/text_window.hpp"
+#include "client/windows/text/text_window.hpp"
 
 namespace {
 

@@ -269,7 +269,7 @@ TEST_F(DockSession, TheQuitDialogsExitSavesTheDockFirst) {
     app->settings.container_panel = 1;
     update({container(2, 1)});
     EXPECT_FALSE(app->close_requested());
-    app->answer_quit(app::quit::QuitAnswer::ForceExit);
+    app->answer_quit(app::session::QuitAnswer::ForceExit);
     EXPECT_EQ(without_panels(read_file(dock_file())), "cols 1 1\n2 0 2 160 0 0 - -\n");
 }
 

@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "client/hud/action_bars/cell_face.hpp"
-#include "client/hud/hotkey_bar.hpp"
+#include "client/hud/hotkey_bar/cell_face.hpp"
+#include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/spells/table.hpp"
 #include "client/support/app_fixture.hpp"
 
@@ -20,7 +20,7 @@ using kemu::platform::Key;
 using vandel::testing::write_file;
 namespace hb = hud::hotkey_bar;
 namespace fs = std::filesystem;
-using Msg = hb::ActionBarMsg;
+using Msg = ui_host::ActionBarMsg;
 using Payload = kemu::ui::dnd::Payload;
 
 TEST(ActionBarCells, StripsPlaceTheirCells) {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/hotkeys/hotkeys_file.hpp"
-#include "client/hud/hotkey_bar.hpp"
+#include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/spells/table.hpp"
 #include "client/support/app_fixture.hpp"
 #include "ui/tree.hpp"

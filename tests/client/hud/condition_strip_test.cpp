@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/hud/condition_strip.hpp"
+#include "client/hud/equipment/condition_strip.hpp"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "client/hud/equipment_panel/equipment_panel.hpp"
-#include "client/hud/equipment_panel/vitals_panel.hpp"
+#include "client/hud/equipment/equipment_panel.hpp"
+#include "client/hud/equipment/vitals_panel.hpp"
 #include "game/game_state.hpp"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "assetgen/ids.hpp"
-#include "client/hud/item_tooltip.hpp"
+#include "client/hud/equipment/item_tooltip.hpp"
 #include "dat/things.hpp"
 
 namespace vandel::hud::equipment {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "client/hud/condition_strip.hpp"
-#include "client/hud/frame/frag_counter.hpp"
-#include "client/hud/frame/hud_frame.hpp"
-#include "client/hud/frame/ring_arrows.hpp"
+#include "client/hud/equipment/condition_strip.hpp"
+#include "client/hud/hud_frame/frag_counter.hpp"
+#include "client/hud/hud_frame/hud_frame.hpp"
+#include "client/hud/hud_frame/ring_arrows.hpp"
 #include "game/game_state.hpp"
 #include "graphics/hud_layout.hpp"
 #include "graphics/layers.hpp"
@@ -22,7 +22,7 @@
 #include "graphics/support/gl_window.hpp"
 #include "ui/tokens.hpp"
 
-namespace vandel::hud {
+namespace vandel::hud::hud_frame {
 namespace {
 
 namespace kg = kemu::graphics;
@@ -274,7 +274,7 @@ TEST_F(HudFrameDraw, RingArrowsGlowOnTheRingAndLabelTheirDistance) {
     EXPECT_TRUE(band().fills.empty());
 
     // One member 20 squares east on the floor above: its dart straight right of the centre at 1.6 squares.
-    const party_ui::RingArrow east{0.0f, {20, 0, 1, 2}};
+    const hud::party::RingArrow east{0.0f, {20, 0, 1, 2}};
     draw_ring_arrows(*renderer, view, s, std::vector{east}, 0);
     const float cx = view.x + view.w / 2 - s / 4, cy = view.y + view.h / 2 - s / 4;
     const float px = cx + 1.6f * s, d = 0.6f * s;
@@ -284,7 +284,7 @@ TEST_F(HudFrameDraw, RingArrowsGlowOnTheRingAndLabelTheirDistance) {
     EXPECT_EQ(fills(0, 3), (std::vector<Fill>{{square(1.1f * d), srgb(60, 200, 80, 0.10f * pulse)},
                                               {square(0.8f * d), srgb(60, 200, 80, 0.14f * pulse)},
                                               {square(0.5f * d), srgb(60, 200, 80, 0.18f * pulse)}}));
-    EXPECT_EQ(band().fills.size(), 3 + party_ui::dart_pixels(0.0f, d, 1.0f).size());
+    EXPECT_EQ(band().fills.size(), 3 + hud::party::dart_pixels(0.0f, d, 1.0f).size());
     // The label in the arrow's colour, outlined, centred under the player.
     const std::string label = "20 sqm +1F";
     EXPECT_EQ(texts().back(), (Text{label, std::floor(cx - renderer->measure_text(label, 11) / 2),
@@ -294,4 +294,4 @@ TEST_F(HudFrameDraw, RingArrowsGlowOnTheRingAndLabelTheirDistance) {
 }
 
 }  // namespace
-}  // namespace vandel::hud
+}  // namespace vandel::hud::hud_frame

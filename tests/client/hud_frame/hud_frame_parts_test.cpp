@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "client/hud/frame/frag_counter.hpp"
-#include "client/hud/frame/hud_frame.hpp"
-#include "client/hud/frame/invite_banner.hpp"
-#include "client/hud/frame/ring_arrows.hpp"
+#include "client/hud/hud_frame/frag_counter.hpp"
+#include "client/hud/hud_frame/hud_frame.hpp"
+#include "client/hud/hud_frame/invite_banner.hpp"
+#include "client/hud/hud_frame/ring_arrows.hpp"
 #include "client/hud/topbar/topbar.hpp"
 #include "client/hud/topmenu/topmenu.hpp"
 #include "client/input/shortcuts.hpp"
 #include "game/game_state.hpp"
 
-namespace vandel::hud {
+namespace vandel::hud::hud_frame {
 namespace {
 
 using kemu::graphics::Color;
@@ -238,10 +238,10 @@ TEST(FragArea, MovesBelowTheStatLabelsOnlyWhenTheyReachIntoTheWorld) {
 }
 
 TEST(RingArrowLabel, DistanceAndTheSignedFloorDifference) {
-    const std::pair<party_ui::NavArrow, const char*> cases[] = {
+    const std::pair<hud::party::NavArrow, const char*> cases[] = {
         {{20, 0, 0, 1}, "20 sqm"}, {{20, 0, 1, 1}, "20 sqm +1F"}, {{20, 0, -1, 1}, "20 sqm -1F"}};
     for (const auto& [arrow, text] : cases) EXPECT_EQ(ring_arrow_label(arrow), text);
 }
 
 }  // namespace
-}  // namespace vandel::hud
+}  // namespace vandel::hud::hud_frame

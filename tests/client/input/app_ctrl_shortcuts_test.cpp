@@ -105,7 +105,7 @@ TEST_F(CtrlShortcutsApp, CombatModesAndPanelTogglesFireFromTheirKeys) {
     press(Key::J, {true, true, true});
     release(Key::J, {true, true, true});
     EXPECT_EQ(fight_modes(), (std::vector<std::array<int, 3>>{{3, 0, 1}, {1, 0, 1}, {1, 1, 1}}));
-    EXPECT_EQ(app->combat_modes, (app::CombatModes{1, 1, 1}));
+    EXPECT_EQ(app->combat_modes, (app::world_merge::CombatModes{1, 1, 1}));
 
     // Ctrl+B, Ctrl+P and Ctrl+M switch the battle list, the VIP list and the map view, once per press.
     const auto panels = [&] {
@@ -132,7 +132,7 @@ TEST_F(CtrlShortcutsApp, CombatModesAndPanelTogglesFireFromTheirKeys) {
     app->net.reset();
     press(Key::K, kCtrl);
     release(Key::K, kCtrl);
-    EXPECT_EQ(app->combat_modes, (app::CombatModes{1, 1, 1}));
+    EXPECT_EQ(app->combat_modes, (app::world_merge::CombatModes{1, 1, 1}));
 }
 
 TEST_F(CtrlShortcutsApp, LogoutMapTextsAndTheChannelListFireFromTheirKeys) {

@@ -9,7 +9,7 @@
 
 #include "client/support/app_fixture.hpp"
 #include "client/windows/context_menu/menu_window.hpp"
-#include "client/windows/crosshair_root.hpp"
+#include "client/windows/crosshair/crosshair_root.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/field/field.hpp"
 
@@ -413,7 +413,7 @@ TEST_F(AppInputRouting, FocusLossEndsEveryDragAndSavesWhatTheirReleaseWouldHave)
     app->pending_slider_save = 2;       // an Options slider held
     app->console_grip_drag = true;      // the console's top edge
     app->spell_drag = 4;                // a spell carried from the cyclopedia
-    app->chat_selection.press = chat::selection::Point{1, 2};
+    app->chat_selection.press = chat::console::Point{1, 2};
     app->minimap_view.fullmap_drag = std::pair{10.0f, 10.0f};
     app->routing.crosshair_press = true;
     const auto settings_file = config / "settings.cfg";

@@ -10,7 +10,7 @@
 #include "client/app/login/login_window.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/windows/death.hpp"
-#include "client/windows/quit_confirm_root.hpp"
+#include "client/windows/quit_confirm/quit_confirm_root.hpp"
 #include "client/windows/rule_violations.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
@@ -22,8 +22,8 @@ namespace {
 
 namespace ev = kemu::platform::input;
 namespace ku = kemu::ui;
-using app::login::CharRowCells;
-using app::quit::QuitKind;
+using app::charlist::CharRowCells;
+using app::session::QuitKind;
 using kemu::platform::Key;
 using kemu::platform::MouseButton;
 using kemu::protocol::login::Character;
@@ -88,10 +88,10 @@ TEST(WidgetKey, KeepsLettersDigitsDashAndUnderscoreAndReplacesTheRest) {
 
 TEST(CharListKeys, RepeatedKeysGetTheirRunningNumber) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(app::login::world_group_keys(V{"A", "B", "A"}), (V{"A", "B", "A-2"}));
-    EXPECT_EQ(app::login::world_group_keys(V{"A", "A", "B", "A", "B", "A"}), (V{"A", "B", "A-2", "B-2", "A-3"}));
-    EXPECT_EQ(app::login::world_group_keys(V{}), V{});
-    EXPECT_EQ(app::login::running_keys(V{"Zo-", "Zo-", "Ann"}), (V{"Zo-", "Zo--2", "Ann"}));
+    EXPECT_EQ(app::charlist::world_group_keys(V{"A", "B", "A"}), (V{"A", "B", "A-2"}));
+    EXPECT_EQ(app::charlist::world_group_keys(V{"A", "A", "B", "A", "B", "A"}), (V{"A", "B", "A-2", "B-2", "A-3"}));
+    EXPECT_EQ(app::charlist::world_group_keys(V{}), V{});
+    EXPECT_EQ(app::charlist::running_keys(V{"Zo-", "Zo-", "Ann"}), (V{"Zo-", "Zo--2", "Ann"}));
 }
 
 TEST(CharListStatus, PremiumTextAndToneFollowTheDays) {
@@ -110,7 +110,7 @@ TEST(CharListStatus, PremiumTextAndToneFollowTheDays) {
         {65535, "Gratis Premium Account", 1},
     };
     for (const auto& c : cases) {
-        const auto status = app::login::premium_status(c.days);
+        const auto status = app::charlist::premium_status(c.days);
         EXPECT_EQ(status.text, c.text) << c.days.value_or(9999);
         EXPECT_EQ(status.tone, c.tone) << c.days.value_or(9999);
     }

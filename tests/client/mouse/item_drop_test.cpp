@@ -8,7 +8,7 @@
 
 namespace {
 
-namespace drop = vandel::input::drop;
+namespace drop = vandel::app::input;
 using vandel::app::drag::ItemDragOrigin;
 using vandel::app::drag::OriginKind;
 using kemu::game::world::Position;
@@ -18,18 +18,18 @@ ItemDragOrigin from_map(std::uint8_t count, bool ctrl = false) {
 }
 
 TEST(ItemDrop, OriginsAsCommandsAddressThem) {
-    EXPECT_EQ(drop::origin_location(from_map(1)), (Position{100, 100, 7}));
-    EXPECT_EQ(drop::origin_stack(from_map(1)), 3);
+    EXPECT_EQ(vandel::app::input::origin_location(from_map(1)), (Position{100, 100, 7}));
+    EXPECT_EQ(vandel::app::input::origin_stack(from_map(1)), 3);
     const ItemDragOrigin bag{.kind = OriginKind::ContainerSlot, .item_id = 500, .count = 1, .stack = 4, .container = 15, .slot = 7};
-    EXPECT_EQ(drop::origin_location(bag), (Position{65535, 0x4F, 7}));
-    EXPECT_EQ(drop::origin_stack(bag), 0);
+    EXPECT_EQ(vandel::app::input::origin_location(bag), (Position{65535, 0x4F, 7}));
+    EXPECT_EQ(vandel::app::input::origin_stack(bag), 0);
     const ItemDragOrigin worn{.kind = OriginKind::EquipmentSlot, .item_id = 500, .count = 1, .slot = 5};
-    EXPECT_EQ(drop::origin_location(worn), (Position{65535, 5, 0}));
+    EXPECT_EQ(vandel::app::input::origin_location(worn), (Position{65535, 5, 0}));
     // Container 16 would land on container 0's address: it is refused, and so is its drop.
     auto far = bag;
     far.container = 16;
-    EXPECT_FALSE(drop::origin_location(far));
-    EXPECT_TRUE(std::holds_alternative<drop::NoMove>(drop::drop_on(far, {101, 100, 7}, true, false)));
+    EXPECT_FALSE(vandel::app::input::origin_location(far));
+    EXPECT_TRUE(std::holds_alternative<vandel::app::input::NoMove>(vandel::app::input::drop_on(far, {101, 100, 7}, true, false)));
 }
 
 TEST(ItemDrop, TheCountFollowsTheModifiersAndTheStack) {
@@ -45,11 +45,11 @@ TEST(ItemDrop, TheCountFollowsTheModifiersAndTheStack) {
     };
     const Position target{101, 100, 7};
     for (const auto& c : cases) {
-        const auto outcome = drop::drop_on(from_map(c.count, c.ctrl), target, c.stackable, c.shift);
+        const auto outcome = vandel::app::input::drop_on(from_map(c.count, c.ctrl), target, c.stackable, c.shift);
         if (!c.moved) {
-            const auto* ask = std::get_if<drop::AskAmount>(&outcome);
+            const auto* ask = std::get_if<vandel::app::input::AskAmount>(&outcome);
             ASSERT_NE(ask, nullptr) << int(c.count);
-            EXPECT_EQ(*ask, (drop::AskAmount{{100, 100, 7}, 3, target, 500, c.count}));
+            EXPECT_EQ(*ask, (vandel::app::input::AskAmount{{100, 100, 7}, 3, target, 500, c.count}));
             continue;
         }
         const auto* move = std::get_if<vandel::net::cmd::MoveItem>(&outcome);
@@ -61,7 +61,7 @@ TEST(ItemDrop, TheCountFollowsTheModifiersAndTheStack) {
         EXPECT_EQ(move->item, 500);
     }
     // Back on its own square: nothing.
-    EXPECT_TRUE(std::holds_alternative<drop::NoMove>(drop::drop_on(from_map(5), {100, 100, 7}, true, true)));
+    EXPECT_TRUE(std::holds_alternative<vandel::app::input::NoMove>(vandel::app::input::drop_on(from_map(5), {100, 100, 7}, true, true)));
 }
 
 TEST(ItemDrop, AnEmptySquareLetsTheDropFallToTheFloorsBelowThatShow) {
@@ -77,10 +77,10 @@ TEST(ItemDrop, AnEmptySquareLetsTheDropFallToTheFloorsBelowThatShow) {
     const auto state = b.build();
     const auto all_drawn = [](std::uint8_t) { return 1.0f; };
     const auto faded = [](std::uint8_t floor) { return floor == 8 ? 0.039f : 1.0f; };  // below 10 of 255
-    EXPECT_EQ(drop::lower_floor_target({100, 100, 7}, *state.world, types, all_drawn), (Position{99, 99, 8}));
-    EXPECT_EQ(drop::lower_floor_target({50, 50, 7}, *state.world, types, all_drawn), (Position{48, 48, 9}));
-    EXPECT_EQ(drop::lower_floor_target({100, 100, 7}, *state.world, types, faded), std::nullopt);
-    EXPECT_EQ(drop::lower_floor_target({0, 100, 7}, *state.world, types, all_drawn), std::nullopt);
+    EXPECT_EQ(vandel::app::input::lower_floor_target({100, 100, 7}, *state.world, types, all_drawn), (Position{99, 99, 8}));
+    EXPECT_EQ(vandel::app::input::lower_floor_target({50, 50, 7}, *state.world, types, all_drawn), (Position{48, 48, 9}));
+    EXPECT_EQ(vandel::app::input::lower_floor_target({100, 100, 7}, *state.world, types, faded), std::nullopt);
+    EXPECT_EQ(vandel::app::input::lower_floor_target({0, 100, 7}, *state.world, types, all_drawn), std::nullopt);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace {
 
 using kemu::platform::Key;
-using vandel::windows::outfit::OutfitMsg;
+using vandel::ui_host::OutfitMsg;
 using Kind = OutfitMsg::Kind;
 
 class OutfitApp : public vandel::testing::AppFixture {

@@ -14,7 +14,7 @@ namespace {
 using kemu::game::OutfitWindow;
 using vandel::windows::outfit::ChosenLook;
 using vandel::windows::outfit::OutfitDialogState;
-using vandel::windows::outfit::OutfitMsg;
+using vandel::ui_host::OutfitMsg;
 using vandel::windows::outfit::OutfitPreset;
 using Kind = OutfitMsg::Kind;
 

@@ -50,7 +50,7 @@ TEST_F(PanelsApp, CombatButtonsChangeSaveAndSendTheModes) {
     enter();
     struct Case {
         std::uint64_t button;
-        app::CombatModes after;
+        app::world_merge::CombatModes after;
     };
     const Case cases[] = {
         {0, {1, 0, 1}}, {2, {3, 0, 1}}, {1, {2, 0, 1}}, {3, {2, 1, 1}}, {3, {2, 0, 1}}, {4, {2, 0, 0}}, {4, {2, 0, 1}},
@@ -61,8 +61,8 @@ TEST_F(PanelsApp, CombatButtonsChangeSaveAndSendTheModes) {
         const auto sent = fake_net.commands();
         ASSERT_EQ(sent.size(), 1u);
         const auto& modes = std::get<cmd::FightModes>(sent[0]);
-        EXPECT_EQ((app::CombatModes{modes.fight, modes.chase, modes.secure}), c.after);
-        EXPECT_EQ(record(), app::encode_combat_modes(c.after));
+        EXPECT_EQ((app::world_merge::CombatModes{modes.fight, modes.chase, modes.secure}), c.after);
+        EXPECT_EQ(record(), app::world_merge::encode_combat_modes(c.after));
     }
     // A button past the five does nothing at all.
     send(Kind::PressCombatButton, 5);
@@ -156,7 +156,7 @@ TEST_F(PanelsApp, HoldingSpace700MillisecondsStartsTheChase) {
 TEST(CombatRecord, ParseTakesTheLastGoodValueOfEachKey) {
     struct Case {
         std::string_view text;
-        app::CombatModes modes;
+        app::world_merge::CombatModes modes;
     };
     const Case cases[] = {
         {"", {2, 0, 1}},
@@ -166,7 +166,7 @@ TEST(CombatRecord, ParseTakesTheLastGoodValueOfEachKey) {
         {"fight=1\r\nchase=1\r\n", {1, 1, 1}},
         {"fight=1\nfight=3\nnoequals\nsecure=1x\n", {3, 0, 1}},
     };
-    for (const auto& c : cases) EXPECT_EQ(app::parse_combat_modes(c.text), c.modes) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(app::world_merge::parse_combat_modes(c.text), c.modes) << c.text;
 }
 
 TEST_F(PanelsApp, SkillRowsToggleTheirBarOnlyWhenTheRowExists) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace vandel::windows::quest_tracker;
+using namespace vandel::windows::trackers;
 using std::chrono::milliseconds;
 
 TEST(QuestTracker, RecordLinesAreQuestDotMissionAndBadLinesAreSkipped) {

@@ -17,7 +17,7 @@
 #include "graphics/support/gl_window.hpp"
 #include "support/wait_until.hpp"
 
-namespace vandel::app {
+namespace vandel::app::render {
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,4 +70,4 @@ TEST(RenderHooks, NamedFileReceivesOneFrame) {
 }
 
 }  // namespace
-}  // namespace vandel::app
+}  // namespace vandel::app::render

@@ -644,7 +644,7 @@ TEST_F(FrameBuild, TheConsoleZoomFollowsTheInterfaceScale) {
     for (const auto& c : cases) {
         app->settings.ui_scale = c.scale;
         app->build_frame(clock.now());
-        EXPECT_FLOAT_EQ(chat::panel::chat_zoom(), c.zoom) << int(c.scale);
+        EXPECT_FLOAT_EQ(chat::console::chat_zoom(), c.zoom) << int(c.scale);
     }
 }
 

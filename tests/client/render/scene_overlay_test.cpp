@@ -10,7 +10,7 @@
 
 #include "client/app/render/ambient.hpp"
 #include "client/frame/frame_ctx.hpp"
-#include "client/hud/equipment.hpp"
+#include "client/hud/equipment/equipment.hpp"
 #include "client/hud/overhead/overhead.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/overlay_recorder.hpp"

@@ -83,7 +83,7 @@ TEST_F(WorldSession, EntryLoadsTheCharacterMigratesItsHotkeysAndTellsTheServer) 
     EXPECT_EQ(std::get<net::cmd::OpenChannel>(sent[1]).channel, 7);
     EXPECT_EQ(std::get<net::cmd::FightModes>(sent[2]).fight, 2);
     EXPECT_TRUE(std::get<net::cmd::SetAutoReconnect>(sent[3]).on);
-    EXPECT_EQ(app->combat_reconcile, app::CombatReconcile::RecordMissing);
+    EXPECT_EQ(app->combat_reconcile, app::world_merge::CombatReconcile::RecordMissing);
 }
 
 TEST_F(WorldSession, AHotkeyLineMovesOnlyIntoABarThatWasSaved) {
@@ -212,7 +212,7 @@ TEST_F(WorldSession, LeavingSavesTheCharactersRecordsAndForgetsTheSession) {
     EXPECT_EQ(read_file(blobs() / "open_channels.txt"), "5\n3\nloot_closed\n");
     EXPECT_NE(read_file(blobs() / "interface.txt").find("222"), std::string::npos);
     EXPECT_EQ(app->character, std::nullopt);
-    EXPECT_EQ(app->combat_modes, (app::CombatModes{2, 0, 1}));
+    EXPECT_EQ(app->combat_modes, (app::world_merge::CombatModes{2, 0, 1}));
     EXPECT_TRUE(app->chat.channel_tabs.empty());
     EXPECT_EQ(app->screen, Screen::Login);
     EXPECT_EQ(commands_of_kind<net::cmd::Disconnect>(fake_net.commands()).size(), 1u);
@@ -230,19 +230,19 @@ TEST_F(WorldSession, ClosingTheWindowInTheWorldAsksAndItsExitSavesFirst) {
     app->chat_height = 190.0f;
 
     EXPECT_FALSE(app->close_requested());
-    ASSERT_EQ(app->quit_dialog.mode, app::quit::QuitKind::CloseWindow);
-    const auto shown = app::quit::shown_question(*app->quit_dialog.mode, false, std::nullopt);
+    ASSERT_EQ(app->quit_dialog.mode, app::session::QuitKind::CloseWindow);
+    const auto shown = app::session::shown_question(*app->quit_dialog.mode, false, std::nullopt);
     ASSERT_EQ(shown.buttons.size(), 3u);
     EXPECT_EQ(shown.buttons[0].label, "Force Exit");
     EXPECT_FALSE(fs::exists(blobs() / "open_channels.txt"));
 
     // Cancel keeps playing; the exit saves what leaving saves, then the run may end.
-    app->answer_quit(app::quit::QuitAnswer::Cancel);
+    app->answer_quit(app::session::QuitAnswer::Cancel);
     EXPECT_EQ(app->quit_dialog.mode, std::nullopt);
     EXPECT_FALSE(app->quit_requested);
     EXPECT_FALSE(app->close_requested());
     // The quit window's button reaches the same answer through the UI host's message.
-    app->apply_ui_message(ui_host::session(ui_host::SessionMsg::QuitAnswer{app::quit::QuitAnswer::ForceExit}));
+    app->apply_ui_message(ui_host::session(ui_host::SessionMsg::QuitAnswer{app::session::QuitAnswer::ForceExit}));
     EXPECT_TRUE(app->quit_requested);
     EXPECT_TRUE(app->quit_dialog.force_exit);
     EXPECT_EQ(read_file(blobs() / "open_channels.txt"), "4\n");
@@ -255,15 +255,15 @@ TEST_F(WorldSession, TheQuitDialogsLogOutAsksTheServerAndALogoutQuestionFollowsT
     enter();
     (void)fake_net.commands();
     app->set_screen(Screen::CharSelect);
-    app->quit_dialog.mode = app::quit::QuitKind::CloseWindow;
-    app->answer_quit(app::quit::QuitAnswer::LogOut);
+    app->quit_dialog.mode = app::session::QuitKind::CloseWindow;
+    app->answer_quit(app::session::QuitAnswer::LogOut);
     EXPECT_EQ(app->screen, Screen::InGame);
     EXPECT_TRUE(app->logout_pending);
     EXPECT_EQ(commands_of_kind<net::cmd::Logout>(fake_net.commands()).size(), 1u);
 
-    EXPECT_EQ(app::quit::shown_question(app::quit::QuitKind::Logout, true, std::nullopt).kind,
-              app::quit::QuitKind::ForceLogout);
-    EXPECT_EQ(app::quit::shown_question(app::quit::QuitKind::Logout, false, std::nullopt).text,
+    EXPECT_EQ(app::session::shown_question(app::session::QuitKind::Logout, true, std::nullopt).kind,
+              app::session::QuitKind::ForceLogout);
+    EXPECT_EQ(app::session::shown_question(app::session::QuitKind::Logout, false, std::nullopt).text,
               "Are you sure you want to log out?");
 }
 

@@ -23,6 +23,7 @@ using vandel::testing::LogCapture;
 using vandel::testing::read_file;
 using vandel::testing::write_file;
 namespace login = app::login;
+namespace store = app::store;
 
 class AppSite : public vandel::testing::AppFixture {};
 
@@ -75,14 +76,14 @@ TEST_F(AppSite, UpdateCfgGivesTheSiteOnlyWhenItsFirstLineIsAPlainWebAddressWithA
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         write_file(assets() / "update.cfg", c.file);
-        EXPECT_EQ(login::browser_site_url_in(assets()), c.site);
+        EXPECT_EQ(store::browser_site_url_in(assets()), c.site);
     }
     std::filesystem::remove(assets() / "update.cfg");
-    EXPECT_EQ(login::browser_site_url_in(assets()), std::nullopt);
+    EXPECT_EQ(store::browser_site_url_in(assets()), std::nullopt);
 
     LogCapture log;
     write_file(assets() / "update.cfg", "http://localhost:8080/\n");
-    EXPECT_EQ(login::browser_site_url_in(assets()), std::nullopt);
+    EXPECT_EQ(store::browser_site_url_in(assets()), std::nullopt);
     EXPECT_TRUE(log.contains("warning site: update.cfg names a local or IP address")) << log.text();
 }
 
@@ -137,7 +138,7 @@ TEST_F(AppSite, TheBrowserOpenerIsStartedWithAnArgumentVectorNeverThroughAShell)
 
     const std::string url = "https://play.example.org/a;touch${IFS}pwned?x=$(id)";
     const auto services = app::default_services();
-    EXPECT_TRUE(login::open_in_browser(services, url));
+    EXPECT_TRUE(store::open_in_browser(services, url));
     EXPECT_TRUE(testing::wait_until([&] { return std::filesystem::exists(record); }, 20s, 10ms));
     EXPECT_EQ(read_file(record), url + "\n");
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "pwned"));
@@ -145,7 +146,7 @@ TEST_F(AppSite, TheBrowserOpenerIsStartedWithAnArgumentVectorNeverThroughAShell)
     // No opener at all: logged, and false.
     ::setenv("PATH", (root / "empty").c_str(), 1);
     LogCapture log;
-    EXPECT_FALSE(login::open_in_browser(services, url));
+    EXPECT_FALSE(store::open_in_browser(services, url));
     EXPECT_TRUE(log.contains("login: could not open the site")) << log.text();
     ::setenv("PATH", old_path.c_str(), 1);
 }

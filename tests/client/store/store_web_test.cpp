@@ -244,7 +244,7 @@ TEST_F(StoreSite, BalancePurchaseAndRefusalsAreReadWhateverTheStatus) {
     };
     TlsPeer peer(ca(), routes, {std::string(host)});
     const auto post = [&](std::string_view path, const store::Form& form) {
-        return store::post_store(app::login::site_page(site(peer), path), form, access(peer));
+        return store::post_store(app::store::site_page(site(peer), path), form, access(peer));
     };
     const store::Form auth{{"device", Secret("d")}, {"account_number", Secret("42")}, {"password", Secret("p w")}};
     store::Form buy = auth;

@@ -15,7 +15,7 @@
 #include "client/support/app_fixture.hpp"
 #include "client/support/button_overlap.hpp"
 #include "client/support/generated_items.hpp"
-#include "client/windows/torch.hpp"
+#include "client/windows/containers/torch.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
 #include "ui/scale.hpp"

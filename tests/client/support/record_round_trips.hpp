@@ -75,8 +75,8 @@ inline std::vector<Record> records() {
                     "128 0 0 0 0 0 latin\x85" "1\n", "128 0 0 0 0 0 x\r\r\r\n"}});
 
     out.push_back({"questtracker",
-                   round_trip([](std::string_view b) { return windows::quest_tracker::decode_tracked_quests(as_text(b)); },
-                              windows::quest_tracker::encode_tracked_quests),
+                   round_trip([](std::string_view b) { return windows::trackers::decode_tracked_quests(as_text(b)); },
+                              windows::trackers::encode_tracked_quests),
                    "1.2\n300.4\n",
                    {" 1.2 \n", "1.2.3\n", "65535.65535\n65536.1\n"}});
 
@@ -100,8 +100,8 @@ inline std::vector<Record> records() {
                    {"sort=\n", "order=desc \n"}});
 
     out.push_back({"combat_modes",
-                   round_trip([](std::string_view b) { return app::parse_combat_modes(as_text(b)); },
-                              app::encode_combat_modes),
+                   round_trip([](std::string_view b) { return app::world_merge::parse_combat_modes(as_text(b)); },
+                              app::world_merge::encode_combat_modes),
                    "fight=1\nchase=1\nsecure=0\n",
                    {"fight=4\n", "chase= 1\r\n"}});
 

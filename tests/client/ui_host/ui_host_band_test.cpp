@@ -14,7 +14,7 @@
 #include "client/app/store/store_feature.hpp"
 #include "client/persist/credentials.hpp"
 #include "client/support/app_fixture.hpp"
-#include "client/windows/overlay_message.hpp"
+#include "client/windows/text/overlay_message.hpp"
 #include "game/game_state.hpp"
 #include "support/overlay_recorder.hpp"
 #include "support/world_scene.hpp"

@@ -10,11 +10,11 @@
 
 #include "assetgen/ids.hpp"
 #include "client/frame/sprite_cells.hpp"
-#include "client/support/generated_items.hpp"
 #include "client/outfit/stack_sprite.hpp"
+#include "client/support/generated_items.hpp"
 #include "client/ui_host/msg.hpp"
-#include "client/app/ui_host/sprites.hpp"
-#include "client/windows/torch.hpp"
+#include "client/windows/containers/torch.hpp"
+#include "client/windows/item_sprites.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
 
@@ -24,8 +24,8 @@ namespace {
 using kemu::dat::ThingCategory;
 using kemu::dat::ThingType;
 using kemu::graphics::Rect;
-using ui_host::ClientSprites;
-using ui_host::ItemRef;
+using windows::ClientSprites;
+using windows::ItemRef;
 
 constexpr std::uint64_t ref(std::uint16_t id, std::uint16_t count, std::uint8_t kind = 0, bool faded = false,
                             bool dimmed = false) {

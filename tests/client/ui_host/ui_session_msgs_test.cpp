@@ -16,7 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using M = ui_host::SessionMsg;
-using windows::quit_confirm::QuitAction;
+using ui_host::QuitAction;
 using windows::quit_confirm::QuitKind;
 
 kemu::protocol::login::Character character(std::string name) {

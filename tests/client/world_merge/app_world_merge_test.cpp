@@ -80,9 +80,9 @@ TEST_F(WorldMerge, AnInformationTextWaitsBehindTheQuestionTheQuitDialogAsks) {
     // The question stays; the text is held and shows once the question is cancelled.
     EXPECT_EQ(app->quit_dialog.mode, QuitKind::CloseWindow);
     EXPECT_EQ(app->quit_dialog.info, "Server restarts soon.");
-    app->answer_quit(app::quit::QuitAnswer::Cancel);
+    app->answer_quit(app::session::QuitAnswer::Cancel);
     EXPECT_EQ(app->quit_dialog.mode, QuitKind::Info);
-    app->answer_quit(app::quit::QuitAnswer::InfoOk);
+    app->answer_quit(app::session::QuitAnswer::InfoOk);
     EXPECT_FALSE(app->quit_dialog.mode);
     EXPECT_FALSE(app->quit_dialog.info);
 }
@@ -95,7 +95,7 @@ TEST_F(WorldMerge, CombatModesAfterEnteringWithASavedRecord) {
     GameState first;
     first.fight_modes = kemu::game::FightModes{1, 0, 1};
     merge(std::move(first));
-    EXPECT_EQ(app->combat_modes, (app::CombatModes{3, 1, 0}));
+    EXPECT_EQ(app->combat_modes, (app::world_merge::CombatModes{3, 1, 0}));
     auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(std::get<net::cmd::FightModes>(sent[0]).fight, 3);
@@ -103,7 +103,7 @@ TEST_F(WorldMerge, CombatModesAfterEnteringWithASavedRecord) {
     GameState second;
     second.fight_modes = kemu::game::FightModes{1, 0, 1};
     merge(std::move(second));
-    EXPECT_EQ(app->combat_modes, (app::CombatModes{1, 0, 1}));
+    EXPECT_EQ(app->combat_modes, (app::world_merge::CombatModes{1, 0, 1}));
     EXPECT_TRUE(fake_net.commands().empty());
     EXPECT_EQ(read_file(config / "blobs" / "char" / "Aurel" / "Bea" / "combat_modes.txt"),
               "fight=1\nchase=0\nsecure=1\n");
@@ -113,7 +113,7 @@ TEST_F(WorldMerge, CombatModesAfterEnteringWithoutARecordFollowTheServer) {
     GameState first;
     first.fight_modes = kemu::game::FightModes{1, 1, 1};
     merge(std::move(first));
-    EXPECT_EQ(app->combat_modes, (app::CombatModes{1, 1, 1}));
+    EXPECT_EQ(app->combat_modes, (app::world_merge::CombatModes{1, 1, 1}));
     auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);  // they differed from the defaults held
     EXPECT_EQ(std::get<net::cmd::FightModes>(sent[0]).chase, 1);

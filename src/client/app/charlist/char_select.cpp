@@ -12,12 +12,12 @@
 #include "client/persist/paths.hpp"
 #include "client/persist/records.hpp"
 
-namespace vandel::app::login {
+namespace vandel::app::charlist {
 
 using kemu::protocol::login::Character;
 
 std::optional<std::pair<net::SocketAddress, std::optional<std::string>>> entry_destination(const Character& entry) {
-    auto address = parse_socket_address(
+    auto address = login::parse_socket_address(
         fmt::format("{}:{}", kemu::protocol::login::dotted_address(entry.ip), entry.port));
     if (!address) return std::nullopt;
     return std::pair{std::move(*address), entry.extra};
@@ -75,10 +75,14 @@ std::string countdown(std::uint64_t seconds) {
     return fmt::format("{}s", seconds);
 }
 
+}  // namespace vandel::app::charlist
+
+namespace vandel::app::login {
+
 std::string WaitingList::time_text(kemu::base::SteadyTime now) const {
     const auto left = now >= until ? std::chrono::nanoseconds(0) : until - now;
     const auto seconds = static_cast<std::uint64_t>(std::llround(std::chrono::duration<double>(left).count()));
-    return fmt::format("Trying to reconnect in {}.", countdown(seconds));
+    return fmt::format("Trying to reconnect in {}.", charlist::countdown(seconds));
 }
 
 }  // namespace vandel::app::login
@@ -132,7 +136,7 @@ void ClientApp::play_selected() {
     }
 
     // 3. A direct entry with the list as it came.
-    auto destination = app::login::entry_destination(entry);
+    auto destination = app::charlist::entry_destination(entry);
     if (!destination) return;
     pending_identity = persist::CharacterKey{entry.world, entry.name};
     login.error.reset();
@@ -141,7 +145,7 @@ void ClientApp::play_selected() {
     if (!net) return;
     // Only a preselection hint for the next list: a failed write does not stop the entry.
     (void)persist::save_blob_to(persist::client_blob_path_in(persist::config_dir(), "last_used_character"),
-                                app::login::last_used_record(entry));
+                                app::charlist::last_used_record(entry));
     net->send(net::cmd::EnterWorld{relogin->account, std::move(destination->first), std::move(destination->second),
                                    entry.name, relogin->password});
     needs_relogin = true;
@@ -164,7 +168,7 @@ void ClientApp::char_row_clicked(std::size_t index) {
     const auto now = input_time();
     const bool second_click = last_row_click && last_row_click->second == index &&
                               std::chrono::duration_cast<std::chrono::milliseconds>(now - last_row_click->first) <=
-                                  app::login::double_click_max;
+                                  app::charlist::double_click_max;
     selected_char = index;
     if (second_click) {
         // A double click is used up: a third click starts counting afresh.
@@ -176,14 +180,14 @@ void ClientApp::char_row_clicked(std::size_t index) {
 }
 
 void ClientApp::scroll_char_list(std::int32_t delta) {
-    login_state.char_scroll = app::login::scrolled(login_state.char_scroll, delta, characters.size());
+    login_state.char_scroll = app::charlist::scrolled(login_state.char_scroll, delta, characters.size());
 }
 
 void ClientApp::keep_selection_visible() {
     const bool moved = login_state.selection_seen != selected_char;
     login_state.selection_seen = selected_char;
     login_state.char_scroll =
-        app::login::scroll_to_show(login_state.char_scroll, selected_char, moved, characters.size());
+        app::charlist::scroll_to_show(login_state.char_scroll, selected_char, moved, characters.size());
 }
 
 void ClientApp::tick_waiting_list() {

@@ -15,7 +15,7 @@
 #include "client/net/command.hpp"
 #include "protocol/login.hpp"
 
-namespace vandel::app::login {
+namespace vandel::app::charlist {
 
 // Rows the character list shows at once.
 inline constexpr std::size_t visible_rows = 6;
@@ -45,4 +45,4 @@ std::size_t scroll_to_show(std::size_t scroll, std::size_t selected, bool select
 // A remaining time as "{}d {}h", "{}h {}m", "{}m {}s" or "{}s".
 std::string countdown(std::uint64_t seconds);
 
-}  // namespace vandel::app::login
+}  // namespace vandel::app::charlist

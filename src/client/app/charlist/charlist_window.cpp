@@ -16,7 +16,7 @@
 #include "ui/widgets/switch.hpp"
 #include "ui/widgets/window.hpp"
 
-namespace vandel::app::login {
+namespace vandel::app::charlist {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
@@ -150,7 +150,7 @@ std::vector<CharRowCells> char_rows(const std::vector<kemu::protocol::login::Cha
     out.reserve(characters.size());
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const auto& c = characters[i];
-        out.push_back({widget_key(c.world), widget_key(c.name), c.name,
+        out.push_back({login::widget_key(c.world), login::widget_key(c.name), c.name,
                        windows::rule_violations::ellipsize_with(c.world, world_column_width, measure), i});
     }
     return out;
@@ -258,21 +258,21 @@ ku::tree::RootSpec charlist_root(std::vector<CharRowCells> rows, std::optional<s
                                   .owner = std::nullopt,
                                   .placement = {}};
     }
-    Element panel(ku::tree::Common{}, std::make_unique<LoginFrame>());
+    Element panel(ku::tree::Common{}, std::make_unique<login::LoginFrame>());
     panel.common.layout.width = Size::fixed(panel_width);
     panel.common.layout.height = Size::fixed(k + 196);
     panel.common.layout.center_x = to_parent(Edge::CenterX);
     panel.common.layout.top = to_parent(Edge::CenterY, -88);
     fill_panel(panel, std::move(rows), premium_days, k);
 
-    Element root = login_art();
+    Element root = login::login_art();
     root.common.key = ku::id::Segment::name("charlist");
     Label heading = Label::of(heading_text).tone(Tone::White).text_size(22).keyed("heading");
     heading.common.layout.center_x = to_parent(Edge::CenterX);
     heading.common.layout.top = to_parent(Edge::CenterY, -134);
     root.common.children.push_back(std::move(heading));
     root.common.children.push_back(std::move(panel));
-    return screen_root(std::move(root));
+    return login::screen_root(std::move(root));
 }
 
-}  // namespace vandel::app::login
+}  // namespace vandel::app::charlist

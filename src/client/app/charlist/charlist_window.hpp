@@ -15,7 +15,7 @@
 #include "ui/bind.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel::app::login {
+namespace vandel::app::charlist {
 
 // One prepared list row.
 struct CharRowCells {
@@ -77,4 +77,4 @@ kemu::ui::tree::Element char_rows_shown(const std::vector<CharRowCells>& rows, s
 kemu::ui::tree::RootSpec charlist_root(std::vector<CharRowCells> rows, std::optional<std::uint16_t> premium_days,
                                        bool in_world);
 
-}  // namespace vandel::app::login
+}  // namespace vandel::app::charlist

@@ -31,7 +31,7 @@ struct State {
     // The sent-line history is read once per run, at the first key press in the game world.
     bool sent_history_loaded = false;
     // Drawn by the console panel; its thumb is dragged through `scroll_chat_to_thumb`.
-    vandel::chat::panel::ConsoleScrollbar scrollbar;
+    vandel::chat::console::ConsoleScrollbar scrollbar;
     // What the last console menu was opened on; its actions read it.
     std::optional<ConsoleMenuTarget> menu_target;
 };

@@ -186,7 +186,7 @@ void ClientApp::close_chat_tab(chat::tabs::ChatTab tab) {
 
 void ClientApp::scroll_chat_to_thumb(float, float y) {
     const auto& bar = chat_state.scrollbar;
-    if (const auto offset = chat::panel::thumb_scroll_offset(bar, y)) chat.scroll_history(bar.tab, *offset, bar.newest);
+    if (const auto offset = chat::console::thumb_scroll_offset(bar, y)) chat.scroll_history(bar.tab, *offset, bar.newest);
 }
 
 bool ClientApp::chat_line_edit_keys(const kemu::platform::InputEvent& event) {

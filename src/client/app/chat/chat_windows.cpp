@@ -115,7 +115,7 @@ ku::tree::RootSpec channels_root(bool waiting, const ku::text::TextMetrics& metr
 
 // ---- The Ignore List window
 
-const chat::comm::CommunicationWindow* comm(const ClientApp& app) { return app.ignore_window ? &*app.ignore_window : nullptr; }
+const chat::comm_window::CommunicationWindow* comm(const ClientApp& app) { return app.ignore_window ? &*app.ignore_window : nullptr; }
 
 ku::tree::Element flag_box(std::string_view name, Str label, std::uint8_t flag) {
     return kw::check::Check::make<ClientApp>(name, label, [flag](const ClientApp& app) {
@@ -127,7 +127,7 @@ ku::tree::Element flag_box(std::string_view name, Str label, std::uint8_t flag) 
 
 // Add or Remove under a list, enabled while the working copy says it can do it for that list.
 ku::tree::Element list_button(std::string_view name, Str label, IgnoreMsg::Kind kind, std::uint8_t list,
-                              bool (chat::comm::CommunicationWindow::*can)(std::uint8_t) const) {
+                              bool (chat::comm_window::CommunicationWindow::*can)(std::uint8_t) const) {
     return kw::button::Button::label(label, ignore_msg(kind, list))
         .named(name)
         .width(Size::fixed(48))
@@ -145,7 +145,7 @@ struct Column {
 };
 
 ku::tree::Element comm_column(std::uint8_t list, float x) {
-    const Column c = list == chat::comm::kIgnoredList
+    const Column c = list == chat::comm_window::kIgnoredList
                          ? Column{"use_ignore", "ignored_label", "ignored", "ignore_name", "ignore_add", "ignore_remove",
                                   "ignore_global", Str{613}, Str{614}, Str{615}, 0,
                                   {{"ignore_private", Str{616}, 2}, {"ignore_yelling", Str{617}, 3}}}
@@ -195,9 +195,9 @@ ku::tree::Element comm_column(std::uint8_t list, float x) {
                                     ignore_msg(IgnoreMsg::Kind::FocusName, list))
                      .named(c.field);
     children.push_back(kw::placed(std::move(field), 0, 120, 104, 20));
-    children.push_back(at(list_button(c.add, Str{625}, IgnoreMsg::Kind::Add, list, &chat::comm::CommunicationWindow::can_add), 108, 122));
+    children.push_back(at(list_button(c.add, Str{625}, IgnoreMsg::Kind::Add, list, &chat::comm_window::CommunicationWindow::can_add), 108, 122));
     children.push_back(
-        at(list_button(c.remove, Str{626}, IgnoreMsg::Kind::Remove, list, &chat::comm::CommunicationWindow::can_remove), 160, 122));
+        at(list_button(c.remove, Str{626}, IgnoreMsg::Kind::Remove, list, &chat::comm_window::CommunicationWindow::can_remove), 160, 122));
     children.push_back(at(kw::label::Label::of(c.global_label).text_size(10).tone(kw::label::Tone::Muted).named(c.global), 0, 152));
     for (std::size_t i = 0; i < c.options.size(); ++i) {
         const auto& [name, label, flag] = c.options[i];
@@ -209,8 +209,8 @@ ku::tree::Element comm_column(std::uint8_t list, float x) {
 ku::tree::RootSpec ignore_list_root() {
     constexpr float body_w = 440, body_h = 250;
     auto body = kw::flex::Column{}.width(Size::fixed(body_w)).height(Size::fixed(body_h));
-    body.common.children.push_back(comm_column(chat::comm::kIgnoredList, 0));
-    body.common.children.push_back(comm_column(chat::comm::kAllowedList, 220));
+    body.common.children.push_back(comm_column(chat::comm_window::kIgnoredList, 0));
+    body.common.children.push_back(comm_column(chat::comm_window::kAllowedList, 220));
     auto window = kw::window::Window::make(ignore_list_id)
                       .titled(Str{623})
                       .with_close()
@@ -289,7 +289,7 @@ bool ClientApp::apply_chat_dialog_msg(const ui_host::DialogMsg& msg) {
     }
     const auto* ignore = std::get_if<IgnoreMsg>(&msg.value);
     if (!ignore) return false;
-    using W = chat::comm::IgnoreWindowMsg;
+    using W = chat::comm_window::IgnoreWindowMsg;
     switch (ignore->kind) {
         case IgnoreMsg::Kind::ToggleOption: apply_ignore_window_message({W::ToggleFlag{ignore->arg}}); break;
         case IgnoreMsg::Kind::SelectRow: apply_ignore_window_message({W::SelectRow{ignore->arg, ignore->row}}); break;
@@ -315,7 +315,7 @@ TakerResult ClientApp::chat_window_keys(const kemu::platform::InputEvent& event)
         if (!key) return TakerResult::NotTaken;
         if (!key->pressed) return TakerResult::Taken;
         if (key->code == Key::Escape) {
-            apply_ignore_window_message({chat::comm::IgnoreWindowMsg::Cancel{}});
+            apply_ignore_window_message({chat::comm_window::IgnoreWindowMsg::Cancel{}});
             return TakerResult::Taken;
         }
         if (!w.focused) return TakerResult::NotTaken;

@@ -34,7 +34,7 @@ void ClientApp::apply_chat_message(const H& msg) {
                     spdlog::error("chat mode: saving failed e={}", saved.error().message());
                 }
             } else if constexpr (std::is_same_v<M, H::OpenIgnoreList>) {
-                if (!ignore_window) ignore_window = chat::comm::CommunicationWindow::open(chat.ignore);
+                if (!ignore_window) ignore_window = chat::comm_window::CommunicationWindow::open(chat.ignore);
             } else if constexpr (std::is_same_v<M, H::ClearActiveTab>) {
                 chat.clear_history(chat.active);
             } else if constexpr (std::is_same_v<M, H::CycleSayMode>) {
@@ -90,8 +90,8 @@ void ClientApp::apply_chat_message(const H& msg) {
         msg.value);
 }
 
-void ClientApp::apply_ignore_window_message(const chat::comm::IgnoreWindowMsg& msg) {
-    using W = chat::comm::IgnoreWindowMsg;
+void ClientApp::apply_ignore_window_message(const chat::comm_window::IgnoreWindowMsg& msg) {
+    using W = chat::comm_window::IgnoreWindowMsg;
     if (!ignore_window) return;
     auto& w = *ignore_window;
     std::visit(

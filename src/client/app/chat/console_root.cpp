@@ -4,7 +4,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/chat/console/console_root.hpp"
-#include "client/windows/container_view.hpp"
+#include "client/windows/containers/container_view.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/tree.hpp"
 
@@ -48,7 +48,7 @@ cc::ConsoleBindings console_bindings() {
             if (i >= lines.visible.size()) return std::nullopt;
             return cc::ChatRow{lines.spans.at(i), lines.visible[i].first, lines.colours.at(i)};
         },
-        .scroll = [](kemu::ui::AppRef app) { return chat::panel::scroll_triple(of(app).chat_lines); },
+        .scroll = [](kemu::ui::AppRef app) { return chat::console::scroll_triple(of(app).chat_lines); },
         .selected_report = [](kemu::ui::AppRef app) { return of(app).chat.selected_report; },
         .resizing = [](kemu::ui::AppRef app) { return of(app).console_grip_drag; },
         .display_name = [](std::string_view name) { return windows::containers::capitalize_first(name); },

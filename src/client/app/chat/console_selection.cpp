@@ -16,7 +16,7 @@
 
 namespace vandel {
 
-namespace sel = chat::selection;
+namespace sel = chat::console;
 
 namespace {
 
@@ -112,7 +112,7 @@ bool ClientApp::chat_wheel(float x, float y, float amount) {
     const auto& r = lines.clip;
     if (!lines.present || lines.tab != chat.active || modal_open_except(255)) return false;
     if (!(x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h)) return false;
-    const std::size_t offset = chat::panel::chat_wheel_offset(lines, amount);
+    const std::size_t offset = chat::console::chat_wheel_offset(lines, amount);
     chat.scroll_history(lines.tab, offset, lines.pushed_at_layout);
     chat_lines.scroll = offset;
     follow_chat_selection();
@@ -134,11 +134,11 @@ void ClientApp::save_chat_tab(chat::tabs::ChatTab tab) {
     if (const auto* history = chat.history_of(tab)) {
         for (const auto& entry : history->entries) lines.push_back(chat::history::entry_line(entry, settings.show_timestamps));
     }
-    const std::string name = chat::save::console_save_file_name(character->world, character->character, *label);
+    const std::string name = chat::console::console_save_file_name(character->world, character->character, *label);
     const auto path = (chat_save_dir ? *chat_save_dir : persist::config_dir()) / name;
     const auto saved = [&]() -> std::expected<void, std::error_code> {
         if (const auto e = persist::create_parent_dirs(path)) return std::unexpected(e);
-        return chat::save::append_console_save(path, local_time_text(), lines);
+        return chat::console::append_console_save(path, local_time_text(), lines);
     }();
     if (!saved) {
         spdlog::error("save messages: write failed e={}", saved.error().message());

@@ -10,10 +10,10 @@
 #include <array>
 #include <string>
 
-#include "client/app/ui_host/sprites.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
-#include "client/windows/container_view.hpp"
-#include "client/windows/torch.hpp"
+#include "client/windows/containers/container_view.hpp"
+#include "client/windows/containers/torch.hpp"
+#include "client/windows/item_sprites.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 #include "graphics/renderer.hpp"
@@ -310,7 +310,7 @@ void ClientApp::draw_container_windows(kemu::base::SteadyTime now) {
         }
         // Each window is painted clipped to the part of its column it stands in.
         if (!app.renderer) return;
-        ui_host::ItemPainter painter(app.things.get(), app.sprites.get(), app.torch_value(now));
+        windows::ItemPainter painter(app.things.get(), app.sprites.get(), app.torch_value(now));
         ku::paint::RendererCanvas canvas(*app.renderer);
         // The windows take their band's layer; what the pass draws after them keeps the layer it had.
         const auto layer = canvas.layer();

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "client/app/walk/walk.hpp"
-#include "client/windows/container_location.hpp"
-#include "client/windows/container_view.hpp"
+#include "client/windows/containers/container_location.hpp"
+#include "client/windows/containers/container_view.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "client/app/client_app.hpp"
-#include "client/hud/hotkey_bar.hpp"
 #include "client/hotkeys/key_combo.hpp"
+#include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/windows/context_menu/rows.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"

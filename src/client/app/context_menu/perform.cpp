@@ -7,8 +7,8 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/windows/containers/container_location.hpp"
 #include "client/windows/context_menu/rows.hpp"
-#include "client/windows/container_location.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 

@@ -17,8 +17,8 @@ namespace wc = windows::cyclopedia;
 std::vector<kemu::ui::tree::Element> footer_start(const wc::CycKey& key) {
     std::vector<kemu::ui::tree::Element> items;
     switch (key.tab) {
-        case wc::CyclopediaTab::Items: return items_footer();
-        case wc::CyclopediaTab::Archive: return archive_footer();
+        case wc::CyclopediaTab::Items: return items::items_footer();
+        case wc::CyclopediaTab::Archive: return spells::archive_footer();
         case wc::CyclopediaTab::Charms:
             if (key.charms) items.push_back(charms::notice_label());
             break;

@@ -14,10 +14,10 @@
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/cyclopedia/houses/preview_well.hpp"
 #include "client/app/cyclopedia/spells/rules.hpp"
-#include "client/app/ui_host/sprites.hpp"
 #include "client/windows/cyclopedia/bestiary/painter.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "client/windows/cyclopedia/well.hpp"
+#include "client/windows/item_sprites.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/layout.hpp"
 #include "ui/paint.hpp"
@@ -127,8 +127,8 @@ void ClientApp::refresh_cyclopedia_hits() {
             // Only the rows in view are mounted; each is cut to the list.
             std::vector<std::uint16_t> ids;
             for (const auto& row : ui.archive.shown) ids.push_back(std::get<0>(row));
-            const auto shown = wc::shown_rows<std::uint16_t>(ids, ui.archive.list_scroll, app::cyclopedia::spell_row_height,
-                                                            app::cyclopedia::spell_view_height);
+            const auto shown = wc::shown_rows<std::uint16_t>(ids, ui.archive.list_scroll, app::cyclopedia::spells::spell_row_height,
+                                                            app::cyclopedia::spells::spell_view_height);
             for (const std::uint16_t id : shown.rows) {
                 // The well mounts its rows in its column "rows", each keyed by its spell's id.
                 const auto row = physical(fmt::format("{}/rows/{}", list_path, id));

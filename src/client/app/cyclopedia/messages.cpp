@@ -63,7 +63,7 @@ void ClientApp::apply_cyclopedia_msg(const ui_host::CyclopediaMsg& msg) {
         case Tag::AssignSpell: assign_cyclopedia_spell(); return;
         default:
             if (const auto env = page_env(input_time());
-                app::cyclopedia::apply_items_msg(cyclopedia.ui, env, msg) || app::cyclopedia::apply_archive_msg(cyclopedia.ui, env, msg)) {
+                app::cyclopedia::items::apply_items_msg(cyclopedia.ui, env, msg) || app::cyclopedia::spells::apply_archive_msg(cyclopedia.ui, env, msg)) {
                 return;
             }
             if (app::cyclopedia::charms::is_charm_msg(msg)) {
@@ -87,7 +87,7 @@ void ClientApp::cyclopedia_left_press() {
     ui.archive.filter_menu_open = filter;
     ui.menu_open = filter || vocation;
     // A press on a listed spell row carries its spell towards the action bars.
-    app::cyclopedia::arm_spell_drag(*this, routing.pointer_pos.x, routing.pointer_pos.y);
+    app::cyclopedia::spells::arm_spell_drag(*this, routing.pointer_pos.x, routing.pointer_pos.y);
 }
 
 void ClientApp::refresh_cyclopedia_menus() {

@@ -12,9 +12,8 @@
 
 namespace vandel::app::cyclopedia {
 
-// Each a 688 x 434 column named after its tab ("items", "archive", ...); the charms page is charms::charms_page.
-kemu::ui::tree::Element items_page(const windows::cyclopedia::ItemsKey& key);
-kemu::ui::tree::Element archive_page(const windows::cyclopedia::ArchiveKey& key);
+// Each a 688 x 434 column named after its tab ("items", "archive", ...); the items, archive and charms pages are
+// items::items_page, spells::archive_page and charms::charms_page.
 kemu::ui::tree::Element bestiary_page(const windows::cyclopedia::BestiaryKey& key,
                                       const windows::cyclopedia_art::CyclopediaArt& art);
 kemu::ui::tree::Element houses_page(const windows::cyclopedia::HousesKey& key);

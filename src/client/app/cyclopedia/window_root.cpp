@@ -12,8 +12,10 @@
 #include "client/app/cyclopedia/confirm_window.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/cyclopedia/items/items.hpp"
+#include "client/app/cyclopedia/items/page.hpp"
 #include "client/app/cyclopedia/pages.hpp"
 #include "client/app/cyclopedia/spells/archive.hpp"
+#include "client/app/cyclopedia/spells/page.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "ui/tree.hpp"
@@ -52,9 +54,9 @@ ku::tree::Element ready_page(const wc::CycKey& key, const windows::cyclopedia_ar
                                                                                      Size::fixed(wc::page_height)));
     };
     switch (key.tab) {
-        case CyclopediaTab::Items: return key.items ? ac::items_page(*key.items) : empty();
+        case CyclopediaTab::Items: return key.items ? ac::items::items_page(*key.items) : empty();
         case CyclopediaTab::Bestiary: return key.bestiary ? ac::bestiary_page(*key.bestiary, art) : empty();
-        case CyclopediaTab::Archive: return key.archive ? ac::archive_page(*key.archive) : empty();
+        case CyclopediaTab::Archive: return key.archive ? ac::spells::archive_page(*key.archive) : empty();
         case CyclopediaTab::Charms: return key.charms ? ac::charms::charms_page(*key.charms, art) : empty();
         case CyclopediaTab::Houses: return key.houses ? ac::houses_page(*key.houses) : empty();
     }
@@ -160,9 +162,9 @@ void ClientApp::sync_cyclopedia_root(bool inert) {
     // 1. The key; none while the window is closed or the client is not in the game world. (The items and
     //    archive pages recompute their shown rows here, with their list rules.)
     if (state.open && state.tab == CyclopediaTab::Items) {
-        app::cyclopedia::refresh_items(state, cyclopedia.cache, in_world && game && game->stats ? game->stats->level : 0);
+        app::cyclopedia::items::refresh_items(state, cyclopedia.cache, in_world && game && game->stats ? game->stats->level : 0);
     }
-    if (state.open && state.tab == CyclopediaTab::Archive) app::cyclopedia::refresh_spells(state.archive, cyclopedia.cache);
+    if (state.open && state.tab == CyclopediaTab::Archive) app::cyclopedia::spells::refresh_spells(state.archive, cyclopedia.cache);
     const auto key = cyclopedia_key();
     // 2. Another window of the client stands over the cyclopedia, or one of its confirm dialogs holds a price
     //    (the charm's or the house's) for the player to accept.

@@ -3,7 +3,7 @@
 // the description (at most 100 characters), Enter saves, Escape cancels. UI thread only.
 
 #include "client/app/client_app.hpp"
-#include "client/app/ui_host/window_root_names.hpp"
+#include "client/ui_host/window_root_names.hpp"
 
 #include <fmt/format.h>
 

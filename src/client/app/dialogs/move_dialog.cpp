@@ -13,7 +13,7 @@ std::uint8_t clamped(std::int64_t v, std::uint8_t maximum) {
 
 }  // namespace
 
-void MoveDialogState::show(const input::drop::AskAmount& ask) {
+void MoveDialogState::show(const app::input::AskAmount& ask) {
     request = ask;
     amount = maximum();
     phase = Phase::Shown;

@@ -13,7 +13,7 @@ namespace vandel::app::dialogs {
 
 struct MoveDialogState {
     enum class Phase : std::uint8_t { Shown = 0, Typing = 1, Closed = 2 };
-    input::drop::AskAmount request;  // origin, target, item and the stack's count (the maximum)
+    app::input::AskAmount request;  // origin, target, item and the stack's count (the maximum)
     std::uint8_t amount = 1;
     Phase phase = Phase::Closed;
     bool untouched = false;  // the first step key counts from the maximum
@@ -21,7 +21,7 @@ struct MoveDialogState {
     bool open() const { return phase != Phase::Closed; }
     std::uint8_t maximum() const { return request.count == 0 ? 1 : request.count; }
     // Opens for a dropped stack: the whole stack chosen.
-    void show(const input::drop::AskAmount& ask);
+    void show(const app::input::AskAmount& ask);
     // The slider: the value limited to 1 .. maximum.
     void set_amount(std::int32_t value);
     // A typed digit: appended while typing, else a new number; at most the maximum, at least 1.

@@ -3,7 +3,7 @@
 // built here. UI thread only.
 
 #include "client/app/client_app.hpp"
-#include "client/app/ui_host/window_root_names.hpp"
+#include "client/ui_host/window_root_names.hpp"
 
 #include <fmt/format.h>
 
@@ -90,7 +90,7 @@ ku::tree::RootSpec move_root(std::uint16_t item, std::uint8_t maximum) {
 
 }  // namespace
 
-void ClientApp::open_move_dialog(const input::drop::AskAmount& ask) { move_dialog.show(ask); }
+void ClientApp::open_move_dialog(const app::input::AskAmount& ask) { move_dialog.show(ask); }
 
 void ClientApp::confirm_move_dialog() {
     if (const auto move = move_dialog.confirm(); move && !send_game_command(*move)) status_message(app::walk::not_sent_text);

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/windows/text_window.hpp"
+#include "client/windows/text/text_window.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
 namespace vandel::app::dialogs {

@@ -6,9 +6,9 @@
 
 #include "base/overloaded.hpp"
 #include "client/app/client_app.hpp"
-#include "client/hud/action_bars/bars_root.hpp"
-#include "client/hud/action_bars/cell_face.hpp"
-#include "client/hud/hotkey_bar.hpp"
+#include "client/hud/hotkey_bar/bars_root.hpp"
+#include "client/hud/hotkey_bar/cell_face.hpp"
+#include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "game/item_types.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/tree.hpp"
@@ -119,8 +119,8 @@ bool ClientApp::action_cell_open_at(float x, float y) const {
     return true;
 }
 
-void ClientApp::apply_action_bar_message(const hb::ActionBarMsg& msg) {
-    using Msg = hb::ActionBarMsg;
+void ClientApp::apply_action_bar_message(const ui_host::ActionBarMsg& msg) {
+    using Msg = ui_host::ActionBarMsg;
     using kemu::ui::dnd::Payload;
     const auto valid = [](std::uint64_t bar, std::uint64_t cell) { return bar < app::hotkeys::kBars && cell < actionbar::kCells; };
     std::visit(

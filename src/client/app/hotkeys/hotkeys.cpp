@@ -9,7 +9,7 @@
 #include "base/overloaded.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/hotkeys/capture_answer.hpp"
-#include "client/hud/hotkey_bar.hpp"
+#include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/input/reserved_keys.hpp"
 #include "client/persist/action_bar.hpp"
 #include "client/persist/hotkeys.hpp"

@@ -7,16 +7,16 @@
 #include <cmath>
 
 #include "client/app/client_app.hpp"
-#include "client/app/ui_host/sprites.hpp"
 #include "client/chat/screen_expiry.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/frame/walk_animator.hpp"
-#include "client/hud/frame/frag_counter.hpp"
-#include "client/hud/frame/hud_frame.hpp"
-#include "client/hud/frame/ring_arrows.hpp"
-#include "client/hud/frame/invite_banner.hpp"
+#include "client/hud/hud_frame/frag_counter.hpp"
+#include "client/hud/hud_frame/hud_frame.hpp"
+#include "client/hud/hud_frame/invite_banner.hpp"
+#include "client/hud/hud_frame/ring_arrows.hpp"
 #include "client/hud/topmenu/topmenu.hpp"
-#include "client/windows/torch.hpp"
+#include "client/windows/containers/torch.hpp"
+#include "client/windows/item_sprites.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/paint.hpp"
@@ -27,6 +27,7 @@ namespace vandel {
 namespace {
 
 using kemu::graphics::Rect;
+namespace hf = hud::hud_frame;
 
 bool in_side_big_slot(std::uint64_t column, bool left_side) {
     return left_side ? column >= dock::left_big_slot_first && column < dock::unplaced_column
@@ -59,12 +60,11 @@ void ClientApp::render_hud(frame::FrameCtx& frame, const kemu::ui::tokens::Panel
     auto& r = *renderer;
 
     // 2. The directly drawn frame.
-    hud::draw_hud(r, *game,
-                  {frame.hud, frame.view, style, condition_icons, prefs, big_slots, frame.window.x, frame.window.y});
+    hf::draw_hud(r, *game, {frame.hud, frame.view, style, condition_icons, prefs, big_slots, frame.window.x, frame.window.y});
 
     // 3. The console, with item pictures when the tables are loaded.
     {
-        ui_host::ItemPainter painter(things.get(), sprites.get(), windows::containers::torch_none);
+        windows::ItemPainter painter(things.get(), sprites.get(), windows::containers::torch_none);
         with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
             kemu::ui::paint::RendererCanvas canvas(r);
             tree.paint_root("hud/chat", canvas, painter.get());
@@ -82,17 +82,16 @@ void ClientApp::render_hud(frame::FrameCtx& frame, const kemu::ui::tokens::Panel
     for (const auto& label : labels) r.queue_text(label.text, label.colour, label.x, label.y, label.size);
 
     // 9. The frag counter, below those labels.
-    hud::draw_frags(r,
-                    hud::frag_area(frame.hud.map, labels.empty() ? std::nullopt : std::optional{labels.back().y}),
-                    hud::frame_style(style), game->frags);
+    hf::draw_frags(r, hf::frag_area(frame.hud.map, labels.empty() ? std::nullopt : std::optional{labels.back().y}),
+                   hf::frame_style(style), game->frags);
 
     // 10-11. The trackers; the quest tracker's step leaves the bestiary tracker's row hits empty.
     draw_quest_tracker(now);
     draw_bestiary_tracker(now);
 
     // 12. The ring of arrows towards far party members.
-    hud::draw_ring_arrows(r, frame.view, frame.tile, party_ring_arrows(),
-                          static_cast<double>(frame::item_cell_clock_ms()) / 1000.0);
+    hf::draw_ring_arrows(r, frame.view, frame.tile, party_ring_arrows(),
+                         static_cast<double>(frame::item_cell_clock_ms()) / 1000.0);
 
     // 13. Invitations to a party, over the top of the map view.
     draw_party_invite_banner(frame.view);
@@ -117,7 +116,7 @@ void ClientApp::paint_hud_panel_roots() {
 
 void ClientApp::draw_party_invite_banner(const Rect& map_view) {
     if (!renderer || !game) return;
-    hud::draw_invite_banner(*renderer, hud::invite_banner_lines(*game, game->player_id), map_view);
+    hf::draw_invite_banner(*renderer, hf::invite_banner_lines(*game, game->player_id), map_view);
 }
 
 void ClientApp::draw_resize_grips() {

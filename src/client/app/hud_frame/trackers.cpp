@@ -66,8 +66,8 @@ void paint_tracker(ClientApp& app, kemu::ui::tree::Ui& tree, std::string_view id
 }  // namespace
 
 // The tracked missions with texts, each description as one line until the HUD pass wraps it.
-std::vector<windows::quest_tracker::TrackedMission> ClientApp::quest_tracker_rows() const {
-    std::vector<windows::quest_tracker::TrackedMission> rows;
+std::vector<windows::trackers::TrackedMission> ClientApp::quest_tracker_rows() const {
+    std::vector<windows::trackers::TrackedMission> rows;
     for (auto& m : quest_tracker.rows()) rows.push_back({std::move(m.title), {std::move(m.description)}});
     return rows;
 }
@@ -91,17 +91,17 @@ void ClientApp::draw_quest_tracker(kemu::base::SteadyTime now) {
     const auto& frame = shown->second;
     auto& item = dock.items[shown->first];
     with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
-        windows::quest_tracker::QuestTrackerKey key{app.quest_tracker_rows(), frame.frame, item.collapsed, 0};
-        const float wrap = windows::quest_tracker::description_wrap_width(frame.frame.w);
+        windows::trackers::QuestTrackerKey key{app.quest_tracker_rows(), frame.frame, item.collapsed, 0};
+        const float wrap = windows::trackers::description_wrap_width(frame.frame.w);
         std::vector<std::size_t> counts;
         for (auto& mission : key.missions) {
             mission.lines = tree.metrics.wrap(mission.lines.front(), kemu::ui::scale::TextSize{10}.px(), wrap);
             counts.push_back(mission.lines.size());
         }
-        const float content = windows::quest_tracker::quest_tracker_layout(counts).second;
+        const float content = windows::trackers::quest_tracker_layout(counts).second;
         const float body = std::max(frame.frame.h - 22.0f - 2.0f, 0.0f);
         key.scroll = clamp_scroll(item.scroll, content, body);
-        keep_tracker_root(tree, quest_root, key, app.quest_tracker_key, windows::quest_tracker::quest_tracker_root);
+        keep_tracker_root(tree, quest_root, key, app.quest_tracker_key, windows::trackers::quest_tracker_root);
         tree.frame_root(quest_root, kemu::ui::AppRef(std::as_const(app)), now);
         paint_tracker(app, tree, quest_root, frame.clip);
         if (!item.collapsed) {
@@ -130,13 +130,13 @@ void ClientApp::draw_bestiary_tracker(kemu::base::SteadyTime now) {
     const auto& frame = shown->second;
     auto& item = dock.items[shown->first];
     with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
-        windows::bestiary_tracker::BestiaryTrackerKey key{app.tracker_rows(), frame.frame, item.collapsed, 0};
-        const float content = windows::bestiary_tracker::row_height * static_cast<float>(key.rows.size());
+        windows::trackers::BestiaryTrackerKey key{app.tracker_rows(), frame.frame, item.collapsed, 0};
+        const float content = windows::trackers::row_height * static_cast<float>(key.rows.size());
         const float body = std::max(frame.frame.h - 22.0f - 2.0f, 0.0f);
         key.scroll = clamp_scroll(item.scroll, content, body);
         const bool rebuilt = !(app.bestiary_tracker_key && *app.bestiary_tracker_key == key && tree.is_open(bestiary_root));
         keep_tracker_root(tree, bestiary_root, key, app.bestiary_tracker_key,
-                          windows::bestiary_tracker::bestiary_tracker_root);
+                          windows::trackers::bestiary_tracker_root);
         if (rebuilt) {
             // Where the panel stands and what its rows count, for whoever drives the client from outside.
             std::string counts;
@@ -146,11 +146,11 @@ void ClientApp::draw_bestiary_tracker(kemu::base::SteadyTime now) {
         }
         tree.frame_root(bestiary_root, kemu::ui::AppRef(std::as_const(app)), now);
         if (app.renderer) {
-            windows::bestiary_tracker::TrackerPainter painter;
+            windows::trackers::TrackerPainter painter;
             painter.rows = key.rows;
             painter.things = app.things ? &*app.things : nullptr;
             painter.sprites = app.sprites ? &*app.sprites : nullptr;
-            painter.done_icon = &windows::bestiary_tracker::done_icon();
+            painter.done_icon = &windows::trackers::done_icon();
             kemu::ui::paint::RendererCanvas canvas(*app.renderer);
             app.renderer->push_clip(frame.clip);
             tree.paint_root(bestiary_root, canvas, painter);

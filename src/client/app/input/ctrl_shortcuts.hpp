@@ -13,8 +13,8 @@ class ClientApp;
 namespace vandel::app::input {
 
 // A key press that fires a Ctrl shortcut: taken when the shortcut acted (or a repeat of a one-shot one was
-// swallowed); not taken when it names no shortcut, a window or the chat line stands in the way, or the
-// shortcut's action belongs to a part of the client not built yet.
+// swallowed); not taken when it names no shortcut or a window or the chat line stands in the way. Every
+// shortcut has its action.
 vandel::input::TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::input::Key& key);
 
 // All on, then bars and mana only, then nothing, then names only, then all on again.

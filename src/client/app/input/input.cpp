@@ -4,8 +4,8 @@
 // release still reaches the key-to-action mapper, even when an earlier taker took it, so no key stays held
 // and no button pressed; on the login screens a key release never reaches it.
 //
-// Takers that belong to parts of the client not built yet are marked where they stand in the order; each
-// takes nothing until it arrives.
+// The numbered steps below are that order; every taker in it is in place, the cyclopedia's spell drag (armed
+// by a press on its spell list, ended by the next left release) included.
 
 #include <spdlog/spdlog.h>
 
@@ -282,7 +282,7 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     const auto window_taken = route_to_ui_host(event, window_bands);
     if (const auto* button = std::get_if<in::MouseButton>(&event);
         button && !button->pressed && button->button.kind == kemu::platform::MouseButton::Kind::Left) {
-        app::cyclopedia::drop_spell_drag(*this, routing.pointer_pos.x, routing.pointer_pos.y);
+        app::cyclopedia::spells::drop_spell_drag(*this, routing.pointer_pos.x, routing.pointer_pos.y);
     }
     if (const auto r = window_taken; r != TakerResult::NotTaken) {
         if (cyclopedia.ui.open) refresh_cyclopedia_menus();

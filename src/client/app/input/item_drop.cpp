@@ -1,11 +1,11 @@
 #include "client/app/input/item_drop.hpp"
 
 #include "client/app/containers/containers.hpp"
-#include "client/windows/container_location.hpp"
+#include "client/windows/containers/container_location.hpp"
 #include "dat/things.hpp"
 #include "game/item_types.hpp"
 
-namespace vandel::input::drop {
+namespace vandel::app::input {
 
 using app::drag::OriginKind;
 
@@ -68,4 +68,4 @@ std::optional<Position> lower_floor_target(Position p, const kemu::game::world::
     return std::nullopt;
 }
 
-}  // namespace vandel::input::drop
+}  // namespace vandel::app::input

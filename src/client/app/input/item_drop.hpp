@@ -17,7 +17,7 @@ namespace kemu::dat {
 struct Things;
 }
 
-namespace vandel::input::drop {
+namespace vandel::app::input {
 
 using kemu::game::world::Position;
 
@@ -51,4 +51,4 @@ std::optional<Position> lower_floor_target(Position p, const kemu::game::world::
                                            const kemu::dat::Things& types,
                                            const std::function<float(std::uint8_t floor)>& fade_of);
 
-}  // namespace vandel::input::drop
+}  // namespace vandel::app::input

@@ -9,8 +9,8 @@
 
 #include "client/app/client_app.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
+#include "client/windows/containers/container_location.hpp"
 #include "client/windows/context_menu/rows.hpp"
-#include "client/windows/container_location.hpp"
 #include "game/catalog.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"

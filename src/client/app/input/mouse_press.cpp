@@ -8,12 +8,12 @@
 #include <cmath>
 
 #include "client/app/client_app.hpp"
-#include "client/app/minimap/map_view_input.hpp"
-#include "client/hud/minimap/minimap_view.hpp"
-#include "client/hud/hotkey_bar.hpp"
-#include "client/item_selector/item_rules.hpp"
 #include "client/app/input/item_drop.hpp"
-#include "client/windows/container_location.hpp"
+#include "client/app/minimap/map_view_input.hpp"
+#include "client/hud/hotkey_bar/hotkey_bar.hpp"
+#include "client/hud/minimap/minimap_view.hpp"
+#include "client/item_selector/item_rules.hpp"
+#include "client/windows/containers/container_location.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
@@ -130,7 +130,7 @@ void ClientApp::route_left_up() {
     }
     // 11. A quick-loot category takes a container from a container or an equipment slot.
     if (const auto category = loot_drop_category(x, y)) {
-        const auto from = input::drop::origin_location(*origin);
+        const auto from = app::input::origin_location(*origin);
         // Without the type table every item counts as a container; an id the table lacks is refused. A
         // container number the location cannot hold gives no location, so nothing is sent.
         const bool container = !things || (type != nullptr && type->has_flag(kemu::dat::flag::container));
@@ -164,14 +164,14 @@ void ClientApp::route_left_up() {
         target = square;
         if ((tile == nullptr || tile->empty()) && things) {
             const auto fade_of = [&](std::uint8_t floor) { return floor < 16 ? scene.floor_fade.opacities[floor] : 0.0f; };
-            if (const auto lower = input::drop::lower_floor_target(*square, *game->world, *things, fade_of)) target = lower;
+            if (const auto lower = app::input::lower_floor_target(*square, *game->world, *things, fade_of)) target = lower;
         }
     }
     if (!target) return finish();
 
     // 14.-15. The move, or the amount first.
-    const auto outcome = input::drop::drop_on(*origin, *target, stackable, routing.button_modifiers.shift);
-    if (const auto* ask = std::get_if<input::drop::AskAmount>(&outcome)) {
+    const auto outcome = app::input::drop_on(*origin, *target, stackable, routing.button_modifiers.shift);
+    if (const auto* ask = std::get_if<app::input::AskAmount>(&outcome)) {
         open_move_dialog(*ask);
     } else if (const auto* move = std::get_if<net::cmd::MoveItem>(&outcome)) {
         if (!send_game_command(*move)) show_walk_failure(app::walk::not_sent_text);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "client/app/client_app.hpp"
-#include "client/app/ui_host/window_root_names.hpp"
+#include "client/ui_host/window_root_names.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel::app::input {

@@ -136,7 +136,7 @@ LoginScreen LoginScreen::from_files(const std::filesystem::path& config_dir, con
     }
 
     // 3. The site and the version.
-    form.site = browser_site_url_in(assets_dir);
+    form.site = store::browser_site_url_in(assets_dir);
     form.version_label = login::version_label();
     return form;
 }

@@ -8,7 +8,7 @@
 #include "graphics/renderer.hpp"
 #include "base/assets_dir.hpp"
 
-namespace vandel::app {
+namespace vandel::app::login {
 
 PendingBackground PendingBackground::start() {
     PendingBackground pending;
@@ -39,4 +39,4 @@ void build_login_backdrop(kemu::graphics::Renderer& renderer) {
     renderer.show_background = true;
 }
 
-}  // namespace vandel::app
+}  // namespace vandel::app::login

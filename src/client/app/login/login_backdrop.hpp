@@ -14,7 +14,7 @@ namespace kemu::graphics {
 class Renderer;
 }
 
-namespace vandel::app {
+namespace vandel::app::login {
 
 // "login-bg.png" of the assets directory, read and decoded on a worker thread while the renderer is being made
 // (the GPU's start takes far longer), then handed to the renderer once it exists. The outcome and its log are
@@ -36,4 +36,4 @@ private:
 // Clears the frame's queues and shows the background picture; the login windows draw over it.
 void build_login_backdrop(kemu::graphics::Renderer& renderer);
 
-}  // namespace vandel::app
+}  // namespace vandel::app::login

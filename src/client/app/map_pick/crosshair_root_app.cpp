@@ -1,8 +1,8 @@
 // The crosshair root follows the pending use-with or trade-with and the pointer.
 
 #include "client/app/client_app.hpp"
+#include "client/windows/crosshair/crosshair_root.hpp"
 #include "client/app/map_pick/crosshair_feature.hpp"
-#include "client/windows/crosshair_root.hpp"
 #include "ui/strings.hpp"
 #include "ui/tree.hpp"
 

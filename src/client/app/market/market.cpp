@@ -14,7 +14,7 @@ namespace vandel::app::market {
 namespace {
 
 namespace wm = windows::market;
-using Kind = wm::MarketMsg::Kind;
+using Kind = ui_host::MarketMsg::Kind;
 using kemu::game::MarketOffer;
 using kemu::game::MarketState;
 namespace in = kemu::platform::input;
@@ -82,7 +82,7 @@ void Market::create(const MarketState& market, const Outlet& out) const {
     out.send(net::cmd::MarketCreateOffer{ui.offer_kind, item, amount, price, static_cast<std::uint8_t>(ui.anonymous)});
 }
 
-After Market::apply(const wm::MarketMsg& msg, const MarketState& market, const Outlet& out) {
+After Market::apply(const ui_host::MarketMsg& msg, const MarketState& market, const Outlet& out) {
     switch (msg.kind) {
         case Kind::Leave: return After::Leave;
         case Kind::Reset: ui = {}; break;

@@ -11,7 +11,7 @@
 
 #include "client/net/command.hpp"
 #include "client/windows/market/market.hpp"
-#include "client/windows/market/market_msg.hpp"
+#include "client/ui_host/market_msg.hpp"
 #include "platform/keys.hpp"
 
 namespace vandel::app::market {
@@ -64,7 +64,7 @@ struct Market {
     void refresh_browse_items(const kemu::game::MarketState* market);
 
     // A message of the market window, for the open market.
-    After apply(const windows::market::MarketMsg& msg, const kemu::game::MarketState& market, const Outlet& out);
+    After apply(const ui_host::MarketMsg& msg, const kemu::game::MarketState& market, const Outlet& out);
     // The market's keys while its window is open: typing into the focused field, Backspace, Escape (leaves);
     // every other key and the wheel are kept from the world.
     KeyOutcome key(const kemu::platform::InputEvent& event);

@@ -6,7 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/market/market_feature.hpp"
-#include "client/app/ui_host/sprites.hpp"
+#include "client/windows/item_sprites.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/windows/torch.hpp"
 #include "game/game_state.hpp"
@@ -33,7 +33,7 @@ app::market::Outlet market_outlet(ClientApp& app) {
 
 }  // namespace
 
-void ClientApp::apply_market_msg(const windows::market::MarketMsg& msg) {
+void ClientApp::apply_market_msg(const ui_host::MarketMsg& msg) {
     if (!game || !game->trade->market) return;
     if (market.apply(msg, *game->trade->market, market_outlet(*this)) == app::market::After::Leave) leave_market();
 }
@@ -84,7 +84,7 @@ public:
             if (!tree.is_open("market")) return;
             tree.frame_root("market", app_ref, now);
             if (app.things && app.sprites && app.renderer) {
-                ui_host::ClientSprites painter(*app.things, *app.sprites, windows::containers::torch_none);
+                windows::ClientSprites painter(*app.things, *app.sprites, windows::containers::torch_none);
                 kemu::ui::paint::RendererCanvas canvas(*app.renderer);
                 tree.paint_root("market", canvas, painter);
             }

@@ -39,7 +39,7 @@ namespace {
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 namespace wm = windows::market;
-using Kind = wm::MarketMsg::Kind;
+using Kind = ui_host::MarketMsg::Kind;
 using ku::layout::Size;
 using ku::strings::Str;
 using ku::strings::Text;
@@ -94,8 +94,8 @@ float Measures::growth() const {
 
 namespace {
 
-ku::Msg send(wm::MarketMsg msg) { return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{msg}}); }
-ku::Msg send(Kind kind) { return send(wm::MarketMsg::of(kind)); }
+ku::Msg send(ui_host::MarketMsg msg) { return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{msg}}); }
+ku::Msg send(Kind kind) { return send(ui_host::MarketMsg::of(kind)); }
 
 const wm::MarketUi& ui_of(const ClientApp& app) { return app.market.ui; }
 const kemu::game::MarketState* market_of(const ClientApp& app) {
@@ -142,7 +142,7 @@ kw::field::Field app_field(std::string (*read)(const wm::MarketUi&), std::uint8_
                                const std::size_t end = read(ui_of(a)).size();
                                return kw::field::Selection{end, end};
                            }),
-                       send(wm::MarketMsg{Kind::Focus, focus}));
+                       send(ui_host::MarketMsg{Kind::Focus, focus}));
 }
 
 // An item's 34 x 34 picture in a row's flow.
@@ -162,7 +162,7 @@ Element browse_rows(const ClientApp& app) {
         const auto name = kemu::game::catalog::name(id);
         auto row = kw::list::ListRow::tall()
                        .gap(6)
-                       .on_click(send(wm::MarketMsg{Kind::Browse, 0, id}))
+                       .on_click(send(ui_host::MarketMsg{Kind::Browse, 0, id}))
                        .selected([id](const ClientApp& a) {
                            const auto* m = market_of(a);
                            return m && m->browsed_item == id;
@@ -183,7 +183,7 @@ void browse_pane(kw::flex::Column& body) {
     for (const auto name : wm::category_names) categories.push_back(Text::literal(std::string(name)));
     auto category = kw::select::Select::make("category", std::move(categories), std::nullopt, false, {})
                         .selected<ClientApp>([](const ClientApp& a) -> std::optional<std::size_t> { return ui_of(a).category; })
-                        .on_pick([](std::size_t i) { return send(wm::MarketMsg::page(Kind::Category, i)); });
+                        .on_pick([](std::size_t i) { return send(ui_host::MarketMsg::page(Kind::Category, i)); });
     body = std::move(body).child(kw::placed(std::move(category), 0, 26, wm::browse_width, 20));
 
     auto hands = kw::select::Select::make("slot", {Text(Str{383}), Text(Str{384}), Text(Str{385})}, std::nullopt,
@@ -193,7 +193,7 @@ void browse_pane(kw::flex::Column& body) {
                          const std::size_t c = ui_of(a).category;
                          return c < wm::first_weapon_category || c > wm::last_weapon_category;
                      })
-                     .on_pick([](std::size_t i) { return send(wm::MarketMsg::page(Kind::Hands, i)); });
+                     .on_pick([](std::size_t i) { return send(ui_host::MarketMsg::page(Kind::Hands, i)); });
     body = std::move(body).child(kw::placed(std::move(hands), 0, 50, wm::browse_width, 20));
 
     // The browser has no level or vocation filter: these stay unticked and disabled.
@@ -222,8 +222,8 @@ void browse_pane(kw::flex::Column& body) {
         return wm::BrowseScroll{std::clamp(ui_of(a).browse_scroll, 0.0f, wm::browse_max_scroll(n)), wm::browse_view_height,
                                 static_cast<float>(n) * wm::browse_row_height};
     });
-    well.wheel = [](float dy) { return send(wm::MarketMsg::with_float(Kind::BrowseWheel, dy)); };
-    well.scroll_to = [](float offset) { return send(wm::MarketMsg::with_float(Kind::BrowseScrollTo, offset)); };
+    well.wheel = [](float dy) { return send(ui_host::MarketMsg::with_float(Kind::BrowseWheel, dy)); };
+    well.scroll_to = [](float offset) { return send(ui_host::MarketMsg::with_float(Kind::BrowseScrollTo, offset)); };
     Element list = Element::make(std::move(well)).named("list");
     list.common.clip = true;
     list.common.children.push_back(
@@ -279,7 +279,7 @@ Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> 
             if (*h.sorts == column) {
                 label = Text::fmt(Str(descending ? 372 : 371), {{"col", ku::strings::en(h.label)}});
             }
-            msg = send(wm::MarketMsg{side == 1 ? Kind::SortSell : Kind::SortBuy, *h.sorts});
+            msg = send(ui_host::MarketMsg{side == 1 ? Kind::SortSell : Kind::SortBuy, *h.sorts});
         }
         Element cell = head_cell(h.key, std::move(label), h.width, cols.header, h.key != "player", std::move(msg));
         if (h.key == "player") cell.common.layout.min_w = book_player;
@@ -302,7 +302,7 @@ Element book(std::string_view key, std::uint8_t side, std::vector<wm::OfferRow> 
                             .gap(6)
                             .width(Size::fill(1))
                             .selected([id](const ClientApp& a) { return ui_of(a).selected == id; })
-                            .on_click(send(wm::MarketMsg{Kind::Select, 0, id.second, id.first}))
+                            .on_click(send(ui_host::MarketMsg{Kind::Select, 0, id.second, id.first}))
                             .child(std::move(player).width(Size::fill(1)).named("player"))
                             .child(cell("amount", std::move(r.amount), cols.amount))
                             .child(cell("total", std::move(r.total), cols.total))
@@ -386,7 +386,7 @@ Element own_table(std::string_view key, std::vector<wm::OwnRow> rows, std::size_
                 const std::pair id{r.time, r.counter};
                 return std::move(row)
                     .selected([id](const ClientApp& a) { return ui_of(a).selected == id; })
-                    .on_click(send(wm::MarketMsg{Kind::Select, 0, id.second, id.first}));
+                    .on_click(send(ui_host::MarketMsg{Kind::Select, 0, id.second, id.first}));
             })
             .row_height(own_row)
             .named("rows")
@@ -455,7 +455,7 @@ void offers_pane(kw::flex::Column& body, const wm::MarketKey& key, const Measure
     Element subtabs = kw::tabs::Tabs::make(
         "subtabs", {kw::tabs::Page::of(Str{355}), kw::tabs::Page::of(Str{356}), kw::tabs::Page::of(Str{357})},
         [](const ClientApp& a) { return ui_of(a).detail_tab; },
-        [](std::size_t i) { return send(wm::MarketMsg::page(Kind::DetailTab, i)); });
+        [](std::size_t i) { return send(ui_host::MarketMsg::page(Kind::DetailTab, i)); });
     subtabs.common.layout.right = kw::to_parent(kw::Edge::Right, 0);
     subtabs.common.layout.top = kw::to_parent(kw::Edge::Top, 34);
     body = std::move(body).child(std::move(subtabs));
@@ -493,7 +493,7 @@ void offer_field(kw::flex::Column& body, const Measures& cols) {
                .child(pin(text(Text(Str{378}), 10, 2).right_aligned().width(Size::fixed(100)).named("total_caption"), 454, captions));
     auto kind = kw::select::Select::make("type", {Text(Str{386}), Text(Str{387})}, std::nullopt, false, {})
                     .selected<ClientApp>([](const ClientApp& a) -> std::optional<std::size_t> { return ui_of(a).offer_kind; })
-                    .on_pick([](std::size_t i) { return send(wm::MarketMsg::page(Kind::OfferKind, i)); });
+                    .on_pick([](std::size_t i) { return send(ui_host::MarketMsg::page(Kind::OfferKind, i)); });
     auto price = app_field([](const wm::MarketUi& u) { return u.price_text; }, 1)
                      .align(kw::field::FieldAlign::Right)
                      .named("piece");
@@ -541,7 +541,7 @@ void top_row(kw::flex::Column& body) {
     Element tabs = kw::tabs::Tabs::make(
         "tabs", {kw::tabs::Page::of(Str{352}), kw::tabs::Page::of(Str{353}), kw::tabs::Page::of(Str{354})},
         [](const ClientApp& a) { return ui_of(a).view; },
-        [](std::size_t i) { return send(wm::MarketMsg::page(Kind::View, i)); });
+        [](std::size_t i) { return send(ui_host::MarketMsg::page(Kind::View, i)); });
     auto balance = kw::flex::Row{}
                        .named("balance")
                        .gap(2)

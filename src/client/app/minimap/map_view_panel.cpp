@@ -1,15 +1,15 @@
 // The Map View panel's root body, and the painting of one side-panel root with the painter its pictures
 // need: the minimap painter for the Map View, the panel painter for the others.
 
+#include "base/assets_dir.hpp"
 #include "client/app/battle/panel_painter.hpp"
 #include "client/app/client_app.hpp"
-#include "client/app/ui_host/sprites.hpp"
 #include "client/frame/walk_animator.hpp"
 #include "client/hud/minimap/mapview_root.hpp"
 #include "client/hud/minimap/minimap_painter.hpp"
-#include "base/assets_dir.hpp"
+#include "client/windows/containers/torch.hpp"
+#include "client/windows/item_sprites.hpp"
 #include "game/game_state.hpp"
-#include "client/windows/torch.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel {
@@ -42,7 +42,7 @@ bool ClientApp::paint_panel_root(kemu::ui::tree::Ui& tree, std::string_view id, 
         return paint_with(painter);
     }
     kemu::ui::paint::NoSprites no_items;
-    std::optional<ui_host::ClientSprites> items;
+    std::optional<windows::ClientSprites> items;
     // Torches in the panels burn in the colour of the player's own light.
     const auto torch = game != nullptr ? windows::containers::player_light_flame(
                                              *game, static_cast<double>(frame::item_cell_clock_ms()) / 1000.0)

@@ -13,7 +13,7 @@ namespace vandel {
 
 namespace {
 
-using windows::outfit::OutfitMsg;
+using ui_host::OutfitMsg;
 using OutfitKind = OutfitMsg::Kind;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;

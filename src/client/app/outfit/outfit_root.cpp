@@ -3,15 +3,15 @@
 // the painter that draws the looks. Everything else follows the dialog through bindings. UI thread only.
 
 #include "client/app/client_app.hpp"
+#include "client/ui_host/window_root_names.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
-#include "client/app/ui_host/window_root_names.hpp"
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "client/app/dialogs/keyed_root.hpp"
-#include "client/app/ui_host/sprites.hpp"
-#include "client/windows/torch.hpp"
+#include "client/windows/containers/torch.hpp"
+#include "client/windows/item_sprites.hpp"
 #include "client/windows/outfit/outfit_painter.hpp"
 #include "client/windows/outfit/outfit_widgets.hpp"
 #include "dat/spr.hpp"
@@ -40,14 +40,14 @@ namespace kw = kemu::ui::widgets;
 namespace wo = windows::outfit;
 using ku::layout::Size;
 using ku::strings::Text;
-using Kind = wo::OutfitMsg::Kind;
+using Kind = ui_host::OutfitMsg::Kind;
 using Element = ku::tree::Element;
 
 constexpr std::string_view outfit_root_name = ui_host::roots::outfit;
 constexpr std::size_t palette_size = 133, palette_columns = 19;
 
 ku::Msg outfit_msg(Kind kind, std::uint8_t arg = 0, std::uint64_t index = 0) {
-    return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{wo::OutfitMsg{kind, arg, index}}});
+    return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{ui_host::OutfitMsg{kind, arg, index}}});
 }
 
 const wo::OutfitDialogState* dialog_of(const ClientApp& app) { return app.outfit_dialog ? &*app.outfit_dialog : nullptr; }
@@ -330,7 +330,7 @@ void ClientApp::paint_outfit_root(kemu::base::SteadyTime now) {
         if (!tree.is_open(outfit_root_name) || !app.outfit_dialog) return;
         tree.frame_root(outfit_root_name, app_ref, now);
         if (!app.things || !app.sprites || !app.renderer) return;
-        ui_host::ClientSprites items(*app.things, *app.sprites, windows::containers::torch_none);
+        windows::ClientSprites items(*app.things, *app.sprites, windows::containers::torch_none);
         wo::OutfitPainter painter(items, *app.things, *app.sprites, *app.outfit_dialog, floor_under_player(app), now);
         kemu::ui::paint::RendererCanvas canvas(*app.renderer);
         tree.paint_root(outfit_root_name, canvas, painter);

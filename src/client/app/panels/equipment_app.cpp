@@ -3,10 +3,10 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/store/store_feature.hpp"
-#include "client/hud/condition_strip.hpp"
-#include "client/hud/equipment_panel/equipment_panel.hpp"
-#include "client/hud/equipment_panel/vitals_panel.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
+#include "client/hud/equipment/condition_strip.hpp"
+#include "client/hud/equipment/equipment_panel.hpp"
+#include "client/hud/equipment/vitals_panel.hpp"
 #include "client/hud/own_creature.hpp"
 #include "game/game_state.hpp"
 #include "ui/format.hpp"

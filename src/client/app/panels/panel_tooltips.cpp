@@ -2,8 +2,8 @@
 // and how long the pointer must rest before it shows. UI thread only.
 
 #include "client/app/client_app.hpp"
-#include "client/hud/condition_strip.hpp"
-#include "client/hud/equipment_panel/vitals_panel.hpp"
+#include "client/hud/equipment/condition_strip.hpp"
+#include "client/hud/equipment/vitals_panel.hpp"
 #include "client/hud/loot_panel/loot_panel.hpp"
 #include "client/hud/skills/skills_panel.hpp"
 #include "game/catalog.hpp"

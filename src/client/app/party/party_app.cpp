@@ -110,13 +110,13 @@ bool ClientApp::click_party_join(float x, float y) {
 }
 
 std::vector<std::string> ClientApp::party_invite_lines() const {
-    return party_ui::invite_banner_lines(party_view ? party_view->sections : std::vector<party_ui::InviteSection>{});
+    return hud::party::invite_banner_lines(party_view ? party_view->sections : std::vector<hud::party::InviteSection>{});
 }
 
-std::vector<party_ui::RingArrow> ClientApp::party_ring_arrows() const {
+std::vector<hud::party::RingArrow> ClientApp::party_ring_arrows() const {
     const auto* game = in_world ? scene.game.get() : nullptr;
     if (game == nullptr || !game->world) return {};
-    return party_ui::ring_arrows(game->social->party_nav, game->player_id, game->world->centre);
+    return hud::party::ring_arrows(game->social->party_nav, game->player_id, game->world->centre);
 }
 
 }  // namespace vandel

@@ -26,7 +26,7 @@ namespace {
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 namespace wl = windows::lists;
-namespace qt = windows::quest_tracker;
+namespace qt = windows::trackers;
 using QuestMsg = ui_host::DialogMsg::QuestLog;
 using Kind = QuestMsg::Kind;
 using ku::strings::Text;

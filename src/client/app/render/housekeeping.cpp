@@ -57,7 +57,7 @@ void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) {
     hud::loot_panel::set_loot_view(loot);
 
     // 4. The console's text zoom.
-    chat::panel::set_chat_zoom(chat::panel::chat_zoom_for(settings.ui_scale));
+    chat::console::set_chat_zoom(chat::console::chat_zoom_for(settings.ui_scale));
 
     // 5. A frame that draws no world leaves no creatures to pick.
     scene.creature_hits.clear();

@@ -9,10 +9,10 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/render/ambient.hpp"
+#include "client/chrome/vital_arc.hpp"
 #include "client/frame/frame_ctx.hpp"
 #include "client/frame/overlay_target.hpp"
-#include "client/hud/equipment.hpp"
-#include "client/chrome/vital_arc.hpp"
+#include "client/hud/equipment/equipment.hpp"
 #include "client/hud/overhead/overhead.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"

@@ -10,7 +10,7 @@
 #include "graphics/renderer.hpp"
 #include "graphics/screenshot.hpp"
 
-namespace vandel::app {
+namespace vandel::app::render {
 
 std::optional<std::filesystem::path> screenshot_target_from_env() {
     const char* value = std::getenv("VANDEL_SCREENSHOT");
@@ -58,4 +58,4 @@ std::shared_ptr<kemu::graphics::ScreenCapture> install_render_hooks(kemu::graphi
     return capture;
 }
 
-}  // namespace vandel::app
+}  // namespace vandel::app::render

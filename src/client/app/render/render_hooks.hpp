@@ -14,7 +14,7 @@ class Renderer;
 class ScreenCapture;
 }  // namespace kemu::graphics
 
-namespace vandel::app {
+namespace vandel::app::render {
 
 // The file named by VANDEL_SCREENSHOT, when it is set and not empty.
 std::optional<std::filesystem::path> screenshot_target_from_env();
@@ -29,4 +29,4 @@ std::chrono::milliseconds slow_frame_delay(const std::filesystem::path& file);
 // The renderer keeps what it needs; the returned capture (none without a request) is for looking at results.
 std::shared_ptr<kemu::graphics::ScreenCapture> install_render_hooks(kemu::graphics::Renderer& renderer);
 
-}  // namespace vandel::app
+}  // namespace vandel::app::render

@@ -4,8 +4,8 @@
 // command can carry, the composer and its text stay and the player is told it was not sent. UI thread only.
 
 #include "client/app/client_app.hpp"
+#include "client/ui_host/window_root_names.hpp"
 #include "client/app/reports/reports_feature.hpp"
-#include "client/app/ui_host/window_root_names.hpp"
 
 #include "base/text.hpp"
 #include "client/app/dialogs/keyed_root.hpp"

@@ -86,7 +86,7 @@ void ClientApp::drain_net_events() {
     // Entering with a character picked out of a fresh list waits for the whole batch. A later list of the
     // same batch has reset the selection to the last used character: the awaited one is picked again.
     if (enter_after_batch) {
-        if (const auto index = app::login::find_name_ascii_ci(characters, *enter_after_batch)) {
+        if (const auto index = app::charlist::find_name_ascii_ci(characters, *enter_after_batch)) {
             selected_char = *index;
             play_selected();
         } else {
@@ -115,7 +115,7 @@ std::optional<std::string> ClientApp::on_char_list_with(kemu::protocol::login::C
     characters = std::move(list.characters);
     const auto record =
         persist::load_blob_from(persist::client_blob_path_in(persist::config_dir(), "last_used_character"));
-    selected_char = record ? app::login::last_used_index(characters, *record).value_or(0) : 0;
+    selected_char = record ? app::charlist::last_used_index(characters, *record).value_or(0) : 0;
     needs_relogin = false;
     login.connecting = false;
     login.error.reset();
@@ -124,7 +124,7 @@ std::optional<std::string> ClientApp::on_char_list_with(kemu::protocol::login::C
     // 4. A character chosen before this list was fetched is entered after the batch.
     auto awaited = std::exchange(pending_character, std::nullopt);
     if (!awaited) return std::nullopt;
-    if (const auto found = app::login::find_name_ascii_ci(characters, *awaited)) {
+    if (const auto found = app::charlist::find_name_ascii_ci(characters, *awaited)) {
         selected_char = *found;
         return awaited;
     }

@@ -8,7 +8,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/session/session_features.hpp"
 
-namespace vandel::app::quit {
+namespace vandel::app::session {
 
 Shown shown_question(QuitKind asked, bool connection_failing, const std::optional<std::string>& info_text) {
     switch (asked) {
@@ -34,12 +34,12 @@ Shown shown_question(QuitKind asked, bool connection_failing, const std::optiona
     return {QuitKind::Info, "", {{"ok", "OK", QuitAnswer::InfoOk}}};
 }
 
-}  // namespace vandel::app::quit
+}  // namespace vandel::app::session
 
 namespace vandel {
 
-using app::quit::QuitAnswer;
-using app::quit::QuitKind;
+using app::session::QuitAnswer;
+using app::session::QuitKind;
 
 bool ClientApp::close_requested() {
     if (in_world && !quit_confirmed) {

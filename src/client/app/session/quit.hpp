@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "client/ui_host/msg.hpp"
-#include "client/windows/quit_confirm.hpp"
+#include "client/windows/quit_confirm/quit_confirm.hpp"
 
-namespace vandel::app::quit {
+namespace vandel::app::session {
 
 // The question the dialog asks and the answers of its buttons.
 using QuitKind = windows::quit_confirm::QuitKind;
-using QuitAnswer = windows::quit_confirm::QuitAction;
+using QuitAnswer = ui_host::QuitAction;
 
 struct Button {
     std::string_view key;    // the label key
@@ -40,4 +40,4 @@ struct Shown {
 };
 Shown shown_question(QuitKind asked, bool connection_failing, const std::optional<std::string>& info_text);
 
-}  // namespace vandel::app::quit
+}  // namespace vandel::app::session

@@ -71,7 +71,7 @@ void ClientApp::reset_session_state() {
 
     // 7. Default combat modes until the next character's record is read.
     combat_modes = {};
-    combat_reconcile = app::CombatReconcile::Settled;
+    combat_reconcile = app::world_merge::CombatReconcile::Settled;
 
     // 8. The map marks and the minimap view of the character that left.
     map_marks = {};

@@ -76,7 +76,7 @@ void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm
         chat.ignore = chat::ignore::IgnoreList::loaded(char_blob_load("ignore"), who.character);
         reopen_saved_channels();
         const auto modes = char_blob_load("combat_modes");
-        combat_modes = modes ? app::parse_combat_modes(*modes) : app::CombatModes{};
+        combat_modes = modes ? app::world_merge::parse_combat_modes(*modes) : app::world_merge::CombatModes{};
         const auto chat = char_blob_load("chat_on");
         console.chat_on = chat && trim(*chat) == "1";
         if (!console.chat_on) chat_state.input.clear_and_close();
@@ -94,8 +94,8 @@ void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm
     }
 
     // 15. The combat record decides what the first world update does; the server hears the modes.
-    combat_reconcile = char_blob_load("combat_modes") ? app::CombatReconcile::RecordLoaded
-                                                      : app::CombatReconcile::RecordMissing;
+    combat_reconcile = char_blob_load("combat_modes") ? app::world_merge::CombatReconcile::RecordLoaded
+                                                      : app::world_merge::CombatReconcile::RecordMissing;
     save_combat_modes();
     if (net) {
         net->send(net::cmd::FightModes{combat_modes.fight, combat_modes.chase, combat_modes.secure});

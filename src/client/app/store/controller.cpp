@@ -23,7 +23,7 @@ using kemu::base::Secret;
 namespace {
 
 // The site's address as update.cfg gives it now; none when the client has no usable address.
-std::optional<std::string> store_site() { return app::login::browser_site_url_in(kemu::base::assets_dir()); }
+std::optional<std::string> store_site() { return app::store::browser_site_url_in(kemu::base::assets_dir()); }
 
 // Runs `work` on a worker that sends its one result; when no worker can start, the channel carries
 // `failed(why)` instead, as a request that could not reach the site would.
@@ -105,7 +105,7 @@ void StoreWindow::toggle(const Services& services) {
 void StoreWindow::ask_balance(const Services& services, const std::string& site) {
     // The balance has a slot of its own: a purchase under way keeps its answer.
     if (auto form = auth(services)) {
-        balance_rx = start_post(services, app::login::site_page(site, "/api/store/balance"), std::move(*form));
+        balance_rx = start_post(services, app::store::site_page(site, "/api/store/balance"), std::move(*form));
     }
 }
 
@@ -141,7 +141,7 @@ void StoreWindow::buy(const Services& services, const StoreOffer& offer) {
     }
     form->push_back({"offer_id", Secret(std::to_string(*offer.id))});
     s.status = fmt::format("Buying {}\u2026", offer.description);
-    s.purchase_rx = start_post(services, app::login::site_page(*site, "/api/store/buy"), std::move(*form));
+    s.purchase_rx = start_post(services, app::store::site_page(*site, "/api/store/buy"), std::move(*form));
     s.buying = offer;
 }
 
@@ -153,7 +153,7 @@ void StoreWindow::open_session(const Services& services, const std::string& site
                   {"code", code},
                   {"device", Secret(services.device_id ? services.device_id() : std::string())}};
     // An older session's answer is never looked at.
-    session_rx = start_post(services, app::login::site_page(site, "/api/store/session"), std::move(form));
+    session_rx = start_post(services, app::store::site_page(site, "/api/store/session"), std::move(form));
 }
 
 void StoreWindow::at_login(const Services& services, const std::string& account, const Secret& password,
@@ -274,7 +274,7 @@ void StoreWindow::apply(const Services& services, const ui_host::StoreMsg& msg) 
         if (!site) {
             spdlog::info("store: no site to open path={}", path);
             s.status = st::no_site_text;
-        } else if (!app::login::open_in_browser(services, app::login::site_page(*site, path))) s.status = st::no_browser_text;
+        } else if (!app::store::open_in_browser(services, app::store::site_page(*site, path))) s.status = st::no_browser_text;
     };
     switch (msg.kind) {
         case Kind::CloseStore:

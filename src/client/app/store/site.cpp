@@ -11,7 +11,7 @@
 #include "base/text.hpp"
 #include "client/persist/file_io.hpp"
 
-namespace vandel::app::login {
+namespace vandel::app::store {
 
 namespace {
 
@@ -63,4 +63,4 @@ bool open_in_browser(const Services& services, const std::string& url) {
     return true;
 }
 
-}  // namespace vandel::app::login
+}  // namespace vandel::app::store

@@ -10,7 +10,7 @@
 
 #include "client/app/services.hpp"
 
-namespace vandel::app::login {
+namespace vandel::app::store {
 
 // update.cfg's first line, trimmed, when it is an http or https address of printable characters without
 // quotes, '%', '&', '<', '>', '^' or '|' and with a host. A host that is "localhost" or an IP address
@@ -23,4 +23,4 @@ std::string site_page(std::string_view site, std::string_view path);
 // Starts "xdg-open" with the address as its only argument; false (logged) when it could not start.
 bool open_in_browser(const Services& services, const std::string& url);
 
-}  // namespace vandel::app::login
+}  // namespace vandel::app::store

@@ -16,8 +16,8 @@ void ClientApp::open_site_page_with(std::string_view path) {
         login.opened_url.reset();
         return;
     }
-    const std::string address = app::login::site_page(*login.site, path);
-    login.browser_launched = app::login::open_in_browser(services, address);
+    const std::string address = app::store::site_page(*login.site, path);
+    login.browser_launched = app::store::open_in_browser(services, address);
     login.browser_opened_at = clock.now();
     login.opened_url = path.empty() ? std::nullopt : std::optional<std::string>(address);
 }

@@ -7,7 +7,7 @@
 #include "client/frame/walk_animator.hpp"
 #include "client/hud/pouch_art.hpp"
 #include "client/outfit/stack_sprite.hpp"
-#include "client/windows/torch.hpp"
+#include "client/windows/containers/torch.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
 #include "ui/layout.hpp"

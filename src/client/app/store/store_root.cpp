@@ -15,8 +15,8 @@
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/store/store_painter.hpp"
 #include "client/app/store/store_ui.hpp"
-#include "client/app/ui_host/sprites.hpp"
-#include "client/windows/torch.hpp"
+#include "client/windows/containers/torch.hpp"
+#include "client/windows/item_sprites.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
 #include "game/game_state.hpp"
@@ -586,7 +586,7 @@ void app::store::StoreFeature::paint_root(kemu::base::SteadyTime now) {
         tree.frame_root(st::root_name, kemu::ui::AppRef(std::as_const(app)), now);
         // 3. Painted only with everything its pictures need.
         if (!app.things || !app.sprites || !app.renderer) return;
-        ui_host::ClientSprites items(*app.things, *app.sprites, windows::containers::torch_none);
+        windows::ClientSprites items(*app.things, *app.sprites, windows::containers::torch_none);
         st::StorePainter painter(items, *app.things, *app.sprites, std::move(heads), std::move(selected), own);
         kemu::ui::paint::RendererCanvas canvas(*app.renderer);
         tree.paint_root(st::root_name, canvas, painter);

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "client/app/store/curl_global.hpp"
+#include "client/app/curl/curl_global.hpp"
 #include "client/app/store/site.hpp"
 #include "game/cyclopedia/json.hpp"
 #include "game/cyclopedia/readers.hpp"
@@ -136,8 +136,8 @@ struct Outcome {
 
 Outcome perform(const Request& request, const SiteAccess& access) {
     Outcome outcome;
-    BodyBuffer body{{}, max_answer_bytes};
-    CURL* curl = new_curl_handle();
+    curl::BodyBuffer body{{}, max_answer_bytes};
+    CURL* curl = curl::new_curl_handle();
     if (!curl) {
         outcome.why = "the HTTP client could not start";
         return outcome;
@@ -164,7 +164,7 @@ Outcome perform(const Request& request, const SiteAccess& access) {
         curl::setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.post_body->size()));
     }
     if (request.fail_on_error_status) curl::setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl::setopt(curl, CURLOPT_WRITEFUNCTION, append_body);
+    curl::setopt(curl, CURLOPT_WRITEFUNCTION, curl::append_body);
     curl::setopt(curl, CURLOPT_WRITEDATA, &body);
     curl::setopt(curl, CURLOPT_ERRORBUFFER, error_text);
 
@@ -255,7 +255,7 @@ StoreAnswer parse_answer(std::string_view body) {
 
 OffersResult fetch_offers(const std::string& site, const SiteAccess& access, std::chrono::milliseconds limit) {
     Request request;
-    request.url = login::site_page(site, "/shop.json");
+    request.url = site_page(site, "/shop.json");
     request.headers = common_headers();
     request.limit = limit;
     request.fail_on_error_status = true;

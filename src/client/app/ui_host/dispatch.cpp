@@ -69,7 +69,7 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
             apply_assign_msg(*assign);
             return;
         }
-        if (const auto* outfit = std::get_if<windows::outfit::OutfitMsg>(&window->value)) {
+        if (const auto* outfit = std::get_if<ui_host::OutfitMsg>(&window->value)) {
             apply_outfit_msg(*outfit);
             return;
         }
@@ -103,7 +103,7 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
             apply_chat_message(*chat_msg);
             return;
         }
-        if (const auto* bars = std::get_if<hud::hotkey_bar::ActionBarMsg>(&hud->value)) {
+        if (const auto* bars = std::get_if<ui_host::ActionBarMsg>(&hud->value)) {
             apply_action_bar_message(*bars);
             return;
         }

@@ -1,7 +1,7 @@
 // The UI host: the tree's slot, the per-frame UI pass, input offered to the tree and painting. Everything
 // here runs on the UI thread; the slot's InUse state is the guard against re-entrance.
 
-#include "client/app/ui_host/host.hpp"
+#include "client/ui_host/host.hpp"
 
 #include <algorithm>
 #include <any>
@@ -12,8 +12,8 @@
 #include "client/app/client_app.hpp"
 #include "client/app/input/window_key_passing.hpp"
 #include "client/app/ui_host/hud_sync.hpp"
-#include "client/app/ui_host/sprites.hpp"
-#include "client/windows/torch.hpp"
+#include "client/windows/containers/torch.hpp"
+#include "client/windows/item_sprites.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/dnd.hpp"
 #include "ui/paint.hpp"
@@ -106,7 +106,7 @@ void ClientApp::frame_ui(kemu::base::SteadyTime now) {
         // A tab whose history is gone shows Local Chat.
         const auto* history = chat.history_of(tab);
         const auto& shown = history ? *history : chat.local;
-        chat_lines = chat::panel::layout_lines(shown, {shown.scroll, shown.scroll_mark},
+        chat_lines = chat::console::layout_lines(shown, {shown.scroll, shown.scroll_mark},
                                                tab, console, own_channel && strip_fits ? with_member_strip : reserved,
                                                settings.show_timestamps, ui.tree->metrics);
     }
@@ -194,7 +194,7 @@ void ClientApp::render_ui(kemu::base::SteadyTime now) {
     frame_ui(now);
     if (!renderer) return;
     // Item pictures need both the type table and the sprite store; without either no item is drawn.
-    ui_host::ItemPainter painter(things.get(), sprites.get(), torch_value(now));
+    windows::ItemPainter painter(things.get(), sprites.get(), torch_value(now));
     with_ui([&](ClientApp& app, Ui& tree) { tree.paint(*app.renderer, painter.get()); });
 }
 

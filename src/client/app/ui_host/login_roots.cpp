@@ -12,7 +12,7 @@
 #include "client/app/login/login_window.hpp"
 #include "client/app/update_gate/update_window.hpp"
 #include "client/windows/death.hpp"
-#include "client/windows/quit_confirm_root.hpp"
+#include "client/windows/quit_confirm/quit_confirm_root.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
 #include "ui/tree.hpp"
@@ -22,7 +22,7 @@ namespace vandel {
 namespace {
 
 using Wanted = std::vector<std::pair<std::string, std::string>>;
-using app::quit::QuitKind;
+using app::session::QuitKind;
 
 std::string_view kind_name(QuitKind kind) {
     switch (kind) {
@@ -74,7 +74,7 @@ kemu::ui::tree::RootSpec entry_dialog_root(const ClientApp& app, std::string_vie
         return windows::death::death_root(blessed, percent, metrics);
     }
     // The quit question, as it is shown now.
-    const auto shown = app::quit::shown_question(app.quit_dialog.mode.value_or(QuitKind::Info), app.connection_failing,
+    const auto shown = app::session::shown_question(app.quit_dialog.mode.value_or(QuitKind::Info), app.connection_failing,
                                                  app.quit_dialog.info);
     return windows::quit_confirm::quit_root(shown.kind, shown.text, metrics);
 }
@@ -111,7 +111,7 @@ Wanted ClientApp::entry_modals_wanted() const {
         wanted.emplace_back("death", fmt::format("{}|{}", blessed, percent));
     }
     if (quit_dialog.mode) {
-        const auto shown = app::quit::shown_question(*quit_dialog.mode, connection_failing, quit_dialog.info);
+        const auto shown = app::session::shown_question(*quit_dialog.mode, connection_failing, quit_dialog.info);
         wanted.emplace_back("quit", fmt::format("{}|{}", kind_name(shown.kind), shown.text));
     }
     return wanted;
@@ -178,7 +178,7 @@ void ClientApp::sync_login_roots() {
             if (list_key) {
                 const float px = kemu::ui::scale::TextSize{10}.px();
                 const auto measure = [&](std::string_view s) { return tree.metrics.measure(s, px); };
-                tree.open(app::login::charlist_root(app::login::char_rows(app.characters, measure), app.premium_days,
+                tree.open(app::charlist::charlist_root(app::charlist::char_rows(app.characters, measure), app.premium_days,
                                                     app.in_world));
             }
             state.charlist_key = list_key;

@@ -49,10 +49,10 @@ void ClientApp::apply_session_message(ui_host::SessionMsg msg) {
                     return;
                 }
                 login_state.launcher_missing = true;
-                if (login.site) app::login::open_in_browser(services, app::login::site_page(*login.site, download_path));
+                if (login.site) app::store::open_in_browser(services, app::store::site_page(*login.site, download_path));
             } else if constexpr (std::is_same_v<K, M::OpenDownloadPage>) {
                 if (login.site && login_state.launcher_missing) {
-                    app::login::open_in_browser(services, app::login::site_page(*login.site, download_path));
+                    app::store::open_in_browser(services, app::store::site_page(*login.site, download_path));
                 }
             } else if constexpr (std::is_same_v<K, M::ClickCharacter>) {
                 if (kind.index < characters.size()) char_row_clicked(static_cast<std::size_t>(kind.index));

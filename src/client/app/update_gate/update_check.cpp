@@ -9,7 +9,7 @@
 
 #include "base/text.hpp"
 #include "client/app/client_app.hpp"
-#include "client/app/store/curl_global.hpp"
+#include "client/app/curl/curl_global.hpp"
 #include "client/app/update_gate/update_gate.hpp"
 
 namespace vandel::app::update_gate {
@@ -53,12 +53,12 @@ UpdateAnswer version_from_body(std::string_view body) {
 }
 
 UpdateAnswer fetch_latest(const std::string& site, std::chrono::milliseconds timeout) {
-    if (!curl_ready()) return std::unexpected(std::string("request failed: the HTTP client could not start"));
-    CURL* curl = new_curl_handle();
+    if (!curl::curl_ready()) return std::unexpected(std::string("request failed: the HTTP client could not start"));
+    CURL* curl = curl::new_curl_handle();
     if (!curl) return std::unexpected(std::string("request failed: the HTTP client could not start"));
 
     const std::string url = latest_url(site);
-    BodyBuffer body{{}, max_answer_bytes};
+    curl::BodyBuffer body{{}, max_answer_bytes};
     char error_text[CURL_ERROR_SIZE] = {};
     curl::setopt(curl, CURLOPT_URL, url.c_str());
     curl::setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -71,7 +71,7 @@ UpdateAnswer fetch_latest(const std::string& site, std::chrono::milliseconds tim
     curl::setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
     curl::setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_answer_bytes));
     curl::setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl::setopt(curl, CURLOPT_WRITEFUNCTION, append_body);
+    curl::setopt(curl, CURLOPT_WRITEFUNCTION, curl::append_body);
     curl::setopt(curl, CURLOPT_WRITEDATA, &body);
     curl::setopt(curl, CURLOPT_ERRORBUFFER, error_text);
 

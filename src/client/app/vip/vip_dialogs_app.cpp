@@ -4,14 +4,14 @@
 // VIP; the typed texts and the chosen marker reach them bound. UI thread only.
 
 #include "client/app/client_app.hpp"
-#include "client/app/ui_host/window_root_names.hpp"
+#include "client/ui_host/window_root_names.hpp"
 
 #include <algorithm>
 
 #include <spdlog/spdlog.h>
 
-#include "client/app/dialogs/keyed_root.hpp"
 #include "base/text.hpp"
+#include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "game/game_state.hpp"
 #include "ui/widgets/button.hpp"

@@ -8,7 +8,7 @@
 
 #include "client/app/client_app.hpp"
 
-namespace vandel::app {
+namespace vandel::app::world_merge {
 
 namespace {
 
@@ -54,12 +54,12 @@ CombatModes parse_combat_modes(std::string_view text) {
     return modes;
 }
 
-}  // namespace vandel::app
+}  // namespace vandel::app::world_merge
 
 namespace vandel {
 
 void ClientApp::save_combat_modes() {
-    if (auto saved = char_blob_save("combat_modes", app::encode_combat_modes(combat_modes)); !saved) {
+    if (auto saved = char_blob_save("combat_modes", app::world_merge::encode_combat_modes(combat_modes)); !saved) {
         spdlog::error("combat modes: saving failed e={}", saved.error().message());
     }
 }

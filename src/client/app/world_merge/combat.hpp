@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace vandel::app {
+namespace vandel::app::world_merge {
 
 struct CombatModes {
     std::uint8_t fight = 2;   // 1-3
@@ -27,4 +27,4 @@ std::string encode_combat_modes(const CombatModes& modes);
 // Starts from the defaults; bad lines and values out of their range are skipped one by one.
 CombatModes parse_combat_modes(std::string_view text);
 
-}  // namespace vandel::app
+}  // namespace vandel::app::world_merge

@@ -12,7 +12,7 @@
 #include "game/minimap.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
-namespace vandel::app::world {
+namespace vandel::app::world_merge {
 
 void apply_creature_timer(CreatureTimers& timers, const kemu::game::CreatureTimer& notice,
                           kemu::base::SteadyTime now) {
@@ -56,7 +56,7 @@ void clear_one_shots(kemu::game::GameState& snapshot) {
     snapshot.death.reset();
 }
 
-}  // namespace vandel::app::world
+}  // namespace vandel::app::world_merge
 
 namespace vandel {
 
@@ -77,7 +77,7 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
     const auto batch_now = batch_time.value_or(clock.now());
 
     // 1. Milestones.
-    using Milestone = app::world::MilestoneLog;
+    using Milestone = app::world_merge::MilestoneLog;
     const auto milestone = [this](Milestone::Kind kind, std::string line) {
         if (milestones.changed(kind, line)) spdlog::info("world: {}", line);
     };
@@ -89,27 +89,27 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
 
     // 2. Combat modes: after entering with a saved record the client's choice wins once; otherwise the
     //    server's modes are taken.
-    const auto reconcile = std::exchange(combat_reconcile, app::CombatReconcile::Settled);
+    const auto reconcile = std::exchange(combat_reconcile, app::world_merge::CombatReconcile::Settled);
     if (next.fight_modes) {
-        const app::CombatModes server{next.fight_modes->a, next.fight_modes->b, next.fight_modes->c};
+        const app::world_merge::CombatModes server{next.fight_modes->a, next.fight_modes->b, next.fight_modes->c};
         const auto send_modes = [&] {
             if (net) net->send(net::cmd::FightModes{combat_modes.fight, combat_modes.chase, combat_modes.secure});
         };
         switch (reconcile) {
-            case app::CombatReconcile::RecordLoaded:
+            case app::world_merge::CombatReconcile::RecordLoaded:
                 if (server != combat_modes) {
                     save_combat_modes();
                     send_modes();
                 }
                 break;
-            case app::CombatReconcile::RecordMissing: {
+            case app::world_merge::CombatReconcile::RecordMissing: {
                 const bool differ = server != combat_modes;
                 combat_modes = server;
                 save_combat_modes();
                 if (differ) send_modes();
                 break;
             }
-            case app::CombatReconcile::Settled:
+            case app::world_merge::CombatReconcile::Settled:
                 combat_modes = server;
                 save_combat_modes();
                 break;
@@ -145,7 +145,7 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
     // 8. Announcements of something emerging go to the overlay and empty both centre places.
     const auto t = clock.now();
     for (const auto& message : next.text_messages) {
-        if (!app::world::is_emerging(message)) continue;
+        if (!app::world_merge::is_emerging(message)) continue;
         chat_state.emerging.push(message.text, chat::routing::classify_message(message.type), t);
         screen_messages.clear(ScreenZone::Zone2);
         screen_messages.clear(ScreenZone::Zone5);
@@ -154,7 +154,7 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
     // 9. On-screen messages: server texts first, then talk; the latest of a place wins.
     std::vector<chat::routing::OnScreen> on_screen;
     for (const auto& message : next.text_messages) {
-        if (app::world::is_emerging(message)) continue;
+        if (app::world_merge::is_emerging(message)) continue;
         const auto placement = chat::routing::classify_message(message.type);
         on_screen.push_back({placement.zone, placement.colour, message.text});
     }
@@ -204,8 +204,8 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
 
     // 17. Timed creature marks (the frame build draws them): each notice from its own instant, then the ones
     //     that ran out go.
-    for (const auto& notice : next.creature_timers) app::world::apply_creature_timer(scene.creature_marks, notice, clock.now());
-    app::world::expire_creature_timers(scene.creature_marks, clock.now());
+    for (const auto& notice : next.creature_timers) app::world_merge::apply_creature_timer(scene.creature_marks, notice, clock.now());
+    app::world_merge::expire_creature_timers(scene.creature_marks, clock.now());
 
     // 18. Client-side walking against the server's answer.
     reconcile_walk(game.get(), next, batch_now);
@@ -216,8 +216,8 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
         follow_target.reset();
     }
     if (next.world) {
-        if (attack_target && !app::world::on_map(*next.world, *attack_target)) attack_target.reset();
-        if (follow_target && !app::world::on_map(*next.world, *follow_target)) follow_target.reset();
+        if (attack_target && !app::world_merge::on_map(*next.world, *attack_target)) attack_target.reset();
+        if (follow_target && !app::world_merge::on_map(*next.world, *follow_target)) follow_target.reset();
     }
 
     // 20-21. The server's information text.
@@ -238,7 +238,7 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
     }
 
     // 23. The snapshot, without what it announced once, is the UI-side copy.
-    app::world::clear_one_shots(next);
+    app::world_merge::clear_one_shots(next);
     game = std::shared_ptr<const kemu::game::GameState>(std::move(snapshot));
     scene.game = game;
 }

@@ -11,7 +11,7 @@
 #include "client/app/render/world_scene.hpp"
 #include "game/game_state.hpp"
 
-namespace vandel::app::world {
+namespace vandel::app::world_merge {
 
 using CreatureTimers = render::CreatureMarks;
 
@@ -44,4 +44,4 @@ private:
 // The snapshot without the one-shot fields the merge consumed, so the kept copy never replays them.
 void clear_one_shots(kemu::game::GameState& snapshot);
 
-}  // namespace vandel::app::world
+}  // namespace vandel::app::world_merge

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/chat/tab.hpp"
+#include "client/chat/tabs/tab.hpp"
 #include "graphics/color.hpp"
 
 namespace vandel::chat::console {

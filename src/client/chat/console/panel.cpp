@@ -5,12 +5,12 @@
 
 #include <fmt/format.h>
 
+#include "client/chat/tabs/text_runs.hpp"
 #include "ui/layout.hpp"
 #include "ui/scale.hpp"
-#include "client/chat/text_runs.hpp"
 #include "ui/text.hpp"
 
-namespace vandel::chat::panel {
+namespace vandel::chat::console {
 
 namespace {
 
@@ -151,4 +151,4 @@ float chat_zoom() { return frame_zoom; }
 void set_chat_zoom(float z) { frame_zoom = z; }
 float chat_zoom_for(std::uint8_t ui_scale) { return ui_scale == 0 ? 1.0f : ui_scale == 1 ? 1.25f : 1.5f; }
 
-}  // namespace vandel::chat::panel
+}  // namespace vandel::chat::console

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "client/chat/history.hpp"
-#include "client/chat/tab.hpp"
+#include "client/chat/tabs/tab.hpp"
 #include "graphics/color.hpp"
 
 namespace kemu::ui::text {
 class TextMetrics;
 }
 
-namespace vandel::chat::panel {
+namespace vandel::chat::console {
 
 using history::ChatEntry;
 using history::ChatHistory;
@@ -102,4 +102,4 @@ float chat_zoom();
 void set_chat_zoom(float zoom);
 float chat_zoom_for(std::uint8_t ui_scale);
 
-}  // namespace vandel::chat::panel
+}  // namespace vandel::chat::console

@@ -9,7 +9,7 @@
 
 #include "base/text.hpp"
 
-namespace vandel::chat::save {
+namespace vandel::chat::console {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::expected<void, std::error_code> append_console_save(const std::filesystem::
     return {};
 }
 
-}  // namespace vandel::chat::save
+}  // namespace vandel::chat::console

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-namespace vandel::chat::save {
+namespace vandel::chat::console {
 
 // "{world} - {character} - {label}.txt" with the characters a file name cannot hold ("*/:<>?\| and control
 // characters, C1 included) and every byte that is not UTF-8 as '_'; the name part is cut on a character
@@ -31,4 +31,4 @@ std::expected<void, std::error_code> append_console_save(const std::filesystem::
                                                          std::string_view time_text,
                                                          const std::vector<std::string>& lines);
 
-}  // namespace vandel::chat::save
+}  // namespace vandel::chat::console

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace vandel::chat::selection {
+namespace vandel::chat::console {
 
 namespace {
 
@@ -210,4 +210,4 @@ std::optional<std::string> row_selection_text(const ConsoleSelection& sel, const
     return out;
 }
 
-}  // namespace vandel::chat::selection
+}  // namespace vandel::chat::console

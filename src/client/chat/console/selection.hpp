@@ -15,7 +15,7 @@
 
 #include "graphics/color.hpp"
 
-namespace vandel::chat::selection {
+namespace vandel::chat::console {
 
 // One shown row: its text and rectangle (ChatLines::visible holds them in this form).
 using Row = std::pair<std::string, kemu::graphics::Rect>;
@@ -75,4 +75,4 @@ std::optional<std::string> char_selection_text(const ConsoleSelection& selection
 // The texts of the selected rows (every row without a row selection in view), top to bottom.
 std::optional<std::string> row_selection_text(const ConsoleSelection& selection, const std::vector<Row>& rows);
 
-}  // namespace vandel::chat::selection
+}  // namespace vandel::chat::console

@@ -272,7 +272,7 @@ void draw_minimap(kemu::ui::paint::Canvas& canvas, const kemu::game::minimap::Mi
 
     // 4. The party's dots, over the clip's edge.
     if (party == nullptr) return;
-    for (auto dot : party_ui::minimap_dots(party->members, rect, zoom, cx, cy, position.z)) {
+    for (auto dot : hud::party::minimap_dots(party->members, rect, zoom, cx, cy, position.z)) {
         const bool here = dot.floor == 2;
         const Color colour = here && dot.highlight ? Color::from_srgb8(255, 224, 80, 1.0f)
                                                    : Color::from_srgb8(102, 200, 102, here ? 1.0f : 0.5f);

@@ -34,11 +34,11 @@ PartyView party_view(const kemu::game::GameState* game) {
         for (const auto& m : party->members) {
             if (m.id != game->player_id) view.members.push_back(m);
         }
-        party_ui::panel_rows(view.members);
-        view.invited = party_ui::invite_rows(party->invitations, game->player_id);
+        hud::party::panel_rows(view.members);
+        view.invited = hud::party::invite_rows(party->invitations, game->player_id);
     }
-    view.sections = party_ui::invite_sections(game->invitations_to(game->player_id));
-    if (game->world) view.nav = party_ui::nav_arrows(view.members, game->social->party_nav, game->world->centre);
+    view.sections = hud::party::invite_sections(game->invitations_to(game->player_id));
+    if (game->world) view.nav = hud::party::nav_arrows(view.members, game->social->party_nav, game->world->centre);
     return view;
 }
 
@@ -74,7 +74,7 @@ PartyLayout party_layout(const PartyView& view, float available, float scroll) {
     return out;
 }
 
-std::string distance_text(const party_ui::NavArrow& arrow) {
+std::string distance_text(const hud::party::NavArrow& arrow) {
     if (arrow.floor_diff > 0) return fmt::format("{} sqm +{}F", arrow.distance, arrow.floor_diff);
     if (arrow.floor_diff < 0) return fmt::format("{} sqm {}F", arrow.distance, arrow.floor_diff);
     return fmt::format("{} sqm", arrow.distance);
@@ -125,7 +125,7 @@ std::optional<ItemData> item_data(const PartyView& view, RowKind kind, std::size
         return d;
     };
     const auto member_data = [](const kemu::game::PartyMember& m) {
-        return ItemData{m.name, party_ui::level_of(m), m.leader, party_ui::health_of(m), party_ui::mana_of(m), {}, {}};
+        return ItemData{m.name, hud::party::level_of(m), m.leader, hud::party::health_of(m), hud::party::mana_of(m), {}, {}};
     };
     switch (kind) {
         case RowKind::Member: {
@@ -133,7 +133,7 @@ std::optional<ItemData> item_data(const PartyView& view, RowKind kind, std::size
             auto data = member_data(view.members[a]);
             if (a < view.nav.size() && view.nav[a]) {
                 data.distance = distance_text(*view.nav[a]);
-                data.arrow = party_ui::arrow_cells(view.nav[a]->direction);
+                data.arrow = hud::party::arrow_cells(view.nav[a]->direction);
             }
             return data;
         }

@@ -19,8 +19,8 @@ namespace ku = kemu::ui;
 struct PartyView {
     std::vector<kemu::game::PartyMember> members;  // sorted, without the player
     std::vector<std::string> invited;
-    std::vector<party_ui::InviteSection> sections;
-    std::vector<std::optional<party_ui::NavArrow>> nav;  // per member, or empty without a map
+    std::vector<hud::party::InviteSection> sections;
+    std::vector<std::optional<hud::party::NavArrow>> nav;  // per member, or empty without a map
 };
 
 // Builds the view from a game state (none: an empty view).
@@ -45,7 +45,7 @@ struct PartyLayout {
 PartyLayout party_layout(const PartyView& view, float available, float scroll);
 
 // The member row's distance text: "{d} sqm", with "+{f}F" or "{f}F" for another floor.
-std::string distance_text(const party_ui::NavArrow& arrow);
+std::string distance_text(const hud::party::NavArrow& arrow);
 
 struct PartyBody {
     float width = 0, height = 0, scroll = 0;

@@ -7,8 +7,8 @@
 
 #include "client/chrome/chrome.hpp"
 #include "client/frame/outlined_text.hpp"
-#include "client/hud/condition_strip.hpp"
-#include "client/hud/equipment.hpp"
+#include "client/hud/equipment/condition_strip.hpp"
+#include "client/hud/equipment/equipment.hpp"
 #include "game/game_state.hpp"
 #include "graphics/hud_layout.hpp"
 #include "graphics/renderer.hpp"

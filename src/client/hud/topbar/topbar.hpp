@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/hud/condition_icons.hpp"
+#include "client/hud/equipment/condition_icons.hpp"
 #include "graphics/color.hpp"
 
 namespace kemu::graphics {

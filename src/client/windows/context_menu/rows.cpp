@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/windows/container_location.hpp"
+#include "client/windows/containers/container_location.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 

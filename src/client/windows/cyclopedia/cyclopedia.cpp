@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "client/windows/container_view.hpp"
+#include "client/windows/containers/container_view.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/flex.hpp"
 #include "ui/widgets/label.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // The pages' parts of the cyclopedia window's memo key: each holds only what its page shows and is rebuilt from,
-// so the window is rebuilt exactly when one of them changes. Each page's own work owns its key; the charms and
-// houses keys hold nothing until their pages arrive.
+// so the window is rebuilt exactly when one of them changes. Each page's own work owns its key: items, the spell
+// archive, the bestiary with its creature page, charms and houses.
 
 #include <cstdint>
 #include <optional>

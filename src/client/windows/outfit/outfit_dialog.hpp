@@ -15,9 +15,11 @@
 #include "client/windows/outfit/presets.hpp"
 #include "game/game_state.hpp"
 
-namespace vandel::windows::outfit {
-
+namespace vandel::ui_host {
 struct OutfitMsg;
+}
+
+namespace vandel::windows::outfit {
 
 // The look sent with the set-outfit command: addons already masked by what the chosen outfit offers.
 struct ChosenLook {
@@ -77,7 +79,7 @@ struct OutfitDialogState {
     ChosenLook chosen_look() const;
     // The effect of a message that needs nothing beyond the dialog (rotate, switches, addons, region,
     // colour, outfit selection, scrolling); false for every other kind.
-    bool apply(const OutfitMsg& msg);
+    bool apply(const ui_host::OutfitMsg& msg);
     // The palette colour being edited (region 1 body, 2 legs, 3 feet, any other head).
     std::uint8_t& region_colour();
     std::uint8_t region_colour() const;

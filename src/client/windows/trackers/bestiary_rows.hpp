@@ -18,7 +18,7 @@ namespace kemu::dat::spr {
 struct Sprites;
 }
 
-namespace vandel::windows::bestiary_tracker {
+namespace vandel::windows::trackers {
 
 inline constexpr std::uint32_t outfit_code = 0x51000000, done_icon_code = 0x52000000;
 
@@ -48,4 +48,4 @@ public:
     void host(kemu::ui::paint::Canvas& canvas, std::uint32_t code, const kemu::graphics::Rect& rect) override;
 };
 
-}  // namespace vandel::windows::bestiary_tracker
+}  // namespace vandel::windows::trackers

@@ -9,7 +9,7 @@
 
 #include "graphics/color.hpp"
 
-namespace vandel::windows::quest_tracker {
+namespace vandel::windows::trackers {
 
 // One tracked mission laid out for the tracker's width: its name and its wrapped description lines.
 struct TrackedMission {
@@ -26,9 +26,6 @@ struct QuestTrackerKey {
     bool operator==(const QuestTrackerKey&) const = default;
 };
 
-}  // namespace vandel::windows::quest_tracker
-
-namespace vandel::windows::bestiary_tracker {
 
 // One tracked creature: its name as the list writes it, its outfit, and how far its kills have come.
 struct TrackerRow {
@@ -54,4 +51,4 @@ struct BestiaryTrackerKey {
 // Row height of the bestiary tracker.
 inline constexpr float row_height = 36.0f;
 
-}  // namespace vandel::windows::bestiary_tracker
+}  // namespace vandel::windows::trackers

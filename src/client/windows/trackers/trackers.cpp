@@ -86,7 +86,7 @@ ku::tree::Element scrollbar_strip(float offset, float view, float content) {
 
 }  // namespace
 
-ku::tree::Element quest_tracker::quest_tracker_root(const QuestTrackerKey& key) {
+ku::tree::Element trackers::quest_tracker_root(const QuestTrackerKey& key) {
     auto panel = tracker_frame(dock::quest_tracker_panel, "quest_tracker", 110, key.frame, key.collapsed);
     std::vector<std::size_t> counts;
     for (const auto& m : key.missions) counts.push_back(m.lines.size());
@@ -102,7 +102,7 @@ ku::tree::Element quest_tracker::quest_tracker_root(const QuestTrackerKey& key) 
     return std::move(panel).element();
 }
 
-ku::tree::Element bestiary_tracker::bestiary_tracker_root(const BestiaryTrackerKey& key) {
+ku::tree::Element trackers::bestiary_tracker_root(const BestiaryTrackerKey& key) {
     auto panel = tracker_frame(dock::bestiary_tracker_panel, "bestiary_tracker", 111, key.frame, key.collapsed);
     const float view = std::max(0.0f, key.frame.h - 22.0f - 2.0f);
     ku::tree::Element rows = rows_box(0, row_height, key.scroll);

@@ -6,12 +6,9 @@
 #include "client/windows/trackers/tracker_keys.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel::windows::quest_tracker {
+namespace vandel::windows::trackers {
 // The frame titled "Quest Tracker", with the missions' rows as its body.
 kemu::ui::tree::Element quest_tracker_root(const QuestTrackerKey& key);
-}  // namespace vandel::windows::quest_tracker
-
-namespace vandel::windows::bestiary_tracker {
 // The frame titled "Bestiary Tracker", with one 36 px row per creature keyed "rows/{i}" inside "rows".
 kemu::ui::tree::Element bestiary_tracker_root(const BestiaryTrackerKey& key);
-}  // namespace vandel::windows::bestiary_tracker
+}  // namespace vandel::windows::trackers

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/hud/item_tooltip.hpp"
+#include "client/hud/equipment/item_tooltip.hpp"
 #include "client/ui_host/msg.hpp"
+#include "client/windows/containers/container_view.hpp"
 #include "client/windows/title_strip.hpp"
-#include "client/windows/container_view.hpp"
 #include "dat/things.hpp"
 #include "game/item_types.hpp"
 #include "ui/widgets/button.hpp"

@@ -401,6 +401,7 @@ Context::~Context() {
         for (VkSampler s : samplers) {
             if (s != VK_NULL_HANDLE) vkDestroySampler(device, s, nullptr);
         }
+        if (pipeline_cache != VK_NULL_HANDLE) vkDestroyPipelineCache(device, pipeline_cache, nullptr);
         if (command_pool != VK_NULL_HANDLE) vkDestroyCommandPool(device, command_pool, nullptr);
         vkDestroyDevice(device, nullptr);
     }

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -220,6 +221,12 @@ struct Context : std::enable_shared_from_this<Context> {
     PFN_vkCmdPushDescriptorSetKHR push_descriptor = nullptr;
     VkSampler samplers[2] = {VK_NULL_HANDLE, VK_NULL_HANDLE};  // nearest, linear
     VkCommandPool command_pool = VK_NULL_HANDLE;
+    // Every pipeline is made through it (see pipeline_cache.hpp); null when the driver refused one.
+    VkPipelineCache pipeline_cache = VK_NULL_HANDLE;
+    std::optional<std::filesystem::path> pipeline_cache_file;
+    // A pipeline was made that the cache did not already hold: the file is behind. Set on the UI thread, taken
+    // by whichever thread saves.
+    std::atomic<bool> pipelines_unsaved = false;
 
     // The swapchain and the surface configuration it was made for.
     VkSwapchainKHR swapchain = VK_NULL_HANDLE;

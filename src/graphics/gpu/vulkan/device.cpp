@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "graphics/gpu/vulkan/context.hpp"
+#include "graphics/gpu/vulkan/pipeline_cache.hpp"
 
 // After our own headers: Xlib's header (through SDL's) defines macros that clash with names of ours.
 #include <SDL.h>
@@ -205,6 +206,7 @@ std::expected<void, OpenError> make_device(Context& context, const Candidate& be
                                           .maxLod = 0.0f};
         check(vkCreateSampler(context.device, &sampler, nullptr, &context.samplers[i]), "vkCreateSampler");
     }
+    open_pipeline_cache(context, best.properties);
     return {};
 }
 
@@ -294,6 +296,7 @@ VulkanDevice::~VulkanDevice() {
     finish();
     for (auto& work : c.deferred) work();
     c.deferred.clear();
+    save_pipeline_cache(c);
     // The swapchain and the surface go with the window they were made on; objects still held elsewhere keep
     // the rest of the context until they are dropped.
     c.destroy_swapchain();
@@ -458,6 +461,8 @@ void VulkanDevice::present() {
     c.batch().presents = true;
     c.submit(image.rendered);
     c.present(index, image.rendered);
+    // After the frame is handed over, and off the UI thread: the first frames make the pipelines the file lacked.
+    if (c.pipelines_unsaved) c.submitter->post([&c] { save_pipeline_cache(c); });
 }
 
 }  // namespace kemu::graphics::gpu::vulkan

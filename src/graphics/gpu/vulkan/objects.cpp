@@ -132,8 +132,14 @@ VkPipeline pipeline_for(ProgramState& state, VkFormat format) {
     const VkPipelineRenderingCreateInfo rendering{.sType = VK_STRUCTURE_TYPE_PIPELINE_RENDERING_CREATE_INFO,
                                                   .colorAttachmentCount = 1,
                                                   .pColorAttachmentFormats = &format};
+    // Whether the cache held the pipeline: only a pipeline it did not hold puts the file behind.
+    VkPipelineCreationFeedback feedback{};
+    const VkPipelineCreationFeedbackCreateInfo asked_feedback{
+        .sType = VK_STRUCTURE_TYPE_PIPELINE_CREATION_FEEDBACK_CREATE_INFO,
+        .pNext = &rendering,
+        .pPipelineCreationFeedback = &feedback};
     const VkGraphicsPipelineCreateInfo info{.sType = VK_STRUCTURE_TYPE_GRAPHICS_PIPELINE_CREATE_INFO,
-                                            .pNext = &rendering,
+                                            .pNext = &asked_feedback,
                                             .stageCount = 2,
                                             .pStages = stages,
                                             .pVertexInputState = &input,
@@ -145,9 +151,12 @@ VkPipeline pipeline_for(ProgramState& state, VkFormat format) {
                                             .pDynamicState = &dynamic,
                                             .layout = p.layout};
     VkPipeline pipeline = VK_NULL_HANDLE;
-    if (!check(vkCreateGraphicsPipelines(c.device, VK_NULL_HANDLE, 1, &info, nullptr, &pipeline),
+    if (!check(vkCreateGraphicsPipelines(c.device, c.pipeline_cache, 1, &info, nullptr, &pipeline),
                "vkCreateGraphicsPipelines")) {
         pipeline = VK_NULL_HANDLE;
+    } else if ((feedback.flags & VK_PIPELINE_CREATION_FEEDBACK_VALID_BIT) == 0 ||
+               (feedback.flags & VK_PIPELINE_CREATION_FEEDBACK_APPLICATION_PIPELINE_CACHE_HIT_BIT) == 0) {
+        c.pipelines_unsaved = true;
     }
     state.pipelines[format] = pipeline;
     return pipeline;

@@ -157,7 +157,7 @@ TEST(DrawMinimap, MarksAndPartyDots) {
         return m;
     };
     party.members = {member(101, 7, true), member(500, 7, false), member(99, 8, false)};
-    const auto dots = party_ui::minimap_dots(party.members, {0, 0, 100, 60}, 0.5f, 100, 100, 7);
+    const auto dots = hud::party::minimap_dots(party.members, {0, 0, 100, 60}, 0.5f, 100, 100, 7);
     ASSERT_EQ(dots.size(), 2u);
     EXPECT_EQ(dots[0].highlight, 1);
     EXPECT_EQ(dots[1].floor, 0);

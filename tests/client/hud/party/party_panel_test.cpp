@@ -15,7 +15,7 @@
 namespace vandel {
 namespace {
 
-namespace pu = party_ui;
+namespace pu = hud::party;
 namespace hp = hud::party;
 using kemu::game::PartyMember;
 using kemu::game::world::Position;

@@ -37,7 +37,7 @@ void ClientApp::toggle_bestiary_track() { ab::toggle_track(cyclopedia.ui.bestiar
 
 void ClientApp::toggle_bestiary_tracker() { apply_topmenu_toggle(tracker_toggle); }
 
-std::vector<windows::bestiary_tracker::TrackerRow> ClientApp::tracker_rows() const {
+std::vector<windows::trackers::TrackerRow> ClientApp::tracker_rows() const {
     return ab::tracker_rows(cyclopedia.ui.bestiary, cyclopedia.cache);
 }
 

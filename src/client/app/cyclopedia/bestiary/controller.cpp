@@ -127,7 +127,7 @@ void toggle_track(BestiaryUi& b, const PageEnv& env) {
     }
 }
 
-std::vector<windows::bestiary_tracker::TrackerRow> tracker_rows(const BestiaryUi& b, const Cache& cache) {
+std::vector<windows::trackers::TrackerRow> tracker_rows(const BestiaryUi& b, const Cache& cache) {
     const auto& list = cache.bestiary_list;
     if (!list) return {};
     return tracker_rows(b.tracked, list->rows, b.kills, cache.thresholds);

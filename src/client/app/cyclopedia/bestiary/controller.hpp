@@ -41,7 +41,7 @@ void ensure_tracked(BestiaryUi& b, const PageEnv& env);
 // Tracks the shown creature, or stops tracking it; only a creature with kills, at most the record's limit.
 void toggle_track(BestiaryUi& b, const PageEnv& env);
 // The tracker panel's rows; empty until the list is there.
-std::vector<windows::bestiary_tracker::TrackerRow> tracker_rows(const BestiaryUi& b,
+std::vector<windows::trackers::TrackerRow> tracker_rows(const BestiaryUi& b,
                                                                 const kemu::game::cyclopedia::CyclopediaCache& cache);
 // The tab's own messages among OpenClass to BestiaryLocationsScrollTo; false for the others.
 bool apply_bestiary_msg(BestiaryUi& b, const PageEnv& env, const ui_host::CyclopediaMsg& msg);

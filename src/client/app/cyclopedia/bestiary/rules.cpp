@@ -189,10 +189,10 @@ wc::BestiaryKey bestiary_key(const BestiaryUi& ui, const Rows& rows, const Thres
     return key;
 }
 
-std::vector<windows::bestiary_tracker::TrackerRow> tracker_rows(const std::vector<std::string>& tracked,
+std::vector<windows::trackers::TrackerRow> tracker_rows(const std::vector<std::string>& tracked,
                                                                 const Rows& rows, const Kills& kills,
                                                                 const Thresholds& thresholds) {
-    std::vector<windows::bestiary_tracker::TrackerRow> out;
+    std::vector<windows::trackers::TrackerRow> out;
     if (tracked.empty()) return out;
     // The rows' names folded once, as the tracked names were when they were tracked or read.
     std::vector<std::string> folded;
@@ -215,7 +215,7 @@ std::vector<windows::bestiary_tracker::TrackerRow> tracker_rows(const std::vecto
         }
         const std::uint32_t next = thresholds.next(*row, k).value_or(t3);
         // 5.-6. The progress towards it.
-        windows::bestiary_tracker::TrackerRow r;
+        windows::trackers::TrackerRow r;
         r.done = k >= t3;
         if (r.done) {
             r.progress = 1;

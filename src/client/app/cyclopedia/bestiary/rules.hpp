@@ -62,7 +62,7 @@ windows::cyclopedia::BestiaryKey bestiary_key(const BestiaryUi& ui, const Rows& 
 // The tracker's rows, in the order tracked: each name's first row whose name is that tracked name once folded
 // the same way (settings::bestiary_tracked_name) and that has thresholds, with its kills, the next threshold
 // and the progress towards it.
-std::vector<windows::bestiary_tracker::TrackerRow> tracker_rows(const std::vector<std::string>& tracked,
+std::vector<windows::trackers::TrackerRow> tracker_rows(const std::vector<std::string>& tracked,
                                                                 const Rows& rows, const Kills& kills,
                                                                 const kemu::game::cyclopedia::Thresholds& thresholds);
 

@@ -10,7 +10,7 @@
 #include "client/app/cyclopedia/items/rules.hpp"
 #include "client/ui_host/msg.hpp"
 
-namespace vandel::app::cyclopedia {
+namespace vandel::app::cyclopedia::items {
 
 namespace {
 
@@ -22,12 +22,12 @@ namespace ac = app::cyclopedia;
 
 void refresh_items(CyclopediaUi& ui, const kemu::game::cyclopedia::CyclopediaCache& cache, std::uint32_t level) {
     const auto& list = cache.items_list;
-    const auto filter = ac::ItemFilter::of(ui.items, level, ui.list_vocation);
+    const auto filter = ItemFilter::of(ui.items, level, ui.list_vocation);
     if (!list) {
         ui.items.shown.clear();
         return;
     }
-    ui.items.shown = ac::shown_items(list->rows, filter);
+    ui.items.shown = shown_items(list->rows, filter);
 }
 
 void select_item(CyclopediaUi& ui, const PageEnv& env, std::uint16_t id) {
@@ -45,7 +45,7 @@ void toggle_item_skip(const CyclopediaUi& ui, const PageEnv& env) {
 std::optional<std::uint64_t> selected_resulting(const CyclopediaUi& ui, bool source_market) {
     if (!ui.items.selected) return std::nullopt;
     const auto it = ui.item_details.find(*ui.items.selected);
-    return ac::resulting_value(ui.items.own_value(*ui.items.selected), it == ui.item_details.end() ? nullptr : &it->second,
+    return resulting_value(ui.items.own_value(*ui.items.selected), it == ui.item_details.end() ? nullptr : &it->second,
                                source_market);
 }
 
@@ -59,10 +59,10 @@ bool apply_items_msg(CyclopediaUi& ui, const PageEnv& env, const ui_host::Cyclop
             items.list_scroll = 0;
             return true;
         case Tag::CategoryScroll:
-            if (amount) items.category_scroll = ac::wheel_scroll(items.category_scroll, ac::category_scroll_max, *amount);
+            if (amount) items.category_scroll = wheel_scroll(items.category_scroll, category_scroll_max, *amount);
             return true;
         case Tag::CategoryScrollTo:
-            if (const auto to = amount ? kemu::base::finite_clamped(*amount, 0, ac::category_scroll_max) : std::nullopt) {
+            if (const auto to = amount ? kemu::base::finite_clamped(*amount, 0, category_scroll_max) : std::nullopt) {
                 items.category_scroll = *to;
             }
             return true;
@@ -81,12 +81,12 @@ bool apply_items_msg(CyclopediaUi& ui, const PageEnv& env, const ui_host::Cyclop
             break;
         case Tag::ItemsScroll:
             if (amount) {
-                items.list_scroll = ac::list_wheel_scroll(items.list_scroll, items.shown.size(), ac::item_row_height,
-                                                          ac::item_view_height, *amount);
+                items.list_scroll = list_wheel_scroll(items.list_scroll, items.shown.size(), item_row_height,
+                                                          item_view_height, *amount);
             }
             return true;
         case Tag::ItemsScrollTo:
-            if (const auto to = amount ? ac::list_scroll_to(*amount, items.shown.size(), ac::item_row_height, ac::item_view_height)
+            if (const auto to = amount ? list_scroll_to(*amount, items.shown.size(), item_row_height, item_view_height)
                                        : std::nullopt) {
                 items.list_scroll = *to;
             }
@@ -109,4 +109,4 @@ bool apply_items_msg(CyclopediaUi& ui, const PageEnv& env, const ui_host::Cyclop
     return true;
 }
 
-}  // namespace vandel::app::cyclopedia
+}  // namespace vandel::app::cyclopedia::items

@@ -16,7 +16,7 @@ namespace vandel::ui_host {
 struct CyclopediaMsg;
 }
 
-namespace vandel::app::cyclopedia {
+namespace vandel::app::cyclopedia::items {
 
 void ensure_item_values(ItemsUi& items);
 void ensure_item_tracked(ItemsUi& items, const PageEnv& env);
@@ -35,4 +35,4 @@ void refresh_items(CyclopediaUi& ui, const kemu::game::cyclopedia::CyclopediaCac
 // belong to the application).
 bool apply_items_msg(CyclopediaUi& ui, const PageEnv& env, const ui_host::CyclopediaMsg& msg);
 
-}  // namespace vandel::app::cyclopedia
+}  // namespace vandel::app::cyclopedia::items

@@ -13,26 +13,26 @@ namespace ac = app::cyclopedia;
 
 }  // namespace
 
-void ClientApp::ensure_cyclopedia_values() { ac::ensure_item_values(cyclopedia.ui.items); }
+void ClientApp::ensure_cyclopedia_values() { ac::items::ensure_item_values(cyclopedia.ui.items); }
 
-void ClientApp::ensure_cyclopedia_tracked() { ac::ensure_item_tracked(cyclopedia.ui.items, page_env(clock.now())); }
+void ClientApp::ensure_cyclopedia_tracked() { ac::items::ensure_item_tracked(cyclopedia.ui.items, page_env(clock.now())); }
 
-void ClientApp::toggle_cyclopedia_tracked() { ac::toggle_item_tracked(cyclopedia.ui.items, page_env(clock.now())); }
+void ClientApp::toggle_cyclopedia_tracked() { ac::items::toggle_item_tracked(cyclopedia.ui.items, page_env(clock.now())); }
 
 std::vector<std::string> ClientApp::cyclopedia_tracked_names() const {
-    return ac::tracked_item_names(cyclopedia.ui.items, cyclopedia.cache);
+    return ac::items::tracked_item_names(cyclopedia.ui.items, cyclopedia.cache);
 }
 
 bool ClientApp::set_cyclopedia_own_value(std::optional<char32_t> typed, bool backspace) {
-    return ac::set_own_item_value(cyclopedia.ui.items, page_env(clock.now()), typed, backspace);
+    return ac::items::set_own_item_value(cyclopedia.ui.items, page_env(clock.now()), typed, backspace);
 }
 
-void ClientApp::select_cyclopedia_item(std::uint16_t id) { ac::select_item(cyclopedia.ui, page_env(clock.now()), id); }
+void ClientApp::select_cyclopedia_item(std::uint16_t id) { ac::items::select_item(cyclopedia.ui, page_env(clock.now()), id); }
 
-void ClientApp::toggle_cyclopedia_skip() { ac::toggle_item_skip(cyclopedia.ui, page_env(clock.now())); }
+void ClientApp::toggle_cyclopedia_skip() { ac::items::toggle_item_skip(cyclopedia.ui, page_env(clock.now())); }
 
 std::optional<std::uint64_t> ClientApp::cyclopedia_resulting() const {
-    return ac::selected_resulting(cyclopedia.ui, settings.cyclopedia_loot_source_market);
+    return ac::items::selected_resulting(cyclopedia.ui, settings.cyclopedia_loot_source_market);
 }
 
 void ClientApp::cyclopedia_manage_containers() {

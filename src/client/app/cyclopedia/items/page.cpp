@@ -28,7 +28,7 @@
 #include "ui/widgets/select.hpp"
 #include "ui/widgets/state_view.hpp"
 
-namespace vandel::app::cyclopedia {
+namespace vandel::app::cyclopedia::items {
 
 namespace {
 
@@ -285,4 +285,4 @@ std::vector<Element> items_footer() {
     return out;
 }
 
-}  // namespace vandel::app::cyclopedia
+}  // namespace vandel::app::cyclopedia::items

@@ -1,6 +1,6 @@
 #pragma once
-// The items page's parts, built from its key and bound to the application (page.cpp); `items_page` itself is
-// declared with the other pages (pages.hpp). UI thread.
+// The items page and its parts, built from its key and bound to the application (page.cpp); the window plugs
+// the page in with the others (pages.hpp). UI thread.
 
 #include <cstdint>
 #include <string>
@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/windows/cyclopedia/page_keys.hpp"
 #include "client/windows/cyclopedia/well.hpp"
 #include "game/cyclopedia/detail.hpp"
 #include "ui/strings.hpp"
@@ -17,8 +18,10 @@ namespace vandel {
 class ClientApp;
 }
 
-namespace vandel::app::cyclopedia {
+namespace vandel::app::cyclopedia::items {
 
+// The Items tab's page: a 688 x 434 column named "items".
+kemu::ui::tree::Element items_page(const windows::cyclopedia::ItemsKey& key);
 // The selected item's own value in decimal, or the empty text.
 std::string own_value_text(const ClientApp& app);
 // The category list's slice in view and its rows.
@@ -33,4 +36,4 @@ kemu::ui::tree::Element offer_table(std::string_view key, const std::vector<kemu
 // The footer's "Manage Containers" on the Items tab.
 std::vector<kemu::ui::tree::Element> items_footer();
 
-}  // namespace vandel::app::cyclopedia
+}  // namespace vandel::app::cyclopedia::items

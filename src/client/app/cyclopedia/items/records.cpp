@@ -11,7 +11,7 @@
 #include "client/persist/records.hpp"
 #include "client/settings/cyclopedia_records.hpp"
 
-namespace vandel::app::cyclopedia {
+namespace vandel::app::cyclopedia::items {
 
 namespace {
 
@@ -84,4 +84,4 @@ bool set_own_item_value(ItemsUi& items, const PageEnv& env, std::optional<char32
     return true;
 }
 
-}  // namespace vandel::app::cyclopedia
+}  // namespace vandel::app::cyclopedia::items

@@ -49,6 +49,8 @@ std::optional<std::uint64_t> ItemsUi::own_value(std::uint16_t id) const {
     return it->second;
 }
 
+namespace items {
+
 ItemFilter ItemFilter::of(const ItemsUi& ui, std::uint32_t level, std::optional<std::uint8_t> list_vocation) {
     ItemFilter f;
     f.search = kemu::ui::case_mapping::lower(ui.search);
@@ -137,5 +139,7 @@ std::optional<std::string> edit_own_value(std::string_view text, std::optional<c
     if (!out.empty()) out.pop_back();
     return out;
 }
+
+}  // namespace items
 
 }  // namespace vandel::app::cyclopedia

@@ -15,7 +15,7 @@
 #include "game/cyclopedia/detail.hpp"
 #include "game/cyclopedia/wire.hpp"
 
-namespace vandel::app::cyclopedia {
+namespace vandel::app::cyclopedia::items {
 
 // The items list's rows and view, and the category list's.
 inline constexpr float item_row_height = 34, item_view_height = 172;
@@ -64,4 +64,4 @@ std::optional<std::uint64_t> resulting_value(std::optional<std::uint64_t> own,
 // last character. None when the event changes nothing (and so goes on to the next takers).
 std::optional<std::string> edit_own_value(std::string_view text, std::optional<char32_t> typed, bool backspace);
 
-}  // namespace vandel::app::cyclopedia
+}  // namespace vandel::app::cyclopedia::items

@@ -11,7 +11,7 @@
 #include "client/ui_host/msg.hpp"
 #include "client/spells/table.hpp"
 
-namespace vandel::app::cyclopedia {
+namespace vandel::app::cyclopedia::spells {
 
 namespace {
 
@@ -27,25 +27,25 @@ void refresh_spells(ArchiveUi& archive, const kemu::game::cyclopedia::Cyclopedia
         archive.shown.clear();
         return;
     }
-    archive.shown = ac::shown_spells(list->rows, archive.filter, archive.search);
+    archive.shown = shown_spells(list->rows, archive.filter, archive.search);
 }
 
 std::optional<std::size_t> spell_index(const kemu::game::cyclopedia::CyclopediaCache& cache, std::uint16_t id) {
     const auto& list = cache.spells_list;
     const auto* row = list ? list->row(id) : nullptr;
     if (!row) return std::nullopt;
-    return ac::local_spell_index(row->words);
+    return local_spell_index(row->words);
 }
 
 void click_spell_row(CyclopediaUi& ui, const PageEnv& env, std::uint16_t id) {
     auto& archive = ui.archive;
     const auto now = env.now;
     // 1. A quick second click says the words, as the built-in table has them (never the server's text).
-    if (ac::is_double_click(archive.last_click, id, now)) {
+    if (is_double_click(archive.last_click, id, now)) {
         archive.last_click.reset();
         const auto index = spell_index(env.cache, id);
         if (!index || !env.say) return;
-        env.say(std::string(spells::table()[*index].words));
+        env.say(std::string(vandel::spells::table()[*index].words));
         spdlog::info("cyclopedia: spell words said id={}", id);
         return;
     }
@@ -68,13 +68,13 @@ bool apply_archive_msg(CyclopediaUi& ui, const PageEnv& env, const ui_host::Cycl
             return true;
         case Tag::SpellsScroll:
             if (amount) {
-                archive.list_scroll = ac::list_wheel_scroll(archive.list_scroll, archive.shown.size(), ac::spell_row_height,
-                                                            ac::spell_view_height, *amount);
+                archive.list_scroll = items::list_wheel_scroll(archive.list_scroll, archive.shown.size(), spell_row_height,
+                                                            spell_view_height, *amount);
             }
             return true;
         case Tag::SpellsScrollTo:
-            if (const auto to = amount ? ac::list_scroll_to(*amount, archive.shown.size(), ac::spell_row_height,
-                                                            ac::spell_view_height)
+            if (const auto to = amount ? items::list_scroll_to(*amount, archive.shown.size(), spell_row_height,
+                                                            spell_view_height)
                                        : std::nullopt) {
                 archive.list_scroll = *to;
             }
@@ -94,4 +94,4 @@ bool apply_archive_msg(CyclopediaUi& ui, const PageEnv& env, const ui_host::Cycl
     }
 }
 
-}  // namespace vandel::app::cyclopedia
+}  // namespace vandel::app::cyclopedia::spells

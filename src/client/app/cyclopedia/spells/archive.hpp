@@ -18,7 +18,7 @@ namespace vandel::ui_host {
 struct CyclopediaMsg;
 }
 
-namespace vandel::app::cyclopedia {
+namespace vandel::app::cyclopedia::spells {
 
 void refresh_spells(ArchiveUi& archive, const kemu::game::cyclopedia::CyclopediaCache& cache);
 // The built-in table's row of a cached spell's words; none when the list, the row or the words are missing.
@@ -34,4 +34,4 @@ bool apply_archive_msg(CyclopediaUi& ui, const PageEnv& env, const ui_host::Cycl
 void arm_spell_drag(ClientApp& app, float x, float y);
 void drop_spell_drag(ClientApp& app, float x, float y);
 
-}  // namespace vandel::app::cyclopedia
+}  // namespace vandel::app::cyclopedia::spells

@@ -28,7 +28,7 @@
 #include "ui/widgets/select.hpp"
 #include "ui/widgets/tabs.hpp"
 
-namespace vandel::app::cyclopedia {
+namespace vandel::app::cyclopedia::spells {
 
 namespace {
 
@@ -203,4 +203,4 @@ std::vector<Element> archive_footer() {
     return out;
 }
 
-}  // namespace vandel::app::cyclopedia
+}  // namespace vandel::app::cyclopedia::spells

@@ -1,6 +1,6 @@
 #pragma once
-// The spells archive's parts, built from its key and bound to the application (page.cpp); `archive_page`
-// itself is declared with the other pages (pages.hpp). UI thread.
+// The spells archive's page and its parts, built from its key and bound to the application (page.cpp); the
+// window plugs the page in with the others (pages.hpp). UI thread.
 
 #include <cstdint>
 #include <string>
@@ -15,12 +15,14 @@ namespace vandel {
 class ClientApp;
 }
 
-namespace vandel::app::cyclopedia {
+namespace vandel::app::cyclopedia::spells {
 
+// The Archive tab's page: a 688 x 434 column named "archive".
+kemu::ui::tree::Element archive_page(const windows::cyclopedia::ArchiveKey& key);
 // The spell list's slice in view and its rows.
 windows::cyclopedia::Shown<std::tuple<std::uint16_t, std::string, std::uint8_t>> spell_view(const ClientApp& app);
 kemu::ui::tree::Element spell_rows(const ClientApp& app);
 // The footer's "Assign Spell to Action Bar" on the Archive tab.
 std::vector<kemu::ui::tree::Element> archive_footer();
 
-}  // namespace vandel::app::cyclopedia
+}  // namespace vandel::app::cyclopedia::spells

@@ -5,7 +5,7 @@
 #include "client/spells/table.hpp"
 #include "ui/case_mapping.hpp"
 
-namespace vandel::app::cyclopedia {
+namespace vandel::app::cyclopedia::spells {
 
 namespace {
 
@@ -68,7 +68,7 @@ std::string_view trim_blanks(std::string_view text) {
 std::optional<std::size_t> local_spell_index(std::string_view words) {
     const std::string_view wanted = trim_blanks(words);
     if (wanted.empty()) return std::nullopt;
-    const auto table = spells::table();
+    const auto table = vandel::spells::table();
     for (std::size_t i = 0; i < table.size(); ++i) {
         const std::string_view w = table[i].words;
         if (w.size() == wanted.size() && std::ranges::equal(w, wanted, {}, lower_ascii, lower_ascii)) return i;
@@ -83,4 +83,4 @@ bool is_double_click(const std::optional<std::pair<kemu::base::SteadyTime, std::
     return since < double_click_window;
 }
 
-}  // namespace vandel::app::cyclopedia
+}  // namespace vandel::app::cyclopedia::spells

@@ -15,7 +15,7 @@
 #include "client/app/cyclopedia/cyclopedia.hpp"
 #include "game/cyclopedia/wire.hpp"
 
-namespace vandel::app::cyclopedia {
+namespace vandel::app::cyclopedia::spells {
 
 // The spell list's rows and view.
 inline constexpr float spell_row_height = 16, spell_view_height = 368;
@@ -40,4 +40,4 @@ bool is_double_click(const std::optional<std::pair<kemu::base::SteadyTime, std::
 // White space trimmed from both ends.
 std::string_view trim_blanks(std::string_view text);
 
-}  // namespace vandel::app::cyclopedia
+}  // namespace vandel::app::cyclopedia::spells

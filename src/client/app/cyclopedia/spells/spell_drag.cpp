@@ -7,10 +7,10 @@
 
 #include "client/app/cyclopedia/confirm_window.hpp"
 #include "client/app/cyclopedia/spells/archive.hpp"
-#include "client/hud/hotkey_bar.hpp"
+#include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel::app::cyclopedia {
+namespace vandel::app::cyclopedia::spells {
 
 namespace {
 
@@ -51,4 +51,4 @@ void drop_spell_drag(ClientApp& app, float x, float y) {
     app.edit_bar(cell->first, cell->second, app::hotkeys::AssignSpell{*spell});
 }
 
-}  // namespace vandel::app::cyclopedia
+}  // namespace vandel::app::cyclopedia::spells

@@ -14,12 +14,12 @@ namespace ac = app::cyclopedia;
 
 }  // namespace
 
-void ClientApp::click_cyclopedia_spell_row(std::uint16_t id) { ac::click_spell_row(cyclopedia.ui, page_env(clock.now()), id); }
+void ClientApp::click_cyclopedia_spell_row(std::uint16_t id) { ac::spells::click_spell_row(cyclopedia.ui, page_env(clock.now()), id); }
 
 void ClientApp::assign_cyclopedia_spell() {
     const auto& archive = cyclopedia.ui.archive;
     if (!archive.selected) return;
-    const auto index = ac::spell_index(cyclopedia.cache, *archive.selected);
+    const auto index = ac::spells::spell_index(cyclopedia.cache, *archive.selected);
     if (!index) return;
     if (bars_locked_notice()) return;
     ensure_action_bars();

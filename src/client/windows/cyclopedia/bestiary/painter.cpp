@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/app/ui_host/sprites.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/outfit/stack_sprite.hpp"
+#include "client/windows/containers/item_cell.hpp"
+#include "client/windows/containers/torch.hpp"
 #include "client/windows/cyclopedia/bestiary/bestiary.hpp"
-#include "client/windows/item_cell.hpp"
-#include "client/windows/torch.hpp"
+#include "client/windows/item_sprites.hpp"
 #include "dat/things.hpp"
 #include "graphics/renderer.hpp"
 
@@ -38,7 +38,7 @@ Rect outfit_rect(std::uint32_t code, float w, float h, const Rect& rect) {
 
 void CycPainter::item(kemu::ui::paint::Canvas& canvas, std::uint64_t item_ref, const Rect& rect) {
     if (!things || !sprites) return;
-    ui_host::ClientSprites(*things, *sprites, containers::torch_none).item(canvas, item_ref, rect);
+    windows::ClientSprites(*things, *sprites, containers::torch_none).item(canvas, item_ref, rect);
 }
 
 void CycPainter::host(kemu::ui::paint::Canvas& canvas, std::uint32_t code, const Rect& rect) {
