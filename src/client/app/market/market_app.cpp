@@ -8,7 +8,7 @@
 #include "client/app/market/market_feature.hpp"
 #include "client/windows/item_sprites.hpp"
 #include "client/app/walk/walk.hpp"
-#include "client/windows/torch.hpp"
+#include "client/windows/containers/torch.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/paint.hpp"
