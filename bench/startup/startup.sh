@@ -5,12 +5,12 @@
 #
 # Both programs are started alternately, several times, under a private Xvfb, each as a new user would meet
 # them (empty configuration directory, empty shader and pipeline caches; with --warm, as they start again: each
-# program keeps its cache directory from one run to the next, filled by a first run that is not counted). A run ends once its first frame is saved
-# (VANDEL_SCREENSHOT) and the login screen has been shown for --settle seconds; then the peak (VmHWM) and the
-# current (VmRSS) resident memory are read and the program is asked to close. Times come from the programs' own
-# log lines ("first frame presented", and "capture: frame saved" once the screenshot is written; both programs
-# read their first frame back before presenting it and write it after), measured from the moment the benchmark
-# starts the process. The machine's load is printed with the figures: compare only figures of one run.
+# program keeps its cache directory from one run to the next, filled by a first run that is not counted). A run
+# ends once its first frame is saved (VANDEL_SCREENSHOT) and the login screen has been shown for --settle
+# seconds; then the peak (VmHWM) and the current (VmRSS) resident memory are read and the program is asked to
+# close. Times come from the programs' own log lines ("first frame presented", and "capture: frame saved" once
+# the screenshot is written; both programs read their first frame back before presenting it and write it after),
+# measured from the moment the benchmark starts the process. The machine's load is printed with the figures: compare only figures of one run.
 #
 #   bench/startup/startup.sh [--build DIR] [--runs N] [--settle SECONDS] [--no-build] [--keep]
 #                            [--vulkan | --backends] [--wayland] [--warm]

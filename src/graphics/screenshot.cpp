@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "base/files.hpp"
 #include "graphics/gpu/gpu.hpp"
 
 namespace kemu::graphics {
@@ -45,15 +46,6 @@ private:
 
 std::string os_error(const std::string& what, int err) {
     return what + ": " + std::generic_category().message(err);
-}
-
-// The rename is made durable by syncing the directory that holds it.
-void sync_directory(const std::filesystem::path& file) {
-    const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 std::expected<void, std::string> write_png_file(const std::string& path, std::span<const std::uint8_t> rgba,
@@ -135,7 +127,8 @@ std::expected<void, std::string> save_capture_png(const std::filesystem::path& p
         std::filesystem::remove(temporary, ignored);
         return std::unexpected(os_error(path.string(), err));
     }
-    sync_directory(path);
+    // The rename is made durable by syncing the directory that holds it.
+    base::sync_directory(path.parent_path());
     return {};
 }
 

@@ -12,7 +12,7 @@
 #include <spdlog/spdlog.h>
 
 #include "base/text.hpp"
-#include "base/unique_fd.hpp"
+#include "base/files.hpp"
 #include "client/persist/paths.hpp"
 
 namespace vandel::persist {
@@ -46,38 +46,6 @@ Guard& guard() {
     return g;
 }
 
-using Fd = kemu::base::UniqueFd;
-
-std::error_code write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return last_error();
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return {};
-}
-
-std::error_code write_sibling(const fs::path& tmp, std::string_view bytes) {
-    // O_EXCL after removing a stale sibling: neither a planted link nor a hard link to some other file
-    // can be written through. Everything the client keeps (settings with a default password, the device
-    // id, tokens) is owner-only before its first byte.
-    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return last_error();
-    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (fd.get() < 0) return last_error();
-    if (auto e = write_all(fd.get(), bytes)) return e;
-    if (::fsync(fd.get()) != 0) return last_error();
-    return fd.close() == 0 ? std::error_code{} : last_error();
-}
-
-void sync_directory(const fs::path& dir) {
-    // Makes the rename itself durable; a file system that cannot sync a directory changes nothing here.
-    Fd fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0) ::fsync(fd.get());
-}
-
 }  // namespace
 
 std::error_code make_error_code(PersistErrc e) {
@@ -86,29 +54,8 @@ std::error_code make_error_code(PersistErrc e) {
 }
 
 ReadResult read_bytes(const fs::path& path) {
-    // Non-blocking so that a pipe planted at the path cannot stall the UI thread; only regular files are
-    // read at all.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) {
-        if (errno == ENOENT) return std::optional<std::string>{};
-        return std::unexpected(last_error());
-    }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return std::unexpected(last_error());
-    if (S_ISDIR(st.st_mode)) return std::unexpected(std::make_error_code(std::errc::is_a_directory));
-    if (!S_ISREG(st.st_mode)) return std::unexpected(std::make_error_code(std::errc::invalid_argument));
-    std::string bytes;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(last_error());
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    return std::optional<std::string>(std::move(bytes));
+    // Without blocking, so that a pipe planted at the path cannot stall the UI thread.
+    return kemu::base::read_regular_file(path);
 }
 
 ReadResult read_text(const fs::path& path) {
@@ -136,13 +83,15 @@ std::expected<void, std::error_code> replace_file(const fs::path& target, std::s
     if (is_guarded(target)) return std::unexpected(make_error_code(PersistErrc::FileUnreadableThisSession));
     const fs::path tmp = tmp_sibling(target);
     std::error_code e = create_parent_dirs(target);
-    if (!e) e = write_sibling(tmp, bytes);
+    // Everything the client keeps (settings with a default password, the device id, tokens) is owner-only
+    // before its first byte.
+    if (!e) e = kemu::base::write_owner_only(tmp, bytes);
     if (!e && ::rename(tmp.c_str(), target.c_str()) != 0) e = last_error();
     if (e) {
         ::unlink(tmp.c_str());
         return std::unexpected(e);
     }
-    sync_directory(target.parent_path());
+    kemu::base::sync_directory(target.parent_path());
     return {};
 }
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "base/unique_fd.hpp"
+#include "base/files.hpp"
 #include "graphics/gpu/vulkan/context.hpp"
 
 namespace kemu::graphics::gpu::vulkan {
@@ -32,26 +32,15 @@ std::optional<std::string> set_env(const char* name) {
     return std::string(value);
 }
 
-using Fd = base::UniqueFd;
-
 // Why the file's bytes were not handed to the driver, or nothing when they were read whole.
 enum class Unread { None, Missing, Unreadable, TooLarge };
 
-Unread read_file(const fs::path& path, std::vector<std::uint8_t>& bytes) {
-    // Without following a link, and non-blocking so that a pipe planted there cannot stall the start.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) return errno == ENOENT ? Unread::Missing : Unread::Unreadable;
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Unread::Unreadable;
-    if (static_cast<std::uint64_t>(st.st_size) > max_cache_bytes) return Unread::TooLarge;
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return Unread::Unreadable;
-        got += static_cast<std::size_t>(n);
-    }
+Unread read_file(const fs::path& path, std::string& bytes) {
+    // Without following a link, and without blocking on a pipe planted there.
+    auto read = base::read_regular_file(path, {.follow_links = false, .max_bytes = max_cache_bytes});
+    if (!read) return read.error() == std::errc::file_too_large ? Unread::TooLarge : Unread::Unreadable;
+    if (!*read) return Unread::Missing;
+    bytes = std::move(**read);
     return Unread::None;
 }
 
@@ -69,16 +58,6 @@ bool make_cache_dir(const fs::path& dir) {
     return true;
 }
 
-bool write_all(int fd, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes = bytes.subspan(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // The file replaced whole: a process reading it meanwhile sees the old bytes or the new, never a torn mix.
 // The sibling is named for this process, so that two clients saving at once do not write into one file.
 // 0, else the failing call's errno.
@@ -86,17 +65,14 @@ int replace(const fs::path& path, std::span<const std::uint8_t> bytes) {
     if (!make_cache_dir(path.parent_path())) return errno;
     fs::path tmp = path;
     tmp += fmt::format(".{}.tmp", ::getpid());
-    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return errno;
-    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (fd.get() < 0) return errno;
-    const bool written = write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0 && fd.close() == 0;
-    if (!written || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::error_code e = base::write_owner_only(tmp, text);
+    if (!e && ::rename(tmp.c_str(), path.c_str()) != 0) e = {errno, std::generic_category()};
+    if (e) {
         ::unlink(tmp.c_str());
-        return error;
+        return e.value();
     }
-    Fd dir(::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
+    base::sync_directory(path.parent_path());
     return 0;
 }
 
@@ -130,10 +106,11 @@ bool cache_fits_adapter(std::span<const std::uint8_t> data, const VkPhysicalDevi
 
 void open_pipeline_cache(Context& c, const VkPhysicalDeviceProperties& adapter) {
     c.pipeline_cache_file = pipeline_cache_path();
-    std::vector<std::uint8_t> bytes;
+    std::string bytes;
     Unread why = Unread::Missing;
     if (c.pipeline_cache_file) why = read_file(*c.pipeline_cache_file, bytes);
-    const bool fits = why == Unread::None && cache_fits_adapter(bytes, adapter);
+    const bool fits = why == Unread::None && cache_fits_adapter(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), adapter);
     VkPipelineCacheCreateInfo info{.sType = VK_STRUCTURE_TYPE_PIPELINE_CACHE_CREATE_INFO,
                                    .initialDataSize = fits ? bytes.size() : 0,
                                    .pInitialData = fits ? bytes.data() : nullptr};
