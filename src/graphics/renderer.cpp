@@ -267,7 +267,7 @@ void Renderer::compose_map(const MapPlan& plan, FrameScene& scene) {
     }
 }
 
-std::expected<void, RendererError> Renderer::render() {
+std::expected<void, RendererError> Renderer::render(const std::function<void()>& presenting) {
     // 1. Acquire, with one reconfiguration and retry for a lost or outdated surface.
     auto frame = acquire_frame();
     if (!frame && (frame.error().kind == RendererError::Kind::SurfaceLost ||
@@ -371,6 +371,7 @@ std::expected<void, RendererError> Renderer::render() {
         m->kept_frame = m->device->read_pixels(*frame->texture, 0, 0, scene.width, scene.height);
     }
     if (m->capture.before_present) m->capture.before_present(*m->device, *frame->texture);
+    if (presenting) presenting();
     m->device->present();
     if (!m->presented) {
         // The start-up milestone: from here on the window shows what the client draws. Presenting only queued

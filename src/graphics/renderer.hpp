@@ -101,8 +101,9 @@ public:
     // The presentation mode the surface is configured with.
     gpu::PresentMode present_mode() const;
     std::expected<FrameTarget, RendererError> acquire_frame();
-    // Draws everything queued for this frame and presents it.
-    std::expected<void, RendererError> render();
+    // Draws everything queued for this frame and presents it. `presenting` runs just before the frame is handed
+    // to presentation: nothing of the frame can be on screen earlier, and it may be at any moment after.
+    std::expected<void, RendererError> render(const std::function<void()>& presenting = {});
     // Has the driver make, on the device thread and without waiting, its code for the draws the game world's
     // frames add to the login screens' ones, so that the world's first frame does not wait for it. Called once
     // the world is near (a login is under way), not before: the code costs memory. Once per renderer.

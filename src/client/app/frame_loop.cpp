@@ -96,13 +96,16 @@ void ClientApp::redraw() {
             renderer->map_view = kemu::graphics::MapView{geometry.view, geometry.tile};
         }
     }
-    if (auto rendered = renderer->render(); !rendered) {
+    std::optional<kemu::base::SteadyTime> handed_over;
+    if (auto rendered = renderer->render([&] { handed_over = clock.now(); }); !rendered) {
         const auto text = kemu::graphics::to_string(rendered.error());
         if (frame_loop.reported_render_errors.insert(text).second) spdlog::warn("render error: {}", text);
         return;
     }
-    // 11. What this frame showed for the first time is on screen from now: presses stamped later may act on it.
-    if (ui.state == ui_host::UiSlot::State::Ready) ui.tree->presented(clock.now());
+    // 11. What this frame showed for the first time counts as seen from the moment it was handed over to the
+    //     screen: a press stamped later may have been aimed at it, though this thread may learn only much later
+    //     that the frame went out.
+    if (ui.state == ui_host::UiSlot::State::Ready) ui.tree->presented(handed_over.value_or(clock.now()));
 }
 
 std::optional<std::chrono::nanoseconds> ClientApp::frame_budget() { return app::frame_budget_for(settings.fps_limit); }

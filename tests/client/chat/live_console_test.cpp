@@ -197,15 +197,17 @@ TEST_F(LiveConsole, ADoubleClickOnAPickerRowJoinsThoughItsSecondClickComesDuring
         return wait_log_count(row_clicked, before, 5s);
     }, 30s)) << failure_log();
 
-    // The first click selects the row, and the frame that shows the selection is slow: the second click, made
-    // while that frame is drawn but not yet shown, is read after it, on the list as built again.
-    { std::ofstream(slow) << 200; }
+    // The first click selects the row, and every frame is slow to show: the second click, at a player's pace
+    // (well inside the double-click time, whatever the machine's load), is read after the first has built the
+    // list again, while the frame that shows the selection waits to be shown or just after.
+    { std::ofstream(slow) << 300; }
     const auto before = log_count(row_clicked);
     const auto refused = log_count("kemu-ui: press before the node was seen");
     keyboard->click(row_x, first_row_y);
-    ASSERT_TRUE(wait_log_count(row_clicked, before, 20s)) << failure_log();
+    std::this_thread::sleep_for(100ms);  // the player's pace between the clicks, not a wait for the client
     keyboard->press(1, true);
     keyboard->press(1, false);
+    ASSERT_TRUE(wait_log_count(row_clicked, before + 1, 20s)) << failure_log();
     ASSERT_TRUE(wait_for([&] { return !sent(0x98).empty(); }, 20s)) << failure_log();
     std::filesystem::remove(slow);
     EXPECT_EQ(sent(0x98).front(), (kemu::testserver::Bytes{0x98, SmallWorld::world_channel, 0}));

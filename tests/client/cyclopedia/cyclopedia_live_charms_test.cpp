@@ -55,6 +55,16 @@ TEST_F(CharmsLive, UnlockThroughQuoteAndConfirmThenRetrySameAfterARestart) {
             return wait_log_count(tag, before, 4s);
         }, 30s);
     };
+    // Clicks the part last found until the client logs `tag` with `field`: the part may not be on screen yet
+    //    when its build is logged, and the window spends, so a press on it counts only once the player could
+    //    have seen it a while (a player clicks again when nothing happens).
+    const auto click_until_part = [&](std::string_view tag, std::string_view field) {
+        const PartBox at = *part;
+        return wait_for([&] {
+            keyboard->click(at.mid_x(), at.mid_y());
+            return wait_for([&] { return (part = logged_box(client_log(), tag, field)).has_value(); }, 4s);
+        }, 30s);
+    };
     // Opens the cyclopedia on its Charms tab (the window opens on Items after a start).
     const auto open_charms = [&] {
         const std::size_t shown = log_count("kemu-ui: root on screen root=cyclopedia");
@@ -73,8 +83,7 @@ TEST_F(CharmsLive, UnlockThroughQuoteAndConfirmThenRetrySameAfterARestart) {
     // 2. A card, Unlock: the price comes back and the dialog asks. An impatient triple click on its Unlock
     //    buys once: the dialog takes presses only once it has been on screen a while, and the clicks that follow
     //    the first land on nothing of the page that starts a change.
-    keyboard->click(part->mid_x(), part->mid_y());
-    ASSERT_TRUE(wait_part("charms: window parts", "purchase")) << failure_log();
+    ASSERT_TRUE(click_until_part("charms: window parts", "purchase")) << failure_log();
     std::size_t armed = takes_presses_count("cyc_charm_confirm");
     ASSERT_TRUE(click_until_logged("charms: confirm shown")) << failure_log();
     ASSERT_TRUE(wait_part("charms: confirm shown", "confirm")) << failure_log();
@@ -95,9 +104,7 @@ TEST_F(CharmsLive, UnlockThroughQuoteAndConfirmThenRetrySameAfterARestart) {
     CharmDesk::withhold_next_result("Aldric");
     // The card again: its next grade is selected, and the page is built anew with Upgrade.
     ASSERT_TRUE(wait_part("charms: window parts", "card")) << failure_log();
-    const std::size_t builds = log_count("charms: window parts");
-    keyboard->click(part->mid_x(), part->mid_y());
-    ASSERT_TRUE(wait_log_count("charms: window parts", builds, 20s)) << failure_log();
+    ASSERT_TRUE(click_until_logged("charms: window parts")) << failure_log();
     ASSERT_TRUE(wait_part("charms: window parts", "purchase")) << failure_log();
     armed = takes_presses_count("cyc_charm_confirm");
     ASSERT_TRUE(click_until_logged("charms: confirm shown")) << failure_log();

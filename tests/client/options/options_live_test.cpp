@@ -1,10 +1,12 @@
 // The Options window in the real client against the small world, with the real pointer: opened from the top
 // menu's options button, a HUD switch ticked and unticked shows and hides the health and mana circles around
-// the player, and the frame-rate slider dragged on the Graphics page lands in settings.cfg once released.
+// the player, and the frame-rate slider dragged on the Graphics page lands in settings.cfg once released; a
+// press on the window acts as soon as it is on screen, however late the frame loop learns so.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -118,6 +120,33 @@ TEST_F(OptionsLive, AHudSwitchAndTheFrameRateSliderActFromTheWindow) {
     ASSERT_TRUE(testing::wait_for([&] { return settings_text().find("fps_limit=3") != std::string::npos; }, 10s))
         << settings_text();
     save_settled_screenshot(*window, "options_graphics.png");
+}
+
+// A frame is on screen before the thread that handed it over learns so, by a long while when the system leaves
+// that thread waiting. A press on what the screen shows in that while acts: the window's own switch and its OK.
+TEST_F(OptionsLive, APressOnAWindowJustShownActsThoughTheFrameLoopLearnsLateThatItWentOut) {
+    // While this file says so, every frame holds the frame loop up for three seconds once it is on screen.
+    const std::filesystem::path slow = config / "slow_frame_ms";
+    client_env.push_back("VANDEL_SLOW_FRAME_FILE=" + slow.string());
+    enter_small_world(small_world_script());
+    const auto view = steady_map_view();
+    ASSERT_TRUE(view) << failure_log();
+    const int cx = view->centre_x, cy = view->centre_y;
+    const auto plain = settled_screenshot(*window);
+    { std::ofstream(slow) << "0 3000"; }
+    const std::size_t refused = log_count("kemu-ui: press before the node was seen");
+    const std::size_t closed = log_count("options: closed");
+
+    const Box box = open_options();
+    ASSERT_FALSE(HasFailure());
+    const int body_x = box.x + 6, body_y = box.y + 22;
+    keyboard->click(body_x + 6, body_y + 32 + 7 * 20 + 6);      // "Show health and mana circle"
+    keyboard->click(box.x + box.w - 20, box.y + box.h - 14);  // OK
+    ASSERT_TRUE(wait_log_count("options: closed", closed, 30s)) << failure_log();
+    EXPECT_TRUE(testing::wait_for([&] { return blue(screenshot(*window), cx, cy) > blue(plain, cx, cy) + 300; }, 30s))
+        << "no circles";
+    std::filesystem::remove(slow);
+    EXPECT_EQ(log_count("kemu-ui: press before the node was seen"), refused) << failure_log();
 }
 
 }  // namespace

@@ -24,11 +24,17 @@ std::optional<std::filesystem::path> slow_frame_file_from_env() {
     return std::filesystem::path(value);
 }
 
-std::chrono::milliseconds slow_frame_delay(const std::filesystem::path& file) {
+SlowFrame slow_frame_delay(const std::filesystem::path& file) {
     std::ifstream in(file);
-    long long ms = 0;
-    if (!(in >> ms) || ms <= 0) return std::chrono::milliseconds{0};
-    return std::chrono::milliseconds{std::min(ms, 10'000LL)};
+    const auto next = [&in] {
+        long long ms = 0;
+        if (!(in >> ms) || ms <= 0) return std::chrono::milliseconds{0};
+        return std::chrono::milliseconds{std::min(ms, 10'000LL)};
+    };
+    SlowFrame slow;
+    slow.before_present = next();
+    slow.after_present = next();
+    return slow;
 }
 
 std::shared_ptr<kemu::graphics::ScreenCapture> install_render_hooks(kemu::graphics::Renderer& renderer) {
@@ -48,12 +54,14 @@ std::shared_ptr<kemu::graphics::ScreenCapture> install_render_hooks(kemu::graphi
     renderer.set_frame_capture({.before_present =
                                     [capture, inner, slow](auto& device, auto& frame) {
                                         // Drawn, not yet on screen: input made meanwhile waits for the next read.
-                                        if (slow) std::this_thread::sleep_for(slow_frame_delay(*slow));
+                                        if (slow) std::this_thread::sleep_for(slow_frame_delay(*slow).before_present);
                                         if (inner.before_present) inner.before_present(device, frame);
                                     },
                                 .after_present =
-                                    [capture, inner](auto& device) {
+                                    [capture, inner, slow](auto& device) {
                                         if (inner.after_present) inner.after_present(device);
+                                        // On screen, and the frame loop held up before it learns so.
+                                        if (slow) std::this_thread::sleep_for(slow_frame_delay(*slow).after_present);
                                     }});
     return capture;
 }
