@@ -264,7 +264,7 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     sync_cyclopedia_root(keyboard);
     app::minimap::sync_fullmap_root(*this, keyboard);
     sync_modal_dialog_root(keyboard || std::holds_alternative<in::MouseWheel>(event));
-    sync_undo_root();
+    sync_undo_root(false);
     sync_context_menu_root();
     sync_crosshair_root();
     sync_chat_windows(keyboard);
