@@ -458,9 +458,11 @@ public:
     void delete_map_mark(const kemu::game::world::Position& at);
     // A removal that the banner may take back for 5 s, replacing any earlier chance.
     void offer_undo(app::dialogs::Undone removed);
+    // Takes the removal back when the press was made within its 5 s.
     void apply_undo_msg(const ui_host::DialogMsg::Undo& msg);
-    // Drops an expired chance and keeps the banner "undo" in step (over the map for a map mark).
-    void sync_undo_root();
+    // Keeps the banner "undo" in step (over the map for a map mark); the frame's pass (`frame`) first drops an
+    // expired chance, an event's pass leaves the banner as the player sees it.
+    void sync_undo_root(bool frame = true);
     // Ctrl+Z: the bug composer opens empty unless it is open.
     void open_bug_report();
     // The context action: the composer opens empty, or the player is told the own report is still open.

@@ -6,6 +6,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/dialogs/undo.hpp"
 #include "client/support/app_fixture.hpp"
+#include "platform/keys.hpp"
 #include "game/game_state.hpp"
 #include "support/world_scene.hpp"
 #include "ui/tree.hpp"
@@ -98,6 +99,41 @@ TEST_F(UndoApp, TheBannerLivesFiveSecondsAndANewerRemovalReplacesTheChance) {
     EXPECT_FALSE(banner_open());
     undo();  // nothing left to undo
     EXPECT_TRUE(fake_net.commands().empty());
+}
+
+// A press on the banner counts by when the player made it: one made within the 5 s takes the removal back
+// though the frame that reads it comes after the chance; one made later does nothing.
+TEST_F(UndoApp, APressOnTheBannerCountsByWhenItWasMadeNotWhenASlowFrameReadsIt) {
+    namespace in = kemu::platform::input;
+    using Kind = kemu::platform::MouseButton::Kind;
+    struct Case {
+        std::chrono::milliseconds pressed_after;
+        bool undone;
+    };
+    for (const Case c : {Case{3s, true}, Case{5500ms, false}}) {
+        SCOPED_TRACE(c.pressed_after.count());
+        enter(true);
+        (void)fake_net.commands();
+        app->remove_vip(7);
+        const auto removed_at = clock.now();
+        app->frame_ui(removed_at);
+        ASSERT_TRUE(banner_open());
+        const auto r = app->ui.tree->rect("undo/undo");
+        ASSERT_TRUE(r);
+        // The frame that reads the press comes 6 s after the removal.
+        clock.advance(6s);
+        app->input(in::MouseMoved{r->x + r->w / 2, r->y + r->h / 2});
+        app->input(in::MouseButton{{Kind::Left, 0}, true, {}, removed_at + c.pressed_after});
+        app->input(in::MouseButton{{Kind::Left, 0}, false, {}, removed_at + c.pressed_after + 80ms});
+        app->frame_ui(clock.now());
+        const auto sent = fake_net.commands();
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(std::get<net::cmd::RemoveVip>(sent[0]).id, 7u);
+        EXPECT_EQ(sent.size() == 2 && std::get<net::cmd::AddVip>(sent[1]).name == "Friend", c.undone);
+        EXPECT_EQ(sent.size(), c.undone ? 2u : 1u);
+        EXPECT_FALSE(app->undo.pending);
+        EXPECT_FALSE(banner_open());
+    }
 }
 
 TEST_F(UndoApp, IgnoredNamesAndMapMarksComeBackAndOfflineVipUndoIsUsedUp) {

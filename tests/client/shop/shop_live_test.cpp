@@ -58,9 +58,12 @@ TEST_F(ShopLive, VialsAreBoughtWithABackpackAndTheStonesSoldPaced) {
     keyboard->click(static_cast<int>((*list)[0] + 100 * scale), static_cast<int>((*list)[1] - 16 * scale));  // search
     keyboard->type("mana");
     keyboard->tap(XK_Return);  // the search lets go of the keys
-    settled_screenshot(*window);  // the list shows what the search found
-    keyboard->click(static_cast<int>((*list)[0] + 100 * scale), static_cast<int>((*list)[1] + 17 * scale));  // row 0
-    ASSERT_TRUE(wait_for([&] { return logged("shop: shown sell=false actionable=true"); }, 10s)) << failure_log();
+    // Row 0, clicked again until it is selected: a click made before the frame that shows what the search found
+    // is on screen does nothing, as it would for a player on a slow machine, who clicks again.
+    ASSERT_TRUE(wait_for([&] {
+        keyboard->click(static_cast<int>((*list)[0] + 100 * scale), static_cast<int>((*list)[1] + 17 * scale));
+        return wait_for([&] { return logged("shop: shown sell=false actionable=true"); }, 5s);
+    }, 40s)) << failure_log();
     keyboard->tap(XK_BackSpace);
     keyboard->tap(XK_Up);
     click_part("backpack", std::pair{6.0f, 6.0f});

@@ -74,7 +74,7 @@ class UndoFeature final : public AppFeature {
 public:
     using AppFeature::AppFeature;
 
-    void sync_roots(const SyncPass&) override { client.sync_undo_root(); }
+    void sync_roots(const SyncPass& pass) override { client.sync_undo_root(pass.kind == SyncPass::Kind::Frame); }
     void leave_game() override { client.undo.pending.reset(); }
 };
 

@@ -71,8 +71,9 @@ void ClientApp::delete_map_mark(const kemu::game::world::Position& at) {
 }
 
 void ClientApp::apply_undo_msg(const UndoMsg& msg) {
+    // A press counts by when it was made: one made in time acts though a slow frame reads it after the chance.
     auto taken = std::exchange(undo.pending, std::nullopt);
-    if (!taken || msg.kind == UndoMsg::Kind::Dismiss) return;
+    if (!taken || msg.kind == UndoMsg::Kind::Dismiss || dlg::undo_expired(*taken, input_time())) return;
     struct Reverse {
         ClientApp& app;
         void operator()(const dlg::RemovedVip& v) const {
@@ -92,9 +93,10 @@ void ClientApp::apply_undo_msg(const UndoMsg& msg) {
     std::visit(Reverse{*this}, taken->removed);
 }
 
-void ClientApp::sync_undo_root() {
-    // 1. The chance ends 5 s after the removal, whether or not a banner shows it.
-    if (undo.pending && dlg::undo_expired(*undo.pending, clock.now())) undo.pending.reset();
+void ClientApp::sync_undo_root(bool frame) {
+    // 1. The chance ends 5 s after the removal, whether or not a banner shows it. Only a frame ends it: the
+    //    events read before it may hold a press the player made on the banner in time.
+    if (frame && undo.pending && dlg::undo_expired(*undo.pending, clock.now())) undo.pending.reset();
     if (!undo.pending && !undo.shown) return;
     with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
         const auto& key = app.undo.pending;
