@@ -36,7 +36,6 @@
 #include "client/app/input/item_drop.hpp"
 #include "client/app/login/login.hpp"
 #include "client/app/map_pick/map_pick.hpp"
-#include "client/app/market/market.hpp"
 #include "client/app/minimap/minimap.hpp"
 #include "client/app/options/options.hpp"
 #include "client/app/render/world_scene.hpp"
@@ -135,6 +134,9 @@ struct PartyLayout;
 }
 namespace vandel::app::cyclopedia {
 struct PageEnv;
+}
+namespace vandel::app::market {
+class MarketFeature;
 }
 namespace vandel::app::store {
 class StoreFeature;
@@ -885,7 +887,8 @@ public:
     // Owned by the feature host; set once when the features are declared.
     app::store::StoreFeature* store = nullptr;
 
-    // ---- Market (app/market/): the market the server opened, its window "market" and its keys.
+    // ---- Market (app/market/): the market feature `market` (the player's choices, the window "market", its
+    //      keys and hooks) and these names for its entries (market_app.cpp), each a forward to the feature.
     // Opens, rebuilds or closes the window to match the market; keeps the item browser's list. `inert`: the
     // window lets this event pass (keys and typed text).
     void sync_market_root(bool inert);
@@ -896,7 +899,8 @@ public:
     // Typing into the market's fields, Backspace, Escape; while its window is up, keys and the wheel stay
     // with it.
     input::TakerResult market_keys(const kemu::platform::InputEvent& event);
-    app::market::Market market;
+    // Owned by the feature host; set once when the features are declared.
+    app::market::MarketFeature* market = nullptr;
 
     // ---- Minimap and full map (app/minimap/minimap_app.cpp)
     // Loads the panel zoom of the character in play once.

@@ -40,7 +40,7 @@ void declare_features(ClientApp& app) {
     host.add(make_vip_feature(app));
     host.add(make_map_mark_feature(app));
     host.add(make_item_selector_feature(app));
-    host.add(make_market_feature(app));
+    app.market = &host.add(std::make_unique<market::MarketFeature>(app));
     host.add(make_shop_feature(app));
     host.add(make_trade_feature(app));
     host.add(make_quests_feature(app));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/app/market/market_feature.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/dock/dock_app_support.hpp"
 #include "client/hud/settings/rows.hpp"
@@ -100,12 +101,12 @@ std::vector<OpenedWindow> windows() {
             all.push_back({"market view " + std::to_string(view) + " detail " + std::to_string(detail),
                            [view, detail](ClientApp& a) {
                                show_market(a);
-                               a.market.seen = true;
-                               a.market.ui.view = view;
-                               a.market.ui.detail_tab = detail;
+                               a.market->state.seen = true;
+                               a.market->state.ui.view = view;
+                               a.market->state.ui.detail_tab = detail;
                                // An offer as large as the fields take: its total runs to nineteen digits.
-                               a.market.ui.price_text = "999999999999";
-                               a.market.ui.amount_text = "9999";
+                               a.market->state.ui.price_text = "999999999999";
+                               a.market->state.ui.amount_text = "9999";
                            },
                            true});
         }
