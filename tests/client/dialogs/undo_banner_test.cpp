@@ -107,14 +107,16 @@ TEST_F(UndoApp, APressOnTheBannerCountsByWhenItWasMadeNotWhenASlowFrameReadsIt) 
     namespace in = kemu::platform::input;
     using Kind = kemu::platform::MouseButton::Kind;
     struct Case {
+        std::uint32_t vip;
+        std::string name;
         std::chrono::milliseconds pressed_after;
         bool undone;
     };
-    for (const Case c : {Case{3s, true}, Case{5500ms, false}}) {
-        SCOPED_TRACE(c.pressed_after.count());
-        enter(true);
+    enter(true);
+    for (const Case& c : {Case{7, "Friend", 3s, true}, Case{8, "Other", 5500ms, false}}) {
+        SCOPED_TRACE(c.name);
         (void)fake_net.commands();
-        app->remove_vip(7);
+        app->remove_vip(c.vip);
         const auto removed_at = clock.now();
         app->frame_ui(removed_at);
         ASSERT_TRUE(banner_open());
@@ -127,10 +129,9 @@ TEST_F(UndoApp, APressOnTheBannerCountsByWhenItWasMadeNotWhenASlowFrameReadsIt) 
         app->input(in::MouseButton{{Kind::Left, 0}, false, {}, removed_at + c.pressed_after + 80ms});
         app->frame_ui(clock.now());
         const auto sent = fake_net.commands();
-        ASSERT_FALSE(sent.empty());
-        EXPECT_EQ(std::get<net::cmd::RemoveVip>(sent[0]).id, 7u);
-        EXPECT_EQ(sent.size() == 2 && std::get<net::cmd::AddVip>(sent[1]).name == "Friend", c.undone);
-        EXPECT_EQ(sent.size(), c.undone ? 2u : 1u);
+        ASSERT_EQ(sent.size(), c.undone ? 2u : 1u);
+        EXPECT_EQ(std::get<net::cmd::RemoveVip>(sent[0]).id, c.vip);
+        if (c.undone) EXPECT_EQ(std::get<net::cmd::AddVip>(sent[1]).name, c.name);
         EXPECT_FALSE(app->undo.pending);
         EXPECT_FALSE(banner_open());
     }
