@@ -23,6 +23,20 @@ namespace kemu::graphics {
 
 Color frame_clear_color() { return Color::from_srgb8(22, 22, 28, 1.0f); }
 
+namespace {
+
+// A software rasteriser allocates and frees megabytes of scratch in every frame (the vertices it shaded, its
+// bins), on its own threads. Under the C library's adaptive defaults the larger blocks were mapped afresh and
+// the heaps' free tops handed back to the kernel each time, so that every frame faulted the same pages in
+// again: over a third of the process's CPU on a busy view. Fixed thresholds keep that scratch in the heaps;
+// what stays unused is at most the trim threshold per heap.
+void keep_rasteriser_scratch() {
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+}
+
+}  // namespace
+
 struct Renderer::State {
     WindowHandle window;
     std::unique_ptr<gpu::Device> device;
@@ -120,6 +134,7 @@ std::expected<std::unique_ptr<Renderer>, RendererError> Renderer::new_with_api(W
 
     // 4.
     spdlog::info("graphics adapter backend={} adapter={}", dev->adapter().backend, dev->adapter().name);
+    if (dev->adapter().software) keep_rasteriser_scratch();
     spdlog::debug("graphics: frame drawn into the window={}", dev->draws_into_window());
 
     // 6-7. The first sRGB format; the surface at the window's size with vertical sync on.

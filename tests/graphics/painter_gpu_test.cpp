@@ -1,5 +1,6 @@
 // The painter on a real device: a pass spread over several small vertex buffers draws every quad, and
-// scissors cut batches while unscissored batches after them draw whole.
+// scissors cut batches while unscissored batches after them draw whole; each batch draws with its own texture,
+// scissor and pipeline whichever of them changed since the batch before.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,56 @@ TEST_F(PainterOnDevice, PassesLargerThanOneBufferAreDrawnPiecewise) {
         }
         EXPECT_EQ(painter.buffer_count(), 90u);
         EXPECT_EQ(device.read_pixels(*target.bind_group, 9, 2, 1, 1)[0], shade(9));
+    });
+}
+
+TEST_F(PainterOnDevice, EachBatchDrawsWithItsOwnTextureScissorAndPipeline) {
+    on_each_backend([&] {
+        gpu::Device& device = renderer->device();
+        auto made = Painter::create(device, gpu::TextureFormat::Rgba8UnormSrgb);
+        ASSERT_TRUE(made.has_value()) << made.error();
+        Painter& painter = **made;
+        const auto texel = [&](std::uint8_t r, std::uint8_t g) {
+            const std::uint8_t bytes[4] = {r, g, 0, 255};
+            return Texture::build(&device, 1, 1, bytes, gpu::TextureFormat::Rgba8UnormSrgb, false);
+        };
+        const Texture red = texel(200, 0);
+        const Texture green = texel(0, 200);
+        const Color white = Color::from_srgb8(255, 255, 255, 1);
+        const auto column = [&](const Texture& t, float x, float w = 1) {
+            painter.draw_texture(t, {x, 0, w, 1}, {0, 0, 1, 1}, white);
+        };
+
+        // One batch per column or pair of columns, each changing one thing from the batch before it, some
+        // going back to what was bound two batches earlier.
+        Texture target = Texture::render_target(&device, 10, 1, gpu::TextureFormat::Rgba8UnormSrgb);
+        painter.begin(10, 1);
+        column(red, 0);
+        column(green, 1);                             // another texture
+        column(red, 2);                               // the first texture again
+        painter.set_clip(Scissor{3, 0, 1, 1});
+        column(red, 3);                               // a scissor
+        painter.set_clip(Scissor{5, 0, 1, 1});
+        column(red, 4, 2);                            // another scissor: only column 5 draws
+        painter.set_clip(std::nullopt);
+        column(green, 6);                             // no scissor again
+        column(red, 7);
+        painter.draw_texture_multiply(green, {7, 0, 1, 1}, {0, 0, 1, 1});  // another pipeline: red x green
+        column(green, 8);                             // the first pipeline again
+        {
+            gpu::RenderPass pass("test-pass", *target.bind_group, gpu::ClearColor{0, 0, 0, 1});
+            painter.flush(pass);
+        }
+        ASSERT_EQ(painter.batches().size(), 9u);
+        const std::uint8_t expected[10][2] = {{200, 0}, {0, 200}, {200, 0}, {200, 0}, {0, 0},
+                                              {200, 0}, {0, 200}, {0, 0},   {0, 200}, {0, 0}};
+        const std::vector<std::uint8_t> pixels = device.read_pixels(*target.bind_group, 0, 0, 10, 1);
+        ASSERT_EQ(pixels.size(), 40u);
+        for (std::size_t i = 0; i < 10; ++i) {
+            EXPECT_NEAR(pixels[i * 4], expected[i][0], 1) << "column " << i;
+            EXPECT_NEAR(pixels[i * 4 + 1], expected[i][1], 1) << "column " << i;
+            EXPECT_EQ(pixels[i * 4 + 2], 0) << "column " << i;
+        }
     });
 }
 

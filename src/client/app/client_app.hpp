@@ -28,6 +28,7 @@
 #include "client/app/dialogs/text_windows.hpp"
 #include "client/app/dialogs/undo.hpp"
 #include "client/app/drag/item_drag_origin.hpp"
+#include "client/app/feature.hpp"
 #include "client/app/frame_loop.hpp"
 #include "client/app/graphics_marker.hpp"
 #include "client/app/hotkeys/hotkey_windows.hpp"
@@ -35,7 +36,6 @@
 #include "client/app/input/item_drop.hpp"
 #include "client/app/login/login.hpp"
 #include "client/app/map_pick/map_pick.hpp"
-#include "client/app/market/market.hpp"
 #include "client/app/minimap/minimap.hpp"
 #include "client/app/options/options.hpp"
 #include "client/app/render/world_scene.hpp"
@@ -44,10 +44,10 @@
 #include "client/app/session/quit.hpp"
 #include "client/app/session/session.hpp"
 #include "client/app/shop/shop.hpp"
-#include "client/app/store/store.hpp"
 #include "client/app/trade/trade.hpp"
 #include "client/app/vip/vip.hpp"
 #include "client/app/walk/walk.hpp"
+#include "client/app/store/store_web.hpp"
 #include "client/app/world_merge/combat.hpp"
 #include "client/app/world_merge/world_merge.hpp"
 #include "client/chat/comm_window.hpp"
@@ -134,6 +134,12 @@ struct PartyLayout;
 }
 namespace vandel::app::cyclopedia {
 struct PageEnv;
+}
+namespace vandel::app::market {
+class MarketFeature;
+}
+namespace vandel::app::store {
+class StoreFeature;
 }
 namespace vandel::frame {
 class SpriteTarget;
@@ -867,8 +873,8 @@ public:
     // Tests record the band's drawing here instead of the renderer.
     frame::OverlayTarget* band_target = nullptr;
 
-    // ---- Premium store (app/store/): its controller `store_window` (state, rules, requests and messages)
-    //      and its entries (store_app.cpp); the modal band polls it while the store is open.
+    // ---- Premium store (app/store/): the store feature `store` (its controller, window and hooks) and these
+    //      names for its entries (store_app.cpp), each a forward to the feature.
     void toggle_store();
     std::optional<app::store::Form> store_auth() const;
     void buy_store_offer(const app::store::StoreOffer& offer);
@@ -878,9 +884,11 @@ public:
     // The window and its confirmation dialog follow the store; the modal band paints the window.
     void sync_store_root();
     void paint_store_root(kemu::base::SteadyTime now);
-    app::store::StoreWindow store_window;
+    // Owned by the feature host; set once when the features are declared.
+    app::store::StoreFeature* store = nullptr;
 
-    // ---- Market (app/market/): the market the server opened, its window "market" and its keys.
+    // ---- Market (app/market/): the market feature `market` (the player's choices, the window "market", its
+    //      keys and hooks) and these names for its entries (market_app.cpp), each a forward to the feature.
     // Opens, rebuilds or closes the window to match the market; keeps the item browser's list. `inert`: the
     // window lets this event pass (keys and typed text).
     void sync_market_root(bool inert);
@@ -891,7 +899,8 @@ public:
     // Typing into the market's fields, Backspace, Escape; while its window is up, keys and the wheel stay
     // with it.
     input::TakerResult market_keys(const kemu::platform::InputEvent& event);
-    app::market::Market market;
+    // Owned by the feature host; set once when the features are declared.
+    app::market::MarketFeature* market = nullptr;
 
     // ---- Minimap and full map (app/minimap/minimap_app.cpp)
     // Loads the panel zoom of the character in play once.
@@ -1364,6 +1373,8 @@ public:
     const kemu::base::Clock& clock;
     app::Services services;
     settings::Settings settings;
+    // The features the core calls through its loops, in their declared order (app/features.cpp).
+    app::FeatureHost features;
     // The world and character in play (the session identity); none outside the game world.
     std::optional<persist::CharacterKey> character;
     persist::UnreadableRecords unreadable_records;

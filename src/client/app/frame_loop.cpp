@@ -45,7 +45,8 @@ void ClientApp::redraw() {
     }
 
     // 5. The login screens: a waiting list whose time has come is retried, and the list shows its selection.
-    // In the world, an auto-walk whose re-plan time has come is routed again.
+    // In the world, an auto-walk whose re-plan time has come is routed again, and the features keep up (the
+    // quest tracker's pace).
     // On the login form the site is asked for its published version every five minutes; its answer is taken
     // without waiting.
     if (screen == Screen::Login) {
@@ -57,7 +58,7 @@ void ClientApp::redraw() {
         keep_selection_visible();
     } else {
         replan_autowalk(now);
-        pace_quest_tracker(now);
+        features.upkeep(now);
     }
 
     // 6. In the game world a walking key's step goes when the walk lock allows it.

@@ -84,7 +84,9 @@ ClientApp::ClientApp(settings::Settings loaded, const kemu::base::Clock& clock, 
       settings(std::move(loaded)),
       minimap_saver(std::make_unique<persist::MinimapSaver>()),
       login(app::login::LoginScreen::from_files(persist::config_dir(), kemu::base::assets_dir(),
-                                                settings.default_account, settings.default_password)) {}
+                                                settings.default_account, settings.default_password)) {
+    app::declare_features(*this);
+}
 
 // Out of line: the renderer is only forward-declared in the header.
 ClientApp::~ClientApp() = default;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "client/app/market/market_feature.hpp"
+#include "client/app/store/store_feature.hpp"
 #include "client/dock/dock_app_support.hpp"
 #include "client/hud/settings/rows.hpp"
 #include "client/support/app_fixture.hpp"
@@ -99,34 +101,34 @@ std::vector<OpenedWindow> windows() {
             all.push_back({"market view " + std::to_string(view) + " detail " + std::to_string(detail),
                            [view, detail](ClientApp& a) {
                                show_market(a);
-                               a.market.seen = true;
-                               a.market.ui.view = view;
-                               a.market.ui.detail_tab = detail;
+                               a.market->state.seen = true;
+                               a.market->state.ui.view = view;
+                               a.market->state.ui.detail_tab = detail;
                                // An offer as large as the fields take: its total runs to nineteen digits.
-                               a.market.ui.price_text = "999999999999";
-                               a.market.ui.amount_text = "9999";
+                               a.market->state.ui.price_text = "999999999999";
+                               a.market->state.ui.amount_text = "9999";
                            },
                            true});
         }
     }
     for (std::uint8_t tab = 0; tab < app::store::tab_count; ++tab) {
         all.push_back({"store tab " + std::to_string(tab), [tab](ClientApp& a) {
-                           a.store_window.open = true;
-                           a.store_window.tab = static_cast<app::store::StoreTab>(tab);
+                           a.store->window.open = true;
+                           a.store->window.tab = static_cast<app::store::StoreTab>(tab);
                        },
                        true});
     }
     // The confirmation of an entry delivered to the inbox, with the balance before and after.
     all.push_back({"store confirmation", [](ClientApp& a) {
-                       a.store_window.open = true;
-                       a.store_window.coins = 1250;
+                       a.store->window.open = true;
+                       a.store->window.coins = 1250;
                        app::store::StoreOffer offer;
                        offer.id = 11;
                        offer.description = offer.group = "Magic Long Sword";
                        offer.variant = "Two-handed";
                        offer.points = 750;
                        offer.inbox = true;
-                       a.store_window.confirm = offer;
+                       a.store->window.confirm = offer;
                    }});
     for (std::uint8_t tab = 0; tab < windows::cyclopedia::tab_count; ++tab) {
         all.push_back({"cyclopedia tab " + std::to_string(tab), [tab](ClientApp& a) {

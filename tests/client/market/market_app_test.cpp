@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "client/app/market/market_feature.hpp"
 #include "client/market/market_commands.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/catalog.hpp"
@@ -112,16 +113,16 @@ TEST_F(MarketApp, TheWindowFollowsTheMarketAndEachMarketStartsFromTheDefaults) {
     EXPECT_FALSE(app->ui.state == ui_host::UiSlot::State::Ready && tree().is_open("market"));
 
     // Left over from an earlier visit.
-    app->market.ui.view = 2;
-    app->market.ui.amount_text = "40";
-    app->market.ui.sell_sort = {0, true};
+    app->market->state.ui.view = 2;
+    app->market->state.ui.amount_text = "40";
+    app->market->state.ui.sell_sort = {0, true};
     set_game([&](auto& s) { open_market(s); });
     frame();
     ASSERT_TRUE(tree().is_open("market"));
     wm::MarketUi defaults;
-    defaults.browse_items = app->market.ui.browse_items;  // the browser lists the catalogue
+    defaults.browse_items = app->market->state.ui.browse_items;  // the browser lists the catalogue
     EXPECT_FALSE(defaults.browse_items.empty());
-    EXPECT_EQ(app->market.ui, defaults) << "a new market starts from the defaults";
+    EXPECT_EQ(app->market->state.ui, defaults) << "a new market starts from the defaults";
     EXPECT_TRUE(tree().root("market")->host_painted) << "the modal band paints it";
     const auto window = tree().logical_rect("market");
     EXPECT_EQ(window->w, 700);
@@ -135,7 +136,7 @@ TEST_F(MarketApp, TheWindowFollowsTheMarketAndEachMarketStartsFromTheDefaults) {
     // What the player sets stays while the market is open.
     msg(ui_host::MarketMsg::page(Kind::Category, 16));
     frame();
-    EXPECT_EQ(app->market.ui.category, 16u);
+    EXPECT_EQ(app->market->state.ui.category, 16u);
     EXPECT_TRUE(state_of("slot").disabled) << "Ammunition has no hands";
     msg(ui_host::MarketMsg::page(Kind::Category, 17));
     frame();
@@ -145,10 +146,10 @@ TEST_F(MarketApp, TheWindowFollowsTheMarketAndEachMarketStartsFromTheDefaults) {
     set_game([](auto& s) { s.trade.edit().market.reset(); });
     frame();
     EXPECT_FALSE(tree().is_open("market"));
-    EXPECT_FALSE(app->market.window_key);
+    EXPECT_FALSE(app->market->state.window_key);
     set_game([&](auto& s) { open_market(s); });
     frame();
-    EXPECT_EQ(app->market.ui.category, 0u);
+    EXPECT_EQ(app->market->state.ui.category, 0u);
 
     // Closed by other means while the market is open, it comes back with the next frame.
     tree().close("market");
@@ -175,7 +176,7 @@ TEST_F(MarketApp, TheWindowIsRebuiltOnlyWhenItsKeyChanges) {
         if (c) app->input(in::Text{c});
     }
     frame();
-    EXPECT_EQ(app->market.ui.price_text, "250");
+    EXPECT_EQ(app->market->state.ui.price_text, "250");
     EXPECT_EQ(root(), built);
     EXPECT_EQ(state_of("piece").text, "250");
     EXPECT_EQ(label("total"), "250 gold");
@@ -215,7 +216,7 @@ TEST_F(MarketApp, TheWindowIsRebuiltOnlyWhenItsKeyChanges) {
     const auto sorted = tree().node_mut(*cell).widget->event(left_click());
     ASSERT_TRUE(sorted);
     app->apply_ui_message(std::any_cast<ui_host::UiMsg>(*sorted));
-    EXPECT_EQ(app->market.ui.sell_sort, (wm::SortOrder{0, false}));
+    EXPECT_EQ(app->market->state.ui.sell_sort, (wm::SortOrder{0, false}));
     const auto end = tree().find("market/sell_offers/header/end");
     ASSERT_TRUE(end);
     EXPECT_FALSE(tree().node_mut(*end).widget->event(left_click()));
@@ -266,7 +267,7 @@ TEST_F(MarketApp, DetailsMyOffersAndHistoryTakeTheirPlaces) {
     EXPECT_EQ(sent(), std::vector<std::string>{"browse 65534"});
     EXPECT_FALSE(tree().find("market/list")) << "no browser";
     EXPECT_FALSE(tree().find("market/create"));
-    EXPECT_TRUE(app->market.window_key->sell_rows.empty());
+    EXPECT_TRUE(app->market->state.window_key->sell_rows.empty());
     EXPECT_EQ(at("sell_caption"), (std::pair{0.0f, 106.0f}));
     EXPECT_EQ(at("own_sell"), (std::pair{0.0f, 122.0f}));
     EXPECT_EQ(at("cancel"), (std::pair{604.0f, 180.0f}));
@@ -287,7 +288,7 @@ TEST_F(MarketApp, DetailsMyOffersAndHistoryTakeTheirPlaces) {
     EXPECT_FALSE(state_of("cancel").disabled);
     msg(Kind::CancelSelected);
     EXPECT_EQ(sent(), std::vector<std::string>{"cancel " + std::to_string(now + 105) + "-5"});
-    EXPECT_FALSE(app->market.ui.selected);
+    EXPECT_FALSE(app->market->state.ui.selected);
     msg(ui_host::MarketMsg{Kind::Select, 0, 1, now + 3'700});
     frame();
     EXPECT_TRUE(state_of("cancel").disabled);
@@ -316,8 +317,8 @@ TEST_F(MarketApp, DetailsMyOffersAndHistoryTakeTheirPlaces) {
 TEST_F(MarketApp, ARefusedOfferIsRedOnTheStatusLineAndNothingIsSent) {
     with_book();
     frame();
-    app->market.ui.amount_text = "70000";
-    app->market.ui.price_text = "5";
+    app->market->state.ui.amount_text = "70000";
+    app->market->state.ui.price_text = "5";
     msg(Kind::Create);
     const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
     ASSERT_TRUE(line);
@@ -326,7 +327,7 @@ TEST_F(MarketApp, ARefusedOfferIsRedOnTheStatusLineAndNothingIsSent) {
     EXPECT_EQ(line->duration_ms, 3000u);
     EXPECT_TRUE(sent().empty());
 
-    app->market.ui.amount_text = "12";
+    app->market->state.ui.amount_text = "12";
     msg(Kind::Create);
     EXPECT_EQ(sent(), std::vector<std::string>{"create kind=0 item=2150 amount=12 price=5 anonymous=0"});
 
@@ -357,8 +358,8 @@ TEST_F(MarketApp, AnAcceptAmountThatCannotBeTakenIsRefusedInRedAndNeverSent) {
     };
     for (const auto& c : cases) {
         app->screen_messages.clear_all();
-        app->market.ui.selected = c.offer;
-        app->market.ui.amount_text = c.amount;
+        app->market->state.ui.selected = c.offer;
+        app->market->state.ui.amount_text = c.amount;
         msg(c.kind);
         const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
         if (c.refusal.empty()) {
@@ -386,8 +387,8 @@ TEST_F(MarketApp, CreateLooksDisabledWhileThePriceOrAmountCannotBeOffered) {
         {"", "", false},               {"999999999999", "", true},
     };
     for (const auto& c : cases) {
-        app->market.ui.price_text = c.price;
-        app->market.ui.amount_text = c.amount;
+        app->market->state.ui.price_text = c.price;
+        app->market->state.ui.amount_text = c.amount;
         frame();
         EXPECT_EQ(state_of("create").disabled, c.disabled) << c.price << " x " << c.amount;
     }
@@ -397,11 +398,11 @@ TEST_F(MarketApp, EscapeTheCloseButtonAndTheTopMenuLeaveTheMarket) {
     const auto left_by = [&](const std::function<void()>& leave) {
         with_book();
         frame();
-        app->market.ui.focus = 1;
+        app->market->state.ui.focus = 1;
         leave();
         EXPECT_EQ(sent(), std::vector<std::string>{"leave"});
         EXPECT_FALSE(app->game->trade->market) << "dropped at once";
-        EXPECT_FALSE(app->market.seen);
+        EXPECT_FALSE(app->market->state.seen);
         frame();
         EXPECT_FALSE(tree().is_open("market"));
     };
@@ -428,10 +429,10 @@ TEST_F(MarketApp, WhileItsWindowIsUpTheMarketKeepsKeysFromTheWorld) {
         if (c) app->input(in::Text{c});
     }
     app->input(in::Key{Key::Backspace, {}, true});
-    EXPECT_EQ(app->market.ui.search_text, "Ax");
+    EXPECT_EQ(app->market->state.ui.search_text, "Ax");
     frame();
-    EXPECT_FALSE(app->market.ui.browse_items.empty());
-    for (const auto& [id, count] : app->market.ui.browse_items) {
+    EXPECT_FALSE(app->market->state.ui.browse_items.empty());
+    for (const auto& [id, count] : app->market->state.ui.browse_items) {
         EXPECT_NE(std::string(*kemu::game::catalog::name(id)).find("ax"), std::string::npos) << id;
     }
 }
@@ -446,7 +447,7 @@ TEST_F(MarketApp, WithoutItsWindowTheMarketTakesNothing) {
     (void)fake_net.commands();
     set_game([&](auto& s) { open_market(s); });
     frame();
-    EXPECT_FALSE(app->market.window_key);
+    EXPECT_FALSE(app->market->state.window_key);
     EXPECT_EQ(app->market_keys(in::Key{Key::Left, {}, true}), input::TakerResult::NotTaken);
     EXPECT_EQ(app->market_keys(in::MouseWheel{0, 1, {}}), input::TakerResult::NotTaken);
     EXPECT_FALSE(app->modal_open_except(255));

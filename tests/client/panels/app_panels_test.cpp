@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/store/store_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
 #include "protocol/live.hpp"
@@ -181,9 +182,9 @@ TEST_F(PanelsApp, SkillRowsToggleTheirBarOnlyWhenTheRowExists) {
 
 TEST_F(PanelsApp, TheStoreInboxButtonClearsTheMarkOnlyWhenSent) {
     enter(false);
-    app->store_window.inbox_hint = true;
+    app->store->window.inbox_hint = true;
     send(Kind::OpenStoreInbox);
-    EXPECT_TRUE(app->store_window.inbox_hint);
+    EXPECT_TRUE(app->store->window.inbox_hint);
     EXPECT_EQ(status(), app::walk::not_sent_text);
 }
 

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "client/app/store/store.hpp"
+#include "client/app/store/store_feature.hpp"
 #include "client/persist/credentials.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/tls_peer.hpp"
@@ -51,7 +52,7 @@ protected:
         app->apply_ui_message(ui_host::UiMsg{ui_host::WindowMsg{ui_host::StoreMsg{kind, value}}});
     }
     void log_in(std::string account = "4711", std::string password = "pw") {
-        app->store_window.credentials = std::pair{std::move(account), Secret(std::move(password))};
+        app->store->window.credentials = std::pair{std::move(account), Secret(std::move(password))};
     }
     // Polls the store's workers as the modal band does, until `done` holds.
     bool poll_until(const std::function<bool()>& done) {
@@ -62,7 +63,7 @@ protected:
         return done();
     }
     bool idle() {
-        const auto& s = app->store_window;
+        const auto& s = app->store->window;
         return !s.offers_rx && !s.balance_rx && !s.purchase_rx && !s.session_rx;
     }
 };
@@ -71,7 +72,7 @@ TEST_F(StoreApp, OpeningAsksForTheListEveryTimeAndTheBalanceOnlyForAKnownAccount
     store_offers = std::vector<store::StoreOffer>{offer(7, "Mana Rune", 40, store::StoreTab::Runes)};
     store_reply = {1800000000, Secret("ignored"), std::nullopt, 250u, true};
     make_app();
-    auto& s = app->store_window;
+    auto& s = app->store->window;
 
     // Nothing beyond the device known: the list, but no balance.
     app->toggle_store();
@@ -126,8 +127,8 @@ TEST_F(StoreApp, TheIdentifyingFormSendsThePasswordOnlyWhileNoTokenStandsForIt) 
          Fields{{"device", device_id}, {"token", "tok"}, {"account_number", "4711"}}},
     };
     for (const auto& c : cases) {
-        app->store_window.token = c.token ? std::optional(Secret(*c.token)) : std::nullopt;
-        app->store_window.credentials.reset();
+        app->store->window.token = c.token ? std::optional(Secret(*c.token)) : std::nullopt;
+        app->store->window.credentials.reset();
         if (c.credentials) log_in();
         const auto form = app->store_auth();
         std::optional<Fields> fields;
@@ -141,7 +142,7 @@ TEST_F(StoreApp, TheIdentifyingFormSendsThePasswordOnlyWhileNoTokenStandsForIt) 
 
 TEST_F(StoreApp, APurchaseIsCheckedBeforeItGoesOut) {
     make_app();
-    auto& s = app->store_window;
+    auto& s = app->store->window;
     const auto ruby = offer(9, "Ruby Rune", 50, store::StoreTab::Runes);
     auto unlisted = ruby;
     unlisted.id.reset();
@@ -195,7 +196,7 @@ TEST_F(StoreApp, APurchaseKeepsItsAnswerThroughReopeningAndTheBalanceAndNoSecond
         }
         return answer;
     };
-    auto& s = app->store_window;
+    auto& s = app->store->window;
     log_in();
     app->toggle_store();
     ASSERT_TRUE(poll_until([&] { return idle(); }));
@@ -260,7 +261,7 @@ TEST_F(StoreApp, APurchaseAlwaysEndsInWordsAndOneWithoutAnAnswerIsNotRepeatedUnt
         const std::string to = late ? std::string(url).insert(url.rfind("/buy"), "/slow") : url;
         return store::post_store(to, form, access, 400ms);
     };
-    auto& s = app->store_window;
+    auto& s = app->store->window;
     log_in();
     s.open = true;
     s.coins = 100;
@@ -328,7 +329,7 @@ TEST_F(StoreApp, APurchaseAlwaysEndsInWordsAndOneWithoutAnAnswerIsNotRepeatedUnt
 
 TEST_F(StoreApp, AnswersChangeCoinsTimeStatusAndTheTokenAsTheirKindAllows) {
     make_app();
-    auto& s = app->store_window;
+    auto& s = app->store->window;
     s.open = true;
     const auto deliver = [&](std::optional<net::Receiver<store::StoreAnswer>>& slot, store::StoreAnswer answer) {
         auto [tx, rx] = net::make_channel<store::StoreAnswer>();
@@ -401,7 +402,7 @@ TEST_F(StoreApp, TabsProductsAndVariantsAreChosenByIndexAndBadIndicesChangeNothi
                       a10b = offer(3, "A tiny", 10, store::StoreTab::Runes), b = offer(4, "B", 5, store::StoreTab::Runes);
     for (auto* o : {&a30, &a10, &a10b}) o->group = "A";
     make_app();
-    auto& s = app->store_window;
+    auto& s = app->store->window;
     s.offers = store::OffersLoaded{{a30, a10, a10b, b}};
     msg(Kind::SelectStoreTab, 1);
     EXPECT_EQ(s.tab, store::StoreTab::Runes);
@@ -439,7 +440,7 @@ TEST_F(StoreApp, TabsProductsAndVariantsAreChosenByIndexAndBadIndicesChangeNothi
 
 TEST_F(StoreApp, ChoosingConfirmingAndTheSitesPages) {
     make_app();
-    auto& s = app->store_window;
+    auto& s = app->store->window;
     s.tab = store::StoreTab::Runes;
     auto owned = offer(5, "Training Dummy (Store Inbox)", 400, store::StoreTab::Runes);
     owned.product = 65103;
@@ -507,7 +508,7 @@ TEST_F(StoreApp, ChoosingConfirmingAndTheSitesPages) {
 
 TEST_F(StoreApp, TheEquipmentPanelsButtonOpensTheStoreAndLoggingOutForgetsTheAccount) {
     make_app();
-    auto& s = app->store_window;
+    auto& s = app->store->window;
     app->screen = Screen::InGame;
     app->apply_ui_message(ui_host::UiMsg{ui_host::PanelMsg{ui_host::PanelMsg::Kind::ToggleStore}});
     EXPECT_TRUE(s.open);

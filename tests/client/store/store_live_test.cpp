@@ -4,7 +4,7 @@
 // with no usable site at all, every control works or says why.
 // The client is the shipped one but for how it reaches the site: it trusts the test's authority and finds
 // the test host here (store/site_client_main.cpp). Screens: store_built_in.png (the Useful tab's built-in
-// entries), store_window.png, store_confirm.png and store_bought.png.
+// entries), store->window.png, store_confirm.png and store_bought.png.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 
 #include <fmt/format.h>
 
+#include "client/app/store/store_feature.hpp"
 #include "support/live_client.hpp"
 #include "support/logged_parts.hpp"
 #include "support/outfit_driving.hpp"
@@ -145,7 +146,7 @@ TEST_F(StoreLive, TheSitesOffersAreBrowsedOneIsBoughtAndBuyingCoinsOpensTheCheck
     }, 15s)) << failure_log();
     keyboard->click(mana->first, mana->second);
     const auto runes = settled_change(useful, *third_row, 12);
-    EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store_window.png", runes).has_value());
+    EXPECT_TRUE(kemu::graphics::write_png(binary_dir / "store->window.png", runes).has_value());
 
     // 5. Its first product, at its cheapest variant, is bought from the panel through the confirmation.
     //    A triple click on its Buy, once the confirmation takes presses, buys once and opens nothing more.

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "client/app/store/store_feature.hpp"
 #include "client/app/store/store_web.hpp"
 #include "client/persist/credentials.hpp"
 #include "client/support/app_fixture.hpp"
@@ -37,11 +38,11 @@ protected:
     // Until the session's answer waits in its slot (the worker has delivered it); generous, since the worker
     // thread may start late on a loaded machine.
     bool wait_answer_ready() {
-        return wait_until([&] { return app->store_window.session_rx && app->store_window.session_rx->ready(); }, 10s);
+        return wait_until([&] { return app->store->window.session_rx && app->store->window.session_rx->ready(); }, 10s);
     }
     std::optional<store::StoreAnswer> wait_answer() {
         if (!wait_answer_ready()) return std::nullopt;
-        return app->store_window.session_rx->try_recv();
+        return app->store->window.session_rx->try_recv();
     }
 };
 
@@ -49,7 +50,7 @@ TEST_F(StoreSessionAtLogin, ACodeOpensASessionWithTheFormInOrderAndTheSiteSlashe
     write_file(assets() / "update.cfg", "https://play.example.org//\n");
     store_reply = {std::nullopt, Secret("tok"), std::nullopt, 5u, true};
     make_app();
-    app->store_window.token = Secret("old");
+    app->store->window.token = Secret("old");
     app->login.two_factor = Secret("123456");
     app->submit_login();
     list_arrives();
@@ -61,34 +62,34 @@ TEST_F(StoreSessionAtLogin, ACodeOpensASessionWithTheFormInOrderAndTheSiteSlashe
     EXPECT_EQ(made[0].url, "https://play.example.org/api/store/session");
     EXPECT_EQ(made[0].fields, (std::vector<std::pair<std::string, std::string>>{
                                   {"account_number", "1"}, {"password", "qorv"}, {"code", "123456"}, {"device", device_id}}));
-    EXPECT_EQ(app->store_window.token, std::nullopt);
+    EXPECT_EQ(app->store->window.token, std::nullopt);
     EXPECT_EQ(app->pending_two_factor, std::nullopt);
-    EXPECT_EQ(app->store_window.credentials->first, "1");
+    EXPECT_EQ(app->store->window.credentials->first, "1");
 }
 
 TEST_F(StoreSessionAtLogin, WithoutACodeOnlyAKeptTokenStandsForTheAccountAndNoSessionIsAsked) {
     write_file(assets() / "update.cfg", "https://play.example.org/\n");
     make_app();
     // A cached token for the same account: no worker.
-    app->store_window.credentials = std::pair{std::string("1"), Secret("qorv")};
-    app->store_window.token = Secret("cached");
+    app->store->window.credentials = std::pair{std::string("1"), Secret("qorv")};
+    app->store->window.token = Secret("cached");
     list_arrives();
-    EXPECT_EQ(app->store_window.session_rx, std::nullopt);
-    EXPECT_EQ(app->store_window.token, Secret("cached"));
+    EXPECT_EQ(app->store->window.session_rx, std::nullopt);
+    EXPECT_EQ(app->store->window.token, Secret("cached"));
 
     // Another account: the cached token goes; its token file is read, named by the number as checked.
     write_file(config / "store-7.token", "filetoken\n");
     app->login.account = " +007 ";
     list_arrives();
-    EXPECT_EQ(app->store_window.session_rx, std::nullopt);
-    EXPECT_EQ(app->store_window.token, Secret("filetoken"));
+    EXPECT_EQ(app->store->window.session_rx, std::nullopt);
+    EXPECT_EQ(app->store->window.token, Secret("filetoken"));
 
     // No token anywhere: no session is asked for (the password would go with an empty code); the account's
     // number and password identify it to the site instead.
     app->login.account = "8";
     list_arrives();
-    EXPECT_EQ(app->store_window.session_rx, std::nullopt);
-    EXPECT_EQ(app->store_window.token, std::nullopt);
+    EXPECT_EQ(app->store->window.session_rx, std::nullopt);
+    EXPECT_EQ(app->store->window.token, std::nullopt);
     const auto form = app->store_auth();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->back().name, "password");
@@ -96,7 +97,7 @@ TEST_F(StoreSessionAtLogin, WithoutACodeOnlyAKeptTokenStandsForTheAccountAndNoSe
     // A field that is not an account number never names a token file.
     app->login.account = "../7";
     list_arrives();
-    EXPECT_EQ(app->store_window.session_rx, std::nullopt);
+    EXPECT_EQ(app->store->window.session_rx, std::nullopt);
     EXPECT_TRUE(posts().empty());
 }
 
@@ -125,7 +126,7 @@ TEST_F(StoreSessionAtLogin, AnAnswerInFlightStaysWithTheAccountThatAskedForIt) {
     const store::SiteAccess access{root / "ca.pem", {fmt::format("store.vandel.test:{}:127.0.0.1", site.port())}};
     app->services.post_store = [access](const std::string& url, const store::Form& form) { return store::post_store(url, form, access); };
     app->services.fetch_offers = [access](const std::string& url) { return store::fetch_offers(url, access); };
-    auto& s = app->store_window;
+    auto& s = app->store->window;
 
     // 1. Account 1 logs in with a code: its session's answer arrives and waits for the window.
     app->login.two_factor = Secret("123456");
@@ -171,11 +172,11 @@ TEST_F(StoreSessionAtLogin, NoSiteOrNoPasswordStartsNoWorker) {
     app->login.two_factor = Secret("123456");
     app->submit_login();
     list_arrives();
-    EXPECT_EQ(app->store_window.session_rx, std::nullopt);
+    EXPECT_EQ(app->store->window.session_rx, std::nullopt);
     write_file(assets() / "update.cfg", "https://play.example.org/\n");
     app->login.password.clear();
     list_arrives();
-    EXPECT_EQ(app->store_window.session_rx, std::nullopt);
+    EXPECT_EQ(app->store->window.session_rx, std::nullopt);
     EXPECT_TRUE(posts().empty());
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "assetgen/ids.hpp"
+#include "client/app/store/store_feature.hpp"
 #include "client/app/store/store_painter.hpp"
 #include "client/app/store/store_ui.hpp"
 #include "client/frame/sprite_cells.hpp"
@@ -137,24 +138,24 @@ TEST_F(StoreWindowApp, TheWindowIsRebuiltOnlyWhenItsKeyChangesAndClosesWithTheSt
     // Another product, another variant, a balance and a status: the same root.
     msg(Kind::SelectStoreGroup, 1);
     msg(Kind::SelectStoreVariant, 3);
-    app->store_window.coins = 90;
-    app->store_window.status = "hello";
+    app->store->window.coins = 90;
+    app->store->window.status = "hello";
     app->sync_store_root();
     EXPECT_EQ(node("store"), built);
-    ASSERT_TRUE(app->store_window.panel);
-    EXPECT_EQ(app->store_window.panel->variant_position, 3u);
-    EXPECT_EQ(app->store_window.panel->choices.size(), 8u);
+    ASSERT_TRUE(app->store->window.panel);
+    EXPECT_EQ(app->store->window.panel->variant_position, 3u);
+    EXPECT_EQ(app->store->window.panel->choices.size(), 8u);
 
     // Another tab: built again; the Mounts tab has nothing, once the list is no longer loading.
     msg(Kind::SelectStoreTab, 4);
     app->sync_store_root();
     EXPECT_NE(node("store"), built);
-    EXPECT_EQ(app->store_window.window_memo->list, store::StoreKey::List(store::StoreKey::Empty{}));
-    EXPECT_FALSE(app->store_window.panel);
+    EXPECT_EQ(app->store->window.window_memo->list, store::StoreKey::List(store::StoreKey::Empty{}));
+    EXPECT_FALSE(app->store->window.panel);
     EXPECT_FALSE(tree().logical_rect("store/product"));
-    app->store_window.offers = store::OffersLoading{};
+    app->store->window.offers = store::OffersLoading{};
     app->sync_store_root();
-    EXPECT_EQ(app->store_window.window_memo->list, store::StoreKey::List(store::StoreKey::Loading{}));
+    EXPECT_EQ(app->store->window.window_memo->list, store::StoreKey::List(store::StoreKey::Loading{}));
 
     // Closed by other means with the key unchanged: opened again.
     tree().close("store");
@@ -165,7 +166,7 @@ TEST_F(StoreWindowApp, TheWindowIsRebuiltOnlyWhenItsKeyChangesAndClosesWithTheSt
     app->set_screen(Screen::CharSelect);
     app->sync_store_root();
     EXPECT_FALSE(tree().is_open("store"));
-    EXPECT_FALSE(app->store_window.window_memo);
+    EXPECT_FALSE(app->store->window.window_memo);
     app->set_screen(Screen::InGame);
     app->sync_store_root();
     EXPECT_TRUE(tree().is_open("store"));
@@ -176,7 +177,7 @@ TEST_F(StoreWindowApp, TheWindowIsRebuiltOnlyWhenItsKeyChangesAndClosesWithTheSt
 
 TEST_F(StoreWindowApp, ThePanelShowsTheSelectedEntryWithItsChoicesAndAtMostFiveLinesOfText) {
     open_store();
-    const auto& s = app->store_window;
+    const auto& s = app->store->window;
     // The first product is a single Store Inbox entry: no choices, owned once the character holds it.
     ASSERT_TRUE(s.panel);
     EXPECT_TRUE(s.panel->choices.empty());
@@ -253,14 +254,14 @@ TEST_F(StoreWindowApp, TheCoinLineSaysWhenTheBalanceIsBeingAskedAndWhenItCannotB
     open_store();
     EXPECT_EQ(value(), "");
     // Logged in without a site: the balance cannot be asked, and the status line says why.
-    app->store_window.credentials = std::pair{std::string("1"), kemu::base::Secret("pw")};
+    app->store->window.credentials = std::pair{std::string("1"), kemu::base::Secret("pw")};
     EXPECT_EQ(value(), store::unknown_coins_text);
-    EXPECT_EQ(std::get<store::OffersFailed>(app->store_window.offers).why, store::no_site_text);
+    EXPECT_EQ(std::get<store::OffersFailed>(app->store->window.offers).why, store::no_site_text);
     // While a balance is asked: "…"; once told, the coins.
     auto [tx, rx] = net::make_channel<store::StoreAnswer>();
-    app->store_window.balance_rx = std::move(rx);
+    app->store->window.balance_rx = std::move(rx);
     EXPECT_EQ(value(), "\u2026");
-    app->store_window.coins = 25;
+    app->store->window.coins = 25;
     EXPECT_EQ(value(), "25");
 }
 
@@ -300,7 +301,7 @@ TEST_F(StoreWindowApp, TheConfirmationFollowsTheWindowAndClosesWithIt) {
     EXPECT_TRUE(centred());
 
     // A balance known makes it built again with its lines; cancelling closes it; closing the store closes both.
-    app->store_window.coins = 10;
+    app->store->window.coins = 10;
     app->sync_store_root();
     msg(Kind::CancelPurchase);
     app->sync_store_root();
@@ -312,7 +313,7 @@ TEST_F(StoreWindowApp, TheConfirmationFollowsTheWindowAndClosesWithIt) {
     app->sync_store_root();
     EXPECT_FALSE(tree().is_open("store_confirm"));
     EXPECT_FALSE(tree().is_open("store"));
-    EXPECT_FALSE(app->store_window.confirm_memo);
+    EXPECT_FALSE(app->store->window.confirm_memo);
 }
 
 // ---- The painter, over the generated type and sprite files.

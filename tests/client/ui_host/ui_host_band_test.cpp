@@ -11,6 +11,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/render/world.hpp"
+#include "client/app/store/store_feature.hpp"
 #include "client/persist/credentials.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/windows/text/overlay_message.hpp"
@@ -275,7 +276,7 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
              if (on) app->modal_dialog = app::dialogs::ModalDialogUi{};
              else app->modal_dialog.reset();
          }},
-        {"store", [&](bool on) { if (on != app->store_window.open) app->toggle_store(); }, "store"},
+        {"store", [&](bool on) { if (on != app->store->window.open) app->toggle_store(); }, "store"},
     };
     for (const auto& [name, open, root] : windows) {
         open(true);
@@ -303,8 +304,8 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
 
 TEST_F(ModalBand, TheStoreSessionAnswerIsTakenOnceWhileTheStoreIsOpen) {
     auto [tx, rx] = net::make_channel<app::store::StoreAnswer>();
-    app->store_window.session_rx = std::move(rx);
-    app->store_window.credentials = std::pair{std::string("4711"), kemu::base::Secret("pw")};
+    app->store->window.session_rx = std::move(rx);
+    app->store->window.credentials = std::pair{std::string("4711"), kemu::base::Secret("pw")};
     app::store::StoreAnswer answer;
     answer.ok = false;
     answer.token = kemu::base::Secret("t0ken");
@@ -315,27 +316,27 @@ TEST_F(ModalBand, TheStoreSessionAnswerIsTakenOnceWhileTheStoreIsOpen) {
 
     // Closed, the store reads nothing.
     app->render_modal_band(clock.now());
-    EXPECT_TRUE(app->store_window.session_rx);
-    EXPECT_FALSE(app->store_window.token);
+    EXPECT_TRUE(app->store->window.session_rx);
+    EXPECT_FALSE(app->store->window.token);
 
-    app->store_window.open = true;
+    app->store->window.open = true;
     app->render_modal_band(clock.now());
-    EXPECT_FALSE(app->store_window.session_rx);
-    ASSERT_TRUE(app->store_window.token);
-    EXPECT_EQ(app->store_window.token->expose(), "t0ken");
+    EXPECT_FALSE(app->store->window.session_rx);
+    ASSERT_TRUE(app->store->window.token);
+    EXPECT_EQ(app->store->window.token->expose(), "t0ken");
     EXPECT_EQ(persist::load_store_token("4711")->expose(), "t0ken");
-    EXPECT_EQ(app->store_window.coins, 250u);
-    EXPECT_EQ(app->store_window.vip_until, 99);
-    EXPECT_EQ(app->store_window.status, "Almost there");
+    EXPECT_EQ(app->store->window.coins, 250u);
+    EXPECT_EQ(app->store->window.vip_until, 99);
+    EXPECT_EQ(app->store->window.status, "Almost there");
 
     // A worker that ends without answering drops its channel and changes nothing.
     {
         auto [gone_tx, gone_rx] = net::make_channel<app::store::StoreAnswer>();
-        app->store_window.session_rx = std::move(gone_rx);
+        app->store->window.session_rx = std::move(gone_rx);
     }
     app->render_modal_band(clock.now());
-    EXPECT_FALSE(app->store_window.session_rx);
-    EXPECT_EQ(app->store_window.status, "Almost there");
+    EXPECT_FALSE(app->store->window.session_rx);
+    EXPECT_EQ(app->store->window.status, "Almost there");
 }
 
 TEST(OverlayMessage, FadesOutInItsLastFourHundredMilliseconds) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "client/app/client_app.hpp"
+#include "client/app/chat/chat_windows_feature.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "ui/tree.hpp"
 #include "ui/scale.hpp"
@@ -346,3 +347,27 @@ TakerResult ClientApp::chat_window_keys(const kemu::platform::InputEvent& event)
 }
 
 }  // namespace vandel
+
+// The chat's windows' part in the core's loops: the channel picker and the ignore list are modal; leaving the
+// game closes the picker.
+
+namespace vandel::app {
+
+namespace {
+
+class ChatWindowsFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    void sync_roots(const SyncPass& pass) override { client.sync_chat_windows(pass.keyboard); }
+    bool modal_open(std::uint8_t) const override {
+        return client.channel_picker.open || client.ignore_window.has_value();
+    }
+    void leave_game() override { client.channel_picker = {}; }
+};
+
+}  // namespace
+
+std::unique_ptr<Feature> make_chat_windows_feature(ClientApp& app) { return std::make_unique<ChatWindowsFeature>(app); }
+
+}  // namespace vandel::app

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/windows/context_menu/menu_window.hpp"
 #include "ui/layout.hpp"
 #include "ui/tree.hpp"
@@ -90,3 +91,26 @@ void ClientApp::apply_context_menu_msg(const ui_host::DialogMsg::ContextAction& 
 }
 
 }  // namespace vandel
+
+// The context menu's part in the core's loops. A menu opened on something of the world closes when the player
+// leaves it.
+
+namespace vandel::app {
+
+namespace {
+
+class ContextMenuFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    void sync_roots(const SyncPass&) override { client.sync_context_menu_root(); }
+    bool covers_world(float, float) override { return client.context_menu.has_value(); }
+    bool window_open() const override { return client.context_menu.has_value(); }
+    void leave_game() override { client.close_context_menu(); }
+};
+
+}  // namespace
+
+std::unique_ptr<Feature> make_context_menu_feature(ClientApp& app) { return std::make_unique<ContextMenuFeature>(app); }
+
+}  // namespace vandel::app

@@ -110,20 +110,4 @@ void ClientApp::sync_modal_dialog_root(bool inert) {
     });
 }
 
-bool ClientApp::modal_open_except(std::uint8_t exception) const {
-    // Toggle 12 is the quest log's and 13 the full map's: their own shortcuts still work while they are open.
-    // Toggle 15 is the cyclopedia's: it asks whether another window stands over it.
-    constexpr std::uint8_t quest_log_toggle = 12;
-    constexpr std::uint8_t full_map_toggle = 13;
-    constexpr std::uint8_t cyclopedia_toggle = 15;
-    const bool quest_log = quest_windows.log_open || quest_windows.line_open;
-    return dead || options.open || vip_add_dialog.has_value() || mark_dialog.has_value() || outfit_dialog.has_value() ||
-           channel_picker.open || (quest_log && exception != quest_log_toggle) || hotkey_windows.assign_open ||
-           hotkey_windows.cell_key_capture.has_value() || item_selector.has_value() || (cyclopedia.ui.open && exception != cyclopedia_toggle) ||
-           move_dialog.open() || quit_dialog.mode.has_value() || text_windows.active.has_value() ||
-           modal_dialog.has_value() || ignore_window.has_value() || vip.edit.has_value() ||
-           reports.bug.open || reports.rule_violation.open || market.window_key.has_value() ||
-           (minimap_view.fullmap_open && exception != full_map_toggle);
-}
-
 }  // namespace vandel

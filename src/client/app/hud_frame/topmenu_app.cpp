@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/app/client_app.hpp"
+#include "client/app/hud_frame/topmenu_feature.hpp"
 #include "client/app/minimap/minimap.hpp"
 #include "client/hud/topmenu/topmenu_root.hpp"
 #include "game/game_state.hpp"
@@ -144,3 +145,22 @@ void ClientApp::apply_topmenu_toggle(std::uint32_t id) {
 }
 
 }  // namespace vandel
+
+// The top menu's part in the core's loops: its overflow menu counts as an open window.
+
+namespace vandel::app {
+
+namespace {
+
+class TopmenuFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    bool window_open() const override { return client.more_menu_open; }
+};
+
+}  // namespace
+
+std::unique_ptr<Feature> make_topmenu_feature(ClientApp& app) { return std::make_unique<TopmenuFeature>(app); }
+
+}  // namespace vandel::app

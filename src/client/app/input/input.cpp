@@ -235,39 +235,14 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     // 4.1 The HUD's roots follow the state as it is now, before anything is offered the event: what changed
     //     since the last frame is what the event meets. The window roots follow at 4.4, once for the event.
     app::ui_host::sync_hud_own_roots(*this);
-    // 4.2-4.3 The key captures of the action bars and the hotkeys page come first, then typing into the
-    //         market's focused field.
-    if (const auto r = action_key_capture_input(event); r != TakerResult::NotTaken) return forward_release(r);
-    if (const auto r = hotkey_add_capture_keys(event); r != TakerResult::NotTaken) return forward_release(r);
-    if (const auto* key = key_press(event);
-        market.ui.focus != 0 && (std::holds_alternative<in::Text>(event) || (key && key->code == Key::Backspace))) {
-        if (const auto r = market_keys(event); r != TakerResult::NotTaken) return r;
-    }
+    // 4.2-4.3 The features' key captures in their order: the action bars' and the hotkeys page's, then typing
+    //         into the market's focused field.
+    if (const auto r = features.take_keys(event); r != TakerResult::NotTaken) return forward_release(r);
     // 4.4 The window roots follow the state before the UI sees the event. Keys and typed text pass every
     //     window whose keys the modal keys serve (and the wheel the server dialog's), so their fixed order,
     //     not the window on top, decides which one takes them.
     const bool keyboard = std::holds_alternative<in::Key>(event) || std::holds_alternative<in::Text>(event);
-    sync_options_root(keyboard);
-    sync_move_root();
-    sync_text_roots(std::holds_alternative<in::MouseWheel>(event));
-    sync_vip_add_root();
-    sync_vip_edit_root();
-    sync_map_mark_root();
-    sync_outfit_root();
-    sync_store_root();
-    sync_item_select_root(keyboard);
-    sync_market_root(keyboard);
-    sync_shop_root(keyboard);
-    sync_trade_root(keyboard);
-    sync_quest_roots(keyboard);
-    sync_report_roots();
-    sync_cyclopedia_root(keyboard);
-    app::minimap::sync_fullmap_root(*this, keyboard);
-    sync_modal_dialog_root(keyboard || std::holds_alternative<in::MouseWheel>(event));
-    sync_undo_root(false);
-    sync_context_menu_root();
-    sync_crosshair_root();
-    sync_chat_windows(keyboard);
+    features.sync_roots({app::SyncPass::Kind::Event, keyboard, std::holds_alternative<in::MouseWheel>(event)});
     app::input::pass_keys_to_window_keys(*this, keyboard);
     // 4.5 A right press on the open context menu closes it and goes no further. 4.6 A left press while the
     //     cyclopedia is open takes the keyboard from its search fields and notes its open pop-up menus; 4.7

@@ -14,6 +14,7 @@
 #include "base/numeric.hpp"
 #include "base/text.hpp"
 #include "client/actionbar/action_bar.hpp"
+#include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/item_selector/item_rules.hpp"
 #include "client/windows/item_selector/list_well.hpp"
 #include "ui/tree.hpp"
@@ -445,3 +446,27 @@ void ClientApp::sync_item_select_root(bool inert) {
 }
 
 }  // namespace vandel
+
+// The item selector's part in the core's loops.
+
+namespace vandel::app {
+
+namespace {
+
+class ItemSelectorFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    void sync_roots(const SyncPass& pass) override { client.sync_item_select_root(pass.keyboard); }
+    bool covers_world(float, float) override { return client.item_selector.has_value(); }
+    bool modal_open(std::uint8_t) const override { return client.item_selector.has_value(); }
+    void leave_game() override { client.item_selector.reset(); }
+};
+
+}  // namespace
+
+std::unique_ptr<Feature> make_item_selector_feature(ClientApp& app) {
+    return std::make_unique<ItemSelectorFeature>(app);
+}
+
+}  // namespace vandel::app

@@ -2,6 +2,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/windows/crosshair/crosshair_root.hpp"
+#include "client/app/map_pick/crosshair_feature.hpp"
 #include "ui/strings.hpp"
 #include "ui/tree.hpp"
 
@@ -43,3 +44,23 @@ void ClientApp::sync_crosshair_root() {
 }
 
 }  // namespace vandel
+
+// The crosshair's part in the core's loops: its own hint stands where the world tooltip would.
+
+namespace vandel::app {
+
+namespace {
+
+class CrosshairFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    void sync_roots(const SyncPass&) override { client.sync_crosshair_root(); }
+    bool covers_world(float, float) override { return client.pending_crosshair.kind != map_pick::crosshair_none; }
+};
+
+}  // namespace
+
+std::unique_ptr<Feature> make_crosshair_feature(ClientApp& app) { return std::make_unique<CrosshairFeature>(app); }
+
+}  // namespace vandel::app

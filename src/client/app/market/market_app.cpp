@@ -5,50 +5,111 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/market/market_feature.hpp"
+#include "client/windows/item_sprites.hpp"
 #include "client/app/walk/walk.hpp"
+#include "client/windows/containers/torch.hpp"
 #include "game/game_state.hpp"
+#include "graphics/renderer.hpp"
+#include "ui/paint.hpp"
+#include "ui/tree.hpp"
 
 namespace vandel {
 
-namespace {
+void ClientApp::sync_market_root(bool inert) { market->sync_root(inert); }
 
-using input::TakerResult;
+void ClientApp::apply_market_msg(const ui_host::MarketMsg& msg) { market->apply(msg); }
+
+void ClientApp::leave_market() { market->leave(); }
+
+input::TakerResult ClientApp::market_keys(const kemu::platform::InputEvent& event) { return market->keys(event); }
+
+}  // namespace vandel
+
+// The market's part in the core's loops: typing into its focused field before any window, its window reset
+// on its first frame and painted in the band with the item painter.
+
+namespace vandel::app::market {
+
+namespace in = kemu::platform::input;
+
+using ::vandel::input::TakerResult;
+
+namespace {
 
 // A refusal of the market stands on the status line in red.
 
-app::market::Outlet market_outlet(ClientApp& app) {
+Outlet market_outlet(ClientApp& app) {
     return {[&app](net::NetCommand command) {
                 if (app.send_game_command(std::move(command))) return true;
                 app.status_message(app::walk::not_sent_text);
                 return false;
             },
-            [&app](std::string_view refusal) { app.status_message(refusal, chat::StatusTone::Refusal); }};
+            [&app](std::string_view refusal) { app.status_message(refusal, ::vandel::chat::StatusTone::Refusal); }};
 }
 
 }  // namespace
 
-void ClientApp::apply_market_msg(const ui_host::MarketMsg& msg) {
-    if (!game || !game->trade->market) return;
-    if (market.apply(msg, *game->trade->market, market_outlet(*this)) == app::market::After::Leave) leave_market();
+void MarketFeature::band_step(kemu::base::SteadyTime now) {
+    if (!open()) {
+        state.seen = false;
+        return;
+    }
+    state.open_frame();
+    sync_root(false);
+    const kemu::ui::AppRef app_ref(std::as_const(client));
+    client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+        if (!tree.is_open(root_name)) return;
+        tree.frame_root(root_name, app_ref, now);
+        if (app.things && app.sprites && app.renderer) {
+            windows::ClientSprites painter(*app.things, *app.sprites, windows::containers::torch_none);
+            kemu::ui::paint::RendererCanvas canvas(*app.renderer);
+            tree.paint_root(root_name, canvas, painter);
+        }
+    });
 }
 
-void ClientApp::leave_market() {
+void MarketFeature::sync_roots(const SyncPass& pass) { sync_root(pass.keyboard); }
+
+TakerResult MarketFeature::take_keys(const kemu::platform::InputEvent& event) {
+    const auto* key = std::get_if<in::Key>(&event);
+    const bool backspace = key && key->pressed && key->code == kemu::platform::Key::Backspace;
+    if (state.ui.focus == 0 || !(std::holds_alternative<in::Text>(event) || backspace)) {
+        return TakerResult::NotTaken;
+    }
+    return keys(event);
+}
+
+bool MarketFeature::covers_world(float, float) { return open(); }
+
+bool MarketFeature::modal_open(std::uint8_t) const { return state.window_key.has_value(); }
+
+bool MarketFeature::window_open() const { return open(); }
+
+bool MarketFeature::open() const { return client.game && client.game->trade->market; }
+
+void MarketFeature::apply(const ::vandel::ui_host::MarketMsg& msg) {
+    if (!client.game || !client.game->trade->market) return;
+    if (state.apply(msg, *client.game->trade->market, market_outlet(client)) == After::Leave) leave();
+}
+
+void MarketFeature::leave() {
     // Told to the server when it can be; the market goes from the copy at once, without waiting for its answer.
-    send_game_command(net::cmd::MarketLeave{});
-    change_ui_game([](kemu::game::GameState& state) { state.trade.edit().market.reset(); });
-    market.seen = false;
+    client.send_game_command(net::cmd::MarketLeave{});
+    client.change_ui_game([](kemu::game::GameState& game) { game.trade.edit().market.reset(); });
+    state.seen = false;
     spdlog::info("market: left");
 }
 
-TakerResult ClientApp::market_keys(const kemu::platform::InputEvent& event) {
+TakerResult MarketFeature::keys(const kemu::platform::InputEvent& event) {
     // Only a market whose window is up takes keys.
-    if (!game || !game->trade->market || !market.window_key) return TakerResult::NotTaken;
-    switch (market.key(event)) {
-        case app::market::KeyOutcome::NotTaken: return TakerResult::NotTaken;
-        case app::market::KeyOutcome::Taken: return TakerResult::Taken;
-        case app::market::KeyOutcome::Leave: leave_market(); return TakerResult::Taken;
+    if (!open() || !state.window_key) return TakerResult::NotTaken;
+    switch (state.key(event)) {
+        case KeyOutcome::NotTaken: return TakerResult::NotTaken;
+        case KeyOutcome::Taken: return TakerResult::Taken;
+        case KeyOutcome::Leave: leave(); return TakerResult::Taken;
     }
     return TakerResult::Taken;
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::market

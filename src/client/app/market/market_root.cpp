@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/market/market_feature.hpp"
 #include "client/windows/market/market_widgets.hpp"
 #include "game/catalog.hpp"
 #include "game/game_state.hpp"
@@ -97,7 +98,7 @@ namespace {
 ku::Msg send(ui_host::MarketMsg msg) { return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{msg}}); }
 ku::Msg send(Kind kind) { return send(ui_host::MarketMsg::of(kind)); }
 
-const wm::MarketUi& ui_of(const ClientApp& app) { return app.market.ui; }
+const wm::MarketUi& ui_of(const ClientApp& app) { return app.market->state.ui; }
 const kemu::game::MarketState* market_of(const ClientApp& app) {
     return app.game && app.game->trade->market ? &*app.game->trade->market : nullptr;
 }
@@ -597,50 +598,45 @@ ku::tree::RootSpec market_root(const wm::MarketKey& key, const Measures& cols) {
 
 }  // namespace
 
-}  // namespace vandel::app::market
-
-namespace vandel {
-
-void ClientApp::sync_market_root(bool inert) {
-    namespace wm = windows::market;
-    using app::market::root_name;
+void MarketFeature::sync_root(bool inert) {
     // Only over a world on screen: while a reconnect runs the band paints no market, so no window of it stays.
-    const bool shown = screen == Screen::InGame && in_world;
+    const bool shown = client.screen == Screen::InGame && client.in_world;
+    const auto& game = client.game;
     const kemu::game::MarketState* open = shown && game && game->trade->market ? &*game->trade->market : nullptr;
     std::optional<wm::MarketKey> key;
-    if (open) key = wm::market_key(market.ui, *open, wm::unix_now(clock.wall_now()));
-    market.refresh_browse_items(key ? open : nullptr);
+    if (open) key = wm::market_key(state.ui, *open, wm::unix_now(client.clock.wall_now()));
+    state.refresh_browse_items(key ? open : nullptr);
 
     const auto close_all = [](kemu::ui::tree::Ui& tree) {
         tree.close(root_name);
-        for (const auto menu : app::market::select_menus) tree.close(menu);
+        for (const auto menu : select_menus) tree.close(menu);
     };
     if (!key) {
         // Nothing to close without a tree; a window closed by other means is closed with its menus too.
-        if (ui.state != ui_host::UiSlot::State::Ready) {
-            market.window_key.reset();
+        if (client.ui.state != ui_host::UiSlot::State::Ready) {
+            state.window_key.reset();
             return;
         }
-        with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
-            if (app.market.window_key || tree.is_open(root_name)) close_all(tree);
-            app.market.window_key.reset();
+        client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+            if (state.window_key || tree.is_open(root_name)) close_all(tree);
+            state.window_key.reset();
         });
         return;
     }
-    with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
-        // Keys and typed text pass the window to the market's keys (ClientApp::market_keys), which stand
+    client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+        // Keys and typed text pass the window to the market's keys (MarketFeature::keys), which stand
         // in the fixed order of the windows' keys. A new text size measures the window anew.
-        const app::market::Measures cols = app::market::measures_for(tree.metrics);
-        if (app.market.window_key == key && app.market.window_measures == cols && tree.is_open(root_name)) {
+        const Measures cols = measures_for(tree.metrics);
+        if (state.window_key == key && state.window_measures == cols && tree.is_open(root_name)) {
             tree.set_inert(root_name, inert);
             return;
         }
-        tree.open(app::market::market_root(*key, cols));
-        app.market.window_measures = cols;
+        tree.open(market_root(*key, cols));
+        state.window_measures = cols;
         tree.set_inert(root_name, inert);
         tree.frame_root(root_name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
-        app.market.window_key = std::move(key);
-        const auto& k = *app.market.window_key;
+        state.window_key = std::move(key);
+        const auto& k = *state.window_key;
         // What was built and where its page tabs lie, for whoever drives the window from outside.
         const auto tab = [&](std::string_view n) { return app::dialogs::part_rect_text(tree, root_name, n); };
         spdlog::info("market: window built view={} tab={} item={} sell={} buy={} own_buy={} own_sell={} history={} "
@@ -651,4 +647,4 @@ void ClientApp::sync_market_root(bool inert) {
     });
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::market

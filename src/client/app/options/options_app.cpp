@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "client/app/client_app.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/hud/settings/rows.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/tree.hpp"
@@ -201,3 +202,25 @@ void ClientApp::big_slot_cleanup() {
 }
 
 }  // namespace vandel
+
+// The Options window's part in the core's loops. Leaving the game closes it; its tab stays.
+
+namespace vandel::app {
+
+namespace {
+
+class OptionsFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    void sync_roots(const SyncPass& pass) override { client.sync_options_root(pass.keyboard); }
+    bool covers_world(float, float) override { return client.options.open; }
+    bool modal_open(std::uint8_t) const override { return client.options.open; }
+    void leave_game() override { client.options.open = false; }
+};
+
+}  // namespace
+
+std::unique_ptr<Feature> make_options_feature(ClientApp& app) { return std::make_unique<OptionsFeature>(app); }
+
+}  // namespace vandel::app

@@ -2,6 +2,7 @@
 // under a point, and the condition bits they show. UI thread only.
 
 #include "client/app/client_app.hpp"
+#include "client/app/store/store_feature.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/hud/equipment/condition_strip.hpp"
 #include "client/hud/equipment/equipment_panel.hpp"
@@ -154,7 +155,7 @@ ku::tree::Element ClientApp::equipment_body(const hud::dock_panel::PanelKey& key
     ku::tree::Element inbox = kw::placed(kw::button::Button::label(ku::strings::Text(32), panel_msg(Kind::OpenStoreInbox))
                                      .named("store_inbox"),
                                  10 + half, 178, half, 16);
-    auto marker = kw::new_marker::NewMarker::dot([](const ClientApp& app) { return app.store_window.inbox_hint; })
+    auto marker = kw::new_marker::NewMarker::dot([](const ClientApp& app) { return app.store->window.inbox_hint; })
                       .named("new")
                       .tooltip_key(ku::strings::Text(169));
     ku::tree::Element mark = std::move(marker);

@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/store/store_feature.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel {
@@ -32,7 +33,7 @@ void ClientApp::apply_panel_message(const ui_host::PanelMsg& msg) {
         case Kind::ToggleStore: return toggle_store();
         case Kind::OpenStoreInbox:
             if (!send_game_command(net::cmd::OpenStoreInbox{})) return show_walk_failure(app::walk::not_sent_text);
-            store_window.inbox_hint = false;
+            store->window.inbox_hint = false;
             return;
         case Kind::ScrollPanel: return scroll_dock_panel(msg.value, msg.delta);
         case Kind::OpenBestiaryFromTracker: return open_cyclopedia_bestiary();

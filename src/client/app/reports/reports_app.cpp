@@ -5,6 +5,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/ui_host/window_root_names.hpp"
+#include "client/app/reports/reports_feature.hpp"
 
 #include "base/text.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
@@ -226,3 +227,25 @@ input::TakerResult ClientApp::report_keys(const kemu::platform::InputEvent& even
 }
 
 }  // namespace vandel
+
+// The reports' part in the core's loops: their composers are modal.
+
+namespace vandel::app {
+
+namespace {
+
+class ReportsFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    void sync_roots(const SyncPass&) override { client.sync_report_roots(); }
+    bool modal_open(std::uint8_t) const override {
+        return client.reports.bug.open || client.reports.rule_violation.open;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Feature> make_reports_feature(ClientApp& app) { return std::make_unique<ReportsFeature>(app); }
+
+}  // namespace vandel::app

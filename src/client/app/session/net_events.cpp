@@ -8,6 +8,7 @@
 #include "client/app/charlist/char_select.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/store/site.hpp"
+#include "client/app/store/store_feature.hpp"
 #include "client/persist/paths.hpp"
 #include "client/persist/records.hpp"
 #include "base/assets_dir.hpp"
@@ -104,7 +105,7 @@ std::optional<std::string> ClientApp::on_char_list_with(kemu::protocol::login::C
     //    file is named by digits alone however the field was typed.
     const auto number = app::login::parse_account(login.account);
     if (number && !login.password.empty()) {
-        store_window.at_login(services, std::to_string(*number), login.password, pending_two_factor);
+        store->window.at_login(services, std::to_string(*number), login.password, pending_two_factor);
     }
 
     // 3. The list itself, with the last used character selected.

@@ -26,8 +26,8 @@ void ClientApp::set_screen(Screen to, std::source_location at) {
     held_keys.clear();
     mapper.forget_held_keys();
     screen = to;
-    // Back at the login form the account is logged out: the store forgets it.
-    if (to == Screen::Login) store_window.forget_account();
+    // Back at the login form the account is logged out: the features forget it.
+    if (to == Screen::Login) features.logged_out();
 }
 
 void ClientApp::reset_session_state() {
@@ -43,40 +43,16 @@ void ClientApp::reset_session_state() {
     scene.hover_mark.reset();
     walk = {};
     pending_crosshair = {};
-    // A menu opened on something of the world that is gone.
-    close_context_menu();
 
     // 3. Texts over the map and on the game view.
     scene.ambient.clear_texts();
     screen_messages.clear_all();
     chat_state.emerging.clear();
 
-    // 4. Every in-game window and dialog closes (the server that asked its questions is gone with the
-    //    session); the console forgets the session.
-    text_windows = {};
-    move_dialog = {};
-    modal_dialog.reset();
-    dialogs = {};
-    dead = false;
-    death_notice.reset();
-    quit_dialog = {};
-    outfit_dialog.reset();
-    store_window.close();
-    item_selector.reset();
-    quest_windows.close_both();
-    quest_windows.line_request.reset();
-    vip_add_dialog.reset();
-    pending_vip_add.reset();
-    vip.edit.reset();
-    undo.pending.reset();
-    channel_picker = {};
-    // The Options window closes (its tab stays); the hotkey windows and the page's captures go.
-    options.open = false;
-    hotkey_windows = {};
-    hotkey_page.rebinding.reset();
-    hotkey_page.usage_capture = 255;
-    hotkey_page.defaults_confirm = false;
-    drop_hotkey_capture();
+    // 4. Every in-game window, dialog and menu closes (the server that asked its questions is gone with the
+    //    session, and a menu was opened on something of the world that is gone); each feature forgets what
+    //    belonged to the session. The console forgets the session.
+    features.leave_game();
     connection_failing = false;
     last_ping.reset();
     console = {};
@@ -88,8 +64,6 @@ void ClientApp::reset_session_state() {
     follow_target.reset();
     // The battle list's ages and numbers belong to the session; its record is read again on return.
     battle = {};
-    // So do the VIP list's online flags and last-seen times.
-    vip = {};
     scene.ambient = {};
     scene.creature_marks.clear();
     // The next world's light starts at its own level, never faded in from this one's.
@@ -103,10 +77,6 @@ void ClientApp::reset_session_state() {
     map_marks = {};
     map_marks_path.reset();
     minimap_view = {};
-
-    // 9. The cyclopedia starts again (closed, on the Items tab) and forgets the charm and house session; its
-    //    lists stay, so the next requests echo their versions.
-    cyclopedia.leave_game();
 }
 
 void ClientApp::leave_game() {

@@ -5,9 +5,11 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/shop/shop_feature.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/windows/shop/shop_header.hpp"
 #include "game/game_state.hpp"
+#include "ui/tree.hpp"
 
 namespace vandel {
 
@@ -76,3 +78,25 @@ void ClientApp::shop_send_trade() { shop.send_trade(shop_world(), sender(*this))
 void ClientApp::shop_sell_all(bool paced, kemu::base::SteadyTime now) { shop.sell_all(shop_world(), paced, now, sender(*this)); }
 
 }  // namespace vandel
+
+// The merchant's shop's part in the core's loops: its window stands over the map, so no world tooltip shows
+// through it.
+
+namespace vandel::app {
+
+namespace {
+
+class ShopFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    void sync_roots(const SyncPass& pass) override { client.sync_shop_root(pass.keyboard); }
+    bool covers_world(float x, float y) override { return root_under("shop", x, y); }
+    bool window_open() const override { return client.shop_present(); }
+};
+
+}  // namespace
+
+std::unique_ptr<Feature> make_shop_feature(ClientApp& app) { return std::make_unique<ShopFeature>(app); }
+
+}  // namespace vandel::app

@@ -1,9 +1,10 @@
-// The store window and its confirmation dialog: built from their keys, kept in step with the store by
-// `sync_store_root` on every reconciliation, and the window painted by the modal band with the store's own
+// The store window and its confirmation dialog: built from their keys, kept in step with the store by the store
+// feature's `sync_root` on every reconciliation, and the window painted by the modal band with the store's own
 // painter. What changes often (coins, status, the account line, the selection, the panel) follows the store
 // through bindings and the panel's switch, never through the keys. UI thread only.
 
 #include "client/app/client_app.hpp"
+#include "client/app/store/store_feature.hpp"
 
 #include <cmath>
 
@@ -94,13 +95,13 @@ std::int64_t wall_seconds(const ClientApp& app) {
 
 Element coin_line() {
     auto caption = kw::label::Label::bound([](const ClientApp& app) {
-                       const auto& s = app.store_window;
+                       const auto& s = app.store->window;
                        return Text(s.coins || s.credentials ? ku::strings::Str{332} : ku::strings::Str{333});
                    })
                        .text_size(12)
                        .tone(Tone::Normal)
                        .keyed("caption");
-    auto value = kw::label::Label::bound([](const ClientApp& app) { return Text::literal(coin_value_text(app.store_window)); })
+    auto value = kw::label::Label::bound([](const ClientApp& app) { return Text::literal(coin_value_text(app.store->window)); })
                      .text_size(12)
                      .tone(Tone::Amber)
                      .keyed("value");
@@ -140,7 +141,7 @@ Element list_row(std::size_t i, const StoreRow& row) {
         .height(Size::fixed(row_height))
         .on_click(store_msg(Kind::SelectStoreGroup, i))
         .selected([i, group = row.name](const ClientApp& app) {
-            const auto& selected = app.store_window.group;
+            const auto& selected = app.store->window.group;
             return selected ? *selected == group : i == 0;
         })
         .child(store_pic(row_picture | static_cast<std::uint32_t>(i)))
@@ -166,9 +167,9 @@ Element list_notice(Element notice, float list_width) {
 
 Element product_box(float list_width) {
     auto view = kw::switch_::Switch::bound<ClientApp>(
-        [](const ClientApp& app) { return app.store_window.panel; },
+        [](const ClientApp& app) { return app.store->window.panel; },
         [](const ClientApp& app) -> Element {
-            if (app.store_window.panel) return store_panel(*app.store_window.panel);
+            if (app.store->window.panel) return store_panel(*app.store->window.panel);
             return kw::flex::Column{}.width(Size::fill(1)).height(Size::fill(1));
         });
     view.common.layout.width = Size::fill(1);
@@ -369,7 +370,7 @@ ku::tree::RootSpec store_root(const StoreKey& key) {
     std::vector<kw::tabs::Page> pages;
     for (ku::strings::Str s = 326; s <= 331; ++s) pages.push_back(kw::tabs::Page::of(Text(s)));
     auto tabs = kw::tabs::Tabs::make(
-        "tabs", std::move(pages), [](const ClientApp& app) { return static_cast<std::int64_t>(app.store_window.tab); },
+        "tabs", std::move(pages), [](const ClientApp& app) { return static_cast<std::int64_t>(app.store->window.tab); },
         [](std::size_t page) { return store_msg(Kind::SelectStoreTab, page); });
 
     auto body = kw::flex::Column{}
@@ -387,7 +388,7 @@ ku::tree::RootSpec store_root(const StoreKey& key) {
         body = std::move(body).child(list_notice(kw::state_view::StateView::empty(Text(ku::strings::Str{342})), key.list_width));
     }
 
-    auto status = kw::label::Label::bound([](const ClientApp& app) { return Text::literal(status_text(app.store_window)); })
+    auto status = kw::label::Label::bound([](const ClientApp& app) { return Text::literal(status_text(app.store->window)); })
                       .text_size(10)
                       .tone(Tone::Normal)
                       .width(Size::fill(1))
@@ -473,7 +474,7 @@ ku::tree::RootSpec confirm_root(const StoreConfirmKey& key) {
 }
 
 Text account_line(const ClientApp& app, bool vip) {
-    return account_text(app.store_window.vip_until, wall_seconds(app), vip);
+    return account_text(app.store->window.vip_until, wall_seconds(app), vip);
 }
 
 }  // namespace vandel::app::store
@@ -502,20 +503,20 @@ void log_store_shown(const Ui& tree, std::size_t rows) {
 
 }  // namespace
 
-void ClientApp::sync_store_root() {
+void app::store::StoreFeature::sync_root() {
     // 1. The window is wanted on the game screen while the store is open.
     std::optional<st::StoreKey> wanted;
-    if (screen == Screen::InGame && store_window.open) wanted = st::store_key(store_window);
-    if (wanted) with_ui([&](ClientApp&, Ui& tree) { wanted->list_width = st::list_width_for(*wanted, tree.metrics); });
+    if (client.screen == Screen::InGame && window.open) wanted = st::store_key(window);
+    if (wanted) client.with_ui([&](ClientApp&, Ui& tree) { wanted->list_width = st::list_width_for(*wanted, tree.metrics); });
     // 2. The one-per-character items the character holds follow the game state.
     if (wanted) {
-        store_window.owned = game && game->belongings->owned_items ? *game->belongings->owned_items
-                                                                   : std::vector<std::uint16_t>{};
-    } else if (ui.state == ui_host::UiSlot::State::Absent || ui.state == ui_host::UiSlot::State::Disabled) {
+        window.owned = client.game && client.game->belongings->owned_items ? *client.game->belongings->owned_items
+                                                                           : std::vector<std::uint16_t>{};
+    } else if (client.ui.state == ui_host::UiSlot::State::Absent || client.ui.state == ui_host::UiSlot::State::Disabled) {
         return;
     }
-    with_ui([&](ClientApp& app, Ui& tree) {
-        auto& s = app.store_window;
+    client.with_ui([&](ClientApp& app, Ui& tree) {
+        auto& s = window;
         const kemu::ui::AppRef app_ref(std::as_const(app));
         // 3. The window, built again only when its key changed or it was closed by other means.
         bool built = false;
@@ -571,15 +572,15 @@ void ClientApp::sync_store_root() {
     });
 }
 
-void ClientApp::paint_store_root(kemu::base::SteadyTime now) {
-    if (!store_window.open || ui.state != ui_host::UiSlot::State::Ready) return;
-    with_ui([&](ClientApp& app, Ui& tree) {
+void app::store::StoreFeature::paint_root(kemu::base::SteadyTime now) {
+    if (!window.open || client.ui.state != ui_host::UiSlot::State::Ready) return;
+    client.with_ui([&](ClientApp& app, Ui& tree) {
         if (!tree.is_open(st::root_name)) return;
         // 1. What the pictures show: each product's first entry, the selected entry, the player's own look.
         std::vector<st::StoreOffer> heads;
-        for (auto& g : app.store_window.groups()) heads.push_back(std::move(g.offers.front()));
+        for (auto& g : window.groups()) heads.push_back(std::move(g.offers.front()));
         std::optional<st::StoreOffer> selected;
-        if (auto offer = app.store_window.selected_offer()) selected = std::move(offer->second);
+        if (auto offer = window.selected_offer()) selected = std::move(offer->second);
         const auto own = app.game ? st::own_outfit(*app.game) : std::nullopt;
         // 2. Bound and laid out again, so the paint shows this frame's state.
         tree.frame_root(st::root_name, kemu::ui::AppRef(std::as_const(app)), now);

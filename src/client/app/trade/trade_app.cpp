@@ -5,8 +5,10 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/trade/trade_feature.hpp"
 #include "client/app/walk/walk.hpp"
 #include "game/game_state.hpp"
+#include "ui/tree.hpp"
 
 namespace vandel {
 
@@ -55,3 +57,26 @@ void ClientApp::apply_trade_msg(const ui_host::TradeMsg& msg) {
 }
 
 }  // namespace vandel
+
+// The trade's part in the core's loops: its window stands over the map, so no world tooltip shows through it.
+
+namespace vandel::app {
+
+namespace {
+
+class TradeFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    void sync_roots(const SyncPass& pass) override { client.sync_trade_root(pass.keyboard); }
+    bool covers_world(float x, float y) override { return root_under(trade_root_name, x, y); }
+    bool window_open() const override {
+        return client.game && (client.game->trade->own_trade || client.game->trade->counter_trade);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Feature> make_trade_feature(ClientApp& app) { return std::make_unique<TradeFeature>(app); }
+
+}  // namespace vandel::app

@@ -16,7 +16,6 @@
 
 #include "client/app/containers/containers.hpp"
 #include "client/app/map_pick/map_pick.hpp"
-#include "client/app/store/store_ui.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/frame/overlay_target.hpp"
 #include "client/frame/sprite_cells.hpp"
@@ -25,13 +24,11 @@
 #include "client/hud/minimap/minimap_picture.hpp"
 #include "client/outfit/stack_sprite.hpp"
 #include "client/spells/table.hpp"
-#include "client/spells/table.hpp"
 #include "client/windows/containers/torch.hpp"
 #include "client/windows/item_sprites.hpp"
 #include "client/windows/text/overlay_message.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
-#include "ui/paint.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel {
@@ -65,67 +62,20 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     const auto to_band = [&] {
         if (renderer) renderer->layer = Layer::window(0);
     };
-    const kemu::ui::AppRef app_ref(std::as_const(*this));
 
     // 1. Everything queued below goes to the band's layer.
     to_band();
 
-    // 2. The market: reset on its first frame, its root synchronised, bound, laid out and painted with the
-    //    item painter.
-    if (game && game->trade->market) {
-        market.open_frame();
-        sync_market_root(false);
-        with_ui([&](ClientApp& app, Ui& tree) {
-            if (!tree.is_open("market")) return;
-            tree.frame_root("market", app_ref, now);
-            if (app.things && app.sprites && app.renderer) {
-                windows::ClientSprites painter(*app.things, *app.sprites, windows::containers::torch_none);
-                kemu::ui::paint::RendererCanvas canvas(*app.renderer);
-                tree.paint_root("market", canvas, painter);
-            }
-        });
-    } else {
-        market.seen = false;
-    }
-    to_band();
-
-    // 3. The cyclopedia: its lists' deadlines and the house controller's upkeep whether or not the window is
-    //    open; while it is, its retries, its roots kept in step and painted, its hit map.
-    house_upkeep(now);
-    cyclopedia_band(now);
-    to_band();
-
-    // 4. The store: the answers of its workers, then its roots, and the window painted with its own painter.
-    if (store_window.open) {
-        poll_store();
-        sync_store_root();
-        paint_store_root(now);
-        to_band();
-    }
+    // 2. Each feature's step in the declared order (the market, the cyclopedia with the house controller's
+    //    upkeep, the store, the full map over the whole surface, the outfit window), each back on the band's
+    //    layer after it.
+    features.band(now, to_band);
 
     frame::OverlayTarget* target = band_target;
     std::optional<frame::RendererOverlay> own_target;
     if (!target && renderer) target = &own_target.emplace(*renderer);
 
-    // 5. The full map over the whole surface.
-    if (minimap_view.fullmap_open && game && game->world && game->world->tile_count() > 0) {
-        if (const auto view = fullmap_view(); view && renderer) {
-            chrome::hud_sunken(*renderer, view->rect, Color{0.0f, 0.0f, 0.0f, 1.0f});
-            std::optional<kemu::game::world::Position> pin;
-            if (minimap_view.pin) pin = minimap_view.pin->at;
-            hud::minimap::draw_minimap_view(*renderer, minimap, *view, game->world->centre, game->party(), pin,
-                                            map_marks, mark_icons);
-        }
-    }
-
-    // 6. The outfit window (its painter comes with it).
-    sync_outfit_root();
-    if (outfit_dialog) {
-        paint_outfit_root(now);
-        to_band();
-    }
-
-    // 7. The application tooltip, once the pointer has rested long enough over something that has one.
+    // 3. The application tooltip, once the pointer has rested long enough over something that has one.
     const float px = pointer.first, py = pointer.second;
     bool toolkit_drag = false;
     std::optional<kemu::ui::dnd::Payload> carried_payload;
@@ -137,24 +87,10 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
         }
     });
     const bool carrying_item = item_drag && pointer_dragging;
-    // The store's, the merchant's and the trade's windows stand over the map: no world tooltip shows through them.
-    bool over_trading_window = false;
-    with_ui([&](ClientApp&, Ui& tree) {
-        for (const std::string_view root : {app::store::root_name, std::string_view{"shop"}, std::string_view{"trade"}}) {
-            if (root == app::store::root_name && !store_window.open) continue;
-            if (const auto r = tree.rect(root); r && app::containers::contains(*r, px, py)) over_trading_window = true;
-        }
-    });
     const bool dwell_over = routing.last_move && now - routing.last_move->first >= hover_dwell_at(px, py);
-    // The crosshair's own hint stands where the tooltip would.
-    const bool covered = context_menu || quit_dialog.mode || outfit_dialog || dead || mark_dialog ||
-                         (game && game->trade->market) || cyclopedia.ui.open || options.open || move_dialog.open() ||
-                         item_selector || hotkey_windows.assign_open || hotkey_windows.cell_key_capture ||
-                         hotkey_page.add_capture || quest_windows.log_open || quest_windows.line_open ||
-                         pending_crosshair.kind != app::map_pick::crosshair_none || over_trading_window ||
-                         // Any window standing in front of the map (a text, a question, a dialog); the full map
-                         // alone keeps its own tooltips.
-                         modal_open_except(13);
+    // A window or dialog in front of the map covers it (the full map alone keeps its own tooltips), and so does
+    // a window standing over the pointer; the crosshair's own hint stands where the tooltip would.
+    const bool covered = features.covers_world(px, py) || modal_open_except(13);
     std::optional<std::pair<std::string, bool>> tooltip;
     if (dwell_over && !covered && !toolkit_drag && !pointer_dragging && !carrying_item) tooltip = band_tooltip(px, py);
     with_ui([&](ClientApp&, Ui& tree) {
@@ -168,7 +104,7 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
         }
     });
 
-    // 8. The ghost of what is dragged, a 32 px box up and left of the pointer.
+    // 4. The ghost of what is dragged, a 32 px box up and left of the pointer.
     const Rect ghost{px - ghost_offset, py - ghost_offset, ghost_side, ghost_side};
     const auto ghost_item = [&](std::uint16_t id, std::uint8_t count) {
         if (!target || !things || !sprites) return;
@@ -208,7 +144,7 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
     }
     to_band();
 
-    // 9. The overlay messages over the game view: the screen places, then the cascade below the centre ones.
+    // 5. The overlay messages over the game view: the screen places, then the cascade below the centre ones.
     //    They stand above every open window: a refusal caused by a window shows where the player looks, not
     //    under the window (tooltips and menus, painted later in the same layer, still cover them).
     if (renderer) renderer->layer = Layer::overlay();
@@ -235,7 +171,7 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
         for (const auto& message : visible_overlays(now)) top += draw(message, top, 17, 360);
     }
 
-    // 10. Back to the first base layer.
+    // 6. Back to the first base layer.
     if (renderer) renderer->layer = Layer::base0();
 }
 
@@ -245,8 +181,7 @@ std::optional<std::pair<std::string, bool>> ClientApp::band_tooltip(float x, flo
     if (minimap_view.fullmap_open) {
         // The full map itself is the one window that may be open under its tooltip.
         constexpr std::uint8_t full_map_toggle = 13;
-        if (modal_open_except(full_map_toggle) || any_window_open() || dead || quit_dialog.mode || outfit_dialog ||
-            cyclopedia.ui.open || (game && game->trade->market)) {
+        if (modal_open_except(full_map_toggle) || any_window_open()) {
             return std::nullopt;
         }
         const auto view = fullmap_view();

@@ -11,7 +11,6 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/input/window_key_passing.hpp"
-#include "client/app/minimap/fullmap_window.hpp"
 #include "client/app/ui_host/hud_sync.hpp"
 #include "client/windows/containers/torch.hpp"
 #include "client/windows/item_sprites.hpp"
@@ -214,27 +213,16 @@ void app::ui_host::sync_hud_own_roots(ClientApp& app) {
 void ClientApp::sync_hud_roots() {
     app::ui_host::sync_hud_own_roots(*this);
     // The window roots, in or out of the game world.
-    sync_options_root(false);
-    sync_store_root();
-    sync_move_root();
-    sync_text_roots();
-    sync_vip_add_root();
-    sync_vip_edit_root();
-    sync_map_mark_root();
-    sync_item_select_root(false);
-    sync_market_root(false);
-    sync_shop_root(false);
-    sync_trade_root(false);
-    sync_quest_roots(false);
-    sync_report_roots();
-    sync_cyclopedia_root(false);
-    sync_modal_dialog_root(false);
-    app::minimap::sync_fullmap_root(*this, false);
-    sync_undo_root();
-    sync_context_menu_root();
-    sync_crosshair_root();
-    sync_chat_windows();
+    features.sync_roots({});
     app::input::pass_keys_to_window_keys(*this, false);
+}
+
+bool app::AppFeature::root_under(std::string_view root, float x, float y) const {
+    bool under = false;
+    client.with_ui([&](ClientApp&, Ui& tree) {
+        if (const auto r = tree.rect(root); r && app::containers::contains(*r, x, y)) under = true;
+    });
+    return under;
 }
 
 std::optional<std::string> ClientApp::clipboard_text() {

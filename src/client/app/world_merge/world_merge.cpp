@@ -135,29 +135,12 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
         if (kemu::game::minimap::absorb_map(minimap, *next.world, *things)) minimap_changed = true;
     }
 
-    // 5. Cyclopedia, charm and house results, before the console: an items list arriving with a loot line
-    //    names the tracked drops that line reports.
-    merge_cyclopedia_results(next);
+    // 5. The features' results the console refers to (the cyclopedia's, its charms' and houses'), before the
+    //    console: an items list arriving with a loot line names the tracked drops that line reports.
+    features.merge_world(next, app::MergeStage::BeforeConsole);
 
     // 6. The console takes the talk and texts; it reports the tracked drops it saw.
     const auto tracked_drops = absorb_chat(next);
-
-    // 7. A refused VIP addition reopens its window with the server's reason, within 3 s of sending it.
-    for (const auto& message : next.text_messages) {
-        if (message.type != 23) continue;
-        auto pending = std::exchange(pending_vip_add, std::nullopt);
-        if (!pending) continue;
-        if (clock.now() - pending->sent > app::vip::refusal_window) continue;
-        if (!app::vip::is_vip_refusal(message.text)) {
-            pending_vip_add = std::move(pending);
-            continue;
-        }
-        if (!vip_add_dialog) {
-            vip_add_dialog = app::vip::VipAddDialog{};
-            vip_add_dialog->name = pending->name;
-            vip_add_dialog->error = message.text;
-        }
-    }
 
     // 8. Announcements of something emerging go to the overlay and empty both centre places.
     const auto t = clock.now();
@@ -197,19 +180,11 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
                              {std::move(text), Color::from_srgb8(204, 198, 182, 1.0f), t, duration});
     }
 
-    // 11. Text windows and lists to edit.
-    for (const auto& window : next.text_window) {
-        open_text_window({window.window_id, window.item_id, window.writer, window.date, window.editable,
-                          window.max_length, false, 0, window.text});
-    }
-    for (const auto& list : next.list_window) {
-        open_text_window({list.window_id, 0, {}, {}, true, 8192, true, list.kind, list.text});
-    }
-
-    // 12-14. The server modal dialog, the channel list (the console took it for the picker) and a quest line.
-    for (const auto& dialog : next.modal_dialog) open_modal_dialog(dialog);
-    if (next.quest_log) apply_quest_log(*next.quest_log);
-    if (next.quest_line) apply_quest_line(*next.quest_line);
+    // 11-14. What the features take from the update once its messages stand on screen, in their order (a text
+    //        window refused for want of room says so on the status line, over the update's own line): a
+    //        refused VIP addition reopened, text windows and lists to edit, quest log and line, the outfit
+    //        window, the server's modal dialogs.
+    features.merge_world(next, app::MergeStage::AfterMessages);
 
     // 15. The minimap leaves the UI thread at most once a minute.
     hand_off_minimap(false);
@@ -245,8 +220,7 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
         if (follow_target && !app::world_merge::on_map(*next.world, *follow_target)) follow_target.reset();
     }
 
-    // 20-21. The outfit window and the server's information text.
-    for (const auto& window : next.outfit_window) show_outfit_window(window);
+    // 20-21. The server's information text.
     if (next.notice_text) show_information(*next.notice_text);
 
     // 22. Death: walking stops and the death dialog gets its values.

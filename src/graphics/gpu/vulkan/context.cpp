@@ -121,7 +121,7 @@ void Context::suspend_rendering() {
     if (rendering == nullptr) return;
     vkCmdEndRendering(cmd());
     rendering->rendering = false;
-    rendering->dirty = true;
+    rendering->dirty = PassState::DirtyAll;
     // The target is read by later passes or copies: it joins the images to be made readable.
     if (TextureState* t = rendering->target; !t->swapchain && !t->pending) {
         t->pending = true;

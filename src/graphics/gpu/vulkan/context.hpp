@@ -150,7 +150,25 @@ struct PassState final : PassBackend {
     std::map<std::uint32_t, const Buffer*> uniform_buffers;  // by GL binding
     std::optional<ScissorRect> scissor;
     std::array<std::uint8_t, 128> push{};
-    bool dirty = true;
+    // What the next draw records again. A software driver pays for every command recorded, and a pipeline bound
+    // again most of all: it sets up all of its state anew for the draw after it. So only what changed since the
+    // last draw is recorded, and everything after the rendering (re)begins, since a new command buffer starts
+    // with nothing bound.
+    enum Dirty : std::uint8_t {
+        DirtyPipeline = 1,
+        DirtyResources = 2,
+        DirtyPush = 4,
+        DirtyVertices = 8,
+        DirtyScissor = 16,
+        DirtyAll = 31,
+    };
+    std::uint8_t dirty = DirtyAll;
+    // The pipeline the draws were last recorded with (its handle lives as long as the recording).
+    VkPipeline bound_pipeline = VK_NULL_HANDLE;
+    // The descriptor writes of a draw, kept for the next so that a draw allocates nothing.
+    std::vector<VkWriteDescriptorSet> writes;
+    std::vector<VkDescriptorImageInfo> image_infos;
+    std::vector<VkDescriptorBufferInfo> buffer_infos;
 };
 
 struct ReadbackState final : ReadbackBackend {

@@ -193,7 +193,7 @@ void ensure_rendering(PassState& pass) {
                               1.0f};
     vkCmdSetViewport(c.cmd(), 0, 1, &viewport);
     pass.rendering = true;
-    pass.dirty = true;
+    pass.dirty = PassState::DirtyAll;
     c.rendering = &pass;
 }
 
@@ -495,7 +495,6 @@ void PassState::end() {
 void PassState::set_pipeline(const Pipeline& made) {
     PassState& s = *this;
     s.pipeline = &vk_side(made);
-    s.dirty = true;
     // Every target of ours stores its top row first: clip-space y is flipped on the way in (see the
     // sprite shader's u_clip_y).
     for (const PushMember& m : s.pipeline->program->push) {
@@ -504,21 +503,28 @@ void PassState::set_pipeline(const Pipeline& made) {
             std::memcpy(s.push.data() + m.offset, &flip, 4);
         }
     }
+    s.dirty |= DirtyPush;
 }
 
 void PassState::set_scissor(std::optional<ScissorRect> rect) {
+    const bool same = rect.has_value() == scissor.has_value() &&
+                      (!rect || (rect->x == scissor->x && rect->y == scissor->y && rect->w == scissor->w &&
+                                 rect->h == scissor->h));
+    if (same) return;
     scissor = rect;
-    dirty = true;
+    dirty |= DirtyScissor;
 }
 
 void PassState::set_texture(const TextureObject& sampled) {
+    if (texture == &sampled) return;
     texture = &sampled;
-    dirty = true;
+    dirty |= DirtyResources;
 }
 
 void PassState::set_vertex_buffer(const Buffer& buffer) {
+    if (vertex_buffer == &buffer) return;
     vertex_buffer = &buffer;
-    dirty = true;
+    dirty |= DirtyVertices;
 }
 
 void PassState::set_uniform(const char* name, std::int32_t value) {
@@ -527,7 +533,7 @@ void PassState::set_uniform(const char* name, std::int32_t value) {
     for (const PushMember& m : s.pipeline->program->push) {
         if (m.name == name && m.offset + 4 <= s.push.size()) std::memcpy(s.push.data() + m.offset, &value, 4);
     }
-    s.dirty = true;
+    s.dirty |= DirtyPush;
 }
 
 void PassState::set_uniform_buffer(std::uint32_t binding, const Buffer* buffer) {
@@ -536,7 +542,7 @@ void PassState::set_uniform_buffer(std::uint32_t binding, const Buffer* buffer) 
     } else {
         uniform_buffers.erase(binding);
     }
-    dirty = true;
+    dirty |= DirtyResources;
 }
 
 void PassState::draw(std::uint32_t first_vertex, std::uint32_t vertex_count) {
@@ -560,25 +566,31 @@ void PassState::draw(std::uint32_t first_vertex, std::uint32_t vertex_count) {
     }
     ensure_rendering(s);
     const VkCommandBuffer cmd = c.cmd();
-    if (s.dirty) {
+    // Another pipeline's layout may take its resources and constants elsewhere: they are all recorded again.
+    if (made != s.bound_pipeline) s.dirty = DirtyAll;
+    if ((s.dirty & DirtyPipeline) != 0) {
         vkCmdBindPipeline(cmd, VK_PIPELINE_BIND_POINT_GRAPHICS, made);
-        // The texture and uniform blocks, pushed with the draw.
-        std::vector<VkWriteDescriptorSet> writes;
-        std::vector<VkDescriptorImageInfo> images;
-        std::vector<VkDescriptorBufferInfo> buffers;
-        images.reserve(program.resources.size());
-        buffers.reserve(program.resources.size());
+        s.bound_pipeline = made;
+    }
+    if ((s.dirty & DirtyResources) != 0 && !program.resources.empty()) {
+        // The texture and uniform blocks, pushed with the draw. The infos are reserved first: the writes
+        // point into them.
+        s.writes.clear();
+        s.image_infos.clear();
+        s.buffer_infos.clear();
+        s.image_infos.reserve(program.resources.size());
+        s.buffer_infos.reserve(program.resources.size());
         for (const Resource& r : program.resources) {
             if (r.kind == ResourceKind::Texture) {
                 if (s.texture == nullptr) return;
                 const TextureState& t = vk_side(*s.texture);
-                images.push_back({c.samplers[s.texture->filter() == Filter::Linear ? 1 : 0], t.view,
-                                  VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL});
-                writes.push_back({.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET,
-                                  .dstBinding = r.binding,
-                                  .descriptorCount = 1,
-                                  .descriptorType = VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER,
-                                  .pImageInfo = &images.back()});
+                s.image_infos.push_back({c.samplers[s.texture->filter() == Filter::Linear ? 1 : 0], t.view,
+                                         VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL});
+                s.writes.push_back({.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET,
+                                    .dstBinding = r.binding,
+                                    .descriptorCount = 1,
+                                    .descriptorType = VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER,
+                                    .pImageInfo = &s.image_infos.back()});
                 continue;
             }
             const Buffer* bound = nullptr;
@@ -589,26 +601,26 @@ void PassState::draw(std::uint32_t first_vertex, std::uint32_t vertex_count) {
                 }
             }
             if (bound == nullptr) return;
-            buffers.push_back({vk_side(*bound).buffer, 0, VK_WHOLE_SIZE});
-            writes.push_back({.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET,
-                              .dstBinding = r.binding,
-                              .descriptorCount = 1,
-                              .descriptorType = VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER,
-                              .pBufferInfo = &buffers.back()});
+            s.buffer_infos.push_back({vk_side(*bound).buffer, 0, VK_WHOLE_SIZE});
+            s.writes.push_back({.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET,
+                                .dstBinding = r.binding,
+                                .descriptorCount = 1,
+                                .descriptorType = VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER,
+                                .pBufferInfo = &s.buffer_infos.back()});
         }
-        if (!writes.empty()) {
-            c.push_descriptor(cmd, VK_PIPELINE_BIND_POINT_GRAPHICS, program.layout, 0,
-                              static_cast<std::uint32_t>(writes.size()), writes.data());
-        }
-        if (program.push_size > 0) {
-            vkCmdPushConstants(cmd, program.layout, VK_SHADER_STAGE_VERTEX_BIT | VK_SHADER_STAGE_FRAGMENT_BIT, 0,
-                               program.push_size, s.push.data());
-        }
-        if (state.stride != 0 && !state.attributes.empty()) {
-            if (s.vertex_buffer == nullptr) return;
-            const VkDeviceSize zero = 0;
-            vkCmdBindVertexBuffers(cmd, 0, 1, &vk_side(*s.vertex_buffer).buffer, &zero);
-        }
+        c.push_descriptor(cmd, VK_PIPELINE_BIND_POINT_GRAPHICS, program.layout, 0,
+                          static_cast<std::uint32_t>(s.writes.size()), s.writes.data());
+    }
+    if ((s.dirty & DirtyPush) != 0 && program.push_size > 0) {
+        vkCmdPushConstants(cmd, program.layout, VK_SHADER_STAGE_VERTEX_BIT | VK_SHADER_STAGE_FRAGMENT_BIT, 0,
+                           program.push_size, s.push.data());
+    }
+    if ((s.dirty & DirtyVertices) != 0 && state.stride != 0 && !state.attributes.empty()) {
+        if (s.vertex_buffer == nullptr) return;
+        const VkDeviceSize zero = 0;
+        vkCmdBindVertexBuffers(cmd, 0, 1, &vk_side(*s.vertex_buffer).buffer, &zero);
+    }
+    if ((s.dirty & DirtyScissor) != 0) {
         // The scissor, within the target; none is the whole target.
         const std::uint32_t w = target.extent.width;
         const std::uint32_t h = target.extent.height;
@@ -620,8 +632,8 @@ void PassState::draw(std::uint32_t first_vertex, std::uint32_t vertex_count) {
                     {std::min(s.scissor->w, w - x), std::min(s.scissor->h, h - y)}};
         }
         vkCmdSetScissor(cmd, 0, 1, &rect);
-        s.dirty = false;
     }
+    s.dirty = 0;
     vkCmdDraw(cmd, vertex_count, 1, first_vertex, 0);
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "client/app/client_app.hpp"
+#include "client/app/store/store_feature.hpp"
 #include "client/hud/minimap/mapview_root.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
 #include "client/support/app_fixture.hpp"
@@ -71,7 +72,7 @@ TEST_F(MapViewApp, TheFullMapTakesThePointerOnlyWhileNothingElseIsOpen) {
              a.hotkey_page.add_capture.reset();
              if (on) a.hotkey_page.add_capture.emplace();
          }},
-        {"the store", [](ClientApp& a, bool on) { a.store_window.open = on; }},
+        {"the store", [](ClientApp& a, bool on) { a.store->window.open = on; }},
         {"the Options window", [](ClientApp& a, bool on) { a.options.open = on; }},
         {"the death dialog", [](ClientApp& a, bool on) { a.dead = on; }},
     };

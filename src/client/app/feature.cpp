@@ -1,0 +1,66 @@
+// The host's loops: every hook visits the features in the order they were added.
+
+#include "client/app/feature.hpp"
+
+#include <algorithm>
+
+namespace vandel::app {
+
+void Feature::merge_world(const kemu::game::GameState&, MergeStage) {}
+void Feature::upkeep(kemu::base::SteadyTime) {}
+void Feature::band_step(kemu::base::SteadyTime) {}
+void Feature::sync_roots(const SyncPass&) {}
+::vandel::input::TakerResult Feature::take_keys(const kemu::platform::InputEvent&) { return ::vandel::input::TakerResult::NotTaken; }
+bool Feature::covers_world(float, float) { return false; }
+bool Feature::modal_open(std::uint8_t) const { return false; }
+bool Feature::window_open() const { return false; }
+void Feature::leave_game() {}
+void Feature::logged_out() {}
+
+void FeatureHost::merge_world(const kemu::game::GameState& next, MergeStage stage) {
+    for (auto& feature : m_features) feature->merge_world(next, stage);
+}
+
+void FeatureHost::upkeep(kemu::base::SteadyTime now) {
+    for (auto& feature : m_features) feature->upkeep(now);
+}
+
+void FeatureHost::band(kemu::base::SteadyTime now, const std::function<void()>& after_each) {
+    for (auto& feature : m_features) {
+        feature->band_step(now);
+        if (after_each) after_each();
+    }
+}
+
+void FeatureHost::sync_roots(const SyncPass& pass) {
+    for (auto& feature : m_features) feature->sync_roots(pass);
+}
+
+::vandel::input::TakerResult FeatureHost::take_keys(const kemu::platform::InputEvent& event) {
+    for (auto& feature : m_features) {
+        if (const auto r = feature->take_keys(event); r != ::vandel::input::TakerResult::NotTaken) return r;
+    }
+    return ::vandel::input::TakerResult::NotTaken;
+}
+
+bool FeatureHost::covers_world(float x, float y) {
+    return std::ranges::any_of(m_features, [&](auto& feature) { return feature->covers_world(x, y); });
+}
+
+bool FeatureHost::modal_open(std::uint8_t except_toggle) const {
+    return std::ranges::any_of(m_features, [&](const auto& feature) { return feature->modal_open(except_toggle); });
+}
+
+bool FeatureHost::window_open() const {
+    return std::ranges::any_of(m_features, [](const auto& feature) { return feature->window_open(); });
+}
+
+void FeatureHost::leave_game() {
+    for (auto& feature : m_features) feature->leave_game();
+}
+
+void FeatureHost::logged_out() {
+    for (auto& feature : m_features) feature->logged_out();
+}
+
+}  // namespace vandel::app

@@ -1,0 +1,120 @@
+#pragma once
+// A feature as the core sees it, and the host that keeps them. The core (the frame loop, the world merge, the
+// input routing, the modal band and the session's life) never names a feature: it asks the host, which asks
+// every feature in the one order app/features.cpp declares. A hook a feature does not need stays empty. UI
+// thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "base/clock.hpp"
+#include "client/input/routing.hpp"
+#include "platform/keys.hpp"
+
+namespace kemu::game {
+struct GameState;
+}
+
+namespace vandel {
+class ClientApp;
+}
+
+namespace vandel::app {
+
+// Where in a world update's merge a feature takes its part: before the console reads the update (results the
+// console's lines refer to, such as the tracked drops), or once the update's messages stand on screen (windows
+// the update opens, whose refusals must not be overwritten by the update's own status line).
+enum class MergeStage : std::uint8_t { BeforeConsole, AfterMessages };
+
+// Which pass brings the window roots in step with the state. The frame's pass runs twice a frame; an event's
+// runs before the interface sees the event, and lets keys, typed text or the wheel pass the roots that hand
+// them to the modal keys.
+struct SyncPass {
+    enum class Kind : std::uint8_t { Frame, Event };
+    Kind kind = Kind::Frame;
+    bool keyboard = false;  // the event is a key or typed text
+    bool wheel = false;     // the event turns the mouse wheel
+};
+
+class Feature {
+public:
+    virtual ~Feature() = default;
+
+    // A world update on its way to becoming the UI-side copy; the copy held until then is the previous one.
+    virtual void merge_world(const kemu::game::GameState& next, MergeStage stage);
+    // Each frame in the game world, before the walking keys step.
+    virtual void upkeep(kemu::base::SteadyTime now);
+    // Its part of the modal band: what polls outside the message flow and what paints with a painter of its
+    // own. The band's layer is set again after every feature's step.
+    virtual void band_step(kemu::base::SteadyTime now);
+    // Opens, closes or rebuilds its window roots to match its state.
+    virtual void sync_roots(const SyncPass& pass);
+    // Keys that must reach it before any window root does (a capture, typing into a focused field).
+    virtual ::vandel::input::TakerResult take_keys(const kemu::platform::InputEvent& event);
+
+    // It stands over the map where the pointer is: no world tooltip shows through it.
+    virtual bool covers_world(float x, float y);
+    // A modal window or dialog of it is open. `except_toggle` names the window toggle whose own window does
+    // not count (its shortcut still works while it is open); 255 names none.
+    virtual bool modal_open(std::uint8_t except_toggle) const;
+    // A window, dialog or menu of it that is not modal is open.
+    virtual bool window_open() const;
+
+    // The player leaves the game world: what belonged to that session goes.
+    virtual void leave_game();
+    // Back at the login form: the account is logged out.
+    virtual void logged_out();
+};
+
+// A feature whose state the application record still holds: its hooks call into the record.
+class AppFeature : public Feature {
+public:
+    explicit AppFeature(ClientApp& client) : client(client) {}
+
+protected:
+    // The window root stands under the point, as laid out last (app/ui_host/host.cpp).
+    bool root_under(std::string_view root, float x, float y) const;
+
+    ClientApp& client;
+};
+
+// The features in their declared order. Every loop visits them in that order; the order is part of the
+// behaviour (paint order in the band, which root opens first, which capture takes a key first).
+class FeatureHost {
+public:
+    // Adds a feature after those already declared; the feature itself is returned, for ClientApp's names of
+    // its entries.
+    template <class T>
+    T& add(std::unique_ptr<T> feature) {
+        T& added = *feature;
+        m_features.push_back(std::move(feature));
+        return added;
+    }
+
+    void merge_world(const kemu::game::GameState& next, MergeStage stage);
+    void upkeep(kemu::base::SteadyTime now);
+    // `after_each` runs after every feature's step.
+    void band(kemu::base::SteadyTime now, const std::function<void()>& after_each);
+    void sync_roots(const SyncPass& pass);
+    // The first feature that takes the event answers; NotTaken when none does.
+    ::vandel::input::TakerResult take_keys(const kemu::platform::InputEvent& event);
+
+    bool covers_world(float x, float y);
+    bool modal_open(std::uint8_t except_toggle) const;
+    bool window_open() const;
+
+    void leave_game();
+    void logged_out();
+
+private:
+    std::vector<std::unique_ptr<Feature>> m_features;
+};
+
+// The one list of the application's features, in their order, added to the application's host
+// (app/features.cpp). Called once, when the application is made.
+void declare_features(ClientApp& app);
+
+}  // namespace vandel::app

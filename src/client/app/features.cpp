@@ -1,0 +1,63 @@
+// The application's features in their one order. Every loop of the core follows it, so the order is
+// behaviour:
+// - the hotkeys' captures take a key before the market's focused field does;
+// - the Options window's root opens before the item selector's, which is built differently over it;
+// - the band paints the market, the cyclopedia, the store, the full map and the outfit window in this order,
+//   each over the ones before;
+// - a world update's cyclopedia results are merged before the console reads the update (the hook's stage).
+// A new feature is one line here and a folder of its own; no core file names it.
+
+#include "client/app/client_app.hpp"
+#include "client/app/chat/chat_windows_feature.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/dialogs/dialog_features.hpp"
+#include "client/app/feature.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/hud_frame/topmenu_feature.hpp"
+#include "client/app/item_selector/item_selector_feature.hpp"
+#include "client/app/map_pick/crosshair_feature.hpp"
+#include "client/app/market/market_feature.hpp"
+#include "client/app/minimap/fullmap_feature.hpp"
+#include "client/app/options/options_feature.hpp"
+#include "client/app/outfit/outfit_feature.hpp"
+#include "client/app/quests/quests_feature.hpp"
+#include "client/app/reports/reports_feature.hpp"
+#include "client/app/session/session_features.hpp"
+#include "client/app/shop/shop_feature.hpp"
+#include "client/app/store/store_feature.hpp"
+#include "client/app/trade/trade_feature.hpp"
+#include "client/app/vip/vip_feature.hpp"
+
+namespace vandel::app {
+
+void declare_features(ClientApp& app) {
+    auto& host = app.features;
+    host.add(make_hotkeys_feature(app));
+    host.add(make_options_feature(app));
+    host.add(make_move_dialog_feature(app));
+    host.add(make_text_windows_feature(app));
+    host.add(make_vip_feature(app));
+    host.add(make_map_mark_feature(app));
+    host.add(make_item_selector_feature(app));
+    app.market = &host.add(std::make_unique<market::MarketFeature>(app));
+    host.add(make_shop_feature(app));
+    host.add(make_trade_feature(app));
+    host.add(make_quests_feature(app));
+    host.add(make_reports_feature(app));
+    host.add(make_cyclopedia_feature(app));
+    app.store = &host.add(std::make_unique<store::StoreFeature>(app));
+    host.add(make_fullmap_feature(app));
+    host.add(make_outfit_feature(app));
+    host.add(make_modal_dialog_feature(app));
+    host.add(make_undo_feature(app));
+    host.add(make_context_menu_feature(app));
+    host.add(make_crosshair_feature(app));
+    host.add(make_chat_windows_feature(app));
+    host.add(make_death_feature(app));
+    host.add(make_quit_feature(app));
+    host.add(make_loot_help_feature(app));
+    host.add(make_topmenu_feature(app));
+}
+
+}  // namespace vandel::app

@@ -1,0 +1,12 @@
+#pragma once
+// The crosshair of a use-with or a map pick as a feature of the application.
+
+#include <memory>
+
+#include "client/app/feature.hpp"
+
+namespace vandel::app {
+
+std::unique_ptr<Feature> make_crosshair_feature(ClientApp& app);
+
+}  // namespace vandel::app

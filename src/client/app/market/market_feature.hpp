@@ -1,0 +1,45 @@
+#pragma once
+// The market as a feature of the application: the player's choices in the market window (`Market`), the
+// window kept in step and painted in the band, its messages and keys, and its part in the core's loops. The
+// market itself is the server's, in the copy of the game state; leaving drops it from there at once. The core
+// reaches it through the feature host; ClientApp's market entries forward here. UI thread only.
+
+#include "base/clock.hpp"
+#include "client/app/feature.hpp"
+#include "client/app/market/market.hpp"
+
+namespace vandel::app::market {
+
+class MarketFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    // Each frame of an open market: its first frame starts the window from the defaults, then the window is
+    // kept in step and painted with the item painter.
+    void band_step(kemu::base::SteadyTime now) override;
+    void sync_roots(const SyncPass& pass) override;
+    // Typing into its focused field (and Backspace) reaches it before any window root.
+    ::vandel::input::TakerResult take_keys(const kemu::platform::InputEvent& event) override;
+    bool covers_world(float x, float y) override;
+    bool modal_open(std::uint8_t except_toggle) const override;
+    bool window_open() const override;
+
+    // A message of the market window; nothing while no market is open.
+    void apply(const ::vandel::ui_host::MarketMsg& msg);
+    // The leave command while connected; the market goes from the copy of the game state at once.
+    void leave();
+    // Typing into the market's fields, Backspace, Escape; while its window is up, keys and the wheel stay
+    // with it.
+    ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
+    // Opens, rebuilds or closes the window to match the market; keeps the item browser's list. `inert`: the
+    // window lets this event pass (keys and typed text) (market_root.cpp).
+    void sync_root(bool inert);
+
+    Market state;
+
+private:
+    // The server opened a market and it is in the copy of the game state.
+    bool open() const;
+};
+
+}  // namespace vandel::app::market

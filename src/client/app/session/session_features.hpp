@@ -1,0 +1,13 @@
+#pragma once
+// The death dialog and the quit dialog as features of the application.
+
+#include <memory>
+
+#include "client/app/feature.hpp"
+
+namespace vandel::app {
+
+std::unique_ptr<Feature> make_death_feature(ClientApp& app);
+std::unique_ptr<Feature> make_quit_feature(ClientApp& app);
+
+}  // namespace vandel::app

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/app/feature.hpp"
+#include "game/game_state.hpp"
+
+namespace vandel::app {
+namespace {
+
+using ::vandel::input::TakerResult;
+
+// A feature that writes its name into the shared log at every hook, and answers the key and window
+// questions as it is told.
+class Recorder final : public Feature {
+public:
+    Recorder(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+
+    void merge_world(const kemu::game::GameState&, MergeStage stage) override {
+        note(stage == MergeStage::BeforeConsole ? "merge-before" : "merge-after");
+    }
+    void upkeep(kemu::base::SteadyTime) override { note("upkeep"); }
+    void band_step(kemu::base::SteadyTime) override { note("band"); }
+    void sync_roots(const SyncPass&) override { note("sync"); }
+    TakerResult take_keys(const kemu::platform::InputEvent&) override {
+        note("keys");
+        return keys;
+    }
+    bool covers_world(float, float) override {
+        note("covers");
+        return covers;
+    }
+    bool modal_open(std::uint8_t) const override { return modal; }
+    bool window_open() const override { return window; }
+    void leave_game() override { note("leave"); }
+    void logged_out() override { note("logout"); }
+
+    TakerResult keys = TakerResult::NotTaken;
+    bool covers = false, modal = false, window = false;
+
+private:
+    void note(const char* hook) { log.push_back(name + ":" + hook); }
+
+    std::string name;
+    std::vector<std::string>& log;
+};
+
+struct Declared {
+    std::vector<std::string> log;
+    FeatureHost host;
+    std::vector<Recorder*> features;
+
+    explicit Declared(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            auto feature = std::make_unique<Recorder>(name, log);
+            features.push_back(feature.get());
+            host.add(std::move(feature));
+        }
+    }
+};
+
+TEST(FeatureHost, EveryLoopVisitsTheFeaturesInTheirDeclaredOrder) {
+    kemu::game::GameState next;
+    const kemu::platform::InputEvent key = kemu::platform::input::Text{'a'};
+    struct Case {
+        const char* hook;
+        std::function<void(FeatureHost&)> run;
+    };
+    const Case cases[] = {
+        {"merge-before", [&](FeatureHost& h) { h.merge_world(next, MergeStage::BeforeConsole); }},
+        {"merge-after", [&](FeatureHost& h) { h.merge_world(next, MergeStage::AfterMessages); }},
+        {"upkeep", [](FeatureHost& h) { h.upkeep({}); }},
+        {"band", [](FeatureHost& h) { h.band({}, {}); }},
+        {"sync", [](FeatureHost& h) { h.sync_roots({}); }},
+        {"keys", [&](FeatureHost& h) { h.take_keys(key); }},
+        {"covers", [](FeatureHost& h) { h.covers_world(0, 0); }},
+        {"leave", [](FeatureHost& h) { h.leave_game(); }},
+        {"logout", [](FeatureHost& h) { h.logged_out(); }},
+    };
+    for (const auto& c : cases) {
+        // Declared against the alphabet, so that no sorting can pass for the declared order.
+        Declared d{"market", "cyclopedia", "store", "outfit"};
+        c.run(d.host);
+        const std::string hook = c.hook;
+        EXPECT_EQ(d.log, (std::vector<std::string>{"market:" + hook, "cyclopedia:" + hook, "store:" + hook,
+                                                   "outfit:" + hook}))
+            << hook;
+    }
+}
+
+TEST(FeatureHost, TheBandSetsItsLayerAgainAfterEveryStep) {
+    Declared d{"market", "store"};
+    d.host.band({}, [&] { d.log.push_back("layer"); });
+    EXPECT_EQ(d.log, (std::vector<std::string>{"market:band", "layer", "store:band", "layer"}));
+}
+
+TEST(FeatureHost, TheFirstFeatureThatTakesAKeyAnswersAndTheRestNeverSeeIt) {
+    const kemu::platform::InputEvent key = kemu::platform::input::Text{'a'};
+    struct Case {
+        TakerResult first, second;
+        TakerResult answer;
+        std::vector<std::string> asked;
+    };
+    const Case cases[] = {
+        {TakerResult::NotTaken, TakerResult::NotTaken, TakerResult::NotTaken, {"hotkeys:keys", "market:keys"}},
+        {TakerResult::NotTaken, TakerResult::Taken, TakerResult::Taken, {"hotkeys:keys", "market:keys"}},
+        {TakerResult::Taken, TakerResult::Taken, TakerResult::Taken, {"hotkeys:keys"}},
+        {TakerResult::Quit, TakerResult::Taken, TakerResult::Quit, {"hotkeys:keys"}},
+    };
+    for (const auto& c : cases) {
+        Declared d{"hotkeys", "market"};
+        d.features[0]->keys = c.first;
+        d.features[1]->keys = c.second;
+        EXPECT_EQ(d.host.take_keys(key), c.answer);
+        EXPECT_EQ(d.log, c.asked);
+    }
+}
+
+TEST(FeatureHost, AWindowQuestionIsAnsweredYesWhenAnyFeatureSaysSo) {
+    struct Case {
+        bool first, second;
+    };
+    const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& c : cases) {
+        Declared d{"options", "store"};
+        d.features[0]->covers = d.features[0]->modal = d.features[0]->window = c.first;
+        d.features[1]->covers = d.features[1]->modal = d.features[1]->window = c.second;
+        const bool any = c.first || c.second;
+        EXPECT_EQ(d.host.covers_world(1, 2), any) << c.first << c.second;
+        EXPECT_EQ(d.host.modal_open(255), any) << c.first << c.second;
+        EXPECT_EQ(d.host.window_open(), any) << c.first << c.second;
+    }
+    EXPECT_FALSE(FeatureHost{}.window_open());
+}
+
+}  // namespace
+}  // namespace vandel::app
