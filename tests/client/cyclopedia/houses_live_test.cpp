@@ -106,10 +106,21 @@ TEST_F(HousesLive, FilterSortPreviewBidAndShowOnMapInOneSession) {
         }, 20s)) << failure_log();
         // The Bid click waits until the typed amount is drawn in its field: a slow client then takes the
         // amount in before the click, and no build for it falls between the click's press and release.
+        // The field is clicked again when the press came before it had been on screen long enough (the
+        // cyclopedia spends): the client says so, and the amount typed after it went nowhere.
         const auto untyped = screenshot(*window);
-        keyboard->click(part->mid_x(), part->mid_y());
-        keyboard->type(amount);
-        ASSERT_TRUE(wait_changed(*window, untyped, part->x + 12, part->mid_y(), 8, 20s)) << failure_log();
+        const auto refusals = [&] { return log_count("kemu-ui: press before the node was seen"); };
+        ASSERT_TRUE(wait_for([&] {
+            const std::size_t refused = refusals();
+            keyboard->click(part->mid_x(), part->mid_y());
+            keyboard->type(amount);
+            bool drawn = false;
+            wait_for([&] {
+                drawn = wait_changed(*window, untyped, part->x + 12, part->mid_y(), 8, 100ms);
+                return drawn || refusals() > refused;
+            }, 20s);
+            return drawn && refusals() == refused;
+        }, 60s)) << failure_log();
         settled_screenshot(*window);
         ASSERT_TRUE(wait_part("bid")) << failure_log();
         const std::size_t shown_before = log_count("houses: confirm shown");
