@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "allocator.hpp"
 #include "quad_frag.hpp"
 #include "quad_vert.hpp"
 
@@ -89,6 +90,7 @@ bool BareVulkan::open(SDL_Window* window, bool vsync, bool copy_source) {
                 m_physical = d;
                 m_family = i;
                 m_adapter_name = properties.deviceName;
+                if (properties.deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU) allocate_as_the_client_on_software();
             }
         }
         if (m_physical != VK_NULL_HANDLE) break;

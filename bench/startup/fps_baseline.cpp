@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "allocator.hpp"
 #include "frame_work.hpp"
 #include "quad_frag.hpp"
 #include "quad_vert.hpp"
@@ -106,6 +107,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     SDL_GL_SetSwapInterval(0);
+    if (const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        renderer != nullptr && std::string(renderer).find("llvmpipe") != std::string::npos) {
+        vandel::bench::allocate_as_the_client_on_software();
+    }
 
     const GLuint program = glCreateProgram();
     glAttachShader(program, compile(GL_VERTEX_SHADER, kemu::graphics::shaders::quad_vert_glsl));

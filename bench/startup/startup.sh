@@ -7,8 +7,9 @@
 # them (empty configuration directory, empty shader and pipeline caches; with --warm, as they start again: each
 # program keeps its cache directory from one run to the next, filled by a first run that is not counted). A run
 # ends once its first frame is saved (VANDEL_SCREENSHOT) and the login screen has been shown for --settle
-# seconds; then the peak (VmHWM) and the current (VmRSS) resident memory are read and the program is asked to
-# close. Times come from the programs' own log lines ("first frame presented", and "capture: frame saved" once
+# seconds; then the peak (VmHWM) and the current (VmRSS) resident memory are read, the current split by what it
+# holds (the program's own code and data, the graphics driver's libraries, the other libraries, the heaps and
+# anonymous memory, the rest), and the program is asked to close. Times come from the programs' own log lines ("first frame presented", and "capture: frame saved" once
 # the screenshot is written; both programs read their first frame back before presenting it and write it after),
 # measured from the moment the benchmark starts the process. The machine's load is printed with the figures: compare only figures of one run.
 #
@@ -119,8 +120,27 @@ line_ms() {
 # kB of a /proc/PID/status field.
 status_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status" 2>/dev/null; }
 
+# kB resident of a process by what holds it: "program driver libraries anonymous other". The program is its
+# executable's mappings; the driver the graphics libraries Mesa and the Vulkan loader bring (with LLVM, which
+# compiles the shaders); anonymous the heaps, the threads' stacks and arenas and whatever the driver maps for
+# its device memory.
+resident_split_kb() {
+  awk -v exe="$(readlink -f "/proc/$1/exe")" '
+    /^[0-9a-f]+-[0-9a-f]+ / { path = ""; for (i = 6; i <= NF; i++) path = path (i > 6 ? " " : "") $i; next }
+    $1 == "Rss:" {
+      if (path == exe) kind = "program"
+      else if (path ~ /(libvulkan|libLLVM|_dri\.so|libgallium|libGLX|libEGL|libGLES|libglapi|libgbm|libdrm)/) kind = "driver"
+      else if (path ~ /\.so/) kind = "libraries"
+      else if (path == "" || path == "[heap]" || path ~ /^\[(anon|stack)/) kind = "anonymous"
+      else kind = "other"
+      kb[kind] += $2
+    }
+    END { print kb["program"] + 0, kb["driver"] + 0, kb["libraries"] + 0, kb["anonymous"] + 0, kb["other"] + 0 }
+  ' "/proc/$1/smaps" 2>/dev/null
+}
+
 # One run: a name, then the command. Prints "presented_ms saved_ms peak_kb rss_kb start_ms" and leaves the log
-# as $work/<name>.log. Both programs log "first frame presented" and, once the screenshot is written,
+# as $work/<name>.log and the resident split as $work/<name>.split. Both programs log "first frame presented" and, once the screenshot is written,
 # "capture: frame saved".
 run_one() {
   local name=$1
@@ -153,6 +173,7 @@ run_one() {
   local peak rss
   peak=$(status_kb "$pid" VmHWM)
   rss=$(status_kb "$pid" VmRSS)
+  resident_split_kb "$pid" >"$work/$name.split"
   kill -TERM "$pid" 2>/dev/null || true
   for _ in $(seq 1 100); do
     kill -0 "$pid" 2>/dev/null || break
@@ -190,6 +211,8 @@ b=client
 [ "$backends" = 1 ] && a=gl && b=vulkan
 : >"$work/$a.tsv"
 : >"$work/$b.tsv"
+: >"$work/$a-split.tsv"
+: >"$work/$b-split.tsv"
 client_marks=("Tessaly client" "event loop ready" "dat: loaded" "spr: loaded" "graphics adapter"
   "renderer initialized" "first frame presented" "capture: frame saved")
 baseline_marks=("baseline: started" "event loop ready" "window shown" "context" "first frame presented"
@@ -225,6 +248,7 @@ for i in $(seq 1 "$runs"); do
     setup_run "$who" "$i"
     read -r presented saved peak rss start < <(run_one "$who-$i" "${program[@]}")
     echo "$presented $saved $peak $rss" >>"$work/$who.tsv"
+    cat "$work/$who-$i.split" >>"$work/$who-split.tsv"
     if [ "$who" = baseline ]; then
       record_phases "$work/$who-$i.log" "$start" "$work/$who-phases.tsv" "${baseline_marks[@]}"
     else
@@ -247,6 +271,12 @@ awk -v bf="$(col "$work/$a.tsv" 1)" -v bs="$(col "$work/$a.tsv" 2)" \
   printf "peak resident           %6.1f MB  %6.1f MB   %5.2fx   %+6.1f MB\n", bp / 1024, cp / 1024, cp / bp, (cp - bp) / 1024
   printf "steady resident         %6.1f MB  %6.1f MB   %5.2fx   %+6.1f MB\n", br / 1024, cr / 1024, cr / br, (cr - br) / 1024
 }'
+# Where the steady resident memory differs: the median of each part.
+parts=("own code and data" "graphics driver code" "other libraries" "heaps and anonymous" "other mappings")
+for part in 1 2 3 4 5; do
+  awk -v n="${parts[part - 1]}" -v x="$(col "$work/$a-split.tsv" "$part")" -v y="$(col "$work/$b-split.tsv" "$part")" \
+    'BEGIN { printf "  steady: %-20s %6.1f MB  %6.1f MB            %+6.1f MB\n", n, x / 1024, y / 1024, (y - x) / 1024 }'
+done
 # Median phases, each from the previous mark; the first from the process start.
 print_phases() {
   local table=$1 i=1 mark
