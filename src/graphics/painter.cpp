@@ -7,6 +7,7 @@
 
 #include "graphics/font.hpp"
 #include "graphics/shaders/sprite_frag.hpp"
+#include "graphics/shaders/sprite_tint_frag.hpp"
 #include "graphics/shaders/sprite_vert.hpp"
 #include "graphics/utf8.hpp"
 
@@ -14,16 +15,18 @@ namespace kemu::graphics {
 
 namespace {
 
-// The sprite shader's sources live in shaders/sprite.vert and shaders/sprite.frag.
+// The sprite shader's sources live in shaders/sprite.vert and shaders/sprite.frag; the tint mode's own fragment
+// shader in shaders/sprite_tint.frag.
 constexpr const char* vertex_source = shaders::sprite_vert_glsl;
 constexpr const char* fragment_source = shaders::sprite_frag_glsl;
 
-gpu::PipelineDesc sprite_pipeline_desc(std::string label, gpu::Blend blend) {
+gpu::PipelineDesc sprite_pipeline_desc(std::string label, gpu::Blend blend, bool tint_only) {
     return {.label = std::move(label),
             .vertex_source = vertex_source,
-            .fragment_source = fragment_source,
+            .fragment_source = tint_only ? shaders::sprite_tint_frag_glsl : fragment_source,
             .vertex_spirv = shaders::sprite_vert_spirv,
-            .fragment_spirv = shaders::sprite_frag_spirv,
+            .fragment_spirv = tint_only ? std::span<const std::uint32_t>(shaders::sprite_tint_frag_spirv)
+                                        : std::span<const std::uint32_t>(shaders::sprite_frag_spirv),
             .stride = sizeof(Vertex),
             .attributes = {{0, 2, 0}, {1, 2, 8}, {2, 4, 16}, {3, 1, 32}},
             .blend = blend};
@@ -54,24 +57,40 @@ Painter::Painter(gpu::Device* device, gpu::TextureFormat surface_format) : m_dev
 std::expected<std::unique_ptr<Painter>, std::string> Painter::create(gpu::Device& device,
                                                                      gpu::TextureFormat surface_format) {
     auto painter = std::make_unique<Painter>(&device, surface_format);
-    auto sprite = gpu::Pipeline::create(device, sprite_pipeline_desc("sprite-pipeline", gpu::Blend::Alpha));
-    if (!sprite) return std::unexpected(sprite.error());
-    // Both pipelines run the one sprite shader and differ only in blending: it is compiled once.
-    auto multiply = gpu::Pipeline::with_blend(**sprite, "sprite-multiply-pipeline", gpu::Blend::Multiply);
     painter->m_device = &device;
+    if (auto made = painter->make_pipelines(false); !made) return std::unexpected(made.error());
     painter->m_max_buffer_size = device.limits().max_buffer_size;
-    painter->m_pipelines[0] = std::move(*sprite);
-    painter->m_pipelines[1] = std::move(multiply);
     painter->m_buffers.push_back(std::make_unique<gpu::Buffer>(device, "sprite-vertices", 1024 * sizeof(Vertex)));
-    // The first frame's plain quads draw the white texel with the sprite pipeline: the driver's code for them
-    // is made now, while the caller loads fonts and art.
+    // The first frame's quads draw the white texel with the sprite pipeline: the driver's code for them is made
+    // now, while the caller loads fonts and art.
     painter->prepare(painter->m_white, PipelineKind::Sprite);
     return painter;
 }
 
-void Painter::prepare(const Texture& texture, PipelineKind pipeline, const Texture* target) {
-    const auto& made = m_pipelines[static_cast<std::size_t>(pipeline)];
-    if (m_device == nullptr || !made || !texture.bind_group || (target != nullptr && !target->bind_group)) return;
+std::expected<void, std::string> Painter::make_pipelines(bool tint_only) {
+    if (m_device == nullptr || m_pipelines[0][tint_only]) return {};
+    const std::string name = tint_only ? "sprite-tint" : "sprite";
+    auto sprite = gpu::Pipeline::create(*m_device, sprite_pipeline_desc(name + "-pipeline", gpu::Blend::Alpha, tint_only));
+    if (!sprite) return std::unexpected(sprite.error());
+    // The two kinds run one shader and differ only in blending: it is compiled once.
+    auto multiply = gpu::Pipeline::with_blend(**sprite, name + "-multiply-pipeline", gpu::Blend::Multiply);
+    m_pipelines[static_cast<int>(PipelineKind::Sprite)][tint_only] = std::move(*sprite);
+    m_pipelines[static_cast<int>(PipelineKind::Multiply)][tint_only] = std::move(multiply);
+    return {};
+}
+
+std::expected<void, std::string> Painter::add_tint_shader() { return make_pipelines(true); }
+
+const gpu::Pipeline* Painter::pipeline_for(PipelineKind kind, bool tint_only) const {
+    const auto& made = m_pipelines[static_cast<int>(kind)];
+    return (tint_only && made[1] ? made[1] : made[0]).get();
+}
+
+void Painter::prepare(const Texture& texture, PipelineKind pipeline, const Texture* target, ShadeMode mode) {
+    const gpu::Pipeline* made = pipeline_for(pipeline, mode == ShadeMode::Tint);
+    if (m_device == nullptr || made == nullptr || !texture.bind_group || (target != nullptr && !target->bind_group)) {
+        return;
+    }
     m_device->prepare_draw(*made, *texture.bind_group, target != nullptr ? target->bind_group.get() : nullptr);
 }
 
@@ -209,10 +228,11 @@ void Painter::push_quad(std::uint64_t texture_id, const std::shared_ptr<gpu::Tex
                             last.scissor->w == m_scissor->w && last.scissor->h == m_scissor->h));
         if (last.texture_id == texture_id && last.pipeline == pipeline && same_scissor) {
             last.vertex_count += 6;
+            last.tint_only = last.tint_only && quad.mode == ShadeMode::Tint;
             return;
         }
     }
-    m_batches.push_back({bind_group, texture_id, m_scissor, first, 6, pipeline});
+    m_batches.push_back({bind_group, texture_id, m_scissor, first, 6, pipeline, quad.mode == ShadeMode::Tint});
 }
 
 void Painter::flush(gpu::RenderPass& pass) {
@@ -248,14 +268,14 @@ void Painter::flush(gpu::RenderPass& pass) {
     }
 
     // 3. Replay the batches; state changes only between them.
-    PipelineKind current = PipelineKind::Sprite;
-    pass.set_pipeline(*m_pipelines[0]);
+    const gpu::Pipeline* current = nullptr;
     const gpu::Buffer* bound = nullptr;
     bool scissored = false;
     for (const Batch& batch : m_batches) {
-        if (batch.pipeline != current) {
-            current = batch.pipeline;
-            pass.set_pipeline(*m_pipelines[static_cast<int>(current)]);
+        const gpu::Pipeline* pipeline = pipeline_for(batch.pipeline, batch.tint_only);
+        if (pipeline != current) {
+            current = pipeline;
+            pass.set_pipeline(*current);
             bound = nullptr;
         }
         if (batch.scissor) {

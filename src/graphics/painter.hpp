@@ -1,7 +1,8 @@
 #pragma once
 // The one drawing engine of the renderer: every visible thing becomes a textured quad (six vertices) in one
 // list per pass; consecutive quads that share a texture, a pipeline and a scissor form one batch. At the end
-// of a pass the quads' vertices are written straight into one upload and each batch is one draw call.
+// of a pass the quads' vertices are written straight into one upload and each batch is one draw call, with the
+// tint mode's own shader (once added) when the batch holds nothing but tinted quads.
 
 #include <cstdint>
 #include <expected>
@@ -55,6 +56,8 @@ struct Batch {
     std::uint32_t first_vertex = 0;
     std::uint32_t vertex_count = 0;
     PipelineKind pipeline = PipelineKind::Sprite;
+    // Every quad of the batch is ShadeMode::Tint: drawn with the shader of that mode alone.
+    bool tint_only = true;
 };
 
 // How the vertex buffers are sized for a pass of `vertices` vertices when they no longer fit.
@@ -80,6 +83,11 @@ public:
     static std::expected<std::unique_ptr<Painter>, std::string> create(gpu::Device& device,
                                                                        gpu::TextureFormat surface_format);
     ~Painter();
+    // Adds the tint mode's own shader, which then draws every batch of nothing but tinted quads (most of a
+    // frame's pixels): a software rasteriser runs every branch of the full shader for every pixel. Until then
+    // the full shader draws them, with the same pixels. Made after the first frame, whose driver code it would
+    // delay. The error is the shader log; the full shader goes on drawing.
+    std::expected<void, std::string> add_tint_shader();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
@@ -105,10 +113,12 @@ public:
     // Uploads the vertices and replays the batches into the pass. The lists stay until the next begin.
     void flush(gpu::RenderPass& pass);
 
-    // Has the driver make now, on the device thread, its code for drawing `texture` with the pipeline into
-    // `target` (the frame when none), so that the first pass that draws so does not wait for it (see
-    // Device::prepare_draw). Nothing without a device; no pixel changes.
-    void prepare(const Texture& texture, PipelineKind pipeline, const Texture* target = nullptr);
+    // Has the driver make now, on the device thread, its code for drawing `texture` in `mode` with the pipeline
+    // into `target` (the frame when none), so that the first pass that draws so does not wait for it (see
+    // Device::prepare_draw). The tint mode has a shader of its own once added; the other modes share the full
+    // one. Nothing without a device; no pixel changes.
+    void prepare(const Texture& texture, PipelineKind pipeline, const Texture* target = nullptr,
+                 ShadeMode mode = ShadeMode::Tint);
 
     const std::vector<Quad>& quads() const { return m_quads; }
     std::uint64_t vertex_count() const { return std::uint64_t{6} * m_quads.size(); }
@@ -128,11 +138,15 @@ public:
 private:
     void quad(const Texture& texture, const Rect& dst, float u0, float v0, float u1, float v1, const Color& color,
               ShadeMode mode, PipelineKind pipeline);
+    std::expected<void, std::string> make_pipelines(bool tint_only);
+    // The tint mode's own pipeline of the kind when asked for and made, else the full shader's.
+    const gpu::Pipeline* pipeline_for(PipelineKind kind, bool tint_only) const;
     float glyph_quads(const Font& font, std::string_view text, const Color& color, float size, float x, float y,
                       bool outline);
 
     gpu::Device* m_device;
-    std::unique_ptr<gpu::Pipeline> m_pipelines[2];
+    // By PipelineKind, then the full sprite shader [0] or the tint mode's alone [1].
+    std::unique_ptr<gpu::Pipeline> m_pipelines[2][2];
     std::vector<std::unique_ptr<gpu::Buffer>> m_buffers;
     std::uint64_t m_chunk = 1024;
     std::uint64_t m_capacity = 1024;

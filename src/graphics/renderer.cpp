@@ -94,6 +94,17 @@ struct Renderer::State {
         if (style == FontStyle::Bold && bold) return *bold;
         return *regular;
     }
+    // The painter's tint shader, for the world's frames: the login screens keep the full one, so that neither
+    // their first frame nor their memory pays for a second shader. Once; a shader that fails leaves the full
+    // one drawing.
+    void add_tint_shader() {
+        if (tint_shader_added || !painter) return;
+        tint_shader_added = true;
+        if (auto made = painter->add_tint_shader(); !made) {
+            spdlog::warn("graphics: the tint shader is not used error={}", made.error());
+        }
+    }
+    bool tint_shader_added = false;
 };
 
 WindowHandle window_handle(const std::shared_ptr<platform::Window>& window) {
@@ -323,8 +334,10 @@ std::expected<void, RendererError> Renderer::render(const std::function<void()>&
         return found == m->images.end() ? nullptr : &found->second.second;
     };
 
-    // 3-4. Plan and, on the compose path, compose the map off-screen.
+    // 3-4. Plan and, on the compose path, compose the map off-screen. A world entered without a login (no
+    // prepare_world_draws) gets its tint shader at its first frame.
     if (map_view) {
+        m->add_tint_shader();
         MapPlanInput input{.view = *map_view,
                            .hd_mode = m->compose_filter ? hd_mode : hd::HdMode::Off,
                            .smooth_map = smooth_map,
@@ -413,16 +426,20 @@ void Renderer::prepare_world_draws() {
     // linear bytes, multiplied and blended over it. The driver makes its code for each at the first draw;
     // asked for here, it is made on the device thread while the login goes on. Stand-ins of each texture's
     // kind serve: that code depends on a texture's format, its filtering and whether its sides are powers of
-    // two, not on its size.
+    // two, not on its size. The world draws its tinted quads with the tint shader, made here; the plain quads
+    // of the frame (the white texel) too.
+    m->add_tint_shader();
     gpu::Device& dev = *m->device;
     const Texture map_target = Texture::render_target(&dev, 3, 3, m->surface_config.format);
     const Texture atlas = Texture::build(&dev, 4, 4, {}, gpu::TextureFormat::Rgba8UnormSrgb, false);
     const Texture linear_bytes = Texture::build(&dev, 3, 3, {}, gpu::TextureFormat::Rgba8Unorm, true);
     Painter& painter = *m->painter;
     painter.prepare(atlas, PipelineKind::Sprite, &map_target);
+    painter.prepare(atlas, PipelineKind::Sprite, &map_target, ShadeMode::Silhouette);  // and auras: one shader
     painter.prepare(map_target, PipelineKind::Sprite);
     painter.prepare(linear_bytes, PipelineKind::Multiply);
     painter.prepare(linear_bytes, PipelineKind::Sprite);
+    painter.prepare(painter.white(), PipelineKind::Sprite);
 }
 
 void Renderer::cull_map(const std::function<Rect(const Rect&)>& place, std::uint32_t width, std::uint32_t height) {

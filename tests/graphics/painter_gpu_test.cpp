@@ -1,6 +1,7 @@
 // The painter on a real device: a pass spread over several small vertex buffers draws every quad, and
 // scissors cut batches while unscissored batches after them draw whole; each batch draws with its own texture,
-// scissor and pipeline whichever of them changed since the batch before.
+// scissor and pipeline whichever of them changed since the batch before, and a batch that holds a text quad
+// among tinted ones shades each quad by its own mode.
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,43 @@ TEST_F(PainterOnDevice, EachBatchDrawsWithItsOwnTextureScissorAndPipeline) {
             EXPECT_NEAR(pixels[i * 4 + 1], expected[i][1], 1) << "column " << i;
             EXPECT_EQ(pixels[i * 4 + 2], 0) << "column " << i;
         }
+    });
+}
+
+TEST_F(PainterOnDevice, ATextQuadInABatchOfTintedOnesIsShadedAsText) {
+    on_each_backend([&] {
+        gpu::Device& device = renderer->device();
+        auto made = Painter::create(device, gpu::TextureFormat::Rgba8UnormSrgb);
+        ASSERT_TRUE(made.has_value()) << made.error();
+        Painter& painter = **made;
+        ASSERT_TRUE(painter.add_tint_shader().has_value());
+        // Half-covered white: as text in dark ink it weighs more than half, tinted exactly half.
+        const std::uint8_t half[4] = {255, 255, 255, 128};
+        const Texture glyph = Texture::build(&device, 1, 1, half, gpu::TextureFormat::Rgba8UnormSrgb, false);
+        const Texture other = Texture::build(&device, 1, 1, half, gpu::TextureFormat::Rgba8UnormSrgb, false);
+        const Color ink = Color::from_srgb8(0, 0, 0, 1);
+        const auto text = [&](float x) {
+            painter.push_quad(glyph.id, glyph.bind_group, Quad{{x, 0, 1, 1}, 0, 0, 1, 1, ink, ShadeMode::Text},
+                              PipelineKind::Sprite);
+        };
+
+        Texture target = Texture::render_target(&device, 4, 1, gpu::TextureFormat::Rgba8UnormSrgb);
+        painter.begin(4, 1);
+        painter.draw_texture(glyph, {0, 0, 1, 1}, {0, 0, 1, 1}, ink);  // tinted
+        text(1);                                                         // the same batch
+        painter.draw_texture(other, {2, 0, 1, 1}, {0, 0, 1, 1}, ink);  // another texture ends it
+        text(3);                                                         // text in a batch of its own
+        {
+            gpu::RenderPass pass("test-pass", *target.bind_group, gpu::ClearColor{1, 1, 1, 1});
+            painter.flush(pass);
+        }
+        ASSERT_EQ(painter.batches().size(), 3u);
+        const std::vector<std::uint8_t> bytes = device.read_pixels(*target.bind_group, 0, 0, 4, 1);
+        ASSERT_EQ(bytes.size(), 16u);
+        const std::vector<int> pixels(bytes.begin(), bytes.end());
+        EXPECT_NEAR(pixels[4], pixels[12], 1) << "text among tinted quads as text alone";
+        EXPECT_LT(pixels[4] + 20, pixels[0]) << "text darker than the same texel tinted";
+        EXPECT_NEAR(pixels[0], pixels[8], 1) << "tinted alike in either batch";
     });
 }
 
