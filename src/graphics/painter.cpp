@@ -68,7 +68,7 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(gpu::Device
 }
 
 std::expected<void, std::string> Painter::make_pipelines(bool tint_only) {
-    if (m_device == nullptr || m_pipelines[0][tint_only]) return {};
+    if (m_device == nullptr || m_pipelines[static_cast<int>(PipelineKind::Sprite)][tint_only]) return {};
     const std::string name = tint_only ? "sprite-tint" : "sprite";
     auto sprite = gpu::Pipeline::create(*m_device, sprite_pipeline_desc(name + "-pipeline", gpu::Blend::Alpha, tint_only));
     if (!sprite) return std::unexpected(sprite.error());

@@ -85,8 +85,9 @@ public:
     ~Painter();
     // Adds the tint mode's own shader, which then draws every batch of nothing but tinted quads (most of a
     // frame's pixels): a software rasteriser runs every branch of the full shader for every pixel. Until then
-    // the full shader draws them, with the same pixels. Made after the first frame, whose driver code it would
-    // delay. The error is the shader log; the full shader goes on drawing.
+    // the full shader draws them, with the same pixels. The renderer adds it for the world only: on the login
+    // screens its driver code would delay the first frame and cost memory. The error is the shader log; the
+    // full shader goes on drawing.
     std::expected<void, std::string> add_tint_shader();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
