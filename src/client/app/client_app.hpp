@@ -887,19 +887,12 @@ public:
     // Owned by the feature host; set once when the features are declared.
     app::store::StoreFeature* store = nullptr;
 
-    // ---- Market (app/market/): the market feature `market` (the player's choices, the window "market", its
-    //      keys and hooks) and these names for its entries (market_app.cpp), each a forward to the feature.
-    // Opens, rebuilds or closes the window to match the market; keeps the item browser's list. `inert`: the
-    // window lets this event pass (keys and typed text).
+    // ---- Market (app/market/): the feature `market`, owned by the feature host; these names forward to it
+    //      (market_feature.hpp).
     void sync_market_root(bool inert);
-    // A message of the market window; nothing while no market is open.
     void apply_market_msg(const ui_host::MarketMsg& msg);
-    // The leave command while connected; the market goes from the copy of the game state at once.
     void leave_market();
-    // Typing into the market's fields, Backspace, Escape; while its window is up, keys and the wheel stay
-    // with it.
     input::TakerResult market_keys(const kemu::platform::InputEvent& event);
-    // Owned by the feature host; set once when the features are declared.
     app::market::MarketFeature* market = nullptr;
 
     // ---- Minimap and full map (app/minimap/minimap_app.cpp)
