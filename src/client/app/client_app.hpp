@@ -43,7 +43,6 @@
 #include "client/app/services.hpp"
 #include "client/app/session/quit.hpp"
 #include "client/app/session/session.hpp"
-#include "client/app/shop/shop.hpp"
 #include "client/app/trade/trade.hpp"
 #include "client/app/vip/vip.hpp"
 #include "client/app/walk/walk.hpp"
@@ -137,6 +136,9 @@ struct PageEnv;
 }
 namespace vandel::app::market {
 class MarketFeature;
+}
+namespace vandel::app::shop {
+class ShopFeature;
 }
 namespace vandel::app::store {
 class StoreFeature;
@@ -966,20 +968,16 @@ public:
     std::size_t item_selector_bar = 0;
     std::optional<bool> item_select_built_over_options;
 
-    // ---- The merchant shop (app/shop/): its client state and rules, the window "shop" and its messages; its
-    //      keys are app/input/shop_keys.cpp. Commands go out only while the network handle is there.
-    app::shop::World shop_world() const;
+    // ---- The merchant shop (app/shop/): the feature `shop`, owned by the feature host; these names forward to
+    //      it (shop_feature.hpp). Its keys are app/input/shop_keys.cpp.
     bool shop_present() const;
-    // The window follows the shop each frame and before every input event (`inert`: it lets keys pass).
     void sync_shop_root(bool inert);
-    // The shop's keys act only while its window is on screen.
     bool shop_window_open() const;
     void apply_shop_msg(const ui_host::ShopMsg& msg);
-    // Sends the close, forgets the shop and the goods at once and starts the client state over.
     void shop_close();
     void shop_send_trade();
     void shop_sell_all(bool paced, kemu::base::SteadyTime now);
-    app::shop::ShopUi shop;
+    app::shop::ShopFeature* shop = nullptr;
 
     // ---- The player trade (app/trade/): the window "trade" and its messages.
     // Each frame, and before every input event (`inert`: the window lets keys pass).

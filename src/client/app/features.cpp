@@ -41,7 +41,7 @@ void declare_features(ClientApp& app) {
     host.add(make_map_mark_feature(app));
     host.add(make_item_selector_feature(app));
     app.market = &host.add(std::make_unique<market::MarketFeature>(app));
-    host.add(make_shop_feature(app));
+    app.shop = &host.add(std::make_unique<shop::ShopFeature>(app));
     host.add(make_trade_feature(app));
     host.add(make_quests_feature(app));
     host.add(make_reports_feature(app));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/shop/shop_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
 
@@ -43,23 +44,23 @@ protected:
 };
 
 TEST_F(ShopKeysApp, DigitsArrowsAndBackspaceSetTheAmountAndCtrlEnterBuysIt) {
-    ASSERT_EQ(app->shop.mode, windows::shop::ShopMode::Buy);
-    app->shop.selected = std::pair{std::uint16_t{2384}, std::uint8_t{0}};  // rapier: 1000 gold buys 66
+    ASSERT_EQ(app->shop->state.mode, windows::shop::ShopMode::Buy);
+    app->shop->state.selected = std::pair{std::uint16_t{2384}, std::uint8_t{0}};  // rapier: 1000 gold buys 66
     type(U"5");
-    EXPECT_EQ(app->shop.amount, 15);
+    EXPECT_EQ(app->shop->state.amount, 15);
     type(U"0");
-    EXPECT_EQ(app->shop.amount, 66) << "150 is bounded by the money";
+    EXPECT_EQ(app->shop->state.amount, 66) << "150 is bounded by the money";
     press(Key::Backspace);
-    EXPECT_EQ(app->shop.amount, 6);
+    EXPECT_EQ(app->shop->state.amount, 6);
     press(Key::Backspace);
-    EXPECT_EQ(app->shop.amount, 1);
+    EXPECT_EQ(app->shop->state.amount, 1);
     press(Key::Down);
-    EXPECT_EQ(app->shop.amount, 1);
+    EXPECT_EQ(app->shop->state.amount, 1);
     press(Key::Up);
     press(Key::Up);
-    EXPECT_EQ(app->shop.amount, 3);
+    EXPECT_EQ(app->shop->state.amount, 3);
     type(U"x");  // not a digit: goes on, the amount stays
-    EXPECT_EQ(app->shop.amount, 3);
+    EXPECT_EQ(app->shop->state.amount, 3);
     EXPECT_TRUE(fake_net.commands().empty()) << "a key reached the world under the shop";
 
     press(Key::Enter, Modifiers{.ctrl = true});
@@ -73,9 +74,9 @@ TEST_F(ShopKeysApp, DigitsArrowsAndBackspaceSetTheAmountAndCtrlEnterBuysIt) {
     EXPECT_EQ(buy->in_backpack, 0);
 
     // In Sell mode the amount is bounded by the three owned; the trade sells them.
-    app->shop.mode = windows::shop::ShopMode::Sell;
+    app->shop->state.mode = windows::shop::ShopMode::Sell;
     type(U"9");
-    EXPECT_EQ(app->shop.amount, 3);
+    EXPECT_EQ(app->shop->state.amount, 3);
     press(Key::Enter, Modifiers{.ctrl = true});
     const auto sold = fake_net.commands();
     ASSERT_EQ(sold.size(), 1u);
@@ -88,7 +89,7 @@ TEST_F(ShopKeysApp, EscapeClosesTheShopAndEnterWithoutCtrlGoesOnToTheChatLine) {
     press(Key::Enter);
     EXPECT_TRUE(app->chat_state.input.open) << "plain Enter stayed with the shop";
     type(U"7");
-    EXPECT_EQ(app->shop.amount, 1) << "a digit for the chat line changed the amount";
+    EXPECT_EQ(app->shop->state.amount, 1) << "a digit for the chat line changed the amount";
     press(Key::Escape);  // closes the chat line first
     ASSERT_FALSE(app->chat_state.input.open);
     press(Key::Escape);
@@ -101,28 +102,28 @@ TEST_F(ShopKeysApp, EscapeClosesTheShopAndEnterWithoutCtrlGoesOnToTheChatLine) {
 }
 
 TEST_F(ShopKeysApp, TheFocusedSearchTakesTypingDropsAHiddenSelectionAndLetsGoOnEnter) {
-    app->shop.selected = std::pair{std::uint16_t{2376}, std::uint8_t{0}};
-    app->shop.amount = 4;
-    app->shop.search_focused = true;
+    app->shop->state.selected = std::pair{std::uint16_t{2376}, std::uint8_t{0}};
+    app->shop->state.amount = 4;
+    app->shop->state.search_focused = true;
     type(U"rap");
-    EXPECT_EQ(app->shop.search, "rap");
-    EXPECT_FALSE(app->shop.selected) << "the sword is no longer listed";
-    EXPECT_EQ(app->shop.amount, 1);
+    EXPECT_EQ(app->shop->state.search, "rap");
+    EXPECT_FALSE(app->shop->state.selected) << "the sword is no longer listed";
+    EXPECT_EQ(app->shop->state.amount, 1);
     press(Key::Backspace);
-    EXPECT_EQ(app->shop.search, "ra");
+    EXPECT_EQ(app->shop->state.search, "ra");
     press(Key::Escape);
-    EXPECT_FALSE(app->shop.search_focused);
+    EXPECT_FALSE(app->shop->state.search_focused);
     EXPECT_TRUE(app->shop_present()) << "Escape in the search closed the shop";
     EXPECT_TRUE(fake_net.commands().empty());
     // The search keeps at most 32 characters.
-    app->shop.search_focused = true;
+    app->shop->state.search_focused = true;
     type(std::u32string(40, U'a'));
-    EXPECT_EQ(app->shop.search.size(), 32u);
+    EXPECT_EQ(app->shop->state.search.size(), 32u);
 }
 
 TEST_F(ShopKeysApp, AShopThatSellsNothingOpensOnTheSellListWithTheAmountReset) {
-    app->shop.amount = 9;
-    app->shop.search = "old";
+    app->shop->state.amount = 9;
+    app->shop->state.search = "old";
     auto state = std::make_shared<kemu::game::GameState>();
     app->game = state;
     app->input(in::MouseMoved{2, 2});  // the shop is gone
@@ -131,9 +132,9 @@ TEST_F(ShopKeysApp, AShopThatSellsNothingOpensOnTheSellListWithTheAmountReset) {
     state->trade.edit().shop->items = {{2160, 0, "Crystal Coin", 10, 0, 10000}};
     app->game = state;
     app->input(in::MouseMoved{3, 3});
-    EXPECT_EQ(app->shop.mode, windows::shop::ShopMode::Sell);
-    EXPECT_EQ(app->shop.amount, 1);
-    EXPECT_TRUE(app->shop.search.empty());
+    EXPECT_EQ(app->shop->state.mode, windows::shop::ShopMode::Sell);
+    EXPECT_EQ(app->shop->state.amount, 1);
+    EXPECT_TRUE(app->shop->state.search.empty());
 }
 
 // Without fonts the interface cannot be made: the shop's window never shows, and its keys stay with the world.
@@ -148,9 +149,9 @@ protected:
 TEST_F(ShopKeysWithoutUi, NoKeyIsTakenWhileNoShopWindowIsDrawn) {
     ASSERT_TRUE(app->shop_present());
     EXPECT_FALSE(app->shop_window_open());
-    app->shop.selected = std::pair{std::uint16_t{2384}, std::uint8_t{0}};
+    app->shop->state.selected = std::pair{std::uint16_t{2384}, std::uint8_t{0}};
     type(U"7");
-    EXPECT_EQ(app->shop.amount, 1);
+    EXPECT_EQ(app->shop->state.amount, 1);
     press(Key::Escape);
     EXPECT_TRUE(app->shop_present()) << "Escape closed a shop nobody sees";
     for (const auto& c : fake_net.commands()) EXPECT_FALSE(std::holds_alternative<net::cmd::CloseShop>(c));

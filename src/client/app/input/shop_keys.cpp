@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "client/app/client_app.hpp"
+#include "client/app/shop/shop_feature.hpp"
 
 namespace vandel::app::input {
 
@@ -13,32 +14,32 @@ using kemu::platform::Key;
 using kemu::ui::widgets::field::cursor::KeyOutcome;
 
 TakerResult shop_search_keys(ClientApp& app, const kemu::platform::InputEvent& event) {
-    if (!app.shop_window_open() || !app.shop.search_focused || app.chat_state.input.open || app.modal_open_except(255)) {
+    if (!app.shop->on_screen() || !app.shop->state.search_focused || app.chat_state.input.open || app.modal_open_except(255)) {
         return TakerResult::NotTaken;
     }
     if (const auto* typed = std::get_if<in::Text>(&event)) {
-        app.shop.type_search(app.shop_world(), typed->c);
+        app.shop->state.type_search(app.shop->world(), typed->c);
         return TakerResult::Taken;
     }
     const auto* key = std::get_if<in::Key>(&event);
     if (!key) return TakerResult::NotTaken;
     if (!key->pressed) return TakerResult::Taken;
     if (key->code == Key::Enter || key->code == Key::Escape) {
-        app.shop.search_focused = false;
+        app.shop->state.search_focused = false;
         return TakerResult::Taken;
     }
     const auto m = key->modifiers;
     std::optional<std::string> paste;
     if (key->code == Key::V && m.ctrl && !m.shift && !m.alt) paste = app.clipboard_text();
-    const auto outcome = app.shop.search_key(app.shop_world(), key->code, m, std::move(paste));
+    const auto outcome = app.shop->state.search_key(app.shop->world(), key->code, m, std::move(paste));
     if (outcome.kind == KeyOutcome::Copied) app.copy_to_clipboard(outcome.copied);
     return TakerResult::Taken;
 }
 
 TakerResult shop_amount_keys(ClientApp& app, const kemu::platform::InputEvent& event) {
-    if (!app.shop_window_open() || app.chat_state.input.open) return TakerResult::NotTaken;
-    auto& shop = app.shop;
-    const auto world = app.shop_world();
+    if (!app.shop->on_screen() || app.chat_state.input.open) return TakerResult::NotTaken;
+    auto& shop = app.shop->state;
+    const auto world = app.shop->world();
     if (const auto* typed = std::get_if<in::Text>(&event)) {
         if (typed->c < U'0' || typed->c > U'9') return TakerResult::NotTaken;
         shop.amount = static_cast<std::uint8_t>(std::min(int{shop.amount} * 10 + static_cast<int>(typed->c - U'0'), 255));
@@ -52,9 +53,9 @@ TakerResult shop_amount_keys(ClientApp& app, const kemu::platform::InputEvent& e
     switch (key->code) {
         case Key::Up: shop.bump_amount(world, 1); break;
         case Key::Down: shop.bump_amount(world, -1); break;
-        case Key::Escape: app.shop_close(); break;
+        case Key::Escape: app.shop->close(); break;
         case Key::Backspace: shop.amount = static_cast<std::uint8_t>(std::max(1, shop.amount / 10)); break;
-        case Key::Enter: app.shop_send_trade(); break;
+        case Key::Enter: app.shop->send_trade(); break;
         default: break;
     }
     return TakerResult::Taken;

@@ -2,7 +2,7 @@
 // The merchant shop's client side: what the "NPC Trade" window and the shop's keys act on beside the game
 // state's shop and goods, the shop's rules applied to the UI copy of the game state, the paced "Sell All",
 // and the commands each operation asks to send (the application sends them while it has the network
-// handle). ClientApp holds it as its member `shop`; the rows listed this frame are the face's rows. UI
+// handle). The shop feature (shop_feature.hpp) holds it; the rows listed this frame are the face's rows. UI
 // thread only.
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // The merchant shop in the application: the window "shop" kept in step with the shop and its client state,
-// the window's messages, and the commands they send. UI thread only.
+// the window's messages, and the commands they send; ClientApp's names for them forward to the feature. UI
+// thread only.
 
 #include <spdlog/spdlog.h>
 
@@ -13,12 +14,30 @@
 
 namespace vandel {
 
+bool ClientApp::shop_present() const { return shop->present(); }
+
+bool ClientApp::shop_window_open() const { return shop->on_screen(); }
+
+void ClientApp::sync_shop_root(bool inert) { shop->sync_root(inert); }
+
+void ClientApp::apply_shop_msg(const ui_host::ShopMsg& msg) { shop->apply(msg); }
+
+void ClientApp::shop_close() { shop->close(); }
+
+void ClientApp::shop_send_trade() { shop->send_trade(); }
+
+void ClientApp::shop_sell_all(bool paced, kemu::base::SteadyTime now) { shop->sell_all(paced, now); }
+
+}  // namespace vandel
+
+namespace vandel::app::shop {
+
 namespace {
 
 constexpr std::string_view root_name = "shop";
 
 // The shop's commands go out while connected; offline the player is told and the shop stays as it was.
-app::shop::Send sender(ClientApp& app) {
+Send sender(ClientApp& app) {
     return [&app](net::NetCommand command) {
         if (app.send_game_command(std::move(command))) return true;
         app.status_message(app::walk::not_sent_text);
@@ -28,75 +47,61 @@ app::shop::Send sender(ClientApp& app) {
 
 }  // namespace
 
-app::shop::World ClientApp::shop_world() const { return {game.get(), things.get()}; }
+void ShopFeature::sync_roots(const SyncPass& pass) { sync_root(pass.keyboard); }
 
-bool ClientApp::shop_present() const { return app::shop::ShopUi::present(shop_world()); }
+bool ShopFeature::covers_world(float x, float y) { return root_under(root_name, x, y); }
 
-bool ClientApp::shop_window_open() const { return shop_present() && shop.memo.has_value(); }
+bool ShopFeature::window_open() const { return present(); }
 
-void ClientApp::sync_shop_root(bool inert) {
-    const auto key = shop.sync(shop_world(), screen == Screen::InGame, clock.now(), sender(*this));
+World ShopFeature::world() const { return {client.game.get(), client.things.get()}; }
+
+bool ShopFeature::present() const { return ShopUi::present(world()); }
+
+bool ShopFeature::on_screen() const { return present() && state.memo.has_value(); }
+
+void ShopFeature::sync_root(bool inert) {
+    const auto key = state.sync(world(), client.screen == Screen::InGame, client.clock.now(), sender(client));
     const windows::shop::FaceFn face = [](kemu::ui::AppRef app) -> const windows::shop::ShopFace& {
-        return app.get<ClientApp>().shop.face;
+        return app.get<ClientApp>().shop->state.face;
     };
-    const bool built = app::dialogs::sync_keyed_root(*this, root_name, key, shop.memo, [&](ClientApp& app, const windows::shop::ShopKey& k) {
+    const bool built = dialogs::sync_keyed_root(client, root_name, key, state.memo, [&](ClientApp& app, const windows::shop::ShopKey& k) {
         return windows::shop::shop_root(k, face, windows::shop::shop_header(app.ui.tree->metrics));
     });
-    if (!key) shop.memo.reset();
+    if (!key) state.memo.reset();
     if (built) {
         // Where the window's parts lie, for whoever drives the window from outside.
-        with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
-            const auto at = [&](std::string_view part) { return app::dialogs::part_rect_text(tree, root_name, part); };
+        client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+            const auto at = [&](std::string_view part) { return dialogs::part_rect_text(tree, root_name, part); };
             spdlog::info("shop: shown sell={} actionable={} tabs={} list={} action={} backpack={} sell_all={} "
                          "sell_all_delay={}",
                          key->sell, key->actionable, at("tabs"), at("list"), at("action"), at("backpack"), at("sell_all"),
                          at("sell_all_delay"));
         });
     }
-    if (shop.memo) with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) { tree.set_inert(root_name, inert); });
+    if (state.memo) client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) { tree.set_inert(root_name, inert); });
 }
 
-void ClientApp::apply_shop_msg(const ui_host::ShopMsg& msg) {
-    auto done = shop.apply(shop_world(), msg, clock.now(), sender(*this));
-    if (done.status) status_message(*done.status);
-    if (done.close) shop_close();
+void ShopFeature::apply(const ::vandel::ui_host::ShopMsg& msg) {
+    auto done = state.apply(world(), msg, client.clock.now(), sender(client));
+    if (done.status) client.status_message(*done.status);
+    if (done.close) close();
 }
 
-void ClientApp::shop_close() {
+void ShopFeature::close() {
     // Offline the shop stays: the server was not told that it closed.
-    if (!shop.close(sender(*this))) return;
-    if (game && (game->trade->shop || game->trade->shop_goods)) {
-        change_ui_game([](kemu::game::GameState& state) {
-            state.trade.edit().shop.reset();
-            state.trade.edit().shop_goods.reset();
+    if (!state.close(sender(client))) return;
+    if (client.game && (client.game->trade->shop || client.game->trade->shop_goods)) {
+        client.change_ui_game([](kemu::game::GameState& game) {
+            game.trade.edit().shop.reset();
+            game.trade.edit().shop_goods.reset();
         });
     }
 }
 
-void ClientApp::shop_send_trade() { shop.send_trade(shop_world(), sender(*this)); }
+void ShopFeature::send_trade() { state.send_trade(world(), sender(client)); }
 
-void ClientApp::shop_sell_all(bool paced, kemu::base::SteadyTime now) { shop.sell_all(shop_world(), paced, now, sender(*this)); }
+void ShopFeature::sell_all(bool paced, kemu::base::SteadyTime now) {
+    state.sell_all(world(), paced, now, sender(client));
+}
 
-}  // namespace vandel
-
-// The merchant's shop's part in the core's loops: its window stands over the map, so no world tooltip shows
-// through it.
-
-namespace vandel::app {
-
-namespace {
-
-class ShopFeature final : public AppFeature {
-public:
-    using AppFeature::AppFeature;
-
-    void sync_roots(const SyncPass& pass) override { client.sync_shop_root(pass.keyboard); }
-    bool covers_world(float x, float y) override { return root_under("shop", x, y); }
-    bool window_open() const override { return client.shop_present(); }
-};
-
-}  // namespace
-
-std::unique_ptr<Feature> make_shop_feature(ClientApp& app) { return std::make_unique<ShopFeature>(app); }
-
-}  // namespace vandel::app
+}  // namespace vandel::app::shop

@@ -1,12 +1,41 @@
 #pragma once
-// The merchant's shop as a feature of the application.
+// The merchant's shop as a feature of the application: its client state (`ShopUi`) beside the game state's
+// shop and goods, the window "shop" kept in step, its messages and the commands they send (while connected;
+// offline the player is told and the shop stays as it was). The core reaches it through the feature host;
+// ClientApp's shop entries forward here; the shop's keys (app/input/shop_keys.cpp) use this interface. UI
+// thread only.
 
-#include <memory>
-
+#include "base/clock.hpp"
 #include "client/app/feature.hpp"
+#include "client/app/shop/shop.hpp"
 
-namespace vandel::app {
+namespace vandel::app::shop {
 
-std::unique_ptr<Feature> make_shop_feature(ClientApp& app);
+class ShopFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
 
-}  // namespace vandel::app
+    void sync_roots(const SyncPass& pass) override;
+    // Its window stands over the map: no world tooltip shows through it.
+    bool covers_world(float x, float y) override;
+    // A shop is there, whether or not its window is on screen yet.
+    bool window_open() const override;
+
+    // What the shop reads of the application now.
+    World world() const;
+    // The server opened a shop and it is in the copy of the game state.
+    bool present() const;
+    // Its window is on screen: the shop's keys act only then.
+    bool on_screen() const;
+    // The window follows the shop each frame and before every input event (`inert`: it lets keys pass).
+    void sync_root(bool inert);
+    void apply(const ::vandel::ui_host::ShopMsg& msg);
+    // Sends the close, forgets the shop and the goods at once and starts the client state over.
+    void close();
+    void send_trade();
+    void sell_all(bool paced, kemu::base::SteadyTime now);
+
+    ShopUi state;
+};
+
+}  // namespace vandel::app::shop
