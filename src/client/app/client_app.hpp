@@ -43,7 +43,6 @@
 #include "client/app/services.hpp"
 #include "client/app/session/quit.hpp"
 #include "client/app/session/session.hpp"
-#include "client/app/trade/trade.hpp"
 #include "client/app/vip/vip.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/app/store/store_web.hpp"
@@ -142,6 +141,9 @@ class ShopFeature;
 }
 namespace vandel::app::store {
 class StoreFeature;
+}
+namespace vandel::app::trade {
+class TradeFeature;
 }
 namespace vandel::frame {
 class SpriteTarget;
@@ -979,13 +981,12 @@ public:
     void shop_sell_all(bool paced, kemu::base::SteadyTime now);
     app::shop::ShopFeature* shop = nullptr;
 
-    // ---- The player trade (app/trade/): the window "trade" and its messages.
-    // Each frame, and before every input event (`inert`: the window lets keys pass).
+    // ---- The player trade (app/trade/): the feature `trade`, owned by the feature host; these names forward
+    //      to it (trade_feature.hpp).
     void sync_trade_root(bool inert);
-    // The trade's Escape acts only while its window is on screen.
     bool trade_window_open() const;
     void apply_trade_msg(const ui_host::TradeMsg& msg);
-    app::trade::TradeUi trade;
+    app::trade::TradeFeature* trade = nullptr;
 
     // Quest log and quest line windows, and the quest tracker they feed.
     void apply_quest_log(const std::vector<kemu::game::QuestEntry>& quests);

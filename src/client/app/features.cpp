@@ -42,7 +42,7 @@ void declare_features(ClientApp& app) {
     host.add(make_item_selector_feature(app));
     app.market = &host.add(std::make_unique<market::MarketFeature>(app));
     app.shop = &host.add(std::make_unique<shop::ShopFeature>(app));
-    host.add(make_trade_feature(app));
+    app.trade = &host.add(std::make_unique<trade::TradeFeature>(app));
     host.add(make_quests_feature(app));
     host.add(make_reports_feature(app));
     host.add(make_cyclopedia_feature(app));

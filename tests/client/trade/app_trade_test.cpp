@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 
+#include "client/app/trade/trade_feature.hpp"
 #include "client/dock/dock.hpp"
 #include "client/support/window_app_fixture.hpp"
 #include "client/windows/trade/trade_window.hpp"
@@ -179,10 +180,10 @@ TEST_F(TradeApp, AnEmptyOwnOfferWaitsForTheCounterOfferWhichEnablesAccept) {
 
     // The trade ends: the window closes and the offsets go back to 0.
     msg(Kind::ScrollTrade, 0, true, -1);
-    EXPECT_EQ(app->trade.counter_scroll, 36);
+    EXPECT_EQ(app->trade->state.counter_scroll, 36);
     sides(std::nullopt, std::nullopt);
     EXPECT_FALSE(tree().is_open("trade"));
-    EXPECT_EQ(app->trade.counter_scroll, 0);
+    EXPECT_EQ(app->trade->state.counter_scroll, 0);
     msg(Kind::RejectTrade);
     EXPECT_TRUE(fake_net.commands().empty()) << "a message after the trade ended was sent";
 }
@@ -220,7 +221,7 @@ TEST_F(TradeApp, SlotsInspectTheWheelScrollsAndEscapeRejects) {
     EXPECT_EQ(tree().root("trade")->node, root);
     EXPECT_TRUE(tree().find("trade/counter/8"));
     msg(Kind::ScrollTrade, 0, false, -1);
-    EXPECT_EQ(app->trade.own_scroll, 0) << "one item does not scroll";
+    EXPECT_EQ(app->trade->state.own_scroll, 0) << "one item does not scroll";
 
     // Escape rejects the trade, and the key goes no further.
     app->input(in::Key{kemu::platform::Key::Escape, {}, true});

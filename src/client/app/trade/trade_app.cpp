@@ -1,5 +1,6 @@
 // The player trade in the application: the window "trade" kept in step with the game state's trade sides,
-// and the window's messages sent as trade commands. UI thread only.
+// and the window's messages sent as trade commands; ClientApp's names for them forward to the feature. UI
+// thread only.
 
 #include <spdlog/spdlog.h>
 
@@ -12,71 +13,65 @@
 
 namespace vandel {
 
+void ClientApp::sync_trade_root(bool inert) { trade->sync_root(inert); }
+
+bool ClientApp::trade_window_open() const { return trade->on_screen(); }
+
+void ClientApp::apply_trade_msg(const ui_host::TradeMsg& msg) { trade->apply(msg); }
+
+}  // namespace vandel
+
+namespace vandel::app::trade {
+
 namespace {
 
 constexpr std::string_view trade_root_name = "trade";
 
 }  // namespace
 
-void ClientApp::sync_trade_root(bool inert) {
-    const auto key = app::trade::TradeUi::key_for(game.get(), things.get(), screen == Screen::InGame);
-    trade.clamp_scrolls(game.get(), key.has_value());
-    const bool was_open = trade.memo.has_value();
+void TradeFeature::sync_roots(const SyncPass& pass) { sync_root(pass.keyboard); }
+
+bool TradeFeature::covers_world(float x, float y) { return root_under(trade_root_name, x, y); }
+
+bool TradeFeature::window_open() const {
+    return client.game && (client.game->trade->own_trade || client.game->trade->counter_trade);
+}
+
+void TradeFeature::sync_root(bool inert) {
+    const auto* game = client.game.get();
+    const auto key = TradeUi::key_for(game, client.things.get(), client.screen == Screen::InGame);
+    state.clamp_scrolls(game, key.has_value());
+    const bool was_open = state.memo.has_value();
     const windows::trade::ScrollFn scroll = [](kemu::ui::AppRef app, std::uint8_t side) {
-        return app.get<ClientApp>().trade.scroll(side);
+        return app.get<ClientApp>().trade->state.scroll(side);
     };
-    const bool built = app::dialogs::sync_keyed_root(*this, trade_root_name, key, trade.memo, [&](ClientApp&, const windows::trade::TradeKey& k) {
+    const bool built = dialogs::sync_keyed_root(client, trade_root_name, key, state.memo, [&](ClientApp&, const windows::trade::TradeKey& k) {
         return windows::trade::trade_root(k, scroll);
     });
-    if (!key) trade.memo.reset();
+    if (!key) state.memo.reset();
     if (built) {
-        with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
-            const auto at = [&](std::string_view part) { return app::dialogs::part_rect_text(tree, trade_root_name, part); };
+        client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+            const auto at = [&](std::string_view part) { return dialogs::part_rect_text(tree, trade_root_name, part); };
             spdlog::info("trade: shown own={} counter={} own_well={} counter_well={} accept={} reject={}",
                          key->own.items.size(), key->counter ? static_cast<int>(key->counter->items.size()) : -1,
                          at("own"), at("counter"), at("accept"), at("reject"));
         });
     }
-    if (was_open && !trade.memo) spdlog::info("trade: closed");
-    if (trade.memo) with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) { tree.set_inert(trade_root_name, inert); });
+    if (was_open && !state.memo) spdlog::info("trade: closed");
+    if (state.memo) client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) { tree.set_inert(trade_root_name, inert); });
 }
 
-bool ClientApp::trade_window_open() const { return app::trade::TradeUi::running(game.get()) && trade.memo.has_value(); }
+bool TradeFeature::on_screen() const { return TradeUi::running(client.game.get()) && state.memo.has_value(); }
 
-void ClientApp::apply_trade_msg(const ui_host::TradeMsg& msg) {
-    // Offline the trade stays as it was, and the player is told that nothing went out; an Accept counts as
-    // given only once it was sent.
-    auto command = trade.apply(game.get(), msg);
+void TradeFeature::apply(const ::vandel::ui_host::TradeMsg& msg) {
+    auto command = state.apply(client.game.get(), msg);
     if (!command) return;
     const bool accept = std::holds_alternative<net::cmd::AcceptTrade>(*command);
-    if (!send_game_command(std::move(*command))) {
-        status_message(app::walk::not_sent_text);
+    if (!client.send_game_command(std::move(*command))) {
+        client.status_message(app::walk::not_sent_text);
         return;
     }
-    if (accept) trade.accepted = trade.memo;
+    if (accept) state.accepted = state.memo;
 }
 
-}  // namespace vandel
-
-// The trade's part in the core's loops: its window stands over the map, so no world tooltip shows through it.
-
-namespace vandel::app {
-
-namespace {
-
-class TradeFeature final : public AppFeature {
-public:
-    using AppFeature::AppFeature;
-
-    void sync_roots(const SyncPass& pass) override { client.sync_trade_root(pass.keyboard); }
-    bool covers_world(float x, float y) override { return root_under(trade_root_name, x, y); }
-    bool window_open() const override {
-        return client.game && (client.game->trade->own_trade || client.game->trade->counter_trade);
-    }
-};
-
-}  // namespace
-
-std::unique_ptr<Feature> make_trade_feature(ClientApp& app) { return std::make_unique<TradeFeature>(app); }
-
-}  // namespace vandel::app
+}  // namespace vandel::app::trade

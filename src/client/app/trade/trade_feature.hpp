@@ -1,12 +1,32 @@
 #pragma once
-// The trade between players as a feature of the application.
-
-#include <memory>
+// The player trade as a feature of the application: the window's memo and scroll offsets (`TradeUi`), the
+// window "trade" kept in step with the game state's trade sides, and its messages sent as trade commands.
+// The core reaches it through the feature host; ClientApp's trade entries forward here. UI thread only.
 
 #include "client/app/feature.hpp"
+#include "client/app/trade/trade.hpp"
 
-namespace vandel::app {
+namespace vandel::app::trade {
 
-std::unique_ptr<Feature> make_trade_feature(ClientApp& app);
+class TradeFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
 
-}  // namespace vandel::app
+    void sync_roots(const SyncPass& pass) override;
+    // Its window stands over the map: no world tooltip shows through it.
+    bool covers_world(float x, float y) override;
+    // Either side of a trade is in the game state.
+    bool window_open() const override;
+
+    // Each frame, and before every input event (`inert`: the window lets keys pass).
+    void sync_root(bool inert);
+    // Its window is on screen: the trade's Escape acts only then.
+    bool on_screen() const;
+    // Offline the trade stays as it was and the player is told that nothing went out; an Accept counts as
+    // given only once it was sent.
+    void apply(const ::vandel::ui_host::TradeMsg& msg);
+
+    TradeUi state;
+};
+
+}  // namespace vandel::app::trade
