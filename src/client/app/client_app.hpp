@@ -68,7 +68,6 @@
 #include "client/hud/topmenu/topmenu_key.hpp"
 #include "client/hud/vip/vip_icons.hpp"
 #include "client/input/routing.hpp"
-#include "client/item_selector/item_selector.hpp"
 #include "client/mapmarks/map_marks.hpp"
 #include "client/mapmarks/mark_icons.hpp"
 #include "client/net/net.hpp"
@@ -132,6 +131,9 @@ struct PartyLayout;
 }
 namespace vandel::app::cyclopedia {
 struct PageEnv;
+}
+namespace vandel::app::item_selector {
+class ItemSelectorFeature;
 }
 namespace vandel::app::market {
 class MarketFeature;
@@ -958,7 +960,8 @@ public:
     std::optional<persist::CharacterKey> outfit_presets_for;
     std::optional<windows::outfit::OutfitKey> outfit_root_key;
 
-    // Item selector of an action-bar cell: opened on a cell (replacing an open one), confirmed into the cell.
+    // Item selector of an action-bar cell (app/item_selector/): the feature `item_selector`, owned by the
+    // feature host; these names forward to it (item_selector_feature.hpp).
     bool item_selector_open() const;
     void open_item_selector_on(std::size_t bar, std::size_t cell);
     void confirm_item_selector();
@@ -966,9 +969,7 @@ public:
     void apply_item_selector_msg(const ui_host::DialogMsg::ItemSelector& msg);
     input::TakerResult item_selector_keys(const kemu::platform::InputEvent& event);
     void sync_item_select_root(bool inert);
-    std::optional<item_selector::ItemSelectorState> item_selector;
-    std::size_t item_selector_bar = 0;
-    std::optional<bool> item_select_built_over_options;
+    app::item_selector::ItemSelectorFeature* item_selector = nullptr;
 
     // ---- The merchant shop (app/shop/): the feature `shop`, owned by the feature host; these names forward to
     //      it (shop_feature.hpp). Its keys are app/input/shop_keys.cpp.

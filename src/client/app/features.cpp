@@ -39,7 +39,7 @@ void declare_features(ClientApp& app) {
     host.add(make_text_windows_feature(app));
     host.add(make_vip_feature(app));
     host.add(make_map_mark_feature(app));
-    host.add(make_item_selector_feature(app));
+    app.item_selector = &host.add(std::make_unique<item_selector::ItemSelectorFeature>(app));
     app.market = &host.add(std::make_unique<market::MarketFeature>(app));
     app.shop = &host.add(std::make_unique<shop::ShopFeature>(app));
     app.trade = &host.add(std::make_unique<trade::TradeFeature>(app));

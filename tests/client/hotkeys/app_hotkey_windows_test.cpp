@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/hotkeys/hotkeys_file.hpp"
 #include "client/spells/table.hpp"
 #include "client/support/app_fixture.hpp"
@@ -337,10 +338,10 @@ TEST_F(HotkeyWindows, TheWindowMessagesChooseClearAndPickBattleActions) {
     app->open_action_text_assign_on(0, 9);
     w.assign_item_text = "+2900";
     send(Kind::ChooseAssignItem);
-    ASSERT_TRUE(app->item_selector);
-    EXPECT_EQ(app->item_selector->selected_id(), kSword);
+    ASSERT_TRUE(app->item_selector->state);
+    EXPECT_EQ(app->item_selector->state->selected_id(), kSword);
     press(Key::Enter);
-    EXPECT_FALSE(app->item_selector);
+    EXPECT_FALSE(app->item_selector->state);
     EXPECT_EQ(w.assign_item_text, "2900");
     EXPECT_EQ(w.assign_focus, app::hotkeys::AssignFocus::Item);
     EXPECT_FALSE(bar_on_disk(0).cells[9]);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/input/shortcuts.hpp"
 #include "client/support/app_fixture.hpp"
 
@@ -40,7 +41,7 @@ std::vector<ModalWindow> windows() {
         {"map mark", [](ClientApp& a) { a.mark_dialog.emplace(); }, [](const ClientApp& a) { return a.mark_dialog.has_value(); }},
         {"outfit", [](ClientApp& a) { a.outfit_dialog.emplace(); }, [](const ClientApp& a) { return a.outfit_dialog.has_value(); }},
         {"item picker", [](ClientApp& a) { a.open_item_selector_on(0, 0); },
-         [](const ClientApp& a) { return a.item_selector.has_value(); }},
+         [](const ClientApp& a) { return a.item_selector->state.has_value(); }},
         {"channel picker", [](ClientApp& a) { a.channel_picker.open = true; }, [](const ClientApp& a) { return a.channel_picker.open; }},
         {"quest log", [](ClientApp& a) { a.quest_windows.show_log(); }, [](const ClientApp& a) { return a.quest_windows.log_open; }},
         {"full map", [](ClientApp& a) { a.minimap_view.fullmap_open = true; },
@@ -282,7 +283,7 @@ TEST_F(ModalKeys, AnItemPickerOverTheAssignWindowClosesFirstAndTheAssignWindowTy
 
     app->open_item_selector_on(0, 0);
     press(Key::Escape);
-    EXPECT_FALSE(app->item_selector);
+    EXPECT_FALSE(app->item_selector->state);
     EXPECT_TRUE(app->hotkey_windows.assign_open);
     press(Key::Escape);
     EXPECT_FALSE(app->hotkey_windows.assign_open);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/support/app_fixture.hpp"
 
 namespace {
@@ -39,20 +40,20 @@ TEST_F(ItemSelectorApp, TypedIdAndCountAreConfirmedIntoTheCell) {
     ASSERT_TRUE(app->item_selector_open());
     key(Key::Tab);  // the ID field takes the digits
     type("2133x7");  // arrows; the letter is ignored, a fifth digit fits, a sixth would not
-    EXPECT_EQ(app->item_selector->id_text, "21337");
+    EXPECT_EQ(app->item_selector->state->id_text, "21337");
     key(Key::Backspace);
-    EXPECT_EQ(app->item_selector->selected_id(), 2133);
+    EXPECT_EQ(app->item_selector->state->selected_id(), 2133);
     msg(SelectMsg{Kind::CountUp});
     msg(SelectMsg{Kind::CountUp});
-    EXPECT_EQ(app->item_selector->count, 3);
+    EXPECT_EQ(app->item_selector->state->count, 3);
     key(Key::Enter);
     EXPECT_FALSE(app->item_selector_open());
     EXPECT_EQ(cell(1, 4), (vandel::actionbar::ActionSlot{vandel::actionbar::ItemSlot{2133, 3}}));
 
     // Opened again on that cell it starts from the cell's item; food is refused and the cell keeps its arrows.
     app->open_item_selector_on(1, 4);
-    EXPECT_EQ(app->item_selector->id_text, "2133");
-    EXPECT_EQ(app->item_selector->count, 3);
+    EXPECT_EQ(app->item_selector->state->id_text, "2133");
+    EXPECT_EQ(app->item_selector->state->count, 3);
     msg(SelectMsg{Kind::ClearItem});
     msg(SelectMsg{Kind::Select, 0, 2150, 1});  // an apple
     msg(SelectMsg{Kind::Confirm});
@@ -63,7 +64,7 @@ TEST_F(ItemSelectorApp, TypedIdAndCountAreConfirmedIntoTheCell) {
 TEST_F(ItemSelectorApp, SearchKeysArrowsAndWheelMoveThroughTheList) {
     app->open_item_selector_on(0, 0);
     type("fluid");
-    auto& s = *app->item_selector;
+    auto& s = *app->item_selector->state;
     s.refresh();
     ASSERT_FALSE(s.entries.empty());
     key(Key::Down);
@@ -109,7 +110,7 @@ protected:
 
 TEST_F(ItemSelectorWindow, TheWindowListsTheRowsInViewAndFollowsTheChoice) {
     app->open_item_selector_on(0, 2);
-    app->item_selector->search = "sword";
+    app->item_selector->state->search = "sword";
     app->redraw();
     ASSERT_TRUE(app->ui.tree->is_open("item_select"));
     auto& tree = *app->ui.tree;

@@ -117,7 +117,7 @@ TakerResult ClientApp::hotkey_add_capture_keys(const kemu::platform::InputEvent&
         if (!release && !std::holds_alternative<in::MouseMoved>(event)) w.swallow_text = false;
     }
     if (!page.add_capture) return TakerResult::NotTaken;
-    if (!options.open || w.assign_open || item_selector || w.select_pick || reports.bug.open ||
+    if (!options.open || w.assign_open || item_selector_open() || w.select_pick || reports.bug.open ||
         reports.rule_violation.open || dead) {
         page.add_capture.reset();
         return TakerResult::NotTaken;

@@ -301,7 +301,7 @@ void ClientApp::sync_hotkey_windows(bool inert) {
             tree.set_inert(name, inert);
         };
         // Picking an item hides the assign window; it comes back unchanged.
-        const bool assign_shown = s.assign_open && in_game && !app.item_selector && !s.select_pick;
+        const bool assign_shown = s.assign_open && in_game && !app.item_selector_open() && !s.select_pick;
         std::optional<std::string> assign;
         if (assign_shown) assign = assign_key(s, valid_item, inside_options);
         const bool assign_built = assign && assign != s.assign_root_key;

@@ -57,7 +57,9 @@ ku::Msg selector_msg(Kind kind, std::uint64_t index = 0, std::uint16_t item = 0,
     return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{Msg{kind, index, item, count, number}}});
 }
 
-const is::ItemSelectorState* state_of(const ClientApp& app) { return app.item_selector ? &*app.item_selector : nullptr; }
+const is::ItemSelectorState* state_of(const ClientApp& app) {
+    return app.item_selector->state ? &*app.item_selector->state : nullptr;
+}
 
 float max_scroll(std::size_t n) { return std::max(0.0f, static_cast<float>(n) * wis::row_height - wis::viewport_height); }
 
@@ -270,17 +272,43 @@ ku::tree::RootSpec item_select_root(bool over_options) {
 
 }  // namespace
 
-bool ClientApp::item_selector_open() const { return item_selector.has_value(); }
+bool ClientApp::item_selector_open() const { return item_selector->open(); }
 
-void ClientApp::open_item_selector_on(std::size_t bar, std::size_t cell) {
+void ClientApp::open_item_selector_on(std::size_t bar, std::size_t cell) { item_selector->open_on(bar, cell); }
+
+void ClientApp::confirm_item_selector() { item_selector->confirm(); }
+
+void ClientApp::step_item_selection(int delta) { item_selector->step(delta); }
+
+void ClientApp::apply_item_selector_msg(const Msg& msg) { item_selector->apply(msg); }
+
+TakerResult ClientApp::item_selector_keys(const kemu::platform::InputEvent& event) { return item_selector->keys(event); }
+
+void ClientApp::sync_item_select_root(bool inert) { item_selector->sync_root(inert); }
+
+}  // namespace vandel
+
+// The item selector's part in the core's loops, and its entries.
+
+namespace vandel::app::item_selector {
+
+void ItemSelectorFeature::sync_roots(const SyncPass& pass) { sync_root(pass.keyboard); }
+
+bool ItemSelectorFeature::covers_world(float, float) { return open(); }
+
+bool ItemSelectorFeature::modal_open(std::uint8_t) const { return open(); }
+
+void ItemSelectorFeature::leave_game() { close(); }
+
+void ItemSelectorFeature::open_on(std::size_t bar, std::size_t cell) {
     if (bar >= app::hotkeys::kBars || cell >= actionbar::kCells) return;
-    ensure_action_bars();
+    client.ensure_action_bars();
     std::optional<std::pair<std::uint16_t, std::uint8_t>> seed;
-    if (const auto& binding = hotkey_state.bar(bar).cells[cell]) {
+    if (const auto& binding = client.hotkey_state.bar(bar).cells[cell]) {
         if (const auto* item = std::get_if<actionbar::ItemSlot>(&binding->slot)) seed = std::pair{item->id, item->count};
     }
     // The assign window open on this cell seeds the picker with the id typed there (0: no preselection).
-    const auto& w = hotkey_windows;
+    const auto& w = client.hotkey_windows;
     if (w.assign_open && w.assign_cell == std::pair{bar, cell}) {
         std::string_view typed = kemu::base::trim(w.assign_item_text);
         if (typed.starts_with('+')) typed.remove_prefix(1);
@@ -290,35 +318,35 @@ void ClientApp::open_item_selector_on(std::size_t bar, std::size_t cell) {
             seed = id == 0 ? std::nullopt : std::optional(std::pair{id, w.assign_count});
         }
     }
-    item_selector = is::ItemSelectorState::open(cell, seed);
-    item_selector_bar = bar;
+    state = is::ItemSelectorState::open(cell, seed);
+    this->bar = bar;
 }
 
-void ClientApp::confirm_item_selector() {
-    auto state = std::exchange(item_selector, std::nullopt);
-    if (!state) return;
-    const auto id = state->selected_id();
+void ItemSelectorFeature::confirm() {
+    auto chosen = std::exchange(state, std::nullopt);
+    if (!chosen) return;
+    const auto id = chosen->selected_id();
     // An item a cell may not hold leaves the cell as it was.
     if (!id || !is::hotkey_item_allowed(*id)) return;
-    const std::uint8_t count = is::clamp_count(*id, state->count);
+    const std::uint8_t count = is::clamp_count(*id, chosen->count);
     // The assign window open on the same cell takes the item; its OK decides about the cell.
-    auto& w = hotkey_windows;
-    if (w.assign_open && w.assign_cell == std::pair{item_selector_bar, state->cell}) {
+    auto& w = client.hotkey_windows;
+    if (w.assign_open && w.assign_cell == std::pair{bar, chosen->cell}) {
         w.assign_item_text = std::to_string(*id);
         w.assign_count = count;
         w.assign_focus = app::hotkeys::AssignFocus::Item;
         return;
     }
-    if (bars_locked_notice()) return;
-    ensure_action_bars();
-    auto cfg = hotkey_state.bar(item_selector_bar);
-    actionbar::set_payload(cfg, state->cell, actionbar::ItemSlot{*id, count});
-    set_action_bar_cfg(item_selector_bar, std::move(cfg));
+    if (client.bars_locked_notice()) return;
+    client.ensure_action_bars();
+    auto cfg = client.hotkey_state.bar(bar);
+    actionbar::set_payload(cfg, chosen->cell, actionbar::ItemSlot{*id, count});
+    client.set_action_bar_cfg(bar, std::move(cfg));
 }
 
-void ClientApp::step_item_selection(int delta) {
-    if (!item_selector) return;
-    auto& s = *item_selector;
+void ItemSelectorFeature::step(int delta) {
+    if (!state) return;
+    auto& s = *state;
     s.refresh();
     if (s.entries.empty()) return;
     const auto n = static_cast<std::ptrdiff_t>(s.entries.size());
@@ -334,11 +362,11 @@ void ClientApp::step_item_selection(int delta) {
     }
 }
 
-void ClientApp::apply_item_selector_msg(const Msg& msg) {
-    if (msg.kind == Kind::Confirm) return confirm_item_selector();
-    if (msg.kind == Kind::Close) return item_selector.reset();
-    if (!item_selector) return;
-    auto& s = *item_selector;
+void ItemSelectorFeature::apply(const Msg& msg) {
+    if (msg.kind == Kind::Confirm) return confirm();
+    if (msg.kind == Kind::Close) return close();
+    if (!state) return;
+    auto& s = *state;
     switch (msg.kind) {
         case Kind::SetCategory:
             s.category = static_cast<std::size_t>(msg.index);
@@ -372,9 +400,9 @@ void ClientApp::apply_item_selector_msg(const Msg& msg) {
     }
 }
 
-TakerResult ClientApp::item_selector_keys(const kemu::platform::InputEvent& event) {
-    if (!item_selector) return TakerResult::NotTaken;
-    auto& s = *item_selector;
+TakerResult ItemSelectorFeature::keys(const kemu::platform::InputEvent& event) {
+    if (!state) return TakerResult::NotTaken;
+    auto& s = *state;
     if (std::holds_alternative<in::MouseWheel>(event)) return TakerResult::Taken;
     if (const auto* typed = std::get_if<in::Text>(&event)) {
         if (s.id_focus) {
@@ -394,10 +422,10 @@ TakerResult ClientApp::item_selector_keys(const kemu::platform::InputEvent& even
     if (!key->pressed) return TakerResult::Taken;
     switch (key->code) {
         case Key::Tab: s.id_focus = !s.id_focus; break;
-        case Key::Up: step_item_selection(-1); break;
-        case Key::Down: step_item_selection(1); break;
-        case Key::Enter: confirm_item_selector(); break;
-        case Key::Escape: item_selector.reset(); break;
+        case Key::Up: step(-1); break;
+        case Key::Down: step(1); break;
+        case Key::Enter: confirm(); break;
+        case Key::Escape: close(); break;
         case Key::Backspace:
             if (s.id_focus) {
                 if (!s.id_text.empty()) s.id_text.pop_back();
@@ -410,63 +438,39 @@ TakerResult ClientApp::item_selector_keys(const kemu::platform::InputEvent& even
             if (s.id_focus) break;
             {
                 std::optional<std::string> paste;
-                if (key->code == Key::V && key->modifiers.ctrl && !key->modifiers.alt && !key->modifiers.shift) paste = clipboard_text();
+                if (key->code == Key::V && key->modifiers.ctrl && !key->modifiers.alt && !key->modifiers.shift) paste = client.clipboard_text();
                 const auto outcome = s.search_key(key->code, key->modifiers, paste);
-                if (outcome.kind == kw::field::cursor::KeyOutcome::Copied) copy_to_clipboard(outcome.copied);
+                if (outcome.kind == kw::field::cursor::KeyOutcome::Copied) client.copy_to_clipboard(outcome.copied);
             }
             break;
     }
     return TakerResult::Taken;
 }
 
-void ClientApp::sync_item_select_root(bool inert) {
-    if (item_selector) item_selector->refresh();
-    if (!item_selector) {
-        if (!item_select_built_over_options) return;
-        with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+void ItemSelectorFeature::sync_root(bool inert) {
+    if (state) state->refresh();
+    if (!state) {
+        if (!m_built_over_options) return;
+        client.with_ui([&](ClientApp&, ku::tree::Ui& tree) {
             tree.close(menu_name);
             tree.close(root_name);
-            app.item_select_built_over_options.reset();
+            m_built_over_options.reset();
         });
         return;
     }
-    with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+    client.with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
         const bool over_options = tree.is_open("options");
-        if (!tree.is_open(root_name) || app.item_select_built_over_options != over_options) {
+        if (!tree.is_open(root_name) || m_built_over_options != over_options) {
             tree.close(menu_name);
             tree.open(item_select_root(over_options));
             tree.frame_root(root_name, ku::AppRef(std::as_const(app)), app.clock.now());
-            app.item_select_built_over_options = over_options;
+            m_built_over_options = over_options;
             // Where its list and OK button landed, for whoever drives the window from outside.
-            const auto at = [&](std::string_view part) { return app::dialogs::part_rect_text(tree, root_name, part); };
+            const auto at = [&](std::string_view part) { return dialogs::part_rect_text(tree, root_name, part); };
             spdlog::info("item selector: shown list={} ok={}", at("list"), at("ok"));
         }
         tree.set_inert(root_name, inert);
     });
 }
 
-}  // namespace vandel
-
-// The item selector's part in the core's loops.
-
-namespace vandel::app {
-
-namespace {
-
-class ItemSelectorFeature final : public AppFeature {
-public:
-    using AppFeature::AppFeature;
-
-    void sync_roots(const SyncPass& pass) override { client.sync_item_select_root(pass.keyboard); }
-    bool covers_world(float, float) override { return client.item_selector.has_value(); }
-    bool modal_open(std::uint8_t) const override { return client.item_selector.has_value(); }
-    void leave_game() override { client.item_selector.reset(); }
-};
-
-}  // namespace
-
-std::unique_ptr<Feature> make_item_selector_feature(ClientApp& app) {
-    return std::make_unique<ItemSelectorFeature>(app);
-}
-
-}  // namespace vandel::app
+}  // namespace vandel::app::item_selector
