@@ -39,7 +39,6 @@
 #include "client/app/minimap/minimap.hpp"
 #include "client/app/options/options.hpp"
 #include "client/app/render/world_scene.hpp"
-#include "client/app/reports/reports.hpp"
 #include "client/app/services.hpp"
 #include "client/app/session/quit.hpp"
 #include "client/app/session/session.hpp"
@@ -140,6 +139,9 @@ class MarketFeature;
 }
 namespace vandel::app::shop {
 class ShopFeature;
+}
+namespace vandel::app::reports {
+class ReportsFeature;
 }
 namespace vandel::app::store {
 class StoreFeature;
@@ -471,9 +473,9 @@ public:
     // Keeps the banner "undo" in step (over the map for a map mark); the frame's pass (`frame`) first drops an
     // expired chance, an event's pass leaves the banner as the player sees it.
     void sync_undo_root(bool frame = true);
-    // Ctrl+Z: the bug composer opens empty unless it is open.
+    // The report composers: the feature `reports`, owned by the feature host; these names forward to it
+    // (reports_feature.hpp).
     void open_bug_report();
-    // The context action: the composer opens empty, or the player is told the own report is still open.
     void open_rule_violation_report();
     void send_bug_report();
     void send_rule_violation();
@@ -481,6 +483,7 @@ public:
     void apply_report_msg(const ui_host::DialogMsg::Report& msg);
     void sync_report_roots();
     input::TakerResult report_keys(const kemu::platform::InputEvent& event);
+    app::reports::ReportsFeature* reports = nullptr;
     // The dialog group's messages of the VIP dialogs, the undo banner and the reports; false for the others.
     bool apply_vip_undo_report_msg(const ui_host::DialogMsg& msg);
     std::optional<app::vip::PendingVipAdd> pending_vip_add;
@@ -489,7 +492,6 @@ public:
     std::optional<bool> vip_add_root_key;
     std::optional<std::pair<std::string, std::uint32_t>> vip_edit_root_key;
     app::dialogs::UndoState undo;
-    app::reports::ReportComposers reports;
 
     // ---- Dock geometry and fitting (app/dock/geometry.cpp, app/dock/fitting.cpp, app/dock/columns.cpp)
     // One rectangle and one top per column, the left side first; both empty without a renderer.

@@ -44,7 +44,7 @@ void declare_features(ClientApp& app) {
     app.shop = &host.add(std::make_unique<shop::ShopFeature>(app));
     app.trade = &host.add(std::make_unique<trade::TradeFeature>(app));
     host.add(make_quests_feature(app));
-    host.add(make_reports_feature(app));
+    app.reports = &host.add(std::make_unique<reports::ReportsFeature>(app));
     host.add(make_cyclopedia_feature(app));
     app.store = &host.add(std::make_unique<store::StoreFeature>(app));
     host.add(make_fullmap_feature(app));

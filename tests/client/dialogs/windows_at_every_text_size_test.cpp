@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/app/market/market_feature.hpp"
+#include "client/app/reports/reports_feature.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/dock/dock_app_support.hpp"
 #include "client/hud/settings/rows.hpp"
@@ -82,8 +83,8 @@ std::vector<OpenedWindow> windows() {
         {"map mark", [](ClientApp& a) { a.mark_dialog.emplace(); }},
         {"outfit", [](ClientApp& a) { a.outfit_dialog.emplace(); }},
         {"channel picker", [](ClientApp& a) { a.channel_picker.open = true; }, true},
-        {"rule report", [](ClientApp& a) { a.reports.rule_violation.open = true; }},
-        {"bug report", [](ClientApp& a) { a.reports.bug.open = true; }},
+        {"rule report", [](ClientApp& a) { a.reports->state.rule_violation.open = true; }},
+        {"bug report", [](ClientApp& a) { a.reports->state.bug.open = true; }},
         {"move dialog", [](ClientApp& a) { a.move_dialog.phase = app::dialogs::MoveDialogState::Phase::Shown; }},
         {"text window", [](ClientApp& a) { a.text_windows.active.emplace(); }},
         {"shop buying", [](ClientApp& a) { show_shop(a, true); }, true},

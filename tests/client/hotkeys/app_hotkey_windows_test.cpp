@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "client/app/item_selector/item_selector_feature.hpp"
+#include "client/app/reports/reports_feature.hpp"
 #include "client/hotkeys/hotkeys_file.hpp"
 #include "client/spells/table.hpp"
 #include "client/support/app_fixture.hpp"
@@ -138,8 +139,8 @@ TEST_F(HotkeyWindows, AReportBeingWrittenOrDeathEndsBothCaptures) {
         std::function<void(ClientApp&)> open;
     };
     const Case cases[] = {
-        {"the bug report", [](ClientApp& a) { a.reports.bug.open = true; }},
-        {"the rule-violation report", [](ClientApp& a) { a.reports.rule_violation.open = true; }},
+        {"the bug report", [](ClientApp& a) { a.reports->state.bug.open = true; }},
+        {"the rule-violation report", [](ClientApp& a) { a.reports->state.rule_violation.open = true; }},
         {"death", [](ClientApp& a) { a.dead = true; }},
     };
     for (const auto& c : cases) {
@@ -151,7 +152,7 @@ TEST_F(HotkeyWindows, AReportBeingWrittenOrDeathEndsBothCaptures) {
         EXPECT_FALSE(app->hotkey_windows.cell_key_capture) << c.name;
         EXPECT_FALSE(app->hotkey_page.add_capture) << c.name;
         EXPECT_FALSE(app->hotkey_state.bar0.key_of(5) == window_combo(Key::F6)) << c.name;
-        app->reports.bug.open = app->reports.rule_violation.open = app->dead = false;
+        app->reports->state.bug.open = app->reports->state.rule_violation.open = app->dead = false;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/app/reports/reports_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
@@ -41,8 +42,8 @@ const std::vector<KeyedWindow>& keyed_windows() {
          [](const ClientApp& a) { return a.outfit_dialog.has_value(); }},
         {"channel picker", "channels", [](ClientApp& a) { a.channel_picker.open = true; },
          [](const ClientApp& a) { return a.channel_picker.open; }},
-        {"rule report", "rvr_report", [](ClientApp& a) { a.reports.rule_violation.open = true; },
-         [](const ClientApp& a) { return a.reports.rule_violation.open; }},
+        {"rule report", "rvr_report", [](ClientApp& a) { a.reports->state.rule_violation.open = true; },
+         [](const ClientApp& a) { return a.reports->state.rule_violation.open; }},
         {"move dialog", "move", [](ClientApp& a) { a.move_dialog.phase = app::dialogs::MoveDialogState::Phase::Shown; },
          [](const ClientApp& a) { return a.move_dialog.open(); }},
         {"text window", "text_window/", [](ClientApp& a) { a.text_windows.active.emplace(); },

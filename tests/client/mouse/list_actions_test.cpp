@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/reports/reports_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/world_scene.hpp"
 #include "client/windows/context_menu/rows.hpp"
@@ -116,10 +117,10 @@ TEST_F(ListActions, ReportRuleViolationOpensTheComposerOrShowsTheOwnReport) {
     for (const auto& c : cases) {
         enter();
         app->chat.rvr_report = c.own;
-        app->reports.rule_violation.text = "old";
+        app->reports->state.rule_violation.text = "old";
         app->perform_context_action(ContextAction::plain(K::ReportRuleViolation));
-        EXPECT_EQ(app->reports.rule_violation.open, c.composer) << c.name;
-        EXPECT_EQ(app->reports.rule_violation.text, c.composer ? "" : "old") << c.name;
+        EXPECT_EQ(app->reports->state.rule_violation.open, c.composer) << c.name;
+        EXPECT_EQ(app->reports->state.rule_violation.text, c.composer ? "" : "old") << c.name;
         EXPECT_EQ(status(), c.status) << c.name;
         if (c.own) {
             EXPECT_EQ(app->chat.active, (chat::tabs::ChatTab{3, 0})) << c.name;

@@ -6,6 +6,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/reports/reports.hpp"
+#include "client/app/reports/reports_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "ui/tree.hpp"
 
@@ -87,31 +88,31 @@ protected:
 TEST_F(ReportApp, CtrlZOpensTheBugReportWhichTypesUpToItsLimitAndGrowsWithItsText) {
     enter(true);
     press(Key::Z, {.ctrl = true});
-    ASSERT_TRUE(app->reports.bug.open);
+    ASSERT_TRUE(app->reports->state.bug.open);
     app->sync_report_roots();
     EXPECT_EQ(root_height("bug_report"), 16.0f * 3 + 78);
     type(U"Line one");
     press(Key::Enter);
     type(U"two");
-    EXPECT_EQ(app->reports.bug.text, "Line one\ntwo");
+    EXPECT_EQ(app->reports->state.bug.text, "Line one\ntwo");
     press(Key::Backspace);
-    EXPECT_EQ(app->reports.bug.text, "Line one\ntw");
+    EXPECT_EQ(app->reports->state.bug.text, "Line one\ntw");
     // Ctrl+Z again leaves the text as it is.
     press(Key::Z, {.ctrl = true});
-    EXPECT_EQ(app->reports.bug.text, "Line one\ntw");
+    EXPECT_EQ(app->reports->state.bug.text, "Line one\ntw");
     // Five line breaks make 7 rows: the window grows to 7 text rows.
     for (int i = 0; i < 5; ++i) press(Key::Enter);
     app->sync_report_roots();
     EXPECT_EQ(root_height("bug_report"), 16.0f * 7 + 78);
     // The text stops at 500 characters, Enter included.
-    app->reports.bug.text = std::string(499, 'x');
+    app->reports->state.bug.text = std::string(499, 'x');
     type(U"yz");
-    EXPECT_EQ(app->reports.bug.text.size(), 500u);
+    EXPECT_EQ(app->reports->state.bug.text.size(), 500u);
     press(Key::Enter);
-    EXPECT_EQ(app->reports.bug.text.size(), 500u);
+    EXPECT_EQ(app->reports->state.bug.text.size(), 500u);
     press(Key::Escape);
-    EXPECT_FALSE(app->reports.bug.open);
-    EXPECT_TRUE(app->reports.bug.text.empty());
+    EXPECT_FALSE(app->reports->state.bug.open);
+    EXPECT_TRUE(app->reports->state.bug.text.empty());
     app->sync_report_roots();
     EXPECT_FALSE(root_height("bug_report"));
 }
@@ -133,24 +134,24 @@ TEST_F(ReportApp, ABugReportIsSentTrimmedABlankOneOnlyClosesAndOfflineNothingIsL
         SCOPED_TRACE(c.text);
         enter(c.connected);
         app->open_bug_report();
-        app->reports.bug.text = c.text;
+        app->reports->state.bug.text = c.text;
         send(ReportMsg::Target::Bug);
         const auto sent = fake_net.commands();
         ASSERT_EQ(sent.size(), c.sent ? 1u : 0u);
         if (c.sent) {
             EXPECT_EQ(std::get<net::cmd::ReportBug>(sent[0]).text, *c.sent);
         }
-        EXPECT_EQ(app->reports.bug.open, c.stays_open);
-        EXPECT_EQ(app->reports.bug.text, c.stays_open ? c.text : "");
+        EXPECT_EQ(app->reports->state.bug.open, c.stays_open);
+        EXPECT_EQ(app->reports->state.bug.text, c.stays_open ? c.text : "");
         EXPECT_EQ(status(), c.notice);
     }
     // Over what the command's length can carry: refused with a notice, the composer kept.
     enter(true);
     app->open_bug_report();
-    app->reports.bug.text = std::string(rp::max_report_bytes + 1, 'x');
+    app->reports->state.bug.text = std::string(rp::max_report_bytes + 1, 'x');
     send(ReportMsg::Target::Bug);
     EXPECT_TRUE(fake_net.commands().empty());
-    EXPECT_TRUE(app->reports.bug.open);
+    EXPECT_TRUE(app->reports->state.bug.open);
     EXPECT_EQ(status(), rp::too_long_text);
 }
 
@@ -158,11 +159,11 @@ TEST_F(ReportApp, ARuleViolationReportOpensTheOwnTabAndASecondOneIsRefused) {
     // Offline: the composer and its text stay, no report tab opens.
     enter(false);
     app->perform_context_action({.kind = windows::context_menu::ContextKind::ReportRuleViolation});
-    ASSERT_TRUE(app->reports.rule_violation.open);
+    ASSERT_TRUE(app->reports->state.rule_violation.open);
     type(U"He cheats");
     press(Key::Enter);
-    EXPECT_TRUE(app->reports.rule_violation.open);
-    EXPECT_EQ(app->reports.rule_violation.text, "He cheats");
+    EXPECT_TRUE(app->reports->state.rule_violation.open);
+    EXPECT_EQ(app->reports->state.rule_violation.text, "He cheats");
     EXPECT_FALSE(app->chat.rvr_report);
     EXPECT_EQ(status(), rp::not_connected_text);
 
@@ -171,15 +172,15 @@ TEST_F(ReportApp, ARuleViolationReportOpensTheOwnTabAndASecondOneIsRefused) {
     // 255 characters at most; a blank text cannot be sent (the button is disabled) and Send only closes.
     type(U"   ");
     send(ReportMsg::Target::RuleViolation);
-    EXPECT_FALSE(app->reports.rule_violation.open);
+    EXPECT_FALSE(app->reports->state.rule_violation.open);
     app->open_rule_violation_report();
     type(std::u32string(300, U'r'));
-    EXPECT_EQ(app->reports.rule_violation.text.size(), 255u);
+    EXPECT_EQ(app->reports->state.rule_violation.text.size(), 255u);
     press(Key::Enter);
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(std::get<net::cmd::ReportRuleViolation>(sent[0]).text, std::string(255, 'r'));
-    EXPECT_FALSE(app->reports.rule_violation.open);
+    EXPECT_FALSE(app->reports->state.rule_violation.open);
     ASSERT_TRUE(app->chat.rvr_report);
     EXPECT_EQ(status(), rp::rule_violation_sent_text);
 
@@ -193,7 +194,7 @@ TEST_F(ReportApp, ARuleViolationReportOpensTheOwnTabAndASecondOneIsRefused) {
         app->chat.set_active({0, 0});
         app->chat.rvr_report->closed = r.finished;
         app->open_rule_violation_report();
-        EXPECT_FALSE(app->reports.rule_violation.open);
+        EXPECT_FALSE(app->reports->state.rule_violation.open);
         EXPECT_EQ(status(), r.text);
         EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->duration_ms, r.duration_ms);
         EXPECT_EQ(app->chat.active, (chat::tabs::ChatTab{3, 0}));

@@ -10,6 +10,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/hotkeys/capture_answer.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/reports/reports_feature.hpp"
 #include "client/persist/hotkeys.hpp"
 
 namespace vandel {
@@ -45,7 +46,7 @@ TakerResult ClientApp::action_key_capture_input(const kemu::platform::InputEvent
     auto& w = hotkey_windows;
     if (!w.cell_key_capture) return TakerResult::NotTaken;
     // A report being written, or the death dialog, ends the capture: its keys belong to them.
-    if (reports.bug.open || reports.rule_violation.open || dead) {
+    if (reports->composing() || dead) {
         abandon_action_key_capture();
         return TakerResult::NotTaken;
     }
@@ -117,8 +118,7 @@ TakerResult ClientApp::hotkey_add_capture_keys(const kemu::platform::InputEvent&
         if (!release && !std::holds_alternative<in::MouseMoved>(event)) w.swallow_text = false;
     }
     if (!page.add_capture) return TakerResult::NotTaken;
-    if (!options.open || w.assign_open || item_selector_open() || w.select_pick || reports.bug.open ||
-        reports.rule_violation.open || dead) {
+    if (!options.open || w.assign_open || item_selector_open() || w.select_pick || reports->composing() || dead) {
         page.add_capture.reset();
         return TakerResult::NotTaken;
     }

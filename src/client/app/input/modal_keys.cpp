@@ -7,6 +7,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/input/ctrl_shortcuts.hpp"
 #include "client/app/input/cyclopedia_keys.hpp"
+#include "client/app/reports/reports_feature.hpp"
 #include "client/app/input/shop_keys.hpp"
 #include "game/game_state.hpp"
 #include "ui/widgets/field/cursor.hpp"
@@ -81,7 +82,7 @@ input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event
     if (const auto r = fullmap_keys(event); r != TakerResult::NotTaken) return r;
     if (const auto r = hotkey_assign_keys(event); r != TakerResult::NotTaken) return r;
     // The rule-violation report composer.
-    if (reports.rule_violation.open) {
+    if (reports->state.rule_violation.open) {
         if (const auto r = report_keys(event); r != TakerResult::NotTaken) return r;
     }
     // The cyclopedia keeps every key, typed character and wheel turn.

@@ -1,8 +1,8 @@
 #pragma once
 // The two report composers of the game screen, a bug report and a rule-violation report: whether each is
 // open, the text typed, and how its text area scrolls (it follows the end of the text unless the player
-// scrolled up and the text stayed the same). Plain data and the rules on it; ClientApp sends and shows
-// them. UI thread.
+// scrolled up and the text stayed the same). Plain data and the rules on it; the reports feature (reports_feature.hpp)
+// sends and shows them. UI thread.
 
 #include <cstddef>
 #include <cstdint>

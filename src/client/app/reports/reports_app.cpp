@@ -4,8 +4,8 @@
 // command can carry, the composer and its text stay and the player is told it was not sent. UI thread only.
 
 #include "client/app/client_app.hpp"
-#include "client/ui_host/window_root_names.hpp"
 #include "client/app/reports/reports_feature.hpp"
+#include "client/ui_host/window_root_names.hpp"
 
 #include "base/text.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
@@ -49,9 +49,9 @@ ku::tree::RootSpec report_root(std::uint64_t rows, ReportKind kind) {
     const bool bug = kind == ReportKind::Bug;
     auto prompt = kw::label::Label::of(Text(Str{static_cast<Str>(bug ? 640 : 641)})).text_size(10).keyed("prompt");
     auto area = kw::text_area::TextArea{}
-                    .text(kw::bound<std::string>([kind](const ClientApp& app) { return app.reports.of(kind).text; }))
+                    .text(kw::bound<std::string>([kind](const ClientApp& app) { return app.reports->state.of(kind).text; }))
                     .wrapped_by_app(kw::bound<kw::text_area::AppEdit::Caret>([kind](const ClientApp& app) {
-                                        const auto& c = app.reports.of(kind);
+                                        const auto& c = app.reports->state.of(kind);
                                         kw::text_area::AppEdit::Caret caret;
                                         caret.ends = std::pair{c.text.size(), c.text.size()};
                                         caret.first_row = static_cast<std::size_t>(c.first_row);
@@ -68,7 +68,7 @@ ku::tree::RootSpec report_root(std::uint64_t rows, ReportKind kind) {
                     .style(kw::button::ButtonStyle::Primary);
     if (!bug) {
         send = std::move(send).disabled([](const ClientApp& app) {
-            return kemu::base::trim(app.reports.rule_violation.text).empty();
+            return kemu::base::trim(app.reports->state.rule_violation.text).empty();
         });
     }
     auto window = kw::window::Window::make(root_name(kind))
@@ -82,19 +82,6 @@ ku::tree::RootSpec report_root(std::uint64_t rows, ReportKind kind) {
                       .button(std::move(send));
     return kw::window::Window::root(std::move(window));
 }
-
-}  // namespace
-
-void ClientApp::open_bug_report() {
-    if (!reports.bug.open) rp::open(reports.bug);
-}
-
-void ClientApp::open_rule_violation_report() {
-    if (chat.rvr_report) return refuse_second_rule_violation();
-    rp::open(reports.rule_violation);
-}
-
-namespace {
 
 // A refusal in the status line: red, for the status line's time.
 void show_refusal(ClientApp& app, std::string_view text) {
@@ -112,57 +99,96 @@ bool report_can_go(ClientApp& app, std::string_view text) {
 
 }  // namespace
 
-void ClientApp::send_bug_report() {
-    if (!reports.bug.open) return;
-    const std::string text(kemu::base::trim(reports.bug.text));
-    if (!text.empty()) {
-        if (!report_can_go(*this, text)) return;
-        if (!send_game_command(net::cmd::ReportBug{text})) return show_refusal(*this, rp::not_connected_text);
-    }
-    rp::close(reports.bug);
+
+void ClientApp::open_bug_report() { reports->open_bug(); }
+
+void ClientApp::open_rule_violation_report() { reports->open_rule_violation(); }
+
+void ClientApp::send_bug_report() { reports->send_bug(); }
+
+void ClientApp::send_rule_violation() { reports->send_rule_violation(); }
+
+void ClientApp::refuse_second_rule_violation() { reports->refuse_second_rule_violation(); }
+
+void ClientApp::apply_report_msg(const ReportMsg& msg) { reports->apply(msg); }
+
+void ClientApp::sync_report_roots() { reports->sync_root(); }
+
+input::TakerResult ClientApp::report_keys(const kemu::platform::InputEvent& event) { return reports->keys(event); }
+
+}  // namespace vandel
+
+// The reports' entries and their part in the core's loops: their composers are modal.
+
+namespace vandel::app::reports {
+
+void ReportsFeature::sync_roots(const SyncPass&) { sync_root(); }
+
+bool ReportsFeature::modal_open(std::uint8_t) const { return composing(); }
+
+void ReportsFeature::open_bug() {
+    if (!state.bug.open) rp::open(state.bug);
 }
 
-void ClientApp::send_rule_violation() {
-    auto& composer = reports.rule_violation;
+void ReportsFeature::open_rule_violation() {
+    if (client.chat.rvr_report) return refuse_second_rule_violation();
+    rp::open(state.rule_violation);
+}
+
+
+void ReportsFeature::send_bug() {
+    if (!state.bug.open) return;
+    const std::string text(kemu::base::trim(state.bug.text));
+    if (!text.empty()) {
+        if (!report_can_go(client, text)) return;
+        if (!client.send_game_command(net::cmd::ReportBug{text})) return show_refusal(client, rp::not_connected_text);
+    }
+    rp::close(state.bug);
+}
+
+void ReportsFeature::send_rule_violation() {
+    auto& composer = state.rule_violation;
     const std::string text(kemu::base::trim(composer.text));
     if (text.empty()) return rp::close(composer);
-    if (chat.rvr_report) return refuse_second_rule_violation();
-    if (!report_can_go(*this, text)) return;
-    if (!send_game_command(net::cmd::ReportRuleViolation{text})) return show_refusal(*this, rp::not_connected_text);
-    chat.open_rvr_report_tab(character_name.empty() ? std::string("You") : character_name, text);
+    if (client.chat.rvr_report) return refuse_second_rule_violation();
+    if (!report_can_go(client, text)) return;
+    if (!client.send_game_command(net::cmd::ReportRuleViolation{text})) {
+        return show_refusal(client, rp::not_connected_text);
+    }
+    client.chat.open_rvr_report_tab(client.character_name.empty() ? std::string("You") : client.character_name, text);
     rp::close(composer);
-    status_message(rp::rule_violation_sent_text);
+    client.status_message(rp::rule_violation_sent_text);
 }
 
-void ClientApp::refuse_second_rule_violation() {
-    chat.set_active(chat::tabs::ChatTab{3, 0});
-    const bool finished = chat.rvr_report && chat.rvr_report->closed;
+void ReportsFeature::refuse_second_rule_violation() {
+    client.chat.set_active(::vandel::chat::tabs::ChatTab{3, 0});
+    const bool finished = client.chat.rvr_report && client.chat.rvr_report->closed;
     const std::string_view text = finished ? rp::finished_report_text : rp::pending_report_text;
-    show_refusal(*this, text);
+    show_refusal(client, text);
 }
 
-void ClientApp::apply_report_msg(const ReportMsg& msg) {
+void ReportsFeature::apply(const ReportMsg& msg) {
     const auto kind = kind_of(msg.target);
     switch (msg.verb) {
-        case ReportMsg::Verb::Close: rp::close(reports.of(kind)); return;
+        case ReportMsg::Verb::Close: rp::close(state.of(kind)); return;
         case ReportMsg::Verb::Send:
-            if (!reports.of(kind).open) return;
-            if (kind == ReportKind::Bug) return send_bug_report();
+            if (!state.of(kind).open) return;
+            if (kind == ReportKind::Bug) return send_bug();
             return send_rule_violation();
         case ReportMsg::Verb::Noop: return;
     }
 }
 
-void ClientApp::sync_report_roots() {
-    for (auto* c : {&reports.bug, &reports.rule_violation}) {
+void ReportsFeature::sync_root() {
+    for (auto* c : {&state.bug, &state.rule_violation}) {
         if (!c->open) c->first_row = c->last_first_row = c->char_count = 0, c->pinned = false;
     }
-    if (!reports.bug.open && !reports.rule_violation.open && !reports.bug.built_rows && !reports.rule_violation.built_rows) return;
-    with_ui([](ClientApp& app, ku::tree::Ui& tree) {
+    if (!composing() && !state.bug.built_rows && !state.rule_violation.built_rows) return;
+    client.with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
         const float px = ku::scale::TextSize{10}.px();
         const auto measure = [&](std::string_view s) { return tree.metrics.measure(s, px); };
         for (const auto kind : {ReportKind::Bug, ReportKind::RuleViolation}) {
-            auto& c = app.reports.of(kind);
+            auto& c = state.of(kind);
             const auto name = root_name(kind);
             if (!c.open) {
                 c.built_rows.reset();
@@ -176,7 +202,7 @@ void ClientApp::sync_report_roots() {
                 c.built_rows = visible;
                 tree.open(report_root(visible, kind));
                 tree.frame_root(name, ku::AppRef(std::as_const(app)), app.clock.now());
-                app::dialogs::log_window_shown(tree, name);
+                dialogs::log_window_shown(tree, name);
             }
             // The dialogs that stand above every window leave the composer visible but out of reach.
             tree.set_inert(name, app.dead || app.modal_dialog.has_value() || app.quit_dialog.mode.has_value());
@@ -184,21 +210,21 @@ void ClientApp::sync_report_roots() {
     });
 }
 
-input::TakerResult ClientApp::report_keys(const kemu::platform::InputEvent& event) {
-    using input::TakerResult;
-    const auto kind = reports.rule_violation.open ? ReportKind::RuleViolation
-                      : reports.bug.open          ? ReportKind::Bug
-                                                  : std::optional<ReportKind>();
+::vandel::input::TakerResult ReportsFeature::keys(const kemu::platform::InputEvent& event) {
+    using ::vandel::input::TakerResult;
+    const auto kind = state.rule_violation.open ? ReportKind::RuleViolation
+                      : state.bug.open          ? ReportKind::Bug
+                                                : std::optional<ReportKind>();
     if (!kind) return TakerResult::NotTaken;
-    auto& c = reports.of(*kind);
+    auto& c = state.of(*kind);
     const bool bug = *kind == ReportKind::Bug;
     if (const auto* wheel = std::get_if<in::MouseWheel>(&event)) {
         if (!bug) return TakerResult::NotTaken;
         bool over = false;
-        with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+        client.with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
             const auto r = tree.logical_rect(bug_root_name);
             const auto [x, y] = app.routing.pointer_pos;
-            over = r && app::containers::contains(ku::layout::physical(*r, tree.scale), x, y);
+            over = r && containers::contains(ku::layout::physical(*r, tree.scale), x, y);
         });
         if (!over) return TakerResult::NotTaken;
         rp::wheel(c, wheel->dy);
@@ -226,26 +252,4 @@ input::TakerResult ClientApp::report_keys(const kemu::platform::InputEvent& even
     return TakerResult::Taken;
 }
 
-}  // namespace vandel
-
-// The reports' part in the core's loops: their composers are modal.
-
-namespace vandel::app {
-
-namespace {
-
-class ReportsFeature final : public AppFeature {
-public:
-    using AppFeature::AppFeature;
-
-    void sync_roots(const SyncPass&) override { client.sync_report_roots(); }
-    bool modal_open(std::uint8_t) const override {
-        return client.reports.bug.open || client.reports.rule_violation.open;
-    }
-};
-
-}  // namespace
-
-std::unique_ptr<Feature> make_reports_feature(ClientApp& app) { return std::make_unique<ReportsFeature>(app); }
-
-}  // namespace vandel::app
+}  // namespace vandel::app::reports

@@ -1,12 +1,38 @@
 #pragma once
-// The bug and rule violation reports as a feature of the application.
-
-#include <memory>
+// The report composers as a feature of the application: their state (`ReportComposers`), their windows
+// "bug_report" and "rvr_report" kept in step, their messages and keys, and the reports sent. The core reaches
+// it through the feature host; ClientApp's report entries forward here; other features use this interface.
+// UI thread only.
 
 #include "client/app/feature.hpp"
+#include "client/app/reports/reports.hpp"
+#include "client/ui_host/msg.hpp"
 
-namespace vandel::app {
+namespace vandel::app::reports {
 
-std::unique_ptr<Feature> make_reports_feature(ClientApp& app);
+class ReportsFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
 
-}  // namespace vandel::app
+    void sync_roots(const SyncPass& pass) override;
+    // An open composer is modal.
+    bool modal_open(std::uint8_t except_toggle) const override;
+
+    // A composer is open.
+    bool composing() const { return state.bug.open || state.rule_violation.open; }
+    // Ctrl+Z: the bug composer opens empty unless it is open.
+    void open_bug();
+    // The context action: the composer opens empty, or the player is told the own report is still open.
+    void open_rule_violation();
+    void send_bug();
+    void send_rule_violation();
+    void refuse_second_rule_violation();
+    void apply(const ::vandel::ui_host::DialogMsg::Report& msg);
+    // Each window grows from 3 to 10 text rows with its text and then scrolls.
+    void sync_root();
+    ::vandel::input::TakerResult keys(const kemu::platform::InputEvent& event);
+
+    ReportComposers state;
+};
+
+}  // namespace vandel::app::reports
