@@ -95,8 +95,12 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Hidden on X11, as the client's benchmark window is; a Wayland window is shown, or nothing takes its frames
+    // (a hidden one swapped 200,000 empty frames a second, all of them lost).
+    const bool wayland = std::string(SDL_GetCurrentVideoDriver()) == "wayland";
     SDL_Window* window = SDL_CreateWindow("fps_baseline", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          window_width, window_height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                                          window_width, window_height,
+                                          SDL_WINDOW_OPENGL | (wayland ? 0u : Uint32{SDL_WINDOW_HIDDEN}));
     if (window == nullptr) {
         std::fprintf(stderr, "fps_baseline: SDL_CreateWindow failed e=%s\n", SDL_GetError());
         return 1;
