@@ -33,31 +33,31 @@ namespace vandel::app {
 
 void declare_features(ClientApp& app) {
     auto& host = app.features;
-    host.add(make_hotkeys_feature(app));
-    host.add(make_options_feature(app));
-    host.add(make_move_dialog_feature(app));
-    host.add(make_text_windows_feature(app));
-    host.add(make_vip_feature(app));
-    host.add(make_map_mark_feature(app));
+    host.add(hotkeys::make_hotkeys_feature(app));
+    host.add(options::make_options_feature(app));
+    host.add(dialogs::make_move_dialog_feature(app));
+    host.add(dialogs::make_text_windows_feature(app));
+    host.add(vip::make_vip_feature(app));
+    host.add(dialogs::make_map_mark_feature(app));
     app.item_selector = &host.add(std::make_unique<item_selector::ItemSelectorFeature>(app));
     app.market = &host.add(std::make_unique<market::MarketFeature>(app));
     app.shop = &host.add(std::make_unique<shop::ShopFeature>(app));
     app.trade = &host.add(std::make_unique<trade::TradeFeature>(app));
-    host.add(make_quests_feature(app));
+    host.add(quests::make_quests_feature(app));
     app.reports = &host.add(std::make_unique<reports::ReportsFeature>(app));
-    host.add(make_cyclopedia_feature(app));
+    host.add(cyclopedia::make_cyclopedia_feature(app));
     app.store = &host.add(std::make_unique<store::StoreFeature>(app));
-    host.add(make_fullmap_feature(app));
-    host.add(make_outfit_feature(app));
-    host.add(make_modal_dialog_feature(app));
-    host.add(make_undo_feature(app));
-    host.add(make_context_menu_feature(app));
-    host.add(make_crosshair_feature(app));
-    host.add(make_chat_windows_feature(app));
-    host.add(make_death_feature(app));
-    host.add(make_quit_feature(app));
-    host.add(make_loot_help_feature(app));
-    host.add(make_topmenu_feature(app));
+    host.add(minimap::make_fullmap_feature(app));
+    host.add(outfit::make_outfit_feature(app));
+    host.add(dialogs::make_modal_dialog_feature(app));
+    host.add(dialogs::make_undo_feature(app));
+    host.add(context_menu::make_context_menu_feature(app));
+    host.add(map_pick::make_crosshair_feature(app));
+    host.add(chat::make_chat_windows_feature(app));
+    host.add(session::make_death_feature(app));
+    host.add(session::make_quit_feature(app));
+    host.add(dialogs::make_loot_help_feature(app));
+    host.add(hud_frame::make_topmenu_feature(app));
 }
 
 }  // namespace vandel::app

@@ -368,6 +368,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Feature> make_chat_windows_feature(ClientApp& app) { return std::make_unique<ChatWindowsFeature>(app); }
+std::unique_ptr<Feature> chat::make_chat_windows_feature(ClientApp& app) { return std::make_unique<ChatWindowsFeature>(app); }
 
 }  // namespace vandel::app

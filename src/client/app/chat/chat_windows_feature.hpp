@@ -5,8 +5,8 @@
 
 #include "client/app/feature.hpp"
 
-namespace vandel::app {
+namespace vandel::app::chat {
 
 std::unique_ptr<Feature> make_chat_windows_feature(ClientApp& app);
 
-}  // namespace vandel::app
+}  // namespace vandel::app::chat

@@ -5,8 +5,8 @@
 
 #include "client/app/feature.hpp"
 
-namespace vandel::app {
+namespace vandel::app::context_menu {
 
 std::unique_ptr<Feature> make_context_menu_feature(ClientApp& app);
 
-}  // namespace vandel::app
+}  // namespace vandel::app::context_menu

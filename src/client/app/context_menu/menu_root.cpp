@@ -111,6 +111,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Feature> make_context_menu_feature(ClientApp& app) { return std::make_unique<ContextMenuFeature>(app); }
+std::unique_ptr<Feature> context_menu::make_context_menu_feature(ClientApp& app) { return std::make_unique<ContextMenuFeature>(app); }
 
 }  // namespace vandel::app

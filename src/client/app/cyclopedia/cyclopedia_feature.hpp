@@ -5,8 +5,8 @@
 
 #include "client/app/feature.hpp"
 
-namespace vandel::app {
+namespace vandel::app::cyclopedia {
 
 std::unique_ptr<Feature> make_cyclopedia_feature(ClientApp& app);
 
-}  // namespace vandel::app
+}  // namespace vandel::app::cyclopedia

@@ -176,6 +176,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Feature> make_cyclopedia_feature(ClientApp& app) { return std::make_unique<CyclopediaFeature>(app); }
+std::unique_ptr<Feature> cyclopedia::make_cyclopedia_feature(ClientApp& app) { return std::make_unique<CyclopediaFeature>(app); }
 
 }  // namespace vandel::app

@@ -90,11 +90,11 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Feature> make_move_dialog_feature(ClientApp& app) { return std::make_unique<MoveDialogFeature>(app); }
-std::unique_ptr<Feature> make_text_windows_feature(ClientApp& app) { return std::make_unique<TextWindowsFeature>(app); }
-std::unique_ptr<Feature> make_map_mark_feature(ClientApp& app) { return std::make_unique<MapMarkFeature>(app); }
-std::unique_ptr<Feature> make_modal_dialog_feature(ClientApp& app) { return std::make_unique<ModalDialogFeature>(app); }
-std::unique_ptr<Feature> make_undo_feature(ClientApp& app) { return std::make_unique<UndoFeature>(app); }
-std::unique_ptr<Feature> make_loot_help_feature(ClientApp& app) { return std::make_unique<LootHelpFeature>(app); }
+std::unique_ptr<Feature> dialogs::make_move_dialog_feature(ClientApp& app) { return std::make_unique<MoveDialogFeature>(app); }
+std::unique_ptr<Feature> dialogs::make_text_windows_feature(ClientApp& app) { return std::make_unique<TextWindowsFeature>(app); }
+std::unique_ptr<Feature> dialogs::make_map_mark_feature(ClientApp& app) { return std::make_unique<MapMarkFeature>(app); }
+std::unique_ptr<Feature> dialogs::make_modal_dialog_feature(ClientApp& app) { return std::make_unique<ModalDialogFeature>(app); }
+std::unique_ptr<Feature> dialogs::make_undo_feature(ClientApp& app) { return std::make_unique<UndoFeature>(app); }
+std::unique_ptr<Feature> dialogs::make_loot_help_feature(ClientApp& app) { return std::make_unique<LootHelpFeature>(app); }
 
 }  // namespace vandel::app

@@ -5,7 +5,7 @@
 
 #include "client/app/feature.hpp"
 
-namespace vandel::app {
+namespace vandel::app::dialogs {
 
 std::unique_ptr<Feature> make_move_dialog_feature(ClientApp& app);
 std::unique_ptr<Feature> make_text_windows_feature(ClientApp& app);
@@ -14,4 +14,4 @@ std::unique_ptr<Feature> make_modal_dialog_feature(ClientApp& app);
 std::unique_ptr<Feature> make_undo_feature(ClientApp& app);
 std::unique_ptr<Feature> make_loot_help_feature(ClientApp& app);
 
-}  // namespace vandel::app
+}  // namespace vandel::app::dialogs

@@ -204,6 +204,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Feature> make_hotkeys_feature(ClientApp& app) { return std::make_unique<HotkeysFeature>(app); }
+std::unique_ptr<Feature> hotkeys::make_hotkeys_feature(ClientApp& app) { return std::make_unique<HotkeysFeature>(app); }
 
 }  // namespace vandel::app

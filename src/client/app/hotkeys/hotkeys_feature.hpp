@@ -5,8 +5,8 @@
 
 #include "client/app/feature.hpp"
 
-namespace vandel::app {
+namespace vandel::app::hotkeys {
 
 std::unique_ptr<Feature> make_hotkeys_feature(ClientApp& app);
 
-}  // namespace vandel::app
+}  // namespace vandel::app::hotkeys

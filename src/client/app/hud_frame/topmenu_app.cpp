@@ -161,6 +161,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Feature> make_topmenu_feature(ClientApp& app) { return std::make_unique<TopmenuFeature>(app); }
+std::unique_ptr<Feature> hud_frame::make_topmenu_feature(ClientApp& app) { return std::make_unique<TopmenuFeature>(app); }
 
 }  // namespace vandel::app

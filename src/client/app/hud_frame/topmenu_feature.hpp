@@ -5,8 +5,8 @@
 
 #include "client/app/feature.hpp"
 
-namespace vandel::app {
+namespace vandel::app::hud_frame {
 
 std::unique_ptr<Feature> make_topmenu_feature(ClientApp& app);
 
-}  // namespace vandel::app
+}  // namespace vandel::app::hud_frame

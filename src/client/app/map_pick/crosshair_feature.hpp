@@ -5,8 +5,8 @@
 
 #include "client/app/feature.hpp"
 
-namespace vandel::app {
+namespace vandel::app::map_pick {
 
 std::unique_ptr<Feature> make_crosshair_feature(ClientApp& app);
 
-}  // namespace vandel::app
+}  // namespace vandel::app::map_pick

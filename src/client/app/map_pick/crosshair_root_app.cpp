@@ -61,6 +61,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Feature> make_crosshair_feature(ClientApp& app) { return std::make_unique<CrosshairFeature>(app); }
+std::unique_ptr<Feature> map_pick::make_crosshair_feature(ClientApp& app) { return std::make_unique<CrosshairFeature>(app); }
 
 }  // namespace vandel::app

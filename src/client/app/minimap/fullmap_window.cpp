@@ -97,6 +97,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Feature> make_fullmap_feature(ClientApp& app) { return std::make_unique<FullmapFeature>(app); }
+std::unique_ptr<Feature> minimap::make_fullmap_feature(ClientApp& app) { return std::make_unique<FullmapFeature>(app); }
 
 }  // namespace vandel::app

@@ -221,6 +221,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Feature> make_options_feature(ClientApp& app) { return std::make_unique<OptionsFeature>(app); }
+std::unique_ptr<Feature> options::make_options_feature(ClientApp& app) { return std::make_unique<OptionsFeature>(app); }
 
 }  // namespace vandel::app

@@ -5,8 +5,8 @@
 
 #include "client/app/feature.hpp"
 
-namespace vandel::app {
+namespace vandel::app::options {
 
 std::unique_ptr<Feature> make_options_feature(ClientApp& app);
 
-}  // namespace vandel::app
+}  // namespace vandel::app::options

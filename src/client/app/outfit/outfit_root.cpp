@@ -368,6 +368,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Feature> make_outfit_feature(ClientApp& app) { return std::make_unique<OutfitFeature>(app); }
+std::unique_ptr<Feature> outfit::make_outfit_feature(ClientApp& app) { return std::make_unique<OutfitFeature>(app); }
 
 }  // namespace vandel::app

@@ -378,6 +378,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Feature> make_quests_feature(ClientApp& app) { return std::make_unique<QuestsFeature>(app); }
+std::unique_ptr<Feature> quests::make_quests_feature(ClientApp& app) { return std::make_unique<QuestsFeature>(app); }
 
 }  // namespace vandel::app

@@ -140,7 +140,7 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Feature> make_death_feature(ClientApp& app) { return std::make_unique<DeathFeature>(app); }
-std::unique_ptr<Feature> make_quit_feature(ClientApp& app) { return std::make_unique<QuitFeature>(app); }
+std::unique_ptr<Feature> session::make_death_feature(ClientApp& app) { return std::make_unique<DeathFeature>(app); }
+std::unique_ptr<Feature> session::make_quit_feature(ClientApp& app) { return std::make_unique<QuitFeature>(app); }
 
 }  // namespace vandel::app

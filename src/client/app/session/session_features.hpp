@@ -5,9 +5,9 @@
 
 #include "client/app/feature.hpp"
 
-namespace vandel::app {
+namespace vandel::app::session {
 
 std::unique_ptr<Feature> make_death_feature(ClientApp& app);
 std::unique_ptr<Feature> make_quit_feature(ClientApp& app);
 
-}  // namespace vandel::app
+}  // namespace vandel::app::session

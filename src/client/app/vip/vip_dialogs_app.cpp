@@ -351,6 +351,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Feature> make_vip_feature(ClientApp& app) { return std::make_unique<VipFeature>(app); }
+std::unique_ptr<Feature> vip::make_vip_feature(ClientApp& app) { return std::make_unique<VipFeature>(app); }
 
 }  // namespace vandel::app
