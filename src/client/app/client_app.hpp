@@ -22,6 +22,7 @@
 #include "client/app/battle/battle.hpp"
 #include "client/app/chat/chat.hpp"
 #include "client/app/containers/containers.hpp"
+#include "client/app/core.hpp"
 #include "client/app/cyclopedia/cyclopedia.hpp"
 #include "client/app/dialogs/modal_dialog.hpp"
 #include "client/app/dialogs/move_dialog.hpp"
@@ -34,17 +35,23 @@
 #include "client/app/hotkeys/hotkey_windows.hpp"
 #include "client/app/hotkeys/hotkeys.hpp"
 #include "client/app/input/item_drop.hpp"
+#include "client/app/item_selector/item_selector_entries.hpp"
 #include "client/app/login/login.hpp"
 #include "client/app/map_pick/map_pick.hpp"
+#include "client/app/market/market_entries.hpp"
 #include "client/app/minimap/minimap.hpp"
 #include "client/app/options/options.hpp"
-#include "client/app/render/world_scene.hpp"
-#include "client/app/services.hpp"
+#include "client/app/outfit/outfit_entries.hpp"
+#include "client/app/quests/quests_entries.hpp"
+#include "client/app/reports/reports_entries.hpp"
 #include "client/app/session/quit.hpp"
 #include "client/app/session/session.hpp"
+#include "client/app/shop/shop_entries.hpp"
+#include "client/app/store/store_entries.hpp"
+#include "client/app/trade/trade_entries.hpp"
 #include "client/app/vip/vip.hpp"
+#include "client/app/vip/vip_entries.hpp"
 #include "client/app/walk/walk.hpp"
-#include "client/app/store/store_web.hpp"
 #include "client/app/world_merge/combat.hpp"
 #include "client/app/world_merge/world_merge.hpp"
 #include "client/chat/comm_window.hpp"
@@ -52,7 +59,6 @@
 #include "client/chat/console/panel.hpp"
 #include "client/chat/console/selection.hpp"
 #include "client/chat/picker.hpp"
-#include "client/chat/screen_messages.hpp"
 #include "client/chat/tabs/tabs.hpp"
 #include "client/dock/dock.hpp"
 #include "client/dock/dock_key.hpp"
@@ -69,20 +75,15 @@
 #include "client/input/routing.hpp"
 #include "client/mapmarks/map_marks.hpp"
 #include "client/mapmarks/mark_icons.hpp"
-#include "client/net/net.hpp"
 #include "client/persist/minimap_saver.hpp"
 #include "client/persist/records.hpp"
 #include "client/settings/house_journal.hpp"
 #include "client/settings/interface.hpp"
 #include "client/settings/settings.hpp"
-#include "client/ui_host/host.hpp"
 #include "client/ui_host/msg.hpp"
 #include "client/windows/context_menu/context_menu.hpp"
 #include "client/windows/cyclopedia_art.hpp"
-#include "client/windows/lists/quest_windows.hpp"
-#include "client/windows/outfit/outfit_dialog.hpp"
 #include "client/windows/quit_confirm/quit_confirm.hpp"
-#include "client/windows/trackers/quest_tracker.hpp"
 #include "client/windows/trackers/tracker_keys.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
@@ -131,24 +132,6 @@ struct PartyLayout;
 namespace vandel::app::cyclopedia {
 struct PageEnv;
 }
-namespace vandel::app::item_selector {
-class ItemSelectorFeature;
-}
-namespace vandel::app::market {
-class MarketFeature;
-}
-namespace vandel::app::shop {
-class ShopFeature;
-}
-namespace vandel::app::reports {
-class ReportsFeature;
-}
-namespace vandel::app::store {
-class StoreFeature;
-}
-namespace vandel::app::trade {
-class TradeFeature;
-}
 namespace vandel::frame {
 class SpriteTarget;
 class OverlayTarget;
@@ -157,7 +140,18 @@ struct FrameCtx;
 
 namespace vandel {
 
-class ClientApp final : public kemu::platform::AppHandler {
+// The application: the core with every feature's names over it, and the platform's handler of its window.
+class ClientApp final : public kemu::platform::AppHandler,
+                        public app::Core,
+                        public app::item_selector::ItemSelectorEntries,
+                        public app::market::MarketEntries,
+                        public app::outfit::OutfitEntries,
+                        public app::quests::QuestsEntries,
+                        public app::reports::ReportsEntries,
+                        public app::shop::ShopEntries,
+                        public app::store::StoreEntries,
+                        public app::trade::TradeEntries,
+                        public app::vip::VipEntries {
 public:
     // Every sub-state at its starting value, with the settings loaded at start; the minimap saver's thread
     // starts here; the login form reads its files. Tests pass a manual clock and their own services.
@@ -319,13 +313,7 @@ public:
     // ---- World update merge (app/world_merge/world_merge.cpp, app/walk/walk_reconcile.cpp)
     // Merges one snapshot from the network thread; it then becomes the UI-side copy of the game state.
     void on_world(std::unique_ptr<kemu::game::GameState> snapshot);
-    // Changes the UI-side copy of the game state at once, for what the client forgets before the server's
-    // next update says so (a closed shop, a left market, a removed VIP): the copy shares the map with the old.
-    void change_ui_game(const std::function<void(kemu::game::GameState&)>& change);
     // Its walk step is `reconcile_walk`; the record "combat_modes" is written by `save_combat_modes`.
-    // Replaces the status line: the text for 50 ms a character, at least 3 s, in white, or in red for a
-    // refusal.
-    void status_message(std::string_view text, chat::StatusTone tone = chat::StatusTone::Plain);
 
     // ---- Hotkeys and action bars (app/hotkeys/hotkeys.cpp)
     // Loads bars 1 to 8 of the character in play once per identity.
@@ -452,18 +440,7 @@ public:
     app::dialogs::MoveDialogState move_dialog;
     std::optional<std::pair<std::uint16_t, std::uint8_t>> move_root_key;
 
-    // ---- VIP add and edit dialogs (app/vip/vip_dialogs_app.cpp), the undo banner (app/dialogs/undo_app.cpp)
-    //      and the report composers (app/reports/reports_app.cpp)
-    // The add dialog closes; its name goes to the server (trimmed, when not blank and connected).
-    void commit_vip_add();
-    void cancel_vip_add();
-    // Fills the edit dialog from the listed VIP and its stored marker; nothing while one is open.
-    void open_vip_edit_dialog(std::uint32_t id);
-    // Stores the dialog's description and marker for its VIP and closes it.
-    void commit_vip_edit();
-    void sync_vip_add_root();
-    void sync_vip_edit_root();
-    input::TakerResult vip_dialog_keys(const kemu::platform::InputEvent& event);
+    // ---- The undo banner (app/dialogs/undo_app.cpp)
     // "Delete mark": the square's mark goes, the marks are saved and the banner offers it back.
     void delete_map_mark(const kemu::game::world::Position& at);
     // A removal that the banner may take back for 5 s, replacing any earlier chance.
@@ -473,24 +450,8 @@ public:
     // Keeps the banner "undo" in step (over the map for a map mark); the frame's pass (`frame`) first drops an
     // expired chance, an event's pass leaves the banner as the player sees it.
     void sync_undo_root(bool frame = true);
-    // The report composers: the feature `reports`, owned by the feature host; these names forward to it
-    // (reports_feature.hpp).
-    void open_bug_report();
-    void open_rule_violation_report();
-    void send_bug_report();
-    void send_rule_violation();
-    void refuse_second_rule_violation();
-    void apply_report_msg(const ui_host::DialogMsg::Report& msg);
-    void sync_report_roots();
-    input::TakerResult report_keys(const kemu::platform::InputEvent& event);
-    app::reports::ReportsFeature* reports = nullptr;
     // The dialog group's messages of the VIP dialogs, the undo banner and the reports; false for the others.
     bool apply_vip_undo_report_msg(const ui_host::DialogMsg& msg);
-    std::optional<app::vip::PendingVipAdd> pending_vip_add;
-    std::optional<app::vip::VipAddDialog> vip_add_dialog;
-    // What the dialog windows were built from: whether the add dialog shows a refusal; the edited VIP.
-    std::optional<bool> vip_add_root_key;
-    std::optional<std::pair<std::string, std::uint32_t>> vip_edit_root_key;
     app::dialogs::UndoState undo;
 
     // ---- Dock geometry and fitting (app/dock/geometry.cpp, app/dock/fitting.cpp, app/dock/columns.cpp)
@@ -688,13 +649,11 @@ public:
     // Each redraw on the login screens: a waiting list whose time has come is retried.
     void tick_waiting_list();
 
-    // ---- Network events (app/session/net_events.cpp, app/store/store_app.cpp)
+    // ---- Network events (app/session/net_events.cpp)
     // Applies every event queued now, in arrival order; never blocks.
     void drain_net_events();
     // Returns the name of the character awaiting entry when the list holds it.
     std::optional<std::string> on_char_list_with(kemu::protocol::login::CharacterList list);
-    void open_store_session(const std::string& site, const std::string& account, const kemu::base::Secret& password,
-                            const kemu::base::Secret& code);
     void on_login_wait(const std::string& message, std::uint8_t seconds);
     void on_reconnecting(std::uint32_t attempt);
     void on_reconnect_failed(const std::string& reason);
@@ -800,21 +759,11 @@ public:
 
     // ---- UI host: the widget tree's slot, the frame pass, input and painting (ui_host/host.cpp), the one
     // dispatcher of UI messages (ui_host/dispatch.cpp) and the session messages (ui_host/session_msgs.cpp)
-    // Runs `operation(app, ui)` with the tree taken out of its slot, creating the tree first when it was never
-    // made. Gives the operation's result (true for a void operation), or nothing while the tree is in use by
-    // an operation already running, disabled, or failed to be made.
+    // Core::with_ui with the record handed to the operation beside the tree: `operation(app, ui)`.
     template <class F>
     auto with_ui(F&& operation) {
-        using R = std::invoke_result_t<F&, ClientApp&, kemu::ui::tree::Ui&>;
-        if constexpr (std::is_void_v<R>) {
-            return run_with_ui([&](kemu::ui::tree::Ui& tree) { operation(*this, tree); });
-        } else {
-            std::optional<R> result;
-            run_with_ui([&](kemu::ui::tree::Ui& tree) { result.emplace(operation(*this, tree)); });
-            return result;
-        }
+        return Core::with_ui([&](kemu::ui::tree::Ui& tree) { return operation(*this, tree); });
     }
-    bool run_with_ui(const std::function<void(kemu::ui::tree::Ui&)>& operation);
     // The per-frame UI pass: roots synchronised, widgets ticked and their messages applied, every root bound
     // and laid out for this frame's viewport.
     void frame_ui(kemu::base::SteadyTime now);
@@ -838,7 +787,6 @@ public:
     // `safe_logout`, `char_list_escape` and `answer_quit`.
     void cancel_reconnect();
 
-    ui_host::UiSlot ui;
     // The current input event ends the run (the quit dialog's exit, a started launcher).
     bool quit_requested = false;
     // The quit dialog: the question open (none when closed), a text to show once it is answered, and
@@ -881,28 +829,6 @@ public:
     // Tests record the band's drawing here instead of the renderer.
     frame::OverlayTarget* band_target = nullptr;
 
-    // ---- Premium store (app/store/): the store feature `store` (its controller, window and hooks) and these
-    //      names for its entries (store_app.cpp), each a forward to the feature.
-    void toggle_store();
-    std::optional<app::store::Form> store_auth() const;
-    void buy_store_offer(const app::store::StoreOffer& offer);
-    void poll_store();
-    void apply_store_msg(const ui_host::StoreMsg& msg);
-    void show_store_inbox();
-    // The window and its confirmation dialog follow the store; the modal band paints the window.
-    void sync_store_root();
-    void paint_store_root(kemu::base::SteadyTime now);
-    // Owned by the feature host; set once when the features are declared.
-    app::store::StoreFeature* store = nullptr;
-
-    // ---- Market (app/market/): the feature `market`, owned by the feature host; these names forward to it
-    //      (market_feature.hpp).
-    void sync_market_root(bool inert);
-    void apply_market_msg(const ui_host::MarketMsg& msg);
-    void leave_market();
-    input::TakerResult market_keys(const kemu::platform::InputEvent& event);
-    app::market::MarketFeature* market = nullptr;
-
     // ---- Minimap and full map (app/minimap/minimap_app.cpp)
     // Loads the panel zoom of the character in play once.
     void ensure_minimap_prefs();
@@ -942,70 +868,6 @@ public:
     // Replaces the open context menu with these rows at the point (app/context_menu/open_menu.cpp).
     void open_context_menu_rows(windows::context_menu::Rows rows, float x, float y);
 
-    // ---- Game windows II: the outfit dialog (app/outfit/), the item selector (app/item_selector/), the quest
-    //      log, quest line and quest tracker (app/quests/).
-    // Outfit dialog: opened from the server's window, or rebuilt in place when open.
-    void show_outfit_window(const kemu::game::OutfitWindow& window);
-    // Sends the chosen look (when connected) and closes the dialog.
-    void apply_outfit();
-    void apply_outfit_msg(const ui_host::OutfitMsg& msg);
-    input::TakerResult outfit_keys(const kemu::platform::InputEvent& event);
-    // The current character's presets, read once per character.
-    void ensure_outfit_presets();
-    void save_outfit_presets();
-    void outfit_preset_rename_commit();
-    // The root "outfit" follows the dialog; painted with the looks' painter by the modal band.
-    void sync_outfit_root();
-    void paint_outfit_root(kemu::base::SteadyTime now);
-    std::optional<windows::outfit::OutfitDialogState> outfit_dialog;
-    std::vector<windows::outfit::OutfitPreset> outfit_preset_list;
-    std::optional<persist::CharacterKey> outfit_presets_for;
-    std::optional<windows::outfit::OutfitKey> outfit_root_key;
-
-    // Item selector of an action-bar cell (app/item_selector/): the feature `item_selector`, owned by the
-    // feature host; these names forward to it (item_selector_feature.hpp).
-    bool item_selector_open() const;
-    void open_item_selector_on(std::size_t bar, std::size_t cell);
-    void confirm_item_selector();
-    void step_item_selection(int delta);
-    void apply_item_selector_msg(const ui_host::DialogMsg::ItemSelector& msg);
-    input::TakerResult item_selector_keys(const kemu::platform::InputEvent& event);
-    void sync_item_select_root(bool inert);
-    app::item_selector::ItemSelectorFeature* item_selector = nullptr;
-
-    // ---- The merchant shop (app/shop/): the feature `shop`, owned by the feature host; these names forward to
-    //      it (shop_feature.hpp). Its keys are app/input/shop_keys.cpp.
-    bool shop_present() const;
-    void sync_shop_root(bool inert);
-    bool shop_window_open() const;
-    void apply_shop_msg(const ui_host::ShopMsg& msg);
-    void shop_close();
-    void shop_send_trade();
-    void shop_sell_all(bool paced, kemu::base::SteadyTime now);
-    app::shop::ShopFeature* shop = nullptr;
-
-    // ---- The player trade (app/trade/): the feature `trade`, owned by the feature host; these names forward
-    //      to it (trade_feature.hpp).
-    void sync_trade_root(bool inert);
-    bool trade_window_open() const;
-    void apply_trade_msg(const ui_host::TradeMsg& msg);
-    app::trade::TradeFeature* trade = nullptr;
-
-    // Quest log and quest line windows, and the quest tracker they feed.
-    void apply_quest_log(const std::vector<kemu::game::QuestEntry>& quests);
-    void apply_quest_line(const kemu::game::QuestLine& line);
-    void toggle_quest_log();
-    void request_quest_line(std::uint16_t quest);
-    void apply_quest_msg(const ui_host::DialogMsg::QuestLog& msg);
-    input::TakerResult quest_window_keys(const kemu::platform::InputEvent& event);
-    void sync_quest_roots(bool inert);
-    void ensure_quest_tracker();
-    void sync_quest_tracker_dock();
-    void toggle_quest_tracker_shown();
-    // The tracker's own quest line requests, paced per quest; run by the frame driver.
-    void pace_quest_tracker(kemu::base::SteadyTime now);
-    windows::lists::QuestWindows quest_windows;
-    windows::trackers::QuestTrackerState quest_tracker;
 
     // ---- HUD frame (app/hud_frame/): the pass that frames the in-game screen, the top bar's rows, the trackers
     // The whole pass, once per in-game frame between the action bars and the modal band.
@@ -1065,8 +927,6 @@ public:
     // auto-walk, carries out a walk-then-use on arrival and answers a refused step. Skipped without a map.
     void reconcile_walk(const kemu::game::GameState* previous, const kemu::game::GameState& next,
                         kemu::base::SteadyTime now);
-    // Hands a game command to the network thread; false when there is none to take it (nothing was sent).
-    bool send_game_command(net::NetCommand command);
 
     // ---- Look, use-with and pointer feedback (app/map_pick/look_use.cpp)
     // A Look at the equipment slot, container slot or map square under the point; true when one was sent.
@@ -1216,7 +1076,8 @@ public:
     app::battle::State battle;
 
     // ---- VIP list (app/vip/vip_app.cpp): the records "vip" and "vipinfo", the rows and last-seen times of
-    //      each frame, the panel's body, frame, hits and tooltips, and the actions on VIPs.
+    //      each frame, the panel's body, frame, hits and tooltips, and the actions on VIPs (adding them is the
+    //      VIP dialogs' above).
     void ensure_vip_prefs();
     void save_vip_prefs();
     void set_vip_sort(std::uint8_t sort);
@@ -1229,11 +1090,6 @@ public:
     void refresh_vip_hits(const kemu::ui::tree::Ui& tree);
     // The marker's description, else the online status or how long ago the VIP left.
     std::optional<std::string> vip_tooltip_at(float x, float y) const;
-    // The add dialog opens empty (the dialog itself belongs to the windows).
-    void open_vip_add_dialog();
-    // Sends the trimmed name and remembers it for a refusal; offline nothing is sent or remembered and the
-    // player is told. False when nothing was sent.
-    bool add_vip(std::string_view name);
     // The edit dialog's save: an empty description with no icon removes the marker; "vipinfo" is saved.
     void set_vip_marker(std::uint32_t id, std::string_view description, std::uint8_t icon);
     // Sends the removal, drops the row at once and offers the undo; offline nothing changes.
@@ -1365,13 +1221,8 @@ public:
     void save_combat_modes();
 
     // ---- State
-    const kemu::base::Clock& clock;
-    app::Services services;
-    settings::Settings settings;
     // The features the core calls through its loops, in their declared order (app/features.cpp).
     app::FeatureHost features;
-    // The world and character in play (the session identity); none outside the game world.
-    std::optional<persist::CharacterKey> character;
     persist::UnreadableRecords unreadable_records;
     // The client-wide layout (settings.cfg's copy of the interface keys), the panels the HUD shows and the
     // chat console's height.
@@ -1379,19 +1230,8 @@ public:
     settings::PanelVisibility live_panels = settings.panels;
     float chat_height = 140.0f;
 
-    // The item and creature types (shared read-only with the network thread) and the sprite pixels; absent
-    // when their files did not load.
-    std::shared_ptr<const kemu::dat::Things> things;
-    std::shared_ptr<const kemu::dat::spr::Sprites> sprites;
-    // The network thread's handle; absent until start.
-    std::optional<net::Net> net;
-
-    // The window, shared with the platform layer; absent until the first resume.
-    std::shared_ptr<kemu::platform::Window> window;
     // The device's opening, begun at start so that it runs while the window is made; the first resume takes it.
     std::unique_ptr<kemu::graphics::DevicePreparation> device_preparation;
-    // Absent until a resume created it; the frame loop draws nothing without it.
-    std::unique_ptr<kemu::graphics::Renderer> renderer;
     // Replaced by a fresh one on every allowed close, so later hand-offs are still accepted.
     std::unique_ptr<persist::MinimapSaver> minimap_saver;
     app::MarkerCountdown marker_countdown;
@@ -1404,14 +1244,10 @@ public:
     hud::vip::VipIcons vip_icons;
     windows::cyclopedia_art::CyclopediaArt cyclopedia_art;
 
-    // The player is in the game world (set by the session); closing the window then needs the quit dialog's
-    // exit choice, which sets `quit_confirmed`. It stays set while the character list is shown over a
-    // live session.
-    bool in_world = false;
+    // Closing the window in the game world needs the quit dialog's exit choice, which sets it.
     bool quit_confirmed = false;
 
     // Session fields.
-    Screen screen = Screen::Login;
     std::set<kemu::platform::Key> held_keys;
     std::uint32_t player_id = 0;
     bool can_report_bugs = false;
@@ -1426,9 +1262,6 @@ public:
     // Set while a batch of network events is applied: the common time of its world updates.
     std::optional<kemu::base::SteadyTime> batch_time;
     app::world_merge::MilestoneLog milestones;
-    // The UI-side copy of the game state; present from the first snapshot of a session until it is left.
-    // The world scene shares it.
-    std::shared_ptr<const kemu::game::GameState> game;
 
     // The login form and the state of the login screens.
     app::login::LoginScreen login;
@@ -1440,8 +1273,6 @@ public:
     std::vector<kemu::protocol::login::Character> characters;
     std::size_t selected_char = 0;
     std::optional<std::uint16_t> premium_days;
-    // The character that last entered the world.
-    std::string character_name;
     // An enter-world command was sent: the next play logs in again first.
     bool needs_relogin = false;
     // The name to enter once a fresh character list arrives, and the character being entered.
@@ -1455,7 +1286,6 @@ public:
     bool minimap_changed = false;
     std::optional<persist::fs::path> minimap_path;
 
-    app::render::WorldScene scene{clock.now()};
     // Tests draw the world into a recorder; without one the frame build draws into the renderer.
     frame::SpriteTarget* world_target = nullptr;
     // The memos of the frame build's housekeeping: the minimum width applied and the dock as last fitted.
@@ -1515,8 +1345,6 @@ public:
     std::optional<kemu::base::SteadyTime> overhead_blink_start;
     // The HUD panel rows that showed a creature in the last drawn frame, for clicks between frames.
     std::vector<std::pair<kemu::graphics::Rect, std::uint32_t>> panel_hits;
-    // One message per place on the game view (the status line among them).
-    chat::ScreenMessages screen_messages;
 
     // The death notice's two values, kept for the death dialog while `dead`.
     std::optional<kemu::game::Death> death_notice;

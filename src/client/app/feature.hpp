@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "base/clock.hpp"
@@ -75,9 +74,6 @@ public:
     explicit AppFeature(ClientApp& client) : client(client) {}
 
 protected:
-    // The window root stands under the point, as laid out last (app/ui_host/host.cpp).
-    bool root_under(std::string_view root, float x, float y) const;
-
     ClientApp& client;
 };
 

@@ -79,9 +79,7 @@ std::future<ResumeArt> start_loading_resume_art(const std::filesystem::path& ass
 }  // namespace
 
 ClientApp::ClientApp(settings::Settings loaded, const kemu::base::Clock& clock, app::Services services)
-    : clock(clock),
-      services(std::move(services)),
-      settings(std::move(loaded)),
+    : Core(std::move(loaded), clock, std::move(services)),
       minimap_saver(std::make_unique<persist::MinimapSaver>()),
       login(app::login::LoginScreen::from_files(persist::config_dir(), kemu::base::assets_dir(),
                                                 settings.default_account, settings.default_password)) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "ui/widgets/field/cursor.hpp"
 
 namespace vandel::chat {
 
@@ -43,6 +44,10 @@ kemu::graphics::Color status_colour(StatusTone tone) {
 std::uint32_t status_line_duration_ms(std::size_t characters) {
     const std::size_t ms = std::min<std::size_t>(characters, 100'000'000) * 50;
     return static_cast<std::uint32_t>(std::max<std::size_t>(ms, 3000));
+}
+
+std::uint32_t message_duration_ms(std::string_view text) {
+    return status_line_duration_ms(kemu::ui::widgets::field::cursor::char_count(text));
 }
 
 }  // namespace vandel::chat

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/clock.hpp"
 #include "graphics/color.hpp"
@@ -47,6 +48,8 @@ private:
 
 // How long a status-line refusal stays: 50 ms a character, at least 3 s.
 std::uint32_t status_line_duration_ms(std::size_t characters);
+// The same for a text, counted in characters rather than bytes.
+std::uint32_t message_duration_ms(std::string_view text);
 
 // The colours of the client's own status-line texts: plain notices in white, refusals of what the player
 // asked for in red (255, 96, 96).

@@ -131,7 +131,9 @@ TEST_F(UndoApp, APressOnTheBannerCountsByWhenItWasMadeNotWhenASlowFrameReadsIt) 
         const auto sent = fake_net.commands();
         ASSERT_EQ(sent.size(), c.undone ? 2u : 1u);
         EXPECT_EQ(std::get<net::cmd::RemoveVip>(sent[0]).id, c.vip);
-        if (c.undone) EXPECT_EQ(std::get<net::cmd::AddVip>(sent[1]).name, c.name);
+        if (c.undone) {
+            EXPECT_EQ(std::get<net::cmd::AddVip>(sent[1]).name, c.name);
+        }
         EXPECT_FALSE(app->undo.pending);
         EXPECT_FALSE(banner_open());
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/app/market/market_feature.hpp"
+#include "client/app/outfit/outfit_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/dock/dock_app_support.hpp"
@@ -81,7 +82,7 @@ std::vector<OpenedWindow> windows() {
         {"vip add", [](ClientApp& a) { a.open_vip_add_dialog(); }},
         {"ignore list", [](ClientApp& a) { a.ignore_window.emplace(); }},
         {"map mark", [](ClientApp& a) { a.mark_dialog.emplace(); }},
-        {"outfit", [](ClientApp& a) { a.outfit_dialog.emplace(); }},
+        {"outfit", [](ClientApp& a) { a.outfit->dialog.emplace(); }},
         {"channel picker", [](ClientApp& a) { a.channel_picker.open = true; }, true},
         {"rule report", [](ClientApp& a) { a.reports->state.rule_violation.open = true; }},
         {"bug report", [](ClientApp& a) { a.reports->state.bug.open = true; }},

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "client/app/item_selector/item_selector_feature.hpp"
+#include "client/app/outfit/outfit_feature.hpp"
+#include "client/app/quests/quests_feature.hpp"
 #include "client/input/shortcuts.hpp"
 #include "client/support/app_fixture.hpp"
 
@@ -39,11 +41,11 @@ std::vector<ModalWindow> windows() {
         {"ignore list", [](ClientApp& a) { a.ignore_window.emplace(); },
          [](const ClientApp& a) { return a.ignore_window.has_value(); }},
         {"map mark", [](ClientApp& a) { a.mark_dialog.emplace(); }, [](const ClientApp& a) { return a.mark_dialog.has_value(); }},
-        {"outfit", [](ClientApp& a) { a.outfit_dialog.emplace(); }, [](const ClientApp& a) { return a.outfit_dialog.has_value(); }},
+        {"outfit", [](ClientApp& a) { a.outfit->dialog.emplace(); }, [](const ClientApp& a) { return a.outfit->dialog.has_value(); }},
         {"item picker", [](ClientApp& a) { a.open_item_selector_on(0, 0); },
          [](const ClientApp& a) { return a.item_selector->state.has_value(); }},
         {"channel picker", [](ClientApp& a) { a.channel_picker.open = true; }, [](const ClientApp& a) { return a.channel_picker.open; }},
-        {"quest log", [](ClientApp& a) { a.quest_windows.show_log(); }, [](const ClientApp& a) { return a.quest_windows.log_open; }},
+        {"quest log", [](ClientApp& a) { a.quests->windows.show_log(); }, [](const ClientApp& a) { return a.quests->windows.log_open; }},
         {"full map", [](ClientApp& a) { a.minimap_view.fullmap_open = true; },
          [](const ClientApp& a) { return a.minimap_view.fullmap_open; }},
         {"assign", [](ClientApp& a) { a.hotkey_windows.assign_open = true; },

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "client/app/outfit/outfit_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
+#include "client/app/vip/vip_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
@@ -33,13 +35,13 @@ const std::vector<KeyedWindow>& keyed_windows() {
     static const std::vector<KeyedWindow> all = {
         {"options", "options", [](ClientApp& a) { a.options.open = true; }, [](const ClientApp& a) { return a.options.open; }},
         {"vip add", "vip_add", [](ClientApp& a) { a.open_vip_add_dialog(); },
-         [](const ClientApp& a) { return a.vip_add_dialog.has_value(); }},
+         [](const ClientApp& a) { return a.vip_dialogs->add_dialog.has_value(); }},
         {"ignore list", "ignore_list", [](ClientApp& a) { a.ignore_window.emplace(); },
          [](const ClientApp& a) { return a.ignore_window.has_value(); }},
         {"map mark", "map_mark", [](ClientApp& a) { a.mark_dialog.emplace(); },
          [](const ClientApp& a) { return a.mark_dialog.has_value(); }},
-        {"outfit", "outfit", [](ClientApp& a) { a.outfit_dialog.emplace(); },
-         [](const ClientApp& a) { return a.outfit_dialog.has_value(); }},
+        {"outfit", "outfit", [](ClientApp& a) { a.outfit->dialog.emplace(); },
+         [](const ClientApp& a) { return a.outfit->dialog.has_value(); }},
         {"channel picker", "channels", [](ClientApp& a) { a.channel_picker.open = true; },
          [](const ClientApp& a) { return a.channel_picker.open; }},
         {"rule report", "rvr_report", [](ClientApp& a) { a.reports->state.rule_violation.open = true; },
@@ -127,12 +129,12 @@ TEST_F(WindowKeys, TypingUnderTheOptionsWindowReachesTheVipNameWhileEscapeCloses
     for (const char32_t c : U"Bri") {
         if (c) app->input(in::Text{c});
     }
-    EXPECT_EQ(app->vip_add_dialog->name, "Bri");
+    EXPECT_EQ(app->vip_dialogs->add_dialog->name, "Bri");
     tap(Key::Escape);
     EXPECT_FALSE(app->options.open);
-    ASSERT_TRUE(app->vip_add_dialog.has_value());
+    ASSERT_TRUE(app->vip_dialogs->add_dialog.has_value());
     tap(Key::Escape);
-    EXPECT_FALSE(app->vip_add_dialog.has_value());
+    EXPECT_FALSE(app->vip_dialogs->add_dialog.has_value());
 }
 
 TEST_F(WindowKeys, AWindowRootTakesThePointerAgainAfterAKey) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/reports/reports_feature.hpp"
+#include "client/app/vip/vip_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/world_scene.hpp"
 #include "client/windows/context_menu/rows.hpp"
@@ -65,23 +66,23 @@ TEST_F(ListActions, VipRowsActOnTheEntryAndDoNothingWithoutIt) {
 
     // The edit window starts from the entry's marker; a second edit leaves the open window alone.
     app->perform_context_action(ContextAction::creature(K::EditVip, brisa));
-    ASSERT_TRUE(app->vip.edit);
-    EXPECT_EQ(app->vip.edit->name, "Brisa");
-    EXPECT_EQ(app->vip.edit->description, "healer");
-    EXPECT_EQ(app->vip.edit->vip_id, brisa);
-    EXPECT_EQ(app->vip.edit->marker, 4);
-    app->vip.edit->description = "typed";
+    ASSERT_TRUE(app->vip_dialogs->edit_dialog);
+    EXPECT_EQ(app->vip_dialogs->edit_dialog->name, "Brisa");
+    EXPECT_EQ(app->vip_dialogs->edit_dialog->description, "healer");
+    EXPECT_EQ(app->vip_dialogs->edit_dialog->vip_id, brisa);
+    EXPECT_EQ(app->vip_dialogs->edit_dialog->marker, 4);
+    app->vip_dialogs->edit_dialog->description = "typed";
     app->perform_context_action(ContextAction::creature(K::EditVip, brisa));
-    EXPECT_EQ(app->vip.edit->description, "typed");
+    EXPECT_EQ(app->vip_dialogs->edit_dialog->description, "typed");
 
     // An id that is not on the list does nothing at all.
-    app->vip.edit.reset();
+    app->vip_dialogs->edit_dialog.reset();
     clipboard.reset();
     for (const auto kind : {K::CopyVipName, K::VipInviteToChat, K::VipExcludeFromChat, K::EditVip}) {
         app->perform_context_action(ContextAction::creature(kind, 0x10000099));
     }
     EXPECT_FALSE(clipboard);
-    EXPECT_FALSE(app->vip.edit);
+    EXPECT_FALSE(app->vip_dialogs->edit_dialog);
     EXPECT_TRUE(fake_net.commands().empty());
 
     // A sort key past "type" changes nothing.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/quests/quests_feature.hpp"
 #include "client/support/app_fixture.hpp"
 
 namespace {
@@ -41,7 +42,7 @@ protected:
 };
 
 TEST_F(QuestWindows, ADoubleClickUnder400MsOrShowAsksForTheQuestLine) {
-    EXPECT_TRUE(app->quest_windows.log_open);
+    EXPECT_TRUE(app->quests->windows.log_open);
     msg(Kind::ClickQuest, 1);
     clock.advance(milliseconds(400));
     msg(Kind::ClickQuest, 1);
@@ -49,32 +50,32 @@ TEST_F(QuestWindows, ADoubleClickUnder400MsOrShowAsksForTheQuestLine) {
     clock.advance(milliseconds(399));
     msg(Kind::ClickQuest, 1);
     EXPECT_EQ(line_requests(), (std::vector<std::uint16_t>{1}));
-    EXPECT_FALSE(app->quest_windows.log_open);
+    EXPECT_FALSE(app->quests->windows.log_open);
 
     // A newer log without the selected quest: Show asks for the first one.
     app->apply_quest_log({{2, "Marla's Errand", true}});
-    EXPECT_FALSE(app->quest_windows.selected_quest);
+    EXPECT_FALSE(app->quests->windows.selected_quest);
     msg(Kind::OpenQuest);
     EXPECT_EQ(line_requests(), (std::vector<std::uint16_t>{2}));
-    EXPECT_EQ(app->quest_windows.line_request->first, 2);
+    EXPECT_EQ(app->quests->windows.line_request->first, 2);
 }
 
 TEST_F(QuestWindows, TheAskedLineOpensEscapeGoesBackToTheLogAndThenCloses) {
     app->request_quest_line(1);
     app->apply_quest_line(line(1, 3));
-    EXPECT_TRUE(app->quest_windows.line_open);
-    EXPECT_FALSE(app->quest_windows.log_open);
-    EXPECT_EQ(app->quest_windows.selected_mission, 0u);
-    EXPECT_FALSE(app->quest_windows.line_request);
+    EXPECT_TRUE(app->quests->windows.line_open);
+    EXPECT_FALSE(app->quests->windows.log_open);
+    EXPECT_EQ(app->quests->windows.selected_mission, 0u);
+    EXPECT_FALSE(app->quests->windows.line_request);
     app->input(kemu::platform::input::Key{Key::Escape, {}, true});
-    EXPECT_TRUE(app->quest_windows.log_open);
+    EXPECT_TRUE(app->quests->windows.log_open);
     app->input(kemu::platform::input::Key{Key::Escape, {}, true});
-    EXPECT_FALSE(app->quest_windows.log_open || app->quest_windows.line_open);
+    EXPECT_FALSE(app->quests->windows.log_open || app->quests->windows.line_open);
 
     // A quest without missions opens with nothing selected.
     app->apply_quest_line(line(2, 0));
-    EXPECT_TRUE(app->quest_windows.line_open);
-    EXPECT_FALSE(app->quest_windows.selected_mission);
+    EXPECT_TRUE(app->quests->windows.line_open);
+    EXPECT_FALSE(app->quests->windows.selected_mission);
 }
 
 TEST_F(QuestWindows, TrackingTheThirdMissionIsSavedAndItsQuestsUnaskedAnswersOnlyRefreshTheTracker) {
@@ -85,7 +86,7 @@ TEST_F(QuestWindows, TrackingTheThirdMissionIsSavedAndItsQuestsUnaskedAnswersOnl
     app->apply_quest_line(line(7, 3));
     msg(Kind::SelectMission, 0, 2);
     msg(Kind::ToggleTrack);
-    EXPECT_TRUE(app->quest_tracker.tracked.contains({7, 3}));
+    EXPECT_TRUE(app->quests->tracker.tracked.contains({7, 3}));
     EXPECT_EQ(app->char_blob_load("questtracker"), "7.3\n");
     const auto tracker = app->dock_index_of(vandel::dock::DockKind::panel(vandel::dock::quest_tracker_panel));
     ASSERT_TRUE(tracker);
@@ -94,12 +95,12 @@ TEST_F(QuestWindows, TrackingTheThirdMissionIsSavedAndItsQuestsUnaskedAnswersOnl
 
     // An answer nobody asked for, for a tracked quest: the tracker's texts change, no window opens.
     msg(Kind::BackToLog);
-    ASSERT_TRUE(app->quest_windows.log_open);
+    ASSERT_TRUE(app->quests->windows.log_open);
     auto fresh = line(7, 3);
     fresh.missions[2].second = "changed";
     app->apply_quest_line(fresh);
-    EXPECT_TRUE(app->quest_windows.log_open);
-    EXPECT_EQ(app->quest_tracker.details.at({7, 3}).description, "changed");
+    EXPECT_TRUE(app->quests->windows.log_open);
+    EXPECT_EQ(app->quests->tracker.details.at({7, 3}).description, "changed");
 
     // Ticked again: untracked, the tracker's dock item goes.
     app->apply_quest_line(line(7, 3));  // not asked, but still tracked: no window
@@ -107,7 +108,7 @@ TEST_F(QuestWindows, TrackingTheThirdMissionIsSavedAndItsQuestsUnaskedAnswersOnl
     app->apply_quest_line(line(7, 3));
     msg(Kind::SelectMission, 0, 2);
     msg(Kind::ToggleTrack);
-    EXPECT_TRUE(app->quest_tracker.tracked.empty());
+    EXPECT_TRUE(app->quests->tracker.tracked.empty());
     EXPECT_EQ(app->char_blob_load("questtracker"), "");
     EXPECT_FALSE(app->dock_index_of(vandel::dock::DockKind::panel(vandel::dock::quest_tracker_panel)));
 }
@@ -118,7 +119,7 @@ TEST_F(QuestWindows, TheTrackerAsksForItsQuestsOnlyWhileTheQuestWindowsAreClosed
     fake_net.commands();
     app->pace_quest_tracker(clock.now());
     EXPECT_TRUE(line_requests().empty()) << "the quest line window is open";
-    app->quest_windows.close_both();
+    app->quests->windows.close_both();
     app->pace_quest_tracker(clock.now());
     EXPECT_EQ(line_requests(), (std::vector<std::uint16_t>{7}));
 }

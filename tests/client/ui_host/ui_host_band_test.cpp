@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "client/app/client_app.hpp"
+#include "client/app/quests/quests_feature.hpp"
 #include "client/app/render/world.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/persist/credentials.hpp"
@@ -257,8 +258,8 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
         {"assign", [&](bool on) { app->hotkey_windows.assign_open = on; }},
         {"cell key capture",
          [&](bool on) { on ? app->open_cell_key_capture(0, 0) : app->abandon_action_key_capture(); }},
-        {"quest log", [&](bool on) { app->quest_windows.log_open = on; }},
-        {"quest line", [&](bool on) { app->quest_windows.line_open = on; }},
+        {"quest log", [&](bool on) { app->quests->windows.log_open = on; }},
+        {"quest line", [&](bool on) { app->quests->windows.line_open = on; }},
         {"move dialog",
          [&](bool on) {
              app->move_dialog.phase = on ? app::dialogs::MoveDialogState::Phase::Shown : app::dialogs::MoveDialogState::Phase::Closed;

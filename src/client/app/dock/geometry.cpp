@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "client/app/client_app.hpp"
+#include "client/app/quests/quests_feature.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 
@@ -32,7 +33,7 @@ bool kind_wanted(const ClientApp& app, dock::DockKind kind) {
                    !game->invitations_to(game->player_id).empty();
         }
         case dock::trade_panel: return game && (game->trade->own_trade || game->trade->counter_trade);
-        case dock::quest_tracker_panel: return !app.quest_tracker.tracked.empty() && !app.quest_tracker.hidden;
+        case dock::quest_tracker_panel: return !app.quests->tracker.tracked.empty() && !app.quests->tracker.hidden;
         case dock::map_view_panel: return p.minimap;
         case dock::equipment_panel: return p.equipment;
         case dock::loot_panel: return p.loot;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "client/app/client_app.hpp"
+#include "client/app/quests/quests_feature.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/tree.hpp"
@@ -61,7 +62,7 @@ void ClientApp::close_dock_panel(std::uint64_t panel) {
         case dock::trade_panel:
             if (game && (game->trade->own_trade || game->trade->counter_trade)) send_game_command(net::cmd::RejectTrade{});
             return;
-        case dock::quest_tracker_panel: quest_tracker.hidden = true; return;
+        case dock::quest_tracker_panel: quests->tracker.hidden = true; return;
         default: return;
     }
     // A close only ever switches a panel off.

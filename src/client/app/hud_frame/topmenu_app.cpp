@@ -6,6 +6,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/hud_frame/topmenu_feature.hpp"
 #include "client/app/minimap/minimap.hpp"
+#include "client/app/quests/quests_feature.hpp"
 #include "client/hud/topmenu/topmenu_root.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
@@ -50,7 +51,7 @@ bool ClientApp::topmenu_toggle_on(std::uint32_t id) const {
         case 13: return minimap_view.fullmap_open;
         case 14: return market_open_for_topmenu();
         case 15: return cyclopedia.ui.open;
-        case 12: return quest_windows.log_open || quest_windows.line_open;
+        case 12: return quests->open();
         default: return false;
     }
 }

@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/quests/quests_feature.hpp"
 #include "client/windows/trackers/quest_missions.hpp"
 #include "client/windows/trackers/bestiary_rows.hpp"
 #include "client/windows/trackers/trackers.hpp"
@@ -68,7 +69,7 @@ void paint_tracker(ClientApp& app, kemu::ui::tree::Ui& tree, std::string_view id
 // The tracked missions with texts, each description as one line until the HUD pass wraps it.
 std::vector<windows::trackers::TrackedMission> ClientApp::quest_tracker_rows() const {
     std::vector<windows::trackers::TrackedMission> rows;
-    for (auto& m : quest_tracker.rows()) rows.push_back({std::move(m.title), {std::move(m.description)}});
+    for (auto& m : quests->tracker.rows()) rows.push_back({std::move(m.title), {std::move(m.description)}});
     return rows;
 }
 

@@ -7,6 +7,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/input/ctrl_shortcuts.hpp"
 #include "client/app/input/cyclopedia_keys.hpp"
+#include "client/app/outfit/outfit_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/app/input/shop_keys.hpp"
 #include "game/game_state.hpp"
@@ -63,7 +64,7 @@ input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event
         if (is_key_or_text(event)) return TakerResult::Taken;
     }
     if (const auto r = map_mark_keys(event); r != TakerResult::NotTaken) return r;
-    if (outfit_dialog && wheel) return TakerResult::Taken;
+    if (outfit->open() && wheel) return TakerResult::Taken;
     if (const auto r = outfit_keys(event); r != TakerResult::NotTaken) return r;
     if (const auto r = item_selector_keys(event); r != TakerResult::NotTaken) return r;
 

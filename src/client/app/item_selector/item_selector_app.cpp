@@ -14,6 +14,7 @@
 #include "base/numeric.hpp"
 #include "base/text.hpp"
 #include "client/actionbar/action_bar.hpp"
+#include "client/app/item_selector/item_selector_entries.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/item_selector/item_rules.hpp"
 #include "client/windows/item_selector/list_well.hpp"
@@ -272,19 +273,19 @@ ku::tree::RootSpec item_select_root(bool over_options) {
 
 }  // namespace
 
-bool ClientApp::item_selector_open() const { return item_selector->open(); }
+bool app::item_selector::ItemSelectorEntries::item_selector_open() const { return item_selector->open(); }
 
-void ClientApp::open_item_selector_on(std::size_t bar, std::size_t cell) { item_selector->open_on(bar, cell); }
+void app::item_selector::ItemSelectorEntries::open_item_selector_on(std::size_t bar, std::size_t cell) { item_selector->open_on(bar, cell); }
 
-void ClientApp::confirm_item_selector() { item_selector->confirm(); }
+void app::item_selector::ItemSelectorEntries::confirm_item_selector() { item_selector->confirm(); }
 
-void ClientApp::step_item_selection(int delta) { item_selector->step(delta); }
+void app::item_selector::ItemSelectorEntries::step_item_selection(int delta) { item_selector->step(delta); }
 
-void ClientApp::apply_item_selector_msg(const Msg& msg) { item_selector->apply(msg); }
+void app::item_selector::ItemSelectorEntries::apply_item_selector_msg(const Msg& msg) { item_selector->apply(msg); }
 
-TakerResult ClientApp::item_selector_keys(const kemu::platform::InputEvent& event) { return item_selector->keys(event); }
+TakerResult app::item_selector::ItemSelectorEntries::item_selector_keys(const kemu::platform::InputEvent& event) { return item_selector->keys(event); }
 
-void ClientApp::sync_item_select_root(bool inert) { item_selector->sync_root(inert); }
+void app::item_selector::ItemSelectorEntries::sync_item_select_root(bool inert) { item_selector->sync_root(inert); }
 
 }  // namespace vandel
 

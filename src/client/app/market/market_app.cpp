@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/market/market_entries.hpp"
 #include "client/app/market/market_feature.hpp"
 #include "client/windows/item_sprites.hpp"
 #include "client/app/walk/walk.hpp"
@@ -16,13 +17,13 @@
 
 namespace vandel {
 
-void ClientApp::sync_market_root(bool inert) { market->sync_root(inert); }
+void app::market::MarketEntries::sync_market_root(bool inert) { market->sync_root(inert); }
 
-void ClientApp::apply_market_msg(const ui_host::MarketMsg& msg) { market->apply(msg); }
+void app::market::MarketEntries::apply_market_msg(const ui_host::MarketMsg& msg) { market->apply(msg); }
 
-void ClientApp::leave_market() { market->leave(); }
+void app::market::MarketEntries::leave_market() { market->leave(); }
 
-input::TakerResult ClientApp::market_keys(const kemu::platform::InputEvent& event) { return market->keys(event); }
+input::TakerResult app::market::MarketEntries::market_keys(const kemu::platform::InputEvent& event) { return market->keys(event); }
 
 }  // namespace vandel
 

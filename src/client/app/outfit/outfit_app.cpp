@@ -1,12 +1,14 @@
 // The outfit dialog in the application: fed by the server's outfit window, changed by the window's messages
-// and the keys, applied into one set-outfit command, and the character's presets kept in their record.
-// UI thread only.
+// and the keys, applied into one set-outfit command, and the character's presets kept in their record;
+// ClientApp's names for them forward to the feature. UI thread only.
 
 #include "client/app/client_app.hpp"
 
 #include <spdlog/spdlog.h>
 
 #include "base/unicode_space.hpp"
+#include "client/app/outfit/outfit_entries.hpp"
+#include "client/app/outfit/outfit_feature.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
 namespace vandel {
@@ -36,72 +38,116 @@ bool edit_field(std::string& text, const in::Key* key, const in::Text* typed) {
 
 }  // namespace
 
-void ClientApp::show_outfit_window(const kemu::game::OutfitWindow& window) {
-    if (outfit_dialog) {
-        outfit_dialog->rebuild(window, clock.now());
+void app::outfit::OutfitEntries::show_outfit_window(const kemu::game::OutfitWindow& window) { outfit->show(window); }
+
+void app::outfit::OutfitEntries::apply_outfit() { outfit->apply(); }
+
+void app::outfit::OutfitEntries::apply_outfit_msg(const OutfitMsg& msg) { outfit->apply(msg); }
+
+TakerResult app::outfit::OutfitEntries::outfit_keys(const kemu::platform::InputEvent& event) { return outfit->keys(event); }
+
+void app::outfit::OutfitEntries::ensure_outfit_presets() { outfit->ensure_presets(); }
+
+void app::outfit::OutfitEntries::save_outfit_presets() { outfit->save_presets(); }
+
+void app::outfit::OutfitEntries::outfit_preset_rename_commit() { outfit->commit_rename(); }
+
+void app::outfit::OutfitEntries::sync_outfit_root() { outfit->sync_root(); }
+
+void app::outfit::OutfitEntries::paint_outfit_root(kemu::base::SteadyTime now) { outfit->paint_root(now); }
+
+}  // namespace vandel
+
+// The outfit dialog's part in the core's loops, and its entries.
+
+namespace vandel::app::outfit {
+
+void OutfitFeature::merge_world(const kemu::game::GameState& next, MergeStage stage) {
+    if (stage != MergeStage::AfterMessages) return;
+    for (const auto& window : next.outfit_window) show(window);
+}
+
+void OutfitFeature::band_step(kemu::base::SteadyTime now) {
+    sync_root();
+    if (dialog) paint_root(now);
+}
+
+void OutfitFeature::sync_roots(const SyncPass& pass) {
+    if (pass.kind == SyncPass::Kind::Event) sync_root();
+}
+
+bool OutfitFeature::covers_world(float, float) { return open(); }
+
+bool OutfitFeature::modal_open(std::uint8_t) const { return open(); }
+
+void OutfitFeature::leave_game() { dialog.reset(); }
+
+void OutfitFeature::show(const kemu::game::OutfitWindow& window) {
+    if (dialog) {
+        dialog->rebuild(window, client.clock.now());
     } else {
-        outfit_dialog = windows::outfit::OutfitDialogState::from_window(window, clock.now());
+        dialog = windows::outfit::OutfitDialogState::from_window(window, client.clock.now());
     }
 }
 
-void ClientApp::apply_outfit() {
+void OutfitFeature::apply() {
     // The dialog closes whatever follows.
-    auto dialog = std::exchange(outfit_dialog, std::nullopt);
-    if (!dialog) return;
-    const auto look = dialog->chosen_look();
+    auto closed = std::exchange(dialog, std::nullopt);
+    if (!closed) return;
+    const auto look = closed->chosen_look();
     net::cmd::SetOutfit command{look.look_type, look.colours[0], look.colours[1], look.colours[2], look.colours[3],
                                 look.addons,    look.mount,      look.extra_1,    look.extra_2,    look.extra_name};
-    if (!send_game_command(std::move(command))) {
+    if (!client.send_game_command(std::move(command))) {
         spdlog::debug("outfit: not connected, the look was not sent");
         return;
     }
     spdlog::info("outfit: look sent look_type={} addons={} mount={}", look.look_type, look.addons, look.mount);
 }
 
-void ClientApp::apply_outfit_msg(const OutfitMsg& msg) {
+void OutfitFeature::apply(const OutfitMsg& msg) {
     switch (msg.kind) {
-        case OutfitKind::ApplyOutfit: apply_outfit(); return;
-        case OutfitKind::CloseOutfit: outfit_dialog.reset(); return;
+        case OutfitKind::ApplyOutfit: apply(); return;
+        case OutfitKind::CloseOutfit: dialog.reset(); return;
         case OutfitKind::OutfitEscape:
-            if (outfit_dialog && outfit_dialog->rename) {
-                outfit_dialog->rename.reset();
+            if (dialog && dialog->rename) {
+                dialog->rename.reset();
             } else {
-                outfit_dialog.reset();
+                dialog.reset();
             }
             return;
         case OutfitKind::ShowPresets:
             if (msg.arg & 1) {
-                ensure_outfit_presets();
-                if (!outfit_dialog) return;
+                ensure_presets();
+                if (!dialog) return;
                 // Another window may have changed the list: a different list loses the selection and scroll.
-                if (outfit_dialog->presets != outfit_preset_list) {
-                    outfit_dialog->selected_preset.reset();
-                    outfit_dialog->preset_scroll = 0;
+                if (dialog->presets != preset_list) {
+                    dialog->selected_preset.reset();
+                    dialog->preset_scroll = 0;
                 }
-                outfit_dialog->presets = outfit_preset_list;
-                outfit_dialog->presets_page = true;
-            } else if (outfit_dialog) {
-                outfit_dialog->presets_page = false;
-                outfit_dialog->rename.reset();
+                dialog->presets = preset_list;
+                dialog->presets_page = true;
+            } else if (dialog) {
+                dialog->presets_page = false;
+                dialog->rename.reset();
             }
             return;
         case OutfitKind::ScrollOutfitList:
-            if (!outfit_dialog) return;
-            if (outfit_dialog->presets_page) {
-                auto& d = *outfit_dialog;
+            if (!dialog) return;
+            if (dialog->presets_page) {
+                auto& d = *dialog;
                 const std::size_t next = (msg.arg & 1) ? d.preset_scroll + 1 : (d.preset_scroll == 0 ? 0 : d.preset_scroll - 1);
                 d.preset_scroll = next;
                 d.preset_scroll = d.first_preset_row();
             } else {
-                outfit_dialog->scroll_list((msg.arg & 1) != 0);
+                dialog->scroll_list((msg.arg & 1) != 0);
             }
             return;
         case OutfitKind::NewPreset: {
-            ensure_outfit_presets();
-            if (!outfit_dialog) return;
-            auto& d = *outfit_dialog;
-            outfit_preset_list.push_back(d.current_as_preset("New Preset"));
-            const std::size_t i = outfit_preset_list.size() - 1;
+            ensure_presets();
+            if (!dialog) return;
+            auto& d = *dialog;
+            preset_list.push_back(d.current_as_preset("New Preset"));
+            const std::size_t i = preset_list.size() - 1;
             d.selected_preset = i;
             d.rename.reset();
             if (i < d.preset_scroll) {
@@ -109,41 +155,41 @@ void ClientApp::apply_outfit_msg(const OutfitMsg& msg) {
             } else if (i >= d.preset_scroll + windows::outfit::preset_rows) {
                 d.preset_scroll = i + 1 - windows::outfit::preset_rows;
             }
-            save_outfit_presets();
+            save_presets();
             return;
         }
         case OutfitKind::StartPresetRename:
-            if (outfit_dialog && outfit_dialog->selected_preset && *outfit_dialog->selected_preset < outfit_dialog->presets.size()) {
-                outfit_dialog->rename = std::string();
+            if (dialog && dialog->selected_preset && *dialog->selected_preset < dialog->presets.size()) {
+                dialog->rename = std::string();
             }
             return;
         case OutfitKind::OverwritePreset: {
-            ensure_outfit_presets();
-            if (!outfit_dialog) return;
-            const auto& d = *outfit_dialog;
-            if (d.selected_preset && *d.selected_preset < outfit_preset_list.size()) {
-                auto& preset = outfit_preset_list[*d.selected_preset];
+            ensure_presets();
+            if (!dialog) return;
+            const auto& d = *dialog;
+            if (d.selected_preset && *d.selected_preset < preset_list.size()) {
+                auto& preset = preset_list[*d.selected_preset];
                 preset = d.current_as_preset(std::move(preset.name));
             }
-            save_outfit_presets();
+            save_presets();
             return;
         }
         case OutfitKind::DeletePreset: {
-            ensure_outfit_presets();
-            if (!outfit_dialog) return;
-            auto& d = *outfit_dialog;
-            if (d.selected_preset && *d.selected_preset < outfit_preset_list.size()) {
-                outfit_preset_list.erase(outfit_preset_list.begin() + static_cast<std::ptrdiff_t>(*d.selected_preset));
+            ensure_presets();
+            if (!dialog) return;
+            auto& d = *dialog;
+            if (d.selected_preset && *d.selected_preset < preset_list.size()) {
+                preset_list.erase(preset_list.begin() + static_cast<std::ptrdiff_t>(*d.selected_preset));
                 d.selected_preset.reset();
                 d.rename.reset();
             }
-            save_outfit_presets();
+            save_presets();
             return;
         }
-        case OutfitKind::CommitPresetRename: outfit_preset_rename_commit(); return;
+        case OutfitKind::CommitPresetRename: commit_rename(); return;
         case OutfitKind::WearPreset:
-            if (outfit_dialog && msg.index < outfit_dialog->presets.size()) {
-                auto& d = *outfit_dialog;
+            if (dialog && msg.index < dialog->presets.size()) {
+                auto& d = *dialog;
                 d.wear_preset(d.presets[msg.index]);
                 d.selected_preset = static_cast<std::size_t>(msg.index);
                 d.rename.reset();
@@ -151,10 +197,10 @@ void ClientApp::apply_outfit_msg(const OutfitMsg& msg) {
             return;
         default:
             // What Accept would send, each time a click in the window changes it.
-            if (!outfit_dialog) return;
-            if (const auto before = outfit_dialog->chosen_look();
-                outfit_dialog->apply(msg) && outfit_dialog->chosen_look() != before) {
-                const auto look = outfit_dialog->chosen_look();
+            if (!dialog) return;
+            if (const auto before = dialog->chosen_look();
+                dialog->apply(msg) && dialog->chosen_look() != before) {
+                const auto look = dialog->chosen_look();
                 spdlog::info("outfit: choice changed look_type={} colours={},{},{},{} addons={}", look.look_type,
                              look.colours[0], look.colours[1], look.colours[2], look.colours[3], look.addons);
             }
@@ -162,49 +208,49 @@ void ClientApp::apply_outfit_msg(const OutfitMsg& msg) {
     }
 }
 
-void ClientApp::ensure_outfit_presets() {
-    if (!character || outfit_presets_for == character) return;
-    const auto text = char_blob_load("outfit_presets");
-    outfit_preset_list = text ? windows::outfit::parse_outfit_presets(*text) : std::vector<windows::outfit::OutfitPreset>{};
-    outfit_presets_for = character;
+void OutfitFeature::ensure_presets() {
+    if (!client.character || m_presets_for == client.character) return;
+    const auto text = client.char_blob_load("outfit_presets");
+    preset_list = text ? windows::outfit::parse_outfit_presets(*text) : std::vector<windows::outfit::OutfitPreset>{};
+    m_presets_for = client.character;
 }
 
-void ClientApp::save_outfit_presets() {
-    if (outfit_dialog) outfit_dialog->presets = outfit_preset_list;
-    if (const auto saved = char_blob_save("outfit_presets", windows::outfit::outfit_presets_blob(outfit_preset_list)); !saved) {
+void OutfitFeature::save_presets() {
+    if (dialog) dialog->presets = preset_list;
+    if (const auto saved = client.char_blob_save("outfit_presets", windows::outfit::outfit_presets_blob(preset_list)); !saved) {
         spdlog::error("outfit presets: saving failed e={}", saved.error().message());
     }
 }
 
-void ClientApp::outfit_preset_rename_commit() {
-    ensure_outfit_presets();
-    if (!outfit_dialog) return;
-    auto& d = *outfit_dialog;
+void OutfitFeature::commit_rename() {
+    ensure_presets();
+    if (!dialog) return;
+    auto& d = *dialog;
     const auto text = std::exchange(d.rename, std::nullopt);
-    if (text && d.selected_preset && *d.selected_preset < outfit_preset_list.size()) {
-        outfit_preset_list[*d.selected_preset].name = std::string(kemu::base::trim_unicode(*text));
+    if (text && d.selected_preset && *d.selected_preset < preset_list.size()) {
+        preset_list[*d.selected_preset].name = std::string(kemu::base::trim_unicode(*text));
     }
-    save_outfit_presets();
+    save_presets();
 }
 
-TakerResult ClientApp::outfit_keys(const kemu::platform::InputEvent& event) {
-    if (!outfit_dialog) return TakerResult::NotTaken;
+TakerResult OutfitFeature::keys(const kemu::platform::InputEvent& event) {
+    if (!dialog) return TakerResult::NotTaken;
     const auto* key = std::get_if<in::Key>(&event);
     const auto* typed = std::get_if<in::Text>(&event);
     if (!key && !typed) return TakerResult::NotTaken;
     if (key && !key->pressed) return TakerResult::Taken;
-    auto& d = *outfit_dialog;
+    auto& d = *dialog;
     if (d.rename) {
-        if (key && key->code == Key::Enter) return outfit_preset_rename_commit(), TakerResult::Taken;
+        if (key && key->code == Key::Enter) return commit_rename(), TakerResult::Taken;
         if (key && key->code == Key::Escape) return d.rename.reset(), TakerResult::Taken;
         edit_field(*d.rename, key, typed);
         return TakerResult::Taken;
     }
-    if (key && key->code == Key::Enter) return apply_outfit(), TakerResult::Taken;
-    if (key && key->code == Key::Escape) return outfit_dialog.reset(), TakerResult::Taken;
+    if (key && key->code == Key::Enter) return apply(), TakerResult::Taken;
+    if (key && key->code == Key::Escape) return dialog.reset(), TakerResult::Taken;
     // The search field of the Outfits page; the Presets page swallows typing.
     if (!d.presets_page && edit_field(d.search, key, typed)) d.outfit_scroll = 0;
     return TakerResult::Taken;
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::outfit

@@ -50,7 +50,7 @@ ku::Msg outfit_msg(Kind kind, std::uint8_t arg = 0, std::uint64_t index = 0) {
     return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{ui_host::OutfitMsg{kind, arg, index}}});
 }
 
-const wo::OutfitDialogState* dialog_of(const ClientApp& app) { return app.outfit_dialog ? &*app.outfit_dialog : nullptr; }
+const wo::OutfitDialogState* dialog_of(const ClientApp& app) { return app.outfit->dialog ? &*app.outfit->dialog : nullptr; }
 
 // An outfit picture: drawn by the painter from its code, ringed by `selected`, sending `message` on a click.
 Element picture(std::string_view key, std::uint32_t code, std::optional<ku::Msg> message,
@@ -301,15 +301,19 @@ std::optional<std::uint16_t> floor_under_player(const ClientApp& app) {
 
 }  // namespace
 
-void ClientApp::sync_outfit_root() {
+}  // namespace vandel
+
+namespace vandel::app::outfit {
+
+void OutfitFeature::sync_root() {
     std::optional<wo::OutfitKey> key;
-    if (outfit_dialog && screen == Screen::InGame) key = wo::outfit_key(*outfit_dialog);
-    const bool rebuilt = key && key != outfit_root_key;
-    app::dialogs::sync_keyed_root(*this, outfit_root_name, key, &ClientApp::outfit_root_key,
-                                  [](ClientApp&, const wo::OutfitKey& k) { return outfit_root(k); });
+    if (dialog && client.screen == Screen::InGame) key = wo::outfit_key(*dialog);
+    const bool rebuilt = key && key != m_root_key;
+    dialogs::sync_keyed_root(client, outfit_root_name, key, m_root_key,
+                             [](ClientApp&, const wo::OutfitKey& k) { return outfit_root(k); });
     if (!rebuilt) return;
     // Where the window's controls stand, for whoever drives the window from outside.
-    with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+    client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
         const auto at = [&](const std::string& path, bool corner = false) {
             const auto r = tree.rect(path);
             if (!r) return std::string("-1,-1");
@@ -324,50 +328,17 @@ void ClientApp::sync_outfit_root() {
     });
 }
 
-void ClientApp::paint_outfit_root(kemu::base::SteadyTime now) {
-    const kemu::ui::AppRef app_ref(std::as_const(*this));
-    with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
-        if (!tree.is_open(outfit_root_name) || !app.outfit_dialog) return;
+void OutfitFeature::paint_root(kemu::base::SteadyTime now) {
+    const kemu::ui::AppRef app_ref(std::as_const(client));
+    client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+        if (!tree.is_open(outfit_root_name) || !dialog) return;
         tree.frame_root(outfit_root_name, app_ref, now);
         if (!app.things || !app.sprites || !app.renderer) return;
         windows::ClientSprites items(*app.things, *app.sprites, windows::containers::torch_none);
-        wo::OutfitPainter painter(items, *app.things, *app.sprites, *app.outfit_dialog, floor_under_player(app), now);
+        wo::OutfitPainter painter(items, *app.things, *app.sprites, *dialog, floor_under_player(app), now);
         kemu::ui::paint::RendererCanvas canvas(*app.renderer);
         tree.paint_root(outfit_root_name, canvas, painter);
     });
 }
 
-}  // namespace vandel
-
-// The outfit window's part in the core's loops. Its root is kept in step by the band at each frame, where its
-// painter comes with it, and by the event pass before the interface sees an event.
-
-namespace vandel::app {
-
-namespace {
-
-class OutfitFeature final : public AppFeature {
-public:
-    using AppFeature::AppFeature;
-
-    void merge_world(const kemu::game::GameState& next, MergeStage stage) override {
-        if (stage != MergeStage::AfterMessages) return;
-        for (const auto& window : next.outfit_window) client.show_outfit_window(window);
-    }
-    void band_step(kemu::base::SteadyTime now) override {
-        client.sync_outfit_root();
-        if (client.outfit_dialog) client.paint_outfit_root(now);
-    }
-    void sync_roots(const SyncPass& pass) override {
-        if (pass.kind == SyncPass::Kind::Event) client.sync_outfit_root();
-    }
-    bool covers_world(float, float) override { return client.outfit_dialog.has_value(); }
-    bool modal_open(std::uint8_t) const override { return client.outfit_dialog.has_value(); }
-    void leave_game() override { client.outfit_dialog.reset(); }
-};
-
-}  // namespace
-
-std::unique_ptr<Feature> outfit::make_outfit_feature(ClientApp& app) { return std::make_unique<OutfitFeature>(app); }
-
-}  // namespace vandel::app
+}  // namespace vandel::app::outfit

@@ -1,11 +1,13 @@
 // The quest log and quest line windows and the quest tracker in the application: the server's answers
 // merged, the windows' roots kept in step, their messages and keys, the tracked missions saved per
-// character and their texts kept fresh with paced requests of the tracker's own. UI thread only.
+// character and their texts kept fresh with paced requests of the tracker's own; ClientApp's names for them
+// forward to the feature. UI thread only.
 
 #include "client/app/client_app.hpp"
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/quests/quests_entries.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "game/game_state.hpp"
 #include "ui/scale.hpp"
@@ -21,27 +23,55 @@
 
 namespace vandel {
 
+void app::quests::QuestsEntries::apply_quest_log(const std::vector<kemu::game::QuestEntry>& entries) { quests->apply_log(entries); }
+
+void app::quests::QuestsEntries::apply_quest_line(const kemu::game::QuestLine& line) { quests->apply_line(line); }
+
+void app::quests::QuestsEntries::toggle_quest_log() { quests->toggle_log(); }
+
+void app::quests::QuestsEntries::request_quest_line(std::uint16_t quest) { quests->request_line(quest); }
+
+void app::quests::QuestsEntries::apply_quest_msg(const ui_host::DialogMsg::QuestLog& msg) { quests->apply(msg); }
+
+input::TakerResult app::quests::QuestsEntries::quest_window_keys(const kemu::platform::InputEvent& event) { return quests->keys(event); }
+
+void app::quests::QuestsEntries::sync_quest_roots(bool inert) { quests->sync_windows(inert); }
+
+void app::quests::QuestsEntries::ensure_quest_tracker() { quests->ensure_tracker(); }
+
+void app::quests::QuestsEntries::sync_quest_tracker_dock() { quests->sync_tracker_dock(); }
+
+void app::quests::QuestsEntries::toggle_quest_tracker_shown() { quests->toggle_tracker_shown(); }
+
+void app::quests::QuestsEntries::pace_quest_tracker(kemu::base::SteadyTime now) { quests->pace_tracker(now); }
+
+}  // namespace vandel
+
+namespace vandel::app::quests {
+
 namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 namespace wl = windows::lists;
 namespace qt = windows::trackers;
-using QuestMsg = ui_host::DialogMsg::QuestLog;
+using QuestMsg = ::vandel::ui_host::DialogMsg::QuestLog;
 using Kind = QuestMsg::Kind;
 using ku::strings::Text;
 using ku::layout::Size;
 using Element = ku::tree::Element;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
-using input::TakerResult;
+using ::vandel::input::TakerResult;
 
 constexpr std::string_view log_root = "quest_log", line_root = "quest_line";
 constexpr std::size_t shown_description_lines = 9;
 constexpr float description_width = 246;
+// The quest log's window toggle: its own shortcut still works while the log or a line is open.
+constexpr std::uint8_t quest_log_toggle = 12;
 
 ku::Msg quest_msg(Kind kind, std::uint16_t quest = 0, std::uint64_t mission = 0) {
-    return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{QuestMsg{kind, quest, mission}}});
+    return ku::Msg(::vandel::ui_host::UiMsg{::vandel::ui_host::DialogMsg{QuestMsg{kind, quest, mission}}});
 }
 
 qt::MissionId mission_id(std::uint16_t quest, std::size_t index) {
@@ -59,7 +89,7 @@ ku::tree::RootSpec quest_log_root(const std::vector<wl::QuestRow>& rows) {
             const std::uint16_t id = rows[i].id;
             auto row = kw::list::ListRow::make()
                            .on_click(quest_msg(Kind::ClickQuest, id))
-                           .selected([id](const ClientApp& app) { return app.quest_windows.selected_quest == id; })
+                           .selected([id](const ClientApp& app) { return app.quests->windows.selected_quest == id; })
                            .child(kw::placed(kw::label::Label::of(Text::literal(rows[i].name)).keyed("name"), 4, 1, 200, 14))
                            .keyed(std::uint64_t{id});
             if (rows[i].completed) {
@@ -89,12 +119,12 @@ ku::tree::RootSpec quest_log_root(const std::vector<wl::QuestRow>& rows) {
 }
 
 const kemu::game::QuestLine* shown_line(const ClientApp& app) {
-    return app.quest_windows.line ? &*app.quest_windows.line : nullptr;
+    return app.quests->windows.line ? &*app.quests->windows.line : nullptr;
 }
 
 std::optional<std::size_t> shown_mission(const ClientApp& app) {
     const auto* line = shown_line(app);
-    const auto& m = app.quest_windows.selected_mission;
+    const auto& m = app.quests->windows.selected_mission;
     return line && m && *m < line->missions.size() ? m : std::nullopt;
 }
 
@@ -104,7 +134,7 @@ ku::tree::RootSpec quest_line_root(const wl::QuestLineKey& names) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         auto row = kw::list::ListRow::make()
                        .on_click(quest_msg(Kind::SelectMission, 0, i))
-                       .selected([i](const ClientApp& app) { return app.quest_windows.selected_mission == i; })
+                       .selected([i](const ClientApp& app) { return app.quests->windows.selected_mission == i; })
                        .child(kw::placed(kw::label::Label::of(Text::literal(names[i])), 4, 1, 200, 14))
                        .keyed(std::uint64_t{i});
         list = std::move(list).child(kw::placed(Element(std::move(row)), 0, 16.0f * static_cast<float>(i), 210, 16));
@@ -112,7 +142,7 @@ ku::tree::RootSpec quest_line_root(const wl::QuestLineKey& names) {
     auto track = kw::check::Check::make<ClientApp>("track", 639,
                                                    [](const ClientApp& app) {
                                                        const auto m = shown_mission(app);
-                                                       return m && app.quest_tracker.tracked.contains(
+                                                       return m && app.quests->tracker.tracked.contains(
                                                                        mission_id(shown_line(app)->quest_id, *m));
                                                    })
                      .disabled<ClientApp>([](const ClientApp& app) { return !shown_mission(app); })
@@ -130,7 +160,7 @@ ku::tree::RootSpec quest_line_root(const wl::QuestLineKey& names) {
                                       222, 25, description_width, 14));
     for (std::size_t i = 0; i < shown_description_lines; ++i) {
         body = std::move(body).child(kw::placed(kw::label::Label::bound([i](const ClientApp& app) {
-                                                    const auto& lines = app.quest_windows.mission_lines;
+                                                    const auto& lines = app.quests->windows.mission_lines;
                                                     return Text::literal(i < lines.size() ? lines[i] : std::string());
                                                 }).keyed("desc" + std::to_string(i)),
                                                 222, 41 + 16 * static_cast<float>(i), description_width, 14));
@@ -147,10 +177,29 @@ ku::tree::RootSpec quest_line_root(const wl::QuestLineKey& names) {
 
 }  // namespace
 
-void ClientApp::apply_quest_log(const std::vector<kemu::game::QuestEntry>& quests) {
-    auto& w = quest_windows;
+void QuestsFeature::merge_world(const kemu::game::GameState& next, MergeStage stage) {
+    if (stage != MergeStage::AfterMessages) return;
+    if (next.quest_log) apply_log(*next.quest_log);
+    if (next.quest_line) apply_line(*next.quest_line);
+}
+
+void QuestsFeature::upkeep(kemu::base::SteadyTime now) { pace_tracker(now); }
+
+void QuestsFeature::sync_roots(const SyncPass& pass) { sync_windows(pass.keyboard); }
+
+bool QuestsFeature::covers_world(float, float) { return open(); }
+
+bool QuestsFeature::modal_open(std::uint8_t except_toggle) const { return open() && except_toggle != quest_log_toggle; }
+
+void QuestsFeature::leave_game() {
+    windows.close_both();
+    windows.line_request.reset();
+}
+
+void QuestsFeature::apply_log(const std::vector<kemu::game::QuestEntry>& entries) {
+    auto& w = windows;
     w.quests.clear();
-    for (const auto& q : quests) w.quests.push_back({q.quest_id, q.name, q.completed});
+    for (const auto& q : entries) w.quests.push_back({q.quest_id, q.name, q.completed});
     w.show_log();
     if (w.selected_quest && std::ranges::find(w.quests, *w.selected_quest, &wl::QuestRow::id) == w.quests.end()) {
         w.selected_quest.reset();
@@ -158,12 +207,12 @@ void ClientApp::apply_quest_log(const std::vector<kemu::game::QuestEntry>& quest
     spdlog::info("quests: log shown quests={}", w.quests.size());
 }
 
-void ClientApp::apply_quest_line(const kemu::game::QuestLine& line) {
-    auto& w = quest_windows;
+void QuestsFeature::apply_line(const kemu::game::QuestLine& line) {
+    auto& w = windows;
     const bool asked = w.line_request && w.line_request->first == line.quest_id;
-    ensure_quest_tracker();
-    const bool tracked = quest_tracker.tracks_quest(line.quest_id);
-    quest_tracker.absorb(line.quest_id, line.missions, asked);
+    ensure_tracker();
+    const bool tracked = tracker.tracks_quest(line.quest_id);
+    tracker.absorb(line.quest_id, line.missions, asked);
     // An answer to the tracker's own request only refreshes the tracker.
     if (!asked && tracked) return;
     if (asked) w.line_request.reset();
@@ -173,24 +222,24 @@ void ClientApp::apply_quest_line(const kemu::game::QuestLine& line) {
     spdlog::info("quests: line shown quest={} missions={}", line.quest_id, line.missions.size());
 }
 
-void ClientApp::toggle_quest_log() {
-    if (quest_windows.log_open || quest_windows.line_open) return quest_windows.close_both();
-    if (net) send_game_command(net::cmd::RequestQuestLog{});
+void QuestsFeature::toggle_log() {
+    if (open()) return windows.close_both();
+    if (client.net) client.send_game_command(net::cmd::RequestQuestLog{});
 }
 
-void ClientApp::request_quest_line(std::uint16_t quest) {
-    if (net) send_game_command(net::cmd::RequestQuestLine{quest});
-    quest_windows.line_request = std::pair{quest, clock.now()};
+void QuestsFeature::request_line(std::uint16_t quest) {
+    if (client.net) client.send_game_command(net::cmd::RequestQuestLine{quest});
+    windows.line_request = std::pair{quest, client.clock.now()};
 }
 
-void ClientApp::apply_quest_msg(const QuestMsg& msg) {
-    auto& w = quest_windows;
-    const auto now = input_time();
+void QuestsFeature::apply(const QuestMsg& msg) {
+    auto& w = windows;
+    const auto now = client.input_time();
     switch (msg.kind) {
         case Kind::ClickQuest:
             if (!w.log_open) return;
             if (w.last_click && w.last_click->second == msg.quest && now - w.last_click->first < wl::quest_double_click) {
-                request_quest_line(msg.quest);
+                request_line(msg.quest);
                 w.log_open = false;
             } else {
                 w.selected_quest = msg.quest;
@@ -201,12 +250,12 @@ void ClientApp::apply_quest_msg(const QuestMsg& msg) {
             if (!w.log_open || w.quests.empty()) return;
             const bool listed = w.selected_quest &&
                                 std::ranges::find(w.quests, *w.selected_quest, &wl::QuestRow::id) != w.quests.end();
-            request_quest_line(listed ? *w.selected_quest : w.quests.front().id);
+            request_line(listed ? *w.selected_quest : w.quests.front().id);
             w.log_open = false;
             return;
         }
         case Kind::ToggleTracker:
-            if (w.log_open) toggle_quest_tracker_shown();
+            if (w.log_open) toggle_tracker_shown();
             return;
         case Kind::CloseLog: w.log_open = false; return;
         case Kind::SelectMission:
@@ -214,19 +263,19 @@ void ClientApp::apply_quest_msg(const QuestMsg& msg) {
             return;
         case Kind::ToggleTrack: {
             if (!w.line_open || !w.line || !w.selected_mission || *w.selected_mission >= w.line->missions.size()) return;
-            ensure_quest_tracker();
+            ensure_tracker();
             const auto& [title, description] = w.line->missions[*w.selected_mission];
-            const bool hidden = quest_tracker.hidden;
+            const bool hidden = tracker.hidden;
             const bool now_tracked =
-                quest_tracker.toggle(mission_id(w.line->quest_id, *w.selected_mission), qt::MissionText{title, description});
-            sync_quest_tracker_dock();
+                tracker.toggle(mission_id(w.line->quest_id, *w.selected_mission), qt::MissionText{title, description});
+            sync_tracker_dock();
             if (now_tracked && hidden) {
-                quest_tracker.hidden = false;
-                sync_quest_tracker_dock();
-                fit_docked_in(dock::DockKind::panel(dock::quest_tracker_panel));
+                tracker.hidden = false;
+                sync_tracker_dock();
+                client.fit_docked_in(dock::DockKind::panel(dock::quest_tracker_panel));
             }
             spdlog::info("quests: tracking quest={} mission={} on={}", w.line->quest_id, *w.selected_mission + 1, now_tracked);
-            if (const auto saved = char_blob_save("questtracker", qt::encode_tracked_quests(quest_tracker.tracked)); !saved) {
+            if (const auto saved = client.char_blob_save("questtracker", qt::encode_tracked_quests(tracker.tracked)); !saved) {
                 spdlog::error("quest tracker: saving the tracked missions failed e={}", saved.error().message());
             }
             return;
@@ -237,8 +286,8 @@ void ClientApp::apply_quest_msg(const QuestMsg& msg) {
     }
 }
 
-TakerResult ClientApp::quest_window_keys(const kemu::platform::InputEvent& event) {
-    auto& w = quest_windows;
+TakerResult QuestsFeature::keys(const kemu::platform::InputEvent& event) {
+    auto& w = windows;
     if (!w.log_open && !w.line_open) return TakerResult::NotTaken;
     if (std::holds_alternative<in::MouseWheel>(event)) return TakerResult::Taken;
     const auto* key = std::get_if<in::Key>(&event);
@@ -253,28 +302,27 @@ TakerResult ClientApp::quest_window_keys(const kemu::platform::InputEvent& event
     return TakerResult::Taken;
 }
 
-void ClientApp::sync_quest_roots(bool inert) {
-    auto& w = quest_windows;
+void QuestsFeature::sync_windows(bool inert) {
+    auto& w = windows;
     std::optional<std::vector<wl::QuestRow>> log_key;
     if (w.log_open) log_key = w.quests;
     std::optional<wl::QuestLineKey> line_key;
     if (w.line_open && w.line) {
-        ensure_quest_tracker();
+        ensure_tracker();
         line_key.emplace();
         for (const auto& m : w.line->missions) line_key->push_back(m.first);
     }
     if (!log_key && !line_key && !w.log_key && !w.line_key) return;
-    with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
-        auto& q = app.quest_windows;
-        q.mission_lines.clear();
-        if (line_key && q.selected_mission && *q.selected_mission < q.line->missions.size()) {
-            q.mission_lines = tree.metrics.wrap(q.line->missions[*q.selected_mission].second, ku::scale::TextSize{10}.px(),
+    client.with_ui([&](ClientApp&, ku::tree::Ui& tree) {
+        w.mission_lines.clear();
+        if (line_key && w.selected_mission && *w.selected_mission < w.line->missions.size()) {
+            w.mission_lines = tree.metrics.wrap(w.line->missions[*w.selected_mission].second, ku::scale::TextSize{10}.px(),
                                                 description_width);
-            if (q.mission_lines.size() > shown_description_lines) q.mission_lines.resize(shown_description_lines);
+            if (w.mission_lines.size() > shown_description_lines) w.mission_lines.resize(shown_description_lines);
         }
     });
-    const bool blocked = modal_dialog.has_value() || quit_dialog.mode.has_value() || dead;
-    with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+    const bool blocked = client.modal_dialog.has_value() || client.quit_dialog.mode.has_value() || client.dead;
+    client.with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
         // Each root is built again only when what gives it structure changed, or when it was closed.
         const auto keep = [&](std::string_view name, const auto& key, auto& memo, auto&& build) {
             if (!key) {
@@ -290,94 +338,58 @@ void ClientApp::sync_quest_roots(bool inert) {
             }
             tree.set_inert(name, inert || blocked);
         };
-        keep(log_root, log_key, app.quest_windows.log_key, quest_log_root);
-        keep(line_root, line_key, app.quest_windows.line_key, quest_line_root);
+        keep(log_root, log_key, w.log_key, quest_log_root);
+        keep(line_root, line_key, w.line_key, quest_line_root);
     });
 }
 
-void ClientApp::ensure_quest_tracker() {
-    if (!character || quest_tracker.identity == character) return;
-    const auto text = char_blob_load("questtracker");
-    quest_tracker = qt::QuestTrackerState{};
-    quest_tracker.identity = character;
-    if (text) quest_tracker.tracked = qt::decode_tracked_quests(*text);
+void QuestsFeature::ensure_tracker() {
+    const auto& character = client.character;
+    if (!character || tracker.identity == character) return;
+    const auto text = client.char_blob_load("questtracker");
+    tracker = qt::QuestTrackerState{};
+    tracker.identity = character;
+    if (text) tracker.tracked = qt::decode_tracked_quests(*text);
 }
 
-void ClientApp::sync_quest_tracker_dock() {
+void QuestsFeature::sync_tracker_dock() {
+    auto& items = client.dock.items;
     const auto kind = dock::DockKind::panel(dock::quest_tracker_panel);
-    const auto index = dock_index_of(kind);
-    if (quest_tracker.tracked.empty()) {
-        if (index) dock.items.erase(dock.items.begin() + static_cast<std::ptrdiff_t>(*index));
+    const auto index = client.dock_index_of(kind);
+    if (tracker.tracked.empty()) {
+        if (index) items.erase(items.begin() + static_cast<std::ptrdiff_t>(*index));
         return;
     }
     if (index) return;
     // At the bottom of the first right column.
     dock::DockItem item;
     item.kind = kind;
-    item.column = dock.left;
-    item.order = dock::next_free_order(dock, item.column);
+    item.column = client.dock.left;
+    item.order = dock::next_free_order(client.dock, item.column);
     item.height = 60;
-    dock.items.push_back(item);
-    fit_docked_in(kind);
+    items.push_back(item);
+    client.fit_docked_in(kind);
 }
 
-void ClientApp::toggle_quest_tracker_shown() {
-    ensure_quest_tracker();
+void QuestsFeature::toggle_tracker_shown() {
+    ensure_tracker();
     const auto kind = dock::DockKind::panel(dock::quest_tracker_panel);
-    if (dock_kind_visible(kind)) {
-        quest_tracker.hidden = true;
+    if (client.dock_kind_visible(kind)) {
+        tracker.hidden = true;
         return;
     }
-    quest_tracker.hidden = false;
-    sync_quest_tracker_dock();
-    if (dock_index_of(kind)) fit_docked_in(kind);
+    tracker.hidden = false;
+    sync_tracker_dock();
+    if (client.dock_index_of(kind)) client.fit_docked_in(kind);
 }
 
-void ClientApp::pace_quest_tracker(kemu::base::SteadyTime now) {
-    if (screen != Screen::InGame || !net || quest_tracker.tracked.empty()) return;
-    std::erase_if(quest_tracker.in_flight, [&](const auto& entry) { return now - entry.second >= qt::request_wait; });
-    auto& w = quest_windows;
+void QuestsFeature::pace_tracker(kemu::base::SteadyTime now) {
+    if (client.screen != Screen::InGame || !client.net || tracker.tracked.empty()) return;
+    std::erase_if(tracker.in_flight, [&](const auto& entry) { return now - entry.second >= qt::request_wait; });
+    auto& w = windows;
     if (w.line_request && now - w.line_request->second >= wl::quest_line_wait) w.line_request.reset();
     if (w.line_request || w.log_open || w.line_open) return;
-    for (const std::uint16_t quest : quest_tracker.due_requests(now)) send_game_command(net::cmd::RequestQuestLine{quest});
+    for (const std::uint16_t quest : tracker.due_requests(now)) client.send_game_command(net::cmd::RequestQuestLine{quest});
 }
 
-}  // namespace vandel
-
-// The quests' part in the core's loops: the tracker paced each frame, the log and a quest line taken from the
-// world update, their windows modal except to the quest log's own shortcut.
-
-namespace vandel::app {
-
-namespace {
-
-// The quest log's window toggle: its own shortcut still works while the log or a line is open.
-constexpr std::uint8_t quest_log_toggle = 12;
-
-class QuestsFeature final : public AppFeature {
-public:
-    using AppFeature::AppFeature;
-
-    void merge_world(const kemu::game::GameState& next, MergeStage stage) override {
-        if (stage != MergeStage::AfterMessages) return;
-        if (next.quest_log) client.apply_quest_log(*next.quest_log);
-        if (next.quest_line) client.apply_quest_line(*next.quest_line);
-    }
-    void upkeep(kemu::base::SteadyTime now) override { client.pace_quest_tracker(now); }
-    void sync_roots(const SyncPass& pass) override { client.sync_quest_roots(pass.keyboard); }
-    bool covers_world(float, float) override { return open(); }
-    bool modal_open(std::uint8_t except_toggle) const override { return open() && except_toggle != quest_log_toggle; }
-    void leave_game() override {
-        client.quest_windows.close_both();
-        client.quest_windows.line_request.reset();
-    }
-
-private:
-    bool open() const { return client.quest_windows.log_open || client.quest_windows.line_open; }
-};
-
-}  // namespace
-
-std::unique_ptr<Feature> quests::make_quests_feature(ClientApp& app) { return std::make_unique<QuestsFeature>(app); }
-
-}  // namespace vandel::app
+}  // namespace vandel::app::quests

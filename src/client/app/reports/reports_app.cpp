@@ -4,6 +4,7 @@
 // command can carry, the composer and its text stay and the player is told it was not sent. UI thread only.
 
 #include "client/app/client_app.hpp"
+#include "client/app/reports/reports_entries.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/ui_host/window_root_names.hpp"
 
@@ -100,21 +101,21 @@ bool report_can_go(ClientApp& app, std::string_view text) {
 }  // namespace
 
 
-void ClientApp::open_bug_report() { reports->open_bug(); }
+void app::reports::ReportsEntries::open_bug_report() { reports->open_bug(); }
 
-void ClientApp::open_rule_violation_report() { reports->open_rule_violation(); }
+void app::reports::ReportsEntries::open_rule_violation_report() { reports->open_rule_violation(); }
 
-void ClientApp::send_bug_report() { reports->send_bug(); }
+void app::reports::ReportsEntries::send_bug_report() { reports->send_bug(); }
 
-void ClientApp::send_rule_violation() { reports->send_rule_violation(); }
+void app::reports::ReportsEntries::send_rule_violation() { reports->send_rule_violation(); }
 
-void ClientApp::refuse_second_rule_violation() { reports->refuse_second_rule_violation(); }
+void app::reports::ReportsEntries::refuse_second_rule_violation() { reports->refuse_second_rule_violation(); }
 
-void ClientApp::apply_report_msg(const ReportMsg& msg) { reports->apply(msg); }
+void app::reports::ReportsEntries::apply_report_msg(const ReportMsg& msg) { reports->apply(msg); }
 
-void ClientApp::sync_report_roots() { reports->sync_root(); }
+void app::reports::ReportsEntries::sync_report_roots() { reports->sync_root(); }
 
-input::TakerResult ClientApp::report_keys(const kemu::platform::InputEvent& event) { return reports->keys(event); }
+input::TakerResult app::reports::ReportsEntries::report_keys(const kemu::platform::InputEvent& event) { return reports->keys(event); }
 
 }  // namespace vandel
 

@@ -6,6 +6,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/shop/shop_entries.hpp"
 #include "client/app/shop/shop_feature.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/windows/shop/shop_header.hpp"
@@ -14,19 +15,19 @@
 
 namespace vandel {
 
-bool ClientApp::shop_present() const { return shop->present(); }
+bool app::shop::ShopEntries::shop_present() const { return shop->present(); }
 
-bool ClientApp::shop_window_open() const { return shop->on_screen(); }
+bool app::shop::ShopEntries::shop_window_open() const { return shop->on_screen(); }
 
-void ClientApp::sync_shop_root(bool inert) { shop->sync_root(inert); }
+void app::shop::ShopEntries::sync_shop_root(bool inert) { shop->sync_root(inert); }
 
-void ClientApp::apply_shop_msg(const ui_host::ShopMsg& msg) { shop->apply(msg); }
+void app::shop::ShopEntries::apply_shop_msg(const ui_host::ShopMsg& msg) { shop->apply(msg); }
 
-void ClientApp::shop_close() { shop->close(); }
+void app::shop::ShopEntries::shop_close() { shop->close(); }
 
-void ClientApp::shop_send_trade() { shop->send_trade(); }
+void app::shop::ShopEntries::shop_send_trade() { shop->send_trade(); }
 
-void ClientApp::shop_sell_all(bool paced, kemu::base::SteadyTime now) { shop->sell_all(paced, now); }
+void app::shop::ShopEntries::shop_sell_all(bool paced, kemu::base::SteadyTime now) { shop->sell_all(paced, now); }
 
 }  // namespace vandel
 
@@ -49,7 +50,7 @@ Send sender(ClientApp& app) {
 
 void ShopFeature::sync_roots(const SyncPass& pass) { sync_root(pass.keyboard); }
 
-bool ShopFeature::covers_world(float x, float y) { return root_under(root_name, x, y); }
+bool ShopFeature::covers_world(float x, float y) { return client.root_under(root_name, x, y); }
 
 bool ShopFeature::window_open() const { return present(); }
 

@@ -2,32 +2,33 @@
 // them, each a one-line forward to the feature. UI thread.
 
 #include "client/app/client_app.hpp"
+#include "client/app/store/store_entries.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/app/store/store_ui.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel {
 
-std::optional<app::store::Form> ClientApp::store_auth() const { return store->auth(); }
+std::optional<app::store::Form> app::store::StoreEntries::store_auth() const { return store->auth(); }
 
-void ClientApp::toggle_store() { store->toggle(); }
+void app::store::StoreEntries::toggle_store() { store->toggle(); }
 
-void ClientApp::buy_store_offer(const app::store::StoreOffer& offer) { store->buy(offer); }
+void app::store::StoreEntries::buy_store_offer(const app::store::StoreOffer& offer) { store->buy(offer); }
 
-void ClientApp::open_store_session(const std::string& site, const std::string& account,
+void app::store::StoreEntries::open_store_session(const std::string& site, const std::string& account,
                                    const kemu::base::Secret& password, const kemu::base::Secret& code) {
     store->open_session(site, account, password, code);
 }
 
-void ClientApp::poll_store() { store->poll(); }
+void app::store::StoreEntries::poll_store() { store->poll(); }
 
-void ClientApp::apply_store_msg(const ui_host::StoreMsg& msg) { store->apply(msg); }
+void app::store::StoreEntries::apply_store_msg(const ui_host::StoreMsg& msg) { store->apply(msg); }
 
-void ClientApp::show_store_inbox() { store->show_inbox(); }
+void app::store::StoreEntries::show_store_inbox() { store->show_inbox(); }
 
-void ClientApp::sync_store_root() { store->sync_root(); }
+void app::store::StoreEntries::sync_store_root() { store->sync_root(); }
 
-void ClientApp::paint_store_root(kemu::base::SteadyTime now) { store->paint_root(now); }
+void app::store::StoreEntries::paint_store_root(kemu::base::SteadyTime now) { store->paint_root(now); }
 
 }  // namespace vandel
 
@@ -42,7 +43,7 @@ void StoreFeature::band_step(kemu::base::SteadyTime now) {
 
 void StoreFeature::sync_roots(const SyncPass&) { sync_root(); }
 
-bool StoreFeature::covers_world(float x, float y) { return window.open && root_under(root_name, x, y); }
+bool StoreFeature::covers_world(float x, float y) { return window.open && client.root_under(root_name, x, y); }
 
 bool StoreFeature::window_open() const { return window.open; }
 

@@ -6,6 +6,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/trade/trade_entries.hpp"
 #include "client/app/trade/trade_feature.hpp"
 #include "client/app/walk/walk.hpp"
 #include "game/game_state.hpp"
@@ -13,11 +14,11 @@
 
 namespace vandel {
 
-void ClientApp::sync_trade_root(bool inert) { trade->sync_root(inert); }
+void app::trade::TradeEntries::sync_trade_root(bool inert) { trade->sync_root(inert); }
 
-bool ClientApp::trade_window_open() const { return trade->on_screen(); }
+bool app::trade::TradeEntries::trade_window_open() const { return trade->on_screen(); }
 
-void ClientApp::apply_trade_msg(const ui_host::TradeMsg& msg) { trade->apply(msg); }
+void app::trade::TradeEntries::apply_trade_msg(const ui_host::TradeMsg& msg) { trade->apply(msg); }
 
 }  // namespace vandel
 
@@ -31,7 +32,7 @@ constexpr std::string_view trade_root_name = "trade";
 
 void TradeFeature::sync_roots(const SyncPass& pass) { sync_root(pass.keyboard); }
 
-bool TradeFeature::covers_world(float x, float y) { return root_under(trade_root_name, x, y); }
+bool TradeFeature::covers_world(float x, float y) { return client.root_under(trade_root_name, x, y); }
 
 bool TradeFeature::window_open() const {
     return client.game && (client.game->trade->own_trade || client.game->trade->counter_trade);

@@ -22,12 +22,6 @@
 #include "ui/tokens.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel::ui_host {
-
-void UiDeleter::operator()(kemu::ui::tree::Ui* ui) const { delete ui; }
-
-}  // namespace vandel::ui_host
-
 namespace vandel {
 
 namespace {
@@ -46,38 +40,12 @@ bool is_paste_key(const kemu::platform::InputEvent& event) {
 
 float text_zoom_for(std::uint8_t ui_scale) { return ui_scale == 0 ? 1.0f : ui_scale == 1 ? 1.25f : 1.5f; }
 
-std::map<std::string, std::pair<float, float>> positions_of(const settings::Settings& settings) {
-    std::map<std::string, std::pair<float, float>> out;
-    for (const auto& [key, at] : settings.window_positions) out.emplace(key, std::pair{at.x, at.y});
-    return out;
-}
-
 // The tree's remembered positions differ from what the settings hold.
 bool positions_moved(const Ui& tree, const settings::Settings& settings) {
-    return tree.remembered_positions() != positions_of(settings);
+    return tree.remembered_positions() != ui_host::window_positions(settings);
 }
 
 }  // namespace
-
-bool ClientApp::run_with_ui(const std::function<void(Ui&)>& operation) {
-    if (ui.state == State::InUse || ui.state == State::Disabled) return false;
-    if (ui.state == State::Absent) {
-        ui.state = State::InUse;
-        auto metrics = kemu::ui::text::TextMetrics::load();
-        if (!metrics) {
-            // The run goes on without any interface root; nothing retries.
-            spdlog::warn("kemu-ui disabled: {}", metrics.error());
-            ui.state = State::Disabled;
-            return false;
-        }
-        ui.tree.reset(new Ui(kemu::ui::tokens::client_theme(), std::move(*metrics)));
-        ui.tree->remember_positions(positions_of(settings));
-    }
-    ui.state = State::InUse;
-    operation(*ui.tree);
-    ui.state = State::Ready;
-    return true;
-}
 
 void ClientApp::frame_ui(kemu::base::SteadyTime now) {
     // 1. The roots the screen and state want; the first call of the run makes the tree.
@@ -215,14 +183,6 @@ void ClientApp::sync_hud_roots() {
     // The window roots, in or out of the game world.
     features.sync_roots({});
     app::input::pass_keys_to_window_keys(*this, false);
-}
-
-bool app::AppFeature::root_under(std::string_view root, float x, float y) const {
-    bool under = false;
-    client.with_ui([&](ClientApp&, Ui& tree) {
-        if (const auto r = tree.rect(root); r && app::containers::contains(*r, x, y)) under = true;
-    });
-    return under;
 }
 
 std::optional<std::string> ClientApp::clipboard_text() {

@@ -1,7 +1,8 @@
 #pragma once
 // The VIP list's part of the application: the preferences and markers of the character in play, this
 // frame's rows, the online flags of the last frame and when each VIP went offline, the last row click (for
-// double clicks), and the add and edit dialogs. UI thread.
+// double clicks); and what the add and edit dialogs hold, kept by the VIP feature (vip_feature.hpp). UI
+// thread.
 
 #include <chrono>
 #include <cstdint>
@@ -61,7 +62,6 @@ struct State {
     std::optional<std::pair<kemu::base::SteadyTime, std::uint32_t>> last_click;
     // The panel body's rectangle in the last laid-out frame, for right clicks beside its rows.
     std::optional<kemu::graphics::Rect> panel_rect;
-    std::optional<VipEditDialog> edit;
 };
 
 }  // namespace vandel::app::vip

@@ -1,6 +1,7 @@
 // The application's side of the VIP list: its two records per character, the rows and last-seen times of
-// each frame, the panel's body and frame, the rows' hits and tooltips, and adding, marking, removing and
-// talking to VIPs. Commands go out only while connected; offline nothing changes and the player is told.
+// each frame, the panel's body and frame, the rows' hits and tooltips, and marking, removing and talking to
+// VIPs (adding is the VIP feature's, vip_dialogs_app.cpp). Commands go out only while connected; offline
+// nothing changes and the player is told.
 
 #include <spdlog/spdlog.h>
 
@@ -138,19 +139,6 @@ std::optional<std::string> ClientApp::vip_tooltip_at(float x, float y) const {
         return hv::vip_status_line(row->online, since);
     }
     return std::nullopt;
-}
-
-bool ClientApp::add_vip(std::string_view name) {
-    const auto clean = kemu::base::trim(name);
-    if (clean.empty()) return false;
-    // Offline the name stays where it was typed and nothing is remembered.
-    if (!net) {
-        show_walk_failure(app::walk::not_sent_text);
-        return false;
-    }
-    send_game_command(net::cmd::AddVip{std::string(clean)});
-    pending_vip_add = app::vip::PendingVipAdd{std::string(clean), clock.now()};
-    return true;
 }
 
 void ClientApp::set_vip_marker(std::uint32_t id, std::string_view description, std::uint8_t icon) {

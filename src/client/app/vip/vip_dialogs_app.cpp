@@ -1,7 +1,8 @@
 // The VIP list's two small dialogs: "Add VIP" asks for a name and sends it (a refusal from the server brings
 // the dialog back with its reason under the field), "Edit VIP" gives a listed VIP a description and a
 // marker kept in "vipinfo". Their windows are rebuilt only when a refusal appears or goes, or for another
-// VIP; the typed texts and the chosen marker reach them bound. UI thread only.
+// VIP; the typed texts and the chosen marker reach them bound. ClientApp's names for them forward to the
+// feature. UI thread only.
 
 #include "client/app/client_app.hpp"
 #include "client/ui_host/window_root_names.hpp"
@@ -12,6 +13,7 @@
 
 #include "base/text.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/vip/vip_entries.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "game/game_state.hpp"
 #include "ui/widgets/button.hpp"
@@ -23,17 +25,6 @@
 #include "ui/widgets/window.hpp"
 
 namespace vandel {
-
-namespace app::vip {
-
-bool is_vip_refusal(std::string_view text) {
-    static constexpr std::string_view refusals[] = {
-        "You cannot add yourself.", "You cannot add more buddies.", "This player is already in your list.",
-        "A player with this name does not exist.", "You are changing your VIP list too fast."};
-    return std::ranges::find(refusals, text) != std::end(refusals);
-}
-
-}  // namespace app::vip
 
 namespace {
 
@@ -57,8 +48,9 @@ ku::Msg edit_msg(EditMsg::Kind kind, std::uint8_t icon = 0) {
 
 // The add field's caret: the editor's caret and, with a selection, its other end.
 std::optional<kw::field::Selection> vip_add_caret(const ClientApp& app) {
-    if (!app.vip_add_dialog) return std::nullopt;
-    const auto& d = *app.vip_add_dialog;
+    const auto& dialog = app.vip_dialogs->add_dialog;
+    if (!dialog) return std::nullopt;
+    const auto& d = *dialog;
     const auto caret = d.field.cursor(d.name);
     if (const auto range = d.field.selection(d.name)) {
         const auto other = range->first == caret ? range->second : range->first;
@@ -70,12 +62,14 @@ std::optional<kw::field::Selection> vip_add_caret(const ClientApp& app) {
 ku::tree::RootSpec vip_add_root(bool refused) {
     auto field = kw::field::Field{}
                      .text(kw::bound<std::string>([](const ClientApp& app) {
-                         return app.vip_add_dialog ? app.vip_add_dialog->name : std::string();
+                         const auto& dialog = app.vip_dialogs->add_dialog;
+                         return dialog ? dialog->name : std::string();
                      }))
                      .max_chars(app::vip::max_vip_name)
                      .notice_source(kw::bound<std::optional<Text>>([](const ClientApp& app) -> std::optional<Text> {
-                         if (!app.vip_add_dialog || !app.vip_add_dialog->error) return std::nullopt;
-                         return Text::literal(*app.vip_add_dialog->error);
+                         const auto& dialog = app.vip_dialogs->add_dialog;
+                         if (!dialog || !dialog->error) return std::nullopt;
+                         return Text::literal(*dialog->error);
                      }))
                      .edited_by_app(kw::bound<std::optional<kw::field::Selection>>(vip_add_caret), add_msg(AddMsg::Kind::Noop))
                      .named("name");
@@ -129,12 +123,14 @@ ku::tree::RootSpec vip_edit_root(const std::string& name, std::uint32_t id, cons
                                .keyed("status"));
     auto description = kw::field::Field{}
                            .text(kw::bound<std::string>([](const ClientApp& app) {
-                               return app.vip.edit ? app.vip.edit->description : std::string();
+                               const auto& dialog = app.vip_dialogs->edit_dialog;
+                               return dialog ? dialog->description : std::string();
                            }))
                            .max_chars(app::vip::max_vip_description)
                            .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ClientApp& app) {
-                                              if (!app.vip.edit) return std::optional<kw::field::Selection>();
-                                              const auto end = app.vip.edit->description.size();
+                                              const auto& dialog = app.vip_dialogs->edit_dialog;
+                                              if (!dialog) return std::optional<kw::field::Selection>();
+                                              const auto end = dialog->description.size();
                                               return std::optional<kw::field::Selection>(kw::field::Selection{end, end});
                                           }),
                                           edit_msg(EditMsg::Kind::Noop))
@@ -149,8 +145,9 @@ ku::tree::RootSpec vip_edit_root(const std::string& name, std::uint32_t id, cons
     auto grid = kw::grid::Grid::make<ClientApp>(
         "marker", kw::grid::CellStyle::Raised, 11, std::move(faces), 20,
         [](const ClientApp& app) -> std::optional<std::size_t> {
-            if (!app.vip.edit) return std::nullopt;
-            return app.vip.edit->marker;
+            const auto& dialog = app.vip_dialogs->edit_dialog;
+            if (!dialog) return std::nullopt;
+            return dialog->marker;
         },
         [](std::size_t i) { return edit_msg(EditMsg::Kind::SetMarker, static_cast<std::uint8_t>(i)); });
     auto body = kw::flex::Column{}.gap(4);
@@ -178,119 +175,31 @@ bool printable(char32_t c) { return c >= 32 && !(c >= 127 && c <= 159); }
 
 }  // namespace
 
-void ClientApp::open_vip_add_dialog() { vip_add_dialog = app::vip::VipAddDialog{}; }
+void app::vip::VipEntries::open_vip_add_dialog() { vip_dialogs->open_add(); }
 
-void ClientApp::cancel_vip_add() { vip_add_dialog.reset(); }
+bool app::vip::VipEntries::add_vip(std::string_view name) { return vip_dialogs->add(name); }
 
-void ClientApp::commit_vip_add() {
-    auto dialog = std::exchange(vip_add_dialog, std::nullopt);
-    if (!dialog) return;
-    spdlog::info("vip: add dialog committed chars={}", dialog->name.size());
-    if (!add_vip(dialog->name) && !kemu::base::trim(dialog->name).empty()) {
-        // Offline: what the player typed stays where it was.
-        vip_add_dialog = app::vip::VipAddDialog{};
-        vip_add_dialog->name = std::move(dialog->name);
-    }
-}
+void app::vip::VipEntries::commit_vip_add() { vip_dialogs->commit_add(); }
 
-void ClientApp::open_vip_edit_dialog(std::uint32_t id) {
-    if (vip.edit) return;
-    const auto* game = scene.game.get();
-    if (game == nullptr) return;
-    const auto e = std::ranges::find(game->social->vip, id, &kemu::game::VipEntry::id);
-    if (e == game->social->vip.end()) return;
-    ensure_vip_prefs();
-    app::vip::VipEditDialog dialog{e->name, "", id, 0};
-    if (const auto marker = vip.markers.find(id); marker != vip.markers.end()) {
-        dialog.description = marker->second.description;
-        dialog.marker = marker->second.icon;
-    }
-    vip.edit = std::move(dialog);
-}
+void app::vip::VipEntries::cancel_vip_add() { vip_dialogs->cancel_add(); }
 
-void ClientApp::commit_vip_edit() {
-    const auto dialog = std::exchange(vip.edit, std::nullopt);
-    if (dialog) set_vip_marker(dialog->vip_id, dialog->description, dialog->marker);
-}
+void app::vip::VipEntries::open_vip_edit_dialog(std::uint32_t id) { vip_dialogs->open_edit(id); }
 
-void ClientApp::sync_vip_add_root() {
-    std::optional<bool> key;
-    if (vip_add_dialog) key = vip_add_dialog->error.has_value();
-    app::dialogs::sync_keyed_root(*this, vip_add_root_name, key, &ClientApp::vip_add_root_key,
-                                  [](ClientApp&, bool refused) { return vip_add_root(refused); });
-}
+void app::vip::VipEntries::commit_vip_edit() { vip_dialogs->commit_edit(); }
 
-void ClientApp::sync_vip_edit_root() {
-    std::optional<std::pair<std::string, std::uint32_t>> key;
-    if (vip.edit) key = std::pair{vip.edit->name, vip.edit->vip_id};
-    app::dialogs::sync_keyed_root(*this, vip_edit_root_name, key, &ClientApp::vip_edit_root_key,
-                                  [](ClientApp& app, const auto& k) { return vip_edit_root(k.first, k.second, app.vip_icons); });
-}
+void app::vip::VipEntries::sync_vip_add_root() { vip_dialogs->sync_add_root(); }
 
-input::TakerResult ClientApp::vip_dialog_keys(const kemu::platform::InputEvent& event) {
-    using input::TakerResult;
-    if (vip_add_dialog) {
-        auto& d = *vip_add_dialog;
-        const auto before = d.name;
-        d.field.max_chars = app::vip::max_vip_name;
-        if (const auto* text = std::get_if<in::Text>(&event)) {
-            (void)d.field.type_char(d.name, text->c);
-        } else if (const auto* key = std::get_if<in::Key>(&event)) {
-            if (!key->pressed) return TakerResult::Taken;
-            if (key->code == Key::Enter) return commit_vip_add(), TakerResult::Taken;
-            if (key->code == Key::Escape) return cancel_vip_add(), TakerResult::Taken;
-            std::optional<std::string> paste;
-            if (key->code == Key::V && key->modifiers.ctrl && !key->modifiers.alt) paste = clipboard_text();
-            const auto outcome = d.field.handle_key(d.name, key->code, key->modifiers, paste);
-            if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) copy_to_clipboard(outcome.copied);
-        } else {
-            return TakerResult::NotTaken;
-        }
-        if (vip_add_dialog && vip_add_dialog->name != before) vip_add_dialog->error.reset();
-        return TakerResult::Taken;
-    }
-    if (vip.edit) {
-        auto& d = *vip.edit;
-        if (const auto* text = std::get_if<in::Text>(&event)) {
-            if (printable(text->c) && kemu::ui::widgets::field::cursor::char_count(d.description) < app::vip::max_vip_description) {
-                kemu::ui::widgets::field::cursor::TextField field;
-                (void)field.type_char(d.description, text->c);
-            }
-            return TakerResult::Taken;
-        }
-        const auto* key = std::get_if<in::Key>(&event);
-        if (key == nullptr) return TakerResult::NotTaken;
-        if (!key->pressed) return TakerResult::Taken;
-        switch (key->code) {
-            case Key::Enter: commit_vip_edit(); break;
-            case Key::Escape: vip.edit.reset(); break;
-            case Key::Backspace: {
-                kemu::ui::widgets::field::cursor::TextField field;
-                (void)field.handle_key(d.description, Key::Backspace, {});
-                break;
-            }
-            default: break;
-        }
-        return TakerResult::Taken;
-    }
-    return TakerResult::NotTaken;
-}
+void app::vip::VipEntries::sync_vip_edit_root() { vip_dialogs->sync_edit_root(); }
+
+input::TakerResult app::vip::VipEntries::vip_dialog_keys(const kemu::platform::InputEvent& event) { return vip_dialogs->keys(event); }
 
 bool ClientApp::apply_vip_undo_report_msg(const ui_host::DialogMsg& msg) {
     if (const auto* add = std::get_if<AddMsg>(&msg.value)) {
-        if (add->kind == AddMsg::Kind::Commit) commit_vip_add();
-        if (add->kind == AddMsg::Kind::Cancel) cancel_vip_add();
+        vip_dialogs->apply(*add);
         return true;
     }
     if (const auto* edit = std::get_if<EditMsg>(&msg.value)) {
-        switch (edit->kind) {
-            case EditMsg::Kind::SetMarker:
-                if (vip.edit && edit->icon <= 10) vip.edit->marker = edit->icon;
-                break;
-            case EditMsg::Kind::Commit: commit_vip_edit(); break;
-            case EditMsg::Kind::Close: vip.edit.reset(); break;
-            case EditMsg::Kind::Noop: break;
-        }
+        vip_dialogs->apply(*edit);
         return true;
     }
     if (const auto* undo_msg = std::get_if<ui_host::DialogMsg::Undo>(&msg.value)) {
@@ -306,51 +215,173 @@ bool ClientApp::apply_vip_undo_report_msg(const ui_host::DialogMsg& msg) {
 
 }  // namespace vandel
 
-// The VIP list's part in the core's loops: its add and edit dialogs, a refused addition reopened with the
-// server's reason, and the session's list forgotten on leaving the game.
+namespace vandel::app::vip {
 
-namespace vandel::app {
+bool is_vip_refusal(std::string_view text) {
+    static constexpr std::string_view refusals[] = {
+        "You cannot add yourself.", "You cannot add more buddies.", "This player is already in your list.",
+        "A player with this name does not exist.", "You are changing your VIP list too fast."};
+    return std::ranges::find(refusals, text) != std::end(refusals);
+}
 
-namespace {
-
-class VipFeature final : public AppFeature {
-public:
-    using AppFeature::AppFeature;
-
-    void merge_world(const kemu::game::GameState& next, MergeStage stage) override {
-        if (stage != MergeStage::AfterMessages) return;
-        // A refused addition reopens its window with the server's reason, within 3 s of sending it.
-        for (const auto& message : next.text_messages) {
-            if (message.type != 23) continue;
-            auto pending = std::exchange(client.pending_vip_add, std::nullopt);
-            if (!pending) continue;
-            if (client.clock.now() - pending->sent > vip::refusal_window) continue;
-            if (!vip::is_vip_refusal(message.text)) {
-                client.pending_vip_add = std::move(pending);
-                continue;
-            }
-            if (!client.vip_add_dialog) {
-                client.vip_add_dialog = vip::VipAddDialog{};
-                client.vip_add_dialog->name = pending->name;
-                client.vip_add_dialog->error = message.text;
-            }
+void VipFeature::merge_world(const kemu::game::GameState& next, MergeStage stage) {
+    if (stage != MergeStage::AfterMessages) return;
+    for (const auto& message : next.text_messages) {
+        if (message.type != 23) continue;
+        auto pending = std::exchange(pending_add, std::nullopt);
+        if (!pending) continue;
+        if (client.clock.now() - pending->sent > refusal_window) continue;
+        if (!is_vip_refusal(message.text)) {
+            pending_add = std::move(pending);
+            continue;
+        }
+        if (!add_dialog) {
+            add_dialog = VipAddDialog{};
+            add_dialog->name = pending->name;
+            add_dialog->error = message.text;
         }
     }
-    void sync_roots(const SyncPass&) override {
-        client.sync_vip_add_root();
-        client.sync_vip_edit_root();
+}
+
+void VipFeature::sync_roots(const SyncPass&) {
+    sync_add_root();
+    sync_edit_root();
+}
+
+bool VipFeature::modal_open(std::uint8_t) const { return add_dialog.has_value() || edit_dialog.has_value(); }
+
+void VipFeature::leave_game() {
+    add_dialog.reset();
+    edit_dialog.reset();
+    pending_add.reset();
+    client.vip = {};
+}
+
+void VipFeature::open_add() { add_dialog = VipAddDialog{}; }
+
+bool VipFeature::add(std::string_view name) {
+    const auto clean = kemu::base::trim(name);
+    if (clean.empty()) return false;
+    // Offline the name stays where it was typed and nothing is remembered.
+    if (!client.net) {
+        client.show_walk_failure(walk::not_sent_text);
+        return false;
     }
-    bool modal_open(std::uint8_t) const override { return client.vip_add_dialog.has_value() || client.vip.edit.has_value(); }
-    void leave_game() override {
-        client.vip_add_dialog.reset();
-        client.pending_vip_add.reset();
-        // The online flags and last-seen times belong to the session, and so does an edit under way.
-        client.vip = {};
+    client.send_game_command(net::cmd::AddVip{std::string(clean)});
+    pending_add = PendingVipAdd{std::string(clean), client.clock.now()};
+    return true;
+}
+
+void VipFeature::cancel_add() { add_dialog.reset(); }
+
+void VipFeature::commit_add() {
+    auto dialog = std::exchange(add_dialog, std::nullopt);
+    if (!dialog) return;
+    spdlog::info("vip: add dialog committed chars={}", dialog->name.size());
+    if (!add(dialog->name) && !kemu::base::trim(dialog->name).empty()) {
+        // Offline: what the player typed stays where it was.
+        add_dialog = VipAddDialog{};
+        add_dialog->name = std::move(dialog->name);
     }
-};
+}
 
-}  // namespace
+void VipFeature::open_edit(std::uint32_t id) {
+    if (edit_dialog) return;
+    const auto* game = client.scene.game.get();
+    if (game == nullptr) return;
+    const auto e = std::ranges::find(game->social->vip, id, &kemu::game::VipEntry::id);
+    if (e == game->social->vip.end()) return;
+    client.ensure_vip_prefs();
+    VipEditDialog dialog{e->name, "", id, 0};
+    if (const auto marker = client.vip.markers.find(id); marker != client.vip.markers.end()) {
+        dialog.description = marker->second.description;
+        dialog.marker = marker->second.icon;
+    }
+    edit_dialog = std::move(dialog);
+}
 
-std::unique_ptr<Feature> vip::make_vip_feature(ClientApp& app) { return std::make_unique<VipFeature>(app); }
+void VipFeature::commit_edit() {
+    const auto dialog = std::exchange(edit_dialog, std::nullopt);
+    if (dialog) client.set_vip_marker(dialog->vip_id, dialog->description, dialog->marker);
+}
 
-}  // namespace vandel::app
+void VipFeature::sync_add_root() {
+    std::optional<bool> key;
+    if (add_dialog) key = add_dialog->error.has_value();
+    dialogs::sync_keyed_root(client, vip_add_root_name, key, add_root_key,
+                             [](ClientApp&, bool refused) { return vip_add_root(refused); });
+}
+
+void VipFeature::sync_edit_root() {
+    std::optional<std::pair<std::string, std::uint32_t>> key;
+    if (edit_dialog) key = std::pair{edit_dialog->name, edit_dialog->vip_id};
+    dialogs::sync_keyed_root(client, vip_edit_root_name, key, edit_root_key,
+                             [](ClientApp& app, const auto& k) { return vip_edit_root(k.first, k.second, app.vip_icons); });
+}
+
+::vandel::input::TakerResult VipFeature::keys(const kemu::platform::InputEvent& event) {
+    using ::vandel::input::TakerResult;
+    if (add_dialog) {
+        auto& d = *add_dialog;
+        const auto before = d.name;
+        d.field.max_chars = max_vip_name;
+        if (const auto* text = std::get_if<in::Text>(&event)) {
+            (void)d.field.type_char(d.name, text->c);
+        } else if (const auto* key = std::get_if<in::Key>(&event)) {
+            if (!key->pressed) return TakerResult::Taken;
+            if (key->code == Key::Enter) return commit_add(), TakerResult::Taken;
+            if (key->code == Key::Escape) return cancel_add(), TakerResult::Taken;
+            std::optional<std::string> paste;
+            if (key->code == Key::V && key->modifiers.ctrl && !key->modifiers.alt) paste = client.clipboard_text();
+            const auto outcome = d.field.handle_key(d.name, key->code, key->modifiers, paste);
+            if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) client.copy_to_clipboard(outcome.copied);
+        } else {
+            return TakerResult::NotTaken;
+        }
+        if (add_dialog && add_dialog->name != before) add_dialog->error.reset();
+        return TakerResult::Taken;
+    }
+    if (edit_dialog) {
+        auto& d = *edit_dialog;
+        if (const auto* text = std::get_if<in::Text>(&event)) {
+            if (printable(text->c) && kemu::ui::widgets::field::cursor::char_count(d.description) < max_vip_description) {
+                kemu::ui::widgets::field::cursor::TextField field;
+                (void)field.type_char(d.description, text->c);
+            }
+            return TakerResult::Taken;
+        }
+        const auto* key = std::get_if<in::Key>(&event);
+        if (key == nullptr) return TakerResult::NotTaken;
+        if (!key->pressed) return TakerResult::Taken;
+        switch (key->code) {
+            case Key::Enter: commit_edit(); break;
+            case Key::Escape: edit_dialog.reset(); break;
+            case Key::Backspace: {
+                kemu::ui::widgets::field::cursor::TextField field;
+                (void)field.handle_key(d.description, Key::Backspace, {});
+                break;
+            }
+            default: break;
+        }
+        return TakerResult::Taken;
+    }
+    return TakerResult::NotTaken;
+}
+
+void VipFeature::apply(const AddMsg& msg) {
+    if (msg.kind == AddMsg::Kind::Commit) commit_add();
+    if (msg.kind == AddMsg::Kind::Cancel) cancel_add();
+}
+
+void VipFeature::apply(const EditMsg& msg) {
+    switch (msg.kind) {
+        case EditMsg::Kind::SetMarker:
+            if (edit_dialog && msg.icon <= 10) edit_dialog->marker = msg.icon;
+            break;
+        case EditMsg::Kind::Commit: commit_edit(); break;
+        case EditMsg::Kind::Close: edit_dialog.reset(); break;
+        case EditMsg::Kind::Noop: break;
+    }
+}
+
+}  // namespace vandel::app::vip

@@ -1,8 +1,6 @@
 // The application's side of client-side walking: accepting a goal, planning and sending the route,
 // predicting the first step, standing beside a target to use it, and the short walk lock.
 
-#include <spdlog/spdlog.h>
-
 #include "client/app/client_app.hpp"
 #include "client/app/walk/player_walk.hpp"
 #include "game/game_state.hpp"
@@ -30,14 +28,6 @@ bool unwalkable_goal(const ClientApp& app, Position goal) {
 }
 
 }  // namespace
-
-bool ClientApp::send_game_command(net::NetCommand command) {
-    if (!net) {
-        spdlog::debug("walk: no network thread, command not sent command={}", net::command_name(command));
-        return false;
-    }
-    return net->send(std::move(command));
-}
 
 void ClientApp::autowalk_to(Position goal) {
     // 1. A goal nobody can stand on is refused at once.

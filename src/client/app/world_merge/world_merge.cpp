@@ -10,7 +10,6 @@
 #include "client/app/client_app.hpp"
 #include "client/chat/routing.hpp"
 #include "game/minimap.hpp"
-#include "ui/widgets/field/cursor.hpp"
 
 namespace vandel::app::world_merge {
 
@@ -64,10 +63,6 @@ namespace {
 
 using chat::ScreenZone;
 using kemu::graphics::Color;
-
-std::uint32_t message_duration_ms(std::string_view text) {
-    return chat::status_line_duration_ms(kemu::ui::widgets::field::cursor::char_count(text));
-}
 
 }  // namespace
 
@@ -168,14 +163,14 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
         if (message.zone == ScreenZone::ConsoleOnly) continue;
         if (message.zone == ScreenZone::Zone2) screen_messages.clear(ScreenZone::Zone5);
         if (message.zone == ScreenZone::Zone5) screen_messages.clear(ScreenZone::Zone2);
-        const auto duration = message_duration_ms(message.text);
+        const auto duration = chat::message_duration_ms(message.text);
         screen_messages.show(message.zone, {std::move(message.text), message.colour, t, duration});
     }
 
     // 10. A tracked drop shows in the status line.
     if (!tracked_drops.empty()) {
         auto text = fmt::format("Tracked drop: {}", tracked_drops.back());
-        const auto duration = message_duration_ms(text);
+        const auto duration = chat::message_duration_ms(text);
         screen_messages.show(ScreenZone::StatusLine,
                              {std::move(text), Color::from_srgb8(204, 198, 182, 1.0f), t, duration});
     }
@@ -241,19 +236,6 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
     app::world_merge::clear_one_shots(next);
     game = std::shared_ptr<const kemu::game::GameState>(std::move(snapshot));
     scene.game = game;
-}
-
-void ClientApp::change_ui_game(const std::function<void(kemu::game::GameState&)>& change) {
-    if (!scene.game) return;
-    auto copy = std::make_shared<kemu::game::GameState>(*scene.game);
-    change(*copy);
-    game = copy;
-    scene.game = std::move(copy);
-}
-
-void ClientApp::status_message(std::string_view text, chat::StatusTone tone) {
-    screen_messages.show(ScreenZone::StatusLine,
-                         {std::string(text), chat::status_colour(tone), clock.now(), message_duration_ms(text)});
 }
 
 }  // namespace vandel

@@ -1,8 +1,8 @@
 #pragma once
 // The outfit dialog: the player's choice of look among what the server offers (outfit, four palette colours,
 // addons, mount and the extra looks), the search and scrolling of the outfit page, the preset page's place,
-// and the look it sends back. Plain data built from the server's outfit window; ClientApp sends and saves.
-// UI thread.
+// and the look it sends back. Plain data built from the server's outfit window; the outfit feature
+// (app/outfit/outfit_feature.hpp) holds it, sends and saves. UI thread.
 
 #include <array>
 #include <cstddef>

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/vip/vip_feature.hpp"
 #include "client/hud/vip/vip_list.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
@@ -125,7 +126,7 @@ TEST_F(VipApp, RemovingAndAddingNeedAConnection) {
     EXPECT_EQ(app->vip.rows.size(), 1u);
     EXPECT_FALSE(app->undo.pending);
     EXPECT_FALSE(app->add_vip("Someone"));
-    EXPECT_FALSE(app->pending_vip_add);
+    EXPECT_FALSE(app->vip_dialogs->pending_add);
 
     enter(true, {{"Friend", 7, 1}});
     app->remove_vip(7);
@@ -140,7 +141,7 @@ TEST_F(VipApp, RemovingAndAddingNeedAConnection) {
     EXPECT_EQ(std::get<net::cmd::RemoveVip>(sent[0]).id, 7u);
     EXPECT_EQ(std::get<net::cmd::AddVip>(sent[1]).name, "Friend");
     EXPECT_EQ(std::get<net::cmd::AddVip>(sent[2]).name, "Someone");
-    EXPECT_EQ(app->pending_vip_add->name, "Someone");
+    EXPECT_EQ(app->vip_dialogs->pending_add->name, "Someone");
 }
 
 TEST_F(VipApp, ADoubleClickOpensTheConversation) {

@@ -1,0 +1,82 @@
+// The application's core: the steps every feature takes through it. UI thread only.
+
+#include "client/app/core.hpp"
+
+#include <utility>
+
+#include <spdlog/spdlog.h>
+
+#include "client/app/containers/containers.hpp"
+#include "game/game_state.hpp"
+#include "graphics/renderer.hpp"
+#include "platform/window.hpp"
+#include "ui/text.hpp"
+#include "ui/tokens.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel::app {
+
+namespace {
+
+using State = ::vandel::ui_host::UiSlot::State;
+using kemu::ui::tree::Ui;
+
+}  // namespace
+
+Core::Core(settings::Settings loaded, const kemu::base::Clock& clock, Services services)
+    : clock(clock), services(std::move(services)), settings(std::move(loaded)) {}
+
+// Out of line: the renderer is only forward-declared in the header.
+Core::~Core() = default;
+
+bool Core::run_with_ui(const std::function<void(Ui&)>& operation) {
+    if (ui.state == State::InUse || ui.state == State::Disabled) return false;
+    if (ui.state == State::Absent) {
+        ui.state = State::InUse;
+        auto metrics = kemu::ui::text::TextMetrics::load();
+        if (!metrics) {
+            // The run goes on without any interface root; nothing retries.
+            spdlog::warn("kemu-ui disabled: {}", metrics.error());
+            ui.state = State::Disabled;
+            return false;
+        }
+        ui.tree.reset(new Ui(kemu::ui::tokens::client_theme(), std::move(*metrics)));
+        ui.tree->remember_positions(ui_host::window_positions(settings));
+    }
+    ui.state = State::InUse;
+    operation(*ui.tree);
+    ui.state = State::Ready;
+    return true;
+}
+
+bool Core::root_under(std::string_view root, float x, float y) {
+    bool under = false;
+    with_ui([&](Ui& tree) {
+        if (const auto r = tree.rect(root); r && containers::contains(*r, x, y)) under = true;
+    });
+    return under;
+}
+
+bool Core::send_game_command(net::NetCommand command) {
+    if (!net) {
+        spdlog::debug("walk: no network thread, command not sent command={}", net::command_name(command));
+        return false;
+    }
+    return net->send(std::move(command));
+}
+
+void Core::status_message(std::string_view text, ::vandel::chat::StatusTone tone) {
+    using ::vandel::chat::ScreenZone;
+    screen_messages.show(ScreenZone::StatusLine, {std::string(text), ::vandel::chat::status_colour(tone), clock.now(),
+                                                  ::vandel::chat::message_duration_ms(text)});
+}
+
+void Core::change_ui_game(const std::function<void(kemu::game::GameState&)>& change) {
+    if (!scene.game) return;
+    auto copy = std::make_shared<kemu::game::GameState>(*scene.game);
+    change(*copy);
+    game = copy;
+    scene.game = std::move(copy);
+}
+
+}  // namespace vandel::app

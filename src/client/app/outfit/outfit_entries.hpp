@@ -1,0 +1,34 @@
+#pragma once
+// ClientApp's names for the entries of the outfit dialog. The record inherits them; each forwards to the feature
+// (outfit_feature.hpp), which the feature host owns. UI thread only.
+
+#include "base/clock.hpp"
+#include "client/input/routing.hpp"
+#include "client/ui_host/msg.hpp"
+#include "platform/keys.hpp"
+
+namespace kemu::game {
+struct OutfitWindow;
+}
+
+namespace vandel::app::outfit {
+
+class OutfitFeature;
+
+class OutfitEntries {
+public:
+    void show_outfit_window(const kemu::game::OutfitWindow& window);
+    void apply_outfit();
+    void apply_outfit_msg(const ::vandel::ui_host::OutfitMsg& msg);
+    ::vandel::input::TakerResult outfit_keys(const kemu::platform::InputEvent& event);
+    void ensure_outfit_presets();
+    void save_outfit_presets();
+    void outfit_preset_rename_commit();
+    void sync_outfit_root();
+    void paint_outfit_root(kemu::base::SteadyTime now);
+
+    // Set once when the features are declared.
+    OutfitFeature* outfit = nullptr;
+};
+
+}  // namespace vandel::app::outfit

@@ -1,0 +1,28 @@
+#pragma once
+// ClientApp's names for the entries of the report composers. The record inherits them; each forwards to the feature
+// (reports_feature.hpp), which the feature host owns. UI thread only.
+
+#include "client/input/routing.hpp"
+#include "client/ui_host/msg.hpp"
+#include "platform/keys.hpp"
+
+namespace vandel::app::reports {
+
+class ReportsFeature;
+
+class ReportsEntries {
+public:
+    void open_bug_report();
+    void open_rule_violation_report();
+    void send_bug_report();
+    void send_rule_violation();
+    void refuse_second_rule_violation();
+    void apply_report_msg(const ::vandel::ui_host::DialogMsg::Report& msg);
+    void sync_report_roots();
+    ::vandel::input::TakerResult report_keys(const kemu::platform::InputEvent& event);
+
+    // Set once when the features are declared.
+    ReportsFeature* reports = nullptr;
+};
+
+}  // namespace vandel::app::reports
