@@ -58,7 +58,7 @@ void app::outfit::OutfitEntries::paint_outfit_root(kemu::base::SteadyTime now) {
 
 }  // namespace vandel
 
-// The outfit dialog's part in the core's loops, and its entries.
+// The outfit dialog's part in the core's loops, and its logic.
 
 namespace vandel::app::outfit {
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <any>
-#include <map>
 
 #include <spdlog/spdlog.h>
 
