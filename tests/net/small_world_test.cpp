@@ -78,12 +78,17 @@ bool player_on(const kemu::game::GameState& s, Position p) {
            });
 }
 
+// The first snapshot that holds the map. On a busy machine the entry's packets can reach the network thread in more
+// than one burst, and a snapshot of an earlier burst holds the character without the map.
 std::unique_ptr<kemu::game::GameState> enter(Ui& ui, const TestServer& server) {
     ui.login(server);
     ui.expect<ev::CharacterList>();
     ui.enter(server);
     ui.expect<ev::EnteredWorld>();
-    return ui.expect<ev::World>().snapshot;
+    for (;;) {
+        auto snapshot = ui.expect<ev::World>().snapshot;
+        if (!snapshot || snapshot->world) return snapshot;
+    }
 }
 
 TEST(SmallWorld, TheNetworkThreadEntersWalksAndChangesFloors) {

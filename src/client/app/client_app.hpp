@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "base/clock.hpp"
-#include "client/app/battle/battle.hpp"
+#include "client/app/battle/battle_entries.hpp"
 #include "client/app/chat/chat.hpp"
-#include "client/app/containers/containers.hpp"
+#include "client/app/containers/containers_entries.hpp"
 #include "client/app/core.hpp"
-#include "client/app/cyclopedia/cyclopedia.hpp"
+#include "client/app/cyclopedia/cyclopedia_entries.hpp"
 #include "client/app/dialogs/modal_dialog.hpp"
 #include "client/app/dialogs/move_dialog.hpp"
 #include "client/app/dialogs/text_windows.hpp"
@@ -32,8 +32,7 @@
 #include "client/app/feature.hpp"
 #include "client/app/frame_loop.hpp"
 #include "client/app/graphics_marker.hpp"
-#include "client/app/hotkeys/hotkey_windows.hpp"
-#include "client/app/hotkeys/hotkeys.hpp"
+#include "client/app/hotkeys/hotkeys_entries.hpp"
 #include "client/app/input/item_drop.hpp"
 #include "client/app/item_selector/item_selector_entries.hpp"
 #include "client/app/login/login.hpp"
@@ -42,6 +41,7 @@
 #include "client/app/minimap/minimap.hpp"
 #include "client/app/options/options.hpp"
 #include "client/app/outfit/outfit_entries.hpp"
+#include "client/app/party/party_entries.hpp"
 #include "client/app/quests/quests_entries.hpp"
 #include "client/app/reports/reports_entries.hpp"
 #include "client/app/session/quit.hpp"
@@ -49,7 +49,6 @@
 #include "client/app/shop/shop_entries.hpp"
 #include "client/app/store/store_entries.hpp"
 #include "client/app/trade/trade_entries.hpp"
-#include "client/app/vip/vip.hpp"
 #include "client/app/vip/vip_entries.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/app/world_merge/combat.hpp"
@@ -67,7 +66,6 @@
 #include "client/hud/dock_panel/keys.hpp"
 #include "client/hud/equipment/condition_icons.hpp"
 #include "client/hud/icon_sets.hpp"
-#include "client/hud/party/party_ui.hpp"
 #include "client/hud/skills/skills.hpp"
 #include "client/hud/topbar/topbar.hpp"
 #include "client/hud/topmenu/topmenu_key.hpp"
@@ -77,12 +75,10 @@
 #include "client/mapmarks/mark_icons.hpp"
 #include "client/persist/minimap_saver.hpp"
 #include "client/persist/records.hpp"
-#include "client/settings/house_journal.hpp"
 #include "client/settings/interface.hpp"
 #include "client/settings/settings.hpp"
 #include "client/ui_host/msg.hpp"
 #include "client/windows/context_menu/context_menu.hpp"
-#include "client/windows/cyclopedia_art.hpp"
 #include "client/windows/quit_confirm/quit_confirm.hpp"
 #include "client/windows/trackers/tracker_keys.hpp"
 #include "dat/spr.hpp"
@@ -125,13 +121,6 @@ struct MinimapView;
 namespace vandel::hud::dock_panel {
 struct DockPanel;
 }
-namespace vandel::hud::party {
-struct PartyView;
-struct PartyLayout;
-}
-namespace vandel::app::cyclopedia {
-struct PageEnv;
-}
 namespace vandel::frame {
 class SpriteTarget;
 class OverlayTarget;
@@ -143,9 +132,14 @@ namespace vandel {
 // The application: the core with every feature's names over it, and the platform's handler of its window.
 class ClientApp final : public kemu::platform::AppHandler,
                         public app::Core,
+                        public app::battle::BattleEntries,
+                        public app::containers::ContainersEntries,
+                        public app::cyclopedia::CyclopediaEntries,
+                        public app::hotkeys::HotkeysEntries,
                         public app::item_selector::ItemSelectorEntries,
                         public app::market::MarketEntries,
                         public app::outfit::OutfitEntries,
+                        public app::party::PartyEntries,
                         public app::quests::QuestsEntries,
                         public app::reports::ReportsEntries,
                         public app::shop::ShopEntries,
@@ -315,41 +309,6 @@ public:
     void on_world(std::unique_ptr<kemu::game::GameState> snapshot);
     // Its walk step is `reconcile_walk`; the record "combat_modes" is written by `save_combat_modes`.
 
-    // ---- Hotkeys and action bars (app/hotkeys/hotkeys.cpp)
-    // Loads bars 1 to 8 of the character in play once per identity.
-    void ensure_action_bars();
-    // Replaces a bar and saves it; true when it reached its file. A bar whose saved form could not be read
-    // this run keeps the edit in memory and says so once in the status line.
-    bool set_action_bar_cfg(std::size_t bar, actionbar::ActionBarConfig cfg);
-    // True, with the locked notice in the status line, while the bars may not be edited.
-    bool bars_locked_notice();
-    // The first cell of a shown bar with neither a binding nor a key.
-    std::optional<app::hotkeys::CellRef> free_bar_cell();
-    // Whether bar n (0-8) shows, by the three side counts of the settings.
-    bool bar_shown(std::size_t bar) const;
-    // Whether a bar's edits can reach its file this session.
-    bool bar_saveable(std::size_t bar) const;
-    // Takes the key from the cell a TakeFromCell names, unless the bars are locked (the notice shows);
-    // true when the key was taken.
-    bool release_owner(const app::hotkeys::ComboCheck& check);
-    // One edit of one cell, unless the bars are locked (the notice shows): made on a copy of the bar, which
-    // is then stored. A cell index past the bar changes nothing but still stores the bar.
-    void edit_bar(std::size_t bar, std::size_t cell, const app::hotkeys::BarEdit& edit);
-    // Whether a combination may be given to a hotkey line or a cell: Backspace and the reserved keys are
-    // refused, as is one a hotkey line (other than `skip_line`) holds; one a cell (other than `skip_cell`)
-    // holds asks for a second press, and that press (`pending` equal to it) takes it from the cell.
-    app::hotkeys::ComboCheck check_combo(const hotkeys::KeyCombo& combo, std::optional<std::size_t> skip_line,
-                                         std::optional<app::hotkeys::CellRef> skip_cell,
-                                         std::optional<hotkeys::KeyCombo> pending);
-    // The key pressed while the hotkeys page rebinds a line: the line takes the combination when it is
-    // free (or taken from a cell) and the list is saved; otherwise the page says why and keeps capturing.
-    void rebind_hotkey(std::size_t line, kemu::platform::Key key, kemu::platform::Modifiers flags);
-    // Ends the page's rebinding and the add-hotkey capture; the cell-key capture stays.
-    void drop_hotkey_capture();
-    // The cell a drag would land on now, for the bars to highlight.
-    void refresh_action_drop();
-    // The rows of the "My hotkeys" list: each shown bar's twelve cells, then the hotkey-manager lines.
-    std::vector<hud::settings::MineLine> my_hotkey_lines();
 
     // ---- Dock: restore, container windows and saving (app/dock/dock_state.cpp,
     //      app/containers/container_panels.cpp)
@@ -357,9 +316,6 @@ public:
     // the container windows' places waiting for their containers; nothing is fitted or saved until the
     // first world update's grace time is over.
     void restore_dock(const persist::CharacterKey& who);
-    // After a batch of network events with a world update: container windows follow the open containers
-    // of the newest world copy, new ones at a saved, source-adjacent or configured place; then saved.
-    void sync_container_panels();
     // Leaving the world: saved at once, then the container windows go.
     void leave_dock();
     // Writes the dock file when its saved form changed; never while the dock waits (entry restore or its
@@ -378,37 +334,9 @@ public:
     void place_saved_container(dock::DockKind kind, const dock::SavedDock& record, float natural);
     void place_new_container(dock::DockKind kind, bool has_parent, float natural);
 
-    // ---- Container windows (app/containers/container_windows.cpp, app/containers/container_roots.cpp)
-    // The smallest container id (0-15) no open container uses; 0 when all are used or there is no world.
-    std::uint8_t next_container_id() const;
-    // Uses the item in a container cell: a multi-use item starts the crosshair, a container opens in the
-    // same window, anything else into a new one.
-    void use_container_slot(std::uint8_t container, std::uint8_t slot);
-    // Asks for the page holding `index`, unless it is shown, past the end or already asked for.
-    void seek_container(std::uint8_t container, std::uint16_t index);
-    // One page back (a negative step) or on.
-    void page_container(std::uint8_t container, int step);
-    // Tells the server and takes the window away at once.
-    void close_container(std::uint8_t container);
-    void open_parent_container(std::uint8_t container);
-    void toggle_container_collapsed(std::uint8_t container);
-    // The window's scroll offset and the largest useful one; both 0 without a docked, framed window.
-    std::pair<float, float> container_scroll_extent(std::uint8_t container) const;
-    // A click at a window point on a container window: its buttons, else (when `use`) the cell's item.
-    // False when no container window lies there.
-    bool container_window_click_as(float x, float y, bool use);
-    // The wheel over a container window scrolls it, or pages at either end; false when none lies there.
-    bool wheel_container_window(float x, float y, float step);
-    // The panel messages of the container windows and the loot help window; false for any other message.
-    bool apply_container_msg(const ui_host::PanelMsg& msg);
     // The loot help window (app/dialogs/loot_help_app.cpp): the loot panel's help button toggles it.
     void toggle_loot_help();
     void close_loot_help();
-    // The hit geometry of the container roots as laid out this frame.
-    void tree_container_windows();
-    // The flame of recolourable torches this frame, from the colour the server named.
-    std::uint32_t torch_value(kemu::base::SteadyTime now) const;
-    app::containers::State container_state;
 
     // ---- Text windows and the move dialog (app/dialogs/text_windows_app.cpp, app/dialogs/move_dialog_app.cpp)
     // A text window the server opened becomes the active one.
@@ -551,46 +479,6 @@ public:
     std::vector<std::pair<kemu::graphics::Rect, std::uint32_t>> battle_row_hits, vip_row_hits, party_invite_hits;
     std::optional<kemu::graphics::Rect> party_rows_rect;
 
-    // ---- Hotkey and cell firing (app/hotkeys/firing.cpp, held_keys.cpp)
-    // Fires the hotkey line, visible cell or battle key bound to the press; false when nothing binds it.
-    bool dispatch_bound_combo(const hotkeys::KeyCombo& press);
-    // The first visible cell (bars 0 to 8) keyed exactly to the press, filled or not.
-    std::optional<app::hotkeys::CellRef> bar_slot_for_combo(kemu::platform::Key key, kemu::platform::Modifiers flags);
-    bool bar_combo_fires_action(kemu::platform::Key key, kemu::platform::Modifiers flags);
-    // Carries out one cell; indices out of range and empty cells do nothing.
-    void fire_bar_slot(std::size_t bar, std::size_t cell);
-    void run_hotkey_line(const hotkeys::Hotkey& line);
-    // The text a press would say (a sent say line or text cell, a spell cell's words); null for none.
-    const std::string* held_say_text(const hotkeys::KeyCombo& press);
-    // How often a held key that casts a spell may repeat.
-    std::optional<std::chrono::milliseconds> held_spell_lock(const hotkeys::KeyCombo& press);
-    std::optional<actionbar::BattleAction> combo_battle_key(const hotkeys::KeyCombo& press);
-    void battle_key(actionbar::BattleAction action);
-    // The monsters the battle keys step through, in battle-list order.
-    std::vector<std::uint32_t> battle_monster_ids() const;
-    void use_item_by_id(std::uint16_t id, std::uint8_t count);
-    void use_item_in_mode(std::uint16_t id, std::uint8_t count, hotkeys::ItemUseMode mode);
-    // Queues a say line for `hotkey_delay_ms` from now; the frame loop sends it.
-    void say_after_hotkey_delay(std::string text);
-    void send_due_says(kemu::base::SteadyTime now);
-    // The input routing's hotkey step for a key press in the game world, and a key's release.
-    void hotkey_key_press(const kemu::platform::input::Key& key);
-    void hotkey_key_release(kemu::platform::Key key);
-    // Each redraw: due say lines go out; a held hotkey fires again at its deadline.
-    void tick_hotkeys(kemu::base::SteadyTime now);
-
-    // ---- Action bars on screen (app/hotkeys/bars_on_screen.cpp)
-    // The shown bars' geometry, screen size and lock; none outside the game world or while the top menu
-    // hides the bars.
-    std::optional<hud::hotkey_bar::BarsKey> action_bars_key() const;
-    // Opens, rebuilds or closes "hud/actionbars" by its key.
-    void sync_action_bars_root();
-    // What cell `cell` of bar `bar` shows now.
-    hud::hotkey_bar::CellFace action_cell_face(std::uint64_t bar, std::uint64_t cell) const;
-    // A drop at this point (UI units) may land on a cell: nothing drawn over the bars covers it.
-    bool action_cell_open_at(float x, float y) const;
-    void apply_action_bar_message(const ui_host::ActionBarMsg& msg);
-
     // ---- Quit dialog (app/session/quit.cpp)
     // The player's answer; the exit runs the saves of leaving first, then asks the run to end.
     void answer_quit(app::session::QuitAnswer answer);
@@ -621,8 +509,6 @@ public:
     // The character list's memo key on the CharSelect screen (none on the other screens): it changes whenever
     // what the list shows apart from the selection and the scroll changes.
     std::optional<std::string> charlist_memo_key() const;
-    // Abandons the action-slot key capture when one is open (app/hotkeys/capture_keys.cpp).
-    void abandon_action_key_capture();
 
     // ---- Web site (app/store/site.cpp)
     // Opens a page of the site (the root for an empty path) and records the hand-off for the form's line.
@@ -862,9 +748,6 @@ public:
     // merchant, a trade, the market, the store).
     bool modal_open() const;
     bool any_window_open() const;
-    // The docked container roots, drawn by the HUD pass; rebuilds the container hit list
-    // (app/containers/container_roots.cpp).
-    void draw_container_windows(kemu::base::SteadyTime now);
     // Replaces the open context menu with these rows at the point (app/context_menu/open_menu.cpp).
     void open_context_menu_rows(windows::context_menu::Rows rows, float x, float y);
 
@@ -946,175 +829,6 @@ public:
     // The console's top edge is being dragged (its height is saved when the drag ends).
     bool console_grip_drag = false;
 
-    // ---- Houses: the controller's state is `cyclopedia.ui.houses`, the house cache `cyclopedia.cache.houses`; the
-    //      entries are described in app/cyclopedia/houses/houses.hpp, the page's own steps live beside them.
-    void ensure_house_journal();
-    std::expected<void, std::string> save_house_pending(const std::optional<settings::HousePending>& pending);
-    void request_house_listing();
-    void select_house(std::uint32_t house_id);
-    void enter_houses();
-    void absorb_house_message(const kemu::game::cyclopedia::houses::HouseMsg& message, kemu::base::SteadyTime now);
-    void house_upkeep(kemu::base::SteadyTime now);
-    std::optional<kemu::game::cyclopedia::houses::HouseAction> house_action(std::uint8_t kind) const;
-    void request_house_terms(std::uint8_t kind);
-    void confirm_house_action();
-    void retry_house_operation();
-    bool house_retry_enabled() const;
-    void absorb_house_flow(const kemu::game::cyclopedia::houses::HouseMsg& message, kemu::base::SteadyTime now);
-    void house_flow_upkeep(kemu::base::SteadyTime now);
-    std::optional<std::string> house_notice() const;
-
-    // ---- Cyclopedia (app/cyclopedia/): the window's state, the list cache and the spell rows' hit map in one
-    //      member, and the one-line entries the frame, the world merge, the routing and the dispatcher call.
-    app::cyclopedia::Cyclopedia cyclopedia;
-    // Switches the tab and asks for its data; nothing when it is the tab shown (app/cyclopedia/requests.cpp).
-    void select_cyclopedia_tab(windows::cyclopedia::CyclopediaTab tab);
-    // Asks again for the current tab's data (Retry).
-    void retry_cyclopedia();
-    // Asks for a list (0 items, 1 spells, 2 bestiary) with the held version, its 5 s deadline armed first.
-    // Offline it cannot be asked: the list is marked unavailable, so its tab offers Retry.
-    void request_cyclopedia_list(std::uint8_t kind);
-    // The same for the charm list.
-    void request_charms();
-    // Shows a creature's page and asks for its detail once (again only after 5 s without an answer).
-    void open_bestiary_creature(std::uint16_t id);
-    // The top menu's "Cyclopedia" entry (or, with `magic_list`, its "Magic and Runes List" entry).
-    void toggle_cyclopedia(bool magic_list);
-    // The bestiary tracker's "Open Bestiary": the window on the Bestiary tab.
-    void open_cyclopedia_bestiary();
-    // The cyclopedia's share of a snapshot: its messages, in order, to the cache and then to the window's
-    // state (app/cyclopedia/merge.cpp).
-    void merge_cyclopedia_results(const kemu::game::GameState& snapshot);
-    // One message of the window's group, past the gate of the dispatcher (app/cyclopedia/messages.cpp).
-    void apply_cyclopedia_msg(const ui_host::CyclopediaMsg& msg);
-    // A left press while the window is open, before the UI sees it: the search fields give up the keyboard
-    // and the pop-up menus open now decide which messages pass until the next press.
-    void cyclopedia_left_press();
-    // The archive's filter-menu flag from the open roots.
-    void refresh_cyclopedia_menus();
-    // The modal band's cyclopedia step: the lists' deadlines; while the window is open its retries, the window
-    // kept in step, its roots bound, laid out and painted, the hit map refreshed (app/cyclopedia/frame.cpp).
-    void cyclopedia_band(kemu::base::SteadyTime now);
-    void poll_cyclopedia(kemu::base::SteadyTime now);
-    // Opens, rebuilds or closes the root "cyclopedia" by its key (app/cyclopedia/window_root.cpp); `inert`: the
-    // window lets this event pass (keys and typed text go to the cyclopedia's keys).
-    void sync_cyclopedia_root(bool inert);
-    std::optional<windows::cyclopedia::CycKey> cyclopedia_key() const;
-    void refresh_cyclopedia_hits();
-    // What the items, spells and bestiary pages' controllers work with at `now` (app/cyclopedia/page_env.cpp).
-    app::cyclopedia::PageEnv page_env(kemu::base::SteadyTime now);
-    // The items page (app/cyclopedia/items/): its controller's entries (items_app.cpp). The own values are read
-    // once; the tracked drops whenever the character changed.
-    void ensure_cyclopedia_values();
-    void ensure_cyclopedia_tracked();
-    void toggle_cyclopedia_tracked();
-    // The cached item list's names of the tracked items, in list order, for the console's loot lines.
-    std::vector<std::string> cyclopedia_tracked_names() const;
-    // A typed character or Backspace on the own value field; false when it changed nothing (the event goes on).
-    bool set_cyclopedia_own_value(std::optional<char32_t> typed, bool backspace);
-    void select_cyclopedia_item(std::uint16_t id);
-    void toggle_cyclopedia_skip();
-    void cyclopedia_manage_containers();
-    std::optional<std::uint64_t> cyclopedia_resulting() const;
-    // The spells archive (app/cyclopedia/spells/): a click on a row, through its controller, and the footer's
-    // assign to Action Bar 1 (spells_app.cpp).
-    void click_cyclopedia_spell_row(std::uint16_t id);
-    void assign_cyclopedia_spell();
-
-    // ---- Bestiary (app/cyclopedia/bestiary/): its controller's entries, and the tracker panel's clicks and
-    //      grips (bestiary_app.cpp).
-    std::size_t bestiary_page(bool forward);
-    float bestiary_scroll(bool loot, float delta);
-    float bestiary_loot_content_h() const;
-    float bestiary_locations_content_h() const;
-    windows::cyclopedia::BestiaryKey bestiary_key() const;
-    // The creature page's charm button (0 major, 1 minor) for the creature shown.
-    void bestiary_charm(std::uint8_t category);
-    void ensure_bestiary_tracked();
-    void toggle_bestiary_track();
-    void toggle_bestiary_tracker();
-    // The tracker panel's share of the left press and of the click; true when the panel took it.
-    bool bestiary_tracker_press(float x, float y);
-    bool bestiary_tracker_click(float x, float y);
-    bool right_click_bestiary_tracker(float x, float y);
-    // The charm controller's entries (app/cyclopedia/charms/): what it works with this frame, and its steps.
-    app::cyclopedia::charms::CharmEnv charm_env(kemu::base::SteadyTime now);
-    void begin_charm_action(kemu::game::cyclopedia::charms::CharmAction action);
-    void confirm_charm_action();
-    void absorb_charms(const kemu::game::cyclopedia::CyclopediaMsg& message);
-    void ensure_charm_journal();
-    // The creature page's charm button of a category (0 major, 1 minor) for the creature of that lower-cased
-    // name: the Charms tab shows that category with the creature picked (asking for the charms when it was not
-    // shown), and the charm placed on it, if any, is priced for clearing.
-    void press_creature_charm(std::optional<std::string> name, std::uint8_t category);
-
-    // ---- Battle list (app/battle/battle_app.cpp): the record "battle", this frame's entries, the panel's
-    //      body, frame and messages, the rows' hits, the next/previous-target order and greeting NPCs.
-    void ensure_battle_prefs();
-    // The one save path of every change: loads the record first, changes, saves; a failed save is logged.
-    void edit_battle_prefs(const std::function<void(app::battle::State&)>& change);
-    void set_battle_sort(hud::battle::BattleSort sort);
-    void set_battle_order(std::uint8_t order);
-    // The list as the panel's filters and order give it now (ages advance); empty without a known map.
-    std::vector<hud::battle::BattleEntry> battle_list_now();
-    // What the list would be made from now (the clock read once); none without a known map.
-    std::optional<app::battle::ListSource> battle_list_source();
-    // The list of that source; its ages advance to the source's millisecond.
-    std::vector<hud::battle::BattleEntry> battle_list_from(const app::battle::ListSource& source);
-    // Each frame before the panel roots: the entries, then the panel's scroll kept inside them.
-    void refresh_battle_list();
-    std::vector<std::uint32_t> battle_monster_ids();
-    // True exactly for an NPC id; greets it ("hi" in the NPCs channel) when it stands within 3 squares.
-    bool greet_npc(std::uint32_t creature);
-    void apply_battle_message(const ui_host::PanelMsg& msg);
-    void open_battle_sort_menu();
-    std::uint64_t battle_content_key() const;
-    kemu::ui::tree::Element battle_body(const hud::dock_panel::PanelKey& key) const;
-    // The title count and the sort button of the battle list's frame.
-    void decorate_battle_frame(hud::dock_panel::DockPanel& frame) const;
-    void refresh_battle_hits(const kemu::ui::tree::Ui& tree);
-    app::battle::State battle;
-
-    // ---- VIP list (app/vip/vip_app.cpp): the records "vip" and "vipinfo", the rows and last-seen times of
-    //      each frame, the panel's body, frame, hits and tooltips, and the actions on VIPs (adding them is the
-    //      VIP dialogs' above).
-    void ensure_vip_prefs();
-    void save_vip_prefs();
-    void set_vip_sort(std::uint8_t sort);
-    void set_vip_hide_offline(bool hide);
-    // Each frame before the panel roots: online changes, the rows in order, the scroll kept inside them.
-    void refresh_vip_rows();
-    std::uint64_t vip_content_key() const;
-    kemu::ui::tree::Element vip_body(const hud::dock_panel::PanelKey& key) const;
-    void decorate_vip_frame(hud::dock_panel::DockPanel& frame) const;
-    void refresh_vip_hits(const kemu::ui::tree::Ui& tree);
-    // The marker's description, else the online status or how long ago the VIP left.
-    std::optional<std::string> vip_tooltip_at(float x, float y) const;
-    // The edit dialog's save: an empty description with no icon removes the marker; "vipinfo" is saved.
-    void set_vip_marker(std::uint32_t id, std::string_view description, std::uint8_t icon);
-    // Sends the removal, drops the row at once and offers the undo; offline nothing changes.
-    void remove_vip(std::uint32_t id);
-    void remove_vip_row(std::uint32_t id);
-    void open_vip_conversation(std::uint32_t id);
-    // A left click on a VIP row; the second on one VIP within 399 ms opens the conversation.
-    bool click_vip_row(float x, float y);
-    app::vip::State vip;
-
-    // ---- Party panel (app/party/party_app.cpp): the view and layout of each frame, the panel's body, frame
-    //      and Join hits, and what the HUD pass draws of the party (invitation lines, ring arrows).
-    void refresh_party_panel();
-    std::uint64_t party_content_key() const;
-    kemu::ui::tree::Element party_body(const hud::dock_panel::PanelKey& key) const;
-    void decorate_party_frame(hud::dock_panel::DockPanel& frame) const;
-    void refresh_party_hits(const kemu::ui::tree::Ui& tree);
-    // A click on an invitation's Join button joins that leader's party (only while connected).
-    bool click_party_join(float x, float y);
-    // "{leader} invited you to a party", one per invitation, for the HUD pass's banner.
-    std::vector<std::string> party_invite_lines() const;
-    // The darts around the player towards far members, for the HUD pass.
-    std::vector<hud::party::RingArrow> party_ring_arrows() const;
-    std::shared_ptr<const hud::party::PartyView> party_view;
-    std::shared_ptr<const hud::party::PartyLayout> party_layout;
 
     // ---- Overlay passes (app/render/overlay.cpp)
     // After the world pass: names, bars and marks; animated texts; speech; bars on top when asked for; the
@@ -1149,27 +863,6 @@ public:
     void refresh_hotkey_lines();
     void apply_hotkeys_page_msg(const ui_host::OptionsMsg& msg);
     app::options::State options;
-    // ---- Hotkey windows (app/hotkeys/hotkey_windows.cpp, capture_keys.cpp, assign_window.cpp): the assign
-    // window, the two key captures and the select-object pick.
-    void open_hotkey_assign(std::size_t line);
-    void open_action_text_assign_on(std::size_t bar, std::size_t slot);
-    void open_cell_key_capture(std::size_t bar, std::size_t slot);
-    // The assign window in its parameter form for a spell cell (the design's open_assign_dialog).
-    void open_parameter_assign_on(std::size_t bar, std::size_t slot, std::string parameter);
-    bool object_selection_active() const;
-    // The cell-key capture and the add-hotkey capture, in that order the first takers of the game world's keys.
-    input::TakerResult action_key_capture_input(const kemu::platform::InputEvent& event);
-    input::TakerResult hotkey_add_capture_keys(const kemu::platform::InputEvent& event);
-    // The assign window's fields, Enter and Escape.
-    input::TakerResult hotkey_assign_keys(const kemu::platform::InputEvent& event);
-    // OK: the line or cell takes the item, the text or nothing; an item not allowed on hotkeys changes nothing.
-    void confirm_hotkey_assign();
-    void apply_assign_msg(const ui_host::AssignMsg& msg);
-    // The click that ends a pending select-object pick: the item under the point fills the assign window.
-    void resolve_select_object(float x, float y);
-    // Opens, rebuilds or closes "hotkey_assign", "add_key" and "slot_key" to match the state.
-    void sync_hotkey_windows(bool inert);
-    app::hotkeys::HotkeyWindows hotkey_windows;
     // The Options window's keys: the defaults question, the shortcut and line captures, Escape
     // (app/options/options_keys.cpp).
     input::TakerResult options_keys(const kemu::platform::InputEvent& event);
@@ -1242,7 +935,6 @@ public:
     hud::equipment::ConditionIcons condition_icons;
     mapmarks::MarkIcons mark_icons;
     hud::vip::VipIcons vip_icons;
-    windows::cyclopedia_art::CyclopediaArt cyclopedia_art;
 
     // Closing the window in the game world needs the quit dialog's exit choice, which sets it.
     bool quit_confirmed = false;
@@ -1316,7 +1008,6 @@ public:
     bool top_menu_action_bars = true;
     bool top_menu_hidden = false;
     std::optional<hud::topbar::TopbarPrefs> topbar_prefs;
-    std::vector<app::containers::ContainerWindowUi> container_windows;
     std::optional<app::drag::ItemDragOrigin> item_drag;
     // A spell carried from the spell list: its row in the built-in table.
     std::optional<std::uint16_t> spell_drag;
@@ -1348,8 +1039,6 @@ public:
 
     // The death notice's two values, kept for the death dialog while `dead`.
     std::optional<kemu::game::Death> death_notice;
-    // Hotkey lines and action bars of the character in play.
-    app::hotkeys::State hotkey_state;
     // The Options window's hotkeys page: its selection and the key captures it runs.
     hud::settings::HotkeyManagerState hotkey_page;
 

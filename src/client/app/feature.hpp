@@ -68,7 +68,7 @@ public:
     virtual void logged_out();
 };
 
-// A feature whose state the application record still holds: its hooks call into the record.
+// A feature that reaches the rest of the application through the record (the core and the other features' entries).
 class AppFeature : public Feature {
 public:
     explicit AppFeature(ClientApp& client) : client(client) {}

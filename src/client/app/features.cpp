@@ -8,7 +8,9 @@
 // A new feature is one line here and a folder of its own; no core file names it.
 
 #include "client/app/client_app.hpp"
+#include "client/app/battle/battle_feature.hpp"
 #include "client/app/chat/chat_windows_feature.hpp"
+#include "client/app/containers/containers_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/dialogs/dialog_features.hpp"
@@ -21,6 +23,7 @@
 #include "client/app/minimap/fullmap_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
+#include "client/app/party/party_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/app/session/session_features.hpp"
@@ -33,11 +36,11 @@ namespace vandel::app {
 
 void declare_features(ClientApp& app) {
     auto& host = app.features;
-    host.add(hotkeys::make_hotkeys_feature(app));
+    app.hotkeys = &host.add(std::make_unique<hotkeys::HotkeysFeature>(app));
     host.add(options::make_options_feature(app));
     host.add(dialogs::make_move_dialog_feature(app));
     host.add(dialogs::make_text_windows_feature(app));
-    app.vip_dialogs = &host.add(std::make_unique<vip::VipFeature>(app));
+    app.vip = &host.add(std::make_unique<vip::VipFeature>(app));
     host.add(dialogs::make_map_mark_feature(app));
     app.item_selector = &host.add(std::make_unique<item_selector::ItemSelectorFeature>(app));
     app.market = &host.add(std::make_unique<market::MarketFeature>(app));
@@ -45,7 +48,7 @@ void declare_features(ClientApp& app) {
     app.trade = &host.add(std::make_unique<trade::TradeFeature>(app));
     app.quests = &host.add(std::make_unique<quests::QuestsFeature>(app));
     app.reports = &host.add(std::make_unique<reports::ReportsFeature>(app));
-    host.add(cyclopedia::make_cyclopedia_feature(app));
+    app.cyclopedia = &host.add(std::make_unique<cyclopedia::CyclopediaFeature>(app));
     app.store = &host.add(std::make_unique<store::StoreFeature>(app));
     host.add(minimap::make_fullmap_feature(app));
     app.outfit = &host.add(std::make_unique<outfit::OutfitFeature>(app));
@@ -58,6 +61,9 @@ void declare_features(ClientApp& app) {
     host.add(session::make_quit_feature(app));
     host.add(dialogs::make_loot_help_feature(app));
     host.add(hud_frame::make_topmenu_feature(app));
+    app.battle = &host.add(std::make_unique<battle::BattleFeature>(app));
+    app.party = &host.add(std::make_unique<party::PartyFeature>(app));
+    app.containers = &host.add(std::make_unique<containers::ContainersFeature>(app));
 }
 
 }  // namespace vandel::app

@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/login/login_backdrop.hpp"
 #include "client/app/render/render_hooks.hpp"
 #include "client/persist/paths.hpp"
@@ -167,7 +168,7 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     condition_icons = std::move(loaded.conditions);
     mark_icons = std::move(loaded.marks);
     vip_icons = std::move(loaded.vip);
-    cyclopedia_art = std::move(loaded.cyclopedia);
+    cyclopedia->art = std::move(loaded.cyclopedia);
     renderer = std::move(*created);
     renderer->set_vsync(settings.vsync);
     // What loading freed goes back to the system with the driver's scratch, once the first frame is presented.

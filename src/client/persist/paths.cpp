@@ -45,8 +45,10 @@ bool keeps_character(std::string_view character) {
 
 fs::path per_character_file(std::string_view dir, std::string_view world, std::string_view character,
                             std::string_view extension) {
-    return config_dir() / dir / sanitize_path_segment(world) /
-           sanitize_path_segment(character, "." + std::string(extension));
+    // Built in place: "." + std::string trips GCC 12's false -Wrestrict warning at -O3.
+    std::string suffix(1, '.');
+    suffix += extension;
+    return config_dir() / dir / sanitize_path_segment(world) / sanitize_path_segment(character, suffix);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/support/fixed_size_window.hpp"
 #include "client/support/persist_env.hpp"
@@ -30,7 +31,7 @@ Loaded loaded(ClientApp& app) {
     for (const auto& icon : app.mark_icons.icons) out.marks += icon.has_value();
     // Marker 0 means "none": its cell is empty, the others hold a picture.
     for (std::size_t i = 1; i < app.vip_icons.size(); ++i) out.vip += app.vip_icons[i] && !app.vip_icons[i]->pixels.empty();
-    windows::cyclopedia_art::for_each_picture(app.cyclopedia_art,
+    windows::cyclopedia_art::for_each_picture(app.cyclopedia->art,
                                               [&](std::string_view, const windows::cyclopedia_art::Art& art) {
                                                   out.cyclopedia += art.has_value();
                                               });
@@ -79,8 +80,8 @@ TEST_F(AppResume, EveryArtFileOfTheGeneratedAssetsLoadsAndTheBarsUseTheProgressB
     EXPECT_TRUE(l.button);
     EXPECT_TRUE(l.title_buttons);
     EXPECT_TRUE(l.progressbar);
-    EXPECT_TRUE(app.cyclopedia_art.charms.rune("ember_brand"));
-    EXPECT_FALSE(app.cyclopedia_art.charms.rune("Ember_Brand"));
+    EXPECT_TRUE(app.cyclopedia->art.charms.rune("ember_brand"));
+    EXPECT_FALSE(app.cyclopedia->art.charms.rune("Ember_Brand"));
     EXPECT_GT(fills, 3u);
 }
 

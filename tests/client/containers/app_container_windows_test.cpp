@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/containers/containers_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "dock/dock_app_support.hpp"
 #include "game/game_state.hpp"
@@ -110,7 +111,7 @@ TEST_F(Containers, APageRequestIsSentOnceAndOnlyWhileConnected) {
 
     // Paging back from the first page asks for the page shown; on from near the top saturates and fails.
     world({container(2, 20, 65530, 65520)});
-    app->container_state.pending_seeks.clear();
+    app->containers->state.pending_seeks.clear();
     app->page_container(2, 1);
     world({container(2, 20, 45, 0)});
     app->page_container(2, -1);
@@ -118,9 +119,9 @@ TEST_F(Containers, APageRequestIsSentOnceAndOnlyWhileConnected) {
 
     // Offline nothing is sent, and nothing is remembered for later.
     app->net.reset();
-    app->container_state.pending_seeks.clear();
+    app->containers->state.pending_seeks.clear();
     app->page_container(2, 1);
-    EXPECT_TRUE(app->container_state.pending_seeks.empty());
+    EXPECT_TRUE(app->containers->state.pending_seeks.empty());
 }
 
 TEST_F(Containers, ClicksHitTheButtonsThenTheCellsAndAreConsumedAnywhereOnTheWindow) {
@@ -144,8 +145,8 @@ TEST_F(Containers, ClicksHitTheButtonsThenTheCellsAndAreConsumedAnywhereOnTheWin
         {50, 50, true, false, ""},
     };
     for (const auto& c : cases) {
-        app->container_windows = {window};
-        app->container_state.pending_seeks.clear();
+        app->containers->windows = {window};
+        app->containers->state.pending_seeks.clear();
         EXPECT_EQ(app->container_window_click_as(c.x, c.y, c.use), c.consumed) << c.x << "," << c.y;
         const auto sent = fake_net.commands();
         const std::string what = sent.empty() ? ""
@@ -167,8 +168,8 @@ TEST_F(DrawnContainers, OpenContainersAreDrawnAndTheirGeometryTakesClicksAndTheW
     const auto kind = vandel::dock::DockKind::container(0);
     ASSERT_TRUE(app->dock_index_of(kind));
     app->draw_container_windows(clock.now());
-    ASSERT_EQ(app->container_windows.size(), 1u);
-    const auto w = app->container_windows[0];
+    ASSERT_EQ(app->containers->windows.size(), 1u);
+    const auto w = app->containers->windows[0];
     EXPECT_EQ(w.slots.size(), 20u);
     EXPECT_GT(w.previous.w, 0.0f);  // page 2 of 3: both arrows
     EXPECT_GT(w.next.w, 0.0f);
@@ -187,7 +188,7 @@ TEST_F(DrawnContainers, OpenContainersAreDrawnAndTheirGeometryTakesClicksAndTheW
     // The last page, scrolled to its bottom: the wheel down does nothing more.
     update({container(0, 20, 45, 40)});
     app->draw_container_windows(clock.now());
-    const auto last = app->container_windows.at(0);
+    const auto last = app->containers->windows.at(0);
     EXPECT_EQ(last.next.w, 0.0f);
     EXPECT_TRUE(app->wheel_container_window(last.rect.x + 20, last.rect.y + 40, -1.0f));
     EXPECT_TRUE(only<cmd::SeekInContainer>(fake_net.commands()).empty());
@@ -198,7 +199,7 @@ TEST_F(DrawnContainers, OpenContainersAreDrawnAndTheirGeometryTakesClicksAndTheW
     update({container(0, 20, 45, 40)});
     EXPECT_FALSE(app->dock_index_of(kind));
     app->draw_container_windows(clock.now());
-    EXPECT_TRUE(app->container_windows.empty());
+    EXPECT_TRUE(app->containers->windows.empty());
     app->with_ui([&](vandel::ClientApp&, kemu::ui::tree::Ui& tree) { open = tree.is_open("hud/containers/0"); });
     EXPECT_FALSE(open);
     update({});
@@ -240,8 +241,8 @@ TEST_F(DrawnContainers, TheHitGeometryIsWhatTheWindowsLaidOut) {
         if (c.height) window_item.height = *c.height;
         window_item.scroll = c.scroll;
         app->draw_container_windows(clock.now());
-        ASSERT_EQ(app->container_windows.size(), 1u);
-        const auto& w = app->container_windows[0];
+        ASSERT_EQ(app->containers->windows.size(), 1u);
+        const auto& w = app->containers->windows[0];
         const auto& tree = *app->ui.tree;
         const std::string path = "hud/containers/0/window";
 

@@ -6,6 +6,7 @@
 
 #include "client/app/cyclopedia/bestiary/pages.hpp"
 #include "client/app/cyclopedia/bestiary/rules.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/settings/cyclopedia_records.hpp"
 #include "client/windows/cyclopedia/bestiary/bestiary.hpp"
 #include "client/windows/cyclopedia/bestiary/painter.hpp"
@@ -294,12 +295,12 @@ protected:
         answer_texts({R"({"t":"bestiary","v":"B","thresholds":{"easy":[10,50,100,7]},"part":0,"of":1,)"
                       R"("rows":[[5,"Wolf","beast","easy","common",10,[1,2,3,4]],[6,"Bear","beast","easy","common",11,[1,2,3,4]]]})",
                       R"({"t":"progress","kills":[[5,12]],"charm_points":40})"});
-        auto& ui = app->cyclopedia.ui;
+        auto& ui = app->cyclopedia->ui;
         ui.open = true;
         ui.tab = Tab::Bestiary;
         (void)requests();
     }
-    const ab::BestiaryUi& bestiary() const { return app->cyclopedia.ui.bestiary; }
+    const ab::BestiaryUi& bestiary() const { return app->cyclopedia->ui.bestiary; }
     std::string status() {
         const auto& line = app->screen_messages.at(chat::ScreenZone::StatusLine);
         return line ? line->text : std::string();
@@ -379,7 +380,7 @@ TEST_F(BestiaryApp, TrackingIsSavedPerCharacterAndHeldToTen) {
     std::vector<std::string> ten;
     for (int i = 0; i < 10; ++i) ten.push_back("beast " + std::to_string(i));
     ASSERT_TRUE(app->char_blob_save("bestiary_tracked", settings::encode_bestiary_tracked(ten)));
-    app->cyclopedia.ui.bestiary.tracked_for.reset();
+    app->cyclopedia->ui.bestiary.tracked_for.reset();
     send(Tag::ToggleBestiaryTrack);
     EXPECT_EQ(bestiary().tracked, ten);
     EXPECT_EQ(status(), "You can track at most 10 creatures.");
@@ -391,7 +392,7 @@ TEST_F(BestiaryApp, ACreatureTrackedFromItsPageGetsItsTrackerRowWhateverItsNameH
     answer_texts({R"({"t":"bestiary","v":"B","thresholds":{"easy":[10,50,100,7]},"part":0,"of":1,)"
                   R"("rows":[[7,"\u00c4sp","reptile","easy","common",10,[1,2,3,4]],[8,"Cave\nRat","rodent","easy","common",11,[1,2,3,4]]]})",
                   R"({"t":"progress","kills":[[7,3],[8,60]],"charm_points":0})"});
-    auto& ui = app->cyclopedia.ui;
+    auto& ui = app->cyclopedia->ui;
     ui.open = true;
     ui.tab = Tab::Bestiary;
     for (const std::uint64_t id : {7, 8}) {

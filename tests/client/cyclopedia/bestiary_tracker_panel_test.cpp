@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/settings/cyclopedia_records.hpp"
 #include "dock/dock_app_support.hpp"
 #include "game/cyclopedia/message.hpp"
@@ -63,7 +64,7 @@ protected:
         button(false);
         hud_frames(1);
     }
-    bool pressed() const { return app->cyclopedia.ui.bestiary.tracker_pressed; }
+    bool pressed() const { return app->cyclopedia->ui.bestiary.tracker_pressed; }
     // The middle of the first row, under the 22 px title strip.
     std::pair<float, float> row0() const { return {frame.x + frame.w / 2, frame.y + 22 + 18}; }
 
@@ -96,7 +97,7 @@ TEST_F(TrackerPanel, APressLandsOnThePanelUnlessSomethingElseHasThePointer) {
             button(true);
             EXPECT_TRUE(pressed());
             button(false);
-            app->cyclopedia.ui.open = false;  // that click opened the row's creature
+            app->cyclopedia->ui.open = false;  // that click opened the row's creature
         }
         const float y = c.dy < 0 ? frame.y + frame.h + c.dy : frame.y + c.dy;
         move(frame.x + c.dx, y);
@@ -104,7 +105,7 @@ TEST_F(TrackerPanel, APressLandsOnThePanelUnlessSomethingElseHasThePointer) {
         EXPECT_EQ(pressed(), c.on_panel);
         EXPECT_EQ(app->routing.crosshair_press, c.crosshair_press);
         button(false);
-        app->cyclopedia.ui.open = false;
+        app->cyclopedia->ui.open = false;
         app->routing.crosshair_press = false;
         app->options.open = false;
         app->pending_crosshair.kind = app::map_pick::crosshair_none;
@@ -123,7 +124,7 @@ TEST_F(TrackerPanel, AClickOnARowOpensItsCreatureAndOnlyThere) {
         {"another window open", false, true, false},
         {"a row of the open panel", false, false, true},
     };
-    auto& ui = app->cyclopedia.ui;
+    auto& ui = app->cyclopedia->ui;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (panel(dock::bestiary_tracker_panel).collapsed != c.collapsed) {
@@ -148,9 +149,9 @@ TEST_F(TrackerPanel, WithNothingTrackedItsButtonOpensTheBestiary) {
     const auto button_rect = app->ui.tree->rect("hud/bestiary_tracker/rows/empty/open_bestiary");
     ASSERT_TRUE(button_rect);
     click_at(button_rect->x + button_rect->w / 2, button_rect->y + button_rect->h / 2);
-    EXPECT_TRUE(app->cyclopedia.ui.open);
-    EXPECT_EQ(app->cyclopedia.ui.tab, windows::cyclopedia::CyclopediaTab::Bestiary);
-    EXPECT_EQ(app->cyclopedia.ui.bestiary.view, View{View::Classes{}});
+    EXPECT_TRUE(app->cyclopedia->ui.open);
+    EXPECT_EQ(app->cyclopedia->ui.tab, windows::cyclopedia::CyclopediaTab::Bestiary);
+    EXPECT_EQ(app->cyclopedia->ui.bestiary.view, View{View::Classes{}});
 }
 
 TEST_F(TrackerPanel, TheClickAndTheRightClickTakenByThePanel) {
@@ -173,8 +174,8 @@ TEST_F(TrackerPanel, TheClickAndTheRightClickTakenByThePanel) {
         SCOPED_TRACE(c.name);
         app->live_panels.bestiary_tracker = c.shown;
         app->options.open = c.options_open;
-        app->cyclopedia.ui.open = false;
-        app->cyclopedia.ui.bestiary.tracker_pressed = c.pressed_before;
+        app->cyclopedia->ui.open = false;
+        app->cyclopedia->ui.bestiary.tracker_pressed = c.pressed_before;
         EXPECT_EQ(app->right_click_bestiary_tracker(c.x, c.y), c.right_taken);
         EXPECT_EQ(app->bestiary_tracker_click(c.x, c.y), c.click_taken);
         EXPECT_FALSE(pressed()) << "a click reads and clears the press";

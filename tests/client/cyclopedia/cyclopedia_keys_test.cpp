@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/items/page.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
 #include "ui/tree.hpp"
@@ -22,7 +23,7 @@ class CyclopediaKeys : public CyclopediaApp {
 protected:
     void SetUp() override {
         CyclopediaApp::SetUp();
-        app->cyclopedia.ui.open = true;
+        app->cyclopedia->ui.open = true;
     }
     void key(Key k) {
         app->input(in::Key{k, {}, true});
@@ -31,7 +32,7 @@ protected:
     void type(std::u32string_view text) {
         for (const char32_t c : text) app->input(in::Text{c});
     }
-    auto& ui() { return app->cyclopedia.ui; }
+    auto& ui() { return app->cyclopedia->ui; }
 };
 
 TEST_F(CyclopediaKeys, NothingReachesTheWorldOrTheChatWhileItIsOpen) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
@@ -62,7 +63,7 @@ protected:
     void send(ui_host::CyclopediaMsg::Tag tag, ui_host::CyclopediaMsg::Payload payload = {}) {
         app->apply_ui_message(ui_host::UiMsg{ui_host::CyclopediaMsg{tag, std::move(payload)}});
     }
-    State state(Tab tab) const { return windows::cyclopedia::page_state(tab, app->cyclopedia.cache); }
+    State state(Tab tab) const { return windows::cyclopedia::page_state(tab, app->cyclopedia->cache); }
     // The modal band of one frame at the clock's time.
     void band() { app->render_modal_band(clock.now()); }
     // The frame's interface pass and two bands: a dialog over the window is placed once the window has been laid

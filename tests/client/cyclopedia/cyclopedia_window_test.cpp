@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "client/windows/cyclopedia/hits.hpp"
 #include "client/windows/cyclopedia/well.hpp"
@@ -57,21 +58,21 @@ TEST_F(CyclopediaWindow, OnlyAChangedKeyRebuildsTheWindow) {
     send(Tag::CloseWindow);
     sync();
     EXPECT_FALSE(root());
-    EXPECT_FALSE(app->cyclopedia.ui.window_key);
+    EXPECT_FALSE(app->cyclopedia->ui.window_key);
     app->apply_topmenu_toggle(15);
     sync();
     ASSERT_TRUE(root());
     EXPECT_NE(root(), ready);
     // The art arriving rebuilds the window, which closes its open pop-up menu.
     open_menu("cyc_filter_menu");
-    app->cyclopedia_art.items_tab[1] = ku::art::PixelArt{};
+    app->cyclopedia->art.items_tab[1] = ku::art::PixelArt{};
     sync();
     EXPECT_FALSE(tree().is_open("cyc_filter_menu"));
     // Off the game screen the root goes, the window stays open for the return.
     app->set_screen(Screen::CharSelect);
     sync();
     EXPECT_FALSE(root());
-    EXPECT_TRUE(app->cyclopedia.ui.open);
+    EXPECT_TRUE(app->cyclopedia->ui.open);
 }
 
 TEST_F(CyclopediaWindow, EachTabShowsItsOwnNoticeWhileItsListIsNotReady) {
@@ -88,11 +89,11 @@ TEST_F(CyclopediaWindow, EachTabShowsItsOwnNoticeWhileItsListIsNotReady) {
         {Tab::Bestiary, true, {"The Bestiary could not be loaded.", "Retry"}},
         {Tab::Charms, true, {"The charms could not be loaded.", "Retry"}},
     };
-    auto& cache = app->cyclopedia.cache;
-    app->cyclopedia.ui.open = true;
+    auto& cache = app->cyclopedia->cache;
+    app->cyclopedia->ui.open = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(wc::page_name(c.tab)) + (c.unavailable ? " unavailable" : " loading"));
-        app->cyclopedia.ui.tab = c.tab;
+        app->cyclopedia->ui.tab = c.tab;
         cache.items_unavailable = cache.spells_unavailable = cache.bestiary_unavailable = cache.charms_unavailable =
             c.unavailable;
         sync();
@@ -112,14 +113,14 @@ TEST_F(CyclopediaWindow, EachTabShowsItsOwnNoticeWhileItsListIsNotReady) {
         }
     }
     // The houses tab has no notice: it is always Ready.
-    app->cyclopedia.ui.tab = Tab::Houses;
+    app->cyclopedia->ui.tab = Tab::Houses;
     sync();
-    EXPECT_EQ(app->cyclopedia.ui.window_key->state, State::Ready);
+    EXPECT_EQ(app->cyclopedia->ui.window_key->state, State::Ready);
     EXPECT_FALSE(tree().find("cyclopedia/tabs/houses/state"));
 }
 
 TEST_F(CyclopediaWindow, TheKeyHoldsWhatThePagesShow) {
-    auto& ui = app->cyclopedia.ui;
+    auto& ui = app->cyclopedia->ui;
     ui.open = true;
     answer_texts({R"({"t":"items","v":"A","part":0,"of":1,"rows":[[10,"The Sword",20,0,0,1]]})",
                   R"({"t":"item","id":10,"attrs":{},"sell_to":[],"buy_from":[],"market":{"sell":7},"skip":false})"});
@@ -139,7 +140,7 @@ TEST_F(CyclopediaWindow, TheKeyHoldsWhatThePagesShow) {
     ui.history.push_back({Tab::Items, 3});
     EXPECT_TRUE(app->cyclopedia_key()->can_go_back);
     ui.history.clear();
-    app->cyclopedia.cache.items_unavailable = true;
+    app->cyclopedia->cache.items_unavailable = true;
     EXPECT_EQ(app->cyclopedia_key()->state, State::Unavailable);
     EXPECT_TRUE(app->cyclopedia_key()->items) << "present whatever the state";
     // The bestiary's part only once its list is held.
@@ -271,11 +272,11 @@ TEST(CyclopediaHits, RowsAreCutToTheListAndFoundEdgesIncluded) {
 }
 
 TEST_F(CyclopediaWindow, TheHitMapIsEmptyOffTheArchive) {
-    app->cyclopedia.hits.archive.rows = {{{0, 0, 10, 10}, 1}};
-    app->cyclopedia.ui.open = true;
-    app->cyclopedia.ui.tab = Tab::Items;
+    app->cyclopedia->hits.archive.rows = {{{0, 0, 10, 10}, 1}};
+    app->cyclopedia->ui.open = true;
+    app->cyclopedia->ui.tab = Tab::Items;
     sync();
-    EXPECT_TRUE(app->cyclopedia.hits.archive.rows.empty());
+    EXPECT_TRUE(app->cyclopedia->hits.archive.rows.empty());
 }
 
 }  // namespace

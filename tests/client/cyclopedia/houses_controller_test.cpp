@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/persist/paths.hpp"
 #include "client/settings/house_journal.hpp"
 #include "client/settings/journal_lock.hpp"
@@ -44,10 +45,10 @@ std::string house_state_text(std::uint32_t house, const char* leading_maximum = 
 
 struct HousesController : CyclopediaApp {
     using HousesUiRef = app::cyclopedia::houses::HousesUi&;
-    HousesUiRef ui() { return app->cyclopedia.ui.houses; }
-    houses::HousesCache& cache() { return app->cyclopedia.cache.houses; }
+    HousesUiRef ui() { return app->cyclopedia->ui.houses; }
+    houses::HousesCache& cache() { return app->cyclopedia->cache.houses; }
     void open_houses() {
-        app->cyclopedia.ui.open = true;
+        app->cyclopedia->ui.open = true;
         send(Tag::SelectTab, houses_tab);
     }
 };

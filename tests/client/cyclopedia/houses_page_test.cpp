@@ -13,6 +13,7 @@
 #include <ctime>
 #include <limits>
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/cyclopedia/houses/preview_well.hpp"
 #include "client/support/button_overlap.hpp"
@@ -73,9 +74,9 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
     }
-    h::HousesUi& ui() { return app->cyclopedia.ui.houses; }
+    h::HousesUi& ui() { return app->cyclopedia->ui.houses; }
     void open_houses() {
-        app->cyclopedia.ui.open = true;
+        app->cyclopedia->ui.open = true;
         send(Tag::SelectTab, houses_tab);
         answer_texts({catalog(), listing()});
     }
@@ -237,9 +238,9 @@ TEST_F(HousesPage, TheListScrollsByTheWheelWithinItsRows) {
     band();
     band();
     // Ten rows of 34 px in a view of 100 px: the greatest offset is 240.
-    auto& key = *app->cyclopedia.ui.window_key->houses;
+    auto& key = *app->cyclopedia->ui.window_key->houses;
     key.list_height = 100;
-    auto& catalog_rows = app->cyclopedia.cache.houses.catalog->rows;
+    auto& catalog_rows = app->cyclopedia->cache.houses.catalog->rows;
     for (std::uint32_t id = 10; catalog_rows.size() < 10; ++id) {
         auto row = catalog_rows[0];
         row.id = id;
@@ -263,8 +264,8 @@ TEST_F(HousesPage, TheListScrollsByTheWheelWithinItsRows) {
 }
 
 TEST_F(HousesPage, TheFormTakesWhatEachFieldHolds) {
-    app->cyclopedia.ui.open = true;
-    app->cyclopedia.ui.tab = windows::cyclopedia::CyclopediaTab::Houses;
+    app->cyclopedia->ui.open = true;
+    app->cyclopedia->ui.tab = windows::cyclopedia::CyclopediaTab::Houses;
     const auto type = [&](h::HouseFormField field, std::u32string_view text) {
         ui().editing_field = field;
         for (const char32_t c : text) app->input(in::Text{c});
@@ -344,19 +345,19 @@ TEST_F(HousesPage, ShowOnMapOpensTheFullMapAtTheEntrance) {
     open_houses();
     send(Tag::SelectHouse, std::uint64_t{2});
     send(Tag::ShowHouseOnMap);
-    EXPECT_TRUE(app->cyclopedia.ui.open) << "a house without an entrance is not shown";
+    EXPECT_TRUE(app->cyclopedia->ui.open) << "a house without an entrance is not shown";
     EXPECT_FALSE(app->minimap_view.fullmap_open);
     send(Tag::SelectHouse, std::uint64_t{1});
     send(Tag::ShowHouseOnMap);
-    EXPECT_FALSE(app->cyclopedia.ui.open);
+    EXPECT_FALSE(app->cyclopedia->ui.open);
     EXPECT_TRUE(app->minimap_view.fullmap_open);
     EXPECT_EQ(app->minimap_view.fullmap_centre, (kemu::game::world::Position{96, 102, 7}));
     ASSERT_TRUE(app->minimap_view.pin);
     EXPECT_EQ(app->minimap_view.pin->label, "Stone Cottage (Meadowbrook)");
     // Closing the map goes back to the houses.
     app->close_fullmap();
-    EXPECT_TRUE(app->cyclopedia.ui.open);
-    EXPECT_EQ(app->cyclopedia.ui.tab, windows::cyclopedia::CyclopediaTab::Houses);
+    EXPECT_TRUE(app->cyclopedia->ui.open);
+    EXPECT_EQ(app->cyclopedia->ui.tab, windows::cyclopedia::CyclopediaTab::Houses);
 }
 
 wire::HouseQuote quote(wire::HouseAction action) {

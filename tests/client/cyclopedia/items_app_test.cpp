@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/persist/records.hpp"
 #include "client/support/persist_env.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
@@ -28,7 +29,7 @@ const std::string sword_detail =
 class CyclopediaItems : public CyclopediaApp {
 protected:
     void open_items() {
-        app->cyclopedia.ui.open = true;
+        app->cyclopedia->ui.open = true;
         answer_texts({items_list});
         (void)requests();
     }
@@ -46,7 +47,7 @@ protected:
 
 TEST_F(CyclopediaItems, FilterMessagesResetTheListScrollAndTheHandsExcludeEachOther) {
     open_items();
-    auto& items = app->cyclopedia.ui.items;
+    auto& items = app->cyclopedia->ui.items;
     items.list_scroll = 30;
     send(Tag::ToggleOneHandedFilter);
     EXPECT_TRUE(items.one_handed);
@@ -82,10 +83,10 @@ TEST_F(CyclopediaItems, AScrollBarsOffsetIsAFiniteNumberHeldWithinItsList) {
     // Ten rows of 34 px in a 172 px view: at most 168; the categories at most 256.
     std::string rows;
     for (int i = 0; i < 10; ++i) rows += fmt::format("{}[{},\"item {}\",1,0,0,0]", i == 0 ? "" : ",", 20 + i, i);
-    app->cyclopedia.ui.open = true;
+    app->cyclopedia->ui.open = true;
     answer_texts({R"({"t":"items","v":"B","voc":2,"part":0,"of":1,"rows":[)" + rows + "]}"});
     band();
-    auto& items = app->cyclopedia.ui.items;
+    auto& items = app->cyclopedia->ui.items;
     ASSERT_EQ(items.shown.size(), 10u);
     constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     struct Case {
@@ -111,17 +112,17 @@ TEST_F(CyclopediaItems, SelectingAsksForTheDetailUntilItArrivesAndSkipFollowsThe
     EXPECT_EQ(requests(), (std::vector<Request>{{Request::Item{10}}}));
     send(Tag::SelectItem, std::uint64_t{10});  // asked again: no answer yet; no history for the same item
     EXPECT_EQ(requests(), (std::vector<Request>{{Request::Item{10}}}));
-    EXPECT_TRUE(app->cyclopedia.ui.history.empty());
+    EXPECT_TRUE(app->cyclopedia->ui.history.empty());
     send(Tag::ToggleSkip);  // no detail: nothing to flip
     EXPECT_TRUE(requests().empty());
     answer_texts({sword_detail});
     send(Tag::SelectItem, std::uint64_t{12});
     send(Tag::SelectItem, std::uint64_t{10});
     EXPECT_EQ(requests(), (std::vector<Request>{{Request::Item{12}}}));
-    EXPECT_EQ(app->cyclopedia.ui.history.size(), 2u);
+    EXPECT_EQ(app->cyclopedia->ui.history.size(), 2u);
     send(Tag::ToggleSkip);
     EXPECT_EQ(requests(), (std::vector<Request>{{Request::Skip{10, true}}}));
-    EXPECT_FALSE(app->cyclopedia.ui.item_details.at(10).skip);
+    EXPECT_FALSE(app->cyclopedia->ui.item_details.at(10).skip);
     // The resulting value: the best NPC price, then the market average as the source, then the own value.
     EXPECT_EQ(app->cyclopedia_resulting(), 40u);
     send(Tag::SetLootSourceMarket, true);
@@ -136,25 +137,25 @@ TEST_F(CyclopediaItems, OwnValuesAreTypedSavedWholeAndReadBack) {
     send(Tag::FocusOwnValue);
     // Digits are appended to the stored number; a leading zero vanishes; letters go nowhere.
     for (char32_t c : {U'0', U'5', U'x', U'1'}) type(c);
-    EXPECT_EQ(app->cyclopedia.ui.items.own_value(10), 51u);
+    EXPECT_EQ(app->cyclopedia->ui.items.own_value(10), 51u);
     EXPECT_EQ(persist::load_client_blob("cyclopedia_values"), "7=8\n10=51\n12=345\n");
     key(kemu::platform::Key::Backspace);
     key(kemu::platform::Key::Backspace);
-    EXPECT_EQ(app->cyclopedia.ui.items.own_value(10), std::nullopt);
+    EXPECT_EQ(app->cyclopedia->ui.items.own_value(10), std::nullopt);
     EXPECT_EQ(persist::load_client_blob("cyclopedia_values"), "7=8\n12=345\n");
     // An eleventh digit changes nothing.
     for (char32_t c : U"9999999999") {
         if (c) type(c);
     }
     type(U'9');
-    EXPECT_EQ(app->cyclopedia.ui.items.own_value(10), 9999999999u);
+    EXPECT_EQ(app->cyclopedia->ui.items.own_value(10), 9999999999u);
     // A save that fails keeps the value, logs it and tells the player.
     const auto record = config / "blobs" / "client" / "cyclopedia_values.txt";
     std::filesystem::remove(record);
     std::filesystem::create_directories(record);  // a directory where the record goes: the save cannot replace it
     LogCapture log;
     key(kemu::platform::Key::Backspace);
-    EXPECT_EQ(app->cyclopedia.ui.items.own_value(10), 999999999u);
+    EXPECT_EQ(app->cyclopedia->ui.items.own_value(10), 999999999u);
     EXPECT_TRUE(log.contains("cyclopedia: saving the own loot values failed"));
     const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
     ASSERT_TRUE(status);
@@ -165,7 +166,7 @@ TEST_F(CyclopediaItems, TrackedDropsFollowTheCharacterAndMarkTheLootLines) {
     ASSERT_TRUE(app->char_blob_save("cyclopedia_tracked", "12\nx\n12\n"));
     open_items();
     band();
-    EXPECT_EQ(app->cyclopedia.ui.items.tracked, (std::set<std::uint16_t>{12}));
+    EXPECT_EQ(app->cyclopedia->ui.items.tracked, (std::set<std::uint16_t>{12}));
     send(Tag::SelectItem, std::uint64_t{10});
     send(Tag::ToggleTracked);
     EXPECT_EQ(app->char_blob_load("cyclopedia_tracked"), "10\n12\n");
@@ -210,7 +211,7 @@ TEST_F(CyclopediaItems, ManageContainersShowsTheLootPanelAndClosesTheWindow) {
     app->live_panels.loot = false;
     send(Tag::ManageContainers);
     EXPECT_TRUE(app->live_panels.loot);
-    EXPECT_FALSE(app->cyclopedia.ui.open);
+    EXPECT_FALSE(app->cyclopedia->ui.open);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 
 #include <chrono>
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/spells/archive.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/spells/table.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
 
@@ -28,8 +30,8 @@ class CyclopediaSpells : public CyclopediaApp {
 protected:
     void SetUp() override {
         CyclopediaApp::SetUp();
-        app->cyclopedia.ui.open = true;
-        app->cyclopedia.ui.tab = Tab::Archive;
+        app->cyclopedia->ui.open = true;
+        app->cyclopedia->ui.tab = Tab::Archive;
         answer_texts({spells_list});
         (void)fake_net.commands();
     }
@@ -46,7 +48,7 @@ protected:
 TEST_F(CyclopediaSpells, ADoubleClickSaysTheBuiltInWordsOnlyWithin400Ms) {
     click(3);
     EXPECT_EQ(requests(), (std::vector<Request>{{Request::Spell{3}}}));
-    EXPECT_EQ(app->cyclopedia.ui.archive.selected, 3);
+    EXPECT_EQ(app->cyclopedia->ui.archive.selected, 3);
     clock.advance(399ms);
     click(3);
     EXPECT_EQ(said(), (std::vector<std::string>{"asha ula"}));
@@ -69,22 +71,22 @@ TEST_F(CyclopediaSpells, ADoubleClickSaysTheBuiltInWordsOnlyWithin400Ms) {
     clock.advance(100ms);
     click(3);
     EXPECT_TRUE(said().empty());
-    EXPECT_EQ(app->cyclopedia.ui.archive.selected, 3);
+    EXPECT_EQ(app->cyclopedia->ui.archive.selected, 3);
 }
 
 TEST_F(CyclopediaSpells, APressOnAListedRowCarriesItsBuiltInSpellWhenNothingElseHasThePointer) {
     namespace in = kemu::platform::input;
     band();  // laid out: the hit map holds the rows in view
-    const auto& hits = app->cyclopedia.hits.archive.rows;
+    const auto& hits = app->cyclopedia->hits.archive.rows;
     ASSERT_EQ(hits.size(), 2u);
     const auto middle = [&](std::uint16_t id) {
         const auto row = std::ranges::find(hits, id, [](const auto& hit) { return hit.second; });
         EXPECT_NE(row, hits.end());
         return std::pair{row->first.x + row->first.w / 2, row->first.y + row->first.h / 2};
     };
-    const auto mending = app::cyclopedia::spells::spell_index(app->cyclopedia.cache, 3);
+    const auto mending = app::cyclopedia::spells::spell_index(app->cyclopedia->cache, 3);
     ASSERT_TRUE(mending);
-    auto& ui = app->cyclopedia.ui;
+    auto& ui = app->cyclopedia->ui;
     struct Case {
         const char* name;
         std::uint16_t row;
@@ -96,7 +98,7 @@ TEST_F(CyclopediaSpells, APressOnAListedRowCarriesItsBuiltInSpellWhenNothingElse
         {"a row whose words are not built in", 1, [](ClientApp&, bool) {}, false},
         {"another window open", 3, [](ClientApp& a, bool on) { a.options.open = on; }, false},
         {"a price waiting in the charm dialog", 3,
-         [](ClientApp& a, bool on) { a.cyclopedia.ui.charms.quote = on ? std::optional(kemu::game::cyclopedia::charms::CharmQuote{}) : std::nullopt; },
+         [](ClientApp& a, bool on) { a.cyclopedia->ui.charms.quote = on ? std::optional(kemu::game::cyclopedia::charms::CharmQuote{}) : std::nullopt; },
          false},
         {"a context menu open", 3,
          [](ClientApp& a, bool on) {
@@ -115,7 +117,7 @@ TEST_F(CyclopediaSpells, APressOnAListedRowCarriesItsBuiltInSpellWhenNothingElse
         // The release, here on no action-bar cell, ends it and binds nothing.
         app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, false, {}});
         EXPECT_FALSE(app->spell_drag);
-        EXPECT_FALSE(app->hotkey_state.bar0.cells[0]);
+        EXPECT_FALSE(app->hotkeys->state.bar0.cells[0]);
         c.set(*app, false);
         ui.open = true;
         band();
@@ -127,7 +129,7 @@ TEST_F(CyclopediaSpells, APressOnAListedRowCarriesItsBuiltInSpellWhenNothingElse
 }
 
 TEST_F(CyclopediaSpells, FilterAndScrollMessages) {
-    auto& archive = app->cyclopedia.ui.archive;
+    auto& archive = app->cyclopedia->ui.archive;
     send(Tag::SpellsVocation, std::uint64_t{7});
     EXPECT_EQ(archive.filter, app::cyclopedia::SpellFilter::All);
     archive.list_scroll = 20;
@@ -157,30 +159,30 @@ TEST_F(CyclopediaSpells, AssignOpensTheAssignWindowOnTheFirstFreeCellWithTheBuil
     // Not built in: nothing.
     click(1);
     send(Tag::AssignSpell);
-    EXPECT_FALSE(app->hotkey_windows.assign_open);
+    EXPECT_FALSE(app->hotkeys->windows.assign_open);
     clock.advance(1s);
     click(3);
     app->ensure_action_bars();
-    auto cfg = app->hotkey_state.bar(0);
+    auto cfg = app->hotkeys->state.bar(0);
     cfg.cells[0] = actionbar::ActionBinding{"", actionbar::TextSlot{"hi", true}, std::nullopt, {}};
     cfg.cells[1] = actionbar::ActionBinding{"", actionbar::TextSlot{"ho", true}, std::nullopt, {}};
     app->set_action_bar_cfg(0, std::move(cfg));
     send(Tag::AssignSpell);
-    ASSERT_TRUE(app->hotkey_windows.assign_open);
-    EXPECT_EQ(app->hotkey_windows.assign_cell, (std::pair<std::size_t, std::size_t>{0, 2}));
-    EXPECT_EQ(app->hotkey_windows.assign_text, "asha ula");
-    EXPECT_TRUE(app->hotkey_windows.assign_send);
+    ASSERT_TRUE(app->hotkeys->windows.assign_open);
+    EXPECT_EQ(app->hotkeys->windows.assign_cell, (std::pair<std::size_t, std::size_t>{0, 2}));
+    EXPECT_EQ(app->hotkeys->windows.assign_text, "asha ula");
+    EXPECT_TRUE(app->hotkeys->windows.assign_send);
 }
 
 TEST_F(CyclopediaSpells, AFullFirstBarSaysSo) {
     clock.advance(1s);
     click(3);
     app->ensure_action_bars();
-    auto cfg = app->hotkey_state.bar(0);
+    auto cfg = app->hotkeys->state.bar(0);
     for (auto& cell : cfg.cells) cell = actionbar::ActionBinding{"", actionbar::TextSlot{"x", true}, std::nullopt, {}};
     app->set_action_bar_cfg(0, std::move(cfg));
     send(Tag::AssignSpell);
-    EXPECT_FALSE(app->hotkey_windows.assign_open);
+    EXPECT_FALSE(app->hotkeys->windows.assign_open);
     const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
     ASSERT_TRUE(status);
     EXPECT_EQ(status->text, "Action Bar 1 is full. Clear a slot first.");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/market/market_feature.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
@@ -134,8 +135,8 @@ std::vector<OpenedWindow> windows() {
                    }});
     for (std::uint8_t tab = 0; tab < windows::cyclopedia::tab_count; ++tab) {
         all.push_back({"cyclopedia tab " + std::to_string(tab), [tab](ClientApp& a) {
-                           a.cyclopedia.ui.open = true;
-                           a.cyclopedia.ui.tab = static_cast<windows::cyclopedia::CyclopediaTab>(tab);
+                           a.cyclopedia->ui.open = true;
+                           a.cyclopedia->ui.tab = static_cast<windows::cyclopedia::CyclopediaTab>(tab);
                        }});
     }
     for (std::uint8_t tab = 0; tab < hud::settings::kTabs; ++tab) {

@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/hud/hotkey_bar/cell_face.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/spells/table.hpp"
@@ -107,7 +109,7 @@ protected:
     }
     void apply(auto kind) { app->apply_ui_message(ui_host::UiMsg{ui_host::HudMsg{Msg{std::move(kind)}}}); }
     std::optional<std::string> text_at(std::size_t bar, std::size_t cell) const {
-        const auto& binding = app->hotkey_state.bar(bar).cells[cell];
+        const auto& binding = app->hotkeys->state.bar(bar).cells[cell];
         if (!binding) return std::nullopt;
         return std::get<actionbar::TextSlot>(binding->slot).text;
     }
@@ -122,7 +124,7 @@ TEST_F(ActionBarsApp, DropsMoveActionsAndKeysStayWithTheirCells) {
     apply(Msg::DropOnCell{Payload{Payload::BarCell{0, 2}}, 0, 5});
     EXPECT_EQ(text_at(0, 5), "two");
     EXPECT_EQ(text_at(0, 2), "five");
-    EXPECT_EQ(app->hotkey_state.bar0.key_of(5), (KeyCombo{0, 0, 0, Key::F6}));
+    EXPECT_EQ(app->hotkeys->state.bar0.key_of(5), (KeyCombo{0, 0, 0, Key::F6}));
     // Across bars the actions trade places and both bars are saved.
     apply(Msg::DropOnCell{Payload{Payload::BarCell{0, 5}}, 4, 0});
     EXPECT_EQ(text_at(4, 0), "two");
@@ -135,13 +137,13 @@ TEST_F(ActionBarsApp, DropsMoveActionsAndKeysStayWithTheirCells) {
     EXPECT_EQ(on_disk(0).keys[2], (KeyCombo{0, 0, 0, Key::F3}));
 
     // A bar >= 9 or a cell >= 12 on either side does nothing, and neither do other payloads.
-    const auto before = app->hotkey_state.bar0;
+    const auto before = app->hotkeys->state.bar0;
     apply(Msg::DropOnCell{Payload{Payload::BarCell{9, 0}}, 0, 5});
     apply(Msg::DropOnCell{Payload{Payload::BarCell{0, 12}}, 0, 5});
     apply(Msg::DropOnCell{Payload{Payload::BarCell{0, 5}}, 0, 12});
     apply(Msg::DropOnCell{Payload{Payload::Named{"x"}}, 0, 5});
     apply(Msg::DropOffBars{Payload{Payload::BarCell{0, 12}}});
-    EXPECT_EQ(app->hotkey_state.bar0, before);
+    EXPECT_EQ(app->hotkeys->state.bar0, before);
 
     // Locked bars refuse every drop with the notice; the lock message flips the setting.
     apply(Msg::ToggleBarLock{});
@@ -149,13 +151,13 @@ TEST_F(ActionBarsApp, DropsMoveActionsAndKeysStayWithTheirCells) {
     apply(Msg::DropOnCell{Payload{Payload::BarCell{0, 5}}, 0, 0});
     apply(Msg::DropOnCell{Payload{Payload::Spell{3}}, 0, 0});
     apply(Msg::DropOffBars{Payload{Payload::BarCell{0, 5}}});
-    EXPECT_EQ(app->hotkey_state.bar0, before);
+    EXPECT_EQ(app->hotkeys->state.bar0, before);
     EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->text,
               "Action bars are locked. Unlock them in Options to change them.");
     apply(Msg::ToggleBarLock{});
     apply(Msg::DropOnCell{Payload{Payload::Spell{3}}, 0, 0});
-    ASSERT_TRUE(app->hotkey_state.bar0.cells[0]);
-    EXPECT_EQ(std::get<actionbar::SpellSlot>(app->hotkey_state.bar0.cells[0]->slot).words, spells::table()[3].words);
+    ASSERT_TRUE(app->hotkeys->state.bar0.cells[0]);
+    EXPECT_EQ(std::get<actionbar::SpellSlot>(app->hotkeys->state.bar0.cells[0]->slot).words, spells::table()[3].words);
 }
 
 TEST_F(ActionBarsApp, ASpellFromTheOpenCyclopediaBindsUnlessAnotherWindowStandsOverIt) {
@@ -172,13 +174,13 @@ TEST_F(ActionBarsApp, ASpellFromTheOpenCyclopediaBindsUnlessAnotherWindowStandsO
     };
     enter();
     for (const Case& c : cases) {
-        auto cleared = app->hotkey_state.bar0;
+        auto cleared = app->hotkeys->state.bar0;
         actionbar::clear_slot(cleared, 0);
         app->set_action_bar_cfg(0, std::move(cleared));
-        app->cyclopedia.ui.open = c.cyclopedia;
+        app->cyclopedia->ui.open = c.cyclopedia;
         app->options.open = c.options;
         apply(Msg::DropOnCell{Payload{Payload::Spell{3}}, 0, 0});
-        EXPECT_EQ(app->hotkey_state.bar0.cells[0].has_value(), c.binds) << c.name;
+        EXPECT_EQ(app->hotkeys->state.bar0.cells[0].has_value(), c.binds) << c.name;
         EXPECT_EQ(on_disk(0).cells[0].has_value(), c.binds) << c.name;
     }
 }

@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "client/app/containers/containers_feature.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/hotkeys/hotkeys_file.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/spells/table.hpp"
@@ -132,7 +134,7 @@ TEST_F(HotkeyEditing, ReleasingAKeyFromACellSavesItsBarUnlessTheBarsAreLocked) {
 
     app->settings.action_bars_locked = false;
     EXPECT_TRUE(app->release_owner(take));
-    EXPECT_EQ(app->hotkey_state.bars[1].key_of(5), std::nullopt);
+    EXPECT_EQ(app->hotkeys->state.bars[1].key_of(5), std::nullopt);
     EXPECT_EQ(bar_on_disk(2).keys[5], std::nullopt);
     EXPECT_EQ(bar_on_disk(2).keys[6], combo(Key::A, true));
     // Any other result changes nothing.
@@ -151,7 +153,7 @@ TEST_F(HotkeyEditing, EditingACellSetsItsKeyOrAssignsASpellAndSavesTheBar) {
     ASSERT_TRUE(bar0.cells[0]);
     EXPECT_EQ(bar0.cells[0]->key, combo(Key::F4, true));
     EXPECT_EQ(bar0.keys[7], combo(Key::G));
-    EXPECT_EQ(bar0, app->hotkey_state.bar0);
+    EXPECT_EQ(bar0, app->hotkeys->state.bar0);
 
     // A spell dropped on cell 5 of bar 2 keeps the cell's key; its record is action_bar_3.
     app->edit_bar(2, 5, app::hotkeys::AssignSpell{3});
@@ -175,7 +177,7 @@ TEST_F(HotkeyEditing, EditingACellSetsItsKeyOrAssignsASpellAndSavesTheBar) {
     app->edit_bar(0, 3, app::hotkeys::SetCellKey{combo(Key::J)});
     app->edit_bar(0, 4, app::hotkeys::AssignSpell{0});
     EXPECT_EQ(read_file(bar0_file()), before);
-    EXPECT_FALSE(app->hotkey_state.bar0.cells[4]);
+    EXPECT_FALSE(app->hotkeys->state.bar0.cells[4]);
     EXPECT_EQ(status(), kLocked);
     EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->duration_ms, 3100u);
 }
@@ -188,11 +190,11 @@ TEST_F(HotkeyEditing, EditsOfABarWhoseRecordWasUnreadableStayInMemoryAndAreNotic
 
     app->edit_bar(3, 0, app::hotkeys::SetCellKey{combo(Key::Y)});
     EXPECT_EQ(status(), notice);
-    EXPECT_EQ(app->hotkey_state.bars[2].keys[0], combo(Key::Y));
+    EXPECT_EQ(app->hotkeys->state.bars[2].keys[0], combo(Key::Y));
     app->screen_messages.clear(chat::ScreenZone::StatusLine);
     app->edit_bar(3, 1, app::hotkeys::AssignSpell{0});
     EXPECT_EQ(status(), std::nullopt);
-    EXPECT_TRUE(app->hotkey_state.bars[2].cells[1]);
+    EXPECT_TRUE(app->hotkeys->state.bars[2].cells[1]);
     EXPECT_EQ(read_file(blobs() / "action_bar_4.txt" / "keep"), "x");
 
     // The next entry of the character tells again.
@@ -268,9 +270,9 @@ TEST_F(HotkeyEditing, AnUnreadableHotkeysFileIsNotWrittenByARebind) {
     fs::remove(hotkeys_file());
     write_file(hotkeys_file() / "keep", "x");
     enter();
-    app->hotkey_state.hotkeys.lines.push_back({combo(Key::F8), hotkeys::Say{"added", true}});
+    app->hotkeys->state.hotkeys.lines.push_back({combo(Key::F8), hotkeys::Say{"added", true}});
     app->rebind_hotkey(0, Key::K, {});
-    EXPECT_EQ(app->hotkey_state.hotkeys.lines[0].combo, combo(Key::K));
+    EXPECT_EQ(app->hotkeys->state.hotkeys.lines[0].combo, combo(Key::K));
     EXPECT_EQ(read_file(hotkeys_file() / "keep"), "x");
 }
 
@@ -298,7 +300,7 @@ TEST_F(HotkeyEditing, MyHotkeysListsEachShownBarThenTheOtherLines) {
     EXPECT_EQ(rows[29], hud::settings::MineLine(MineHotkey{2, "Ctrl+Q", "draft"}));
 
     // Without hotkey lines there is no "Other hotkeys" heading.
-    app->hotkey_state.hotkeys.lines.clear();
+    app->hotkeys->state.hotkeys.lines.clear();
     EXPECT_EQ(app->my_hotkey_lines().size(), 26u);
 }
 
@@ -380,12 +382,12 @@ TEST_F(ActionDrop, ARoutedMoveMovesTheDropTargetBeforeAnyFrame) {
     app->with_ui([&](ClientApp&, ku::tree::Ui& tree) {
         tree.input_state.drag = ku::dnd::Drag{ku::dnd::Drag::Carry{ku::dnd::Payload{ku::dnd::Payload::Spell{1}}, {}, false, {}}};
     });
-    app->hotkey_state.action_drop_cell.reset();
+    app->hotkeys->state.action_drop_cell.reset();
     // No frame is built between the moves: the drop target is what the last move left.
     app->input(kemu::platform::input::MouseMoved{inside.first, inside.second});
-    EXPECT_EQ(app->hotkey_state.action_drop_cell, std::optional(CellRef{3, 11}));
+    EXPECT_EQ(app->hotkeys->state.action_drop_cell, std::optional(CellRef{3, 11}));
     app->input(kemu::platform::input::MouseMoved{500.0f, 500.0f});
-    EXPECT_EQ(app->hotkey_state.action_drop_cell, std::nullopt);
+    EXPECT_EQ(app->hotkeys->state.action_drop_cell, std::nullopt);
 }
 
 TEST_F(ActionDrop, TheCellUnderADragIsTheDropTarget) {
@@ -421,16 +423,16 @@ TEST_F(ActionDrop, TheCellUnderADragIsTheDropTarget) {
         app->pointer_dragging = c.started;
         app->top_menu_action_bars = c.bars_shown;
         app->drag_pointer = at;
-        app->container_windows.clear();
-        if (c.over_container) app->container_windows.push_back({{at.first - 5, at.second - 5, 10, 10}, {}, 1});
+        app->containers->windows.clear();
+        if (c.over_container) app->containers->windows.push_back({{at.first - 5, at.second - 5, 10, 10}, {}, 1});
         app->with_ui([&](ClientApp&, ku::tree::Ui& tree) {
             tree.input_state.drag.reset();
             if (c.ui_carry) tree.input_state.drag = ku::dnd::Drag{ku::dnd::Drag::Carry{ku::dnd::Payload{ku::dnd::Payload::Spell{1}}, {}, false, {}}};
             tree.input_state.pointer_px = at;
         });
-        app->hotkey_state.action_drop_cell = CellRef{8, 8};  // never left over
+        app->hotkeys->state.action_drop_cell = CellRef{8, 8};  // never left over
         app->refresh_action_drop();
-        EXPECT_EQ(app->hotkey_state.action_drop_cell, c.want ? std::optional(CellRef{3, 11}) : std::nullopt);
+        EXPECT_EQ(app->hotkeys->state.action_drop_cell, c.want ? std::optional(CellRef{3, 11}) : std::nullopt);
     }
 }
 

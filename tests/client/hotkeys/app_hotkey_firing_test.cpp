@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/actionbar/battle_pick.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/hotkeys/firing.hpp"
 #include "client/spells/table.hpp"
 #include "client/support/app_fixture.hpp"
@@ -251,14 +252,14 @@ TEST_F(HotkeyFiring, WithoutAConnectionNothingIsSentButCellsCoolDownAndTargetsSt
     tap(Key::F1);
     tap(Key::F9);
     app->battle_key(actionbar::BattleAction::Next);
-    EXPECT_EQ(app->hotkey_state.cooldown_until[0].at(0), now + 1s);
-    EXPECT_EQ(app->hotkey_state.delayed_says.waiting(), 0u);
+    EXPECT_EQ(app->hotkeys->state.cooldown_until[0].at(0), now + 1s);
+    EXPECT_EQ(app->hotkeys->state.delayed_says.waiting(), 0u);
     EXPECT_EQ(app->attack_target, std::nullopt);
     // A battle cell gets no cooldown; out-of-range cells do nothing.
     app->fire_bar_slot(0, 5);
     app->fire_bar_slot(9, 0);
     app->fire_bar_slot(0, 12);
-    EXPECT_FALSE(app->hotkey_state.cooldown_until[0].contains(5));
+    EXPECT_FALSE(app->hotkeys->state.cooldown_until[0].contains(5));
 }
 
 TEST_F(HotkeyFiring, ASayLineWaitsForTheDelayAndEachPressSendsOnce) {

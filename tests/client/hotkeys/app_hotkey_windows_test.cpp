@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/hotkeys/hotkeys_file.hpp"
@@ -76,19 +77,19 @@ protected:
         std::vector<std::pair<std::size_t, std::size_t>> out;
         for (std::size_t bar = 0; bar < 9; ++bar) {
             for (std::size_t cell = 0; cell < 12; ++cell) {
-                if (app->hotkey_state.bar(bar).key_of(cell) == c) out.emplace_back(bar, cell);
+                if (app->hotkeys->state.bar(bar).key_of(cell) == c) out.emplace_back(bar, cell);
             }
         }
         return out;
     }
     const std::string& capture_message() const {
         static const std::string none;
-        return app->hotkey_windows.key_capture_message ? *app->hotkey_windows.key_capture_message : none;
+        return app->hotkeys->windows.key_capture_message ? *app->hotkeys->windows.key_capture_message : none;
     }
 };
 
 TEST_F(HotkeyWindows, TheCellKeyCaptureAsksTwiceForACellsKeyAndLeavesItOnOneCell) {
-    auto& w = app->hotkey_windows;
+    auto& w = app->hotkeys->windows;
     struct Step {
         const char* name;
         std::function<void()> act;
@@ -130,7 +131,7 @@ TEST_F(HotkeyWindows, TheCellKeyCaptureAsksTwiceForACellsKeyAndLeavesItOnOneCell
     press(Key::F7);
     EXPECT_FALSE(w.cell_key_capture);
     EXPECT_EQ(status(), kLockedNotice);
-    EXPECT_EQ(app->hotkey_state.bar0.key_of(8), window_combo(Key::F9, true));
+    EXPECT_EQ(app->hotkeys->state.bar0.key_of(8), window_combo(Key::F9, true));
 }
 
 TEST_F(HotkeyWindows, AReportBeingWrittenOrDeathEndsBothCaptures) {
@@ -149,25 +150,25 @@ TEST_F(HotkeyWindows, AReportBeingWrittenOrDeathEndsBothCaptures) {
         app->hotkey_page.add_capture.emplace();
         c.open(*app);
         press(Key::F6);
-        EXPECT_FALSE(app->hotkey_windows.cell_key_capture) << c.name;
+        EXPECT_FALSE(app->hotkeys->windows.cell_key_capture) << c.name;
         EXPECT_FALSE(app->hotkey_page.add_capture) << c.name;
-        EXPECT_FALSE(app->hotkey_state.bar0.key_of(5) == window_combo(Key::F6)) << c.name;
+        EXPECT_FALSE(app->hotkeys->state.bar0.key_of(5) == window_combo(Key::F6)) << c.name;
         app->reports->state.bug.open = app->reports->state.rule_violation.open = app->dead = false;
     }
 }
 
 TEST_F(HotkeyWindows, TheAddCaptureFillsTheFirstFreeCellThenMakesALineAndOpensTheAssignWindow) {
     auto& page = app->hotkey_page;
-    auto& w = app->hotkey_windows;
+    auto& w = app->hotkeys->windows;
     app->options.open = true;
-    app->hotkey_state.bar0.keys[4].reset();
+    app->hotkeys->state.bar0.keys[4].reset();
     page.add_capture.emplace();
     // Text and releases never pass while it is open.
     type(U'x');
     EXPECT_FALSE(app->chat_state.input.open);
     press(Key::F7);
     EXPECT_FALSE(page.add_capture);
-    EXPECT_EQ(app->hotkey_state.bar0.key_of(4), window_combo(Key::F7));
+    EXPECT_EQ(app->hotkeys->state.bar0.key_of(4), window_combo(Key::F7));
     EXPECT_EQ(bar_on_disk(0).key_of(4), window_combo(Key::F7));
     EXPECT_EQ(page.selection, (hud::settings::LineRef{hud::settings::CellRow{0, 4}}));
     ASSERT_TRUE(w.assign_open);
@@ -183,8 +184,8 @@ TEST_F(HotkeyWindows, TheAddCaptureFillsTheFirstFreeCellThenMakesALineAndOpensTh
     // With every shown cell in use the key becomes a hotkey line saying nothing.
     page.add_capture.emplace();
     press(Key::Digit1, Modifiers{true, false, false});
-    ASSERT_EQ(app->hotkey_state.hotkeys.lines.size(), 2u);
-    EXPECT_EQ(app->hotkey_state.hotkeys.lines[1], (hotkeys::Hotkey{window_combo(Key::Digit1, true), hotkeys::Say{"", false}}));
+    ASSERT_EQ(app->hotkeys->state.hotkeys.lines.size(), 2u);
+    EXPECT_EQ(app->hotkeys->state.hotkeys.lines[1], (hotkeys::Hotkey{window_combo(Key::Digit1, true), hotkeys::Say{"", false}}));
     EXPECT_NE(read_file(hotkeys_file()).find("Ctrl+1"), std::string::npos);
     EXPECT_EQ(w.assign_line, 1u);
     EXPECT_TRUE(w.assign_open);
@@ -199,7 +200,7 @@ TEST_F(HotkeyWindows, TheAddCaptureFillsTheFirstFreeCellThenMakesALineAndOpensTh
     EXPECT_TRUE(page.add_capture);
     EXPECT_EQ(status(), kLockedNotice);
     EXPECT_EQ(holders(window_combo(Key::F2)), (std::vector<std::pair<std::size_t, std::size_t>>{{0, 1}}));
-    EXPECT_EQ(app->hotkey_state.hotkeys.lines.size(), 2u);
+    EXPECT_EQ(app->hotkeys->state.hotkeys.lines.size(), 2u);
     // Without the Options window the capture closes and lets the key go.
     app->options.open = false;
     press(Key::F5);
@@ -207,8 +208,8 @@ TEST_F(HotkeyWindows, TheAddCaptureFillsTheFirstFreeCellThenMakesALineAndOpensTh
 }
 
 TEST_F(HotkeyWindows, ConfirmingWritesTheLineFromTheItemOrTheText) {
-    auto& w = app->hotkey_windows;
-    auto& lines = app->hotkey_state.hotkeys.lines;
+    auto& w = app->hotkeys->windows;
+    auto& lines = app->hotkeys->state.hotkeys.lines;
     struct Case {
         const char* name;
         std::string item_text;
@@ -250,7 +251,7 @@ TEST_F(HotkeyWindows, ConfirmingWritesTheLineFromTheItemOrTheText) {
 }
 
 TEST_F(HotkeyWindows, ConfirmingWritesTheCellAsItemSpellTextOrNothing) {
-    auto& w = app->hotkey_windows;
+    auto& w = app->hotkeys->windows;
     const auto& words = spells::table()[0].words;
     struct Case {
         const char* name;
@@ -298,7 +299,7 @@ TEST_F(HotkeyWindows, AnObjectPickShowsTheCrosshairWithItsSelectObjectHint) {
     m.kind = ui_host::AssignMsg::Kind::ChooseAssignItem;
     app->open_hotkey_assign(0);
     app->apply_ui_message(ui_host::UiMsg{ui_host::WindowMsg{m}});
-    ASSERT_TRUE(app->hotkey_windows.select_pick);
+    ASSERT_TRUE(app->hotkeys->windows.select_pick);
     app->sync_crosshair_root();
     ASSERT_TRUE(app->crosshair_memo);
     EXPECT_EQ(app->crosshair_memo->second, "Select object");
@@ -311,7 +312,7 @@ TEST_F(HotkeyWindows, AnObjectPickShowsTheCrosshairWithItsSelectObjectHint) {
 }
 
 TEST_F(HotkeyWindows, TheWindowMessagesChooseClearAndPickBattleActions) {
-    auto& w = app->hotkey_windows;
+    auto& w = app->hotkeys->windows;
     const auto send = [&](ui_host::AssignMsg::Kind kind, std::uint8_t arg = 0) {
         ui_host::AssignMsg m;
         m.kind = kind;
@@ -354,7 +355,7 @@ TEST_F(HotkeyWindows, TheWindowMessagesChooseClearAndPickBattleActions) {
     // Clear on a line removes it and saves the list.
     app->open_hotkey_assign(0);
     send(Kind::ClearAssignTarget);
-    EXPECT_TRUE(app->hotkey_state.hotkeys.lines.empty());
+    EXPECT_TRUE(app->hotkeys->state.hotkeys.lines.empty());
     EXPECT_FALSE(w.assign_open);
     EXPECT_EQ(read_file(hotkeys_file()).find("hello"), std::string::npos);
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "dock/dock_app_support.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
@@ -103,14 +104,14 @@ TEST_F(HudFrameApp, CyclopediaEntriesOpenAndCloseItOnTheirTabs) {
     using Tab = windows::cyclopedia::CyclopediaTab;
     const auto toggle = [&](std::uint32_t id) {
         app->apply_ui_message(ui_host::UiMsg{ui_host::HudMsg{ui_host::HudMsg::TopMenuToggle{id}}});
-        return std::pair{app->cyclopedia.ui.open, app->cyclopedia.ui.tab};
+        return std::pair{app->cyclopedia->ui.open, app->cyclopedia->ui.tab};
     };
     using Seen = std::pair<bool, Tab>;
     // The magic and runes list opens the archive and closes it; from another tab it switches to the archive.
     EXPECT_EQ(toggle(11), (Seen{true, Tab::Archive}));
     EXPECT_TRUE(app->topmenu_toggle_on(11));
     EXPECT_EQ(toggle(11), (Seen{false, Tab::Archive}));
-    app->cyclopedia.ui.tab = Tab::Items;
+    app->cyclopedia->ui.tab = Tab::Items;
     EXPECT_EQ(toggle(15), (Seen{true, Tab::Items}));
     EXPECT_FALSE(app->topmenu_toggle_on(11));
     EXPECT_EQ(toggle(11), (Seen{true, Tab::Archive}));
@@ -147,7 +148,7 @@ TEST_F(HudFrameApp, CyclopediaEntriesAskForTheirTabsDataAndTheMarketEntryLeavesT
     // The magic and runes list asks for the spells list.
     (void)fake_net.commands();
     click("magical_archive");
-    ASSERT_TRUE(app->cyclopedia.ui.open);
+    ASSERT_TRUE(app->cyclopedia->ui.open);
     EXPECT_EQ(asked(), (std::vector<Request>{{Request::Spells{""}}}));
     // The cyclopedia entry asks for the data of the tab it opens on: items, bestiary, spells, charms.
     struct Case {
@@ -160,11 +161,11 @@ TEST_F(HudFrameApp, CyclopediaEntriesAskForTheirTabsDataAndTheMarketEntryLeavesT
                           {Tab::Charms, {Request::Charms{""}}}};
     for (const auto& c : cases) {
         click("cyclopedia");
-        ASSERT_FALSE(app->cyclopedia.ui.open);
-        app->cyclopedia.ui.tab = c.tab;
+        ASSERT_FALSE(app->cyclopedia->ui.open);
+        app->cyclopedia->ui.tab = c.tab;
         (void)fake_net.commands();
         click("cyclopedia");
-        EXPECT_TRUE(app->cyclopedia.ui.open);
+        EXPECT_TRUE(app->cyclopedia->ui.open);
         EXPECT_EQ(asked(), (std::vector<Request>{c.request})) << static_cast<int>(c.tab);
     }
 
@@ -183,12 +184,12 @@ TEST_F(HudFrameApp, CyclopediaEntriesAskForTheirTabsDataAndTheMarketEntryLeavesT
     // Offline the cyclopedia still opens; its list cannot be asked, so the tab offers Retry at once.
     // (The cache starts empty here, so nothing armed by the requests above is mistaken for this one.)
     app->net.reset();
-    app->cyclopedia.cache = {};
-    app->cyclopedia.ui.tab = Tab::Items;
+    app->cyclopedia->cache = {};
+    app->cyclopedia->ui.tab = Tab::Items;
     click("cyclopedia");
-    EXPECT_TRUE(app->cyclopedia.ui.open);
-    EXPECT_EQ(windows::cyclopedia::page_state(Tab::Items, app->cyclopedia.cache), windows::cyclopedia::PageState::Unavailable);
-    EXPECT_FALSE(app->cyclopedia.cache.items_pending);
+    EXPECT_TRUE(app->cyclopedia->ui.open);
+    EXPECT_EQ(windows::cyclopedia::page_state(Tab::Items, app->cyclopedia->cache), windows::cyclopedia::PageState::Unavailable);
+    EXPECT_FALSE(app->cyclopedia->cache.items_pending);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
@@ -34,9 +35,9 @@ struct ModalWindow {
 std::vector<ModalWindow> windows() {
     return {
         {"cell key capture", [](ClientApp& a) { a.open_cell_key_capture(0, 3); },
-         [](const ClientApp& a) { return a.hotkey_windows.cell_key_capture.has_value(); }},
-        {"select pick", [](ClientApp& a) { a.hotkey_windows.select_pick = 0; },
-         [](const ClientApp& a) { return a.hotkey_windows.select_pick.has_value(); }},
+         [](const ClientApp& a) { return a.hotkeys->windows.cell_key_capture.has_value(); }},
+        {"select pick", [](ClientApp& a) { a.hotkeys->windows.select_pick = 0; },
+         [](const ClientApp& a) { return a.hotkeys->windows.select_pick.has_value(); }},
         {"options", [](ClientApp& a) { a.options.open = true; }, [](const ClientApp& a) { return a.options.open; }},
         {"ignore list", [](ClientApp& a) { a.ignore_window.emplace(); },
          [](const ClientApp& a) { return a.ignore_window.has_value(); }},
@@ -48,8 +49,8 @@ std::vector<ModalWindow> windows() {
         {"quest log", [](ClientApp& a) { a.quests->windows.show_log(); }, [](const ClientApp& a) { return a.quests->windows.log_open; }},
         {"full map", [](ClientApp& a) { a.minimap_view.fullmap_open = true; },
          [](const ClientApp& a) { return a.minimap_view.fullmap_open; }},
-        {"assign", [](ClientApp& a) { a.hotkey_windows.assign_open = true; },
-         [](const ClientApp& a) { return a.hotkey_windows.assign_open; }},
+        {"assign", [](ClientApp& a) { a.hotkeys->windows.assign_open = true; },
+         [](const ClientApp& a) { return a.hotkeys->windows.assign_open; }},
         {"move dialog", [](ClientApp& a) { a.move_dialog.phase = app::dialogs::MoveDialogState::Phase::Shown; },
          [](const ClientApp& a) { return a.move_dialog.open(); }},
         {"text window", [](ClientApp& a) { a.text_windows.active.emplace(); },
@@ -177,14 +178,14 @@ TEST_F(ModalKeys, TheOptionsWindowHoldsTheDefaultsQuestionAndTheLineCapture) {
     EXPECT_EQ(app->settings.shortcut_overrides.size(), 1u);
 
     // A hotkey line's capture: Backspace ends it; then Escape closes the window with its captures.
-    app->hotkey_state.hotkeys.lines.push_back({KeyCombo{0, 0, 0, Key::F3}, hotkeys::Say{"hi", true}});
+    app->hotkeys->state.hotkeys.lines.push_back({KeyCombo{0, 0, 0, Key::F3}, hotkeys::Say{"hi", true}});
     page.rebinding = 0;
     press(Key::Backspace);
     EXPECT_FALSE(page.rebinding);
     page.rebinding = 0;
     press(Key::F6);
     EXPECT_FALSE(page.rebinding);
-    EXPECT_EQ(app->hotkey_state.hotkeys.lines[0].combo, (KeyCombo{0, 0, 0, Key::F6}));
+    EXPECT_EQ(app->hotkeys->state.hotkeys.lines[0].combo, (KeyCombo{0, 0, 0, Key::F6}));
     press(Key::Escape);
     EXPECT_FALSE(app->options.open);
 }
@@ -194,7 +195,7 @@ TEST_F(ModalKeys, AShortcutCaptureTakesFreeKeysRestoresDefaultsAndRefusesCellKey
     auto& page = app->hotkey_page;
     auto& overrides = app->settings.shortcut_overrides;
     // Cell 2 of bar 0 holds F5.
-    app->hotkey_state.bar(0).keys[2] = KeyCombo{0, 0, 0, Key::F5};
+    app->hotkeys->state.bar(0).keys[2] = KeyCombo{0, 0, 0, Key::F5};
     struct Case {
         const char* name;
         CtrlShortcut shortcut;
@@ -273,22 +274,22 @@ TEST_F(ModalKeys, TheFullMapZoomsStepsFloorsAndSwallowsTyping) {
 }
 
 TEST_F(ModalKeys, AnItemPickerOverTheAssignWindowClosesFirstAndTheAssignWindowTypesIntoItsFocusedField) {
-    app->hotkey_state.hotkeys.lines.push_back({KeyCombo{0, 0, 0, Key::F3}, hotkeys::Say{"", true}});
+    app->hotkeys->state.hotkeys.lines.push_back({KeyCombo{0, 0, 0, Key::F3}, hotkeys::Say{"", true}});
     app->open_hotkey_assign(0);
     for (char32_t c : std::u32string(U"hi ")) app->input(in::Text{c});
-    EXPECT_EQ(app->hotkey_windows.assign_text, "hi ");
-    app->hotkey_windows.assign_focus = app::hotkeys::AssignFocus::Item;
+    EXPECT_EQ(app->hotkeys->windows.assign_text, "hi ");
+    app->hotkeys->windows.assign_focus = app::hotkeys::AssignFocus::Item;
     for (char32_t c : std::u32string(U"12x34567")) app->input(in::Text{c});
-    EXPECT_EQ(app->hotkey_windows.assign_item_text, "123456");
+    EXPECT_EQ(app->hotkeys->windows.assign_item_text, "123456");
     press(Key::Backspace);
-    EXPECT_EQ(app->hotkey_windows.assign_item_text, "12345");
+    EXPECT_EQ(app->hotkeys->windows.assign_item_text, "12345");
 
     app->open_item_selector_on(0, 0);
     press(Key::Escape);
     EXPECT_FALSE(app->item_selector->state);
-    EXPECT_TRUE(app->hotkey_windows.assign_open);
+    EXPECT_TRUE(app->hotkeys->windows.assign_open);
     press(Key::Escape);
-    EXPECT_FALSE(app->hotkey_windows.assign_open);
+    EXPECT_FALSE(app->hotkeys->windows.assign_open);
 }
 
 TEST_F(ModalKeys, EscapeRefusesAnOpenTradeAfterTheAssignWindowAndBeforeTheMoveDialog) {
@@ -306,10 +307,10 @@ TEST_F(ModalKeys, EscapeRefusesAnOpenTradeAfterTheAssignWindowAndBeforeTheMoveDi
     app->scene.game = state;
     app->input(in::MouseMoved{1, 1});
     ASSERT_TRUE(app->trade_window_open());
-    app->hotkey_windows.assign_open = true;
+    app->hotkeys->windows.assign_open = true;
     app->move_dialog.phase = app::dialogs::MoveDialogState::Phase::Shown;
     press(Key::Escape);
-    EXPECT_FALSE(app->hotkey_windows.assign_open);
+    EXPECT_FALSE(app->hotkeys->windows.assign_open);
     EXPECT_EQ(refusals(), 0);
     press(Key::Escape);
     EXPECT_EQ(refusals(), 1);
@@ -321,16 +322,16 @@ TEST_F(ModalKeys, EscapeRefusesAnOpenTradeAfterTheAssignWindowAndBeforeTheMoveDi
 }
 
 TEST_F(ModalKeys, APendingPickSwallowsTypingAndEscapeCancelsItAlone) {
-    app->hotkey_windows.assign_open = true;
-    app->hotkey_windows.select_pick = 0;
+    app->hotkeys->windows.assign_open = true;
+    app->hotkeys->windows.select_pick = 0;
     app->input(in::Text{U'q'});
     press(Key::Q);
-    EXPECT_TRUE(app->hotkey_windows.select_pick);
-    EXPECT_TRUE(app->hotkey_windows.assign_text.empty());
+    EXPECT_TRUE(app->hotkeys->windows.select_pick);
+    EXPECT_TRUE(app->hotkeys->windows.assign_text.empty());
     EXPECT_FALSE(app->chat_state.input.open);
     press(Key::Escape);
-    EXPECT_FALSE(app->hotkey_windows.select_pick);
-    EXPECT_TRUE(app->hotkey_windows.assign_open);
+    EXPECT_FALSE(app->hotkeys->windows.select_pick);
+    EXPECT_TRUE(app->hotkeys->windows.assign_open);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
@@ -35,7 +36,7 @@ const std::vector<KeyedWindow>& keyed_windows() {
     static const std::vector<KeyedWindow> all = {
         {"options", "options", [](ClientApp& a) { a.options.open = true; }, [](const ClientApp& a) { return a.options.open; }},
         {"vip add", "vip_add", [](ClientApp& a) { a.open_vip_add_dialog(); },
-         [](const ClientApp& a) { return a.vip_dialogs->add_dialog.has_value(); }},
+         [](const ClientApp& a) { return a.vip->add_dialog.has_value(); }},
         {"ignore list", "ignore_list", [](ClientApp& a) { a.ignore_window.emplace(); },
          [](const ClientApp& a) { return a.ignore_window.has_value(); }},
         {"map mark", "map_mark", [](ClientApp& a) { a.mark_dialog.emplace(); },
@@ -129,12 +130,12 @@ TEST_F(WindowKeys, TypingUnderTheOptionsWindowReachesTheVipNameWhileEscapeCloses
     for (const char32_t c : U"Bri") {
         if (c) app->input(in::Text{c});
     }
-    EXPECT_EQ(app->vip_dialogs->add_dialog->name, "Bri");
+    EXPECT_EQ(app->vip->add_dialog->name, "Bri");
     tap(Key::Escape);
     EXPECT_FALSE(app->options.open);
-    ASSERT_TRUE(app->vip_dialogs->add_dialog.has_value());
+    ASSERT_TRUE(app->vip->add_dialog.has_value());
     tap(Key::Escape);
-    EXPECT_FALSE(app->vip_dialogs->add_dialog.has_value());
+    EXPECT_FALSE(app->vip->add_dialog.has_value());
 }
 
 TEST_F(WindowKeys, AWindowRootTakesThePointerAgainAfterAKey) {
@@ -189,11 +190,11 @@ TEST_F(MarketCyclopediaKeys, TheMarketKeepsKeysAndDigitsFromTheWorldAndEscapeLea
 }
 
 TEST_F(MarketCyclopediaKeys, TheCyclopediaTakesEveryKeyAndEscapeClosesItBeforeTheMarket) {
-    app->cyclopedia.ui.open = true;
+    app->cyclopedia->ui.open = true;
     press(Key::Left);
     release(Key::Left);
     press(Key::Escape);
-    EXPECT_FALSE(app->cyclopedia.ui.open);
+    EXPECT_FALSE(app->cyclopedia->ui.open);
     EXPECT_TRUE(fake_net.commands().empty()) << "a walk or a market leave went out under the cyclopedia";
     press(Key::Escape);
     EXPECT_EQ(market_leaves(), 1u);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/support/app_fixture.hpp"
 
@@ -30,7 +31,7 @@ protected:
         for (const char c : text) app->input(kemu::platform::input::Text{static_cast<char32_t>(c)});
     }
     std::optional<vandel::actionbar::ActionSlot> cell(std::size_t bar, std::size_t index) {
-        const auto& binding = app->hotkey_state.bar(bar).cells[index];
+        const auto& binding = app->hotkeys->state.bar(bar).cells[index];
         return binding ? std::optional(binding->slot) : std::nullopt;
     }
 };

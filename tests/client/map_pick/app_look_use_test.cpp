@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/containers/containers_feature.hpp"
 #include "client/frame/frame_ctx.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/support/app_fixture.hpp"
@@ -138,7 +139,7 @@ TEST_F(LookUseApp, LookAtAContainerSlotOrThroughAWindowToTheMap) {
     enter(b);
     const auto [x, y] = point({101, 100, 7});
     vandel::app::containers::ContainerWindowUi window{{x - 40, y - 40, 80, 80}, {{x - 40, y - 40, 10, 10}, {x - 20, y - 40, 10, 10}}, 3};
-    app->container_windows.push_back(window);
+    app->containers->windows.push_back(window);
 
     EXPECT_TRUE(app->look_at_point(x - 15, y - 35));  // the second slot
     auto commands = fake_net.commands();
@@ -218,7 +219,7 @@ TEST_F(LookUseApp, UseWithFindsCreaturesFirstAndNothingOnAnEmptySlot) {
     EXPECT_EQ(std::get<cmd::UseOnCreature>(commands[0]).creature, 0x10000002u);
 
     const auto [x, y] = point({101, 100, 7});
-    app->container_windows.push_back({{x - 40, y - 40, 80, 80}, {{x - 40, y - 40, 10, 10}}, 3});
+    app->containers->windows.push_back({{x - 40, y - 40, 80, 80}, {{x - 40, y - 40, 10, 10}}, 3});
     app->pending_crosshair = {{65535, 64, 2}, rope, 0, vandel::app::map_pick::crosshair_use_with};
     app->resolve_use_with(x - 35, y - 35);  // a slot of a container the game state does not hold
     EXPECT_TRUE(fake_net.commands().empty());

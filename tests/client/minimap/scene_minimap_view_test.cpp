@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "client/app/client_app.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/minimap/minimap.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
 #include "client/persist/paths.hpp"
@@ -227,19 +228,19 @@ TEST_F(MinimapApp, ClosingAFullMapTheHousesPageOpenedGoesBackToThatPage) {
         SCOPED_TRACE(c.name);
         app->minimap_view.fullmap_open = true;
         if (c.from_houses) app->minimap_view.pin = app::minimap::State::Pin{{120, 80, 7}, "Harbour Street 4"};
-        app->cyclopedia.ui.open = c.cyclopedia_open;
-        app->cyclopedia.ui.tab = windows::cyclopedia::CyclopediaTab::Items;
-        app->cyclopedia.ui.houses = {};
-        app->cyclopedia.ui.houses.selected = c.house;
+        app->cyclopedia->ui.open = c.cyclopedia_open;
+        app->cyclopedia->ui.tab = windows::cyclopedia::CyclopediaTab::Items;
+        app->cyclopedia->ui.houses = {};
+        app->cyclopedia->ui.houses.selected = c.house;
         app->close_fullmap();
         EXPECT_FALSE(app->minimap_view.fullmap_open);
         EXPECT_FALSE(app->minimap_view.pin);
-        EXPECT_EQ(app->cyclopedia.ui.open, c.back_to_houses || c.cyclopedia_open);
-        EXPECT_EQ(app->cyclopedia.ui.tab, c.back_to_houses ? windows::cyclopedia::CyclopediaTab::Houses
+        EXPECT_EQ(app->cyclopedia->ui.open, c.back_to_houses || c.cyclopedia_open);
+        EXPECT_EQ(app->cyclopedia->ui.tab, c.back_to_houses ? windows::cyclopedia::CyclopediaTab::Houses
                                                            : windows::cyclopedia::CyclopediaTab::Items);
         // The houses page's entry steps ran: its journal check, and the selection asked again.
-        EXPECT_EQ(app->cyclopedia.ui.houses.journal.identity().has_value(), c.back_to_houses);
-        EXPECT_EQ(app->cyclopedia.ui.houses.selected, c.house);
+        EXPECT_EQ(app->cyclopedia->ui.houses.journal.identity().has_value(), c.back_to_houses);
+        EXPECT_EQ(app->cyclopedia->ui.houses.selected, c.house);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/containers/containers_feature.hpp"
 #include "client/frame/frame_ctx.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/fixed_size_window.hpp"
@@ -348,7 +349,7 @@ TEST_F(MouseRoutes, DraggingAnItemMovesItOrAsksForTheAmount) {
     state.windows.edit().containers.push_back(bag);
     app->scene.game = std::make_shared<kemu::game::GameState>(std::move(state));
     const auto [wx, wy] = point({95, 95, 7});
-    app->container_windows = {{{wx - 40, wy - 40, 80, 80}, {{wx - 30, wy - 10, 12, 12}, {wx, wy - 10, 12, 12}}, 3}};
+    app->containers->windows = {{{wx - 40, wy - 40, 80, 80}, {{wx - 30, wy - 10, 12, 12}, {wx, wy - 10, 12, 12}}, 3}};
     move(wx - 24, wy - 4);
     button(Button::Left, true);
     const auto [tx, ty] = point({103, 103, 7});
@@ -376,7 +377,7 @@ TEST_F(MouseRoutes, DraggingAnItemMovesItOrAsksForTheAmount) {
     for (int i = 0; i < 10; ++i) crowded.item({102, 98, 7}, moss);
     crowded.item({102, 98, 7}, stone);
     app->scene.game = std::make_shared<kemu::game::GameState>(crowded.build());
-    app->container_windows.clear();
+    app->containers->windows.clear();
     drag({102, 98, 7}, {103, 98, 7});
     moves = sent<cmd::MoveItem>();
     ASSERT_EQ(moves.size(), 1u);
@@ -415,7 +416,7 @@ TEST_F(MouseRoutes, BackAndForwardMoveThroughContainerWindows) {
     inner.items = {{rune, 1}, {chest, 1}, {chest, 1}};
     state.windows.edit().containers = {top, inner};
     app->scene.game = std::make_shared<kemu::game::GameState>(std::move(state));
-    app->container_windows = {{{10, 10, 100, 100}, {}, 1}, {{200, 10, 100, 100}, {}, 2}};
+    app->containers->windows = {{{10, 10, 100, 100}, {}, 1}, {{200, 10, 100, 100}, {}, 2}};
     click({50, 50}, {}, Button::Back);     // a top-level container has no parent
     click({250, 50}, {}, Button::Back);    // the inner one opens its parent
     click({250, 50}, {}, Button::Forward);  // and forward opens its first container item

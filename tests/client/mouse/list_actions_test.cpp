@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/support/app_fixture.hpp"
@@ -54,7 +55,7 @@ protected:
 TEST_F(ListActions, VipRowsActOnTheEntryAndDoNothingWithoutIt) {
     enter();
     app->ensure_vip_prefs();  // the markers of the record, which the test then edits
-    app->vip.markers[brisa] = {"healer", 4};
+    app->vip->list.markers[brisa] = {"healer", 4};
     app->perform_context_action(ContextAction::creature(K::CopyVipName, brisa));
     EXPECT_EQ(clipboard, "Brisa");
     app->perform_context_action(ContextAction::creature(K::VipInviteToChat, brisa));
@@ -66,29 +67,29 @@ TEST_F(ListActions, VipRowsActOnTheEntryAndDoNothingWithoutIt) {
 
     // The edit window starts from the entry's marker; a second edit leaves the open window alone.
     app->perform_context_action(ContextAction::creature(K::EditVip, brisa));
-    ASSERT_TRUE(app->vip_dialogs->edit_dialog);
-    EXPECT_EQ(app->vip_dialogs->edit_dialog->name, "Brisa");
-    EXPECT_EQ(app->vip_dialogs->edit_dialog->description, "healer");
-    EXPECT_EQ(app->vip_dialogs->edit_dialog->vip_id, brisa);
-    EXPECT_EQ(app->vip_dialogs->edit_dialog->marker, 4);
-    app->vip_dialogs->edit_dialog->description = "typed";
+    ASSERT_TRUE(app->vip->edit_dialog);
+    EXPECT_EQ(app->vip->edit_dialog->name, "Brisa");
+    EXPECT_EQ(app->vip->edit_dialog->description, "healer");
+    EXPECT_EQ(app->vip->edit_dialog->vip_id, brisa);
+    EXPECT_EQ(app->vip->edit_dialog->marker, 4);
+    app->vip->edit_dialog->description = "typed";
     app->perform_context_action(ContextAction::creature(K::EditVip, brisa));
-    EXPECT_EQ(app->vip_dialogs->edit_dialog->description, "typed");
+    EXPECT_EQ(app->vip->edit_dialog->description, "typed");
 
     // An id that is not on the list does nothing at all.
-    app->vip_dialogs->edit_dialog.reset();
+    app->vip->edit_dialog.reset();
     clipboard.reset();
     for (const auto kind : {K::CopyVipName, K::VipInviteToChat, K::VipExcludeFromChat, K::EditVip}) {
         app->perform_context_action(ContextAction::creature(kind, 0x10000099));
     }
     EXPECT_FALSE(clipboard);
-    EXPECT_FALSE(app->vip_dialogs->edit_dialog);
+    EXPECT_FALSE(app->vip->edit_dialog);
     EXPECT_TRUE(fake_net.commands().empty());
 
     // A sort key past "type" changes nothing.
     app->perform_context_action(ContextAction::indexed(K::SetVipSort, 0));
     app->perform_context_action(ContextAction::indexed(K::SetVipSort, 3));
-    EXPECT_EQ(app->vip.sort, hud::vip::sort_name);
+    EXPECT_EQ(app->vip->list.sort, hud::vip::sort_name);
 }
 
 TEST_F(ListActions, OfflineInvitationsAreNotNotedAndThePlayerIsTold) {
@@ -159,31 +160,31 @@ TEST_F(ListActions, CellRowsOpenTheirWindowsForTheMenusBar) {
     actionbar::ActionBinding spell;
     spell.slot = actionbar::SpellSlot{"exura sio", ""};
     spell.param = "Bo";
-    app->hotkey_state.bar(2).cells[4] = spell;
+    app->hotkeys->state.bar(2).cells[4] = spell;
     actionbar::ActionBinding rune;
     rune.slot = actionbar::ItemSlot{3155, 1};
-    app->hotkey_state.bar(2).cells[5] = rune;
+    app->hotkeys->state.bar(2).cells[5] = rune;
     app->menu_bar = 2;
 
     app->perform_context_action(ContextAction::indexed(K::AssignText, 0, 7));
-    EXPECT_EQ(app->hotkey_windows.assign_cell, (std::pair<std::size_t, std::size_t>{2, 7}));
+    EXPECT_EQ(app->hotkeys->windows.assign_cell, (std::pair<std::size_t, std::size_t>{2, 7}));
     app->perform_context_action(ContextAction::indexed(K::AssignHotkey, 0, 8));
-    EXPECT_EQ(app->hotkey_windows.cell_key_capture, (std::pair<std::size_t, std::size_t>{2, 8}));
+    EXPECT_EQ(app->hotkeys->windows.cell_key_capture, (std::pair<std::size_t, std::size_t>{2, 8}));
 
     // "Set parameter" only on a spell cell, locked bars or not.
-    app->hotkey_windows = {};
+    app->hotkeys->windows = {};
     app->perform_context_action(ContextAction::indexed(K::SetParameter, 0, 5));
     app->perform_context_action(ContextAction::indexed(K::SetParameter, 0, 12));
-    EXPECT_FALSE(app->hotkey_windows.assign_open);
+    EXPECT_FALSE(app->hotkeys->windows.assign_open);
     app->menu_bar = 9;
     app->perform_context_action(ContextAction::indexed(K::SetParameter, 0, 4));
-    EXPECT_FALSE(app->hotkey_windows.assign_open);
+    EXPECT_FALSE(app->hotkeys->windows.assign_open);
     app->menu_bar = 2;
     app->perform_context_action(ContextAction::indexed(K::SetParameter, 0, 4));
-    EXPECT_TRUE(app->hotkey_windows.assign_open);
-    EXPECT_EQ(app->hotkey_windows.assign_cell, (std::pair<std::size_t, std::size_t>{2, 4}));
-    EXPECT_EQ(app->hotkey_windows.assign_text, "Bo");
-    EXPECT_TRUE(app->hotkey_windows.assign_param_mode);
+    EXPECT_TRUE(app->hotkeys->windows.assign_open);
+    EXPECT_EQ(app->hotkeys->windows.assign_cell, (std::pair<std::size_t, std::size_t>{2, 4}));
+    EXPECT_EQ(app->hotkeys->windows.assign_text, "Bo");
+    EXPECT_TRUE(app->hotkeys->windows.assign_param_mode);
     EXPECT_EQ(status(), "");
 }
 
@@ -206,7 +207,7 @@ TEST_F(ListActions, ARightClickInTheVipPanelOpensTheRowsOrTheListsMenu) {
     enter();
     app->chat.own_channel_name = "Aldric";
     app->vip_row_hits = {{{10, 20, 150, 16}, brisa}, {{10, 36, 150, 16}, 0x10000099}};
-    app->vip.panel_rect = kemu::graphics::Rect{10, 20, 150, 100};
+    app->vip->list.panel_rect = kemu::graphics::Rect{10, 20, 150, 100};
     struct Case {
         const char* name;
         float x, y;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/hud/settings/hotkey_lines.hpp"
 #include "client/hud/settings/rows.hpp"
 #include "client/persist/paths.hpp"
@@ -112,11 +113,11 @@ TEST_F(Options, TheTopMenuToggleOpensAndClosesTheWindowWithItsCaptures) {
     EXPECT_TRUE(app->options.open);
     app->redraw();
     ASSERT_TRUE(app->ui.tree->is_open("options"));
-    app->hotkey_windows.assign_open = true;
+    app->hotkeys->windows.assign_open = true;
     app->hotkey_page.rebinding = 0;
     app->apply_ui_message(ui_host::UiMsg{ui_host::HudMsg{ui_host::HudMsg::ToggleOptions{}}});
     EXPECT_FALSE(app->options.open);
-    EXPECT_FALSE(app->hotkey_windows.assign_open);
+    EXPECT_FALSE(app->hotkeys->windows.assign_open);
     EXPECT_FALSE(app->hotkey_page.rebinding);
     app->redraw();
     EXPECT_FALSE(app->ui.tree->is_open("options"));
@@ -297,7 +298,7 @@ class OptionsHotkeys : public Options {
 protected:
     void SetUp() override {
         Options::SetUp();
-        auto& state = app->hotkey_state;
+        auto& state = app->hotkeys->state;
         state.hotkeys.lines.push_back({KeyCombo{1, 0, 0, Key::A}, hotkeys::Say{"a long greeting for everyone", true}});
         state.bar0.cells[0] = actionbar::ActionBinding{{}, actionbar::TextSlot{"hi", true}, std::nullopt, {}};
         state.bar0.keys[1] = KeyCombo{0, 0, 0, Key::F2};
@@ -333,7 +334,7 @@ TEST_F(OptionsHotkeys, MyHotkeysRowsCarryIdsLabelsAndTheEmptyFlag) {
     // No bar on any side and no lines: an empty list, and the selection goes.
     app->hotkey_page.selection = hs::CellRow{0, 0};
     app->settings.action_bars_bottom = 0;
-    app->hotkey_state.hotkeys.lines.clear();
+    app->hotkeys->state.hotkeys.lines.clear();
     app->refresh_hotkey_lines();
     EXPECT_TRUE(app->hotkey_page.lines.empty());
     EXPECT_FALSE(app->hotkey_page.selection);
@@ -345,21 +346,21 @@ TEST_F(OptionsHotkeys, ASecondClickWithin399MsIsADoubleClick) {
         bool opens;
     };
     for (const Case& c : {Case{399, true}, Case{400, false}}) {
-        app->hotkey_windows = {};
+        app->hotkeys->windows = {};
         app->hotkey_page.last_click.reset();
         click_cell(0, 3);
         clock.advance(std::chrono::milliseconds(c.gap_ms));
         click_cell(0, 3);
-        EXPECT_EQ(app->hotkey_windows.cell_key_capture.has_value(), c.opens) << c.gap_ms;
+        EXPECT_EQ(app->hotkeys->windows.cell_key_capture.has_value(), c.opens) << c.gap_ms;
         EXPECT_EQ(app->hotkey_page.selection, (hs::LineRef{hs::CellRow{0, 3}}));
     }
     // Two quick clicks on different rows only select the second.
-    app->hotkey_windows = {};
+    app->hotkeys->windows = {};
     click_cell(0, 4);
     clock.advance(std::chrono::milliseconds(300));
     send(Kind::ClickKeyLine, 0, 0, 0);
     EXPECT_EQ(app->hotkey_page.selection, (hs::LineRef{hs::HotkeyRow{0}}));
-    EXPECT_FALSE(app->hotkey_windows.cell_key_capture);
+    EXPECT_FALSE(app->hotkeys->windows.cell_key_capture);
     // A double click on a hotkey line captures its key next.
     clock.advance(std::chrono::milliseconds(100));
     send(Kind::ClickKeyLine, 0, 0, 0);
@@ -372,7 +373,7 @@ TEST_F(OptionsHotkeys, RemovingACellIsRefusedWhileTheBarsAreLocked) {
     app->settings.action_bars_locked = true;
     click_cell(0, 0);
     send(Kind::ClearKeyLine);
-    EXPECT_TRUE(app->hotkey_state.bar0.cells[0].has_value());
+    EXPECT_TRUE(app->hotkeys->state.bar0.cells[0].has_value());
     EXPECT_FALSE(app->hotkey_page.selection);
     const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
     ASSERT_TRUE(status);
@@ -382,12 +383,12 @@ TEST_F(OptionsHotkeys, RemovingACellIsRefusedWhileTheBarsAreLocked) {
     clock.advance(std::chrono::seconds(1));
     click_cell(0, 0);
     send(Kind::ClearKeyLine);
-    EXPECT_FALSE(app->hotkey_state.bar0.cells[0].has_value());
+    EXPECT_FALSE(app->hotkeys->state.bar0.cells[0].has_value());
 
     // A hotkey line goes from the list; without a hotkeys file nothing is written.
     send(Kind::ClickKeyLine, 0, 0, 0);
     send(Kind::ClearKeyLine);
-    EXPECT_TRUE(app->hotkey_state.hotkeys.lines.empty());
+    EXPECT_TRUE(app->hotkeys->state.hotkeys.lines.empty());
     send(Kind::ClearKeyLine);  // nothing selected: nothing happens
 }
 
@@ -406,8 +407,8 @@ TEST_F(OptionsHotkeys, DefaultKeysClearOnlyTheShortcutOverrides) {
     send(Kind::AskDefaultKeys);
     send(Kind::AnswerDefaultKeys, 1);
     EXPECT_TRUE(app->settings.shortcut_overrides.empty());
-    EXPECT_EQ(app->hotkey_state.hotkeys.lines.size(), 1u);
-    EXPECT_TRUE(app->hotkey_state.bar0.cells[0].has_value());
+    EXPECT_EQ(app->hotkeys->state.hotkeys.lines.size(), 1u);
+    EXPECT_TRUE(app->hotkeys->state.bar0.cells[0].has_value());
     EXPECT_TRUE(std::filesystem::exists(settings_file()));
 }
 

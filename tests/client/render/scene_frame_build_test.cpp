@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "client/app/client_app.hpp"
+#include "client/app/containers/containers_feature.hpp"
 #include "client/app/render/world.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/support/app_fixture.hpp"
@@ -421,13 +422,13 @@ TEST_F(FrameBuild, TheHoverMarkIsRefreshedAtMostEvery100Ms) {
     EXPECT_EQ(*app->scene.hover_mark, (app::map_pick::HoverMark{app::map_pick::CreatureMark{ghost}}));
 
     // Over a container window there is no mark and no crosshair, whatever lies beneath.
-    app->container_windows.push_back({{app->pointer.first - 5, app->pointer.second - 5, 10, 10}, {}, 0});
+    app->containers->windows.push_back({{app->pointer.first - 5, app->pointer.second - 5, 10, 10}, {}, 0});
     app->build_frame(start + std::chrono::milliseconds(200));
     EXPECT_FALSE(app->scene.hover_mark);
     EXPECT_FALSE(app->scene.crosshair_square);
 
     // With the highlight setting off, the next refresh clears it.
-    app->container_windows.clear();
+    app->containers->windows.clear();
     app->settings.highlight_under_cursor = false;
     app->build_frame(start + std::chrono::milliseconds(300));
     EXPECT_FALSE(app->scene.hover_mark);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/hotkeys/hotkeys_file.hpp"
 #include "client/persist/action_bar.hpp"
 #include "client/support/app_fixture.hpp"
@@ -61,7 +62,7 @@ TEST_F(WorldSession, EntryLoadsTheCharacterMigratesItsHotkeysAndTellsTheServer) 
     EXPECT_TRUE(log.contains("action bar: loaded found=false bound=0")) << log.text();
 
     // Bar 0 got the plain F-keys, so its cells are taken; bar 1 takes twelve lines and one stays.
-    const auto& state = app->hotkey_state;
+    const auto& state = app->hotkeys->state;
     for (std::size_t i = 0; i < 12; ++i) {
         const auto f = static_cast<kemu::platform::Key>(static_cast<int>(kemu::platform::Key::F1) + static_cast<int>(i));
         EXPECT_EQ(state.bar0.key_of(i), (hotkeys::KeyCombo{0, 0, 0, f}));
@@ -106,10 +107,10 @@ TEST_F(WorldSession, AHotkeyLineMovesOnlyIntoABarThatWasSaved) {
         make_app();
         app->base_interface.action_bars_bottom = 2;
         enter();
-        EXPECT_EQ(app->hotkey_state.hotkeys.lines.size(), c.lines_left);
+        EXPECT_EQ(app->hotkeys->state.hotkeys.lines.size(), c.lines_left);
         EXPECT_EQ(hotkeys::decode_hotkeys(read_file(hotkeys_file())).lines.size(), c.lines_left);
         if (c.lines_left == 13) {
-            EXPECT_EQ(app->hotkey_state.bars[0].bound(), 0u);
+            EXPECT_EQ(app->hotkeys->state.bars[0].bound(), 0u);
         }
     }
 }
@@ -126,7 +127,7 @@ TEST_F(WorldSession, EditsOfABarThatCouldNotBeReadAreNoticedOnce) {
     const auto& slot = app->screen_messages.at(chat::ScreenZone::StatusLine);
     ASSERT_TRUE(slot);
     EXPECT_EQ(slot->text, "Action bar 3 could not be read, so changes to it are not saved.");
-    EXPECT_EQ(app->hotkey_state.bars[1], bar);  // kept in memory for the session
+    EXPECT_EQ(app->hotkeys->state.bars[1], bar);  // kept in memory for the session
     app->screen_messages.clear(chat::ScreenZone::StatusLine);
     EXPECT_FALSE(app->set_action_bar_cfg(2, bar));
     EXPECT_FALSE(app->screen_messages.at(chat::ScreenZone::StatusLine));
@@ -144,8 +145,8 @@ TEST_F(WorldSession, AnUnreadableActionBarFileIsNeverSavedOverAndMovesNothing) {
     LogCapture log;
     enter();
     EXPECT_TRUE(log.contains("action bar: unreadable, left untouched for this session")) << log.text();
-    EXPECT_EQ(app->hotkey_state.bar0_path, std::nullopt);
-    EXPECT_EQ(app->hotkey_state.hotkeys.lines.size(), 2u);
+    EXPECT_EQ(app->hotkeys->state.bar0_path, std::nullopt);
+    EXPECT_EQ(app->hotkeys->state.hotkeys.lines.size(), 2u);
     EXPECT_EQ(read_file(hotkeys_file()), hotkey_lines(2));
     EXPECT_FALSE(app->set_action_bar_cfg(0, actionbar::ActionBarConfig{}));
     EXPECT_EQ(read_file(bar0_file() / "keep"), "x");
@@ -161,9 +162,9 @@ TEST_F(WorldSession, UnreadableHotkeysAndMarksFilesAreLeftAsTheyAre) {
     enter();
     EXPECT_TRUE(log.contains("hotkeys: unreadable, left untouched for this session")) << log.text();
     EXPECT_TRUE(log.contains("map marks: unreadable, left untouched for this session")) << log.text();
-    EXPECT_EQ(app->hotkey_state.hotkeys_path, std::nullopt);
+    EXPECT_EQ(app->hotkeys->state.hotkeys_path, std::nullopt);
     EXPECT_EQ(app->map_marks_path, std::nullopt);
-    EXPECT_TRUE(app->hotkey_state.hotkeys.lines.empty());
+    EXPECT_TRUE(app->hotkeys->state.hotkeys.lines.empty());
     EXPECT_EQ(read_file(hotkeys_file() / "keep"), "x");
 }
 
@@ -181,7 +182,7 @@ TEST_F(WorldSession, AReconnectsSecondEntryLoadsNothingAndReopensTheOpenTabsQuie
     fake_net.push(ev::Reconnecting{1});
     fake_net.push(ev::EnteredWorld{77, false, false});
     app->woken();
-    EXPECT_TRUE(app->hotkey_state.hotkeys.lines.empty());
+    EXPECT_TRUE(app->hotkeys->state.hotkeys.lines.empty());
     EXPECT_EQ(app->chat.reopenable_channels(), (std::vector<std::uint16_t>{5}));
     EXPECT_EQ(app->chat.channel_tabs.size(), 2u);
     EXPECT_FALSE(app->chat.own_channel_name);  // the own channel ended with the connection
@@ -284,19 +285,19 @@ TEST_F(WorldSession, AKeyIsNeverTakenFromACellWhileTheBarsAreLocked) {
     make_app();
     enter();
     const hotkeys::KeyCombo combo{0, 0, 0, kemu::platform::Key::F3};
-    ASSERT_EQ(app->hotkey_state.bar0.key_of(2), combo);  // the default keys of bar 0
+    ASSERT_EQ(app->hotkeys->state.bar0.key_of(2), combo);  // the default keys of bar 0
     const app::hotkeys::ComboCheck take = app::hotkeys::TakeFromCell{{0, 2}};
 
     app->settings.action_bars_locked = true;
     EXPECT_FALSE(app->release_owner(take));
-    EXPECT_EQ(app->hotkey_state.bar0.key_of(2), combo);
+    EXPECT_EQ(app->hotkeys->state.bar0.key_of(2), combo);
     EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->text,
               "Action bars are locked. Unlock them in Options to change them.");
     EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->duration_ms, 3100u);
 
     app->settings.action_bars_locked = false;
     EXPECT_TRUE(app->release_owner(take));
-    EXPECT_EQ(app->hotkey_state.bar0.key_of(2), std::nullopt);
+    EXPECT_EQ(app->hotkeys->state.bar0.key_of(2), std::nullopt);
     EXPECT_EQ(persist::load_action_bar_from(bar0_file()).bar.key_of(2), std::nullopt);
     EXPECT_FALSE(app->release_owner(app::hotkeys::Free{}));
 }

@@ -26,6 +26,9 @@
 
 // Last: Xlib's macros (None, Bool, Status) would otherwise rewrite names in the headers above.
 #include <X11/Xlib.h>
+// Nor may its `None` (a plain 0 nothing here uses) rewrite the enumerators named None of the headers a unity batch
+// reads after this one.
+#undef None
 
 namespace vandel::testing {
 

@@ -12,6 +12,7 @@
 
 #include "assetgen/ids.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/support/pixel_client.hpp"
 #include "dat/spr.hpp"
 #include "game/game_state.hpp"
@@ -130,14 +131,14 @@ TEST_F(BandPixels, ASlotShowsItsItemSpriteAndTheFullMapKeepsClicksFromThePanelsB
     const std::pair<const char*, std::function<void(ClientApp&)>> owners[] = {
         {"a context menu", [](ClientApp& a) { a.open_context_menu_rows({}, 5, 5); }},
         {"the crosshair", [](ClientApp& a) { a.start_crosshair({100, 100, 7}, 0, kemu::assetgen::ids::gold_coin, 0); }},
-        {"an object pick", [](ClientApp& a) { a.hotkey_windows.select_pick = 0; }},
+        {"an object pick", [](ClientApp& a) { a.hotkeys->windows.select_pick = 0; }},
     };
     for (const auto& [name, raise] : owners) {
         raise(app);
         EXPECT_FALSE(press()) << name;
         app.close_context_menu();
         app.pending_crosshair.kind = app::map_pick::crosshair_none;
-        app.hotkey_windows.select_pick.reset();
+        app.hotkeys->windows.select_pick.reset();
         EXPECT_TRUE(press()) << name;
     }
     app.renderer.reset();

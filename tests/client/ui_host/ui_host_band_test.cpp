@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "client/app/client_app.hpp"
+#include "client/app/containers/containers.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/app/render/world.hpp"
 #include "client/app/store/store_feature.hpp"
@@ -177,7 +179,7 @@ TEST_F(ModalBand, AGhostShowsACarriedItemOrTheItemOfADraggedBarCellButNotAnEmpty
     app->pointer_dragging = false;
 
     // A cell of bar 0 dragged by the toolkit: its item shows; an empty cell shows nothing.
-    app->hotkey_state.bar0.cells[2] = actionbar::ActionBinding{"", actionbar::ItemSlot{apple, 1}, {}, {}};
+    app->hotkeys->state.bar0.cells[2] = actionbar::ActionBinding{"", actionbar::ItemSlot{apple, 1}, {}, {}};
     const auto drag_cell = [&](std::uint8_t cell) {
         app->with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
             tree.input_state.drag = kemu::ui::dnd::Drag{
@@ -255,7 +257,7 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
     };
     const std::vector<Window> windows = {
         {"options", [&](bool on) { app->options.open = on; }},
-        {"assign", [&](bool on) { app->hotkey_windows.assign_open = on; }},
+        {"assign", [&](bool on) { app->hotkeys->windows.assign_open = on; }},
         {"cell key capture",
          [&](bool on) { on ? app->open_cell_key_capture(0, 0) : app->abandon_action_key_capture(); }},
         {"quest log", [&](bool on) { app->quests->windows.log_open = on; }},

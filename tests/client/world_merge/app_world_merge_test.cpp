@@ -179,16 +179,16 @@ TEST_F(WorldMerge, ARefusedVipAdditionReopensItsWindowWithinThreeSeconds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.age.count());
-        app->vip_dialogs->add_dialog.reset();
-        app->vip_dialogs->pending_add = app::vip::PendingVipAdd{"Zed", clock.now()};
+        app->vip->add_dialog.reset();
+        app->vip->pending_add = app::vip::PendingVipAdd{"Zed", clock.now()};
         clock.advance(c.age);
         merge(with_texts({{23, c.text}}));
-        EXPECT_EQ(app->vip_dialogs->add_dialog.has_value(), c.reopened);
+        EXPECT_EQ(app->vip->add_dialog.has_value(), c.reopened);
         if (c.reopened) {
-            EXPECT_EQ(app->vip_dialogs->add_dialog->name, "Zed");
-            EXPECT_EQ(app->vip_dialogs->add_dialog->error, c.text);
+            EXPECT_EQ(app->vip->add_dialog->name, "Zed");
+            EXPECT_EQ(app->vip->add_dialog->error, c.text);
         }
-        EXPECT_EQ(app->vip_dialogs->pending_add.has_value(), c.still_pending);
+        EXPECT_EQ(app->vip->pending_add.has_value(), c.still_pending);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The battle list's part of the application: its filters and order as loaded for the character in play,
-// this frame's entries, and the ages and numbers that outlive a frame. UI thread.
+// What the battle list feature (battle_feature.hpp) holds: its filters and order as loaded for the character in
+// play, this frame's entries, and the ages and numbers that outlive a frame. UI thread.
 
 #include <cstdint>
 #include <memory>

@@ -7,6 +7,7 @@
 
 #include "base/text.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/walk/walk.hpp"
 
 namespace vandel {
@@ -322,7 +323,7 @@ input::TakerResult ClientApp::chat_keys(const kemu::platform::InputEvent& event)
         if (ci::types_text(k, key->modifiers)) return TakerResult::Taken;
         // A key bound to a hotkey line or to a cell with an action closes the line and fires; any other is
         // swallowed.
-        if (hotkey_state.hotkeys.matching(k, key->modifiers) || bar_combo_fires_action(k, key->modifiers)) {
+        if (hotkeys->state.hotkeys.matching(k, key->modifiers) || bar_combo_fires_action(k, key->modifiers)) {
             // What was typed stays for when the line opens again.
             line.open = false;
             line.recall.reset();

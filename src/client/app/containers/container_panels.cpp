@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "client/app/client_app.hpp"
+#include "client/app/containers/containers_feature.hpp"
 #include "client/persist/dock.hpp"
 #include "client/persist/paths.hpp"
 #include "game/game_state.hpp"
@@ -139,71 +140,71 @@ void ClientApp::restore_dock(const persist::CharacterKey& who) {
     dock_path = path;
 }
 
-void ClientApp::sync_container_panels() {
-    const auto now = batch_time.value_or(clock.now());
+void app::containers::ContainersFeature::sync_container_panels() {
+    const auto now = client.batch_time.value_or(client.clock.now());
 
     // 1. The first world update after entering starts the grace time.
-    if (dock.fit_suspended) {
-        dock.fit_suspended = false;
-        dock.fit_deadline = now + restore_window;
+    if (client.dock.fit_suspended) {
+        client.dock.fit_suspended = false;
+        client.dock.fit_deadline = now + restore_window;
     }
-    const bool in_grace = dock.fit_deadline && now <= *dock.fit_deadline;
+    const bool in_grace = client.dock.fit_deadline && now <= *client.dock.fit_deadline;
 
     // 2-3. Windows of containers that closed go; the others keep their order.
-    const auto open = open_containers(game.get());
+    const auto open = open_containers(client.game.get());
     const auto is_open = [&](std::uint64_t id) {
         return std::ranges::any_of(open, [&](const OpenContainer& c) { return c.id == id; });
     };
-    std::erase_if(dock.items, [&](const dock::DockItem& item) {
+    std::erase_if(client.dock.items, [&](const dock::DockItem& item) {
         return item.kind.is_container() && !is_open(item.kind.number);
     });
-    std::erase_if(dock.container_opened_at, [&](const auto& entry) { return !is_open(entry.first); });
-    std::erase_if(container_state.closing, [&](std::uint8_t id) { return !is_open(id); });
-    std::erase_if(container_state.pending_seeks, [&](const auto& entry) { return !is_open(entry.first); });
-    prune_hidden();
+    std::erase_if(client.dock.container_opened_at, [&](const auto& entry) { return !is_open(entry.first); });
+    std::erase_if(state.closing, [&](std::uint8_t id) { return !is_open(id); });
+    std::erase_if(state.pending_seeks, [&](const auto& entry) { return !is_open(entry.first); });
+    client.prune_hidden();
 
     // 4. Every open container has a window: an existing one is never taller than a full page; a new one
     //    takes its saved place during the grace time, else the place below its source or the configured one.
     std::vector<dock::DockKind> placed;
     for (const auto& c : open) {
         const auto kind = dock::DockKind::container(c.id);
-        if (container_state.closing.contains(c.id)) continue;
-        if (const auto index = dock::index_of(dock, kind)) {
-            auto& item = dock.items[*index];
+        if (state.closing.contains(c.id)) continue;
+        if (const auto index = dock::index_of(client.dock, kind)) {
+            auto& item = client.dock.items[*index];
             const float natural = dock::natural_container_height(c.page_size, c.paged);
             item.height = std::min(item.height, natural);
             if (item.full_height) item.full_height = std::min(*item.full_height, natural);
             continue;
         }
-        auto& pending = dock.saved.pending_docks;
+        auto& pending = client.dock.saved.pending_docks;
         const auto record = in_grace ? std::ranges::find(pending, c.id, &dock::SavedDock::container) : pending.end();
         if (record != pending.end()) {
             const auto saved = *record;
             pending.erase(record);
-            place_saved_container(kind, saved, dock::natural_container_height(c.page_size, c.paged));
+            client.place_saved_container(kind, saved, dock::natural_container_height(c.page_size, c.paged));
         } else {
             if (!in_grace) pending.clear();
-            place_new_container(kind, c.has_parent, dock::natural_container_height(c.page_size, c.paged));
+            client.place_new_container(kind, c.has_parent, dock::natural_container_height(c.page_size, c.paged));
         }
         placed.push_back(kind);
     }
 
     // 5. A source window that closed opens nothing next to it any more.
-    if (dock.new_window_source && !is_open(*dock.new_window_source)) dock.new_window_source.reset();
+    if (client.dock.new_window_source && !is_open(*client.dock.new_window_source)) client.dock.new_window_source.reset();
 
     // 6-7. The new windows are fitted into their columns, and the layout is saved.
-    for (const auto kind : placed) dock.container_opened_at[static_cast<std::uint8_t>(kind.number)] = now;
-    for (const auto kind : placed) fit_docked_in(kind);
-    persist_dock();
+    for (const auto kind : placed) client.dock.container_opened_at[static_cast<std::uint8_t>(kind.number)] = now;
+    for (const auto kind : placed) client.fit_docked_in(kind);
+    client.persist_dock();
 
     // 8. A container shown from another first index (a page change) starts its window at the top.
-    std::erase_if(dock.container_pages, [&](const auto& entry) { return !is_open(entry.first); });
+    std::erase_if(client.dock.container_pages, [&](const auto& entry) { return !is_open(entry.first); });
     for (const auto& c : open) {
-        const auto [entry, added] = dock.container_pages.try_emplace(c.id, c.first_index);
+        const auto [entry, added] = client.dock.container_pages.try_emplace(c.id, c.first_index);
         if (!added && entry->second == c.first_index) continue;
         entry->second = c.first_index;
-        container_state.pending_seeks.erase(c.id);
-        if (const auto index = dock::index_of(dock, dock::DockKind::container(c.id))) dock.items[*index].scroll = 0;
+        state.pending_seeks.erase(c.id);
+        if (const auto index = dock::index_of(client.dock, dock::DockKind::container(c.id))) client.dock.items[*index].scroll = 0;
     }
 }
 
@@ -293,9 +294,9 @@ void ClientApp::leave_dock() {
     dock.container_opened_at.clear();
     dock.container_pages.clear();
     dock.new_window_source.reset();
-    container_state.pending_seeks.clear();
-    container_state.closing.clear();
-    container_state.drop_slot_hover.reset();
+    containers->state.pending_seeks.clear();
+    containers->state.closing.clear();
+    containers->state.drop_slot_hover.reset();
     dock.saved.pending_docks.clear();
     dock.fit_suspended = false;
     // Outside the world nothing is saved: the file keeps the windows that were open for the next entry.

@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 
+#include "client/app/containers/containers_feature.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/windows/containers/container_view.hpp"
 #include "client/windows/containers/torch.hpp"
@@ -112,7 +113,7 @@ struct FlashRing final : ku::tree::Widget {
 // The picture state of one cell: the item with its count, a torch of the store inbox recoloured, the drop ring.
 kw::slot::SlotState slot_state(const ClientApp& app, std::uint8_t id, std::uint32_t slot) {
     kw::slot::SlotState state;
-    state.marked = app.container_state.drop_slot_hover == std::pair{id, static_cast<std::uint8_t>(slot)};
+    state.marked = app.containers->state.drop_slot_hover == std::pair{id, static_cast<std::uint8_t>(slot)};
     const auto* open = shown_container(app, id);
     if (open == nullptr || slot >= open->items.size()) return state;
     const auto [item, count] = open->items[slot];
@@ -237,16 +238,16 @@ Rect scaled(const Rect& r, float s) { return {r.x * s, r.y * s, r.w * s, r.h * s
 
 }  // namespace
 
-void ClientApp::draw_container_windows(kemu::base::SteadyTime now) {
-    const float s = dock_ui_scale();
+void app::containers::ContainersFeature::draw_container_windows(kemu::base::SteadyTime now) {
+    const float s = client.dock_ui_scale();
     // 1. The keys of the docked, open containers, in dock order; scroll offsets are clamped here.
     std::vector<cv::ContainerKey> keys;
-    if (screen == Screen::InGame && in_world && live_panels.containers) {
-        for (auto& item : dock.items) {
+    if (client.screen == Screen::InGame && client.in_world && client.live_panels.containers) {
+        for (auto& item : client.dock.items) {
             if (!item.kind.is_container()) continue;
             const auto id = static_cast<std::uint8_t>(item.kind.number);
-            const auto* open = shown_container(*this, id);
-            const auto frame = open ? dock_item_frame(item.kind) : std::nullopt;
+            const auto* open = shown_container(client, id);
+            const auto frame = open ? client.dock_item_frame(item.kind) : std::nullopt;
             if (!frame) continue;
             const bool paged = cv::is_paged(*open);
             const auto fit = cv::fit_grid(open->capacity, paged, item.collapsed, frame->frame.h / s, item.scroll);
@@ -275,9 +276,9 @@ void ClientApp::draw_container_windows(kemu::base::SteadyTime now) {
 
     // 2. Roots follow their keys; gone containers close theirs.
     std::vector<std::uint8_t> shown;
-    with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+    client.with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
         const ku::AppRef ref(std::as_const(app));
-        auto& memo = app.container_state.memo;
+        auto& memo = app.containers->state.memo;
         for (auto it = memo.begin(); it != memo.end();) {
             if (std::ranges::none_of(keys, [&](const auto& k) { return k.container_id == it->first; })) {
                 tree.close(root_id(it->first));
@@ -323,40 +324,40 @@ void ClientApp::draw_container_windows(kemu::base::SteadyTime now) {
     });
 
     // 3. What the pointer would drop on, then the hit geometry of this frame.
-    container_state.drop_slot_hover.reset();
+    state.drop_slot_hover.reset();
     tree_container_windows();
     for (const auto id : shown) {
-        const auto window = std::ranges::find(container_windows, id, &app::containers::ContainerWindowUi::container_id);
-        if (window == container_windows.end() || window->slots.empty()) continue;
+        const auto window = std::ranges::find(windows, id, &app::containers::ContainerWindowUi::container_id);
+        if (window == windows.end() || window->slots.empty()) continue;
         const auto centre = [](const Rect& r) { return fmt::format("{},{}", r.x + r.w / 2, r.y + r.h / 2); };
         const auto& cells = window->slots;
         spdlog::info("containers: window shown id={} x={} y={} w={} h={} cell0={} cell4={} next={}", id, window->rect.x,
                      window->rect.y, window->rect.w, window->rect.h, centre(cells.front()),
                      centre(cells.size() > 4 ? cells[4] : app::containers::no_rect), centre(window->next));
     }
-    if (item_drag && pointer_dragging) {
-        if (const auto* window = app::containers::topmost_window_at(container_windows, drag_pointer.first, drag_pointer.second)) {
+    if (client.item_drag && client.pointer_dragging) {
+        if (const auto* window = app::containers::topmost_window_at(windows, client.drag_pointer.first, client.drag_pointer.second)) {
             for (std::size_t i = 0; i < window->slots.size() && i <= 255; ++i) {
-                if (app::containers::contains(window->slots[i], drag_pointer.first, drag_pointer.second)) {
-                    container_state.drop_slot_hover = {window->container_id, static_cast<std::uint8_t>(i)};
+                if (app::containers::contains(window->slots[i], client.drag_pointer.first, client.drag_pointer.second)) {
+                    state.drop_slot_hover = {window->container_id, static_cast<std::uint8_t>(i)};
                 }
             }
         }
     }
 }
 
-std::uint32_t ClientApp::torch_value(kemu::base::SteadyTime now) const {
-    const auto* game = scene.game.get();
+std::uint32_t app::containers::ContainersFeature::torch_value(kemu::base::SteadyTime now) const {
+    const auto* game = client.scene.game.get();
     if (game == nullptr || !game->belongings->torch_color) return cv::torch_none;
     return cv::torch_flame(*game->belongings->torch_color, std::chrono::duration<double>(now.time_since_epoch()).count());
 }
 
-void ClientApp::tree_container_windows() {
+void app::containers::ContainersFeature::tree_container_windows() {
     // The rectangles come from the tree as it was laid out for painting, so a click lands on what is drawn.
-    container_windows.clear();
-    if (ui.state != ui_host::UiSlot::State::Ready) return;
-    const ku::tree::Ui& tree = *ui.tree;
-    const float s = dock_ui_scale();
+    windows.clear();
+    if (client.ui.state != ui_host::UiSlot::State::Ready) return;
+    const ku::tree::Ui& tree = *client.ui.tree;
+    const float s = client.dock_ui_scale();
     std::string path;
     const auto laid_out = [&](std::string_view suffix) {
         const auto at = path.size();
@@ -365,12 +366,12 @@ void ClientApp::tree_container_windows() {
         path.resize(at);
         return r;
     };
-    for (const auto& item : dock.items) {
+    for (const auto& item : client.dock.items) {
         if (!item.kind.is_container()) continue;
         const auto id = static_cast<std::uint8_t>(item.kind.number);
-        const auto held = container_state.memo.find(id);
-        const auto* open = shown_container(*this, id);
-        if (held == container_state.memo.end() || open == nullptr || !dock_item_frame(item.kind)) continue;
+        const auto held = state.memo.find(id);
+        const auto* open = shown_container(client, id);
+        if (held == state.memo.end() || open == nullptr || !client.dock_item_frame(item.kind)) continue;
         const auto& key = held->second;
         path = root_id(id) + "/window";
         const auto window = laid_out("");
@@ -393,7 +394,7 @@ void ClientApp::tree_container_windows() {
             }
             if (const auto next = laid_out("/body/next"); next && key.next_enabled) ui.next = clipped(*next, clip);
         }
-        container_windows.push_back(std::move(ui));
+        windows.push_back(std::move(ui));
     }
 }
 

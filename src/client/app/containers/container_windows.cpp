@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "client/app/containers/containers_feature.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/windows/containers/container_location.hpp"
 #include "client/windows/containers/container_view.hpp"
@@ -41,8 +42,8 @@ const kemu::game::ContainerState* open_container(const kemu::game::GameState* ga
 
 }  // namespace
 
-std::uint8_t ClientApp::next_container_id() const {
-    const auto* game = scene.game.get();
+std::uint8_t app::containers::ContainersFeature::next_container_id() const {
+    const auto* game = client.scene.game.get();
     if (game == nullptr) return 0;
     for (std::uint8_t id = 0; id < 16; ++id) {
         if (open_container(game, id) == nullptr) return id;
@@ -50,82 +51,82 @@ std::uint8_t ClientApp::next_container_id() const {
     return 0;
 }
 
-void ClientApp::use_container_slot(std::uint8_t container, std::uint8_t slot) {
-    const auto* open = open_container(in_world ? scene.game.get() : nullptr, container);
+void app::containers::ContainersFeature::use_container_slot(std::uint8_t container, std::uint8_t slot) {
+    const auto* open = open_container(client.in_world ? client.scene.game.get() : nullptr, container);
     const auto at = cv::slot_location(container, slot);
     if (open == nullptr || !at || slot >= open->items.size()) return;
     const std::uint16_t item = open->items[slot].first;
-    if (things && kemu::game::item_has_flag(*things, item, kemu::dat::flag::multi_use)) {
-        return start_crosshair(*at, 0, item, app::map_pick::crosshair_use_with);
+    if (client.things && kemu::game::item_has_flag(*client.things, item, kemu::dat::flag::multi_use)) {
+        return client.start_crosshair(*at, 0, item, app::map_pick::crosshair_use_with);
     }
     // A container inside opens in this window; anything else into a new one.
     const std::uint8_t target =
-        things && kemu::game::item_has_flag(*things, item, kemu::dat::flag::container) ? container : next_container_id();
-    if (!send_game_command(net::cmd::UseItem{*at, item, 0, target})) show_walk_failure(app::walk::not_sent_text);
+        client.things && kemu::game::item_has_flag(*client.things, item, kemu::dat::flag::container) ? container : next_container_id();
+    if (!client.send_game_command(net::cmd::UseItem{*at, item, 0, target})) client.show_walk_failure(app::walk::not_sent_text);
 }
 
-void ClientApp::seek_container(std::uint8_t container, std::uint16_t index) {
-    const auto* open = open_container(scene.game.get(), container);
+void app::containers::ContainersFeature::seek_container(std::uint8_t container, std::uint16_t index) {
+    const auto* open = open_container(client.scene.game.get(), container);
     if (open == nullptr) return;
     const auto first = cv::page_first(index, open->capacity);
     if (!first || *first == open->first_index || *first >= open->total) return;
-    if (const auto pending = container_state.pending_seeks.find(container);
-        pending != container_state.pending_seeks.end() && pending->second == *first) {
+    if (const auto pending = state.pending_seeks.find(container);
+        pending != state.pending_seeks.end() && pending->second == *first) {
         return;
     }
     // Offline nothing is sent, so nothing is remembered either.
-    if (send_game_command(net::cmd::SeekInContainer{container, *first})) container_state.pending_seeks[container] = *first;
+    if (client.send_game_command(net::cmd::SeekInContainer{container, *first})) state.pending_seeks[container] = *first;
 }
 
-void ClientApp::page_container(std::uint8_t container, int step) {
-    const auto* open = open_container(scene.game.get(), container);
+void app::containers::ContainersFeature::page_container(std::uint8_t container, int step) {
+    const auto* open = open_container(client.scene.game.get(), container);
     if (open == nullptr) return;
     seek_container(container, step < 0 ? cv::previous_page_index(open->first_index, open->capacity)
                                        : cv::next_page_index(open->first_index, open->capacity));
 }
 
-void ClientApp::close_container(std::uint8_t container) {
-    send_game_command(net::cmd::CloseContainer{container});
+void app::containers::ContainersFeature::close_container(std::uint8_t container) {
+    client.send_game_command(net::cmd::CloseContainer{container});
     // The window goes at once; the world updates before the server's close do not bring it back.
-    if (open_container(scene.game.get(), container) != nullptr) container_state.closing.insert(container);
-    std::erase_if(dock.items, [&](const dock::DockItem& item) { return item.kind == dock::DockKind::container(container); });
-    prune_hidden();
+    if (open_container(client.scene.game.get(), container) != nullptr) state.closing.insert(container);
+    std::erase_if(client.dock.items, [&](const dock::DockItem& item) { return item.kind == dock::DockKind::container(container); });
+    client.prune_hidden();
 }
 
-void ClientApp::open_parent_container(std::uint8_t container) {
-    send_game_command(net::cmd::OpenParentContainer{container});
+void app::containers::ContainersFeature::open_parent_container(std::uint8_t container) {
+    client.send_game_command(net::cmd::OpenParentContainer{container});
 }
 
-void ClientApp::toggle_container_collapsed(std::uint8_t container) {
+void app::containers::ContainersFeature::toggle_container_collapsed(std::uint8_t container) {
     const auto kind = dock::DockKind::container(container);
-    const auto index = dock_index_of(kind);
+    const auto index = client.dock_index_of(kind);
     if (!index) return;
-    auto& item = dock.items[*index];
+    auto& item = client.dock.items[*index];
     item.collapsed = !item.collapsed;
-    if (!item.collapsed) fit_docked_in(kind);
-    persist_dock();
+    if (!item.collapsed) client.fit_docked_in(kind);
+    client.persist_dock();
 }
 
-std::pair<float, float> ClientApp::container_scroll_extent(std::uint8_t container) const {
+std::pair<float, float> app::containers::ContainersFeature::container_scroll_extent(std::uint8_t container) const {
     const auto kind = dock::DockKind::container(container);
-    const auto index = dock_index_of(kind);
-    const auto frame = dock_item_frame(kind);
-    const auto* open = open_container(scene.game.get(), container);
+    const auto index = client.dock_index_of(kind);
+    const auto frame = client.dock_item_frame(kind);
+    const auto* open = open_container(client.scene.game.get(), container);
     if (!index || !frame || open == nullptr) return {0.0f, 0.0f};
-    const auto& item = dock.items[*index];
+    const auto& item = client.dock.items[*index];
     return {item.scroll, cv::max_scroll(open->capacity, cv::is_paged(*open), item.collapsed, frame->frame.h)};
 }
 
-bool ClientApp::container_window_click_as(float x, float y, bool use) {
+bool app::containers::ContainersFeature::container_window_click_as(float x, float y, bool use) {
     // 1. The topmost window under the point.
-    const auto* window = app::containers::topmost_window_at(container_windows, x, y);
+    const auto* window = app::containers::topmost_window_at(windows, x, y);
     if (window == nullptr) return false;
     const auto record = *window;
     // 2. The cell under the point; between cells nothing is used.
     const auto cell = std::ranges::find_if(record.slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
     if (cell == record.slots.end()) use = false;
     // 3. The window's buttons.
-    const auto* open = open_container(scene.game.get(), record.container_id);
+    const auto* open = open_container(client.scene.game.get(), record.container_id);
     if (app::containers::contains(record.parent, x, y)) {
         open_parent_container(record.container_id);
         return true;
@@ -145,15 +146,15 @@ bool ClientApp::container_window_click_as(float x, float y, bool use) {
     return true;
 }
 
-bool ClientApp::wheel_container_window(float x, float y, float step) {
-    const auto* window = app::containers::topmost_window_at(container_windows, x, y);
+bool app::containers::ContainersFeature::wheel_container_window(float x, float y, float step) {
+    const auto* window = app::containers::topmost_window_at(windows, x, y);
     if (window == nullptr) return false;
     const std::uint8_t id = window->container_id;
-    const auto* open = open_container(scene.game.get(), id);
-    const auto index = dock_index_of(dock::DockKind::container(id));
+    const auto* open = open_container(client.scene.game.get(), id);
+    const auto index = client.dock_index_of(dock::DockKind::container(id));
     if (app::containers::contains(window->title, x, y) || step == 0.0f || open == nullptr || !index) return true;
     const auto [offset, most] = container_scroll_extent(id);
-    auto& scroll = dock.items[*index].scroll;
+    auto& scroll = client.dock.items[*index].scroll;
     const bool more_after = open->first_index + open->items.size() < open->total;
     // The next HUD pass clamps the offset into its range.
     if (step > 0) {
@@ -166,7 +167,7 @@ bool ClientApp::wheel_container_window(float x, float y, float step) {
     return true;
 }
 
-bool ClientApp::apply_container_msg(const ui_host::PanelMsg& msg) {
+bool app::containers::ContainersFeature::apply_container_msg(const ui_host::PanelMsg& msg) {
     using Kind = ui_host::PanelMsg::Kind;
     const auto id = static_cast<std::uint8_t>(msg.value);
     if (msg.value > 255 && msg.kind != Kind::ToggleLootHelp && msg.kind != Kind::CloseLootHelp) return false;
@@ -175,8 +176,8 @@ bool ClientApp::apply_container_msg(const ui_host::PanelMsg& msg) {
         case Kind::CloseContainer: close_container(id); return true;
         case Kind::ContainerUp: open_parent_container(id); return true;
         case Kind::ContainerPage: page_container(id, msg.flag ? -1 : 1); return true;
-        case Kind::ToggleLootHelp: toggle_loot_help(); return true;
-        case Kind::CloseLootHelp: close_loot_help(); return true;
+        case Kind::ToggleLootHelp: client.toggle_loot_help(); return true;
+        case Kind::CloseLootHelp: client.close_loot_help(); return true;
         default: return false;
     }
 }

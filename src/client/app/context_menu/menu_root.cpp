@@ -4,7 +4,9 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/containers/containers.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/windows/context_menu/menu_window.hpp"
 #include "ui/layout.hpp"
 #include "ui/tree.hpp"
@@ -18,7 +20,7 @@ std::vector<cm::ContextRow> ClientApp::context_menu_rows() const {
     // The radio mark of a slot's item use mode, on the bar the menu addresses.
     const auto use_mode_of = [&](std::uint8_t slot) -> std::optional<std::uint8_t> {
         if (menu_bar >= app::hotkeys::kBars || slot >= actionbar::kCells) return std::nullopt;
-        const auto& cell = hotkey_state.bar(menu_bar).cells[slot];
+        const auto& cell = hotkeys->state.bar(menu_bar).cells[slot];
         if (!cell || !std::holds_alternative<actionbar::ItemSlot>(cell->slot)) return std::nullopt;
         return static_cast<std::uint8_t>(cell->mode);
     };

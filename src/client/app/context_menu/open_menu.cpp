@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "client/app/client_app.hpp"
+#include "client/app/containers/containers_feature.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/hotkeys/key_combo.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/windows/context_menu/rows.hpp"
@@ -45,7 +47,7 @@ void ClientApp::open_context_menu(float x, float y) {
     const kemu::dat::Things* types = things.get();
 
     // 1. An action-bar cell.
-    if (top_menu_action_bars && !app::containers::point_in_any(container_windows, x, y)) {
+    if (top_menu_action_bars && !app::containers::point_in_any(containers->windows, x, y)) {
         std::optional<std::pair<std::uint64_t, std::uint64_t>> cell;
         with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
             if (const auto path = tree.hit(x, y)) cell = hud::hotkey_bar::parse_action_cell(path->text());
@@ -60,7 +62,7 @@ void ClientApp::open_context_menu(float x, float y) {
         }
     }
     // 3. A container window: a cell with an item, else only "Cancel".
-    for (auto window = container_windows.rbegin(); window != container_windows.rend(); ++window) {
+    for (auto window = containers->windows.rbegin(); window != containers->windows.rend(); ++window) {
         if (!app::containers::contains(window->rect, x, y)) continue;
         cm::Rows rows{cm::cancel_row()};
         const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
@@ -150,7 +152,7 @@ void ClientApp::open_action_slot_menu(std::size_t bar, std::size_t slot, float x
     std::optional<std::string> combination;
     if (bar < app::hotkeys::kBars && slot < actionbar::kCells) {
         ensure_action_bars();
-        const auto& cfg = hotkey_state.bar(bar);
+        const auto& cfg = hotkeys->state.bar(bar);
         if (cfg.cells[slot]) binding = &*cfg.cells[slot];
         if (const auto key = cfg.key_of(slot)) combination = hotkeys::combo_label(*key);
     }

@@ -7,6 +7,9 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/hud/battle/battle.hpp"
+#include "client/hud/vip/vip_list.hpp"
 #include "client/windows/containers/container_location.hpp"
 #include "client/windows/context_menu/rows.hpp"
 #include "game/game_state.hpp"
@@ -144,7 +147,7 @@ void ClientApp::perform_context_action(const ContextAction& a) {
         case ContextKind::SetUseMode: {
             if (menu_bar >= app::hotkeys::kBars || bars_locked_notice()) break;
             ensure_action_bars();
-            auto cfg = hotkey_state.bar(menu_bar);
+            auto cfg = hotkeys->state.bar(menu_bar);
             const std::size_t s = a.slot;
             if (a.kind == ContextKind::ClearCommand) {
                 actionbar::clear_slot(cfg, s);
@@ -165,7 +168,7 @@ void ClientApp::perform_context_action(const ContextAction& a) {
             // No lock check: the parameter is asked for, the bar changes only when the window confirms.
             if (menu_bar >= app::hotkeys::kBars || a.slot >= actionbar::kCells) break;
             ensure_action_bars();
-            const auto& cell = hotkey_state.bar(menu_bar).cells[a.slot];
+            const auto& cell = hotkeys->state.bar(menu_bar).cells[a.slot];
             if (cell && std::holds_alternative<actionbar::SpellSlot>(cell->slot)) {
                 open_parameter_assign_on(menu_bar, a.slot, cell->param);
             }

@@ -1,9 +1,8 @@
 #pragma once
-// The cyclopedia on the UI thread: the window's shared state (which tab, open or not, the pages' states, the Back
-// history, the details received, the key the window was last built from), the list cache that assembles the
-// server's lists, and the hit map of the spell rows. ClientApp holds one `Cyclopedia` and calls into it from the
-// frame, the world merge, the input routing and the dispatcher; its ClientApp entries live beside this file.
-// Widgets never change any of it: they send cyclopedia messages. UI thread only.
+// The cyclopedia window's shared state on the UI thread: which tab, open or not, the pages' states, the Back
+// history, the details received, the key the window was last built from. The feature (cyclopedia_feature.hpp)
+// holds it beside the list cache and the spell rows' hit map. Widgets never change any of it: they send
+// cyclopedia messages. UI thread only.
 
 #include <cstdint>
 #include <map>
@@ -20,7 +19,6 @@
 #include "client/app/cyclopedia/bestiary/bestiary.hpp"
 #include "client/app/cyclopedia/charms/charms.hpp"
 #include "client/app/cyclopedia/houses/houses.hpp"
-#include "client/windows/cyclopedia/hits.hpp"
 #include "client/windows/cyclopedia/key.hpp"
 #include "game/cyclopedia/cache.hpp"
 #include "game/cyclopedia/detail.hpp"
@@ -106,16 +104,6 @@ struct CyclopediaUi {
     // Selects a row of the items or spells list (`tab` says which): the selection it replaces goes to the Back
     // history. True when the row's detail is not held yet.
     bool select(CyclopediaTab list, std::uint16_t id);
-};
-
-struct Cyclopedia {
-    CyclopediaUi ui;
-    kemu::game::cyclopedia::CyclopediaCache cache;
-    windows::cyclopedia::CyclopediaHits hits;
-
-    // Leaving the game world: the window's state starts again (closed, on the Items tab), and the cache forgets
-    // the charm session; the lists, their assemblies and flags, and the thresholds stay.
-    void leave_game();
 };
 
 // An item's name as the items list shows and sorts it: without a leading "a ", "an " or "the " (ASCII letters

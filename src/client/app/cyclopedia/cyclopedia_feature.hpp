@@ -1,12 +1,154 @@
 #pragma once
-// The cyclopedia, its charms and houses included, as a feature of the application.
+// The cyclopedia, its charms and houses included, as a feature of the application: the window's state (which tab,
+// open or not, the pages' states, the Back history, the details received), the list cache that assembles the
+// server's lists, the hit map of the spell rows and the window's pictures, with the steps that keep them: the tabs'
+// requests, the world merge's results, the widgets' messages, the window's root and its part of the modal band, and
+// the bestiary tracker panel's clicks. ClientApp's cyclopedia entries forward here (cyclopedia_entries.hpp); the
+// routing, the dispatcher and the windows read this interface. UI thread only.
 
-#include <memory>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "base/clock.hpp"
+#include "client/app/cyclopedia/cyclopedia.hpp"
+#include "client/app/cyclopedia/page_env.hpp"
 #include "client/app/feature.hpp"
+#include "client/settings/house_journal.hpp"
+#include "client/ui_host/msg.hpp"
+#include "client/windows/cyclopedia/hits.hpp"
+#include "client/windows/cyclopedia/key.hpp"
+#include "client/windows/cyclopedia_art.hpp"
+#include "game/cyclopedia/cache.hpp"
 
 namespace vandel::app::cyclopedia {
 
-std::unique_ptr<Feature> make_cyclopedia_feature(ClientApp& app);
+class CyclopediaFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    // Its results are merged before the console reads the update: a loot line names the tracked drops of an
+    // items list that came with it.
+    void merge_world(const kemu::game::GameState& next, MergeStage stage) override;
+    // The house controller's upkeep and the window's band step, whether or not the window is open.
+    void band_step(kemu::base::SteadyTime now) override;
+    void sync_roots(const SyncPass& pass) override;
+    // The open window stands over the whole map.
+    bool covers_world(float x, float y) override;
+    bool modal_open(std::uint8_t except_toggle) const override;
+    // Closed, on the Items tab, without the charm and house session; its lists, their assemblies and flags, and
+    // the thresholds stay, so the next requests echo their versions.
+    void leave_game() override;
+
+    // ---- Houses: the controller's state is `ui.houses`, the house cache `cache.houses`; the entries are
+    //      described in houses/houses.hpp, the page's own steps live beside them.
+    void ensure_house_journal();
+    std::expected<void, std::string> save_house_pending(const std::optional<settings::HousePending>& pending);
+    void request_house_listing();
+    void select_house(std::uint32_t house_id);
+    void enter_houses();
+    void absorb_house_message(const kemu::game::cyclopedia::houses::HouseMsg& message, kemu::base::SteadyTime now);
+    void house_upkeep(kemu::base::SteadyTime now);
+    std::optional<kemu::game::cyclopedia::houses::HouseAction> house_action(std::uint8_t kind) const;
+    void request_house_terms(std::uint8_t kind);
+    void confirm_house_action();
+    void retry_house_operation();
+    bool house_retry_enabled() const;
+    void absorb_house_flow(const kemu::game::cyclopedia::houses::HouseMsg& message, kemu::base::SteadyTime now);
+    void house_flow_upkeep(kemu::base::SteadyTime now);
+    std::optional<std::string> house_notice() const;
+
+    // ---- The window: its tabs' requests, the world merge's results, the messages of its widgets, its root and
+    //      its part of the modal band.
+    // Switches the tab and asks for its data; nothing when it is the tab shown (requests.cpp).
+    void select_cyclopedia_tab(windows::cyclopedia::CyclopediaTab tab);
+    // Asks again for the current tab's data (Retry).
+    void retry_cyclopedia();
+    // Asks for a list (0 items, 1 spells, 2 bestiary) with the held version, its 5 s deadline armed first.
+    // Offline it cannot be asked: the list is marked unavailable, so its tab offers Retry.
+    void request_cyclopedia_list(std::uint8_t kind);
+    // The same for the charm list.
+    void request_charms();
+    // Shows a creature's page and asks for its detail once (again only after 5 s without an answer).
+    void open_bestiary_creature(std::uint16_t id);
+    // The top menu's "Cyclopedia" entry (or, with `magic_list`, its "Magic and Runes List" entry).
+    void toggle_cyclopedia(bool magic_list);
+    // The bestiary tracker's "Open Bestiary": the window on the Bestiary tab.
+    void open_cyclopedia_bestiary();
+    // The cyclopedia's share of a snapshot: its messages, in order, to the cache and then to the window's
+    // state (merge.cpp).
+    void merge_cyclopedia_results(const kemu::game::GameState& snapshot);
+    // One message of the window's group, past the gate of the dispatcher (messages.cpp).
+    void apply_cyclopedia_msg(const ::vandel::ui_host::CyclopediaMsg& msg);
+    // A left press while the window is open, before the UI sees it: the search fields give up the keyboard
+    // and the pop-up menus open now decide which messages pass until the next press.
+    void cyclopedia_left_press();
+    // The archive's filter-menu flag from the open roots.
+    void refresh_cyclopedia_menus();
+    // The modal band's cyclopedia step: the lists' deadlines; while the window is open its retries, the window
+    // kept in step, its roots bound, laid out and painted, the hit map refreshed (frame.cpp).
+    void cyclopedia_band(kemu::base::SteadyTime now);
+    void poll_cyclopedia(kemu::base::SteadyTime now);
+    // Opens, rebuilds or closes the root "cyclopedia" by its key (window_root.cpp); `inert`: the
+    // window lets this event pass (keys and typed text go to the cyclopedia's keys).
+    void sync_cyclopedia_root(bool inert);
+    std::optional<windows::cyclopedia::CycKey> cyclopedia_key() const;
+    void refresh_cyclopedia_hits();
+    // What the items, spells and bestiary pages' controllers work with at `now` (page_env.cpp).
+    PageEnv page_env(kemu::base::SteadyTime now);
+    // The items page (items/): its controller's entries (items_app.cpp). The own values are read
+    // once; the tracked drops whenever the character changed.
+    void ensure_cyclopedia_values();
+    void ensure_cyclopedia_tracked();
+    void toggle_cyclopedia_tracked();
+    // The cached item list's names of the tracked items, in list order, for the console's loot lines.
+    std::vector<std::string> cyclopedia_tracked_names() const;
+    // A typed character or Backspace on the own value field; false when it changed nothing (the event goes on).
+    bool set_cyclopedia_own_value(std::optional<char32_t> typed, bool backspace);
+    void select_cyclopedia_item(std::uint16_t id);
+    void toggle_cyclopedia_skip();
+    void cyclopedia_manage_containers();
+    std::optional<std::uint64_t> cyclopedia_resulting() const;
+    // The spells archive (spells/): a click on a row, through its controller, and the footer's
+    // assign to Action Bar 1 (spells_app.cpp).
+    void click_cyclopedia_spell_row(std::uint16_t id);
+    void assign_cyclopedia_spell();
+
+    // ---- Bestiary (bestiary/): its controller's entries, and the tracker panel's clicks and
+    //      grips (bestiary_app.cpp).
+    std::size_t bestiary_page(bool forward);
+    float bestiary_scroll(bool loot, float delta);
+    float bestiary_loot_content_h() const;
+    float bestiary_locations_content_h() const;
+    windows::cyclopedia::BestiaryKey bestiary_key() const;
+    // The creature page's charm button (0 major, 1 minor) for the creature shown.
+    void bestiary_charm(std::uint8_t category);
+    void ensure_bestiary_tracked();
+    void toggle_bestiary_track();
+    void toggle_bestiary_tracker();
+    // The tracker panel's share of the left press and of the click; true when the panel took it.
+    bool bestiary_tracker_press(float x, float y);
+    bool bestiary_tracker_click(float x, float y);
+    bool right_click_bestiary_tracker(float x, float y);
+    // The charm controller's entries (charms/): what it works with this frame, and its steps.
+    charms::CharmEnv charm_env(kemu::base::SteadyTime now);
+    void begin_charm_action(kemu::game::cyclopedia::charms::CharmAction action);
+    void confirm_charm_action();
+    void absorb_charms(const kemu::game::cyclopedia::CyclopediaMsg& message);
+    void ensure_charm_journal();
+    // The creature page's charm button of a category (0 major, 1 minor) for the creature of that lower-cased
+    // name: the Charms tab shows that category with the creature picked (asking for the charms when it was not
+    // shown), and the charm placed on it, if any, is priced for clearing.
+    void press_creature_charm(std::optional<std::string> name, std::uint8_t category);
+
+    CyclopediaUi ui;
+    kemu::game::cyclopedia::CyclopediaCache cache;
+    windows::cyclopedia::CyclopediaHits hits;
+    // The window's pictures, loaded with the renderer on every resume.
+    windows::cyclopedia_art::CyclopediaArt art;
+};
 
 }  // namespace vandel::app::cyclopedia

@@ -37,8 +37,7 @@ constexpr auto creature_retry = 5s;
 
 }  // namespace
 
-void ClientApp::poll_cyclopedia(kemu::base::SteadyTime now) {
-    auto& ui = cyclopedia.ui;
+void app::cyclopedia::CyclopediaFeature::poll_cyclopedia(kemu::base::SteadyTime now) {
     auto& bestiary = ui.bestiary;
     // 1. Creature requests unanswered for 5 s are forgotten; the creature shown is asked again.
     std::erase_if(bestiary.requested, [&](const auto& asked) { return now - asked.second >= creature_retry; });
@@ -55,10 +54,10 @@ void ClientApp::poll_cyclopedia(kemu::base::SteadyTime now) {
     // 3.-4. The records and journals of the tab shown.
     if (ui.tab == wc::CyclopediaTab::Houses) {
         ensure_house_journal();
-        app::cyclopedia::houses::keep_house_preview(*this);
-        app::cyclopedia::houses::log_house_notice(*this);
+        app::cyclopedia::houses::keep_house_preview(client);
+        app::cyclopedia::houses::log_house_notice(client);
     }
-    if (ui.tab == wc::CyclopediaTab::Items && wc::page_state(ui.tab, cyclopedia.cache) == wc::PageState::Ready) {
+    if (ui.tab == wc::CyclopediaTab::Items && wc::page_state(ui.tab, cache) == wc::PageState::Ready) {
         ensure_cyclopedia_values();
         ensure_cyclopedia_tracked();
     }
@@ -68,33 +67,33 @@ void ClientApp::poll_cyclopedia(kemu::base::SteadyTime now) {
     sync_cyclopedia_root(false);
 }
 
-void ClientApp::cyclopedia_band(kemu::base::SteadyTime now) {
+void app::cyclopedia::CyclopediaFeature::cyclopedia_band(kemu::base::SteadyTime now) {
     // Every frame, the window open or not: a list past its deadline is given up when it expires, so its tab is
     // unavailable (and the warning logged) then, not at the next opening.
-    cyclopedia.cache.poll_charms(now);
-    for (const auto& missed : cyclopedia.cache.poll(now)) {
+    cache.poll_charms(now);
+    for (const auto& missed : cache.poll(now)) {
         spdlog::warn("cyclopedia: list did not arrive in time catalog={}",
                      kemu::game::cyclopedia::catalog_name(missed.catalog));
     }
-    if (!cyclopedia.ui.open) return;
+    if (!ui.open) return;
     poll_cyclopedia(now);
-    const kemu::ui::AppRef app_ref(std::as_const(*this));
-    with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+    const kemu::ui::AppRef app_ref(std::as_const(client));
+    client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
         for (const auto name : painted_roots) {
             if (tree.is_open(name)) tree.frame_root(name, app_ref, now);
         }
         if (!app.renderer) return;
         // The cyclopedia's painter of this frame: without the type table and the sprites it draws no picture.
         windows::cyclopedia::bestiary::CycPainter painter;
-        const auto& b = app.cyclopedia.ui.bestiary;
-        if (const auto& list = app.cyclopedia.cache.bestiary_list) painter.rows = list->rows;
+        const auto& b = app.cyclopedia->ui.bestiary;
+        if (const auto& list = app.cyclopedia->cache.bestiary_list) painter.rows = list->rows;
         if (const auto id = b.view.creature()) {
             if (const auto it = b.details.find(*id); it != b.details.end()) painter.loot = it->second.loot;
         }
         if (app.things && app.sprites) {
             painter.things = app.things.get();
             painter.sprites = app.sprites.get();
-            const auto view = app::cyclopedia::houses::preview_view(app.cyclopedia.ui.houses);
+            const auto view = app::cyclopedia::houses::preview_view(app.cyclopedia->ui.houses);
             if (view.scene) {
                 painter.house = [&app, view](kemu::ui::paint::Canvas& canvas, const kemu::graphics::Rect& rect) {
                     if (auto* renderer = canvas.renderer()) {
@@ -111,11 +110,10 @@ void ClientApp::cyclopedia_band(kemu::base::SteadyTime now) {
     refresh_cyclopedia_hits();
 }
 
-void ClientApp::refresh_cyclopedia_hits() {
+void app::cyclopedia::CyclopediaFeature::refresh_cyclopedia_hits() {
     wc::CyclopediaHits fresh;
-    const auto& ui = cyclopedia.ui;
-    if (ui.open && ui.tab == wc::CyclopediaTab::Archive && this->ui.state == ui_host::UiSlot::State::Ready) {
-        const auto& tree = *this->ui.tree;
+    if (ui.open && ui.tab == wc::CyclopediaTab::Archive && client.ui.state == ui_host::UiSlot::State::Ready) {
+        const auto& tree = *client.ui.tree;
         const std::string list_path = fmt::format("cyclopedia/tabs/{}/list", wc::page_name(wc::CyclopediaTab::Archive));
         const auto physical = [&](const std::string& path) -> std::optional<kemu::graphics::Rect> {
             const auto r = tree.logical_rect(path);
@@ -137,45 +135,39 @@ void ClientApp::refresh_cyclopedia_hits() {
             }
         }
     }
-    cyclopedia.hits = std::move(fresh);
+    hits = std::move(fresh);
 }
 
 }  // namespace vandel
 
-// The cyclopedia's part in the core's loops: its results merged before the console reads the update (a loot
-// line names the tracked drops of an items list that came with it), its lists' deadlines and the house
-// controller's upkeep in the band whether or not the window is open, and a fresh start on leaving the game.
-
-namespace vandel::app {
+namespace vandel::app::cyclopedia {
 
 namespace {
 
 // The cyclopedia's window toggle: it asks whether another window stands over it.
 constexpr std::uint8_t cyclopedia_toggle = 15;
 
-class CyclopediaFeature final : public AppFeature {
-public:
-    using AppFeature::AppFeature;
-
-    void merge_world(const kemu::game::GameState& next, MergeStage stage) override {
-        if (stage == MergeStage::BeforeConsole) client.merge_cyclopedia_results(next);
-    }
-    void band_step(kemu::base::SteadyTime now) override {
-        client.house_upkeep(now);
-        client.cyclopedia_band(now);
-    }
-    void sync_roots(const SyncPass& pass) override { client.sync_cyclopedia_root(pass.keyboard); }
-    bool covers_world(float, float) override { return client.cyclopedia.ui.open; }
-    bool modal_open(std::uint8_t except_toggle) const override {
-        return client.cyclopedia.ui.open && except_toggle != cyclopedia_toggle;
-    }
-    // Closed, on the Items tab, without the charm and house session; its lists stay, so the next requests echo
-    // their versions.
-    void leave_game() override { client.cyclopedia.leave_game(); }
-};
-
 }  // namespace
 
-std::unique_ptr<Feature> cyclopedia::make_cyclopedia_feature(ClientApp& app) { return std::make_unique<CyclopediaFeature>(app); }
+void CyclopediaFeature::merge_world(const kemu::game::GameState& next, MergeStage stage) {
+    if (stage == MergeStage::BeforeConsole) merge_cyclopedia_results(next);
+}
 
-}  // namespace vandel::app
+void CyclopediaFeature::band_step(kemu::base::SteadyTime now) {
+    house_upkeep(now);
+    cyclopedia_band(now);
+}
+
+void CyclopediaFeature::sync_roots(const SyncPass& pass) { sync_cyclopedia_root(pass.keyboard); }
+
+bool CyclopediaFeature::covers_world(float, float) { return ui.open; }
+
+bool CyclopediaFeature::modal_open(std::uint8_t except_toggle) const { return ui.open && except_toggle != cyclopedia_toggle; }
+
+void CyclopediaFeature::leave_game() {
+    ui = CyclopediaUi{};
+    hits = {};
+    cache.clear_session();
+}
+
+}  // namespace vandel::app::cyclopedia

@@ -4,6 +4,8 @@
 
 #include "client/app/client_app.hpp"
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
+
 #include <array>
 
 #include <spdlog/spdlog.h>
@@ -40,11 +42,9 @@ void log_completed(const std::array<std::optional<std::string>, 3>& before, cons
 
 }  // namespace
 
-void ClientApp::merge_cyclopedia_results(const kemu::game::GameState& snapshot) {
-    auto& ui = cyclopedia.ui;
-    auto& cache = cyclopedia.cache;
+void app::cyclopedia::CyclopediaFeature::merge_cyclopedia_results(const kemu::game::GameState& snapshot) {
     auto& bestiary = ui.bestiary;
-    const auto now = batch_time.value_or(clock.now());
+    const auto now = client.batch_time.value_or(client.clock.now());
     // The window shows this creature's page now.
     const auto showing = [&](std::uint16_t id) {
         return ui.open && ui.tab == CyclopediaTab::Bestiary && bestiary.view.creature() == id;

@@ -5,6 +5,8 @@
 
 #include "client/app/client_app.hpp"
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
+
 #include <spdlog/spdlog.h>
 
 #include "client/app/cyclopedia/bestiary/controller.hpp"
@@ -21,7 +23,7 @@ constexpr std::string_view filter_menu = "cyc_filter_menu", vocation_menu = "cyc
 
 }  // namespace
 
-void ClientApp::apply_cyclopedia_msg(const ui_host::CyclopediaMsg& msg) {
+void app::cyclopedia::CyclopediaFeature::apply_cyclopedia_msg(const ui_host::CyclopediaMsg& msg) {
     using Tag = ui_host::CyclopediaMsg::Tag;
     const auto* number = std::get_if<std::uint64_t>(&msg.payload);
     if (msg.tag >= Tag::OpenClass && msg.tag <= Tag::BestiaryLocationsScrollTo) {
@@ -35,12 +37,12 @@ void ClientApp::apply_cyclopedia_msg(const ui_host::CyclopediaMsg& msg) {
             case Tag::BestiaryCharm:
                 if (number && *number <= 1) bestiary_charm(static_cast<std::uint8_t>(*number));
                 return;
-            default: app::cyclopedia::bestiary::apply_bestiary_msg(cyclopedia.ui.bestiary, page_env(clock.now()), msg); return;
+            default: app::cyclopedia::bestiary::apply_bestiary_msg(ui.bestiary, page_env(client.clock.now()), msg); return;
         }
     }
-    if (app::cyclopedia::houses::apply_house_message(*this, msg)) return;
+    if (app::cyclopedia::houses::apply_house_message(client, msg)) return;
     switch (msg.tag) {
-        case Tag::CloseWindow: cyclopedia.ui.open = false; return;
+        case Tag::CloseWindow: ui.open = false; return;
         case Tag::SelectTab: {
             const auto* index = std::get_if<std::uint64_t>(&msg.payload);
             if (index && *index < windows::cyclopedia::tab_count) {
@@ -48,51 +50,50 @@ void ClientApp::apply_cyclopedia_msg(const ui_host::CyclopediaMsg& msg) {
             }
             return;
         }
-        case Tag::Back: cyclopedia.ui.back(); return;
+        case Tag::Back: ui.back(); return;
         case Tag::Retry: retry_cyclopedia(); return;
         // The pages' messages that reach beyond the window: a setting, the loot panel and the action bars.
         case Tag::SetLootSourceMarket: {
             const auto* market = std::get_if<bool>(&msg.payload);
-            if (market && *market != settings.cyclopedia_loot_source_market) {
-                settings.cyclopedia_loot_source_market = *market;
-                save_settings();
+            if (market && *market != client.settings.cyclopedia_loot_source_market) {
+                client.settings.cyclopedia_loot_source_market = *market;
+                client.save_settings();
             }
             return;
         }
         case Tag::ManageContainers: cyclopedia_manage_containers(); return;
         case Tag::AssignSpell: assign_cyclopedia_spell(); return;
         default:
-            if (const auto env = page_env(input_time());
-                app::cyclopedia::items::apply_items_msg(cyclopedia.ui, env, msg) || app::cyclopedia::spells::apply_archive_msg(cyclopedia.ui, env, msg)) {
+            if (const auto env = page_env(client.input_time());
+                app::cyclopedia::items::apply_items_msg(ui, env, msg) || app::cyclopedia::spells::apply_archive_msg(ui, env, msg)) {
                 return;
             }
             if (app::cyclopedia::charms::is_charm_msg(msg)) {
-                auto env = charm_env(clock.now());
-                return app::cyclopedia::charms::apply_charm_msg(cyclopedia.ui.charms, env, msg);
+                auto env = charm_env(client.clock.now());
+                return app::cyclopedia::charms::apply_charm_msg(ui.charms, env, msg);
             }
             spdlog::debug("ui: cyclopedia message not handled tag={}", static_cast<int>(msg.tag));
             return;
     }
 }
 
-void ClientApp::cyclopedia_left_press() {
-    auto& ui = cyclopedia.ui;
+void app::cyclopedia::CyclopediaFeature::cyclopedia_left_press() {
     if (!ui.open) return;
     ui.drop_search_focus();
     bool filter = false, vocation = false;
-    if (this->ui.state == ui_host::UiSlot::State::Ready) {
-        filter = this->ui.tree->is_open(filter_menu);
-        vocation = this->ui.tree->is_open(vocation_menu);
+    if (client.ui.state == ui_host::UiSlot::State::Ready) {
+        filter = client.ui.tree->is_open(filter_menu);
+        vocation = client.ui.tree->is_open(vocation_menu);
     }
     ui.archive.filter_menu_open = filter;
     ui.menu_open = filter || vocation;
     // A press on a listed spell row carries its spell towards the action bars.
-    app::cyclopedia::spells::arm_spell_drag(*this, routing.pointer_pos.x, routing.pointer_pos.y);
+    app::cyclopedia::spells::arm_spell_drag(client, client.routing.pointer_pos.x, client.routing.pointer_pos.y);
 }
 
-void ClientApp::refresh_cyclopedia_menus() {
-    cyclopedia.ui.archive.filter_menu_open =
-        ui.state == ui_host::UiSlot::State::Ready && ui.tree->is_open(filter_menu);
+void app::cyclopedia::CyclopediaFeature::refresh_cyclopedia_menus() {
+    ui.archive.filter_menu_open =
+        client.ui.state == ui_host::UiSlot::State::Ready && client.ui.tree->is_open(filter_menu);
 }
 
 }  // namespace vandel

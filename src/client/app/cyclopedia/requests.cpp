@@ -4,6 +4,8 @@
 
 #include "client/app/client_app.hpp"
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
+
 #include <spdlog/spdlog.h>
 
 namespace vandel {
@@ -29,24 +31,23 @@ void ask_tab_data(ClientApp& app, CyclopediaTab tab) {
 
 }  // namespace
 
-void ClientApp::select_cyclopedia_tab(CyclopediaTab tab) {
-    if (tab == cyclopedia.ui.tab) return;
-    cyclopedia.ui.tab = tab;
-    ask_tab_data(*this, tab);
+void app::cyclopedia::CyclopediaFeature::select_cyclopedia_tab(CyclopediaTab tab) {
+    if (tab == ui.tab) return;
+    ui.tab = tab;
+    ask_tab_data(client, tab);
 }
 
-void ClientApp::retry_cyclopedia() {
-    if (cyclopedia.ui.tab == CyclopediaTab::Houses) return;
-    ask_tab_data(*this, cyclopedia.ui.tab);
+void app::cyclopedia::CyclopediaFeature::retry_cyclopedia() {
+    if (ui.tab == CyclopediaTab::Houses) return;
+    ask_tab_data(client, ui.tab);
 }
 
-void ClientApp::request_cyclopedia_list(std::uint8_t kind) {
+void app::cyclopedia::CyclopediaFeature::request_cyclopedia_list(std::uint8_t kind) {
     const auto catalog = app::cyclopedia::catalog_of(kind);
     if (!catalog) return;
-    auto& cache = cyclopedia.cache;
     // Offline the list cannot be asked: its tab shows that it could not be loaded, with Retry, rather than
     // "Loading…" for an answer that cannot come.
-    if (!net) {
+    if (!client.net) {
         cache.unavailable(*catalog) = true;
         return;
     }
@@ -58,22 +59,21 @@ void ClientApp::request_cyclopedia_list(std::uint8_t kind) {
         case Catalog::Spells: request.value = Request::Spells{std::move(version)}; break;
         case Catalog::Bestiary: request.value = Request::Bestiary{std::move(version)}; break;
     }
-    cache.expect(*catalog, clock.now());
+    cache.expect(*catalog, client.clock.now());
     // A send the network thread can no longer take runs into the deadline like an answer that never came.
-    send_game_command(net::cmd::Cyclopedia{std::move(request)});
+    client.send_game_command(net::cmd::Cyclopedia{std::move(request)});
 }
 
-void ClientApp::open_bestiary_creature(std::uint16_t id) {
-    auto& bestiary = cyclopedia.ui.bestiary;
+void app::cyclopedia::CyclopediaFeature::open_bestiary_creature(std::uint16_t id) {
+    auto& bestiary = ui.bestiary;
     using View = app::cyclopedia::bestiary::BestiaryView;
     bestiary.push(View{View::Creature{id}});
-    if (bestiary.details.contains(id) || bestiary.requested.contains(id) || !net) return;
-    bestiary.requested[id] = clock.now();
-    send_game_command(net::cmd::Cyclopedia{Request{Request::Creature{id}}});
+    if (bestiary.details.contains(id) || bestiary.requested.contains(id) || !client.net) return;
+    bestiary.requested[id] = client.clock.now();
+    client.send_game_command(net::cmd::Cyclopedia{Request{Request::Creature{id}}});
 }
 
-void ClientApp::toggle_cyclopedia(bool magic_list) {
-    auto& ui = cyclopedia.ui;
+void app::cyclopedia::CyclopediaFeature::toggle_cyclopedia(bool magic_list) {
     // "Magic and Runes List" closes only a window showing the archive; otherwise it shows the archive.
     if (magic_list) {
         if (ui.open && ui.tab == CyclopediaTab::Archive) {
@@ -90,16 +90,14 @@ void ClientApp::toggle_cyclopedia(bool magic_list) {
         return;
     }
     ui.open = true;
-    ask_tab_data(*this, ui.tab);
+    ask_tab_data(client, ui.tab);
 }
 
-void ClientApp::open_cyclopedia_bestiary() {
-    auto& ui = cyclopedia.ui;
+void app::cyclopedia::CyclopediaFeature::open_cyclopedia_bestiary() {
     ui.open = true;
     ui.tab = CyclopediaTab::Bestiary;
     // The tracker's own requests normally hold the list; when they have not, it is asked here, so the tab never
     // waits for a list nobody asked for.
-    const auto& cache = cyclopedia.cache;
     if (!cache.bestiary_list && !cache.bestiary_pending && !cache.bestiary_unavailable) {
         request_cyclopedia_list(bestiary_request);
     }

@@ -1,5 +1,4 @@
-// The cyclopedia's state on its own: Back on each tab, the search fields' focus and the reset on leaving the
-// game. UI thread.
+// The cyclopedia window's state on its own: Back on each tab and the search fields' focus. UI thread.
 
 #include <algorithm>
 
@@ -38,12 +37,6 @@ void CyclopediaUi::drop_search_focus() {
     bestiary.search_focus = false;
     charms.search_focus = false;
     houses.editing_field.reset();
-}
-
-void Cyclopedia::leave_game() {
-    ui = CyclopediaUi{};
-    hits = {};
-    cache.clear_session();
 }
 
 std::optional<kemu::game::cyclopedia::Catalog> catalog_of(std::uint8_t kind) {

@@ -5,6 +5,8 @@
 
 #include "client/app/client_app.hpp"
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
+
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
@@ -76,7 +78,7 @@ ku::tree::RootSpec cyclopedia_root(const wc::CycKey& key, const windows::cyclope
     ku::tree::Element page = key.state == PageState::Ready ? ready_page(key, art) : wc::notice_area(key.tab, key.state);
     // 2. The tab column: the icon strip, and the page area below it.
     auto strip = kw::tabs::CycTabs::make(
-        "strip", wc::tab_pages(art), [](const ClientApp& app) { return static_cast<std::int64_t>(app.cyclopedia.ui.tab); },
+        "strip", wc::tab_pages(art), [](const ClientApp& app) { return static_cast<std::int64_t>(app.cyclopedia->ui.tab); },
         [](std::size_t index) { return wc::cyc_msg(Tag::SelectTab, std::uint64_t{index}); });
     auto tabs = kw::flex::Column{}
                     .named("tabs")
@@ -107,14 +109,12 @@ ku::tree::RootSpec cyclopedia_root(const wc::CycKey& key, const windows::cyclope
 
 }  // namespace
 
-std::optional<wc::CycKey> ClientApp::cyclopedia_key() const {
-    const auto& ui = cyclopedia.ui;
-    if (!ui.open || screen != Screen::InGame) return std::nullopt;
-    const auto& cache = cyclopedia.cache;
+std::optional<wc::CycKey> app::cyclopedia::CyclopediaFeature::cyclopedia_key() const {
+    if (!ui.open || client.screen != Screen::InGame) return std::nullopt;
     wc::CycKey key;
     key.tab = ui.tab;
     key.state = wc::page_state(ui.tab, cache);
-    key.art_ready = cyclopedia_art.items_tab[1].has_value();
+    key.art_ready = art.items_tab[1].has_value();
     key.can_go_back = ui.can_go_back();
     const bool ready = key.state == PageState::Ready;
     switch (ui.tab) {
@@ -146,37 +146,37 @@ std::optional<wc::CycKey> ClientApp::cyclopedia_key() const {
         case CyclopediaTab::Charms:
             if (ready) {
                 key.charms = ac::charms::charms_key(ui.charms, cache);
-                if (this->ui.tree) ac::charms::wrap(*key.charms, this->ui.tree->metrics);
+                if (client.ui.tree) ac::charms::wrap(*key.charms, client.ui.tree->metrics);
             }
             break;
         case CyclopediaTab::Houses:
-            key.houses = ac::houses::houses_key(*this);
-            if (this->ui.tree) ac::houses::wrap(*key.houses, this->ui.tree->metrics);
+            key.houses = ac::houses::houses_key(client);
+            if (client.ui.tree) ac::houses::wrap(*key.houses, client.ui.tree->metrics);
             break;
     }
     return key;
 }
 
-void ClientApp::sync_cyclopedia_root(bool inert) {
-    auto& state = cyclopedia.ui;
+void app::cyclopedia::CyclopediaFeature::sync_cyclopedia_root(bool inert) {
+    auto& state = ui;
     // 1. The key; none while the window is closed or the client is not in the game world. (The items and
     //    archive pages recompute their shown rows here, with their list rules.)
     if (state.open && state.tab == CyclopediaTab::Items) {
-        app::cyclopedia::items::refresh_items(state, cyclopedia.cache, in_world && game && game->stats ? game->stats->level : 0);
+        app::cyclopedia::items::refresh_items(state, cache, client.in_world && client.game && client.game->stats ? client.game->stats->level : 0);
     }
-    if (state.open && state.tab == CyclopediaTab::Archive) app::cyclopedia::spells::refresh_spells(state.archive, cyclopedia.cache);
+    if (state.open && state.tab == CyclopediaTab::Archive) app::cyclopedia::spells::refresh_spells(state.archive, cache);
     const auto key = cyclopedia_key();
     // 2. Another window of the client stands over the cyclopedia, or one of its confirm dialogs holds a price
     //    (the charm's or the house's) for the player to accept.
     constexpr std::uint8_t cyclopedia_toggle = 15;
-    const bool other_window = modal_open_except(cyclopedia_toggle);
+    const bool other_window = client.modal_open_except(cyclopedia_toggle);
     const bool busy = other_window || ac::confirming(state);
-    if (!key && !state.window_key && (ui.state != ui_host::UiSlot::State::Ready || !ui.tree->is_open(window_root_name))) {
+    if (!key && !state.window_key && (client.ui.state != ui_host::UiSlot::State::Ready || !client.ui.tree->is_open(window_root_name))) {
         refresh_cyclopedia_hits();
         return;
     }
     // 3. Rebuilt only when the key changed (or the root went); a rebuild closes the window's pop-up menus.
-    with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+    client.with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
         if (!key && !state.window_key) {
             tree.close(window_root_name);
         } else if (key != state.window_key || (key && !tree.is_open(window_root_name))) {
@@ -186,7 +186,7 @@ void ClientApp::sync_cyclopedia_root(bool inert) {
                 tree.close(window_root_name);
                 spdlog::info("cyclopedia: window closed");
             } else {
-                tree.open(cyclopedia_root(*key, app.cyclopedia_art));
+                tree.open(cyclopedia_root(*key, app.cyclopedia->art));
                 tree.frame_root(window_root_name, ku::AppRef(std::as_const(app)), app.clock.now());
                 app::dialogs::log_window_shown(tree, window_root_name);
                 // Where its page area, its tab strip (whose shown tab widens with its label) and its Retry stand,

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "client/app/client_app.hpp"
+#include "client/app/containers/containers_feature.hpp"
 #include "graphics/renderer.hpp"
 
 namespace vandel {
@@ -147,7 +148,7 @@ std::optional<dock::DockKind> ClientApp::dock_resize_at(float x, float y) const 
 }
 
 std::optional<std::uint64_t> ClientApp::floating_panel_at(float x, float y) const {
-    for (auto it = container_windows.rbegin(); it != container_windows.rend(); ++it) {
+    for (auto it = containers->windows.rbegin(); it != containers->windows.rend(); ++it) {
         if (holds_point(it->rect, x, y)) return std::nullopt;
     }
     for (const auto kind : dock_items_topmost()) {

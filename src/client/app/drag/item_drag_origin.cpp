@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "client/app/client_app.hpp"
+#include "client/app/containers/containers_feature.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 
@@ -27,7 +28,7 @@ std::optional<app::drag::ItemDragOrigin> ClientApp::item_drag_origin(bool ctrl, 
     const kemu::dat::Things* types = things.get();
 
     // 1. The window on top decides alone: a cell holding an item, or nothing.
-    for (auto window = container_windows.rbegin(); window != container_windows.rend(); ++window) {
+    for (auto window = containers->windows.rbegin(); window != containers->windows.rend(); ++window) {
         if (!app::containers::contains(window->rect, x, y)) continue;
         const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
         if (cell == window->slots.end() || state == nullptr) return std::nullopt;

@@ -10,6 +10,7 @@
 #include "base/overloaded.hpp"
 #include "base/text.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/hotkeys/firing.hpp"
 #include "client/item_selector/item_rules.hpp"
 #include "client/persist/hotkeys.hpp"
@@ -40,7 +41,7 @@ namespace {
 
 // Opening puts the caret after the text and the focus on the say field.
 void reset_assign(app::hotkeys::HotkeyWindows& w, std::string text, bool send, std::string item, std::uint8_t count,
-                  hotkeys::ItemUseMode mode) {
+                  ::vandel::hotkeys::ItemUseMode mode) {
     w.assign_text = std::move(text);
     w.assign_editor = {};
     w.assign_editor.caret = w.assign_text.size();
@@ -60,13 +61,13 @@ bool has_flag(const kemu::dat::Things* types, std::uint16_t id, unsigned flag) {
 
 }  // namespace
 
-void ClientApp::open_hotkey_assign(std::size_t line) {
-    const auto& lines = hotkey_state.hotkeys.lines;
+void app::hotkeys::HotkeysFeature::open_hotkey_assign(std::size_t line) {
+    const auto& lines = state.hotkeys.lines;
     if (line >= lines.size()) return;
-    auto& w = hotkey_windows;
+    auto& w = windows;
     std::visit(kemu::base::Overloaded{
-                   [&](const hotkeys::Say& say) { reset_assign(w, say.text, say.send, "", 1, hotkeys::ItemUseMode::Use); },
-                   [&](const hotkeys::Item& item) {
+                   [&](const ::vandel::hotkeys::Say& say) { reset_assign(w, say.text, say.send, "", 1, ::vandel::hotkeys::ItemUseMode::Use); },
+                   [&](const ::vandel::hotkeys::Item& item) {
                        reset_assign(w, "", true, std::to_string(item.id), item.count, item.mode);
                    },
                },
@@ -75,14 +76,14 @@ void ClientApp::open_hotkey_assign(std::size_t line) {
     w.assign_cell.reset();
 }
 
-void ClientApp::open_action_text_assign_on(std::size_t bar, std::size_t slot) {
+void app::hotkeys::HotkeysFeature::open_action_text_assign_on(std::size_t bar, std::size_t slot) {
     if (bar >= app::hotkeys::kBars || slot >= actionbar::kCells) return;
     ensure_action_bars();
-    auto& w = hotkey_windows;
+    auto& w = windows;
     std::string text;
     bool send = true;
     std::uint8_t count = 1;
-    if (const auto& binding = hotkey_state.bar(bar).cells[slot]) {
+    if (const auto& binding = state.bar(bar).cells[slot]) {
         std::visit(kemu::base::Overloaded{
                        [&](const actionbar::ItemSlot& item) { count = item.count; },
                        [&](const actionbar::SpellSlot& spell) { text = spell.words; },
@@ -94,25 +95,25 @@ void ClientApp::open_action_text_assign_on(std::size_t bar, std::size_t slot) {
                    },
                    binding->slot);
     }
-    reset_assign(w, std::move(text), send, "", count, hotkeys::ItemUseMode::Use);
+    reset_assign(w, std::move(text), send, "", count, ::vandel::hotkeys::ItemUseMode::Use);
     w.assign_line.reset();
     w.assign_cell = std::pair{bar, slot};
 }
 
 // "Set parameter" on a spell cell: the assign window in its parameter form, starting from the cell's parameter.
-void ClientApp::open_parameter_assign_on(std::size_t bar, std::size_t slot, std::string parameter) {
+void app::hotkeys::HotkeysFeature::open_parameter_assign_on(std::size_t bar, std::size_t slot, std::string parameter) {
     if (bar >= app::hotkeys::kBars || slot >= actionbar::kCells) return;
-    auto& w = hotkey_windows;
-    reset_assign(w, std::move(parameter), true, "", 1, hotkeys::ItemUseMode::Use);
+    auto& w = windows;
+    reset_assign(w, std::move(parameter), true, "", 1, ::vandel::hotkeys::ItemUseMode::Use);
     w.assign_line.reset();
     w.assign_cell = std::pair{bar, slot};
     w.assign_param_mode = true;
 }
 
-bool ClientApp::object_selection_active() const { return hotkey_windows.select_pick.has_value(); }
+bool app::hotkeys::HotkeysFeature::object_selection_active() const { return windows.select_pick.has_value(); }
 
-TakerResult ClientApp::hotkey_assign_keys(const kemu::platform::InputEvent& event) {
-    auto& w = hotkey_windows;
+TakerResult app::hotkeys::HotkeysFeature::hotkey_assign_keys(const kemu::platform::InputEvent& event) {
+    auto& w = windows;
     if (!w.assign_open) return TakerResult::NotTaken;
     const bool item_field = w.assign_focus == AssignFocus::Item;
     if (const auto* typed = std::get_if<in::Text>(&event)) {
@@ -135,22 +136,22 @@ TakerResult ClientApp::hotkey_assign_keys(const kemu::platform::InputEvent& even
     } else {
         std::optional<std::string> paste;
         const auto m = key->modifiers;
-        if (key->code == Key::V && m.ctrl && !m.shift && !m.alt) paste = clipboard_text();
+        if (key->code == Key::V && m.ctrl && !m.shift && !m.alt) paste = client.clipboard_text();
         const auto outcome = w.assign_editor.handle_key(w.assign_text, key->code, m, paste);
-        if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) copy_to_clipboard(outcome.copied);
+        if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) client.copy_to_clipboard(outcome.copied);
     }
     return TakerResult::Taken;
 }
 
-void ClientApp::confirm_hotkey_assign() {
-    auto& w = hotkey_windows;
+void app::hotkeys::HotkeysFeature::confirm_hotkey_assign() {
+    auto& w = windows;
     if (!w.assign_open) return;
     // 1. The item: an id not allowed on hotkeys makes OK do nothing at all.
     std::optional<std::pair<std::uint16_t, std::uint8_t>> item;
     if (const auto id = app::hotkeys::assign_item_from(w.assign_item_text)) {
-        if (!item_selector::hotkey_item_allowed(*id)) return;
-        const bool fluid = has_flag(things.get(), *id, kemu::dat::flag::fluid_container);
-        item = std::pair{*id, fluid ? w.assign_count : item_selector::clamp_count(*id, w.assign_count)};
+        if (!::vandel::item_selector::hotkey_item_allowed(*id)) return;
+        const bool fluid = has_flag(client.things.get(), *id, kemu::dat::flag::fluid_container);
+        item = std::pair{*id, fluid ? w.assign_count : ::vandel::item_selector::clamp_count(*id, w.assign_count)};
     }
     // 2. The text counts when it holds more than white space, and is kept as typed.
     const bool has_text = !kemu::base::trim(w.assign_text).empty();
@@ -162,21 +163,21 @@ void ClientApp::confirm_hotkey_assign() {
             w.assign_param_mode = false;
             if (bars_locked_notice() || bar >= app::hotkeys::kBars) return;
             ensure_action_bars();
-            auto cfg = hotkey_state.bar(bar);
+            auto cfg = state.bar(bar);
             actionbar::set_spell_param(cfg, cell, w.assign_text);
             set_action_bar_cfg(bar, std::move(cfg));
             return;
         }
         if (bars_locked_notice() || bar >= app::hotkeys::kBars) return;
         ensure_action_bars();
-        auto cfg = hotkey_state.bar(bar);
+        auto cfg = state.bar(bar);
         if (item) {
             actionbar::set_payload(cfg, cell, actionbar::ItemSlot{item->first, item->second});
         } else if (!has_text) {
             actionbar::clear_slot(cfg, cell);
         } else if (!w.assign_send) {
             actionbar::set_payload(cfg, cell, actionbar::TextSlot{w.assign_text, false});
-        } else if (const auto spell = hotkeys::spell_of_phrase(w.assign_text)) {
+        } else if (const auto spell = ::vandel::hotkeys::spell_of_phrase(w.assign_text)) {
             actionbar::assign_spell(cfg, cell, spell->row);
             actionbar::set_spell_param(cfg, cell, spell->param.value_or(""));
         } else {
@@ -189,45 +190,45 @@ void ClientApp::confirm_hotkey_assign() {
         w.assign_open = false;
         return;
     }
-    auto& lines = hotkey_state.hotkeys.lines;
+    auto& lines = state.hotkeys.lines;
     const std::size_t index = *w.assign_line;
     if (index < lines.size()) {
         if (item) {
-            lines[index].action = hotkeys::Item{item->first, item->second, w.assign_mode};
+            lines[index].action = ::vandel::hotkeys::Item{item->first, item->second, w.assign_mode};
         } else if (!has_text) {
             lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
-            hotkey_page.selected_line.reset();
+            client.hotkey_page.selected_line.reset();
             drop_hotkey_capture();
         } else {
-            lines[index].action = hotkeys::Say{w.assign_text, w.assign_send};
+            lines[index].action = ::vandel::hotkeys::Say{w.assign_text, w.assign_send};
         }
     }
     w.assign_open = false;
-    if (hotkey_state.hotkeys_path) {
-        if (auto saved = persist::save_hotkeys_to(*hotkey_state.hotkeys_path, hotkey_state.hotkeys); !saved) {
+    if (state.hotkeys_path) {
+        if (auto saved = persist::save_hotkeys_to(*state.hotkeys_path, state.hotkeys); !saved) {
             spdlog::error("hotkeys: saving the lines failed e={}", saved.error().message());
         }
     }
 }
 
-void ClientApp::apply_assign_msg(const ui_host::AssignMsg& msg) {
+void app::hotkeys::HotkeysFeature::apply_assign_msg(const ui_host::AssignMsg& msg) {
     using Kind = ui_host::AssignMsg::Kind;
-    auto& w = hotkey_windows;
+    auto& w = windows;
     switch (msg.kind) {
         case Kind::AssignSayMode: w.assign_focus = AssignFocus::Say; return;
         case Kind::AssignItemMode: w.assign_focus = AssignFocus::Item; return;
         case Kind::ChooseAssignItem:
             if (!w.assign_open) return;
             if (w.assign_cell) {
-                open_item_selector_on(w.assign_cell->first, w.assign_cell->second);
+                client.open_item_selector_on(w.assign_cell->first, w.assign_cell->second);
             } else if (w.assign_line) {
                 w.select_pick = *w.assign_line;
             }
             return;
         case Kind::ToggleSendImmediately: w.assign_send = !w.assign_send; return;
         case Kind::SetUseMode:
-            if (msg.arg <= static_cast<std::uint8_t>(hotkeys::ItemUseMode::WithCrosshair)) {
-                w.assign_mode = static_cast<hotkeys::ItemUseMode>(msg.arg);
+            if (msg.arg <= static_cast<std::uint8_t>(::vandel::hotkeys::ItemUseMode::WithCrosshair)) {
+                w.assign_mode = static_cast<::vandel::hotkeys::ItemUseMode>(msg.arg);
             }
             return;
         case Kind::AssignBattleAction:
@@ -235,7 +236,7 @@ void ClientApp::apply_assign_msg(const ui_host::AssignMsg& msg) {
                 const auto [bar, cell] = *w.assign_cell;
                 if (bar < app::hotkeys::kBars) {
                     ensure_action_bars();
-                    auto cfg = hotkey_state.bar(bar);
+                    auto cfg = state.bar(bar);
                     actionbar::set_payload(cfg, cell, actionbar::BattleSlot{static_cast<actionbar::BattleAction>(msg.arg)});
                     set_action_bar_cfg(bar, std::move(cfg));
                 }
@@ -244,19 +245,19 @@ void ClientApp::apply_assign_msg(const ui_host::AssignMsg& msg) {
             return;
         case Kind::ClearAssignTarget:
             if (w.assign_line) {
-                auto& lines = hotkey_state.hotkeys.lines;
+                auto& lines = state.hotkeys.lines;
                 if (*w.assign_line < lines.size()) {
                     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*w.assign_line));
-                    hotkey_page.selected_line.reset();
+                    client.hotkey_page.selected_line.reset();
                     drop_hotkey_capture();
                 }
                 w.assign_open = false;
-                if (hotkey_state.hotkeys_path) (void)persist::save_hotkeys_to(*hotkey_state.hotkeys_path, hotkey_state.hotkeys);
+                if (state.hotkeys_path) (void)persist::save_hotkeys_to(*state.hotkeys_path, state.hotkeys);
             } else if (w.assign_cell) {
                 const auto [bar, cell] = *w.assign_cell;
                 if (!bars_locked_notice() && bar < app::hotkeys::kBars) {
                     ensure_action_bars();
-                    auto cfg = hotkey_state.bar(bar);
+                    auto cfg = state.bar(bar);
                     if (w.assign_param_mode) {
                         actionbar::set_spell_param(cfg, cell, "");
                     } else {
@@ -270,7 +271,7 @@ void ClientApp::apply_assign_msg(const ui_host::AssignMsg& msg) {
             return;
         case Kind::CloseAssign: w.assign_open = false; return;
         case Kind::ConfirmAssign: confirm_hotkey_assign(); return;
-        case Kind::CloseAddKeyCapture: hotkey_page.add_capture.reset(); return;
+        case Kind::CloseAddKeyCapture: client.hotkey_page.add_capture.reset(); return;
         case Kind::CloseCellKeyCapture: abandon_action_key_capture(); return;
     }
 }

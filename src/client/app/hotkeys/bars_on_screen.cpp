@@ -6,6 +6,8 @@
 
 #include "base/overloaded.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/containers/containers_feature.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/hud/hotkey_bar/bars_root.hpp"
 #include "client/hud/hotkey_bar/cell_face.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
@@ -27,14 +29,14 @@ bool within(const Rect& r, float x, float y) { return r.x <= x && x < r.x + r.w 
 
 }  // namespace
 
-std::optional<hb::BarsKey> ClientApp::action_bars_key() const {
-    if (screen != Screen::InGame || !in_world || !top_menu_action_bars) return std::nullopt;
+std::optional<hb::BarsKey> app::hotkeys::HotkeysFeature::action_bars_key() const {
+    if (client.screen != Screen::InGame || !client.in_world || !client.top_menu_action_bars) return std::nullopt;
     // The full map covers the whole window: the bars wait beneath it, neither drawn over it nor clicked.
-    if (minimap_view.fullmap_open) return std::nullopt;
-    const float s = dock_ui_scale();
-    const auto [w, h] = window_size();
-    const auto layout = hud(w, h);
-    hb::BarsKey key{{}, w / s, h / s, settings.action_bars_locked};
+    if (client.minimap_view.fullmap_open) return std::nullopt;
+    const float s = client.dock_ui_scale();
+    const auto [w, h] = client.window_size();
+    const auto layout = client.hud(w, h);
+    hb::BarsKey key{{}, w / s, h / s, client.settings.action_bars_locked};
     for (std::size_t bar = 0; bar < app::hotkeys::kBars; ++bar) {
         const auto& strip = layout.bars[bar];
         if (!strip || !layout.bar_cells[bar] || !layout.bar_buttons[bar]) continue;
@@ -43,14 +45,14 @@ std::optional<hb::BarsKey> ClientApp::action_bars_key() const {
     return key;
 }
 
-void ClientApp::sync_action_bars_root() {
+void app::hotkeys::HotkeysFeature::sync_action_bars_root() {
     auto key = action_bars_key();
-    if (!key && ui.state != ui_host::UiSlot::State::Ready) {
-        hotkey_state.bars_root_key.reset();
+    if (!key && client.ui.state != ui_host::UiSlot::State::Ready) {
+        state.bars_root_key.reset();
         return;
     }
-    with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
-        auto& memo = app.hotkey_state.bars_root_key;
+    client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+        auto& memo = app.hotkeys->state.bars_root_key;
         if (!key) {
             tree.close(kRoot);
             memo.reset();
@@ -65,7 +67,7 @@ void ClientApp::sync_action_bars_root() {
             .draggable = [](kemu::ui::AppRef a, std::uint64_t bar, std::uint64_t cell) {
                 const auto& client = a.get<ClientApp>();
                 return bar < app::hotkeys::kBars && cell < actionbar::kCells && !client.settings.action_bars_locked &&
-                       client.hotkey_state.bar(bar).cells[cell].has_value();
+                       client.hotkeys->state.bar(bar).cells[cell].has_value();
             },
             .drop_open = [](kemu::ui::AppRef a) {
                 const auto& client = a.get<ClientApp>();
@@ -83,43 +85,43 @@ void ClientApp::sync_action_bars_root() {
     });
 }
 
-hb::CellFace ClientApp::action_cell_face(std::uint64_t bar, std::uint64_t cell) const {
+hb::CellFace app::hotkeys::HotkeysFeature::action_cell_face(std::uint64_t bar, std::uint64_t cell) const {
     if (bar >= app::hotkeys::kBars || cell >= actionbar::kCells) return {};
-    const auto& cfg = hotkey_state.bar(bar);
+    const auto& cfg = state.bar(bar);
     const auto& binding = cfg.cells[cell];
     bool counts = false;
-    if (binding && things) {
+    if (binding && client.things) {
         if (const auto* item = std::get_if<actionbar::ItemSlot>(&binding->slot)) {
-            counts = kemu::game::item_has_flag(*things, item->id, kemu::dat::flag::stackable) ||
-                     kemu::game::item_has_flag(*things, item->id, kemu::dat::flag::chargeable);
+            counts = kemu::game::item_has_flag(*client.things, item->id, kemu::dat::flag::stackable) ||
+                     kemu::game::item_has_flag(*client.things, item->id, kemu::dat::flag::chargeable);
         }
     }
     hb::CellFace face = hb::cell_face(cfg, cell, counts);
     // The fired second, read against the frame's clock; a battle cell never shows it.
-    const auto& cooldowns = hotkey_state.cooldown_until[bar];
+    const auto& cooldowns = state.cooldown_until[bar];
     if (const auto until = cooldowns.find(cell);
         until != cooldowns.end() && !(binding && std::holds_alternative<actionbar::BattleSlot>(binding->slot))) {
-        const auto left = std::chrono::duration<float>(until->second - clock.now()).count();
+        const auto left = std::chrono::duration<float>(until->second - client.clock.now()).count();
         face.fired = std::clamp(left, 0.0f, 1.0f);
     }
-    face.drop_target = hotkey_state.action_drop_cell == app::hotkeys::CellRef{bar, cell};
+    face.drop_target = state.action_drop_cell == app::hotkeys::CellRef{bar, cell};
     return face;
 }
 
-bool ClientApp::action_cell_open_at(float x, float y) const {
-    if (!in_world) return false;
-    const float s = dock_ui_scale();
+bool app::hotkeys::HotkeysFeature::action_cell_open_at(float x, float y) const {
+    if (!client.in_world) return false;
+    const float s = client.dock_ui_scale();
     const float px = x * s, py = y * s;
-    if (app::containers::point_in_any(container_windows, px, py)) return false;
-    if (!renderer) return true;
+    if (app::containers::point_in_any(client.containers->windows, px, py)) return false;
+    if (!client.renderer) return true;
     // A fill of the modal band covers the point; one with an inner rectangle only inside it.
-    for (const auto& fill : renderer->queued_modal_fills()) {
+    for (const auto& fill : client.renderer->queued_modal_fills()) {
         if (within(fill.area, px, py) && (!fill.clip || within(*fill.clip, px, py))) return false;
     }
     return true;
 }
 
-void ClientApp::apply_action_bar_message(const ui_host::ActionBarMsg& msg) {
+void app::hotkeys::HotkeysFeature::apply_action_bar_message(const ui_host::ActionBarMsg& msg) {
     using Msg = ui_host::ActionBarMsg;
     using kemu::ui::dnd::Payload;
     const auto valid = [](std::uint64_t bar, std::uint64_t cell) { return bar < app::hotkeys::kBars && cell < actionbar::kCells; };
@@ -129,7 +131,7 @@ void ClientApp::apply_action_bar_message(const ui_host::ActionBarMsg& msg) {
                 if (valid(m.bar, m.slot)) fire_bar_slot(m.bar, m.slot);
             },
             [&](const Msg::SlotMenu& m) {
-                if (valid(m.bar, m.slot)) open_action_slot_menu(m.bar, m.slot, routing.pointer_pos.x, routing.pointer_pos.y);
+                if (valid(m.bar, m.slot)) client.open_action_slot_menu(m.bar, m.slot, client.routing.pointer_pos.x, client.routing.pointer_pos.y);
             },
             [&](const Msg::DropOnCell& m) {
                 if (!valid(m.bar, m.slot)) return;
@@ -138,14 +140,14 @@ void ClientApp::apply_action_bar_message(const ui_host::ActionBarMsg& msg) {
                     // Bars and cells past the nine and the twelve do nothing, whichever side names them.
                     if (!valid(from->bar, from->cell) || bars_locked_notice()) return;
                     if (from->bar == m.bar) {
-                        auto cfg = hotkey_state.bar(m.bar);
+                        auto cfg = state.bar(m.bar);
                         actionbar::swap_slots(cfg, from->cell, m.slot);
                         set_action_bar_cfg(m.bar, std::move(cfg));
                         return;
                     }
                     // Across bars only the actions move; each cell keeps its key.
-                    auto source = hotkey_state.bar(from->bar);
-                    auto target = hotkey_state.bar(m.bar);
+                    auto source = state.bar(from->bar);
+                    auto target = state.bar(m.bar);
                     auto moving = source.cells[from->cell];
                     auto staying = target.cells[m.slot];
                     actionbar::clear_slot(source, from->cell);
@@ -159,9 +161,9 @@ void ClientApp::apply_action_bar_message(const ui_host::ActionBarMsg& msg) {
                     // only another window standing over it refuses the drop. A press on a row also armed the
                     // archive's own drag of that spell: its release, right after this drop, binds it once.
                     constexpr std::uint8_t cyclopedia_toggle = 15;
-                    if (spell_drag == spell->index) return;
-                    if (modal_open_except(cyclopedia_toggle) || bars_locked_notice()) return;
-                    auto cfg = hotkey_state.bar(m.bar);
+                    if (client.spell_drag == spell->index) return;
+                    if (client.modal_open_except(cyclopedia_toggle) || bars_locked_notice()) return;
+                    auto cfg = state.bar(m.bar);
                     actionbar::assign_spell(cfg, m.slot, spell->index);
                     set_action_bar_cfg(m.bar, std::move(cfg));
                 }
@@ -170,13 +172,13 @@ void ClientApp::apply_action_bar_message(const ui_host::ActionBarMsg& msg) {
                 const auto* from = std::get_if<Payload::BarCell>(&m.what.value);
                 if (!from || !valid(from->bar, from->cell) || bars_locked_notice()) return;
                 ensure_action_bars();
-                auto cfg = hotkey_state.bar(from->bar);
+                auto cfg = state.bar(from->bar);
                 actionbar::clear_slot(cfg, from->cell);
                 set_action_bar_cfg(from->bar, std::move(cfg));
             },
             [&](const Msg::ToggleBarLock&) {
-                settings.action_bars_locked = !settings.action_bars_locked;
-                save_settings();
+                client.settings.action_bars_locked = !client.settings.action_bars_locked;
+                client.save_settings();
             },
         },
         msg.value);

@@ -21,32 +21,31 @@ using kemu::platform::Key;
 
 namespace {
 
-hotkeys::KeyCombo combo_of(const in::Key& key) {
+::vandel::hotkeys::KeyCombo combo_of(const in::Key& key) {
     return {std::uint8_t(key.modifiers.ctrl), std::uint8_t(key.modifiers.shift), std::uint8_t(key.modifiers.alt), key.code};
 }
 
 }  // namespace
 
-void ClientApp::abandon_action_key_capture() {
-    auto& w = hotkey_windows;
-    w.cell_key_capture.reset();
-    w.key_capture_message.reset();
+void app::hotkeys::HotkeysFeature::abandon_action_key_capture() {
+    windows.cell_key_capture.reset();
+    windows.key_capture_message.reset();
 }
 
-void ClientApp::open_cell_key_capture(std::size_t bar, std::size_t slot) {
+void app::hotkeys::HotkeysFeature::open_cell_key_capture(std::size_t bar, std::size_t slot) {
     if (bar >= app::hotkeys::kBars || slot >= actionbar::kCells) return;
-    auto& w = hotkey_windows;
+    auto& w = windows;
     w.cell_key_capture = std::pair{bar, slot};
     w.key_capture_message.reset();
     w.key_capture_pending.reset();
     w.key_capture_captured.reset();
 }
 
-TakerResult ClientApp::action_key_capture_input(const kemu::platform::InputEvent& event) {
-    auto& w = hotkey_windows;
+TakerResult app::hotkeys::HotkeysFeature::action_key_capture_input(const kemu::platform::InputEvent& event) {
+    auto& w = windows;
     if (!w.cell_key_capture) return TakerResult::NotTaken;
     // A report being written, or the death dialog, ends the capture: its keys belong to them.
-    if (reports->composing() || dead) {
+    if (client.reports->composing() || client.dead) {
         abandon_action_key_capture();
         return TakerResult::NotTaken;
     }
@@ -61,7 +60,7 @@ TakerResult ClientApp::action_key_capture_input(const kemu::platform::InputEvent
         abandon_action_key_capture();
         return TakerResult::Taken;
     }
-    if (!hotkeys::key_name(key->code)) return TakerResult::Taken;
+    if (!::vandel::hotkeys::key_name(key->code)) return TakerResult::Taken;
     if (bars_locked_notice()) {
         abandon_action_key_capture();
         return TakerResult::Taken;
@@ -77,17 +76,17 @@ TakerResult ClientApp::action_key_capture_input(const kemu::platform::InputEvent
         return TakerResult::Taken;
     }
     ensure_action_bars();
-    auto cfg = hotkey_state.bar(bar);
-    const auto bound = actionbar::bind_combo(cfg, cell, combo, hotkey_state.hotkeys);
+    auto cfg = state.bar(bar);
+    const auto bound = actionbar::bind_combo(cfg, cell, combo, state.hotkeys);
     if (const auto* taken = std::get_if<actionbar::TakenByHotkey>(&bound)) {
-        w.key_capture_message = fmt::format("{} is already hotkey {}", hotkeys::combo_label(combo), taken->line + 1);
+        w.key_capture_message = fmt::format("{} is already hotkey {}", ::vandel::hotkeys::combo_label(combo), taken->line + 1);
         return TakerResult::Taken;
     }
     if (std::holds_alternative<actionbar::Bound>(bound)) {
         // The combination belongs to this one cell: no other bar keeps it.
         for (std::size_t other = 0; other < app::hotkeys::kBars; ++other) {
             if (other == bar) continue;
-            auto copy = hotkey_state.bar(other);
+            auto copy = state.bar(other);
             bool changed = false;
             for (std::size_t c = 0; c < actionbar::kCells && !changed; ++c) {
                 auto& slot_key = copy.cells[c] ? copy.cells[c]->key : copy.keys[c];
@@ -104,9 +103,9 @@ TakerResult ClientApp::action_key_capture_input(const kemu::platform::InputEvent
     return TakerResult::Taken;
 }
 
-TakerResult ClientApp::hotkey_add_capture_keys(const kemu::platform::InputEvent& event) {
-    auto& w = hotkey_windows;
-    auto& page = hotkey_page;
+TakerResult app::hotkeys::HotkeysFeature::hotkey_add_capture_keys(const kemu::platform::InputEvent& event) {
+    auto& w = windows;
+    auto& page = client.hotkey_page;
     const auto* key = std::get_if<in::Key>(&event);
     // The character of the key that completed the capture never reaches the field that opened with it.
     if (w.swallow_text) {
@@ -118,7 +117,7 @@ TakerResult ClientApp::hotkey_add_capture_keys(const kemu::platform::InputEvent&
         if (!release && !std::holds_alternative<in::MouseMoved>(event)) w.swallow_text = false;
     }
     if (!page.add_capture) return TakerResult::NotTaken;
-    if (!options.open || w.assign_open || item_selector_open() || w.select_pick || reports->composing() || dead) {
+    if (!client.options.open || w.assign_open || client.item_selector_open() || w.select_pick || client.reports->composing() || client.dead) {
         page.add_capture.reset();
         return TakerResult::NotTaken;
     }
@@ -129,7 +128,7 @@ TakerResult ClientApp::hotkey_add_capture_keys(const kemu::platform::InputEvent&
         page.add_capture.reset();
         return TakerResult::Taken;
     }
-    if (!hotkeys::key_name(key->code)) return TakerResult::Taken;
+    if (!::vandel::hotkeys::key_name(key->code)) return TakerResult::Taken;
     const auto combo = combo_of(*key);
     page.add_captured = combo;
     const auto check = check_combo(combo, std::nullopt, std::nullopt, page.add_pending);
@@ -153,13 +152,13 @@ TakerResult ClientApp::hotkey_add_capture_keys(const kemu::platform::InputEvent&
         open_action_text_assign_on(free->bar, free->cell);
         return TakerResult::Taken;
     }
-    auto& lines = hotkey_state.hotkeys.lines;
-    lines.emplace_back(combo, hotkeys::Say{"", false});
+    auto& lines = state.hotkeys.lines;
+    lines.emplace_back(combo, ::vandel::hotkeys::Say{"", false});
     const std::size_t index = lines.size() - 1;
     page.selected_line = index;
     page.selection = hud::settings::HotkeyRow{index};
-    if (hotkey_state.hotkeys_path) {
-        if (auto saved = persist::save_hotkeys_to(*hotkey_state.hotkeys_path, hotkey_state.hotkeys); !saved) {
+    if (state.hotkeys_path) {
+        if (auto saved = persist::save_hotkeys_to(*state.hotkeys_path, state.hotkeys); !saved) {
             spdlog::error("hotkeys: saving the new line failed e={}", saved.error().message());
         }
     }
@@ -169,41 +168,28 @@ TakerResult ClientApp::hotkey_add_capture_keys(const kemu::platform::InputEvent&
 
 }  // namespace vandel
 
-// The hotkeys' part in the core's loops: the action bars' and the hotkeys page's key captures take keys before
-// any window, the assign window and a cell's key capture are modal, and leaving the game drops every capture.
+namespace vandel::app::hotkeys {
 
-namespace vandel::app {
+::vandel::input::TakerResult HotkeysFeature::take_keys(const kemu::platform::InputEvent& event) {
+    if (const auto r = action_key_capture_input(event); r != ::vandel::input::TakerResult::NotTaken) return r;
+    return hotkey_add_capture_keys(event);
+}
 
-namespace {
+bool HotkeysFeature::covers_world(float, float) {
+    return windows.assign_open || windows.cell_key_capture || client.hotkey_page.add_capture;
+}
 
-class HotkeysFeature final : public AppFeature {
-public:
-    using AppFeature::AppFeature;
+bool HotkeysFeature::modal_open(std::uint8_t) const { return windows.assign_open || windows.cell_key_capture.has_value(); }
 
-    ::vandel::input::TakerResult take_keys(const kemu::platform::InputEvent& event) override {
-        if (const auto r = client.action_key_capture_input(event); r != ::vandel::input::TakerResult::NotTaken) return r;
-        return client.hotkey_add_capture_keys(event);
-    }
-    bool covers_world(float, float) override {
-        return client.hotkey_windows.assign_open || client.hotkey_windows.cell_key_capture ||
-               client.hotkey_page.add_capture;
-    }
-    bool modal_open(std::uint8_t) const override {
-        return client.hotkey_windows.assign_open || client.hotkey_windows.cell_key_capture.has_value();
-    }
-    bool window_open() const override { return client.hotkey_page.add_capture.has_value(); }
-    void leave_game() override {
-        // The hotkey windows and the page's captures go; the page itself stays as it was.
-        client.hotkey_windows = {};
-        client.hotkey_page.rebinding.reset();
-        client.hotkey_page.usage_capture = 255;
-        client.hotkey_page.defaults_confirm = false;
-        client.drop_hotkey_capture();
-    }
-};
+bool HotkeysFeature::window_open() const { return client.hotkey_page.add_capture.has_value(); }
 
-}  // namespace
+void HotkeysFeature::leave_game() {
+    // The hotkey windows and the page's captures go; the page itself stays as it was.
+    windows = {};
+    client.hotkey_page.rebinding.reset();
+    client.hotkey_page.usage_capture = 255;
+    client.hotkey_page.defaults_confirm = false;
+    drop_hotkey_capture();
+}
 
-std::unique_ptr<Feature> hotkeys::make_hotkeys_feature(ClientApp& app) { return std::make_unique<HotkeysFeature>(app); }
-
-}  // namespace vandel::app
+}  // namespace vandel::app::hotkeys

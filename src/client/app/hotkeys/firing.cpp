@@ -8,6 +8,7 @@
 #include "base/overloaded.hpp"
 #include "client/actionbar/battle_pick.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/hotkeys/firing.hpp"
 #include "client/item_selector/item_rules.hpp"
 #include "game/item_types.hpp"
@@ -21,7 +22,7 @@ using kemu::platform::Modifiers;
 
 constexpr kemu::game::world::Position kCarried{0xFFFF, 0, 0};
 
-Modifiers modifiers_of(const hotkeys::KeyCombo& c) { return Modifiers{c.ctrl == 1, c.shift == 1, c.alt == 1}; }
+Modifiers modifiers_of(const ::vandel::hotkeys::KeyCombo& c) { return Modifiers{c.ctrl == 1, c.shift == 1, c.alt == 1}; }
 
 bool real_type(const kemu::dat::Things* things, std::uint16_t id) {
     const auto* type = things ? kemu::game::item_type(*things, id) : nullptr;
@@ -30,30 +31,30 @@ bool real_type(const kemu::dat::Things* things, std::uint16_t id) {
 
 }  // namespace
 
-std::optional<app::hotkeys::CellRef> ClientApp::bar_slot_for_combo(kemu::platform::Key key, Modifiers flags) {
+std::optional<app::hotkeys::CellRef> app::hotkeys::HotkeysFeature::bar_slot_for_combo(kemu::platform::Key key, Modifiers flags) {
     for (std::size_t bar = 0; bar < app::hotkeys::kBars; ++bar) {
         if (!bar_shown(bar)) continue;
-        if (const auto cell = actionbar::slot_for_combo(hotkey_state.bar(bar), key, flags)) {
+        if (const auto cell = actionbar::slot_for_combo(state.bar(bar), key, flags)) {
             return app::hotkeys::CellRef{bar, *cell};
         }
     }
     return std::nullopt;
 }
 
-bool ClientApp::bar_combo_fires_action(kemu::platform::Key key, Modifiers flags) {
+bool app::hotkeys::HotkeysFeature::bar_combo_fires_action(kemu::platform::Key key, Modifiers flags) {
     const auto at = bar_slot_for_combo(key, flags);
-    return at && hotkey_state.bar(at->bar).cells[at->cell].has_value();
+    return at && state.bar(at->bar).cells[at->cell].has_value();
 }
 
-bool ClientApp::dispatch_bound_combo(const hotkeys::KeyCombo& press) {
+bool app::hotkeys::HotkeysFeature::dispatch_bound_combo(const ::vandel::hotkeys::KeyCombo& press) {
     ensure_action_bars();
-    const auto& lines = hotkey_state.hotkeys;
-    if (const auto* line = hotkeys::exact_line(lines, press)) {
+    const auto& lines = state.hotkeys;
+    if (const auto* line = ::vandel::hotkeys::exact_line(lines, press)) {
         run_hotkey_line(*line);
         return true;
     }
     const auto cell = bar_slot_for_combo(press.key, modifiers_of(press));
-    if (const auto* line = hotkeys::ctrl_less_line(lines, press)) {
+    if (const auto* line = ::vandel::hotkeys::ctrl_less_line(lines, press)) {
         // A cell keyed to the Ctrl form outranks the plain line.
         if (cell) {
             fire_bar_slot(cell->bar, cell->cell);
@@ -73,17 +74,17 @@ bool ClientApp::dispatch_bound_combo(const hotkeys::KeyCombo& press) {
     return false;
 }
 
-void ClientApp::run_hotkey_line(const hotkeys::Hotkey& line) {
+void app::hotkeys::HotkeysFeature::run_hotkey_line(const ::vandel::hotkeys::Hotkey& line) {
     std::visit(Overloaded{
-                   [&](const hotkeys::Say& say) {
+                   [&](const ::vandel::hotkeys::Say& say) {
                        if (say.send) {
-                           if (net) say_after_hotkey_delay(say.text);
+                           if (client.net) say_after_hotkey_delay(say.text);
                        } else {
-                           chat_state.input.set_buffer(say.text);
+                           client.chat_state.input.set_buffer(say.text);
                        }
                    },
-                   [&](const hotkeys::Item& item) {
-                       if (item.mode == hotkeys::ItemUseMode::Use) {
+                   [&](const ::vandel::hotkeys::Item& item) {
+                       if (item.mode == ::vandel::hotkeys::ItemUseMode::Use) {
                            use_item_by_id(item.id, item.count);
                        } else {
                            use_item_in_mode(item.id, item.count, item.mode);
@@ -93,22 +94,22 @@ void ClientApp::run_hotkey_line(const hotkeys::Hotkey& line) {
                line.action);
 }
 
-void ClientApp::fire_bar_slot(std::size_t bar, std::size_t cell) {
+void app::hotkeys::HotkeysFeature::fire_bar_slot(std::size_t bar, std::size_t cell) {
     if (bar >= app::hotkeys::kBars || cell >= actionbar::kCells) return;
-    const auto& binding = hotkey_state.bar(bar).cells[cell];
+    const auto& binding = state.bar(bar).cells[cell];
     if (!binding) return;
     // Nothing a cell does edits the bars, so the binding is read in place (no copy on the key path).
     const actionbar::ActionBinding& fired = *binding;
     bool battle = false;
     std::visit(Overloaded{
                    [&](const actionbar::SpellSlot& spell) {
-                       if (net) net->send(net::cmd::Say{hotkeys::spell_speech(spell.words, fired.param)});
+                       if (client.net) client.net->send(net::cmd::Say{::vandel::hotkeys::spell_speech(spell.words, fired.param)});
                    },
                    [&](const actionbar::TextSlot& text) {
                        if (text.send) {
-                           if (net) net->send(net::cmd::Say{text.text});
-                       } else if (live_panels.chat) {
-                           chat_state.input.set_buffer(text.text);
+                           if (client.net) client.net->send(net::cmd::Say{text.text});
+                       } else if (client.live_panels.chat) {
+                           client.chat_state.input.set_buffer(text.text);
                        }
                    },
                    [&](const actionbar::ItemSlot& item) { use_item_in_mode(item.id, item.count, fired.mode); },
@@ -119,115 +120,115 @@ void ClientApp::fire_bar_slot(std::size_t bar, std::size_t cell) {
                },
                fired.slot);
     // Every kind but a battle key cools down for a second, sent or not.
-    if (!battle) hotkey_state.cooldown_until[bar][cell] = clock.now() + std::chrono::seconds(1);
+    if (!battle) state.cooldown_until[bar][cell] = client.clock.now() + std::chrono::seconds(1);
 }
 
-const std::string* ClientApp::held_say_text(const hotkeys::KeyCombo& press) {
-    const auto sent_say = [](const hotkeys::Hotkey& line) -> const std::string* {
-        const auto* say = std::get_if<hotkeys::Say>(&line.action);
+const std::string* app::hotkeys::HotkeysFeature::held_say_text(const ::vandel::hotkeys::KeyCombo& press) {
+    const auto sent_say = [](const ::vandel::hotkeys::Hotkey& line) -> const std::string* {
+        const auto* say = std::get_if<::vandel::hotkeys::Say>(&line.action);
         return say && say->send ? &say->text : nullptr;
     };
     // An exact line decides alone, even when it says nothing.
-    if (const auto* line = hotkeys::exact_line(hotkey_state.hotkeys, press)) return sent_say(*line);
+    if (const auto* line = ::vandel::hotkeys::exact_line(state.hotkeys, press)) return sent_say(*line);
     if (const auto cell = bar_slot_for_combo(press.key, modifiers_of(press))) {
-        const auto& binding = hotkey_state.bar(cell->bar).cells[cell->cell];
+        const auto& binding = state.bar(cell->bar).cells[cell->cell];
         if (!binding) return nullptr;
         if (const auto* spell = std::get_if<actionbar::SpellSlot>(&binding->slot)) return &spell->words;
         const auto* text = std::get_if<actionbar::TextSlot>(&binding->slot);
         return text && text->send ? &text->text : nullptr;
     }
-    const auto* plain = hotkeys::ctrl_less_line(hotkey_state.hotkeys, press);
+    const auto* plain = ::vandel::hotkeys::ctrl_less_line(state.hotkeys, press);
     return plain ? sent_say(*plain) : nullptr;
 }
 
-std::optional<std::chrono::milliseconds> ClientApp::held_spell_lock(const hotkeys::KeyCombo& press) {
+std::optional<std::chrono::milliseconds> app::hotkeys::HotkeysFeature::held_spell_lock(const ::vandel::hotkeys::KeyCombo& press) {
     const std::string* text = held_say_text(press);
     if (!text) return std::nullopt;
-    return hotkeys::spell_lock_for(*text);
+    return ::vandel::hotkeys::spell_lock_for(*text);
 }
 
-std::optional<actionbar::BattleAction> ClientApp::combo_battle_key(const hotkeys::KeyCombo& press) {
-    const auto& lines = hotkey_state.hotkeys;
-    if (hotkeys::exact_line(lines, press) || hotkeys::ctrl_less_line(lines, press)) return std::nullopt;
+std::optional<actionbar::BattleAction> app::hotkeys::HotkeysFeature::combo_battle_key(const ::vandel::hotkeys::KeyCombo& press) {
+    const auto& lines = state.hotkeys;
+    if (::vandel::hotkeys::exact_line(lines, press) || ::vandel::hotkeys::ctrl_less_line(lines, press)) return std::nullopt;
     if (const auto cell = bar_slot_for_combo(press.key, modifiers_of(press))) {
-        const auto& binding = hotkey_state.bar(cell->bar).cells[cell->cell];
+        const auto& binding = state.bar(cell->bar).cells[cell->cell];
         const auto* slot = binding ? std::get_if<actionbar::BattleSlot>(&binding->slot) : nullptr;
         return slot ? std::optional(slot->action) : std::nullopt;
     }
-    const hotkeys::KeyCombo plain_space{0, 0, 0, kemu::platform::Key::Space};
-    if (press == plain_space && !console.chat_on && !hotkeys::exact_line(lines, plain_space)) {
+    const ::vandel::hotkeys::KeyCombo plain_space{0, 0, 0, kemu::platform::Key::Space};
+    if (press == plain_space && !client.console.chat_on && !::vandel::hotkeys::exact_line(lines, plain_space)) {
         return actionbar::BattleAction::Next;
     }
     return std::nullopt;
 }
 
-void ClientApp::battle_key(actionbar::BattleAction action) {
+void app::hotkeys::HotkeysFeature::battle_key(actionbar::BattleAction action) {
     // Local targets follow only what was sent: offline nothing changes.
     const auto retarget = [&](std::uint32_t creature) {
-        if (!net || !net->send(net::cmd::Attack{creature})) return;
-        attack_target = creature == 0 ? std::nullopt : std::optional(creature);
-        follow_target.reset();
-        walk.reset_autowalk();
+        if (!client.net || !client.net->send(net::cmd::Attack{creature})) return;
+        client.attack_target = creature == 0 ? std::nullopt : std::optional(creature);
+        client.follow_target.reset();
+        client.walk.reset_autowalk();
     };
     if (action == actionbar::BattleAction::Stop) {
-        if (attack_target) retarget(0);
+        if (client.attack_target) retarget(0);
         return;
     }
-    if (!in_world || !game || !game->world || game->world->tile_count() == 0) return;
-    const auto monsters = battle_monster_ids();
-    if (const auto pick = actionbar::battle_pick(monsters, attack_target, action)) retarget(*pick);
+    if (!client.in_world || !client.game || !client.game->world || client.game->world->tile_count() == 0) return;
+    const auto monsters = client.battle_monster_ids();
+    if (const auto pick = actionbar::battle_pick(monsters, client.attack_target, action)) retarget(*pick);
 }
 
-void ClientApp::use_item_by_id(std::uint16_t id, std::uint8_t count) {
-    if (!item_selector::hotkey_item_allowed(id) || !game) return;
-    const kemu::dat::Things* types = things.get();
+void app::hotkeys::HotkeysFeature::use_item_by_id(std::uint16_t id, std::uint8_t count) {
+    if (!::vandel::item_selector::hotkey_item_allowed(id) || !client.game) return;
+    const kemu::dat::Things* types = client.things.get();
     std::uint8_t subtype = 0;
     if (real_type(types, id) && kemu::game::item_has_flag(*types, id, kemu::dat::flag::fluid_container)) {
-        subtype = hotkeys::carried_item_subtype(*game, id, count).value_or(count);
+        subtype = ::vandel::hotkeys::carried_item_subtype(*client.game, id, count).value_or(count);
     }
     if (real_type(types, id) && kemu::game::item_has_flag(*types, id, kemu::dat::flag::multi_use)) {
-        start_crosshair(kCarried, subtype, id, app::map_pick::crosshair_use_with);
+        client.start_crosshair(kCarried, subtype, id, app::map_pick::crosshair_use_with);
         return;
     }
-    if (net) net->send(net::cmd::UseItem{kCarried, id, subtype, next_container_id()});
+    if (client.net) client.net->send(net::cmd::UseItem{kCarried, id, subtype, client.next_container_id()});
 }
 
-void ClientApp::use_item_in_mode(std::uint16_t id, std::uint8_t count, hotkeys::ItemUseMode mode) {
-    using hotkeys::ItemUseMode;
-    if (!item_selector::hotkey_item_allowed(id)) return;
+void app::hotkeys::HotkeysFeature::use_item_in_mode(std::uint16_t id, std::uint8_t count, ::vandel::hotkeys::ItemUseMode mode) {
+    using ::vandel::hotkeys::ItemUseMode;
+    if (!::vandel::item_selector::hotkey_item_allowed(id)) return;
     if (mode == ItemUseMode::Use) return use_item_by_id(id, count);
-    const kemu::dat::Things* types = things.get();
+    const kemu::dat::Things* types = client.things.get();
     std::uint8_t subtype = 0;
     if (real_type(types, id) && kemu::game::item_has_flag(*types, id, kemu::dat::flag::fluid_container)) {
         subtype = count;
-        if (game) subtype = hotkeys::carried_item_subtype(*game, id, count).value_or(count);
+        if (client.game) subtype = ::vandel::hotkeys::carried_item_subtype(*client.game, id, count).value_or(count);
     }
     switch (mode) {
         case ItemUseMode::OnSelf:
-            if (net) net->send(net::cmd::UseOnCreature{kCarried, id, subtype, player_id});
+            if (client.net) client.net->send(net::cmd::UseOnCreature{kCarried, id, subtype, client.player_id});
             break;
         case ItemUseMode::OnTarget:
-            if (attack_target && net) net->send(net::cmd::UseOnCreature{kCarried, id, subtype, *attack_target});
+            if (client.attack_target && client.net) client.net->send(net::cmd::UseOnCreature{kCarried, id, subtype, *client.attack_target});
             break;
-        case ItemUseMode::WithCrosshair: start_crosshair(kCarried, subtype, id, app::map_pick::crosshair_use_with); break;
+        case ItemUseMode::WithCrosshair: client.start_crosshair(kCarried, subtype, id, app::map_pick::crosshair_use_with); break;
         case ItemUseMode::Use: break;
     }
 }
 
-void ClientApp::say_after_hotkey_delay(std::string text) {
-    const auto due = clock.now() + std::chrono::milliseconds(settings.hotkey_delay_ms);
-    if (!hotkey_state.delayed_says.push(due, std::move(text))) {
-        spdlog::warn("hotkeys: too many say lines waiting, one dropped waiting={}", hotkey_state.delayed_says.waiting());
+void app::hotkeys::HotkeysFeature::say_after_hotkey_delay(std::string text) {
+    const auto due = client.clock.now() + std::chrono::milliseconds(client.settings.hotkey_delay_ms);
+    if (!state.delayed_says.push(due, std::move(text))) {
+        spdlog::warn("hotkeys: too many say lines waiting, one dropped waiting={}", state.delayed_says.waiting());
     }
 }
 
-void ClientApp::send_due_says(kemu::base::SteadyTime now) {
-    auto& due = hotkey_state.due_says;
+void app::hotkeys::HotkeysFeature::send_due_says(kemu::base::SteadyTime now) {
+    auto& due = state.due_says;
     due.clear();
-    if (hotkey_state.delayed_says.take_due(now, due) == 0) return;
+    if (state.delayed_says.take_due(now, due) == 0) return;
     // A connection lost while a line waited drops it, as a closed channel would.
     for (auto& text : due) {
-        if (net) net->send(net::cmd::Say{std::move(text)});
+        if (client.net) client.net->send(net::cmd::Say{std::move(text)});
     }
     due.clear();
 }

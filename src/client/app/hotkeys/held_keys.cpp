@@ -5,6 +5,8 @@
 
 #include "client/app/client_app.hpp"
 
+#include "client/app/hotkeys/hotkeys_feature.hpp"
+
 namespace vandel {
 
 namespace {
@@ -14,54 +16,54 @@ using namespace std::chrono_literals;
 // The shortest spell lock: the fastest a held key may repeat a line that speaks.
 constexpr auto kSayRepeat = 500ms;
 
-hotkeys::KeyCombo packed(const kemu::platform::input::Key& key) {
+::vandel::hotkeys::KeyCombo packed(const kemu::platform::input::Key& key) {
     const auto m = key.modifiers;
-    return hotkeys::KeyCombo{std::uint8_t(m.ctrl), std::uint8_t(m.shift), std::uint8_t(m.alt), key.code};
+    return ::vandel::hotkeys::KeyCombo{std::uint8_t(m.ctrl), std::uint8_t(m.shift), std::uint8_t(m.alt), key.code};
 }
 
 }  // namespace
 
-void ClientApp::hotkey_key_press(const kemu::platform::input::Key& key) {
+void app::hotkeys::HotkeysFeature::hotkey_key_press(const kemu::platform::input::Key& key) {
     using kemu::platform::Key;
     // A platform auto-repeat of a held key: the redraw does the repeating.
-    if (held_keys.contains(key.code)) return;
-    held_keys.insert(key.code);
-    const auto now = clock.now();
-    const hotkeys::KeyCombo c = packed(key);
+    if (client.held_keys.contains(key.code)) return;
+    client.held_keys.insert(key.code);
+    const auto now = client.clock.now();
+    const ::vandel::hotkeys::KeyCombo c = packed(key);
     const auto lock = held_spell_lock(c);
     const auto battle = combo_battle_key(c);
-    const bool plain_space = c == hotkeys::KeyCombo{0, 0, 0, Key::Space};
-    routing.space_press_at.reset();
-    if (plain_space && !console.chat_on && !hotkey_state.hotkeys.matching(Key::Space, {}) &&
+    const bool plain_space = c == ::vandel::hotkeys::KeyCombo{0, 0, 0, Key::Space};
+    client.routing.space_press_at.reset();
+    if (plain_space && !client.console.chat_on && !state.hotkeys.matching(Key::Space, {}) &&
         !bar_slot_for_combo(Key::Space, {})) {
-        routing.space_press_at = now;
+        client.routing.space_press_at = now;
     }
     const bool says = held_say_text(c) != nullptr;
     const bool fired = dispatch_bound_combo(c);
     std::optional<kemu::base::SteadyTime> deadline;
     if (fired && !battle) deadline = now + (lock ? *lock : says ? std::chrono::milliseconds(kSayRepeat) : 200ms);
-    hotkey_state.combo_repeat = app::hotkeys::State::ComboRepeat{deadline, c};
+    state.combo_repeat = app::hotkeys::State::ComboRepeat{deadline, c};
 }
 
-void ClientApp::hotkey_key_release(kemu::platform::Key key) {
-    auto& repeat = hotkey_state.combo_repeat;
+void app::hotkeys::HotkeysFeature::hotkey_key_release(kemu::platform::Key key) {
+    auto& repeat = state.combo_repeat;
     if (repeat && repeat->combo.key == key) repeat->deadline.reset();
 }
 
-void ClientApp::tick_hotkeys(kemu::base::SteadyTime now) {
+void app::hotkeys::HotkeysFeature::tick_hotkeys(kemu::base::SteadyTime now) {
     send_due_says(now);
     // The frame build keeps the bars' root while the world is drawn; once it is not, the root goes here.
-    if (hotkey_state.bars_root_key && !action_bars_key()) sync_action_bars_root();
-    auto& repeat = hotkey_state.combo_repeat;
+    if (state.bars_root_key && !action_bars_key()) sync_action_bars_root();
+    auto& repeat = state.combo_repeat;
     if (!repeat || !repeat->deadline) return;
-    if (!in_world || screen != Screen::InGame || !held_keys.contains(repeat->combo.key) || chat_state.input.open) {
+    if (!client.in_world || client.screen != Screen::InGame || !client.held_keys.contains(repeat->combo.key) || client.chat_state.input.open) {
         repeat->deadline.reset();
         return;
     }
     if (now < *repeat->deadline) return;
     const bool late = now - *repeat->deadline > 100ms;
     // Looked up afresh: an edit made while the key is held counts from this repeat on.
-    const hotkeys::KeyCombo c = repeat->combo;
+    const ::vandel::hotkeys::KeyCombo c = repeat->combo;
     const auto lock = held_spell_lock(c);
     const bool says = held_say_text(c) != nullptr;
     if (!dispatch_bound_combo(c)) {

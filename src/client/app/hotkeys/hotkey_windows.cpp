@@ -12,6 +12,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/hotkeys/hotkey_windows.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "game/catalog.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
@@ -51,7 +52,7 @@ ku::Msg assign_msg(Kind kind, std::uint8_t arg = 0) {
     return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{m}});
 }
 
-const HotkeyWindows& windows_of(const ClientApp& app) { return app.hotkey_windows; }
+const HotkeyWindows& windows_of(const ClientApp& app) { return app.hotkeys->windows; }
 
 // The item field's text: the catalogue name without its article for a valid id that has one, else as typed.
 std::string assign_item_shown(const HotkeyWindows& w) {
@@ -80,7 +81,7 @@ std::string assign_key(const HotkeyWindows& w, bool valid_item, bool inside_opti
 }
 
 ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool inside_options) {
-    const auto& w = app.hotkey_windows;
+    const auto& w = app.hotkeys->windows;
     const bool cell = w.assign_cell.has_value();
     const bool mode_section = !cell && valid_item;
     // Rows at fixed places in a 284 px body: say, item with its Choose button, mode or send, battle. The
@@ -167,7 +168,7 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
                                            [b](const ClientApp& a) {
                                                const auto& s = windows_of(a);
                                                if (!s.assign_cell || s.assign_cell->first >= app::hotkeys::kBars) return false;
-                                               const auto& binding = a.hotkey_state.bar(s.assign_cell->first).cells[s.assign_cell->second];
+                                               const auto& binding = a.hotkeys->state.bar(s.assign_cell->first).cells[s.assign_cell->second];
                                                const auto* battle = binding ? std::get_if<actionbar::BattleSlot>(&binding->slot) : nullptr;
                                                return battle && static_cast<std::uint8_t>(battle->action) == b;
                                            })
@@ -179,8 +180,8 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
     std::string title;
     if (cell) {
         title = fmt::format("Action Slot {}", w.assign_cell->second + 1);
-    } else if (w.assign_line && *w.assign_line < app.hotkey_state.hotkeys.lines.size()) {
-        title = fmt::format("Hotkey {}", hotkeys::combo_label(app.hotkey_state.hotkeys.lines[*w.assign_line].combo));
+    } else if (w.assign_line && *w.assign_line < app.hotkeys->state.hotkeys.lines.size()) {
+        title = fmt::format("Hotkey {}", ::vandel::hotkeys::combo_label(app.hotkeys->state.hotkeys.lines[*w.assign_line].combo));
     }
     auto window = kw::window::Window::make(app::hotkeys::kAssignRoot)
                       .titled(Text::literal(std::move(title)))
@@ -236,7 +237,7 @@ ku::tree::RootSpec capture_root(std::string_view name, float height, Element bod
     return root;
 }
 
-std::string combo_text(const std::optional<hotkeys::KeyCombo>& combo) { return combo ? hotkeys::combo_label(*combo) : std::string(); }
+std::string combo_text(const std::optional<::vandel::hotkeys::KeyCombo>& combo) { return combo ? ::vandel::hotkeys::combo_label(*combo) : std::string(); }
 
 ku::tree::RootSpec add_key_root(const std::optional<kemu::graphics::Rect>& options_rect) {
     auto body = kw::flex::Column{}
@@ -252,11 +253,11 @@ ku::tree::RootSpec add_key_root(const std::optional<kemu::graphics::Rect>& optio
 }
 
 ku::tree::RootSpec slot_key_root(const ClientApp& app, const std::optional<kemu::graphics::Rect>& options_rect) {
-    const auto& w = app.hotkey_windows;
+    const auto& w = app.hotkeys->windows;
     const auto [bar, cell] = w.cell_key_capture.value_or(std::pair<std::size_t, std::size_t>{0, 0});
     std::string current = "None";
     if (w.cell_key_capture && bar < app::hotkeys::kBars && cell < actionbar::kCells) {
-        if (const auto key = app.hotkey_state.bar(bar).key_of(cell)) current = hotkeys::combo_label(*key);
+        if (const auto key = app.hotkeys->state.bar(bar).key_of(cell)) current = ::vandel::hotkeys::combo_label(*key);
     }
     auto row = kw::flex::Row{}
                    .child(text_label("slot", fmt::format("Action bar {}, slot {}", bar + 1, cell + 1)))
@@ -264,8 +265,8 @@ ku::tree::RootSpec slot_key_root(const ClientApp& app, const std::optional<kemu:
                    .child(text_label("value", std::move(current)));
     auto body = kw::flex::Column{}
                     .child(std::move(row))
-                    .child(capture_field([](const ClientApp& a) { return combo_text(a.hotkey_windows.key_capture_captured); },
-                                         [](const ClientApp& a) { return a.hotkey_windows.key_capture_message.value_or(""); }))
+                    .child(capture_field([](const ClientApp& a) { return combo_text(a.hotkeys->windows.key_capture_captured); },
+                                         [](const ClientApp& a) { return a.hotkeys->windows.key_capture_message.value_or(""); }))
                     .child(text_label("note", "Press a new key for this slot. Esc cancels."));
     return capture_root(app::hotkeys::kSlotKeyRoot, app::hotkeys::kSlotKeyHeight, Element(std::move(body)),
                         Kind::CloseCellKeyCapture, options_rect);
@@ -273,12 +274,12 @@ ku::tree::RootSpec slot_key_root(const ClientApp& app, const std::optional<kemu:
 
 }  // namespace
 
-void ClientApp::sync_hotkey_windows(bool inert) {
-    const bool in_game = screen == Screen::InGame && in_world;
-    auto& w = hotkey_windows;
+void app::hotkeys::HotkeysFeature::sync_hotkey_windows(bool inert) {
+    const bool in_game = client.screen == Screen::InGame && client.in_world;
+    auto& w = windows;
     const bool valid_item = app::hotkeys::assign_item_from(w.assign_item_text).has_value();
-    with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
-        auto& s = app.hotkey_windows;
+    client.with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+        auto& s = app.hotkeys->windows;
         const bool inside_options = tree.is_open(app::options::kRootName);
         const auto options_rect = inside_options ? tree.rect(app::options::kRootName) : std::nullopt;
         // Opens the root when its key changes, closes it when it is not wanted.
@@ -325,7 +326,7 @@ void ClientApp::sync_hotkey_windows(bool inert) {
             const auto [bar, cell] = *s.cell_key_capture;
             std::string current;
             if (bar < app::hotkeys::kBars && cell < actionbar::kCells) {
-                if (const auto key = app.hotkey_state.bar(bar).key_of(cell)) current = hotkeys::combo_label(*key);
+                if (const auto key = app.hotkeys->state.bar(bar).key_of(cell)) current = ::vandel::hotkeys::combo_label(*key);
             }
             slot = fmt::format("{} {} {} {}", bar, cell, current, placed);
         }

@@ -8,7 +8,9 @@
 
 #include "base/overloaded.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/containers/containers_feature.hpp"
 #include "client/app/hotkeys/capture_answer.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/input/reserved_keys.hpp"
 #include "client/persist/action_bar.hpp"
@@ -43,30 +45,28 @@ std::optional<app::hotkeys::CellRef> cell_at_path(std::string_view path) {
 
 }  // namespace
 
-void ClientApp::ensure_action_bars() {
-    if (!character) return;
-    auto& state = hotkey_state;
-    if (state.bars_loaded_for == character) return;
+void app::hotkeys::HotkeysFeature::ensure_action_bars() {
+    if (!client.character) return;
+    if (state.bars_loaded_for == client.character) return;
     for (std::size_t n = 1; n < app::hotkeys::kBars; ++n) {
-        const auto text = char_blob_load(bar_record(n));
+        const auto text = client.char_blob_load(bar_record(n));
         state.bars[n - 1] = text ? actionbar::decode_action_bar(*text, spells::table()) : actionbar::ActionBarConfig{};
     }
-    state.bars_loaded_for = character;
+    state.bars_loaded_for = client.character;
 }
 
-bool ClientApp::bar_saveable(std::size_t bar) const {
-    if (bar == 0) return hotkey_state.bar0_path.has_value();
+bool app::hotkeys::HotkeysFeature::bar_saveable(std::size_t bar) const {
+    if (bar == 0) return state.bar0_path.has_value();
     if (bar >= app::hotkeys::kBars) return false;
-    return !character || !unreadable_records.contains(*character, bar_record(bar));
+    return !client.character || !client.unreadable_records.contains(*client.character, bar_record(bar));
 }
 
-bool ClientApp::set_action_bar_cfg(std::size_t bar, actionbar::ActionBarConfig cfg) {
-    auto& state = hotkey_state;
+bool app::hotkeys::HotkeysFeature::set_action_bar_cfg(std::size_t bar, actionbar::ActionBarConfig cfg) {
     if (bar >= app::hotkeys::kBars) return false;
     // An edit of a bar that cannot be saved this session is kept in memory; the player hears it once.
-    if (!bar_saveable(bar) && character) {
+    if (!bar_saveable(bar) && client.character) {
         if (state.unsaved_notice_shown.insert(bar).second) {
-            status_message(fmt::format("Action bar {} could not be read, so changes to it are not saved.", bar + 1));
+            client.status_message(fmt::format("Action bar {} could not be read, so changes to it are not saved.", bar + 1));
         }
     }
     if (bar == 0) {
@@ -75,7 +75,7 @@ bool ClientApp::set_action_bar_cfg(std::size_t bar, actionbar::ActionBarConfig c
         return persist::save_action_bar_to(state.bar0, *state.bar0_path).has_value();
     }
     state.bars[bar - 1] = std::move(cfg);
-    auto saved = char_blob_save(bar_record(bar), actionbar::encode_action_bar(state.bars[bar - 1]));
+    auto saved = client.char_blob_save(bar_record(bar), actionbar::encode_action_bar(state.bars[bar - 1]));
     if (!saved) {
         spdlog::error("action bar: saving the slots failed e={} bar={}", saved.error().message(), bar + 1);
         return false;
@@ -83,25 +83,25 @@ bool ClientApp::set_action_bar_cfg(std::size_t bar, actionbar::ActionBarConfig c
     return true;
 }
 
-bool ClientApp::bars_locked_notice() {
-    if (!settings.action_bars_locked) return false;
-    status_message("Action bars are locked. Unlock them in Options to change them.");
+bool app::hotkeys::HotkeysFeature::bars_locked_notice() {
+    if (!client.settings.action_bars_locked) return false;
+    client.status_message("Action bars are locked. Unlock them in Options to change them.");
     return true;
 }
 
-bool ClientApp::bar_shown(std::size_t bar) const {
-    return app::hotkeys::bar_shown(bar, settings.action_bars_bottom, settings.action_bars_left,
-                                   settings.action_bars_right);
+bool app::hotkeys::HotkeysFeature::bar_shown(std::size_t bar) const {
+    return app::hotkeys::bar_shown(bar, client.settings.action_bars_bottom, client.settings.action_bars_left,
+                                   client.settings.action_bars_right);
 }
 
-bool ClientApp::release_owner(const app::hotkeys::ComboCheck& check) {
+bool app::hotkeys::HotkeysFeature::release_owner(const app::hotkeys::ComboCheck& check) {
     const auto* take = std::get_if<app::hotkeys::TakeFromCell>(&check);
     if (!take || take->cell.bar >= app::hotkeys::kBars || take->cell.cell >= actionbar::kCells) return false;
     // Taking a key is an edit of its bar: locked bars keep their keys.
     if (bars_locked_notice()) return false;
     ensure_action_bars();
     const auto [bar, cell] = take->cell;
-    auto cfg = hotkey_state.bar(bar);
+    auto cfg = state.bar(bar);
     if (cfg.cells[cell]) {
         cfg.cells[cell]->key.reset();
     } else {
@@ -111,11 +111,11 @@ bool ClientApp::release_owner(const app::hotkeys::ComboCheck& check) {
     return true;
 }
 
-std::optional<app::hotkeys::CellRef> ClientApp::free_bar_cell() {
+std::optional<app::hotkeys::CellRef> app::hotkeys::HotkeysFeature::free_bar_cell() {
     ensure_action_bars();
     for (std::size_t bar = 0; bar < app::hotkeys::kBars; ++bar) {
         if (!bar_shown(bar)) continue;
-        const auto& cfg = hotkey_state.bar(bar);
+        const auto& cfg = state.bar(bar);
         for (std::size_t cell = 0; cell < actionbar::kCells; ++cell) {
             if (!cfg.cells[cell] && !cfg.keys[cell]) return app::hotkeys::CellRef{bar, cell};
         }
@@ -123,12 +123,12 @@ std::optional<app::hotkeys::CellRef> ClientApp::free_bar_cell() {
     return std::nullopt;
 }
 
-void ClientApp::edit_bar(std::size_t bar, std::size_t cell, const app::hotkeys::BarEdit& edit) {
+void app::hotkeys::HotkeysFeature::edit_bar(std::size_t bar, std::size_t cell, const app::hotkeys::BarEdit& edit) {
     if (bars_locked_notice()) return;
     if (bar >= app::hotkeys::kBars) return;
     // Bars 1 to 8 may still belong to the previous character: an edit never stores a stale bar.
     ensure_action_bars();
-    auto cfg = hotkey_state.bar(bar);
+    auto cfg = state.bar(bar);
     std::visit(Overloaded{
                    [&](const app::hotkeys::SetCellKey& set) {
                        if (cell >= actionbar::kCells) return;
@@ -140,30 +140,30 @@ void ClientApp::edit_bar(std::size_t bar, std::size_t cell, const app::hotkeys::
     set_action_bar_cfg(bar, std::move(cfg));
 }
 
-app::hotkeys::ComboCheck ClientApp::check_combo(const hotkeys::KeyCombo& combo, std::optional<std::size_t> skip_line,
+app::hotkeys::ComboCheck app::hotkeys::HotkeysFeature::check_combo(const ::vandel::hotkeys::KeyCombo& combo, std::optional<std::size_t> skip_line,
                                                 std::optional<app::hotkeys::CellRef> skip_cell,
-                                                std::optional<hotkeys::KeyCombo> pending) {
+                                                std::optional<::vandel::hotkeys::KeyCombo> pending) {
     using namespace app::hotkeys;
     ensure_action_bars();
-    const std::string label = hotkeys::combo_label(combo);
+    const std::string label = ::vandel::hotkeys::combo_label(combo);
 
     // 1. Backspace goes back, with any modifiers.
     if (combo.key == kemu::platform::Key::Backspace) return Refused{fmt::format("{} is reserved for going back.", label)};
 
     // 2. The client's own keys.
-    if (const auto action = input::reserved_keys::reserved_label(combo, settings.wasd_walking, settings.shortcut_overrides)) {
+    if (const auto action = ::vandel::input::reserved_keys::reserved_label(combo, client.settings.wasd_walking, client.settings.shortcut_overrides)) {
         return Refused{fmt::format("{} is reserved for \"{}\".", label, *action)};
     }
 
     // 3. A hotkey-manager line keeps its combination.
-    const auto& lines = hotkey_state.hotkeys.lines;
+    const auto& lines = state.hotkeys.lines;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i != skip_line && lines[i].combo == combo) return Refused{fmt::format("{} is already used by hotkey {}.", label, i + 1)};
     }
 
     // 4. A cell of any bar, shown or hidden, gives its key up when it is pressed twice in a row.
     for (std::size_t bar = 0; bar < kBars; ++bar) {
-        const auto& cfg = hotkey_state.bar(bar);
+        const auto& cfg = state.bar(bar);
         for (std::size_t cell = 0; cell < actionbar::kCells; ++cell) {
             if (skip_cell == CellRef{bar, cell} || cfg.key_of(cell) != combo) continue;
             if (pending == combo) return TakeFromCell{CellRef{bar, cell}};
@@ -174,10 +174,10 @@ app::hotkeys::ComboCheck ClientApp::check_combo(const hotkeys::KeyCombo& combo, 
     return Free{};
 }
 
-void ClientApp::rebind_hotkey(std::size_t line, kemu::platform::Key key, kemu::platform::Modifiers flags) {
+void app::hotkeys::HotkeysFeature::rebind_hotkey(std::size_t line, kemu::platform::Key key, kemu::platform::Modifiers flags) {
     using namespace app::hotkeys;
-    auto& page = hotkey_page;
-    const hotkeys::KeyCombo combo{std::uint8_t(flags.ctrl), std::uint8_t(flags.shift), std::uint8_t(flags.alt), key};
+    auto& page = client.hotkey_page;
+    const ::vandel::hotkeys::KeyCombo combo{std::uint8_t(flags.ctrl), std::uint8_t(flags.shift), std::uint8_t(flags.alt), key};
     const ComboCheck check = check_combo(combo, line, std::nullopt, page.rebind_pending);
     if (capture_goes_on(check, combo, page.rebind_error, page.rebind_pending)) return;
     if (std::holds_alternative<TakeFromCell>(check)) {
@@ -188,28 +188,28 @@ void ClientApp::rebind_hotkey(std::size_t line, kemu::platform::Key key, kemu::p
         }
         release_owner(check);
     }
-    auto& lines = hotkey_state.hotkeys.lines;
+    auto& lines = state.hotkeys.lines;
     if (line < lines.size()) lines[line].combo = combo;
     page.rebinding.reset();
     page.rebind_error.reset();
     page.rebind_pending.reset();
-    if (hotkey_state.hotkeys_path) (void)persist::save_hotkeys_to(*hotkey_state.hotkeys_path, hotkey_state.hotkeys);
+    if (state.hotkeys_path) (void)persist::save_hotkeys_to(*state.hotkeys_path, state.hotkeys);
 }
 
-void ClientApp::drop_hotkey_capture() {
-    hotkey_page.rebinding.reset();
-    hotkey_page.add_capture.reset();
-    hotkey_page.rebind_error.reset();
-    hotkey_page.rebind_pending.reset();
+void app::hotkeys::HotkeysFeature::drop_hotkey_capture() {
+    client.hotkey_page.rebinding.reset();
+    client.hotkey_page.add_capture.reset();
+    client.hotkey_page.rebind_error.reset();
+    client.hotkey_page.rebind_pending.reset();
 }
 
-void ClientApp::refresh_action_drop() {
-    auto& drop = hotkey_state.action_drop_cell;
+void app::hotkeys::HotkeysFeature::refresh_action_drop() {
+    auto& drop = state.action_drop_cell;
     drop.reset();
     // 2. The application's own drags: an item or a spell over the shown bars, outside the container windows.
-    const bool own_drag = pointer_dragging && (item_drag || spell_drag) && top_menu_action_bars &&
-                          !app::containers::point_in_any(container_windows, drag_pointer.first, drag_pointer.second);
-    with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+    const bool own_drag = client.pointer_dragging && (client.item_drag || client.spell_drag) && client.top_menu_action_bars &&
+                          !app::containers::point_in_any(client.containers->windows, client.drag_pointer.first, client.drag_pointer.second);
+    client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
         // 1. A payload the widget tree carries, over a cell.
         const auto& drag = tree.input_state.drag;
         if (drag && std::holds_alternative<kemu::ui::dnd::Drag::Carry>(drag->value)) {
@@ -218,28 +218,28 @@ void ClientApp::refresh_action_drop() {
             if (drop) return;
         }
         if (!own_drag) return;
-        if (const auto path = tree.hit(drag_pointer.first, drag_pointer.second)) drop = cell_at_path(path->text());
+        if (const auto path = tree.hit(client.drag_pointer.first, client.drag_pointer.second)) drop = cell_at_path(path->text());
     });
 }
 
-std::vector<hud::settings::MineLine> ClientApp::my_hotkey_lines() {
+std::vector<hud::settings::MineLine> app::hotkeys::HotkeysFeature::my_hotkey_lines() {
     using namespace hud::settings;
     ensure_action_bars();
     std::vector<MineLine> rows;
     for (std::size_t bar = 0; bar < app::hotkeys::kBars; ++bar) {
         if (!bar_shown(bar)) continue;
         rows.emplace_back(MineHeading{fmt::format("Action bar {}", bar + 1)});
-        const auto& cfg = hotkey_state.bar(bar);
+        const auto& cfg = state.bar(bar);
         for (std::size_t cell = 0; cell < actionbar::kCells; ++cell) {
             const auto key = cfg.key_of(cell);
-            rows.emplace_back(MineCell{bar, cell, key ? hotkeys::combo_label(*key) : "-",
+            rows.emplace_back(MineCell{bar, cell, key ? ::vandel::hotkeys::combo_label(*key) : "-",
                                        cfg.cells[cell] ? actionbar::slot_label(cfg.cells[cell]->slot) : "Empty"});
         }
     }
-    const auto& lines = hotkey_state.hotkeys.lines;
+    const auto& lines = state.hotkeys.lines;
     if (!lines.empty()) rows.emplace_back(MineHeading{"Other hotkeys"});
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        rows.emplace_back(MineHotkey{i, hotkeys::combo_label(lines[i].combo), hotkey_manager_label(lines[i])});
+        rows.emplace_back(MineHotkey{i, ::vandel::hotkeys::combo_label(lines[i].combo), hotkey_manager_label(lines[i])});
     }
     return rows;
 }

@@ -5,44 +5,46 @@
 #include <algorithm>
 
 #include "client/app/client_app.hpp"
+#include "client/app/containers/containers_feature.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/item_selector/item_rules.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
 
 namespace vandel {
 
-void ClientApp::resolve_select_object(float x, float y) {
+void app::hotkeys::HotkeysFeature::resolve_select_object(float x, float y) {
     // The pick ends here, whatever follows.
-    const auto pick = std::exchange(hotkey_windows.select_pick, std::nullopt);
-    auto& w = hotkey_windows;
-    if (!pick || !w.assign_open || w.assign_line != pick || !in_world) return;
-    const kemu::game::GameState* state = scene.game.get();
-    if (state == nullptr) return;
+    const auto pick = std::exchange(windows.select_pick, std::nullopt);
+    auto& w = windows;
+    if (!pick || !w.assign_open || w.assign_line != pick || !client.in_world) return;
+    const kemu::game::GameState* game = client.scene.game.get();
+    if (game == nullptr) return;
 
     // 1.-3. The first place under the point that holds an item decides: (id, count or subtype).
     std::optional<std::pair<std::uint16_t, std::uint8_t>> found;
     bool decided = false;
-    if (const auto slot = equipment_slot_at(x, y)) {
-        const auto held = std::ranges::find_if(state->belongings->inventory, [&](const auto& s) { return s.slot == *slot; });
-        if (held != state->belongings->inventory.end() && held->item) {
+    if (const auto slot = client.equipment_slot_at(x, y)) {
+        const auto held = std::ranges::find_if(game->belongings->inventory, [&](const auto& s) { return s.slot == *slot; });
+        if (held != game->belongings->inventory.end() && held->item) {
             found = std::pair{held->item->id, held->item->count};
             decided = true;
         }
     }
-    for (auto window = container_windows.rbegin(); !decided && window != container_windows.rend(); ++window) {
+    for (auto window = client.containers->windows.rbegin(); !decided && window != client.containers->windows.rend(); ++window) {
         if (!app::containers::contains(window->rect, x, y)) continue;
         // The window on top decides alone, an empty cell included.
         decided = true;
         const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
-        const auto open = std::ranges::find_if(state->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
-        if (cell == window->slots.end() || open == state->windows->containers.end()) break;
+        const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
+        if (cell == window->slots.end() || open == game->windows->containers.end()) break;
         const auto j = static_cast<std::size_t>(cell - window->slots.begin());
         if (j < open->items.size()) found = open->items[j];
     }
-    const kemu::dat::Things* types = things.get();
-    if (!decided && types != nullptr && state->world) {
-        if (const auto square = tile_at_screen(x, y)) {
-            if (const auto* tile = state->world->tile(*square)) {
+    const kemu::dat::Things* types = client.things.get();
+    if (!decided && types != nullptr && game->world) {
+        if (const auto square = client.tile_at_screen(x, y)) {
+            if (const auto* tile = game->world->tile(*square)) {
                 if (const auto top = app::map_pick::top_move_thing(*tile, *types); top && top->id != app::map_pick::creature_thing_id) {
                     found = std::pair{top->id, top->count};
                 }
@@ -50,7 +52,7 @@ void ClientApp::resolve_select_object(float x, float y) {
         }
     }
     // 4. Items not allowed on hotkeys are ignored.
-    if (!found || !item_selector::hotkey_item_allowed(found->first)) return;
+    if (!found || !::vandel::item_selector::hotkey_item_allowed(found->first)) return;
 
     // 5. The window takes the item; a multi-use item starts as a crosshair use.
     const auto flagged = [&](unsigned flag) {
@@ -59,7 +61,7 @@ void ClientApp::resolve_select_object(float x, float y) {
     };
     w.assign_item_text = std::to_string(found->first);
     w.assign_count = flagged(kemu::dat::flag::fluid_container) && found->second > 1 ? found->second : 1;
-    w.assign_mode = flagged(kemu::dat::flag::multi_use) ? hotkeys::ItemUseMode::WithCrosshair : hotkeys::ItemUseMode::Use;
+    w.assign_mode = flagged(kemu::dat::flag::multi_use) ? ::vandel::hotkeys::ItemUseMode::WithCrosshair : ::vandel::hotkeys::ItemUseMode::Use;
     w.assign_text.clear();
     w.assign_editor = {};
     w.assign_editor.caret = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/app/client_app.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/hud_frame/topmenu_feature.hpp"
 #include "client/app/minimap/minimap.hpp"
 #include "client/app/quests/quests_feature.hpp"
@@ -47,10 +48,10 @@ std::optional<PanelToggle> panel_toggle(std::uint32_t id) {
 bool ClientApp::topmenu_toggle_on(std::uint32_t id) const {
     if (const auto panel = panel_toggle(id)) return live_panels.*(panel->flag);
     switch (id) {
-        case 11: return cyclopedia.ui.open && cyclopedia.ui.tab == windows::cyclopedia::CyclopediaTab::Archive;
+        case 11: return cyclopedia->ui.open && cyclopedia->ui.tab == windows::cyclopedia::CyclopediaTab::Archive;
         case 13: return minimap_view.fullmap_open;
         case 14: return market_open_for_topmenu();
-        case 15: return cyclopedia.ui.open;
+        case 15: return cyclopedia->ui.open;
         case 12: return quests->open();
         default: return false;
     }

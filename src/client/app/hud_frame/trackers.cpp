@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/windows/trackers/quest_missions.hpp"
 #include "client/windows/trackers/bestiary_rows.hpp"
@@ -123,7 +124,7 @@ void ClientApp::draw_bestiary_tracker(kemu::base::SteadyTime now) {
     }
     // The tracked creatures, and once their progress (it comes with the bestiary list) when none arrived.
     ensure_bestiary_tracked();
-    auto& bestiary = cyclopedia.ui.bestiary;
+    auto& bestiary = cyclopedia->ui.bestiary;
     if (!bestiary.tracked.empty() && !bestiary.progress_seen && !bestiary.progress_asked && net) {
         bestiary.progress_asked = true;
         request_cyclopedia_list(2);

@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "client/app/client_app.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/field/cursor.hpp"
@@ -50,7 +51,7 @@ std::optional<vandel::input::TakerResult> plain_search(bool focused, std::string
 // the common rule.
 std::optional<vandel::input::TakerResult> search_keys(ClientApp& app, const kemu::platform::InputEvent& event) {
     using vandel::input::TakerResult;
-    auto& ui = app.cyclopedia.ui;
+    auto& ui = app.cyclopedia->ui;
     const auto* typed = std::get_if<in::Text>(&event);
     const auto* key = std::get_if<in::Key>(&event);
     const bool backspace = key && key->pressed && key->code == Key::Backspace;
@@ -106,7 +107,7 @@ vandel::input::TakerResult cyclopedia_keys(ClientApp& app, const kemu::platform:
     // The common rule: everything is taken; Escape steps back out of the window.
     const auto* key = std::get_if<in::Key>(&event);
     if (!key || !key->pressed || key->code != Key::Escape) return TakerResult::Taken;
-    auto& ui = app.cyclopedia.ui;
+    auto& ui = app.cyclopedia->ui;
     // 1. The bestiary's search gives up the keyboard.
     if (ui.tab == CyclopediaTab::Bestiary && ui.bestiary.search_focus) {
         ui.bestiary.search_focus = false;

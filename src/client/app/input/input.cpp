@@ -19,7 +19,10 @@
 #include <fmt/format.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/containers/containers_feature.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/spells/archive.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/input/window_key_passing.hpp"
 #include "client/app/minimap/fullmap_window.hpp"
 #include "client/app/minimap/map_view_input.hpp"
@@ -106,7 +109,7 @@ bool base_band_covered_at(const ClientApp& app, float x, float y) {
         }
     }
     if (app.modal_open_except(255) || app.context_menu ||
-        app.pending_crosshair.kind != app::map_pick::crosshair_none || app.hotkey_windows.select_pick) {
+        app.pending_crosshair.kind != app::map_pick::crosshair_none || app.hotkeys->windows.select_pick) {
         return true;
     }
     const auto* tree = app.ui.state == ui_host::UiSlot::State::Ready ? app.ui.tree.get() : nullptr;
@@ -115,7 +118,7 @@ bool base_band_covered_at(const ClientApp& app, float x, float y) {
         return r && contains(*r, x, y);
     };
     // The top-most container window under the pointer, where its root is not laid out.
-    if (const auto* window = app::containers::topmost_window_at(app.container_windows, x, y)) {
+    if (const auto* window = app::containers::topmost_window_at(app.containers->windows, x, y)) {
         if (!ui_rect_holds(fmt::format("hud/containers/{}/window", window->container_id))) return true;
     } else {
         // A floating panel the HUD draws.
@@ -267,10 +270,10 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     if (const auto* button = std::get_if<in::MouseButton>(&event);
         button && button->button.kind != kemu::platform::MouseButton::Kind::Left) {
         routing.other_button_held = button->pressed;
-        cyclopedia.ui.houses.secondary_button_held = button->pressed;
+        cyclopedia->ui.houses.secondary_button_held = button->pressed;
     } else if (std::holds_alternative<in::FocusLost>(event)) {
         routing.other_button_held = false;
-        cyclopedia.ui.houses.secondary_button_held = false;
+        cyclopedia->ui.houses.secondary_button_held = false;
     }
 
     // 4.6 The context menu as it stands before the UI sees the event.
@@ -285,7 +288,7 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
         app::cyclopedia::spells::drop_spell_drag(*this, routing.pointer_pos.x, routing.pointer_pos.y);
     }
     if (const auto r = window_taken; r != TakerResult::NotTaken) {
-        if (cyclopedia.ui.open) refresh_cyclopedia_menus();
+        if (cyclopedia->ui.open) refresh_cyclopedia_menus();
         const auto* button = std::get_if<in::MouseButton>(&event);
         const bool left = button && button->button.kind == kemu::platform::MouseButton::Kind::Left;
         if (left && !button->pressed) {

@@ -5,6 +5,8 @@
 #include <variant>
 
 #include "client/app/client_app.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/input/ctrl_shortcuts.hpp"
 #include "client/app/input/cyclopedia_keys.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
@@ -40,8 +42,8 @@ input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event
     if (const auto r = hotkey_add_capture_keys(event); r != TakerResult::NotTaken) return r;
 
     // A pending select-object pick: Escape cancels it, every other key and typed character is swallowed.
-    if (hotkey_windows.select_pick && is_key_or_text(event)) {
-        if (escape) hotkey_windows.select_pick.reset();
+    if (hotkeys->windows.select_pick && is_key_or_text(event)) {
+        if (escape) hotkeys->windows.select_pick.reset();
         return TakerResult::Taken;
     }
 
@@ -87,7 +89,7 @@ input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event
         if (const auto r = report_keys(event); r != TakerResult::NotTaken) return r;
     }
     // The cyclopedia keeps every key, typed character and wheel turn.
-    if (cyclopedia.ui.open && (is_key_or_text(event) || wheel)) return app::input::cyclopedia_keys(*this, event);
+    if (cyclopedia->ui.open && (is_key_or_text(event) || wheel)) return app::input::cyclopedia_keys(*this, event);
     if (const auto r = market_keys(event); r != TakerResult::NotTaken) return r;
     // The merchant's amount keys, Escape closing the shop and Ctrl+Enter trading.
     if (const auto r = app::input::shop_amount_keys(*this, event); r != TakerResult::NotTaken) return r;

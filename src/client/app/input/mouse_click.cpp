@@ -8,6 +8,9 @@
 #include <cstdlib>
 
 #include "client/app/client_app.hpp"
+#include "client/app/containers/containers_feature.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
 #include "client/windows/containers/container_location.hpp"
 #include "client/windows/context_menu/rows.hpp"
@@ -65,7 +68,7 @@ void ClientApp::route_click(Modifiers m, float x, float y) {
     // 2.-4. A pending crosshair takes the click.
     if (pending_crosshair.kind != app::map_pick::crosshair_none) return resolve_use_with(x, y);
     // The assign window's pick takes the item under the click (app/hotkeys/select_pick.cpp).
-    if (hotkey_windows.select_pick) return resolve_select_object(x, y);
+    if (hotkeys->windows.select_pick) return resolve_select_object(x, y);
     // 5.-6. Behind a modal nothing; an open menu performs the row under the point.
     if (modal_open_except(255)) return;
     if (click_context_menu(x, y)) return;
@@ -131,7 +134,7 @@ bool ClientApp::click_alt_attack(Modifiers m, float x, float y) {
 bool ClientApp::right_click_quick_loot(Modifiers m, float x, float y) {
     if (any_modifier(m) || modal_open_except(255)) return false;
     const auto* game = in_world ? scene.game.get() : nullptr;
-    const auto* window = window_at(container_windows, x, y);
+    const auto* window = window_at(containers->windows, x, y);
     if (window == nullptr || game == nullptr || !game->quick_loot) return false;
     const auto cell = cell_at(*window, x, y);
     const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
@@ -151,9 +154,9 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
     // 2. An open menu closes, and that is all.
     if (context_menu) return close_context_menu();
     // A right click cancels the assign window's pick.
-    if (hotkey_windows.select_pick) return hotkey_windows.select_pick.reset();
+    if (hotkeys->windows.select_pick) return hotkeys->windows.select_pick.reset();
     // 3. Behind the cyclopedia nothing.
-    if (cyclopedia.ui.open) return;
+    if (cyclopedia->ui.open) return;
     // 5. A pending crosshair is cancelled.
     if (pending_crosshair.kind != app::map_pick::crosshair_none) {
         pending_crosshair.kind = app::map_pick::crosshair_none;
@@ -171,7 +174,7 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
     if (chat_rows_menu(x, y)) return;
     // 9. The top bar's own menu.
     if (settings.topbar && !modal && topbar_rect && app::containers::contains(*topbar_rect, x, y) &&
-        !app::containers::point_in_any(container_windows, x, y)) {
+        !app::containers::point_in_any(containers->windows, x, y)) {
         ensure_topbar_prefs();
         if (topbar_prefs) return open_context_menu_rows(cm::topbar_menu_entries(topbar_prefs->items), x, y);
     }
@@ -278,7 +281,7 @@ void ClientApp::route_both_buttons(float x, float y) {
 
 void ClientApp::mouse_back_container_window(float x, float y) {
     if (modal_open_except(255)) return;
-    const auto* window = window_at(container_windows, x, y);
+    const auto* window = window_at(containers->windows, x, y);
     const auto* game = scene.game.get();
     if (window == nullptr || game == nullptr) return;
     const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
@@ -287,7 +290,7 @@ void ClientApp::mouse_back_container_window(float x, float y) {
 
 void ClientApp::mouse_forward_container_window(float x, float y) {
     if (modal_open_except(255)) return;
-    const auto* window = window_at(container_windows, x, y);
+    const auto* window = window_at(containers->windows, x, y);
     const auto* game = scene.game.get();
     if (window == nullptr || game == nullptr || !things) return;
     const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });

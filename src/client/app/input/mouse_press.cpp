@@ -8,6 +8,9 @@
 #include <cmath>
 
 #include "client/app/client_app.hpp"
+#include "client/app/containers/containers_feature.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/input/item_drop.hpp"
 #include "client/app/minimap/map_view_input.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
@@ -26,7 +29,7 @@ using world::Position;
 
 void ClientApp::route_left_down(kemu::platform::Modifiers m, float x, float y) {
     // 1. No press lands on the bestiary tracker until its own test says so.
-    cyclopedia.ui.bestiary.tracker_pressed = false;
+    cyclopedia->ui.bestiary.tracker_pressed = false;
     // 2. An open menu takes the click at the release; behind a modal nothing starts.
     if (context_menu || modal_open_except(255)) return;
     // 3. With a crosshair up the release picks the target, over the tracker as anywhere else.
@@ -50,10 +53,10 @@ void ClientApp::route_left_down(kemu::platform::Modifiers m, float x, float y) {
     // The console's rows: where a character selection would start.
     if (chat_rows_press(x, y)) return;
     // 13. A container window comes to the top; its header strip starts nothing here.
-    for (auto it = container_windows.rbegin(); it != container_windows.rend(); ++it) {
+    for (auto it = containers->windows.rbegin(); it != containers->windows.rend(); ++it) {
         if (!app::containers::contains(it->rect, x, y)) continue;
-        std::rotate(std::prev(it.base()), it.base(), container_windows.end());
-        if (y < container_windows.back().rect.y + 18.0f) return;
+        std::rotate(std::prev(it.base()), it.base(), containers->windows.end());
+        if (y < containers->windows.back().rect.y + 18.0f) return;
         break;
     }
     // The Map View's well: a drag pans the minimap, a click without one walks.
@@ -98,7 +101,7 @@ void ClientApp::route_left_up() {
     // The action-bar cell under the point, while the bars are shown and no container window covers it.
     const auto bar_cell_at = [&](float x, float y) {
         std::optional<std::pair<std::uint64_t, std::uint64_t>> cell;
-        if (!top_menu_action_bars || app::containers::point_in_any(container_windows, x, y)) return cell;
+        if (!top_menu_action_bars || app::containers::point_in_any(containers->windows, x, y)) return cell;
         with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
             if (const auto path = tree.hit(x, y)) cell = hud::hotkey_bar::parse_action_cell(path->text());
         });
@@ -122,7 +125,7 @@ void ClientApp::route_left_up() {
         if (item_selector::hotkey_item_allowed(origin->item_id) && !bars_locked_notice()) {
             const std::uint8_t count = fluid ? origin->count : item_selector::clamp_count(origin->item_id, origin->count);
             ensure_action_bars();
-            auto cfg = hotkey_state.bar(cell->first);
+            auto cfg = hotkeys->state.bar(cell->first);
             actionbar::set_payload(cfg, cell->second, actionbar::ItemSlot{origin->item_id, count});
             set_action_bar_cfg(cell->first, std::move(cfg));
         }
@@ -142,9 +145,9 @@ void ClientApp::route_left_up() {
     }
     // 13. Where it lands: a container window's cell, an equipment slot, or the map.
     std::optional<Position> target;
-    if (const auto window = std::ranges::find_if(container_windows.rbegin(), container_windows.rend(),
+    if (const auto window = std::ranges::find_if(containers->windows.rbegin(), containers->windows.rend(),
                                                  [&](const auto& w) { return app::containers::contains(w.rect, x, y); });
-        window != container_windows.rend()) {
+        window != containers->windows.rend()) {
         const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
         std::optional<std::size_t> slot;
         if (cell != window->slots.end()) {

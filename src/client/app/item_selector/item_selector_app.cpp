@@ -14,6 +14,7 @@
 #include "base/numeric.hpp"
 #include "base/text.hpp"
 #include "client/actionbar/action_bar.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/item_selector/item_selector_entries.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/item_selector/item_rules.hpp"
@@ -305,11 +306,11 @@ void ItemSelectorFeature::open_on(std::size_t bar, std::size_t cell) {
     if (bar >= app::hotkeys::kBars || cell >= actionbar::kCells) return;
     client.ensure_action_bars();
     std::optional<std::pair<std::uint16_t, std::uint8_t>> seed;
-    if (const auto& binding = client.hotkey_state.bar(bar).cells[cell]) {
+    if (const auto& binding = client.hotkeys->state.bar(bar).cells[cell]) {
         if (const auto* item = std::get_if<actionbar::ItemSlot>(&binding->slot)) seed = std::pair{item->id, item->count};
     }
     // The assign window open on this cell seeds the picker with the id typed there (0: no preselection).
-    const auto& w = client.hotkey_windows;
+    const auto& w = client.hotkeys->windows;
     if (w.assign_open && w.assign_cell == std::pair{bar, cell}) {
         std::string_view typed = kemu::base::trim(w.assign_item_text);
         if (typed.starts_with('+')) typed.remove_prefix(1);
@@ -331,7 +332,7 @@ void ItemSelectorFeature::confirm() {
     if (!id || !is::hotkey_item_allowed(*id)) return;
     const std::uint8_t count = is::clamp_count(*id, chosen->count);
     // The assign window open on the same cell takes the item; its OK decides about the cell.
-    auto& w = client.hotkey_windows;
+    auto& w = client.hotkeys->windows;
     if (w.assign_open && w.assign_cell == std::pair{bar, chosen->cell}) {
         w.assign_item_text = std::to_string(*id);
         w.assign_count = count;
@@ -340,7 +341,7 @@ void ItemSelectorFeature::confirm() {
     }
     if (client.bars_locked_notice()) return;
     client.ensure_action_bars();
-    auto cfg = client.hotkey_state.bar(bar);
+    auto cfg = client.hotkeys->state.bar(bar);
     actionbar::set_payload(cfg, chosen->cell, actionbar::ItemSlot{*id, count});
     client.set_action_bar_cfg(bar, std::move(cfg));
 }

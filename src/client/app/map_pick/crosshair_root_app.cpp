@@ -1,6 +1,7 @@
 // The crosshair root follows the pending use-with or trade-with and the pointer.
 
 #include "client/app/client_app.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/windows/crosshair/crosshair_root.hpp"
 #include "client/app/map_pick/crosshair_feature.hpp"
 #include "ui/strings.hpp"
@@ -13,7 +14,7 @@ void ClientApp::sync_crosshair_root() {
     // 1.-2. The hint, none while the quit dialog or the death dialog stands.
     std::optional<std::string> hint;
     if (!quit_dialog.mode && !dead) {
-        if (hotkey_windows.select_pick) {
+        if (hotkeys->windows.select_pick) {
             // The hotkey editor waits for the object its line will use.
             hint = std::string(kemu::ui::strings::en(285));
         } else if (pending_crosshair.kind == app::map_pick::crosshair_use_with) {

@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/containers/containers_feature.hpp"
 #include "client/windows/containers/container_location.hpp"
 #include "client/windows/context_menu/context_action.hpp"
 #include "game/game_state.hpp"
@@ -68,7 +69,7 @@ bool ClientApp::look_at_point(float x, float y) {
     }
     // 2. A container slot holding an item, in the window on top.
     if (!look) {
-        if (const auto* window = window_at(container_windows, x, y); window != nullptr && game != nullptr) {
+        if (const auto* window = window_at(containers->windows, x, y); window != nullptr && game != nullptr) {
             const auto n = slot_at(*window, x, y);
             const auto at = n ? windows::containers::slot_location(window->container_id, *n) : std::nullopt;
             if (at && container_item(*game, window->container_id, *n)) look = net::cmd::Look{*at, 0};
@@ -99,7 +100,7 @@ void ClientApp::resolve_use_with(float x, float y) {
 
     // 2. Trade-with: a player under the point gets the trade request.
     if (crosshair.kind == app::map_pick::crosshair_trade_with) {
-        if (window_at(container_windows, x, y) != nullptr) return;
+        if (window_at(containers->windows, x, y) != nullptr) return;
         std::optional<std::uint32_t> target;
         for (const auto& [rect, id] : panel_hits) {
             if (contains(rect, x, y)) {
@@ -144,7 +145,7 @@ void ClientApp::resolve_use_with(float x, float y) {
         send_game_command(net::cmd::UseOnCreature{crosshair.source, crosshair.item, crosshair.stack, id});
     };
     //   a. A container window under the point decides alone.
-    if (const auto* window = window_at(container_windows, x, y)) {
+    if (const auto* window = window_at(containers->windows, x, y)) {
         if (const auto n = slot_at(*window, x, y); n && game != nullptr) {
             const auto item = container_item(*game, window->container_id, *n);
             if (const auto at = windows::containers::slot_location(window->container_id, *n); item && at) {

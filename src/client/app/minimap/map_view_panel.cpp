@@ -2,6 +2,7 @@
 // need: the minimap painter for the Map View, the panel painter for the others.
 
 #include "base/assets_dir.hpp"
+#include "client/app/battle/battle_feature.hpp"
 #include "client/app/battle/panel_painter.hpp"
 #include "client/app/client_app.hpp"
 #include "client/frame/walk_animator.hpp"
@@ -48,7 +49,7 @@ bool ClientApp::paint_panel_root(kemu::ui::tree::Ui& tree, std::string_view id, 
                                              *game, static_cast<double>(frame::item_cell_clock_ms()) / 1000.0)
                                        : windows::containers::torch_none;
     if (things && sprites) items.emplace(*things, *sprites, torch);
-    app::battle::PanelPainter painter(things.get(), sprites.get(), skull_icons, shield_icons, vip_icons, battle.entries,
+    app::battle::PanelPainter painter(things.get(), sprites.get(), skull_icons, shield_icons, vip_icons, battle->list.entries,
                                       items ? static_cast<kemu::ui::paint::SpritePainter&>(*items) : no_items);
     return paint_with(painter);
 }

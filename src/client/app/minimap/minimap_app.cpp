@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
 #include "client/persist/file_io.hpp"
 #include "client/persist/paths.hpp"
@@ -107,8 +108,8 @@ void ClientApp::close_fullmap() {
     minimap_view.fullmap_press.reset();
     const bool from_houses = std::exchange(minimap_view.pin, std::nullopt).has_value();
     // A map the houses page opened goes back to that page, with its listing and the house it showed.
-    if (!from_houses || cyclopedia.ui.open) return;
-    cyclopedia.ui.tab = windows::cyclopedia::CyclopediaTab::Houses;
+    if (!from_houses || cyclopedia->ui.open) return;
+    cyclopedia->ui.tab = windows::cyclopedia::CyclopediaTab::Houses;
     toggle_cyclopedia(false);
 }
 

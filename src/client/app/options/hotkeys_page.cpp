@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/hud/settings/hotkey_lines.hpp"
 #include "client/hud/settings/rows.hpp"
 #include "client/input/reserved_keys.hpp"
@@ -66,7 +67,7 @@ void ClientApp::apply_hotkeys_page_msg(const ui_host::OptionsMsg& msg) {
                 const auto [bar, cell] = *msg.cell;
                 if (bar >= app::hotkeys::kBars || cell >= actionbar::kCells) return;
                 line = hs::CellRow{static_cast<std::size_t>(bar), static_cast<std::size_t>(cell)};
-            } else if (msg.index >= hotkey_state.hotkeys.lines.size()) {
+            } else if (msg.index >= hotkeys->state.hotkeys.lines.size()) {
                 return;
             }
             const auto now = input_time();
@@ -120,15 +121,15 @@ void ClientApp::apply_hotkeys_page_msg(const ui_host::OptionsMsg& msg) {
         case Kind::ClearKeyLine: {
             if (!page.selection) return;
             if (const auto* hotkey = std::get_if<hs::HotkeyRow>(&*page.selection)) {
-                auto& lines = hotkey_state.hotkeys.lines;
+                auto& lines = hotkeys->state.hotkeys.lines;
                 if (hotkey->line < lines.size()) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(hotkey->line));
                 page.selected_line.reset();
                 // Without a character's hotkeys file the removal stays in memory.
-                if (hotkey_state.hotkeys_path) (void)persist::save_hotkeys_to(*hotkey_state.hotkeys_path, hotkey_state.hotkeys);
+                if (hotkeys->state.hotkeys_path) (void)persist::save_hotkeys_to(*hotkeys->state.hotkeys_path, hotkeys->state.hotkeys);
             } else if (!bars_locked_notice()) {
                 const auto& cell = std::get<hs::CellRow>(*page.selection);
                 ensure_action_bars();
-                auto cfg = hotkey_state.bar(cell.bar);
+                auto cfg = hotkeys->state.bar(cell.bar);
                 actionbar::clear_slot(cfg, cell.cell);
                 set_action_bar_cfg(cell.bar, std::move(cfg));
             }

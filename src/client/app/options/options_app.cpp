@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "client/app/client_app.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/hud/settings/rows.hpp"
 #include "graphics/renderer.hpp"
@@ -42,8 +43,8 @@ void ClientApp::sync_options_root(bool key_event) {
     // The window takes no input while a window of its own stands over it; the key a capture of the hotkeys page
     // is waiting for passes it to the modal keys, which hand it to the capture.
     const bool capturing = page.rebinding.has_value() || page.usage_capture != 255;
-    const bool inert = (key_event && capturing) || item_selector_open() || hotkey_windows.assign_open ||
-                       page.add_capture.has_value() || hotkey_windows.cell_key_capture.has_value() ||
+    const bool inert = (key_event && capturing) || item_selector_open() || hotkeys->windows.assign_open ||
+                       page.add_capture.has_value() || hotkeys->windows.cell_key_capture.has_value() ||
                        page.defaults_confirm;
 
     with_ui([&](ClientApp& app, Ui& tree) {
@@ -95,7 +96,7 @@ void ClientApp::toggle_options() {
 
 void ClientApp::close_options() {
     options.open = false;
-    hotkey_windows.assign_open = false;
+    hotkeys->windows.assign_open = false;
     drop_hotkey_capture();
 }
 

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "client/app/client_app.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/hotkeys/key_combo.hpp"
 #include "client/input/shortcuts.hpp"
 
@@ -20,7 +21,7 @@ constexpr std::uint8_t kNoCapture = 255;
 }
 
 TakerResult ClientApp::options_keys(const kemu::platform::InputEvent& event) {
-    if (!options.open || hotkey_windows.assign_open || item_selector_open()) return TakerResult::NotTaken;
+    if (!options.open || hotkeys->windows.assign_open || item_selector_open()) return TakerResult::NotTaken;
     auto& page = hotkey_page;
     const auto* key = std::get_if<in::Key>(&event);
     // The question to reset the keys in use holds every key and typed character; pointer events reach it.

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/containers/containers_feature.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/hud/loot_panel/loot_panel.hpp"
 #include "game/game_state.hpp"
@@ -97,7 +98,7 @@ void ClientApp::decorate_panel(const hud::dock_panel::PanelKey& key, hud::dock_p
 std::optional<std::uint8_t> ClientApp::loot_drop_category(float x, float y) const {
     if (!live_panels.loot || !in_world) return std::nullopt;
     // A container window over the panel hides the pouches beneath it, and so does another floating panel.
-    if (app::containers::point_in_any(container_windows, x, y)) return std::nullopt;
+    if (app::containers::point_in_any(containers->windows, x, y)) return std::nullopt;
     if (const auto floating = floating_panel_at(x, y); floating && *floating != dock::loot_panel) return std::nullopt;
     const auto frame = header_panel_rect(dock::loot_panel);
     if (!frame) return std::nullopt;

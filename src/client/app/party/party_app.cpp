@@ -1,16 +1,39 @@
-// The application's side of the party panel: the view and layout of each frame, the panel's body, frame
-// and Join hits, joining a party, and the invitation lines and ring arrows the HUD pass draws.
+// The party panel in the application: the view and layout of each frame, the panel's body, frame and Join
+// hits, joining a party, and the invitation lines and ring arrows the HUD pass draws; ClientApp's names for them
+// forward to the feature.
 
 #include <algorithm>
 #include <cstring>
 
 #include "client/app/client_app.hpp"
+#include "client/app/party/party_entries.hpp"
+#include "client/app/party/party_feature.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/hud/party/party_panel.hpp"
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
 
 namespace vandel {
+
+void app::party::PartyEntries::refresh_party_panel() { party->refresh_panel(); }
+
+std::uint64_t app::party::PartyEntries::party_content_key() const { return party->content_key(); }
+
+kemu::ui::tree::Element app::party::PartyEntries::party_body(const hud::dock_panel::PanelKey& key) const { return party->body(key); }
+
+void app::party::PartyEntries::decorate_party_frame(hud::dock_panel::DockPanel& frame) const { party->decorate_frame(frame); }
+
+void app::party::PartyEntries::refresh_party_hits(const kemu::ui::tree::Ui& tree) { party->refresh_hits(tree); }
+
+bool app::party::PartyEntries::click_party_join(float x, float y) { return party->click_join(x, y); }
+
+std::vector<std::string> app::party::PartyEntries::party_invite_lines() const { return party->invite_lines(); }
+
+std::vector<hud::party::RingArrow> app::party::PartyEntries::party_ring_arrows() const { return party->ring_arrows(); }
+
+}  // namespace vandel
+
+namespace vandel::app::party {
 
 namespace hp = hud::party;
 
@@ -29,94 +52,94 @@ struct Fnv {
 
 }  // namespace
 
-void ClientApp::refresh_party_panel() {
-    party_view = std::make_shared<hp::PartyView>(hp::party_view(in_world ? scene.game.get() : nullptr));
-    party_layout.reset();
+void PartyFeature::refresh_panel() {
+    view = std::make_shared<hp::PartyView>(hp::party_view(client.in_world ? client.scene.game.get() : nullptr));
+    layout.reset();
     const auto kind = dock::DockKind::panel(dock::party_panel);
-    const auto index = dock_index_of(kind);
-    const auto frame = dock_item_frame(kind);
-    if (!in_world || !index || !frame || !(frame->frame.h > 0) || !dock_kind_visible(kind)) return;
-    const float available = std::max(frame->frame.h / dock_ui_scale() - 22 - 2, 0.0f);
-    const float content = hp::party_layout(*party_view, available, 0).content;
-    float& scroll = dock.items[*index].scroll;
+    const auto index = client.dock_index_of(kind);
+    const auto frame = client.dock_item_frame(kind);
+    if (!client.in_world || !index || !frame || !(frame->frame.h > 0) || !client.dock_kind_visible(kind)) return;
+    const float available = std::max(frame->frame.h / client.dock_ui_scale() - 22 - 2, 0.0f);
+    const float content = hp::party_layout(*view, available, 0).content;
+    float& scroll = client.dock.items[*index].scroll;
     scroll = std::min(std::max(content - available, 0.0f), std::max(scroll, 0.0f));
-    party_layout = std::make_shared<hp::PartyLayout>(hp::party_layout(*party_view, available, scroll));
+    layout = std::make_shared<hp::PartyLayout>(hp::party_layout(*view, available, scroll));
 }
 
-std::uint64_t ClientApp::party_content_key() const {
-    if (!party_layout || !party_view) return 0;
+std::uint64_t PartyFeature::content_key() const {
+    if (!layout || !view) return 0;
     Fnv f;
-    for (const auto& r : party_layout->rows) {
+    for (const auto& r : layout->rows) {
         f.add(r.kind);
         f.add(r.a);
         f.add(r.b);
         f.add(r.y);
         f.add(r.h);
     }
-    for (const auto& [y, id] : party_layout->pins) {
+    for (const auto& [y, id] : layout->pins) {
         f.add(y);
         f.add(id);
     }
-    f.add(party_layout->content);
-    f.add(party_view->members.size());
-    f.add(party_view->invited.size());
+    f.add(layout->content);
+    f.add(view->members.size());
+    f.add(view->invited.size());
     return f.h;
 }
 
-kemu::ui::tree::Element ClientApp::party_body(const hud::dock_panel::PanelKey& key) const {
+kemu::ui::tree::Element PartyFeature::body(const hud::dock_panel::PanelKey& key) const {
     hp::PartyBody body;
     body.width = key.frame.w;
     body.height = key.frame.h;
     body.scroll = key.scroll;
-    if (party_layout) body.layout = *party_layout;
-    body.view = [](kemu::ui::AppRef a) { return a.get<ClientApp>().party_view.get(); };
+    if (layout) body.layout = *layout;
+    body.view = [](kemu::ui::AppRef a) { return a.get<ClientApp>().party->view.get(); };
     return hp::party_root(body);
 }
 
-void ClientApp::decorate_party_frame(hud::dock_panel::DockPanel& frame) const {
-    if (!party_view || party_view->members.empty()) return;
-    const auto n = party_view->members.size(), m = party_view->invited.size();
+void PartyFeature::decorate_frame(hud::dock_panel::DockPanel& frame) const {
+    if (!view || view->members.empty()) return;
+    const auto n = view->members.size(), m = view->invited.size();
     std::string text = std::to_string(n);
     if (m > 0) text += " (+" + std::to_string(m) + ")";
     frame.count = [text](kemu::ui::AppRef) { return text; };
     frame.count_tone = 2;
 }
 
-void ClientApp::refresh_party_hits(const kemu::ui::tree::Ui& tree) {
-    party_invite_hits.clear();
-    party_rows_rect.reset();
-    if (!tree.is_open("hud/party") || !party_layout) return;
+void PartyFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {
+    client.party_invite_hits.clear();
+    client.party_rows_rect.reset();
+    if (!tree.is_open("hud/party") || !layout) return;
     const auto rows = tree.rect("hud/party/body/rows");
     if (!rows) return;
-    party_rows_rect = rows;
-    for (std::size_t i = 0; i < party_layout->rows.size(); ++i) {
-        const auto& row = party_layout->rows[i];
-        if (row.kind != hp::RowKind::Invitation || !party_view || row.a >= party_view->sections.size()) continue;
+    client.party_rows_rect = rows;
+    for (std::size_t i = 0; i < layout->rows.size(); ++i) {
+        const auto& row = layout->rows[i];
+        if (row.kind != hp::RowKind::Invitation || !view || row.a >= view->sections.size()) continue;
         const auto join = tree.rect("hud/party/body/rows/" + std::to_string(i) + "/join");
         if (!join) continue;
         const bool inside = join->x >= rows->x && join->y >= rows->y && join->x + join->w <= rows->x + rows->w &&
                             join->y + join->h <= rows->y + rows->h;
-        if (inside) party_invite_hits.push_back({*join, party_view->sections[row.a].leader_id});
+        if (inside) client.party_invite_hits.push_back({*join, view->sections[row.a].leader_id});
     }
 }
 
-bool ClientApp::click_party_join(float x, float y) {
-    for (const auto& [rect, leader] : party_invite_hits) {
+bool PartyFeature::click_join(float x, float y) {
+    for (const auto& [rect, leader] : client.party_invite_hits) {
         if (!(rect.x <= x && x < rect.x + rect.w && rect.y <= y && y < rect.y + rect.h)) continue;
-        if (!send_game_command(net::cmd::JoinParty{leader})) show_walk_failure(app::walk::not_sent_text);
+        if (!client.send_game_command(net::cmd::JoinParty{leader})) client.show_walk_failure(walk::not_sent_text);
         return true;
     }
     return false;
 }
 
-std::vector<std::string> ClientApp::party_invite_lines() const {
-    return hud::party::invite_banner_lines(party_view ? party_view->sections : std::vector<hud::party::InviteSection>{});
+std::vector<std::string> PartyFeature::invite_lines() const {
+    return hp::invite_banner_lines(view ? view->sections : std::vector<hp::InviteSection>{});
 }
 
-std::vector<hud::party::RingArrow> ClientApp::party_ring_arrows() const {
-    const auto* game = in_world ? scene.game.get() : nullptr;
+std::vector<hp::RingArrow> PartyFeature::ring_arrows() const {
+    const auto* game = client.in_world ? client.scene.game.get() : nullptr;
     if (game == nullptr || !game->world) return {};
-    return hud::party::ring_arrows(game->social->party_nav, game->player_id, game->world->centre);
+    return hp::ring_arrows(game->social->party_nav, game->player_id, game->world->centre);
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::party

@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/containers/containers_feature.hpp"
 #include "client/app/map_pick/map_pick.hpp"
 #include "client/frame/player_view.hpp"
 #include "client/frame/sprite_cells.hpp"
@@ -102,7 +103,7 @@ std::optional<frame::FrameCtx> ClientApp::frame_setup(kemu::base::SteadyTime now
     if (!scene.hover_refreshed || now - *scene.hover_refreshed >= hover_refresh) {
         scene.hover_refreshed = now;
         scene.hover_mark.reset();
-        if (settings.highlight_under_cursor && !app::containers::point_in_any(container_windows, px, py)) {
+        if (settings.highlight_under_cursor && !app::containers::point_in_any(containers->windows, px, py)) {
             if (const auto creature = use_with_creature_at_screen(px, py)) {
                 scene.hover_mark = app::map_pick::CreatureMark{*creature};
             } else if (const auto square = tile_at_screen(px, py)) {
@@ -113,7 +114,7 @@ std::optional<frame::FrameCtx> ClientApp::frame_setup(kemu::base::SteadyTime now
 
     // 10. The crosshair square, when the setting picks a crosshair.
     scene.crosshair_square.reset();
-    if (app::map_pick::crosshair_rgba(settings.crosshair) && !app::containers::point_in_any(container_windows, px, py)) {
+    if (app::map_pick::crosshair_rgba(settings.crosshair) && !app::containers::point_in_any(containers->windows, px, py)) {
         scene.crosshair_square = tile_at_screen(px, py);
     }
     return ctx;

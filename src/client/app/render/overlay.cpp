@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "client/app/client_app.hpp"
+#include "client/app/containers/containers.hpp"
 #include "client/app/render/ambient.hpp"
 #include "client/chrome/vital_arc.hpp"
 #include "client/frame/frame_ctx.hpp"

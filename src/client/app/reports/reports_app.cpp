@@ -9,6 +9,7 @@
 #include "client/ui_host/window_root_names.hpp"
 
 #include "base/text.hpp"
+#include "client/app/containers/containers.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"

@@ -62,8 +62,6 @@ void ClientApp::reset_session_state() {
     // 6. Targets, map animations and creature timers.
     attack_target.reset();
     follow_target.reset();
-    // The battle list's ages and numbers belong to the session; its record is read again on return.
-    battle = {};
     scene.ambient = {};
     scene.creature_marks.clear();
     // The next world's light starts at its own level, never faded in from this one's.

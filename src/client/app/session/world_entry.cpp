@@ -8,6 +8,7 @@
 #include "base/assets_dir.hpp"
 #include "base/text.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/persist/action_bar.hpp"
 #include "client/persist/file_io.hpp"
 #include "client/persist/hotkeys.hpp"
@@ -70,7 +71,7 @@ void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm
         load_map_marks();
 
         // 12. Bar 0's cells start without cooldowns.
-        hotkey_state.cooldown_until[0].clear();
+        hotkeys->state.cooldown_until[0].clear();
 
         // 13. Records.
         chat.ignore = chat::ignore::IgnoreList::loaded(char_blob_load("ignore"), who.character);
@@ -105,7 +106,7 @@ void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm
 
 void ClientApp::load_hotkeys_and_bars() {
     const auto& who = *character;
-    auto& state = hotkey_state;
+    auto& state = hotkeys->state;
 
     // 1. The hotkey-manager lines; an unreadable file is never saved over this session.
     const auto keys_path = persist::hotkeys_path_for(who.world, who.character);

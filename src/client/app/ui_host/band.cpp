@@ -15,6 +15,7 @@
 #include "client/app/client_app.hpp"
 
 #include "client/app/containers/containers.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/map_pick/map_pick.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/frame/overlay_target.hpp"
@@ -131,7 +132,7 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
         ghost_item(item_drag->item_id, item_drag->count);
     } else if (const auto cell = carried_payload ? dragged_cell(*carried_payload) : std::nullopt;
                cell && cell->first < app::hotkeys::kBars && cell->second < actionbar::kCells) {
-        const auto& bar = hotkey_state.bar(cell->first);
+        const auto& bar = hotkeys->state.bar(cell->first);
         if (const auto& binding = bar.cells[cell->second]) {
             if (const auto* item = std::get_if<actionbar::ItemSlot>(&binding->slot)) {
                 ghost_item(item->id, item->count);

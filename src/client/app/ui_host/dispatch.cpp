@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/minimap/fullmap_window.hpp"
 
 namespace vandel::ui_host {
@@ -53,7 +54,7 @@ void ClientApp::apply_ui_message(ui_host::UiMsg msg) {
         if (apply_chat_dialog_msg(*dialog)) return;
     }
     if (auto* page = std::get_if<ui_host::CyclopediaMsg>(&msg.value)) {
-        if (!ui_host::cyclopedia_passes(*page, cyclopedia.ui.open, cyclopedia.ui.menu_open)) {
+        if (!ui_host::cyclopedia_passes(*page, cyclopedia->ui.open, cyclopedia->ui.menu_open)) {
             spdlog::debug("ui: cyclopedia message dropped tag={}", static_cast<int>(page->tag));
             return;
         }

@@ -1,8 +1,7 @@
 #pragma once
-// The VIP list's part of the application: the preferences and markers of the character in play, this
-// frame's rows, the online flags of the last frame and when each VIP went offline, the last row click (for
-// double clicks); and what the add and edit dialogs hold, kept by the VIP feature (vip_feature.hpp). UI
-// thread.
+// What the VIP feature (vip_feature.hpp) holds: the list's preferences and markers of the character in play,
+// this frame's rows, the online flags of the last frame and when each VIP went offline, the last row click (for
+// double clicks); and what the add and edit dialogs hold. UI thread.
 
 #include <chrono>
 #include <cstdint>

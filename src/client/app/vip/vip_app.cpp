@@ -1,13 +1,15 @@
-// The application's side of the VIP list: its two records per character, the rows and last-seen times of
-// each frame, the panel's body and frame, the rows' hits and tooltips, and marking, removing and talking to
-// VIPs (adding is the VIP feature's, vip_dialogs_app.cpp). Commands go out only while connected; offline
-// nothing changes and the player is told.
+// The VIP list in the application: its two records per character, the rows and last-seen times of each frame,
+// the panel's body and frame, the rows' hits and tooltips, and marking, removing and talking to VIPs (adding is
+// the dialogs', vip_dialogs_app.cpp); ClientApp's names for the list forward to the feature. Commands go out
+// only while connected; offline nothing changes and the player is told.
 
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 
 #include "client/app/client_app.hpp"
+#include "client/app/vip/vip_entries.hpp"
+#include "client/app/vip/vip_feature.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/hud/dock_panel/list_rows.hpp"
 #include "client/hud/vip/vip_root.hpp"
@@ -17,6 +19,42 @@
 
 namespace vandel {
 
+void app::vip::VipEntries::ensure_vip_prefs() { vip->ensure_prefs(); }
+
+void app::vip::VipEntries::save_vip_prefs() { vip->save_prefs(); }
+
+void app::vip::VipEntries::set_vip_sort(std::uint8_t sort) { vip->set_sort(sort); }
+
+void app::vip::VipEntries::set_vip_hide_offline(bool hide) { vip->set_hide_offline(hide); }
+
+void app::vip::VipEntries::refresh_vip_rows() { vip->refresh_rows(); }
+
+std::uint64_t app::vip::VipEntries::vip_content_key() const { return vip->content_key(); }
+
+kemu::ui::tree::Element app::vip::VipEntries::vip_body(const hud::dock_panel::PanelKey& key) const { return vip->body(key); }
+
+void app::vip::VipEntries::decorate_vip_frame(hud::dock_panel::DockPanel& frame) const { vip->decorate_frame(frame); }
+
+void app::vip::VipEntries::refresh_vip_hits(const kemu::ui::tree::Ui& tree) { vip->refresh_hits(tree); }
+
+std::optional<std::string> app::vip::VipEntries::vip_tooltip_at(float x, float y) const { return vip->tooltip_at(x, y); }
+
+void app::vip::VipEntries::set_vip_marker(std::uint32_t id, std::string_view description, std::uint8_t icon) {
+    vip->set_marker(id, description, icon);
+}
+
+void app::vip::VipEntries::remove_vip(std::uint32_t id) { vip->remove(id); }
+
+void app::vip::VipEntries::remove_vip_row(std::uint32_t id) { vip->remove_row(id); }
+
+void app::vip::VipEntries::open_vip_conversation(std::uint32_t id) { vip->open_conversation(id); }
+
+bool app::vip::VipEntries::click_vip_row(float x, float y) { return vip->click_row(x, y); }
+
+}  // namespace vandel
+
+namespace vandel::app::vip {
+
 namespace hv = hud::vip;
 
 namespace {
@@ -25,80 +63,80 @@ constexpr auto double_click = std::chrono::milliseconds(399);
 
 }  // namespace
 
-void ClientApp::ensure_vip_prefs() {
-    if (!character || vip.loaded == character) return;
-    std::tie(vip.hide_offline, vip.sort) = hv::parse_vip_prefs(char_blob_load("vip").value_or(""));
-    vip.markers = hv::parse_vip_info(char_blob_load("vipinfo").value_or(""));
-    vip.loaded = character;
+void VipFeature::ensure_prefs() {
+    if (!client.character || list.loaded == client.character) return;
+    std::tie(list.hide_offline, list.sort) = hv::parse_vip_prefs(client.char_blob_load("vip").value_or(""));
+    list.markers = hv::parse_vip_info(client.char_blob_load("vipinfo").value_or(""));
+    list.loaded = client.character;
 }
 
-void ClientApp::save_vip_prefs() {
-    if (auto saved = char_blob_save("vip", hv::vip_prefs_blob(vip.hide_offline, vip.sort)); !saved) {
+void VipFeature::save_prefs() {
+    if (auto saved = client.char_blob_save("vip", hv::vip_prefs_blob(list.hide_offline, list.sort)); !saved) {
         spdlog::error("VIP list: saving the prefs failed e={}", saved.error().message());
     }
 }
 
-void ClientApp::set_vip_sort(std::uint8_t sort) {
-    ensure_vip_prefs();
-    vip.sort = std::min<std::uint8_t>(sort, hv::sort_type);
-    save_vip_prefs();
+void VipFeature::set_sort(std::uint8_t sort) {
+    ensure_prefs();
+    list.sort = std::min<std::uint8_t>(sort, hv::sort_type);
+    save_prefs();
 }
 
-void ClientApp::set_vip_hide_offline(bool hide) {
-    ensure_vip_prefs();
-    vip.hide_offline = hide;
-    save_vip_prefs();
+void VipFeature::set_hide_offline(bool hide) {
+    ensure_prefs();
+    list.hide_offline = hide;
+    save_prefs();
 }
 
-void ClientApp::refresh_vip_rows() {
-    ensure_vip_prefs();
-    const auto* game = scene.game.get();
+void VipFeature::refresh_rows() {
+    ensure_prefs();
+    const auto* game = client.scene.game.get();
     if (game == nullptr) {
-        vip.rows.clear();
+        list.rows.clear();
         return;
     }
     // 1. Going offline is noticed as a change from the last frame.
-    const auto now = clock.now();
+    const auto now = client.clock.now();
     for (const auto& e : game->social->vip) {
         const bool online = hv::is_online(e);
-        const auto previous = vip.last_online.find(e.id);
-        if (!online && previous != vip.last_online.end() && previous->second) vip.went_offline_at[e.id] = now;
-        vip.last_online[e.id] = online;
+        const auto previous = list.last_online.find(e.id);
+        if (!online && previous != list.last_online.end() && previous->second) list.went_offline_at[e.id] = now;
+        list.last_online[e.id] = online;
     }
     // 2. The rows in display order.
-    vip.rows.clear();
-    for (const auto* e : hv::vip_display_order_with(game->social->vip, vip.hide_offline, vip.sort, vip.markers)) {
-        const auto marker = vip.markers.find(e->id);
-        vip.rows.push_back({e->name, e->id, hv::is_online(*e), marker == vip.markers.end() ? std::uint8_t{0} : marker->second.icon});
+    list.rows.clear();
+    for (const auto* e : hv::vip_display_order_with(game->social->vip, list.hide_offline, list.sort, list.markers)) {
+        const auto marker = list.markers.find(e->id);
+        list.rows.push_back({e->name, e->id, hv::is_online(*e), marker == list.markers.end() ? std::uint8_t{0} : marker->second.icon});
     }
     // 3. The scroll offset stays inside the rows.
     const auto kind = dock::DockKind::panel(dock::vip_panel);
-    const auto index = dock_index_of(kind);
-    const auto frame = dock_item_frame(kind);
+    const auto index = client.dock_index_of(kind);
+    const auto frame = client.dock_item_frame(kind);
     if (!index || !frame || !(frame->frame.h > 0)) return;
-    const float content = static_cast<float>(vip.rows.size()) * hv::row_height;
-    const float view = hv::view_height(frame->frame.h / dock_ui_scale());
-    float& scroll = dock.items[*index].scroll;
+    const float content = static_cast<float>(list.rows.size()) * hv::row_height;
+    const float view = hv::view_height(frame->frame.h / client.dock_ui_scale());
+    float& scroll = client.dock.items[*index].scroll;
     scroll = std::min(std::max(content - view, 0.0f), std::max(scroll, 0.0f));
 }
 
-std::uint64_t ClientApp::vip_content_key() const { return vip.rows.size(); }
+std::uint64_t VipFeature::content_key() const { return list.rows.size(); }
 
-kemu::ui::tree::Element ClientApp::vip_body(const hud::dock_panel::PanelKey& key) const {
+kemu::ui::tree::Element VipFeature::body(const hud::dock_panel::PanelKey& key) const {
     hv::VipBody body;
     body.width = key.frame.w;
     body.height = key.frame.h;
     body.scroll = key.scroll;
-    body.count = vip.rows.size();
+    body.count = list.rows.size();
     body.rows = [](kemu::ui::AppRef a, std::size_t i) -> std::optional<hv::VipRow> {
-        const auto& rows = a.get<ClientApp>().vip.rows;
+        const auto& rows = a.get<ClientApp>().vip->list.rows;
         if (i >= rows.size()) return std::nullopt;
         return rows[i];
     };
     return hv::vip_root(body);
 }
 
-void ClientApp::decorate_vip_frame(hud::dock_panel::DockPanel& frame) const {
+void VipFeature::decorate_frame(hud::dock_panel::DockPanel& frame) const {
     namespace ku = kemu::ui;
     frame.count = [](ku::AppRef a) {
         const auto* game = a.get<ClientApp>().scene.game.get();
@@ -107,98 +145,98 @@ void ClientApp::decorate_vip_frame(hud::dock_panel::DockPanel& frame) const {
         return std::to_string(online) + "/" + std::to_string(game->social->vip.size());
     };
     frame.count_tone = 2;
-    ui_host::PanelMsg msg;
-    msg.kind = ui_host::PanelMsg::Kind::OpenVipAdd;
+    ::vandel::ui_host::PanelMsg msg;
+    msg.kind = ::vandel::ui_host::PanelMsg::Kind::OpenVipAdd;
     frame.title_button =
         ku::widgets::title_button::TitleButton::make("add", ku::widgets::title_button::TitleGlyph::Extra, ku::strings::Str{185})
-            .on_click(ui_host::UiMsg{msg})
+            .on_click(::vandel::ui_host::UiMsg{msg})
             .icon(hv::add_person_mark());
 }
 
-void ClientApp::refresh_vip_hits(const kemu::ui::tree::Ui& tree) {
-    vip_row_hits.clear();
-    vip.panel_rect.reset();
+void VipFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {
+    client.vip_row_hits.clear();
+    list.panel_rect.reset();
     if (!tree.is_open("hud/vip")) return;
-    vip.panel_rect = tree.rect("hud/vip/body");
+    list.panel_rect = tree.rect("hud/vip/body");
     std::vector<std::uint32_t> ids;
-    for (const auto& row : vip.rows) ids.push_back(row.id);
-    vip_row_hits = hud::dock_panel::row_hits(tree, "hud/vip/body/rows", ids);
+    for (const auto& row : list.rows) ids.push_back(row.id);
+    client.vip_row_hits = hud::dock_panel::row_hits(tree, "hud/vip/body/rows", ids);
 }
 
-std::optional<std::string> ClientApp::vip_tooltip_at(float x, float y) const {
-    for (const auto& [rect, id] : vip_row_hits) {
+std::optional<std::string> VipFeature::tooltip_at(float x, float y) const {
+    for (const auto& [rect, id] : client.vip_row_hits) {
         if (!(rect.x <= x && x < rect.x + rect.w && rect.y <= y && y < rect.y + rect.h)) continue;
-        if (const auto marker = vip.markers.find(id); marker != vip.markers.end() && !marker->second.description.empty()) {
+        if (const auto marker = list.markers.find(id); marker != list.markers.end() && !marker->second.description.empty()) {
             return marker->second.description;
         }
-        const auto row = std::ranges::find(vip.rows, id, &hv::VipRow::id);
-        if (row == vip.rows.end()) return std::nullopt;
-        const auto gone = vip.went_offline_at.find(id);
+        const auto row = std::ranges::find(list.rows, id, &hv::VipRow::id);
+        if (row == list.rows.end()) return std::nullopt;
+        const auto gone = list.went_offline_at.find(id);
         std::optional<std::chrono::nanoseconds> since;
-        if (gone != vip.went_offline_at.end()) since = clock.now() - gone->second;
+        if (gone != list.went_offline_at.end()) since = client.clock.now() - gone->second;
         return hv::vip_status_line(row->online, since);
     }
     return std::nullopt;
 }
 
-void ClientApp::set_vip_marker(std::uint32_t id, std::string_view description, std::uint8_t icon) {
-    ensure_vip_prefs();
+void VipFeature::set_marker(std::uint32_t id, std::string_view description, std::uint8_t icon) {
+    ensure_prefs();
     const auto text = kemu::base::trim(description);
     if (text.empty() && icon == 0) {
-        vip.markers.erase(id);
+        list.markers.erase(id);
     } else {
-        vip.markers[id] = {std::string(text), static_cast<std::uint8_t>(icon > 10 ? 0 : icon)};
+        list.markers[id] = {std::string(text), static_cast<std::uint8_t>(icon > 10 ? 0 : icon)};
     }
-    if (auto saved = char_blob_save("vipinfo", hv::vip_info_blob(vip.markers)); !saved) {
+    if (auto saved = client.char_blob_save("vipinfo", hv::vip_info_blob(list.markers)); !saved) {
         spdlog::error("VIP list: saving the markers failed e={}", saved.error().message());
     }
 }
 
-void ClientApp::remove_vip(std::uint32_t id) {
-    const auto* game = scene.game.get();
+void VipFeature::remove(std::uint32_t id) {
+    const auto* game = client.scene.game.get();
     // Offline nothing changes and no undo is offered: the removal never reached the server.
-    if (!net) {
-        show_walk_failure(app::walk::not_sent_text);
+    if (!client.net) {
+        client.show_walk_failure(walk::not_sent_text);
         return;
     }
     if (game != nullptr) {
         if (const auto e = std::ranges::find(game->social->vip, id, &kemu::game::VipEntry::id); e != game->social->vip.end()) {
-            offer_undo(app::dialogs::RemovedVip{e->name});
+            client.offer_undo(dialogs::RemovedVip{e->name});
         }
     }
-    send_game_command(net::cmd::RemoveVip{id});
-    remove_vip_row(id);
+    client.send_game_command(net::cmd::RemoveVip{id});
+    remove_row(id);
 }
 
-void ClientApp::remove_vip_row(std::uint32_t id) {
-    change_ui_game([&](kemu::game::GameState& state) { std::erase_if(state.social.edit().vip, [&](const auto& e) { return e.id == id; }); });
+void VipFeature::remove_row(std::uint32_t id) {
+    client.change_ui_game([&](kemu::game::GameState& state) { std::erase_if(state.social.edit().vip, [&](const auto& e) { return e.id == id; }); });
 }
 
-void ClientApp::open_vip_conversation(std::uint32_t id) {
-    const auto* game = scene.game.get();
+void VipFeature::open_conversation(std::uint32_t id) {
+    const auto* game = client.scene.game.get();
     if (game == nullptr) return;
     const auto e = std::ranges::find(game->social->vip, id, &kemu::game::VipEntry::id);
     if (e == game->social->vip.end()) return;
-    if (!net) {
-        show_walk_failure(app::walk::not_sent_text);
+    if (!client.net) {
+        client.show_walk_failure(walk::not_sent_text);
         return;
     }
-    send_game_command(net::cmd::OpenPrivateChannel{e->name});
+    client.send_game_command(net::cmd::OpenPrivateChannel{e->name});
 }
 
-bool ClientApp::click_vip_row(float x, float y) {
-    for (const auto& [rect, id] : vip_row_hits) {
+bool VipFeature::click_row(float x, float y) {
+    for (const auto& [rect, id] : client.vip_row_hits) {
         if (!(rect.x <= x && x < rect.x + rect.w && rect.y <= y && y < rect.y + rect.h)) continue;
-        const auto now = input_time();
-        if (vip.last_click && vip.last_click->second == id && now - vip.last_click->first <= double_click) {
-            vip.last_click.reset();
-            open_vip_conversation(id);
+        const auto now = client.input_time();
+        if (list.last_click && list.last_click->second == id && now - list.last_click->first <= double_click) {
+            list.last_click.reset();
+            open_conversation(id);
         } else {
-            vip.last_click = std::pair{now, id};
+            list.last_click = std::pair{now, id};
         }
         return true;
     }
     return false;
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::vip

@@ -48,7 +48,7 @@ ku::Msg edit_msg(EditMsg::Kind kind, std::uint8_t icon = 0) {
 
 // The add field's caret: the editor's caret and, with a selection, its other end.
 std::optional<kw::field::Selection> vip_add_caret(const ClientApp& app) {
-    const auto& dialog = app.vip_dialogs->add_dialog;
+    const auto& dialog = app.vip->add_dialog;
     if (!dialog) return std::nullopt;
     const auto& d = *dialog;
     const auto caret = d.field.cursor(d.name);
@@ -62,12 +62,12 @@ std::optional<kw::field::Selection> vip_add_caret(const ClientApp& app) {
 ku::tree::RootSpec vip_add_root(bool refused) {
     auto field = kw::field::Field{}
                      .text(kw::bound<std::string>([](const ClientApp& app) {
-                         const auto& dialog = app.vip_dialogs->add_dialog;
+                         const auto& dialog = app.vip->add_dialog;
                          return dialog ? dialog->name : std::string();
                      }))
                      .max_chars(app::vip::max_vip_name)
                      .notice_source(kw::bound<std::optional<Text>>([](const ClientApp& app) -> std::optional<Text> {
-                         const auto& dialog = app.vip_dialogs->add_dialog;
+                         const auto& dialog = app.vip->add_dialog;
                          if (!dialog || !dialog->error) return std::nullopt;
                          return Text::literal(*dialog->error);
                      }))
@@ -123,12 +123,12 @@ ku::tree::RootSpec vip_edit_root(const std::string& name, std::uint32_t id, cons
                                .keyed("status"));
     auto description = kw::field::Field{}
                            .text(kw::bound<std::string>([](const ClientApp& app) {
-                               const auto& dialog = app.vip_dialogs->edit_dialog;
+                               const auto& dialog = app.vip->edit_dialog;
                                return dialog ? dialog->description : std::string();
                            }))
                            .max_chars(app::vip::max_vip_description)
                            .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ClientApp& app) {
-                                              const auto& dialog = app.vip_dialogs->edit_dialog;
+                                              const auto& dialog = app.vip->edit_dialog;
                                               if (!dialog) return std::optional<kw::field::Selection>();
                                               const auto end = dialog->description.size();
                                               return std::optional<kw::field::Selection>(kw::field::Selection{end, end});
@@ -145,7 +145,7 @@ ku::tree::RootSpec vip_edit_root(const std::string& name, std::uint32_t id, cons
     auto grid = kw::grid::Grid::make<ClientApp>(
         "marker", kw::grid::CellStyle::Raised, 11, std::move(faces), 20,
         [](const ClientApp& app) -> std::optional<std::size_t> {
-            const auto& dialog = app.vip_dialogs->edit_dialog;
+            const auto& dialog = app.vip->edit_dialog;
             if (!dialog) return std::nullopt;
             return dialog->marker;
         },
@@ -175,31 +175,31 @@ bool printable(char32_t c) { return c >= 32 && !(c >= 127 && c <= 159); }
 
 }  // namespace
 
-void app::vip::VipEntries::open_vip_add_dialog() { vip_dialogs->open_add(); }
+void app::vip::VipEntries::open_vip_add_dialog() { vip->open_add(); }
 
-bool app::vip::VipEntries::add_vip(std::string_view name) { return vip_dialogs->add(name); }
+bool app::vip::VipEntries::add_vip(std::string_view name) { return vip->add(name); }
 
-void app::vip::VipEntries::commit_vip_add() { vip_dialogs->commit_add(); }
+void app::vip::VipEntries::commit_vip_add() { vip->commit_add(); }
 
-void app::vip::VipEntries::cancel_vip_add() { vip_dialogs->cancel_add(); }
+void app::vip::VipEntries::cancel_vip_add() { vip->cancel_add(); }
 
-void app::vip::VipEntries::open_vip_edit_dialog(std::uint32_t id) { vip_dialogs->open_edit(id); }
+void app::vip::VipEntries::open_vip_edit_dialog(std::uint32_t id) { vip->open_edit(id); }
 
-void app::vip::VipEntries::commit_vip_edit() { vip_dialogs->commit_edit(); }
+void app::vip::VipEntries::commit_vip_edit() { vip->commit_edit(); }
 
-void app::vip::VipEntries::sync_vip_add_root() { vip_dialogs->sync_add_root(); }
+void app::vip::VipEntries::sync_vip_add_root() { vip->sync_add_root(); }
 
-void app::vip::VipEntries::sync_vip_edit_root() { vip_dialogs->sync_edit_root(); }
+void app::vip::VipEntries::sync_vip_edit_root() { vip->sync_edit_root(); }
 
-input::TakerResult app::vip::VipEntries::vip_dialog_keys(const kemu::platform::InputEvent& event) { return vip_dialogs->keys(event); }
+input::TakerResult app::vip::VipEntries::vip_dialog_keys(const kemu::platform::InputEvent& event) { return vip->keys(event); }
 
 bool ClientApp::apply_vip_undo_report_msg(const ui_host::DialogMsg& msg) {
     if (const auto* add = std::get_if<AddMsg>(&msg.value)) {
-        vip_dialogs->apply(*add);
+        vip->apply(*add);
         return true;
     }
     if (const auto* edit = std::get_if<EditMsg>(&msg.value)) {
-        vip_dialogs->apply(*edit);
+        vip->apply(*edit);
         return true;
     }
     if (const auto* undo_msg = std::get_if<ui_host::DialogMsg::Undo>(&msg.value)) {
@@ -254,7 +254,7 @@ void VipFeature::leave_game() {
     add_dialog.reset();
     edit_dialog.reset();
     pending_add.reset();
-    client.vip = {};
+    list = {};
 }
 
 void VipFeature::open_add() { add_dialog = VipAddDialog{}; }
@@ -291,9 +291,9 @@ void VipFeature::open_edit(std::uint32_t id) {
     if (game == nullptr) return;
     const auto e = std::ranges::find(game->social->vip, id, &kemu::game::VipEntry::id);
     if (e == game->social->vip.end()) return;
-    client.ensure_vip_prefs();
+    ensure_prefs();
     VipEditDialog dialog{e->name, "", id, 0};
-    if (const auto marker = client.vip.markers.find(id); marker != client.vip.markers.end()) {
+    if (const auto marker = list.markers.find(id); marker != list.markers.end()) {
         dialog.description = marker->second.description;
         dialog.marker = marker->second.icon;
     }
@@ -302,7 +302,7 @@ void VipFeature::open_edit(std::uint32_t id) {
 
 void VipFeature::commit_edit() {
     const auto dialog = std::exchange(edit_dialog, std::nullopt);
-    if (dialog) client.set_vip_marker(dialog->vip_id, dialog->description, dialog->marker);
+    if (dialog) set_marker(dialog->vip_id, dialog->description, dialog->marker);
 }
 
 void VipFeature::sync_add_root() {

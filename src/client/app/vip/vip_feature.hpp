@@ -1,9 +1,11 @@
 #pragma once
-// The VIP list's add and edit dialogs as a feature of the application: the dialogs' state, the addition sent
-// and kept for a refusal (which reopens the add dialog with the server's reason), the windows "vip_add" and
-// "vip_edit" kept in step, and their keys and messages. The list itself (rows, markers, preferences) stays in
-// the application's `vip`; leaving the game forgets it here with the dialogs. The core reaches the feature
-// through the feature host; ClientApp's VIP dialog entries forward here. UI thread only.
+// The VIP list as a feature of the application: the list (`State`, vip.hpp): the records "vip" and "vipinfo" of
+// the character in play, the rows and last-seen times of each frame, the panel's body, frame, hits and
+// tooltips, and marking, removing and talking to VIPs; and its add and edit dialogs: the dialogs' state, the
+// addition sent and kept for a refusal (which reopens the add dialog with the server's reason), the windows
+// "vip_add" and "vip_edit" kept in step, and their keys and messages. Commands go out only while connected;
+// offline nothing changes and the player is told. The core reaches the feature through the feature host;
+// ClientApp's VIP entries forward here; the list's context menus use this interface. UI thread only.
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +16,15 @@
 #include "client/app/feature.hpp"
 #include "client/app/vip/vip.hpp"
 #include "client/ui_host/msg.hpp"
+
+namespace kemu::ui::tree {
+class Ui;
+class Element;
+}
+namespace vandel::hud::dock_panel {
+struct DockPanel;
+struct PanelKey;
+}
 
 namespace vandel::app::vip {
 
@@ -29,6 +40,29 @@ public:
     // The online flags and last-seen times belong to the session, and so do the dialogs and an addition
     // still awaiting its answer.
     void leave_game() override;
+
+    // Reads the records "vip" and "vipinfo" once per character.
+    void ensure_prefs();
+    void save_prefs();
+    void set_sort(std::uint8_t sort);
+    void set_hide_offline(bool hide);
+    // Each frame before the panel roots: online changes, the rows in order, the scroll kept inside them.
+    void refresh_rows();
+    std::uint64_t content_key() const;
+    kemu::ui::tree::Element body(const hud::dock_panel::PanelKey& key) const;
+    // The title count and the add button of the panel's frame.
+    void decorate_frame(hud::dock_panel::DockPanel& frame) const;
+    void refresh_hits(const kemu::ui::tree::Ui& tree);
+    // The marker's description, else the online status or how long ago the VIP left.
+    std::optional<std::string> tooltip_at(float x, float y) const;
+    // The edit dialog's save: an empty description with no icon removes the marker; "vipinfo" is saved.
+    void set_marker(std::uint32_t id, std::string_view description, std::uint8_t icon);
+    // Sends the removal, drops the row at once and offers the undo; offline nothing changes.
+    void remove(std::uint32_t id);
+    void remove_row(std::uint32_t id);
+    void open_conversation(std::uint32_t id);
+    // A left click on a VIP row; the second on one VIP within 399 ms opens the conversation.
+    bool click_row(float x, float y);
 
     // The add dialog opens empty.
     void open_add();
@@ -49,6 +83,7 @@ public:
     void apply(const ::vandel::ui_host::DialogMsg::VipAdd& msg);
     void apply(const ::vandel::ui_host::DialogMsg::VipEdit& msg);
 
+    State list;
     std::optional<PendingVipAdd> pending_add;
     std::optional<VipAddDialog> add_dialog;
     std::optional<VipEditDialog> edit_dialog;

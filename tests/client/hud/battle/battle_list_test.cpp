@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "client/app/battle/battle_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/hud/battle/battle.hpp"
 #include "client/support/app_fixture.hpp"
@@ -216,7 +217,7 @@ protected:
 
 TEST_F(BattleApp, RowClicksLookFollowAndAttack) {
     app->refresh_battle_list();
-    ASSERT_EQ(app->battle.entries.size(), 3u);
+    ASSERT_EQ(app->battle->list.entries.size(), 3u);
     app->panel_hits = {{{10, 10, 100, 22}, 0x40000001}, {{10, 32, 100, 22}, 0x80000001}};
     const struct {
         const char* name;
@@ -245,9 +246,9 @@ TEST_F(BattleApp, RowClicksLookFollowAndAttack) {
 TEST_F(BattleApp, TheListFollowsEachChangeOfWhatItIsMadeFrom) {
     app->refresh_battle_list();
     const std::vector<std::uint32_t> by_name{0x80000002, 0x40000001, 0x80000001};
-    ASSERT_EQ(ids(app->battle.entries), by_name);
+    ASSERT_EQ(ids(app->battle->list.entries), by_name);
     app->refresh_battle_list();
-    EXPECT_EQ(ids(app->battle.entries), by_name);
+    EXPECT_EQ(ids(app->battle->list.entries), by_name);
 
     const struct {
         const char* name;
@@ -261,20 +262,20 @@ TEST_F(BattleApp, TheListFollowsEachChangeOfWhatItIsMadeFrom) {
              });
          },
          {0x80000002, 0x40000001, 0x80000001, 0x40000002}},
-        {"other filters", [&] { app->battle.filters.hide_monsters = 1; }, {0x80000002, 0x80000001}},
-        {"the other order", [&] { app->battle.filters.order = 1; }, {0x80000001, 0x80000002}},
+        {"other filters", [&] { app->battle->list.filters.hide_monsters = 1; }, {0x80000002, 0x80000001}},
+        {"the other order", [&] { app->battle->list.filters.order = 1; }, {0x80000001, 0x80000002}},
     };
     for (const auto& c : cases) {
         c.change();
         app->refresh_battle_list();
-        EXPECT_EQ(ids(app->battle.entries), c.want) << c.name;
+        EXPECT_EQ(ids(app->battle->list.entries), c.want) << c.name;
     }
 
     // A later millisecond gathers again: the ages move on with it.
-    const auto last = app->battle.ages.seen.at(0x80000001).last;
+    const auto last = app->battle->list.ages.seen.at(0x80000001).last;
     clock.advance(std::chrono::milliseconds(5));
     app->refresh_battle_list();
-    EXPECT_EQ(app->battle.ages.seen.at(0x80000001).last, last + 5);
+    EXPECT_EQ(app->battle->list.ages.seen.at(0x80000001).last, last + 5);
 }
 
 // Each ask ages the list at its own millisecond; the order is sorted again only when an age the sort reads
@@ -285,11 +286,11 @@ TEST_F(BattleApp, TheScreenAgeOrderFollowsTheAgesOverOneWorldState) {
     constexpr std::uint32_t rat = 0x40000001, trader = 0x80000001, far_trader = 0x80000002;
     app->set_battle_sort(hb::BattleSort::ScreenAge);
     app->refresh_battle_list();
-    EXPECT_EQ(ids(app->battle.entries), (std::vector<std::uint32_t>{rat, trader, far_trader}));
-    const std::uint64_t sorts = app->battle.sorts;
+    EXPECT_EQ(ids(app->battle->list.entries), (std::vector<std::uint32_t>{rat, trader, far_trader}));
+    const std::uint64_t sorts = app->battle->list.sorts;
     clock.advance(std::chrono::milliseconds(5));
     app->refresh_battle_list();
-    EXPECT_EQ(app->battle.sorts, sorts) << "a later millisecond that moves no age sorts nothing";
+    EXPECT_EQ(app->battle->list.sorts, sorts) << "a later millisecond that moves no age sorts nothing";
 
     app->change_ui_game([](kemu::game::GameState& s) { s.world->remove_creature(rat); });
     for (int step = 0; step < 4; ++step) {
@@ -300,11 +301,11 @@ TEST_F(BattleApp, TheScreenAgeOrderFollowsTheAgesOverOneWorldState) {
         s.world->edit_tile({102, 100, 7}, [](world::Tile& t) { t.push_back(creature(rat, "Rat")); });
     });
     app->refresh_battle_list();
-    EXPECT_EQ(ids(app->battle.entries), (std::vector<std::uint32_t>{trader, far_trader, rat}));
+    EXPECT_EQ(ids(app->battle->list.entries), (std::vector<std::uint32_t>{trader, far_trader, rat}));
 
     clock.advance(std::chrono::milliseconds(hb::screen_age_grace_ms + 1));
     app->refresh_battle_list();
-    EXPECT_EQ(ids(app->battle.entries), (std::vector<std::uint32_t>{rat, trader, far_trader}));
+    EXPECT_EQ(ids(app->battle->list.entries), (std::vector<std::uint32_t>{rat, trader, far_trader}));
 }
 
 TEST_F(BattleApp, GreetsOnlyNearNpcs) {
@@ -324,20 +325,20 @@ TEST_F(BattleApp, GreetsOnlyNearNpcs) {
 TEST_F(BattleApp, PrefsLoadOncePerCharacterSaveEveryChangeAndAgesEndWithTheSession) {
     ASSERT_TRUE(app->char_blob_save("battle", "sort=health\norder=desc\n"));
     app->refresh_battle_list();
-    EXPECT_EQ(app->battle.filters.sort, hb::BattleSort::Health);
+    EXPECT_EQ(app->battle->list.filters.sort, hb::BattleSort::Health);
     ui_host::PanelMsg msg;
     msg.kind = ui_host::PanelMsg::Kind::ToggleBattleFilter;
     msg.value = 2;
     app->apply_ui_message(ui_host::UiMsg{msg});
-    EXPECT_EQ(app->battle.filters.hide_npcs, 1);
+    EXPECT_EQ(app->battle->list.filters.hide_npcs, 1);
     EXPECT_EQ(app->char_blob_load("battle"),
               "hide_players=0\nhide_monsters=0\nhide_npcs=1\nhide_skulls=0\nhide_party=0\nsort=health\norder=desc\n"
               "hide_filters=0\n");
     EXPECT_EQ(app->battle_monster_ids(), std::vector<std::uint32_t>{0x40000001});
-    EXPECT_FALSE(app->battle.ages.sequence.empty());
+    EXPECT_FALSE(app->battle->list.ages.sequence.empty());
     app->leave_game();
-    EXPECT_TRUE(app->battle.ages.sequence.empty());
-    EXPECT_TRUE(app->battle.ages.seen.empty());
+    EXPECT_TRUE(app->battle->list.ages.sequence.empty());
+    EXPECT_TRUE(app->battle->list.ages.seen.empty());
 }
 
 }  // namespace

@@ -116,22 +116,22 @@ TEST_F(VipApp, GoingOfflineIsTimedAndShownInTheTooltip) {
     EXPECT_EQ(app->char_blob_load("vipinfo"), "");
     // Leaving the world forgets the session's online flags and times.
     app->leave_game();
-    EXPECT_TRUE(app->vip.went_offline_at.empty());
-    EXPECT_TRUE(app->vip.last_online.empty());
+    EXPECT_TRUE(app->vip->list.went_offline_at.empty());
+    EXPECT_TRUE(app->vip->list.last_online.empty());
 }
 
 TEST_F(VipApp, RemovingAndAddingNeedAConnection) {
     enter(false, {{"Friend", 7, 1}});
     app->remove_vip(7);
-    EXPECT_EQ(app->vip.rows.size(), 1u);
+    EXPECT_EQ(app->vip->list.rows.size(), 1u);
     EXPECT_FALSE(app->undo.pending);
     EXPECT_FALSE(app->add_vip("Someone"));
-    EXPECT_FALSE(app->vip_dialogs->pending_add);
+    EXPECT_FALSE(app->vip->pending_add);
 
     enter(true, {{"Friend", 7, 1}});
     app->remove_vip(7);
     app->refresh_vip_rows();
-    EXPECT_TRUE(app->vip.rows.empty());
+    EXPECT_TRUE(app->vip->list.rows.empty());
     ASSERT_TRUE(app->undo.pending);
     EXPECT_EQ(app->undo.pending->removed, app::dialogs::Undone{app::dialogs::RemovedVip{"Friend"}});
     app->apply_undo_msg({ui_host::DialogMsg::Undo::Kind::Undo});
@@ -141,7 +141,7 @@ TEST_F(VipApp, RemovingAndAddingNeedAConnection) {
     EXPECT_EQ(std::get<net::cmd::RemoveVip>(sent[0]).id, 7u);
     EXPECT_EQ(std::get<net::cmd::AddVip>(sent[1]).name, "Friend");
     EXPECT_EQ(std::get<net::cmd::AddVip>(sent[2]).name, "Someone");
-    EXPECT_EQ(app->vip_dialogs->pending_add->name, "Someone");
+    EXPECT_EQ(app->vip->pending_add->name, "Someone");
 }
 
 TEST_F(VipApp, ADoubleClickOpensTheConversation) {

@@ -3,6 +3,9 @@
 
 #include "client/app/client_app.hpp"
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
+
+#include "client/app/containers/containers_feature.hpp"
 #include "client/app/cyclopedia/bestiary/controller.hpp"
 
 namespace vandel {
@@ -17,58 +20,58 @@ bool inside(const kemu::graphics::Rect& r, float x, float y) { return r.x <= x &
 
 }  // namespace
 
-std::size_t ClientApp::bestiary_page(bool forward) { return ab::turn_page(cyclopedia.ui.bestiary, cyclopedia.cache, forward); }
+std::size_t app::cyclopedia::CyclopediaFeature::bestiary_page(bool forward) { return ab::turn_page(ui.bestiary, cache, forward); }
 
-float ClientApp::bestiary_scroll(bool loot, float delta) { return ab::scroll_list(cyclopedia.ui.bestiary, loot, delta); }
+float app::cyclopedia::CyclopediaFeature::bestiary_scroll(bool loot, float delta) { return ab::scroll_list(ui.bestiary, loot, delta); }
 
-float ClientApp::bestiary_loot_content_h() const { return ab::loot_content_h(cyclopedia.ui.bestiary); }
+float app::cyclopedia::CyclopediaFeature::bestiary_loot_content_h() const { return ab::loot_content_h(ui.bestiary); }
 
-float ClientApp::bestiary_locations_content_h() const { return ab::locations_content_h(cyclopedia.ui.bestiary); }
+float app::cyclopedia::CyclopediaFeature::bestiary_locations_content_h() const { return ab::locations_content_h(ui.bestiary); }
 
-windows::cyclopedia::BestiaryKey ClientApp::bestiary_key() const { return ab::bestiary_key(cyclopedia.ui.bestiary, cyclopedia.cache); }
+windows::cyclopedia::BestiaryKey app::cyclopedia::CyclopediaFeature::bestiary_key() const { return ab::bestiary_key(ui.bestiary, cache); }
 
-void ClientApp::bestiary_charm(std::uint8_t category) {
-    press_creature_charm(ab::shown_creature_name(cyclopedia.ui.bestiary, cyclopedia.cache), category);
+void app::cyclopedia::CyclopediaFeature::bestiary_charm(std::uint8_t category) {
+    press_creature_charm(ab::shown_creature_name(ui.bestiary, cache), category);
 }
 
-void ClientApp::ensure_bestiary_tracked() { ab::ensure_tracked(cyclopedia.ui.bestiary, page_env(clock.now())); }
+void app::cyclopedia::CyclopediaFeature::ensure_bestiary_tracked() { ab::ensure_tracked(ui.bestiary, page_env(client.clock.now())); }
 
-void ClientApp::toggle_bestiary_track() { ab::toggle_track(cyclopedia.ui.bestiary, page_env(clock.now())); }
+void app::cyclopedia::CyclopediaFeature::toggle_bestiary_track() { ab::toggle_track(ui.bestiary, page_env(client.clock.now())); }
 
-void ClientApp::toggle_bestiary_tracker() { apply_topmenu_toggle(tracker_toggle); }
+void app::cyclopedia::CyclopediaFeature::toggle_bestiary_tracker() { client.apply_topmenu_toggle(tracker_toggle); }
 
 std::vector<windows::trackers::TrackerRow> ClientApp::tracker_rows() const {
-    return ab::tracker_rows(cyclopedia.ui.bestiary, cyclopedia.cache);
+    return ab::tracker_rows(cyclopedia->ui.bestiary, cyclopedia->cache);
 }
 
-bool ClientApp::bestiary_tracker_press(float x, float y) {
-    auto& b = cyclopedia.ui.bestiary;
+bool app::cyclopedia::CyclopediaFeature::bestiary_tracker_press(float x, float y) {
+    auto& b = ui.bestiary;
     b.tracker_pressed = false;
     const auto kind = dock::DockKind::panel(dock::bestiary_tracker_panel);
-    if (modal_open_except(255) || !dock_kind_visible(kind)) return false;
-    const auto frame = dock_item_frame(kind);
+    if (client.modal_open_except(255) || !client.dock_kind_visible(kind)) return false;
+    const auto frame = client.dock_item_frame(kind);
     if (!frame || !inside(kemu::graphics::intersect_clip(frame->frame, frame->clip), x, y)) return false;
-    if (app::containers::topmost_window_at(container_windows, x, y) || over_topmenu(x, y)) return false;
+    if (app::containers::topmost_window_at(client.containers->windows, x, y) || client.over_topmenu(x, y)) return false;
     // The bottom grip band belongs to the dock's resizing.
     if (y >= frame->frame.y + frame->frame.h - 5) return false;
     b.tracker_pressed = true;
     return true;
 }
 
-bool ClientApp::bestiary_tracker_click(float x, float y) {
-    auto& b = cyclopedia.ui.bestiary;
+bool app::cyclopedia::CyclopediaFeature::bestiary_tracker_click(float x, float y) {
+    auto& b = ui.bestiary;
     const bool pressed = std::exchange(b.tracker_pressed, false);
-    if (modal_open_except(255)) return false;
+    if (client.modal_open_except(255)) return false;
     const auto kind = dock::DockKind::panel(dock::bestiary_tracker_panel);
-    const auto frame = dock_kind_visible(kind) ? dock_item_frame(kind) : std::nullopt;
+    const auto frame = client.dock_kind_visible(kind) ? client.dock_item_frame(kind) : std::nullopt;
     const bool over = frame && inside(kemu::graphics::intersect_clip(frame->frame, frame->clip), x, y) &&
-                      !app::containers::topmost_window_at(container_windows, x, y);
+                      !app::containers::topmost_window_at(client.containers->windows, x, y);
     if (!over) return pressed;
-    if (over_topmenu(x, y)) return true;
-    const auto index = dock_index_of(kind);
-    if (index && dock.items[*index].collapsed) return true;
+    if (client.over_topmenu(x, y)) return true;
+    const auto index = client.dock_index_of(kind);
+    if (index && client.dock.items[*index].collapsed) return true;
     if (y >= frame->frame.y + frame->frame.h - 5) return true;
-    for (const auto& [rect, id] : bestiary_row_hits) {
+    for (const auto& [rect, id] : client.bestiary_row_hits) {
         if (!inside(rect, x, y)) continue;
         open_cyclopedia_bestiary();
         open_bestiary_creature(id);
@@ -77,12 +80,12 @@ bool ClientApp::bestiary_tracker_click(float x, float y) {
     return true;
 }
 
-bool ClientApp::right_click_bestiary_tracker(float x, float y) {
-    if (modal_open_except(255)) return false;
+bool app::cyclopedia::CyclopediaFeature::right_click_bestiary_tracker(float x, float y) {
+    if (client.modal_open_except(255)) return false;
     const auto kind = dock::DockKind::panel(dock::bestiary_tracker_panel);
-    const auto frame = dock_kind_visible(kind) ? dock_item_frame(kind) : std::nullopt;
+    const auto frame = client.dock_kind_visible(kind) ? client.dock_item_frame(kind) : std::nullopt;
     return frame && inside(kemu::graphics::intersect_clip(frame->frame, frame->clip), x, y) &&
-           !app::containers::topmost_window_at(container_windows, x, y);
+           !app::containers::topmost_window_at(client.containers->windows, x, y);
 }
 
 }  // namespace vandel

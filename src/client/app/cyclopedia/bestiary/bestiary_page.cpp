@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "client/app/cyclopedia/bestiary/pages.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/pages.hpp"
 #include "client/windows/cyclopedia/bestiary/bestiary.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
@@ -158,10 +159,10 @@ ku::tree::Element bestiary_page(const wc::BestiaryKey& key, const windows::cyclo
     }
     // 5. The footer: the search field, the page arrows and the page number between them.
     auto search = kw::field::Field{}
-                      .text(kw::bound<std::string>([](const ClientApp& a) { return a.cyclopedia.ui.bestiary.search; }))
+                      .text(kw::bound<std::string>([](const ClientApp& a) { return a.cyclopedia->ui.bestiary.search; }))
                       .edited_by_app(kw::bound<std::optional<kw::field::Selection>>(
                                          [](const ClientApp& a) -> std::optional<kw::field::Selection> {
-                                             const auto& s = a.cyclopedia.ui.bestiary;
+                                             const auto& s = a.cyclopedia->ui.bestiary;
                                              if (!s.search_focus) return std::nullopt;
                                              return kw::field::Selection{s.search.size(), s.search.size()};
                                          }),

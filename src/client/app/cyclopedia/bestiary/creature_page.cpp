@@ -8,6 +8,7 @@
 
 #include "client/app/cyclopedia/bestiary/pages.hpp"
 #include "client/app/cyclopedia/bestiary/rules.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/settings/cyclopedia_records.hpp"
 #include "client/windows/cyclopedia/bestiary/bestiary.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
@@ -65,7 +66,7 @@ Text locked_text(bool has_detail, int stage) {
 
 // The detail of the creature page shown, when it has arrived.
 const CreatureDetail* shown_detail(const ClientApp& app) {
-    const auto& b = app.cyclopedia.ui.bestiary;
+    const auto& b = app.cyclopedia->ui.bestiary;
     const auto id = b.view.creature();
     if (!id) return nullptr;
     const auto it = b.details.find(*id);
@@ -142,13 +143,13 @@ Element locations_content(const std::optional<CreatureDetail>& detail, float off
 }  // namespace
 
 float loot_scroll(const ClientApp& app) {
-    const float stored = app.cyclopedia.ui.bestiary.loot_scroll;
+    const float stored = app.cyclopedia->ui.bestiary.loot_scroll;
     const float limit = std::max(app.bestiary_loot_content_h() - loot_view_height, 0.0f);
     return std::min(std::max(std::isnan(stored) ? 0.0f : stored, 0.0f), limit);
 }
 
 float locations_scroll(const ClientApp& app) {
-    const float stored = app.cyclopedia.ui.bestiary.locations_scroll;
+    const float stored = app.cyclopedia->ui.bestiary.locations_scroll;
     const float limit = std::max(app.bestiary_locations_content_h() - locations_view_height, 0.0f);
     return std::min(std::max(std::isnan(stored) ? 0.0f : stored, 0.0f), limit);
 }
@@ -165,9 +166,9 @@ kw::flex::Column creature_page(kw::flex::Column base, const wc::CreatureKey& key
         const std::string tracked_name = settings::bestiary_tracked_name(key.name);
         h.push_back(at(kw::check::Check::make<ClientApp>("track", track_text,
                                                          [tracked_name](const ClientApp& app) {
-                                                             return std::ranges::find(app.cyclopedia.ui.bestiary.tracked,
+                                                             return std::ranges::find(app.cyclopedia->ui.bestiary.tracked,
                                                                                       tracked_name) !=
-                                                                    app.cyclopedia.ui.bestiary.tracked.end();
+                                                                    app.cyclopedia->ui.bestiary.tracked.end();
                                                          })
                            .on_click(wc::cyc_msg(Tag::ToggleBestiaryTrack)),
                        12, 82));
@@ -286,7 +287,7 @@ kw::flex::Column creature_page(kw::flex::Column base, const wc::CreatureKey& key
         [](float o) { return wc::cyc_msg(Tag::BestiaryLootScrollTo, o); },
         [](const ClientApp& app) { return wc::WellMetrics{loot_scroll(app), loot_view_height, app.bestiary_loot_content_h()}; },
         [](const ClientApp& app) { return loot_scroll(app); },
-        [](const ClientApp& app) { return loot_content(shown_copy(app), loot_scroll(app), app.cyclopedia_art); }, 688,
+        [](const ClientApp& app) { return loot_content(shown_copy(app), loot_scroll(app), app.cyclopedia->art); }, 688,
         loot_view_height);
     return std::move(base)
         .child(kw::placed(std::move(summary), 0, 22, 688, 186))

@@ -2,52 +2,54 @@
 
 #include "client/app/client_app.hpp"
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
+
 namespace vandel {
 
 namespace ch = app::cyclopedia::charms;
 
-ch::CharmEnv ClientApp::charm_env(kemu::base::SteadyTime now) {
-    ch::CharmEnv env{now, cyclopedia.cache, character, unreadable_records, {}, ch::os_random};
-    if (net) env.send = [this](net::CyclopediaRequest request) { return send_game_command(net::cmd::Cyclopedia{std::move(request)}); };
-    if (const auto& key = cyclopedia.ui.window_key; key && key->charms) {
+ch::CharmEnv app::cyclopedia::CyclopediaFeature::charm_env(kemu::base::SteadyTime now) {
+    ch::CharmEnv env{now, cache, client.character, client.unreadable_records, {}, ch::os_random};
+    if (client.net) env.send = [this](net::CyclopediaRequest request) { return client.send_game_command(net::cmd::Cyclopedia{std::move(request)}); };
+    if (const auto& key = ui.window_key; key && key->charms) {
         env.built_rows = key->charms->rows.size();
         env.built_lines = key->charms->lines.size();
     }
     return env;
 }
 
-void ClientApp::request_charms() {
-    auto env = charm_env(clock.now());
-    ch::request_charms(cyclopedia.ui.charms, env);
+void app::cyclopedia::CyclopediaFeature::request_charms() {
+    auto env = charm_env(client.clock.now());
+    ch::request_charms(ui.charms, env);
 }
 
-void ClientApp::begin_charm_action(kemu::game::cyclopedia::charms::CharmAction action) {
-    auto env = charm_env(clock.now());
-    ch::begin_charm_action(cyclopedia.ui.charms, env, std::move(action));
+void app::cyclopedia::CyclopediaFeature::begin_charm_action(kemu::game::cyclopedia::charms::CharmAction action) {
+    auto env = charm_env(client.clock.now());
+    ch::begin_charm_action(ui.charms, env, std::move(action));
 }
 
-void ClientApp::confirm_charm_action() {
-    auto env = charm_env(clock.now());
-    ch::confirm_charm_action(cyclopedia.ui.charms, env);
+void app::cyclopedia::CyclopediaFeature::confirm_charm_action() {
+    auto env = charm_env(client.clock.now());
+    ch::confirm_charm_action(ui.charms, env);
 }
 
-void ClientApp::absorb_charms(const kemu::game::cyclopedia::CyclopediaMsg& message) {
-    auto env = charm_env(batch_time.value_or(clock.now()));
-    ch::absorb_charms(cyclopedia.ui.charms, env, message);
+void app::cyclopedia::CyclopediaFeature::absorb_charms(const kemu::game::cyclopedia::CyclopediaMsg& message) {
+    auto env = charm_env(client.batch_time.value_or(client.clock.now()));
+    ch::absorb_charms(ui.charms, env, message);
 }
 
-void ClientApp::ensure_charm_journal() {
-    auto env = charm_env(clock.now());
-    ch::ensure_charm_journal(cyclopedia.ui.charms, env);
+void app::cyclopedia::CyclopediaFeature::ensure_charm_journal() {
+    auto env = charm_env(client.clock.now());
+    ch::ensure_charm_journal(ui.charms, env);
 }
 
-void ClientApp::press_creature_charm(std::optional<std::string> name, std::uint8_t category) {
-    if (cyclopedia.ui.tab != windows::cyclopedia::CyclopediaTab::Charms) {
-        cyclopedia.ui.tab = windows::cyclopedia::CyclopediaTab::Charms;
+void app::cyclopedia::CyclopediaFeature::press_creature_charm(std::optional<std::string> name, std::uint8_t category) {
+    if (ui.tab != windows::cyclopedia::CyclopediaTab::Charms) {
+        ui.tab = windows::cyclopedia::CyclopediaTab::Charms;
         request_charms();
     }
-    auto env = charm_env(clock.now());
-    ch::press_creature_charm(cyclopedia.ui.charms, env, std::move(name), category);
+    auto env = charm_env(client.clock.now());
+    ch::press_creature_charm(ui.charms, env, std::move(name), category);
 }
 
 }  // namespace vandel

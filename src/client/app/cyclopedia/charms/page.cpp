@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/cyclopedia/charms/page.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/windows/cyclopedia/bestiary/bestiary.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
@@ -96,19 +97,19 @@ Element rune(const art_::CyclopediaArt& art, kc::CharmKey key) {
 std::uint8_t owned_grade(const std::optional<kc::CharmState>& state, kc::CharmKey key) { return state ? state->owned(key) : 0; }
 
 CharmControls controls(const ClientApp& app) {
-    const auto& c = app.cyclopedia;
+    const auto& c = *app.cyclopedia;
     return charm_controls(c.ui.charms, c.cache, ready(c.ui.charms, c.cache));
 }
 
-const CharmsUi& ui_of(const ClientApp& app) { return app.cyclopedia.ui.charms; }
+const CharmsUi& ui_of(const ClientApp& app) { return app.cyclopedia->ui.charms; }
 
 // The number of card rows and description lines of the page key the window was last built from.
 std::size_t built_rows(const ClientApp& app) {
-    const auto& key = app.cyclopedia.ui.window_key;
+    const auto& key = app.cyclopedia->ui.window_key;
     return key && key->charms ? key->charms->rows.size() : 0;
 }
 std::size_t built_lines(const ClientApp& app) {
-    const auto& key = app.cyclopedia.ui.window_key;
+    const auto& key = app.cyclopedia->ui.window_key;
     return key && key->charms ? key->charms->lines.size() : 0;
 }
 
@@ -124,7 +125,7 @@ float description_scroll(const ClientApp& app) {
     const float max = std::max(line_pitch * static_cast<float>(built_lines(app)) - description_view, 0.0f);
     return std::min(max, std::max(0.0f, ui_of(app).description_offset));
 }
-std::vector<EligibleCreature> creatures_of(const ClientApp& app) { return charm_creatures(ui_of(app), app.cyclopedia.cache); }
+std::vector<EligibleCreature> creatures_of(const ClientApp& app) { return charm_creatures(ui_of(app), app.cyclopedia->cache); }
 float creatures_scroll(const ClientApp& app) {
     const float max = std::max(creature_pitch * static_cast<float>(creatures_of(app).size()) - creatures_view, 0.0f);
     return std::min(max, std::max(ui_of(app).creatures_offset, 0.0f));

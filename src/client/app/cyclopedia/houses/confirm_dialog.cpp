@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/cyclopedia/confirm_window.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/houses/list.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
@@ -46,8 +47,8 @@ std::optional<wire::HouseNumber> named_operation(const wire::HouseAction& action
 }  // namespace
 
 std::optional<HouseConfirmKey> house_confirm_key(const ClientApp& app, std::optional<kemu::graphics::Rect> anchor) {
-    const auto& ui = app.cyclopedia.ui.houses;
-    const auto& cache = app.cyclopedia.cache.houses;
+    const auto& ui = app.cyclopedia->ui.houses;
+    const auto& cache = app.cyclopedia->cache.houses;
     if (!ui.quote) return std::nullopt;
     const auto& quote = *ui.quote;
     HouseConfirmKey key;
@@ -128,7 +129,7 @@ ku::tree::RootSpec house_confirm_root(const HouseConfirmKey& key) {
     // 2. Cancel, and the button that sends the change while it may.
     const auto cancel = windows::cyclopedia::cyc_msg(Tag::DropHouseQuote);
     const auto blocked = [](const ClientApp& app) {
-        const auto& quote = app.cyclopedia.ui.houses.quote;
+        const auto& quote = app.cyclopedia->ui.houses.quote;
         return !house_enabled(app) || !quote || !quote->eligible;
     };
     auto window = confirm_window(dialog_name, Text(key.title), dialog_width, height, std::move(body), cancel, Text(key.button),
@@ -138,7 +139,7 @@ ku::tree::RootSpec house_confirm_root(const HouseConfirmKey& key) {
 }
 
 void sync_house_confirm(ClientApp& app, ku::tree::Ui& tree, bool window_open) {
-    auto& shown = app.cyclopedia.ui.houses.confirm_shown;
+    auto& shown = app.cyclopedia->ui.houses.confirm_shown;
     std::optional<HouseConfirmKey> key;
     if (window_open) key = house_confirm_key(app, tree.logical_rect("cyclopedia"));
     const bool opening = !shown;

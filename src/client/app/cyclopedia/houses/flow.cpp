@@ -6,6 +6,8 @@
 
 #include "client/app/client_app.hpp"
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
+
 #include <sys/random.h>
 
 #include <algorithm>
@@ -256,33 +258,33 @@ namespace vandel {
 
 namespace h = app::cyclopedia::houses;
 
-void ClientApp::request_house_terms(std::uint8_t kind) {
-    h::request_house_terms(cyclopedia.ui.houses, cyclopedia.cache.houses, page_env(clock.now()), kind);
+void app::cyclopedia::CyclopediaFeature::request_house_terms(std::uint8_t kind) {
+    h::request_house_terms(ui.houses, cache.houses, page_env(client.clock.now()), kind);
 }
 
-void ClientApp::confirm_house_action() {
-    h::confirm_house_action(cyclopedia.ui.houses, cyclopedia.cache.houses, page_env(clock.now()));
+void app::cyclopedia::CyclopediaFeature::confirm_house_action() {
+    h::confirm_house_action(ui.houses, cache.houses, page_env(client.clock.now()));
 }
 
-void ClientApp::retry_house_operation() {
-    h::retry_house_operation(cyclopedia.ui.houses, cyclopedia.cache.houses, page_env(clock.now()));
+void app::cyclopedia::CyclopediaFeature::retry_house_operation() {
+    h::retry_house_operation(ui.houses, cache.houses, page_env(client.clock.now()));
 }
 
-bool ClientApp::house_retry_enabled() const {
-    return h::house_retry_enabled(cyclopedia.ui.houses, cyclopedia.cache.houses, character);
+bool app::cyclopedia::CyclopediaFeature::house_retry_enabled() const {
+    return h::house_retry_enabled(ui.houses, cache.houses, client.character);
 }
 
-void ClientApp::absorb_house_flow(const kemu::game::cyclopedia::houses::HouseMsg& message, kemu::base::SteadyTime now) {
-    h::absorb_house_flow(cyclopedia.ui.houses, cyclopedia.cache.houses, page_env(now), message);
+void app::cyclopedia::CyclopediaFeature::absorb_house_flow(const kemu::game::cyclopedia::houses::HouseMsg& message, kemu::base::SteadyTime now) {
+    h::absorb_house_flow(ui.houses, cache.houses, page_env(now), message);
 }
 
-void ClientApp::house_flow_upkeep(kemu::base::SteadyTime now) { h::house_flow_upkeep(cyclopedia.ui.houses, page_env(now)); }
+void app::cyclopedia::CyclopediaFeature::house_flow_upkeep(kemu::base::SteadyTime now) { h::house_flow_upkeep(ui.houses, page_env(now)); }
 
 namespace app::cyclopedia::houses {
 
 bool apply_house_message(ClientApp& app, const ui_host::CyclopediaMsg& msg) {
     using Tag = ui_host::CyclopediaMsg::Tag;
-    auto& ui = app.cyclopedia.ui.houses;
+    auto& ui = app.cyclopedia->ui.houses;
     const auto* number = std::get_if<std::uint64_t>(&msg.payload);
     const auto* amount = std::get_if<float>(&msg.payload);
     switch (msg.tag) {
@@ -300,7 +302,7 @@ bool apply_house_message(ClientApp& app, const ui_host::CyclopediaMsg& msg) {
             ui.quote_deadline.reset();
             return true;
         case Tag::NextHouseFilter: {
-            const auto& catalog = app.cyclopedia.cache.houses.catalog;
+            const auto& catalog = app.cyclopedia->cache.houses.catalog;
             switch (number ? *number : 4) {
                 case 0: ui.town_filter = next_house_town(catalog ? catalog->rows : decltype(catalog->rows){}, ui.town_filter); break;
                 case 1: ui.state_filter = next_house_option(house_state_options, ui.state_filter); break;
@@ -310,7 +312,7 @@ bool apply_house_message(ClientApp& app, const ui_host::CyclopediaMsg& msg) {
             }
             ui.list_scroll = 0;
             std::string shown;
-            for (const auto* row : shown_houses(ui, app.cyclopedia.cache.houses,
+            for (const auto* row : shown_houses(ui, app.cyclopedia->cache.houses,
                                                 app.character ? std::optional<std::string_view>(app.character->character) : std::nullopt)) {
                 shown += (shown.empty() ? "" : ",") + std::to_string(row->id);
             }

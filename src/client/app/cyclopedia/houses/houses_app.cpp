@@ -5,6 +5,8 @@
 
 #include "client/app/client_app.hpp"
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
+
 #include <algorithm>
 
 #include <spdlog/spdlog.h>
@@ -218,38 +220,38 @@ namespace vandel {
 
 namespace h = app::cyclopedia::houses;
 
-void ClientApp::ensure_house_journal() {
-    h::ensure_house_journal(cyclopedia.ui.houses, cyclopedia.cache.houses, page_env(clock.now()));
+void app::cyclopedia::CyclopediaFeature::ensure_house_journal() {
+    h::ensure_house_journal(ui.houses, cache.houses, page_env(client.clock.now()));
 }
 
-std::expected<void, std::string> ClientApp::save_house_pending(const std::optional<settings::HousePending>& pending) {
-    return h::save_house_pending(cyclopedia.ui.houses, page_env(clock.now()), pending);
+std::expected<void, std::string> app::cyclopedia::CyclopediaFeature::save_house_pending(const std::optional<settings::HousePending>& pending) {
+    return h::save_house_pending(ui.houses, page_env(client.clock.now()), pending);
 }
 
-void ClientApp::request_house_listing() {
-    h::request_house_listing(cyclopedia.ui.houses, cyclopedia.cache.houses, page_env(clock.now()));
+void app::cyclopedia::CyclopediaFeature::request_house_listing() {
+    h::request_house_listing(ui.houses, cache.houses, page_env(client.clock.now()));
 }
 
-void ClientApp::select_house(std::uint32_t house_id) {
-    h::select_house(cyclopedia.ui.houses, cyclopedia.cache.houses, page_env(clock.now()), house_id);
+void app::cyclopedia::CyclopediaFeature::select_house(std::uint32_t house_id) {
+    h::select_house(ui.houses, cache.houses, page_env(client.clock.now()), house_id);
 }
 
-void ClientApp::enter_houses() { h::enter_houses(cyclopedia.ui.houses, cyclopedia.cache.houses, page_env(clock.now())); }
+void app::cyclopedia::CyclopediaFeature::enter_houses() { h::enter_houses(ui.houses, cache.houses, page_env(client.clock.now())); }
 
-void ClientApp::absorb_house_message(const kemu::game::cyclopedia::houses::HouseMsg& message, kemu::base::SteadyTime now) {
-    h::absorb_house_message(cyclopedia.ui.houses, cyclopedia.cache.houses, page_env(now), message);
+void app::cyclopedia::CyclopediaFeature::absorb_house_message(const kemu::game::cyclopedia::houses::HouseMsg& message, kemu::base::SteadyTime now) {
+    h::absorb_house_message(ui.houses, cache.houses, page_env(now), message);
 }
 
-void ClientApp::house_upkeep(kemu::base::SteadyTime now) {
-    h::house_upkeep(cyclopedia.ui.houses, cyclopedia.cache.houses, page_env(now));
+void app::cyclopedia::CyclopediaFeature::house_upkeep(kemu::base::SteadyTime now) {
+    h::house_upkeep(ui.houses, cache.houses, page_env(now));
 }
 
-std::optional<kemu::game::cyclopedia::houses::HouseAction> ClientApp::house_action(std::uint8_t kind) const {
-    return h::house_action(cyclopedia.ui.houses, cyclopedia.cache.houses, kind);
+std::optional<kemu::game::cyclopedia::houses::HouseAction> app::cyclopedia::CyclopediaFeature::house_action(std::uint8_t kind) const {
+    return h::house_action(ui.houses, cache.houses, kind);
 }
 
-std::optional<std::string> ClientApp::house_notice() const {
-    return h::house_notice(cyclopedia.ui.houses, cyclopedia.cache.houses);
+std::optional<std::string> app::cyclopedia::CyclopediaFeature::house_notice() const {
+    return h::house_notice(ui.houses, cache.houses);
 }
 
 }  // namespace vandel

@@ -10,6 +10,7 @@
 #include <spdlog/spdlog.h>
 
 #include "base/assets_dir.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/houses/form.hpp"
 #include "client/app/cyclopedia/houses/list.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
@@ -51,7 +52,7 @@ constexpr float panel_width = 426, text_width = 414;
 constexpr ku::tokens::Srgb8 done_colour{0x66, 0xCC, 0x66, 255}, notice_colour{0xBC, 0xB8, 0xAC, 255};
 
 ku::Msg msg(Tag tag, ui_host::CyclopediaMsg::Payload payload = {}) { return wc::cyc_msg(tag, std::move(payload)); }
-const h::HousesUi& ui_of(const ClientApp& app) { return app.cyclopedia.ui.houses; }
+const h::HousesUi& ui_of(const ClientApp& app) { return app.cyclopedia->ui.houses; }
 std::optional<std::string_view> character_of(const ClientApp& app) {
     if (!app.character) return std::nullopt;
     return app.character->character;
@@ -74,12 +75,12 @@ struct ListView {
 };
 
 float list_view_height(const ClientApp& app) {
-    const auto& key = app.cyclopedia.ui.window_key;
+    const auto& key = app.cyclopedia->ui.window_key;
     return key && key->houses ? key->houses->list_height : 0;
 }
 
 ListView list_view(const ClientApp& app) {
-    const auto& cache = app.cyclopedia.cache.houses;
+    const auto& cache = app.cyclopedia->cache.houses;
     ListView view;
     view.rows = h::house_rows(ui_of(app), cache, character_of(app));
     view.offset = std::get<0>(wc::list_metrics(ui_of(app).list_scroll, view.rows.size(), h::house_row_height, list_view_height(app)));

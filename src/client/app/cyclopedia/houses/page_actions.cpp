@@ -10,6 +10,7 @@
 #include <spdlog/spdlog.h>
 
 #include "base/numeric.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/houses/list.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "ui/format.hpp"
@@ -68,17 +69,17 @@ bool type_house_field(HousesUi& ui, std::optional<char32_t> typed) {
 
 void focus_house_field(ClientApp& app, std::uint8_t field) {
     if (field > 3 || !house_enabled(app)) return;
-    app.cyclopedia.ui.houses.editing_field = static_cast<HouseFormField>(field);
+    app.cyclopedia->ui.houses.editing_field = static_cast<HouseFormField>(field);
 }
 
 void show_house_on_map(ClientApp& app) {
-    const auto& ui = app.cyclopedia.ui.houses;
-    const auto& catalog = app.cyclopedia.cache.houses.catalog;
+    const auto& ui = app.cyclopedia->ui.houses;
+    const auto& catalog = app.cyclopedia->cache.houses.catalog;
     if (!ui.selected || !catalog) return;
     const auto row = std::ranges::find(catalog->rows, *ui.selected, &wire::HouseCatalogRow::id);
     if (row == catalog->rows.end() || !row->entry) return;
     const kemu::game::world::Position at{row->entry->x, row->entry->y, row->entry->z};
-    app.cyclopedia.ui.open = false;
+    app.cyclopedia->ui.open = false;
     app.minimap_view.fullmap_open = true;
     app.minimap_view.fullmap_centre = at;
     app.minimap_view.pin = minimap::State::Pin{at, row->name + " (" + row->town + ")"};
@@ -87,7 +88,7 @@ void show_house_on_map(ClientApp& app) {
 
 void log_house_notice(ClientApp& app) {
     auto notice = app.house_notice();
-    auto& logged = app.cyclopedia.ui.houses.notice_logged;
+    auto& logged = app.cyclopedia->ui.houses.notice_logged;
     if (notice == logged) return;
     spdlog::info("houses: notice shown text={}", notice.value_or("-"));
     logged = std::move(notice);
@@ -97,10 +98,10 @@ namespace {
 
 // How far the list scrolls: the shown rows past the list's height as last built, never below 0.
 float house_list_max(const ClientApp& app) {
-    const auto& ui = app.cyclopedia.ui.houses;
-    const auto& key = app.cyclopedia.ui.window_key;
+    const auto& ui = app.cyclopedia->ui.houses;
+    const auto& key = app.cyclopedia->ui.window_key;
     const float view = key && key->houses ? key->houses->list_height : 0;
-    const auto rows = shown_houses(ui, app.cyclopedia.cache.houses,
+    const auto rows = shown_houses(ui, app.cyclopedia->cache.houses,
                                    app.character ? std::optional<std::string_view>(app.character->character) : std::nullopt);
     return std::max(0.0f, static_cast<float>(rows.size()) * house_row_height - view);
 }
@@ -108,14 +109,14 @@ float house_list_max(const ClientApp& app) {
 }  // namespace
 
 void scroll_house_list(ClientApp& app, float delta) {
-    auto& ui = app.cyclopedia.ui.houses;
+    auto& ui = app.cyclopedia->ui.houses;
     const float max = house_list_max(app);
     const float offset = std::isnan(ui.list_scroll) ? 0.0f : ui.list_scroll;
     ui.list_scroll = std::max(0.0f, std::min(std::min(offset, max) - delta * 48, max));
 }
 
 void scroll_house_list_to(ClientApp& app, float offset) {
-    if (const auto to = kemu::base::finite_clamped(offset, 0, house_list_max(app))) app.cyclopedia.ui.houses.list_scroll = *to;
+    if (const auto to = kemu::base::finite_clamped(offset, 0, house_list_max(app))) app.cyclopedia->ui.houses.list_scroll = *to;
 }
 
 }  // namespace vandel::app::cyclopedia::houses

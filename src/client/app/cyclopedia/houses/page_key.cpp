@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "base/unicode_space.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/houses/form.hpp"
 #include "client/app/cyclopedia/houses/list.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
@@ -43,8 +44,8 @@ const wire::HouseCatalogRow* catalog_row(const wire::HousesCache& cache, std::op
 
 // The selected house's state, when the cache holds it.
 const wire::HouseState* selected_state(const ClientApp& app) {
-    const auto& state = app.cyclopedia.cache.houses.state;
-    const auto& selected = app.cyclopedia.ui.houses.selected;
+    const auto& state = app.cyclopedia->cache.houses.state;
+    const auto& selected = app.cyclopedia->ui.houses.selected;
     return state && selected && state->house_id == *selected ? &*state : nullptr;
 }
 
@@ -67,7 +68,7 @@ std::int64_t unix_now(const ClientApp& app) {
 
 // The action panel of a held state: its title, lines, buttons, form flags and notice.
 void fill_panel(HousesKey& key, const ClientApp& app, const wire::HouseState& state) {
-    const auto& ui = app.cyclopedia.ui.houses;
+    const auto& ui = app.cyclopedia->ui.houses;
     const std::optional<std::string_view> me =
         app.character ? std::optional<std::string_view>(app.character->character) : std::nullopt;
     const auto is_me = [&](const std::optional<wire::HouseIdentity>& who) { return me && who && who->name == *me; };
@@ -169,7 +170,7 @@ void fill_panel(HousesKey& key, const ClientApp& app, const wire::HouseState& st
 }  // namespace
 
 bool house_enabled(const ClientApp& app) {
-    const auto& ui = app.cyclopedia.ui.houses;
+    const auto& ui = app.cyclopedia->ui.houses;
     return app.character && ui.journal.identity() == app.character && ui.state_fresh && selected_state(app) && !ui.pending &&
            !ui.blocked && !ui.terms_request;
 }
@@ -180,8 +181,8 @@ bool house_action_available(const ClientApp& app, std::uint8_t index) {
 }
 
 HousesKey houses_key(const ClientApp& app) {
-    const auto& ui = app.cyclopedia.ui.houses;
-    const auto& cache = app.cyclopedia.cache.houses;
+    const auto& ui = app.cyclopedia->ui.houses;
+    const auto& cache = app.cyclopedia->cache.houses;
     HousesKey key;
     const auto* row = catalog_row(cache, ui.selected);
     // The preview's floors, or the entrance's floor while no scene is held.

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "client/app/client_app.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "graphics/renderer.hpp"
@@ -60,8 +61,8 @@ std::optional<std::uint8_t> default_house_floor(const std::vector<wire::HouseFlo
 }
 
 void keep_house_preview(ClientApp& app) {
-    auto& ui = app.cyclopedia.ui.houses;
-    auto& cache = app.cyclopedia.cache.houses;
+    auto& ui = app.cyclopedia->ui.houses;
+    auto& cache = app.cyclopedia->cache.houses;
     // 1. The scene follows the cache's finished preview of the selected house.
     const wire::HousePreview* preview = ui.selected ? cache.preview(*ui.selected) : nullptr;
     if (!preview) {

@@ -3,6 +3,8 @@
 
 #include "client/app/client_app.hpp"
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
+
 #include "client/app/cyclopedia/items/items.hpp"
 
 namespace vandel {
@@ -13,35 +15,35 @@ namespace ac = app::cyclopedia;
 
 }  // namespace
 
-void ClientApp::ensure_cyclopedia_values() { ac::items::ensure_item_values(cyclopedia.ui.items); }
+void app::cyclopedia::CyclopediaFeature::ensure_cyclopedia_values() { ac::items::ensure_item_values(ui.items); }
 
-void ClientApp::ensure_cyclopedia_tracked() { ac::items::ensure_item_tracked(cyclopedia.ui.items, page_env(clock.now())); }
+void app::cyclopedia::CyclopediaFeature::ensure_cyclopedia_tracked() { ac::items::ensure_item_tracked(ui.items, page_env(client.clock.now())); }
 
-void ClientApp::toggle_cyclopedia_tracked() { ac::items::toggle_item_tracked(cyclopedia.ui.items, page_env(clock.now())); }
+void app::cyclopedia::CyclopediaFeature::toggle_cyclopedia_tracked() { ac::items::toggle_item_tracked(ui.items, page_env(client.clock.now())); }
 
-std::vector<std::string> ClientApp::cyclopedia_tracked_names() const {
-    return ac::items::tracked_item_names(cyclopedia.ui.items, cyclopedia.cache);
+std::vector<std::string> app::cyclopedia::CyclopediaFeature::cyclopedia_tracked_names() const {
+    return ac::items::tracked_item_names(ui.items, cache);
 }
 
-bool ClientApp::set_cyclopedia_own_value(std::optional<char32_t> typed, bool backspace) {
-    return ac::items::set_own_item_value(cyclopedia.ui.items, page_env(clock.now()), typed, backspace);
+bool app::cyclopedia::CyclopediaFeature::set_cyclopedia_own_value(std::optional<char32_t> typed, bool backspace) {
+    return ac::items::set_own_item_value(ui.items, page_env(client.clock.now()), typed, backspace);
 }
 
-void ClientApp::select_cyclopedia_item(std::uint16_t id) { ac::items::select_item(cyclopedia.ui, page_env(clock.now()), id); }
+void app::cyclopedia::CyclopediaFeature::select_cyclopedia_item(std::uint16_t id) { ac::items::select_item(ui, page_env(client.clock.now()), id); }
 
-void ClientApp::toggle_cyclopedia_skip() { ac::items::toggle_item_skip(cyclopedia.ui, page_env(clock.now())); }
+void app::cyclopedia::CyclopediaFeature::toggle_cyclopedia_skip() { ac::items::toggle_item_skip(ui, page_env(client.clock.now())); }
 
-std::optional<std::uint64_t> ClientApp::cyclopedia_resulting() const {
-    return ac::items::selected_resulting(cyclopedia.ui, settings.cyclopedia_loot_source_market);
+std::optional<std::uint64_t> app::cyclopedia::CyclopediaFeature::cyclopedia_resulting() const {
+    return ac::items::selected_resulting(ui, client.settings.cyclopedia_loot_source_market);
 }
 
-void ClientApp::cyclopedia_manage_containers() {
-    if (!live_panels.loot) {
-        live_panels.loot = true;
-        save_settings();
-        if (dock_kind_visible(dock::DockKind::panel(dock::loot_panel))) fit_docked_in(dock::DockKind::panel(dock::loot_panel));
+void app::cyclopedia::CyclopediaFeature::cyclopedia_manage_containers() {
+    if (!client.live_panels.loot) {
+        client.live_panels.loot = true;
+        client.save_settings();
+        if (client.dock_kind_visible(dock::DockKind::panel(dock::loot_panel))) client.fit_docked_in(dock::DockKind::panel(dock::loot_panel));
     }
-    cyclopedia.ui.open = false;
+    ui.open = false;
 }
 
 

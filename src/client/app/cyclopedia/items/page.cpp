@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/items/page.hpp"
 #include "client/app/cyclopedia/items/rules.hpp"
 #include "client/app/cyclopedia/pages.hpp"
@@ -57,7 +58,7 @@ Text gold(std::uint64_t n) { return Text::fmt(Str{359}, {{"n", ku::format::amoun
 Text value_or_dash(std::optional<std::uint64_t> n) { return n ? gold(*n) : Text(Str{685}); }
 
 const ItemDetail* selected_detail(const ClientApp& app) {
-    const auto& ui = app.cyclopedia.ui;
+    const auto& ui = app.cyclopedia->ui;
     if (!ui.items.selected) return nullptr;
     const auto it = ui.item_details.find(*ui.items.selected);
     return it == ui.item_details.end() ? nullptr : &it->second;
@@ -78,19 +79,19 @@ kw::field::Field app_field(std::string (*read)(const ClientApp&), ItemTextFocus 
         .text(kw::bound<std::string>([read](const ClientApp& a) { return read(a); }))
         .edited_by_app(kw::bound<std::optional<kw::field::Selection>>(
                            [read, focus](const ClientApp& a) -> std::optional<kw::field::Selection> {
-                               if (a.cyclopedia.ui.items.text_focus != focus) return std::nullopt;
+                               if (a.cyclopedia->ui.items.text_focus != focus) return std::nullopt;
                                const std::size_t end = read(a).size();
                                return kw::field::Selection{end, end};
                            }),
                        wc::cyc_msg(click));
 }
 
-std::string search_text(const ClientApp& app) { return app.cyclopedia.ui.items.search; }
+std::string search_text(const ClientApp& app) { return app.cyclopedia->ui.items.search; }
 
 }  // namespace
 
 std::string own_value_text(const ClientApp& app) {
-    const auto& items = app.cyclopedia.ui.items;
+    const auto& items = app.cyclopedia->ui.items;
     if (!items.selected) return {};
     const auto own = items.own_value(*items.selected);
     return own ? std::to_string(*own) : std::string();
@@ -99,7 +100,7 @@ std::string own_value_text(const ClientApp& app) {
 wc::Shown<std::size_t> category_view(const ClientApp& app) {
     std::vector<std::size_t> indexes(category_count);
     for (std::size_t i = 0; i < category_count; ++i) indexes[i] = i;
-    return wc::shown_rows<std::size_t>(indexes, app.cyclopedia.ui.items.category_scroll, category_row_height,
+    return wc::shown_rows<std::size_t>(indexes, app.cyclopedia->ui.items.category_scroll, category_row_height,
                                        category_view_height);
 }
 
@@ -110,7 +111,7 @@ Element category_rows(const ClientApp& app) {
         const std::size_t index = shown.rows[i];
         Element row = kw::list::ListRow::make()
                           .on_click(wc::cyc_msg(Tag::ItemsCategory, std::uint64_t{index}))
-                          .selected([index](const ClientApp& a) { return a.cyclopedia.ui.items.category == index; })
+                          .selected([index](const ClientApp& a) { return a.cyclopedia->ui.items.category == index; })
                           .keyed(std::uint64_t{index});
         row.common.children.push_back(kw::placed(page_label(Text::literal(std::string(wi::category_texts[index]))), 0, 0, row_width, category_row_height));
         const float y = category_row_height * static_cast<float>(i) - shown.offset;
@@ -120,7 +121,7 @@ Element category_rows(const ClientApp& app) {
 }
 
 wc::Shown<std::pair<std::uint16_t, std::string>> item_view(const ClientApp& app) {
-    const auto& items = app.cyclopedia.ui.items;
+    const auto& items = app.cyclopedia->ui.items;
     return wc::shown_rows<std::pair<std::uint16_t, std::string>>(items.shown, items.list_scroll, item_row_height,
                                                                 item_view_height);
 }
@@ -133,7 +134,7 @@ Element item_rows(const ClientApp& app) {
         const std::uint16_t item = id;
         Element row = kw::list::ListRow::tall()
                           .on_click(wc::cyc_msg(Tag::SelectItem, std::uint64_t{item}))
-                          .selected([item](const ClientApp& a) { return a.cyclopedia.ui.items.selected == item; })
+                          .selected([item](const ClientApp& a) { return a.cyclopedia->ui.items.selected == item; })
                           .keyed(std::uint64_t{item});
         row.common.children.push_back(kw::placed(kw::picture::Picture::item(one_item(item)).named("picture"), 1, 1, 32, 32));
         row.common.children.push_back(kw::placed(page_label(Text::literal(name)), 38, 11, row_width - 40, 12));
@@ -181,14 +182,14 @@ Element items_page(const wc::ItemsKey& key) {
         wc::well("categories", [](float d) { return wc::cyc_msg(Tag::CategoryScroll, d); },
                  [](float o) { return wc::cyc_msg(Tag::CategoryScrollTo, o); },
                  [](Items a) {
-                     return wc::list_metrics(a.cyclopedia.ui.items.category_scroll, category_count, category_row_height,
+                     return wc::list_metrics(a.cyclopedia->ui.items.category_scroll, category_count, category_row_height,
                                              category_view_height);
                  },
                  [](Items a) { return category_view(a); }, [](Items a) { return category_rows(a); }, left_width,
                  category_view_height),
         0, 14, left_width, category_view_height));
     const auto toggle = [&](std::string_view name, Str text, float x, Tag tag, bool ItemsUi::*flag) {
-        Element b = kw::button::Button::toggle(name, Text(text), [flag](Items a) { return a.cyclopedia.ui.items.*flag; })
+        Element b = kw::button::Button::toggle(name, Text(text), [flag](Items a) { return a.cyclopedia->ui.items.*flag; })
                         .on_click(wc::cyc_msg(tag));
         parts.push_back(kw::placed(std::move(b), x, 116, 48, 16));
     };
@@ -208,7 +209,7 @@ Element items_page(const wc::ItemsKey& key) {
         wc::well("list", [](float d) { return wc::cyc_msg(Tag::ItemsScroll, d); },
                  [](float o) { return wc::cyc_msg(Tag::ItemsScrollTo, o); },
                  [](Items a) {
-                     const auto& items = a.cyclopedia.ui.items;
+                     const auto& items = a.cyclopedia->ui.items;
                      return wc::list_metrics(items.list_scroll, items.shown.size(), item_row_height, item_view_height);
                  },
                  [](Items a) { return item_view(a); }, [](Items a) { return item_rows(a); }, left_width, item_view_height),
@@ -264,7 +265,7 @@ Element items_page(const wc::ItemsKey& key) {
     // 5. The two check boxes of a selected item.
     if (key.selected) {
         const std::uint16_t id = *key.selected;
-        parts.push_back(at(kw::check::Check::make<ClientApp>("track", 686, [id](Items a) { return a.cyclopedia.ui.items.tracked.contains(id); })
+        parts.push_back(at(kw::check::Check::make<ClientApp>("track", 686, [id](Items a) { return a.cyclopedia->ui.items.tracked.contains(id); })
                                .on_click(wc::cyc_msg(Tag::ToggleTracked)),
                            right_x, 420));
         parts.push_back(at(kw::check::Check::make<ClientApp>("skip", 687, [](Items a) {

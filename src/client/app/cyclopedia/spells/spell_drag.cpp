@@ -5,7 +5,9 @@
 
 #include "client/app/client_app.hpp"
 
+#include "client/app/containers/containers_feature.hpp"
 #include "client/app/cyclopedia/confirm_window.hpp"
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/spells/archive.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "ui/tree.hpp"
@@ -20,16 +22,16 @@ constexpr std::uint8_t cyclopedia_toggle = 15;
 }  // namespace
 
 void arm_spell_drag(ClientApp& app, float x, float y) {
-    const auto& ui = app.cyclopedia.ui;
+    const auto& ui = app.cyclopedia->ui;
     // The window shows its list and nothing else claims the pointer: no filter menu, no context menu, no other
     // window, no price waiting in a confirm dialog.
     if (!ui.open || ui.tab != CyclopediaTab::Archive || ui.archive.filter_menu_open || app.context_menu ||
         app.modal_open_except(cyclopedia_toggle) || confirming(ui)) {
         return;
     }
-    const auto spell = app.cyclopedia.hits.archive.spell_at(x, y);
+    const auto spell = app.cyclopedia->hits.archive.spell_at(x, y);
     if (!spell) return;
-    const auto index = spell_index(app.cyclopedia.cache, *spell);
+    const auto index = spell_index(app.cyclopedia->cache, *spell);
     if (!index) return;
     app.spell_drag = static_cast<std::uint16_t>(*index);
     app.drag_pointer = {x, y};
@@ -40,7 +42,7 @@ void drop_spell_drag(ClientApp& app, float x, float y) {
     const auto spell = std::exchange(app.spell_drag, std::nullopt);
     app.pointer_dragging = false;
     if (!spell || app.modal_open_except(cyclopedia_toggle) || !app.top_menu_action_bars ||
-        app::containers::point_in_any(app.container_windows, x, y)) {
+        app::containers::point_in_any(app.containers->windows, x, y)) {
         return;
     }
     std::optional<std::pair<std::uint64_t, std::uint64_t>> cell;

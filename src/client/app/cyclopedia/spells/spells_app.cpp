@@ -3,7 +3,10 @@
 
 #include "client/app/client_app.hpp"
 
+#include "client/app/cyclopedia/cyclopedia_feature.hpp"
+
 #include "client/app/cyclopedia/spells/archive.hpp"
+#include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/spells/table.hpp"
 
 namespace vandel {
@@ -14,24 +17,24 @@ namespace ac = app::cyclopedia;
 
 }  // namespace
 
-void ClientApp::click_cyclopedia_spell_row(std::uint16_t id) { ac::spells::click_spell_row(cyclopedia.ui, page_env(clock.now()), id); }
+void app::cyclopedia::CyclopediaFeature::click_cyclopedia_spell_row(std::uint16_t id) { ac::spells::click_spell_row(ui, page_env(client.clock.now()), id); }
 
-void ClientApp::assign_cyclopedia_spell() {
-    const auto& archive = cyclopedia.ui.archive;
+void app::cyclopedia::CyclopediaFeature::assign_cyclopedia_spell() {
+    const auto& archive = ui.archive;
     if (!archive.selected) return;
-    const auto index = ac::spells::spell_index(cyclopedia.cache, *archive.selected);
+    const auto index = ac::spells::spell_index(cache, *archive.selected);
     if (!index) return;
-    if (bars_locked_notice()) return;
-    ensure_action_bars();
-    const auto& cells = hotkey_state.bar(0).cells;
+    if (client.bars_locked_notice()) return;
+    client.ensure_action_bars();
+    const auto& cells = client.hotkeys->state.bar(0).cells;
     const auto free = std::ranges::find_if(cells, [](const auto& cell) { return !cell.has_value(); });
     if (free == cells.end()) {
-        status_message("Action Bar 1 is full. Clear a slot first.");
+        client.status_message("Action Bar 1 is full. Clear a slot first.");
         return;
     }
-    open_action_text_assign_on(0, static_cast<std::size_t>(free - cells.begin()));
-    auto& w = hotkey_windows;
-    w.assign_text = std::string(spells::table()[*index].words);
+    client.open_action_text_assign_on(0, static_cast<std::size_t>(free - cells.begin()));
+    auto& w = client.hotkeys->windows;
+    w.assign_text = std::string(::vandel::spells::table()[*index].words);
     w.assign_editor = {};
     w.assign_editor.caret = w.assign_text.size();
     w.assign_send = true;

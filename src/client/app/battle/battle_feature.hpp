@@ -1,0 +1,65 @@
+#pragma once
+// The battle list as a feature of the application: its filters and order as the record "battle" holds them for the
+// character in play, the entries rebuilt each frame with their ages (`State`, battle.hpp), the panel's body, frame
+// and messages, the rows' hits, the monster order of the next- and previous-target keys, and greeting a nearby
+// NPC. The core reaches it through the feature host; ClientApp's battle list entries forward here; the Map View
+// panel paints its entries. UI thread only.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "client/app/battle/battle.hpp"
+#include "client/app/feature.hpp"
+#include "client/ui_host/msg.hpp"
+
+namespace kemu::ui::tree {
+class Ui;
+class Element;
+}
+namespace vandel::hud::dock_panel {
+struct DockPanel;
+struct PanelKey;
+}
+
+namespace vandel::app::battle {
+
+class BattleFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    // The ages and numbers belong to the session; the record is read again on return.
+    void leave_game() override;
+
+    // Reads the record "battle" once per character.
+    void ensure_prefs();
+    // The one save path of every change: loads the record first, changes, saves; a failed save is logged.
+    void edit_prefs(const std::function<void(State&)>& change);
+    void set_sort(hud::battle::BattleSort sort);
+    void set_order(std::uint8_t order);
+    // The list as the panel's filters and order give it now (ages advance); empty without a known map.
+    std::vector<hud::battle::BattleEntry> list_now();
+    // What the list would be made from now (the clock read once); none without a known map.
+    std::optional<ListSource> list_source();
+    // The list of that source; its ages advance to the source's millisecond.
+    std::vector<hud::battle::BattleEntry> list_from(const ListSource& source);
+    // Each frame before the panel roots: the entries, then the panel's scroll kept inside them.
+    void refresh_list();
+    // The monsters the battle keys step through, in battle-list order.
+    std::vector<std::uint32_t> monster_ids();
+    // True exactly for an NPC id; greets it ("hi" in the NPCs channel) when it stands within 3 squares.
+    bool greet_npc(std::uint32_t creature);
+    // The panel's filter toggles, sort direction and sort menu.
+    void apply(const ::vandel::ui_host::PanelMsg& msg);
+    void open_sort_menu();
+    std::uint64_t content_key() const;
+    kemu::ui::tree::Element body(const hud::dock_panel::PanelKey& key) const;
+    // The title count and the sort button of the panel's frame.
+    void decorate_frame(hud::dock_panel::DockPanel& frame) const;
+    void refresh_hits(const kemu::ui::tree::Ui& tree);
+
+    State list;
+};
+
+}  // namespace vandel::app::battle

@@ -1,0 +1,60 @@
+#pragma once
+// The container windows as a feature of the application: the open containers' docked windows, kept in step with
+// the newest world copy and drawn by the HUD pass, their pages, seeks and closings waiting for the server (`State`),
+// the hit geometry of each window as laid out (`ContainerWindowUi`), and what a click, the wheel or a panel message
+// does on them. ClientApp's container entries forward here (containers_entries.hpp). UI thread only.
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "base/clock.hpp"
+#include "client/app/containers/containers.hpp"
+#include "client/app/feature.hpp"
+#include "client/ui_host/msg.hpp"
+
+namespace vandel::app::containers {
+
+class ContainersFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    // After a batch of network events with a world update: container windows follow the open containers of the
+    // newest world copy, new ones at a saved, source-adjacent or configured place; then the dock is saved
+    // (container_panels.cpp).
+    void sync_container_panels();
+    // The docked container roots, drawn by the HUD pass; rebuilds the container hit list (container_roots.cpp).
+    void draw_container_windows(kemu::base::SteadyTime now);
+    // The smallest container id (0-15) no open container uses; 0 when all are used or there is no world.
+    std::uint8_t next_container_id() const;
+    // Uses the item in a container cell: a multi-use item starts the crosshair, a container opens in the
+    // same window, anything else into a new one.
+    void use_container_slot(std::uint8_t container, std::uint8_t slot);
+    // Asks for the page holding `index`, unless it is shown, past the end or already asked for.
+    void seek_container(std::uint8_t container, std::uint16_t index);
+    // One page back (a negative step) or on.
+    void page_container(std::uint8_t container, int step);
+    // Tells the server and takes the window away at once.
+    void close_container(std::uint8_t container);
+    void open_parent_container(std::uint8_t container);
+    void toggle_container_collapsed(std::uint8_t container);
+    // The window's scroll offset and the largest useful one; both 0 without a docked, framed window.
+    std::pair<float, float> container_scroll_extent(std::uint8_t container) const;
+    // A click at a window point on a container window: its buttons, else (when `use`) the cell's item.
+    // False when no container window lies there.
+    bool container_window_click_as(float x, float y, bool use);
+    // The wheel over a container window scrolls it, or pages at either end; false when none lies there.
+    bool wheel_container_window(float x, float y, float step);
+    // The panel messages of the container windows and the loot help window; false for any other message.
+    bool apply_container_msg(const ::vandel::ui_host::PanelMsg& msg);
+    // The hit geometry of the container roots as laid out this frame.
+    void tree_container_windows();
+    // The flame of recolourable torches this frame, from the colour the server named.
+    std::uint32_t torch_value(kemu::base::SteadyTime now) const;
+
+    State state;
+    // The windows as laid out this frame, in painting order.
+    std::vector<ContainerWindowUi> windows;
+};
+
+}  // namespace vandel::app::containers

@@ -1,0 +1,49 @@
+#pragma once
+// The party panel as a feature of the application: the view and layout of each frame (`PartyView`,
+// `PartyLayout`), the panel's body, frame and Join hits, joining a party, and what the HUD pass draws of the party
+// (invitation lines, ring arrows). ClientApp's party entries forward here. UI thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/app/feature.hpp"
+#include "client/hud/party/party_panel.hpp"
+#include "client/hud/party/party_ui.hpp"
+
+namespace kemu::ui::tree {
+class Ui;
+class Element;
+}
+namespace vandel::hud::dock_panel {
+struct DockPanel;
+struct PanelKey;
+}
+
+namespace vandel::app::party {
+
+class PartyFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    // Each frame before the panel roots: the view, and in the game world with the panel shown, its layout with
+    // the scroll kept inside the rows.
+    void refresh_panel();
+    std::uint64_t content_key() const;
+    kemu::ui::tree::Element body(const hud::dock_panel::PanelKey& key) const;
+    // The member count (and the invited, when any) in the panel's title.
+    void decorate_frame(hud::dock_panel::DockPanel& frame) const;
+    void refresh_hits(const kemu::ui::tree::Ui& tree);
+    // A click on an invitation's Join button joins that leader's party (only while connected).
+    bool click_join(float x, float y);
+    // "{leader} invited you to a party", one per invitation, for the HUD pass's banner.
+    std::vector<std::string> invite_lines() const;
+    // The darts around the player towards far members, for the HUD pass.
+    std::vector<hud::party::RingArrow> ring_arrows() const;
+
+    std::shared_ptr<const hud::party::PartyView> view;
+    std::shared_ptr<const hud::party::PartyLayout> layout;
+};
+
+}  // namespace vandel::app::party
