@@ -44,6 +44,43 @@ TEST(BoundProp, ANotANumberValueDoesNotCountAsChangedEveryFrame) {
     EXPECT_TRUE(maybe.eval(app));
 }
 
+// An application of two parts that keep their own state, as the client's features do.
+struct Volume {
+    int level = 3;
+};
+struct Caption {
+    std::string text = "Inn";
+};
+struct PartsApp final : AppParts {
+    Volume volume;
+    Caption caption;
+    const void* part(const std::type_info& type) const override {
+        if (type == typeid(Volume)) return &volume;
+        if (type == typeid(Caption)) return &caption;
+        return nullptr;
+    }
+};
+
+TEST(BoundProp, ABindingReadsThePartOfTheApplicationItNamesOrTheApplicationItself) {
+    PartsApp app;
+    auto level = bind::Prop<int>::bound<Volume>([](const Volume& v) { return v.level; });
+    auto caption = bind::Prop<std::string>::bound<Caption>([](const Caption& c) { return c.text; });
+    auto whole = bind::Prop<std::string>::bound<PartsApp>([](const PartsApp& a) { return a.caption.text; });
+    EXPECT_TRUE(level.eval(app));
+    EXPECT_TRUE(caption.eval(app));
+    EXPECT_TRUE(whole.eval(app));
+    EXPECT_EQ(level.get(), 3);
+    EXPECT_EQ(caption.get(), "Inn");
+    EXPECT_EQ(whole.get(), "Inn");
+
+    // Each reads the live part: a change shows in the next evaluation, and only in the props reading it.
+    app.volume.level = 7;
+    EXPECT_TRUE(level.eval(app));
+    EXPECT_FALSE(caption.eval(app));
+    EXPECT_FALSE(whole.eval(app));
+    EXPECT_EQ(level.get(), 7);
+}
+
 // Generates its children from a script the test sets; reports the keys it was given.
 struct Generator : Widget {
     std::function<std::optional<std::vector<Child>>(const std::vector<Segment>&)> next;

@@ -258,23 +258,6 @@ public:
     // quest log, 13 the full map; 255 leaves out none).
     bool modal_open_except(std::uint8_t exception) const;
 
-    // ---- Saved settings and the per-character interface record (app/session/interface.cpp,
-    //      app/session/char_records.cpp)
-    // The one way to save changed settings; with a character in play it also rewrites its record and keeps
-    // the client-wide layout in settings.cfg.
-    void save_settings();
-    // The layout on screen now.
-    settings::Interface live_interface() const;
-    void save_interface_blob();
-    // The interface steps of entering the game world (the character's record, or the client-wide layout,
-    // goes on screen and is saved at once) and of leaving it (saved, then the client-wide layout returns).
-    void enter_character_interface();
-    void leave_character_interface();
-    // The records of the character in play: none, and success without writing, when no character is in
-    // play; a record that failed to read this run is not saved over.
-    std::optional<std::string> char_blob_load(std::string_view name);
-    std::expected<void, std::error_code> char_blob_save(std::string_view name, std::string_view bytes);
-
     // ---- Screens and session (app/session/session.cpp)
     // The only writer of `screen`: logs the change with the caller's place and forgets every held key.
     void set_screen(Screen to, std::source_location at = std::source_location::current());
@@ -914,15 +897,6 @@ public:
     void save_combat_modes();
 
     // ---- State
-    // The features the core calls through its loops, in their declared order (app/features.cpp).
-    app::FeatureHost features;
-    persist::UnreadableRecords unreadable_records;
-    // The client-wide layout (settings.cfg's copy of the interface keys), the panels the HUD shows and the
-    // chat console's height.
-    settings::Interface base_interface = settings::Interface::from_settings(settings, 140.0f);
-    settings::PanelVisibility live_panels = settings.panels;
-    float chat_height = 140.0f;
-
     // The device's opening, begun at start so that it runs while the window is made; the first resume takes it.
     std::unique_ptr<kemu::graphics::DevicePreparation> device_preparation;
     // Replaced by a fresh one on every allowed close, so later hand-offs are still accepted.

@@ -29,6 +29,19 @@ Core::Core(settings::Settings loaded, const kemu::base::Clock& clock, Services s
 // Out of line: the renderer is only forward-declared in the header.
 Core::~Core() = default;
 
+const void* Core::part(const std::type_info& type) const {
+    if (type == typeid(Core)) return this;
+    return features.find(type);
+}
+
+std::optional<std::string> Core::char_blob_load(std::string_view name) {
+    return unreadable_records.load(character, name);
+}
+
+std::expected<void, std::error_code> Core::char_blob_save(std::string_view name, std::string_view bytes) {
+    return unreadable_records.save(character, name, bytes);
+}
+
 bool Core::run_with_ui(const std::function<void(Ui&)>& operation) {
     if (ui.state == State::InUse || ui.state == State::Disabled) return false;
     if (ui.state == State::Absent) {

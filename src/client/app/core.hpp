@@ -6,22 +6,28 @@
 // client makes before the server's next update). A feature that needs no other feature's state reaches the
 // application through this alone; ClientApp is the core with the features' names on top. UI thread only.
 
+#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <type_traits>
+#include <typeinfo>
 
 #include "base/clock.hpp"
+#include "client/app/feature.hpp"
 #include "client/app/render/world_scene.hpp"
 #include "client/app/services.hpp"
 #include "client/app/session/session.hpp"
 #include "client/chat/screen_messages.hpp"
 #include "client/net/net.hpp"
 #include "client/persist/records.hpp"
+#include "client/settings/interface.hpp"
 #include "client/settings/settings.hpp"
 #include "client/ui_host/host.hpp"
+#include "ui/app.hpp"
 
 namespace kemu::dat::spr {
 struct Sprites;
@@ -38,7 +44,9 @@ class Window;
 
 namespace vandel::app {
 
-class Core {
+// The bindings of window roots name the feature they read (or the core) by its type: the core answers them
+// from the host of features.
+class Core : public kemu::ui::AppParts {
 public:
     Core(settings::Settings loaded, const kemu::base::Clock& clock, Services services);
     ~Core();
@@ -68,6 +76,34 @@ public:
     // Replaces the status line: the text for 50 ms a character, at least 3 s, in white, or in red for a
     // refusal.
     void status_message(std::string_view text, ::vandel::chat::StatusTone tone = ::vandel::chat::StatusTone::Plain);
+    // The feature of that type, as the host of features declared it.
+    template <class T>
+    T& feature() {
+        return features.get<T>();
+    }
+    template <class T>
+    const T& feature() const {
+        return features.get<T>();
+    }
+    const void* part(const std::type_info& type) const override;
+
+    // The records of the character in play: none, and success without writing, when no character is in
+    // play; a record that failed to read this run is not saved over.
+    std::optional<std::string> char_blob_load(std::string_view name);
+    std::expected<void, std::error_code> char_blob_save(std::string_view name, std::string_view bytes);
+
+    // ---- Saved settings and the per-character interface record (app/session/interface.cpp)
+    // The one way to save changed settings; with a character in play it also rewrites its record and keeps
+    // the client-wide layout in settings.cfg.
+    void save_settings();
+    // The layout on screen now.
+    settings::Interface live_interface() const;
+    void save_interface_blob();
+    // The interface steps of entering the game world (the character's record, or the client-wide layout,
+    // goes on screen and is saved at once) and of leaving it (saved, then the client-wide layout returns).
+    void enter_character_interface();
+    void leave_character_interface();
+
     // Changes the UI-side copy of the game state at once, for what the client forgets before the server's
     // next update says so (a closed shop, a left market, a removed VIP): the copy shares the map with the old.
     void change_ui_game(const std::function<void(kemu::game::GameState&)>& change);
@@ -103,6 +139,17 @@ public:
     app::render::WorldScene scene{clock.now()};
     // One message per place on the game view (the status line among them).
     ::vandel::chat::ScreenMessages screen_messages;
+    // The client-wide layout (settings.cfg's copy of the interface keys), the panels the HUD shows and the
+    // chat console's height.
+    settings::Interface base_interface = settings::Interface::from_settings(settings, 140.0f);
+    settings::PanelVisibility live_panels = settings.panels;
+    float chat_height = 140.0f;
+    // The per-character records that failed to read this run, which are never saved over.
+    persist::UnreadableRecords unreadable_records;
+
+    // The features the core calls through its loops, in their declared order (app/features.cpp). Last, so that
+    // they go before the tree and the services they use.
+    FeatureHost features;
 };
 
 }  // namespace vandel::app

@@ -17,6 +17,18 @@ bool Feature::window_open() const { return false; }
 void Feature::leave_game() {}
 void Feature::logged_out() {}
 
+void* FeatureHost::find(const std::type_info& type) const {
+    // A program merges each type's name, so the name's address finds the feature without comparing text; the
+    // full comparison covers names that were not merged.
+    for (const Part& part : m_parts) {
+        if (part.type->name() == type.name()) return part.object;
+    }
+    for (const Part& part : m_parts) {
+        if (*part.type == type) return part.object;
+    }
+    return nullptr;
+}
+
 void FeatureHost::merge_world(const kemu::game::GameState& next, MergeStage stage) {
     for (auto& feature : m_features) feature->merge_world(next, stage);
 }

@@ -4,9 +4,11 @@
 // every feature in the one order app/features.cpp declares. A hook a feature does not need stays empty. UI
 // thread only.
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "base/clock.hpp"
@@ -77,6 +79,18 @@ protected:
     ClientApp& client;
 };
 
+class Core;
+
+// A feature that reaches the rest of the application through the core alone, and the other features through
+// their own types (`core.feature<T>()`).
+class CoreFeature : public Feature {
+public:
+    explicit CoreFeature(Core& core) : core(core) {}
+
+protected:
+    Core& core;
+};
+
 // The features in their declared order. Every loop visits them in that order; the order is part of the
 // behaviour (paint order in the band, which root opens first, which capture takes a key first).
 class FeatureHost {
@@ -86,9 +100,20 @@ public:
     template <class T>
     T& add(std::unique_ptr<T> feature) {
         T& added = *feature;
+        m_parts.push_back({&typeid(added), dynamic_cast<void*>(feature.get())});
         m_features.push_back(std::move(feature));
         return added;
     }
+
+    // The feature of exactly this type; declaring the features once gives each type one feature.
+    template <class T>
+    T& get() const {
+        void* found = find(typeid(T));
+        assert(found);
+        return *static_cast<T*>(found);
+    }
+    // The same by the type's run-time name, for bindings that name the feature they read; null when none.
+    void* find(const std::type_info& type) const;
 
     void merge_world(const kemu::game::GameState& next, MergeStage stage);
     void upkeep(kemu::base::SteadyTime now);
@@ -106,7 +131,12 @@ public:
     void logged_out();
 
 private:
+    struct Part {
+        const std::type_info* type;
+        void* object;  // the whole feature, whatever its bases
+    };
     std::vector<std::unique_ptr<Feature>> m_features;
+    std::vector<Part> m_parts;
 };
 
 // The one list of the application's features, in their order, added to the application's host

@@ -135,5 +135,33 @@ TEST(FeatureHost, AWindowQuestionIsAnsweredYesWhenAnyFeatureSaysSo) {
     EXPECT_FALSE(FeatureHost{}.window_open());
 }
 
+// Two features of their own types, one with a second base before its feature base, so that its feature part
+// does not start where the whole object does.
+struct Tally {
+    int count = 0;
+};
+class Counter final : public Feature {
+public:
+    int value = 1;
+};
+class Labelled final : public Tally, public Feature {
+public:
+    const char* label = "labelled";
+};
+
+TEST(FeatureHost, EachFeatureIsFoundByItsOwnTypeAndNoOtherTypeFindsOne) {
+    FeatureHost host;
+    auto& counter = host.add(std::make_unique<Counter>());
+    auto& labelled = host.add(std::make_unique<Labelled>());
+    EXPECT_EQ(&host.get<Counter>(), &counter);
+    EXPECT_EQ(&host.get<Labelled>(), &labelled);
+    EXPECT_STREQ(host.get<Labelled>().label, "labelled");
+    // A binding asks by the run-time type and gets the whole feature back.
+    EXPECT_EQ(host.find(typeid(Labelled)), static_cast<void*>(&labelled));
+    EXPECT_EQ(host.find(typeid(Feature)), nullptr);
+    EXPECT_EQ(host.find(typeid(Tally)), nullptr);
+    EXPECT_EQ(FeatureHost{}.find(typeid(Counter)), nullptr);
+}
+
 }  // namespace
 }  // namespace vandel::app

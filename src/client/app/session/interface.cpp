@@ -1,11 +1,16 @@
-// The client object's side of the per-character interface record: the live layout, saving it with the
+// The core's side of the per-character interface record: the live layout, saving it with the
 // settings, and swapping the character's layout in and out as the character enters and leaves the world.
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
+
+#include <map>
+#include <string>
+#include <utility>
+
 #include "client/settings/settings_file.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
+namespace vandel::app {
 
 namespace {
 
@@ -26,7 +31,7 @@ void hand_positions_to(kemu::ui::tree::Ui* tree, const settings::Settings& setti
 
 }  // namespace
 
-settings::Interface ClientApp::live_interface() const {
+settings::Interface Core::live_interface() const {
     settings::Interface live = settings::Interface::from_settings(settings, chat_height);
     live.panels = live_panels;
     // Windows stand where the toolkit remembers them (moved since the settings were last saved, too).
@@ -34,12 +39,12 @@ settings::Interface ClientApp::live_interface() const {
     return live;
 }
 
-void ClientApp::save_interface_blob() {
+void Core::save_interface_blob() {
     // The record layer has logged any failure, and a record that failed to read is left alone on purpose.
     (void)char_blob_save("interface", settings::encode_interface(live_interface()));
 }
 
-void ClientApp::save_settings() {
+void Core::save_settings() {
     settings.panels = live_panels;
     // Windows reopen where the player left them, in this run and the next.
     if (ui.tree) settings.window_positions = remembered(*ui.tree);
@@ -55,7 +60,7 @@ void ClientApp::save_settings() {
     settings::write_settings_file(client_wide);
 }
 
-void ClientApp::enter_character_interface() {
+void Core::enter_character_interface() {
     const auto text = char_blob_load("interface");
     const settings::Interface layout = text ? settings::decode_interface(*text, base_interface) : base_interface;
     layout.apply_to(settings);
@@ -66,7 +71,7 @@ void ClientApp::enter_character_interface() {
     save_interface_blob();
 }
 
-void ClientApp::leave_character_interface() {
+void Core::leave_character_interface() {
     save_interface_blob();
     base_interface.apply_to(settings);
     live_panels = settings.panels;
@@ -74,4 +79,4 @@ void ClientApp::leave_character_interface() {
     hand_positions_to(ui.tree.get(), settings);
 }
 
-}  // namespace vandel
+}  // namespace vandel::app
