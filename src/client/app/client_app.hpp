@@ -24,10 +24,7 @@
 #include "client/app/containers/containers_entries.hpp"
 #include "client/app/core.hpp"
 #include "client/app/cyclopedia/cyclopedia_entries.hpp"
-#include "client/app/dialogs/modal_dialog.hpp"
-#include "client/app/dialogs/move_dialog.hpp"
-#include "client/app/dialogs/text_windows.hpp"
-#include "client/app/dialogs/undo.hpp"
+#include "client/app/dialogs/dialogs_entries.hpp"
 #include "client/app/drag/item_drag_origin.hpp"
 #include "client/app/feature.hpp"
 #include "client/app/frame_loop.hpp"
@@ -135,6 +132,7 @@ class ClientApp final : public kemu::platform::AppHandler,
                         public app::battle::BattleEntries,
                         public app::containers::ContainersEntries,
                         public app::cyclopedia::CyclopediaEntries,
+                        public app::dialogs::DialogsEntries,
                         public app::hotkeys::HotkeysEntries,
                         public app::item_selector::ItemSelectorEntries,
                         public app::market::MarketEntries,
@@ -239,24 +237,6 @@ public:
     // Forgets the attack and follow targets and tells the server to stop.
     void stop_actions();
 
-    // ---- Server modal dialog (app/dialogs/modal_dialog_app.cpp)
-    // A dialog from the server: shown at once, or after the dialogs before it were answered.
-    void open_modal_dialog(const kemu::game::ModalDialog& sent);
-    // Answers the shown dialog with a button and closes it; the next waiting dialog, if any, is shown.
-    void confirm_modal_dialog(std::uint8_t button);
-    // Keeps the selected choice among the visible rows.
-    void scroll_modal_choices_to_focus();
-    // A click on choice row `index`; the second of two on one row within 400 ms presses the enter button.
-    void modal_choice_clicked(std::size_t index);
-    // The dialog window's messages: a button pressed (the close control presses the escape button), or a
-    // choice row clicked.
-    void apply_modal_dialog_msg(const ui_host::DialogMsg::ModalDialog& msg);
-    // Opens, rebuilds or closes the window "modal_dialog" to match the shown dialog; each frame, and before
-    // every input event in the game world. `inert`: the window lets this event pass (keys and the wheel).
-    void sync_modal_dialog_root(bool inert);
-    // Whether any modal window or dialog is open, leaving out the one a top-menu toggle id names (12 the
-    // quest log, 13 the full map; 255 leaves out none).
-    bool modal_open_except(std::uint8_t exception) const;
 
     // ---- Screens and session (app/session/session.cpp)
     // The only writer of `screen`: logs the change with the caller's place and forgets every held key.
@@ -317,53 +297,9 @@ public:
     void place_saved_container(dock::DockKind kind, const dock::SavedDock& record, float natural);
     void place_new_container(dock::DockKind kind, bool has_parent, float natural);
 
-    // The loot help window (app/dialogs/loot_help_app.cpp): the loot panel's help button toggles it.
-    void toggle_loot_help();
-    void close_loot_help();
-
-    // ---- Text windows and the move dialog (app/dialogs/text_windows_app.cpp, app/dialogs/move_dialog_app.cpp)
-    // A text window the server opened becomes the active one.
-    void open_text_window(app::dialogs::TextWindowRequest request);
-    // The active window closes unsent; the window displaced last becomes active.
-    void close_text_window();
-    // Sends a window's text back; false (nothing sent, "not connected" in the status line) while offline.
-    bool send_text_window(const app::dialogs::TextWindowUi& window);
-    void apply_text_window_msg(const ui_host::DialogMsg::TextWindow& msg);
-    // One root per text window, the active one on top.
-    // `wheel`: a wheel turn goes past the windows to the active window's own scrolling (modal keys).
-    void sync_text_roots(bool wheel = false);
-    // The dialog opened by dropping a stack.
-    void open_move_dialog(const app::input::AskAmount& ask);
-    // Closes the dialog and sends the move with the chosen amount (nothing while offline).
-    void confirm_move_dialog();
-    void apply_move_dialog_msg(const ui_host::DialogMsg::MoveDialog& msg);
-    void sync_move_root();
-    // The keys of these windows: the move dialog's, then the active text window's.
-    input::TakerResult window_dialog_keys(const kemu::platform::InputEvent& event);
-    // The dialog group's messages of these windows; false for the others.
-    bool apply_window_dialog_msg(const ui_host::DialogMsg& msg);
-    // The map-mark dialog's window "map_mark" (app/dialogs/map_mark_app.cpp): its messages and keys.
-    void sync_map_mark_root();
-    bool apply_map_mark_msg(const ui_host::DialogMsg::MapMark& msg);
-    input::TakerResult map_mark_keys(const kemu::platform::InputEvent& event);
-    std::optional<kemu::game::world::Position> map_mark_root_key;
-    app::dialogs::TextWindows text_windows;
-    app::dialogs::MoveDialogState move_dialog;
-    std::optional<std::pair<std::uint16_t, std::uint8_t>> move_root_key;
-
-    // ---- The undo banner (app/dialogs/undo_app.cpp)
-    // "Delete mark": the square's mark goes, the marks are saved and the banner offers it back.
-    void delete_map_mark(const kemu::game::world::Position& at);
-    // A removal that the banner may take back for 5 s, replacing any earlier chance.
-    void offer_undo(app::dialogs::Undone removed);
-    // Takes the removal back when the press was made within its 5 s.
-    void apply_undo_msg(const ui_host::DialogMsg::Undo& msg);
-    // Keeps the banner "undo" in step (over the map for a map mark); the frame's pass (`frame`) first drops an
-    // expired chance, an event's pass leaves the banner as the player sees it.
-    void sync_undo_root(bool frame = true);
-    // The dialog group's messages of the VIP dialogs, the undo banner and the reports; false for the others.
+    // ---- The dialog group's messages of the VIP dialogs, the undo banner and the reports; false for the
+    //      others (app/vip/vip_dialogs_app.cpp).
     bool apply_vip_undo_report_msg(const ui_host::DialogMsg& msg);
-    app::dialogs::UndoState undo;
 
     // ---- Dock geometry and fitting (app/dock/geometry.cpp, app/dock/fitting.cpp, app/dock/columns.cpp)
     // One rectangle and one top per column, the left side first; both empty without a renderer.
@@ -717,8 +653,6 @@ public:
                           std::optional<std::pair<kemu::graphics::Layer, float>> band);
     // A one-row context menu to create or delete a mark at the point; false when no map is there.
     bool open_map_mark_menu(float x, float y);
-    // Stores the mark of the open mark dialog and saves the marks.
-    void commit_mark_dialog();
     // Reads the map marks of the character that entered; a file that cannot be read is left alone and the
     // marks are not saved over it this session.
     void load_map_marks();
@@ -730,6 +664,9 @@ public:
     // leaves out is (the context menu, the top menu's overflow menu, the loot help, the add-hotkey capture, the
     // merchant, a trade, the market, the store).
     bool modal_open() const;
+    // Whether any modal window or dialog is open, leaving out the one a top-menu toggle id names (12 the
+    // quest log, 13 the full map; 255 leaves out none).
+    bool modal_open_except(std::uint8_t exception) const;
     bool any_window_open() const;
     // Replaces the open context menu with these rows at the point (app/context_menu/open_menu.cpp).
     void open_context_menu_rows(windows::context_menu::Rows rows, float x, float y);
@@ -968,13 +905,6 @@ public:
     app::minimap::State minimap_view;
     mapmarks::MapMarks map_marks;
     std::optional<persist::fs::path> map_marks_path;
-    // The open mark dialog: the text typed, the square and the chosen icon.
-    struct MarkDialog {
-        std::string text;
-        kemu::game::world::Position position;
-        std::uint8_t icon = 0;
-    };
-    std::optional<MarkDialog> mark_dialog;
 
     // ---- The play surface: dock, top menu and top bar, container windows, drags, the context menu, walking,
     //      targets and combat modes, the crosshair and the screen messages.
@@ -1025,10 +955,6 @@ public:
     kemu::input::InputMapper mapper;
     kemu::input::WalkPacing walk_pacing;
     input::RoutingState routing;
-
-    // The server's modal dialog on screen, and the dialogs waiting behind it with the choice list's state.
-    std::optional<app::dialogs::ModalDialogUi> modal_dialog;
-    app::dialogs::State dialogs;
 
 private:
     // Each redraw in the game world: a walking key's step is taken when the walk lock and the step pace allow

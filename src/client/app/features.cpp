@@ -13,7 +13,12 @@
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
-#include "client/app/dialogs/dialog_features.hpp"
+#include "client/app/dialogs/loot_help_feature.hpp"
+#include "client/app/dialogs/map_mark_feature.hpp"
+#include "client/app/dialogs/modal_dialog_feature.hpp"
+#include "client/app/dialogs/move_dialog_feature.hpp"
+#include "client/app/dialogs/text_windows_feature.hpp"
+#include "client/app/dialogs/undo_feature.hpp"
 #include "client/app/feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/hud_frame/topmenu_feature.hpp"
@@ -38,10 +43,10 @@ void declare_features(ClientApp& app) {
     auto& host = app.features;
     app.hotkeys = &host.add(std::make_unique<hotkeys::HotkeysFeature>(app));
     host.add(options::make_options_feature(app));
-    host.add(dialogs::make_move_dialog_feature(app));
-    host.add(dialogs::make_text_windows_feature(app));
+    app.move_dialog_feature = &host.add(std::make_unique<dialogs::MoveDialogFeature>(app));
+    app.text_windows_feature = &host.add(std::make_unique<dialogs::TextWindowsFeature>(app));
     app.vip = &host.add(std::make_unique<vip::VipFeature>(app));
-    host.add(dialogs::make_map_mark_feature(app));
+    app.map_mark_feature = &host.add(std::make_unique<dialogs::MapMarkFeature>(app));
     app.item_selector = &host.add(std::make_unique<item_selector::ItemSelectorFeature>(app));
     app.market = &host.add(std::make_unique<market::MarketFeature>(app));
     app.shop = &host.add(std::make_unique<shop::ShopFeature>(app));
@@ -52,14 +57,14 @@ void declare_features(ClientApp& app) {
     app.store = &host.add(std::make_unique<store::StoreFeature>(app));
     host.add(minimap::make_fullmap_feature(app));
     app.outfit = &host.add(std::make_unique<outfit::OutfitFeature>(app));
-    host.add(dialogs::make_modal_dialog_feature(app));
-    host.add(dialogs::make_undo_feature(app));
+    app.modal_dialog_feature = &host.add(std::make_unique<dialogs::ModalDialogFeature>(app));
+    app.undo_feature = &host.add(std::make_unique<dialogs::UndoFeature>(app));
     host.add(context_menu::make_context_menu_feature(app));
     host.add(map_pick::make_crosshair_feature(app));
     host.add(chat::make_chat_windows_feature(app));
     host.add(session::make_death_feature(app));
     host.add(session::make_quit_feature(app));
-    host.add(dialogs::make_loot_help_feature(app));
+    app.loot_help_feature = &host.add(std::make_unique<dialogs::LootHelpFeature>(app));
     host.add(hud_frame::make_topmenu_feature(app));
     app.battle = &host.add(std::make_unique<battle::BattleFeature>(app));
     app.party = &host.add(std::make_unique<party::PartyFeature>(app));

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "client/app/dialogs/modal_dialog.hpp"
+#include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
@@ -146,7 +147,7 @@ TEST_F(AppModalDialog, EnterAndEscapeAnswerWithTheirButtons) {
     auto sent = answers();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(bytes(sent[0]), std::make_tuple(7u, std::uint8_t{1}, std::uint8_t{255}));
-    EXPECT_FALSE(app->modal_dialog);
+    EXPECT_FALSE(app->modal_dialog_feature->dialog);
 
     app->open_modal_dialog(question(8, 3));
     key(Key::Down);
@@ -160,20 +161,20 @@ TEST_F(AppModalDialog, EnterAndEscapeAnswerWithTheirButtons) {
 TEST_F(AppModalDialog, ArrowsMoveTheSelectionAndKeepItInView) {
     app->open_modal_dialog(question(3, 20));
     key(Key::Up);  // nothing selected: the last choice
-    EXPECT_EQ(app->modal_dialog->selected, 19u);
-    EXPECT_EQ(app->dialogs.modal_choice_scroll, 10u);
+    EXPECT_EQ(app->modal_dialog_feature->dialog->selected, 19u);
+    EXPECT_EQ(app->modal_dialog_feature->state.modal_choice_scroll, 10u);
     key(Key::Down);  // wraps to the first
-    EXPECT_EQ(app->modal_dialog->selected, 0u);
-    EXPECT_EQ(app->dialogs.modal_choice_scroll, 0u);
+    EXPECT_EQ(app->modal_dialog_feature->dialog->selected, 0u);
+    EXPECT_EQ(app->modal_dialog_feature->state.modal_choice_scroll, 0u);
     app->input(in::MouseWheel{0, -3, {}});
-    EXPECT_EQ(app->dialogs.modal_choice_scroll, 3u);
+    EXPECT_EQ(app->modal_dialog_feature->state.modal_choice_scroll, 3u);
     // Letters, releases and other keys stay with the dialog: nothing behind it walks or stops.
     key(Key::W);
     key(Key::Left);
     key(Key::Left, false);
     app->redraw();
     EXPECT_TRUE(fake_net.commands().empty());
-    EXPECT_TRUE(app->modal_dialog);
+    EXPECT_TRUE(app->modal_dialog_feature->dialog);
 }
 
 TEST_F(AppModalDialog, TwoClicksOnOneChoiceWithin399MsPressTheEnterButton) {
@@ -194,8 +195,8 @@ TEST_F(AppModalDialog, TwoClicksOnOneChoiceWithin399MsPressTheEnterButton) {
             EXPECT_EQ(bytes(sent[0]), std::make_tuple(5u, std::uint8_t{1}, std::uint8_t{12}));
         } else {
             EXPECT_TRUE(sent.empty()) << c.gap.count();
-            ASSERT_TRUE(app->modal_dialog);
-            EXPECT_EQ(app->modal_dialog->selected, c.second);
+            ASSERT_TRUE(app->modal_dialog_feature->dialog);
+            EXPECT_EQ(app->modal_dialog_feature->dialog->selected, c.second);
             app->confirm_modal_dialog(2);
             answers();
         }
@@ -203,31 +204,31 @@ TEST_F(AppModalDialog, TwoClicksOnOneChoiceWithin399MsPressTheEnterButton) {
     // A click beyond the list does nothing.
     app->open_modal_dialog(question(6, 2));
     app->modal_choice_clicked(5);
-    EXPECT_EQ(app->modal_dialog->selected, std::nullopt);
+    EXPECT_EQ(app->modal_dialog_feature->dialog->selected, std::nullopt);
 }
 
 TEST_F(AppModalDialog, ASecondDialogWaitsForTheFirstAndIsAnsweredInTurn) {
     app->open_modal_dialog(question(1, 0));
     app->open_modal_dialog(question(2, 2));
-    ASSERT_TRUE(app->modal_dialog);
-    EXPECT_EQ(app->modal_dialog->dialog_id, 1u);
+    ASSERT_TRUE(app->modal_dialog_feature->dialog);
+    EXPECT_EQ(app->modal_dialog_feature->dialog->dialog_id, 1u);
     key(Key::Enter);
-    ASSERT_TRUE(app->modal_dialog);
-    EXPECT_EQ(app->modal_dialog->dialog_id, 2u);
-    EXPECT_EQ(app->modal_dialog->selected, std::nullopt);
+    ASSERT_TRUE(app->modal_dialog_feature->dialog);
+    EXPECT_EQ(app->modal_dialog_feature->dialog->dialog_id, 2u);
+    EXPECT_EQ(app->modal_dialog_feature->dialog->selected, std::nullopt);
     key(Key::Escape);
     const auto sent = answers();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].dialog, 1u);
     EXPECT_EQ(sent[1].dialog, 2u);
-    EXPECT_FALSE(app->modal_dialog);
+    EXPECT_FALSE(app->modal_dialog_feature->dialog);
 }
 
 TEST_F(AppModalDialog, WithoutASessionTheDialogClosesUnsent) {
     app->net.reset();
     app->open_modal_dialog(question(4, 0));
     key(Key::Enter);
-    EXPECT_FALSE(app->modal_dialog);
+    EXPECT_FALSE(app->modal_dialog_feature->dialog);
 }
 
 TEST_F(AppModalDialog, TheModalTestSeesTheDialogAndDeath) {
@@ -244,8 +245,8 @@ TEST_F(AppModalDialog, TheSessionResetForgetsShownAndWaitingDialogs) {
     app->open_modal_dialog(question(1, 0));
     app->open_modal_dialog(question(2, 0));
     app->leave_game();
-    EXPECT_FALSE(app->modal_dialog);
-    EXPECT_TRUE(app->dialogs.modal_waiting.empty());
+    EXPECT_FALSE(app->modal_dialog_feature->dialog);
+    EXPECT_TRUE(app->modal_dialog_feature->state.modal_waiting.empty());
 }
 
 TEST_F(AppModalDialog, WithoutTheInterfaceTheKeysStillAnswer) {
@@ -301,8 +302,8 @@ TEST_F(AppModalDialogWindow, TheWindowIsLaidOutFromTheDialog) {
         app->open_modal_dialog(sent);
         app->frame_ui(clock.now());
         ASSERT_TRUE(tree().is_open("modal_dialog"));
-        ASSERT_TRUE(app->dialogs.modal_key);
-        const std::size_t rows = app->dialogs.modal_key->message_rows.size();
+        ASSERT_TRUE(app->modal_dialog_feature->state.modal_key);
+        const std::size_t rows = app->modal_dialog_feature->state.modal_key->message_rows.size();
         // The long message wraps to the window's inner width; the short one is one line.
         if (c.message.size() > 60) {
             EXPECT_GT(rows, 1u);
@@ -337,7 +338,7 @@ TEST_F(AppModalDialogWindow, TheWindowIsLaidOutFromTheDialog) {
     }
     app->frame_ui(clock.now());
     EXPECT_FALSE(tree().is_open("modal_dialog"));
-    EXPECT_FALSE(app->dialogs.modal_key);
+    EXPECT_FALSE(app->modal_dialog_feature->state.modal_key);
 }
 
 TEST_F(AppModalDialogWindow, ClicksOnTheWindowAnswerWithTheirButtons) {
@@ -353,7 +354,7 @@ TEST_F(AppModalDialogWindow, ClicksOnTheWindowAnswerWithTheirButtons) {
     app->open_modal_dialog(question(22, 4));
     app->frame_ui(clock.now());
     click("modal_dialog/choices/2");
-    EXPECT_EQ(app->modal_dialog->selected, 2u);
+    EXPECT_EQ(app->modal_dialog_feature->dialog->selected, 2u);
     clock.advance(399ms);
     click("modal_dialog/choices/2");
     sent = answers();
@@ -388,10 +389,10 @@ TEST_F(AppModalDialogWindow, KeysAndTheWheelPassTheWindowToTheDialog) {
     const auto list = rect("modal_dialog/choices");
     app->input(in::MouseMoved{list.x + 10, list.y + 10});
     app->input(in::MouseWheel{0, -2, {}});
-    EXPECT_EQ(app->dialogs.modal_choice_scroll, 2u);
+    EXPECT_EQ(app->modal_dialog_feature->state.modal_choice_scroll, 2u);
     key(Key::Up);
-    EXPECT_EQ(app->modal_dialog->selected, 19u);
-    EXPECT_EQ(app->dialogs.modal_choice_scroll, 10u);
+    EXPECT_EQ(app->modal_dialog_feature->dialog->selected, 19u);
+    EXPECT_EQ(app->modal_dialog_feature->state.modal_choice_scroll, 10u);
     app->frame_ui(clock.now());
     // Selection and scroll are read by the window; it is not rebuilt for them.
     EXPECT_EQ(window_node(), built);
@@ -426,12 +427,12 @@ TEST_F(AppModalDialogWindow, EachDialogGetsItsOwnWindowAndKeepsIt) {
     other.title = "Toll";
     app->open_modal_dialog(other);
     key(Key::Escape);
-    ASSERT_TRUE(app->modal_dialog);
-    EXPECT_EQ(app->modal_dialog->dialog_id, 42u);
+    ASSERT_TRUE(app->modal_dialog_feature->dialog);
+    EXPECT_EQ(app->modal_dialog_feature->dialog->dialog_id, 42u);
     app->input(in::MouseMoved{1, 1});
-    ASSERT_TRUE(app->dialogs.modal_key);
-    EXPECT_EQ(app->dialogs.modal_key->title, "Toll");
-    EXPECT_EQ(app->dialogs.modal_key->choice_count, 0u);
+    ASSERT_TRUE(app->modal_dialog_feature->state.modal_key);
+    EXPECT_EQ(app->modal_dialog_feature->state.modal_key->title, "Toll");
+    EXPECT_EQ(app->modal_dialog_feature->state.modal_key->choice_count, 0u);
     EXPECT_FALSE(tree().find("modal_dialog/choices").has_value());
     EXPECT_NE(window_node(), second);
 }

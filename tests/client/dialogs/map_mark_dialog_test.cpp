@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "ui/scale.hpp"
 #include "ui/tree.hpp"
@@ -25,7 +26,9 @@ protected:
         app->screen = vandel::Screen::InGame;
         app->in_world = true;
     }
-    void create_at(kemu::game::world::Position p) { app->mark_dialog = vandel::ClientApp::MarkDialog{"", p, 0}; }
+    void create_at(kemu::game::world::Position p) {
+        app->map_mark_feature->dialog = vandel::app::dialogs::MarkDialog{"", p, 0};
+    }
     void type(std::u32string_view text) {
         for (const char32_t c : text) app->input(in::Text{c});
     }
@@ -77,7 +80,7 @@ TEST_F(MarkDialogApp, TheButtonsStayBelowTheIconsAtEveryZoom) {
         EXPECT_FALSE(overlap(*icons, *cancel)) << zoom;
         EXPECT_LE(icons->y + icons->h, window->y + window->h) << zoom;
         EXPECT_LE(save->y + save->h, window->y + window->h) << zoom;
-        app->mark_dialog.reset();
+        app->map_mark_feature->dialog.reset();
         app->sync_map_mark_root();
     }
     kemu::ui::scale::set_text_zoom(1.0f);
@@ -107,7 +110,7 @@ TEST_F(MarkDialogApp, TypedTextAndPickedIconMakeTheMarkAndTypingNeverRebuildsThe
     create_at({1, 2, 3});
     type(U"x");
     message(MarkMsg::Kind::Close);
-    EXPECT_FALSE(app->mark_dialog);
+    EXPECT_FALSE(app->map_mark_feature->dialog);
     EXPECT_EQ(app->map_marks.marks.size(), 1u);
 
     // Another square while open rebuilds the window.

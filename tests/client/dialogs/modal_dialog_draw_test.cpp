@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/support/fixed_size_window.hpp"
 #include "client/support/display_test.hpp"
 #include "graphics/image.hpp"
@@ -56,7 +57,7 @@ TEST_F(ModalDialogDraw, TheDialogIsDrawnOverADimmedScreenWithItsSelectionAndPrim
     sent.enter_button = 1;
     sent.escape_button = 2;
     app.open_modal_dialog(sent);
-    app.modal_dialog->selected = 1;
+    app.modal_dialog_feature->dialog->selected = 1;
     app.redraw();
     app.redraw();
     const auto frame = app.renderer->read_frame_pixels();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/dialogs/move_dialog.hpp"
+#include "client/app/dialogs/move_dialog_feature.hpp"
 #include "client/support/app_fixture.hpp"
 
 namespace {
@@ -106,18 +107,18 @@ TEST_F(MoveDialogApp, TypedAmountIsMovedWithEnterAndEscapeMovesNothing) {
     auto sent = moves();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].count, 50);
-    EXPECT_FALSE(app->move_dialog.open());
+    EXPECT_FALSE(app->move_dialog_feature->dialog.open());
 
     app->open_move_dialog(stack_of(100));
     key(Key::Escape);
-    EXPECT_FALSE(app->move_dialog.open());
+    EXPECT_FALSE(app->move_dialog_feature->dialog.open());
     EXPECT_TRUE(moves().empty());
 
     // Offline the dialog closes and nothing is sent.
     app->net.reset();
     app->open_move_dialog(stack_of(100));
     key(Key::Enter);
-    EXPECT_FALSE(app->move_dialog.open());
+    EXPECT_FALSE(app->move_dialog_feature->dialog.open());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/dialogs/undo.hpp"
+#include "client/app/dialogs/undo_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "platform/keys.hpp"
 #include "game/game_state.hpp"
@@ -80,7 +81,7 @@ TEST_F(UndoApp, TheBannerLivesFiveSecondsAndANewerRemovalReplacesTheChance) {
     EXPECT_TRUE(banner_open());
     clock.advance(100ms);
     app->sync_undo_root();
-    EXPECT_FALSE(app->undo.pending);
+    EXPECT_FALSE(app->undo_feature->state.pending);
     EXPECT_FALSE(banner_open());
 
     // Two removals within 5 s: undo takes back only the second.
@@ -90,7 +91,7 @@ TEST_F(UndoApp, TheBannerLivesFiveSecondsAndANewerRemovalReplacesTheChance) {
     app->remove_vip(8);
     app->sync_undo_root();
     undo();
-    EXPECT_FALSE(app->undo.pending);
+    EXPECT_FALSE(app->undo_feature->state.pending);
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(std::get<net::cmd::RemoveVip>(sent[0]).id, 8u);
@@ -134,7 +135,7 @@ TEST_F(UndoApp, APressOnTheBannerCountsByWhenItWasMadeNotWhenASlowFrameReadsIt) 
         if (c.undone) {
             EXPECT_EQ(std::get<net::cmd::AddVip>(sent[1]).name, c.name);
         }
-        EXPECT_FALSE(app->undo.pending);
+        EXPECT_FALSE(app->undo_feature->state.pending);
         EXPECT_FALSE(banner_open());
     }
 }
@@ -156,19 +157,19 @@ TEST_F(UndoApp, IgnoredNamesAndMapMarksComeBackAndOfflineVipUndoIsUsedUp) {
     app->map_marks.add({100, 200, 7}, 5, "Depot");
     app->delete_map_mark({100, 200, 7});
     EXPECT_TRUE(app->map_marks.marks.empty());
-    ASSERT_TRUE(app->undo.pending);
+    ASSERT_TRUE(app->undo_feature->state.pending);
     undo();
     ASSERT_EQ(app->map_marks.marks.size(), 1u);
     EXPECT_EQ(app->map_marks.marks[0], (mapmarks::MapMark{"Depot", 100, 200, 7, 5}));
     // Deleting where no mark is offers nothing.
     app->delete_map_mark({1, 1, 7});
-    EXPECT_FALSE(app->undo.pending);
+    EXPECT_FALSE(app->undo_feature->state.pending);
 
     // Offline: the chance is used up and nothing is sent.
     app->offer_undo(dlg::RemovedVip{"Friend"});
     app->net.reset();
     undo();
-    EXPECT_FALSE(app->undo.pending);
+    EXPECT_FALSE(app->undo_feature->state.pending);
     EXPECT_TRUE(fake_net.commands().empty());
 }
 

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/dialogs/map_mark_feature.hpp"
+#include "client/app/dialogs/move_dialog_feature.hpp"
+#include "client/app/dialogs/text_windows_feature.hpp"
 #include "client/app/market/market_feature.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
@@ -82,13 +85,14 @@ std::vector<OpenedWindow> windows() {
     std::vector<OpenedWindow> all = {
         {"vip add", [](ClientApp& a) { a.open_vip_add_dialog(); }},
         {"ignore list", [](ClientApp& a) { a.ignore_window.emplace(); }},
-        {"map mark", [](ClientApp& a) { a.mark_dialog.emplace(); }},
+        {"map mark", [](ClientApp& a) { a.map_mark_feature->dialog.emplace(); }},
         {"outfit", [](ClientApp& a) { a.outfit->dialog.emplace(); }},
         {"channel picker", [](ClientApp& a) { a.channel_picker.open = true; }, true},
         {"rule report", [](ClientApp& a) { a.reports->state.rule_violation.open = true; }},
         {"bug report", [](ClientApp& a) { a.reports->state.bug.open = true; }},
-        {"move dialog", [](ClientApp& a) { a.move_dialog.phase = app::dialogs::MoveDialogState::Phase::Shown; }},
-        {"text window", [](ClientApp& a) { a.text_windows.active.emplace(); }},
+        {"move dialog",
+         [](ClientApp& a) { a.move_dialog_feature->dialog.phase = app::dialogs::MoveDialogState::Phase::Shown; }},
+        {"text window", [](ClientApp& a) { a.text_windows_feature->queue.active.emplace(); }},
         {"shop buying", [](ClientApp& a) { show_shop(a, true); }, true},
         {"shop selling", [](ClientApp& a) { show_shop(a, false); }, true},
         {"player trade", [](ClientApp& a) {

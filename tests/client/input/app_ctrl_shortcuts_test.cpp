@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/input/ctrl_shortcuts.hpp"
 #include "client/app/world_merge/combat.hpp"
 #include "client/support/app_fixture.hpp"
@@ -82,7 +83,7 @@ TEST_F(CtrlShortcutsApp, OverridesWindowsAndTheChatLineDecideWhetherAShortcutFir
     press(Key::F9, {});
     release(Key::F9, {});
     app->chat_state.input.open = false;
-    app->modal_dialog.emplace();
+    app->modal_dialog_feature->dialog.emplace();
     press(Key::F9, {});
     release(Key::F9, {});
     EXPECT_EQ(app->scene.map_zoom_level, 1u);

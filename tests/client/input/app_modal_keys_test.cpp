@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "client/app/dialogs/map_mark_feature.hpp"
+#include "client/app/dialogs/modal_dialog_feature.hpp"
+#include "client/app/dialogs/move_dialog_feature.hpp"
+#include "client/app/dialogs/text_windows_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
@@ -41,7 +45,8 @@ std::vector<ModalWindow> windows() {
         {"options", [](ClientApp& a) { a.options.open = true; }, [](const ClientApp& a) { return a.options.open; }},
         {"ignore list", [](ClientApp& a) { a.ignore_window.emplace(); },
          [](const ClientApp& a) { return a.ignore_window.has_value(); }},
-        {"map mark", [](ClientApp& a) { a.mark_dialog.emplace(); }, [](const ClientApp& a) { return a.mark_dialog.has_value(); }},
+        {"map mark", [](ClientApp& a) { a.map_mark_feature->dialog.emplace(); },
+         [](const ClientApp& a) { return a.map_mark_feature->dialog.has_value(); }},
         {"outfit", [](ClientApp& a) { a.outfit->dialog.emplace(); }, [](const ClientApp& a) { return a.outfit->dialog.has_value(); }},
         {"item picker", [](ClientApp& a) { a.open_item_selector_on(0, 0); },
          [](const ClientApp& a) { return a.item_selector->state.has_value(); }},
@@ -51,10 +56,10 @@ std::vector<ModalWindow> windows() {
          [](const ClientApp& a) { return a.minimap_view.fullmap_open; }},
         {"assign", [](ClientApp& a) { a.hotkeys->windows.assign_open = true; },
          [](const ClientApp& a) { return a.hotkeys->windows.assign_open; }},
-        {"move dialog", [](ClientApp& a) { a.move_dialog.phase = app::dialogs::MoveDialogState::Phase::Shown; },
-         [](const ClientApp& a) { return a.move_dialog.open(); }},
-        {"text window", [](ClientApp& a) { a.text_windows.active.emplace(); },
-         [](const ClientApp& a) { return a.text_windows.active.has_value(); }},
+        {"move dialog", [](ClientApp& a) { a.move_dialog_feature->dialog.phase = app::dialogs::MoveDialogState::Phase::Shown; },
+         [](const ClientApp& a) { return a.move_dialog_feature->dialog.open(); }},
+        {"text window", [](ClientApp& a) { a.text_windows_feature->queue.active.emplace(); },
+         [](const ClientApp& a) { return a.text_windows_feature->queue.active.has_value(); }},
         {"server dialog",
          [](ClientApp& a) {
              kemu::game::ModalDialog question;
@@ -64,7 +69,7 @@ std::vector<ModalWindow> windows() {
              question.escape_button = 2;
              a.open_modal_dialog(question);
          },
-         [](const ClientApp& a) { return a.modal_dialog.has_value(); }},
+         [](const ClientApp& a) { return a.modal_dialog_feature->dialog.has_value(); }},
     };
 }
 
@@ -308,17 +313,17 @@ TEST_F(ModalKeys, EscapeRefusesAnOpenTradeAfterTheAssignWindowAndBeforeTheMoveDi
     app->input(in::MouseMoved{1, 1});
     ASSERT_TRUE(app->trade_window_open());
     app->hotkeys->windows.assign_open = true;
-    app->move_dialog.phase = app::dialogs::MoveDialogState::Phase::Shown;
+    app->move_dialog_feature->dialog.phase = app::dialogs::MoveDialogState::Phase::Shown;
     press(Key::Escape);
     EXPECT_FALSE(app->hotkeys->windows.assign_open);
     EXPECT_EQ(refusals(), 0);
     press(Key::Escape);
     EXPECT_EQ(refusals(), 1);
-    EXPECT_TRUE(app->move_dialog.open());
+    EXPECT_TRUE(app->move_dialog_feature->dialog.open());
     // Offline nothing is sent, and the key still stops here.
     app->net.reset();
     press(Key::Escape);
-    EXPECT_TRUE(app->move_dialog.open());
+    EXPECT_TRUE(app->move_dialog_feature->dialog.open());
 }
 
 TEST_F(ModalKeys, APendingPickSwallowsTypingAndEscapeCancelsItAlone) {

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/dialogs/map_mark_feature.hpp"
+#include "client/app/dialogs/move_dialog_feature.hpp"
+#include "client/app/dialogs/text_windows_feature.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
@@ -39,18 +42,19 @@ const std::vector<KeyedWindow>& keyed_windows() {
          [](const ClientApp& a) { return a.vip->add_dialog.has_value(); }},
         {"ignore list", "ignore_list", [](ClientApp& a) { a.ignore_window.emplace(); },
          [](const ClientApp& a) { return a.ignore_window.has_value(); }},
-        {"map mark", "map_mark", [](ClientApp& a) { a.mark_dialog.emplace(); },
-         [](const ClientApp& a) { return a.mark_dialog.has_value(); }},
+        {"map mark", "map_mark", [](ClientApp& a) { a.map_mark_feature->dialog.emplace(); },
+         [](const ClientApp& a) { return a.map_mark_feature->dialog.has_value(); }},
         {"outfit", "outfit", [](ClientApp& a) { a.outfit->dialog.emplace(); },
          [](const ClientApp& a) { return a.outfit->dialog.has_value(); }},
         {"channel picker", "channels", [](ClientApp& a) { a.channel_picker.open = true; },
          [](const ClientApp& a) { return a.channel_picker.open; }},
         {"rule report", "rvr_report", [](ClientApp& a) { a.reports->state.rule_violation.open = true; },
          [](const ClientApp& a) { return a.reports->state.rule_violation.open; }},
-        {"move dialog", "move", [](ClientApp& a) { a.move_dialog.phase = app::dialogs::MoveDialogState::Phase::Shown; },
-         [](const ClientApp& a) { return a.move_dialog.open(); }},
-        {"text window", "text_window/", [](ClientApp& a) { a.text_windows.active.emplace(); },
-         [](const ClientApp& a) { return a.text_windows.active.has_value(); }},
+        {"move dialog", "move",
+         [](ClientApp& a) { a.move_dialog_feature->dialog.phase = app::dialogs::MoveDialogState::Phase::Shown; },
+         [](const ClientApp& a) { return a.move_dialog_feature->dialog.open(); }},
+        {"text window", "text_window/", [](ClientApp& a) { a.text_windows_feature->queue.active.emplace(); },
+         [](const ClientApp& a) { return a.text_windows_feature->queue.active.has_value(); }},
     };
     return all;
 }

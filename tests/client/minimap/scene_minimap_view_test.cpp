@@ -10,6 +10,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/minimap/minimap.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
 #include "client/persist/paths.hpp"
@@ -248,7 +249,7 @@ TEST_F(MinimapApp, ACommittedMarkIsSavedOrTheLogSaysItWasNot) {
     enter({100, 100, 7});
     kemu::graphics::testing::LogCapture log;
     // No file known (the character's marks were never loaded): the mark stays and an ERROR says so.
-    app->mark_dialog = ClientApp::MarkDialog{"home", {100, 100, 7}, 2};
+    app->map_mark_feature->dialog = app::dialogs::MarkDialog{"home", {100, 100, 7}, 2};
     app->commit_mark_dialog();
     ASSERT_EQ(app->map_marks.marks.size(), 1u);
     const auto errors = log.lines_at(spdlog::level::err);
@@ -258,9 +259,9 @@ TEST_F(MinimapApp, ACommittedMarkIsSavedOrTheLogSaysItWasNot) {
     // With the file known every commit is saved: a replaced mark moves to the end, texts and icons are cleaned.
     app->load_map_marks();
     app->map_marks.marks = {{"old", 100, 100, 7, 0}, {"other", 5, 5, 7, 0}};
-    app->mark_dialog = ClientApp::MarkDialog{"\t" + std::string(120, 'a'), {100, 100, 7}, 25};
+    app->map_mark_feature->dialog = app::dialogs::MarkDialog{"\t" + std::string(120, 'a'), {100, 100, 7}, 25};
     app->commit_mark_dialog();
-    EXPECT_FALSE(app->mark_dialog);
+    EXPECT_FALSE(app->map_mark_feature->dialog);
     ASSERT_EQ(app->map_marks.marks.size(), 2u);
     EXPECT_EQ(app->map_marks.marks[1].description, std::string(100, 'a'));
     EXPECT_EQ(app->map_marks.marks[1].icon, 19);
@@ -282,7 +283,7 @@ TEST_F(MinimapApp, AnUnreadableMarksFileIsNeverSavedOver) {
     enter({100, 100, 7});
     app->load_map_marks();
     kemu::graphics::testing::LogCapture log;
-    app->mark_dialog = ClientApp::MarkDialog{"x", {1, 1, 7}, 0};
+    app->map_mark_feature->dialog = app::dialogs::MarkDialog{"x", {1, 1, 7}, 0};
     app->commit_mark_dialog();
     EXPECT_EQ(log.lines_at(spdlog::level::err).size(), 1u);
     std::ifstream file(path);

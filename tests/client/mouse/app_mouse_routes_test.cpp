@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/dialogs/move_dialog_feature.hpp"
 #include "client/frame/frame_ctx.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/fixed_size_window.hpp"
@@ -326,11 +327,11 @@ TEST_F(MouseRoutes, DraggingAnItemMovesItOrAsksForTheAmount) {
     EXPECT_EQ(moves[1].count, 100);
     drag({100, 101, 7}, {101, 101, 7});
     EXPECT_TRUE(fake_net.commands().empty());
-    ASSERT_TRUE(app->move_dialog.open());
-    EXPECT_EQ(app->move_dialog.request.count, 100);
+    ASSERT_TRUE(app->move_dialog_feature->dialog.open());
+    EXPECT_EQ(app->move_dialog_feature->dialog.request.count, 100);
     // While the dialog is open no new drag starts; Escape closes it.
     app->input(in::Key{kemu::platform::Key::Escape, {}, true});
-    ASSERT_FALSE(app->move_dialog.open());
+    ASSERT_FALSE(app->move_dialog_feature->dialog.open());
 
     // A press and release on one square is a click: it walks, never moves.
     const auto [x, y] = point({100, 99, 7});

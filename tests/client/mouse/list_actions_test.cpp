@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/dialogs/undo_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
@@ -136,7 +137,7 @@ TEST_F(ListActions, IgnoringFromTheMapNeverOffersAnUndoTheConsoleUnignoreDoes) {
     EXPECT_TRUE(app->chat.ignore.is_ignored("Bo"));
     app->perform_context_action(ContextAction::with_flag(K::SetIgnored, false, bo));
     EXPECT_FALSE(app->chat.ignore.is_ignored("Bo"));
-    EXPECT_FALSE(app->undo.pending);
+    EXPECT_FALSE(app->undo_feature->state.pending);
     // A creature on no known square is nobody to ignore.
     app->perform_context_action(ContextAction::with_flag(K::SetIgnored, true, 0x10000099));
     EXPECT_TRUE(app->chat.ignore.ignored.empty());
@@ -145,11 +146,11 @@ TEST_F(ListActions, IgnoringFromTheMapNeverOffersAnUndoTheConsoleUnignoreDoes) {
     const auto unignore = cm::console_action(cm::ConsoleSub::Unignore);
     app->chat_state.menu_target = app::chat::ConsoleMenuTarget{"Hollis", "hi", std::nullopt, {1, 0}};
     app->perform_context_action(unignore);
-    EXPECT_FALSE(app->undo.pending);
+    EXPECT_FALSE(app->undo_feature->state.pending);
     app->set_player_ignored("Hollis", true);
     app->perform_context_action(unignore);
-    ASSERT_TRUE(app->undo.pending);
-    EXPECT_EQ(std::get<app::dialogs::RemovedIgnored>(app->undo.pending->removed).name, "Hollis");
+    ASSERT_TRUE(app->undo_feature->state.pending);
+    EXPECT_EQ(std::get<app::dialogs::RemovedIgnored>(app->undo_feature->state.pending->removed).name, "Hollis");
     EXPECT_FALSE(app->chat.ignore.is_ignored("Hollis"));
 }
 
@@ -192,12 +193,12 @@ TEST_F(ListActions, DeletingAMarkOffersItBackDeletingNothingDoesNot) {
     enter();
     app->map_marks.add({100, 101, 7}, 3, "cave");
     app->perform_context_action(ContextAction::at(K::DeleteMark, {100, 102, 7}, 0));
-    EXPECT_FALSE(app->undo.pending);
+    EXPECT_FALSE(app->undo_feature->state.pending);
     EXPECT_EQ(app->map_marks.marks.size(), 1u);
     app->perform_context_action(ContextAction::at(K::DeleteMark, {100, 101, 7}, 0));
     EXPECT_TRUE(app->map_marks.marks.empty());
-    ASSERT_TRUE(app->undo.pending);
-    const auto& mark = std::get<app::dialogs::RemovedMark>(app->undo.pending->removed);
+    ASSERT_TRUE(app->undo_feature->state.pending);
+    const auto& mark = std::get<app::dialogs::RemovedMark>(app->undo_feature->state.pending->removed);
     EXPECT_EQ(mark.description, "cave");
     EXPECT_EQ(mark.position, (kemu::game::world::Position{100, 101, 7}));
     EXPECT_EQ(mark.icon, 3);

@@ -11,6 +11,9 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers.hpp"
+#include "client/app/dialogs/modal_dialog_feature.hpp"
+#include "client/app/dialogs/move_dialog_feature.hpp"
+#include "client/app/dialogs/text_windows_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/app/render/world.hpp"
@@ -264,7 +267,8 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
         {"quest line", [&](bool on) { app->quests->windows.line_open = on; }},
         {"move dialog",
          [&](bool on) {
-             app->move_dialog.phase = on ? app::dialogs::MoveDialogState::Phase::Shown : app::dialogs::MoveDialogState::Phase::Closed;
+             app->move_dialog_feature->dialog.phase =
+                 on ? app::dialogs::MoveDialogState::Phase::Shown : app::dialogs::MoveDialogState::Phase::Closed;
          }},
         // Windows the server opens stand in front of the map too.
         {"text window",
@@ -272,12 +276,12 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
              app::dialogs::TextWindowRequest book;
              book.text = "The Almanac";
              if (on) app->open_text_window(book);
-             else app->text_windows = {};
+             else app->text_windows_feature->queue = {};
          }},
         {"server question",
          [&](bool on) {
-             if (on) app->modal_dialog = app::dialogs::ModalDialogUi{};
-             else app->modal_dialog.reset();
+             if (on) app->modal_dialog_feature->dialog = app::dialogs::ModalDialogUi{};
+             else app->modal_dialog_feature->dialog.reset();
          }},
         {"store", [&](bool on) { if (on != app->store->window.open) app->toggle_store(); }, "store"},
     };

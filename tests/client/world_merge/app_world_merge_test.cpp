@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/dialogs/modal_dialog_feature.hpp"
+#include "client/app/dialogs/text_windows_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
@@ -263,15 +265,15 @@ TEST_F(WorldMerge, ServerWindowsReachTheirOwnersAndASecondModalDialogWaits) {
     snapshot.list_window.push_back({"Ann\nBea", 45, 1});
     snapshot.channel_list = {{3, "Trade"}, {5, "Help"}};
     merge(std::move(snapshot));
-    ASSERT_TRUE(app->modal_dialog);
-    EXPECT_EQ(app->modal_dialog->dialog_id, 10u);
-    ASSERT_EQ(app->dialogs.modal_waiting.size(), 1u);
-    EXPECT_EQ(app->dialogs.modal_waiting.front().dialog_id, 11u);
-    ASSERT_TRUE(app->text_windows.active);
-    ASSERT_EQ(app->text_windows.waiting.size(), 1u);
-    EXPECT_EQ(app->text_windows.waiting[0].window_id, 44u);
-    EXPECT_EQ(app->text_windows.active->editor.max_chars, 8192u);
-    EXPECT_EQ(app->text_windows.active->list_kind, 1);
+    ASSERT_TRUE(app->modal_dialog_feature->dialog);
+    EXPECT_EQ(app->modal_dialog_feature->dialog->dialog_id, 10u);
+    ASSERT_EQ(app->modal_dialog_feature->state.modal_waiting.size(), 1u);
+    EXPECT_EQ(app->modal_dialog_feature->state.modal_waiting.front().dialog_id, 11u);
+    ASSERT_TRUE(app->text_windows_feature->queue.active);
+    ASSERT_EQ(app->text_windows_feature->queue.waiting.size(), 1u);
+    EXPECT_EQ(app->text_windows_feature->queue.waiting[0].window_id, 44u);
+    EXPECT_EQ(app->text_windows_feature->queue.active->editor.max_chars, 8192u);
+    EXPECT_EQ(app->text_windows_feature->queue.active->list_kind, 1);
     // The list waits in the console for the picker; it opens only when the player asks for it.
     EXPECT_FALSE(app->channel_picker.open);
     EXPECT_EQ(app->chat.channel_list.size(), 2u);
@@ -282,18 +284,18 @@ TEST_F(WorldMerge, AtMostSixteenServerDialogsWaitBehindTheShownOne) {
     for (std::uint32_t id = 1; id <= 20; ++id) snapshot.modal_dialog.push_back({"Q", "?", {{1, "Ok"}}, {}, id, 1, 1});
     LogCapture log;
     merge(std::move(snapshot));
-    ASSERT_TRUE(app->modal_dialog);
-    EXPECT_EQ(app->modal_dialog->dialog_id, 1u);
-    ASSERT_EQ(app->dialogs.modal_waiting.size(), 16u);
-    EXPECT_EQ(app->dialogs.modal_waiting.back().dialog_id, 17u);
+    ASSERT_TRUE(app->modal_dialog_feature->dialog);
+    EXPECT_EQ(app->modal_dialog_feature->dialog->dialog_id, 1u);
+    ASSERT_EQ(app->modal_dialog_feature->state.modal_waiting.size(), 16u);
+    EXPECT_EQ(app->modal_dialog_feature->state.modal_waiting.back().dialog_id, 17u);
     EXPECT_TRUE(log.contains("modal dialog: dropped, too many waiting dialog=18")) << log.text();
     // Answering one lets the next arrival wait again.
     app->confirm_modal_dialog(1);
-    EXPECT_EQ(app->modal_dialog->dialog_id, 2u);
+    EXPECT_EQ(app->modal_dialog_feature->dialog->dialog_id, 2u);
     GameState later;
     later.modal_dialog.push_back({"Q", "?", {{1, "Ok"}}, {}, 30, 1, 1});
     merge(std::move(later));
-    EXPECT_EQ(app->dialogs.modal_waiting.back().dialog_id, 30u);
+    EXPECT_EQ(app->modal_dialog_feature->state.modal_waiting.back().dialog_id, 30u);
 }
 
 TEST_F(WorldMerge, LeavingDropsTheCopyAndTheSessionsMergeState) {

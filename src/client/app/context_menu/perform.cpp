@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/hud/battle/battle.hpp"
 #include "client/hud/vip/vip_list.hpp"
@@ -139,7 +140,7 @@ void ClientApp::perform_context_action(const ContextAction& a) {
         case ContextKind::ReportRuleViolation: open_rule_violation_report(); break;
         case ContextKind::TradeTarget: request_trade_with(a.pos, a.stack, a.item, a.id); break;
         // ---- Map points
-        case ContextKind::CreateMark: mark_dialog = MarkDialog{"", a.pos, 0}; break;
+        case ContextKind::CreateMark: map_mark_feature->dialog = app::dialogs::MarkDialog{"", a.pos, 0}; break;
         case ContextKind::DeleteMark: delete_map_mark(a.pos); break;
         // ---- Action-bar slots the menu's bar addresses
         case ContextKind::ClearHotkey:

@@ -45,11 +45,5 @@ bool sync_keyed_root(ClientApp& client, std::string_view name, const std::option
     return built;
 }
 
-template <class Key, class Build>
-bool sync_keyed_root(ClientApp& client, std::string_view name, const std::optional<Key>& key,
-                     std::optional<Key> ClientApp::*stored, Build&& build) {
-    return sync_keyed_root(client, name, key, client.*stored, std::forward<Build>(build));
-}
-
 
 }  // namespace vandel::app::dialogs

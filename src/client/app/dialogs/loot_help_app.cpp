@@ -1,7 +1,9 @@
 // The loot help window, toggled by the loot panel's help button: the pouch picture, a heading, the prose
-// wrapped at the current text zoom, and OK. It keeps no state beyond its root. UI thread only.
+// wrapped at the current text zoom, and OK. It keeps no state beyond its root, and counts among the windows open
+// that are not modal. UI thread only.
 
 #include "client/app/client_app.hpp"
+#include "client/app/dialogs/loot_help_feature.hpp"
 
 #include <fmt/format.h>
 
@@ -66,8 +68,8 @@ ku::tree::RootSpec loot_help_root(const ku::text::TextMetrics& metrics) {
 
 }  // namespace
 
-void ClientApp::toggle_loot_help() {
-    with_ui([](ClientApp& app, ku::tree::Ui& tree) {
+void app::dialogs::LootHelpFeature::toggle() {
+    client.with_ui([](ClientApp& app, ku::tree::Ui& tree) {
         if (tree.is_open(loot_help_name)) {
             tree.close(loot_help_name);
             return;
@@ -77,8 +79,12 @@ void ClientApp::toggle_loot_help() {
     });
 }
 
-void ClientApp::close_loot_help() {
-    with_ui([](ClientApp&, ku::tree::Ui& tree) { tree.close(loot_help_name); });
+void app::dialogs::LootHelpFeature::close() {
+    client.with_ui([](ClientApp&, ku::tree::Ui& tree) { tree.close(loot_help_name); });
+}
+
+bool app::dialogs::LootHelpFeature::window_open() const {
+    return client.ui.state == ::vandel::ui_host::UiSlot::State::Ready && client.ui.tree->is_open(loot_help_name);
 }
 
 }  // namespace vandel

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/dialogs/map_mark_feature.hpp"
 
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
@@ -49,12 +50,14 @@ ku::tree::RootSpec map_mark_root(const kemu::game::world::Position& at, const ma
                    .child(label(fmt::format("{}, {}, {}", at.x, at.y, at.z), "position"));
     auto field = kw::field::Field{}
                      .text(kw::bound<std::string>([](const ClientApp& app) {
-                         return app.mark_dialog ? app.mark_dialog->text : std::string();
+                         const auto& dialog = app.map_mark_feature->dialog;
+                         return dialog ? dialog->text : std::string();
                      }))
                      .max_chars(mapmarks::max_description)
                      .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ClientApp& app) {
-                                        if (!app.mark_dialog) return std::optional<kw::field::Selection>();
-                                        const auto end = app.mark_dialog->text.size();
+                                        const auto& dialog = app.map_mark_feature->dialog;
+                                        if (!dialog) return std::optional<kw::field::Selection>();
+                                        const auto end = dialog->text.size();
                                         return std::optional<kw::field::Selection>(kw::field::Selection{end, end});
                                     }),
                                     mark_msg(MarkMsg::Kind::Noop))
@@ -67,8 +70,9 @@ ku::tree::RootSpec map_mark_root(const kemu::game::world::Position& at, const ma
     auto grid = kw::grid::Grid::make<ClientApp>(
         "icon", kw::grid::CellStyle::Raised, 10, std::move(faces), 20,
         [](const ClientApp& app) -> std::optional<std::size_t> {
-            if (!app.mark_dialog) return std::nullopt;
-            return app.mark_dialog->icon;
+            const auto& dialog = app.map_mark_feature->dialog;
+            if (!dialog) return std::nullopt;
+            return dialog->icon;
         },
         [](std::size_t i) { return mark_msg(MarkMsg::Kind::SetIcon, static_cast<std::uint8_t>(i)); });
     auto body = kw::flex::Column{}.gap(4);
@@ -97,45 +101,45 @@ ku::tree::RootSpec map_mark_root(const kemu::game::world::Position& at, const ma
 
 }  // namespace
 
-void ClientApp::sync_map_mark_root() {
+void app::dialogs::MapMarkFeature::sync_root() {
     std::optional<kemu::game::world::Position> key;
-    if (mark_dialog) key = mark_dialog->position;
-    app::dialogs::sync_keyed_root(*this, map_mark_root_name, key, &ClientApp::map_mark_root_key,
+    if (dialog) key = dialog->position;
+    app::dialogs::sync_keyed_root(client, map_mark_root_name, key, root_key,
                                   [](ClientApp& app, const auto& at) { return map_mark_root(at, app.mark_icons, app.ui.tree->metrics); });
 }
 
-bool ClientApp::apply_map_mark_msg(const MarkMsg& msg) {
+bool app::dialogs::MapMarkFeature::apply(const MarkMsg& msg) {
     switch (msg.kind) {
         case MarkMsg::Kind::SetIcon:
-            if (mark_dialog) mark_dialog->icon = std::min(msg.icon, mapmarks::max_icon);
+            if (dialog) dialog->icon = std::min(msg.icon, mapmarks::max_icon);
             return true;
-        case MarkMsg::Kind::Commit: commit_mark_dialog(); return true;
-        case MarkMsg::Kind::Close: mark_dialog.reset(); return true;
+        case MarkMsg::Kind::Commit: commit(); return true;
+        case MarkMsg::Kind::Close: dialog.reset(); return true;
         case MarkMsg::Kind::Noop: return true;
     }
     return true;
 }
 
-input::TakerResult ClientApp::map_mark_keys(const kemu::platform::InputEvent& event) {
-    using input::TakerResult;
-    if (!mark_dialog) return TakerResult::NotTaken;
+input::TakerResult app::dialogs::MapMarkFeature::keys(const kemu::platform::InputEvent& event) {
+    using ::vandel::input::TakerResult;
+    if (!dialog) return TakerResult::NotTaken;
     if (const auto* text = std::get_if<in::Text>(&event)) {
         kemu::ui::widgets::field::cursor::TextField field;
         field.max_chars = mapmarks::max_description;
-        field.caret = mark_dialog->text.size();
-        (void)field.type_char(mark_dialog->text, text->c);
+        field.caret = dialog->text.size();
+        (void)field.type_char(dialog->text, text->c);
         return TakerResult::Taken;
     }
     const auto* key = std::get_if<in::Key>(&event);
     if (key == nullptr) return TakerResult::NotTaken;
     if (!key->pressed) return TakerResult::Taken;
     switch (key->code) {
-        case Key::Enter: commit_mark_dialog(); break;
-        case Key::Escape: mark_dialog.reset(); break;
+        case Key::Enter: commit(); break;
+        case Key::Escape: dialog.reset(); break;
         case Key::Backspace: {
             kemu::ui::widgets::field::cursor::TextField field;
-            field.caret = mark_dialog->text.size();
-            (void)field.handle_key(mark_dialog->text, key->code, key->modifiers);
+            field.caret = dialog->text.size();
+            (void)field.handle_key(dialog->text, key->code, key->modifiers);
             break;
         }
         default: break;
@@ -143,4 +147,21 @@ input::TakerResult ClientApp::map_mark_keys(const kemu::platform::InputEvent& ev
     return TakerResult::Taken;
 }
 
+void app::dialogs::MapMarkFeature::commit() {
+    auto stored = std::exchange(dialog, std::nullopt);
+    if (!stored) return;
+    client.map_marks.add(stored->position, stored->icon, stored->text);
+    client.save_map_marks();
+}
+
 }  // namespace vandel
+
+namespace vandel::app::dialogs {
+
+void MapMarkFeature::sync_roots(const SyncPass&) { sync_root(); }
+
+bool MapMarkFeature::covers_world(float, float) { return dialog.has_value(); }
+
+bool MapMarkFeature::modal_open(std::uint8_t) const { return dialog.has_value(); }
+
+}  // namespace vandel::app::dialogs

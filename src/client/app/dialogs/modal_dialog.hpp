@@ -4,8 +4,8 @@
 // button id and the chosen choice's id. One dialog is shown at a time; one that arrives while another is
 // shown waits for it to close (at most 16 wait; past them a new one is dropped).
 //
-// The pure rules live here as free functions; the ClientApp side (answering, the choice messages, the keys
-// and the test every input route asks) is in modal_dialog_app.cpp.
+// The pure rules live here as free functions; the feature (modal_dialog_feature.hpp) answers the dialog, takes
+// the choice messages and keeps the window in step; the dialog's keys are among the modal keys.
 
 #include <chrono>
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
 #include "ui/widgets/button.hpp"
@@ -56,9 +57,10 @@ kemu::ui::tree::Element prose(const std::vector<std::string>& lines) {
 // The choices as (position, text): a row's value is its position, never the choice's id.
 std::vector<std::pair<std::size_t, std::string>> choice_rows(const ClientApp& app) {
     std::vector<std::pair<std::size_t, std::string>> rows;
-    if (!app.modal_dialog) return rows;
-    rows.reserve(app.modal_dialog->choices.size());
-    for (std::size_t i = 0; i < app.modal_dialog->choices.size(); ++i) rows.emplace_back(i, app.modal_dialog->choices[i].second);
+    const auto& dialog = app.modal_dialog_feature->dialog;
+    if (!dialog) return rows;
+    rows.reserve(dialog->choices.size());
+    for (std::size_t i = 0; i < dialog->choices.size(); ++i) rows.emplace_back(i, dialog->choices[i].second);
     return rows;
 }
 
@@ -70,12 +72,13 @@ kemu::ui::tree::Element choice_list(std::uint64_t count) {
                    const std::size_t at = row.first;
                    return std::move(w::list::ListRow::make().on_click(choice_msg(at)).selected(
                                         [at](const ClientApp& app) {
-                                            return app.modal_dialog && app.modal_dialog->selected == at;
+                                            const auto& dialog = app.modal_dialog_feature->dialog;
+                                            return dialog && dialog->selected == at;
                                         }))
                        .child(w::label::Label::of(Text::literal(std::move(row.second))).text_size(text_size));
                })
         .row_height(line_height)
-        .scroll_to([](const ClientApp& app) { return app.dialogs.modal_choice_scroll; })
+        .scroll_to([](const ClientApp& app) { return app.modal_dialog_feature->state.modal_choice_scroll; })
         .width(Size::fixed(message_width))
         .height(Size::fixed(shown * line_height))
         .named("choices");

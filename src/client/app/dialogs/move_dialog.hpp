@@ -1,7 +1,7 @@
 #pragma once
 // The dialog that asks how many items of a dropped stack to move: the amount stays within 1 .. the stack's
-// count on every path, digits type a number, arrows and pages step it. Plain data; ClientApp sends the move
-// and shows the window. UI thread.
+// count on every path, digits type a number, arrows and pages step it. Plain data; its feature
+// (move_dialog_feature.hpp) sends the move and shows the window. UI thread.
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 // The move amount dialog in the application: opened by dropping a stack, confirmed into one move command,
-// its window "move" rebuilt only for another item or stack, and the dialog group's messages of the windows
-// built here. UI thread only.
+// its window "move" rebuilt only for another item or stack, its keys, and the dialog group's messages and keys
+// of the windows beside it. UI thread only.
 
 #include "client/app/client_app.hpp"
 #include "client/ui_host/window_root_names.hpp"
@@ -8,6 +8,9 @@
 #include <fmt/format.h>
 
 #include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/dialogs/map_mark_feature.hpp"
+#include "client/app/dialogs/move_dialog_feature.hpp"
+#include "client/app/dialogs/text_windows_feature.hpp"
 #include "client/app/walk/walk.hpp"
 #include "ui/widgets/button.hpp"
 #include "ui/widgets/field/field.hpp"
@@ -27,6 +30,8 @@ using ku::layout::Size;
 using ku::strings::Text;
 using MoveMsg = ui_host::DialogMsg::MoveDialog;
 using Phase = app::dialogs::MoveDialogState::Phase;
+namespace in = kemu::platform::input;
+using kemu::platform::Key;
 
 constexpr std::string_view move_root_name = ui_host::roots::move;
 
@@ -34,7 +39,10 @@ ku::Msg move_msg(MoveMsg::Kind kind, std::int32_t amount = 0) {
     return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{MoveMsg{kind, amount}}});
 }
 
-std::uint8_t shown_amount(const ClientApp& app) { return app.move_dialog.open() ? app.move_dialog.amount : 1; }
+std::uint8_t shown_amount(const ClientApp& app) {
+    const auto& dialog = app.move_dialog_feature->dialog;
+    return dialog.open() ? dialog.amount : 1;
+}
 
 ku::tree::RootSpec move_root(std::uint16_t item, std::uint8_t maximum) {
     const std::int32_t m = std::max<std::int32_t>(maximum, 1);
@@ -90,39 +98,77 @@ ku::tree::RootSpec move_root(std::uint16_t item, std::uint8_t maximum) {
 
 }  // namespace
 
-void ClientApp::open_move_dialog(const app::input::AskAmount& ask) { move_dialog.show(ask); }
+void app::dialogs::MoveDialogFeature::open(const app::input::AskAmount& ask) { dialog.show(ask); }
 
-void ClientApp::confirm_move_dialog() {
-    if (const auto move = move_dialog.confirm(); move && !send_game_command(*move)) status_message(app::walk::not_sent_text);
+void app::dialogs::MoveDialogFeature::confirm() {
+    if (const auto move = dialog.confirm(); move && !client.send_game_command(*move)) {
+        client.status_message(app::walk::not_sent_text);
+    }
 }
 
-void ClientApp::apply_move_dialog_msg(const MoveMsg& msg) {
+void app::dialogs::MoveDialogFeature::apply(const MoveMsg& msg) {
     switch (msg.kind) {
-        case MoveMsg::Kind::SetAmount: move_dialog.set_amount(msg.amount); return;
-        case MoveMsg::Kind::Confirm: confirm_move_dialog(); return;
-        case MoveMsg::Kind::Close: move_dialog.phase = Phase::Closed; return;
+        case MoveMsg::Kind::SetAmount: dialog.set_amount(msg.amount); return;
+        case MoveMsg::Kind::Confirm: confirm(); return;
+        case MoveMsg::Kind::Close: dialog.phase = Phase::Closed; return;
         case MoveMsg::Kind::Noop: return;
     }
 }
 
-void ClientApp::sync_move_root() {
+void app::dialogs::MoveDialogFeature::sync_root() {
     std::optional<std::pair<std::uint16_t, std::uint8_t>> key;
-    if (move_dialog.open()) key = std::pair{move_dialog.request.item, move_dialog.maximum()};
-    app::dialogs::sync_keyed_root(*this, move_root_name, key, &ClientApp::move_root_key,
+    if (dialog.open()) key = std::pair{dialog.request.item, dialog.maximum()};
+    app::dialogs::sync_keyed_root(client, move_root_name, key, root_key,
                                   [](ClientApp&, const auto& k) { return move_root(k.first, k.second); });
 }
 
-bool ClientApp::apply_window_dialog_msg(const ui_host::DialogMsg& msg) {
+input::TakerResult app::dialogs::MoveDialogFeature::keys(const kemu::platform::InputEvent& event) {
+    using ::vandel::input::TakerResult;
+    if (!dialog.open()) return TakerResult::NotTaken;
+    if (const auto* text = std::get_if<in::Text>(&event)) {
+        if (text->c < U'0' || text->c > U'9') return TakerResult::NotTaken;
+        dialog.type_digit(static_cast<std::uint8_t>(text->c - U'0'));
+        return TakerResult::Taken;
+    }
+    const auto* key = std::get_if<in::Key>(&event);
+    if (key == nullptr) return TakerResult::NotTaken;
+    if (!key->pressed) return TakerResult::Taken;
+    if (key->code == Key::Enter) return confirm(), TakerResult::Taken;
+    if (key->code == Key::Escape) return dialog.phase = Phase::Closed, TakerResult::Taken;
+    (void)dialog.step_key(key->code);
+    return TakerResult::Taken;
+}
+
+input::TakerResult app::dialogs::MoveDialogFeature::window_keys(const kemu::platform::InputEvent& event) {
+    if (const auto r = keys(event); r != ::vandel::input::TakerResult::NotTaken) return r;
+    return client.text_windows_feature->keys(event);
+}
+
+bool app::dialogs::MoveDialogFeature::apply_window_msg(const ::vandel::ui_host::DialogMsg& msg) {
     if (const auto* move = std::get_if<MoveMsg>(&msg.value)) {
-        apply_move_dialog_msg(*move);
+        apply(*move);
         return true;
     }
-    if (const auto* text = std::get_if<ui_host::DialogMsg::TextWindow>(&msg.value)) {
-        apply_text_window_msg(*text);
+    if (const auto* text = std::get_if<::vandel::ui_host::DialogMsg::TextWindow>(&msg.value)) {
+        client.text_windows_feature->apply(*text);
         return true;
     }
-    if (const auto* mark = std::get_if<ui_host::DialogMsg::MapMark>(&msg.value)) return apply_map_mark_msg(*mark);
-    return apply_vip_undo_report_msg(msg);
+    if (const auto* mark = std::get_if<::vandel::ui_host::DialogMsg::MapMark>(&msg.value)) {
+        return client.map_mark_feature->apply(*mark);
+    }
+    return client.apply_vip_undo_report_msg(msg);
 }
 
 }  // namespace vandel
+
+namespace vandel::app::dialogs {
+
+void MoveDialogFeature::sync_roots(const SyncPass&) { sync_root(); }
+
+bool MoveDialogFeature::covers_world(float, float) { return dialog.open(); }
+
+bool MoveDialogFeature::modal_open(std::uint8_t) const { return dialog.open(); }
+
+void MoveDialogFeature::leave_game() { dialog = {}; }
+
+}  // namespace vandel::app::dialogs

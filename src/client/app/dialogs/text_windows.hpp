@@ -1,7 +1,8 @@
 #pragma once
 // The server's text windows (books, letters, signs and house lists): one active window takes the keys, the
 // others wait, newest last. Opening folds a repeated text into its open window, and at most 16 windows are
-// kept, never dropping one the player writes in. The queue is plain data; ClientApp sends, shows and routes keys to it. UI thread.
+// kept, never dropping one the player writes in. The queue is plain data; its feature (text_windows_feature.hpp)
+// sends, shows and routes keys to it. UI thread.
 
 #include <cstdint>
 #include <functional>

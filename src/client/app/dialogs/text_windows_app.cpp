@@ -13,7 +13,9 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/dialogs/text_windows_feature.hpp"
 #include "client/app/walk/walk.hpp"
+#include "game/game_state.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
 #include "ui/widgets/button.hpp"
@@ -57,7 +59,7 @@ ku::Msg text_msg(TextMsg::Kind kind, std::uint64_t key) {
 }
 
 const TextWindowUi* window_with(const ClientApp& app, std::uint64_t key) {
-    for (const auto* w : app.text_windows.in_stack_order()) {
+    for (const auto* w : app.text_windows_feature->queue.in_stack_order()) {
         if (w->key == key) return w;
     }
     return nullptr;
@@ -111,7 +113,7 @@ ku::tree::RootSpec text_root(const windows::text::TextKey& key) {
                                         const auto* w = window_with(app, slot);
                                         if (w == nullptr) return caret;
                                         caret.first_row = w->scroll;
-                                        const auto& active = app.text_windows.active;
+                                        const auto& active = app.text_windows_feature->queue.active;
                                         if (active && active->key == slot && w->writable) {
                                             const std::size_t at = w->editor.cursor(w->text);
                                             caret.ends = {w->editor.anchor.value_or(at), at};
@@ -155,41 +157,41 @@ ku::tree::RootSpec text_root(const windows::text::TextKey& key) {
 
 }  // namespace
 
-void ClientApp::open_text_window(app::dialogs::TextWindowRequest request) {
-    if (text_windows.open(std::move(request))) return;
+void app::dialogs::TextWindowsFeature::open(TextWindowRequest request) {
+    if (queue.open(std::move(request))) return;
     // Every open window holds the player's writing: none is dropped for the new one.
-    spdlog::warn("text windows: refused, every window holds writing open={}", app::dialogs::max_text_windows);
-    status_message(app::dialogs::too_many_text_windows);
+    spdlog::warn("text windows: refused, every window holds writing open={}", max_text_windows);
+    client.status_message(too_many_text_windows);
 }
 
-void ClientApp::close_text_window() { text_windows.close_active(); }
+void app::dialogs::TextWindowsFeature::close() { queue.close_active(); }
 
-bool ClientApp::send_text_window(const TextWindowUi& w) {
-    const bool sent = w.is_list ? send_game_command(net::cmd::EditList{w.list_kind, w.window_id, w.text})
-                                : send_game_command(net::cmd::EditText{w.window_id, w.text});
-    if (!sent) status_message(app::walk::not_sent_text);
+bool app::dialogs::TextWindowsFeature::send(const TextWindowUi& w) {
+    const bool sent = w.is_list ? client.send_game_command(net::cmd::EditList{w.list_kind, w.window_id, w.text})
+                                : client.send_game_command(net::cmd::EditText{w.window_id, w.text});
+    if (!sent) client.status_message(app::walk::not_sent_text);
     return sent;
 }
 
-void ClientApp::apply_text_window_msg(const TextMsg& msg) {
+void app::dialogs::TextWindowsFeature::apply(const TextMsg& msg) {
     switch (msg.kind) {
-        case TextMsg::Kind::Focus: text_windows.focus(msg.window); return;
-        case TextMsg::Kind::Close: (void)text_windows.take(msg.window); return;
+        case TextMsg::Kind::Focus: queue.focus(msg.window); return;
+        case TextMsg::Kind::Close: (void)queue.take(msg.window); return;
         case TextMsg::Kind::Send: {
-            const auto* w = window_with(*this, msg.window);
+            const auto* w = window_with(client, msg.window);
             if (w == nullptr) return;
             // Offline the window and its text stay where they are.
-            if (w->writable && !send_text_window(*w)) return;
-            (void)text_windows.take(msg.window);
+            if (w->writable && !send(*w)) return;
+            (void)queue.take(msg.window);
             return;
         }
     }
 }
 
-void ClientApp::sync_text_roots(bool wheel) {
-    auto& tw = text_windows;
+void app::dialogs::TextWindowsFeature::sync_window_roots(bool wheel) {
+    auto& tw = queue;
     if (!tw.active && tw.root_keys.empty()) return;
-    with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+    client.with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
         const ku::AppRef ref(std::as_const(app));
         const float px = ku::scale::TextSize{text_size}.px();
         const auto measure = [&](std::string_view s) { return tree.metrics.measure(s, px); };
@@ -197,7 +199,7 @@ void ClientApp::sync_text_roots(bool wheel) {
         std::vector<std::pair<std::uint64_t, windows::text::TextKey>> keys;
         std::vector<std::uint8_t> cascades;
         for (auto* w : tw.in_stack_order()) {
-            app::dialogs::settle_text_window(*w, measure);
+            settle_text_window(*w, measure);
             keys.emplace_back(w->key, windows::text::text_key(w->facts(), w->key, measure));
             cascades.push_back(w->cascade);
         }
@@ -232,28 +234,9 @@ void ClientApp::sync_text_roots(bool wheel) {
     });
 }
 
-input::TakerResult ClientApp::window_dialog_keys(const kemu::platform::InputEvent& event) {
-    using input::TakerResult;
-    auto& active = text_windows.active;
-    // The move dialog: digits, Backspace and the step keys change the amount; Enter moves, Escape closes.
-    // It keeps every other key; other typed text reaches a writable text window.
-    if (move_dialog.open()) {
-        if (const auto* text = std::get_if<in::Text>(&event)) {
-            if (text->c >= U'0' && text->c <= U'9') {
-                move_dialog.type_digit(static_cast<std::uint8_t>(text->c - U'0'));
-                return TakerResult::Taken;
-            }
-            if (!active || !active->writable) return TakerResult::NotTaken;
-        } else if (const auto* key = std::get_if<in::Key>(&event)) {
-            if (!key->pressed) return TakerResult::Taken;
-            if (key->code == Key::Enter) return confirm_move_dialog(), TakerResult::Taken;
-            if (key->code == Key::Escape) return move_dialog.phase = app::dialogs::MoveDialogState::Phase::Closed, TakerResult::Taken;
-            (void)move_dialog.step_key(key->code);
-            return TakerResult::Taken;
-        }
-    }
-    // The active text window: an editable one edits, a read-only one closes on Enter or Escape, scrolls with
-    // the arrows and the page keys, and lets typed text go on. The wheel scrolls either.
+input::TakerResult app::dialogs::TextWindowsFeature::keys(const kemu::platform::InputEvent& event) {
+    using ::vandel::input::TakerResult;
+    auto& active = queue.active;
     if (!active) return TakerResult::NotTaken;
     if (const auto* wheel = std::get_if<in::MouseWheel>(&event)) {
         if (wheel->dy != 0.0f && !std::isnan(wheel->dy)) {
@@ -271,7 +254,7 @@ input::TakerResult ClientApp::window_dialog_keys(const kemu::platform::InputEven
     if (key == nullptr) return TakerResult::NotTaken;
     if (!key->pressed) return TakerResult::Taken;
     if (key->code == Key::Escape || (!active->writable && key->code == Key::Enter)) {
-        close_text_window();
+        close();
         return TakerResult::Taken;
     }
     if (!active->writable) {
@@ -286,11 +269,32 @@ input::TakerResult ClientApp::window_dialog_keys(const kemu::platform::InputEven
         return TakerResult::Taken;
     }
     std::optional<std::string> paste;
-    if (key->code == Key::V && key->modifiers.ctrl && !key->modifiers.alt && !key->modifiers.shift) paste = clipboard_text();
+    if (key->code == Key::V && key->modifiers.ctrl && !key->modifiers.alt && !key->modifiers.shift) paste = client.clipboard_text();
     const auto outcome = active->editor.handle_key(active->text, key->code, key->modifiers, paste);
-    if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) copy_to_clipboard(outcome.copied);
+    if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) client.copy_to_clipboard(outcome.copied);
     active->follow_caret = true;
     return TakerResult::Taken;
 }
 
 }  // namespace vandel
+
+namespace vandel::app::dialogs {
+
+void TextWindowsFeature::merge_world(const kemu::game::GameState& next, MergeStage stage) {
+    if (stage != MergeStage::AfterMessages) return;
+    for (const auto& window : next.text_window) {
+        open({window.window_id, window.item_id, window.writer, window.date, window.editable, window.max_length, false, 0,
+              window.text});
+    }
+    for (const auto& list : next.list_window) {
+        open({list.window_id, 0, {}, {}, true, 8192, true, list.kind, list.text});
+    }
+}
+
+void TextWindowsFeature::sync_roots(const SyncPass& pass) { sync_window_roots(pass.wheel); }
+
+bool TextWindowsFeature::modal_open(std::uint8_t) const { return queue.active.has_value(); }
+
+void TextWindowsFeature::leave_game() { queue = {}; }
+
+}  // namespace vandel::app::dialogs

@@ -1,7 +1,7 @@
 #pragma once
 // The undo banner's model: the last removal made through a context menu (a VIP, an ignored name, a map
 // mark) and when it was made. The banner offers to take it back for 5 seconds; a newer removal replaces the
-// chance. Plain data; ClientApp reverses the removal and shows the banner. UI thread.
+// chance. Plain data; its feature (undo_feature.hpp) reverses the removal and shows the banner. UI thread.
 
 #include <chrono>
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/dialogs/undo_feature.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/banner.hpp"
 
@@ -57,23 +58,24 @@ ku::tree::RootSpec undo_root(const dlg::Undo& undo, std::optional<dlg::BannerPla
 
 }  // namespace
 
-void ClientApp::offer_undo(app::dialogs::Undone removed) { undo.pending = dlg::Undo{std::move(removed), clock.now()}; }
+void app::dialogs::UndoFeature::offer(Undone removed) { state.pending = Undo{std::move(removed), client.clock.now()}; }
 
-void ClientApp::delete_map_mark(const kemu::game::world::Position& at) {
-    const auto mark = std::ranges::find_if(map_marks.marks, [&](const mapmarks::MapMark& m) {
+void app::dialogs::UndoFeature::delete_map_mark(const kemu::game::world::Position& at) {
+    auto& marks = client.map_marks;
+    const auto mark = std::ranges::find_if(marks.marks, [&](const mapmarks::MapMark& m) {
         return m.x == at.x && m.y == at.y && m.z == at.z;
     });
-    if (mark == map_marks.marks.end()) return;
-    dlg::RemovedMark removed{mark->description, at, mark->icon};
-    if (map_marks.remove(at) == 0) return;
-    save_map_marks();
-    offer_undo(std::move(removed));
+    if (mark == marks.marks.end()) return;
+    RemovedMark removed{mark->description, at, mark->icon};
+    if (marks.remove(at) == 0) return;
+    client.save_map_marks();
+    offer(std::move(removed));
 }
 
-void ClientApp::apply_undo_msg(const UndoMsg& msg) {
+void app::dialogs::UndoFeature::apply(const UndoMsg& msg) {
     // A press counts by when it was made: one made in time acts though a slow frame reads it after the chance.
-    auto taken = std::exchange(undo.pending, std::nullopt);
-    if (!taken || msg.kind == UndoMsg::Kind::Dismiss || dlg::undo_expired(*taken, input_time())) return;
+    auto taken = std::exchange(state.pending, std::nullopt);
+    if (!taken || msg.kind == UndoMsg::Kind::Dismiss || undo_expired(*taken, client.input_time())) return;
     struct Reverse {
         ClientApp& app;
         void operator()(const dlg::RemovedVip& v) const {
@@ -90,23 +92,23 @@ void ClientApp::apply_undo_msg(const UndoMsg& msg) {
             if (app.map_marks_path) app.save_map_marks();
         }
     };
-    std::visit(Reverse{*this}, taken->removed);
+    std::visit(Reverse{client}, taken->removed);
 }
 
-void ClientApp::sync_undo_root(bool frame) {
+void app::dialogs::UndoFeature::sync_root(bool frame) {
     // 1. The chance ends 5 s after the removal, whether or not a banner shows it. Only a frame ends it: the
     //    events read before it may hold a press the player made on the banner in time.
-    if (frame && undo.pending && dlg::undo_expired(*undo.pending, clock.now())) undo.pending.reset();
-    if (!undo.pending && !undo.shown) return;
-    with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
-        const auto& key = app.undo.pending;
+    if (frame && state.pending && undo_expired(*state.pending, client.clock.now())) state.pending.reset();
+    if (!state.pending && !state.shown) return;
+    client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+        const auto& key = state.pending;
         if (!key) {
             tree.close(undo_root_name);
-            app.undo.shown.reset();
+            state.shown.reset();
             return;
         }
-        if (key == app.undo.shown && tree.is_open(undo_root_name)) return;
-        app.undo.shown = key;
+        if (key == state.shown && tree.is_open(undo_root_name)) return;
+        state.shown = key;
         tree.open(undo_root(*key, std::nullopt));
         tree.frame_root(undo_root_name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
         dlg::log_window_shown(tree, undo_root_name);
@@ -139,3 +141,11 @@ void ClientApp::sync_undo_root(bool frame) {
 }
 
 }  // namespace vandel
+
+namespace vandel::app::dialogs {
+
+void UndoFeature::sync_roots(const SyncPass& pass) { sync_root(pass.kind == SyncPass::Kind::Frame); }
+
+void UndoFeature::leave_game() { state.pending.reset(); }
+
+}  // namespace vandel::app::dialogs

@@ -5,6 +5,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/hud_frame/topmenu_feature.hpp"
 #include "client/app/minimap/minimap.hpp"
 #include "client/app/quests/quests_feature.hpp"
@@ -61,7 +62,8 @@ bool ClientApp::topmenu_toggle_on(std::uint32_t id) const {
 bool ClientApp::market_open_for_topmenu() const { return scene.game && scene.game->trade->market; }
 
 std::optional<hud::topmenu::TopMenuKey> ClientApp::topmenu_key() const {
-    if (screen != Screen::InGame || !in_world || top_menu_hidden || modal_dialog || dead || minimap_view.fullmap_open) {
+    if (screen != Screen::InGame || !in_world || top_menu_hidden || modal_dialog_feature->dialog || dead ||
+        minimap_view.fullmap_open) {
         return std::nullopt;
     }
     hud::topmenu::TopMenuKey key;

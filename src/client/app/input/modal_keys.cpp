@@ -6,6 +6,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/input/ctrl_shortcuts.hpp"
 #include "client/app/input/cyclopedia_keys.hpp"
@@ -104,13 +105,15 @@ input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event
     // The move dialog, then the active text window.
     if (const auto r = window_dialog_keys(event); r != TakerResult::NotTaken) return r;
 
+    auto& modal = *modal_dialog_feature;
+    auto& modal_dialog = modal.dialog;
     if (!modal_dialog) return TakerResult::NotTaken;
 
     // The server's modal dialog: the wheel scrolls its choices, Up and Down move the selection, Enter and
     // Escape answer; every other key is swallowed, so nothing behind the dialog walks or types.
     const std::size_t count = modal_dialog->choices.size();
     if (const auto* turned = std::get_if<in::MouseWheel>(&event)) {
-        dialogs.modal_choice_scroll = app::dialogs::wheel_scroll(dialogs.modal_choice_scroll, count, turned->dy);
+        modal.state.modal_choice_scroll = app::dialogs::wheel_scroll(modal.state.modal_choice_scroll, count, turned->dy);
         return TakerResult::Taken;
     }
     if (!key) return TakerResult::NotTaken;

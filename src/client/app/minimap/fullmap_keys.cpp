@@ -6,6 +6,8 @@
 #include <variant>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dialogs/map_mark_feature.hpp"
+#include "client/app/dialogs/modal_dialog_feature.hpp"
 
 namespace vandel {
 
@@ -19,7 +21,9 @@ constexpr float kMinZoom = 0.125f;
 }
 
 TakerResult ClientApp::fullmap_keys(const kemu::platform::InputEvent& event) {
-    if (mark_dialog || !minimap_view.fullmap_open || quit_dialog.mode || modal_dialog || dead) return TakerResult::NotTaken;
+    if (map_mark_feature->dialog || !minimap_view.fullmap_open || quit_dialog.mode || modal_dialog_feature->dialog || dead) {
+        return TakerResult::NotTaken;
+    }
     auto& zoom = minimap_view.fullmap_zoom;
     const auto zoom_in = [&] { zoom = std::min(zoom.value_or(app::minimap::default_fullmap_zoom) * 2, kMaxZoom); };
     const auto zoom_out = [&] { zoom = std::max(zoom.value_or(app::minimap::default_fullmap_zoom) / 2, kMinZoom); };

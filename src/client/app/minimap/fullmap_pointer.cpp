@@ -8,6 +8,8 @@
 #include <variant>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dialogs/map_mark_feature.hpp"
+#include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/minimap/map_view_input.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
 #include "game/game_state.hpp"
@@ -31,7 +33,9 @@ std::uint16_t shifted(std::int32_t at, std::int32_t by) {
 }  // namespace
 
 TakerResult ClientApp::fullmap_pointer(const kemu::platform::InputEvent& event) {
-    if (mark_dialog || !minimap_view.fullmap_open || quit_dialog.mode || modal_dialog || dead) return TakerResult::NotTaken;
+    if (map_mark_feature->dialog || !minimap_view.fullmap_open || quit_dialog.mode || modal_dialog_feature->dialog || dead) {
+        return TakerResult::NotTaken;
+    }
     const auto [x, y] = routing.pointer_pos;
     auto& press = minimap_view.fullmap_press;
 

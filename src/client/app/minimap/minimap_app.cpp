@@ -1,5 +1,5 @@
 // The application's side of the minimap and full-map views: the panel zoom remembered per character, the
-// view under a screen point, the full map's floor and closing, and the map-mark menu and dialog.
+// view under a screen point, the full map's floor and closing, and the map-mark menu.
 
 #include <spdlog/spdlog.h>
 
@@ -126,13 +126,6 @@ bool ClientApp::open_map_mark_menu(float x, float y) {
     if (!square) return false;
     open_context_menu_rows({{cm::label(272), cm::ContextAction::at(cm::ContextKind::CreateMark, *square, 0)}}, x, y);
     return true;
-}
-
-void ClientApp::commit_mark_dialog() {
-    auto dialog = std::exchange(mark_dialog, std::nullopt);
-    if (!dialog) return;
-    map_marks.add(dialog->position, dialog->icon, dialog->text);
-    save_map_marks();
 }
 
 void ClientApp::load_map_marks() {

@@ -7,6 +7,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/quests/quests_entries.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "game/game_state.hpp"
@@ -321,7 +322,8 @@ void QuestsFeature::sync_windows(bool inert) {
             if (w.mission_lines.size() > shown_description_lines) w.mission_lines.resize(shown_description_lines);
         }
     });
-    const bool blocked = client.modal_dialog.has_value() || client.quit_dialog.mode.has_value() || client.dead;
+    const bool blocked =
+        client.modal_dialog_feature->dialog.has_value() || client.quit_dialog.mode.has_value() || client.dead;
     client.with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
         // Each root is built again only when what gives it structure changed, or when it was closed.
         const auto keep = [&](std::string_view name, const auto& key, auto& memo, auto&& build) {

@@ -4,6 +4,7 @@
 // command can carry, the composer and its text stay and the player is told it was not sent. UI thread only.
 
 #include "client/app/client_app.hpp"
+#include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/reports/reports_entries.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/ui_host/window_root_names.hpp"
@@ -207,7 +208,8 @@ void ReportsFeature::sync_root() {
                 dialogs::log_window_shown(tree, name);
             }
             // The dialogs that stand above every window leave the composer visible but out of reach.
-            tree.set_inert(name, app.dead || app.modal_dialog.has_value() || app.quit_dialog.mode.has_value());
+            tree.set_inert(name,
+                           app.dead || app.modal_dialog_feature->dialog.has_value() || app.quit_dialog.mode.has_value());
         }
     });
 }

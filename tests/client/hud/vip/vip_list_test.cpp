@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dialogs/undo_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/hud/vip/vip_list.hpp"
 #include "client/support/app_fixture.hpp"
@@ -124,7 +125,7 @@ TEST_F(VipApp, RemovingAndAddingNeedAConnection) {
     enter(false, {{"Friend", 7, 1}});
     app->remove_vip(7);
     EXPECT_EQ(app->vip->list.rows.size(), 1u);
-    EXPECT_FALSE(app->undo.pending);
+    EXPECT_FALSE(app->undo_feature->state.pending);
     EXPECT_FALSE(app->add_vip("Someone"));
     EXPECT_FALSE(app->vip->pending_add);
 
@@ -132,8 +133,8 @@ TEST_F(VipApp, RemovingAndAddingNeedAConnection) {
     app->remove_vip(7);
     app->refresh_vip_rows();
     EXPECT_TRUE(app->vip->list.rows.empty());
-    ASSERT_TRUE(app->undo.pending);
-    EXPECT_EQ(app->undo.pending->removed, app::dialogs::Undone{app::dialogs::RemovedVip{"Friend"}});
+    ASSERT_TRUE(app->undo_feature->state.pending);
+    EXPECT_EQ(app->undo_feature->state.pending->removed, app::dialogs::Undone{app::dialogs::RemovedVip{"Friend"}});
     app->apply_undo_msg({ui_host::DialogMsg::Undo::Kind::Undo});
     EXPECT_TRUE(app->add_vip("  Someone "));
     const auto sent = fake_net.commands();

@@ -1,0 +1,21 @@
+#pragma once
+// The loot help window as a feature of the application: toggled by the loot panel's help button, it keeps no
+// state beyond its root "loot_help", and counts among the windows open that are not modal. ClientApp's dialog
+// entries forward here (dialogs_entries.hpp). UI thread only.
+
+#include "client/app/feature.hpp"
+
+namespace vandel::app::dialogs {
+
+class LootHelpFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    bool window_open() const override;
+
+    // Opens the window, or closes it when open.
+    void toggle();
+    void close();
+};
+
+}  // namespace vandel::app::dialogs
