@@ -7,6 +7,7 @@
 
 #include "base/assets_dir.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/hud/minimap/fullmap_root.hpp"
 #include "client/hud/minimap/minimap_picture.hpp"
@@ -41,7 +42,7 @@ void sync_fullmap_root(ClientApp& app, bool inert) {
             tree.close(root_name);
         }
         if (!open) return;
-        tree.set_inert(root_name, inert || a.context_menu.has_value() || a.mark_dialog.has_value() ||
+        tree.set_inert(root_name, inert || a.context_menus->menu.has_value() || a.mark_dialog.has_value() ||
                                       a.modal_dialog.has_value() || a.quit_dialog.mode.has_value());
     });
 }
