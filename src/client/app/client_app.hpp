@@ -22,6 +22,7 @@
 #include "client/app/battle/battle_entries.hpp"
 #include "client/app/chat/chat.hpp"
 #include "client/app/containers/containers_entries.hpp"
+#include "client/app/context_menu/context_menu_entries.hpp"
 #include "client/app/core.hpp"
 #include "client/app/cyclopedia/cyclopedia_entries.hpp"
 #include "client/app/dialogs/dialogs_entries.hpp"
@@ -33,7 +34,7 @@
 #include "client/app/input/item_drop.hpp"
 #include "client/app/item_selector/item_selector_entries.hpp"
 #include "client/app/login/login.hpp"
-#include "client/app/map_pick/map_pick.hpp"
+#include "client/app/map_pick/map_pick_entries.hpp"
 #include "client/app/market/market_entries.hpp"
 #include "client/app/minimap/minimap.hpp"
 #include "client/app/options/options.hpp"
@@ -47,7 +48,7 @@
 #include "client/app/store/store_entries.hpp"
 #include "client/app/trade/trade_entries.hpp"
 #include "client/app/vip/vip_entries.hpp"
-#include "client/app/walk/walk.hpp"
+#include "client/app/walk/walk_entries.hpp"
 #include "client/app/world_merge/combat.hpp"
 #include "client/app/world_merge/world_merge.hpp"
 #include "client/chat/comm_window.hpp"
@@ -75,7 +76,6 @@
 #include "client/settings/interface.hpp"
 #include "client/settings/settings.hpp"
 #include "client/ui_host/msg.hpp"
-#include "client/windows/context_menu/context_menu.hpp"
 #include "client/windows/quit_confirm/quit_confirm.hpp"
 #include "client/windows/trackers/tracker_keys.hpp"
 #include "dat/spr.hpp"
@@ -131,10 +131,12 @@ class ClientApp final : public kemu::platform::AppHandler,
                         public app::Core,
                         public app::battle::BattleEntries,
                         public app::containers::ContainersEntries,
+                        public app::context_menu::ContextMenuEntries,
                         public app::cyclopedia::CyclopediaEntries,
                         public app::dialogs::DialogsEntries,
                         public app::hotkeys::HotkeysEntries,
                         public app::item_selector::ItemSelectorEntries,
+                        public app::map_pick::MapPickEntries,
                         public app::market::MarketEntries,
                         public app::outfit::OutfitEntries,
                         public app::party::PartyEntries,
@@ -143,7 +145,8 @@ class ClientApp final : public kemu::platform::AppHandler,
                         public app::shop::ShopEntries,
                         public app::store::StoreEntries,
                         public app::trade::TradeEntries,
-                        public app::vip::VipEntries {
+                        public app::vip::VipEntries,
+                        public app::walk::WalkEntries {
 public:
     // Every sub-state at its starting value, with the settings loaded at start; the minimap saver's thread
     // starts here; the login form reads its files. Tests pass a manual clock and their own services.
@@ -209,26 +212,6 @@ public:
     void toggle_attack(std::uint32_t creature);
     void toggle_follow(std::uint32_t creature);
 
-    // ---- Context menus (app/context_menu/): the game view's menu at a point, the menus of lists and bars,
-    // the menu window's root, and carrying out a chosen row.
-    void open_context_menu(float x, float y);
-    windows::context_menu::Rows player_target_rows(std::uint32_t creature, std::uint8_t shield, std::string_view name,
-                                                   std::uint8_t own_shield) const;
-    void open_action_slot_menu(std::size_t bar, std::size_t slot, float x, float y);
-    std::vector<windows::context_menu::ContextRow> context_menu_rows() const;
-    void sync_context_menu_root();
-    void close_context_menu();
-    // A row chosen in the menu window: the menu closes, then the row's action is carried out.
-    void apply_context_menu_msg(const ui_host::DialogMsg::ContextAction& msg);
-    void perform_context_action(const windows::context_menu::ContextAction& action);
-    // A right click inside the VIP panel: a row's menu, else the list's (app/context_menu/list_menus.cpp).
-    bool open_vip_menu(float x, float y);
-    // The root "crosshair" follows the pointer and the pending use-with, trade-with or object selection.
-    void sync_crosshair_root();
-    // The pointer and hint the open crosshair root was built for.
-    std::optional<std::pair<std::pair<float, float>, std::string>> crosshair_memo;
-    // The use-with or trade-with crosshair from this source; nothing is sent.
-    void start_crosshair(kemu::game::world::Position source, std::uint8_t stack, std::uint16_t item, std::uint8_t kind);
     // The keys of open modal windows and dialogs; today the server's modal dialog has them.
     input::TakerResult modal_keys(const kemu::platform::InputEvent& event);
     // What the client does with a walking, turning or stop key the mapper reports; steps themselves come
@@ -464,19 +447,11 @@ public:
     void on_reconnect_failed(const std::string& reason);
     void on_session_end(const std::string& reason);
 
-    // ---- World scene (app/render/world_scene.cpp, app/map_pick/map_pick_app.cpp)
+    // ---- World scene (app/render/world_scene.cpp)
     // The HUD's regions for a window of this size.
     kemu::graphics::HudLayout hud(float width, float height) const;
-    // The map square under a window point (physical pixels), through the floors that are drawn.
-    std::optional<kemu::game::world::Position> tile_at_screen(float x, float y) const;
-    // The creature the last frame drew under the point, the player and creatures shown as nothing excepted.
-    std::optional<std::uint32_t> creature_drawn_at_screen(float x, float y) const;
-    // The creature a use-with at the point aims at: the first on the square, else one drawn there.
-    std::optional<std::uint32_t> use_with_creature_at_screen(float x, float y) const;
     // The drawn tiles with lights or ground, for the light pass.
     std::vector<app::render::light::LitTile> lit_tiles() const;
-    // A refused walk shows in the status line in white, 50 ms a character and at least 3 s.
-    void show_walk_failure(std::string_view text);
 
     // ---- Chat (app/chat/chat_app.cpp): the console's share of each world update, its keys and input line
     //      in the input routing, and the sending of a finished line.
@@ -668,8 +643,6 @@ public:
     // quest log, 13 the full map; 255 leaves out none).
     bool modal_open_except(std::uint8_t exception) const;
     bool any_window_open() const;
-    // Replaces the open context menu with these rows at the point (app/context_menu/open_menu.cpp).
-    void open_context_menu_rows(windows::context_menu::Rows rows, float x, float y);
 
 
     // ---- HUD frame (app/hud_frame/): the pass that frames the in-game screen, the top bar's rows, the trackers
@@ -709,43 +682,10 @@ public:
     void apply_topmenu_toggle(std::uint32_t id);
     std::optional<hud::topmenu::TopMenuKey> topmenu_root_key;
 
-    // ---- Client-side walking (app/walk/walk_app.cpp, app/walk/walk_reconcile.cpp)
-    // Accepts the goal and routes to it, or refuses an unwalkable one ("Sorry, not possible.").
-    void autowalk_to(kemu::game::world::Position goal);
-    // Plans the route, sends it as one auto-walk and predicts its first step; "There is no way." when no
-    // route is found. Offline nothing is planned or predicted and the status line says nothing was sent.
-    void route_autowalk(kemu::game::world::Position goal);
-    // Walks to the square (to the free square beside it when nobody may stand on it) and uses what lies
-    // there on arrival; false (nothing done) when an unwalkable square has no free square beside it.
-    bool walk_then_use(kemu::game::world::Position target);
-    // The square beside the target to walk to, nearest to the player.
-    std::optional<kemu::game::world::Position> stand_beside(kemu::game::world::Position target) const;
-    // Predicts one step of the player: its glide starts now and the view follows it before the server answers.
-    void install_prewalk(std::uint8_t direction, bool diagonal, kemu::base::SteadyTime now);
-    // Holds off predicted steps for 200 ms.
-    void lock_walk_for();
-    // Each redraw in the world: a re-plan whose time has come routes the auto-walk again.
-    void replan_autowalk(kemu::base::SteadyTime now);
-    // The world-update merge's walk step: confirms or abandons the predicted step, advances or ends the
-    // auto-walk, carries out a walk-then-use on arrival and answers a refused step. Skipped without a map.
-    void reconcile_walk(const kemu::game::GameState* previous, const kemu::game::GameState& next,
-                        kemu::base::SteadyTime now);
-
-    // ---- Look, use-with and pointer feedback (app/map_pick/look_use.cpp)
-    // A Look at the equipment slot, container slot or map square under the point; true when one was sent.
-    bool look_at_point(float x, float y);
-    // Consumes the pending crosshair and carries it out on what lies under the point.
-    void resolve_use_with(float x, float y);
-    // Sets the window's cursor for the drags under way and what lies under the last pointer position:
-    // "grabbing" while an item or action-bar cell is dragged, "ns-resize" while the console's height or a
-    // panel is resized or over the console's top edge or a panel's resize grip, else "default". Only a
-    // change reaches the window.
-    void update_hover_cursor();
+    // ---- Pointer feedback of the chat console (app/map_pick/look_use.cpp)
     // The tooltips of the chat console's say-mode button and stay-on toggle, when the point lies on them.
     std::optional<std::string> say_mode_tooltip_at(float x, float y) const;
     std::optional<std::string> chat_toggle_tooltip_at(float x, float y) const;
-    // The cursor icon last set; none before the first.
-    std::optional<kemu::platform::CursorIcon> hover_cursor;
     // The console's top edge is being dragged (its height is saved when the drag ends).
     bool console_grip_drag = false;
 
@@ -826,10 +766,7 @@ public:
     // The loot-drop category under a screen point, none off the pouches.
     std::optional<std::uint8_t> loot_drop_category(float x, float y) const;
 
-    // ---- The trade request of a context action and the combat modes' record
-    // The trade request of the context action "Trade with" (sends the request to the creature).
-    void request_trade_with(kemu::game::world::Position source, std::uint8_t stack, std::uint16_t item,
-                            std::uint32_t creature);
+    // ---- The combat modes' record
     // Saves the combat modes as the character's record "combat_modes" (app/world_merge/combat.cpp).
     void save_combat_modes();
 
@@ -906,8 +843,8 @@ public:
     mapmarks::MapMarks map_marks;
     std::optional<persist::fs::path> map_marks_path;
 
-    // ---- The play surface: dock, top menu and top bar, container windows, drags, the context menu, walking,
-    //      targets and combat modes, the crosshair and the screen messages.
+    // ---- The play surface: dock, top menu and top bar, container windows, drags, targets and combat modes and
+    //      the screen messages.
     dock::Dock dock;
     bool top_menu_action_bars = true;
     bool top_menu_hidden = false;
@@ -922,20 +859,12 @@ public:
     hud::skills::ExpTracker exp_tracker;
     std::vector<hud::skills::SkillRow> skill_rows;
     hud::skills::HiddenBars hidden_skill_bars;
-    // The open context menu and the key its root was built from; the action bar its slot rows address.
-    std::optional<windows::context_menu::ContextMenu> context_menu;
-    std::optional<windows::context_menu::ContextMenuKey> context_menu_key;
-    std::uint8_t menu_bar = 0;
-    // Client-side walking: the goal, route, pending action, walk lock and what the merge keeps for it.
-    app::walk::State walk;
     // Whom the player attacks and follows, and how it fights.
     std::optional<std::uint32_t> attack_target;
     std::optional<std::uint32_t> follow_target;
     app::world_merge::CombatModes combat_modes;
     // What the first world update after entering does with the server's combat modes.
     app::world_merge::CombatReconcile combat_reconcile = app::world_merge::CombatReconcile::Settled;
-    // The use-with or trade-with waiting for its target click.
-    app::map_pick::Crosshair pending_crosshair;
     // Shields that blink flash on this clock, started by the first overhead pass.
     std::optional<kemu::base::SteadyTime> overhead_blink_start;
     // The HUD panel rows that showed a creature in the last drawn frame, for clicks between frames.
@@ -957,11 +886,6 @@ public:
     input::RoutingState routing;
 
 private:
-    // Each redraw in the game world: a walking key's step is taken when the walk lock and the step pace allow
-    // it; it is predicted, ends the auto-walk, following and (when asked) chasing, and is sent (app/walk/key_walk.cpp).
-    void walk_by_keys(kemu::base::SteadyTime now);
-    // The player's creature is mid-step in `direction` with no auto-walk running: a turn that way is ignored.
-    bool player_stepping_toward(std::uint8_t direction, kemu::base::SteadyTime now) const;
     // The UI host as a taker of the events of these bands (ui_input's answer as a taker result).
     input::TakerResult route_to_ui_host(const kemu::platform::InputEvent& event, kemu::ui::input::BandRange bands);
     // The routing of the game world, after the shared bookkeeping.

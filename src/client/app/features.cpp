@@ -23,7 +23,7 @@
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/hud_frame/topmenu_feature.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
-#include "client/app/map_pick/crosshair_feature.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/market/market_feature.hpp"
 #include "client/app/minimap/fullmap_feature.hpp"
 #include "client/app/options/options_feature.hpp"
@@ -36,6 +36,7 @@
 #include "client/app/store/store_feature.hpp"
 #include "client/app/trade/trade_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
+#include "client/app/walk/walk_feature.hpp"
 
 namespace vandel::app {
 
@@ -59,8 +60,8 @@ void declare_features(ClientApp& app) {
     app.outfit = &host.add(std::make_unique<outfit::OutfitFeature>(app));
     app.modal_dialog_feature = &host.add(std::make_unique<dialogs::ModalDialogFeature>(app));
     app.undo_feature = &host.add(std::make_unique<dialogs::UndoFeature>(app));
-    host.add(context_menu::make_context_menu_feature(app));
-    host.add(map_pick::make_crosshair_feature(app));
+    app.context_menus = &host.add(std::make_unique<context_menu::ContextMenuFeature>(app));
+    app.map_pick = &host.add(std::make_unique<map_pick::MapPickFeature>(app));
     host.add(chat::make_chat_windows_feature(app));
     host.add(session::make_death_feature(app));
     host.add(session::make_quit_feature(app));
@@ -69,6 +70,7 @@ void declare_features(ClientApp& app) {
     app.battle = &host.add(std::make_unique<battle::BattleFeature>(app));
     app.party = &host.add(std::make_unique<party::PartyFeature>(app));
     app.containers = &host.add(std::make_unique<containers::ContainersFeature>(app));
+    app.walk = &host.add(std::make_unique<walk::WalkFeature>(app));
 }
 
 }  // namespace vandel::app

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/chat/console/console_root.hpp"
 #include "client/chat/console/panel.hpp"
 #include "client/support/app_fixture.hpp"
@@ -387,8 +388,8 @@ TEST_F(ConsoleRoot, ATabsMenuSavesItsMessagesAndARowsMenuCopiesItsText) {
     };
     const Rect tab = rect("hud/chat/tabs/local");
     right_click(tab.x + tab.w / 2, tab.y + tab.h / 2);
-    ASSERT_TRUE(app->context_menu);
-    ASSERT_EQ(app->context_menu->rows.size(), 2u);  // Clear messages, Save messages
+    ASSERT_TRUE(app->context_menus->menu);
+    ASSERT_EQ(app->context_menus->menu->rows.size(), 2u);  // Clear messages, Save messages
     click("context_menu/1");
     const auto saved = persist::config_dir() / "Velka - Aldric - Local Chat.txt";
     ASSERT_TRUE(std::filesystem::exists(saved));
@@ -399,8 +400,8 @@ TEST_F(ConsoleRoot, ATabsMenuSavesItsMessagesAndARowsMenuCopiesItsText) {
     // A row's menu offers the speaker's actions; Copy message copies the whole entry.
     const Rect row = app->chat_lines.visible.at(0).second;
     right_click(row.x + 4, row.y + 6);
-    ASSERT_TRUE(app->context_menu);
-    const auto& rows = app->context_menu->rows;
+    ASSERT_TRUE(app->context_menus->menu);
+    const auto& rows = app->context_menus->menu->rows;
     const auto copy = std::ranges::find_if(rows, [](const auto& r) {
         return r.action.index == static_cast<std::uint8_t>(windows::context_menu::ConsoleSub::CopyMessage);
     });

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "dock/dock_app_support.hpp"
 #include "game/game_state.hpp"
@@ -93,8 +94,8 @@ TEST_F(Containers, UsingACellOpensBagsInPlaceStartsTheCrosshairForRunesAndElseOp
     EXPECT_EQ(uses[0].index, 1);
     EXPECT_EQ(uses[1].pos, (Position{65535, 0x41, 2}));
     EXPECT_EQ(uses[1].index, 2);
-    EXPECT_EQ(app->pending_crosshair.item, rune);
-    EXPECT_EQ(app->pending_crosshair.source, (Position{65535, 0x41, 1}));
+    EXPECT_EQ(app->map_pick->crosshair.item, rune);
+    EXPECT_EQ(app->map_pick->crosshair.source, (Position{65535, 0x41, 1}));
 }
 
 TEST_F(Containers, APageRequestIsSentOnceAndOnlyWhileConnected) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/settings/cyclopedia_records.hpp"
 #include "dock/dock_app_support.hpp"
 #include "game/cyclopedia/message.hpp"
@@ -90,7 +91,7 @@ TEST_F(TrackerPanel, APressLandsOnThePanelUnlessSomethingElseHasThePointer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         app->options.open = c.options_open;
-        app->pending_crosshair.kind = c.crosshair ? app::map_pick::crosshair_use_with : app::map_pick::crosshair_none;
+        app->map_pick->crosshair.kind = c.crosshair ? app::map_pick::crosshair_use_with : app::map_pick::crosshair_none;
         // A press inside first, so that each case also shows the press clearing what the last one set.
         move(frame.x + 40, frame.y + 40);
         if (!c.options_open && !c.crosshair) {
@@ -108,7 +109,7 @@ TEST_F(TrackerPanel, APressLandsOnThePanelUnlessSomethingElseHasThePointer) {
         app->cyclopedia->ui.open = false;
         app->routing.crosshair_press = false;
         app->options.open = false;
-        app->pending_crosshair.kind = app::map_pick::crosshair_none;
+        app->map_pick->crosshair.kind = app::map_pick::crosshair_none;
     }
 }
 

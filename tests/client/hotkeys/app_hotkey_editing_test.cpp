@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/hotkeys/hotkeys_file.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
@@ -371,7 +372,7 @@ TEST_F(ActionDrop, AMenuOpenedOverACellEndsTheCellsHoverAndItsTooltip) {
     ASSERT_TRUE(app->ui.tree->input_state.hovered);
     app->open_action_slot_menu(3, 11, inside.first, inside.second);
     app->sync_context_menu_root();
-    ASSERT_TRUE(app->context_menu);
+    ASSERT_TRUE(app->context_menus->menu);
     // The cell's tooltip would stand over the menu's rows: the hover starts again at the next move.
     EXPECT_FALSE(app->ui.tree->input_state.hovered);
     EXPECT_FALSE(app->ui.tree->input_state.hover_since);

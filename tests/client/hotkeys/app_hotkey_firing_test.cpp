@@ -7,6 +7,7 @@
 
 #include "client/actionbar/battle_pick.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/hotkeys/firing.hpp"
 #include "client/spells/table.hpp"
 #include "client/support/app_fixture.hpp"
@@ -137,16 +138,16 @@ TEST_F(HotkeyFiring, EachKindOfLineAndCellDoesWhatItHolds) {
     };
     for (const Case& c : cases) {
         app->chat_state.input.clear_and_close();
-        app->pending_crosshair.kind = app::map_pick::crosshair_none;
+        app->map_pick->crosshair.kind = app::map_pick::crosshair_none;
         tap(c.key, c.mods);
         EXPECT_EQ(sent(), c.sends) << c.name;
         EXPECT_EQ(app->chat_state.input.text, c.chat_line) << c.name;
     }
     // The rune's crosshair names the carried item, not a slot.
     tap(Key::F4);
-    EXPECT_EQ(app->pending_crosshair.kind, app::map_pick::crosshair_use_with);
-    EXPECT_EQ(app->pending_crosshair.item, kRune);
-    EXPECT_EQ(app->pending_crosshair.source, (kemu::game::world::Position{0xFFFF, 0, 0}));
+    EXPECT_EQ(app->map_pick->crosshair.kind, app::map_pick::crosshair_use_with);
+    EXPECT_EQ(app->map_pick->crosshair.item, kRune);
+    EXPECT_EQ(app->map_pick->crosshair.source, (kemu::game::world::Position{0xFFFF, 0, 0}));
 
     // An unsent text cell fills nothing while the console panel is off.
     app->chat_state.input.clear_and_close();

@@ -9,6 +9,7 @@
 
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/hotkeys/hotkeys_file.hpp"
 #include "client/spells/table.hpp"
@@ -301,13 +302,13 @@ TEST_F(HotkeyWindows, AnObjectPickShowsTheCrosshairWithItsSelectObjectHint) {
     app->apply_ui_message(ui_host::UiMsg{ui_host::WindowMsg{m}});
     ASSERT_TRUE(app->hotkeys->windows.select_pick);
     app->sync_crosshair_root();
-    ASSERT_TRUE(app->crosshair_memo);
-    EXPECT_EQ(app->crosshair_memo->second, "Select object");
+    ASSERT_TRUE(app->map_pick->crosshair_memo);
+    EXPECT_EQ(app->map_pick->crosshair_memo->second, "Select object");
     EXPECT_TRUE(app->ui.tree->is_open("crosshair"));
     // Escape ends the pick, and the crosshair goes with it.
     press(Key::Escape);
     app->sync_crosshair_root();
-    EXPECT_FALSE(app->crosshair_memo);
+    EXPECT_FALSE(app->map_pick->crosshair_memo);
     EXPECT_FALSE(app->ui.tree->is_open("crosshair"));
 }
 

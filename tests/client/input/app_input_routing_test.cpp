@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/windows/context_menu/menu_window.hpp"
 #include "client/windows/crosshair/crosshair_root.hpp"
@@ -367,9 +369,9 @@ TEST_F(AppInputRouting, AClickAWindowTakesClosesTheContextMenuItLeftOpen) {
     app->sync_context_menu_root();
     app->input(in::MouseMoved{150, 110});
     app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, true, {}});
-    EXPECT_TRUE(app->context_menu);
+    EXPECT_TRUE(app->context_menus->menu);
     app->input(in::MouseButton{{kemu::platform::MouseButton::Kind::Left, 0}, false, {}});
-    EXPECT_FALSE(app->context_menu);
+    EXPECT_FALSE(app->context_menus->menu);
 }
 
 TEST_F(AppInputRouting, EachEventInTheWorldMeetsTheRootsOfTheStateAsItIsNow) {
@@ -391,7 +393,7 @@ TEST_F(AppInputRouting, EachEventInTheWorldMeetsTheRootsOfTheStateAsItIsNow) {
          [](ClientApp& a) { a.open_context_menu_rows({windows::context_menu::MenuRow{"Look", {}}}, 400, 300); },
          windows::context_menu::root_name, true},
         {"the use-with crosshair taken up",
-         [](ClientApp& a) { a.pending_crosshair.kind = app::map_pick::crosshair_use_with; },
+         [](ClientApp& a) { a.map_pick->crosshair.kind = app::map_pick::crosshair_use_with; },
          windows::crosshair::root_name, true},
     };
     float x = 200;

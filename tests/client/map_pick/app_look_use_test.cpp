@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "client/frame/frame_ctx.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/support/app_fixture.hpp"
@@ -81,7 +83,7 @@ protected:
         return app->look_at_point(x, y);
     }
     void use_with(std::uint16_t item, Position p) {
-        app->pending_crosshair = {{65535, 64, 2}, item, 0, vandel::app::map_pick::crosshair_use_with};
+        app->map_pick->crosshair = {{65535, 64, 2}, item, 0, vandel::app::map_pick::crosshair_use_with};
         const auto [x, y] = point(p);
         app->resolve_use_with(x, y);
     }
@@ -160,8 +162,8 @@ TEST_F(LookUseApp, OfflineALookOrAUseWithSaysNothingWasSent) {
     app->screen_messages.clear_all();
     use_with(rope, {104, 100, 7});
     EXPECT_EQ(status(), vandel::app::walk::not_sent_text);
-    EXPECT_EQ(app->pending_crosshair.kind, vandel::app::map_pick::crosshair_none);
-    EXPECT_FALSE(app->walk.goal);
+    EXPECT_EQ(app->map_pick->crosshair.kind, vandel::app::map_pick::crosshair_none);
+    EXPECT_FALSE(app->walk->state.goal);
     EXPECT_FALSE(app->scene.predicted_step);
 }
 
@@ -197,14 +199,14 @@ TEST_F(LookUseApp, UseWithWalksFirstToADistantSquare) {
         ASSERT_EQ(commands.size(), 1u);
         if (c.walks) {
             EXPECT_TRUE(std::holds_alternative<cmd::AutoWalk>(commands[0]));
-            EXPECT_EQ(app->walk.goal, c.goal);
-            EXPECT_EQ(app->walk.pending, (vandel::app::walk::PendingAction{vandel::app::walk::use_with_action, c.target,
+            EXPECT_EQ(app->walk->state.goal, c.goal);
+            EXPECT_EQ(app->walk->state.pending, (vandel::app::walk::PendingAction{vandel::app::walk::use_with_action, c.target,
                                                                            c.goal, {65535, 64, 2}, c.item, 0}));
         } else {
             const auto& used = std::get<cmd::UseWith>(commands[0]);
             EXPECT_EQ(used.to, c.target);
             EXPECT_EQ(used.from_item, c.item);
-            EXPECT_FALSE(app->walk.goal);
+            EXPECT_FALSE(app->walk->state.goal);
         }
     }
 }
@@ -220,10 +222,10 @@ TEST_F(LookUseApp, UseWithFindsCreaturesFirstAndNothingOnAnEmptySlot) {
 
     const auto [x, y] = point({101, 100, 7});
     app->containers->windows.push_back({{x - 40, y - 40, 80, 80}, {{x - 40, y - 40, 10, 10}}, 3});
-    app->pending_crosshair = {{65535, 64, 2}, rope, 0, vandel::app::map_pick::crosshair_use_with};
+    app->map_pick->crosshair = {{65535, 64, 2}, rope, 0, vandel::app::map_pick::crosshair_use_with};
     app->resolve_use_with(x - 35, y - 35);  // a slot of a container the game state does not hold
     EXPECT_TRUE(fake_net.commands().empty());
-    EXPECT_EQ(app->pending_crosshair.kind, vandel::app::map_pick::crosshair_none);
+    EXPECT_EQ(app->map_pick->crosshair.kind, vandel::app::map_pick::crosshair_none);
 }
 
 TEST_F(LookUseApp, TradeWithOnlyOtherPlayers) {
@@ -236,7 +238,7 @@ TEST_F(LookUseApp, TradeWithOnlyOtherPlayers) {
         bool sent;
     };
     for (const auto& c : {Case{centre, false}, Case{{102, 100, 7}, false}, Case{{101, 100, 7}, true}}) {
-        app->pending_crosshair = {{65535, 64, 2}, rope, 1, vandel::app::map_pick::crosshair_trade_with};
+        app->map_pick->crosshair = {{65535, 64, 2}, rope, 1, vandel::app::map_pick::crosshair_trade_with};
         const auto [x, y] = point(c.square);
         app->resolve_use_with(x, y);
         const auto commands = fake_net.commands();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "graphics/renderer.hpp"
 #include "graphics/support/assets_fixture.hpp"
@@ -99,7 +100,7 @@ TEST_F(PointerFeedback, TheCursorFollowsTheDragsUnderWayAndOnlyAChangeReachesThe
     app->window.reset();
     app->pointer_dragging = true;
     move(550, 300);
-    EXPECT_EQ(app->hover_cursor, CursorIcon::Grabbing);
+    EXPECT_EQ(app->map_pick->hover_cursor, CursorIcon::Grabbing);
     EXPECT_TRUE(window->set.empty());
 }
 
@@ -123,7 +124,7 @@ TEST_F(PointerFeedback, TheConsolesTopEdgeShowsTheResizeCursorThreePixelsEitherS
                           Case{c.x, c.y - 4, CursorIcon::Default}, Case{c.x - 1, c.y, CursorIcon::Default},
                           Case{c.x + c.w + 1, c.y, CursorIcon::Default}}) {
         move(k.x, k.y);
-        EXPECT_EQ(app->hover_cursor, k.icon) << k.x << "," << k.y;
+        EXPECT_EQ(app->map_pick->hover_cursor, k.icon) << k.x << "," << k.y;
         EXPECT_EQ(window->set.back(), k.icon) << k.x << "," << k.y;
     }
     // Four changes over seven moves.

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/dialogs/move_dialog_feature.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "client/frame/frame_ctx.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/fixed_size_window.hpp"
@@ -124,8 +127,8 @@ protected:
     }
     std::vector<std::string> menu_labels() const {
         std::vector<std::string> out;
-        if (app->context_menu) {
-            for (const auto& r : app->context_menu->rows) out.push_back(r.label);
+        if (app->context_menus->menu) {
+            for (const auto& r : app->context_menus->menu->rows) out.push_back(r.label);
         }
         return out;
     }
@@ -165,7 +168,7 @@ TEST_F(MouseRoutes, LeftClickWalksShiftClickLooksAltClickOnNobodyDoesNothing) {
     click(point({103, 102, 7}));
     const auto walks = sent<cmd::AutoWalk>();
     ASSERT_EQ(walks.size(), 1u);
-    EXPECT_EQ(app->walk.goal, (Position{103, 102, 7}));
+    EXPECT_EQ(app->walk->state.goal, (Position{103, 102, 7}));
 
     click(point({100, 99, 7}), {.shift = true});
     const auto looks = sent<cmd::Look>();
@@ -204,14 +207,14 @@ TEST_F(MouseRoutes, CtrlClickOpensTheGameViewMenuAndAClickOnARowPerformsIt) {
         EXPECT_TRUE(menu_root_open());
         // A click outside the menu only closes it.
         click(point({92, 92, 7}));
-        EXPECT_FALSE(app->context_menu);
+        EXPECT_FALSE(app->context_menus->menu);
         EXPECT_FALSE(menu_root_open());
         EXPECT_TRUE(fake_net.commands().empty()) << "the click beside the menu walked";
     }
     // The monster's menu: "Attack" clicked in the window attacks it.
     click(point({97, 100, 7}), {.ctrl = true});
     click(menu_row(1));
-    EXPECT_FALSE(app->context_menu);
+    EXPECT_FALSE(app->context_menus->menu);
     const auto attacks = sent<cmd::Attack>();
     ASSERT_EQ(attacks.size(), 1u);
     EXPECT_EQ(attacks[0].creature, rat);
@@ -226,12 +229,12 @@ TEST_F(MouseRoutes, CtrlClickOpensTheGameViewMenuAndAClickOnARowPerformsIt) {
     // Escape closes an open menu.
     click(point({97, 100, 7}), {.ctrl = true});
     app->input(in::Key{kemu::platform::Key::Escape, {}, true});
-    EXPECT_FALSE(app->context_menu);
+    EXPECT_FALSE(app->context_menus->menu);
     // So does leaving the world: nothing stays of a world that is gone.
     click(point({97, 100, 7}), {.ctrl = true});
     ASSERT_TRUE(menu_root_open());
     app->leave_game();
-    EXPECT_FALSE(app->context_menu);
+    EXPECT_FALSE(app->context_menus->menu);
     EXPECT_FALSE(menu_root_open());
 }
 
@@ -248,7 +251,7 @@ TEST_F(MouseRoutes, RightClickUsesOpensWalksThereOrStartsTheCrosshair) {
 
     // A rune starts the crosshair; a right click cancels it without a menu; the next one goes to the rat.
     click(point({99, 100, 7}), {}, Button::Right);
-    EXPECT_EQ(app->pending_crosshair.kind, vandel::app::map_pick::crosshair_use_with);
+    EXPECT_EQ(app->map_pick->crosshair.kind, vandel::app::map_pick::crosshair_use_with);
     // The crosshair stands at the pointer: the cross centred on it, the hint below right.
     std::optional<kemu::graphics::Rect> cross, hint;
     app->with_ui([&](vandel::ClientApp&, kemu::ui::tree::Ui& tree) {
@@ -262,8 +265,8 @@ TEST_F(MouseRoutes, RightClickUsesOpensWalksThereOrStartsTheCrosshair) {
     EXPECT_EQ(hint->x, px + 12);
     EXPECT_EQ(hint->y, py + 12);
     click(point({99, 100, 7}), {}, Button::Right);
-    EXPECT_EQ(app->pending_crosshair.kind, vandel::app::map_pick::crosshair_none);
-    EXPECT_FALSE(app->context_menu);
+    EXPECT_EQ(app->map_pick->crosshair.kind, vandel::app::map_pick::crosshair_none);
+    EXPECT_FALSE(app->context_menus->menu);
     click(point({99, 100, 7}), {}, Button::Right);
     click(point({97, 100, 7}));
     const auto on_rat = sent<cmd::UseOnCreature>();
@@ -271,19 +274,19 @@ TEST_F(MouseRoutes, RightClickUsesOpensWalksThereOrStartsTheCrosshair) {
     EXPECT_EQ(on_rat[0].creature, rat);
     EXPECT_EQ(on_rat[0].pos, (Position{99, 100, 7}));
     EXPECT_EQ(on_rat[0].item, rune);
-    EXPECT_EQ(app->pending_crosshair.kind, vandel::app::map_pick::crosshair_none);
+    EXPECT_EQ(app->map_pick->crosshair.kind, vandel::app::map_pick::crosshair_none);
 
     // A door four squares away: walk there first, use on arrival.
     click(point({104, 100, 7}), {}, Button::Right);
     EXPECT_EQ(sent<cmd::AutoWalk>().size(), 1u);
-    EXPECT_EQ(app->walk.pending.kind, vandel::app::walk::use_action);
-    EXPECT_EQ(app->walk.pending.target, (Position{104, 100, 7}));
+    EXPECT_EQ(app->walk->state.pending.kind, vandel::app::walk::use_action);
+    EXPECT_EQ(app->walk->state.pending.target, (Position{104, 100, 7}));
 
     // Ctrl+right click opens the menu; the next right click only closes it.
     click(point({101, 100, 7}), {.ctrl = true}, Button::Right);
     EXPECT_EQ(menu_labels(), (std::vector<std::string>{"Look", "Open", "Cancel"}));
     click(point({101, 100, 7}), {}, Button::Right);
-    EXPECT_FALSE(app->context_menu);
+    EXPECT_FALSE(app->context_menus->menu);
     EXPECT_TRUE(fake_net.commands().empty());
 }
 
@@ -403,7 +406,7 @@ TEST_F(MouseRoutes, BattleRowsOfTheLastFrameTakeClicks) {
     // Its right-click menu looks at the rat where it stands.
     click({50, 20}, {}, Button::Right);
     EXPECT_EQ(menu_labels(), (std::vector<std::string>{"Look", "Stop attack", "Follow", "Cancel"}));
-    EXPECT_EQ(app->context_menu->rows[0].action, cm::ContextAction::at(cm::ContextKind::Look, {97, 100, 7}, 2));
+    EXPECT_EQ(app->context_menus->menu->rows[0].action, cm::ContextAction::at(cm::ContextKind::Look, {97, 100, 7}, 2));
 }
 
 TEST_F(MouseRoutes, BackAndForwardMoveThroughContainerWindows) {
@@ -470,8 +473,8 @@ TEST_F(MouseRoutes, PerformingActionsConnectedAndOffline) {
         }
         // "Use with" starts the crosshair either way.
         app->perform_context_action(ContextAction::at(K::UseWith, {1, 2, 7}, 3, rune));
-        EXPECT_EQ(app->pending_crosshair.kind, vandel::app::map_pick::crosshair_use_with);
-        EXPECT_EQ(app->pending_crosshair.source, (Position{1, 2, 7}));
+        EXPECT_EQ(app->map_pick->crosshair.kind, vandel::app::map_pick::crosshair_use_with);
+        EXPECT_EQ(app->map_pick->crosshair.source, (Position{1, 2, 7}));
     }
     // The exact payloads of the torch and the move up.
     enter(true);

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/dialogs/undo_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
+#include "client/app/walk/walk.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/world_scene.hpp"
 #include "client/windows/context_menu/rows.hpp"
@@ -46,8 +48,8 @@ protected:
     }
     std::vector<std::string> labels() const {
         std::vector<std::string> out;
-        if (app->context_menu) {
-            for (const auto& r : app->context_menu->rows) out.push_back(r.label);
+        if (app->context_menus->menu) {
+            for (const auto& r : app->context_menus->menu->rows) out.push_back(r.label);
         }
         return out;
     }
@@ -165,7 +167,7 @@ TEST_F(ListActions, CellRowsOpenTheirWindowsForTheMenusBar) {
     actionbar::ActionBinding rune;
     rune.slot = actionbar::ItemSlot{3155, 1};
     app->hotkeys->state.bar(2).cells[5] = rune;
-    app->menu_bar = 2;
+    app->context_menus->menu_bar = 2;
 
     app->perform_context_action(ContextAction::indexed(K::AssignText, 0, 7));
     EXPECT_EQ(app->hotkeys->windows.assign_cell, (std::pair<std::size_t, std::size_t>{2, 7}));
@@ -177,10 +179,10 @@ TEST_F(ListActions, CellRowsOpenTheirWindowsForTheMenusBar) {
     app->perform_context_action(ContextAction::indexed(K::SetParameter, 0, 5));
     app->perform_context_action(ContextAction::indexed(K::SetParameter, 0, 12));
     EXPECT_FALSE(app->hotkeys->windows.assign_open);
-    app->menu_bar = 9;
+    app->context_menus->menu_bar = 9;
     app->perform_context_action(ContextAction::indexed(K::SetParameter, 0, 4));
     EXPECT_FALSE(app->hotkeys->windows.assign_open);
-    app->menu_bar = 2;
+    app->context_menus->menu_bar = 2;
     app->perform_context_action(ContextAction::indexed(K::SetParameter, 0, 4));
     EXPECT_TRUE(app->hotkeys->windows.assign_open);
     EXPECT_EQ(app->hotkeys->windows.assign_cell, (std::pair<std::size_t, std::size_t>{2, 4}));
@@ -223,7 +225,7 @@ TEST_F(ListActions, ARightClickInTheVipPanelOpensTheRowsOrTheListsMenu) {
         {"outside the panel", 200, 100, {}},
     };
     for (const auto& c : cases) {
-        app->context_menu.reset();
+        app->context_menus->menu.reset();
         app->route_right_click({}, c.x, c.y);
         EXPECT_EQ(labels(), c.rows) << c.name;
     }

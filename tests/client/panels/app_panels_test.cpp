@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "client/app/store/store_feature.hpp"
+#include "client/app/walk/walk.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
 #include "protocol/live.hpp"
@@ -72,12 +74,12 @@ TEST_F(PanelsApp, CombatButtonsChangeSaveAndSendTheModes) {
 TEST_F(PanelsApp, ChasingATargetDropsTheWalkTurningChaseOffDoesNot) {
     enter();
     app->attack_target = 0x40000001;
-    app->walk.route = {{100, 100, 7}, {101, 100, 7}};
+    app->walk->state.route = {{100, 100, 7}, {101, 100, 7}};
     send(Kind::PressCombatButton, 3);
-    EXPECT_TRUE(app->walk.route.empty());
-    app->walk.route = {{100, 100, 7}, {101, 100, 7}};
+    EXPECT_TRUE(app->walk->state.route.empty());
+    app->walk->state.route = {{100, 100, 7}, {101, 100, 7}};
     send(Kind::PressCombatButton, 3);
-    EXPECT_EQ(app->walk.route.size(), 2u);
+    EXPECT_EQ(app->walk->state.route.size(), 2u);
 }
 
 TEST_F(PanelsApp, OfflineTheModesStayAndThePlayerIsTold) {

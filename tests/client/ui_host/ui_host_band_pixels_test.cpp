@@ -13,6 +13,7 @@
 #include "assetgen/ids.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/support/pixel_client.hpp"
 #include "dat/spr.hpp"
 #include "game/game_state.hpp"
@@ -137,7 +138,7 @@ TEST_F(BandPixels, ASlotShowsItsItemSpriteAndTheFullMapKeepsClicksFromThePanelsB
         raise(app);
         EXPECT_FALSE(press()) << name;
         app.close_context_menu();
-        app.pending_crosshair.kind = app::map_pick::crosshair_none;
+        app.map_pick->crosshair.kind = app::map_pick::crosshair_none;
         app.hotkeys->windows.select_pick.reset();
         EXPECT_TRUE(press()) << name;
     }

@@ -11,6 +11,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/dialogs/move_dialog_feature.hpp"
 #include "client/app/dialogs/text_windows_feature.hpp"
@@ -235,7 +236,7 @@ TEST_F(ModalBand, TheFrameBuildSetsTheTooltipOfTheThingUnderTheRestingPointer) {
     app->open_context_menu_rows({{"Look", {}}}, 0, 0);
     app->build_frame(clock.now());
     EXPECT_FALSE(tooltip());
-    app->context_menu.reset();
+    app->context_menus->menu.reset();
     app->item_drag = app::drag::ItemDragOrigin{app::drag::OriginKind::MapSquare, apple, 1};
     app->pointer_dragging = true;
     app->build_frame(clock.now());

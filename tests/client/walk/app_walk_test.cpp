@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "client/app/walk/walk.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
 #include "game/motion.hpp"
@@ -96,11 +97,11 @@ TEST_F(WalkApp, AutowalkSendsTheRouteAndStartsTheFirstStepAtOnce) {
     ASSERT_NE(autowalk, nullptr);
     // A diagonal step costs three straight ones: three steps east and one south.
     ASSERT_EQ(autowalk->steps.size(), 4u);
-    EXPECT_EQ(app->walk.route.front(), centre);
-    EXPECT_EQ(app->walk.route.back(), (Position{103, 101, 7}));
-    EXPECT_EQ(app->walk.route.size(), 5u);
-    EXPECT_FALSE(app->walk.route_ends_short);
-    EXPECT_EQ(app->walk.goal, (Position{103, 101, 7}));
+    EXPECT_EQ(app->walk->state.route.front(), centre);
+    EXPECT_EQ(app->walk->state.route.back(), (Position{103, 101, 7}));
+    EXPECT_EQ(app->walk->state.route.size(), 5u);
+    EXPECT_FALSE(app->walk->state.route_ends_short);
+    EXPECT_EQ(app->walk->state.goal, (Position{103, 101, 7}));
 
     // The first step is predicted with the time the server will take for it.
     const auto delta = kemu::game::path::step_delta(autowalk->steps[0]);
@@ -164,14 +165,14 @@ TEST_F(WalkApp, GoalsAndSquareCosts) {
         EXPECT_EQ(walks.size(), c.routed ? 1u : 0u);
         EXPECT_EQ(status(), c.status);
         if (!c.routed) {
-            EXPECT_FALSE(app->walk.goal);
-            EXPECT_TRUE(app->walk.route.empty());
+            EXPECT_FALSE(app->walk->state.goal);
+            EXPECT_TRUE(app->walk->state.route.empty());
             EXPECT_FALSE(app->scene.predicted_step);
             continue;
         }
-        EXPECT_EQ(app->walk.route.back(), c.goal);
+        EXPECT_EQ(app->walk->state.route.back(), c.goal);
         for (const auto& square : c.avoided) {
-            EXPECT_EQ(std::count(app->walk.route.begin(), app->walk.route.end(), square), 0);
+            EXPECT_EQ(std::count(app->walk->state.route.begin(), app->walk->state.route.end(), square), 0);
         }
     }
 }
@@ -223,7 +224,7 @@ TEST_F(WalkApp, AClickDuringAPredictedStepPlansFromTheSquareAhead) {
     const auto walks = sent<cmd::AutoWalk>();
     ASSERT_EQ(walks.size(), 1u);
     EXPECT_EQ(walks[0].steps.size(), 3u);
-    EXPECT_EQ(app->walk.route.front(), (Position{101, 100, 7}));
+    EXPECT_EQ(app->walk->state.route.front(), (Position{101, 100, 7}));
     // The running prediction is left alone.
     EXPECT_EQ(app->scene.walk.motions.at(app->scene.game->player_id).start, before.start);
 }
@@ -263,29 +264,29 @@ TEST_F(WalkApp, OfflineNothingIsPlannedOrPredictedAndTheStatusLineSaysSo) {
     app->autowalk_to({103, 100, 7});
     EXPECT_FALSE(app->scene.predicted_step);
     EXPECT_TRUE(app->scene.walk.motions.empty());
-    EXPECT_FALSE(app->walk.goal);
-    EXPECT_TRUE(app->walk.route.empty());
+    EXPECT_FALSE(app->walk->state.goal);
+    EXPECT_TRUE(app->walk->state.route.empty());
     EXPECT_EQ(app->follow_target, 0x10000005u);
     EXPECT_EQ(status(), vandel::app::walk::not_sent_text);
 }
 
 TEST_F(WalkApp, TheRedrawRoutesAgainOnceTheReplanTimeHasCome) {
     enter(meadow());
-    app->walk.goal = Position{103, 100, 7};
-    app->walk.replan_at = clock.now() + 50ms;
+    app->walk->state.goal = Position{103, 100, 7};
+    app->walk->state.replan_at = clock.now() + 50ms;
     app->redraw();
     EXPECT_TRUE(sent<cmd::AutoWalk>().empty());
     clock.advance(50ms);
     app->redraw();
     EXPECT_EQ(sent<cmd::AutoWalk>().size(), 1u);
-    EXPECT_FALSE(app->walk.replan_at);
+    EXPECT_FALSE(app->walk->state.replan_at);
     EXPECT_TRUE(app->scene.predicted_step);
     // A time without a goal only empties itself.
-    app->walk.goal.reset();
-    app->walk.replan_at = clock.now();
+    app->walk->state.goal.reset();
+    app->walk->state.replan_at = clock.now();
     app->redraw();
     EXPECT_TRUE(sent<cmd::AutoWalk>().empty());
-    EXPECT_FALSE(app->walk.replan_at);
+    EXPECT_FALSE(app->walk->state.replan_at);
 }
 
 TEST_F(WalkApp, PredictedStepsOnlyOntoSquaresThePlayerMayEnter) {
@@ -309,7 +310,7 @@ TEST_F(WalkApp, TheWalkLockKeepsTheLaterTime) {
     app->lock_walk_for();
     clock.advance(50ms);
     app->lock_walk_for();
-    EXPECT_EQ(app->walk.lock, clock.now() + 200ms);
+    EXPECT_EQ(app->walk->state.lock, clock.now() + 200ms);
 }
 
 TEST_F(WalkApp, StandBesideTakesTheNeighbourOnThePlayersSide) {
@@ -335,19 +336,19 @@ TEST_F(WalkApp, WalkThenUseRecordsTheUseForTheMerge) {
     // A square nobody may stand on is walked up to: the free square beside it on the player's side.
     EXPECT_TRUE(app->walk_then_use({105, 100, 7}));
     EXPECT_EQ(sent<cmd::AutoWalk>().size(), 1u);
-    EXPECT_EQ(app->walk.pending.kind, vandel::app::walk::use_action);
-    EXPECT_EQ(app->walk.pending.target, (Position{105, 100, 7}));
-    EXPECT_EQ(app->walk.pending.goal, (Position{104, 100, 7}));
-    EXPECT_EQ(app->walk.goal, (Position{104, 100, 7}));
+    EXPECT_EQ(app->walk->state.pending.kind, vandel::app::walk::use_action);
+    EXPECT_EQ(app->walk->state.pending.target, (Position{105, 100, 7}));
+    EXPECT_EQ(app->walk->state.pending.goal, (Position{104, 100, 7}));
+    EXPECT_EQ(app->walk->state.goal, (Position{104, 100, 7}));
     // Walled in on every side: nothing is done.
-    app->walk.reset_autowalk();
+    app->walk->state.reset_autowalk();
     EXPECT_FALSE(app->walk_then_use({110, 104, 7}));
     EXPECT_TRUE(fake_net.commands().empty());
     // A walkable square is walked onto.
     EXPECT_TRUE(app->walk_then_use({104, 102, 7}));
     EXPECT_EQ(sent<cmd::AutoWalk>().size(), 1u);
-    EXPECT_EQ(app->walk.pending.target, (Position{104, 102, 7}));
-    EXPECT_EQ(app->walk.pending.goal, (Position{104, 102, 7}));
+    EXPECT_EQ(app->walk->state.pending.target, (Position{104, 102, 7}));
+    EXPECT_EQ(app->walk->state.pending.goal, (Position{104, 102, 7}));
 }
 
 // ---- Reconciliation with the world updates
@@ -373,31 +374,31 @@ TEST_F(WalkApp, RefusedAutoWalkStepsRetryFourTimesThenGiveUp) {
     enter(meadow());
     app->autowalk_to({104, 100, 7});
     ASSERT_EQ(sent<cmd::AutoWalk>().size(), 1u);
-    const auto next_square = app->walk.route.at(1);
+    const auto next_square = app->walk->state.route.at(1);
     for (int refusal = 1; refusal <= 4; ++refusal) {
         update(meadow(centre, 3), 1);
         SCOPED_TRACE(refusal);
-        EXPECT_TRUE(app->walk.goal);
-        EXPECT_EQ(app->walk.replan_count, refusal);
-        EXPECT_EQ(app->walk.replan_at, clock.now() + 50ms);
-        EXPECT_EQ(app->walk.lock, clock.now() + 50ms);
+        EXPECT_TRUE(app->walk->state.goal);
+        EXPECT_EQ(app->walk->state.replan_count, refusal);
+        EXPECT_EQ(app->walk->state.replan_at, clock.now() + 50ms);
+        EXPECT_EQ(app->walk->state.lock, clock.now() + 50ms);
         EXPECT_FALSE(app->scene.predicted_step);
-        EXPECT_EQ(app->walk.blocked, (std::vector<Position>{next_square}));
+        EXPECT_EQ(app->walk->state.blocked, (std::vector<Position>{next_square}));
         // The hint remembers the refused direction and the facing the player had.
-        EXPECT_TRUE(app->walk.turn_hint.active);
-        EXPECT_EQ(app->walk.turn_hint.direction, 1);
-        EXPECT_EQ(app->walk.turn_hint.facing, 3);
+        EXPECT_TRUE(app->walk->state.turn_hint.active);
+        EXPECT_EQ(app->walk->state.turn_hint.direction, 1);
+        EXPECT_EQ(app->walk->state.turn_hint.facing, 3);
         EXPECT_EQ(status(), "");
     }
     update(meadow(centre, 3), 1);
-    EXPECT_FALSE(app->walk.goal);
-    EXPECT_TRUE(app->walk.route.empty());
+    EXPECT_FALSE(app->walk->state.goal);
+    EXPECT_TRUE(app->walk->state.route.empty());
     EXPECT_EQ(status(), vandel::app::walk::no_way_text);
     // The hint fades once the player faces elsewhere.
     update(meadow(centre, 3));
-    EXPECT_TRUE(app->walk.turn_hint.active);
+    EXPECT_TRUE(app->walk->state.turn_hint.active);
     update(meadow(centre, 0));
-    EXPECT_FALSE(app->walk.turn_hint.active);
+    EXPECT_FALSE(app->walk->state.turn_hint.active);
 }
 
 TEST_F(WalkApp, TheRedrawReplansARefusedAutoWalkAroundTheBlockedSquare) {
@@ -409,7 +410,7 @@ TEST_F(WalkApp, TheRedrawReplansARefusedAutoWalkAroundTheBlockedSquare) {
     app->redraw();
     const auto walks = sent<cmd::AutoWalk>();
     ASSERT_EQ(walks.size(), 1u);
-    EXPECT_EQ(std::count(app->walk.route.begin(), app->walk.route.end(), Position{101, 100, 7}), 0);
+    EXPECT_EQ(std::count(app->walk->state.route.begin(), app->walk->state.route.end(), Position{101, 100, 7}), 0);
 }
 
 TEST_F(WalkApp, ARefusedKeyStepMarksItsSquareOnlyWhileFresh) {
@@ -420,15 +421,15 @@ TEST_F(WalkApp, ARefusedKeyStepMarksItsSquareOnlyWhileFresh) {
     for (const auto& c : {Case{900ms, true}, Case{1500ms, false}}) {
         SCOPED_TRACE(c.since_key.count());
         enter(meadow());
-        app->walk.last_key_step = {clock.now(), true, 2};
+        app->walk->state.last_key_step = {clock.now(), true, 2};
         clock.advance(c.since_key);
         update(meadow(), 2);
-        ASSERT_EQ(app->walk.blocked_square.has_value(), c.marked);
+        ASSERT_EQ(app->walk->state.blocked_square.has_value(), c.marked);
         if (!c.marked) continue;
-        EXPECT_EQ(app->walk.blocked_square->square, (Position{100, 101, 7}));
-        ASSERT_TRUE(app->walk.blocked_square->things);
-        EXPECT_EQ(app->walk.blocked_square->things->size(), 1u);
-        EXPECT_EQ(app->walk.blocked_square->taken, clock.now());
+        EXPECT_EQ(app->walk->state.blocked_square->square, (Position{100, 101, 7}));
+        ASSERT_TRUE(app->walk->state.blocked_square->things);
+        EXPECT_EQ(app->walk->state.blocked_square->things->size(), 1u);
+        EXPECT_EQ(app->walk->state.blocked_square->taken, clock.now());
     }
 }
 
@@ -448,11 +449,11 @@ TEST_F(WalkApp, AJumpHoldsTheWalkingKeys) {
         SCOPED_TRACE(kemu::game::world::to_string(c.to));
         enter(meadow());
         update(meadow());  // the first update has nothing before it
-        app->walk.replan_count = 2;
+        app->walk->state.replan_count = 2;
         update(meadow(c.to));
-        EXPECT_EQ(app->walk.post_jump_hold, c.hold ? std::optional(clock.now() + *c.hold) : std::nullopt)
+        EXPECT_EQ(app->walk->state.post_jump_hold, c.hold ? std::optional(clock.now() + *c.hold) : std::nullopt)
             << kemu::game::world::to_string(c.to);
-        EXPECT_EQ(app->walk.replan_count, 0);
+        EXPECT_EQ(app->walk->state.replan_count, 0);
     }
 }
 
@@ -460,17 +461,17 @@ TEST_F(WalkApp, TheAutoWalkEndsAtItsGoalAndReplansAtTheEndOfAShortRoute) {
     enter(meadow());
     app->autowalk_to({103, 100, 7});
     update(meadow({103, 100, 7}));
-    EXPECT_FALSE(app->walk.goal);
-    EXPECT_TRUE(app->walk.route.empty());
+    EXPECT_FALSE(app->walk->state.goal);
+    EXPECT_TRUE(app->walk->state.route.empty());
 
-    app->walk.goal = Position{120, 100, 7};
-    app->walk.route_ends_short = true;
-    app->walk.route_end = {110, 100, 7};
-    app->walk.replan_count = 3;
+    app->walk->state.goal = Position{120, 100, 7};
+    app->walk->state.route_ends_short = true;
+    app->walk->state.route_end = {110, 100, 7};
+    app->walk->state.replan_count = 3;
     update(meadow({110, 100, 7}));
-    EXPECT_FALSE(app->walk.route_ends_short);
-    EXPECT_EQ(app->walk.replan_count, 0);
-    EXPECT_EQ(app->walk.replan_at, clock.now());
+    EXPECT_FALSE(app->walk->state.route_ends_short);
+    EXPECT_EQ(app->walk->state.replan_count, 0);
+    EXPECT_EQ(app->walk->state.replan_at, clock.now());
 }
 
 TEST_F(WalkApp, AWalkThenUseFiresBesideItsTarget) {
@@ -486,7 +487,7 @@ TEST_F(WalkApp, AWalkThenUseFiresBesideItsTarget) {
     (void)fake_net.commands();
     update(world_with_chest({102, 101, 7}));  // two squares away: nothing yet
     EXPECT_TRUE(fake_net.commands().empty());
-    EXPECT_EQ(app->walk.pending.kind, vandel::app::walk::use_action);
+    EXPECT_EQ(app->walk->state.pending.kind, vandel::app::walk::use_action);
 
     update(world_with_chest({103, 101, 7}));  // diagonal to the target: stop, then use the top item
     const auto commands = fake_net.commands();
@@ -496,13 +497,13 @@ TEST_F(WalkApp, AWalkThenUseFiresBesideItsTarget) {
     EXPECT_EQ(use.pos, chest);
     EXPECT_EQ(use.item, crate);
     EXPECT_EQ(use.stack, 12);  // the stack position as it is: the byte holds it
-    EXPECT_EQ(app->walk.pending.kind, vandel::app::walk::no_action);
-    EXPECT_FALSE(app->walk.goal);
+    EXPECT_EQ(app->walk->state.pending.kind, vandel::app::walk::no_action);
+    EXPECT_FALSE(app->walk->state.goal);
 
     // A use-with that arrives on the goal itself sends no stop.
     enter(world_with_chest(centre));
     app->autowalk_to(chest);
-    app->walk.pending = {vandel::app::walk::use_with_action, chest, chest, {65535, 64, 0}, crate, 0};
+    app->walk->state.pending = {vandel::app::walk::use_with_action, chest, chest, {65535, 64, 0}, crate, 0};
     (void)fake_net.commands();
     update(world_with_chest(chest));
     const auto used = sent<cmd::UseWith>();
@@ -513,9 +514,9 @@ TEST_F(WalkApp, AWalkThenUseFiresBesideItsTarget) {
 
     // A pending use whose goal is no longer walked to is dropped.
     enter(world_with_chest(centre));
-    app->walk.pending = {vandel::app::walk::use_action, chest, chest, {}, 0, 0};
+    app->walk->state.pending = {vandel::app::walk::use_action, chest, chest, {}, 0, 0};
     update(world_with_chest({103, 101, 7}));
-    EXPECT_EQ(app->walk.pending.kind, vandel::app::walk::no_action);
+    EXPECT_EQ(app->walk->state.pending.kind, vandel::app::walk::no_action);
     EXPECT_TRUE(fake_net.commands().empty());
 }
 
@@ -600,12 +601,12 @@ TEST_F(KeyWalkApp, AKeyStepEndsTheAutoWalkFollowingAndChasing) {
     EXPECT_EQ(std::get<cmd::Follow>(commands[1]).creature, 0u);
     EXPECT_EQ(std::get<cmd::FightModes>(commands[2]).chase, 0);
     EXPECT_EQ(std::get<cmd::Walk>(commands[3]).direction, 2);
-    EXPECT_FALSE(app->walk.goal);
-    EXPECT_TRUE(app->walk.route.empty());
+    EXPECT_FALSE(app->walk->state.goal);
+    EXPECT_TRUE(app->walk->state.route.empty());
     EXPECT_EQ(app->scene.predicted_step, (std::pair<std::int32_t, std::int32_t>{0, 1}));
-    EXPECT_EQ(app->walk.last_key_step.at, clock.now());
-    EXPECT_TRUE(app->walk.last_key_step.active);
-    EXPECT_EQ(app->walk.last_key_step.direction, 2);
+    EXPECT_EQ(app->walk->state.last_key_step.at, clock.now());
+    EXPECT_TRUE(app->walk->state.last_key_step.active);
+    EXPECT_EQ(app->walk->state.last_key_step.direction, 2);
 }
 
 TEST_F(KeyWalkApp, ASquareTheServerRefusedIsNotPredictedAgainUntilItChanges) {
@@ -614,8 +615,8 @@ TEST_F(KeyWalkApp, ASquareTheServerRefusedIsNotPredictedAgainUntilItChanges) {
     press(Key::Down);
     ASSERT_EQ(walk_for(10ms).size(), 1u);
     update(meadow(), 2);
-    ASSERT_TRUE(app->walk.blocked_square);
-    EXPECT_EQ(app->walk.blocked_square->square, (Position{100, 101, 7}));
+    ASSERT_TRUE(app->walk->state.blocked_square);
+    EXPECT_EQ(app->walk->state.blocked_square->square, (Position{100, 101, 7}));
 
     // Still held: the key asks again once the refused step's time is over; the square is not shown entered,
     // and a refused step holds the next one back only briefly.
@@ -639,15 +640,15 @@ TEST_F(KeyWalkApp, ATurnShowsAtOnceUnlessThePlayerIsSteppingThatWay) {
     enter(meadow());
     press(Key::Left, ctrl);
     EXPECT_EQ(sent<cmd::Turn>().size(), 1u);
-    const auto& turned = app->walk.predicted_facing;
+    const auto& turned = app->walk->state.predicted_facing;
     EXPECT_TRUE(turned.active);
     EXPECT_EQ(turned.facing, 3);
     EXPECT_EQ(turned.previous, 2);
     // Held while the server still shows the old facing; given up once it shows another.
     update(meadow());
-    EXPECT_TRUE(app->walk.predicted_facing.active);
+    EXPECT_TRUE(app->walk->state.predicted_facing.active);
     update(meadow(centre, 3));
-    EXPECT_FALSE(app->walk.predicted_facing.active);
+    EXPECT_FALSE(app->walk->state.predicted_facing.active);
 
     // Mid-step southwards a turn south changes nothing; a turn east goes out.
     release(Key::Left);

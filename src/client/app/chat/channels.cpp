@@ -4,6 +4,7 @@
 
 #include "base/text.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/walk/walk.hpp"
 #include "client/chat/names.hpp"
 
 namespace vandel {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "client/app/client_app.hpp"
+#include "client/app/walk/walk.hpp"
 #include "client/chat/names.hpp"
 #include "client/windows/context_menu/rows.hpp"
 #include "game/game_state.hpp"

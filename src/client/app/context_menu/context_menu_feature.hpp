@@ -1,12 +1,63 @@
 #pragma once
-// The context menu as a feature of the application.
+// The context menu as a feature of the application: the client's one open menu (the game view's menu at a point,
+// the menus of lists and bars), the menu window's root kept in step with it, and carrying out a chosen row. The
+// core reaches it through the feature host; ClientApp's context menu entries forward here
+// (context_menu_entries.hpp). A menu opened on something of the world closes when the player leaves it. UI thread
+// only.
 
-#include <memory>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "client/app/feature.hpp"
+#include "client/ui_host/msg.hpp"
+#include "client/windows/context_menu/context_menu.hpp"
 
 namespace vandel::app::context_menu {
 
-std::unique_ptr<Feature> make_context_menu_feature(ClientApp& app);
+class ContextMenuFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    void sync_roots(const SyncPass& pass) override;
+    // An open menu stands over the map: no world tooltip shows through it.
+    bool covers_world(float x, float y) override;
+    bool window_open() const override;
+    void leave_game() override;
+
+    // The game view's menu at a point: an action-bar cell, an equipment slot, a container window's cell, or a
+    // map square with its items and creatures (open_menu.cpp). Nothing is sent or saved while a menu is built.
+    void open_context_menu(float x, float y);
+    // The rows of another player (message, private chat, VIP, ignore, party, report, copy name), from what the
+    // console and the VIP list know of it.
+    windows::context_menu::Rows player_target_rows(std::uint32_t creature, std::uint8_t shield, std::string_view name,
+                                                   std::uint8_t own_shield) const;
+    // An action-bar cell's menu; its rows address that bar until the next one opens.
+    void open_action_slot_menu(std::size_t bar, std::size_t slot, float x, float y);
+    // Replaces the open context menu with these rows at the point.
+    void open_context_menu_rows(windows::context_menu::Rows rows, float x, float y);
+    // A right click inside the VIP panel: a row's menu, else the list's (list_menus.cpp).
+    bool open_vip_menu(float x, float y);
+
+    // The open menu's rows as the window shows them, with the radio mark of the addressed cell's use mode.
+    std::vector<windows::context_menu::ContextRow> context_menu_rows() const;
+    // Opens, rebuilds or closes the root "context_menu" by its key (menu_root.cpp).
+    void sync_context_menu_root();
+    void close_context_menu();
+    // A row chosen in the menu window: the menu closes, then the row's action is carried out.
+    void apply_context_menu_msg(const ::vandel::ui_host::DialogMsg::ContextAction& msg);
+    // Carries out a row (perform.cpp): the game-view actions send their command (or start the crosshair), the
+    // list and bar actions change the client's own settings. The kinds that need the server do nothing offline
+    // and say so.
+    void perform_context_action(const windows::context_menu::ContextAction& action);
+
+    // The open context menu, and the key its root was built from.
+    std::optional<windows::context_menu::ContextMenu> menu;
+    std::optional<windows::context_menu::ContextMenuKey> menu_key;
+    // The action bar the open menu's slot rows address.
+    std::uint8_t menu_bar = 0;
+};
 
 }  // namespace vandel::app::context_menu

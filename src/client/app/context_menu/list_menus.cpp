@@ -4,31 +4,33 @@
 #include <algorithm>
 
 #include "client/app/client_app.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/windows/context_menu/rows.hpp"
 #include "game/game_state.hpp"
 
-namespace vandel {
+namespace vandel::app::context_menu {
 
 namespace cm = windows::context_menu;
 
-bool ClientApp::open_vip_menu(float x, float y) {
+bool ContextMenuFeature::open_vip_menu(float x, float y) {
     const auto inside = [&](const kemu::graphics::Rect& r) { return r.x <= x && x < r.x + r.w && r.y <= y && y < r.y + r.h; };
-    const auto row = std::ranges::find_if(vip_row_hits, [&](const auto& hit) { return inside(hit.first); });
-    if (row == vip_row_hits.end() && !(vip->list.panel_rect && inside(*vip->list.panel_rect))) return false;
-    ensure_vip_prefs();
-    const auto* game = in_world ? scene.game.get() : nullptr;
-    if (row != vip_row_hits.end() && game != nullptr) {
+    const auto row = std::ranges::find_if(client.vip_row_hits, [&](const auto& hit) { return inside(hit.first); });
+    const auto& vips = client.vip->list;
+    if (row == client.vip_row_hits.end() && !(vips.panel_rect && inside(*vips.panel_rect))) return false;
+    client.ensure_vip_prefs();
+    const auto* game = client.in_world ? client.scene.game.get() : nullptr;
+    if (row != client.vip_row_hits.end() && game != nullptr) {
         const auto entry = std::ranges::find(game->social->vip, row->second, &kemu::game::VipEntry::id);
         if (entry != game->social->vip.end()) {
-            const bool owns_channel = chat.own_channel_name.has_value();
-            open_context_menu_rows(cm::vip_row_menu_entries(entry->id, entry->name, owns_channel, vip->list.hide_offline, vip->list.sort),
+            const bool owns_channel = client.chat.own_channel_name.has_value();
+            open_context_menu_rows(cm::vip_row_menu_entries(entry->id, entry->name, owns_channel, vips.hide_offline, vips.sort),
                                    x, y);
             return true;
         }
     }
-    open_context_menu_rows(cm::vip_list_menu_entries(vip->list.hide_offline, vip->list.sort), x, y);
+    open_context_menu_rows(cm::vip_list_menu_entries(vips.hide_offline, vips.sort), x, y);
     return true;
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::context_menu

@@ -11,32 +11,32 @@
 #include "ui/layout.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
+namespace vandel::app::context_menu {
 
 namespace cm = windows::context_menu;
 
-std::vector<cm::ContextRow> ClientApp::context_menu_rows() const {
-    if (!context_menu) return {};
+std::vector<cm::ContextRow> ContextMenuFeature::context_menu_rows() const {
+    if (!menu) return {};
     // The radio mark of a slot's item use mode, on the bar the menu addresses.
     const auto use_mode_of = [&](std::uint8_t slot) -> std::optional<std::uint8_t> {
-        if (menu_bar >= app::hotkeys::kBars || slot >= actionbar::kCells) return std::nullopt;
-        const auto& cell = hotkeys->state.bar(menu_bar).cells[slot];
+        if (menu_bar >= hotkeys::kBars || slot >= actionbar::kCells) return std::nullopt;
+        const auto& cell = client.hotkeys->state.bar(menu_bar).cells[slot];
         if (!cell || !std::holds_alternative<actionbar::ItemSlot>(cell->slot)) return std::nullopt;
         return static_cast<std::uint8_t>(cell->mode);
     };
-    return cm::shown_rows(context_menu->rows, use_mode_of);
+    return cm::shown_rows(menu->rows, use_mode_of);
 }
 
-void ClientApp::sync_context_menu_root() {
+void ContextMenuFeature::sync_context_menu_root() {
     std::optional<cm::ContextMenuKey> next;
-    if (context_menu) next = cm::ContextMenuKey{context_menu_rows(), context_menu->x, context_menu->y};
-    if (!next && ui.state != ui_host::UiSlot::State::Ready) {
-        context_menu_key.reset();
+    if (menu) next = cm::ContextMenuKey{context_menu_rows(), menu->x, menu->y};
+    if (!next && client.ui.state != ::vandel::ui_host::UiSlot::State::Ready) {
+        menu_key.reset();
         return;
     }
-    with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+    client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
         const bool open = tree.is_open(cm::root_name);
-        if (next == app.context_menu_key && open == next.has_value()) return;
+        if (next == menu_key && open == next.has_value()) return;
         if (open) tree.close(cm::root_name);
         if (next) {
             // The menu covers what the pointer rested on: that hover ends, and its tooltip with it (it would
@@ -56,23 +56,48 @@ void ClientApp::sync_context_menu_root() {
             }
             spdlog::info("context menu: shown rows={} at:{}", next->rows.size(), rows);
         }
-        app.context_menu_key = std::move(next);
+        menu_key = std::move(next);
     });
 }
 
-void ClientApp::close_context_menu() {
-    context_menu.reset();
+void ContextMenuFeature::close_context_menu() {
+    menu.reset();
     sync_context_menu_root();
 }
 
-bool ClientApp::click_context_menu(float x, float y) {
-    if (!context_menu) return false;
+void ContextMenuFeature::apply_context_menu_msg(const ::vandel::ui_host::DialogMsg::ContextAction& msg) {
+    // The row the message names, as long as the menu still shows it there.
     std::optional<cm::ContextAction> chosen;
-    with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
-        for (std::size_t i = 0; i < app.context_menu->rows.size(); ++i) {
+    if (menu && msg.action < menu->rows.size() && menu->rows[msg.action].label.starts_with(msg.text)) {
+        chosen = menu->rows[msg.action].action;
+    }
+    close_context_menu();
+    if (chosen) perform_context_action(*chosen);
+}
+
+void ContextMenuFeature::sync_roots(const SyncPass&) { sync_context_menu_root(); }
+
+bool ContextMenuFeature::covers_world(float, float) { return menu.has_value(); }
+
+bool ContextMenuFeature::window_open() const { return menu.has_value(); }
+
+void ContextMenuFeature::leave_game() { close_context_menu(); }
+
+}  // namespace vandel::app::context_menu
+
+namespace vandel {
+
+namespace cm = windows::context_menu;
+
+bool ClientApp::click_context_menu(float x, float y) {
+    const auto& menu = context_menus->menu;
+    if (!menu) return false;
+    std::optional<cm::ContextAction> chosen;
+    with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+        for (std::size_t i = 0; i < menu->rows.size(); ++i) {
             const auto rect = tree.logical_rect(fmt::format("{}/{}", cm::root_name, i));
             if (rect && app::containers::contains(kemu::ui::layout::physical(*rect, tree.scale), x, y)) {
-                chosen = app.context_menu->rows[i].action;
+                chosen = menu->rows[i].action;
                 break;
             }
         }
@@ -82,37 +107,4 @@ bool ClientApp::click_context_menu(float x, float y) {
     return true;
 }
 
-void ClientApp::apply_context_menu_msg(const ui_host::DialogMsg::ContextAction& msg) {
-    // The row the message names, as long as the menu still shows it there.
-    std::optional<cm::ContextAction> chosen;
-    if (context_menu && msg.action < context_menu->rows.size() && context_menu->rows[msg.action].label.starts_with(msg.text)) {
-        chosen = context_menu->rows[msg.action].action;
-    }
-    close_context_menu();
-    if (chosen) perform_context_action(*chosen);
-}
-
 }  // namespace vandel
-
-// The context menu's part in the core's loops. A menu opened on something of the world closes when the player
-// leaves it.
-
-namespace vandel::app {
-
-namespace {
-
-class ContextMenuFeature final : public AppFeature {
-public:
-    using AppFeature::AppFeature;
-
-    void sync_roots(const SyncPass&) override { client.sync_context_menu_root(); }
-    bool covers_world(float, float) override { return client.context_menu.has_value(); }
-    bool window_open() const override { return client.context_menu.has_value(); }
-    void leave_game() override { client.close_context_menu(); }
-};
-
-}  // namespace
-
-std::unique_ptr<Feature> context_menu::make_context_menu_feature(ClientApp& app) { return std::make_unique<ContextMenuFeature>(app); }
-
-}  // namespace vandel::app

@@ -6,6 +6,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/hotkeys/key_combo.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
@@ -14,7 +15,7 @@
 #include "game/item_types.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
+namespace vandel::app::context_menu {
 
 namespace cm = windows::context_menu;
 namespace world = kemu::game::world;
@@ -28,44 +29,44 @@ void append(cm::Rows& rows, cm::Rows more) { rows.insert(rows.end(), more.begin(
 
 // The first square's look index: past the leading grounds, borders, bottom and top items and ignored items.
 std::uint8_t look_index(const world::TileView& tile, const kemu::dat::Things* types) {
-    return types == nullptr ? 0 : app::map_pick::wire_stack(app::map_pick::top_look_index(tile, *types));
+    return types == nullptr ? 0 : map_pick::wire_stack(map_pick::top_look_index(tile, *types));
 }
 
 }  // namespace
 
-cm::Rows ClientApp::player_target_rows(std::uint32_t creature, std::uint8_t shield, std::string_view name,
-                                       std::uint8_t own_shield) const {
-    const auto* game = scene.game.get();
-    const cm::PlayerFacts facts{.owns_channel = chat.own_channel_name.has_value(),
+cm::Rows ContextMenuFeature::player_target_rows(std::uint32_t creature, std::uint8_t shield, std::string_view name,
+                                                std::uint8_t own_shield) const {
+    const auto* game = client.scene.game.get();
+    const cm::PlayerFacts facts{.owns_channel = client.chat.own_channel_name.has_value(),
                                 .vips = game != nullptr ? &game->social->vip : nullptr,
-                                .ignored = &chat.ignore.ignored};
+                                .ignored = &client.chat.ignore.ignored};
     return cm::player_target_rows(facts, creature, shield, name, own_shield);
 }
 
-void ClientApp::open_context_menu(float x, float y) {
-    const auto* game = in_world ? scene.game.get() : nullptr;
-    const kemu::dat::Things* types = things.get();
+void ContextMenuFeature::open_context_menu(float x, float y) {
+    const auto* game = client.in_world ? client.scene.game.get() : nullptr;
+    const kemu::dat::Things* types = client.things.get();
 
     // 1. An action-bar cell.
-    if (top_menu_action_bars && !app::containers::point_in_any(containers->windows, x, y)) {
+    if (client.top_menu_action_bars && !containers::point_in_any(client.containers->windows, x, y)) {
         std::optional<std::pair<std::uint64_t, std::uint64_t>> cell;
-        with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+        client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
             if (const auto path = tree.hit(x, y)) cell = hud::hotkey_bar::parse_action_cell(path->text());
         });
         if (cell) return open_action_slot_menu(cell->first, cell->second, x, y);
     }
     // 2. An equipment slot holding an item.
-    if (const auto slot = equipment_slot_at(x, y); slot && game != nullptr) {
+    if (const auto slot = client.equipment_slot_at(x, y); slot && game != nullptr) {
         const auto held = std::ranges::find_if(game->belongings->inventory, [&](const auto& s) { return s.slot == *slot; });
         if (held != game->belongings->inventory.end() && held->item) {
             return open_context_menu_rows(cm::equipment_slot_entries(types, *slot, held->item->id), x, y);
         }
     }
     // 3. A container window: a cell with an item, else only "Cancel".
-    for (auto window = containers->windows.rbegin(); window != containers->windows.rend(); ++window) {
-        if (!app::containers::contains(window->rect, x, y)) continue;
+    for (auto window = client.containers->windows.rbegin(); window != client.containers->windows.rend(); ++window) {
+        if (!containers::contains(window->rect, x, y)) continue;
         cm::Rows rows{cm::cancel_row()};
-        const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return app::containers::contains(r, x, y); });
+        const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return containers::contains(r, x, y); });
         const kemu::game::ContainerState* open = nullptr;
         if (game != nullptr) {
             const auto it = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == window->container_id; });
@@ -82,7 +83,7 @@ void ClientApp::open_context_menu(float x, float y) {
         return open_context_menu_rows(std::move(rows), x, y);
     }
     // 4. A map square with things.
-    const auto square = tile_at_screen(x, y);
+    const auto square = client.tile_at_screen(x, y);
     if (!square || game == nullptr || !game->world) return;
     const world::TileView* tile = game->world->tile(*square);
     if (tile == nullptr || tile->empty()) return;
@@ -103,12 +104,13 @@ void ClientApp::open_context_menu(float x, float y) {
     });
     if (monster != creatures.end()) {
         const std::uint32_t id = monster->second->id;
-        append(rows, cm::target_rows(id, square->z, player_floor, attack_target, follow_target, id < cm::first_unattackable_id));
+        append(rows, cm::target_rows(id, square->z, player_floor, client.attack_target, client.follow_target,
+                                     id < cm::first_unattackable_id));
         if (types != nullptr) {
             for (std::size_t i = 0; i < tile->size(); ++i) {
                 const auto* item = std::get_if<world::Item>(&(*tile)[i]);
                 if (item && kemu::game::item_has_flag(*types, item->id, kemu::dat::flag::container)) {
-                    rows.push_back({cm::label(213), ContextAction::at(ContextKind::Use, *square, app::map_pick::wire_stack(i), item->id)});
+                    rows.push_back({cm::label(213), ContextAction::at(ContextKind::Use, *square, map_pick::wire_stack(i), item->id)});
                     break;
                 }
             }
@@ -119,8 +121,8 @@ void ClientApp::open_context_menu(float x, float y) {
 
     // Anything else: the top usable thing, then whoever stands there.
     if (types != nullptr) {
-        if (const auto use = app::map_pick::top_use_thing(*tile, *types)) {
-            const std::uint8_t k = app::map_pick::wire_stack(use->index);
+        if (const auto use = map_pick::top_use_thing(*tile, *types)) {
+            const std::uint8_t k = map_pick::wire_stack(use->index);
             rows.push_back(cm::open_or_use_row(types, *square, k, use->id));
             const bool other_player = std::ranges::any_of(creatures, [&](const auto& c) {
                 return cm::is_player_id(c.second->id) && c.second->id != game->player_id;
@@ -135,7 +137,7 @@ void ClientApp::open_context_menu(float x, float y) {
     const auto other = std::ranges::find_if(creatures, [&](const auto& c) { return c.second->id != game->player_id; });
     if (other != creatures.end()) {
         const world::Creature& c = *other->second;
-        append(rows, cm::target_rows(c.id, square->z, player_floor, attack_target, follow_target, true));
+        append(rows, cm::target_rows(c.id, square->z, player_floor, client.attack_target, client.follow_target, true));
         if (cm::is_player_id(c.id)) append(rows, player_target_rows(c.id, c.shield, c.name, own_shield));
     } else if (creatures.size() > 0) {
         rows.push_back({cm::label(264), ContextAction::plain(ContextKind::SetOutfit)});
@@ -146,15 +148,15 @@ void ClientApp::open_context_menu(float x, float y) {
     open_context_menu_rows(std::move(rows), x, y);
 }
 
-void ClientApp::open_action_slot_menu(std::size_t bar, std::size_t slot, float x, float y) {
+void ContextMenuFeature::open_action_slot_menu(std::size_t bar, std::size_t slot, float x, float y) {
     menu_bar = static_cast<std::uint8_t>(std::min<std::size_t>(bar, 255));
     const actionbar::ActionBinding* binding = nullptr;
     std::optional<std::string> combination;
-    if (bar < app::hotkeys::kBars && slot < actionbar::kCells) {
-        ensure_action_bars();
-        const auto& cfg = hotkeys->state.bar(bar);
+    if (bar < hotkeys::kBars && slot < actionbar::kCells) {
+        client.ensure_action_bars();
+        const auto& cfg = client.hotkeys->state.bar(bar);
         if (cfg.cells[slot]) binding = &*cfg.cells[slot];
-        if (const auto key = cfg.key_of(slot)) combination = hotkeys::combo_label(*key);
+        if (const auto key = cfg.key_of(slot)) combination = ::vandel::hotkeys::combo_label(*key);
     }
     auto kind = cm::SlotBinding::None;
     if (binding != nullptr) {
@@ -173,8 +175,8 @@ void ClientApp::open_action_slot_menu(std::size_t bar, std::size_t slot, float x
     open_context_menu_rows(std::move(rows), x, y);
 }
 
-void ClientApp::open_context_menu_rows(windows::context_menu::Rows rows, float x, float y) {
-    context_menu = windows::context_menu::ContextMenu{std::move(rows), x, y};
+void ContextMenuFeature::open_context_menu_rows(cm::Rows rows, float x, float y) {
+    menu = cm::ContextMenu{std::move(rows), x, y};
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::context_menu

@@ -4,11 +4,12 @@
 
 #include <algorithm>
 
-#include <spdlog/spdlog.h>
-
 #include "client/app/client_app.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/walk/walk.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "client/hud/battle/battle.hpp"
 #include "client/hud/vip/vip_list.hpp"
 #include "client/windows/containers/container_location.hpp"
@@ -19,8 +20,6 @@
 namespace vandel {
 
 namespace cm = windows::context_menu;
-namespace world = kemu::game::world;
-using world::Position;
 using cm::ContextAction;
 using cm::ContextKind;
 
@@ -36,7 +35,7 @@ void toggle_target(ClientApp& client, bool attack, std::uint32_t creature) {
     if (!client.net) return client.show_walk_failure(app::walk::not_sent_text);
     mine = next == 0 ? std::nullopt : std::optional(next);
     other.reset();
-    client.walk.reset_autowalk();
+    client.walk->state.reset_autowalk();
     if (attack) {
         client.send_game_command(net::cmd::Attack{next});
     } else {
@@ -63,20 +62,23 @@ void perform_vip_entry_action(ClientApp& client, const ContextAction& a) {
 void ClientApp::toggle_attack(std::uint32_t creature) { toggle_target(*this, true, creature); }
 void ClientApp::toggle_follow(std::uint32_t creature) { toggle_target(*this, false, creature); }
 
-void ClientApp::start_crosshair(world::Position source, std::uint8_t stack, std::uint16_t item, std::uint8_t kind) {
-    pending_crosshair = {source, item, stack, kind};
-    spdlog::info("crosshair: started item={} kind={}", item, kind);
-}
+}  // namespace vandel
 
-void ClientApp::perform_context_action(const ContextAction& a) {
-    const auto* game = in_world ? scene.game.get() : nullptr;
-    if (cm::needs_connection(a.kind) && !net) {
-        show_walk_failure(app::walk::not_sent_text);
+namespace vandel::app::context_menu {
+
+namespace cm = windows::context_menu;
+using cm::ContextAction;
+using cm::ContextKind;
+
+void ContextMenuFeature::perform_context_action(const ContextAction& a) {
+    const auto* game = client.in_world ? client.scene.game.get() : nullptr;
+    if (cm::needs_connection(a.kind) && !client.net) {
+        client.show_walk_failure(app::walk::not_sent_text);
         return;
     }
     // Offline the player is told that nothing went out.
     const auto send = [&](net::NetCommand command) {
-        if (!send_game_command(std::move(command))) show_walk_failure(app::walk::not_sent_text);
+        if (!client.send_game_command(std::move(command))) client.show_walk_failure(app::walk::not_sent_text);
     };
     // The name-taking kinds act only on a creature still on a known square.
     const auto named = [&](auto&& act) {
@@ -84,71 +86,81 @@ void ClientApp::perform_context_action(const ContextAction& a) {
     };
     switch (a.kind) {
         // ---- The game view
-        case ContextKind::Look: send_game_command(net::cmd::Look{a.pos, a.stack}); break;
-        case ContextKind::Use: send_game_command(net::cmd::UseItem{a.pos, a.item, a.stack, next_container_id()}); break;
-        case ContextKind::UseWith: start_crosshair(a.pos, a.stack, a.item, app::map_pick::crosshair_use_with); break;
-        case ContextKind::Rotate: send_game_command(net::cmd::RotateItem{a.pos, a.item, a.stack}); break;
-        case ContextKind::Attack: toggle_attack(a.id); break;
-        case ContextKind::Follow: toggle_follow(a.id); break;
-        case ContextKind::InviteToParty: send_game_command(net::cmd::InviteToParty{a.id}); break;
-        case ContextKind::JoinParty: send_game_command(net::cmd::JoinParty{a.id}); break;
-        case ContextKind::RevokeInvitation: send_game_command(net::cmd::RevokePartyInvite{a.id}); break;
-        case ContextKind::PassLeadership: send_game_command(net::cmd::PassPartyLeadership{a.id}); break;
-        case ContextKind::LeaveParty: send_game_command(net::cmd::LeaveParty{}); break;
-        case ContextKind::SetOutfit: send_game_command(net::cmd::RequestOutfit{}); break;
+        case ContextKind::Look: client.send_game_command(net::cmd::Look{a.pos, a.stack}); break;
+        case ContextKind::Use:
+            client.send_game_command(net::cmd::UseItem{a.pos, a.item, a.stack, client.next_container_id()});
+            break;
+        case ContextKind::UseWith:
+            client.start_crosshair(a.pos, a.stack, a.item, app::map_pick::crosshair_use_with);
+            break;
+        case ContextKind::Rotate: client.send_game_command(net::cmd::RotateItem{a.pos, a.item, a.stack}); break;
+        case ContextKind::Attack: client.toggle_attack(a.id); break;
+        case ContextKind::Follow: client.toggle_follow(a.id); break;
+        case ContextKind::InviteToParty: client.send_game_command(net::cmd::InviteToParty{a.id}); break;
+        case ContextKind::JoinParty: client.send_game_command(net::cmd::JoinParty{a.id}); break;
+        case ContextKind::RevokeInvitation: client.send_game_command(net::cmd::RevokePartyInvite{a.id}); break;
+        case ContextKind::PassLeadership: client.send_game_command(net::cmd::PassPartyLeadership{a.id}); break;
+        case ContextKind::LeaveParty: client.send_game_command(net::cmd::LeaveParty{}); break;
+        case ContextKind::SetOutfit: client.send_game_command(net::cmd::RequestOutfit{}); break;
         case ContextKind::SharedExperience:
-            send_game_command(net::cmd::EnableSharedPartyExperience{static_cast<std::uint8_t>(a.flag)});
+            client.send_game_command(net::cmd::EnableSharedPartyExperience{static_cast<std::uint8_t>(a.flag)});
             break;
         case ContextKind::TorchColour:
-            if (a.index < 9) send_game_command(net::cmd::SetTorchColor{std::string(cm::torch_colour_words[a.index])});
+            if (a.index < 9) {
+                client.send_game_command(net::cmd::SetTorchColor{std::string(cm::torch_colour_words[a.index])});
+            }
             break;
         case ContextKind::InviteToChat:
-            named([&](const std::string& name) { invite_to_own_channel(name); });
+            named([&](const std::string& name) { client.invite_to_own_channel(name); });
             break;
         case ContextKind::ExcludeFromChat:
-            named([&](const std::string& name) { exclude_from_own_channel(name); });
+            named([&](const std::string& name) { client.exclude_from_own_channel(name); });
             break;
         case ContextKind::AddToVip:
             named([&](const std::string& name) { send(net::cmd::AddVip{name}); });
             break;
-        case ContextKind::OpenSlot: use_container_slot(a.container, a.slot); break;
+        case ContextKind::OpenSlot: client.use_container_slot(a.container, a.slot); break;
         case ContextKind::OpenInNewWindow: {
             if (game == nullptr) break;
             const auto open = std::ranges::find_if(game->windows->containers, [&](const auto& c) { return c.id == a.container; });
             const auto at = windows::containers::slot_location(a.container, a.slot);
             if (open == game->windows->containers.end() || a.slot >= open->items.size() || !at) break;
             // The window the server opens for it is docked right below this container's.
-            dock.new_window_source = a.container;
-            send_game_command(net::cmd::UseItem{*at, open->items[a.slot].first, 0, next_container_id()});
+            client.dock.new_window_source = a.container;
+            client.send_game_command(net::cmd::UseItem{*at, open->items[a.slot].first, 0, client.next_container_id()});
             break;
         }
-        case ContextKind::TradeWith: start_crosshair(a.pos, a.stack, a.item, app::map_pick::crosshair_trade_with); break;
+        case ContextKind::TradeWith:
+            client.start_crosshair(a.pos, a.stack, a.item, app::map_pick::crosshair_trade_with);
+            break;
         case ContextKind::MoveUp: {
             // Slot 254 of the same container is its parent.
             const auto from = windows::containers::slot_location(a.container, a.slot);
             const auto to = windows::containers::slot_location(a.container, 254);
-            if (from && to) send_game_command(net::cmd::MoveItem{*from, a.item, 0, *to, a.count});
+            if (from && to) client.send_game_command(net::cmd::MoveItem{*from, a.item, 0, *to, a.count});
             break;
         }
         case ContextKind::MessageTo:
             named([&](const std::string& name) { send(net::cmd::OpenPrivateChannel{name}); });
             break;
-        case ContextKind::CopyName: named([&](const std::string& name) { copy_to_clipboard(name); }); break;
+        case ContextKind::CopyName: named([&](const std::string& name) { client.copy_to_clipboard(name); }); break;
         // The game-view row never offers an undo, unlike the console's "Unignore".
-        case ContextKind::SetIgnored: named([&](const std::string& name) { set_player_ignored(name, a.flag); }); break;
+        case ContextKind::SetIgnored:
+            named([&](const std::string& name) { client.set_player_ignored(name, a.flag); });
+            break;
         // A second report while the own one is in the console is refused there.
-        case ContextKind::ReportRuleViolation: open_rule_violation_report(); break;
-        case ContextKind::TradeTarget: request_trade_with(a.pos, a.stack, a.item, a.id); break;
+        case ContextKind::ReportRuleViolation: client.open_rule_violation_report(); break;
+        case ContextKind::TradeTarget: client.request_trade_with(a.pos, a.stack, a.item, a.id); break;
         // ---- Map points
-        case ContextKind::CreateMark: map_mark_feature->dialog = app::dialogs::MarkDialog{"", a.pos, 0}; break;
-        case ContextKind::DeleteMark: delete_map_mark(a.pos); break;
+        case ContextKind::CreateMark: client.map_mark_feature->dialog = app::dialogs::MarkDialog{"", a.pos, 0}; break;
+        case ContextKind::DeleteMark: client.delete_map_mark(a.pos); break;
         // ---- Action-bar slots the menu's bar addresses
         case ContextKind::ClearHotkey:
         case ContextKind::ClearCommand:
         case ContextKind::SetUseMode: {
-            if (menu_bar >= app::hotkeys::kBars || bars_locked_notice()) break;
-            ensure_action_bars();
-            auto cfg = hotkeys->state.bar(menu_bar);
+            if (menu_bar >= app::hotkeys::kBars || client.bars_locked_notice()) break;
+            client.ensure_action_bars();
+            auto cfg = client.hotkeys->state.bar(menu_bar);
             const std::size_t s = a.slot;
             if (a.kind == ContextKind::ClearCommand) {
                 actionbar::clear_slot(cfg, s);
@@ -156,44 +168,46 @@ void ClientApp::perform_context_action(const ContextAction& a) {
                 if (cfg.cells[s]) cfg.cells[s]->key.reset();
                 else cfg.keys[s].reset();
             } else if (s < actionbar::kCells && cfg.cells[s] && std::holds_alternative<actionbar::ItemSlot>(cfg.cells[s]->slot)) {
-                cfg.cells[s]->mode = static_cast<hotkeys::ItemUseMode>(std::min<std::uint8_t>(a.index, 3));
+                cfg.cells[s]->mode = static_cast<::vandel::hotkeys::ItemUseMode>(std::min<std::uint8_t>(a.index, 3));
             }
-            set_action_bar_cfg(menu_bar, std::move(cfg));
+            client.set_action_bar_cfg(menu_bar, std::move(cfg));
             break;
         }
-        case ContextKind::AssignItem: open_item_selector_on(menu_bar, a.slot); break;
-        case ContextKind::AssignText: open_action_text_assign_on(menu_bar, a.slot); break;
+        case ContextKind::AssignItem: client.open_item_selector_on(menu_bar, a.slot); break;
+        case ContextKind::AssignText: client.open_action_text_assign_on(menu_bar, a.slot); break;
         // The capture starts clean: no notice, no captured or pending combination.
-        case ContextKind::AssignHotkey: open_cell_key_capture(menu_bar, a.slot); break;
+        case ContextKind::AssignHotkey: client.open_cell_key_capture(menu_bar, a.slot); break;
         case ContextKind::SetParameter: {
             // No lock check: the parameter is asked for, the bar changes only when the window confirms.
             if (menu_bar >= app::hotkeys::kBars || a.slot >= actionbar::kCells) break;
-            ensure_action_bars();
-            const auto& cell = hotkeys->state.bar(menu_bar).cells[a.slot];
+            client.ensure_action_bars();
+            const auto& cell = client.hotkeys->state.bar(menu_bar).cells[a.slot];
             if (cell && std::holds_alternative<actionbar::SpellSlot>(cell->slot)) {
-                open_parameter_assign_on(menu_bar, a.slot, cell->param);
+                client.open_parameter_assign_on(menu_bar, a.slot, cell->param);
             }
             break;
         }
         case ContextKind::SetBattleSort:
-            if (a.index < hud::battle::sort_count) set_battle_sort(static_cast<hud::battle::BattleSort>(a.index));
+            if (a.index < hud::battle::sort_count) {
+                client.set_battle_sort(static_cast<hud::battle::BattleSort>(a.index));
+            }
             break;
-        case ContextKind::SetBattleOrder: set_battle_order(a.flag ? 1 : 0); break;
+        case ContextKind::SetBattleOrder: client.set_battle_order(a.flag ? 1 : 0); break;
         case ContextKind::SetVipSort:
-            if (a.index <= hud::vip::sort_type) set_vip_sort(a.index);
+            if (a.index <= hud::vip::sort_type) client.set_vip_sort(a.index);
             break;
-        case ContextKind::SetHideOffline: set_vip_hide_offline(a.flag); break;
-        case ContextKind::AddNewVip: open_vip_add_dialog(); break;
-        case ContextKind::RemoveVip: remove_vip(a.id); break;
-        case ContextKind::EditVip: open_vip_edit_dialog(a.id); break;
-        case ContextKind::VipMessage: open_vip_conversation(a.id); break;
+        case ContextKind::SetHideOffline: client.set_vip_hide_offline(a.flag); break;
+        case ContextKind::AddNewVip: client.open_vip_add_dialog(); break;
+        case ContextKind::RemoveVip: client.remove_vip(a.id); break;
+        case ContextKind::EditVip: client.open_vip_edit_dialog(a.id); break;
+        case ContextKind::VipMessage: client.open_vip_conversation(a.id); break;
         case ContextKind::CopyVipName:
         case ContextKind::VipInviteToChat:
-        case ContextKind::VipExcludeFromChat: perform_vip_entry_action(*this, a); break;
-        case ContextKind::ToggleTopbarRow: toggle_topbar_row(a.index); break;
+        case ContextKind::VipExcludeFromChat: perform_vip_entry_action(client, a); break;
+        case ContextKind::ToggleTopbarRow: client.toggle_topbar_row(a.index); break;
         case ContextKind::Cancel: break;
-        case ContextKind::Console: perform_console_action(a); break;
+        case ContextKind::Console: client.perform_console_action(a); break;
     }
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::context_menu

@@ -9,6 +9,7 @@
 #include "client/actionbar/battle_pick.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "client/hotkeys/firing.hpp"
 #include "client/item_selector/item_rules.hpp"
 #include "game/item_types.hpp"
@@ -168,7 +169,7 @@ void app::hotkeys::HotkeysFeature::battle_key(actionbar::BattleAction action) {
         if (!client.net || !client.net->send(net::cmd::Attack{creature})) return;
         client.attack_target = creature == 0 ? std::nullopt : std::optional(creature);
         client.follow_target.reset();
-        client.walk.reset_autowalk();
+        client.walk->state.reset_autowalk();
     };
     if (action == actionbar::BattleAction::Stop) {
         if (client.attack_target) retarget(0);

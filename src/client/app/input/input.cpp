@@ -20,10 +20,12 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/spells/archive.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/input/window_key_passing.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/minimap/fullmap_window.hpp"
 #include "client/app/minimap/map_view_input.hpp"
 #include "client/app/ui_host/hud_sync.hpp"
@@ -108,8 +110,8 @@ bool base_band_covered_at(const ClientApp& app, float x, float y) {
             return true;
         }
     }
-    if (app.modal_open_except(255) || app.context_menu ||
-        app.pending_crosshair.kind != app::map_pick::crosshair_none || app.hotkeys->windows.select_pick) {
+    if (app.modal_open_except(255) || app.context_menus->menu ||
+        app.map_pick->crosshair.kind != app::map_pick::crosshair_none || app.hotkeys->windows.select_pick) {
         return true;
     }
     const auto* tree = app.ui.state == ui_host::UiSlot::State::Ready ? app.ui.tree.get() : nullptr;
@@ -251,7 +253,8 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     //     cyclopedia is open takes the keyboard from its search fields and notes its open pop-up menus; 4.7
     //     on a row of its spell list it arms the spell drag.
     if (const auto* button = std::get_if<in::MouseButton>(&event);
-        context_menu && button && button->pressed && button->button.kind == kemu::platform::MouseButton::Kind::Right) {
+        context_menus->menu && button && button->pressed &&
+        button->button.kind == kemu::platform::MouseButton::Kind::Right) {
         bool on_menu = false;
         with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
             const auto r = tree.logical_rect(windows::context_menu::root_name);
@@ -277,7 +280,7 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     }
 
     // 4.6 The context menu as it stands before the UI sees the event.
-    const auto menu_before = context_menu;
+    const auto menu_before = context_menus->menu;
 
     // 4.8-4.10 The UI's window bands (every window, dialog and menu). After them a left release ends the
     //          spell carried from the cyclopedia's list. A left release elsewhere that the UI took closes a
@@ -293,12 +296,14 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
         const bool left = button && button->button.kind == kemu::platform::MouseButton::Kind::Left;
         if (left && !button->pressed) {
             routing.base_press = false;
-            if (context_menu && menu_before && context_menu->x == menu_before->x && context_menu->y == menu_before->y &&
-                context_menu->rows == menu_before->rows) {
+            const auto& menu = context_menus->menu;
+            if (menu && menu_before && menu->x == menu_before->x && menu->y == menu_before->y &&
+                menu->rows == menu_before->rows) {
                 close_context_menu();
             }
         }
-        if (button && button->pressed && context_menu && over_topmenu(routing.pointer_pos.x, routing.pointer_pos.y)) {
+        if (button && button->pressed && context_menus->menu &&
+            over_topmenu(routing.pointer_pos.x, routing.pointer_pos.y)) {
             close_context_menu();
         }
         return forward_release(r);
@@ -353,8 +358,8 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
     // 4.19 Escape ends the use-with crosshair and closes the context menu.
     if (const auto* key = key_press(event);
         key && key->code == Key::Escape &&
-        (context_menu || pending_crosshair.kind != app::map_pick::crosshair_none)) {
-        pending_crosshair.kind = app::map_pick::crosshair_none;
+        (context_menus->menu || map_pick->crosshair.kind != app::map_pick::crosshair_none)) {
+        map_pick->crosshair.kind = app::map_pick::crosshair_none;
         close_context_menu();
         return TakerResult::Taken;
     }

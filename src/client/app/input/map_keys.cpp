@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "client/app/client_app.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "client/frame/player_view.hpp"
 #include "game/game_state.hpp"
 
@@ -23,7 +24,7 @@ input::TakerResult ClientApp::map_key_action(const kemu::input::Action& action) 
         const auto* game = scene.game.get();
         if (!game || !game->world) return;
         if (const auto facing = frame::map_creature_facing(*game->world, game->player_id)) {
-            walk.predicted_facing = app::walk::PredictedFacing{true, d, *facing};
+            walk->state.predicted_facing = app::walk::PredictedFacing{true, d, *facing};
         }
     };
     if (const auto* t = std::get_if<action::Turn>(&action)) {

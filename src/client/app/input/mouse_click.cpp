@@ -9,8 +9,11 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
+#include "client/app/walk/walk.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
 #include "client/windows/containers/container_location.hpp"
 #include "client/windows/context_menu/rows.hpp"
@@ -66,7 +69,7 @@ void ClientApp::route_click(Modifiers m, float x, float y) {
     // 1. Every gesture ends with the click.
     cancel_drags();
     // 2.-4. A pending crosshair takes the click.
-    if (pending_crosshair.kind != app::map_pick::crosshair_none) return resolve_use_with(x, y);
+    if (map_pick->crosshair.kind != app::map_pick::crosshair_none) return resolve_use_with(x, y);
     // The assign window's pick takes the item under the click (app/hotkeys/select_pick.cpp).
     if (hotkeys->windows.select_pick) return resolve_select_object(x, y);
     // 5.-6. Behind a modal nothing; an open menu performs the row under the point.
@@ -152,14 +155,14 @@ bool ClientApp::right_click_quick_loot(Modifiers m, float x, float y) {
 
 void ClientApp::route_right_click(Modifiers m, float x, float y) {
     // 2. An open menu closes, and that is all.
-    if (context_menu) return close_context_menu();
+    if (context_menus->menu) return close_context_menu();
     // A right click cancels the assign window's pick.
     if (hotkeys->windows.select_pick) return hotkeys->windows.select_pick.reset();
     // 3. Behind the cyclopedia nothing.
     if (cyclopedia->ui.open) return;
     // 5. A pending crosshair is cancelled.
-    if (pending_crosshair.kind != app::map_pick::crosshair_none) {
-        pending_crosshair.kind = app::map_pick::crosshair_none;
+    if (map_pick->crosshair.kind != app::map_pick::crosshair_none) {
+        map_pick->crosshair.kind = app::map_pick::crosshair_none;
         return;
     }
     // 6. A loot pouch, docked or floating, opens its container.

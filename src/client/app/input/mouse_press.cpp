@@ -9,10 +9,13 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/input/item_drop.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/minimap/map_view_input.hpp"
+#include "client/app/walk/walk.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
 #include "client/item_selector/item_rules.hpp"
@@ -31,9 +34,9 @@ void ClientApp::route_left_down(kemu::platform::Modifiers m, float x, float y) {
     // 1. No press lands on the bestiary tracker until its own test says so.
     cyclopedia->ui.bestiary.tracker_pressed = false;
     // 2. An open menu takes the click at the release; behind a modal nothing starts.
-    if (context_menu || modal_open_except(255)) return;
+    if (context_menus->menu || modal_open_except(255)) return;
     // 3. With a crosshair up the release picks the target, over the tracker as anywhere else.
-    if (pending_crosshair.kind != app::map_pick::crosshair_none) {
+    if (map_pick->crosshair.kind != app::map_pick::crosshair_none) {
         routing.crosshair_press = true;
         drag_pointer = {x, y};
         return;
@@ -90,7 +93,7 @@ void ClientApp::route_left_up() {
     if (std::exchange(routing.crosshair_press, false)) return resolve_use_with(drag_pointer.first, drag_pointer.second);
     // 5.-7. The menu closes; the console's edge is saved where it was left. Panel drags and resizes end in
     // the dock's own pointer route.
-    if (context_menu) close_context_menu();
+    if (context_menus->menu) close_context_menu();
     if (std::exchange(console_grip_drag, false)) save_settings();
     minimap_view.fullmap_drag.reset();
     chat_rows_release();

@@ -9,6 +9,9 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
+#include "client/app/walk/walk.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "client/windows/containers/container_location.hpp"
 #include "client/windows/context_menu/context_action.hpp"
 #include "game/game_state.hpp"
@@ -19,11 +22,10 @@
 #include "ui/strings.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
+namespace vandel::app::map_pick {
 
 namespace world = kemu::game::world;
-using world::Position;
-using app::containers::contains;
+using containers::contains;
 
 namespace {
 
@@ -56,12 +58,12 @@ const app::containers::ContainerWindowUi* window_at(const std::vector<app::conta
 
 }  // namespace
 
-bool ClientApp::look_at_point(float x, float y) {
-    const kemu::game::GameState* game = in_world ? scene.game.get() : nullptr;
+bool MapPickFeature::look_at_point(float x, float y) {
+    const kemu::game::GameState* game = client.in_world ? client.scene.game.get() : nullptr;
     std::optional<net::cmd::Look> look;
 
     // 1. An equipment slot holding an item.
-    if (const auto slot = equipment_slot_at(x, y); slot && game != nullptr) {
+    if (const auto slot = client.equipment_slot_at(x, y); slot && game != nullptr) {
         const auto& inventory = game->belongings->inventory;
         const auto held = std::find_if(inventory.begin(), inventory.end(),
                                        [&](const auto& s) { return s.slot == *slot && s.item.has_value(); });
@@ -69,7 +71,7 @@ bool ClientApp::look_at_point(float x, float y) {
     }
     // 2. A container slot holding an item, in the window on top.
     if (!look) {
-        if (const auto* window = window_at(containers->windows, x, y); window != nullptr && game != nullptr) {
+        if (const auto* window = window_at(client.containers->windows, x, y); window != nullptr && game != nullptr) {
             const auto n = slot_at(*window, x, y);
             const auto at = n ? windows::containers::slot_location(window->container_id, *n) : std::nullopt;
             if (at && container_item(*game, window->container_id, *n)) look = net::cmd::Look{*at, 0};
@@ -78,31 +80,31 @@ bool ClientApp::look_at_point(float x, float y) {
     // 3. Otherwise the map square beneath, at the first thing a player means to look at.
     if (!look) {
         const auto square = tile_at_screen(x, y);
-        if (!square || game == nullptr || !game->world || !things) return false;
+        if (!square || game == nullptr || !game->world || !client.things) return false;
         const world::TileView* tile = game->world->tile(*square);
         if (tile == nullptr || tile->empty()) return false;
-        look = net::cmd::Look{*square, app::map_pick::wire_stack(app::map_pick::top_look_index(*tile, *things))};
+        look = net::cmd::Look{*square, wire_stack(top_look_index(*tile, *client.things))};
     }
-    if (!net) {
-        show_walk_failure(app::walk::not_sent_text);
+    if (!client.net) {
+        client.show_walk_failure(app::walk::not_sent_text);
         return false;
     }
     // A command the network thread is gone for is dropped; the Look still counts as issued.
-    send_game_command(std::move(*look));
+    client.send_game_command(std::move(*look));
     return true;
 }
 
-void ClientApp::resolve_use_with(float x, float y) {
+void MapPickFeature::resolve_use_with(float x, float y) {
     // 1. One click consumes the crosshair, whatever follows.
-    const app::map_pick::Crosshair crosshair = pending_crosshair;
-    pending_crosshair.kind = app::map_pick::crosshair_none;
-    const kemu::game::GameState* game = in_world ? scene.game.get() : nullptr;
+    const Crosshair pending = crosshair;
+    crosshair.kind = crosshair_none;
+    const kemu::game::GameState* game = client.in_world ? client.scene.game.get() : nullptr;
 
     // 2. Trade-with: a player under the point gets the trade request.
-    if (crosshair.kind == app::map_pick::crosshair_trade_with) {
-        if (window_at(containers->windows, x, y) != nullptr) return;
+    if (pending.kind == crosshair_trade_with) {
+        if (window_at(client.containers->windows, x, y) != nullptr) return;
         std::optional<std::uint32_t> target;
-        for (const auto& [rect, id] : panel_hits) {
+        for (const auto& [rect, id] : client.panel_hits) {
             if (contains(rect, x, y)) {
                 target = id;
                 break;
@@ -125,27 +127,27 @@ void ClientApp::resolve_use_with(float x, float y) {
         spdlog::info("crosshair: trade pick at={},{} target={}", x, y, target ? std::to_string(*target) : "none");
         if (target && *target != player && *target >= 0x10000000 && *target <= 0x3FFFFFFF) {
             auto pick = windows::context_menu::ContextAction::at(windows::context_menu::ContextKind::TradeTarget,
-                                                                 crosshair.source, crosshair.stack, crosshair.item);
+                                                                 pending.source, pending.stack, pending.item);
             pick.id = *target;
-            perform_context_action(pick);
+            client.perform_context_action(pick);
         }
         return;
     }
-    if (crosshair.kind != app::map_pick::crosshair_use_with) return;
+    if (pending.kind != crosshair_use_with) return;
 
     // 3. Use-with, only while commands can go out.
-    if (!net) {
-        show_walk_failure(app::walk::not_sent_text);
+    if (!client.net) {
+        client.show_walk_failure(app::walk::not_sent_text);
         return;
     }
     auto send_to = [&](Position to, std::uint16_t to_item, std::uint8_t to_stack) {
-        send_game_command(net::cmd::UseWith{crosshair.source, crosshair.item, crosshair.stack, to, to_item, to_stack});
+        client.send_game_command(net::cmd::UseWith{pending.source, pending.item, pending.stack, to, to_item, to_stack});
     };
     auto on_creature = [&](std::uint32_t id) {
-        send_game_command(net::cmd::UseOnCreature{crosshair.source, crosshair.item, crosshair.stack, id});
+        client.send_game_command(net::cmd::UseOnCreature{pending.source, pending.item, pending.stack, id});
     };
     //   a. A container window under the point decides alone.
-    if (const auto* window = window_at(containers->windows, x, y)) {
+    if (const auto* window = window_at(client.containers->windows, x, y)) {
         if (const auto n = slot_at(*window, x, y); n && game != nullptr) {
             const auto item = container_item(*game, window->container_id, *n);
             if (const auto at = windows::containers::slot_location(window->container_id, *n); item && at) {
@@ -155,15 +157,15 @@ void ClientApp::resolve_use_with(float x, float y) {
         return;
     }
     //   b. A HUD panel row showing a creature.
-    for (const auto& [rect, id] : panel_hits) {
+    for (const auto& [rect, id] : client.panel_hits) {
         if (contains(rect, x, y)) return on_creature(id);
     }
     //   c. Creatures first, for items meant for them.
-    const kemu::dat::ThingType* type = things ? kemu::game::item_type(*things, crosshair.item) : nullptr;
+    const kemu::dat::ThingType* type = client.things ? kemu::game::item_type(*client.things, pending.item) : nullptr;
     const bool for_creatures =
-        !things || (crosshair.item != 3180 && crosshair.item != 3156 &&
-                    (type == nullptr || type->has_flag(kemu::dat::flag::multi_use) ||
-                     type->has_flag(kemu::dat::flag::fluid_container)));
+        !client.things || (pending.item != 3180 && pending.item != 3156 &&
+                           (type == nullptr || type->has_flag(kemu::dat::flag::multi_use) ||
+                            type->has_flag(kemu::dat::flag::fluid_container)));
     if (for_creatures) {
         if (const auto id = use_with_creature_at_screen(x, y)) return on_creature(*id);
     }
@@ -178,56 +180,71 @@ void ClientApp::resolve_use_with(float x, float y) {
     //   f. Direct use.
     auto direct = [&] {
         const world::TileView* tile = map != nullptr ? map->tile(t) : nullptr;
-        if (tile == nullptr || !things) return;
-        if (const auto pick = app::map_pick::use_with_item_target(*things, crosshair.item, *tile)) {
-            send_to(t, pick->id, app::map_pick::wire_stack(pick->index));
+        if (tile == nullptr || !client.things) return;
+        if (const auto pick = use_with_item_target(*client.things, pending.item, *tile)) {
+            send_to(t, pick->id, wire_stack(pick->index));
         }
     };
-    if (!things || crosshair.item == 3483 || type == nullptr || !far || type->has_flag(kemu::dat::flag::chargeable)) {
+    if (!client.things || pending.item == 3483 || type == nullptr || !far ||
+        type->has_flag(kemu::dat::flag::chargeable)) {
         return direct();
     }
     //   g. Walk first: beside a square nobody can stand on, onto any other.
     Position goal = t;
-    if (map->tile(t) != nullptr && !kemu::game::motion::tile_walkable_ignoring_creatures(*map, *things, t)) {
-        const auto beside = stand_beside(t);
+    if (map->tile(t) != nullptr && !kemu::game::motion::tile_walkable_ignoring_creatures(*map, *client.things, t)) {
+        const auto beside = client.stand_beside(t);
         if (!beside) return direct();
         goal = *beside;
     }
-    autowalk_to(goal);
+    client.autowalk_to(goal);
+    auto& walk = client.walk->state;
     if (walk.goal == goal) {
         walk.pending = {.kind = app::walk::use_with_action,
                         .target = t,
                         .goal = goal,
-                        .source = crosshair.source,
-                        .item = crosshair.item,
-                        .stack = crosshair.stack};
+                        .source = pending.source,
+                        .item = pending.item,
+                        .stack = pending.stack};
     }
 }
 
-void ClientApp::update_hover_cursor() {
+void MapPickFeature::update_hover_cursor() {
     using kemu::platform::CursorIcon;
-    const auto [x, y] = pointer;
+    const auto [x, y] = client.pointer;
     // 1-2. A drag in progress decides; 3-4. else what lies under the pointer: the console's top edge (3 px
     // either side) or a panel's resize grip.
     CursorIcon icon = CursorIcon::Default;
-    if (pointer_dragging) {
+    if (client.pointer_dragging) {
         icon = CursorIcon::Grabbing;
-    } else if (console_grip_drag || dock.resize || dock.big_slot_resize) {
+    } else if (client.console_grip_drag || client.dock.resize || client.dock.big_slot_resize) {
         icon = CursorIcon::NsResize;
-    } else if (renderer && [&] {
-                   const auto [w, h] = window_size();
-                   const auto console = hud(w, h).console;
+    } else if (client.renderer && [&] {
+                   const auto [w, h] = client.window_size();
+                   const auto console = client.hud(w, h).console;
                    return console.x <= x && x <= console.x + console.w && console.y - 3 <= y && y <= console.y + 3;
                }()) {
         icon = CursorIcon::NsResize;
-    } else if (dock_resize_at(x, y)) {
+    } else if (client.dock_resize_at(x, y)) {
         icon = CursorIcon::NsResize;
     }
     // 5. Only a change reaches the window.
     if (hover_cursor == icon) return;
     hover_cursor = icon;
-    if (window) window->set_cursor(icon);
+    if (client.window) client.window->set_cursor(icon);
 }
+
+void MapPickFeature::request_trade_with(Position source, std::uint8_t stack, std::uint16_t item,
+                                        std::uint32_t creature) {
+    if (!client.send_game_command(net::cmd::RequestTrade{source, item, stack, creature})) {
+        client.show_walk_failure(app::walk::not_sent_text);
+    }
+}
+
+}  // namespace vandel::app::map_pick
+
+namespace vandel {
+
+using app::containers::contains;
 
 namespace {
 
@@ -252,12 +269,5 @@ std::optional<std::string> ClientApp::chat_toggle_tooltip_at(float x, float y) c
     if (!on_widget(ui, "hud/chat/toggle", x, y)) return std::nullopt;
     return std::string(app::map_pick::chat_toggle_tooltip);
 }
-
-void ClientApp::request_trade_with(Position source, std::uint8_t stack, std::uint16_t item, std::uint32_t creature) {
-    if (!send_game_command(net::cmd::RequestTrade{source, item, stack, creature})) {
-        show_walk_failure(app::walk::not_sent_text);
-    }
-}
-
 
 }  // namespace vandel

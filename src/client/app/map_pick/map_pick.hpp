@@ -1,9 +1,9 @@
 #pragma once
 // Map picking: the one place where a window point becomes a map square, a creature as drawn, or the thing of
 // a square that a Look, a Use, a use-with or a drag acts on; also the hover highlight's entry in the draw
-// list and the crosshair square. Everything here only reads. The ClientApp methods (tile_at_screen,
-// creature_drawn_at_screen, use_with_creature_at_screen) gather the application's state and call the free
-// functions below.
+// list and the crosshair square. Everything here only reads. The feature's methods (map_pick_feature.hpp:
+// tile_at_screen, creature_drawn_at_screen, use_with_creature_at_screen) gather the application's state and
+// call the free functions below.
 
 #include <array>
 #include <cstddef>
@@ -93,7 +93,7 @@ std::optional<CrosshairPlace> crosshair_draw_after(std::span<const kemu::game::v
 std::optional<std::array<std::uint8_t, 4096>> crosshair_rgba(std::uint8_t style);
 
 // ---- From a window point to a square
-// What the square search needs of the application, gathered by ClientApp::tile_at_screen.
+// What the square search needs of the application, gathered by MapPickFeature::tile_at_screen.
 struct ScreenPickView {
     kemu::graphics::Rect map_area;  // the HUD layout's map rectangle
     std::uint32_t zoom_level = 0;

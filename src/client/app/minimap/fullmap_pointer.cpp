@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "client/app/client_app.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/minimap/map_view_input.hpp"
@@ -62,7 +63,7 @@ TakerResult ClientApp::fullmap_pointer(const kemu::platform::InputEvent& event) 
     if (button == nullptr) return TakerResult::NotTaken;
     const ButtonKind kind = button->button.kind;
     if (button->pressed) {
-        if (context_menu) {
+        if (context_menus->menu) {
             if (kind == ButtonKind::Left) {
                 click_context_menu(x, y);
             } else {

@@ -7,6 +7,7 @@
 
 #include "base/assets_dir.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/chrome/chrome.hpp"
@@ -43,7 +44,7 @@ void sync_fullmap_root(ClientApp& app, bool inert) {
             tree.close(root_name);
         }
         if (!open) return;
-        tree.set_inert(root_name, inert || a.context_menu.has_value() || a.map_mark_feature->dialog.has_value() ||
+        tree.set_inert(root_name, inert || a.context_menus->menu.has_value() || a.map_mark_feature->dialog.has_value() ||
                                       a.modal_dialog_feature->dialog.has_value() || a.quit_dialog.mode.has_value());
     });
 }

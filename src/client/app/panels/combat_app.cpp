@@ -3,6 +3,7 @@
 // nothing changes and the player is told nothing was sent. UI thread only.
 
 #include "client/app/client_app.hpp"
+#include "client/app/walk/walk_feature.hpp"
 
 namespace vandel {
 
@@ -19,7 +20,7 @@ void tell_modes(ClientApp& app) {
 // Starting to chase a target drops the walk in progress: the server walks the player from here.
 void start_chase(ClientApp& app) {
     app.combat_modes.chase = 1;
-    if (app.attack_target) app.walk.reset_autowalk();
+    if (app.attack_target) app.walk->state.reset_autowalk();
 }
 
 }  // namespace
@@ -60,7 +61,7 @@ void ClientApp::stop_actions() {
     attack_target.reset();
     follow_target.reset();
     scene.predicted_step.reset();
-    walk.reset_autowalk();
+    walk->state.reset_autowalk();
     send_game_command(net::cmd::Attack{0});
     send_game_command(net::cmd::Follow{0});
     send_game_command(net::cmd::Stop{});

@@ -5,6 +5,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/walk/walk.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/hud/loot_panel/loot_panel.hpp"
 #include "game/game_state.hpp"

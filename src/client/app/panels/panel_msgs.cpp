@@ -6,6 +6,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/store/store_feature.hpp"
+#include "client/app/walk/walk.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel {

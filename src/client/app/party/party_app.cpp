@@ -8,6 +8,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/party/party_entries.hpp"
 #include "client/app/party/party_feature.hpp"
+#include "client/app/walk/walk.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/hud/party/party_panel.hpp"
 #include "game/game_state.hpp"

@@ -9,6 +9,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/map_pick/map_pick.hpp"
 #include "client/app/render/world.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/hud/overhead/overhead_colours.hpp"
 #include "dat/spr.hpp"
@@ -97,8 +98,9 @@ struct WorldPass {
     // The direction the player's creature is drawn facing: the way the player turned, or toward a step the
     // server refused, while the creature still shows the facing it had then.
     std::uint8_t player_facing(std::uint8_t shown) const {
-        if (const auto& turn = app.walk.predicted_facing; turn.active && shown == turn.previous) return turn.facing;
-        const auto& hint = app.walk.turn_hint;
+        const auto& walk = app.walk->state;
+        if (const auto& turn = walk.predicted_facing; turn.active && shown == turn.previous) return turn.facing;
+        const auto& hint = walk.turn_hint;
         return hint.active && shown == hint.facing ? hint.direction : shown;
     }
 

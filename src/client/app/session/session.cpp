@@ -5,6 +5,8 @@
 
 #include "client/app/charlist/char_select.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel {
@@ -41,8 +43,8 @@ void ClientApp::reset_session_state() {
     scene.creature_hits.clear();
     scene.foot_clocks.clear();
     scene.hover_mark.reset();
-    walk = {};
-    pending_crosshair = {};
+    walk->state = {};
+    map_pick->crosshair = {};
 
     // 3. Texts over the map and on the game view.
     scene.ambient.clear_texts();

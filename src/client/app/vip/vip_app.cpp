@@ -10,6 +10,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/vip/vip_entries.hpp"
 #include "client/app/vip/vip_feature.hpp"
+#include "client/app/walk/walk.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/hud/dock_panel/list_rows.hpp"
 #include "client/hud/vip/vip_root.hpp"

@@ -5,6 +5,7 @@
 // feature. UI thread only.
 
 #include "client/app/client_app.hpp"
+#include "client/app/walk/walk.hpp"
 #include "client/ui_host/window_root_names.hpp"
 
 #include <algorithm>

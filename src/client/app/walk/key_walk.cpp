@@ -7,11 +7,12 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/walk/player_walk.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "client/frame/player_view.hpp"
 #include "game/game_state.hpp"
 #include "game/motion.hpp"
 
-namespace vandel {
+namespace vandel::app::walk {
 
 namespace world = kemu::game::world;
 
@@ -22,24 +23,29 @@ constexpr std::chrono::milliseconds kUnknownStepDuration{250};
 
 }  // namespace
 
-void ClientApp::walk_by_keys(kemu::base::SteadyTime now) {
+void WalkFeature::walk_by_keys(SteadyTime now) {
     // 3. With a modal window open held keys do not walk; a tapped key's step waits for the window to close.
-    if (modal_open_except(255)) return;
+    if (client.modal_open_except(255)) return;
+    // The key-walk lock and the pace are the input mapper's.
+    auto& mapper = client.mapper;
+    auto& walk_pacing = client.walk_pacing;
 
     // 5. In chat mode letters type instead of walking.
-    walk_pacing.apply_settings(mapper, {settings.smart_walk, settings.wasd_walking, console.chat_on}, now);
+    const auto& settings = client.settings;
+    walk_pacing.apply_settings(mapper, {settings.smart_walk, settings.wasd_walking, client.console.chat_on}, now);
 
     // 6. A refused square stops holding predictions back once anything about it changed.
-    const kemu::game::GameState* game = in_world && scene.game && scene.game->world ? scene.game.get() : nullptr;
-    if (walk.blocked_square &&
-        !(mapper.pending_step() && game && app::walk::blocked_square_current(*walk.blocked_square, *game->world, now))) {
-        walk.blocked_square.reset();
+    const auto& scene = client.scene;
+    const kemu::game::GameState* game = client.in_world && scene.game && scene.game->world ? scene.game.get() : nullptr;
+    if (state.blocked_square &&
+        !(mapper.pending_step() && game && blocked_square_current(*state.blocked_square, *game->world, now))) {
+        state.blocked_square.reset();
     }
 
     const auto step = mapper.pending_step();
     if (!step) return;
     const std::uint8_t d = *step;
-    const world::Creature* player = game ? app::walk::player_creature(*game) : nullptr;
+    const world::Creature* player = game ? player_creature(*game) : nullptr;
 
     // 7.1 A player who cannot move takes no step: the key's step is dropped.
     if (player != nullptr && (player->speed == 0 || player->health == 0)) {
@@ -47,17 +53,17 @@ void ClientApp::walk_by_keys(kemu::base::SteadyTime now) {
         return;
     }
     // 7.2 The key-walk lock, and the moment after a jump, keep the step for a later redraw.
-    if (walk_pacing.walk_locked(now) || (walk.post_jump_hold && now < *walk.post_jump_hold)) return;
+    if (walk_pacing.walk_locked(now) || (state.post_jump_hold && now < *state.post_jump_hold)) return;
     // Offline nothing moves: the player is told the step was not sent.
-    if (!net) {
+    if (!client.net) {
         mapper.pending.set = false;
-        show_walk_failure(app::walk::not_sent_text);
+        show_walk_failure(not_sent_text);
         return;
     }
     // 7.3 A key step ends a running auto-walk.
-    if (walk.goal) {
-        walk.reset_autowalk();
-        send_game_command(net::cmd::StopWalk{});
+    if (state.goal) {
+        state.reset_autowalk();
+        client.send_game_command(net::cmd::StopWalk{});
     }
     // 7.4 The previous step runs its time first.
     if (!walk_pacing.step_may_go(d, now)) return;
@@ -65,46 +71,46 @@ void ClientApp::walk_by_keys(kemu::base::SteadyTime now) {
     // 7.5 The step lasts as long as the server will make it last: the player's speed on the ground ahead
     //     (the ground underfoot when the square ahead is not known).
     const bool diagonal = kemu::game::motion::is_diagonal(d);
-    const auto delta = app::walk::direction_delta(d);
+    const auto delta = direction_delta(d);
     std::chrono::nanoseconds duration = kUnknownStepDuration;
     std::optional<world::Position> ahead;
-    if (game && delta) ahead = app::walk::offset(game->world->centre, delta->first, delta->second);
+    if (game && delta) ahead = offset(game->world->centre, delta->first, delta->second);
     if (game && player != nullptr && ahead) {
         const world::Position ground = game->world->tile(*ahead) ? *ahead : game->world->centre;
-        duration = kemu::game::motion::step_duration(player->speed,
-                                                     kemu::game::motion::ground_speed_at(*game->world, *things, ground));
+        duration = kemu::game::motion::step_duration(
+            player->speed, kemu::game::motion::ground_speed_at(*game->world, *client.things, ground));
     }
     if (diagonal) duration *= 3;
 
     // 7.6 The step shows at once, unless its square cannot be entered (or was just refused and is unchanged).
     bool refused = false;
-    if (game && things && ahead) {
-        const bool known_refusal = walk.blocked_square && walk.blocked_square->square == *ahead;
+    if (game && client.things && ahead) {
+        const bool known_refusal = state.blocked_square && state.blocked_square->square == *ahead;
         refused = known_refusal ||
-                  !app::walk::key_step_predictable(*game->world, *things, game->world->centre, *ahead);
+                  !key_step_predictable(*game->world, *client.things, game->world->centre, *ahead);
         if (!refused) install_prewalk(d, diagonal, now);
     }
     // 7.7 The step and the way the player faced as it went, for the answer to a refused step.
     if (game) {
         if (const auto facing = frame::map_creature_facing(*game->world, game->player_id)) {
-            walk.last_key_step = app::walk::KeyStep{now, true, d, *facing};
+            state.last_key_step = KeyStep{now, true, d, *facing};
         }
     }
     // 7.8 Whatever the auto-walk was to do is forgotten.
-    walk.reset_autowalk();
+    state.reset_autowalk();
     // 7.9-7.10 Walking away ends following, and chasing when the player asked walking to win over it.
-    app::walk::walk_away_from_targets(*this);
+    walk_away_from_targets(client);
     // 7.11-7.12 The step goes out and sets the pace of the next one.
-    send_game_command(net::cmd::Walk{d});
+    client.send_game_command(net::cmd::Walk{d});
     mapper.pending.set = false;
     walk_pacing.step_taken(d, now, duration, refused);
 }
 
-bool ClientApp::player_stepping_toward(std::uint8_t direction, kemu::base::SteadyTime now) const {
+bool WalkFeature::player_stepping_toward(std::uint8_t direction, SteadyTime now) const {
     // An auto-walk's steps never hold a turn back.
-    if (walk.goal || !scene.game) return false;
-    const auto sample = scene.walk.sample(scene.game->player_id, now);
+    if (state.goal || !client.scene.game) return false;
+    const auto sample = client.scene.walk.sample(client.scene.game->player_id, now);
     return sample && sample->direction == direction;
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::walk

@@ -2,9 +2,10 @@
 // Client-side walking: a click on a distant square (or a use out of reach) plans the whole route on the
 // client, sends it as one auto-walk command and animates the first step at once instead of waiting for
 // the server. This header holds the walk state the application keeps, the square costs the path finder
-// is given, and the small rules the key walking and the world-update merge share. The ClientApp methods
-// (autowalk_to, route_autowalk, install_prewalk, stand_beside, walk_then_use, lock_walk_for) live in
-// walk_app.cpp; the merge's side (reconcile_walk) in walk_reconcile.cpp. UI thread only.
+// is given, and the small rules the key walking and the world-update merge share. The feature's steps
+// (walk_feature.hpp: autowalk_to, route_autowalk, install_prewalk, stand_beside, walk_then_use, lock_walk_for)
+// live in walk_app.cpp, the key walking in key_walk.cpp, the merge's side (reconcile_walk) in walk_reconcile.cpp.
+// UI thread only.
 
 #include <cstddef>
 #include <cstdint>

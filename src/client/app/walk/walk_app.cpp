@@ -3,14 +3,14 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/walk/player_walk.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "game/game_state.hpp"
 #include "game/motion.hpp"
 #include "game/path.hpp"
 
-namespace vandel {
+namespace vandel::app::walk {
 
 namespace world = kemu::game::world;
-using world::Position;
 
 namespace {
 
@@ -29,52 +29,51 @@ bool unwalkable_goal(const ClientApp& app, Position goal) {
 
 }  // namespace
 
-void ClientApp::autowalk_to(Position goal) {
+void WalkFeature::autowalk_to(Position goal) {
     // 1. A goal nobody can stand on is refused at once.
-    if (unwalkable_goal(*this, goal)) {
-        walk.reset_autowalk();
-        show_walk_failure(app::walk::not_possible_text);
+    if (unwalkable_goal(client, goal)) {
+        state.reset_autowalk();
+        show_walk_failure(not_possible_text);
         return;
     }
     // 2. Otherwise it is routed; a goal on another floor or out of sight fails in the search if it must.
-    walk.reset_autowalk();
-    walk.goal = goal;
+    state.reset_autowalk();
+    state.goal = goal;
     route_autowalk(goal);
 }
 
-void ClientApp::route_autowalk(Position goal) {
-    const auto* game = walking_state(*this);
+void WalkFeature::route_autowalk(Position goal) {
+    const auto* game = walking_state(client);
     if (game == nullptr) return;
-    const auto now = clock.now();
+    const auto now = client.clock.now();
 
     // 1.-3. Search from the square the player is stepping onto, first around fields, then through them.
-    const std::uint32_t factor = kemu::game::path::min_ground_speed(*things);
+    const std::uint32_t factor = kemu::game::path::min_ground_speed(*client.things);
     Position start = game->world->centre;
-    if (scene.predicted_step) start = app::walk::offset(start, scene.predicted_step->first, scene.predicted_step->second);
-    const app::walk::CostView view{.map = &*game->world,
-                                   .types = things.get(),
-                                   .minimap = &minimap,
-                                   .player_id = game->player_id,
-                                   .blocked = walk.blocked,
-                                   .goal = goal,
-                                   .factor = factor};
+    if (const auto& step = client.scene.predicted_step) start = offset(start, step->first, step->second);
+    const CostView view{.map = &*game->world,
+                        .types = client.things.get(),
+                        .minimap = &client.minimap,
+                        .player_id = game->player_id,
+                        .blocked = state.blocked,
+                        .goal = goal,
+                        .factor = factor};
     auto steps = kemu::game::path::pathfind_cost(
-        start, goal, [&](Position p) { return app::walk::field_avoiding_cost(view, p); }, factor,
-        app::walk::node_limit);
+        start, goal, [&](Position p) { return field_avoiding_cost(view, p); }, factor, node_limit);
     if (!steps) {
         steps = kemu::game::path::pathfind_cost(
-            start, goal, [&](Position p) { return app::walk::tile_cost(view, p); }, factor, app::walk::node_limit);
+            start, goal, [&](Position p) { return tile_cost(view, p); }, factor, node_limit);
     }
     // 4. No way there.
     if (!steps || steps->empty()) {
-        walk.reset_autowalk();
-        show_walk_failure(app::walk::no_way_text);
+        state.reset_autowalk();
+        show_walk_failure(no_way_text);
         return;
     }
     // Nothing is planned or predicted that the server will not hear of.
-    if (!net) {
-        walk.reset_autowalk();
-        show_walk_failure(app::walk::not_sent_text);
+    if (!client.net) {
+        state.reset_autowalk();
+        show_walk_failure(not_sent_text);
         return;
     }
 
@@ -83,104 +82,99 @@ void ClientApp::route_autowalk(Position goal) {
     for (const std::uint8_t code : *steps) {
         const auto delta = kemu::game::path::step_delta(code);
         if (!delta) break;
-        route.push_back(app::walk::offset(route.back(), delta->first, delta->second));
+        route.push_back(offset(route.back(), delta->first, delta->second));
     }
 
     // 6-7. Walking away ends following, and chasing when the player asked walking to win over it.
-    app::walk::walk_away_from_targets(*this);
+    walk_away_from_targets(client);
     // 8. The route goes out as one command.
     const std::uint8_t first = steps->front();
-    if (!send_game_command(net::cmd::AutoWalk{std::move(*steps)})) {
-        walk.reset_autowalk();
-        show_walk_failure(app::walk::not_sent_text);
+    if (!client.send_game_command(net::cmd::AutoWalk{std::move(*steps)})) {
+        state.reset_autowalk();
+        show_walk_failure(not_sent_text);
         return;
     }
-    walk.route = std::move(route);
-    walk.route_end = walk.route.back();
-    walk.route_ends_short = walk.route_end != goal;
+    state.route = std::move(route);
+    state.route_end = state.route.back();
+    state.route_ends_short = state.route_end != goal;
 
     // 9. The first step starts on screen at once, unless something holds the player.
     const auto delta = kemu::game::path::step_delta(first);
-    const auto direction = delta ? app::walk::direction_of(delta->first, delta->second) : std::nullopt;
-    if (!direction || scene.predicted_step || dead || (walk.lock && *walk.lock > now)) return;
-    if (const auto* player = app::walk::player_creature(*game); player != nullptr && (player->speed == 0 || player->health == 0)) {
+    const auto direction = delta ? direction_of(delta->first, delta->second) : std::nullopt;
+    if (!direction || client.scene.predicted_step || client.dead || (state.lock && *state.lock > now)) return;
+    if (const auto* player = player_creature(*game); player != nullptr && (player->speed == 0 || player->health == 0)) {
         return;
     }
     install_prewalk(*direction, kemu::game::motion::is_diagonal(*direction), now);
 }
 
-void ClientApp::install_prewalk(std::uint8_t direction, bool diagonal, kemu::base::SteadyTime now) {
+void WalkFeature::install_prewalk(std::uint8_t direction, bool diagonal, SteadyTime now) {
     // 1. A new prediction replaces the old one.
-    scene.predicted_step.reset();
-    const auto* game = walking_state(*this);
+    client.scene.predicted_step.reset();
+    const auto* game = walking_state(client);
     if (game == nullptr) return;
     // 2.-3. Only onto a square the player may enter.
-    const auto delta = app::walk::direction_delta(direction);
+    const auto delta = direction_delta(direction);
     if (!delta) return;
     const Position from = game->world->centre;
-    const Position target = app::walk::offset(from, delta->first, delta->second);
-    if (!kemu::game::motion::tile_prewalkable(*game->world, *things, target)) return;
+    const Position target = offset(from, delta->first, delta->second);
+    if (!kemu::game::motion::tile_prewalkable(*game->world, *client.things, target)) return;
     // 4. The step takes as long as the server will make it take.
-    const auto* player = app::walk::player_creature(*game);
+    const auto* player = player_creature(*game);
     const std::uint16_t speed = player != nullptr ? player->speed : 220;
-    auto duration = kemu::game::motion::step_duration(speed, kemu::game::motion::ground_speed_at(*game->world, *things, target));
+    const auto ground = kemu::game::motion::ground_speed_at(*game->world, *client.things, target);
+    auto duration = kemu::game::motion::step_duration(speed, ground);
     if (diagonal) duration *= 3;
     // 5.-6. The player's glide starts now and the view follows it.
-    scene.walk.motions[game->player_id] = frame::Motion{direction, now, duration, {}};
-    scene.predicted_step = *delta;
-    scene.predicted_origin = from;
+    client.scene.walk.motions[game->player_id] = frame::Motion{direction, now, duration, {}};
+    client.scene.predicted_step = *delta;
+    client.scene.predicted_origin = from;
 }
 
-std::optional<Position> ClientApp::stand_beside(Position target) const {
-    const auto* game = walking_state(*this);
+std::optional<Position> WalkFeature::stand_beside(Position target) const {
+    const auto* game = walking_state(client);
     if (game == nullptr) return std::nullopt;
-    return app::walk::stand_beside_on(*game->world, *things, target, game->world->centre);
+    return stand_beside_on(*game->world, *client.things, target, game->world->centre);
 }
 
-bool ClientApp::walk_then_use(Position target) {
+bool WalkFeature::walk_then_use(Position target) {
     // A thing nobody may stand on (a chest) is walked up to: the free square beside it nearest to the player,
     // as a use-with does. Walking onto it would end in the server's refusal of the last step.
     Position goal = target;
-    if (unwalkable_goal(*this, target)) {
+    if (unwalkable_goal(client, target)) {
         const auto beside = stand_beside(target);
         if (!beside) return false;
         goal = *beside;
     }
     autowalk_to(goal);
-    if (walk.goal == goal) {
-        walk.pending = app::walk::PendingAction{};
-        walk.pending.kind = app::walk::use_action;
-        walk.pending.target = target;
-        walk.pending.goal = goal;
+    if (state.goal == goal) {
+        state.pending = PendingAction{};
+        state.pending.kind = use_action;
+        state.pending.target = target;
+        state.pending.goal = goal;
     }
     return true;
 }
 
-void ClientApp::lock_walk_for() {
-    const auto until = clock.now() + std::chrono::milliseconds(200);
-    if (!walk.lock || *walk.lock < until) walk.lock = until;
+void WalkFeature::lock_walk_for() {
+    const auto until = client.clock.now() + std::chrono::milliseconds(200);
+    if (!state.lock || *state.lock < until) state.lock = until;
 }
 
-void ClientApp::replan_autowalk(kemu::base::SteadyTime now) {
-    if (!walk.replan_at || *walk.replan_at > now) return;
-    walk.replan_at.reset();
-    if (walk.goal) route_autowalk(*walk.goal);
+void WalkFeature::replan_autowalk(SteadyTime now) {
+    if (!state.replan_at || *state.replan_at > now) return;
+    state.replan_at.reset();
+    if (state.goal) route_autowalk(*state.goal);
 }
 
 // A refusal shows like any status line.
-void ClientApp::show_walk_failure(std::string_view text) { status_message(text); }
+void WalkFeature::show_walk_failure(std::string_view text) { client.status_message(text); }
 
-}  // namespace vandel
-
-namespace vandel::app::walk {
-
-namespace game_world = kemu::game::world;
-
-const game_world::Creature* player_creature(const kemu::game::GameState& game) {
-    const game_world::TileView* tile = game.world->tile(game.world->centre);
+const world::Creature* player_creature(const kemu::game::GameState& game) {
+    const world::TileView* tile = game.world->tile(game.world->centre);
     if (tile == nullptr) return nullptr;
-    for (const game_world::Thing& thing : *tile) {
-        const auto* c = std::get_if<game_world::Creature>(&thing);
+    for (const world::Thing& thing : *tile) {
+        const auto* c = std::get_if<world::Creature>(&thing);
         if (c != nullptr && c->id == game.player_id) return c;
     }
     return nullptr;

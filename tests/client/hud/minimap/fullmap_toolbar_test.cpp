@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
 #include "client/windows/context_menu/context_action.hpp"
 #include "dock/dock_app_support.hpp"
@@ -122,12 +124,12 @@ TEST_F(FullMapPointer, ADragMovesTheMapByWholeSquaresAClickWalksAndARightClickMa
     to(403, 402);
     button(Kind::Left, false);
     EXPECT_FALSE(view.fullmap_centre);
-    EXPECT_EQ(app->walk.goal, clicked);
+    EXPECT_EQ(app->walk->state.goal, clicked);
 
     // 2. Past 4 px it is a drag: the map follows the pointer by whole squares and keeps the rest of a square
     //    for the next move (10 px: 2 squares west, 5 px more: the carried 2 and 3 make a third); up 8 px is
     //    2 squares south. The release walks nowhere.
-    app->walk.goal.reset();
+    app->walk->state.goal.reset();
     to(400, 400);
     button(Kind::Left, true);
     to(410, 400);
@@ -137,7 +139,7 @@ TEST_F(FullMapPointer, ADragMovesTheMapByWholeSquaresAClickWalksAndARightClickMa
     to(415, 392);
     EXPECT_EQ(view.fullmap_centre, (Position{97, 102, 1}));
     button(Kind::Left, false);
-    EXPECT_FALSE(app->walk.goal);
+    EXPECT_FALSE(app->walk->state.goal);
     // After the release moves drag nothing.
     to(480, 480);
     EXPECT_EQ(view.fullmap_centre, (Position{97, 102, 1}));
@@ -148,14 +150,14 @@ TEST_F(FullMapPointer, ADragMovesTheMapByWholeSquaresAClickWalksAndARightClickMa
     to(300, 300);
     button(Kind::Right, true);
     button(Kind::Right, false);
-    ASSERT_TRUE(app->context_menu);
-    ASSERT_EQ(app->context_menu->rows.size(), 1u);
-    EXPECT_EQ(app->context_menu->rows[0].action,
+    ASSERT_TRUE(app->context_menus->menu);
+    ASSERT_EQ(app->context_menus->menu->rows.size(), 1u);
+    EXPECT_EQ(app->context_menus->menu->rows[0].action,
               windows::context_menu::ContextAction::at(windows::context_menu::ContextKind::CreateMark, *marked, 0));
     to(200, 500);
     button(Kind::Right, true);
     button(Kind::Right, false);
-    EXPECT_FALSE(app->context_menu);
+    EXPECT_FALSE(app->context_menus->menu);
     EXPECT_TRUE(view.fullmap_open);
 }
 

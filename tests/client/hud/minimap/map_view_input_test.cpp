@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/walk/walk_feature.hpp"
 #include "dock/dock_app_support.hpp"
 #include "support/world_scene.hpp"
 #include "ui/tree.hpp"
@@ -132,7 +133,7 @@ TEST_F(MapViewInput, AClickOnASquareOffTheMapIsAClickOnTheWorldBeneath) {
     app->input(in::MouseMoved{well_x - 2, well_y});
     left(true);
     left(false);
-    EXPECT_EQ(app->walk.goal, (kemu::game::world::Position{0, 100, 7}));
+    EXPECT_EQ(app->walk->state.goal, (kemu::game::world::Position{0, 100, 7}));
 
     // With the Map View over the game view, a square of the well that lies off the map (ten squares west) is
     // no minimap walk: the click is a click on the world square under the pointer.
@@ -142,15 +143,15 @@ TEST_F(MapViewInput, AClickOnASquareOffTheMapIsAClickOnTheWorldBeneath) {
     const auto rect = app->header_panel_rect(dock::map_view_panel);
     ASSERT_TRUE(rect);
     const float cx = rect->x + rect->w / 2, cy = rect->y + 22 + (rect->h - 46) / 2;
-    app->walk.goal.reset();
+    app->walk->state.goal.reset();
     app->route_click({}, cx - 2, cy);
-    ASSERT_TRUE(app->walk.goal);
-    EXPECT_EQ(app->walk.goal->x, 0);
-    app->walk.goal.reset();
+    ASSERT_TRUE(app->walk->state.goal);
+    EXPECT_EQ(app->walk->state.goal->x, 0);
+    app->walk->state.goal.reset();
     app->route_click({}, cx - 10, cy);
     const auto beneath = app->tile_at_screen(cx - 10, cy);
     ASSERT_TRUE(beneath);
-    EXPECT_EQ(app->walk.goal, beneath);
+    EXPECT_EQ(app->walk->state.goal, beneath);
 }
 
 }  // namespace

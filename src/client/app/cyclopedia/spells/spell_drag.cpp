@@ -6,6 +6,7 @@
 #include "client/app/client_app.hpp"
 
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/cyclopedia/confirm_window.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/spells/archive.hpp"
@@ -25,7 +26,7 @@ void arm_spell_drag(ClientApp& app, float x, float y) {
     const auto& ui = app.cyclopedia->ui;
     // The window shows its list and nothing else claims the pointer: no filter menu, no context menu, no other
     // window, no price waiting in a confirm dialog.
-    if (!ui.open || ui.tab != CyclopediaTab::Archive || ui.archive.filter_menu_open || app.context_menu ||
+    if (!ui.open || ui.tab != CyclopediaTab::Archive || ui.archive.filter_menu_open || app.context_menus->menu ||
         app.modal_open_except(cyclopedia_toggle) || confirming(ui)) {
         return;
     }

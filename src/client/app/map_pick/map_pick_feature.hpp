@@ -1,0 +1,62 @@
+#pragma once
+// Map picking as a feature of the application: what lies under a window point of the game screen (a map square,
+// a creature as drawn), the actions on it (a Look; the click that finishes a pending use-with or trade-with,
+// walking first to a distant target), the crosshair of that pending use-with with its root, and the mouse
+// cursor's feedback. The core reaches it through the feature host; ClientApp's map picking entries forward here
+// (map_pick_entries.hpp). UI thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "client/app/feature.hpp"
+#include "client/app/map_pick/map_pick.hpp"
+#include "game/world.hpp"
+#include "platform/window.hpp"
+
+namespace vandel::app::map_pick {
+
+class MapPickFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    void sync_roots(const SyncPass& pass) override;
+    // The crosshair's own hint stands where the world tooltip would.
+    bool covers_world(float x, float y) override;
+
+    // The map square under a window point (physical pixels), through the floors that are drawn; the window, the
+    // view and the last frame's creatures are gathered for the free functions of map_pick.hpp (map_pick_app.cpp).
+    std::optional<Position> tile_at_screen(float x, float y) const;
+    // The creature the last frame drew under the point, the player and creatures shown as nothing excepted.
+    std::optional<std::uint32_t> creature_drawn_at_screen(float x, float y) const;
+    // The creature a use-with at the point aims at: the first on the square, else one drawn there.
+    std::optional<std::uint32_t> use_with_creature_at_screen(float x, float y) const;
+
+    // The use-with or trade-with crosshair from this source; nothing is sent (crosshair_root_app.cpp).
+    void start_crosshair(Position source, std::uint8_t stack, std::uint16_t item, std::uint8_t kind);
+    // The root "crosshair" follows the pointer and the pending use-with, trade-with or object selection.
+    void sync_crosshair_root();
+
+    // A Look at the equipment slot, container slot or map square under the point; true when one was sent
+    // (look_use.cpp).
+    bool look_at_point(float x, float y);
+    // Consumes the pending crosshair and carries it out on what lies under the point.
+    void resolve_use_with(float x, float y);
+    // The trade request of the context action "Trade with" (sends the request to the creature).
+    void request_trade_with(Position source, std::uint8_t stack, std::uint16_t item, std::uint32_t creature);
+    // Sets the window's cursor for the drags under way and what lies under the last pointer position:
+    // "grabbing" while an item or action-bar cell is dragged, "ns-resize" while the console's height or a
+    // panel is resized or over the console's top edge or a panel's resize grip, else "default". Only a
+    // change reaches the window.
+    void update_hover_cursor();
+
+    // The use-with or trade-with waiting for its target click.
+    Crosshair crosshair;
+    // The pointer and hint the open crosshair root was built for.
+    std::optional<std::pair<std::pair<float, float>, std::string>> crosshair_memo;
+    // The cursor icon last set; none before the first.
+    std::optional<kemu::platform::CursorIcon> hover_cursor;
+};
+
+}  // namespace vandel::app::map_pick

@@ -1,0 +1,61 @@
+#pragma once
+// Client-side walking as a feature of the application: the goal, route, pending action and walk lock the client
+// keeps (`State`, walk.hpp), planning and sending an auto-walk with its first step predicted, walking up to a
+// target to use it, walking by keys, and the world-update merge's answer to where the server put the player. It
+// has no hooks: the frame loop and the merge call its steps at their places through ClientApp's walking entries
+// (walk_entries.hpp). UI thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "base/clock.hpp"
+#include "client/app/feature.hpp"
+#include "client/app/walk/walk.hpp"
+#include "game/world.hpp"
+
+namespace kemu::game {
+struct GameState;
+}
+
+namespace vandel::app::walk {
+
+class WalkFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    // Accepts the goal and routes to it, or refuses an unwalkable one ("Sorry, not possible.") (walk_app.cpp).
+    void autowalk_to(Position goal);
+    // Plans the route, sends it as one auto-walk and predicts its first step; "There is no way." when no
+    // route is found. Offline nothing is planned or predicted and the status line says nothing was sent.
+    void route_autowalk(Position goal);
+    // Walks to the square (to the free square beside it when nobody may stand on it) and uses what lies
+    // there on arrival; false (nothing done) when an unwalkable square has no free square beside it.
+    bool walk_then_use(Position target);
+    // The square beside the target to walk to, nearest to the player.
+    std::optional<Position> stand_beside(Position target) const;
+    // Predicts one step of the player: its glide starts now and the view follows it before the server answers.
+    void install_prewalk(std::uint8_t direction, bool diagonal, SteadyTime now);
+    // Holds off predicted steps for 200 ms.
+    void lock_walk_for();
+    // Each redraw in the world: a re-plan whose time has come routes the auto-walk again.
+    void replan_autowalk(SteadyTime now);
+    // A refused walk shows in the status line in white, 50 ms a character and at least 3 s.
+    void show_walk_failure(std::string_view text);
+
+    // The world-update merge's walk step (walk_reconcile.cpp): confirms or abandons the predicted step, advances
+    // or ends the auto-walk, carries out a walk-then-use on arrival and answers a refused step. Skipped without a
+    // map.
+    void reconcile_walk(const kemu::game::GameState* previous, const kemu::game::GameState& next, SteadyTime now);
+
+    // Each redraw in the game world: a walking key's step is taken when the walk lock and the step pace allow
+    // it; it is predicted, ends the auto-walk, following and (when asked) chasing, and is sent (key_walk.cpp).
+    void walk_by_keys(SteadyTime now);
+    // The player's creature is mid-step in `direction` with no auto-walk running: a turn that way is ignored.
+    bool player_stepping_toward(std::uint8_t direction, SteadyTime now) const;
+
+    // The goal, route, pending action, walk lock and what the merge keeps for it.
+    State state;
+};
+
+}  // namespace vandel::app::walk
