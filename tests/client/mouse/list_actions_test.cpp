@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/support/app_fixture.hpp"
@@ -190,12 +191,12 @@ TEST_F(ListActions, CellRowsOpenTheirWindowsForTheMenusBar) {
 
 TEST_F(ListActions, DeletingAMarkOffersItBackDeletingNothingDoesNot) {
     enter();
-    app->map_marks.add({100, 101, 7}, 3, "cave");
+    app->minimap->marks.add({100, 101, 7}, 3, "cave");
     app->perform_context_action(ContextAction::at(K::DeleteMark, {100, 102, 7}, 0));
     EXPECT_FALSE(app->undo.pending);
-    EXPECT_EQ(app->map_marks.marks.size(), 1u);
+    EXPECT_EQ(app->minimap->marks.marks.size(), 1u);
     app->perform_context_action(ContextAction::at(K::DeleteMark, {100, 101, 7}, 0));
-    EXPECT_TRUE(app->map_marks.marks.empty());
+    EXPECT_TRUE(app->minimap->marks.marks.empty());
     ASSERT_TRUE(app->undo.pending);
     const auto& mark = std::get<app::dialogs::RemovedMark>(app->undo.pending->removed);
     EXPECT_EQ(mark.description, "cave");

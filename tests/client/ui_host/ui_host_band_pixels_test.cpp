@@ -13,6 +13,7 @@
 #include "assetgen/ids.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/support/pixel_client.hpp"
 #include "dat/spr.hpp"
 #include "game/game_state.hpp"
@@ -117,7 +118,7 @@ TEST_F(BandPixels, ASlotShowsItsItemSpriteAndTheFullMapKeepsClicksFromThePanelsB
         return taken;
     };
     EXPECT_TRUE(press());
-    app.minimap_view.fullmap_open = true;
+    app.minimap->view.fullmap_open = true;
     app.redraw();
     ASSERT_FALSE(app.renderer->queued_modal_fills().empty());
     EXPECT_FALSE(press());

@@ -7,6 +7,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/hotkeys/key_combo.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/windows/context_menu/rows.hpp"
@@ -47,7 +48,7 @@ void ClientApp::open_context_menu(float x, float y) {
     const kemu::dat::Things* types = things.get();
 
     // 1. An action-bar cell.
-    if (top_menu_action_bars && !app::containers::point_in_any(containers->windows, x, y)) {
+    if (hud_frame->top_menu_action_bars && !app::containers::point_in_any(containers->windows, x, y)) {
         std::optional<std::pair<std::uint64_t, std::uint64_t>> cell;
         with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
             if (const auto path = tree.hit(x, y)) cell = hud::hotkey_bar::parse_action_cell(path->text());

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
@@ -101,7 +102,7 @@ void ClientApp::sync_map_mark_root() {
     std::optional<kemu::game::world::Position> key;
     if (mark_dialog) key = mark_dialog->position;
     app::dialogs::sync_keyed_root(*this, map_mark_root_name, key, &ClientApp::map_mark_root_key,
-                                  [](ClientApp& app, const auto& at) { return map_mark_root(at, app.mark_icons, app.ui.tree->metrics); });
+                                  [](ClientApp& app, const auto& at) { return map_mark_root(at, app.minimap->mark_icons, app.ui.tree->metrics); });
 }
 
 bool ClientApp::apply_map_mark_msg(const MarkMsg& msg) {

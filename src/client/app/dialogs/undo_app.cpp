@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/dialogs/keyed_root.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/banner.hpp"
 
@@ -60,12 +61,12 @@ ku::tree::RootSpec undo_root(const dlg::Undo& undo, std::optional<dlg::BannerPla
 void ClientApp::offer_undo(app::dialogs::Undone removed) { undo.pending = dlg::Undo{std::move(removed), clock.now()}; }
 
 void ClientApp::delete_map_mark(const kemu::game::world::Position& at) {
-    const auto mark = std::ranges::find_if(map_marks.marks, [&](const mapmarks::MapMark& m) {
+    const auto mark = std::ranges::find_if(minimap->marks.marks, [&](const mapmarks::MapMark& m) {
         return m.x == at.x && m.y == at.y && m.z == at.z;
     });
-    if (mark == map_marks.marks.end()) return;
+    if (mark == minimap->marks.marks.end()) return;
     dlg::RemovedMark removed{mark->description, at, mark->icon};
-    if (map_marks.remove(at) == 0) return;
+    if (minimap->marks.remove(at) == 0) return;
     save_map_marks();
     offer_undo(std::move(removed));
 }
@@ -86,8 +87,8 @@ void ClientApp::apply_undo_msg(const UndoMsg& msg) {
             }
         }
         void operator()(const dlg::RemovedMark& v) const {
-            app.map_marks.add(v.position, v.icon, v.description);
-            if (app.map_marks_path) app.save_map_marks();
+            app.minimap->marks.add(v.position, v.icon, v.description);
+            if (app.minimap->marks_path) app.save_map_marks();
         }
     };
     std::visit(Reverse{*this}, taken->removed);
@@ -114,7 +115,7 @@ void ClientApp::sync_undo_root(bool frame) {
         //    panel; without either it stays where it opened.
         if (!std::holds_alternative<dlg::RemovedMark>(key->removed)) return;
         float area_w = 0, area_h = 0, left = 0, bottom = 0;
-        if (!app.minimap_view.fullmap_open) {
+        if (!app.minimap->view.fullmap_open) {
             const auto panel = app.header_panel_rect(dock::map_view_panel);
             if (!panel) return;
             const float s = app.dock_ui_scale() > 0 ? app.dock_ui_scale() : 1.0f;
@@ -124,7 +125,7 @@ void ClientApp::sync_undo_root(bool frame) {
             left = p.x + 8;
             bottom = p.y + p.h - 24;
         } else {
-            if (!app.minimap_view.fullmap_centre && !(app.scene.game && app.scene.game->world)) return;
+            if (!app.minimap->view.fullmap_centre && !(app.scene.game && app.scene.game->world)) return;
             std::tie(area_w, area_h) = app.window_size();
             bottom = area_h;
         }

@@ -2,6 +2,7 @@
 // predicting the first step, standing beside a target to use it, and the short walk lock.
 
 #include "client/app/client_app.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/walk/player_walk.hpp"
 #include "game/game_state.hpp"
 #include "game/motion.hpp"
@@ -53,7 +54,7 @@ void ClientApp::route_autowalk(Position goal) {
     if (scene.predicted_step) start = app::walk::offset(start, scene.predicted_step->first, scene.predicted_step->second);
     const app::walk::CostView view{.map = &*game->world,
                                    .types = things.get(),
-                                   .minimap = &minimap,
+                                   .minimap = &minimap->map,
                                    .player_id = game->player_id,
                                    .blocked = walk.blocked,
                                    .goal = goal,

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
 #include "client/windows/context_menu/context_action.hpp"
 #include "dock/dock_app_support.hpp"
@@ -60,7 +61,7 @@ TEST_F(FullMapToolbar, TheActionBarsWaitBeneathTheFullMap) {
 }
 
 TEST_F(FullMapToolbar, ButtonsStepFloorAndZoomWithinTheirLimitsAndClose) {
-    auto& view = app->minimap_view;
+    auto& view = app->minimap->view;
     EXPECT_FALSE(app->ui.tree->is_open("fullmap"));
     toggle();
     ASSERT_TRUE(app->ui.tree->is_open("fullmap"));
@@ -98,8 +99,8 @@ TEST_F(FullMapToolbar, MessagesAreIgnoredWhileTheMapIsClosed) {
     using Msg = ui_host::DialogMsg::FullMap;
     app->apply_ui_message(ui_host::UiMsg{ui_host::DialogMsg{Msg{Msg::Kind::Zoom, 0, true}}});
     app->apply_ui_message(ui_host::UiMsg{ui_host::DialogMsg{Msg{Msg::Kind::Floor, 1, false}}});
-    EXPECT_FALSE(app->minimap_view.fullmap_zoom);
-    EXPECT_FALSE(app->minimap_view.fullmap_centre);
+    EXPECT_FALSE(app->minimap->view.fullmap_zoom);
+    EXPECT_FALSE(app->minimap->view.fullmap_centre);
 }
 
 using FullMapPointer = FullMapToolbar;
@@ -107,7 +108,7 @@ using FullMapPointer = FullMapToolbar;
 TEST_F(FullMapPointer, ADragMovesTheMapByWholeSquaresAClickWalksAndARightClickMarks) {
     using kemu::game::world::Position;
     using Kind = kemu::platform::MouseButton::Kind;
-    auto& view = app->minimap_view;
+    auto& view = app->minimap->view;
     const auto button = [&](Kind kind, bool pressed) { app->input(in::MouseButton{{kind, 0}, pressed, {}}); };
     const auto to = [&](float x, float y) { app->input(in::MouseMoved{x, y}); };
     toggle();
@@ -160,12 +161,12 @@ TEST_F(FullMapPointer, ADragMovesTheMapByWholeSquaresAClickWalksAndARightClickMa
 }
 
 TEST_F(FullMapPointer, ThePinsSquareShowsItsLabelAndClosingTheMapDropsIt) {
-    app->minimap_view.pin = app::minimap::State::Pin{{103, 100, 1}, "Harbour Street 4"};
+    app->minimap->view.pin = app::minimap::State::Pin{{103, 100, 1}, "Harbour Street 4"};
     toggle();
     // The pin's square, three squares east of the player in the middle of the window, and the one beside it.
     std::optional<float> pin_x;
     for (float x = 640; x < 720 && !pin_x; x += 1) {
-        if (app->fullmap_view()->tile_at(x, 360) == app->minimap_view.pin->at) pin_x = x;
+        if (app->fullmap_view()->tile_at(x, 360) == app->minimap->view.pin->at) pin_x = x;
     }
     ASSERT_TRUE(pin_x);
     EXPECT_EQ(app->band_tooltip(*pin_x, 360), (std::pair<std::string, bool>{"Harbour Street 4", false}));
@@ -173,8 +174,8 @@ TEST_F(FullMapPointer, ThePinsSquareShowsItsLabelAndClosingTheMapDropsIt) {
     EXPECT_TRUE(!beside || beside->first != "Harbour Street 4");
     app->input(in::Key{kemu::platform::Key::Escape, {}, true});
     app->input(in::Key{kemu::platform::Key::Escape, {}, false});
-    EXPECT_FALSE(app->minimap_view.fullmap_open);
-    EXPECT_FALSE(app->minimap_view.pin);
+    EXPECT_FALSE(app->minimap->view.fullmap_open);
+    EXPECT_FALSE(app->minimap->view.pin);
 }
 
 }  // namespace
