@@ -31,12 +31,13 @@
 #include "client/app/frame_loop.hpp"
 #include "client/app/graphics_marker.hpp"
 #include "client/app/hotkeys/hotkeys_entries.hpp"
+#include "client/app/hud_frame/hud_frame_entries.hpp"
 #include "client/app/input/item_drop.hpp"
 #include "client/app/item_selector/item_selector_entries.hpp"
 #include "client/app/login/login.hpp"
 #include "client/app/map_pick/map_pick_entries.hpp"
 #include "client/app/market/market_entries.hpp"
-#include "client/app/minimap/minimap.hpp"
+#include "client/app/minimap/minimap_entries.hpp"
 #include "client/app/options/options.hpp"
 #include "client/app/outfit/outfit_entries.hpp"
 #include "client/app/party/party_entries.hpp"
@@ -65,22 +66,15 @@
 #include "client/hud/equipment/condition_icons.hpp"
 #include "client/hud/icon_sets.hpp"
 #include "client/hud/skills/skills.hpp"
-#include "client/hud/topbar/topbar.hpp"
-#include "client/hud/topmenu/topmenu_key.hpp"
 #include "client/hud/vip/vip_icons.hpp"
 #include "client/input/routing.hpp"
-#include "client/mapmarks/map_marks.hpp"
-#include "client/mapmarks/mark_icons.hpp"
-#include "client/persist/minimap_saver.hpp"
 #include "client/persist/records.hpp"
 #include "client/settings/interface.hpp"
 #include "client/settings/settings.hpp"
 #include "client/ui_host/msg.hpp"
 #include "client/windows/quit_confirm/quit_confirm.hpp"
-#include "client/windows/trackers/tracker_keys.hpp"
 #include "dat/spr.hpp"
 #include "dat/things.hpp"
-#include "game/minimap.hpp"
 #include "game/world.hpp"
 #include "graphics/hud_layout.hpp"
 #include "input/action.hpp"
@@ -106,15 +100,6 @@ namespace kemu::ui::tree {
 class Ui;
 class Element;
 }
-namespace kemu::ui::tokens {
-struct PanelStyle;
-}
-namespace kemu::ui::paint {
-class Canvas;
-}
-namespace vandel::hud::minimap {
-struct MinimapView;
-}
 namespace vandel::hud::dock_panel {
 struct DockPanel;
 }
@@ -135,9 +120,11 @@ class ClientApp final : public kemu::platform::AppHandler,
                         public app::cyclopedia::CyclopediaEntries,
                         public app::dialogs::DialogsEntries,
                         public app::hotkeys::HotkeysEntries,
+                        public app::hud_frame::HudFrameEntries,
                         public app::item_selector::ItemSelectorEntries,
                         public app::map_pick::MapPickEntries,
                         public app::market::MarketEntries,
+                        public app::minimap::MinimapEntries,
                         public app::outfit::OutfitEntries,
                         public app::party::PartyEntries,
                         public app::quests::QuestsEntries,
@@ -175,9 +162,6 @@ public:
     // ---- Frame loop (app/frame_loop.cpp)
     void redraw() override;
     std::optional<std::chrono::nanoseconds> frame_budget() override;
-    // Hands the minimap to the saver when it changed and its file is known; unless `closing`, at most once
-    // per minute.
-    void hand_off_minimap(bool closing);
 
     // ---- Input routing (input/input.cpp, input/map_keys.cpp, input/modal_keys.cpp)
     // Every input event of the window: a fixed bookkeeping step, then the takers of the current screen in
@@ -316,8 +300,6 @@ public:
     void change_col(bool left_side, bool grow);
     // The column buttons: one more or one fewer column on a side when allowed; remembered as wanted, saved.
     void adjust_cols(bool left_side, bool add);
-    // The rectangle of the top menu's root (or its overflow menu) holds the point.
-    bool over_topmenu(float x, float y) const;
 
     // ---- Dock interaction (app/dock/queries.cpp, app/dock/pointer.cpp, app/dock/dock_root_sync.cpp)
     std::optional<dock::ItemFrame> dock_item_frame(dock::DockKind kind) const;
@@ -579,8 +561,6 @@ public:
     chat::console::ChatLines chat_lines;
     // The pointer's last position, window pixels.
     std::pair<float, float> pointer{0.0f, 0.0f};
-    // The top menu's overflow menu is open.
-    bool more_menu_open = false;
     // ---- World scene: the frame build (app/render/frame_build.cpp, housekeeping.cpp, world_pass.cpp,
     // overlay.cpp). One frame of the game view at `now`, drawn into the renderer's queues (or into
     // `world_target`): setup, world pass, overlay passes, then the hand-over to the UI.
@@ -609,30 +589,7 @@ public:
     // Tests record the band's drawing here instead of the renderer.
     frame::OverlayTarget* band_target = nullptr;
 
-    // ---- Minimap and full map (app/minimap/minimap_app.cpp)
-    // Loads the panel zoom of the character in play once.
-    void ensure_minimap_prefs();
-    // Takes the zoom as given, clamped into 0.5..8, and saves it in the record "minimap".
-    void set_minimap_zoom(float zoom);
-    std::optional<hud::minimap::MinimapView> map_view_at(float x, float y) const;
-    std::optional<hud::minimap::MinimapView> fullmap_view() const;
-    void close_fullmap();
-    void step_fullmap_floor(std::int32_t step);
-    // The Map View panel's floor, zoom, reset and full-map messages (app/minimap/map_view_msgs.cpp).
-    void apply_map_view_message(const ui_host::PanelMsg& msg);
-    // The Map View panel's body (app/minimap/map_view_panel.cpp).
-    kemu::ui::tree::Element mapview_body(const hud::dock_panel::PanelKey& key) const;
-    // Paints one side-panel root with the painter its pictures need (the minimap painter for "hud/mapview",
-    // the panel painter for the others), in its band when it floats; false when the root is not open.
-    bool paint_panel_root(kemu::ui::tree::Ui& tree, std::string_view id, kemu::ui::paint::Canvas& canvas,
-                          std::optional<std::pair<kemu::graphics::Layer, float>> band);
-    // A one-row context menu to create or delete a mark at the point; false when no map is there.
-    bool open_map_mark_menu(float x, float y);
-    // Reads the map marks of the character that entered; a file that cannot be read is left alone and the
-    // marks are not saved over it this session.
-    void load_map_marks();
-    // Saves the marks when their file is known; otherwise logs that they could not be saved.
-    void save_map_marks();
+
 
     // ---- Open windows (app/ui_host/open_windows.cpp): whether a modal window or dialog is open
     // (`modal_open_except` with no exception), and whether any window, dialog or menu that the modal test
@@ -644,43 +601,6 @@ public:
     bool modal_open_except(std::uint8_t exception) const;
     bool any_window_open() const;
 
-
-    // ---- HUD frame (app/hud_frame/): the pass that frames the in-game screen, the top bar's rows, the trackers
-    // The whole pass, once per in-game frame between the action bars and the modal band.
-    void render_hud(frame::FrameCtx& ctx, const kemu::ui::tokens::PanelStyle& style, kemu::base::SteadyTime now);
-    // The side's Big Slot rectangle while no shown item sits in it.
-    std::optional<kemu::graphics::Rect> empty_big_slot(bool left_side) const;
-    // The eight side-panel roots, floating ones in their own band at their opacity.
-    void paint_hud_panel_roots();
-    void draw_party_invite_banner(const kemu::graphics::Rect& map_view);
-    void draw_resize_grips();
-    void draw_quest_tracker(kemu::base::SteadyTime now);
-    void draw_bestiary_tracker(kemu::base::SteadyTime now);
-    void close_tracker_root(std::string_view id);
-    // The trackers' rows: the tracked missions laid out, the tracked creatures. Empty until the quest log and
-    // the cyclopedia bring them.
-    std::vector<windows::trackers::TrackedMission> quest_tracker_rows() const;
-    std::vector<windows::trackers::TrackerRow> tracker_rows() const;
-    // The top bar's rows of the character in play: read once per character, cached; a failed save is retried.
-    void ensure_topbar_prefs();
-    std::optional<hud::topbar::TopbarPrefs> current_topbar_prefs() const;
-    void toggle_topbar_row(std::size_t row);
-    void save_topbar_prefs();
-    std::optional<persist::CharacterKey> topbar_prefs_owner;
-    bool topbar_save_pending = false;
-    bool topbar_save_failed_logged = false;
-    std::optional<windows::trackers::QuestTrackerKey> quest_tracker_key;
-    std::optional<windows::trackers::BestiaryTrackerKey> bestiary_tracker_key;
-    // The bestiary tracker's visible rows and their creatures, for its pointer handlers.
-    std::vector<std::pair<kemu::graphics::Rect, std::uint16_t>> bestiary_row_hits;
-    // The top menu (app/hud_frame/topmenu_app.cpp): its key, absent while the bar is not shown; the bar's and
-    // the in-game roots kept in step; a toggle's "on" state and its effect (ids 0-15).
-    std::optional<hud::topmenu::TopMenuKey> topmenu_key() const;
-    void sync_topmenu_root(kemu::ui::tree::Ui& tree);
-    bool topmenu_toggle_on(std::uint32_t id) const;
-    bool market_open_for_topmenu() const;
-    void apply_topmenu_toggle(std::uint32_t id);
-    std::optional<hud::topmenu::TopMenuKey> topmenu_root_key;
 
     // ---- Pointer feedback of the chat console (app/map_pick/look_use.cpp)
     // The tooltips of the chat console's say-mode button and stay-on toggle, when the point lies on them.
@@ -727,11 +647,6 @@ public:
     // (app/options/options_keys.cpp).
     input::TakerResult options_keys(const kemu::platform::InputEvent& event);
     void capture_shortcut_key(kemu::platform::Key key, kemu::platform::Modifiers modifiers);
-    // The full map's keys and wheel (app/minimap/fullmap_keys.cpp).
-    input::TakerResult fullmap_keys(const kemu::platform::InputEvent& event);
-    // The full map's pointer (app/minimap/fullmap_pointer.cpp): a left press drags the map once it moved more
-    // than 4 px, else its release walks to the square under it; a right click opens the mark menu there.
-    input::TakerResult fullmap_pointer(const kemu::platform::InputEvent& event);
 
     // ---- HUD panels: equipment, vitals, combat modes, conditions, skills and loot (app/panels/)
     // The slot number under a screen point of the shown equipment panel.
@@ -773,15 +688,12 @@ public:
     // ---- State
     // The device's opening, begun at start so that it runs while the window is made; the first resume takes it.
     std::unique_ptr<kemu::graphics::DevicePreparation> device_preparation;
-    // Replaced by a fresh one on every allowed close, so later hand-offs are still accepted.
-    std::unique_ptr<persist::MinimapSaver> minimap_saver;
     app::MarkerCountdown marker_countdown;
     app::FrameLoopState frame_loop;
     // Loaded with the renderer on every resume.
     hud::SkullIcons skull_icons;
     hud::ShieldIcons shield_icons;
     hud::equipment::ConditionIcons condition_icons;
-    mapmarks::MarkIcons mark_icons;
     hud::vip::VipIcons vip_icons;
 
     // Closing the window in the game world needs the quit dialog's exit choice, which sets it.
@@ -820,12 +732,6 @@ public:
     std::optional<persist::CharacterKey> pending_identity;
     std::optional<std::pair<kemu::base::SteadyTime, std::size_t>> last_row_click;
 
-    // The squares the character has seen; copied whole on hand-off, so the saver encodes and writes on its
-    // own thread. The file is known while a character is in play.
-    kemu::game::minimap::Minimap minimap;
-    bool minimap_changed = false;
-    std::optional<persist::fs::path> minimap_path;
-
     // Tests draw the world into a recorder; without one the frame build draws into the renderer.
     frame::SpriteTarget* world_target = nullptr;
     // The memos of the frame build's housekeeping: the minimum width applied and the dock as last fitted.
@@ -837,18 +743,11 @@ public:
         bool operator==(const DockFitMemo&) const = default;
     };
     std::optional<DockFitMemo> dock_fit_memo;
-    // The top bar's rectangle of the last frame, for right-click routing; none while it is off.
-    std::optional<kemu::graphics::Rect> topbar_rect;
-    app::minimap::State minimap_view;
-    mapmarks::MapMarks map_marks;
-    std::optional<persist::fs::path> map_marks_path;
+
 
     // ---- The play surface: dock, top menu and top bar, container windows, drags, targets and combat modes and
     //      the screen messages.
     dock::Dock dock;
-    bool top_menu_action_bars = true;
-    bool top_menu_hidden = false;
-    std::optional<hud::topbar::TopbarPrefs> topbar_prefs;
     std::optional<app::drag::ItemDragOrigin> item_drag;
     // A spell carried from the spell list: its row in the built-in table.
     std::optional<std::uint16_t> spell_drag;

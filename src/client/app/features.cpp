@@ -21,11 +21,11 @@
 #include "client/app/dialogs/undo_feature.hpp"
 #include "client/app/feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
-#include "client/app/hud_frame/topmenu_feature.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/market/market_feature.hpp"
-#include "client/app/minimap/fullmap_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
 #include "client/app/party/party_feature.hpp"
@@ -56,7 +56,7 @@ void declare_features(ClientApp& app) {
     app.reports = &host.add(std::make_unique<reports::ReportsFeature>(app));
     app.cyclopedia = &host.add(std::make_unique<cyclopedia::CyclopediaFeature>(app));
     app.store = &host.add(std::make_unique<store::StoreFeature>(app));
-    host.add(minimap::make_fullmap_feature(app));
+    app.minimap = &host.add(std::make_unique<minimap::MinimapFeature>(app));
     app.outfit = &host.add(std::make_unique<outfit::OutfitFeature>(app));
     app.modal_dialog_feature = &host.add(std::make_unique<dialogs::ModalDialogFeature>(app));
     app.undo_feature = &host.add(std::make_unique<dialogs::UndoFeature>(app));
@@ -66,7 +66,7 @@ void declare_features(ClientApp& app) {
     host.add(session::make_death_feature(app));
     host.add(session::make_quit_feature(app));
     app.loot_help_feature = &host.add(std::make_unique<dialogs::LootHelpFeature>(app));
-    host.add(hud_frame::make_topmenu_feature(app));
+    app.hud_frame = &host.add(std::make_unique<hud_frame::HudFrameFeature>(app));
     app.battle = &host.add(std::make_unique<battle::BattleFeature>(app));
     app.party = &host.add(std::make_unique<party::PartyFeature>(app));
     app.containers = &host.add(std::make_unique<containers::ContainersFeature>(app));

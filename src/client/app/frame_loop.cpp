@@ -4,6 +4,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/login/login_backdrop.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/update_gate/update_gate.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/persist/paths.hpp"
@@ -72,7 +73,7 @@ void ClientApp::redraw() {
     if (in_world && (screen == Screen::InGame || screen == Screen::CharSelect)) {
         build_frame(now);
     } else {
-        chrome::set_progressbar_art(mark_icons.progressbar);
+        chrome::set_progressbar_art(minimap->mark_icons.progressbar);
     }
 
     // 8. The minimap goes to its saver at most once a minute.
@@ -109,17 +110,5 @@ void ClientApp::redraw() {
 }
 
 std::optional<std::chrono::nanoseconds> ClientApp::frame_budget() { return app::frame_budget_for(settings.fps_limit); }
-
-void ClientApp::hand_off_minimap(bool closing) {
-    const auto now = clock.now();
-    if (closing ? !(minimap_changed && minimap_path)
-                : !app::minimap_handoff_due(minimap_changed, minimap_path.has_value(),
-                                            frame_loop.last_minimap_handoff, now)) {
-        return;
-    }
-    minimap_saver->save(minimap, *minimap_path);
-    minimap_changed = false;
-    frame_loop.last_minimap_handoff = now;
-}
 
 }  // namespace vandel

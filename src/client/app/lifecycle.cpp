@@ -11,7 +11,9 @@
 #include "client/app/client_app.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/login/login_backdrop.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/render/render_hooks.hpp"
+#include "client/persist/minimap_saver.hpp"
 #include "client/persist/paths.hpp"
 #include "client/persist/records.hpp"
 #include "client/settings/settings_file.hpp"
@@ -81,7 +83,6 @@ std::future<ResumeArt> start_loading_resume_art(const std::filesystem::path& ass
 
 ClientApp::ClientApp(settings::Settings loaded, const kemu::base::Clock& clock, app::Services services)
     : Core(std::move(loaded), clock, std::move(services)),
-      minimap_saver(std::make_unique<persist::MinimapSaver>()),
       login(app::login::LoginScreen::from_files(persist::config_dir(), kemu::base::assets_dir(),
                                                 settings.default_account, settings.default_password)) {
     app::declare_features(*this);
@@ -152,7 +153,7 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
         kemu::platform::show_error_message("Vandel", "The game window could not be drawn: " + text);
         background = {};  // the decoding workers end before the program does
         art = {};
-        minimap_saver->shutdown();
+        minimap->saver->shutdown();
         std::exit(EXIT_FAILURE);
     }
     spdlog::info("renderer initialized");
@@ -166,7 +167,7 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     skull_icons = std::move(loaded.skulls);
     shield_icons = std::move(loaded.shields);
     condition_icons = std::move(loaded.conditions);
-    mark_icons = std::move(loaded.marks);
+    minimap->mark_icons = std::move(loaded.marks);
     vip_icons = std::move(loaded.vip);
     cyclopedia->art = std::move(loaded.cyclopedia);
     renderer = std::move(*created);

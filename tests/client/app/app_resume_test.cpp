@@ -8,6 +8,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/support/fixed_size_window.hpp"
 #include "client/support/persist_env.hpp"
@@ -28,16 +29,16 @@ struct Loaded {
 Loaded loaded(ClientApp& app) {
     Loaded out;
     for (const auto& cell : app.condition_icons) out.conditions += cell.has_value();
-    for (const auto& icon : app.mark_icons.icons) out.marks += icon.has_value();
+    for (const auto& icon : app.minimap->mark_icons.icons) out.marks += icon.has_value();
     // Marker 0 means "none": its cell is empty, the others hold a picture.
     for (std::size_t i = 1; i < app.vip_icons.size(); ++i) out.vip += app.vip_icons[i] && !app.vip_icons[i]->pixels.empty();
     windows::cyclopedia_art::for_each_picture(app.cyclopedia->art,
                                               [&](std::string_view, const windows::cyclopedia_art::Art& art) {
                                                   out.cyclopedia += art.has_value();
                                               });
-    out.button = app.mark_icons.button.has_value();
-    out.title_buttons = app.mark_icons.title_buttons != nullptr;
-    out.progressbar = app.mark_icons.progressbar != nullptr;
+    out.button = app.minimap->mark_icons.button.has_value();
+    out.title_buttons = app.minimap->mark_icons.title_buttons != nullptr;
+    out.progressbar = app.minimap->mark_icons.progressbar != nullptr;
     return out;
 }
 

@@ -16,6 +16,7 @@
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/cyclopedia/houses/preview_well.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/support/button_overlap.hpp"
 #include "client/support/layout_audit.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
@@ -346,14 +347,14 @@ TEST_F(HousesPage, ShowOnMapOpensTheFullMapAtTheEntrance) {
     send(Tag::SelectHouse, std::uint64_t{2});
     send(Tag::ShowHouseOnMap);
     EXPECT_TRUE(app->cyclopedia->ui.open) << "a house without an entrance is not shown";
-    EXPECT_FALSE(app->minimap_view.fullmap_open);
+    EXPECT_FALSE(app->minimap->view.fullmap_open);
     send(Tag::SelectHouse, std::uint64_t{1});
     send(Tag::ShowHouseOnMap);
     EXPECT_FALSE(app->cyclopedia->ui.open);
-    EXPECT_TRUE(app->minimap_view.fullmap_open);
-    EXPECT_EQ(app->minimap_view.fullmap_centre, (kemu::game::world::Position{96, 102, 7}));
-    ASSERT_TRUE(app->minimap_view.pin);
-    EXPECT_EQ(app->minimap_view.pin->label, "Stone Cottage (Meadowbrook)");
+    EXPECT_TRUE(app->minimap->view.fullmap_open);
+    EXPECT_EQ(app->minimap->view.fullmap_centre, (kemu::game::world::Position{96, 102, 7}));
+    ASSERT_TRUE(app->minimap->view.pin);
+    EXPECT_EQ(app->minimap->view.pin->label, "Stone Cottage (Meadowbrook)");
     // Closing the map goes back to the houses.
     app->close_fullmap();
     EXPECT_TRUE(app->cyclopedia->ui.open);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "client/app/dialogs/map_mark_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "ui/scale.hpp"
 #include "ui/tree.hpp"
@@ -96,22 +97,22 @@ TEST_F(MarkDialogApp, TypedTextAndPickedIconMakeTheMarkAndTypingNeverRebuildsThe
     EXPECT_EQ(root_node("map_mark"), first);
     message(MarkMsg::Kind::SetIcon, 15);
     app->input(in::Key{Key::Enter, {}, true});
-    ASSERT_EQ(app->map_marks.marks.size(), 1u);
-    EXPECT_EQ(app->map_marks.marks[0], (vandel::mapmarks::MapMark{"Depot", 100, 200, 7, 15}));
+    ASSERT_EQ(app->minimap->marks.marks.size(), 1u);
+    EXPECT_EQ(app->minimap->marks.marks[0], (vandel::mapmarks::MapMark{"Depot", 100, 200, 7, 15}));
     app->sync_map_mark_root();
     EXPECT_FALSE(root_node("map_mark"));
 
     // The same square again, empty text: the mark is replaced; Cancel leaves the marks alone.
     create_at({100, 200, 7});
     message(MarkMsg::Kind::Commit);
-    ASSERT_EQ(app->map_marks.marks.size(), 1u);
-    EXPECT_EQ(app->map_marks.marks[0].description, "");
-    EXPECT_EQ(app->map_marks.marks[0].icon, 0);
+    ASSERT_EQ(app->minimap->marks.marks.size(), 1u);
+    EXPECT_EQ(app->minimap->marks.marks[0].description, "");
+    EXPECT_EQ(app->minimap->marks.marks[0].icon, 0);
     create_at({1, 2, 3});
     type(U"x");
     message(MarkMsg::Kind::Close);
     EXPECT_FALSE(app->map_mark_feature->dialog);
-    EXPECT_EQ(app->map_marks.marks.size(), 1u);
+    EXPECT_EQ(app->minimap->marks.marks.size(), 1u);
 
     // Another square while open rebuilds the window.
     create_at({5, 5, 7});

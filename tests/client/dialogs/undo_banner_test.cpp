@@ -6,6 +6,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/dialogs/undo.hpp"
 #include "client/app/dialogs/undo_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "platform/keys.hpp"
 #include "game/game_state.hpp"
@@ -154,13 +155,13 @@ TEST_F(UndoApp, IgnoredNamesAndMapMarksComeBackAndOfflineVipUndoIsUsedUp) {
     EXPECT_EQ(app->chat.ignore.encode(), once);
 
     // A deleted map mark comes back with its icon and text.
-    app->map_marks.add({100, 200, 7}, 5, "Depot");
+    app->minimap->marks.add({100, 200, 7}, 5, "Depot");
     app->delete_map_mark({100, 200, 7});
-    EXPECT_TRUE(app->map_marks.marks.empty());
+    EXPECT_TRUE(app->minimap->marks.marks.empty());
     ASSERT_TRUE(app->undo_feature->state.pending);
     undo();
-    ASSERT_EQ(app->map_marks.marks.size(), 1u);
-    EXPECT_EQ(app->map_marks.marks[0], (mapmarks::MapMark{"Depot", 100, 200, 7, 5}));
+    ASSERT_EQ(app->minimap->marks.marks.size(), 1u);
+    EXPECT_EQ(app->minimap->marks.marks[0], (mapmarks::MapMark{"Depot", 100, 200, 7, 5}));
     // Deleting where no mark is offers nothing.
     app->delete_map_mark({1, 1, 7});
     EXPECT_FALSE(app->undo_feature->state.pending);

@@ -8,6 +8,7 @@
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/hotkeys/hotkeys_file.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/spells/table.hpp"
@@ -422,7 +423,7 @@ TEST_F(ActionDrop, TheCellUnderADragIsTheDropTarget) {
         if (c.item) app->item_drag = app::drag::ItemDragOrigin{app::drag::OriginKind::ContainerSlot, 100, 1};
         app->spell_drag = c.spell ? std::optional<std::uint16_t>(2) : std::nullopt;
         app->pointer_dragging = c.started;
-        app->top_menu_action_bars = c.bars_shown;
+        app->hud_frame->top_menu_action_bars = c.bars_shown;
         app->drag_pointer = at;
         app->containers->windows.clear();
         if (c.over_container) app->containers->windows.push_back({{at.first - 5, at.second - 5, 10, 10}, {}, 1});

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "client/app/dialogs/modal_dialog_feature.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/input/ctrl_shortcuts.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/world_merge/combat.hpp"
 #include "client/support/app_fixture.hpp"
 
@@ -56,7 +58,7 @@ TEST_F(CtrlShortcutsApp, ZoomRepeatsWhileOneShotShortcutsActOncePerPress) {
 
     // Ctrl+Shift+T hides the top menu; Ctrl+Shift+F asks for fullscreen; Ctrl+H opens the help channel.
     press(Key::T, kCtrlShift);
-    EXPECT_TRUE(app->top_menu_hidden);
+    EXPECT_TRUE(app->hud_frame->top_menu_hidden);
     press(Key::F, kCtrlShift);
     EXPECT_TRUE(app->settings.fullscreen);
     (void)fake_net.commands();
@@ -124,10 +126,10 @@ TEST_F(CtrlShortcutsApp, CombatModesAndPanelTogglesFireFromTheirKeys) {
     // Ctrl+Shift+M opens the full map, and closes it again while it is the open window.
     press(Key::M, kCtrlShift);
     release(Key::M, kCtrlShift);
-    EXPECT_TRUE(app->minimap_view.fullmap_open);
+    EXPECT_TRUE(app->minimap->view.fullmap_open);
     press(Key::M, kCtrlShift);
     release(Key::M, kCtrlShift);
-    EXPECT_FALSE(app->minimap_view.fullmap_open);
+    EXPECT_FALSE(app->minimap->view.fullmap_open);
 
     // Offline the modes stay as they were and nothing is sent.
     app->net.reset();

@@ -9,6 +9,7 @@
 
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/windows/context_menu/menu_window.hpp"
 #include "client/windows/crosshair/crosshair_root.hpp"
@@ -416,7 +417,7 @@ TEST_F(AppInputRouting, FocusLossEndsEveryDragAndSavesWhatTheirReleaseWouldHave)
     app->console_grip_drag = true;      // the console's top edge
     app->spell_drag = 4;                // a spell carried from the cyclopedia
     app->chat_selection.press = chat::console::Point{1, 2};
-    app->minimap_view.fullmap_drag = std::pair{10.0f, 10.0f};
+    app->minimap->view.fullmap_drag = std::pair{10.0f, 10.0f};
     app->routing.crosshair_press = true;
     const auto settings_file = config / "settings.cfg";
     std::filesystem::remove(settings_file);
@@ -426,7 +427,7 @@ TEST_F(AppInputRouting, FocusLossEndsEveryDragAndSavesWhatTheirReleaseWouldHave)
     EXPECT_FALSE(app->console_grip_drag);
     EXPECT_FALSE(app->spell_drag);
     EXPECT_FALSE(app->chat_selection.press);
-    EXPECT_FALSE(app->minimap_view.fullmap_drag);
+    EXPECT_FALSE(app->minimap->view.fullmap_drag);
     EXPECT_FALSE(app->routing.crosshair_press);
     EXPECT_TRUE(std::filesystem::exists(settings_file)) << "the slider's value was not saved";
 }

@@ -15,6 +15,7 @@
 #include "client/app/dialogs/text_windows_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/input/shortcuts.hpp"
@@ -52,8 +53,8 @@ std::vector<ModalWindow> windows() {
          [](const ClientApp& a) { return a.item_selector->state.has_value(); }},
         {"channel picker", [](ClientApp& a) { a.channel_picker.open = true; }, [](const ClientApp& a) { return a.channel_picker.open; }},
         {"quest log", [](ClientApp& a) { a.quests->windows.show_log(); }, [](const ClientApp& a) { return a.quests->windows.log_open; }},
-        {"full map", [](ClientApp& a) { a.minimap_view.fullmap_open = true; },
-         [](const ClientApp& a) { return a.minimap_view.fullmap_open; }},
+        {"full map", [](ClientApp& a) { a.minimap->view.fullmap_open = true; },
+         [](const ClientApp& a) { return a.minimap->view.fullmap_open; }},
         {"assign", [](ClientApp& a) { a.hotkeys->windows.assign_open = true; },
          [](const ClientApp& a) { return a.hotkeys->windows.assign_open; }},
         {"move dialog", [](ClientApp& a) { a.move_dialog_feature->dialog.phase = app::dialogs::MoveDialogState::Phase::Shown; },
@@ -236,8 +237,8 @@ TEST_F(ModalKeys, AShortcutCaptureTakesFreeKeysRestoresDefaultsAndRefusesCellKey
 }
 
 TEST_F(ModalKeys, TheFullMapZoomsStepsFloorsAndSwallowsTyping) {
-    app->minimap_view.fullmap_open = true;
-    auto& view = app->minimap_view;
+    app->minimap->view.fullmap_open = true;
+    auto& view = app->minimap->view;
     struct Step {
         std::function<void()> act;
         float zoom;

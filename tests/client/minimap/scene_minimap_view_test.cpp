@@ -12,6 +12,7 @@
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/minimap/minimap.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
 #include "client/persist/paths.hpp"
 #include "client/support/app_fixture.hpp"
@@ -157,7 +158,7 @@ TEST_F(MinimapApp, TheZoomSetIsKeptClampedSavedAndLoadedAgain) {
     } cases[] = {{2.0f, 2.0f, "zoom=1\n"}, {3.0f, 3.0f, "zoom=2\n"}, {100.0f, 8.0f, "zoom=3\n"}, {0.1f, 0.5f, "zoom=-1\n"}};
     for (const auto& c : cases) {
         app->set_minimap_zoom(c.set);
-        EXPECT_EQ(app->minimap_view.panel_zoom, c.used) << c.set;
+        EXPECT_EQ(app->minimap->view.panel_zoom, c.used) << c.set;
         EXPECT_EQ(app->char_blob_load("minimap"), c.saved) << c.set;
     }
     app->set_minimap_zoom(2.0f);
@@ -165,7 +166,7 @@ TEST_F(MinimapApp, TheZoomSetIsKeptClampedSavedAndLoadedAgain) {
     make_app(false);
     enter({100, 100, 7});
     app->ensure_minimap_prefs();
-    EXPECT_EQ(app->minimap_view.panel_zoom, 2.0f);
+    EXPECT_EQ(app->minimap->view.panel_zoom, 2.0f);
 }
 
 TEST_F(MinimapApp, ARecordInAnEarlierFormIsReadOnceAndWrittenAgain) {
@@ -189,15 +190,15 @@ TEST_F(MinimapApp, ARecordInAnEarlierFormIsReadOnceAndWrittenAgain) {
         make_app(false);
         enter({100, 100, 7});
         ASSERT_TRUE(app->char_blob_save("minimap", c.record));
-        app->minimap_view = {};
+        app->minimap->view = {};
         app->ensure_minimap_prefs();
-        EXPECT_EQ(app->minimap_view.panel_zoom, c.zoom) << c.record;
+        EXPECT_EQ(app->minimap->view.panel_zoom, c.zoom) << c.record;
         EXPECT_EQ(app->char_blob_load("minimap"), c.rewritten ? c.rewritten : c.record) << c.record;
         // Read again, the rewritten record gives the same zoom.
         make_app(false);
         enter({100, 100, 7});
         app->ensure_minimap_prefs();
-        EXPECT_EQ(app->minimap_view.panel_zoom, c.zoom) << c.record;
+        EXPECT_EQ(app->minimap->view.panel_zoom, c.zoom) << c.record;
     }
 }
 
@@ -227,15 +228,15 @@ TEST_F(MinimapApp, ClosingAFullMapTheHousesPageOpenedGoesBackToThatPage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        app->minimap_view.fullmap_open = true;
-        if (c.from_houses) app->minimap_view.pin = app::minimap::State::Pin{{120, 80, 7}, "Harbour Street 4"};
+        app->minimap->view.fullmap_open = true;
+        if (c.from_houses) app->minimap->view.pin = app::minimap::State::Pin{{120, 80, 7}, "Harbour Street 4"};
         app->cyclopedia->ui.open = c.cyclopedia_open;
         app->cyclopedia->ui.tab = windows::cyclopedia::CyclopediaTab::Items;
         app->cyclopedia->ui.houses = {};
         app->cyclopedia->ui.houses.selected = c.house;
         app->close_fullmap();
-        EXPECT_FALSE(app->minimap_view.fullmap_open);
-        EXPECT_FALSE(app->minimap_view.pin);
+        EXPECT_FALSE(app->minimap->view.fullmap_open);
+        EXPECT_FALSE(app->minimap->view.pin);
         EXPECT_EQ(app->cyclopedia->ui.open, c.back_to_houses || c.cyclopedia_open);
         EXPECT_EQ(app->cyclopedia->ui.tab, c.back_to_houses ? windows::cyclopedia::CyclopediaTab::Houses
                                                            : windows::cyclopedia::CyclopediaTab::Items);
@@ -251,29 +252,29 @@ TEST_F(MinimapApp, ACommittedMarkIsSavedOrTheLogSaysItWasNot) {
     // No file known (the character's marks were never loaded): the mark stays and an ERROR says so.
     app->map_mark_feature->dialog = app::dialogs::MarkDialog{"home", {100, 100, 7}, 2};
     app->commit_mark_dialog();
-    ASSERT_EQ(app->map_marks.marks.size(), 1u);
+    ASSERT_EQ(app->minimap->marks.marks.size(), 1u);
     const auto errors = log.lines_at(spdlog::level::err);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("map marks: save failed"), std::string::npos);
 
     // With the file known every commit is saved: a replaced mark moves to the end, texts and icons are cleaned.
     app->load_map_marks();
-    app->map_marks.marks = {{"old", 100, 100, 7, 0}, {"other", 5, 5, 7, 0}};
+    app->minimap->marks.marks = {{"old", 100, 100, 7, 0}, {"other", 5, 5, 7, 0}};
     app->map_mark_feature->dialog = app::dialogs::MarkDialog{"\t" + std::string(120, 'a'), {100, 100, 7}, 25};
     app->commit_mark_dialog();
     EXPECT_FALSE(app->map_mark_feature->dialog);
-    ASSERT_EQ(app->map_marks.marks.size(), 2u);
-    EXPECT_EQ(app->map_marks.marks[1].description, std::string(100, 'a'));
-    EXPECT_EQ(app->map_marks.marks[1].icon, 19);
+    ASSERT_EQ(app->minimap->marks.marks.size(), 2u);
+    EXPECT_EQ(app->minimap->marks.marks[1].description, std::string(100, 'a'));
+    EXPECT_EQ(app->minimap->marks.marks[1].icon, 19);
     std::ifstream file(persist::map_marks_path_for("Velka", "Hero"));
     std::stringstream text;
     text << file.rdbuf();
     EXPECT_EQ(text.str(), "5,5,7,0,other\n100,100,7,19," + std::string(100, 'a') + "\n");
 
     // The next entry reads them back.
-    app->map_marks = {};
+    app->minimap->marks = {};
     app->load_map_marks();
-    EXPECT_EQ(app->map_marks.marks.size(), 2u);
+    EXPECT_EQ(app->minimap->marks.marks.size(), 2u);
 }
 
 TEST_F(MinimapApp, AnUnreadableMarksFileIsNeverSavedOver) {
@@ -295,23 +296,23 @@ TEST_F(MinimapApp, AnUnreadableMarksFileIsNeverSavedOver) {
 TEST_F(MinimapApp, ThePlayerMovingResetsThePanAndTheFloorOffsetUnlessTheFullMapIsOpen) {
     enter({100, 100, 7});
     app->build_frame(clock.now());
-    app->minimap_view.pan_x = 5;
-    app->minimap_view.pan_y = -3;
-    app->minimap_view.floor_offset = 2;
+    app->minimap->view.pan_x = 5;
+    app->minimap->view.pan_y = -3;
+    app->minimap->view.floor_offset = 2;
     app->build_frame(clock.now());
-    EXPECT_EQ(app->minimap_view.pan_x, 5);  // the player has not moved
+    EXPECT_EQ(app->minimap->view.pan_x, 5);  // the player has not moved
 
-    app->minimap_view.fullmap_open = true;
+    app->minimap->view.fullmap_open = true;
     enter({101, 100, 7});
     app->build_frame(clock.now());
-    EXPECT_EQ(app->minimap_view.pan_x, 0);
-    EXPECT_EQ(app->minimap_view.pan_y, 0);
-    EXPECT_EQ(app->minimap_view.floor_offset, 2);
+    EXPECT_EQ(app->minimap->view.pan_x, 0);
+    EXPECT_EQ(app->minimap->view.pan_y, 0);
+    EXPECT_EQ(app->minimap->view.floor_offset, 2);
 
-    app->minimap_view.fullmap_open = false;
+    app->minimap->view.fullmap_open = false;
     enter({101, 101, 7});
     app->build_frame(clock.now());
-    EXPECT_EQ(app->minimap_view.floor_offset, 0);
+    EXPECT_EQ(app->minimap->view.floor_offset, 0);
 }
 
 TEST(Towns, AreasNameTheirTown) {

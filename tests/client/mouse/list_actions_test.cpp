@@ -7,6 +7,7 @@
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/dialogs/undo_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/app/walk/walk.hpp"
@@ -193,12 +194,12 @@ TEST_F(ListActions, CellRowsOpenTheirWindowsForTheMenusBar) {
 
 TEST_F(ListActions, DeletingAMarkOffersItBackDeletingNothingDoesNot) {
     enter();
-    app->map_marks.add({100, 101, 7}, 3, "cave");
+    app->minimap->marks.add({100, 101, 7}, 3, "cave");
     app->perform_context_action(ContextAction::at(K::DeleteMark, {100, 102, 7}, 0));
     EXPECT_FALSE(app->undo_feature->state.pending);
-    EXPECT_EQ(app->map_marks.marks.size(), 1u);
+    EXPECT_EQ(app->minimap->marks.marks.size(), 1u);
     app->perform_context_action(ContextAction::at(K::DeleteMark, {100, 101, 7}, 0));
-    EXPECT_TRUE(app->map_marks.marks.empty());
+    EXPECT_TRUE(app->minimap->marks.marks.empty());
     ASSERT_TRUE(app->undo_feature->state.pending);
     const auto& mark = std::get<app::dialogs::RemovedMark>(app->undo_feature->state.pending->removed);
     EXPECT_EQ(mark.description, "cave");

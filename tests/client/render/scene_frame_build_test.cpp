@@ -14,6 +14,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/render/world.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/support/app_fixture.hpp"
@@ -631,7 +632,7 @@ TEST_F(FrameBuild, TheWindowsMinimumSizeFollowsTheHudOnlyWhenItChanges) {
     app->build_frame(clock.now());
     EXPECT_EQ(window->sizes.size(), 2u);
     // With the top menu's "Action bars" off, the bars count as none.
-    app->top_menu_action_bars = false;
+    app->hud_frame->top_menu_action_bars = false;
     app->build_frame(clock.now());
     ASSERT_EQ(window->sizes.size(), 3u);
     EXPECT_EQ(window->sizes[2].width, 800u);

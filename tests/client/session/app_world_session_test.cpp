@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/hotkeys/hotkeys_file.hpp"
 #include "client/persist/action_bar.hpp"
 #include "client/support/app_fixture.hpp"
@@ -151,7 +152,7 @@ TEST_F(WorldSession, AnUnreadableActionBarFileIsNeverSavedOverAndMovesNothing) {
     EXPECT_FALSE(app->set_action_bar_cfg(0, actionbar::ActionBarConfig{}));
     EXPECT_EQ(read_file(bar0_file() / "keep"), "x");
     // The map marks file beside it is readable: its path is known for later saves.
-    EXPECT_EQ(app->map_marks_path, config / "mapmarks" / "Aurel" / "Bea.txt");
+    EXPECT_EQ(app->minimap->marks_path, config / "mapmarks" / "Aurel" / "Bea.txt");
 }
 
 TEST_F(WorldSession, UnreadableHotkeysAndMarksFilesAreLeftAsTheyAre) {
@@ -163,7 +164,7 @@ TEST_F(WorldSession, UnreadableHotkeysAndMarksFilesAreLeftAsTheyAre) {
     EXPECT_TRUE(log.contains("hotkeys: unreadable, left untouched for this session")) << log.text();
     EXPECT_TRUE(log.contains("map marks: unreadable, left untouched for this session")) << log.text();
     EXPECT_EQ(app->hotkeys->state.hotkeys_path, std::nullopt);
-    EXPECT_EQ(app->map_marks_path, std::nullopt);
+    EXPECT_EQ(app->minimap->marks_path, std::nullopt);
     EXPECT_TRUE(app->hotkeys->state.hotkeys.lines.empty());
     EXPECT_EQ(read_file(hotkeys_file() / "keep"), "x");
 }

@@ -14,6 +14,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/support/pixel_client.hpp"
 #include "dat/spr.hpp"
 #include "game/game_state.hpp"
@@ -118,7 +119,7 @@ TEST_F(BandPixels, ASlotShowsItsItemSpriteAndTheFullMapKeepsClicksFromThePanelsB
         return taken;
     };
     EXPECT_TRUE(press());
-    app.minimap_view.fullmap_open = true;
+    app.minimap->view.fullmap_open = true;
     app.redraw();
     ASSERT_FALSE(app.renderer->queued_modal_fills().empty());
     EXPECT_FALSE(press());

@@ -16,6 +16,7 @@
 #include "client/app/dialogs/move_dialog_feature.hpp"
 #include "client/app/dialogs/text_windows_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/app/render/world.hpp"
 #include "client/app/store/store_feature.hpp"
@@ -300,8 +301,8 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
     }
 
     // The full map is the one window its own tooltip shows over: the mark under the pointer.
-    app->map_marks.marks.push_back({"Depot", 100, 100, 7, 0});
-    app->minimap_view.fullmap_open = true;
+    app->minimap->marks.marks.push_back({"Depot", 100, 100, 7, 0});
+    app->minimap->view.fullmap_open = true;
     const auto [w, h] = app->window_size();
     rest_on({w / 2, h / 2});
     EXPECT_EQ(tooltip(), "Depot");

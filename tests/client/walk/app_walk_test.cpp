@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/app/walk/walk_feature.hpp"
 #include "client/support/app_fixture.hpp"
@@ -180,7 +181,7 @@ TEST_F(WalkApp, GoalsAndSquareCosts) {
 TEST_F(WalkApp, RoutesOutOfSightFollowTheMinimap) {
     enter(meadow());
     // A strip of remembered squares east of the known map; one of them blocks paths.
-    for (std::uint16_t x = 111; x <= 115; ++x) app->minimap.record_ground({x, 100, 7}, 5, true, x != 113, 0);
+    for (std::uint16_t x = 111; x <= 115; ++x) app->minimap->map.record_ground({x, 100, 7}, 5, true, x != 113, 0);
     app->autowalk_to({112, 100, 7});
     EXPECT_EQ(sent<cmd::AutoWalk>().size(), 1u);
     app->autowalk_to({115, 100, 7});

@@ -8,6 +8,7 @@
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/hotkeys/key_combo.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/windows/context_menu/rows.hpp"
@@ -48,7 +49,7 @@ void ContextMenuFeature::open_context_menu(float x, float y) {
     const kemu::dat::Things* types = client.things.get();
 
     // 1. An action-bar cell.
-    if (client.top_menu_action_bars && !containers::point_in_any(client.containers->windows, x, y)) {
+    if (client.hud_frame->top_menu_action_bars && !containers::point_in_any(client.containers->windows, x, y)) {
         std::optional<std::pair<std::uint64_t, std::uint64_t>> cell;
         client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
             if (const auto path = tree.hit(x, y)) cell = hud::hotkey_bar::parse_action_cell(path->text());

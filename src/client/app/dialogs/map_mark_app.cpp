@@ -9,6 +9,7 @@
 
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/dialogs/map_mark_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
@@ -105,7 +106,7 @@ void app::dialogs::MapMarkFeature::sync_root() {
     std::optional<kemu::game::world::Position> key;
     if (dialog) key = dialog->position;
     app::dialogs::sync_keyed_root(client, map_mark_root_name, key, root_key,
-                                  [](ClientApp& app, const auto& at) { return map_mark_root(at, app.mark_icons, app.ui.tree->metrics); });
+                                  [](ClientApp& app, const auto& at) { return map_mark_root(at, app.minimap->mark_icons, app.ui.tree->metrics); });
 }
 
 bool app::dialogs::MapMarkFeature::apply(const MarkMsg& msg) {
@@ -150,7 +151,7 @@ input::TakerResult app::dialogs::MapMarkFeature::keys(const kemu::platform::Inpu
 void app::dialogs::MapMarkFeature::commit() {
     auto stored = std::exchange(dialog, std::nullopt);
     if (!stored) return;
-    client.map_marks.add(stored->position, stored->icon, stored->text);
+    client.minimap->marks.add(stored->position, stored->icon, stored->text);
     client.save_map_marks();
 }
 

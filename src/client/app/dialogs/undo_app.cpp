@@ -8,6 +8,7 @@
 
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/dialogs/undo_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/banner.hpp"
 
@@ -61,7 +62,7 @@ ku::tree::RootSpec undo_root(const dlg::Undo& undo, std::optional<dlg::BannerPla
 void app::dialogs::UndoFeature::offer(Undone removed) { state.pending = Undo{std::move(removed), client.clock.now()}; }
 
 void app::dialogs::UndoFeature::delete_map_mark(const kemu::game::world::Position& at) {
-    auto& marks = client.map_marks;
+    auto& marks = client.minimap->marks;
     const auto mark = std::ranges::find_if(marks.marks, [&](const mapmarks::MapMark& m) {
         return m.x == at.x && m.y == at.y && m.z == at.z;
     });
@@ -88,8 +89,8 @@ void app::dialogs::UndoFeature::apply(const UndoMsg& msg) {
             }
         }
         void operator()(const dlg::RemovedMark& v) const {
-            app.map_marks.add(v.position, v.icon, v.description);
-            if (app.map_marks_path) app.save_map_marks();
+            app.minimap->marks.add(v.position, v.icon, v.description);
+            if (app.minimap->marks_path) app.save_map_marks();
         }
     };
     std::visit(Reverse{client}, taken->removed);
@@ -116,7 +117,7 @@ void app::dialogs::UndoFeature::sync_root(bool frame) {
         //    panel; without either it stays where it opened.
         if (!std::holds_alternative<dlg::RemovedMark>(key->removed)) return;
         float area_w = 0, area_h = 0, left = 0, bottom = 0;
-        if (!app.minimap_view.fullmap_open) {
+        if (!app.minimap->view.fullmap_open) {
             const auto panel = app.header_panel_rect(dock::map_view_panel);
             if (!panel) return;
             const float s = app.dock_ui_scale() > 0 ? app.dock_ui_scale() : 1.0f;
@@ -126,7 +127,7 @@ void app::dialogs::UndoFeature::sync_root(bool frame) {
             left = p.x + 8;
             bottom = p.y + p.h - 24;
         } else {
-            if (!app.minimap_view.fullmap_centre && !(app.scene.game && app.scene.game->world)) return;
+            if (!app.minimap->view.fullmap_centre && !(app.scene.game && app.scene.game->world)) return;
             std::tie(area_w, area_h) = app.window_size();
             bottom = area_h;
         }

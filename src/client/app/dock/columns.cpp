@@ -1,12 +1,10 @@
 // The side columns: whether a count fits the window, adding and removing a column at the inner edge of a
-// side, the column buttons, and whether a point lies over the top menu. UI thread only.
+// side, and the column buttons. UI thread only.
 
 #include <algorithm>
 
 #include "client/app/client_app.hpp"
 #include "graphics/renderer.hpp"
-#include "ui/layout.hpp"
-#include "ui/tree.hpp"
 
 namespace vandel {
 
@@ -72,17 +70,6 @@ void ClientApp::adjust_cols(bool left_side, bool add) {
     }
     settle_hidden();
     persist_dock();
-}
-
-bool ClientApp::over_topmenu(float x, float y) const {
-    if (ui.state != ui_host::UiSlot::State::Ready || !ui.tree) return false;
-    for (const std::string_view root : {"hud/topmenu", "hud/topmenu/more_menu"}) {
-        const auto logical = ui.tree->logical_rect(root);
-        if (!logical) continue;
-        const auto r = kemu::ui::layout::physical(*logical, ui.tree->scale);
-        if (r.w > 0 && r.h > 0 && r.x <= x && x < r.x + r.w && r.y <= y && y < r.y + r.h) return true;
-    }
-    return false;
 }
 
 }  // namespace vandel

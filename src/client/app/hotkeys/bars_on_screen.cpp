@@ -8,6 +8,8 @@
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/hud/hotkey_bar/bars_root.hpp"
 #include "client/hud/hotkey_bar/cell_face.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
@@ -30,9 +32,9 @@ bool within(const Rect& r, float x, float y) { return r.x <= x && x < r.x + r.w 
 }  // namespace
 
 std::optional<hb::BarsKey> app::hotkeys::HotkeysFeature::action_bars_key() const {
-    if (client.screen != Screen::InGame || !client.in_world || !client.top_menu_action_bars) return std::nullopt;
+    if (client.screen != Screen::InGame || !client.in_world || !client.hud_frame->top_menu_action_bars) return std::nullopt;
     // The full map covers the whole window: the bars wait beneath it, neither drawn over it nor clicked.
-    if (client.minimap_view.fullmap_open) return std::nullopt;
+    if (client.minimap->view.fullmap_open) return std::nullopt;
     const float s = client.dock_ui_scale();
     const auto [w, h] = client.window_size();
     const auto layout = client.hud(w, h);

@@ -11,6 +11,7 @@
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/hotkeys/capture_answer.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/input/reserved_keys.hpp"
 #include "client/persist/action_bar.hpp"
@@ -207,7 +208,7 @@ void app::hotkeys::HotkeysFeature::refresh_action_drop() {
     auto& drop = state.action_drop_cell;
     drop.reset();
     // 2. The application's own drags: an item or a spell over the shown bars, outside the container windows.
-    const bool own_drag = client.pointer_dragging && (client.item_drag || client.spell_drag) && client.top_menu_action_bars &&
+    const bool own_drag = client.pointer_dragging && (client.item_drag || client.spell_drag) && client.hud_frame->top_menu_action_bars &&
                           !app::containers::point_in_any(client.containers->windows, client.drag_pointer.first, client.drag_pointer.second);
     client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
         // 1. A payload the widget tree carries, over a cell.

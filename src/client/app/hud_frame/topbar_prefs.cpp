@@ -4,10 +4,12 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 
-namespace vandel {
+namespace vandel::app::hud_frame {
 
-void ClientApp::ensure_topbar_prefs() {
+void HudFrameFeature::ensure_topbar_prefs() {
+    const auto& character = client.character;
     if (!character) {
         topbar_prefs.reset();
         topbar_prefs_owner.reset();
@@ -18,18 +20,18 @@ void ClientApp::ensure_topbar_prefs() {
         if (topbar_save_pending) save_topbar_prefs();
         return;
     }
-    const auto record = char_blob_load("topbar");
+    const auto record = client.char_blob_load("topbar");
     topbar_prefs = record ? hud::topbar::TopbarPrefs::decode(*record) : hud::topbar::TopbarPrefs{};
     topbar_prefs_owner = character;
     topbar_save_pending = false;
 }
 
-std::optional<hud::topbar::TopbarPrefs> ClientApp::current_topbar_prefs() const {
-    if (!character || topbar_prefs_owner == character) return topbar_prefs;
+std::optional<hud::topbar::TopbarPrefs> HudFrameFeature::current_topbar_prefs() const {
+    if (!client.character || topbar_prefs_owner == client.character) return topbar_prefs;
     return std::nullopt;
 }
 
-void ClientApp::toggle_topbar_row(std::size_t row) {
+void HudFrameFeature::toggle_topbar_row(std::size_t row) {
     ensure_topbar_prefs();
     if (!topbar_prefs) return;
     if (row < hud::topbar::row_count) topbar_prefs->items[row] = !topbar_prefs->items[row];
@@ -37,9 +39,9 @@ void ClientApp::toggle_topbar_row(std::size_t row) {
     save_topbar_prefs();
 }
 
-void ClientApp::save_topbar_prefs() {
+void HudFrameFeature::save_topbar_prefs() {
     if (!topbar_prefs) return;
-    const auto saved = char_blob_save("topbar", topbar_prefs->encode());
+    const auto saved = client.char_blob_save("topbar", topbar_prefs->encode());
     // The cache keeps the new rows either way; a failed save stays pending and is logged once.
     if (saved) {
         topbar_save_pending = false;
@@ -50,4 +52,4 @@ void ClientApp::save_topbar_prefs() {
     }
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::hud_frame

@@ -1,20 +1,23 @@
 // The top menu in the client: its key (how many entries fit, which labels, the market), the bar's root and
-// the in-game root "hud" kept in step with it, and what each of the sixteen toggles does. UI thread only.
+// the in-game root "hud" kept in step with it, what each of the sixteen toggles does, and whether a point lies
+// over the bar or its overflow menu. UI thread only.
 
 #include <cmath>
 
 #include "client/app/client_app.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
-#include "client/app/hud_frame/topmenu_feature.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/minimap/minimap.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/hud/topmenu/topmenu_root.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
+#include "ui/layout.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
+namespace vandel::app::hud_frame {
 
 namespace {
 
@@ -46,45 +49,47 @@ std::optional<PanelToggle> panel_toggle(std::uint32_t id) {
 
 }  // namespace
 
-bool ClientApp::topmenu_toggle_on(std::uint32_t id) const {
-    if (const auto panel = panel_toggle(id)) return live_panels.*(panel->flag);
+bool HudFrameFeature::topmenu_toggle_on(std::uint32_t id) const {
+    if (const auto panel = panel_toggle(id)) return client.live_panels.*(panel->flag);
     switch (id) {
-        case 11: return cyclopedia->ui.open && cyclopedia->ui.tab == windows::cyclopedia::CyclopediaTab::Archive;
-        case 13: return minimap_view.fullmap_open;
+        case 11:
+            return client.cyclopedia->ui.open && client.cyclopedia->ui.tab == windows::cyclopedia::CyclopediaTab::Archive;
+        case 13: return client.minimap->view.fullmap_open;
         case 14: return market_open_for_topmenu();
-        case 15: return cyclopedia->ui.open;
-        case 12: return quests->open();
+        case 15: return client.cyclopedia->ui.open;
+        case 12: return client.quests->open();
         default: return false;
     }
 }
 
 // The market the server opened; the entry leaves it.
-bool ClientApp::market_open_for_topmenu() const { return scene.game && scene.game->trade->market; }
+bool HudFrameFeature::market_open_for_topmenu() const { return client.scene.game && client.scene.game->trade->market; }
 
-std::optional<hud::topmenu::TopMenuKey> ClientApp::topmenu_key() const {
-    if (screen != Screen::InGame || !in_world || top_menu_hidden || modal_dialog_feature->dialog || dead ||
-        minimap_view.fullmap_open) {
+std::optional<hud::topmenu::TopMenuKey> HudFrameFeature::topmenu_key() const {
+    if (client.screen != Screen::InGame || !client.in_world || top_menu_hidden || client.modal_dialog_feature->dialog || client.dead ||
+        client.minimap->view.fullmap_open) {
         return std::nullopt;
     }
     hud::topmenu::TopMenuKey key;
-    key.show_fps = settings.show_fps;
-    key.show_ping = settings.show_ping;
+    key.show_fps = client.settings.show_fps;
+    key.show_ping = client.settings.show_ping;
     key.market_open = market_open_for_topmenu();
     std::optional<std::pair<float, float>> widths;
-    if (ui.state == ui_host::UiSlot::State::Ready && (key.show_fps || key.show_ping)) {
+    const auto& ui = client.ui;
+    if (ui.state == ::vandel::ui_host::UiSlot::State::Ready && (key.show_fps || key.show_ping)) {
         const auto& metrics = ui.tree->metrics;
-        widths = std::pair{metrics.measure(hud::topmenu::fps_text(frame_loop.frame_rate.rate).resolve(), 10.0f),
-                           metrics.measure(hud::topmenu::ping_text(last_ping).resolve(), 10.0f)};
+        widths = std::pair{metrics.measure(hud::topmenu::fps_text(client.frame_loop.frame_rate.rate).resolve(), 10.0f),
+                           metrics.measure(hud::topmenu::ping_text(client.last_ping).resolve(), 10.0f)};
     }
     std::optional<float> width;
-    if (renderer) width = static_cast<float>(renderer->width());
+    if (client.renderer) width = static_cast<float>(client.renderer->width());
     key.count = hud::topmenu::entry_count(width, key.show_fps, key.show_ping, widths);
     return key;
 }
 
-void ClientApp::sync_topmenu_root(ku::tree::Ui& tree) {
+void HudFrameFeature::sync_topmenu_root(ku::tree::Ui& tree) {
     // 1. The in-game root "hud" is open exactly while the player is in the world (not while reconnecting).
-    const bool in_game = screen == Screen::InGame && in_world;
+    const bool in_game = client.screen == Screen::InGame && client.in_world;
     if (in_game && !tree.is_open(hud_id)) {
         tree.open(ku::tree::RootSpec{.element = ku::tree::Element::make(hud::topmenu::HudArea{}).named("hud"),
                                      .backdrop = std::nullopt,
@@ -116,55 +121,48 @@ void ClientApp::sync_topmenu_root(ku::tree::Ui& tree) {
     more_menu_open = tree.is_open(more_menu_id);
 }
 
-void ClientApp::apply_topmenu_toggle(std::uint32_t id) {
+void HudFrameFeature::apply_topmenu_toggle(std::uint32_t id) {
     if (const auto panel = panel_toggle(id)) {
-        bool& flag = live_panels.*(panel->flag);
+        bool& flag = client.live_panels.*(panel->flag);
         flag = !flag;
         if (id == 9) top_menu_action_bars = flag;
-        save_settings();
-        if (panel->dock_panel && dock_kind_visible(dock::DockKind::panel(*panel->dock_panel))) {
-            fit_docked_in(dock::DockKind::panel(*panel->dock_panel));
+        client.save_settings();
+        if (panel->dock_panel && client.dock_kind_visible(dock::DockKind::panel(*panel->dock_panel))) {
+            client.fit_docked_in(dock::DockKind::panel(*panel->dock_panel));
         }
         return;
     }
     switch (id) {
-        case 12: toggle_quest_log(); return;
+        case 12: client.toggle_quest_log(); return;
         case 13:
-            if (minimap_view.fullmap_open) {
-                close_fullmap();
+            if (client.minimap->view.fullmap_open) {
+                client.close_fullmap();
             } else {
-                minimap_view.fullmap_open = true;
+                client.minimap->view.fullmap_open = true;
             }
             return;
-        case 11: return toggle_cyclopedia(true);
+        case 11: return client.toggle_cyclopedia(true);
         case 14: {
             // Leaving the market: only while there is one to leave.
-            if (!scene.game || !scene.game->trade->market) return;
-            leave_market();
+            if (!client.scene.game || !client.scene.game->trade->market) return;
+            client.leave_market();
             return;
         }
-        case 15: return toggle_cyclopedia(false);
+        case 15: return client.toggle_cyclopedia(false);
         default: return;
     }
 }
 
-}  // namespace vandel
+bool HudFrameFeature::over_topmenu(float x, float y) const {
+    const auto& ui = client.ui;
+    if (ui.state != ::vandel::ui_host::UiSlot::State::Ready || !ui.tree) return false;
+    for (const std::string_view root : {topmenu_id, more_menu_id}) {
+        const auto logical = ui.tree->logical_rect(root);
+        if (!logical) continue;
+        const auto r = kemu::ui::layout::physical(*logical, ui.tree->scale);
+        if (r.w > 0 && r.h > 0 && r.x <= x && x < r.x + r.w && r.y <= y && y < r.y + r.h) return true;
+    }
+    return false;
+}
 
-// The top menu's part in the core's loops: its overflow menu counts as an open window.
-
-namespace vandel::app {
-
-namespace {
-
-class TopmenuFeature final : public AppFeature {
-public:
-    using AppFeature::AppFeature;
-
-    bool window_open() const override { return client.more_menu_open; }
-};
-
-}  // namespace
-
-std::unique_ptr<Feature> hud_frame::make_topmenu_feature(ClientApp& app) { return std::make_unique<TopmenuFeature>(app); }
-
-}  // namespace vandel::app
+}  // namespace vandel::app::hud_frame

@@ -8,7 +8,9 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/cyclopedia/bestiary/controller.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/windows/trackers/quest_missions.hpp"
 #include "client/windows/trackers/bestiary_rows.hpp"
@@ -18,7 +20,7 @@
 #include "ui/paint.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
+namespace vandel::app::hud_frame {
 
 namespace {
 
@@ -68,22 +70,26 @@ void paint_tracker(ClientApp& app, kemu::ui::tree::Ui& tree, std::string_view id
 }  // namespace
 
 // The tracked missions with texts, each description as one line until the HUD pass wraps it.
-std::vector<windows::trackers::TrackedMission> ClientApp::quest_tracker_rows() const {
+std::vector<windows::trackers::TrackedMission> HudFrameFeature::quest_tracker_rows() const {
     std::vector<windows::trackers::TrackedMission> rows;
-    for (auto& m : quests->tracker.rows()) rows.push_back({std::move(m.title), {std::move(m.description)}});
+    for (auto& m : client.quests->tracker.rows()) rows.push_back({std::move(m.title), {std::move(m.description)}});
     return rows;
 }
 
-void ClientApp::close_tracker_root(std::string_view id) {
-    with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+std::vector<windows::trackers::TrackerRow> HudFrameFeature::tracker_rows() const {
+    return cyclopedia::bestiary::tracker_rows(client.cyclopedia->ui.bestiary, client.cyclopedia->cache);
+}
+
+void HudFrameFeature::close_tracker_root(std::string_view id) {
+    client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
         if (tree.is_open(id)) tree.close(id);
     });
 }
 
-void ClientApp::draw_quest_tracker(kemu::base::SteadyTime now) {
-    ensure_quest_tracker();
-    sync_quest_tracker_dock();
-    const auto shown = shown_tracker(*this, dock::quest_tracker_panel);
+void HudFrameFeature::draw_quest_tracker(kemu::base::SteadyTime now) {
+    client.ensure_quest_tracker();
+    client.sync_quest_tracker_dock();
+    const auto shown = shown_tracker(client, dock::quest_tracker_panel);
     if (!shown) {
         close_tracker_root(quest_root);
         quest_tracker_key.reset();
@@ -91,9 +97,9 @@ void ClientApp::draw_quest_tracker(kemu::base::SteadyTime now) {
         return;
     }
     const auto& frame = shown->second;
-    auto& item = dock.items[shown->first];
-    with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
-        windows::trackers::QuestTrackerKey key{app.quest_tracker_rows(), frame.frame, item.collapsed, 0};
+    auto& item = client.dock.items[shown->first];
+    client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+        windows::trackers::QuestTrackerKey key{quest_tracker_rows(), frame.frame, item.collapsed, 0};
         const float wrap = windows::trackers::description_wrap_width(frame.frame.w);
         std::vector<std::size_t> counts;
         for (auto& mission : key.missions) {
@@ -103,7 +109,7 @@ void ClientApp::draw_quest_tracker(kemu::base::SteadyTime now) {
         const float content = windows::trackers::quest_tracker_layout(counts).second;
         const float body = std::max(frame.frame.h - 22.0f - 2.0f, 0.0f);
         key.scroll = clamp_scroll(item.scroll, content, body);
-        keep_tracker_root(tree, quest_root, key, app.quest_tracker_key, windows::trackers::quest_tracker_root);
+        keep_tracker_root(tree, quest_root, key, quest_tracker_key, windows::trackers::quest_tracker_root);
         tree.frame_root(quest_root, kemu::ui::AppRef(std::as_const(app)), now);
         paint_tracker(app, tree, quest_root, frame.clip);
         if (!item.collapsed) {
@@ -114,30 +120,30 @@ void ClientApp::draw_quest_tracker(kemu::base::SteadyTime now) {
     bestiary_row_hits.clear();
 }
 
-void ClientApp::draw_bestiary_tracker(kemu::base::SteadyTime now) {
+void HudFrameFeature::draw_bestiary_tracker(kemu::base::SteadyTime now) {
     bestiary_row_hits.clear();
-    const auto shown = shown_tracker(*this, dock::bestiary_tracker_panel);
+    const auto shown = shown_tracker(client, dock::bestiary_tracker_panel);
     if (!shown) {
         close_tracker_root(bestiary_root);
         bestiary_tracker_key.reset();
         return;
     }
     // The tracked creatures, and once their progress (it comes with the bestiary list) when none arrived.
-    ensure_bestiary_tracked();
-    auto& bestiary = cyclopedia->ui.bestiary;
-    if (!bestiary.tracked.empty() && !bestiary.progress_seen && !bestiary.progress_asked && net) {
+    client.ensure_bestiary_tracked();
+    auto& bestiary = client.cyclopedia->ui.bestiary;
+    if (!bestiary.tracked.empty() && !bestiary.progress_seen && !bestiary.progress_asked && client.net) {
         bestiary.progress_asked = true;
-        request_cyclopedia_list(2);
+        client.request_cyclopedia_list(2);
     }
     const auto& frame = shown->second;
-    auto& item = dock.items[shown->first];
-    with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
-        windows::trackers::BestiaryTrackerKey key{app.tracker_rows(), frame.frame, item.collapsed, 0};
+    auto& item = client.dock.items[shown->first];
+    client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+        windows::trackers::BestiaryTrackerKey key{tracker_rows(), frame.frame, item.collapsed, 0};
         const float content = windows::trackers::row_height * static_cast<float>(key.rows.size());
         const float body = std::max(frame.frame.h - 22.0f - 2.0f, 0.0f);
         key.scroll = clamp_scroll(item.scroll, content, body);
-        const bool rebuilt = !(app.bestiary_tracker_key && *app.bestiary_tracker_key == key && tree.is_open(bestiary_root));
-        keep_tracker_root(tree, bestiary_root, key, app.bestiary_tracker_key,
+        const bool rebuilt = !(bestiary_tracker_key && *bestiary_tracker_key == key && tree.is_open(bestiary_root));
+        keep_tracker_root(tree, bestiary_root, key, bestiary_tracker_key,
                           windows::trackers::bestiary_tracker_root);
         if (rebuilt) {
             // Where the panel stands and what its rows count, for whoever drives the client from outside.
@@ -165,11 +171,11 @@ void ClientApp::draw_bestiary_tracker(kemu::base::SteadyTime now) {
             const auto row = tree.rect(std::string(bestiary_root) + "/rows/" + std::to_string(i));
             if (!row) continue;
             const auto hit = kemu::graphics::intersect_clip(kemu::graphics::intersect_clip(*row, *list), frame.clip);
-            if (hit.w > 0 && hit.h > 0) app.bestiary_row_hits.emplace_back(hit, key.rows[i].id);
+            if (hit.w > 0 && hit.h > 0) bestiary_row_hits.emplace_back(hit, key.rows[i].id);
         }
         item.scroll = key.scroll;
         item.content_height = content;
     });
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::hud_frame

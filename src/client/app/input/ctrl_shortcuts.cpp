@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/app/client_app.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/input/shortcuts.hpp"
 
 namespace vandel::app::input {
@@ -57,7 +58,7 @@ TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::input::Key&
             app.save_settings();
             break;
         case CtrlShortcut::TopMenu:
-            app.top_menu_hidden = !app.top_menu_hidden;
+            app.hud_frame->top_menu_hidden = !app.hud_frame->top_menu_hidden;
             app.sync_hud_roots();
             break;
         case CtrlShortcut::Fullscreen:

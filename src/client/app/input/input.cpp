@@ -28,6 +28,7 @@
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/minimap/fullmap_window.hpp"
 #include "client/app/minimap/map_view_input.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/ui_host/hud_sync.hpp"
 #include "client/windows/context_menu/menu_window.hpp"
 #include "graphics/renderer.hpp"
@@ -454,8 +455,8 @@ void ClientApp::cancel_drags() {
     // 2. The spell carried from the cyclopedia, the minimap's and the full map's drags, a crosshair's press.
     spell_drag.reset();
     pointer_dragging = false;
-    minimap_view.fullmap_drag.reset();
-    minimap_view.fullmap_press.reset();
+    minimap->view.fullmap_drag.reset();
+    minimap->view.fullmap_press.reset();
     routing.crosshair_press = false;
     // 3.-4. Panel moves and resizes (a moved panel goes back where it was), the console's top edge (its
     //       height is saved) and the console's selection.

@@ -12,6 +12,7 @@
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
@@ -176,10 +177,10 @@ void ClientApp::route_right_click(Modifiers m, float x, float y) {
     // A console row: its speaker's and its text's menu.
     if (chat_rows_menu(x, y)) return;
     // 9. The top bar's own menu.
-    if (settings.topbar && !modal && topbar_rect && app::containers::contains(*topbar_rect, x, y) &&
+    if (settings.topbar && !modal && hud_frame->topbar_rect && app::containers::contains(*hud_frame->topbar_rect, x, y) &&
         !app::containers::point_in_any(containers->windows, x, y)) {
         ensure_topbar_prefs();
-        if (topbar_prefs) return open_context_menu_rows(cm::topbar_menu_entries(topbar_prefs->items), x, y);
+        if (const auto& prefs = hud_frame->topbar_prefs) return open_context_menu_rows(cm::topbar_menu_entries(prefs->items), x, y);
     }
     // 11. A battle-list row: the creature's menu.
     if (const auto creature = panel_creature_at(panel_hits, x, y); creature && !m.ctrl && !m.shift) {

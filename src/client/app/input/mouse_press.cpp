@@ -12,9 +12,11 @@
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/input/item_drop.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/minimap/map_view_input.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
@@ -95,7 +97,7 @@ void ClientApp::route_left_up() {
     // the dock's own pointer route.
     if (context_menus->menu) close_context_menu();
     if (std::exchange(console_grip_drag, false)) save_settings();
-    minimap_view.fullmap_drag.reset();
+    minimap->view.fullmap_drag.reset();
     chat_rows_release();
     const auto finish = [&] {
         pointer_dragging = false;
@@ -104,7 +106,7 @@ void ClientApp::route_left_up() {
     // The action-bar cell under the point, while the bars are shown and no container window covers it.
     const auto bar_cell_at = [&](float x, float y) {
         std::optional<std::pair<std::uint64_t, std::uint64_t>> cell;
-        if (!top_menu_action_bars || app::containers::point_in_any(containers->windows, x, y)) return cell;
+        if (!hud_frame->top_menu_action_bars || app::containers::point_in_any(containers->windows, x, y)) return cell;
         with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
             if (const auto path = tree.hit(x, y)) cell = hud::hotkey_bar::parse_action_cell(path->text());
         });

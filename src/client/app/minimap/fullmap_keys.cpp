@@ -8,10 +8,11 @@
 #include "client/app/client_app.hpp"
 #include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 
-namespace vandel {
+namespace vandel::app::minimap {
 
-using input::TakerResult;
+using vandel::input::TakerResult;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
 
@@ -20,18 +21,19 @@ constexpr float kMaxZoom = 8.0f;
 constexpr float kMinZoom = 0.125f;
 }
 
-TakerResult ClientApp::fullmap_keys(const kemu::platform::InputEvent& event) {
-    if (map_mark_feature->dialog || !minimap_view.fullmap_open || quit_dialog.mode || modal_dialog_feature->dialog || dead) {
+TakerResult MinimapFeature::fullmap_keys(const kemu::platform::InputEvent& event) {
+    if (client.map_mark_feature->dialog || !view.fullmap_open || client.quit_dialog.mode || client.modal_dialog_feature->dialog ||
+        client.dead) {
         return TakerResult::NotTaken;
     }
-    auto& zoom = minimap_view.fullmap_zoom;
-    const auto zoom_in = [&] { zoom = std::min(zoom.value_or(app::minimap::default_fullmap_zoom) * 2, kMaxZoom); };
-    const auto zoom_out = [&] { zoom = std::max(zoom.value_or(app::minimap::default_fullmap_zoom) / 2, kMinZoom); };
+    auto& zoom = view.fullmap_zoom;
+    const auto zoom_in = [&] { zoom = std::min(zoom.value_or(default_fullmap_zoom) * 2, kMaxZoom); };
+    const auto zoom_out = [&] { zoom = std::max(zoom.value_or(default_fullmap_zoom) / 2, kMinZoom); };
     if (const auto* key = std::get_if<in::Key>(&event)) {
         if (!key->pressed) return TakerResult::Taken;
         switch (key->code) {
             case Key::Escape: close_fullmap(); break;
-            case Key::Space: minimap_view.fullmap_centre.reset(); break;
+            case Key::Space: view.fullmap_centre.reset(); break;
             case Key::PageUp: step_fullmap_floor(-1); break;
             case Key::PageDown: step_fullmap_floor(1); break;
             case Key::Equal: zoom_in(); break;
@@ -56,4 +58,4 @@ TakerResult ClientApp::fullmap_keys(const kemu::platform::InputEvent& event) {
     return fullmap_pointer(event);
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::minimap

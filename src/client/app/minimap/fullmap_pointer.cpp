@@ -12,13 +12,14 @@
 #include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/minimap/map_view_input.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 
-namespace vandel {
+namespace vandel::app::minimap {
 
-using input::TakerResult;
+using vandel::input::TakerResult;
 namespace in = kemu::platform::input;
 using ButtonKind = kemu::platform::MouseButton::Kind;
 
@@ -33,12 +34,13 @@ std::uint16_t shifted(std::int32_t at, std::int32_t by) {
 
 }  // namespace
 
-TakerResult ClientApp::fullmap_pointer(const kemu::platform::InputEvent& event) {
-    if (map_mark_feature->dialog || !minimap_view.fullmap_open || quit_dialog.mode || modal_dialog_feature->dialog || dead) {
+TakerResult MinimapFeature::fullmap_pointer(const kemu::platform::InputEvent& event) {
+    if (client.map_mark_feature->dialog || !view.fullmap_open || client.quit_dialog.mode || client.modal_dialog_feature->dialog ||
+        client.dead) {
         return TakerResult::NotTaken;
     }
-    const auto [x, y] = routing.pointer_pos;
-    auto& press = minimap_view.fullmap_press;
+    const auto [x, y] = client.routing.pointer_pos;
+    auto& press = view.fullmap_press;
 
     // A move drags once it left the click's slop; the part of a square not used yet carries to the next move.
     if (std::holds_alternative<in::MouseMoved>(event)) {
@@ -48,13 +50,13 @@ TakerResult ClientApp::fullmap_pointer(const kemu::platform::InputEvent& event) 
             return TakerResult::NotTaken;
         }
         press->dragging = true;
-        const float zoom = minimap_view.fullmap_zoom.value_or(app::minimap::default_fullmap_zoom);
-        const std::int32_t tx = app::minimap::whole_squares(x - press->last.first, zoom);
-        const std::int32_t ty = app::minimap::whole_squares(y - press->last.second, zoom);
+        const float zoom = view.fullmap_zoom.value_or(default_fullmap_zoom);
+        const std::int32_t tx = whole_squares(x - press->last.first, zoom);
+        const std::int32_t ty = whole_squares(y - press->last.second, zoom);
         press->last.first += static_cast<float>(tx) * zoom;
         press->last.second += static_cast<float>(ty) * zoom;
-        if (const auto view = fullmap_view(); (tx != 0 || ty != 0) && view) {
-            minimap_view.fullmap_centre = kemu::game::world::Position{shifted(view->centre_x, tx), shifted(view->centre_y, ty), view->floor};
+        if (const auto full = fullmap_view(); (tx != 0 || ty != 0) && full) {
+            view.fullmap_centre = kemu::game::world::Position{shifted(full->centre_x, tx), shifted(full->centre_y, ty), full->floor};
         }
         return TakerResult::NotTaken;
     }
@@ -63,17 +65,17 @@ TakerResult ClientApp::fullmap_pointer(const kemu::platform::InputEvent& event) 
     if (button == nullptr) return TakerResult::NotTaken;
     const ButtonKind kind = button->button.kind;
     if (button->pressed) {
-        if (context_menus->menu) {
+        if (client.context_menus->menu) {
             if (kind == ButtonKind::Left) {
-                click_context_menu(x, y);
+                client.click_context_menu(x, y);
             } else {
-                close_context_menu();
+                client.close_context_menu();
             }
             return TakerResult::Taken;
         }
         if (kind == ButtonKind::Left) {
-            if (over_topmenu(x, y)) return TakerResult::NotTaken;
-            minimap_view.fullmap_press = app::minimap::State::FullMapPress{{x, y}, {x, y}, false};
+            if (client.over_topmenu(x, y)) return TakerResult::NotTaken;
+            view.fullmap_press = State::FullMapPress{{x, y}, {x, y}, false};
             return TakerResult::Taken;
         }
         if (kind == ButtonKind::Right) return open_map_mark_menu(x, y) ? TakerResult::Taken : TakerResult::NotTaken;
@@ -84,10 +86,10 @@ TakerResult ClientApp::fullmap_pointer(const kemu::platform::InputEvent& event) 
     if (kind != ButtonKind::Left || !press) return TakerResult::NotTaken;
     const bool dragged = std::exchange(press, std::nullopt)->dragging;
     if (dragged) return TakerResult::Taken;
-    const auto view = fullmap_view();
-    if (!view) return TakerResult::Taken;
-    if (const auto square = view->tile_at(x, y)) autowalk_to(*square);
+    const auto full = fullmap_view();
+    if (!full) return TakerResult::Taken;
+    if (const auto square = full->tile_at(x, y)) client.autowalk_to(*square);
     return TakerResult::Taken;
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::minimap

@@ -1,4 +1,6 @@
-#include "client/app/minimap/fullmap_feature.hpp"
+// The full map's toolbar root and its buttons, and the full map's part in the core's loops: drawn over the whole
+// surface in the band, its toolbar root kept in step, and modal to everything but its own shortcut.
+
 #include "client/app/minimap/fullmap_window.hpp"
 
 #include <spdlog/spdlog.h>
@@ -10,6 +12,7 @@
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/hud/minimap/fullmap_root.hpp"
 #include "client/hud/minimap/minimap_picture.hpp"
@@ -23,13 +26,15 @@ namespace {
 
 constexpr std::string_view root_name = "fullmap";
 constexpr float min_fullmap_zoom = 0.125f;
+// The full map's window toggle: its own shortcut still works while it is open.
+constexpr std::uint8_t full_map_toggle = 13;
 
-float fullmap_zoom(const ClientApp& app) { return app.minimap_view.fullmap_zoom.value_or(default_fullmap_zoom); }
+float fullmap_zoom(const ClientApp& app) { return app.minimap->view.fullmap_zoom.value_or(default_fullmap_zoom); }
 
 }  // namespace
 
 void sync_fullmap_root(ClientApp& app, bool inert) {
-    const bool open = app.minimap_view.fullmap_open;
+    const bool open = app.minimap->view.fullmap_open;
     if (!open && app.ui.state != ui_host::UiSlot::State::Ready) return;
     app.with_ui([&](ClientApp& a, kemu::ui::tree::Ui& tree) {
         const bool shown = tree.is_open(root_name);
@@ -51,7 +56,7 @@ void sync_fullmap_root(ClientApp& app, bool inert) {
 
 void apply_fullmap_msg(ClientApp& app, const ui_host::DialogMsg::FullMap& msg) {
     using Kind = ui_host::DialogMsg::FullMap::Kind;
-    auto& view = app.minimap_view;
+    auto& view = app.minimap->view;
     if (!view.fullmap_open) return;
     switch (msg.kind) {
         case Kind::Floor: app.step_fullmap_floor(msg.floors); return;
@@ -65,41 +70,22 @@ void apply_fullmap_msg(ClientApp& app, const ui_host::DialogMsg::FullMap& msg) {
     }
 }
 
+void MinimapFeature::band_step(kemu::base::SteadyTime) {
+    const auto& game = client.game;
+    if (!view.fullmap_open || !game || !game->world || game->world->tile_count() == 0) return;
+    const auto full = fullmap_view();
+    if (!full || !client.renderer) return;
+    chrome::hud_sunken(*client.renderer, full->rect, kemu::graphics::Color{0.0f, 0.0f, 0.0f, 1.0f});
+    std::optional<kemu::game::world::Position> pin;
+    if (view.pin) pin = view.pin->at;
+    hud::minimap::draw_minimap_view(*client.renderer, map, *full, game->world->centre, game->party(), pin, marks,
+                                    mark_icons);
+}
+
+void MinimapFeature::sync_roots(const SyncPass& pass) { sync_fullmap_root(client, pass.keyboard); }
+
+bool MinimapFeature::modal_open(std::uint8_t except_toggle) const {
+    return view.fullmap_open && except_toggle != full_map_toggle;
+}
+
 }  // namespace vandel::app::minimap
-
-// The full map's part in the core's loops: drawn over the whole surface in the band, its toolbar root kept in
-// step, and modal to everything but its own shortcut.
-
-namespace vandel::app {
-
-namespace {
-
-// The full map's window toggle: its own shortcut still works while it is open.
-constexpr std::uint8_t full_map_toggle = 13;
-
-class FullmapFeature final : public AppFeature {
-public:
-    using AppFeature::AppFeature;
-
-    void band_step(kemu::base::SteadyTime) override {
-        const auto& game = client.game;
-        if (!client.minimap_view.fullmap_open || !game || !game->world || game->world->tile_count() == 0) return;
-        const auto view = client.fullmap_view();
-        if (!view || !client.renderer) return;
-        chrome::hud_sunken(*client.renderer, view->rect, kemu::graphics::Color{0.0f, 0.0f, 0.0f, 1.0f});
-        std::optional<kemu::game::world::Position> pin;
-        if (client.minimap_view.pin) pin = client.minimap_view.pin->at;
-        hud::minimap::draw_minimap_view(*client.renderer, client.minimap, *view, game->world->centre, game->party(),
-                                        pin, client.map_marks, client.mark_icons);
-    }
-    void sync_roots(const SyncPass& pass) override { minimap::sync_fullmap_root(client, pass.keyboard); }
-    bool modal_open(std::uint8_t except_toggle) const override {
-        return client.minimap_view.fullmap_open && except_toggle != full_map_toggle;
-    }
-};
-
-}  // namespace
-
-std::unique_ptr<Feature> minimap::make_fullmap_feature(ClientApp& app) { return std::make_unique<FullmapFeature>(app); }
-
-}  // namespace vandel::app

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/app/client_app.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
 #include "game/game_state.hpp"
 
@@ -41,7 +42,7 @@ TakerResult map_view_alt_pan(ClientApp& app, const kemu::platform::input::Key& k
     }
     const auto* game = app.scene.game.get();
     if (!app.in_world || !app.live_panels.minimap || game == nullptr || !game->world) return TakerResult::NotTaken;
-    auto& view = app.minimap_view;
+    auto& view = app.minimap->view;
     const auto step = std::max<std::int32_t>(static_cast<std::int32_t>(std::lround(1.0f / view.panel_zoom)), 1);
     view.pan_x += dx * step;
     view.pan_y += dy * step;
@@ -51,14 +52,15 @@ TakerResult map_view_alt_pan(ClientApp& app, const kemu::platform::input::Key& k
 }
 
 bool map_view_press(ClientApp& app, float x, float y) {
-    app.minimap_view.fullmap_drag.reset();
-    if (app.minimap_view.fullmap_open || !app.map_view_at(x, y)) return false;
-    app.minimap_view.fullmap_drag = std::pair{x, y};
+    auto& view = app.minimap->view;
+    view.fullmap_drag.reset();
+    if (view.fullmap_open || !app.map_view_at(x, y)) return false;
+    view.fullmap_drag = std::pair{x, y};
     return true;
 }
 
 bool map_view_drag(ClientApp& app, float x, float y) {
-    auto& view = app.minimap_view;
+    auto& view = app.minimap->view;
     if (!view.fullmap_drag) return false;
     const auto* game = app.in_world ? app.scene.game.get() : nullptr;
     if (game == nullptr || !game->world || view.fullmap_open || !(view.panel_zoom > 0)) return true;

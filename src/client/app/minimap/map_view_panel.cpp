@@ -5,6 +5,7 @@
 #include "client/app/battle/battle_feature.hpp"
 #include "client/app/battle/panel_painter.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/frame/walk_animator.hpp"
 #include "client/hud/minimap/mapview_root.hpp"
 #include "client/hud/minimap/minimap_painter.hpp"
@@ -13,33 +14,33 @@
 #include "game/game_state.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
+namespace vandel::app::minimap {
 
-kemu::ui::tree::Element ClientApp::mapview_body(const hud::dock_panel::PanelKey& key) const {
+kemu::ui::tree::Element MinimapFeature::mapview_body(const hud::dock_panel::PanelKey& key) const {
     return hud::minimap::mapview_root(key.frame.h, hud::minimap::MapViewArt::load(kemu::base::assets_dir()),
-                                      [](kemu::ui::AppRef a) { return a.get<ClientApp>().minimap_view.panel_zoom; });
+                                      [](kemu::ui::AppRef a) { return a.get<ClientApp>().minimap->view.panel_zoom; });
 }
 
-bool ClientApp::paint_panel_root(kemu::ui::tree::Ui& tree, std::string_view id, kemu::ui::paint::Canvas& canvas,
-                                 std::optional<std::pair<kemu::graphics::Layer, float>> band) {
+bool MinimapFeature::paint_panel_root(kemu::ui::tree::Ui& tree, std::string_view id, kemu::ui::paint::Canvas& canvas,
+                                      std::optional<std::pair<kemu::graphics::Layer, float>> band) {
     const auto paint_with = [&](kemu::ui::paint::SpritePainter& painter) {
         return band ? tree.paint_root_in(id, band->first, band->second, canvas, painter)
                     : tree.paint_root(id, canvas, painter);
     };
-    const auto* game = in_world ? scene.game.get() : nullptr;
+    const auto* game = client.in_world ? client.scene.game.get() : nullptr;
     if (id == "hud/mapview") {
         hud::minimap::MinimapPainter painter;
         if (game != nullptr && game->world) {
             painter.position = game->world->centre;
             painter.party = game->party();
         }
-        painter.minimap = &minimap;
-        painter.marks = &map_marks;
+        painter.minimap = &map;
+        painter.marks = &marks;
         painter.mark_icons = &mark_icons;
-        painter.pan_x = minimap_view.pan_x;
-        painter.pan_y = minimap_view.pan_y;
-        painter.floor_offset = minimap_view.floor_offset;
-        painter.zoom = minimap_view.panel_zoom;
+        painter.pan_x = view.pan_x;
+        painter.pan_y = view.pan_y;
+        painter.floor_offset = view.floor_offset;
+        painter.zoom = view.panel_zoom;
         return paint_with(painter);
     }
     kemu::ui::paint::NoSprites no_items;
@@ -48,10 +49,11 @@ bool ClientApp::paint_panel_root(kemu::ui::tree::Ui& tree, std::string_view id, 
     const auto torch = game != nullptr ? windows::containers::player_light_flame(
                                              *game, static_cast<double>(frame::item_cell_clock_ms()) / 1000.0)
                                        : windows::containers::torch_none;
-    if (things && sprites) items.emplace(*things, *sprites, torch);
-    app::battle::PanelPainter painter(things.get(), sprites.get(), skull_icons, shield_icons, vip_icons, battle->list.entries,
-                                      items ? static_cast<kemu::ui::paint::SpritePainter&>(*items) : no_items);
+    if (client.things && client.sprites) items.emplace(*client.things, *client.sprites, torch);
+    battle::PanelPainter painter(client.things.get(), client.sprites.get(), client.skull_icons, client.shield_icons,
+                                 client.vip_icons, client.battle->list.entries,
+                                 items ? static_cast<kemu::ui::paint::SpritePainter&>(*items) : no_items);
     return paint_with(painter);
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::minimap

@@ -6,6 +6,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/map_pick/map_pick.hpp"
 #include "client/frame/player_view.hpp"
 #include "client/frame/sprite_cells.hpp"
@@ -125,8 +126,8 @@ void ClientApp::hand_over_to_ui(frame::FrameCtx& ctx, kemu::base::SteadyTime now
     const auto style = kemu::ui::tokens::client_theme().panel_style();
     // 2. The top bar, when it is on and the character has its preferences.
     ensure_topbar_prefs();
-    topbar_rect.reset();
-    if (settings.topbar && current_topbar_prefs()) topbar_rect = ctx.hud.top_bar;
+    hud_frame->topbar_rect.reset();
+    if (settings.topbar && current_topbar_prefs()) hud_frame->topbar_rect = ctx.hud.top_bar;
     // 3. The experience-rate tracker of the skills panel.
     if (scene.game && scene.game->player_id != 0 && scene.game->stats) {
         exp_tracker.sample(scene.game->player_id, scene.game->stats->experience, now);

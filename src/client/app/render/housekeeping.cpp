@@ -7,6 +7,8 @@
 
 #include "base/numeric.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/hud/loot_panel/loot_panel.hpp"
 #include "client/hud/skills/skills_panel.hpp"
@@ -24,7 +26,7 @@ constexpr std::uint32_t min_window_height = 640;
 
 kemu::graphics::HudStrips ClientApp::hud_strips() const {
     kemu::graphics::HudStrips strips;
-    if (top_menu_action_bars) {
+    if (hud_frame->top_menu_action_bars) {
         strips.bottom_bars = std::min<std::uint64_t>(settings.action_bars_bottom, 3);
         strips.left_bars = std::min<std::uint64_t>(settings.action_bars_left, 3);
         strips.right_bars = std::min<std::uint64_t>(settings.action_bars_right, 3);
@@ -35,14 +37,14 @@ kemu::graphics::HudStrips ClientApp::hud_strips() const {
             strips.top_bar_height = hud::topbar::topbar_height(*prefs);
         }
     }
-    strips.top_menu_height = top_menu_hidden ? 0.0f : 24.0f;
+    strips.top_menu_height = hud_frame->top_menu_hidden ? 0.0f : 24.0f;
     return strips;
 }
 
 void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) {
     // 1-2. The item clock and the progress-bar art for the HUD and window cells of this frame.
     frame::set_item_cell_clock_ms(scene.walk.elapsed_ms(now));
-    chrome::set_progressbar_art(mark_icons.progressbar);
+    chrome::set_progressbar_art(minimap->mark_icons.progressbar);
 
     // 3. The loot panel: a container item dragged from a slot can be dropped on a loot category row.
     const auto& game = scene.game;
@@ -95,13 +97,13 @@ void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) {
     // 10. The minimap: its preferences, and its view back on the player when the player moves.
     ensure_minimap_prefs();
     // A drag of the map ends with the view it moves (the press point serves the panel's well and the full map).
-    if (!minimap_view.fullmap_open && !live_panels.minimap) minimap_view.fullmap_drag.reset();
+    if (!minimap->view.fullmap_open && !live_panels.minimap) minimap->view.fullmap_drag.reset();
     std::optional<kemu::game::world::Position> player;
     if (game && game->player_id != 0 && game->world) player = game->world->centre;
-    if (player != minimap_view.last_player) {
-        minimap_view.last_player = player;
-        minimap_view.pan_x = minimap_view.pan_y = 0;
-        if (!minimap_view.fullmap_open) minimap_view.floor_offset = 0;
+    if (player != minimap->view.last_player) {
+        minimap->view.last_player = player;
+        minimap->view.pan_x = minimap->view.pan_y = 0;
+        if (!minimap->view.fullmap_open) minimap->view.floor_offset = 0;
     }
 }
 

@@ -6,7 +6,9 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/session/session_features.hpp"
+#include "client/persist/minimap_saver.hpp"
 
 namespace vandel::app::session {
 
@@ -51,7 +53,7 @@ bool ClientApp::close_requested() {
     // The last hand-off, then a fresh saver takes the old one's place (a later redraw may still hand over a
     // minimap) while the old one finishes every queued file.
     hand_off_minimap(true);
-    auto finished = std::exchange(minimap_saver, std::make_unique<persist::MinimapSaver>());
+    auto finished = std::exchange(minimap->saver, std::make_unique<persist::MinimapSaver>());
     finished->shutdown();
     return true;
 }

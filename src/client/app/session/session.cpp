@@ -6,6 +6,7 @@
 #include "client/app/charlist/char_select.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/walk/walk_feature.hpp"
 #include "game/game_state.hpp"
 
@@ -74,9 +75,9 @@ void ClientApp::reset_session_state() {
     combat_reconcile = app::world_merge::CombatReconcile::Settled;
 
     // 8. The map marks and the minimap view of the character that left.
-    map_marks = {};
-    map_marks_path.reset();
-    minimap_view = {};
+    minimap->marks = {};
+    minimap->marks_path.reset();
+    minimap->view = {};
 }
 
 void ClientApp::leave_game() {

@@ -9,9 +9,11 @@
 #include "base/text.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/persist/action_bar.hpp"
 #include "client/persist/file_io.hpp"
 #include "client/persist/hotkeys.hpp"
+#include "client/persist/minimap_saver.hpp"
 #include "client/persist/paths.hpp"
 #include "client/spells/table.hpp"
 
@@ -58,9 +60,9 @@ void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm
         // 7. The minimap; its next hand-off is at least a minute away.
         const auto map_path = persist::minimap_path_for(who.world, who.character);
         persist::migrate_from_assets(legacy_copy("minimap", who, ".bin"), map_path);
-        minimap = persist::load_minimap_from(map_path);
-        minimap_path = map_path;
-        minimap_changed = false;
+        minimap->map = persist::load_minimap_from(map_path);
+        minimap->path = map_path;
+        minimap->changed = false;
         frame_loop.last_minimap_handoff = now;
 
         // 8-9. Hotkeys and action bars.

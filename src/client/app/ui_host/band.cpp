@@ -17,6 +17,7 @@
 #include "client/app/containers/containers.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/map_pick/map_pick.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/frame/overlay_target.hpp"
 #include "client/frame/sprite_cells.hpp"
@@ -179,7 +180,7 @@ void ClientApp::render_modal_band(kemu::base::SteadyTime now) {
 std::optional<std::pair<std::string, bool>> ClientApp::band_tooltip(float x, float y) const {
     using Tip = std::pair<std::string, bool>;
     // 1. The full map, while nothing stands over it.
-    if (minimap_view.fullmap_open) {
+    if (minimap->view.fullmap_open) {
         // The full map itself is the one window that may be open under its tooltip.
         constexpr std::uint8_t full_map_toggle = 13;
         if (modal_open_except(full_map_toggle) || any_window_open()) {
@@ -191,8 +192,8 @@ std::optional<std::pair<std::string, bool>> ClientApp::band_tooltip(float x, flo
             if (const auto buttons = ui.tree->rect("fullmap"); buttons && app::containers::contains(*buttons, x, y)) return std::nullopt;
         }
         const auto square = view->tile_at(x, y);
-        if (const auto& pin = minimap_view.pin; pin && square && *square == pin->at) return Tip{pin->label, false};
-        if (const auto mark = view->mark_at(map_marks, x, y); mark && !mark->description.empty()) {
+        if (const auto& pin = minimap->view.pin; pin && square && *square == pin->at) return Tip{pin->label, false};
+        if (const auto mark = view->mark_at(minimap->marks, x, y); mark && !mark->description.empty()) {
             return Tip{mark->description, false};
         }
         if (square) {
@@ -202,7 +203,7 @@ std::optional<std::pair<std::string, bool>> ClientApp::band_tooltip(float x, flo
     }
     // 2. The minimap panel's marks.
     if (const auto view = map_view_at(x, y)) {
-        if (const auto mark = view->mark_at(map_marks, x, y); mark && !mark->description.empty()) {
+        if (const auto mark = view->mark_at(minimap->marks, x, y); mark && !mark->description.empty()) {
             return Tip{mark->description, false};
         }
     }

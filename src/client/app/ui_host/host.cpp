@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/input/window_key_passing.hpp"
 #include "client/app/ui_host/hud_sync.hpp"
 #include "client/windows/containers/torch.hpp"
@@ -138,7 +139,7 @@ ui_host::UiAnswer ClientApp::ui_input(const kemu::platform::InputEvent& event, k
     }
 
     // 5. The top menu's overflow menu.
-    more_menu_open = ui.state == State::Ready && ui.tree->is_open("hud/topmenu/more_menu");
+    hud_frame->more_menu_open = ui.state == State::Ready && ui.tree->is_open("hud/topmenu/more_menu");
 
     // 6. A quit chosen during this event ends the run, whatever the tree did with the event.
     if (quit_requested) {

@@ -2,6 +2,7 @@
 // predicting the first step, standing beside a target to use it, and the short walk lock.
 
 #include "client/app/client_app.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/walk/player_walk.hpp"
 #include "client/app/walk/walk_feature.hpp"
 #include "game/game_state.hpp"
@@ -53,7 +54,7 @@ void WalkFeature::route_autowalk(Position goal) {
     if (const auto& step = client.scene.predicted_step) start = offset(start, step->first, step->second);
     const CostView view{.map = &*game->world,
                         .types = client.things.get(),
-                        .minimap = &client.minimap,
+                        .minimap = &client.minimap->map,
                         .player_id = game->player_id,
                         .blocked = state.blocked,
                         .goal = goal,

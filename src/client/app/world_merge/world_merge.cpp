@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/chat/routing.hpp"
 #include "game/minimap.hpp"
 
@@ -127,7 +128,7 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
     // 4. Walking glides and the minimap, only with a map and a type table.
     if (things && next.world) {
         scene.walk.on_snapshot(*next.world, next, *things, batch_now, scene.predicted_step.has_value());
-        if (kemu::game::minimap::absorb_map(minimap, *next.world, *things)) minimap_changed = true;
+        if (kemu::game::minimap::absorb_map(minimap->map, *next.world, *things)) minimap->changed = true;
     }
 
     // 5. The features' results the console refers to (the cyclopedia's, its charms' and houses'), before the

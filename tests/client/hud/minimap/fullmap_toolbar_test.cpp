@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/walk/walk_feature.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
 #include "client/windows/context_menu/context_action.hpp"
@@ -62,7 +63,7 @@ TEST_F(FullMapToolbar, TheActionBarsWaitBeneathTheFullMap) {
 }
 
 TEST_F(FullMapToolbar, ButtonsStepFloorAndZoomWithinTheirLimitsAndClose) {
-    auto& view = app->minimap_view;
+    auto& view = app->minimap->view;
     EXPECT_FALSE(app->ui.tree->is_open("fullmap"));
     toggle();
     ASSERT_TRUE(app->ui.tree->is_open("fullmap"));
@@ -100,8 +101,8 @@ TEST_F(FullMapToolbar, MessagesAreIgnoredWhileTheMapIsClosed) {
     using Msg = ui_host::DialogMsg::FullMap;
     app->apply_ui_message(ui_host::UiMsg{ui_host::DialogMsg{Msg{Msg::Kind::Zoom, 0, true}}});
     app->apply_ui_message(ui_host::UiMsg{ui_host::DialogMsg{Msg{Msg::Kind::Floor, 1, false}}});
-    EXPECT_FALSE(app->minimap_view.fullmap_zoom);
-    EXPECT_FALSE(app->minimap_view.fullmap_centre);
+    EXPECT_FALSE(app->minimap->view.fullmap_zoom);
+    EXPECT_FALSE(app->minimap->view.fullmap_centre);
 }
 
 using FullMapPointer = FullMapToolbar;
@@ -109,7 +110,7 @@ using FullMapPointer = FullMapToolbar;
 TEST_F(FullMapPointer, ADragMovesTheMapByWholeSquaresAClickWalksAndARightClickMarks) {
     using kemu::game::world::Position;
     using Kind = kemu::platform::MouseButton::Kind;
-    auto& view = app->minimap_view;
+    auto& view = app->minimap->view;
     const auto button = [&](Kind kind, bool pressed) { app->input(in::MouseButton{{kind, 0}, pressed, {}}); };
     const auto to = [&](float x, float y) { app->input(in::MouseMoved{x, y}); };
     toggle();
@@ -162,12 +163,12 @@ TEST_F(FullMapPointer, ADragMovesTheMapByWholeSquaresAClickWalksAndARightClickMa
 }
 
 TEST_F(FullMapPointer, ThePinsSquareShowsItsLabelAndClosingTheMapDropsIt) {
-    app->minimap_view.pin = app::minimap::State::Pin{{103, 100, 1}, "Harbour Street 4"};
+    app->minimap->view.pin = app::minimap::State::Pin{{103, 100, 1}, "Harbour Street 4"};
     toggle();
     // The pin's square, three squares east of the player in the middle of the window, and the one beside it.
     std::optional<float> pin_x;
     for (float x = 640; x < 720 && !pin_x; x += 1) {
-        if (app->fullmap_view()->tile_at(x, 360) == app->minimap_view.pin->at) pin_x = x;
+        if (app->fullmap_view()->tile_at(x, 360) == app->minimap->view.pin->at) pin_x = x;
     }
     ASSERT_TRUE(pin_x);
     EXPECT_EQ(app->band_tooltip(*pin_x, 360), (std::pair<std::string, bool>{"Harbour Street 4", false}));
@@ -175,8 +176,8 @@ TEST_F(FullMapPointer, ThePinsSquareShowsItsLabelAndClosingTheMapDropsIt) {
     EXPECT_TRUE(!beside || beside->first != "Harbour Street 4");
     app->input(in::Key{kemu::platform::Key::Escape, {}, true});
     app->input(in::Key{kemu::platform::Key::Escape, {}, false});
-    EXPECT_FALSE(app->minimap_view.fullmap_open);
-    EXPECT_FALSE(app->minimap_view.pin);
+    EXPECT_FALSE(app->minimap->view.fullmap_open);
+    EXPECT_FALSE(app->minimap->view.pin);
 }
 
 }  // namespace

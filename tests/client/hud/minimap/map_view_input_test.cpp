@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/walk/walk_feature.hpp"
 #include "dock/dock_app_support.hpp"
 #include "support/world_scene.hpp"
@@ -49,7 +50,7 @@ protected:
 };
 
 TEST_F(MapViewInput, TheWheelZoomsOrStepsTheFloorOnlyOverTheWell) {
-    auto& view = app->minimap_view;
+    auto& view = app->minimap->view;
     wheel(well_x, well_y, 1);
     EXPECT_EQ(view.panel_zoom, 2.0f);
     wheel(well_x, well_y, -1);
@@ -70,7 +71,7 @@ TEST_F(MapViewInput, TheWheelZoomsOrStepsTheFloorOnlyOverTheWell) {
 }
 
 TEST_F(MapViewInput, AltAndAnArrowPanByWholeSquaresOfTheZoom) {
-    auto& view = app->minimap_view;
+    auto& view = app->minimap->view;
     app->apply_map_view_message([] {
         ui_host::PanelMsg m;
         m.kind = ui_host::PanelMsg::Kind::MinimapZoom;
@@ -93,7 +94,7 @@ TEST_F(MapViewInput, AltAndAnArrowPanByWholeSquaresOfTheZoom) {
 }
 
 TEST_F(MapViewInput, ADragInTheWellMovesTheMapWithThePointer) {
-    auto& view = app->minimap_view;
+    auto& view = app->minimap->view;
     view.panel_zoom = 4;
     app->input(in::MouseMoved{well_x, well_y});
     left(true);
@@ -127,7 +128,7 @@ TEST_F(MapViewInput, AClickOnASquareOffTheMapIsAClickOnTheWorldBeneath) {
     testing::SnapshotBuilder edge({2, 100, 7}, 77);
     fake_net.push(net::ev::World{std::make_unique<kemu::game::GameState>(edge.build())});
     app->woken();
-    app->minimap_view.panel_zoom = 1;
+    app->minimap->view.panel_zoom = 1;
 
     // Two squares west of the player lies on the map: a click in the well walks there.
     app->input(in::MouseMoved{well_x - 2, well_y});

@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "client/app/client_app.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/hud/minimap/mapview_root.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
@@ -53,7 +55,7 @@ protected:
 };
 
 TEST_F(MapViewApp, TheFullMapTakesThePointerOnlyWhileNothingElseIsOpen) {
-    app->minimap_view.fullmap_open = true;
+    app->minimap->view.fullmap_open = true;
     ASSERT_TRUE(app->map_view_at(640, 360));
     EXPECT_FALSE(app->any_window_open());
     // The full map is a modal of its own; any other window, dialog or menu stands over it.
@@ -66,7 +68,7 @@ TEST_F(MapViewApp, TheFullMapTakesThePointerOnlyWhileNothingElseIsOpen) {
                  a.close_context_menu();
              }
          }},
-        {"the top menu's overflow menu", [](ClientApp& a, bool on) { a.more_menu_open = on; }},
+        {"the top menu's overflow menu", [](ClientApp& a, bool on) { a.hud_frame->more_menu_open = on; }},
         {"the add-hotkey capture",
          [](ClientApp& a, bool on) {
              a.hotkey_page.add_capture.reset();
@@ -91,27 +93,27 @@ TEST_F(MapViewApp, TheFullMapTakesThePointerOnlyWhileNothingElseIsOpen) {
 
 TEST_F(MapViewApp, ButtonsStepTheViewWithinItsLimits) {
     for (int i = 0; i < 5; ++i) app->apply_ui_message(msg(Kind::MinimapZoom, 0, true));
-    EXPECT_EQ(app->minimap_view.panel_zoom, 8.0f);
+    EXPECT_EQ(app->minimap->view.panel_zoom, 8.0f);
     for (int i = 0; i < 6; ++i) app->apply_ui_message(msg(Kind::MinimapZoom, 0, false));
-    EXPECT_EQ(app->minimap_view.panel_zoom, 0.5f);
+    EXPECT_EQ(app->minimap->view.panel_zoom, 0.5f);
     for (int i = 0; i < 20; ++i) app->apply_ui_message(msg(Kind::MinimapFloor, static_cast<std::uint32_t>(-1)));
-    EXPECT_EQ(app->minimap_view.floor_offset, -15);
-    app->minimap_view.pan_x = 4;
+    EXPECT_EQ(app->minimap->view.floor_offset, -15);
+    app->minimap->view.pan_x = 4;
     app->apply_ui_message(msg(Kind::MinimapReset));
-    EXPECT_EQ(app->minimap_view.floor_offset, 0);
-    EXPECT_EQ(app->minimap_view.pan_x, 0);
-    EXPECT_EQ(app->minimap_view.panel_zoom, 1.0f);
+    EXPECT_EQ(app->minimap->view.floor_offset, 0);
+    EXPECT_EQ(app->minimap->view.pan_x, 0);
+    EXPECT_EQ(app->minimap->view.panel_zoom, 1.0f);
     EXPECT_EQ(app->char_blob_load("minimap"), "zoom=0\n");
 
     // The full map opens following the player with its last zoom, and closes again.
-    app->minimap_view.fullmap_zoom = 0.25f;
-    app->minimap_view.fullmap_centre = kemu::game::world::Position{5, 5, 7};
+    app->minimap->view.fullmap_zoom = 0.25f;
+    app->minimap->view.fullmap_centre = kemu::game::world::Position{5, 5, 7};
     app->apply_ui_message(msg(Kind::ToggleFullMap));
-    EXPECT_TRUE(app->minimap_view.fullmap_open);
-    EXPECT_FALSE(app->minimap_view.fullmap_centre);
-    EXPECT_EQ(app->minimap_view.fullmap_zoom, 0.25f);
+    EXPECT_TRUE(app->minimap->view.fullmap_open);
+    EXPECT_FALSE(app->minimap->view.fullmap_centre);
+    EXPECT_EQ(app->minimap->view.fullmap_zoom, 0.25f);
     app->apply_ui_message(msg(Kind::ToggleFullMap));
-    EXPECT_FALSE(app->minimap_view.fullmap_open);
+    EXPECT_FALSE(app->minimap->view.fullmap_open);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/cyclopedia/bestiary/controller.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 
 namespace vandel {
 
@@ -40,10 +41,6 @@ void app::cyclopedia::CyclopediaFeature::toggle_bestiary_track() { ab::toggle_tr
 
 void app::cyclopedia::CyclopediaFeature::toggle_bestiary_tracker() { client.apply_topmenu_toggle(tracker_toggle); }
 
-std::vector<windows::trackers::TrackerRow> ClientApp::tracker_rows() const {
-    return ab::tracker_rows(cyclopedia->ui.bestiary, cyclopedia->cache);
-}
-
 bool app::cyclopedia::CyclopediaFeature::bestiary_tracker_press(float x, float y) {
     auto& b = ui.bestiary;
     b.tracker_pressed = false;
@@ -71,7 +68,7 @@ bool app::cyclopedia::CyclopediaFeature::bestiary_tracker_click(float x, float y
     const auto index = client.dock_index_of(kind);
     if (index && client.dock.items[*index].collapsed) return true;
     if (y >= frame->frame.y + frame->frame.h - 5) return true;
-    for (const auto& [rect, id] : client.bestiary_row_hits) {
+    for (const auto& [rect, id] : client.hud_frame->bestiary_row_hits) {
         if (!inside(rect, x, y)) continue;
         open_cyclopedia_bestiary();
         open_bestiary_creature(id);

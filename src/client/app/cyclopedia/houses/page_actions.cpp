@@ -13,6 +13,7 @@
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/houses/list.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "ui/format.hpp"
 #include "ui/widgets/field/cursor.hpp"
 
@@ -80,9 +81,9 @@ void show_house_on_map(ClientApp& app) {
     if (row == catalog->rows.end() || !row->entry) return;
     const kemu::game::world::Position at{row->entry->x, row->entry->y, row->entry->z};
     app.cyclopedia->ui.open = false;
-    app.minimap_view.fullmap_open = true;
-    app.minimap_view.fullmap_centre = at;
-    app.minimap_view.pin = minimap::State::Pin{at, row->name + " (" + row->town + ")"};
+    app.minimap->view.fullmap_open = true;
+    app.minimap->view.fullmap_centre = at;
+    app.minimap->view.pin = minimap::State::Pin{at, row->name + " (" + row->town + ")"};
     spdlog::info("houses: shown on map house={} at={},{},{}", row->id, at.x, at.y, at.z);
 }
 

@@ -10,6 +10,7 @@
 #include "client/app/cyclopedia/confirm_window.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/spells/archive.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "ui/tree.hpp"
 
@@ -42,7 +43,7 @@ void arm_spell_drag(ClientApp& app, float x, float y) {
 void drop_spell_drag(ClientApp& app, float x, float y) {
     const auto spell = std::exchange(app.spell_drag, std::nullopt);
     app.pointer_dragging = false;
-    if (!spell || app.modal_open_except(cyclopedia_toggle) || !app.top_menu_action_bars ||
+    if (!spell || app.modal_open_except(cyclopedia_toggle) || !app.hud_frame->top_menu_action_bars ||
         app::containers::point_in_any(app.containers->windows, x, y)) {
         return;
     }

@@ -1,0 +1,48 @@
+#pragma once
+// ClientApp's names for the entries of the in-game frame: the HUD pass, the trackers' rows, the top bar's rows and
+// the top menu. The record inherits them; each forwards to the feature (hud_frame_feature.hpp), which the feature
+// host owns. The top bar's rows and the tracker rows are answered whole, so their small headers come with the
+// names. UI thread only.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "base/clock.hpp"
+#include "client/hud/topbar/topbar.hpp"
+#include "client/windows/trackers/tracker_keys.hpp"
+
+namespace kemu::ui::tree {
+class Ui;
+}
+namespace kemu::ui::tokens {
+struct PanelStyle;
+}
+namespace vandel::frame {
+struct FrameCtx;
+}
+
+namespace vandel::app::hud_frame {
+
+class HudFrameFeature;
+
+class HudFrameEntries {
+public:
+    void render_hud(frame::FrameCtx& ctx, const kemu::ui::tokens::PanelStyle& style, kemu::base::SteadyTime now);
+    // The bestiary tracker's rows: the tracked creatures with their kills.
+    std::vector<windows::trackers::TrackerRow> tracker_rows() const;
+    void ensure_topbar_prefs();
+    std::optional<hud::topbar::TopbarPrefs> current_topbar_prefs() const;
+    void toggle_topbar_row(std::size_t row);
+    void sync_topmenu_root(kemu::ui::tree::Ui& tree);
+    bool topmenu_toggle_on(std::uint32_t id) const;
+    void apply_topmenu_toggle(std::uint32_t id);
+    // The rectangle of the top menu's root (or its overflow menu) holds the point.
+    bool over_topmenu(float x, float y) const;
+
+    // Set once when the features are declared.
+    HudFrameFeature* hud_frame = nullptr;
+};
+
+}  // namespace vandel::app::hud_frame

@@ -1,0 +1,99 @@
+#pragma once
+// The in-game frame as a feature of the application: the HUD pass that frames the in-game screen and paints the
+// HUD's roots at their fixed places, the two trackers' roots, the top bar's rows of the character in play, and
+// the top menu with its sixteen toggles and its overflow menu, which counts as an open window. ClientApp's HUD
+// frame entries forward here (hud_frame_entries.hpp). UI thread only.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/clock.hpp"
+#include "client/app/feature.hpp"
+#include "client/hud/topbar/topbar.hpp"
+#include "client/hud/topmenu/topmenu_key.hpp"
+#include "client/persist/records.hpp"
+#include "client/windows/trackers/tracker_keys.hpp"
+#include "graphics/color.hpp"
+
+namespace kemu::ui::tree {
+class Ui;
+}
+namespace kemu::ui::tokens {
+struct PanelStyle;
+}
+namespace vandel::frame {
+struct FrameCtx;
+}
+
+namespace vandel::app::hud_frame {
+
+class HudFrameFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    bool window_open() const override { return more_menu_open; }
+
+    // ---- The HUD pass (render_hud.cpp)
+    // The whole pass, once per in-game frame between the action bars and the modal band.
+    void render_hud(frame::FrameCtx& ctx, const kemu::ui::tokens::PanelStyle& style, kemu::base::SteadyTime now);
+    // The side's Big Slot rectangle while no shown item sits in it.
+    std::optional<kemu::graphics::Rect> empty_big_slot(bool left_side) const;
+    // The eight side-panel roots, floating ones in their own band at their opacity.
+    void paint_hud_panel_roots();
+    void draw_party_invite_banner(const kemu::graphics::Rect& map_view);
+    void draw_resize_grips();
+
+    // ---- The trackers (trackers.cpp)
+    void draw_quest_tracker(kemu::base::SteadyTime now);
+    void draw_bestiary_tracker(kemu::base::SteadyTime now);
+    void close_tracker_root(std::string_view id);
+    // The trackers' rows: the tracked missions laid out, the tracked creatures. Empty until the quest log and
+    // the cyclopedia bring them.
+    std::vector<windows::trackers::TrackedMission> quest_tracker_rows() const;
+    std::vector<windows::trackers::TrackerRow> tracker_rows() const;
+
+    // ---- The top bar (topbar_prefs.cpp): its rows of the character in play, read once per character and
+    //      cached; a failed save is retried on the next frame.
+    void ensure_topbar_prefs();
+    std::optional<hud::topbar::TopbarPrefs> current_topbar_prefs() const;
+    void toggle_topbar_row(std::size_t row);
+    void save_topbar_prefs();
+
+    // ---- The top menu (topmenu_app.cpp): its key, absent while the bar is not shown; the bar's and the in-game
+    //      roots kept in step; a toggle's "on" state and its effect (ids 0-15).
+    std::optional<hud::topmenu::TopMenuKey> topmenu_key() const;
+    void sync_topmenu_root(kemu::ui::tree::Ui& tree);
+    bool topmenu_toggle_on(std::uint32_t id) const;
+    bool market_open_for_topmenu() const;
+    void apply_topmenu_toggle(std::uint32_t id);
+    // The rectangle of the top menu's root (or its overflow menu) holds the point.
+    bool over_topmenu(float x, float y) const;
+
+    // The top bar's rows, and the character they were read for; a save that failed waits for the next frame
+    // and is logged once.
+    std::optional<hud::topbar::TopbarPrefs> topbar_prefs;
+    std::optional<persist::CharacterKey> topbar_prefs_owner;
+    bool topbar_save_pending = false;
+    bool topbar_save_failed_logged = false;
+    // The top bar's rectangle of the last frame, for right-click routing; none while it is off.
+    std::optional<kemu::graphics::Rect> topbar_rect;
+    // The keys the trackers' roots were last built from.
+    std::optional<windows::trackers::QuestTrackerKey> quest_tracker_key;
+    std::optional<windows::trackers::BestiaryTrackerKey> bestiary_tracker_key;
+    // The bestiary tracker's visible rows and their creatures, for its pointer handlers.
+    std::vector<std::pair<kemu::graphics::Rect, std::uint16_t>> bestiary_row_hits;
+    // The key the top menu's root was last built from.
+    std::optional<hud::topmenu::TopMenuKey> topmenu_root_key;
+    // Whether the action bars show (the top menu's toggle 9), and whether the top menu itself is hidden (its
+    // shortcut; the map then shows the frame rate and ping labels itself).
+    bool top_menu_action_bars = true;
+    bool top_menu_hidden = false;
+    // The top menu's overflow menu is open.
+    bool more_menu_open = false;
+};
+
+}  // namespace vandel::app::hud_frame

@@ -1,0 +1,114 @@
+#pragma once
+// The minimap and the full map as a feature of the application: the squares the character has seen and their
+// hand-off to the saver's thread, how the Map View panel and the full map look at them (`State`, minimap.hpp),
+// the map marks with their file and icons, the full map's keys and pointer, and the mark menu. The full map is
+// drawn over the whole surface in the band, its toolbar root kept in step, and modal to everything but its own
+// shortcut. ClientApp's minimap entries forward here (minimap_entries.hpp). UI thread only, but for the saver's
+// own thread.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "base/clock.hpp"
+#include "client/app/feature.hpp"
+#include "client/app/minimap/minimap.hpp"
+#include "client/mapmarks/map_marks.hpp"
+#include "client/mapmarks/mark_icons.hpp"
+#include "client/persist/records.hpp"
+#include "client/ui_host/msg.hpp"
+#include "game/minimap.hpp"
+#include "graphics/layers.hpp"
+
+namespace kemu::ui::tree {
+class Ui;
+class Element;
+}
+namespace kemu::ui::paint {
+class Canvas;
+}
+namespace vandel::hud::minimap {
+struct MinimapView;
+}
+namespace vandel::hud::dock_panel {
+struct PanelKey;
+}
+namespace vandel::persist {
+class MinimapSaver;
+}
+
+namespace vandel::app::minimap {
+
+class MinimapFeature final : public AppFeature {
+public:
+    // The saver's thread starts here, when the application is made.
+    explicit MinimapFeature(ClientApp& client);
+    ~MinimapFeature() override;
+
+    // The full map over the whole surface, with the player, the party, the pin and the marks.
+    void band_step(kemu::base::SteadyTime now) override;
+    void sync_roots(const SyncPass& pass) override;
+    // The full map is modal, except to its own shortcut.
+    bool modal_open(std::uint8_t except_toggle) const override;
+
+    // Hands the minimap to the saver when it changed and its file is known; unless `closing`, at most once
+    // per minute (frame_loop.hpp's minimap_handoff_due).
+    void hand_off_minimap(bool closing);
+
+    // ---- Panel zoom and views (minimap_app.cpp)
+    // Loads the panel zoom of the character in play once.
+    void ensure_minimap_prefs();
+    // Takes the zoom as given, clamped into 0.5..8, and saves it in the record "minimap".
+    void set_minimap_zoom(float zoom);
+    // The view of the Map View panel's well or of the full map under a screen point; none where neither shows
+    // (a window over the panel, a point off the well).
+    std::optional<hud::minimap::MinimapView> map_view_at(float x, float y) const;
+    // The full map over the window, centred on its own centre or on the player.
+    std::optional<hud::minimap::MinimapView> fullmap_view() const;
+    // A map the houses page opened goes back to that page.
+    void close_fullmap();
+    void step_fullmap_floor(std::int32_t step);
+
+    // ---- The Map View panel (map_view_msgs.cpp, map_view_panel.cpp)
+    // Its floor, zoom, reset and full-map messages.
+    void apply_map_view_message(const ::vandel::ui_host::PanelMsg& msg);
+    kemu::ui::tree::Element mapview_body(const hud::dock_panel::PanelKey& key) const;
+    // Paints one side-panel root with the painter its pictures need (the minimap painter for "hud/mapview",
+    // the panel painter for the others), in its band when it floats; false when the root is not open.
+    bool paint_panel_root(kemu::ui::tree::Ui& tree, std::string_view id, kemu::ui::paint::Canvas& canvas,
+                          std::optional<std::pair<kemu::graphics::Layer, float>> band);
+
+    // ---- Map marks (minimap_app.cpp)
+    // A one-row context menu to create or delete a mark at the point; false when no map is there.
+    bool open_map_mark_menu(float x, float y);
+    // Reads the map marks of the character that entered; a file that cannot be read is left alone and the
+    // marks are not saved over it this session.
+    void load_map_marks();
+    // Saves the marks when their file is known; otherwise logs that they could not be saved.
+    void save_map_marks();
+
+    // ---- The full map's input (fullmap_keys.cpp, fullmap_pointer.cpp)
+    // Its keys and wheel while it is the open window; what they leave goes to its pointer.
+    ::vandel::input::TakerResult fullmap_keys(const kemu::platform::InputEvent& event);
+    // A left press drags the map once it moved more than 4 px, else its release walks to the square under it;
+    // a right click opens the mark menu there.
+    ::vandel::input::TakerResult fullmap_pointer(const kemu::platform::InputEvent& event);
+
+    // The squares the character has seen; copied whole on hand-off, so the saver encodes and writes on its
+    // own thread. The file is known while a character is in play.
+    kemu::game::minimap::Minimap map;
+    bool changed = false;
+    std::optional<persist::fs::path> path;
+    // Replaced by a fresh one on every allowed close, so later hand-offs are still accepted.
+    std::unique_ptr<persist::MinimapSaver> saver;
+    State view;
+    // The marks of the character in play, and their file while it could be read.
+    mapmarks::MapMarks marks;
+    std::optional<persist::fs::path> marks_path;
+    // Loaded with the renderer on every resume.
+    mapmarks::MarkIcons mark_icons;
+};
+
+}  // namespace vandel::app::minimap
