@@ -23,6 +23,7 @@
 #include "client/app/minimap/fullmap_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
+#include "client/app/panels/panels_feature.hpp"
 #include "client/app/party/party_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
@@ -37,7 +38,7 @@ namespace vandel::app {
 void declare_features(ClientApp& app) {
     auto& host = app.features;
     app.hotkeys = &host.add(std::make_unique<hotkeys::HotkeysFeature>(app));
-    host.add(options::make_options_feature(app));
+    app.options_feature = &host.add(std::make_unique<options::OptionsFeature>(app));
     host.add(dialogs::make_move_dialog_feature(app));
     host.add(dialogs::make_text_windows_feature(app));
     app.vip = &host.add(std::make_unique<vip::VipFeature>(app));
@@ -64,6 +65,7 @@ void declare_features(ClientApp& app) {
     app.battle = &host.add(std::make_unique<battle::BattleFeature>(app));
     app.party = &host.add(std::make_unique<party::PartyFeature>(app));
     app.containers = &host.add(std::make_unique<containers::ContainersFeature>(app));
+    app.panels_feature = &host.add(std::make_unique<panels::PanelsFeature>(app));
 }
 
 }  // namespace vandel::app

@@ -12,6 +12,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/app/render/world.hpp"
 #include "client/app/store/store_feature.hpp"
@@ -256,7 +257,7 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
         const char* root = nullptr;
     };
     const std::vector<Window> windows = {
-        {"options", [&](bool on) { app->options.open = on; }},
+        {"options", [&](bool on) { app->options_feature->window.open = on; }},
         {"assign", [&](bool on) { app->hotkeys->windows.assign_open = on; }},
         {"cell key capture",
          [&](bool on) { on ? app->open_cell_key_capture(0, 0) : app->abandon_action_key_capture(); }},
@@ -300,7 +301,7 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
     const auto [w, h] = app->window_size();
     rest_on({w / 2, h / 2});
     EXPECT_EQ(tooltip(), "Depot");
-    app->options.open = true;
+    app->options_feature->window.open = true;
     rest_on({w / 2, h / 2});
     EXPECT_FALSE(tooltip());
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "client/app/client_app.hpp"
+#include "client/app/panels/panels_feature.hpp"
 #include "client/chat/screen_expiry.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/frame/walk_animator.hpp"
@@ -60,7 +61,7 @@ void ClientApp::render_hud(frame::FrameCtx& frame, const kemu::ui::tokens::Panel
     auto& r = *renderer;
 
     // 2. The directly drawn frame.
-    hf::draw_hud(r, *game, {frame.hud, frame.view, style, condition_icons, prefs, big_slots, frame.window.x, frame.window.y});
+    hf::draw_hud(r, *game, {frame.hud, frame.view, style, panels_feature->condition_icons, prefs, big_slots, frame.window.x, frame.window.y});
 
     // 3. The console, with item pictures when the tables are loaded.
     {

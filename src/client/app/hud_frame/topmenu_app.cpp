@@ -7,6 +7,7 @@
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/hud_frame/topmenu_feature.hpp"
 #include "client/app/minimap/minimap.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/hud/topmenu/topmenu_root.hpp"
 #include "game/game_state.hpp"
@@ -104,7 +105,7 @@ void ClientApp::sync_topmenu_root(ku::tree::Ui& tree) {
         if (tree.is_open(topmenu_id)) tree.close(topmenu_id);
         hud::topmenu::TopMenuBindings bindings{
             .toggle_on = [](ku::AppRef app, std::uint8_t id) { return app.get<ClientApp>().topmenu_toggle_on(id); },
-            .options_open = [](ku::AppRef app) { return app.get<ClientApp>().options.open; },
+            .options_open = [](ku::AppRef app) { return app.get<ClientApp>().options_feature->window.open; },
             .fps = [](ku::AppRef app) { return app.get<ClientApp>().frame_loop.frame_rate.rate; },
             .ping = [](ku::AppRef app) { return app.get<ClientApp>().last_ping; },
         };
