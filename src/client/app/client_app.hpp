@@ -37,9 +37,12 @@
 #include "client/app/login/login.hpp"
 #include "client/app/map_pick/map_pick_entries.hpp"
 #include "client/app/market/market_entries.hpp"
+#include "client/app/minimap/minimap.hpp"
 #include "client/app/minimap/minimap_entries.hpp"
 #include "client/app/options/options.hpp"
+#include "client/app/options/options_entries.hpp"
 #include "client/app/outfit/outfit_entries.hpp"
+#include "client/app/panels/panels_entries.hpp"
 #include "client/app/party/party_entries.hpp"
 #include "client/app/quests/quests_entries.hpp"
 #include "client/app/reports/reports_entries.hpp"
@@ -63,9 +66,10 @@
 #include "client/dock/layout.hpp"
 #include "client/frame/frame_ctx.hpp"
 #include "client/hud/dock_panel/keys.hpp"
-#include "client/hud/equipment/condition_icons.hpp"
 #include "client/hud/icon_sets.hpp"
 #include "client/hud/skills/skills.hpp"
+#include "client/hud/topbar/topbar.hpp"
+#include "client/hud/topmenu/topmenu_key.hpp"
 #include "client/hud/vip/vip_icons.hpp"
 #include "client/input/routing.hpp"
 #include "client/persist/records.hpp"
@@ -125,7 +129,9 @@ class ClientApp final : public kemu::platform::AppHandler,
                         public app::map_pick::MapPickEntries,
                         public app::market::MarketEntries,
                         public app::minimap::MinimapEntries,
+                        public app::options::OptionsEntries,
                         public app::outfit::OutfitEntries,
+                        public app::panels::PanelsEntries,
                         public app::party::PartyEntries,
                         public app::quests::QuestsEntries,
                         public app::reports::ReportsEntries,
@@ -201,8 +207,6 @@ public:
     // What the client does with a walking, turning or stop key the mapper reports; steps themselves come
     // from the redraw's poll. Never asks to end the run.
     input::TakerResult map_key_action(const kemu::input::Action& action);
-    // Forgets the attack and follow targets and tells the server to stop.
-    void stop_actions();
 
 
     // ---- Screens and session (app/session/session.cpp)
@@ -554,8 +558,6 @@ public:
     // The quit dialog: the question open (none when closed), a text to show once it is answered, and
     // whether the player chose to end the program without logging out (app/session/quit.cpp answers it).
     windows::quit_confirm::QuitDialog quit_dialog;
-    // A slider of the options window is being dragged: the settings are saved when the left button is released.
-    std::optional<std::uint8_t> pending_slider_save;
     // The console's tabs and histories, and the lines the frame pass laid out from the active one.
     chat::tabs::ChatPanel chat;
     chat::console::ChatLines chat_lines;
@@ -628,59 +630,6 @@ public:
     // Tests record the overlays here; without one the frame build queues them into the renderer.
     frame::OverlayTarget* overlay_target = nullptr;
 
-    // ---- Options window (app/options/): the window's root and the hotkeys page's rows kept in step with the
-    // state, its messages, and the Big Slot clean-up. `key_event`: the event about to be routed is a key or
-    // typed text, which a running key capture of the hotkeys page must keep from the window.
-    void sync_options_root(bool key_event);
-    void apply_options_msg(const ui_host::OptionsMsg& msg);
-    // The top menu's options button: opens the window, or closes it as its close button does.
-    void toggle_options();
-    void close_options();
-    // After a Big Slot was switched: the items of a side whose Big Slot is off move to the other Big Slot,
-    // the first right-hand column (the Map View) or the end of the last column.
-    void big_slot_cleanup();
-    // The rows of the hotkeys page's shown list, rebuilt from the hotkeys, the bars and the reserved keys.
-    void refresh_hotkey_lines();
-    void apply_hotkeys_page_msg(const ui_host::OptionsMsg& msg);
-    app::options::State options;
-    // The Options window's keys: the defaults question, the shortcut and line captures, Escape
-    // (app/options/options_keys.cpp).
-    input::TakerResult options_keys(const kemu::platform::InputEvent& event);
-    void capture_shortcut_key(kemu::platform::Key key, kemu::platform::Modifiers modifiers);
-
-    // ---- HUD panels: equipment, vitals, combat modes, conditions, skills and loot (app/panels/)
-    // The slot number under a screen point of the shown equipment panel.
-    std::optional<std::uint8_t> equipment_slot_at(float x, float y) const;
-    // The player's condition bits while its stats are known, else 0.
-    std::uint16_t condition_bits() const;
-    // The panel bodies inside their frames, and what rebuilds them besides the frame.
-    kemu::ui::tree::Element equipment_body(const hud::dock_panel::PanelKey& key) const;
-    kemu::ui::tree::Element vitals_body(const hud::dock_panel::PanelKey& key) const;
-    kemu::ui::tree::Element skills_body(const hud::dock_panel::PanelKey& key) const;
-    kemu::ui::tree::Element loot_body(const hud::dock_panel::PanelKey& key) const;
-    std::uint64_t skills_content_key() const;
-    // The loot panel's title count and help button.
-    void decorate_panel(const hud::dock_panel::PanelKey& key, hud::dock_panel::DockPanel& panel) const;
-    // The screen frame of a shown panel, none while it is switched off or not laid out.
-    std::optional<kemu::graphics::Rect> shown_panel_frame(std::uint64_t panel) const;
-    // The tooltips of the skills, condition, vitals and loot panels under a point, in that order, and how
-    // long the pointer rests before one shows.
-    std::optional<std::string> panel_tooltip_at(float x, float y) const;
-    std::chrono::milliseconds hover_dwell_at(float x, float y) const;
-    // The side panels' messages (collapse, close, scroll, their buttons and rows).
-    void apply_panel_message(const ui_host::PanelMsg& msg);
-    // The combat modes: a button of the equipment panel (0-2 fight, 3 chase, 4 secure; beyond 4 nothing),
-    // the two shortcuts. Offline nothing changes and the player is told nothing was sent.
-    void press_combat_button(std::uint64_t index);
-    void cycle_fight_mode();
-    void toggle_chase_mode();
-    // Holding Space for 700 ms starts chasing the attack target; polled on every redraw.
-    void poll_space_chase(kemu::base::SteadyTime now);
-    // A click on a loot pouch asks the server to open its container; true when a pouch was under the point.
-    bool click_loot_pouch(bool right, float x, float y);
-    // The loot-drop category under a screen point, none off the pouches.
-    std::optional<std::uint8_t> loot_drop_category(float x, float y) const;
-
     // ---- The combat modes' record
     // Saves the combat modes as the character's record "combat_modes" (app/world_merge/combat.cpp).
     void save_combat_modes();
@@ -693,7 +642,7 @@ public:
     // Loaded with the renderer on every resume.
     hud::SkullIcons skull_icons;
     hud::ShieldIcons shield_icons;
-    hud::equipment::ConditionIcons condition_icons;
+
     hud::vip::VipIcons vip_icons;
 
     // Closing the window in the game world needs the quit dialog's exit choice, which sets it.
@@ -753,11 +702,7 @@ public:
     std::optional<std::uint16_t> spell_drag;
     bool pointer_dragging = false;
     std::pair<float, float> drag_pointer{0, 0};
-    // The skills panel: the experience tracker, this frame's rows and the rows whose bar the player hid (for
-    // the run, never saved).
-    hud::skills::ExpTracker exp_tracker;
-    std::vector<hud::skills::SkillRow> skill_rows;
-    hud::skills::HiddenBars hidden_skill_bars;
+
     // Whom the player attacks and follows, and how it fights.
     std::optional<std::uint32_t> attack_target;
     std::optional<std::uint32_t> follow_target;
@@ -771,8 +716,6 @@ public:
 
     // The death notice's two values, kept for the death dialog while `dead`.
     std::optional<kemu::game::Death> death_notice;
-    // The Options window's hotkeys page: its selection and the key captures it runs.
-    hud::settings::HotkeyManagerState hotkey_page;
 
     // The console's options, the information dialog's text and the dialog shown, the character's dock file.
     app::chat::Console console;

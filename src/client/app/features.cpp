@@ -28,6 +28,7 @@
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
+#include "client/app/panels/panels_feature.hpp"
 #include "client/app/party/party_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
@@ -43,7 +44,7 @@ namespace vandel::app {
 void declare_features(ClientApp& app) {
     auto& host = app.features;
     app.hotkeys = &host.add(std::make_unique<hotkeys::HotkeysFeature>(app));
-    host.add(options::make_options_feature(app));
+    app.options_feature = &host.add(std::make_unique<options::OptionsFeature>(app));
     app.move_dialog_feature = &host.add(std::make_unique<dialogs::MoveDialogFeature>(app));
     app.text_windows_feature = &host.add(std::make_unique<dialogs::TextWindowsFeature>(app));
     app.vip = &host.add(std::make_unique<vip::VipFeature>(app));
@@ -71,6 +72,7 @@ void declare_features(ClientApp& app) {
     app.party = &host.add(std::make_unique<party::PartyFeature>(app));
     app.containers = &host.add(std::make_unique<containers::ContainersFeature>(app));
     app.walk = &host.add(std::make_unique<walk::WalkFeature>(app));
+    app.panels_feature = &host.add(std::make_unique<panels::PanelsFeature>(app));
 }
 
 }  // namespace vandel::app

@@ -12,6 +12,7 @@
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/login/login_backdrop.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
+#include "client/app/panels/panels_feature.hpp"
 #include "client/app/render/render_hooks.hpp"
 #include "client/persist/minimap_saver.hpp"
 #include "client/persist/paths.hpp"
@@ -166,7 +167,7 @@ void ClientApp::resumed(std::shared_ptr<kemu::platform::Window> new_window) {
     ResumeArt loaded = art.get();
     skull_icons = std::move(loaded.skulls);
     shield_icons = std::move(loaded.shields);
-    condition_icons = std::move(loaded.conditions);
+    panels_feature->condition_icons = std::move(loaded.conditions);
     minimap->mark_icons = std::move(loaded.marks);
     vip_icons = std::move(loaded.vip);
     cyclopedia->art = std::move(loaded.cyclopedia);

@@ -9,6 +9,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
+#include "client/app/panels/panels_feature.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/support/fixed_size_window.hpp"
 #include "client/support/persist_env.hpp"
@@ -28,7 +29,7 @@ struct Loaded {
 
 Loaded loaded(ClientApp& app) {
     Loaded out;
-    for (const auto& cell : app.condition_icons) out.conditions += cell.has_value();
+    for (const auto& cell : app.panels_feature->condition_icons) out.conditions += cell.has_value();
     for (const auto& icon : app.minimap->mark_icons.icons) out.marks += icon.has_value();
     // Marker 0 means "none": its cell is empty, the others hold a picture.
     for (std::size_t i = 1; i < app.vip_icons.size(); ++i) out.vip += app.vip_icons[i] && !app.vip_icons[i]->pixels.empty();

@@ -7,6 +7,7 @@
 
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/settings/cyclopedia_records.hpp"
 #include "dock/dock_app_support.hpp"
 #include "game/cyclopedia/message.hpp"
@@ -90,7 +91,7 @@ TEST_F(TrackerPanel, APressLandsOnThePanelUnlessSomethingElseHasThePointer) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        app->options.open = c.options_open;
+        app->options_feature->window.open = c.options_open;
         app->map_pick->crosshair.kind = c.crosshair ? app::map_pick::crosshair_use_with : app::map_pick::crosshair_none;
         // A press inside first, so that each case also shows the press clearing what the last one set.
         move(frame.x + 40, frame.y + 40);
@@ -108,7 +109,7 @@ TEST_F(TrackerPanel, APressLandsOnThePanelUnlessSomethingElseHasThePointer) {
         button(false);
         app->cyclopedia->ui.open = false;
         app->routing.crosshair_press = false;
-        app->options.open = false;
+        app->options_feature->window.open = false;
         app->map_pick->crosshair.kind = app::map_pick::crosshair_none;
     }
 }
@@ -132,10 +133,10 @@ TEST_F(TrackerPanel, AClickOnARowOpensItsCreatureAndOnlyThere) {
             app->toggle_collapsed(tracker);
             hud_frames(1);
         }
-        app->options.open = c.options_open;
+        app->options_feature->window.open = c.options_open;
         const auto [x, y] = row0();
         click_at(x, y);
-        app->options.open = false;
+        app->options_feature->window.open = false;
         EXPECT_EQ(ui.open, c.opens);
         if (c.opens) {
             EXPECT_EQ(ui.tab, windows::cyclopedia::CyclopediaTab::Bestiary);
@@ -174,13 +175,13 @@ TEST_F(TrackerPanel, TheClickAndTheRightClickTakenByThePanel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         app->live_panels.bestiary_tracker = c.shown;
-        app->options.open = c.options_open;
+        app->options_feature->window.open = c.options_open;
         app->cyclopedia->ui.open = false;
         app->cyclopedia->ui.bestiary.tracker_pressed = c.pressed_before;
         EXPECT_EQ(app->right_click_bestiary_tracker(c.x, c.y), c.right_taken);
         EXPECT_EQ(app->bestiary_tracker_click(c.x, c.y), c.click_taken);
         EXPECT_FALSE(pressed()) << "a click reads and clears the press";
-        app->options.open = false;
+        app->options_feature->window.open = false;
         app->live_panels.bestiary_tracker = true;
     }
 }

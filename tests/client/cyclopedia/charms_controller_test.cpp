@@ -11,6 +11,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/persist/paths.hpp"
 #include "client/settings/charm_pending.hpp"
 #include "client/support/button_overlap.hpp"
@@ -261,11 +262,11 @@ TEST_F(CharmControllerApp, AHeldPriceLeavesOnlyItsDialogTakingInputUnlessAnother
     EXPECT_TRUE(tree.root("cyclopedia")->inert) << "the window waits for the price to be answered";
     EXPECT_FALSE(tree.root("cyc_charm_confirm")->inert);
     // Another window of the client over both: the dialog takes nothing either.
-    app->options.open = true;
+    app->options_feature->window.open = true;
     band();
     EXPECT_TRUE(tree.root("cyclopedia")->inert);
     EXPECT_TRUE(tree.root("cyc_charm_confirm")->inert);
-    app->options.open = false;
+    app->options_feature->window.open = false;
     band();
     EXPECT_FALSE(tree.root("cyc_charm_confirm")->inert);
     // The price answered (here: cancelled), the window takes input again.

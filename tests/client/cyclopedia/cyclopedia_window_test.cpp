@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
 #include "client/windows/cyclopedia/hits.hpp"
 #include "client/windows/cyclopedia/well.hpp"
@@ -155,10 +156,10 @@ TEST_F(CyclopediaWindow, AnotherWindowOverItMakesItInert) {
     app->apply_topmenu_toggle(15);
     sync();
     EXPECT_FALSE(tree().root("cyclopedia")->inert);
-    app->options.open = true;
+    app->options_feature->window.open = true;
     sync();
     EXPECT_TRUE(tree().root("cyclopedia")->inert);
-    app->options.open = false;
+    app->options_feature->window.open = false;
     app->sync_cyclopedia_root(true);  // a key event passes the window
     EXPECT_TRUE(tree().root("cyclopedia")->inert);
     sync();

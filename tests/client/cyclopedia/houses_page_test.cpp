@@ -17,6 +17,7 @@
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/cyclopedia/houses/preview_well.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/support/button_overlap.hpp"
 #include "client/support/layout_audit.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
@@ -440,10 +441,10 @@ TEST_F(HousesPage, TheConfirmDialogOpensOverTheWindowAndClosesWithItsQuote) {
     // The held terms leave only the dialog taking input, until another window stands over both.
     EXPECT_TRUE(tree.root("cyclopedia")->inert);
     EXPECT_FALSE(tree.root("cyc_house_confirm")->inert);
-    app->options.open = true;
+    app->options_feature->window.open = true;
     band();
     EXPECT_TRUE(tree.root("cyc_house_confirm")->inert);
-    app->options.open = false;
+    app->options_feature->window.open = false;
     band();
     EXPECT_FALSE(tree.root("cyc_house_confirm")->inert);
     const auto dialog = tree.logical_rect("cyc_house_confirm");

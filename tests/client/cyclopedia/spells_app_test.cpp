@@ -12,6 +12,7 @@
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/spells/archive.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/spells/table.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
 
@@ -96,7 +97,7 @@ TEST_F(CyclopediaSpells, APressOnAListedRowCarriesItsBuiltInSpellWhenNothingElse
     const Case cases[] = {
         {"Mending Word's row", 3, [](ClientApp&, bool) {}, true},
         {"a row whose words are not built in", 1, [](ClientApp&, bool) {}, false},
-        {"another window open", 3, [](ClientApp& a, bool on) { a.options.open = on; }, false},
+        {"another window open", 3, [](ClientApp& a, bool on) { a.options_feature->window.open = on; }, false},
         {"a price waiting in the charm dialog", 3,
          [](ClientApp& a, bool on) { a.cyclopedia->ui.charms.quote = on ? std::optional(kemu::game::cyclopedia::charms::CharmQuote{}) : std::nullopt; },
          false},

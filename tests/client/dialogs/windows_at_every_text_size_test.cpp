@@ -14,6 +14,7 @@
 #include "client/app/dialogs/move_dialog_feature.hpp"
 #include "client/app/dialogs/text_windows_feature.hpp"
 #include "client/app/market/market_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/app/store/store_feature.hpp"
@@ -145,8 +146,8 @@ std::vector<OpenedWindow> windows() {
     }
     for (std::uint8_t tab = 0; tab < hud::settings::kTabs; ++tab) {
         all.push_back({"options tab " + std::to_string(tab), [tab](ClientApp& a) {
-                           a.options.open = true;
-                           a.options.tab = tab;
+                           a.options_feature->window.open = true;
+                           a.options_feature->window.tab = tab;
                        }});
     }
     return all;

@@ -7,6 +7,7 @@
 
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/hud/hotkey_bar/cell_face.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/spells/table.hpp"
@@ -178,7 +179,7 @@ TEST_F(ActionBarsApp, ASpellFromTheOpenCyclopediaBindsUnlessAnotherWindowStandsO
         actionbar::clear_slot(cleared, 0);
         app->set_action_bar_cfg(0, std::move(cleared));
         app->cyclopedia->ui.open = c.cyclopedia;
-        app->options.open = c.options;
+        app->options_feature->window.open = c.options;
         apply(Msg::DropOnCell{Payload{Payload::Spell{3}}, 0, 0});
         EXPECT_EQ(app->hotkeys->state.bar0.cells[0].has_value(), c.binds) << c.name;
         EXPECT_EQ(on_disk(0).cells[0].has_value(), c.binds) << c.name;

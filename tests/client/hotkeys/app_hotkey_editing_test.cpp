@@ -9,6 +9,7 @@
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/hotkeys/hotkeys_file.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/spells/table.hpp"
@@ -210,7 +211,7 @@ TEST_F(HotkeyEditing, EditsOfABarWhoseRecordWasUnreadableStayInMemoryAndAreNotic
 TEST_F(HotkeyEditing, RebindingAHotkeyLineChecksItsKeyAndSavesTheList) {
     write_tree();
     enter();
-    auto& page = app->hotkey_page;
+    auto& page = app->options_feature->hotkey_page;
     const auto line_keys = [&] {
         std::vector<std::string> keys;
         for (const auto& line : hotkeys::decode_hotkeys(read_file(hotkeys_file())).lines) keys.push_back(hotkeys::combo_label(line.combo));

@@ -10,6 +10,7 @@
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/hotkeys/hotkeys_file.hpp"
 #include "client/spells/table.hpp"
@@ -146,22 +147,22 @@ TEST_F(HotkeyWindows, AReportBeingWrittenOrDeathEndsBothCaptures) {
         {"death", [](ClientApp& a) { a.dead = true; }},
     };
     for (const auto& c : cases) {
-        app->options.open = true;
+        app->options_feature->window.open = true;
         app->open_cell_key_capture(0, 5);
-        app->hotkey_page.add_capture.emplace();
+        app->options_feature->hotkey_page.add_capture.emplace();
         c.open(*app);
         press(Key::F6);
         EXPECT_FALSE(app->hotkeys->windows.cell_key_capture) << c.name;
-        EXPECT_FALSE(app->hotkey_page.add_capture) << c.name;
+        EXPECT_FALSE(app->options_feature->hotkey_page.add_capture) << c.name;
         EXPECT_FALSE(app->hotkeys->state.bar0.key_of(5) == window_combo(Key::F6)) << c.name;
         app->reports->state.bug.open = app->reports->state.rule_violation.open = app->dead = false;
     }
 }
 
 TEST_F(HotkeyWindows, TheAddCaptureFillsTheFirstFreeCellThenMakesALineAndOpensTheAssignWindow) {
-    auto& page = app->hotkey_page;
+    auto& page = app->options_feature->hotkey_page;
     auto& w = app->hotkeys->windows;
-    app->options.open = true;
+    app->options_feature->window.open = true;
     app->hotkeys->state.bar0.keys[4].reset();
     page.add_capture.emplace();
     // Text and releases never pass while it is open.
@@ -203,7 +204,7 @@ TEST_F(HotkeyWindows, TheAddCaptureFillsTheFirstFreeCellThenMakesALineAndOpensTh
     EXPECT_EQ(holders(window_combo(Key::F2)), (std::vector<std::pair<std::size_t, std::size_t>>{{0, 1}}));
     EXPECT_EQ(app->hotkeys->state.hotkeys.lines.size(), 2u);
     // Without the Options window the capture closes and lets the key go.
-    app->options.open = false;
+    app->options_feature->window.open = false;
     press(Key::F5);
     EXPECT_FALSE(page.add_capture);
 }

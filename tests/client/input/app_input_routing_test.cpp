@@ -10,6 +10,7 @@
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/windows/context_menu/menu_window.hpp"
 #include "client/windows/crosshair/crosshair_root.hpp"
@@ -413,7 +414,7 @@ TEST_F(AppInputRouting, EachEventInTheWorldMeetsTheRootsOfTheStateAsItIsNow) {
 
 TEST_F(AppInputRouting, FocusLossEndsEveryDragAndSavesWhatTheirReleaseWouldHave) {
     enter_world();
-    app->pending_slider_save = 2;       // an Options slider held
+    app->options_feature->pending_slider_save = 2;  // an Options slider held
     app->console_grip_drag = true;      // the console's top edge
     app->spell_drag = 4;                // a spell carried from the cyclopedia
     app->chat_selection.press = chat::console::Point{1, 2};
@@ -423,7 +424,7 @@ TEST_F(AppInputRouting, FocusLossEndsEveryDragAndSavesWhatTheirReleaseWouldHave)
     std::filesystem::remove(settings_file);
 
     app->input(in::FocusLost{});
-    EXPECT_FALSE(app->pending_slider_save);
+    EXPECT_FALSE(app->options_feature->pending_slider_save);
     EXPECT_FALSE(app->console_grip_drag);
     EXPECT_FALSE(app->spell_drag);
     EXPECT_FALSE(app->chat_selection.press);

@@ -16,6 +16,7 @@
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/input/shortcuts.hpp"
@@ -43,7 +44,7 @@ std::vector<ModalWindow> windows() {
          [](const ClientApp& a) { return a.hotkeys->windows.cell_key_capture.has_value(); }},
         {"select pick", [](ClientApp& a) { a.hotkeys->windows.select_pick = 0; },
          [](const ClientApp& a) { return a.hotkeys->windows.select_pick.has_value(); }},
-        {"options", [](ClientApp& a) { a.options.open = true; }, [](const ClientApp& a) { return a.options.open; }},
+        {"options", [](ClientApp& a) { a.options_feature->window.open = true; }, [](const ClientApp& a) { return a.options_feature->window.open; }},
         {"ignore list", [](ClientApp& a) { a.ignore_window.emplace(); },
          [](const ClientApp& a) { return a.ignore_window.has_value(); }},
         {"map mark", [](ClientApp& a) { a.map_mark_feature->dialog.emplace(); },
@@ -170,8 +171,8 @@ TEST_F(ModalKeys, EveryOpenWindowCountsAsModalAndTheFullMapAndQuestLogSpareTheir
 }
 
 TEST_F(ModalKeys, TheOptionsWindowHoldsTheDefaultsQuestionAndTheLineCapture) {
-    app->options.open = true;
-    auto& page = app->hotkey_page;
+    app->options_feature->window.open = true;
+    auto& page = app->options_feature->hotkey_page;
     // The reset question swallows keys and text; Escape closes it and nothing else.
     page.defaults_confirm = true;
     app->settings.shortcut_overrides[CtrlShortcut::BattleList] = KeyCombo{0, 0, 0, Key::F9};
@@ -180,7 +181,7 @@ TEST_F(ModalKeys, TheOptionsWindowHoldsTheDefaultsQuestionAndTheLineCapture) {
     EXPECT_TRUE(page.defaults_confirm);
     press(Key::Escape);
     EXPECT_FALSE(page.defaults_confirm);
-    EXPECT_TRUE(app->options.open);
+    EXPECT_TRUE(app->options_feature->window.open);
     EXPECT_EQ(app->settings.shortcut_overrides.size(), 1u);
 
     // A hotkey line's capture: Backspace ends it; then Escape closes the window with its captures.
@@ -193,12 +194,12 @@ TEST_F(ModalKeys, TheOptionsWindowHoldsTheDefaultsQuestionAndTheLineCapture) {
     EXPECT_FALSE(page.rebinding);
     EXPECT_EQ(app->hotkeys->state.hotkeys.lines[0].combo, (KeyCombo{0, 0, 0, Key::F6}));
     press(Key::Escape);
-    EXPECT_FALSE(app->options.open);
+    EXPECT_FALSE(app->options_feature->window.open);
 }
 
 TEST_F(ModalKeys, AShortcutCaptureTakesFreeKeysRestoresDefaultsAndRefusesCellKeys) {
-    app->options.open = true;
-    auto& page = app->hotkey_page;
+    app->options_feature->window.open = true;
+    auto& page = app->options_feature->hotkey_page;
     auto& overrides = app->settings.shortcut_overrides;
     // Cell 2 of bar 0 holds F5.
     app->hotkeys->state.bar(0).keys[2] = KeyCombo{0, 0, 0, Key::F5};
@@ -232,7 +233,7 @@ TEST_F(ModalKeys, AShortcutCaptureTakesFreeKeysRestoresDefaultsAndRefusesCellKey
         EXPECT_EQ(it == overrides.end() ? std::nullopt : std::optional(it->second), c.override_after) << c.name;
         EXPECT_EQ(page.usage_capture != 255, c.capturing_after) << c.name;
         EXPECT_EQ(page.rebind_error.value_or(""), c.error) << c.name;
-        EXPECT_TRUE(app->options.open) << c.name;
+        EXPECT_TRUE(app->options_feature->window.open) << c.name;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/dialogs/move_dialog_feature.hpp"
 #include "client/app/dialogs/text_windows_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
@@ -37,7 +38,7 @@ struct KeyedWindow {
 
 const std::vector<KeyedWindow>& keyed_windows() {
     static const std::vector<KeyedWindow> all = {
-        {"options", "options", [](ClientApp& a) { a.options.open = true; }, [](const ClientApp& a) { return a.options.open; }},
+        {"options", "options", [](ClientApp& a) { a.options_feature->window.open = true; }, [](const ClientApp& a) { return a.options_feature->window.open; }},
         {"vip add", "vip_add", [](ClientApp& a) { a.open_vip_add_dialog(); },
          [](const ClientApp& a) { return a.vip->add_dialog.has_value(); }},
         {"ignore list", "ignore_list", [](ClientApp& a) { a.ignore_window.emplace(); },
@@ -136,7 +137,7 @@ TEST_F(WindowKeys, TypingUnderTheOptionsWindowReachesTheVipNameWhileEscapeCloses
     }
     EXPECT_EQ(app->vip->add_dialog->name, "Bri");
     tap(Key::Escape);
-    EXPECT_FALSE(app->options.open);
+    EXPECT_FALSE(app->options_feature->window.open);
     ASSERT_TRUE(app->vip->add_dialog.has_value());
     tap(Key::Escape);
     EXPECT_FALSE(app->vip->add_dialog.has_value());

@@ -9,6 +9,7 @@
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/support/app_fixture.hpp"
+#include "ui/tree.hpp"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/hud/settings/hotkey_lines.hpp"
 #include "client/hud/settings/rows.hpp"
 #include "client/persist/paths.hpp"
@@ -90,12 +91,12 @@ TEST_F(Options, TogglesTakeEffectAtOnceAndAreSaved) {
 TEST_F(Options, ASliderMoveChangesTheSettingAndWaitsForTheReleaseToSave) {
     send(Kind::DragSlider, 2, 969);
     EXPECT_EQ(app->settings.fps_limit, 627u);
-    EXPECT_EQ(app->pending_slider_save, 2);
+    EXPECT_EQ(app->options_feature->pending_slider_save, 2);
     EXPECT_FALSE(std::filesystem::exists(settings_file()));
     // The frame budget follows at once.
     EXPECT_EQ(app->frame_budget(), app::frame_budget_for(627u));
     send(Kind::DragSlider, 11, 5);  // no such slider
-    EXPECT_EQ(app->pending_slider_save, 2);
+    EXPECT_EQ(app->options_feature->pending_slider_save, 2);
 }
 
 TEST_F(Options, VisitWebsiteHandsTheSiteToTheOpenerAsOneArgument) {
@@ -110,21 +111,21 @@ TEST_F(Options, VisitWebsiteHandsTheSiteToTheOpenerAsOneArgument) {
 
 TEST_F(Options, TheTopMenuToggleOpensAndClosesTheWindowWithItsCaptures) {
     app->apply_ui_message(ui_host::UiMsg{ui_host::HudMsg{ui_host::HudMsg::ToggleOptions{}}});
-    EXPECT_TRUE(app->options.open);
+    EXPECT_TRUE(app->options_feature->window.open);
     app->redraw();
     ASSERT_TRUE(app->ui.tree->is_open("options"));
     app->hotkeys->windows.assign_open = true;
-    app->hotkey_page.rebinding = 0;
+    app->options_feature->hotkey_page.rebinding = 0;
     app->apply_ui_message(ui_host::UiMsg{ui_host::HudMsg{ui_host::HudMsg::ToggleOptions{}}});
-    EXPECT_FALSE(app->options.open);
+    EXPECT_FALSE(app->options_feature->window.open);
     EXPECT_FALSE(app->hotkeys->windows.assign_open);
-    EXPECT_FALSE(app->hotkey_page.rebinding);
+    EXPECT_FALSE(app->options_feature->hotkey_page.rebinding);
     app->redraw();
     EXPECT_FALSE(app->ui.tree->is_open("options"));
 }
 
 TEST_F(Options, TheWindowTakesItsKeysUnlessAHotkeysCaptureWaitsForOne) {
-    app->options.open = true;
+    app->options_feature->window.open = true;
     app->redraw();
     auto& tree = *app->ui.tree;
     ASSERT_TRUE(tree.is_open("options"));
@@ -132,21 +133,21 @@ TEST_F(Options, TheWindowTakesItsKeysUnlessAHotkeysCaptureWaitsForOne) {
     app->input(kemu::platform::input::Key{Key::Tab, {}, true});
     ASSERT_TRUE(tree.input_state.focus);
     EXPECT_TRUE(tree.is_live(*tree.input_state.focus));
-    EXPECT_TRUE(app->options.open);
+    EXPECT_TRUE(app->options_feature->window.open);
 
     // While a line capture waits, the key passes the window (to the capture); other events still reach it.
-    app->hotkey_page.rebinding = 0;
+    app->options_feature->hotkey_page.rebinding = 0;
     app->sync_options_root(true);
     EXPECT_TRUE(tree.root("options")->inert);
     app->sync_options_root(false);
     EXPECT_FALSE(tree.root("options")->inert);
-    app->hotkey_page.rebinding.reset();
+    app->options_feature->hotkey_page.rebinding.reset();
     app->sync_options_root(true);
     EXPECT_FALSE(tree.root("options")->inert);
 }
 
 TEST_F(Options, RowsStandAtTheirPlacesAndTheCircleSlidersComeAndGo) {
-    app->options.open = true;
+    app->options_feature->window.open = true;
     app->redraw();
     auto& tree = *app->ui.tree;
     const auto body = tree.logical_rect("options/tabs/general");
@@ -170,7 +171,7 @@ TEST_F(Options, RowsStandAtTheirPlacesAndTheCircleSlidersComeAndGo) {
 }
 
 TEST_F(Options, NoLabelRunsUnderItsSliderOrItsBoxesAtAnyZoom) {
-    app->options.open = true;
+    app->options_feature->window.open = true;
     app->settings.health_mana_circles = true;
     const auto overlap = [](const kemu::graphics::Rect& a, const kemu::graphics::Rect& b) {
         return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -246,33 +247,33 @@ TEST_F(Options, AnItemNoBigSlotTakesGoesToTheEndOfTheLastColumn) {
 }
 
 TEST_F(Options, SelectingATabEndsLineCapturesAndEnteringHotkeysShowsKeysInUse) {
-    app->hotkey_page.rebinding = 1;
-    app->hotkey_page.rebind_error = "F1 is reserved";
-    app->hotkey_page.usage_capture = 3;
+    app->options_feature->hotkey_page.rebinding = 1;
+    app->options_feature->hotkey_page.rebind_error = "F1 is reserved";
+    app->options_feature->hotkey_page.usage_capture = 3;
     send(Kind::SelectOptionsTab, 0);
-    EXPECT_FALSE(app->hotkey_page.rebinding);
-    EXPECT_FALSE(app->hotkey_page.rebind_error);
-    EXPECT_EQ(app->hotkey_page.usage_capture, 3);  // a usage capture goes on
+    EXPECT_FALSE(app->options_feature->hotkey_page.rebinding);
+    EXPECT_FALSE(app->options_feature->hotkey_page.rebind_error);
+    EXPECT_EQ(app->options_feature->hotkey_page.usage_capture, 3);  // a usage capture goes on
 
     send(Kind::SelectOptionsTab, hs::kTabHotkeys);
-    EXPECT_EQ(app->hotkey_page.sub_page, 1);
+    EXPECT_EQ(app->options_feature->hotkey_page.sub_page, 1);
     send(Kind::SelectHotkeysTab, 0);
-    EXPECT_EQ(app->hotkey_page.usage_capture, 255);
+    EXPECT_EQ(app->options_feature->hotkey_page.usage_capture, 255);
     send(Kind::SelectOptionsTab, hs::kTabHotkeys);
-    EXPECT_EQ(app->hotkey_page.sub_page, 0);  // already there: the sub-page stays
+    EXPECT_EQ(app->options_feature->hotkey_page.sub_page, 0);  // already there: the sub-page stays
     send(Kind::SelectOptionsTab, 9);
-    EXPECT_EQ(app->options.tab, hs::kTabHotkeys);
+    EXPECT_EQ(app->options_feature->window.tab, hs::kTabHotkeys);
 }
 
 TEST_F(Options, KeysInUseAreGroupedByCategoryWithTheirIds) {
     app->settings.wasd_walking = false;
     app->settings.shortcut_overrides[input::shortcuts::CtrlShortcut::BattleList] = KeyCombo{1, 1, 0, Key::B};
-    app->hotkey_page.sub_page = 1;
-    app->hotkey_page.usage_capture = static_cast<std::uint8_t>(input::shortcuts::CtrlShortcut::BattleList);
+    app->options_feature->hotkey_page.sub_page = 1;
+    app->options_feature->hotkey_page.usage_capture = static_cast<std::uint8_t>(input::shortcuts::CtrlShortcut::BattleList);
     app->refresh_hotkey_lines();
     std::vector<std::string> headers;
     std::size_t rows = 0;
-    for (const auto& line : app->hotkey_page.lines) {
+    for (const auto& line : app->options_feature->hotkey_page.lines) {
         if (line.header) {
             EXPECT_EQ(line.id, "g" + std::to_string(headers.size()));
             headers.push_back(*line.header);
@@ -291,7 +292,7 @@ TEST_F(Options, KeysInUseAreGroupedByCategoryWithTheirIds) {
 
     app->settings.wasd_walking = true;
     app->refresh_hotkey_lines();
-    EXPECT_GT(app->hotkey_page.lines.size(), without_wasd + headers.size());
+    EXPECT_GT(app->options_feature->hotkey_page.lines.size(), without_wasd + headers.size());
 }
 
 class OptionsHotkeys : public Options {
@@ -303,11 +304,11 @@ protected:
         state.bar0.cells[0] = actionbar::ActionBinding{{}, actionbar::TextSlot{"hi", true}, std::nullopt, {}};
         state.bar0.keys[1] = KeyCombo{0, 0, 0, Key::F2};
         app->settings.action_bars_bottom = 1;
-        app->hotkey_page.sub_page = 0;
+        app->options_feature->hotkey_page.sub_page = 0;
         app->refresh_hotkey_lines();
     }
     const hs::HotkeyLine* line(std::string_view id) const {
-        for (const auto& l : app->hotkey_page.lines) {
+        for (const auto& l : app->options_feature->hotkey_page.lines) {
             if (l.id == id) return &l;
         }
         return nullptr;
@@ -315,7 +316,7 @@ protected:
 };
 
 TEST_F(OptionsHotkeys, MyHotkeysRowsCarryIdsLabelsAndTheEmptyFlag) {
-    const auto& lines = app->hotkey_page.lines;
+    const auto& lines = app->options_feature->hotkey_page.lines;
     ASSERT_EQ(lines.size(), 1u + 12u + 1u + 1u);
     EXPECT_EQ(lines[0].id, "bar1");
     EXPECT_EQ(lines[0].header, "Action bar 1");
@@ -332,12 +333,12 @@ TEST_F(OptionsHotkeys, MyHotkeysRowsCarryIdsLabelsAndTheEmptyFlag) {
     EXPECT_TRUE(line("l0")->action_label.ends_with('.'));
 
     // No bar on any side and no lines: an empty list, and the selection goes.
-    app->hotkey_page.selection = hs::CellRow{0, 0};
+    app->options_feature->hotkey_page.selection = hs::CellRow{0, 0};
     app->settings.action_bars_bottom = 0;
     app->hotkeys->state.hotkeys.lines.clear();
     app->refresh_hotkey_lines();
-    EXPECT_TRUE(app->hotkey_page.lines.empty());
-    EXPECT_FALSE(app->hotkey_page.selection);
+    EXPECT_TRUE(app->options_feature->hotkey_page.lines.empty());
+    EXPECT_FALSE(app->options_feature->hotkey_page.selection);
 }
 
 TEST_F(OptionsHotkeys, ASecondClickWithin399MsIsADoubleClick) {
@@ -347,24 +348,24 @@ TEST_F(OptionsHotkeys, ASecondClickWithin399MsIsADoubleClick) {
     };
     for (const Case& c : {Case{399, true}, Case{400, false}}) {
         app->hotkeys->windows = {};
-        app->hotkey_page.last_click.reset();
+        app->options_feature->hotkey_page.last_click.reset();
         click_cell(0, 3);
         clock.advance(std::chrono::milliseconds(c.gap_ms));
         click_cell(0, 3);
         EXPECT_EQ(app->hotkeys->windows.cell_key_capture.has_value(), c.opens) << c.gap_ms;
-        EXPECT_EQ(app->hotkey_page.selection, (hs::LineRef{hs::CellRow{0, 3}}));
+        EXPECT_EQ(app->options_feature->hotkey_page.selection, (hs::LineRef{hs::CellRow{0, 3}}));
     }
     // Two quick clicks on different rows only select the second.
     app->hotkeys->windows = {};
     click_cell(0, 4);
     clock.advance(std::chrono::milliseconds(300));
     send(Kind::ClickKeyLine, 0, 0, 0);
-    EXPECT_EQ(app->hotkey_page.selection, (hs::LineRef{hs::HotkeyRow{0}}));
+    EXPECT_EQ(app->options_feature->hotkey_page.selection, (hs::LineRef{hs::HotkeyRow{0}}));
     EXPECT_FALSE(app->hotkeys->windows.cell_key_capture);
     // A double click on a hotkey line captures its key next.
     clock.advance(std::chrono::milliseconds(100));
     send(Kind::ClickKeyLine, 0, 0, 0);
-    EXPECT_EQ(app->hotkey_page.rebinding, 0u);
+    EXPECT_EQ(app->options_feature->hotkey_page.rebinding, 0u);
     app->refresh_hotkey_lines();
     EXPECT_EQ(line("l0")->key_label, hs::kPressAKey);
 }
@@ -374,7 +375,7 @@ TEST_F(OptionsHotkeys, RemovingACellIsRefusedWhileTheBarsAreLocked) {
     click_cell(0, 0);
     send(Kind::ClearKeyLine);
     EXPECT_TRUE(app->hotkeys->state.bar0.cells[0].has_value());
-    EXPECT_FALSE(app->hotkey_page.selection);
+    EXPECT_FALSE(app->options_feature->hotkey_page.selection);
     const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
     ASSERT_TRUE(status);
     EXPECT_NE(status->text.find("Action bars are locked"), std::string::npos);
@@ -394,13 +395,13 @@ TEST_F(OptionsHotkeys, RemovingACellIsRefusedWhileTheBarsAreLocked) {
 
 TEST_F(OptionsHotkeys, DefaultKeysClearOnlyTheShortcutOverrides) {
     app->settings.shortcut_overrides[input::shortcuts::CtrlShortcut::VipList] = KeyCombo{1, 0, 0, Key::F8};
-    app->hotkey_page.usage_capture = 6;
+    app->options_feature->hotkey_page.usage_capture = 6;
     send(Kind::AskDefaultKeys);
-    EXPECT_TRUE(app->hotkey_page.defaults_confirm);
-    EXPECT_EQ(app->hotkey_page.usage_capture, 255);
+    EXPECT_TRUE(app->options_feature->hotkey_page.defaults_confirm);
+    EXPECT_EQ(app->options_feature->hotkey_page.usage_capture, 255);
 
     send(Kind::AnswerDefaultKeys, 0);
-    EXPECT_FALSE(app->hotkey_page.defaults_confirm);
+    EXPECT_FALSE(app->options_feature->hotkey_page.defaults_confirm);
     EXPECT_EQ(app->settings.shortcut_overrides.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(settings_file()));
 
@@ -413,8 +414,8 @@ TEST_F(OptionsHotkeys, DefaultKeysClearOnlyTheShortcutOverrides) {
 }
 
 TEST_F(OptionsHotkeys, TheDefaultsQuestionOpensOverAnInertWindow) {
-    app->options.open = true;
-    app->options.tab = hs::kTabHotkeys;
+    app->options_feature->window.open = true;
+    app->options_feature->window.tab = hs::kTabHotkeys;
     app->redraw();
     auto& tree = *app->ui.tree;
     ASSERT_TRUE(tree.is_open("options"));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/panels/panels_feature.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/app/walk/walk_feature.hpp"
@@ -173,13 +174,13 @@ TEST(CombatRecord, ParseTakesTheLastGoodValueOfEachKey) {
 
 TEST_F(PanelsApp, SkillRowsToggleTheirBarOnlyWhenTheRowExists) {
     enter();
-    app->skill_rows = {{"8", std::nullopt, 485, 30, hud::skills::BarTone::Level, {1, 0}, false}};
+    app->panels_feature->skill_rows = {{"8", std::nullopt, 485, 30, hud::skills::BarTone::Level, {1, 0}, false}};
     send(Kind::ToggleSkillRow, hud::skills::SkillRowId{1, 0}.packed());
-    EXPECT_TRUE(app->hidden_skill_bars.contains({1, 0}));
+    EXPECT_TRUE(app->panels_feature->hidden_skill_bars.contains({1, 0}));
     send(Kind::ToggleSkillRow, hud::skills::SkillRowId{1, 0}.packed());
-    EXPECT_TRUE(app->hidden_skill_bars.empty());
+    EXPECT_TRUE(app->panels_feature->hidden_skill_bars.empty());
     send(Kind::ToggleSkillRow, hud::skills::SkillRowId{8, 3}.packed());
-    EXPECT_TRUE(app->hidden_skill_bars.empty());
+    EXPECT_TRUE(app->panels_feature->hidden_skill_bars.empty());
 }
 
 TEST_F(PanelsApp, TheStoreInboxButtonClearsTheMarkOnlyWhenSent) {

@@ -26,9 +26,10 @@
 
 // Last: Xlib's macros (None, Bool, Status) would otherwise rewrite names in the headers above.
 #include <X11/Xlib.h>
-// Nor may its `None` (a plain 0 nothing here uses) rewrite the enumerators named None of the headers a unity batch
-// reads after this one.
+// Nor may its `None` and `Below` (plain numbers nothing here uses) rewrite the enumerators of those names in the
+// headers a unity batch reads after this one.
 #undef None
+#undef Below
 
 namespace vandel::testing {
 

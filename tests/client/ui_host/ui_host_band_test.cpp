@@ -17,6 +17,7 @@
 #include "client/app/dialogs/text_windows_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/app/render/world.hpp"
 #include "client/app/store/store_feature.hpp"
@@ -261,7 +262,7 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
         const char* root = nullptr;
     };
     const std::vector<Window> windows = {
-        {"options", [&](bool on) { app->options.open = on; }},
+        {"options", [&](bool on) { app->options_feature->window.open = on; }},
         {"assign", [&](bool on) { app->hotkeys->windows.assign_open = on; }},
         {"cell key capture",
          [&](bool on) { on ? app->open_cell_key_capture(0, 0) : app->abandon_action_key_capture(); }},
@@ -306,7 +307,7 @@ TEST_F(ModalBand, NoTooltipShowsWhileAWindowIsOpenAndTheFullMapShowsItsOwn) {
     const auto [w, h] = app->window_size();
     rest_on({w / 2, h / 2});
     EXPECT_EQ(tooltip(), "Depot");
-    app->options.open = true;
+    app->options_feature->window.open = true;
     rest_on({w / 2, h / 2});
     EXPECT_FALSE(tooltip());
 }

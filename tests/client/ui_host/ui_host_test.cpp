@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "client/app/options/options_feature.hpp"
 #include "client/persist/paths.hpp"
 #include "client/support/app_fixture.hpp"
 #include "graphics/support/log_capture.hpp"
@@ -230,15 +231,15 @@ TEST_F(UiHost, ASliderDragIsSavedOnceAtTheLeftRelease) {
     open_window(ui_host::session(ui_host::SessionMsg::Noop{}));
     click(5, 5);  // the window's first position is kept
     std::filesystem::remove(settings_file());
-    app->pending_slider_save = 3;
+    app->options_feature->pending_slider_save = 3;
     send(ev::MouseButton{RIGHT, false, {}});
     EXPECT_FALSE(std::filesystem::exists(settings_file()));
-    EXPECT_TRUE(app->pending_slider_save);
+    EXPECT_TRUE(app->options_feature->pending_slider_save);
     send(ev::MouseButton{LEFT, true, {}});
     EXPECT_FALSE(std::filesystem::exists(settings_file()));
     send(ev::MouseButton{LEFT, false, {}});
     EXPECT_TRUE(std::filesystem::exists(settings_file()));
-    EXPECT_FALSE(app->pending_slider_save);
+    EXPECT_FALSE(app->options_feature->pending_slider_save);
     std::filesystem::remove(settings_file());
     send(ev::MouseButton{LEFT, false, {}});
     EXPECT_FALSE(std::filesystem::exists(settings_file()));

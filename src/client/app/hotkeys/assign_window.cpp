@@ -11,6 +11,7 @@
 #include "base/text.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/hotkeys/firing.hpp"
 #include "client/item_selector/item_rules.hpp"
 #include "client/persist/hotkeys.hpp"
@@ -197,7 +198,7 @@ void app::hotkeys::HotkeysFeature::confirm_hotkey_assign() {
             lines[index].action = ::vandel::hotkeys::Item{item->first, item->second, w.assign_mode};
         } else if (!has_text) {
             lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
-            client.hotkey_page.selected_line.reset();
+            client.options_feature->hotkey_page.selected_line.reset();
             drop_hotkey_capture();
         } else {
             lines[index].action = ::vandel::hotkeys::Say{w.assign_text, w.assign_send};
@@ -248,7 +249,7 @@ void app::hotkeys::HotkeysFeature::apply_assign_msg(const ui_host::AssignMsg& ms
                 auto& lines = state.hotkeys.lines;
                 if (*w.assign_line < lines.size()) {
                     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*w.assign_line));
-                    client.hotkey_page.selected_line.reset();
+                    client.options_feature->hotkey_page.selected_line.reset();
                     drop_hotkey_capture();
                 }
                 w.assign_open = false;
@@ -271,7 +272,7 @@ void app::hotkeys::HotkeysFeature::apply_assign_msg(const ui_host::AssignMsg& ms
             return;
         case Kind::CloseAssign: w.assign_open = false; return;
         case Kind::ConfirmAssign: confirm_hotkey_assign(); return;
-        case Kind::CloseAddKeyCapture: client.hotkey_page.add_capture.reset(); return;
+        case Kind::CloseAddKeyCapture: client.options_feature->hotkey_page.add_capture.reset(); return;
         case Kind::CloseCellKeyCapture: abandon_action_key_capture(); return;
     }
 }

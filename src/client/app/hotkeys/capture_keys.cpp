@@ -10,6 +10,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/hotkeys/capture_answer.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/persist/hotkeys.hpp"
 
@@ -105,7 +106,7 @@ TakerResult app::hotkeys::HotkeysFeature::action_key_capture_input(const kemu::p
 
 TakerResult app::hotkeys::HotkeysFeature::hotkey_add_capture_keys(const kemu::platform::InputEvent& event) {
     auto& w = windows;
-    auto& page = client.hotkey_page;
+    auto& page = client.options_feature->hotkey_page;
     const auto* key = std::get_if<in::Key>(&event);
     // The character of the key that completed the capture never reaches the field that opened with it.
     if (w.swallow_text) {
@@ -117,7 +118,7 @@ TakerResult app::hotkeys::HotkeysFeature::hotkey_add_capture_keys(const kemu::pl
         if (!release && !std::holds_alternative<in::MouseMoved>(event)) w.swallow_text = false;
     }
     if (!page.add_capture) return TakerResult::NotTaken;
-    if (!client.options.open || w.assign_open || client.item_selector_open() || w.select_pick || client.reports->composing() || client.dead) {
+    if (!client.options_feature->window.open || w.assign_open || client.item_selector_open() || w.select_pick || client.reports->composing() || client.dead) {
         page.add_capture.reset();
         return TakerResult::NotTaken;
     }
@@ -176,19 +177,19 @@ namespace vandel::app::hotkeys {
 }
 
 bool HotkeysFeature::covers_world(float, float) {
-    return windows.assign_open || windows.cell_key_capture || client.hotkey_page.add_capture;
+    return windows.assign_open || windows.cell_key_capture || client.options_feature->hotkey_page.add_capture;
 }
 
 bool HotkeysFeature::modal_open(std::uint8_t) const { return windows.assign_open || windows.cell_key_capture.has_value(); }
 
-bool HotkeysFeature::window_open() const { return client.hotkey_page.add_capture.has_value(); }
+bool HotkeysFeature::window_open() const { return client.options_feature->hotkey_page.add_capture.has_value(); }
 
 void HotkeysFeature::leave_game() {
     // The hotkey windows and the page's captures go; the page itself stays as it was.
     windows = {};
-    client.hotkey_page.rebinding.reset();
-    client.hotkey_page.usage_capture = 255;
-    client.hotkey_page.defaults_confirm = false;
+    client.options_feature->hotkey_page.rebinding.reset();
+    client.options_feature->hotkey_page.usage_capture = 255;
+    client.options_feature->hotkey_page.defaults_confirm = false;
     drop_hotkey_capture();
 }
 

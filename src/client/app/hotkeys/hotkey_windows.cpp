@@ -13,6 +13,7 @@
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/hotkeys/hotkey_windows.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "game/catalog.hpp"
 #include "ui/tree.hpp"
 #include "ui/widgets/button.hpp"
@@ -242,9 +243,9 @@ std::string combo_text(const std::optional<::vandel::hotkeys::KeyCombo>& combo) 
 ku::tree::RootSpec add_key_root(const std::optional<kemu::graphics::Rect>& options_rect) {
     auto body = kw::flex::Column{}
                     .child(text_label("prompt", "Press the key combination for the new hotkey."))
-                    .child(capture_field([](const ClientApp& a) { return combo_text(a.hotkey_page.add_captured); },
+                    .child(capture_field([](const ClientApp& a) { return combo_text(a.options_feature->hotkey_page.add_captured); },
                                          [](const ClientApp& a) {
-                                             const auto& c = a.hotkey_page.add_capture;
+                                             const auto& c = a.options_feature->hotkey_page.add_capture;
                                              return c && *c ? **c : std::string();
                                          }))
                     .child(text_label("note", "Esc cancels."));
@@ -318,7 +319,7 @@ void app::hotkeys::HotkeysFeature::sync_hotkey_windows(bool inert) {
         const std::string placed =
             options_rect ? fmt::format("{},{},{},{}", options_rect->x, options_rect->y, options_rect->w, options_rect->h) : "-";
         std::optional<std::string> add;
-        if (app.hotkey_page.add_capture && in_game && inside_options) add = placed;
+        if (app.options_feature->hotkey_page.add_capture && in_game && inside_options) add = placed;
         keep(app::hotkeys::kAddKeyRoot, add, s.add_key_root_key, [&] { return add_key_root(options_rect); });
 
         std::optional<std::string> slot;

@@ -12,6 +12,7 @@
 #include "client/app/hotkeys/capture_answer.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/input/reserved_keys.hpp"
 #include "client/persist/action_bar.hpp"
@@ -177,7 +178,7 @@ app::hotkeys::ComboCheck app::hotkeys::HotkeysFeature::check_combo(const ::vande
 
 void app::hotkeys::HotkeysFeature::rebind_hotkey(std::size_t line, kemu::platform::Key key, kemu::platform::Modifiers flags) {
     using namespace app::hotkeys;
-    auto& page = client.hotkey_page;
+    auto& page = client.options_feature->hotkey_page;
     const ::vandel::hotkeys::KeyCombo combo{std::uint8_t(flags.ctrl), std::uint8_t(flags.shift), std::uint8_t(flags.alt), key};
     const ComboCheck check = check_combo(combo, line, std::nullopt, page.rebind_pending);
     if (capture_goes_on(check, combo, page.rebind_error, page.rebind_pending)) return;
@@ -198,10 +199,10 @@ void app::hotkeys::HotkeysFeature::rebind_hotkey(std::size_t line, kemu::platfor
 }
 
 void app::hotkeys::HotkeysFeature::drop_hotkey_capture() {
-    client.hotkey_page.rebinding.reset();
-    client.hotkey_page.add_capture.reset();
-    client.hotkey_page.rebind_error.reset();
-    client.hotkey_page.rebind_pending.reset();
+    client.options_feature->hotkey_page.rebinding.reset();
+    client.options_feature->hotkey_page.add_capture.reset();
+    client.options_feature->hotkey_page.rebind_error.reset();
+    client.options_feature->hotkey_page.rebind_pending.reset();
 }
 
 void app::hotkeys::HotkeysFeature::refresh_action_drop() {

@@ -8,6 +8,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
+#include "client/app/panels/panels_feature.hpp"
 #include "client/chat/screen_expiry.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/frame/walk_animator.hpp"
@@ -64,7 +65,8 @@ void HudFrameFeature::render_hud(frame::FrameCtx& frame, const kemu::ui::tokens:
 
     // 2. The directly drawn frame.
     hf::draw_hud(r, *game,
-                 {frame.hud, frame.view, style, client.condition_icons, prefs, big_slots, frame.window.x, frame.window.y});
+                 {frame.hud, frame.view, style, client.panels_feature->condition_icons, prefs, big_slots, frame.window.x,
+                  frame.window.y});
 
     // 3. The console, with item pictures when the tables are loaded.
     {

@@ -10,6 +10,7 @@
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/minimap/minimap.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/hud/topmenu/topmenu_root.hpp"
 #include "game/game_state.hpp"
@@ -111,7 +112,7 @@ void HudFrameFeature::sync_topmenu_root(ku::tree::Ui& tree) {
         if (tree.is_open(topmenu_id)) tree.close(topmenu_id);
         hud::topmenu::TopMenuBindings bindings{
             .toggle_on = [](ku::AppRef app, std::uint8_t id) { return app.get<ClientApp>().topmenu_toggle_on(id); },
-            .options_open = [](ku::AppRef app) { return app.get<ClientApp>().options.open; },
+            .options_open = [](ku::AppRef app) { return app.get<ClientApp>().options_feature->window.open; },
             .fps = [](ku::AppRef app) { return app.get<ClientApp>().frame_loop.frame_rate.rate; },
             .ping = [](ku::AppRef app) { return app.get<ClientApp>().last_ping; },
         };

@@ -29,6 +29,7 @@
 #include "client/app/minimap/fullmap_window.hpp"
 #include "client/app/minimap/map_view_input.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/app/ui_host/hud_sync.hpp"
 #include "client/windows/context_menu/menu_window.hpp"
 #include "graphics/renderer.hpp"
@@ -451,7 +452,7 @@ input::TakerResult ClientApp::route_mouse_action(const kemu::input::Action& mapp
 void ClientApp::cancel_drags() {
     // 1. The item carried, and a slider held (its value is saved now, as its release would).
     item_drag.reset();
-    if (std::exchange(pending_slider_save, std::nullopt)) save_settings();
+    if (std::exchange(options_feature->pending_slider_save, std::nullopt)) save_settings();
     // 2. The spell carried from the cyclopedia, the minimap's and the full map's drags, a crosshair's press.
     spell_drag.reset();
     pointer_dragging = false;

@@ -6,15 +6,16 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/hud/settings/hotkey_lines.hpp"
 #include "client/hud/settings/rows.hpp"
 #include "client/input/reserved_keys.hpp"
 #include "client/persist/hotkeys.hpp"
 
-namespace vandel {
+namespace vandel::app::options {
 
 namespace hs = hud::settings;
-using Kind = ui_host::OptionsMsg::Kind;
+using Kind = ::vandel::ui_host::OptionsMsg::Kind;
 
 namespace {
 
@@ -24,11 +25,12 @@ constexpr std::uint8_t kNone = 255;
 
 }  // namespace
 
-void ClientApp::refresh_hotkey_lines() {
+void OptionsFeature::refresh_hotkey_lines() {
     auto& page = hotkey_page;
     std::vector<hs::HotkeyLine> lines;
     if (page.sub_page == 1) {
-        const auto reserved = input::reserved_keys::reserved_keys(settings.wasd_walking, settings.shortcut_overrides);
+        const auto& settings = client.settings;
+        const auto reserved = ::vandel::input::reserved_keys::reserved_keys(settings.wasd_walking, settings.shortcut_overrides);
         lines = hs::usage_list_lines(hs::key_usages(reserved));
         for (auto& line : lines) {
             if (page.usage_capture != kNone && line.shortcut == page.usage_capture && !line.header) {
@@ -36,7 +38,7 @@ void ClientApp::refresh_hotkey_lines() {
             }
         }
     } else {
-        lines = hs::mine_list_lines(my_hotkey_lines());
+        lines = hs::mine_list_lines(client.my_hotkey_lines());
         if (page.rebinding) {
             for (auto& line : lines) {
                 if (line.line == hs::LineRef{hs::HotkeyRow{*page.rebinding}}) line.key_label = hs::kPressAKey;
@@ -52,7 +54,7 @@ void ClientApp::refresh_hotkey_lines() {
     }
 }
 
-void ClientApp::apply_hotkeys_page_msg(const ui_host::OptionsMsg& msg) {
+void OptionsFeature::apply_hotkeys_page_msg(const ::vandel::ui_host::OptionsMsg& msg) {
     auto& page = hotkey_page;
     switch (msg.kind) {
         case Kind::SelectHotkeysTab:
@@ -67,10 +69,10 @@ void ClientApp::apply_hotkeys_page_msg(const ui_host::OptionsMsg& msg) {
                 const auto [bar, cell] = *msg.cell;
                 if (bar >= app::hotkeys::kBars || cell >= actionbar::kCells) return;
                 line = hs::CellRow{static_cast<std::size_t>(bar), static_cast<std::size_t>(cell)};
-            } else if (msg.index >= hotkeys->state.hotkeys.lines.size()) {
+            } else if (msg.index >= client.hotkeys->state.hotkeys.lines.size()) {
                 return;
             }
-            const auto now = input_time();
+            const auto now = client.input_time();
             const bool twice = page.last_click && page.last_click->second == line && now - page.last_click->first < kDoubleClick;
             page.selection = line;
             if (!twice) {
@@ -86,7 +88,7 @@ void ClientApp::apply_hotkeys_page_msg(const ui_host::OptionsMsg& msg) {
                 page.rebind_pending.reset();
             } else {
                 const auto& cell = std::get<hs::CellRow>(line);
-                open_cell_key_capture(cell.bar, cell.cell);
+                client.open_cell_key_capture(cell.bar, cell.cell);
             }
             return;
         }
@@ -111,30 +113,31 @@ void ClientApp::apply_hotkeys_page_msg(const ui_host::OptionsMsg& msg) {
             page.rebinding.reset();
             if (const auto* hotkey = std::get_if<hs::HotkeyRow>(&*page.selection)) {
                 page.selected_line = hotkey->line;
-                open_hotkey_assign(hotkey->line);
+                client.open_hotkey_assign(hotkey->line);
             } else {
                 const auto& cell = std::get<hs::CellRow>(*page.selection);
-                open_action_text_assign_on(cell.bar, cell.cell);
+                client.open_action_text_assign_on(cell.bar, cell.cell);
             }
             return;
         }
         case Kind::ClearKeyLine: {
             if (!page.selection) return;
+            auto& held = client.hotkeys->state;
             if (const auto* hotkey = std::get_if<hs::HotkeyRow>(&*page.selection)) {
-                auto& lines = hotkeys->state.hotkeys.lines;
+                auto& lines = held.hotkeys.lines;
                 if (hotkey->line < lines.size()) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(hotkey->line));
                 page.selected_line.reset();
                 // Without a character's hotkeys file the removal stays in memory.
-                if (hotkeys->state.hotkeys_path) (void)persist::save_hotkeys_to(*hotkeys->state.hotkeys_path, hotkeys->state.hotkeys);
-            } else if (!bars_locked_notice()) {
+                if (held.hotkeys_path) (void)persist::save_hotkeys_to(*held.hotkeys_path, held.hotkeys);
+            } else if (!client.bars_locked_notice()) {
                 const auto& cell = std::get<hs::CellRow>(*page.selection);
-                ensure_action_bars();
-                auto cfg = hotkeys->state.bar(cell.bar);
+                client.ensure_action_bars();
+                auto cfg = held.bar(cell.bar);
                 actionbar::clear_slot(cfg, cell.cell);
-                set_action_bar_cfg(cell.bar, std::move(cfg));
+                client.set_action_bar_cfg(cell.bar, std::move(cfg));
             }
             page.selection.reset();
-            drop_hotkey_capture();
+            client.drop_hotkey_capture();
             return;
         }
         case Kind::AskDefaultKeys:
@@ -145,13 +148,13 @@ void ClientApp::apply_hotkeys_page_msg(const ui_host::OptionsMsg& msg) {
             page.defaults_confirm = false;
             if (msg.arg == 0) return;
             // Only the reserved keys go back; hotkeys and action bars stay as they are.
-            settings.shortcut_overrides.clear();
+            client.settings.shortcut_overrides.clear();
             page.usage_capture = kNone;
             page.rebind_error.reset();
-            save_settings();
+            client.save_settings();
             return;
         default: spdlog::debug("options: message not handled kind={}", static_cast<int>(msg.kind)); return;
     }
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::options

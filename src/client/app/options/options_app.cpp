@@ -1,5 +1,5 @@
 // The Options window in the application: opening, rebuilding, closing and making inert its root and the
-// defaults question, and applying the window's setting messages. UI thread only.
+// defaults question, applying the window's setting messages, and its part in the core's loops. UI thread only.
 
 #include <spdlog/spdlog.h>
 
@@ -12,26 +12,34 @@
 #include "graphics/renderer.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
+namespace vandel::app::options {
 
 namespace hs = hud::settings;
-using Kind = ui_host::OptionsMsg::Kind;
+using Kind = ::vandel::ui_host::OptionsMsg::Kind;
 using kemu::ui::tree::Ui;
 
-void ClientApp::sync_options_root(bool key_event) {
+void OptionsFeature::sync_roots(const SyncPass& pass) { sync_options_root(pass.keyboard); }
+
+bool OptionsFeature::covers_world(float, float) { return window.open; }
+
+bool OptionsFeature::modal_open(std::uint8_t) const { return window.open; }
+
+void OptionsFeature::leave_game() { window.open = false; }
+
+void OptionsFeature::sync_options_root(bool key_event) {
     auto& page = hotkey_page;
-    const bool in_game = screen == Screen::InGame;
-    const bool wanted = options.open && in_game && !object_selection_active();
+    const bool in_game = client.screen == Screen::InGame;
+    const bool wanted = window.open && in_game && !client.object_selection_active();
 
     // The hotkeys page's rows follow the state every frame while they are shown.
-    if (wanted && options.tab == hs::kTabHotkeys) refresh_hotkey_lines();
+    if (wanted && window.tab == hs::kTabHotkeys) refresh_hotkey_lines();
 
-    std::optional<app::options::OptionsKey> next;
+    std::optional<OptionsKey> next;
     if (wanted) {
-        app::options::OptionsKey key;
-        key.circles = settings.health_mana_circles ? 1 : 0;
-        key.tab = options.tab;
-        if (options.tab == hs::kTabHotkeys) {
+        OptionsKey key;
+        key.circles = client.settings.health_mana_circles ? 1 : 0;
+        key.tab = window.tab;
+        if (window.tab == hs::kTabHotkeys) {
             const bool usage = page.sub_page == 1;
             const bool capturing = usage ? page.usage_capture != 255 : page.rebinding.has_value();
             key.keys_in_use = usage;
@@ -43,21 +51,21 @@ void ClientApp::sync_options_root(bool key_event) {
     // The window takes no input while a window of its own stands over it; the key a capture of the hotkeys page
     // is waiting for passes it to the modal keys, which hand it to the capture.
     const bool capturing = page.rebinding.has_value() || page.usage_capture != 255;
-    const bool inert = (key_event && capturing) || item_selector_open() || hotkeys->windows.assign_open ||
-                       page.add_capture.has_value() || hotkeys->windows.cell_key_capture.has_value() ||
+    const bool inert = (key_event && capturing) || client.item_selector_open() || client.hotkeys->windows.assign_open ||
+                       page.add_capture.has_value() || client.hotkeys->windows.cell_key_capture.has_value() ||
                        page.defaults_confirm;
 
-    with_ui([&](ClientApp& app, Ui& tree) {
-        const auto name = app::options::kRootName;
+    client.with_ui([&](ClientApp& app, Ui& tree) {
+        const auto name = kRootName;
         if (!next) {
             if (tree.close(name)) spdlog::info("options: closed");
-            app.options.key.reset();
-        } else if (app.options.key != next || !tree.is_open(name)) {
+            window.key.reset();
+        } else if (window.key != next || !tree.is_open(name)) {
             // Opened over the old tree, not after closing it: a press held across the rebuild still clicks.
             const bool was_open = tree.is_open(name);
-            tree.open(app::options::options_root(*next, tree.metrics));
+            tree.open(options_root(*next, tree.metrics));
             tree.frame_root(name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
-            app.options.key = next;
+            window.key = next;
             if (const auto r = tree.rect(name); r && !was_open) {
                 spdlog::info("options: opened tab={} rect={},{},{},{}", next->tab, r->x, r->y, r->w, r->h);
             }
@@ -73,58 +81,59 @@ void ClientApp::sync_options_root(bool key_event) {
         if (next) tree.set_inert(name, inert);
 
         // The defaults question: opened once and never rebuilt while open.
-        const auto question = app::options::kDefaultsRootName;
+        const auto question = kDefaultsRootName;
         if (!defaults_wanted) {
             tree.close(question);
         } else if (!tree.is_open(question)) {
-            tree.open(app::options::hotkey_defaults_root(tree.metrics));
+            tree.open(hotkey_defaults_root(tree.metrics));
             tree.frame_root(question, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
         }
         if (defaults_wanted) tree.set_inert(question, key_event);
     });
     // The hotkey windows follow, placed against the window as it stands now.
-    sync_hotkey_windows(key_event);
+    client.sync_hotkey_windows(key_event);
 }
 
-void ClientApp::toggle_options() {
-    if (options.open) {
+void OptionsFeature::toggle_options() {
+    if (window.open) {
         close_options();
     } else {
-        options.open = true;
+        window.open = true;
     }
 }
 
-void ClientApp::close_options() {
-    options.open = false;
-    hotkeys->windows.assign_open = false;
-    drop_hotkey_capture();
+void OptionsFeature::close_options() {
+    window.open = false;
+    client.hotkeys->windows.assign_open = false;
+    client.drop_hotkey_capture();
 }
 
-void ClientApp::apply_options_msg(const ui_host::OptionsMsg& msg) {
+void OptionsFeature::apply_options_msg(const ::vandel::ui_host::OptionsMsg& msg) {
+    auto& settings = client.settings;
     switch (msg.kind) {
         case Kind::SelectOptionsTab:
-            drop_hotkey_capture();
+            client.drop_hotkey_capture();
             if (msg.arg >= hs::kTabs) return;
             // Entering the Hotkeys tab shows "Keys in use".
-            if (msg.arg == hs::kTabHotkeys && options.tab != hs::kTabHotkeys) hotkey_page.sub_page = 1;
-            options.tab = msg.arg;
+            if (msg.arg == hs::kTabHotkeys && window.tab != hs::kTabHotkeys) hotkey_page.sub_page = 1;
+            window.tab = msg.arg;
             return;
         case Kind::ToggleSetting: {
             const std::uint8_t row = msg.arg;
             if (row == hs::kRowChatPanel) {
-                live_panels.chat = !live_panels.chat;
+                client.live_panels.chat = !client.live_panels.chat;
             } else if (row == hs::kRowExtraLeft || row == hs::kRowExtraRight) {
                 const bool left_side = row == hs::kRowExtraLeft;
-                adjust_cols(left_side, (left_side ? dock.left : dock.right) < 2);
+                client.adjust_cols(left_side, (left_side ? client.dock.left : client.dock.right) < 2);
             } else if (const auto* row_def = hs::setting_row(row); row_def && row_def->flag) {
                 bool& flag = settings.*(row_def->flag);
                 flag = !flag;
-                if (row == hs::kRowVsync && renderer) renderer->set_vsync(settings.vsync);
-                if (row == hs::kRowAutoReconnect && net) {
-                    net->send(net::cmd::SetAutoReconnect{settings.auto_reconnect});
+                if (row == hs::kRowVsync && client.renderer) client.renderer->set_vsync(settings.vsync);
+                if (row == hs::kRowAutoReconnect && client.net) {
+                    client.net->send(net::cmd::SetAutoReconnect{settings.auto_reconnect});
                 }
             }
-            save_settings();
+            client.save_settings();
             return;
         }
         case Kind::DragSlider: {
@@ -137,26 +146,27 @@ void ClientApp::apply_options_msg(const ui_host::OptionsMsg& msg) {
         }
         case Kind::ChooseOption: {
             const bool changed = hs::choose_option(msg.arg, msg.index, settings);
-            save_settings();
+            client.save_settings();
             if (changed && msg.arg == hs::kChoiceBigSlot) big_slot_cleanup();
             return;
         }
-        case Kind::OpenWebsite: open_site_page_with(""); return;
+        case Kind::OpenWebsite: client.open_site_page_with(""); return;
         case Kind::AskLogout:
-            quit_dialog.mode = connection_failing ? windows::quit_confirm::QuitKind::ForceLogout
-                                                  : windows::quit_confirm::QuitKind::Logout;
+            client.quit_dialog.mode = client.connection_failing ? windows::quit_confirm::QuitKind::ForceLogout
+                                                                : windows::quit_confirm::QuitKind::Logout;
             return;
         case Kind::CloseOptions: close_options(); return;
         default: apply_hotkeys_page_msg(msg); return;
     }
 }
 
-void ClientApp::big_slot_cleanup() {
+void OptionsFeature::big_slot_cleanup() {
+    auto& dock = client.dock;
     const auto in_slot = [](std::uint64_t column, bool left_side) {
         return left_side ? column >= dock::left_big_slot_first && column < dock::unplaced_column
                          : column >= dock::right_big_slot_first && column < dock::left_big_slot_first;
     };
-    const bool left_on = (settings.extra_big & 1u) != 0, right_on = (settings.extra_big & 2u) != 0;
+    const bool left_on = (client.settings.extra_big & 1u) != 0, right_on = (client.settings.extra_big & 2u) != 0;
     bool moved = false;
     for (const bool left_side : {true, false}) {
         if (left_side ? left_on : right_on) continue;
@@ -166,7 +176,7 @@ void ClientApp::big_slot_cleanup() {
             if (!in_slot(item.column, left_side)) continue;
             moved = true;
             // 1. The other side's Big Slot, when it is on and takes the item.
-            if (other_on && big_slot_accepts(item.kind, !left_side)) {
+            if (other_on && client.big_slot_accepts(item.kind, !left_side)) {
                 const auto there = std::count_if(dock.items.begin(), dock.items.end(),
                                                  [&](const dock::DockItem& i) { return in_slot(i.column, !left_side); });
                 item.column = other_slot;
@@ -196,32 +206,10 @@ void ClientApp::big_slot_cleanup() {
         }
     }
     if (moved) {
-        fit_dock_columns();
-        persist_dock();
+        client.fit_dock_columns();
+        client.persist_dock();
     }
-    fit_dock_columns();
+    client.fit_dock_columns();
 }
 
-}  // namespace vandel
-
-// The Options window's part in the core's loops. Leaving the game closes it; its tab stays.
-
-namespace vandel::app {
-
-namespace {
-
-class OptionsFeature final : public AppFeature {
-public:
-    using AppFeature::AppFeature;
-
-    void sync_roots(const SyncPass& pass) override { client.sync_options_root(pass.keyboard); }
-    bool covers_world(float, float) override { return client.options.open; }
-    bool modal_open(std::uint8_t) const override { return client.options.open; }
-    void leave_game() override { client.options.open = false; }
-};
-
-}  // namespace
-
-std::unique_ptr<Feature> options::make_options_feature(ClientApp& app) { return std::make_unique<OptionsFeature>(app); }
-
-}  // namespace vandel::app
+}  // namespace vandel::app::options

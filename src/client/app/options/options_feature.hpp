@@ -1,12 +1,60 @@
 #pragma once
-// The Options window as a feature of the application.
+// The Options window as a feature of the application: whether it is open, its tab and the key of its root
+// (`State`, options.hpp), the hotkeys page with its rows, selection and key captures, the slider whose change is
+// saved on the button's release, and what the window's messages and keys do. The window covers the world and
+// counts as modal; leaving the game closes it and its tab stays. ClientApp's Options entries forward here
+// (options_entries.hpp). UI thread only.
 
-#include <memory>
+#include <cstdint>
+#include <optional>
 
 #include "client/app/feature.hpp"
+#include "client/app/options/options.hpp"
+#include "client/hud/settings.hpp"
+#include "client/input/routing.hpp"
+#include "client/ui_host/msg.hpp"
+#include "platform/keys.hpp"
 
 namespace vandel::app::options {
 
-std::unique_ptr<Feature> make_options_feature(ClientApp& app);
+class OptionsFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    void sync_roots(const SyncPass& pass) override;
+    bool covers_world(float x, float y) override;
+    bool modal_open(std::uint8_t except_toggle) const override;
+    void leave_game() override;
+
+    // ---- The window (options_app.cpp)
+    // The window's root and the hotkeys page's rows kept in step with the state, then the hotkey windows placed
+    // against it. `key_event`: the event about to be routed is a key or typed text, which a running key capture
+    // of the hotkeys page must keep from the window.
+    void sync_options_root(bool key_event);
+    void apply_options_msg(const ::vandel::ui_host::OptionsMsg& msg);
+    // The top menu's options button: opens the window, or closes it as its close button does.
+    void toggle_options();
+    // Closing also closes the assign window and ends the page's line and add-hotkey captures.
+    void close_options();
+    // After a Big Slot was switched: the items of a side whose Big Slot is off move to the other Big Slot,
+    // the first right-hand column (the Map View) or the end of the last column.
+    void big_slot_cleanup();
+
+    // ---- The hotkeys page (hotkeys_page.cpp)
+    // The rows of the page's shown list, rebuilt from the hotkeys, the bars and the reserved keys.
+    void refresh_hotkey_lines();
+    void apply_hotkeys_page_msg(const ::vandel::ui_host::OptionsMsg& msg);
+
+    // ---- The window's keys (options_keys.cpp): the defaults question, the shortcut and line captures, Escape.
+    ::vandel::input::TakerResult options_keys(const kemu::platform::InputEvent& event);
+    void capture_shortcut_key(kemu::platform::Key key, kemu::platform::Modifiers modifiers);
+
+    // Open or not, its tab and the key of its open root; the tab outlives the session.
+    State window;
+    // The hotkeys page: its selection and the key captures it runs. The hotkey windows' captures share it.
+    hud::settings::HotkeyManagerState hotkey_page;
+    // A slider of the window is being dragged: the settings are saved when the left button is released.
+    std::optional<std::uint8_t> pending_slider_save;
+};
 
 }  // namespace vandel::app::options

@@ -7,12 +7,13 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/hotkeys/key_combo.hpp"
 #include "client/input/shortcuts.hpp"
 
-namespace vandel {
+namespace vandel::app::options {
 
-using input::TakerResult;
+using ::vandel::input::TakerResult;
 namespace in = kemu::platform::input;
 using kemu::platform::Key;
 
@@ -20,8 +21,8 @@ namespace {
 constexpr std::uint8_t kNoCapture = 255;
 }
 
-TakerResult ClientApp::options_keys(const kemu::platform::InputEvent& event) {
-    if (!options.open || hotkeys->windows.assign_open || item_selector_open()) return TakerResult::NotTaken;
+TakerResult OptionsFeature::options_keys(const kemu::platform::InputEvent& event) {
+    if (!window.open || client.hotkeys->windows.assign_open || client.item_selector_open()) return TakerResult::NotTaken;
     auto& page = hotkey_page;
     const auto* key = std::get_if<in::Key>(&event);
     // The question to reset the keys in use holds every key and typed character; pointer events reach it.
@@ -36,8 +37,8 @@ TakerResult ClientApp::options_keys(const kemu::platform::InputEvent& event) {
         } else if (page.rebinding) {
             if (key->code == Key::Escape || key->code == Key::Backspace) {
                 page.rebinding.reset();
-            } else if (hotkeys::key_name(key->code)) {
-                rebind_hotkey(*page.rebinding, key->code, key->modifiers);
+            } else if (::vandel::hotkeys::key_name(key->code)) {
+                client.rebind_hotkey(*page.rebinding, key->code, key->modifiers);
             }
         } else if (key->code == Key::Escape) {
             close_options();
@@ -47,8 +48,8 @@ TakerResult ClientApp::options_keys(const kemu::platform::InputEvent& event) {
     return TakerResult::Taken;
 }
 
-void ClientApp::capture_shortcut_key(Key code, kemu::platform::Modifiers modifiers) {
-    using input::shortcuts::CtrlShortcut;
+void OptionsFeature::capture_shortcut_key(Key code, kemu::platform::Modifiers modifiers) {
+    using ::vandel::input::shortcuts::CtrlShortcut;
     auto& page = hotkey_page;
     const auto shortcut = static_cast<CtrlShortcut>(page.usage_capture);
     const auto end_capture = [&] {
@@ -56,23 +57,23 @@ void ClientApp::capture_shortcut_key(Key code, kemu::platform::Modifiers modifie
         page.rebind_error.reset();
     };
     if (code == Key::Escape || code == Key::Backspace) return end_capture();
-    if (!hotkeys::key_name(code)) return;
-    const hotkeys::KeyCombo combo{std::uint8_t(modifiers.ctrl), std::uint8_t(modifiers.shift), std::uint8_t(modifiers.alt), code};
-    auto& overrides = settings.shortcut_overrides;
+    if (!::vandel::hotkeys::key_name(code)) return;
+    const ::vandel::hotkeys::KeyCombo combo{std::uint8_t(modifiers.ctrl), std::uint8_t(modifiers.shift), std::uint8_t(modifiers.alt), code};
+    auto& overrides = client.settings.shortcut_overrides;
     if (const auto it = overrides.find(shortcut); it != overrides.end() && it->second == combo) return end_capture();
 
     // Without its own entry the shortcut's default may be what was pressed: the default comes back.
     auto previous = overrides;
     overrides.erase(shortcut);
-    if (input::shortcuts::shortcut_for(overrides, code, modifiers) == shortcut) {
-        save_settings();
+    if (::vandel::input::shortcuts::shortcut_for(overrides, code, modifiers) == shortcut) {
+        client.save_settings();
         return end_capture();
     }
     // The shortcut's current combination does not count against it while the check runs.
-    const auto check = check_combo(combo, std::nullopt, std::nullopt, std::nullopt);
+    const auto check = client.check_combo(combo, std::nullopt, std::nullopt, std::nullopt);
     if (std::holds_alternative<app::hotkeys::Free>(check)) {
         overrides[shortcut] = combo;
-        save_settings();
+        client.save_settings();
         return end_capture();
     }
     overrides = std::move(previous);
@@ -80,8 +81,8 @@ void ClientApp::capture_shortcut_key(Key code, kemu::platform::Modifiers modifie
         page.rebind_error = refused->text;
     } else {
         // A cell's key is never taken over by a shortcut.
-        page.rebind_error = fmt::format("{} is used by an action bar slot.", hotkeys::combo_label(combo));
+        page.rebind_error = fmt::format("{} is used by an action bar slot.", ::vandel::hotkeys::combo_label(combo));
     }
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::options

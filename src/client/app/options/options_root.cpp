@@ -9,6 +9,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/options/options.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/hud/settings/rows.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
@@ -172,7 +173,7 @@ constexpr float key_column = 96, column_gap = 6;
 const kemu::ui::tokens::Srgb8 action_grey{188, 184, 172, 255}, empty_grey{130, 126, 118, 255};
 
 const hs::HotkeyLine* line_by_id(const ClientApp& app, const std::string& id) {
-    for (const auto& line : app.hotkey_page.lines) {
+    for (const auto& line : app.options_feature->hotkey_page.lines) {
         if (line.id == id) return &line;
     }
     return nullptr;
@@ -218,11 +219,11 @@ Element hotkey_line_el(hs::HotkeyLine line) {
         }
         const hs::LineRef ref = *line.line;
         row = std::move(row).on_click(kemu::ui::Msg(ui_host::UiMsg{ui_host::WindowMsg{m}})).selected(
-            [ref](const ClientApp& app) { return app.hotkey_page.selection == ref; });
+            [ref](const ClientApp& app) { return app.options_feature->hotkey_page.selection == ref; });
     } else if (line.shortcut != 255) {
         const std::uint8_t shortcut = line.shortcut;
         row = std::move(row).on_click(msg(Kind::SelectShortcut, shortcut)).selected([shortcut](const ClientApp& app) {
-            return app.hotkey_page.selected_usage == shortcut;
+            return app.options_feature->hotkey_page.selected_usage == shortcut;
         });
     }
     auto columns = w::flex::Row{}.gap(column_gap).width(Size::fill()).child(std::move(key)).child(std::move(action));
@@ -237,7 +238,7 @@ Element hotkeys_page(const OptionsKey& key) {
     // 1. The sub-page strip.
     std::vector<w::tabs::Page> pages = {w::tabs::Page::of(301), w::tabs::Page::of(302)};
     auto strip = w::tabs::Tabs::make(
-        "view", std::move(pages), [](const ClientApp& app) { return app.hotkey_page.sub_page; },
+        "view", std::move(pages), [](const ClientApp& app) { return app.options_feature->hotkey_page.sub_page; },
         [](std::size_t index) { return msg(Kind::SelectHotkeysTab, static_cast<std::uint8_t>(index)); });
     strip.common.layout.left = w::to_parent(w::Edge::Left, 0);
     strip.common.layout.top = w::to_parent(w::Edge::Top, 26);
@@ -246,11 +247,11 @@ Element hotkeys_page(const OptionsKey& key) {
     // 2. The buttons, right-aligned, placed right to left 4 px apart.
     auto buttons = w::flex::Row{}.gap(4).named("buttons").right(w::to_parent(w::Edge::Right)).top(
         w::to_parent(w::Edge::Top, 27));
-    const auto no_line = [](const ClientApp& app) { return !app.hotkey_page.selection.has_value(); };
+    const auto no_line = [](const ClientApp& app) { return !app.options_feature->hotkey_page.selection.has_value(); };
     if (usage) {
         buttons = std::move(buttons)
                       .child(w::button::Button::label(6, msg(Kind::RebindShortcut)).named("edit").disabled(
-                          [](const ClientApp& app) { return app.hotkey_page.selected_usage == 255; }))
+                          [](const ClientApp& app) { return app.options_feature->hotkey_page.selected_usage == 255; }))
                       .child(w::button::Button::label(581, msg(Kind::AskDefaultKeys)).named("default"));
     } else {
         buttons = std::move(buttons)
@@ -272,7 +273,7 @@ Element hotkeys_page(const OptionsKey& key) {
                       .child(at(w::label::Label::of(304).text_size(text_size).named("action"), key_column + column_gap, 0));
     page = std::move(page).child(std::move(header));
     const float list_h = error_line ? 344 : 360;
-    auto list = w::list::List::keyed([](const ClientApp& app) { return app.hotkey_page.lines; },
+    auto list = w::list::List::keyed([](const ClientApp& app) { return app.options_feature->hotkey_page.lines; },
                                      [](const hs::HotkeyLine& line) { return line.id; }, hotkey_line_el)
                     .row_height(16)
                     .named("list")
@@ -283,7 +284,7 @@ Element hotkeys_page(const OptionsKey& key) {
     page = std::move(page).child(std::move(list));
     if (error_line) {
         auto error = w::label::Label::bound([](const ClientApp& app) {
-                         return Text::literal(app.hotkey_page.rebind_error.value_or(std::string()));
+                         return Text::literal(app.options_feature->hotkey_page.rebind_error.value_or(std::string()));
                      })
                          .text_size(text_size)
                          .tone(w::label::Tone::Red)
@@ -304,7 +305,7 @@ kemu::ui::tree::RootSpec options_root(const OptionsKey& key, const kemu::ui::tex
     for (const auto& page : pages) strip_w += w::tabs::tab_width(metrics, page, false);
     const float width = std::max(window_w, std::ceil(strip_w) + 2 * w::window::INSET);
     auto strip = w::tabs::Tabs::make(
-        "strip", std::move(pages), [](const ClientApp& app) { return app.options.tab; },
+        "strip", std::move(pages), [](const ClientApp& app) { return app.options_feature->window.tab; },
         [](std::size_t index) { return msg(Kind::SelectOptionsTab, static_cast<std::uint8_t>(index)); });
     strip.common.layout.left = w::to_parent(w::Edge::Left, 0);
     strip.common.layout.top = w::to_parent(w::Edge::Top, 0);

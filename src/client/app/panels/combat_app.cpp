@@ -3,9 +3,10 @@
 // nothing changes and the player is told nothing was sent. UI thread only.
 
 #include "client/app/client_app.hpp"
+#include "client/app/panels/panels_feature.hpp"
 #include "client/app/walk/walk_feature.hpp"
 
-namespace vandel {
+namespace vandel::app::panels {
 
 namespace {
 
@@ -25,56 +26,59 @@ void start_chase(ClientApp& app) {
 
 }  // namespace
 
-void ClientApp::press_combat_button(std::uint64_t index) {
+void PanelsFeature::press_combat_button(std::uint64_t index) {
     if (index > 4) return;
-    if (!net) return show_walk_failure(app::walk::not_sent_text);
+    if (!client.net) return client.show_walk_failure(app::walk::not_sent_text);
+    auto& combat_modes = client.combat_modes;
     if (index <= 2) {
         combat_modes.fight = static_cast<std::uint8_t>(index + 1);
     } else if (index == 3) {
         if (combat_modes.chase == 0) {
-            start_chase(*this);
+            start_chase(client);
         } else {
             combat_modes.chase = 0;
         }
     } else {
         combat_modes.secure = combat_modes.secure == 0 ? 1 : 0;
     }
-    tell_modes(*this);
+    tell_modes(client);
 }
 
-void ClientApp::cycle_fight_mode() {
-    if (!net) return show_walk_failure(app::walk::not_sent_text);
+void PanelsFeature::cycle_fight_mode() {
+    if (!client.net) return client.show_walk_failure(app::walk::not_sent_text);
+    auto& combat_modes = client.combat_modes;
     // Any value out of range (0 included) cycles to 1.
     combat_modes.fight = combat_modes.fight < 3 && combat_modes.fight > 0 ? static_cast<std::uint8_t>(combat_modes.fight + 1) : 1;
-    tell_modes(*this);
+    tell_modes(client);
 }
 
-void ClientApp::toggle_chase_mode() {
-    if (!net) return show_walk_failure(app::walk::not_sent_text);
-    combat_modes.chase = combat_modes.chase == 0 ? 1 : 0;
-    tell_modes(*this);
+void PanelsFeature::toggle_chase_mode() {
+    if (!client.net) return client.show_walk_failure(app::walk::not_sent_text);
+    client.combat_modes.chase = client.combat_modes.chase == 0 ? 1 : 0;
+    tell_modes(client);
 }
 
-void ClientApp::stop_actions() {
+void PanelsFeature::stop_actions() {
     // Offline the targets stay: nothing tells the server to stop.
-    if (!net) return show_walk_failure(app::walk::not_sent_text);
-    attack_target.reset();
-    follow_target.reset();
-    scene.predicted_step.reset();
-    walk->state.reset_autowalk();
-    send_game_command(net::cmd::Attack{0});
-    send_game_command(net::cmd::Follow{0});
-    send_game_command(net::cmd::Stop{});
+    if (!client.net) return client.show_walk_failure(app::walk::not_sent_text);
+    client.attack_target.reset();
+    client.follow_target.reset();
+    client.scene.predicted_step.reset();
+    client.walk->state.reset_autowalk();
+    client.send_game_command(net::cmd::Attack{0});
+    client.send_game_command(net::cmd::Follow{0});
+    client.send_game_command(net::cmd::Stop{});
 }
 
-void ClientApp::poll_space_chase(kemu::base::SteadyTime now) {
+void PanelsFeature::poll_space_chase(kemu::base::SteadyTime now) {
+    auto& routing = client.routing;
     if (!routing.space_press_at) return;
-    const bool holding = in_world && !console.chat_on && held_keys.contains(kemu::platform::Key::Space);
+    const bool holding = client.in_world && !client.console.chat_on && client.held_keys.contains(kemu::platform::Key::Space);
     if (holding && now - *routing.space_press_at < space_hold) return;
     routing.space_press_at.reset();
-    if (!holding || !attack_target || combat_modes.chase != 0 || !net) return;
-    start_chase(*this);
-    tell_modes(*this);
+    if (!holding || !client.attack_target || client.combat_modes.chase != 0 || !client.net) return;
+    start_chase(client);
+    tell_modes(client);
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::panels

@@ -2,6 +2,7 @@
 // under a point, and the condition bits they show. UI thread only.
 
 #include "client/app/client_app.hpp"
+#include "client/app/panels/panels_feature.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/hud/equipment/condition_strip.hpp"
@@ -16,7 +17,7 @@
 #include "ui/widgets/placed.hpp"
 #include "ui/widgets/slot.hpp"
 
-namespace vandel {
+namespace vandel::app::panels {
 
 namespace {
 
@@ -37,13 +38,13 @@ ku::tree::Element box(std::string_view name) {
     return e;
 }
 
-ku::Msg panel_msg(ui_host::PanelMsg::Kind kind) {
-    ui_host::PanelMsg msg;
+ku::Msg panel_msg(::vandel::ui_host::PanelMsg::Kind kind) {
+    ::vandel::ui_host::PanelMsg msg;
     msg.kind = kind;
-    return ui_host::UiMsg{msg};
+    return ::vandel::ui_host::UiMsg{msg};
 }
 
-const ClientApp& client(ku::AppRef app) { return app.get<ClientApp>(); }
+const ClientApp& record_of(ku::AppRef app) { return app.get<ClientApp>(); }
 
 // What slot `slot` shows: the first inventory entry of that slot number, when it holds an item; a torch the
 // player's own creature is lit by shows its lit form.
@@ -64,25 +65,25 @@ kw::slot::SlotState slot_state(const ClientApp& app, std::uint8_t slot) {
 
 }  // namespace
 
-std::optional<kemu::graphics::Rect> ClientApp::shown_panel_frame(std::uint64_t panel) const {
+std::optional<kemu::graphics::Rect> PanelsFeature::shown_panel_frame(std::uint64_t panel) const {
     const auto kind = dock::DockKind::panel(panel);
-    if (!in_world || !dock_kind_visible(kind)) return std::nullopt;
-    const auto frame = dock_item_frame(kind);
+    if (!client.in_world || !client.dock_kind_visible(kind)) return std::nullopt;
+    const auto frame = client.dock_item_frame(kind);
     if (!frame) return std::nullopt;
     return frame->frame;
 }
 
-std::optional<std::uint8_t> ClientApp::equipment_slot_at(float x, float y) const {
+std::optional<std::uint8_t> PanelsFeature::equipment_slot_at(float x, float y) const {
     const auto frame = shown_panel_frame(dock::equipment_panel);
     if (!frame) return std::nullopt;
     return eq::slot_at(*frame, x, y);
 }
 
-std::uint16_t ClientApp::condition_bits() const {
-    return game ? hud::equipment::condition_bits(*game) : 0;
+std::uint16_t PanelsFeature::condition_bits() const {
+    return client.game ? hud::equipment::condition_bits(*client.game) : 0;
 }
 
-ku::tree::Element ClientApp::equipment_body(const hud::dock_panel::PanelKey& key) const {
+ku::tree::Element PanelsFeature::equipment_body(const hud::dock_panel::PanelKey& key) const {
     const float w = key.frame.w;
     ku::tree::Element body = ku::tree::Element::make(hud::dock_panel::PanelBox{});
     body.common.layout.width = Size::fill();
@@ -94,7 +95,7 @@ ku::tree::Element ClientApp::equipment_body(const hud::dock_panel::PanelKey& key
         // The pointer routing looks at, uses and drags the items: the slot shows them and lets presses through.
         auto slot = kw::slot::Slot::of({}).named(cell.name).hit(ku::input::PassThrough);
         slot.widget.state = ku::bind::Prop<kw::slot::SlotState>::from(
-            [number = cell.slot](ku::AppRef app) { return slot_state(client(app), number); });
+            [number = cell.slot](ku::AppRef app) { return slot_state(record_of(app), number); });
         slots.common.children.push_back(kw::placed(std::move(slot), eq::slot_left + eq::slot_pitch * cell.column,
                                            eq::slot_pitch * cell.row, eq::slot_side, eq::slot_side));
     }
@@ -103,7 +104,7 @@ ku::tree::Element ClientApp::equipment_body(const hud::dock_panel::PanelKey& key
         eq::StatCell cell;
         cell.label = ku::strings::Text(static_cast<ku::strings::Str>(label));
         cell.value = ku::bind::Prop<std::string>::from([soul](ku::AppRef app) {
-            const auto* game = client(app).game.get();
+            const auto* game = record_of(app).game.get();
             if (!game || !game->stats) return std::string{};
             return ku::format::amount(soul ? game->stats->soul : game->stats->capacity);
         });
@@ -118,7 +119,7 @@ ku::tree::Element ClientApp::equipment_body(const hud::dock_panel::PanelKey& key
         button.index = i;
         button.art = eq::combat_art()[i];
         button.active = ku::bind::Prop<std::uint8_t>::from([i](ku::AppRef app) {
-            const auto& modes = client(app).combat_modes;
+            const auto& modes = record_of(app).combat_modes;
             return static_cast<std::uint8_t>(eq::combat_active(i, modes.fight, modes.chase, modes.secure));
         });
         combat.common.children.push_back(
@@ -127,7 +128,7 @@ ku::tree::Element ClientApp::equipment_body(const hud::dock_panel::PanelKey& key
     body.common.children.push_back(std::move(combat));
 
     // Stop and Outfit.
-    using Kind = ui_host::PanelMsg::Kind;
+    using Kind = ::vandel::ui_host::PanelMsg::Kind;
     body.common.children.push_back(kw::placed(kw::button::Button::label(ku::strings::Text(29), panel_msg(Kind::StopActions))
                                           .named("stop"), 123, 112, 48, 16));
     body.common.children.push_back(kw::placed(kw::button::Button::label(ku::strings::Text(30), panel_msg(Kind::RequestOutfit))
@@ -168,13 +169,13 @@ ku::tree::Element ClientApp::equipment_body(const hud::dock_panel::PanelKey& key
     return body;
 }
 
-ku::tree::Element ClientApp::vitals_body(const hud::dock_panel::PanelKey& key) const {
+ku::tree::Element PanelsFeature::vitals_body(const hud::dock_panel::PanelKey& key) const {
     ku::tree::Element body = ku::tree::Element::make(hud::dock_panel::PanelBox{});
     body.common.layout.width = Size::fill();
     body.common.layout.height = Size::fill();
     for (const bool mana : {false, true}) {
         const auto pair = [mana](ku::AppRef app) {
-            const auto* game = client(app).game.get();
+            const auto* game = record_of(app).game.get();
             return eq::vital_pair(game && game->stats ? &*game->stats : nullptr, mana);
         };
         auto bar = kw::bar::Bar::fixed(0, mana ? kw::bar::BarColour::Blue : kw::bar::BarColour::Red)
@@ -191,4 +192,4 @@ ku::tree::Element ClientApp::vitals_body(const hud::dock_panel::PanelKey& key) c
     return body;
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::panels

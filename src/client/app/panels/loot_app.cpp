@@ -5,6 +5,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/panels/panels_feature.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/hud/loot_panel/loot_panel.hpp"
@@ -13,7 +14,7 @@
 #include "ui/widgets/slot.hpp"
 #include "ui/widgets/state_view.hpp"
 
-namespace vandel {
+namespace vandel::app::panels {
 
 namespace {
 
@@ -27,7 +28,7 @@ const kemu::game::GameState* game_of(ku::AppRef app) { return app.get<ClientApp>
 
 }  // namespace
 
-kemu::ui::tree::Element ClientApp::loot_body(const hud::dock_panel::PanelKey& key) const {
+kemu::ui::tree::Element PanelsFeature::loot_body(const hud::dock_panel::PanelKey& key) const {
     if (key.content == 0) {
         auto loading = kw::state_view::StateView::with(ku::strings::Text(323), kw::label::Tone::Muted, std::nullopt);
         loading.common.key = ku::id::Segment::key("loading");
@@ -73,7 +74,7 @@ kemu::ui::tree::Element ClientApp::loot_body(const hud::dock_panel::PanelKey& ke
     return slots;
 }
 
-void ClientApp::decorate_panel(const hud::dock_panel::PanelKey& key, hud::dock_panel::DockPanel& panel) const {
+void PanelsFeature::decorate_panel(const hud::dock_panel::PanelKey& key, hud::dock_panel::DockPanel& panel) const {
     spdlog::info("hud: panel built panel={} frame={},{},{},{} content={}", key.panel, key.frame.x, key.frame.y,
                  key.frame.w, key.frame.h, key.content);
     if (key.panel != dock::loot_panel) return;
@@ -83,8 +84,8 @@ void ClientApp::decorate_panel(const hud::dock_panel::PanelKey& key, hud::dock_p
             return game ? lp::title_count(*game) : std::string{};
         },
         7);
-    ui_host::PanelMsg help;
-    help.kind = ui_host::PanelMsg::Kind::ToggleLootHelp;
+    ::vandel::ui_host::PanelMsg help;
+    help.kind = ::vandel::ui_host::PanelMsg::Kind::ToggleLootHelp;
     ku::tree::Element mark = ku::tree::Element::make(lp::HelpMark{});
     mark.common.layout.left = kw::to_parent(Edge::Left, 0);
     mark.common.layout.top = kw::to_parent(Edge::Top, 0);
@@ -92,30 +93,30 @@ void ClientApp::decorate_panel(const hud::dock_panel::PanelKey& key, hud::dock_p
     mark.common.layout.bottom = kw::to_parent(Edge::Bottom, 0);
     panel.title_button = kw::title_button::TitleButton::make("help", kw::title_button::TitleGlyph::Extra,
                                                              ku::strings::Text(162))
-                             .on_click(ku::Msg(ui_host::UiMsg{help}))
+                             .on_click(ku::Msg(::vandel::ui_host::UiMsg{help}))
                              .child(std::move(mark));
 }
 
-std::optional<std::uint8_t> ClientApp::loot_drop_category(float x, float y) const {
-    if (!live_panels.loot || !in_world) return std::nullopt;
+std::optional<std::uint8_t> PanelsFeature::loot_drop_category(float x, float y) const {
+    if (!client.live_panels.loot || !client.in_world) return std::nullopt;
     // A container window over the panel hides the pouches beneath it, and so does another floating panel.
-    if (app::containers::point_in_any(containers->windows, x, y)) return std::nullopt;
-    if (const auto floating = floating_panel_at(x, y); floating && *floating != dock::loot_panel) return std::nullopt;
-    const auto frame = header_panel_rect(dock::loot_panel);
+    if (app::containers::point_in_any(client.containers->windows, x, y)) return std::nullopt;
+    if (const auto floating = client.floating_panel_at(x, y); floating && *floating != dock::loot_panel) return std::nullopt;
+    const auto frame = client.header_panel_rect(dock::loot_panel);
     if (!frame) return std::nullopt;
     const auto category = lp::pouch_at(*frame, x, y);
     if (category == lp::no_category) return std::nullopt;
     return category;
 }
 
-bool ClientApp::click_loot_pouch(bool right, float x, float y) {
+bool PanelsFeature::click_loot_pouch(bool right, float x, float y) {
     const auto category = loot_drop_category(x, y);
     if (!category) return false;
     // The click ends here, whether or not anything is sent.
-    if (!right && !settings.left_click_use) return true;
-    if (!game || !lp::available(*game)) return true;
-    if (!send_game_command(net::cmd::OpenLootContainer{*category})) show_walk_failure(app::walk::not_sent_text);
+    if (!right && !client.settings.left_click_use) return true;
+    if (!client.game || !lp::available(*client.game)) return true;
+    if (!client.send_game_command(net::cmd::OpenLootContainer{*category})) client.show_walk_failure(app::walk::not_sent_text);
     return true;
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::panels

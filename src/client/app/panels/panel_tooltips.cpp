@@ -2,6 +2,7 @@
 // and how long the pointer must rest before it shows. UI thread only.
 
 #include "client/app/client_app.hpp"
+#include "client/app/panels/panels_feature.hpp"
 #include "client/hud/equipment/condition_strip.hpp"
 #include "client/hud/equipment/vitals_panel.hpp"
 #include "client/hud/loot_panel/loot_panel.hpp"
@@ -9,7 +10,7 @@
 #include "game/catalog.hpp"
 #include "game/game_state.hpp"
 
-namespace vandel {
+namespace vandel::app::panels {
 
 namespace {
 
@@ -18,21 +19,21 @@ constexpr auto long_dwell = std::chrono::milliseconds(500), short_dwell = std::c
 bool inside(const kemu::graphics::Rect& r, float x, float y) { return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h; }
 
 // The tooltip of the skill row under the point, when its bar shows.
-std::optional<std::string> skills_tooltip(const ClientApp& app, float x, float y) {
-    const auto frame = app.shown_panel_frame(dock::skills_panel);
+std::optional<std::string> skills_tooltip(const PanelsFeature& panels, const ClientApp& app, float x, float y) {
+    const auto frame = panels.shown_panel_frame(dock::skills_panel);
     const auto index = app.dock_index_of(dock::skills_kind);
     if (!frame || !index || app.dock.items[*index].collapsed || !app.game || !app.game->world) return std::nullopt;
     const kemu::graphics::Rect band{frame->x + 2, frame->y + 22, std::max(0.0f, frame->w - 4), std::max(0.0f, frame->h - 24)};
     if (!inside(band, x, y)) return std::nullopt;
     const float scroll = app.dock.items[*index].scroll;
     const auto rects = hud::skills::row_rects(
-        hud::skills::row_layout(app.skill_rows, app.hidden_skill_bars, band.x, band.y - scroll, band.w,
+        hud::skills::row_layout(panels.skill_rows, panels.hidden_skill_bars, band.x, band.y - scroll, band.w,
                                 hud::skills::RowMetrics::of(app.ui.tree.get())),
         band.y, band.y + band.h);
     for (std::size_t i = 0; i < rects.size(); ++i) {
         if (rects[i].h <= 0 || !inside(rects[i], x, y)) continue;
-        const auto& row = app.skill_rows[i];
-        if (!hud::skills::bar_shown(row, app.hidden_skill_bars)) return std::nullopt;
+        const auto& row = panels.skill_rows[i];
+        if (!hud::skills::bar_shown(row, panels.hidden_skill_bars)) return std::nullopt;
         return row.tooltip;
     }
     return std::nullopt;
@@ -40,8 +41,9 @@ std::optional<std::string> skills_tooltip(const ClientApp& app, float x, float y
 
 }  // namespace
 
-std::optional<std::string> ClientApp::panel_tooltip_at(float x, float y) const {
-    if (auto text = skills_tooltip(*this, x, y)) return text;
+std::optional<std::string> PanelsFeature::panel_tooltip_at(float x, float y) const {
+    if (auto text = skills_tooltip(*this, client, x, y)) return text;
+    const auto& game = client.game;
     // The equipment panel's conditions, then the vitals bars.
     if (const auto frame = shown_panel_frame(dock::equipment_panel)) {
         if (const auto text = hud::equipment::condition_text_at(*frame, condition_bits(), x, y)) return std::string(*text);
@@ -55,13 +57,13 @@ std::optional<std::string> ClientApp::panel_tooltip_at(float x, float y) const {
     return std::nullopt;
 }
 
-std::chrono::milliseconds ClientApp::hover_dwell_at(float x, float y) const {
+std::chrono::milliseconds PanelsFeature::hover_dwell_at(float x, float y) const {
     if (const auto frame = shown_panel_frame(dock::equipment_panel);
         frame && hud::equipment::condition_text_at(*frame, condition_bits(), x, y)) {
         return long_dwell;
     }
-    if (say_mode_tooltip_at(x, y) || chat_toggle_tooltip_at(x, y)) return long_dwell;
+    if (client.say_mode_tooltip_at(x, y) || client.chat_toggle_tooltip_at(x, y)) return long_dwell;
     return short_dwell;
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::panels

@@ -2,9 +2,10 @@
 // memo value that rebuilds it when that shape changes. UI thread only.
 
 #include "client/app/client_app.hpp"
+#include "client/app/panels/panels_feature.hpp"
 #include "client/hud/skills/skills_panel.hpp"
 
-namespace vandel {
+namespace vandel::app::panels {
 
 namespace {
 
@@ -29,20 +30,20 @@ std::uint64_t shape_hash(const std::vector<hud::skills::RowShape>& shapes) {
 
 }  // namespace
 
-std::uint64_t ClientApp::skills_content_key() const {
+std::uint64_t PanelsFeature::skills_content_key() const {
     // The rows' height at the text size in use is part of their shape: a new text size builds them again.
-    const auto metrics = hud::skills::RowMetrics::of(ui.tree.get());
+    const auto metrics = hud::skills::RowMetrics::of(client.ui.tree.get());
     return shape_hash(hud::skills::row_shapes(skill_rows, hidden_skill_bars)) ^ static_cast<std::uint64_t>(metrics.text);
 }
 
-kemu::ui::tree::Element ClientApp::skills_body(const hud::dock_panel::PanelKey& key) const {
+kemu::ui::tree::Element PanelsFeature::skills_body(const hud::dock_panel::PanelKey& key) const {
     return hud::skills::skills_body(hud::skills::row_shapes(skill_rows, hidden_skill_bars), key.frame.w, key.frame.h,
                                     key.scroll, [](kemu::ui::AppRef app, hud::skills::SkillRowId id) {
-                                        const auto& rows = app.get<ClientApp>().skill_rows;
+                                        const auto& rows = app.get<ClientApp>().panels_feature->skill_rows;
                                         const auto row = std::ranges::find(rows, id, &hud::skills::SkillRow::id);
                                         return row == rows.end() ? std::nullopt : std::optional(*row);
                                     },
-                                    hud::skills::RowMetrics::of(ui.tree.get()));
+                                    hud::skills::RowMetrics::of(client.ui.tree.get()));
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::panels

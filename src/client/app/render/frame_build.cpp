@@ -8,6 +8,7 @@
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/map_pick/map_pick.hpp"
+#include "client/app/panels/panels_feature.hpp"
 #include "client/frame/player_view.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "game/game_state.hpp"
@@ -130,7 +131,7 @@ void ClientApp::hand_over_to_ui(frame::FrameCtx& ctx, kemu::base::SteadyTime now
     if (settings.topbar && current_topbar_prefs()) hud_frame->topbar_rect = ctx.hud.top_bar;
     // 3. The experience-rate tracker of the skills panel.
     if (scene.game && scene.game->player_id != 0 && scene.game->stats) {
-        exp_tracker.sample(scene.game->player_id, scene.game->stats->experience, now);
+        panels_feature->exp_tracker.sample(scene.game->player_id, scene.game->stats->experience, now);
     }
     // The chase that holding Space starts.
     poll_space_chase(now);

@@ -9,6 +9,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
+#include "client/app/panels/panels_feature.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/hud/loot_panel/loot_panel.hpp"
 #include "client/hud/skills/skills_panel.hpp"
@@ -81,14 +82,15 @@ void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) {
     chat_state.emerging.expire(now);
 
     // 9. The skills panel's rows of this frame, and its scroll inside their content.
-    skill_rows = game && game->player_id != 0 ? hud::skills::rows_for(*game, exp_tracker)
-                                              : std::vector<hud::skills::SkillRow>{};
+    auto& panels = *panels_feature;
+    panels.skill_rows = game && game->player_id != 0 ? hud::skills::rows_for(*game, panels.exp_tracker)
+                                                     : std::vector<hud::skills::SkillRow>{};
     if (const auto frame = dock_item_frame(dock::skills_kind)) {
         auto item = std::ranges::find(dock.items, dock::skills_kind, &dock::DockItem::kind);
         if (item != dock.items.end() && !item->collapsed) {
             const float available = std::max(0.0f, frame->frame.h - 22.0f - 2.0f);
-            const float content =
-                hud::skills::content_height(skill_rows, hidden_skill_bars, hud::skills::RowMetrics::of(ui.tree.get()));
+            const float content = hud::skills::content_height(panels.skill_rows, panels.hidden_skill_bars,
+                                                              hud::skills::RowMetrics::of(ui.tree.get()));
             item->scroll = std::min(std::max(item->scroll, 0.0f), std::max(content - available, 0.0f));
             item->content_height = content;
         }

@@ -11,6 +11,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/input/window_key_passing.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/app/ui_host/hud_sync.hpp"
 #include "client/windows/containers/torch.hpp"
 #include "client/windows/item_sprites.hpp"
@@ -149,8 +150,8 @@ ui_host::UiAnswer ClientApp::ui_input(const kemu::platform::InputEvent& event, k
 
     // 7. A release ends slider and window drags: their settings are saved now, once.
     if (const auto* button = std::get_if<kemu::platform::input::MouseButton>(&event); button && !button->pressed) {
-        if (button->button.kind == kemu::platform::MouseButton::Kind::Left && pending_slider_save) {
-            pending_slider_save.reset();
+        if (button->button.kind == kemu::platform::MouseButton::Kind::Left && options_feature->pending_slider_save) {
+            options_feature->pending_slider_save.reset();
             save_settings();
         }
         if (ui.state == State::Ready && positions_moved(*ui.tree, settings)) save_settings();

@@ -8,6 +8,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
+#include "client/app/options/options_feature.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/hud/minimap/mapview_root.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
@@ -71,11 +72,11 @@ TEST_F(MapViewApp, TheFullMapTakesThePointerOnlyWhileNothingElseIsOpen) {
         {"the top menu's overflow menu", [](ClientApp& a, bool on) { a.hud_frame->more_menu_open = on; }},
         {"the add-hotkey capture",
          [](ClientApp& a, bool on) {
-             a.hotkey_page.add_capture.reset();
-             if (on) a.hotkey_page.add_capture.emplace();
+             a.options_feature->hotkey_page.add_capture.reset();
+             if (on) a.options_feature->hotkey_page.add_capture.emplace();
          }},
         {"the store", [](ClientApp& a, bool on) { a.store->window.open = on; }},
-        {"the Options window", [](ClientApp& a, bool on) { a.options.open = on; }},
+        {"the Options window", [](ClientApp& a, bool on) { a.options_feature->window.open = on; }},
         {"the death dialog", [](ClientApp& a, bool on) { a.dead = on; }},
     };
     for (const auto& [name, open] : others) {

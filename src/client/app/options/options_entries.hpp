@@ -1,0 +1,28 @@
+#pragma once
+// ClientApp's names for the entries of the Options window. The record inherits them; each forwards to the
+// feature (options_feature.hpp), which the feature host owns. UI thread only.
+
+#include "client/input/routing.hpp"
+#include "platform/keys.hpp"
+
+namespace vandel::ui_host {
+struct OptionsMsg;
+}
+
+namespace vandel::app::options {
+
+class OptionsFeature;
+
+class OptionsEntries {
+public:
+    void sync_options_root(bool key_event);
+    void apply_options_msg(const ::vandel::ui_host::OptionsMsg& msg);
+    void toggle_options();
+    void refresh_hotkey_lines();
+    ::vandel::input::TakerResult options_keys(const kemu::platform::InputEvent& event);
+
+    // Set once when the features are declared.
+    OptionsFeature* options_feature = nullptr;
+};
+
+}  // namespace vandel::app::options

@@ -1,0 +1,91 @@
+#pragma once
+// The HUD panels as a feature of the application: the equipment, vitals, skills and loot panels' bodies with
+// their bound values, their tooltips and the points they answer for (a slot, a pouch), the skills panel's rows
+// with the experience tracker behind them and the bars the player hid, the condition icons the HUD draws, and what
+// the panels' buttons and messages do (the combat modes, Stop, the outfit and the store). The combat modes
+// themselves are the world merge's, held by the record. ClientApp's panel entries forward here
+// (panels_entries.hpp). UI thread only.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/clock.hpp"
+#include "client/app/feature.hpp"
+#include "client/hud/equipment/condition_icons.hpp"
+#include "client/hud/skills/skills.hpp"
+#include "client/ui_host/msg.hpp"
+#include "graphics/color.hpp"
+
+namespace kemu::ui::tree {
+class Element;
+}
+namespace vandel::hud::dock_panel {
+struct DockPanel;
+struct PanelKey;
+}
+
+namespace vandel::app::panels {
+
+class PanelsFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    // ---- Equipment and vitals (equipment_app.cpp)
+    // The screen frame of a shown panel, none while it is switched off or not laid out.
+    std::optional<kemu::graphics::Rect> shown_panel_frame(std::uint64_t panel) const;
+    // The slot number under a screen point of the shown equipment panel.
+    std::optional<std::uint8_t> equipment_slot_at(float x, float y) const;
+    // The player's condition bits while its stats are known, else 0.
+    std::uint16_t condition_bits() const;
+    // The panel bodies inside their frames.
+    kemu::ui::tree::Element equipment_body(const hud::dock_panel::PanelKey& key) const;
+    kemu::ui::tree::Element vitals_body(const hud::dock_panel::PanelKey& key) const;
+
+    // ---- Skills (skills_app.cpp): the body, and what rebuilds it besides the frame (the shape of the rows).
+    kemu::ui::tree::Element skills_body(const hud::dock_panel::PanelKey& key) const;
+    std::uint64_t skills_content_key() const;
+
+    // ---- Loot (loot_app.cpp)
+    kemu::ui::tree::Element loot_body(const hud::dock_panel::PanelKey& key) const;
+    // The loot panel's title count and help button.
+    void decorate_panel(const hud::dock_panel::PanelKey& key, hud::dock_panel::DockPanel& panel) const;
+    // The loot-drop category under a screen point, none off the pouches.
+    std::optional<std::uint8_t> loot_drop_category(float x, float y) const;
+    // A click on a loot pouch asks the server to open its container; true when a pouch was under the point.
+    bool click_loot_pouch(bool right, float x, float y);
+
+    // ---- Tooltips (panel_tooltips.cpp)
+    // The tooltips of the skills, condition, vitals and loot panels under a point, in that order, and how
+    // long the pointer rests before one shows.
+    std::optional<std::string> panel_tooltip_at(float x, float y) const;
+    std::chrono::milliseconds hover_dwell_at(float x, float y) const;
+
+    // ---- Messages (panel_msgs.cpp)
+    // The side panels' messages (collapse, close, scroll, their buttons and rows).
+    void apply_panel_message(const ::vandel::ui_host::PanelMsg& msg);
+
+    // ---- Combat modes (combat_app.cpp)
+    // A button of the equipment panel (0-2 fight, 3 chase, 4 secure; beyond 4 nothing), the two shortcuts.
+    // Offline nothing changes and the player is told nothing was sent.
+    void press_combat_button(std::uint64_t index);
+    void cycle_fight_mode();
+    void toggle_chase_mode();
+    // Holding Space for 700 ms starts chasing the attack target; polled on every redraw.
+    void poll_space_chase(kemu::base::SteadyTime now);
+    // Forgets the attack and follow targets and tells the server to stop.
+    void stop_actions();
+
+    // The skills panel: the experience tracker, this frame's rows and the rows whose bar the player hid (for
+    // the run, never saved).
+    hud::skills::ExpTracker exp_tracker;
+    std::vector<hud::skills::SkillRow> skill_rows;
+    hud::skills::HiddenBars hidden_skill_bars;
+    // The condition pictures of the equipment panel's strip and the top bar; loaded with the renderer on every
+    // resume.
+    hud::equipment::ConditionIcons condition_icons;
+};
+
+}  // namespace vandel::app::panels
