@@ -18,12 +18,14 @@
 
 #include <fmt/format.h>
 
+#include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/spells/archive.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/input/window_key_passing.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "client/app/minimap/fullmap_window.hpp"
 #include "client/app/minimap/map_view_input.hpp"
 #include "client/app/ui_host/hud_sync.hpp"
@@ -205,7 +207,7 @@ void ClientApp::login_keys(const kemu::platform::InputEvent& event) {
         submit_login();
     } else if (key->code == Key::Tab) {
         // Account, password, two-factor code, and round again; each field keeps its caret and selection.
-        login.focus = static_cast<std::uint8_t>((login.focus + 1) % 3);
+        login->form.focus = static_cast<std::uint8_t>((login->form.focus + 1) % 3);
     } else if (auto copied = login_field_key(key->code, key->modifiers)) {
         copy_to_clipboard(*copied);
     }
@@ -215,9 +217,9 @@ void ClientApp::char_list_keys(const kemu::platform::InputEvent& event) {
     const auto* key = key_press(event);
     if (!key) return;
     switch (key->code) {
-        case Key::Up: selected_char = selected_char > 0 ? selected_char - 1 : 0; break;
+        case Key::Up: charlist->selected = charlist->selected > 0 ? charlist->selected - 1 : 0; break;
         case Key::Down:
-            if (selected_char + 1 < characters.size()) ++selected_char;
+            if (charlist->selected + 1 < charlist->characters.size()) ++charlist->selected;
             break;
         case Key::Enter: play_selected(); break;
         case Key::Escape: char_list_escape(); break;
