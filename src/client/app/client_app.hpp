@@ -20,6 +20,7 @@
 
 #include "base/clock.hpp"
 #include "client/app/battle/battle_entries.hpp"
+#include "client/app/charlist/charlist_entries.hpp"
 #include "client/app/chat/chat.hpp"
 #include "client/app/containers/containers_entries.hpp"
 #include "client/app/context_menu/context_menu_entries.hpp"
@@ -35,6 +36,8 @@
 #include "client/app/input/item_drop.hpp"
 #include "client/app/item_selector/item_selector_entries.hpp"
 #include "client/app/login/login.hpp"
+#include "client/app/login/login_entries.hpp"
+#include "client/app/map_pick/map_pick.hpp"
 #include "client/app/map_pick/map_pick_entries.hpp"
 #include "client/app/market/market_entries.hpp"
 #include "client/app/minimap/minimap.hpp"
@@ -51,6 +54,7 @@
 #include "client/app/shop/shop_entries.hpp"
 #include "client/app/store/store_entries.hpp"
 #include "client/app/trade/trade_entries.hpp"
+#include "client/app/update_gate/update_gate_entries.hpp"
 #include "client/app/vip/vip_entries.hpp"
 #include "client/app/walk/walk_entries.hpp"
 #include "client/app/world_merge/combat.hpp"
@@ -119,6 +123,7 @@ namespace vandel {
 class ClientApp final : public kemu::platform::AppHandler,
                         public app::Core,
                         public app::battle::BattleEntries,
+                        public app::charlist::CharListEntries,
                         public app::containers::ContainersEntries,
                         public app::context_menu::ContextMenuEntries,
                         public app::cyclopedia::CyclopediaEntries,
@@ -126,6 +131,7 @@ class ClientApp final : public kemu::platform::AppHandler,
                         public app::hotkeys::HotkeysEntries,
                         public app::hud_frame::HudFrameEntries,
                         public app::item_selector::ItemSelectorEntries,
+                        public app::login::LoginEntries,
                         public app::map_pick::MapPickEntries,
                         public app::market::MarketEntries,
                         public app::minimap::MinimapEntries,
@@ -138,6 +144,7 @@ class ClientApp final : public kemu::platform::AppHandler,
                         public app::shop::ShopEntries,
                         public app::store::StoreEntries,
                         public app::trade::TradeEntries,
+                        public app::update_gate::UpdateGateEntries,
                         public app::vip::VipEntries,
                         public app::walk::WalkEntries {
 public:
@@ -373,55 +380,12 @@ public:
     // The server's information text: shown in the quit dialog at once, or after the question it asks now.
     void show_information(const std::string& text);
 
-    // ---- Login form (app/login/login.cpp)
-    // Checks the form and asks the network thread to log in (Enter, the login button).
-    void submit_login();
-    // One key press for the focused field (Backspace, Ctrl+V); returns the text to put on the clipboard, if
-    // any. Selections, and so copying and cutting, come with the toolkit's text field editor; the password
-    // field refuses Ctrl+C and Ctrl+X whatever it holds.
-    std::optional<std::string> login_field_key(kemu::platform::Key key, kemu::platform::Modifiers modifiers);
-    // One typed character for the focused field.
-    void login_type_char(char32_t c);
-    void on_login_failed(const std::string& reason);
-    // A remember box (0 account, 1 password) was clicked.
-    void toggle_remember(std::uint8_t box);
-    // Cancels the attempt under way, or dismisses the error when none is.
-    void cancel_login();
-    // The update gate stands in front of the form (login screen only): the server refused this client as too
-    // old, or the site publishes a version other than this build's.
-    bool update_box_up() const;
-
     // ---- Login roots: which login-side windows and entry dialogs are open (app/ui_host/login_roots.cpp)
     // The entry dialogs wanted now, as (root name, memo key) pairs in their fixed opening order.
     std::vector<std::pair<std::string, std::string>> entry_modals_wanted() const;
     // The character list's memo key on the CharSelect screen (none on the other screens): it changes whenever
     // what the list shows apart from the selection and the scroll changes.
     std::optional<std::string> charlist_memo_key() const;
-
-    // ---- Web site (app/store/site.cpp)
-    // Opens a page of the site (the root for an empty path) and records the hand-off for the form's line.
-    void open_site_page_with(std::string_view path);
-
-    // ---- Update check (app/update_gate/update_check.cpp); its gate is `update_box_up`
-    // Starts a check with `fetch` on a worker thread when the site is known, none is in flight and none
-    // started in the last five minutes. A thread that cannot start is a warning; the next check is due
-    // five minutes later. The redraw calls it with update_gate::fetch_latest on the login screen.
-    void start_update_check_with(app::update_gate::UpdateFetch fetch);
-    // Takes a finished check's answer without waiting: a version becomes `latest_version`, an error is
-    // logged and the version known stays.
-    void poll_update_check();
-
-    // ---- Character selection (app/charlist/char_select.cpp)
-    // Takes the selected character toward the world: directly, after a fresh login, or after a logout.
-    void play_selected();
-    // Leaves the character list: back to the game when a character is in it, else to the login form.
-    void char_list_escape();
-    void char_row_clicked(std::size_t index);
-    void scroll_char_list(std::int32_t delta);
-    // Before the login screens' roots are built: a moved selection scrolls into view once.
-    void keep_selection_visible();
-    // Each redraw on the login screens: a waiting list whose time has come is retried.
-    void tick_waiting_list();
 
     // ---- Network events (app/session/net_events.cpp)
     // Applies every event queued now, in arrival order; never blocks.
@@ -664,22 +628,14 @@ public:
     std::optional<kemu::base::SteadyTime> batch_time;
     app::world_merge::MilestoneLog milestones;
 
-    // The login form and the state of the login screens.
-    app::login::LoginScreen login;
-    app::login::State login_state;
     // What the last submission sent, and its two-factor code until the store session takes it.
     std::optional<app::session::Relogin> relogin;
     std::optional<kemu::base::Secret> pending_two_factor;
-    // The last login's character list, the selection and the account's premium days.
-    std::vector<kemu::protocol::login::Character> characters;
-    std::size_t selected_char = 0;
-    std::optional<std::uint16_t> premium_days;
     // An enter-world command was sent: the next play logs in again first.
     bool needs_relogin = false;
     // The name to enter once a fresh character list arrives, and the character being entered.
     std::optional<std::string> pending_character;
     std::optional<persist::CharacterKey> pending_identity;
-    std::optional<std::pair<kemu::base::SteadyTime, std::size_t>> last_row_click;
 
     // Tests draw the world into a recorder; without one the frame build draws into the renderer.
     frame::SpriteTarget* world_target = nullptr;

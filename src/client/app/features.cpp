@@ -9,6 +9,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/battle/battle_feature.hpp"
+#include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/chat/chat_windows_feature.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
@@ -23,6 +24,7 @@
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/market/market_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
@@ -36,6 +38,7 @@
 #include "client/app/shop/shop_feature.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/app/trade/trade_feature.hpp"
+#include "client/app/update_gate/update_gate_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/app/walk/walk_feature.hpp"
 
@@ -73,6 +76,9 @@ void declare_features(ClientApp& app) {
     app.containers = &host.add(std::make_unique<containers::ContainersFeature>(app));
     app.walk = &host.add(std::make_unique<walk::WalkFeature>(app));
     app.panels_feature = &host.add(std::make_unique<panels::PanelsFeature>(app));
+    app.login = &host.add(std::make_unique<login::LoginFeature>(app));
+    app.charlist = &host.add(std::make_unique<charlist::CharListFeature>(app));
+    app.update_gate = &host.add(std::make_unique<update_gate::UpdateGateFeature>(app));
 }
 
 }  // namespace vandel::app

@@ -11,6 +11,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/login/login_backdrop.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/panels/panels_feature.hpp"
 #include "client/app/render/render_hooks.hpp"
@@ -83,9 +84,7 @@ std::future<ResumeArt> start_loading_resume_art(const std::filesystem::path& ass
 }  // namespace
 
 ClientApp::ClientApp(settings::Settings loaded, const kemu::base::Clock& clock, app::Services services)
-    : Core(std::move(loaded), clock, std::move(services)),
-      login(app::login::LoginScreen::from_files(persist::config_dir(), kemu::base::assets_dir(),
-                                                settings.default_account, settings.default_password)) {
+    : Core(std::move(loaded), clock, std::move(services)) {
     app::declare_features(*this);
 }
 
@@ -111,10 +110,10 @@ void ClientApp::start(std::shared_ptr<kemu::platform::Waker> waker) {
     }
 
     // 2. The login screen says which of them is missing and where it belongs; no login goes out meanwhile.
-    login_state.asset_error = app::login::asset_error_message(
+    login->state.asset_error = app::login::asset_error_message(
         things ? std::nullopt : std::optional(kemu::dat::default_dat_path().string()),
         sprites ? std::nullopt : std::optional(kemu::dat::spr::default_spr_path().string()));
-    login_state.asset_error_shown = login_state.asset_error.has_value();
+    login->state.asset_error_shown = login->state.asset_error.has_value();
 
     // 3. The network thread, with the type table it decodes the world with and the deployment's server key.
     net.emplace(net::spawn_net(std::move(waker), things, net::config_for(settings.rsa_modulus)));

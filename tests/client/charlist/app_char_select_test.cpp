@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "client/app/charlist/char_select.hpp"
+#include "client/app/charlist/charlist_feature.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "client/support/app_fixture.hpp"
 
 namespace vandel {
@@ -70,7 +72,7 @@ protected:
         AppFixture::SetUp();
         make_app();
         app->relogin = app::session::Relogin{42, Secret("pw\x1f\x1f" + device_id)};
-        app->characters = three;
+        app->charlist->characters = three;
         app->set_screen(Screen::CharSelect);
     }
     std::size_t count_enter_world() {
@@ -81,7 +83,7 @@ protected:
 };
 
 TEST_F(AppCharSelect, ADirectEntrySendsEnterWorldAndRemembersTheCharacter) {
-    app->selected_char = 1;
+    app->charlist->selected = 1;
     app->play_selected();
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
@@ -93,7 +95,7 @@ TEST_F(AppCharSelect, ADirectEntrySendsEnterWorldAndRemembersTheCharacter) {
     EXPECT_EQ(enter.password, app->relogin->password);
     EXPECT_EQ(read_file(config / "blobs" / "client" / "last_used_character.txt"), "Aurel\nBea\n");
     EXPECT_TRUE(app->needs_relogin);
-    EXPECT_EQ(app->login.connect_step, login::ConnectStep::World);
+    EXPECT_EQ(app->login->form.connect_step, login::ConnectStep::World);
     EXPECT_EQ(app->pending_identity, (persist::CharacterKey{"Aurel", "Bea"}));
 }
 
@@ -112,7 +114,7 @@ TEST_F(AppCharSelect, ADoubleClickEntersOnceAndIsUsedUp) {
     for (const auto& click : clicks) {
         clock.advance(click.after);
         app->char_row_clicked(click.row);
-        EXPECT_EQ(app->selected_char, click.row);
+        EXPECT_EQ(app->charlist->selected, click.row);
         EXPECT_EQ(count_enter_world(), click.entries);
     }
     // Enter or the play button while the entry is under way does nothing either.
@@ -121,18 +123,18 @@ TEST_F(AppCharSelect, ADoubleClickEntersOnceAndIsUsedUp) {
 }
 
 TEST_F(AppCharSelect, NothingHappensWithoutALoginOrAValidSelection) {
-    app->selected_char = 3;
+    app->charlist->selected = 3;
     app->play_selected();
-    app->selected_char = 0;
+    app->charlist->selected = 0;
     app->relogin.reset();
     app->play_selected();
     EXPECT_TRUE(fake_net.commands().empty());
-    EXPECT_FALSE(app->login.connecting);
+    EXPECT_FALSE(app->login->form.connecting);
 }
 
 TEST_F(AppCharSelect, ALaterEntryLogsInAgainFirstAndABadServerAddressStopsIt) {
     app->needs_relogin = true;
-    app->selected_char = 2;
+    app->charlist->selected = 2;
     app->play_selected();
     auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);
@@ -140,27 +142,27 @@ TEST_F(AppCharSelect, ALaterEntryLogsInAgainFirstAndABadServerAddressStopsIt) {
     EXPECT_EQ(relog.account, 42u);
     EXPECT_EQ(relog.password, app->relogin->password);
     EXPECT_EQ(app->pending_character, "Cid");
-    EXPECT_EQ(app->login.connect_step, login::ConnectStep::Account);
+    EXPECT_EQ(app->login->form.connect_step, login::ConnectStep::Account);
 
-    app->login.connecting = false;
-    app->login.server_host = "example.org";
+    app->login->form.connecting = false;
+    app->login->form.server_host = "example.org";
     app->play_selected();
     EXPECT_TRUE(fake_net.commands().empty());
-    EXPECT_EQ(app->login.error, "Server must be an IP:port");
+    EXPECT_EQ(app->login->form.error, "Server must be an IP:port");
     EXPECT_EQ(app->pending_character, std::nullopt);
-    EXPECT_FALSE(app->login.connecting);
+    EXPECT_FALSE(app->login->form.connecting);
 }
 
 TEST_F(AppCharSelect, WhileInTheWorldTheSameCharacterReturnsAndAnotherLogsOutFirst) {
     app->in_world = true;
     app->character_name = "Ann";
-    app->selected_char = 0;
+    app->charlist->selected = 0;
     app->play_selected();
     EXPECT_EQ(app->screen, Screen::InGame);
     EXPECT_TRUE(fake_net.commands().empty());
 
     app->set_screen(Screen::CharSelect);
-    app->selected_char = 2;
+    app->charlist->selected = 2;
     app->play_selected();
     EXPECT_EQ(app->screen, Screen::InGame);
     const auto sent = fake_net.commands();

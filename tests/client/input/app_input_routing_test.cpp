@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/options/options_feature.hpp"
@@ -73,8 +75,8 @@ TEST_F(AppInputRouting, UnhandledTypingIsLoggedWithoutItsCharacters) {
 }
 
 TEST_F(AppInputRouting, TheLoginFormTypesTabsAndSubmits) {
-    app->login.account.clear();
-    app->login.password.clear();
+    app->login->form.account.clear();
+    app->login->form.password.clear();
     type(U"12");
     press(Key::Backspace);
     type(U"1");
@@ -83,14 +85,14 @@ TEST_F(AppInputRouting, TheLoginFormTypesTabsAndSubmits) {
     press(Key::Tab);
     // The two-factor code takes digits only, at most six.
     type(U"12a34567");
-    EXPECT_EQ(app->login.account, "11");
-    EXPECT_EQ(app->login.password.expose(), "qorv");
-    EXPECT_EQ(app->login.two_factor.expose(), "123456");
+    EXPECT_EQ(app->login->form.account, "11");
+    EXPECT_EQ(app->login->form.password.expose(), "qorv");
+    EXPECT_EQ(app->login->form.two_factor.expose(), "123456");
     // Tab from the code goes back to the account, where typing goes on at the end.
     press(Key::Tab);
-    EXPECT_EQ(app->login.focus, 0);
+    EXPECT_EQ(app->login->form.focus, 0);
     type(U"5");
-    EXPECT_EQ(app->login.account, "115");
+    EXPECT_EQ(app->login->form.account, "115");
 
     // Releases on the login screen never reach the mapper: an arrow released here walks nowhere later.
     press(Key::Up);
@@ -103,26 +105,26 @@ TEST_F(AppInputRouting, TheLoginFormTypesTabsAndSubmits) {
     const auto* login = std::get_if<net::cmd::Login>(&commands[0]);
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->account, 115u);
-    EXPECT_TRUE(app->login.connecting);
+    EXPECT_TRUE(app->login->form.connecting);
 
     // While the connect window stands over the form, keys and text are swallowed.
     press(Key::Enter);
     type(U"9");
     EXPECT_TRUE(fake_net.commands().empty());
-    EXPECT_EQ(app->login.account, "115");
+    EXPECT_EQ(app->login->form.account, "115");
 }
 
 TEST_F(AppInputRouting, AnInlineErrorGoesWhenTheFieldChanges) {
-    app->login.account = "x";
+    app->login->form.account = "x";
     press(Key::Enter);
-    ASSERT_EQ(app->login.error, std::optional<std::string>(app::login::account_not_number_text));
+    ASSERT_EQ(app->login->form.error, std::optional<std::string>(app::login::account_not_number_text));
     press(Key::Backspace);
-    EXPECT_FALSE(app->login.error);
+    EXPECT_FALSE(app->login->form.error);
 }
 
 TEST_F(AppInputRouting, TheCharacterListMovesWithinItsRowsEntersAndLeaves) {
     app->relogin = app::session::Relogin{1, Secret("qorv")};
-    app->characters = {{"Aldric", "Vandel", std::nullopt, 0x0100007F, 7172},
+    app->charlist->characters = {{"Aldric", "Vandel", std::nullopt, 0x0100007F, 7172},
                        {"Brisa", "Corvanne", std::nullopt, 0x0100007F, 7172}};
     app->set_screen(Screen::CharSelect);
     struct Step {
@@ -131,7 +133,7 @@ TEST_F(AppInputRouting, TheCharacterListMovesWithinItsRowsEntersAndLeaves) {
     };
     for (const auto& s : std::vector<Step>{{Key::Up, 0}, {Key::Down, 1}, {Key::Down, 1}, {Key::Up, 0}}) {
         press(s.key);
-        EXPECT_EQ(app->selected_char, s.selected) << kemu::platform::key_text(s.key);
+        EXPECT_EQ(app->charlist->selected, s.selected) << kemu::platform::key_text(s.key);
     }
     // A release here is not given to the mapper.
     release(Key::Down);
@@ -145,19 +147,19 @@ TEST_F(AppInputRouting, TheCharacterListMovesWithinItsRowsEntersAndLeaves) {
     EXPECT_EQ(enter->character, "Aldric");
 
     // Escape outside the world goes back to the login form and forgets the list.
-    app->login.connecting = false;
+    app->login->form.connecting = false;
     press(Key::Escape);
     EXPECT_EQ(app->screen, Screen::Login);
-    EXPECT_TRUE(app->characters.empty());
+    EXPECT_TRUE(app->charlist->characters.empty());
 }
 
 TEST_F(AppInputRouting, EscapeOnTheListOverALiveSessionReturnsToTheGame) {
     enter_world();
-    app->characters = {{"Aldric", "Vandel", std::nullopt, 0x0100007F, 7172}};
+    app->charlist->characters = {{"Aldric", "Vandel", std::nullopt, 0x0100007F, 7172}};
     app->set_screen(Screen::CharSelect);
     press(Key::Escape);
     EXPECT_EQ(app->screen, Screen::InGame);
-    EXPECT_FALSE(app->characters.empty());
+    EXPECT_FALSE(app->charlist->characters.empty());
 }
 
 TEST_F(AppInputRouting, HeldArrowsWalkAtTheStepPaceAndCombineIntoDiagonals) {

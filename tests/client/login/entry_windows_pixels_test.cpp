@@ -6,6 +6,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/login/entry_windows.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "client/app/update_gate/update_window.hpp"
 #include "client/support/fixed_size_window.hpp"
 #include "client/support/display_test.hpp"
@@ -121,9 +122,9 @@ TEST_F(EntryWindowPixels, EachEntryWindowIsDrawnWithItsFrameAndText) {
         bool red;          // the line is an error, in the red tone
         float width, height;
     };
-    app->login.connecting = true;
+    app->login->form.connecting = true;
     const Case cases[] = {
-        {"entry_connect.png", [&] { return app::login::connect_root(app->login, metrics); }, "connect/message/0", false,
+        {"entry_connect.png", [&] { return app::login::connect_root(app->login->form, metrics); }, "connect/message/0", false,
          360, 86},
         {"entry_rejection.png",
          [&] { return app::login::rejection_root("Your account has been banned until further notice.", metrics); },
@@ -154,9 +155,9 @@ TEST_F(EntryWindowPixels, EachEntryWindowIsDrawnWithItsFrameAndText) {
 }
 
 TEST_F(EntryWindowPixels, TheWaitingListsBarIsFilledAsFarAsTheWaitHasRun) {
-    app->login_state.waiting =
+    app->login->state.waiting =
         app::login::WaitingList{"You are number 3 in the queue.", clock.now() - 5s, clock.now() + 5s};
-    const kg::Rect at = shoot(app::login::waiting_root(app->login_state.waiting->message, app->ui.tree->metrics),
+    const kg::Rect at = shoot(app::login::waiting_root(app->login->state.waiting->message, app->ui.tree->metrics),
                               "entry_waiting_list.png");
     EXPECT_EQ(at.h, 16 + 12 + 6 + 6 + 12 + 70);
     const kg::Rect bar = rect_of("waiting_list/bar");

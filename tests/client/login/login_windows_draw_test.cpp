@@ -10,7 +10,9 @@
 #include <functional>
 #include <thread>
 
+#include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "client/app/login/login_window.hpp"
 #include "client/support/pixel_client.hpp"
 #include "graphics/image.hpp"
@@ -75,7 +77,7 @@ TEST_F(LoginWindowsDraw, LoginWindowThenCharacterListThenTheQuitDialogOfACloseRe
     const auto& theme = kemu::ui::tokens::client_theme();
 
     // 1. The login window over the background: the panel's raised frame and the status bar's top rule.
-    app.login.server_port = std::to_string(server.port());
+    app.login->form.server_port = std::to_string(server.port());
     auto frame = shot(app, "login_window.png");
     ASSERT_TRUE(app.ui.tree && app.ui.tree->is_open("login"));
     const auto panel = rect_of(app, "login/frame");
@@ -86,9 +88,9 @@ TEST_F(LoginWindowsDraw, LoginWindowThenCharacterListThenTheQuitDialogOfACloseRe
     EXPECT_EQ(at(frame, width / 2.0f, height - 16), rgb_of(theme[0]));
 
     // 2. Typed in and sent with Enter through the client's input: the character list, its first row selected.
-    app.login.account.clear();
-    app.login.password.clear();
-    app.login.focus = 0;
+    app.login->form.account.clear();
+    app.login->form.password.clear();
+    app.login->form.focus = 0;
     for (char32_t c : U"4711") app.input(ev::Text{c});
     app.input(ev::Key{Key::Tab, {}, true});
     for (char32_t c : U"qorv") app.input(ev::Text{c});
@@ -96,7 +98,7 @@ TEST_F(LoginWindowsDraw, LoginWindowThenCharacterListThenTheQuitDialogOfACloseRe
     ASSERT_TRUE(pump_until(app, [&] { return app.screen == Screen::CharSelect; }));
     frame = shot(app, "charlist_window.png");
     const auto header = rect_of(app, "charlist/header");
-    const auto row = rect_of(app, "charlist/rows/" + app::login::widget_key(app.characters.at(0).world) + "/Aldric");
+    const auto row = rect_of(app, "charlist/rows/" + app::login::widget_key(app.charlist->characters.at(0).world) + "/Aldric");
     EXPECT_EQ(row.y, header.y + 16);
     EXPECT_NE(at(frame, row.x + 2, row.y + row.h / 2), rgb_of(theme[3]));
     // The empty rows below are the list's own fill.

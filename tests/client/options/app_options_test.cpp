@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/hud/settings/hotkey_lines.hpp"
 #include "client/hud/settings/rows.hpp"
@@ -100,10 +101,10 @@ TEST_F(Options, ASliderMoveChangesTheSettingAndWaitsForTheReleaseToSave) {
 }
 
 TEST_F(Options, VisitWebsiteHandsTheSiteToTheOpenerAsOneArgument) {
-    app->login.site.reset();
+    app->login->form.site.reset();
     send(Kind::OpenWebsite);
     EXPECT_TRUE(started.empty());
-    app->login.site = "https://example.org/";
+    app->login->form.site = "https://example.org/";
     send(Kind::OpenWebsite);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", "https://example.org"}));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/hotkeys/hotkeys_file.hpp"
@@ -271,11 +272,11 @@ TEST_F(WorldSession, TheQuitDialogsLogOutAsksTheServerAndALogoutQuestionFollowsT
 
 TEST_F(WorldSession, TheCharacterListOverALiveSessionReturnsToTheGameWithNothingReloaded) {
     make_app();
-    app->characters = {{"Ann", "Aurel", std::nullopt, 1, 7172}, {"Bea", "Aurel", std::nullopt, 2, 7172}};
+    app->charlist->characters = {{"Ann", "Aurel", std::nullopt, 1, 7172}, {"Bea", "Aurel", std::nullopt, 2, 7172}};
     enter();
     app->open_char_window();
     EXPECT_EQ(app->screen, Screen::CharSelect);
-    EXPECT_EQ(app->selected_char, 1u);
+    EXPECT_EQ(app->charlist->selected, 1u);
     EXPECT_TRUE(app->in_world);
     app->char_list_escape();
     EXPECT_EQ(app->screen, Screen::InGame);

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "client/app/login/login_feature.hpp"
 #include "client/app/store/store_feature.hpp"
 #include "client/app/store/store_web.hpp"
 #include "client/persist/credentials.hpp"
@@ -51,7 +52,7 @@ TEST_F(StoreSessionAtLogin, ACodeOpensASessionWithTheFormInOrderAndTheSiteSlashe
     store_reply = {std::nullopt, Secret("tok"), std::nullopt, 5u, true};
     make_app();
     app->store->window.token = Secret("old");
-    app->login.two_factor = Secret("123456");
+    app->login->form.two_factor = Secret("123456");
     app->submit_login();
     list_arrives();
     const auto answer = wait_answer();
@@ -79,14 +80,14 @@ TEST_F(StoreSessionAtLogin, WithoutACodeOnlyAKeptTokenStandsForTheAccountAndNoSe
 
     // Another account: the cached token goes; its token file is read, named by the number as checked.
     write_file(config / "store-7.token", "filetoken\n");
-    app->login.account = " +007 ";
+    app->login->form.account = " +007 ";
     list_arrives();
     EXPECT_EQ(app->store->window.session_rx, std::nullopt);
     EXPECT_EQ(app->store->window.token, Secret("filetoken"));
 
     // No token anywhere: no session is asked for (the password would go with an empty code); the account's
     // number and password identify it to the site instead.
-    app->login.account = "8";
+    app->login->form.account = "8";
     list_arrives();
     EXPECT_EQ(app->store->window.session_rx, std::nullopt);
     EXPECT_EQ(app->store->window.token, std::nullopt);
@@ -95,7 +96,7 @@ TEST_F(StoreSessionAtLogin, WithoutACodeOnlyAKeptTokenStandsForTheAccountAndNoSe
     EXPECT_EQ(form->back().name, "password");
 
     // A field that is not an account number never names a token file.
-    app->login.account = "../7";
+    app->login->form.account = "../7";
     list_arrives();
     EXPECT_EQ(app->store->window.session_rx, std::nullopt);
     EXPECT_TRUE(posts().empty());
@@ -129,7 +130,7 @@ TEST_F(StoreSessionAtLogin, AnAnswerInFlightStaysWithTheAccountThatAskedForIt) {
     auto& s = app->store->window;
 
     // 1. Account 1 logs in with a code: its session's answer arrives and waits for the window.
-    app->login.two_factor = Secret("123456");
+    app->login->form.two_factor = Secret("123456");
     app->submit_login();
     list_arrives();
     ASSERT_TRUE(wait_answer_ready());
@@ -138,8 +139,8 @@ TEST_F(StoreSessionAtLogin, AnAnswerInFlightStaysWithTheAccountThatAskedForIt) {
     // 2. It logs out; account 8 logs in without a code and its kept token stands for it.
     app->screen = Screen::InGame;
     app->logout();
-    app->login.account = "8";
-    app->login.password = Secret("eight");
+    app->login->form.account = "8";
+    app->login->form.password = Secret("eight");
     app->submit_login();
     list_arrives();
     EXPECT_EQ(s.token, Secret("token-of-8"));
@@ -169,12 +170,12 @@ TEST_F(StoreSessionAtLogin, AnAnswerInFlightStaysWithTheAccountThatAskedForIt) {
 
 TEST_F(StoreSessionAtLogin, NoSiteOrNoPasswordStartsNoWorker) {
     make_app();
-    app->login.two_factor = Secret("123456");
+    app->login->form.two_factor = Secret("123456");
     app->submit_login();
     list_arrives();
     EXPECT_EQ(app->store->window.session_rx, std::nullopt);
     write_file(assets() / "update.cfg", "https://play.example.org/\n");
-    app->login.password.clear();
+    app->login->form.password.clear();
     list_arrives();
     EXPECT_EQ(app->store->window.session_rx, std::nullopt);
     EXPECT_TRUE(posts().empty());

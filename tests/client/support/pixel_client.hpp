@@ -11,7 +11,9 @@
 #include <string>
 #include <thread>
 
+#include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "client/support/fixed_size_window.hpp"
 #include "client/support/display_test.hpp"
 #include "game/game_state.hpp"
@@ -46,12 +48,12 @@ inline bool pump_until(ClientApp& app, const std::function<bool()>& done,
 // Logs account 4711 in to `server`, picks the character and pumps until the world is there, all through the
 // network thread; says which step did not arrive in time.
 inline ::testing::AssertionResult enter_small_world(ClientApp& app, const kemu::testserver::TestServer& server) {
-    app.login.account = "4711";
-    app.login.password = kemu::base::Secret("qorv");
-    app.login.server_host = "127.0.0.1";
-    app.login.server_port = std::to_string(server.port());
+    app.login->form.account = "4711";
+    app.login->form.password = kemu::base::Secret("qorv");
+    app.login->form.server_host = "127.0.0.1";
+    app.login->form.server_port = std::to_string(server.port());
     app.submit_login();
-    if (!pump_until(app, [&] { return !app.characters.empty(); })) {
+    if (!pump_until(app, [&] { return !app.charlist->characters.empty(); })) {
         return ::testing::AssertionFailure() << "no character list arrived";
     }
     app.play_selected();

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "client/app/login/login_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/persist/paths.hpp"
 #include "client/support/app_fixture.hpp"
@@ -122,9 +123,9 @@ TEST_F(UiHost, MessagesATickProducesAreAppliedInTheSameFrame) {
     app->with_ui([](ClientApp&, ku::tree::Ui& tree) {
         tree.open({ku::tree::Element::make(Ticker{}).named("ticker"), {}, ku::tree::RootKind::base(), {}, {}, {}, {}});
     });
-    EXPECT_EQ(app->login.focus, 0);
+    EXPECT_EQ(app->login->form.focus, 0);
     app->redraw();
-    EXPECT_EQ(app->login.focus, 2);
+    EXPECT_EQ(app->login->form.focus, 2);
 }
 
 TEST_F(UiHost, MissingFontsDisableTheInterfaceWithOneWarningAndInputIsNeverTaken) {

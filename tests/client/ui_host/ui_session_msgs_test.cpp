@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "client/app/charlist/charlist_feature.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "client/app/update_gate/update_gate.hpp"
+#include "client/app/update_gate/update_gate_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "graphics/support/log_capture.hpp"
 
@@ -44,8 +47,8 @@ protected:
     }
     void take_commands() { commands = fake_net.commands(); }
     void with_characters(std::size_t n) {
-        app->characters.clear();
-        for (std::size_t i = 0; i < n; ++i) app->characters.push_back(character("C" + std::to_string(i)));
+        app->charlist->characters.clear();
+        for (std::size_t i = 0; i < n; ++i) app->charlist->characters.push_back(character("C" + std::to_string(i)));
         app->relogin = app::session::Relogin{42, kemu::base::Secret("pw")};
     }
     void write(const std::filesystem::path& p, std::string_view text) {
@@ -58,44 +61,44 @@ protected:
 
 TEST_F(SessionMsgs, TheLoginFormsFieldsNoticeAndRememberBoxes) {
     apply(M::FocusLoginField{2});
-    EXPECT_EQ(app->login.focus, 2);
+    EXPECT_EQ(app->login->form.focus, 2);
     apply(M::FocusLoginField{9});  // no such field
-    EXPECT_EQ(app->login.focus, 2);
+    EXPECT_EQ(app->login->form.focus, 2);
 
-    app->login.error = "Account must be a number";
+    app->login->form.error = "Account must be a number";
     apply(M::DismissLoginNotice{});
-    EXPECT_FALSE(app->login.error);
+    EXPECT_FALSE(app->login->form.error);
 
-    app->login.remember = {};
+    app->login->form.remember = {};
     apply(M::ToggleRemember{7});  // any value but 0 is the password box, which implies the account
-    EXPECT_TRUE(app->login.remember.save_password);
-    EXPECT_TRUE(app->login.remember.save_account);
+    EXPECT_TRUE(app->login->form.remember.save_password);
+    EXPECT_TRUE(app->login->form.remember.save_account);
     apply(M::ToggleRemember{0});
-    EXPECT_FALSE(app->login.remember.save_account);
-    EXPECT_FALSE(app->login.remember.save_password);
+    EXPECT_FALSE(app->login->form.remember.save_account);
+    EXPECT_FALSE(app->login->form.remember.save_password);
 
-    app->login.account = "12";
-    app->login.password = kemu::base::Secret("pw");
+    app->login->form.account = "12";
+    app->login->form.password = kemu::base::Secret("pw");
     apply(M::SubmitLogin{});
     take_commands();
     EXPECT_EQ(sent<net::cmd::Login>(), 1u);
-    EXPECT_TRUE(app->login.connecting);
+    EXPECT_TRUE(app->login->form.connecting);
 }
 
 TEST_F(SessionMsgs, CancelConnectCancelsOnlyAnAttemptUnderWay) {
-    app->login.error = "old";
+    app->login->form.error = "old";
     apply(M::CancelConnect{});
     take_commands();
     EXPECT_TRUE(commands.empty());
-    EXPECT_FALSE(app->login.error);
+    EXPECT_FALSE(app->login->form.error);
     EXPECT_FALSE(app->net->stale_results);
 
-    app->login.connecting = true;
+    app->login->form.connecting = true;
     app->pending_character = "C0";
     apply(M::CancelConnect{});
     take_commands();
     EXPECT_EQ(sent<net::cmd::Cancel>(), 1u);
-    EXPECT_FALSE(app->login.connecting);
+    EXPECT_FALSE(app->login->form.connecting);
     EXPECT_FALSE(app->pending_character);
     EXPECT_TRUE(app->net->stale_results);
 }
@@ -103,7 +106,7 @@ TEST_F(SessionMsgs, CancelConnectCancelsOnlyAnAttemptUnderWay) {
 TEST_F(SessionMsgs, SitePagesOpenOnlyWithASiteAndAlwaysAsOneArgument) {
     apply(M::OpenSitePage{"/shop"});
     EXPECT_TRUE(started.empty());
-    app->login.site = "https://example.org//";
+    app->login->form.site = "https://example.org//";
     apply(M::OpenSite{});
     apply(M::OpenSitePage{"/shop"});
     ASSERT_EQ(started.size(), 2u);
@@ -119,7 +122,7 @@ TEST_F(SessionMsgs, TheUpdateButtonStartsTheInstallationsLauncherAndEndsTheRun) 
     EXPECT_EQ(started[0], (std::vector<std::string>{(install / "launcher").string()}));
     EXPECT_EQ(started_in, install);
     EXPECT_TRUE(app->quit_requested);
-    EXPECT_FALSE(app->login_state.launcher_missing);
+    EXPECT_FALSE(app->update_gate->launcher_missing);
 }
 
 TEST_F(SessionMsgs, ALauncherOutsideTheInstallationIsRefusedAndTheDownloadPageOffered) {
@@ -137,10 +140,10 @@ TEST_F(SessionMsgs, ALauncherOutsideTheInstallationIsRefusedAndTheDownloadPageOf
     std::filesystem::create_symlink(outside, install / "launcher");
     EXPECT_FALSE(app::update_gate::installed_launcher(install));
 
-    app->login.site = "https://example.org/";
+    app->login->form.site = "https://example.org/";
     apply(M::UpdateClient{});
     EXPECT_FALSE(app->quit_requested);
-    EXPECT_TRUE(app->login_state.launcher_missing);
+    EXPECT_TRUE(app->update_gate->launcher_missing);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", "https://example.org/download"}));
     apply(M::OpenDownloadPage{});
@@ -149,7 +152,7 @@ TEST_F(SessionMsgs, ALauncherOutsideTheInstallationIsRefusedAndTheDownloadPageOf
 }
 
 TEST_F(SessionMsgs, TheDownloadPageOpensOnlyOnceOffered) {
-    app->login.site = "https://example.org";
+    app->login->form.site = "https://example.org";
     apply(M::OpenDownloadPage{});
     EXPECT_TRUE(started.empty());
 }
@@ -169,11 +172,11 @@ TEST_F(SessionMsgs, TwoClicksOnOneRowWithin399MsEnterTheWorld) {
         clock.advance(c.gap);
         apply(M::ClickCharacter{c.second_row});
         take_commands();
-        EXPECT_EQ(app->selected_char, c.second_row);
+        EXPECT_EQ(app->charlist->selected, c.second_row);
         EXPECT_EQ(sent<net::cmd::EnterWorld>(), c.enters ? 1u : 0u);
     }
     apply(M::ClickCharacter{99});  // past the list: nothing
-    EXPECT_EQ(app->selected_char, 1u);
+    EXPECT_EQ(app->charlist->selected, 1u);
 }
 
 TEST_F(SessionMsgs, ScrollingKeepsTheListsSixRowsFull) {
@@ -184,9 +187,9 @@ TEST_F(SessionMsgs, ScrollingKeepsTheListsSixRowsFull) {
     };
     for (const Case c : {Case{4, 3, 0}, Case{10, 3, 3}, Case{10, 30, 4}, Case{10, -30, 0}}) {
         with_characters(c.characters);
-        app->login_state.char_scroll = 0;
+        app->login->state.char_scroll = 0;
         apply(M::ScrollCharacters{c.delta});
-        EXPECT_EQ(app->login_state.char_scroll, c.scroll) << c.characters << " " << c.delta;
+        EXPECT_EQ(app->login->state.char_scroll, c.scroll) << c.characters << " " << c.delta;
     }
 }
 
@@ -244,7 +247,7 @@ TEST_F(SessionMsgs, TheQuitDialogsAnswers) {
     EXPECT_EQ(sent<net::cmd::Logout>(), 1u);
     EXPECT_FALSE(app->logout_pending);
     EXPECT_EQ(app->screen, Screen::CharSelect);
-    EXPECT_EQ(app->selected_char, 1u);
+    EXPECT_EQ(app->charlist->selected, 1u);
     EXPECT_FALSE(app->in_world);
 
     apply(M::QuitAnswer{QuitAction::ForceExit});
@@ -270,7 +273,7 @@ TEST_F(SessionMsgs, LeavingTheCharacterList) {
     app->set_screen(Screen::CharSelect);
     apply(M::CharListLogout{});
     EXPECT_EQ(app->screen, Screen::Login);
-    EXPECT_TRUE(app->characters.empty());
+    EXPECT_TRUE(app->charlist->characters.empty());
 }
 
 TEST_F(SessionMsgs, CancellingAReconnectForgetsItsTargetsAndLeavesTheWorld) {
@@ -303,12 +306,12 @@ TEST_F(SessionMsgs, OfflineTheLocalStepsStillRun) {
 }
 
 TEST_F(SessionMsgs, NoticesAreDismissed) {
-    app->login_state.waiting = app::login::WaitingList{"Too many players.", clock.now(), clock.now() + 10s};
+    app->login->state.waiting = app::login::WaitingList{"Too many players.", clock.now(), clock.now() + 10s};
     apply(M::LeaveWaitingList{});
-    EXPECT_FALSE(app->login_state.waiting);
-    app->login_state.asset_error_shown = true;
+    EXPECT_FALSE(app->login->state.waiting);
+    app->login->state.asset_error_shown = true;
     apply(M::DismissAssetError{});
-    EXPECT_FALSE(app->login_state.asset_error_shown);
+    EXPECT_FALSE(app->login->state.asset_error_shown);
     apply(M::Noop{});
 }
 

@@ -16,7 +16,9 @@
 #include <mutex>
 #include <thread>
 
+#include "client/app/login/login_feature.hpp"
 #include "client/app/update_gate/update_gate.hpp"
+#include "client/app/update_gate/update_gate_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "graphics/support/log_capture.hpp"
 #include "support/wait_until.hpp"
@@ -260,14 +262,14 @@ protected:
     bool redraw_until_answered() {
         return testing::wait_until([&] {
             app->redraw();
-            return !app->login_state.update_check;
+            return !app->update_gate->check;
         }, 10s, 5ms);
     }
     // The same with the frame loop's poll alone.
     bool poll_until_answered() {
         return testing::wait_until([&] {
             app->poll_update_check();
-            return !app->login_state.update_check;
+            return !app->update_gate->check;
         }, 10s);
     }
 };
@@ -293,11 +295,11 @@ TEST_F(UpdateCheck, TheFrameLoopOnTheLoginScreenAsksTheSiteAndTheAnswerRaisesOrL
         SCOPED_TRACE(c.name);
         make_app();
         VersionSite site(c.answer, c.body);
-        app->login.site = site.site() + "/";
+        app->login->form.site = site.site() + "/";
         kemu::graphics::testing::LogCapture log;
         ASSERT_TRUE(redraw_until_answered());
         EXPECT_EQ(site.requests().size(), 1u);
-        EXPECT_EQ(app->login_state.latest_version, c.latest);
+        EXPECT_EQ(app->update_gate->latest_version, c.latest);
         EXPECT_EQ(app->update_box_up(), c.gate_up);
         const auto warnings = log.lines_at(spdlog::level::warn);
         EXPECT_EQ(std::ranges::count_if(warnings, [](const std::string& line) {
@@ -323,18 +325,18 @@ TEST_F(UpdateCheck, ChecksRunEveryFiveMinutesOnTheLoginScreenOnlyAndAFailureKeep
     const auto settle = [&] { EXPECT_TRUE(poll_until_answered()); };
     // No site: never asked.
     app->start_update_check_with(fetch);
-    EXPECT_FALSE(app->login_state.update_check);
+    EXPECT_FALSE(app->update_gate->check);
 
-    app->login.site = "https://example.org";
+    app->login->form.site = "https://example.org";
     app->start_update_check_with(fetch);
     settle();
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(app->login_state.latest_version, "v2");
+    EXPECT_EQ(app->update_gate->latest_version, "v2");
 
     // Not again within five minutes.
     clock.advance(299s);
     app->start_update_check_with(fetch);
-    EXPECT_FALSE(app->login_state.update_check);
+    EXPECT_FALSE(app->update_gate->check);
     EXPECT_EQ(asked, 1);
 
     // After five minutes again; a failure leaves the version known.
@@ -347,7 +349,7 @@ TEST_F(UpdateCheck, ChecksRunEveryFiveMinutesOnTheLoginScreenOnlyAndAFailureKeep
     app->start_update_check_with(fetch);
     settle();
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(app->login_state.latest_version, "v2");
+    EXPECT_EQ(app->update_gate->latest_version, "v2");
     EXPECT_EQ(log.lines_at(spdlog::level::warn),
               std::vector<std::string>{"update check failed error=request failed: no route"});
 }
@@ -367,17 +369,17 @@ TEST_F(UpdateCheck, AnAnswerThatArrivesOffTheLoginScreenIsTakenBackOnIt) {
             answered = true;
         });
     };
-    app->login.site = "https://example.org";
+    app->login->form.site = "https://example.org";
     app->start_update_check_with(fetch);
     app->set_screen(Screen::CharSelect);
     release = true;
     ASSERT_TRUE(testing::wait_until([&] { return answered.load(); }, 10s));
     app->redraw();
-    EXPECT_TRUE(app->login_state.update_check);
-    EXPECT_EQ(app->login_state.latest_version, std::nullopt);
+    EXPECT_TRUE(app->update_gate->check);
+    EXPECT_EQ(app->update_gate->latest_version, std::nullopt);
     app->set_screen(Screen::Login);
     EXPECT_TRUE(redraw_until_answered());
-    EXPECT_EQ(app->login_state.latest_version, "v7");
+    EXPECT_EQ(app->update_gate->latest_version, "v7");
     EXPECT_TRUE(app->update_box_up());
 }
 
@@ -387,12 +389,12 @@ TEST_F(UpdateCheck, AWorkerThreadThatCannotStartIsAWarningAndTheCheckIsRetriedAt
         ++refused;
         return std::unexpected(std::string("Resource temporarily unavailable"));
     };
-    app->login.site = "https://example.org";
+    app->login->form.site = "https://example.org";
     const auto fetch = [](const std::string&) -> app::update_gate::UpdateAnswer { return std::string("v3"); };
     kemu::graphics::testing::LogCapture log;
     app->start_update_check_with(fetch);
     EXPECT_EQ(refused, 1);
-    EXPECT_FALSE(app->login_state.update_check);
+    EXPECT_FALSE(app->update_gate->check);
     EXPECT_EQ(log.lines_at(spdlog::level::warn),
               std::vector<std::string>{
                   "update check: the worker thread did not start e=Resource temporarily unavailable"});
@@ -404,18 +406,18 @@ TEST_F(UpdateCheck, AWorkerThreadThatCannotStartIsAWarningAndTheCheckIsRetriedAt
     clock.advance(1s);
     app->start_update_check_with(fetch);
     EXPECT_TRUE(poll_until_answered());
-    EXPECT_EQ(app->login_state.latest_version, "v3");
+    EXPECT_EQ(app->update_gate->latest_version, "v3");
 }
 
 TEST_F(UpdateCheck, AWorkerThatEndsWithoutAnAnswerEndsTheWait) {
     // The thread "runs" the work by dropping it: the sending end goes without a result.
     app->services.start_thread = [](std::function<void()>) -> std::expected<void, std::string> { return {}; };
-    app->login.site = "https://example.org";
+    app->login->form.site = "https://example.org";
     app->start_update_check_with([](const std::string&) -> app::update_gate::UpdateAnswer { return std::string("v3"); });
-    ASSERT_TRUE(app->login_state.update_check);
+    ASSERT_TRUE(app->update_gate->check);
     app->poll_update_check();
-    EXPECT_FALSE(app->login_state.update_check);
-    EXPECT_EQ(app->login_state.latest_version, std::nullopt);
+    EXPECT_FALSE(app->update_gate->check);
+    EXPECT_EQ(app->update_gate->latest_version, std::nullopt);
 }
 
 }  // namespace

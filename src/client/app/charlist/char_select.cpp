@@ -8,7 +8,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "client/persist/paths.hpp"
 #include "client/persist/records.hpp"
 
@@ -87,89 +89,92 @@ std::string WaitingList::time_text(kemu::base::SteadyTime now) const {
 
 }  // namespace vandel::app::login
 
-namespace vandel {
+namespace vandel::app::charlist {
 
-void ClientApp::play_selected() {
-    if (selected_char >= characters.size()) return;
+void CharListFeature::play_selected() {
+    if (selected >= characters.size()) return;
+    auto& form = client.login->form;
     // An entry already under way is not started twice (a double click followed by Enter, say).
-    if (login.connecting) return;
-    const auto entry = characters[selected_char];
+    if (form.connecting) return;
+    const auto entry = characters[selected];
 
     // 1. A character is in the world: back to it, or log it out and enter the chosen one afterwards.
-    if (in_world) {
-        set_screen(Screen::InGame);
-        if (entry.name == character_name) return;
-        switch_target.reset();
-        logout_to_login = false;
-        if (net) net->send(net::cmd::Logout{});
-        logout_pending = true;
-        switch_target = app::session::SwitchTarget{entry.name, clock.now()};
+    if (client.in_world) {
+        client.set_screen(Screen::InGame);
+        if (entry.name == client.character_name) return;
+        client.switch_target.reset();
+        client.logout_to_login = false;
+        if (client.net) client.net->send(net::cmd::Logout{});
+        client.logout_pending = true;
+        client.switch_target = session::SwitchTarget{entry.name, client.clock.now()};
         return;
     }
+    const auto& relogin = client.relogin;
     if (!relogin) return;
 
     // 2. After an entry was sent once, the list may be stale: log in again and enter when it arrives.
-    if (needs_relogin) {
-        pending_character = entry.name;
-        pending_identity = persist::CharacterKey{entry.world, entry.name};
+    if (client.needs_relogin) {
+        client.pending_character = entry.name;
+        client.pending_identity = persist::CharacterKey{entry.world, entry.name};
         if (relogin->with_code) {
             // A one-time code is never sent twice: the player types a fresh one on the login form, and the
             // list that login brings enters this character.
-            login.connecting = false;
-            login.focus = 2;
-            login.error = app::login::fresh_code_text;
-            set_screen(Screen::Login);
+            form.connecting = false;
+            form.focus = 2;
+            form.error = login::fresh_code_text;
+            client.set_screen(Screen::Login);
             return;
         }
-        login.error.reset();
-        login.connecting = true;
-        login.connect_step = app::login::ConnectStep::Account;
-        const auto address = app::login::server_address(login);
+        form.error.reset();
+        form.connecting = true;
+        form.connect_step = login::ConnectStep::Account;
+        const auto address = login::server_address(form);
         if (!address) {
-            login.connecting = false;
-            pending_character.reset();
-            login.error = app::login::bad_server_text;
+            form.connecting = false;
+            client.pending_character.reset();
+            form.error = login::bad_server_text;
             return;
         }
-        if (net) net->send(net::cmd::Login{relogin->account, *address, relogin->password});
+        if (client.net) client.net->send(net::cmd::Login{relogin->account, *address, relogin->password});
         return;
     }
 
     // 3. A direct entry with the list as it came.
-    auto destination = app::charlist::entry_destination(entry);
+    auto destination = entry_destination(entry);
     if (!destination) return;
-    pending_identity = persist::CharacterKey{entry.world, entry.name};
-    login.error.reset();
-    login.connecting = true;
-    login.connect_step = app::login::ConnectStep::World;
-    if (!net) return;
+    client.pending_identity = persist::CharacterKey{entry.world, entry.name};
+    form.error.reset();
+    form.connecting = true;
+    form.connect_step = login::ConnectStep::World;
+    if (!client.net) return;
     // Only a preselection hint for the next list: a failed write does not stop the entry.
     (void)persist::save_blob_to(persist::client_blob_path_in(persist::config_dir(), "last_used_character"),
-                                app::charlist::last_used_record(entry));
-    net->send(net::cmd::EnterWorld{relogin->account, std::move(destination->first), std::move(destination->second),
-                                   entry.name, relogin->password});
-    needs_relogin = true;
+                                last_used_record(entry));
+    client.net->send(net::cmd::EnterWorld{relogin->account, std::move(destination->first),
+                                          std::move(destination->second), entry.name, relogin->password});
+    client.needs_relogin = true;
 }
 
-void ClientApp::char_list_escape() {
-    if (in_world) {
-        set_screen(Screen::InGame);
+void CharListFeature::escape() {
+    if (client.in_world) {
+        client.set_screen(Screen::InGame);
         return;
     }
-    set_screen(Screen::Login);
-    app::login::forget_unremembered(login, login_state.editors);
-    login.connecting = false;
+    client.set_screen(Screen::Login);
+    auto& form = client.login->form;
+    login::forget_unremembered(form, client.login->state.editors);
+    form.connecting = false;
     characters.clear();
-    selected_char = 0;
+    selected = 0;
     premium_days.reset();
 }
 
-void ClientApp::char_row_clicked(std::size_t index) {
-    const auto now = input_time();
+void CharListFeature::row_clicked(std::size_t index) {
+    const auto now = client.input_time();
     const bool second_click = last_row_click && last_row_click->second == index &&
                               std::chrono::duration_cast<std::chrono::milliseconds>(now - last_row_click->first) <=
-                                  app::charlist::double_click_max;
-    selected_char = index;
+                                  double_click_max;
+    selected = index;
     if (second_click) {
         // A double click is used up: a third click starts counting afresh.
         last_row_click.reset();
@@ -179,22 +184,24 @@ void ClientApp::char_row_clicked(std::size_t index) {
     last_row_click = std::pair{now, index};
 }
 
-void ClientApp::scroll_char_list(std::int32_t delta) {
-    login_state.char_scroll = app::charlist::scrolled(login_state.char_scroll, delta, characters.size());
+void CharListFeature::scroll(std::int32_t delta) {
+    auto& state = client.login->state;
+    state.char_scroll = scrolled(state.char_scroll, delta, characters.size());
 }
 
-void ClientApp::keep_selection_visible() {
-    const bool moved = login_state.selection_seen != selected_char;
-    login_state.selection_seen = selected_char;
-    login_state.char_scroll =
-        app::charlist::scroll_to_show(login_state.char_scroll, selected_char, moved, characters.size());
+void CharListFeature::keep_selection_visible() {
+    auto& state = client.login->state;
+    const bool moved = state.selection_seen != selected;
+    state.selection_seen = selected;
+    state.char_scroll = scroll_to_show(state.char_scroll, selected, moved, characters.size());
 }
 
-void ClientApp::tick_waiting_list() {
-    if (screen == Screen::InGame || !login_state.waiting) return;
-    if (clock.now() < login_state.waiting->until) return;
-    login_state.waiting.reset();
+void CharListFeature::tick_waiting_list() {
+    auto& waiting = client.login->state.waiting;
+    if (client.screen == Screen::InGame || !waiting) return;
+    if (client.clock.now() < waiting->until) return;
+    waiting.reset();
     play_selected();
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::charlist

@@ -1,6 +1,6 @@
 #pragma once
 // Choosing a character from the login server's list: where an entry's game server is, which entry the
-// client-wide record `last_used_character` names, and how the list scrolls. ClientApp::play_selected, the
+// client-wide record `last_used_character` names, and how the list scrolls. CharListFeature::play_selected, the
 // one operation that takes the chosen character into the world, is defined in char_select.cpp.
 
 #include <chrono>

@@ -4,7 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "client/app/login/login_window.hpp"
 #include "client/windows/rule_violations.hpp"
 #include "ui/paint.hpp"
@@ -44,7 +46,7 @@ Element row_of(const CharRowCells& row, const std::string& key) {
     const std::size_t index = row.index;
     return kw::list::ListRow::make()
         .keyed(key)
-        .selected([index](const ClientApp& app) { return app.selected_char == index; })
+        .selected([index](const ClientApp& app) { return app.charlist->selected == index; })
         .on_click(ui_host::session(M::ClickCharacter{index}))
         .child(Label::of(Text::literal(row.name)).tone(Tone::White).text_size(10).width(Size::fill()).keyed("name"))
         .child(Label::of(Text::literal(row.world))
@@ -58,7 +60,7 @@ Element list_area(std::vector<CharRowCells> rows, float top) {
     const std::size_t count = rows.size();
     Element well(ku::tree::Common{},
                  std::make_unique<CharWell>(kw::bound<CharWell::Pair>([count](const ClientApp& app) {
-                     return CharWell::Pair{app.login_state.char_scroll, count};
+                     return CharWell::Pair{app.login->state.char_scroll, count};
                  })));
     well.common.layout.left = to_parent(Edge::Left, 16);
     well.common.layout.right = to_parent(Edge::Right, 16);
@@ -90,8 +92,8 @@ Element list_area(std::vector<CharRowCells> rows, float top) {
                                   .keyed("world")))
             .child([&] {
                 Element rows_switch = kw::switch_::Switch::bound<ClientApp>(
-                    [](const ClientApp& app) { return app.login_state.char_scroll; },
-                    [shared](const ClientApp& app) { return char_rows_shown(*shared, app.login_state.char_scroll); });
+                    [](const ClientApp& app) { return app.login->state.char_scroll; },
+                    [shared](const ClientApp& app) { return char_rows_shown(*shared, app.login->state.char_scroll); });
                 rows_switch.common.layout.width = Size::fill();
                 return rows_switch;
             }()));

@@ -18,6 +18,7 @@
 
 #include <fmt/format.h>
 
+#include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
@@ -25,6 +26,7 @@
 #include "client/app/cyclopedia/spells/archive.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/input/window_key_passing.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/minimap/fullmap_window.hpp"
 #include "client/app/minimap/map_view_input.hpp"
@@ -209,7 +211,7 @@ void ClientApp::login_keys(const kemu::platform::InputEvent& event) {
         submit_login();
     } else if (key->code == Key::Tab) {
         // Account, password, two-factor code, and round again; each field keeps its caret and selection.
-        login.focus = static_cast<std::uint8_t>((login.focus + 1) % 3);
+        login->form.focus = static_cast<std::uint8_t>((login->form.focus + 1) % 3);
     } else if (auto copied = login_field_key(key->code, key->modifiers)) {
         copy_to_clipboard(*copied);
     }
@@ -219,9 +221,9 @@ void ClientApp::char_list_keys(const kemu::platform::InputEvent& event) {
     const auto* key = key_press(event);
     if (!key) return;
     switch (key->code) {
-        case Key::Up: selected_char = selected_char > 0 ? selected_char - 1 : 0; break;
+        case Key::Up: charlist->selected = charlist->selected > 0 ? charlist->selected - 1 : 0; break;
         case Key::Down:
-            if (selected_char + 1 < characters.size()) ++selected_char;
+            if (charlist->selected + 1 < charlist->characters.size()) ++charlist->selected;
             break;
         case Key::Enter: play_selected(); break;
         case Key::Escape: char_list_escape(); break;

@@ -10,10 +10,14 @@
 
 #include <spdlog/spdlog.h>
 
+#include "base/assets_dir.hpp"
 #include "base/text.hpp"
+#include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "client/app/store/site.hpp"
 #include "client/app/update_gate/update_gate.hpp"
+#include "client/app/update_gate/update_gate_feature.hpp"
 #include "client/persist/paths.hpp"
 #include "client/version.hpp"
 #include "graphics/renderer.hpp"
@@ -308,61 +312,65 @@ void forget_unremembered(LoginScreen& form, FieldEditors& editors) {
 
 }  // namespace vandel::app::login
 
-namespace vandel {
+namespace vandel::app::login {
 
-using app::login::Field;
 using kemu::base::Secret;
 
-void ClientApp::submit_login() {
+LoginFeature::LoginFeature(ClientApp& client)
+    : AppFeature(client),
+      form(LoginScreen::from_files(persist::config_dir(), kemu::base::assets_dir(), client.settings.default_account,
+                                   client.settings.default_password)) {}
+
+void LoginFeature::submit() {
     // 1. Nothing while the asset files are missing or the update gate is up.
-    if (login_state.asset_error || update_box_up()) return;
-    login.browser_opened_at.reset();
+    if (state.asset_error || client.update_box_up()) return;
+    form.browser_opened_at.reset();
 
     // 2. The form's checks, each stopping the submission with its text.
-    const auto account = app::login::parse_account(login.account);
+    const auto account = parse_account(form.account);
     if (!account) {
-        login.error = app::login::account_not_number_text;
+        form.error = account_not_number_text;
         return;
     }
-    const auto address = app::login::server_address(login);
+    const auto address = server_address(form);
     if (!address) {
-        login.error = app::login::bad_server_text;
+        form.error = bad_server_text;
         return;
     }
-    const std::string code(kemu::base::trim(login.two_factor.expose()));
-    const std::string device = services.device_id ? services.device_id() : std::string();
+    const std::string code(kemu::base::trim(form.two_factor.expose()));
+    const std::string device = client.services.device_id ? client.services.device_id() : std::string();
     if (device.empty()) {
         // Without the device id the server would see a different login than the player asked for.
         spdlog::error("login: the system's random source failed; the login was not sent");
-        login.error = app::login::no_random_text;
+        form.error = no_random_text;
         return;
     }
-    Secret sent = app::login::login_password_text(login.password, code, device);
+    Secret sent = login_password_text(form.password, code, device);
 
     // 3. What the submission leaves behind: a code is used once, and a later entry logs in with what was sent.
-    pending_two_factor = code.empty() ? std::nullopt : std::optional<Secret>(Secret(code));
-    login.two_factor.clear();
-    login_state.editors[2].reset();
-    login.error.reset();
-    login.connecting = true;
-    login.connect_step = app::login::ConnectStep::Account;
-    relogin = app::session::Relogin{*account, sent, !code.empty()};
+    client.pending_two_factor = code.empty() ? std::nullopt : std::optional<Secret>(Secret(code));
+    form.two_factor.clear();
+    state.editors[2].reset();
+    form.error.reset();
+    form.connecting = true;
+    form.connect_step = ConnectStep::Account;
+    client.relogin = session::Relogin{*account, sent, !code.empty()};
 
-    if (net) net->send(net::cmd::Login{*account, *address, std::move(sent)});
+    if (client.net) client.net->send(net::cmd::Login{*account, *address, std::move(sent)});
     // The world comes next: the driver's code for its draws is made while the login goes on.
-    if (renderer) renderer->prepare_world_draws();
+    if (client.renderer) client.renderer->prepare_world_draws();
 }
 
 namespace {
 
 // The text of a form field, edited in place and written back.
-std::string field_text(const app::login::LoginScreen& form, Field field) {
+std::string field_text(const LoginScreen& form, Field field) {
     return field == Field::Account    ? form.account
            : field == Field::Password ? form.password.expose()
                                       : form.two_factor.expose();
 }
 
-void set_field_text(app::login::LoginScreen& form, Field field, std::string text) {
+void set_field_text(LoginScreen& form, Field field, std::string text) {
     if (field == Field::Account) form.account = std::move(text);
     else if (field == Field::Password) form.password = Secret(std::move(text));
     else form.two_factor = Secret(std::move(text));
@@ -370,49 +378,49 @@ void set_field_text(app::login::LoginScreen& form, Field field, std::string text
 
 }  // namespace
 
-std::optional<std::string> ClientApp::login_field_key(kemu::platform::Key key, kemu::platform::Modifiers modifiers) {
+std::optional<std::string> LoginFeature::field_key(kemu::platform::Key key, kemu::platform::Modifiers modifiers) {
     using kemu::platform::Key;
     using Outcome = kemu::ui::widgets::field::cursor::KeyOutcome;
-    const auto field = static_cast<Field>(std::min<std::uint8_t>(login.focus, 2));
+    const auto field = static_cast<Field>(std::min<std::uint8_t>(form.focus, 2));
     const bool ctrl_only = modifiers.ctrl && !modifiers.shift && !modifiers.alt;
     // The password is never copied or cut, selected or not.
     if (field == Field::Password && ctrl_only && (key == Key::C || key == Key::X)) return std::nullopt;
 
     // A paste takes what typing would: the code field only its digits.
     std::optional<std::string> paste;
-    if (key == Key::V && ctrl_only && services.clipboard_text) {
-        if (auto pasted = services.clipboard_text()) paste = app::login::typeable(field, *pasted);
+    if (key == Key::V && ctrl_only && client.services.clipboard_text) {
+        if (auto pasted = client.services.clipboard_text()) paste = typeable(field, *pasted);
     }
-    std::string text = field_text(login, field);
+    std::string text = field_text(form, field);
     const std::string before = text;
-    auto outcome = app::login::editor_for(login_state.editors, field).handle_key(text, key, modifiers, paste);
+    auto outcome = editor_for(state.editors, field).handle_key(text, key, modifiers, paste);
     if (text != before) {
-        set_field_text(login, field, std::move(text));
-        login.forget_field_error();
+        set_field_text(form, field, std::move(text));
+        form.forget_field_error();
     }
     if (outcome.kind == Outcome::Copied) return std::move(outcome.copied);
     return std::nullopt;
 }
 
-void ClientApp::login_type_char(char32_t c) {
-    const auto field = static_cast<Field>(std::min<std::uint8_t>(login.focus, 2));
-    if (!app::login::accepts_char(field, c)) return;
-    std::string text = field_text(login, field);
-    if (!app::login::editor_for(login_state.editors, field).type_char(text, c)) return;
-    set_field_text(login, field, std::move(text));
-    login.forget_field_error();
+void LoginFeature::type_char(char32_t c) {
+    const auto field = static_cast<Field>(std::min<std::uint8_t>(form.focus, 2));
+    if (!accepts_char(field, c)) return;
+    std::string text = field_text(form, field);
+    if (!editor_for(state.editors, field).type_char(text, c)) return;
+    set_field_text(form, field, std::move(text));
+    form.forget_field_error();
 }
 
-void ClientApp::on_login_failed(const std::string& reason) {
+void LoginFeature::on_failed(const std::string& reason) {
     spdlog::warn("net: login failed reason={}", kemu::base::escape_control(reason));
-    login.connecting = false;
-    const auto step = login.connect_step;
-    if (step == app::login::ConnectStep::Account && app::login::is_credentials_error(reason)) {
-        login.account.clear();
-        login.password.clear();
-        login_state.editors[0].reset();
-        login_state.editors[1].reset();
-        login.focus = 0;
+    form.connecting = false;
+    const auto step = form.connect_step;
+    if (step == ConnectStep::Account && is_credentials_error(reason)) {
+        form.account.clear();
+        form.password.clear();
+        state.editors[0].reset();
+        state.editors[1].reset();
+        form.focus = 0;
         // The saved login that was just refused goes too; the remember boxes stay as they are.
         const auto path = persist::credentials_path();
         if (auto saved = persist::load_login_from(path); saved && (!saved->account.empty() || !saved->password.empty())) {
@@ -421,34 +429,34 @@ void ClientApp::on_login_failed(const std::string& reason) {
             persist::save_login_to(path, *saved);
         }
     }
-    if (app::login::is_two_factor_error(reason)) {
-        login.two_factor.clear();
-        login_state.editors[2].reset();
-        login.focus = 2;
+    if (is_two_factor_error(reason)) {
+        form.two_factor.clear();
+        state.editors[2].reset();
+        form.focus = 2;
     }
-    if (app::update_gate::is_refusal(reason)) login_state.refused_too_old = true;
-    login.error = reason;
-    if (step == app::login::ConnectStep::Account || characters.empty()) set_screen(Screen::Login);
+    if (update_gate::is_refusal(reason)) client.update_gate->refused_too_old = true;
+    form.error = reason;
+    if (step == ConnectStep::Account || client.charlist->characters.empty()) client.set_screen(Screen::Login);
 }
 
-void ClientApp::toggle_remember(std::uint8_t box) {
-    app::login::toggle_remember_at(persist::credentials_path(), login.remember, box);
+void LoginFeature::toggle_remember(std::uint8_t box) {
+    toggle_remember_at(persist::credentials_path(), form.remember, box);
 }
 
-void ClientApp::cancel_login() {
-    if (!login.connecting) {
-        login.error.reset();
+void LoginFeature::cancel() {
+    if (!form.connecting) {
+        form.error.reset();
         return;
     }
-    login.connecting = false;
-    login.error.reset();
-    pending_character.reset();
-    pending_identity.reset();
-    if (net) {
+    form.connecting = false;
+    form.error.reset();
+    client.pending_character.reset();
+    client.pending_identity.reset();
+    if (client.net) {
         // Results of the cancelled attempt that are still on their way are dropped until Cancelled arrives.
-        net->stale_results = true;
-        net->send(net::cmd::Cancel{});
+        client.net->stale_results = true;
+        client.net->send(net::cmd::Cancel{});
     }
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::login

@@ -16,8 +16,6 @@
 
 #include "base/clock.hpp"
 #include "base/secret.hpp"
-#include "client/app/update_gate/update_answer.hpp"
-#include "client/net/channel.hpp"
 #include "client/net/command.hpp"
 #include "client/persist/credentials.hpp"
 #include "client/version.hpp"
@@ -112,15 +110,6 @@ struct State {
     // it is wanted until the player dismisses it.
     std::optional<std::string> asset_error;
     bool asset_error_shown = false;
-    // A login failure said the client is too old.
-    bool refused_too_old = false;
-    // The update check in flight, the version the site last published (kept until a newer answer), and
-    // when the last check started.
-    std::optional<net::Receiver<update_gate::UpdateAnswer>> update_check;
-    std::optional<std::string> latest_version;
-    std::optional<kemu::base::SteadyTime> last_update_check;
-    // The player asked for the launcher and none could be started: the gate offers the download page.
-    bool launcher_missing = false;
     // The first visible row of the character list (six rows show), and the selection the list last saw.
     std::size_t char_scroll = 0;
     std::optional<std::size_t> selection_seen;

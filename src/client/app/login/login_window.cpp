@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/paint.hpp"
 #include "ui/scale.hpp"
@@ -68,9 +69,9 @@ B centred_above(B b, float above) {
 // The line under the form: the message in its tone, or nothing.
 Element message_switch() {
     Element line = kw::switch_::Switch::bound<ClientApp>(
-        [](const ClientApp& app) { return app.login.message(app.clock.now()); },
+        [](const ClientApp& app) { return app.login->form.message(app.clock.now()); },
         [](const ClientApp& app) -> Element {
-            const auto message = app.login.message(app.clock.now());
+            const auto message = app.login->form.message(app.clock.now());
             if (!message) return kw::flex::Column{};
             // As wide as the form: a text too long for it at a large text size ends in an ellipsis (its
             // tooltip shows it whole) instead of running out of the panel.
@@ -90,9 +91,9 @@ Element message_switch() {
 // The two site links, or an empty line as tall as they are so that nothing below moves.
 Element link_switch() {
     return kw::switch_::Switch::bound<ClientApp>(
-        [](const ClientApp& app) { return app.login.site.has_value(); },
+        [](const ClientApp& app) { return app.login->form.site.has_value(); },
         [](const ClientApp& app) -> Element {
-            if (!app.login.site) return kw::flex::Column{}.height(Size::fixed(ku::scale::TextSize{12}.px()));
+            if (!app.login->form.site) return kw::flex::Column{}.height(Size::fixed(ku::scale::TextSize{12}.px()));
             return kw::flex::Row{}
                 .width(Size::fill())
                 .justify(ku::layout::Justify::SpaceBetween)
@@ -107,7 +108,7 @@ Element buttons_row() {
     kw::button::Button visit =
         kw::button::Button::toggle("visit_website", visit_website_text,
                                    [](const ClientApp& app) {
-                                       const auto& at = app.login.browser_opened_at;
+                                       const auto& at = app.login->form.browser_opened_at;
                                        return at && app.clock.now() - *at < site_pressed_for;
                                    })
             .on_click(ui_host::session(M::OpenSite{}))
@@ -117,7 +118,9 @@ Element buttons_row() {
         kw::button::Button::label(log_in_text, ui_host::session(M::SubmitLogin{}))
             .named("log_in")
             .style(kw::button::ButtonStyle::Primary)
-            .disabled([](const ClientApp& app) { return app.login.connecting || app.login_state.asset_error.has_value(); })
+            .disabled([](const ClientApp& app) {
+                return app.login->form.connecting || app.login->state.asset_error.has_value();
+            })
             .button_height(30)
             .min_w(140);
     return kw::flex::Row{}
@@ -154,11 +157,11 @@ Element form_column() {
         .child(message_switch())
         .child(spacer(12))
         .child(Check::make<ClientApp>("remember_account", save_account_text,
-                                      [](const ClientApp& app) { return app.login.remember.save_account; })
+                                      [](const ClientApp& app) { return app.login->form.remember.save_account; })
                    .on_click(ui_host::session(M::ToggleRemember{0})))
         .child(spacer(6))
         .child(Check::make<ClientApp>("remember_password", save_password_text,
-                                      [](const ClientApp& app) { return app.login.remember.save_password; })
+                                      [](const ClientApp& app) { return app.login->form.remember.save_password; })
                    .on_click(ui_host::session(M::ToggleRemember{1})))
         .child(spacer(16))
         .child(buttons_row())
@@ -168,7 +171,9 @@ Element form_column() {
         .child(kw::flex::Row{}
                    .width(Size::fill())
                    .justify(ku::layout::Justify::Center)
-                   .child(Label::bound([](const ClientApp& app) { return Text::literal(app.login.version_label); })
+                   .child(Label::bound([](const ClientApp& app) {
+                              return Text::literal(app.login->form.version_label);
+                          })
                               .tone(Tone::Muted)
                               .text_size(10)
                               .height(Size::fixed(ku::scale::TextSize{10}.px()))
@@ -199,8 +204,8 @@ Element login_panel() {
 // What the connection is doing, as the status bar says it: nothing while no attempt is under way. (The
 // form never holds a connection of its own, so there is no standing "online" to report.)
 std::optional<ku::strings::Str> connection_state(const ClientApp& app) {
-    if (!app.login.connecting) return std::nullopt;
-    return app.login.connect_step == ConnectStep::World ? entering_text : connecting_text;
+    if (!app.login->form.connecting) return std::nullopt;
+    return app.login->form.connect_step == ConnectStep::World ? entering_text : connecting_text;
 }
 
 Element status_bar() {
@@ -229,7 +234,8 @@ Element status_bar() {
             .align(ku::layout::Align::Center)
             .child(std::move(state))
             .child(Label::bound([](const ClientApp& app) {
-                       return Text::literal(fmt::format("{}:{}", app.login.server_host, app.login.server_port));
+                       const auto& form = app.login->form;
+                       return Text::literal(fmt::format("{}:{}", form.server_host, form.server_port));
                    })
                        .tone(Tone::Muted)
                        .text_size(12)
@@ -309,13 +315,14 @@ std::uint8_t error_marks(const std::optional<std::string>& error) {
 kw::field::Field login_field_el(std::string_view key, std::uint8_t index) {
     using Selection = kw::field::Selection;
     auto text_of = [index](const ClientApp& app) -> const std::string& {
-        return index == 0 ? app.login.account : index == 1 ? app.login.password.expose() : app.login.two_factor.expose();
+        const auto& form = app.login->form;
+        return index == 0 ? form.account : index == 1 ? form.password.expose() : form.two_factor.expose();
     };
     // The focused field shows its editor's selection and caret; a field not edited yet has its caret at the end.
     auto caret = kw::bound<std::optional<Selection>>([index, text_of](const ClientApp& app) -> std::optional<Selection> {
-        if (app.login.focus != index) return std::nullopt;
+        if (app.login->form.focus != index) return std::nullopt;
         const std::string& text = text_of(app);
-        const auto& editor = app.login_state.editors[index];
+        const auto& editor = app.login->state.editors[index];
         if (!editor) return Selection{text.size(), text.size()};
         const std::size_t caret = editor->cursor(text);
         const auto range = editor->selection(text);
@@ -327,7 +334,7 @@ kw::field::Field login_field_el(std::string_view key, std::uint8_t index) {
         .text(kw::bound<std::string>(text_of))
         .edited_by_app(std::move(caret), ui_host::session(M::FocusLoginField{index}))
         .invalid(kw::bound<bool>([index](const ClientApp& app) {
-            return (error_marks(app.login.error) >> index & 1) != 0;
+            return (error_marks(app.login->form.error) >> index & 1) != 0;
         }))
         .with_layout([] {
             ku::layout::Layout l;

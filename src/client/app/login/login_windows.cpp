@@ -7,6 +7,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/login/entry_windows.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "client/net/event.hpp"
 #include "client/ui_host/msg.hpp"
 #include "ui/scale.hpp"
@@ -143,13 +144,13 @@ kemu::ui::tree::RootSpec waiting_root(std::string_view message, const kemu::ui::
             .child(std::move(text.column))
             .child(Column{}.height(Size::fixed(12)))
             .child(w::bar::Bar::of(
-                       [](const ClientApp& app) { return waiting_progress(app.login_state.waiting, app.clock.now()); },
+                       [](const ClientApp& app) { return waiting_progress(app.login->state.waiting, app.clock.now()); },
                        w::bar::BarColour::Green)
                        .keyed("bar")
                        .width(Size::fill(1)))
             .child(Column{}.height(Size::fixed(6)))
             .child(Label::bound([](const ClientApp& app) {
-                       const auto& waiting = app.login_state.waiting;
+                       const auto& waiting = app.login->state.waiting;
                        return Text::literal(waiting ? waiting->time_text(app.clock.now()) : std::string());
                    })
                        .keyed("countdown")

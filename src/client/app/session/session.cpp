@@ -4,7 +4,9 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/charlist/char_select.hpp"
+#include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/walk/walk_feature.hpp"
@@ -117,24 +119,24 @@ void ClientApp::finish_pending_logout() {
     if (to_login) {
         switch_target.reset();
         leave_game();
-        login.error.reset();
+        login->form.error.reset();
         set_screen(Screen::Login);
-        app::login::forget_unremembered(login, login_state.editors);
-        login.connecting = false;
-        characters.clear();
-        selected_char = 0;
-        premium_days.reset();
+        app::login::forget_unremembered(login->form, login->state.editors);
+        login->form.connecting = false;
+        charlist->characters.clear();
+        charlist->selected = 0;
+        charlist->premium_days.reset();
         return;
     }
     auto target = std::exchange(switch_target, std::nullopt);
     if (target && clock.now() - target->at < std::chrono::seconds(5)) {
         leave_game();
-        login.connecting = false;
-        login.error.reset();
+        login->form.connecting = false;
+        login->form.error.reset();
         set_screen(Screen::CharSelect);
-        for (std::size_t i = 0; i < characters.size(); ++i) {
-            if (characters[i].name != target->name) continue;
-            selected_char = i;
+        for (std::size_t i = 0; i < charlist->characters.size(); ++i) {
+            if (charlist->characters[i].name != target->name) continue;
+            charlist->selected = i;
             play_selected();
             break;
         }
@@ -145,40 +147,40 @@ void ClientApp::finish_pending_logout() {
 
 void ClientApp::logout() {
     leave_game();
-    login.connecting = false;
-    login.error.reset();
-    app::login::forget_unremembered(login, login_state.editors);
+    login->form.connecting = false;
+    login->form.error.reset();
+    app::login::forget_unremembered(login->form, login->state.editors);
     set_screen(Screen::Login);
 }
 
 void ClientApp::back_to_char_list() {
-    if (characters.empty()) {
+    if (charlist->characters.empty()) {
         logout();
         return;
     }
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        if (characters[i].name == character_name) {
-            selected_char = i;
+    for (std::size_t i = 0; i < charlist->characters.size(); ++i) {
+        if (charlist->characters[i].name == character_name) {
+            charlist->selected = i;
             break;
         }
     }
     leave_game();
-    login.connecting = false;
-    login.error.reset();
+    login->form.connecting = false;
+    login->form.error.reset();
     set_screen(Screen::CharSelect);
 }
 
 void ClientApp::open_char_window() {
-    if (characters.empty()) {
+    if (charlist->characters.empty()) {
         logout();
         return;
     }
     if (dead) {
         leave_game();
     } else {
-        for (std::size_t i = 0; i < characters.size(); ++i) {
-            if (characters[i].name == character_name) {
-                selected_char = i;
+        for (std::size_t i = 0; i < charlist->characters.size(); ++i) {
+            if (charlist->characters[i].name == character_name) {
+                charlist->selected = i;
                 break;
             }
         }
@@ -195,8 +197,8 @@ void ClientApp::cancel_reconnect() {
     }
     reconnect_attempt.reset();
     leave_game();
-    login.connecting = false;
-    set_screen(characters.empty() ? Screen::Login : Screen::CharSelect);
+    login->form.connecting = false;
+    set_screen(charlist->characters.empty() ? Screen::Login : Screen::CharSelect);
 }
 
 }  // namespace vandel

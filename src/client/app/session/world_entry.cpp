@@ -9,6 +9,7 @@
 #include "base/text.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/persist/action_bar.hpp"
 #include "client/persist/file_io.hpp"
@@ -37,8 +38,8 @@ void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm
     player_id = id;
     in_world = true;
     milestones.reset();
-    login.connecting = false;
-    login.error.reset();
+    login->form.connecting = false;
+    login->form.error.reset();
     const bool reconnected = std::exchange(reconnect_attempt, std::nullopt).has_value();
     connection_failing = false;
     dead = false;

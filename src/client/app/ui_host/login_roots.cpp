@@ -6,10 +6,13 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/charlist/charlist_window.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/login/entry_windows.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "client/app/login/login_window.hpp"
+#include "client/app/update_gate/update_gate_feature.hpp"
 #include "client/app/update_gate/update_window.hpp"
 #include "client/windows/death.hpp"
 #include "client/windows/quit_confirm/quit_confirm_root.hpp"
@@ -40,8 +43,8 @@ std::string key_part(const std::optional<std::string>& text) {
 }
 
 // The site's download page, offered while the launcher is missing.
-std::optional<std::string> download_address(const app::login::LoginScreen& form, const app::login::State& state) {
-    if (!form.site || !state.launcher_missing) return std::nullopt;
+std::optional<std::string> download_address(const app::login::LoginScreen& form, bool launcher_missing) {
+    if (!form.site || !launcher_missing) return std::nullopt;
     std::string site = *form.site;
     while (!site.empty() && site.back() == '/') site.pop_back();
     return site + "/download";
@@ -56,8 +59,8 @@ std::pair<bool, std::uint8_t> death_values(const std::optional<kemu::game::Death
 
 // Builds the entry dialog `name` from the state as it is now.
 kemu::ui::tree::RootSpec entry_dialog_root(const ClientApp& app, std::string_view name, const kemu::ui::tree::Ui& tree) {
-    const auto& login = app.login;
-    const auto& login_state = app.login_state;
+    const auto& login = app.login->form;
+    const auto& login_state = app.login->state;
     const auto& metrics = tree.metrics;
     if (name == "connect") return app::login::connect_root(login, metrics);
     if (name == "login_rejected") return app::login::rejection_root(login.rejection().value_or(""), metrics);
@@ -66,8 +69,8 @@ kemu::ui::tree::RootSpec entry_dialog_root(const ClientApp& app, std::string_vie
     }
     if (name == "asset_error") return app::login::asset_root(login_state.asset_error.value_or(""), metrics);
     if (name == "update_gate") {
-        return app::update_gate::update_root_for(build_version(), login_state.latest_version,
-                                                 download_address(login, login_state));
+        return app::update_gate::update_root_for(build_version(), app.update_gate->latest_version,
+                                                 download_address(login, app.update_gate->launcher_missing));
     }
     if (name == "death") {
         const auto [blessed, percent] = death_values(app.death_notice);
@@ -86,24 +89,24 @@ Wanted ClientApp::entry_modals_wanted() const {
     const bool login_screens = screen == Screen::Login || screen == Screen::CharSelect;
     // 1. The connect window: its waiting form, or its error form.
     if (login_screens) {
-        if (auto error = login.modal_error()) {
+        if (auto error = login->form.modal_error()) {
             wanted.emplace_back("connect", "error:" + *error);
-        } else if (login.connecting) {
-            wanted.emplace_back("connect", "waiting:" + std::string(app::login::to_string(login.connect_step)));
+        } else if (login->form.connecting) {
+            wanted.emplace_back("connect", "waiting:" + std::string(app::login::to_string(login->form.connect_step)));
         }
     }
     // 2.-4. The login server's rejection, the waiting list and the asset error.
     if (screen == Screen::Login) {
-        if (auto text = login.rejection()) wanted.emplace_back("login_rejected", *text);
+        if (auto text = login->form.rejection()) wanted.emplace_back("login_rejected", *text);
     }
-    if (login_screens && login_state.waiting) wanted.emplace_back("waiting_list", login_state.waiting->message);
-    if (screen == Screen::Login && login_state.asset_error_shown && login_state.asset_error) {
-        wanted.emplace_back("asset_error", *login_state.asset_error);
+    if (login_screens && login->state.waiting) wanted.emplace_back("waiting_list", login->state.waiting->message);
+    if (screen == Screen::Login && login->state.asset_error_shown && login->state.asset_error) {
+        wanted.emplace_back("asset_error", *login->state.asset_error);
     }
     // 5. The update gate, on any screen.
     if (update_box_up()) {
-        wanted.emplace_back("update_gate", key_part(login_state.latest_version) + "|" +
-                                               key_part(download_address(login, login_state)));
+        wanted.emplace_back("update_gate", key_part(update_gate->latest_version) + "|" +
+                                               key_part(download_address(login->form, update_gate->launcher_missing)));
     }
     // 6.-7. Death and the quit question.
     if (dead) {
@@ -119,9 +122,9 @@ Wanted ClientApp::entry_modals_wanted() const {
 
 std::optional<std::string> ClientApp::charlist_memo_key() const {
     if (screen != Screen::CharSelect) return std::nullopt;
-    std::string key = fmt::format("{}|{}|{}", in_world, login.account,
-                                  premium_days ? std::to_string(*premium_days) : std::string("-"));
-    for (const auto& entry : characters) key += fmt::format("|{}\n{}", entry.world, entry.name);
+    std::string key = fmt::format("{}|{}|{}", in_world, login->form.account,
+                                  charlist->premium_days ? std::to_string(*charlist->premium_days) : std::string("-"));
+    for (const auto& entry : charlist->characters) key += fmt::format("|{}\n{}", entry.world, entry.name);
     return key;
 }
 
@@ -141,7 +144,7 @@ void ClientApp::sync_login_roots() {
 
     // 4. The tree, made on first use (a failure leaves the run without an interface, as with_ui logs).
     with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
-        auto& state = app.login_state;
+        auto& state = app.login->state;
         // 5. Fast path: everything open is what is wanted.
         if (wanted == state.entry_dialogs && list_key == state.charlist_key &&
             app.reconnect_attempt == state.reconnect_shown) {
@@ -178,8 +181,8 @@ void ClientApp::sync_login_roots() {
             if (list_key) {
                 const float px = kemu::ui::scale::TextSize{10}.px();
                 const auto measure = [&](std::string_view s) { return tree.metrics.measure(s, px); };
-                tree.open(app::charlist::charlist_root(app::charlist::char_rows(app.characters, measure), app.premium_days,
-                                                    app.in_world));
+                tree.open(app::charlist::charlist_root(app::charlist::char_rows(app.charlist->characters, measure),
+                                                       app.charlist->premium_days, app.in_world));
             }
             state.charlist_key = list_key;
         }

@@ -4,9 +4,12 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "client/app/store/site.hpp"
 #include "client/app/update_gate/update_gate.hpp"
+#include "client/app/update_gate/update_gate_feature.hpp"
 
 namespace vandel {
 
@@ -23,7 +26,7 @@ void ClientApp::apply_session_message(ui_host::SessionMsg msg) {
             using K = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<K, M::FocusLoginField>) {
                 // Account, password, two-factor code, server address.
-                if (kind.field <= 3) login.focus = kind.field;
+                if (kind.field <= 3) login->form.focus = kind.field;
             } else if constexpr (std::is_same_v<K, M::SubmitLogin>) {
                 submit_login();
             } else if constexpr (std::is_same_v<K, M::ToggleRemember>) {
@@ -33,14 +36,14 @@ void ClientApp::apply_session_message(ui_host::SessionMsg msg) {
             } else if constexpr (std::is_same_v<K, M::OpenSitePage>) {
                 open_site_page_with(kind.path ? kind.path : "");
             } else if constexpr (std::is_same_v<K, M::DismissLoginNotice>) {
-                login.error.reset();
+                login->form.error.reset();
             } else if constexpr (std::is_same_v<K, M::CancelConnect>) {
                 // Cancels the attempt under way (late answers of it are dropped), or only clears the notice.
                 cancel_login();
             } else if constexpr (std::is_same_v<K, M::LeaveWaitingList>) {
-                login_state.waiting.reset();
+                login->state.waiting.reset();
             } else if constexpr (std::is_same_v<K, M::DismissAssetError>) {
-                login_state.asset_error_shown = false;
+                login->state.asset_error_shown = false;
             } else if constexpr (std::is_same_v<K, M::UpdateClient>) {
                 const auto dir = app::update_gate::install_dir();
                 const auto launcher = dir ? app::update_gate::installed_launcher(*dir) : std::nullopt;
@@ -48,14 +51,16 @@ void ClientApp::apply_session_message(ui_host::SessionMsg msg) {
                     quit_requested = true;
                     return;
                 }
-                login_state.launcher_missing = true;
-                if (login.site) app::store::open_in_browser(services, app::store::site_page(*login.site, download_path));
+                update_gate->launcher_missing = true;
+                if (login->form.site) {
+                    app::store::open_in_browser(services, app::store::site_page(*login->form.site, download_path));
+                }
             } else if constexpr (std::is_same_v<K, M::OpenDownloadPage>) {
-                if (login.site && login_state.launcher_missing) {
-                    app::store::open_in_browser(services, app::store::site_page(*login.site, download_path));
+                if (login->form.site && update_gate->launcher_missing) {
+                    app::store::open_in_browser(services, app::store::site_page(*login->form.site, download_path));
                 }
             } else if constexpr (std::is_same_v<K, M::ClickCharacter>) {
-                if (kind.index < characters.size()) char_row_clicked(static_cast<std::size_t>(kind.index));
+                if (kind.index < charlist->characters.size()) char_row_clicked(static_cast<std::size_t>(kind.index));
             } else if constexpr (std::is_same_v<K, M::PlaySelected>) {
                 play_selected();
             } else if constexpr (std::is_same_v<K, M::CharListLogout>) {
@@ -73,7 +78,7 @@ void ClientApp::apply_session_message(ui_host::SessionMsg msg) {
                 scroll_char_list(kind.delta);
             } else if constexpr (std::is_same_v<K, M::DeathOk>) {
                 dead = false;
-                if (characters.empty()) {
+                if (charlist->characters.empty()) {
                     logout();
                     return;
                 }

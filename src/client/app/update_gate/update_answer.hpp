@@ -1,5 +1,5 @@
 #pragma once
-// What the update check's worker hands back, and the fetch it runs; the login form keeps the check in flight.
+// What the update check's worker hands back, and the fetch it runs; the update gate keeps the check in flight.
 
 #include <expected>
 #include <functional>

@@ -10,7 +10,9 @@
 #include "base/text.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/curl/curl_global.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "client/app/update_gate/update_gate.hpp"
+#include "client/app/update_gate/update_gate_feature.hpp"
 
 namespace vandel::app::update_gate {
 
@@ -87,36 +89,35 @@ UpdateAnswer fetch_latest(const std::string& site, std::chrono::milliseconds tim
 
 }  // namespace vandel::app::update_gate
 
-namespace vandel {
+namespace vandel::app::update_gate {
 
-void ClientApp::start_update_check_with(app::update_gate::UpdateFetch fetch) {
-    const auto now = clock.now();
-    if (!login.site || login_state.update_check || !app::update_gate::check_due(login_state.last_update_check, now)) {
-        return;
-    }
-    login_state.last_update_check = now;
-    auto [answer_tx, answer_rx] = net::make_channel<app::update_gate::UpdateAnswer>();
-    login_state.update_check = std::move(answer_rx);
+void UpdateGateFeature::start_check_with(UpdateFetch fetch) {
+    const auto now = client.clock.now();
+    const auto& site = client.login->form.site;
+    if (!site || check || !check_due(last_check, now)) return;
+    last_check = now;
+    auto [answer_tx, answer_rx] = net::make_channel<UpdateAnswer>();
+    check = std::move(answer_rx);
     // The worker owns its copy of the address and the sending end; an answer to a receiver dropped meanwhile
     // is lost quietly.
-    auto work = [fetch = std::move(fetch), site = *login.site, answer_tx = std::move(answer_tx)] {
+    auto work = [fetch = std::move(fetch), site = *site, answer_tx = std::move(answer_tx)] {
         answer_tx.send(fetch(site));
     };
-    const auto started = services.start_thread ? services.start_thread(std::move(work))
-                                               : std::expected<void, std::string>(std::unexpect, "no threads");
+    const auto started = client.services.start_thread
+                             ? client.services.start_thread(std::move(work))
+                             : std::expected<void, std::string>(std::unexpect, "no threads");
     if (!started) {
         // Without a thread there is no check this time; the next one is due after the usual interval.
         spdlog::warn("update check: the worker thread did not start e={}", started.error());
-        login_state.update_check.reset();
+        check.reset();
     }
 }
 
-void ClientApp::poll_update_check() {
-    auto& check = login_state.update_check;
+void UpdateGateFeature::poll_check() {
     if (!check) return;
     if (auto answer = check->try_recv()) {
         if (*answer) {
-            login_state.latest_version = std::move(**answer);
+            latest_version = std::move(**answer);
         } else {
             spdlog::warn("update check failed error={}", answer->error());
         }
@@ -127,4 +128,4 @@ void ClientApp::poll_update_check() {
     if (check->closed()) check.reset();
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::update_gate

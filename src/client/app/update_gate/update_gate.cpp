@@ -12,6 +12,7 @@
 #include "base/assets_dir.hpp"
 #include "base/text.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/update_gate/update_gate_feature.hpp"
 #include "client/persist/file_io.hpp"
 #include "client/version.hpp"
 
@@ -75,16 +76,16 @@ bool launch_launcher(const Services& services, const fs::path& path) {
 
 }  // namespace vandel::app::update_gate
 
-namespace vandel {
+namespace vandel::app::update_gate {
 
-bool ClientApp::update_box_up() const {
-    if (screen != Screen::Login) return false;
-    if (login_state.refused_too_old) return true;
-    if (!login_state.latest_version) return false;
+bool UpdateGateFeature::box_up() const {
+    if (client.screen != Screen::Login) return false;
+    if (refused_too_old) return true;
+    if (!latest_version) return false;
     // A site that publishes an older version raises the gate too: only this build's own version keeps it down.
     const std::string build = build_version();
-    const std::string_view latest = kemu::base::trim(*login_state.latest_version);
+    const std::string_view latest = kemu::base::trim(*latest_version);
     return !latest.empty() && latest != kemu::base::trim(build);
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::update_gate

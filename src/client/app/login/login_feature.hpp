@@ -1,0 +1,45 @@
+#pragma once
+// The login form as a feature of the application: the form's record for the whole run and the login screens'
+// state beside it (login.hpp), the submission to the network thread, the fields' keys and typing, what a login
+// failure clears, the remember boxes, cancelling an attempt, and the site's pages handed to the browser with the
+// form's line saying how that went. ClientApp's login entries forward here (login_entries.hpp). UI thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "client/app/feature.hpp"
+#include "client/app/login/login.hpp"
+#include "platform/keys.hpp"
+
+namespace vandel::app::login {
+
+class LoginFeature final : public AppFeature {
+public:
+    // The form as its files give it at start (server.cfg, credentials.cfg, update.cfg's site), with the
+    // settings' default login when no credentials are saved.
+    explicit LoginFeature(ClientApp& client);
+
+    // Checks the form and asks the network thread to log in (Enter, the login button).
+    void submit();
+    // One key press for the focused field (Backspace, Ctrl+V); returns the text to put on the clipboard, if
+    // any. Selections, and so copying and cutting, come with the toolkit's text field editor; the password
+    // field refuses Ctrl+C and Ctrl+X whatever it holds.
+    std::optional<std::string> field_key(kemu::platform::Key key, kemu::platform::Modifiers modifiers);
+    // One typed character for the focused field.
+    void type_char(char32_t c);
+    void on_failed(const std::string& reason);
+    // A remember box (0 account, 1 password) was clicked.
+    void toggle_remember(std::uint8_t box);
+    // Cancels the attempt under way, or dismisses the error when none is.
+    void cancel();
+    // Opens a page of the site (the root for an empty path) and records the hand-off for the form's line.
+    void open_site_page_with(std::string_view path);
+
+    // The login form and the state of the login screens.
+    LoginScreen form;
+    State state;
+};
+
+}  // namespace vandel::app::login

@@ -1,0 +1,17 @@
+// ClientApp's update-gate entries, each forwarded to the feature. UI thread only.
+
+#include "client/app/update_gate/update_gate_entries.hpp"
+
+#include <utility>
+
+#include "client/app/update_gate/update_gate_feature.hpp"
+
+namespace vandel::app::update_gate {
+
+bool UpdateGateEntries::update_box_up() const { return update_gate->box_up(); }
+
+void UpdateGateEntries::start_update_check_with(UpdateFetch fetch) { update_gate->start_check_with(std::move(fetch)); }
+
+void UpdateGateEntries::poll_update_check() { update_gate->poll_check(); }
+
+}  // namespace vandel::app::update_gate

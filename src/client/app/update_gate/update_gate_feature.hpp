@@ -1,0 +1,43 @@
+#pragma once
+// The update gate as a feature of the application: what raises the gate in front of the login form (the
+// server's refusal of this client as too old, or a version the site publishes other than this build's), the
+// check of that version in flight on its worker thread, and whether the launcher was found when the player asked
+// for it. ClientApp's update-gate entries forward here (update_gate_entries.hpp). UI thread only.
+
+#include <optional>
+#include <string>
+
+#include "base/clock.hpp"
+#include "client/app/feature.hpp"
+#include "client/app/update_gate/update_answer.hpp"
+#include "client/net/channel.hpp"
+
+namespace vandel::app::update_gate {
+
+class UpdateGateFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    // The gate stands in front of the form (login screen only): the server refused this client as too old, or
+    // the site publishes a version other than this build's.
+    bool box_up() const;
+    // Starts a check with `fetch` on a worker thread when the site is known, none is in flight and none
+    // started in the last five minutes. A thread that cannot start is a warning; the next check is due
+    // five minutes later. The redraw calls it with fetch_latest on the login screen.
+    void start_check_with(UpdateFetch fetch);
+    // Takes a finished check's answer without waiting: a version becomes `latest_version`, an error is
+    // logged and the version known stays.
+    void poll_check();
+
+    // A login failure said the client is too old.
+    bool refused_too_old = false;
+    // The update check in flight, the version the site last published (kept until a newer answer), and
+    // when the last check started.
+    std::optional<net::Receiver<UpdateAnswer>> check;
+    std::optional<std::string> latest_version;
+    std::optional<kemu::base::SteadyTime> last_check;
+    // The player asked for the launcher and none could be started: the gate offers the download page.
+    bool launcher_missing = false;
+};
+
+}  // namespace vandel::app::update_gate
