@@ -9,7 +9,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/battle/battle_feature.hpp"
-#include "client/app/chat/chat_windows_feature.hpp"
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
@@ -56,7 +56,7 @@ void declare_features(ClientApp& app) {
     host.add(dialogs::make_undo_feature(app));
     host.add(context_menu::make_context_menu_feature(app));
     host.add(map_pick::make_crosshair_feature(app));
-    host.add(chat::make_chat_windows_feature(app));
+    app.chat_feature = &host.add(std::make_unique<chat::ChatFeature>(app));
     host.add(session::make_death_feature(app));
     host.add(session::make_quit_feature(app));
     host.add(dialogs::make_loot_help_feature(app));

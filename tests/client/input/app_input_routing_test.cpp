@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/windows/context_menu/menu_window.hpp"
 #include "client/windows/crosshair/crosshair_root.hpp"
@@ -411,9 +412,9 @@ TEST_F(AppInputRouting, EachEventInTheWorldMeetsTheRootsOfTheStateAsItIsNow) {
 TEST_F(AppInputRouting, FocusLossEndsEveryDragAndSavesWhatTheirReleaseWouldHave) {
     enter_world();
     app->pending_slider_save = 2;       // an Options slider held
-    app->console_grip_drag = true;      // the console's top edge
+    app->chat_feature->grip_drag = true;      // the console's top edge
     app->spell_drag = 4;                // a spell carried from the cyclopedia
-    app->chat_selection.press = chat::console::Point{1, 2};
+    app->chat_feature->selection.press = chat::console::Point{1, 2};
     app->minimap_view.fullmap_drag = std::pair{10.0f, 10.0f};
     app->routing.crosshair_press = true;
     const auto settings_file = config / "settings.cfg";
@@ -421,9 +422,9 @@ TEST_F(AppInputRouting, FocusLossEndsEveryDragAndSavesWhatTheirReleaseWouldHave)
 
     app->input(in::FocusLost{});
     EXPECT_FALSE(app->pending_slider_save);
-    EXPECT_FALSE(app->console_grip_drag);
+    EXPECT_FALSE(app->chat_feature->grip_drag);
     EXPECT_FALSE(app->spell_drag);
-    EXPECT_FALSE(app->chat_selection.press);
+    EXPECT_FALSE(app->chat_feature->selection.press);
     EXPECT_FALSE(app->minimap_view.fullmap_drag);
     EXPECT_FALSE(app->routing.crosshair_press);
     EXPECT_TRUE(std::filesystem::exists(settings_file)) << "the slider's value was not saved";

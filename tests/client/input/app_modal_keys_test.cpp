@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/app/outfit/outfit_feature.hpp"
@@ -39,13 +40,13 @@ std::vector<ModalWindow> windows() {
         {"select pick", [](ClientApp& a) { a.hotkeys->windows.select_pick = 0; },
          [](const ClientApp& a) { return a.hotkeys->windows.select_pick.has_value(); }},
         {"options", [](ClientApp& a) { a.options.open = true; }, [](const ClientApp& a) { return a.options.open; }},
-        {"ignore list", [](ClientApp& a) { a.ignore_window.emplace(); },
-         [](const ClientApp& a) { return a.ignore_window.has_value(); }},
+        {"ignore list", [](ClientApp& a) { a.chat_feature->ignore_window.emplace(); },
+         [](const ClientApp& a) { return a.chat_feature->ignore_window.has_value(); }},
         {"map mark", [](ClientApp& a) { a.mark_dialog.emplace(); }, [](const ClientApp& a) { return a.mark_dialog.has_value(); }},
         {"outfit", [](ClientApp& a) { a.outfit->dialog.emplace(); }, [](const ClientApp& a) { return a.outfit->dialog.has_value(); }},
         {"item picker", [](ClientApp& a) { a.open_item_selector_on(0, 0); },
          [](const ClientApp& a) { return a.item_selector->state.has_value(); }},
-        {"channel picker", [](ClientApp& a) { a.channel_picker.open = true; }, [](const ClientApp& a) { return a.channel_picker.open; }},
+        {"channel picker", [](ClientApp& a) { a.chat_feature->channel_picker.open = true; }, [](const ClientApp& a) { return a.chat_feature->channel_picker.open; }},
         {"quest log", [](ClientApp& a) { a.quests->windows.show_log(); }, [](const ClientApp& a) { return a.quests->windows.log_open; }},
         {"full map", [](ClientApp& a) { a.minimap_view.fullmap_open = true; },
          [](const ClientApp& a) { return a.minimap_view.fullmap_open; }},
@@ -257,8 +258,8 @@ TEST_F(ModalKeys, TheFullMapZoomsStepsFloorsAndSwallowsTyping) {
 
     // Typing stays with the map: the chat line neither opens nor fills.
     app->input(in::Text{U'h'});
-    EXPECT_FALSE(app->chat_state.input.open);
-    EXPECT_TRUE(app->chat_state.input.text.empty());
+    EXPECT_FALSE(app->chat_feature->state.input.open);
+    EXPECT_TRUE(app->chat_feature->state.input.text.empty());
 
     view.fullmap_centre = kemu::game::world::Position{100, 100, 7};
     press(Key::PageDown);
@@ -328,7 +329,7 @@ TEST_F(ModalKeys, APendingPickSwallowsTypingAndEscapeCancelsItAlone) {
     press(Key::Q);
     EXPECT_TRUE(app->hotkeys->windows.select_pick);
     EXPECT_TRUE(app->hotkeys->windows.assign_text.empty());
-    EXPECT_FALSE(app->chat_state.input.open);
+    EXPECT_FALSE(app->chat_feature->state.input.open);
     press(Key::Escape);
     EXPECT_FALSE(app->hotkeys->windows.select_pick);
     EXPECT_TRUE(app->hotkeys->windows.assign_open);

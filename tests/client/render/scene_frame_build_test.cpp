@@ -15,6 +15,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/render/world.hpp"
+#include "client/chat/console/panel.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/overlay_recorder.hpp"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/windows/context_menu/rows.hpp"
@@ -21,7 +22,7 @@ bool ClientApp::open_vip_menu(float x, float y) {
     if (row != vip_row_hits.end() && game != nullptr) {
         const auto entry = std::ranges::find(game->social->vip, row->second, &kemu::game::VipEntry::id);
         if (entry != game->social->vip.end()) {
-            const bool owns_channel = chat.own_channel_name.has_value();
+            const bool owns_channel = chat_feature->panel.own_channel_name.has_value();
             open_context_menu_rows(cm::vip_row_menu_entries(entry->id, entry->name, owns_channel, vip->list.hide_offline, vip->list.sort),
                                    x, y);
             return true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
@@ -36,9 +37,9 @@ std::uint8_t look_index(const world::TileView& tile, const kemu::dat::Things* ty
 cm::Rows ClientApp::player_target_rows(std::uint32_t creature, std::uint8_t shield, std::string_view name,
                                        std::uint8_t own_shield) const {
     const auto* game = scene.game.get();
-    const cm::PlayerFacts facts{.owns_channel = chat.own_channel_name.has_value(),
+    const cm::PlayerFacts facts{.owns_channel = chat_feature->panel.own_channel_name.has_value(),
                                 .vips = game != nullptr ? &game->social->vip : nullptr,
-                                .ignored = &chat.ignore.ignored};
+                                .ignored = &chat_feature->panel.ignore.ignored};
     return cm::player_target_rows(facts, creature, shield, name, own_shield);
 }
 

@@ -2,6 +2,7 @@
 // action and the chase that holding Space starts. Every change is saved and told to the server; offline
 // nothing changes and the player is told nothing was sent. UI thread only.
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 
 namespace vandel {
@@ -68,7 +69,7 @@ void ClientApp::stop_actions() {
 
 void ClientApp::poll_space_chase(kemu::base::SteadyTime now) {
     if (!routing.space_press_at) return;
-    const bool holding = in_world && !console.chat_on && held_keys.contains(kemu::platform::Key::Space);
+    const bool holding = in_world && !chat_feature->console.chat_on && held_keys.contains(kemu::platform::Key::Space);
     if (holding && now - *routing.space_press_at < space_hold) return;
     routing.space_press_at.reset();
     if (!holding || !attack_target || combat_modes.chase != 0 || !net) return;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/numeric.hpp"
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/hud/loot_panel/loot_panel.hpp"
@@ -75,8 +76,8 @@ void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) {
     }
 
     // 8. The console's pending channel members and the overlay texts whose time is up.
-    chat.sweep_pending_members(now);
-    chat_state.emerging.expire(now);
+    chat_feature->panel.sweep_pending_members(now);
+    chat_feature->state.emerging.expire(now);
 
     // 9. The skills panel's rows of this frame, and its scroll inside their content.
     skill_rows = game && game->player_id != 0 ? hud::skills::rows_for(*game, exp_tracker)

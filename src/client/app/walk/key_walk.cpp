@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/walk/player_walk.hpp"
 #include "client/frame/player_view.hpp"
@@ -27,7 +28,7 @@ void ClientApp::walk_by_keys(kemu::base::SteadyTime now) {
     if (modal_open_except(255)) return;
 
     // 5. In chat mode letters type instead of walking.
-    walk_pacing.apply_settings(mapper, {settings.smart_walk, settings.wasd_walking, console.chat_on}, now);
+    walk_pacing.apply_settings(mapper, {settings.smart_walk, settings.wasd_walking, chat_feature->console.chat_on}, now);
 
     // 6. A refused square stops holding predictions back once anything about it changed.
     const kemu::game::GameState* game = in_world && scene.game && scene.game->world ? scene.game.get() : nullptr;
