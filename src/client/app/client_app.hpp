@@ -22,6 +22,7 @@
 #include "client/app/battle/battle_entries.hpp"
 #include "client/app/charlist/charlist_entries.hpp"
 #include "client/app/chat/chat.hpp"
+#include "client/app/chat/chat_entries.hpp"
 #include "client/app/containers/containers_entries.hpp"
 #include "client/app/context_menu/context_menu_entries.hpp"
 #include "client/app/core.hpp"
@@ -59,12 +60,6 @@
 #include "client/app/walk/walk_entries.hpp"
 #include "client/app/world_merge/combat.hpp"
 #include "client/app/world_merge/world_merge.hpp"
-#include "client/chat/comm_window.hpp"
-#include "client/chat/console/console_key.hpp"
-#include "client/chat/console/panel.hpp"
-#include "client/chat/console/selection.hpp"
-#include "client/chat/picker.hpp"
-#include "client/chat/tabs/tabs.hpp"
 #include "client/dock/dock.hpp"
 #include "client/dock/dock_key.hpp"
 #include "client/dock/layout.hpp"
@@ -124,6 +119,7 @@ class ClientApp final : public kemu::platform::AppHandler,
                         public app::Core,
                         public app::battle::BattleEntries,
                         public app::charlist::CharListEntries,
+                        public app::chat::ChatEntries,
                         public app::containers::ContainersEntries,
                         public app::context_menu::ContextMenuEntries,
                         public app::cyclopedia::CyclopediaEntries,
@@ -403,90 +399,6 @@ public:
     // The drawn tiles with lights or ground, for the light pass.
     std::vector<app::render::light::LitTile> lit_tiles() const;
 
-    // ---- Chat (app/chat/chat_app.cpp): the console's share of each world update, its keys and input line
-    //      in the input routing, and the sending of a finished line.
-    // Copies the console options and routes the snapshot into `chat`; the tracked drops it saw.
-    std::vector<std::string> absorb_chat(const kemu::game::GameState& snapshot);
-    // The ignore settings drop this talk line (modes 6 to 9 never).
-    bool talk_dropped_by_ignore(std::string_view speaker, std::uint8_t mode,
-                                const std::vector<kemu::game::VipEntry>& vip) const;
-    // The console's tab keys and its input line: opening, editing, stepping through the history, sending.
-    input::TakerResult chat_keys(const kemu::platform::InputEvent& event);
-    // The line's editing keys and clipboard while it has the keyboard; true when taken.
-    bool chat_line_edit_keys(const kemu::platform::InputEvent& event);
-    // One submitted line as its talk command, echoed where it belongs.
-    void send_chat_line(const std::string& line);
-    // Writes the client-wide record "chat_history"; a failure is logged at ERROR.
-    void save_sent_history();
-    // Closes a console tab and tells the server where it has to know.
-    void close_chat_tab(chat::tabs::ChatTab tab);
-    // The console's scrollbar thumb dragged to the pointer.
-    void scroll_chat_to_thumb(float x, float y);
-    // A refusal of the console (a locked tab, no connection) in the status line.
-    void chat_refusal(std::string_view text);
-    app::chat::State chat_state;
-
-    // ---- Console panel (app/chat/console_*.cpp): its memo key and widget messages, the mouse selection
-    //      over its rows with copy and "Save messages", the Ignore List window; channels (app/chat/channels.cpp)
-    // The console's memo key; none while the console is not shown.
-    std::optional<chat::console::ChatKey> chat_key(const kemu::ui::text::TextMetrics& metrics, float vw,
-                                                   float vh) const;
-    void apply_chat_message(const ui_host::HudChat& msg);
-    void apply_ignore_window_message(const chat::comm_window::IgnoreWindowMsg& msg);
-    // Opens the picker and, while connected, asks the server for its channel list.
-    void open_channel_picker();
-    // A row click: the second click on one row within 400 ms joins it and closes the picker.
-    void click_picker_row(std::uint16_t id);
-    void join_picker_row(std::uint16_t id);
-    // Open or Enter: a private conversation with the typed name, else the selected row; the picker closes.
-    void commit_channel_picker();
-    void commit_channel_invite();
-    void invite_to_own_channel(std::string_view name);
-    void exclude_from_own_channel(std::string_view name);
-    // Puts a player on the ignore list (switching it on) or takes every entry of the name off; saves it.
-    void set_player_ignored(std::string_view name, bool on);
-    // Keeps the selections on the texts they were made on while the console rows move.
-    void follow_chat_selection();
-    std::optional<std::string> chat_selection_text() const;
-    std::optional<std::string> chat_char_selection_text() const;
-    // The console highlight to paint this frame (after follow_chat_selection).
-    std::vector<kemu::graphics::Rect> chat_selection_rects() const;
-    // Pointer on the console rows: press, drag to a point, release, click (Shift extends a row selection);
-    // a press or click is true when it was on a row.
-    bool chat_rows_press(float x, float y);
-    void chat_rows_drag(float x, float y);
-    void chat_rows_release();
-    bool chat_rows_click(float x, float y, bool shift);
-    // Ctrl+C in the console: the exact selection, else the selected rows, else every shown row.
-    void copy_chat_selection();
-    // Appends the tab's lines to "{world} - {character} - {tab}.txt" in the save directory.
-    void save_chat_tab(chat::tabs::ChatTab tab);
-    chat::console::ConsoleSelection chat_selection;
-    std::optional<chat::console::ChatKey> chat_root_key;
-    std::optional<chat::comm_window::CommunicationWindow> ignore_window;
-    // Where "Save messages" writes; the configuration directory when none is set.
-    std::optional<persist::fs::path> chat_save_dir;
-    chat::picker::ChannelPicker channel_picker;
-    // The console root "hud/chat" follows its key (app/chat/console_root.cpp); the HUD pass paints the
-    // selection highlight over its rows.
-    void sync_chat_root(kemu::ui::tree::Ui& tree);
-    void draw_chat_selection();
-    // The wheel over the console's rows scrolls the active tab's view; true when it was taken.
-    bool chat_wheel(float x, float y, float amount);
-    // The channel picker's and the Ignore List's window roots and their messages (app/chat/chat_windows.cpp).
-    void sync_channels_root(bool inert);
-    void sync_ignore_list_root();
-    // Both of them, once a frame and before the UI sees an input event; for keys and typed text both are
-    // inert, so the keys of open windows serve them in their order.
-    void sync_chat_windows(bool inert = false);
-    bool apply_chat_dialog_msg(const ui_host::DialogMsg& msg);
-    // The picker's Enter and Escape, and the Ignore List's name fields, while they are open.
-    input::TakerResult chat_window_keys(const kemu::platform::InputEvent& event);
-    // The console's context menus: a tab's (a right click on it) and a row's (a right click on a row), and
-    // what their console rows do; true when the action was one of them (app/chat/console_menus.cpp).
-    bool chat_rows_menu(float x, float y);
-    bool perform_console_action(const windows::context_menu::ContextAction& action);
-
     // ---- UI host: the widget tree's slot, the frame pass, input and painting (ui_host/host.cpp), the one
     // dispatcher of UI messages (ui_host/dispatch.cpp) and the session messages (ui_host/session_msgs.cpp)
     // Core::with_ui with the record handed to the operation beside the tree: `operation(app, ui)`.
@@ -522,9 +434,7 @@ public:
     // The quit dialog: the question open (none when closed), a text to show once it is answered, and
     // whether the player chose to end the program without logging out (app/session/quit.cpp answers it).
     windows::quit_confirm::QuitDialog quit_dialog;
-    // The console's tabs and histories, and the lines the frame pass laid out from the active one.
-    chat::tabs::ChatPanel chat;
-    chat::console::ChatLines chat_lines;
+
     // The pointer's last position, window pixels.
     std::pair<float, float> pointer{0.0f, 0.0f};
     // ---- World scene: the frame build (app/render/frame_build.cpp, housekeeping.cpp, world_pass.cpp,
@@ -550,8 +460,6 @@ public:
     void render_modal_band(kemu::base::SteadyTime now);
     // The application tooltip under a window point, and whether its first line is drawn as a lead line.
     std::optional<std::pair<std::string, bool>> band_tooltip(float x, float y) const;
-    // The overlay cascade's messages on screen at `now`, oldest first, at most three (app/chat/chat_app.cpp).
-    std::vector<chat::ScreenMessage> visible_overlays(kemu::base::SteadyTime now) const;
     // Tests record the band's drawing here instead of the renderer.
     frame::OverlayTarget* band_target = nullptr;
 
@@ -568,12 +476,7 @@ public:
     bool any_window_open() const;
 
 
-    // ---- Pointer feedback of the chat console (app/map_pick/look_use.cpp)
-    // The tooltips of the chat console's say-mode button and stay-on toggle, when the point lies on them.
-    std::optional<std::string> say_mode_tooltip_at(float x, float y) const;
-    std::optional<std::string> chat_toggle_tooltip_at(float x, float y) const;
-    // The console's top edge is being dragged (its height is saved when the drag ends).
-    bool console_grip_drag = false;
+
 
 
     // ---- Overlay passes (app/render/overlay.cpp)
@@ -673,8 +576,6 @@ public:
     // The death notice's two values, kept for the death dialog while `dead`.
     std::optional<kemu::game::Death> death_notice;
 
-    // The console's options, the information dialog's text and the dialog shown, the character's dock file.
-    app::chat::Console console;
     // The dock file of the character in play; the dock layout itself comes with the dock.
     std::optional<persist::fs::path> dock_path;
 

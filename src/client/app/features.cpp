@@ -10,6 +10,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/battle/battle_feature.hpp"
 #include "client/app/charlist/charlist_feature.hpp"
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/chat/chat_windows_feature.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
@@ -66,7 +67,7 @@ void declare_features(ClientApp& app) {
     app.undo_feature = &host.add(std::make_unique<dialogs::UndoFeature>(app));
     app.context_menus = &host.add(std::make_unique<context_menu::ContextMenuFeature>(app));
     app.map_pick = &host.add(std::make_unique<map_pick::MapPickFeature>(app));
-    host.add(chat::make_chat_windows_feature(app));
+    app.chat_feature = &host.add(std::make_unique<chat::ChatFeature>(app));
     host.add(session::make_death_feature(app));
     host.add(session::make_quit_feature(app));
     app.loot_help_feature = &host.add(std::make_unique<dialogs::LootHelpFeature>(app));

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/support/app_fixture.hpp"
 
 namespace vandel {
@@ -50,8 +51,8 @@ protected:
 
 TEST_F(Channels, ThePlusTabOpensThePickerAndAsksForTheList) {
     chat_msg(ui_host::HudChat::OpenChannelList{});
-    EXPECT_TRUE(app->channel_picker.open);
-    EXPECT_TRUE(app->chat.picker_requested);
+    EXPECT_TRUE(app->chat_feature->channel_picker.open);
+    EXPECT_TRUE(app->chat_feature->panel.picker_requested);
     EXPECT_EQ(sent(), std::vector<std::string>{std::string(net::command_name(cmd::RequestChannels{}))});
 }
 
@@ -62,16 +63,16 @@ TEST_F(Channels, TwoClicksOnOneRowWithin400MsJoinIt) {
         bool joined;
     };
     for (const Case c : {Case{300ms, 5, true}, Case{500ms, 5, false}, Case{100ms, 6, false}}) {
-        app->channel_picker = {};
-        app->channel_picker.open = true;
+        app->chat_feature->channel_picker = {};
+        app->chat_feature->channel_picker.open = true;
         app->click_picker_row(5);
         clock.advance(c.gap);
         app->click_picker_row(c.second_row);
-        EXPECT_EQ(app->channel_picker.open, !c.joined) << c.gap.count();
+        EXPECT_EQ(app->chat_feature->channel_picker.open, !c.joined) << c.gap.count();
         EXPECT_EQ(sent(), c.joined ? std::vector<std::string>{"open 5"} : std::vector<std::string>{})
             << c.gap.count();
         if (!c.joined) {
-            EXPECT_EQ(app->channel_picker.selection, c.second_row);
+            EXPECT_EQ(app->chat_feature->channel_picker.selection, c.second_row);
         }
     }
 }
@@ -98,22 +99,22 @@ TEST_F(Channels, CommittingThePicker) {
         {"the own row activates an existing channel", "", kOwnChannelRow, true, {}, {}, {6, 40}},
     };
     for (const auto& c : cases) {
-        app->chat.set_active({0, 0});
-        app->chat.loot_shown = false;
+        app->chat_feature->panel.set_active({0, 0});
+        app->chat_feature->panel.loot_shown = false;
         app->screen_messages.clear_all();
         if (c.own_channel) {
-            app->chat.own_channel_name = "Aldric's channel";
-            app->chat.own_channel_id = 40;
-            app->chat.open_channel_tab(40, "Aldric's channel");
+            app->chat_feature->panel.own_channel_name = "Aldric's channel";
+            app->chat_feature->panel.own_channel_id = 40;
+            app->chat_feature->panel.open_channel_tab(40, "Aldric's channel");
         } else {
-            app->chat.own_channel_name.reset();
+            app->chat_feature->panel.own_channel_name.reset();
         }
-        app->channel_picker.open = true;
-        app->channel_picker.name = c.typed;
-        app->channel_picker.selection = c.selected;
+        app->chat_feature->channel_picker.open = true;
+        app->chat_feature->channel_picker.name = c.typed;
+        app->chat_feature->channel_picker.selection = c.selected;
         app->commit_channel_picker();
-        EXPECT_FALSE(app->channel_picker.open) << c.name;
-        EXPECT_TRUE(app->channel_picker.name.empty()) << c.name;
+        EXPECT_FALSE(app->chat_feature->channel_picker.open) << c.name;
+        EXPECT_TRUE(app->chat_feature->channel_picker.name.empty()) << c.name;
         auto got = sent();
         for (auto& s : got) {
             if (s == net::command_name(cmd::CreatePrivateChannel{})) s = "create_private_channel";
@@ -121,30 +122,30 @@ TEST_F(Channels, CommittingThePicker) {
         EXPECT_EQ(got, c.sent) << c.name;
         const auto& status = app->screen_messages.at(chat::ScreenZone::StatusLine);
         EXPECT_EQ(status ? std::optional{status->text} : std::nullopt, c.status) << c.name;
-        EXPECT_EQ(app->chat.active, c.active) << c.name;
-        EXPECT_EQ(app->chat.loot_shown, c.selected == kLootRow && c.typed.empty()) << c.name;
+        EXPECT_EQ(app->chat_feature->panel.active, c.active) << c.name;
+        EXPECT_EQ(app->chat_feature->panel.loot_shown, c.selected == kLootRow && c.typed.empty()) << c.name;
     }
 }
 
 TEST_F(Channels, InvitingAndExcludingFromTheOwnerStrip) {
-    app->chat.own_channel_name = "Aldric's channel";
-    app->chat.invite_text = "  bob ";
-    app->chat.invite_focused = true;
+    app->chat_feature->panel.own_channel_name = "Aldric's channel";
+    app->chat_feature->panel.invite_text = "  bob ";
+    app->chat_feature->panel.invite_focused = true;
     chat_msg(ui_host::HudChat::InviteToOwnChannel{});
     EXPECT_EQ(sent(), std::vector<std::string>{"invite bob"});
-    EXPECT_TRUE(app->chat.invite_text.empty());
-    EXPECT_FALSE(app->chat.invite_focused);
-    ASSERT_EQ(app->chat.members.size(), 1u);
-    EXPECT_FALSE(app->chat.members[0].confirmed);
+    EXPECT_TRUE(app->chat_feature->panel.invite_text.empty());
+    EXPECT_FALSE(app->chat_feature->panel.invite_focused);
+    ASSERT_EQ(app->chat_feature->panel.members.size(), 1u);
+    EXPECT_FALSE(app->chat_feature->panel.members[0].confirmed);
 
     // A member's name goes into the field, and Exclude takes it out of the list.
     chat_msg(ui_host::HudChat::EditInviteName{"bob"});
     chat_msg(ui_host::HudChat::ExcludeFromOwnChannel{});
     EXPECT_EQ(sent(), std::vector<std::string>{"exclude bob"});
-    EXPECT_TRUE(app->chat.members.empty());
+    EXPECT_TRUE(app->chat_feature->panel.members.empty());
 
     // A blank field does nothing.
-    app->chat.invite_text = "   ";
+    app->chat_feature->panel.invite_text = "   ";
     chat_msg(ui_host::HudChat::InviteToOwnChannel{});
     EXPECT_TRUE(sent().empty());
 }
@@ -152,23 +153,23 @@ TEST_F(Channels, InvitingAndExcludingFromTheOwnerStrip) {
 TEST_F(Channels, ConsoleWidgetMessages) {
     chat_msg(ui_host::HudChat::CycleSayMode{});
     chat_msg(ui_host::HudChat::CycleSayMode{});
-    EXPECT_EQ(app->chat_state.say_mode, 0);
+    EXPECT_EQ(app->chat_feature->state.say_mode, 0);
 
-    app->console.chat_on = true;
-    app->chat_state.input.open = true;
-    app->chat_state.input.text = "half a line";
+    app->chat_feature->console.chat_on = true;
+    app->chat_feature->state.input.open = true;
+    app->chat_feature->state.input.text = "half a line";
     chat_msg(ui_host::HudChat::ToggleChatOn{});
-    EXPECT_FALSE(app->console.chat_on);
-    EXPECT_FALSE(app->chat_state.input.open);
-    EXPECT_TRUE(app->chat_state.input.text.empty());
+    EXPECT_FALSE(app->chat_feature->console.chat_on);
+    EXPECT_FALSE(app->chat_feature->state.input.open);
+    EXPECT_TRUE(app->chat_feature->state.input.text.empty());
     EXPECT_EQ(app->char_blob_load("chat_on"), "0");
 
     // Any message but the tab menu drops the mouse selections.
-    app->chat_selection.rows = std::pair{0u, 0u};
+    app->chat_feature->selection.rows = std::pair{0u, 0u};
     chat_msg(ui_host::HudChat::TabMenu{{0, 0}});
-    EXPECT_TRUE(app->chat_selection.rows);
+    EXPECT_TRUE(app->chat_feature->selection.rows);
     chat_msg(ui_host::HudChat::ClearActiveTab{});
-    EXPECT_FALSE(app->chat_selection.rows);
+    EXPECT_FALSE(app->chat_feature->selection.rows);
 }
 
 TEST_F(Channels, ProcessingAReportSendsItsNameAndOpensTheConversation) {
@@ -180,23 +181,23 @@ TEST_F(Channels, ProcessingAReportSendsItsNameAndOpensTheConversation) {
     chat_msg(ui_host::HudChat::SelectReport{"Cora"});
     chat_msg(ui_host::HudChat::ProcessReport{});
     EXPECT_EQ(sent(), std::vector<std::string>{"process Cora"});
-    EXPECT_EQ(app->chat.active.kind, 5);
+    EXPECT_EQ(app->chat_feature->panel.active.kind, 5);
     chat_msg(ui_host::HudChat::CloseReport{});
     EXPECT_EQ(sent(), std::vector<std::string>{"close Cora"});
-    EXPECT_EQ(app->chat.selected_report, "Cora");
+    EXPECT_EQ(app->chat_feature->panel.selected_report, "Cora");
     // A reporter who left the list after being chosen is still taken: the command goes, and the conversation
     // opens without the report's first line.
     chat_msg(ui_host::HudChat::SelectReport{"Gone"});
     chat_msg(ui_host::HudChat::ProcessReport{});
     EXPECT_EQ(sent(), std::vector<std::string>{"process Gone"});
-    EXPECT_EQ(app->chat.active.kind, 5);
-    const auto gone = std::ranges::find(app->chat.rvr_chat_tabs, std::string("Gone"), &chat::tabs::RvrChatTab::name);
-    ASSERT_NE(gone, app->chat.rvr_chat_tabs.end());
-    EXPECT_EQ(app->chat.active.id, gone->id);
+    EXPECT_EQ(app->chat_feature->panel.active.kind, 5);
+    const auto gone = std::ranges::find(app->chat_feature->panel.rvr_chat_tabs, std::string("Gone"), &chat::tabs::RvrChatTab::name);
+    ASSERT_NE(gone, app->chat_feature->panel.rvr_chat_tabs.end());
+    EXPECT_EQ(app->chat_feature->panel.active.id, gone->id);
     EXPECT_TRUE(gone->history.entries.empty());
     // Cora's conversation began with her report.
-    ASSERT_FALSE(app->chat.rvr_chat_tabs.front().history.entries.empty());
-    EXPECT_EQ(app->chat.rvr_chat_tabs.front().history.entries.front().text, "Cora: he stole my sword");
+    ASSERT_FALSE(app->chat_feature->panel.rvr_chat_tabs.front().history.entries.empty());
+    EXPECT_EQ(app->chat_feature->panel.rvr_chat_tabs.front().history.entries.front().text, "Cora: he stole my sword");
 }
 
 TEST_F(Channels, SetPlayerIgnoredKeepsOneEntryAndSavesTheRecord) {
@@ -212,19 +213,19 @@ TEST_F(Channels, SetPlayerIgnoredKeepsOneEntryAndSavesTheRecord) {
         {"BOB", false, {"Cy"}},
     };
     for (const auto& s : steps) {
-        app->chat.ignore.use_ignore = false;
+        app->chat_feature->panel.ignore.use_ignore = false;
         app->set_player_ignored(s.name, s.on);
-        EXPECT_EQ(app->chat.ignore.ignored, s.ignored) << s.name;
-        EXPECT_EQ(app->chat.ignore.use_ignore, s.on) << s.name;
-        EXPECT_EQ(app->char_blob_load("ignore"), app->chat.ignore.encode()) << s.name;
+        EXPECT_EQ(app->chat_feature->panel.ignore.ignored, s.ignored) << s.name;
+        EXPECT_EQ(app->chat_feature->panel.ignore.use_ignore, s.on) << s.name;
+        EXPECT_EQ(app->char_blob_load("ignore"), app->chat_feature->panel.ignore.encode()) << s.name;
     }
 }
 
 TEST_F(Channels, TheIgnoreListWindowEditsACopyUntilSave) {
-    app->chat.ignore.ignored = {"bob"};
+    app->chat_feature->panel.ignore.ignored = {"bob"};
     chat_msg(ui_host::HudChat::OpenIgnoreList{});
-    ASSERT_TRUE(app->ignore_window);
-    auto& w = *app->ignore_window;
+    ASSERT_TRUE(app->chat_feature->ignore_window);
+    auto& w = *app->chat_feature->ignore_window;
     using W = chat::comm_window::IgnoreWindowMsg;
 
     // A name that is already listed in another case changes nothing and keeps the text, blanks included.
@@ -246,18 +247,18 @@ TEST_F(Channels, TheIgnoreListWindowEditsACopyUntilSave) {
 
     // Cancel drops the copy; reopening shows the live lists.
     app->apply_ignore_window_message({W::Cancel{}});
-    EXPECT_EQ(app->chat.ignore.ignored, std::vector<std::string>{"bob"});
+    EXPECT_EQ(app->chat_feature->panel.ignore.ignored, std::vector<std::string>{"bob"});
     chat_msg(ui_host::HudChat::OpenIgnoreList{});
-    EXPECT_EQ(app->ignore_window->ignored, std::vector<std::string>{"bob"});
+    EXPECT_EQ(app->chat_feature->ignore_window->ignored, std::vector<std::string>{"bob"});
 
-    app->ignore_window->white_text = "Ann";
+    app->chat_feature->ignore_window->white_text = "Ann";
     app->apply_ignore_window_message({W::Add{1}});
     app->apply_ignore_window_message({W::ToggleFlag{4}});
     app->apply_ignore_window_message({W::Save{}});
-    EXPECT_FALSE(app->ignore_window);
-    EXPECT_EQ(app->chat.ignore.white, std::vector<std::string>{"Ann"});
-    EXPECT_TRUE(app->chat.ignore.allow_vips);
-    EXPECT_EQ(app->char_blob_load("ignore"), app->chat.ignore.encode());
+    EXPECT_FALSE(app->chat_feature->ignore_window);
+    EXPECT_EQ(app->chat_feature->panel.ignore.white, std::vector<std::string>{"Ann"});
+    EXPECT_TRUE(app->chat_feature->panel.ignore.allow_vips);
+    EXPECT_EQ(app->char_blob_load("ignore"), app->chat_feature->panel.ignore.encode());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/items/page.hpp"
 #include "cyclopedia/cyclopedia_support.hpp"
@@ -41,7 +42,7 @@ TEST_F(CyclopediaKeys, NothingReachesTheWorldOrTheChatWhileItIsOpen) {
     key(Key::Up);
     app->input(in::MouseWheel{0, 1, {}});
     EXPECT_TRUE(fake_net.commands().empty()) << "a walk or a chat line went out";
-    EXPECT_FALSE(app->chat_state.input.open);
+    EXPECT_FALSE(app->chat_feature->state.input.open);
     EXPECT_TRUE(ui().items.search.empty()) << "no field had the keyboard";
     EXPECT_TRUE(ui().open);
 }
@@ -81,7 +82,7 @@ TEST_F(CyclopediaKeys, TheSearchFieldWithTheKeyboardTakesThirtyPrintableCharacte
         type(U"\u00e4");
         key(Key::Backspace);  // a whole character goes
         EXPECT_EQ(c.search(ui()), "");
-        EXPECT_FALSE(app->chat_state.input.open);
+        EXPECT_FALSE(app->chat_feature->state.input.open);
     }
 }
 
@@ -123,7 +124,7 @@ TEST_F(CyclopediaKeys, BackspaceWithAModifierLeavesTheItemsAndArchiveFieldsAsThe
             EXPECT_EQ(text(c), c.plain_only ? before : before.substr(0, before.size() - 1));
             key(Key::Backspace);
             EXPECT_EQ(text(c), before.substr(0, before.size() - (c.plain_only ? 1 : 2))) << "a plain Backspace removes one";
-            EXPECT_FALSE(app->chat_state.input.open);
+            EXPECT_FALSE(app->chat_feature->state.input.open);
         }
     }
 }

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/persist/records.hpp"
 #include "client/support/persist_env.hpp"
@@ -40,7 +41,7 @@ protected:
     void type(char32_t c) { app->input(in::Text{c}); }
     std::string loot_text() const {
         std::string out;
-        for (const auto& e : app->chat.loot.entries) out += e.text + "\n";
+        for (const auto& e : app->chat_feature->panel.loot.entries) out += e.text + "\n";
         return out;
     }
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/dialogs/undo.hpp"
 #include "client/app/dialogs/undo_feature.hpp"
@@ -144,15 +145,15 @@ TEST_F(UndoApp, APressOnTheBannerCountsByWhenItWasMadeNotWhenASlowFrameReadsIt) 
 TEST_F(UndoApp, IgnoredNamesAndMapMarksComeBackAndOfflineVipUndoIsUsedUp) {
     enter(true);
     // An ignored name that was added again meanwhile stays once; the list is saved either way.
-    app->chat.ignore.add_ignored("Spammer");
+    app->chat_feature->panel.ignore.add_ignored("Spammer");
     app->offer_undo(dlg::RemovedIgnored{"Spammer"});
     undo();
-    EXPECT_TRUE(app->chat.ignore.is_ignored("Spammer"));
-    EXPECT_EQ(app->char_blob_load("ignore"), app->chat.ignore.encode());
-    const auto once = app->chat.ignore.encode();
+    EXPECT_TRUE(app->chat_feature->panel.ignore.is_ignored("Spammer"));
+    EXPECT_EQ(app->char_blob_load("ignore"), app->chat_feature->panel.ignore.encode());
+    const auto once = app->chat_feature->panel.ignore.encode();
     app->offer_undo(dlg::RemovedIgnored{"Spammer"});
     undo();
-    EXPECT_EQ(app->chat.ignore.encode(), once);
+    EXPECT_EQ(app->chat_feature->panel.ignore.encode(), once);
 
     // A deleted map mark comes back with its icon and text.
     app->minimap->marks.add({100, 200, 7}, 5, "Depot");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/dialogs/move_dialog_feature.hpp"
@@ -85,10 +86,10 @@ void show_market(ClientApp& app) {
 std::vector<OpenedWindow> windows() {
     std::vector<OpenedWindow> all = {
         {"vip add", [](ClientApp& a) { a.open_vip_add_dialog(); }},
-        {"ignore list", [](ClientApp& a) { a.ignore_window.emplace(); }},
+        {"ignore list", [](ClientApp& a) { a.chat_feature->ignore_window.emplace(); }},
         {"map mark", [](ClientApp& a) { a.map_mark_feature->dialog.emplace(); }},
         {"outfit", [](ClientApp& a) { a.outfit->dialog.emplace(); }},
-        {"channel picker", [](ClientApp& a) { a.channel_picker.open = true; }, true},
+        {"channel picker", [](ClientApp& a) { a.chat_feature->channel_picker.open = true; }, true},
         {"rule report", [](ClientApp& a) { a.reports->state.rule_violation.open = true; }},
         {"bug report", [](ClientApp& a) { a.reports->state.bug.open = true; }},
         {"move dialog",

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/actionbar/battle_pick.hpp"
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/hotkeys/firing.hpp"
@@ -137,11 +138,11 @@ TEST_F(HotkeyFiring, EachKindOfLineAndCellDoesWhatItHolds) {
         {"a cell of a hidden bar never fires", Key::F8, {}, {}, ""},
     };
     for (const Case& c : cases) {
-        app->chat_state.input.clear_and_close();
+        app->chat_feature->state.input.clear_and_close();
         app->map_pick->crosshair.kind = app::map_pick::crosshair_none;
         tap(c.key, c.mods);
         EXPECT_EQ(sent(), c.sends) << c.name;
-        EXPECT_EQ(app->chat_state.input.text, c.chat_line) << c.name;
+        EXPECT_EQ(app->chat_feature->state.input.text, c.chat_line) << c.name;
     }
     // The rune's crosshair names the carried item, not a slot.
     tap(Key::F4);
@@ -150,10 +151,10 @@ TEST_F(HotkeyFiring, EachKindOfLineAndCellDoesWhatItHolds) {
     EXPECT_EQ(app->map_pick->crosshair.source, (kemu::game::world::Position{0xFFFF, 0, 0}));
 
     // An unsent text cell fills nothing while the console panel is off.
-    app->chat_state.input.clear_and_close();
+    app->chat_feature->state.input.clear_and_close();
     app->live_panels.chat = false;
     tap(Key::F3);
-    EXPECT_EQ(app->chat_state.input.text, "");
+    EXPECT_EQ(app->chat_feature->state.input.text, "");
 }
 
 TEST_F(HotkeyFiring, WhileTypingABoundKeyClosesTheLineAndFiresAnUnboundOneIsSwallowed) {
@@ -161,24 +162,24 @@ TEST_F(HotkeyFiring, WhileTypingABoundKeyClosesTheLineAndFiresAnUnboundOneIsSwal
     app->settings.wasd_walking = false;  // letters type
     app->input(in::Text{U'h'});
     app->input(in::Text{U'i'});
-    ASSERT_TRUE(app->chat_state.input.open);
+    ASSERT_TRUE(app->chat_feature->state.input.open);
 
     // F7's cell holds nothing: the key is swallowed and the line stays.
     tap(Key::F7);
-    EXPECT_TRUE(app->chat_state.input.open);
+    EXPECT_TRUE(app->chat_feature->state.input.open);
     EXPECT_EQ(sent(), std::vector<std::string>{});
 
     // F2's cell says its text: the line closes, keeping what was typed, and the cell fires.
     tap(Key::F2);
-    EXPECT_FALSE(app->chat_state.input.open);
-    EXPECT_EQ(app->chat_state.input.text, "hi");
+    EXPECT_FALSE(app->chat_feature->state.input.open);
+    EXPECT_EQ(app->chat_feature->state.input.text, "hi");
     EXPECT_EQ(sent(), std::vector<std::string>{"say hello all"});
 
     // A hotkey line's key does the same; Enter opened the line again with its text.
     tap(Key::Enter);
-    ASSERT_TRUE(app->chat_state.input.open);
+    ASSERT_TRUE(app->chat_feature->state.input.open);
     tap(Key::F9);
-    EXPECT_FALSE(app->chat_state.input.open);
+    EXPECT_FALSE(app->chat_feature->state.input.open);
     clock.advance(300ms);
     app->redraw();
     EXPECT_EQ(sent(), std::vector<std::string>{"say asha ula"});
@@ -242,7 +243,7 @@ TEST_F(HotkeyFiring, BattleKeysStepThroughTheMonstersAndStop) {
     EXPECT_EQ(sent(), (std::vector<std::string>{"attack 0x40000010", "attack 0x40000030"}));
     EXPECT_EQ(app->attack_target, kRatC);
     tap(Key::Space, {false, true, false});
-    app->console.chat_on = true;
+    app->chat_feature->console.chat_on = true;
     EXPECT_EQ(app->combo_battle_key(KeyCombo{0, 0, 0, Key::Space}), std::nullopt);
     EXPECT_EQ(sent(), std::vector<std::string>{});
 }

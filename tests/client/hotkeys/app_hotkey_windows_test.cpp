@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
@@ -167,7 +168,7 @@ TEST_F(HotkeyWindows, TheAddCaptureFillsTheFirstFreeCellThenMakesALineAndOpensTh
     page.add_capture.emplace();
     // Text and releases never pass while it is open.
     type(U'x');
-    EXPECT_FALSE(app->chat_state.input.open);
+    EXPECT_FALSE(app->chat_feature->state.input.open);
     press(Key::F7);
     EXPECT_FALSE(page.add_capture);
     EXPECT_EQ(app->hotkeys->state.bar0.key_of(4), window_combo(Key::F7));

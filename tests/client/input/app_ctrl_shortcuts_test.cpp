@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/input/ctrl_shortcuts.hpp"
@@ -81,10 +82,10 @@ TEST_F(CtrlShortcutsApp, OverridesWindowsAndTheChatLineDecideWhetherAShortcutFir
     release(Key::F9, {});
 
     // While the chat line has the keyboard, or the server's dialog is open, nothing fires.
-    app->chat_state.input.open = true;
+    app->chat_feature->state.input.open = true;
     press(Key::F9, {});
     release(Key::F9, {});
-    app->chat_state.input.open = false;
+    app->chat_feature->state.input.open = false;
     app->modal_dialog_feature->dialog.emplace();
     press(Key::F9, {});
     release(Key::F9, {});
@@ -152,7 +153,7 @@ TEST_F(CtrlShortcutsApp, LogoutMapTextsAndTheChannelListFireFromTheirKeys) {
         {"Ctrl+Q logs out", Key::Q, kCtrl, logging_out},
         {"Ctrl+W clears the map texts",
          Key::W, kCtrl, [](const ClientApp& a) { return !a.screen_messages.at(chat::ScreenZone::StatusLine); }},
-        {"Ctrl+O opens the channel list", Key::O, kCtrl, [](const ClientApp& a) { return a.channel_picker.open; }},
+        {"Ctrl+O opens the channel list", Key::O, kCtrl, [](const ClientApp& a) { return a.chat_feature->channel_picker.open; }},
     };
     for (const auto& c : cases) {
         enter();

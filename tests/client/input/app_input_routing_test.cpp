@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "client/app/charlist/charlist_feature.hpp"
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
@@ -417,9 +418,9 @@ TEST_F(AppInputRouting, EachEventInTheWorldMeetsTheRootsOfTheStateAsItIsNow) {
 TEST_F(AppInputRouting, FocusLossEndsEveryDragAndSavesWhatTheirReleaseWouldHave) {
     enter_world();
     app->options_feature->pending_slider_save = 2;  // an Options slider held
-    app->console_grip_drag = true;      // the console's top edge
+    app->chat_feature->grip_drag = true;      // the console's top edge
     app->spell_drag = 4;                // a spell carried from the cyclopedia
-    app->chat_selection.press = chat::console::Point{1, 2};
+    app->chat_feature->selection.press = chat::console::Point{1, 2};
     app->minimap->view.fullmap_drag = std::pair{10.0f, 10.0f};
     app->routing.crosshair_press = true;
     const auto settings_file = config / "settings.cfg";
@@ -427,9 +428,9 @@ TEST_F(AppInputRouting, FocusLossEndsEveryDragAndSavesWhatTheirReleaseWouldHave)
 
     app->input(in::FocusLost{});
     EXPECT_FALSE(app->options_feature->pending_slider_save);
-    EXPECT_FALSE(app->console_grip_drag);
+    EXPECT_FALSE(app->chat_feature->grip_drag);
     EXPECT_FALSE(app->spell_drag);
-    EXPECT_FALSE(app->chat_selection.press);
+    EXPECT_FALSE(app->chat_feature->selection.press);
     EXPECT_FALSE(app->minimap->view.fullmap_drag);
     EXPECT_FALSE(app->routing.crosshair_press);
     EXPECT_TRUE(std::filesystem::exists(settings_file)) << "the slider's value was not saved";

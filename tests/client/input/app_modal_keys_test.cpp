@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/dialogs/move_dialog_feature.hpp"
@@ -45,14 +46,14 @@ std::vector<ModalWindow> windows() {
         {"select pick", [](ClientApp& a) { a.hotkeys->windows.select_pick = 0; },
          [](const ClientApp& a) { return a.hotkeys->windows.select_pick.has_value(); }},
         {"options", [](ClientApp& a) { a.options_feature->window.open = true; }, [](const ClientApp& a) { return a.options_feature->window.open; }},
-        {"ignore list", [](ClientApp& a) { a.ignore_window.emplace(); },
-         [](const ClientApp& a) { return a.ignore_window.has_value(); }},
+        {"ignore list", [](ClientApp& a) { a.chat_feature->ignore_window.emplace(); },
+         [](const ClientApp& a) { return a.chat_feature->ignore_window.has_value(); }},
         {"map mark", [](ClientApp& a) { a.map_mark_feature->dialog.emplace(); },
          [](const ClientApp& a) { return a.map_mark_feature->dialog.has_value(); }},
         {"outfit", [](ClientApp& a) { a.outfit->dialog.emplace(); }, [](const ClientApp& a) { return a.outfit->dialog.has_value(); }},
         {"item picker", [](ClientApp& a) { a.open_item_selector_on(0, 0); },
          [](const ClientApp& a) { return a.item_selector->state.has_value(); }},
-        {"channel picker", [](ClientApp& a) { a.channel_picker.open = true; }, [](const ClientApp& a) { return a.channel_picker.open; }},
+        {"channel picker", [](ClientApp& a) { a.chat_feature->channel_picker.open = true; }, [](const ClientApp& a) { return a.chat_feature->channel_picker.open; }},
         {"quest log", [](ClientApp& a) { a.quests->windows.show_log(); }, [](const ClientApp& a) { return a.quests->windows.log_open; }},
         {"full map", [](ClientApp& a) { a.minimap->view.fullmap_open = true; },
          [](const ClientApp& a) { return a.minimap->view.fullmap_open; }},
@@ -264,8 +265,8 @@ TEST_F(ModalKeys, TheFullMapZoomsStepsFloorsAndSwallowsTyping) {
 
     // Typing stays with the map: the chat line neither opens nor fills.
     app->input(in::Text{U'h'});
-    EXPECT_FALSE(app->chat_state.input.open);
-    EXPECT_TRUE(app->chat_state.input.text.empty());
+    EXPECT_FALSE(app->chat_feature->state.input.open);
+    EXPECT_TRUE(app->chat_feature->state.input.text.empty());
 
     view.fullmap_centre = kemu::game::world::Position{100, 100, 7};
     press(Key::PageDown);
@@ -335,7 +336,7 @@ TEST_F(ModalKeys, APendingPickSwallowsTypingAndEscapeCancelsItAlone) {
     press(Key::Q);
     EXPECT_TRUE(app->hotkeys->windows.select_pick);
     EXPECT_TRUE(app->hotkeys->windows.assign_text.empty());
-    EXPECT_FALSE(app->chat_state.input.open);
+    EXPECT_FALSE(app->chat_feature->state.input.open);
     press(Key::Escape);
     EXPECT_FALSE(app->hotkeys->windows.select_pick);
     EXPECT_TRUE(app->hotkeys->windows.assign_open);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/shop/shop_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
@@ -87,11 +88,11 @@ TEST_F(ShopKeysApp, DigitsArrowsAndBackspaceSetTheAmountAndCtrlEnterBuysIt) {
 
 TEST_F(ShopKeysApp, EscapeClosesTheShopAndEnterWithoutCtrlGoesOnToTheChatLine) {
     press(Key::Enter);
-    EXPECT_TRUE(app->chat_state.input.open) << "plain Enter stayed with the shop";
+    EXPECT_TRUE(app->chat_feature->state.input.open) << "plain Enter stayed with the shop";
     type(U"7");
     EXPECT_EQ(app->shop->state.amount, 1) << "a digit for the chat line changed the amount";
     press(Key::Escape);  // closes the chat line first
-    ASSERT_FALSE(app->chat_state.input.open);
+    ASSERT_FALSE(app->chat_feature->state.input.open);
     press(Key::Escape);
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);

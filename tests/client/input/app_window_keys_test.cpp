@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/dialogs/move_dialog_feature.hpp"
@@ -41,14 +42,14 @@ const std::vector<KeyedWindow>& keyed_windows() {
         {"options", "options", [](ClientApp& a) { a.options_feature->window.open = true; }, [](const ClientApp& a) { return a.options_feature->window.open; }},
         {"vip add", "vip_add", [](ClientApp& a) { a.open_vip_add_dialog(); },
          [](const ClientApp& a) { return a.vip->add_dialog.has_value(); }},
-        {"ignore list", "ignore_list", [](ClientApp& a) { a.ignore_window.emplace(); },
-         [](const ClientApp& a) { return a.ignore_window.has_value(); }},
+        {"ignore list", "ignore_list", [](ClientApp& a) { a.chat_feature->ignore_window.emplace(); },
+         [](const ClientApp& a) { return a.chat_feature->ignore_window.has_value(); }},
         {"map mark", "map_mark", [](ClientApp& a) { a.map_mark_feature->dialog.emplace(); },
          [](const ClientApp& a) { return a.map_mark_feature->dialog.has_value(); }},
         {"outfit", "outfit", [](ClientApp& a) { a.outfit->dialog.emplace(); },
          [](const ClientApp& a) { return a.outfit->dialog.has_value(); }},
-        {"channel picker", "channels", [](ClientApp& a) { a.channel_picker.open = true; },
-         [](const ClientApp& a) { return a.channel_picker.open; }},
+        {"channel picker", "channels", [](ClientApp& a) { a.chat_feature->channel_picker.open = true; },
+         [](const ClientApp& a) { return a.chat_feature->channel_picker.open; }},
         {"rule report", "rvr_report", [](ClientApp& a) { a.reports->state.rule_violation.open = true; },
          [](const ClientApp& a) { return a.reports->state.rule_violation.open; }},
         {"move dialog", "move",
@@ -188,7 +189,7 @@ TEST_F(MarketCyclopediaKeys, TheMarketKeepsKeysAndDigitsFromTheWorldAndEscapeLea
     press(Key::Left);
     release(Key::Left);
     EXPECT_TRUE(fake_net.commands().empty()) << "the arrow walked";
-    EXPECT_FALSE(app->chat_state.input.open);
+    EXPECT_FALSE(app->chat_feature->state.input.open);
     press(Key::Escape);
     release(Key::Escape);
     EXPECT_EQ(market_leaves(), 1u);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "graphics/renderer.hpp"
@@ -68,12 +69,12 @@ TEST_F(PointerFeedback, TheCursorFollowsTheDragsUnderWayAndOnlyAChangeReachesThe
         {"the console's height dragged",
          [](ClientApp& a) {
              a.pointer_dragging = false;
-             a.console_grip_drag = true;
+             a.chat_feature->grip_drag = true;
          },
          {520, 300}, {CursorIcon::Default, CursorIcon::Grabbing, CursorIcon::NsResize}},
         {"a panel resized: still the resize cursor, nothing set",
          [](ClientApp& a) {
-             a.console_grip_drag = false;
+             a.chat_feature->grip_drag = false;
              a.dock.resize = dock::DockKind::panel(6);
          },
          {530, 300}, {CursorIcon::Default, CursorIcon::Grabbing, CursorIcon::NsResize}},
@@ -164,7 +165,7 @@ TEST_F(ChatTooltips, TheButtonsNameTheSayModeAndTheStayOnOption) {
         const char* text;
     };
     for (const Case& c : {Case{0, "Whisper"}, Case{1, "Say"}, Case{2, "Yell"}}) {
-        app->chat_state.say_mode = c.mode;
+        app->chat_feature->state.say_mode = c.mode;
         EXPECT_EQ(app->say_mode_tooltip_at(say->x + 1, say->y + 1), c.text);
         // Every edge belongs to the button.
         EXPECT_EQ(app->say_mode_tooltip_at(say->x + say->w, say->y + say->h), c.text);

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/market/market_feature.hpp"
 #include "client/market/market_commands.hpp"
 #include "client/support/app_fixture.hpp"
@@ -420,7 +421,7 @@ TEST_F(MarketApp, WhileItsWindowIsUpTheMarketKeepsKeysFromTheWorld) {
     app->input(in::Key{Key::Left, {}, false});
     app->input(in::MouseWheel{0, 1, {}});
     EXPECT_TRUE(sent().empty());
-    EXPECT_FALSE(app->chat_state.input.open);
+    EXPECT_FALSE(app->chat_feature->state.input.open);
     EXPECT_TRUE(app->modal_open_except(255)) << "clicks on the map wait too";
 
     // Typing goes to the focused field first; Backspace there does not reach anything else.

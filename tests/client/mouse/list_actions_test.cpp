@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/dialogs/undo_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
@@ -98,11 +99,11 @@ TEST_F(ListActions, VipRowsActOnTheEntryAndDoNothingWithoutIt) {
 
 TEST_F(ListActions, OfflineInvitationsAreNotNotedAndThePlayerIsTold) {
     enter(false);
-    app->chat.own_channel_name = "Aldric";
+    app->chat_feature->panel.own_channel_name = "Aldric";
     app->perform_context_action(ContextAction::creature(K::VipInviteToChat, brisa));
     app->perform_context_action(ContextAction::creature(K::InviteToChat, bo));
     EXPECT_EQ(status(), app::walk::not_sent_text);
-    EXPECT_TRUE(app->chat.members.empty());
+    EXPECT_TRUE(app->chat_feature->panel.members.empty());
 }
 
 TEST_F(ListActions, ReportRuleViolationOpensTheComposerOrShowsTheOwnReport) {
@@ -122,14 +123,14 @@ TEST_F(ListActions, ReportRuleViolationOpensTheComposerOrShowsTheOwnReport) {
     };
     for (const auto& c : cases) {
         enter();
-        app->chat.rvr_report = c.own;
+        app->chat_feature->panel.rvr_report = c.own;
         app->reports->state.rule_violation.text = "old";
         app->perform_context_action(ContextAction::plain(K::ReportRuleViolation));
         EXPECT_EQ(app->reports->state.rule_violation.open, c.composer) << c.name;
         EXPECT_EQ(app->reports->state.rule_violation.text, c.composer ? "" : "old") << c.name;
         EXPECT_EQ(status(), c.status) << c.name;
         if (c.own) {
-            EXPECT_EQ(app->chat.active, (chat::tabs::ChatTab{3, 0})) << c.name;
+            EXPECT_EQ(app->chat_feature->panel.active, (chat::tabs::ChatTab{3, 0})) << c.name;
         }
     }
 }
@@ -137,24 +138,24 @@ TEST_F(ListActions, ReportRuleViolationOpensTheComposerOrShowsTheOwnReport) {
 TEST_F(ListActions, IgnoringFromTheMapNeverOffersAnUndoTheConsoleUnignoreDoes) {
     enter();
     app->perform_context_action(ContextAction::with_flag(K::SetIgnored, true, bo));
-    EXPECT_TRUE(app->chat.ignore.is_ignored("Bo"));
+    EXPECT_TRUE(app->chat_feature->panel.ignore.is_ignored("Bo"));
     app->perform_context_action(ContextAction::with_flag(K::SetIgnored, false, bo));
-    EXPECT_FALSE(app->chat.ignore.is_ignored("Bo"));
+    EXPECT_FALSE(app->chat_feature->panel.ignore.is_ignored("Bo"));
     EXPECT_FALSE(app->undo_feature->state.pending);
     // A creature on no known square is nobody to ignore.
     app->perform_context_action(ContextAction::with_flag(K::SetIgnored, true, 0x10000099));
-    EXPECT_TRUE(app->chat.ignore.ignored.empty());
+    EXPECT_TRUE(app->chat_feature->panel.ignore.ignored.empty());
 
     // The console's "Unignore": an undo only for a name that was on the list.
     const auto unignore = cm::console_action(cm::ConsoleSub::Unignore);
-    app->chat_state.menu_target = app::chat::ConsoleMenuTarget{"Hollis", "hi", std::nullopt, {1, 0}};
+    app->chat_feature->state.menu_target = app::chat::ConsoleMenuTarget{"Hollis", "hi", std::nullopt, {1, 0}};
     app->perform_context_action(unignore);
     EXPECT_FALSE(app->undo_feature->state.pending);
     app->set_player_ignored("Hollis", true);
     app->perform_context_action(unignore);
     ASSERT_TRUE(app->undo_feature->state.pending);
     EXPECT_EQ(std::get<app::dialogs::RemovedIgnored>(app->undo_feature->state.pending->removed).name, "Hollis");
-    EXPECT_FALSE(app->chat.ignore.is_ignored("Hollis"));
+    EXPECT_FALSE(app->chat_feature->panel.ignore.is_ignored("Hollis"));
 }
 
 TEST_F(ListActions, CellRowsOpenTheirWindowsForTheMenusBar) {
@@ -209,7 +210,7 @@ TEST_F(ListActions, DeletingAMarkOffersItBackDeletingNothingDoesNot) {
 
 TEST_F(ListActions, ARightClickInTheVipPanelOpensTheRowsOrTheListsMenu) {
     enter();
-    app->chat.own_channel_name = "Aldric";
+    app->chat_feature->panel.own_channel_name = "Aldric";
     app->vip_row_hits = {{{10, 20, 150, 16}, brisa}, {{10, 36, 150, 16}, 0x10000099}};
     app->vip->list.panel_rect = kemu::graphics::Rect{10, 20, 150, 100};
     struct Case {

@@ -16,6 +16,7 @@
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/render/world.hpp"
+#include "client/chat/console/panel.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/support/app_fixture.hpp"
 #include "client/support/overlay_recorder.hpp"

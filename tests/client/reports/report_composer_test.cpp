@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/reports/reports.hpp"
 #include "client/app/reports/reports_feature.hpp"
@@ -164,7 +165,7 @@ TEST_F(ReportApp, ARuleViolationReportOpensTheOwnTabAndASecondOneIsRefused) {
     press(Key::Enter);
     EXPECT_TRUE(app->reports->state.rule_violation.open);
     EXPECT_EQ(app->reports->state.rule_violation.text, "He cheats");
-    EXPECT_FALSE(app->chat.rvr_report);
+    EXPECT_FALSE(app->chat_feature->panel.rvr_report);
     EXPECT_EQ(status(), rp::not_connected_text);
 
     enter(true);
@@ -181,7 +182,7 @@ TEST_F(ReportApp, ARuleViolationReportOpensTheOwnTabAndASecondOneIsRefused) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(std::get<net::cmd::ReportRuleViolation>(sent[0]).text, std::string(255, 'r'));
     EXPECT_FALSE(app->reports->state.rule_violation.open);
-    ASSERT_TRUE(app->chat.rvr_report);
+    ASSERT_TRUE(app->chat_feature->panel.rvr_report);
     EXPECT_EQ(status(), rp::rule_violation_sent_text);
 
     // While the own tab is open a new report is refused, pending or finished; the console shows that tab.
@@ -191,13 +192,13 @@ TEST_F(ReportApp, ARuleViolationReportOpensTheOwnTabAndASecondOneIsRefused) {
         std::uint32_t duration_ms;
     } refusals[] = {{false, rp::pending_report_text, 4250}, {true, rp::finished_report_text, 3000}};
     for (const auto& r : refusals) {
-        app->chat.set_active({0, 0});
-        app->chat.rvr_report->closed = r.finished;
+        app->chat_feature->panel.set_active({0, 0});
+        app->chat_feature->panel.rvr_report->closed = r.finished;
         app->open_rule_violation_report();
         EXPECT_FALSE(app->reports->state.rule_violation.open);
         EXPECT_EQ(status(), r.text);
         EXPECT_EQ(app->screen_messages.at(chat::ScreenZone::StatusLine)->duration_ms, r.duration_ms);
-        EXPECT_EQ(app->chat.active, (chat::tabs::ChatTab{3, 0}));
+        EXPECT_EQ(app->chat_feature->panel.active, (chat::tabs::ChatTab{3, 0}));
     }
 }
 

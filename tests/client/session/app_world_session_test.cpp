@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/charlist/charlist_feature.hpp"
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/hotkeys/hotkeys_file.hpp"
@@ -79,7 +80,7 @@ TEST_F(WorldSession, EntryLoadsTheCharacterMigratesItsHotkeysAndTellsTheServer) 
     // then the modes and the reconnect setting go out.
     EXPECT_TRUE(fs::exists(blobs() / "interface.txt"));
     EXPECT_EQ(read_file(blobs() / "combat_modes.txt"), "fight=2\nchase=0\nsecure=1\n");
-    EXPECT_FALSE(app->chat.loot_shown);
+    EXPECT_FALSE(app->chat_feature->panel.loot_shown);
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(std::get<net::cmd::OpenChannel>(sent[0]).channel, 5);
@@ -175,20 +176,20 @@ TEST_F(WorldSession, AReconnectsSecondEntryLoadsNothingAndReopensTheOpenTabsQuie
     enter();
     (void)fake_net.commands();
     write_file(hotkeys_file(), hotkey_lines(3));  // not read again
-    app->chat.channel_tabs.push_back({"c5", {}, 5, false});
-    app->chat.channel_tabs.push_back({"c120", {}, 120, false});
-    app->chat.channel_tabs.push_back({"c9", {}, 9, false});
-    app->chat.own_channel_id = 9;
-    app->chat.own_channel_name = "c9";
+    app->chat_feature->panel.channel_tabs.push_back({"c5", {}, 5, false});
+    app->chat_feature->panel.channel_tabs.push_back({"c120", {}, 120, false});
+    app->chat_feature->panel.channel_tabs.push_back({"c9", {}, 9, false});
+    app->chat_feature->panel.own_channel_id = 9;
+    app->chat_feature->panel.own_channel_name = "c9";
 
     fake_net.push(ev::Reconnecting{1});
     fake_net.push(ev::EnteredWorld{77, false, false});
     app->woken();
     EXPECT_TRUE(app->hotkeys->state.hotkeys.lines.empty());
-    EXPECT_EQ(app->chat.reopenable_channels(), (std::vector<std::uint16_t>{5}));
-    EXPECT_EQ(app->chat.channel_tabs.size(), 2u);
-    EXPECT_FALSE(app->chat.own_channel_name);  // the own channel ended with the connection
-    EXPECT_EQ(app->chat.reopen_pending, (std::vector<std::uint16_t>{5}));
+    EXPECT_EQ(app->chat_feature->panel.reopenable_channels(), (std::vector<std::uint16_t>{5}));
+    EXPECT_EQ(app->chat_feature->panel.channel_tabs.size(), 2u);
+    EXPECT_FALSE(app->chat_feature->panel.own_channel_name);  // the own channel ended with the connection
+    EXPECT_EQ(app->chat_feature->panel.reopen_pending, (std::vector<std::uint16_t>{5}));
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(std::get<net::cmd::OpenChannel>(sent[0]).channel, 5);
@@ -199,13 +200,13 @@ TEST_F(WorldSession, AReconnectsSecondEntryLoadsNothingAndReopensTheOpenTabsQuie
 TEST_F(WorldSession, LeavingSavesTheCharactersRecordsAndForgetsTheSession) {
     make_app();
     enter();
-    app->chat.channel_tabs.push_back({"c5", {}, 5, false});
-    app->chat.channel_tabs.push_back({"c120", {}, 120, false});
-    app->chat.channel_tabs.push_back({"c9", {}, 9, false});
-    app->chat.channel_tabs.push_back({"c3", {}, 3, false});
-    app->chat.own_channel_id = 9;
-    app->chat.own_channel_name = "c9";
-    app->chat.loot_shown = false;
+    app->chat_feature->panel.channel_tabs.push_back({"c5", {}, 5, false});
+    app->chat_feature->panel.channel_tabs.push_back({"c120", {}, 120, false});
+    app->chat_feature->panel.channel_tabs.push_back({"c9", {}, 9, false});
+    app->chat_feature->panel.channel_tabs.push_back({"c3", {}, 3, false});
+    app->chat_feature->panel.own_channel_id = 9;
+    app->chat_feature->panel.own_channel_name = "c9";
+    app->chat_feature->panel.loot_shown = false;
     app->combat_modes = {3, 1, 0};
     app->chat_height = 222.0f;
     (void)app->scene.light_fade.sample(200, clock.now());
@@ -216,7 +217,7 @@ TEST_F(WorldSession, LeavingSavesTheCharactersRecordsAndForgetsTheSession) {
     EXPECT_NE(read_file(blobs() / "interface.txt").find("222"), std::string::npos);
     EXPECT_EQ(app->character, std::nullopt);
     EXPECT_EQ(app->combat_modes, (app::world_merge::CombatModes{2, 0, 1}));
-    EXPECT_TRUE(app->chat.channel_tabs.empty());
+    EXPECT_TRUE(app->chat_feature->panel.channel_tabs.empty());
     EXPECT_EQ(app->screen, Screen::Login);
     EXPECT_EQ(commands_of_kind<net::cmd::Disconnect>(fake_net.commands()).size(), 1u);
     // The light of the next world is not faded in from this one's.
@@ -229,7 +230,7 @@ TEST_F(WorldSession, LeavingSavesTheCharactersRecordsAndForgetsTheSession) {
 TEST_F(WorldSession, ClosingTheWindowInTheWorldAsksAndItsExitSavesFirst) {
     make_app();
     enter();
-    app->chat.channel_tabs.push_back({"c4", {}, 4, false});
+    app->chat_feature->panel.channel_tabs.push_back({"c4", {}, 4, false});
     app->chat_height = 190.0f;
 
     EXPECT_FALSE(app->close_requested());

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
@@ -118,8 +119,8 @@ TEST_F(ModalBand, OverlayMessagesTakeTheirPlacesAndTheCascadeFollowsTheTallerCen
     show(ScreenZone::StatusLine, "status");
     show(ScreenZone::Zone5, "private\nsecond row");
     show(ScreenZone::Zone6, "upper");
-    app->chat_state.emerging.push("first emerging!", {ScreenZone::Zone2, white}, now);
-    app->chat_state.emerging.push("second emerging!", {ScreenZone::Zone2, white}, now);
+    app->chat_feature->state.emerging.push("first emerging!", {ScreenZone::Zone2, white}, now);
+    app->chat_feature->state.emerging.push("second emerging!", {ScreenZone::Zone2, white}, now);
 
     app->render_modal_band(now);
     const Rect v = view();

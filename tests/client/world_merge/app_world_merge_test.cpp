@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/dialogs/text_windows_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
@@ -160,9 +161,9 @@ TEST_F(WorldMerge, AnEmergingAnnouncementEmptiesTheCentreBeforeTheSnapshotsOwnMe
     EXPECT_EQ(shown(ScreenZone::Zone5), "Guide: Welcome!");
 
     merge(with_texts({{18, "A giant is emerging!  "}, {18, "The gate opens."}}));
-    ASSERT_EQ(app->chat_state.emerging.visible.size(), 1u);
-    EXPECT_EQ(app->chat_state.emerging.visible[0].text, "A giant is emerging!  ");
-    EXPECT_EQ(app->chat_state.emerging.visible[0].color, chat::routing::srgb(208, 48, 48));
+    ASSERT_EQ(app->chat_feature->state.emerging.visible.size(), 1u);
+    EXPECT_EQ(app->chat_feature->state.emerging.visible[0].text, "A giant is emerging!  ");
+    EXPECT_EQ(app->chat_feature->state.emerging.visible[0].color, chat::routing::srgb(208, 48, 48));
     EXPECT_FALSE(app->screen_messages.at(ScreenZone::Zone5));
     EXPECT_EQ(shown(ScreenZone::Zone2), "The gate opens.");  // after the emptying, so it shows
 }
@@ -275,8 +276,8 @@ TEST_F(WorldMerge, ServerWindowsReachTheirOwnersAndASecondModalDialogWaits) {
     EXPECT_EQ(app->text_windows_feature->queue.active->editor.max_chars, 8192u);
     EXPECT_EQ(app->text_windows_feature->queue.active->list_kind, 1);
     // The list waits in the console for the picker; it opens only when the player asks for it.
-    EXPECT_FALSE(app->channel_picker.open);
-    EXPECT_EQ(app->chat.channel_list.size(), 2u);
+    EXPECT_FALSE(app->chat_feature->channel_picker.open);
+    EXPECT_EQ(app->chat_feature->panel.channel_list.size(), 2u);
 }
 
 TEST_F(WorldMerge, AtMostSixteenServerDialogsWaitBehindTheShownOne) {

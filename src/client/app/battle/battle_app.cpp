@@ -13,6 +13,7 @@
 #include "client/app/battle/battle.hpp"
 #include "client/app/battle/battle_entries.hpp"
 #include "client/app/battle/battle_feature.hpp"
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/hud/battle/battle_root.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
@@ -175,7 +176,7 @@ bool BattleFeature::greet_npc(std::uint32_t creature) {
         });
     });
     if (!at || std::abs(int{at->x} - int{player.x}) > 3 || std::abs(int{at->y} - int{player.y}) > 3) return true;
-    client.chat.open_channel_tab(9, "NPCs");
+    client.chat_feature->panel.open_channel_tab(9, "NPCs");
     client.send_game_command(net::cmd::SayChannelTo{9, "hi", creature});
     return true;
 }

@@ -3,20 +3,21 @@
 #include <spdlog/spdlog.h>
 
 #include "base/text.hpp"
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/chat/names.hpp"
 
-namespace vandel {
+namespace vandel::app::chat {
 
-void ClientApp::open_channel_picker() {
+void ChatFeature::open_channel_picker() {
     channel_picker.open = true;
-    if (send_game_command(net::cmd::RequestChannels{})) chat.picker_requested = true;
+    if (client.send_game_command(net::cmd::RequestChannels{})) panel.picker_requested = true;
 }
 
-void ClientApp::click_picker_row(std::uint16_t id) {
+void ChatFeature::click_picker_row(std::uint16_t id) {
     if (!channel_picker.open) return;
-    const bool twice = channel_picker.click_row(id, input_time());
+    const bool twice = channel_picker.click_row(id, client.input_time());
     spdlog::info("channels: picker row clicked id={} join={}", id, twice);
     if (twice) {
         join_picker_row(id);
@@ -24,37 +25,37 @@ void ClientApp::click_picker_row(std::uint16_t id) {
     }
 }
 
-void ClientApp::join_picker_row(std::uint16_t id) {
-    using namespace chat::picker;
+void ChatFeature::join_picker_row(std::uint16_t id) {
+    using namespace ::vandel::chat::picker;
     if (id == kLootRow) {
-        chat.loot_shown = true;
-        chat.loot_unread = false;
-        chat.invite_focused = false;
-        chat.active.kind = 2;
-        chat.loot.scroll = 0;
-        chat.loot.scroll_mark = 0;
+        panel.loot_shown = true;
+        panel.loot_unread = false;
+        panel.invite_focused = false;
+        panel.active.kind = 2;
+        panel.loot.scroll = 0;
+        panel.loot.scroll_mark = 0;
         return;
     }
     if (id == kOwnChannelRow) {
-        if (chat.own_channel_name) {
-            chat.set_active({6, chat.own_channel_id});
+        if (panel.own_channel_name) {
+            panel.set_active({6, panel.own_channel_id});
         } else {
-            send_game_command(net::cmd::CreatePrivateChannel{});
+            client.send_game_command(net::cmd::CreatePrivateChannel{});
         }
         return;
     }
-    if (chat.dismissed_gm_channel == id) chat.dismissed_gm_channel.reset();
-    send_game_command(net::cmd::OpenChannel{id});
+    if (panel.dismissed_gm_channel == id) panel.dismissed_gm_channel.reset();
+    client.send_game_command(net::cmd::OpenChannel{id});
 }
 
-void ClientApp::commit_channel_picker() {
+void ChatFeature::commit_channel_picker() {
     // Only printable characters reach the server, whatever was pasted into the field.
     const std::string name(kemu::base::trim(kemu::base::strip_control(channel_picker.name)));
     if (!name.empty()) {
-        if (chat::names_equal(name, character_name)) {
-            status_message("You cannot create a private chat channel with yourself.");
+        if (::vandel::chat::names_equal(name, client.character_name)) {
+            client.status_message("You cannot create a private chat channel with yourself.");
         } else {
-            send_game_command(net::cmd::OpenPrivateChannel{name});
+            client.send_game_command(net::cmd::OpenPrivateChannel{name});
         }
     } else if (channel_picker.selection) {
         join_picker_row(*channel_picker.selection);
@@ -62,40 +63,40 @@ void ClientApp::commit_channel_picker() {
     channel_picker.close();
 }
 
-void ClientApp::commit_channel_invite() {
-    const std::string name(kemu::base::trim(kemu::base::strip_control(chat.invite_text)));
+void ChatFeature::commit_channel_invite() {
+    const std::string name(kemu::base::trim(kemu::base::strip_control(panel.invite_text)));
     if (name.empty()) return;
-    chat.invite_text.clear();
-    chat.invite_caret.anchor.reset();
-    chat.invite_caret.caret = 0;
+    panel.invite_text.clear();
+    panel.invite_caret.anchor.reset();
+    panel.invite_caret.caret = 0;
     invite_to_own_channel(name);
-    chat.invite_focused = false;
+    panel.invite_focused = false;
 }
 
 // The channel's notes follow only what reached the server.
-void ClientApp::invite_to_own_channel(std::string_view name) {
-    if (!send_game_command(net::cmd::InviteToChannel{kemu::base::strip_control(name)})) {
-        return show_walk_failure(app::walk::not_sent_text);
+void ChatFeature::invite_to_own_channel(std::string_view name) {
+    if (!client.send_game_command(net::cmd::InviteToChannel{kemu::base::strip_control(name)})) {
+        return client.show_walk_failure(app::walk::not_sent_text);
     }
-    chat.note_channel_invite(name, clock.now());
+    panel.note_channel_invite(name, client.clock.now());
 }
 
-void ClientApp::exclude_from_own_channel(std::string_view name) {
-    if (!send_game_command(net::cmd::ExcludeFromChannel{kemu::base::strip_control(name)})) {
-        return show_walk_failure(app::walk::not_sent_text);
+void ChatFeature::exclude_from_own_channel(std::string_view name) {
+    if (!client.send_game_command(net::cmd::ExcludeFromChannel{kemu::base::strip_control(name)})) {
+        return client.show_walk_failure(app::walk::not_sent_text);
     }
-    chat.note_channel_exclude(kemu::base::trim(name));
+    panel.note_channel_exclude(kemu::base::trim(name));
 }
 
-void ClientApp::set_player_ignored(std::string_view name, bool on) {
+void ChatFeature::set_player_ignored(std::string_view name, bool on) {
     if (on) {
-        chat.ignore.add_ignored(name);
+        panel.ignore.add_ignored(name);
     } else {
-        chat.ignore.remove_ignored(name);
+        panel.ignore.remove_ignored(name);
     }
-    if (const auto saved = char_blob_save("ignore", chat.ignore.encode()); !saved) {
+    if (const auto saved = client.char_blob_save("ignore", panel.ignore.encode()); !saved) {
         spdlog::error("ignore list: save failed e={}", saved.error().message());
     }
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::chat

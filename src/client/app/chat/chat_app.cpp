@@ -6,16 +6,17 @@
 #include <fmt/format.h>
 
 #include "base/text.hpp"
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/walk/walk.hpp"
 
-namespace vandel {
+namespace vandel::app::chat {
 
-using input::TakerResult;
+using ::vandel::input::TakerResult;
 using kemu::platform::Key;
 namespace in = kemu::platform::input;
-namespace ci = chat::input;
+namespace ci = ::vandel::chat::input;
 
 namespace {
 
@@ -27,7 +28,7 @@ bool walks(Key key) {
     return key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down || in_numpad_1_9(key);
 }
 
-ci::SendTarget target_of(const chat::tabs::ChatPanel& panel) {
+ci::SendTarget target_of(const ::vandel::chat::tabs::ChatPanel& panel) {
     const auto tab = panel.active;
     switch (tab.kind) {
         case 3: return ci::target::Report{};
@@ -44,103 +45,103 @@ ci::SendTarget target_of(const chat::tabs::ChatPanel& panel) {
 
 }  // namespace
 
-std::vector<std::string> ClientApp::absorb_chat(const kemu::game::GameState& snapshot) {
-    ensure_cyclopedia_tracked();
-    chat.options.tracked_drops = cyclopedia_tracked_names();
-    chat.options.info_messages = settings.console_info_messages;
-    chat.options.event_messages = settings.console_event_messages;
-    chat.options.status_messages = settings.console_status_messages;
-    chat.options.show_levels = settings.show_levels_in_console;
-    auto tracked = chat.absorb(snapshot, clock.now());
+std::vector<std::string> ChatFeature::absorb_chat(const kemu::game::GameState& snapshot) {
+    client.ensure_cyclopedia_tracked();
+    panel.options.tracked_drops = client.cyclopedia_tracked_names();
+    panel.options.info_messages = client.settings.console_info_messages;
+    panel.options.event_messages = client.settings.console_event_messages;
+    panel.options.status_messages = client.settings.console_status_messages;
+    panel.options.show_levels = client.settings.show_levels_in_console;
+    auto tracked = panel.absorb(snapshot, client.clock.now());
     for (const auto& channel : snapshot.opened_channels) {
-        spdlog::info("chat: channel opened id={} active={}/{}", channel.id, chat.active.kind, chat.active.id);
+        spdlog::info("chat: channel opened id={} active={}/{}", channel.id, panel.active.kind, panel.active.id);
     }
     for (const auto id : snapshot.closed_channels) spdlog::info("chat: channel closed id={}", id);
     if (!tracked.empty()) spdlog::info("chat: tracked drops seen count={}", tracked.size());
     return tracked;
 }
 
-bool ClientApp::talk_dropped_by_ignore(std::string_view speaker, std::uint8_t mode,
-                                       const std::vector<kemu::game::VipEntry>& vip) const {
+bool ChatFeature::talk_dropped_by_ignore(std::string_view speaker, std::uint8_t mode,
+                                         const std::vector<kemu::game::VipEntry>& vip) const {
     if (mode >= 6 && mode <= 9) return false;
     std::vector<std::string_view> names;
     names.reserve(vip.size());
     for (const auto& v : vip) names.push_back(v.name);
-    return chat.drops_talk(speaker, mode, names);
+    return panel.drops_talk(speaker, mode, names);
 }
 
-std::vector<chat::ScreenMessage> ClientApp::visible_overlays(kemu::base::SteadyTime now) const {
-    std::vector<chat::ScreenMessage> out;
-    for (const auto& m : chat_state.emerging.visible) {
-        chat::ScreenMessage message{m.text, m.color, m.start,
-                                    static_cast<std::uint32_t>(std::min<std::uint64_t>(m.duration_ms, UINT32_MAX))};
+std::vector<::vandel::chat::ScreenMessage> ChatFeature::visible_overlays(kemu::base::SteadyTime now) const {
+    std::vector<::vandel::chat::ScreenMessage> out;
+    for (const auto& m : state.emerging.visible) {
+        ::vandel::chat::ScreenMessage message{
+            m.text, m.color, m.start, static_cast<std::uint32_t>(std::min<std::uint64_t>(m.duration_ms, UINT32_MAX))};
         if (message.showing(now)) out.push_back(std::move(message));
     }
     return out;
 }
 
-void ClientApp::chat_refusal(std::string_view text) {
-    screen_messages.show(chat::ScreenZone::StatusLine,
-                         {std::string(text), chat::routing::srgb(245, 94, 94), clock.now(),
-                          static_cast<std::uint32_t>(chat::routing::overlay_duration_ms(text))});
+void ChatFeature::chat_refusal(std::string_view text) {
+    client.screen_messages.show(::vandel::chat::ScreenZone::StatusLine,
+                                {std::string(text), ::vandel::chat::routing::srgb(245, 94, 94), client.clock.now(),
+                                 static_cast<std::uint32_t>(::vandel::chat::routing::overlay_duration_ms(text))});
 }
 
-void ClientApp::save_sent_history() {
-    const std::string record = chat_state.input.encode_sent_history();
+void ChatFeature::save_sent_history() {
+    const std::string record = state.input.encode_sent_history();
     if (const auto saved = persist::save_client_blob("chat_history", record); !saved) {
         spdlog::error("chat: sent-line history save failed e={}", saved.error().message());
     }
 }
 
-void ClientApp::send_chat_line(const std::string& line) {
+void ChatFeature::send_chat_line(const std::string& line) {
     // 1. The active tab's view goes back to its newest line.
-    chat.scroll_history(chat.active, 0, 0);
+    panel.scroll_history(panel.active, 0, 0);
     // 2-3. The line read against the active tab and the say mode.
-    const auto target = target_of(chat);
+    const auto target = target_of(panel);
     const auto parsed = ci::parse_chat_line(line);
-    const auto outgoing = ci::resolve_outgoing(parsed, target, chat_state.say_mode);
-    const std::string me = character_name.empty() ? std::string("You") : character_name;
+    const auto outgoing = ci::resolve_outgoing(parsed, target, state.say_mode);
+    const std::string me = client.character_name.empty() ? std::string("You") : client.character_name;
     const auto echo = [&](std::string_view text) { return fmt::format("{}: {}", me, text); };
     const auto echo_private = [&](const std::string& partner, std::string_view text) {
         if (const auto* t = std::get_if<ci::target::Private>(&target); t && t->partner == partner) {
-            chat.echo_own_private(echo(text));
+            panel.echo_own_private(echo(text));
         }
     };
     // 4-6. One command; nothing is sent or echoed without a connection.
-    if (outgoing && net) {
+    if (outgoing && client.net) {
         std::visit(
             [&](const auto& out) {
                 using O = std::decay_t<decltype(out)>;
                 if constexpr (std::is_same_v<O, ci::outgoing::Talk>) {
                     if (out.mode == 1) {
-                        send_game_command(net::cmd::Say{out.text});
+                        client.send_game_command(net::cmd::Say{out.text});
                     } else {
-                        send_game_command(net::cmd::SayAs{out.mode, out.text});
+                        client.send_game_command(net::cmd::SayAs{out.mode, out.text});
                     }
                 } else if constexpr (std::is_same_v<O, ci::outgoing::ChannelTalk>) {
-                    send_game_command(net::cmd::SayChannelAs{out.mode, out.channel, out.text});
+                    client.send_game_command(net::cmd::SayChannelAs{out.mode, out.channel, out.text});
                 } else if constexpr (std::is_same_v<O, ci::outgoing::Private>) {
-                    if (send_game_command(net::cmd::SayPrivate{out.recipient, out.text})) echo_private(out.recipient, out.text);
+                    if (client.send_game_command(net::cmd::SayPrivate{out.recipient, out.text})) echo_private(out.recipient, out.text);
                 } else {
                     std::visit(
                         [&](const auto& t) {
                             using T = std::decay_t<decltype(t)>;
                             if constexpr (std::is_same_v<T, ci::target::Channel>) {
-                                send_game_command(net::cmd::SayChannel{t.id, out.text});
+                                client.send_game_command(net::cmd::SayChannel{t.id, out.text});
                             } else if constexpr (std::is_same_v<T, ci::target::Private>) {
-                                if (send_game_command(net::cmd::SayPrivate{t.partner, out.text})) {
-                                    chat.echo_own_private(echo(out.text));
+                                if (client.send_game_command(net::cmd::SayPrivate{t.partner, out.text})) {
+                                    panel.echo_own_private(echo(out.text));
                                 }
                             } else if constexpr (std::is_same_v<T, ci::target::Report>) {
-                                if (send_game_command(net::cmd::ContinueRuleViolation{out.text})) {
-                                    chat.echo_own_rvr_continue(echo(out.text));
+                                if (client.send_game_command(net::cmd::ContinueRuleViolation{out.text})) {
+                                    panel.echo_own_rvr_continue(echo(out.text));
                                 }
                             } else if constexpr (std::is_same_v<T, ci::target::RvrChat>) {
-                                if (send_game_command(net::cmd::AnswerRuleViolation{t.reporter, out.text})) {
-                                    chat.echo_own_rvr_answer(t.reporter, echo(out.text));
+                                if (client.send_game_command(net::cmd::AnswerRuleViolation{t.reporter, out.text})) {
+                                    panel.echo_own_rvr_answer(t.reporter, echo(out.text));
                                 }
                             } else {
-                                send_game_command(net::cmd::Say{out.text});
+                                client.send_game_command(net::cmd::Say{out.text});
                             }
                         },
                         target);
@@ -149,97 +150,97 @@ void ClientApp::send_chat_line(const std::string& line) {
             *outgoing);
     }
     // 7. The star form puts "*name* " back for the next line to the same player.
-    if (parsed.refill) chat_state.input.set_buffer(*parsed.refill);
+    if (parsed.refill) state.input.set_buffer(*parsed.refill);
 }
 
-void ClientApp::close_chat_tab(chat::tabs::ChatTab tab) {
+void ChatFeature::close_chat_tab(::vandel::chat::tabs::ChatTab tab) {
     const auto send = [&](net::NetCommand command) {
-        if (net) send_game_command(std::move(command));
+        if (client.net) client.send_game_command(std::move(command));
     };
     switch (tab.kind) {
-        case 2: chat.close_loot_tab(); break;
+        case 2: panel.close_loot_tab(); break;
         case 3:
-            if (!chat.rvr_report) return;
-            chat.close_rvr_report_tab();
+            if (!panel.rvr_report) return;
+            panel.close_rvr_report_tab();
             send(net::cmd::CancelRuleViolation{});
             break;
         case 4:
-            if (chat.gm_channel != tab.id) return;
-            chat.close_gm_tab();
+            if (panel.gm_channel != tab.id) return;
+            panel.close_gm_tab();
             send(net::cmd::CloseChannel{tab.id});
             break;
         case 5: {
-            const auto* t = chat.rvr_chat_tab(tab.id);
+            const auto* t = panel.rvr_chat_tab(tab.id);
             if (!t) return;
             const std::string reporter = t->name;
-            chat.close_rvr_chat_tab(tab.id);
+            panel.close_rvr_chat_tab(tab.id);
             send(net::cmd::CloseRuleViolation{reporter});
             break;
         }
         case 6:
-            chat.close_channel_tab(tab.id);
+            panel.close_channel_tab(tab.id);
             send(net::cmd::CloseChannel{tab.id});
             break;
-        case 7: chat.close_private_tab(tab.id); break;
+        case 7: panel.close_private_tab(tab.id); break;
         default: break;  // Local Chat and Server Log stay
     }
 }
 
-void ClientApp::scroll_chat_to_thumb(float, float y) {
-    const auto& bar = chat_state.scrollbar;
-    if (const auto offset = chat::console::thumb_scroll_offset(bar, y)) chat.scroll_history(bar.tab, *offset, bar.newest);
+void ChatFeature::scroll_chat_to_thumb(float, float y) {
+    const auto& bar = state.scrollbar;
+    if (const auto offset = ::vandel::chat::console::thumb_scroll_offset(bar, y)) panel.scroll_history(bar.tab, *offset, bar.newest);
 }
 
-bool ClientApp::chat_line_edit_keys(const kemu::platform::InputEvent& event) {
+bool ChatFeature::chat_line_edit_keys(const kemu::platform::InputEvent& event) {
     const auto* key = std::get_if<in::Key>(&event);
-    if (!key || !key->pressed || !chat_state.input.open) return false;
+    if (!key || !key->pressed || !state.input.open) return false;
     const auto m = key->modifiers;
     const bool ctrl_alone = m.ctrl && !m.shift && !m.alt;
     std::optional<std::string> paste;
-    if (ctrl_alone && key->code == Key::V) paste = clipboard_text();
-    auto outcome = chat_state.input.handle_key(key->code, m, paste ? std::optional<std::string_view>(*paste) : std::nullopt);
+    if (ctrl_alone && key->code == Key::V) paste = client.clipboard_text();
+    auto outcome = state.input.handle_key(key->code, m, paste ? std::optional<std::string_view>(*paste) : std::nullopt);
     using Kind = kemu::ui::widgets::field::cursor::KeyOutcome::Kind;
-    if (outcome.kind == Kind::Copied) copy_to_clipboard(outcome.copied);
+    if (outcome.kind == Kind::Copied) client.copy_to_clipboard(outcome.copied);
     return outcome.kind != Kind::NotHandled || (ctrl_alone && key->code == Key::A);
 }
 
-input::TakerResult ClientApp::chat_keys(const kemu::platform::InputEvent& event) {
+::vandel::input::TakerResult ChatFeature::chat_keys(const kemu::platform::InputEvent& event) {
     const auto* key = std::get_if<in::Key>(&event);
     const auto* typed = std::get_if<in::Text>(&event);
     const bool press = key && key->pressed;
-    auto& line = chat_state.input;
+    auto& line = state.input;
 
     // 14. The console's own keys: Tab through the tabs, copy (the line's selection, else the console's), and Ctrl+E closing a channel tab.
     if (press) {
         const auto m = key->modifiers;
         if (key->code == Key::Tab) {
             if (m.shift && !m.ctrl && !m.alt) {
-                chat.cycle_back();
+                panel.cycle_back();
             } else {
-                chat.cycle();
+                panel.cycle();
             }
             return TakerResult::Taken;
         }
         if (key->code == Key::C && m.ctrl) {
             auto outcome = line.handle_key(Key::C, m);
             if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) {
-                copy_to_clipboard(outcome.copied);
+                client.copy_to_clipboard(outcome.copied);
                 return TakerResult::Taken;
             }
             copy_chat_selection();
             return TakerResult::Taken;
         }
-        if (key->code == Key::E && m.ctrl && chat.active.kind == 6) {
-            close_chat_tab(chat.active);
+        if (key->code == Key::E && m.ctrl && panel.active.kind == 6) {
+            close_chat_tab(panel.active);
             return TakerResult::Taken;
         }
     }
 
     // 15. The own-channel invite field while it has the keyboard: typing and its editing keys; Enter invites
     //     and Escape lets go of it.
-    if (chat.invite_focused && (typed || press)) {
+    if (panel.invite_focused && (typed || press)) {
         if (typed) {
-            chat.invite_caret.type_char(chat.invite_text, typed->c);
+            panel.invite_caret.type_char(panel.invite_text, typed->c);
             return TakerResult::Taken;
         }
         if (key->code == Key::Enter) {
@@ -247,35 +248,35 @@ input::TakerResult ClientApp::chat_keys(const kemu::platform::InputEvent& event)
             return TakerResult::Taken;
         }
         if (key->code == Key::Escape) {
-            chat.invite_focused = false;
+            panel.invite_focused = false;
             return TakerResult::Taken;
         }
         const auto m = key->modifiers;
         std::optional<std::string> paste;
-        if (m.ctrl && !m.shift && !m.alt && key->code == Key::V) paste = clipboard_text();
-        auto outcome = chat.invite_caret.handle_key(chat.invite_text, key->code, m,
-                                                    paste ? std::optional<std::string_view>(*paste) : std::nullopt);
-        if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) copy_to_clipboard(outcome.copied);
+        if (m.ctrl && !m.shift && !m.alt && key->code == Key::V) paste = client.clipboard_text();
+        auto outcome = panel.invite_caret.handle_key(panel.invite_text, key->code, m,
+                                                     paste ? std::optional<std::string_view>(*paste) : std::nullopt);
+        if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) client.copy_to_clipboard(outcome.copied);
         if (outcome.kind != kemu::ui::widgets::field::cursor::KeyOutcome::NotHandled) return TakerResult::Taken;
     }
     // 16. The line's editing keys while it has the keyboard.
     if (chat_line_edit_keys(event)) return TakerResult::Taken;
 
     // 17. The first key press in the game world reads the sent-line history, once per run.
-    if (press && !chat_state.sent_history_loaded) {
-        chat_state.sent_history_loaded = true;
+    if (press && !state.sent_history_loaded) {
+        state.sent_history_loaded = true;
         if (const auto record = persist::load_client_blob("chat_history")) line.load_sent_history(*record);
     }
 
     // 18. The line.
-    const bool wasd_in_effect = settings.wasd_walking && !console.chat_on;
+    const bool wasd_in_effect = client.settings.wasd_walking && !console.chat_on;
     const auto recall = [&](Key k) {
         if (k == Key::Up) {
             line.recall_older();
         } else {
             line.recall_newer();
         }
-        lock_walk_for();
+        client.lock_walk_for();
     };
     if (line.open) {
         if (typed) {
@@ -292,12 +293,12 @@ input::TakerResult ClientApp::chat_keys(const kemu::platform::InputEvent& event)
             case Key::Enter: {
                 if (!kemu::base::trim(line.text).empty()) {
                     // A locked tab or a missing connection keeps the line as it is and says why.
-                    if (chat.send_locked()) {
-                        chat_refusal(chat.active.kind == 5 ? "The reporter has finished the request."
+                    if (panel.send_locked()) {
+                        chat_refusal(panel.active.kind == 5 ? "The reporter has finished the request."
                                                            : "Wait for a gamemaster reply.");
                         return TakerResult::Taken;
                     }
-                    if (!net) {
+                    if (!client.net) {
                         chat_refusal(app::walk::not_sent_text);
                         return TakerResult::Taken;
                     }
@@ -323,7 +324,7 @@ input::TakerResult ClientApp::chat_keys(const kemu::platform::InputEvent& event)
         if (ci::types_text(k, key->modifiers)) return TakerResult::Taken;
         // A key bound to a hotkey line or to a cell with an action closes the line and fires; any other is
         // swallowed.
-        if (hotkeys->state.hotkeys.matching(k, key->modifiers) || bar_combo_fires_action(k, key->modifiers)) {
+        if (client.hotkeys->state.hotkeys.matching(k, key->modifiers) || client.bar_combo_fires_action(k, key->modifiers)) {
             // What was typed stays for when the line opens again.
             line.open = false;
             line.recall.reset();
@@ -333,7 +334,7 @@ input::TakerResult ClientApp::chat_keys(const kemu::platform::InputEvent& event)
     }
 
     if (typed) {
-        if (!in_world || wasd_in_effect) return TakerResult::NotTaken;
+        if (!client.in_world || wasd_in_effect) return TakerResult::NotTaken;
         line.open = true;
         line.type_char(typed->c);
         return TakerResult::Taken;
@@ -345,7 +346,7 @@ input::TakerResult ClientApp::chat_keys(const kemu::platform::InputEvent& event)
         line.open = true;
         return TakerResult::Taken;
     }
-    if (!in_world) return TakerResult::NotTaken;
+    if (!client.in_world) return TakerResult::NotTaken;
     if ((k == Key::Up || k == Key::Down) && m.shift) {
         recall(k);
         return TakerResult::Taken;
@@ -363,4 +364,4 @@ input::TakerResult ClientApp::chat_keys(const kemu::platform::InputEvent& event)
     return TakerResult::NotTaken;
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::chat

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
-#include "client/app/chat/chat_windows_feature.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "ui/tree.hpp"
 #include "ui/scale.hpp"
@@ -22,29 +22,29 @@
 #include "ui/widgets/state_view.hpp"
 #include "ui/widgets/window.hpp"
 
-namespace vandel {
+namespace vandel::app::chat {
 
 namespace {
 
 namespace ku = kemu::ui;
 namespace kw = kemu::ui::widgets;
 namespace in = kemu::platform::input;
-using input::TakerResult;
+using ::vandel::input::TakerResult;
 using kemu::platform::Key;
 using ku::layout::Size;
 using ku::strings::Str;
 using ku::strings::Text;
-using PickerMsg = ui_host::DialogMsg::ChannelPicker;
-using IgnoreMsg = ui_host::DialogMsg::IgnoreList;
+using PickerMsg = ::vandel::ui_host::DialogMsg::ChannelPicker;
+using IgnoreMsg = ::vandel::ui_host::DialogMsg::IgnoreList;
 using Row = std::pair<std::uint16_t, std::string>;
 
 constexpr std::string_view channels_id = "channels", ignore_list_id = "ignore_list";
 
 ku::Msg picker_msg(PickerMsg::Kind kind, std::uint16_t row = 0, std::string name = {}) {
-    return ui_host::UiMsg{ui_host::DialogMsg{PickerMsg{kind, row, std::move(name)}}};
+    return ::vandel::ui_host::UiMsg{::vandel::ui_host::DialogMsg{PickerMsg{kind, row, std::move(name)}}};
 }
 ku::Msg ignore_msg(IgnoreMsg::Kind kind, std::uint8_t arg = 0, std::uint64_t row = 0) {
-    return ui_host::UiMsg{ui_host::DialogMsg{IgnoreMsg{kind, arg, row}}};
+    return ::vandel::ui_host::UiMsg{::vandel::ui_host::DialogMsg{IgnoreMsg{kind, arg, row}}};
 }
 
 ku::tree::Element at(ku::tree::Element e, float x, float y) {
@@ -59,14 +59,14 @@ ku::tree::RootSpec channels_root(bool waiting, const ku::text::TextMetrics& metr
     ku::tree::Element list =
         waiting ? ku::tree::Element(kw::state_view::StateView::empty(Str{323}).named("loading"))
                 : ku::tree::Element(
-                      kw::list::List::keyed([](const ClientApp& app) { return app.chat.picker_rows(); },
+                      kw::list::List::keyed([](const ClientApp& app) { return app.chat_feature->panel.picker_rows(); },
                                             [](const Row& row) { return row.first; },
                                             [](Row row) {
                                                 const std::uint16_t id = row.first;
                                                 return std::move(kw::list::ListRow::make()
                                                                      .on_click(picker_msg(PickerMsg::Kind::ClickRow, id))
                                                                      .selected([id](const ClientApp& app) {
-                                                                         return app.channel_picker.selection == id;
+                                                                         return app.chat_feature->channel_picker.selection == id;
                                                                      }))
                                                     .child(kw::label::Label::of(Text::literal(std::move(row.second))).text_size(10));
                                             })
@@ -75,7 +75,7 @@ ku::tree::RootSpec channels_root(bool waiting, const ku::text::TextMetrics& metr
     list.common.layout.width = Size::fixed(224);
     list.common.layout.height = Size::fixed(112);
     auto name = kw::field::Field{}
-                    .text(kw::bound<std::string>([](const ClientApp& app) { return app.channel_picker.name; }))
+                    .text(kw::bound<std::string>([](const ClientApp& app) { return app.chat_feature->channel_picker.name; }))
                     .placeholder(Str{628})
                     .on_edit([](const std::string& text) -> std::optional<ku::Msg> {
                         return picker_msg(PickerMsg::Kind::EditName, 0, text);
@@ -115,7 +115,10 @@ ku::tree::RootSpec channels_root(bool waiting, const ku::text::TextMetrics& metr
 
 // ---- The Ignore List window
 
-const chat::comm_window::CommunicationWindow* comm(const ClientApp& app) { return app.ignore_window ? &*app.ignore_window : nullptr; }
+const ::vandel::chat::comm_window::CommunicationWindow* comm(const ClientApp& app) {
+    const auto& window = app.chat_feature->ignore_window;
+    return window ? &*window : nullptr;
+}
 
 ku::tree::Element flag_box(std::string_view name, Str label, std::uint8_t flag) {
     return kw::check::Check::make<ClientApp>(name, label, [flag](const ClientApp& app) {
@@ -127,7 +130,7 @@ ku::tree::Element flag_box(std::string_view name, Str label, std::uint8_t flag) 
 
 // Add or Remove under a list, enabled while the working copy says it can do it for that list.
 ku::tree::Element list_button(std::string_view name, Str label, IgnoreMsg::Kind kind, std::uint8_t list,
-                              bool (chat::comm_window::CommunicationWindow::*can)(std::uint8_t) const) {
+                              bool (::vandel::chat::comm_window::CommunicationWindow::*can)(std::uint8_t) const) {
     return kw::button::Button::label(label, ignore_msg(kind, list))
         .named(name)
         .width(Size::fixed(48))
@@ -145,7 +148,7 @@ struct Column {
 };
 
 ku::tree::Element comm_column(std::uint8_t list, float x) {
-    const Column c = list == chat::comm_window::kIgnoredList
+    const Column c = list == ::vandel::chat::comm_window::kIgnoredList
                          ? Column{"use_ignore", "ignored_label", "ignored", "ignore_name", "ignore_add", "ignore_remove",
                                   "ignore_global", Str{613}, Str{614}, Str{615}, 0,
                                   {{"ignore_private", Str{616}, 2}, {"ignore_yelling", Str{617}, 3}}}
@@ -195,9 +198,9 @@ ku::tree::Element comm_column(std::uint8_t list, float x) {
                                     ignore_msg(IgnoreMsg::Kind::FocusName, list))
                      .named(c.field);
     children.push_back(kw::placed(std::move(field), 0, 120, 104, 20));
-    children.push_back(at(list_button(c.add, Str{625}, IgnoreMsg::Kind::Add, list, &chat::comm_window::CommunicationWindow::can_add), 108, 122));
+    children.push_back(at(list_button(c.add, Str{625}, IgnoreMsg::Kind::Add, list, &::vandel::chat::comm_window::CommunicationWindow::can_add), 108, 122));
     children.push_back(
-        at(list_button(c.remove, Str{626}, IgnoreMsg::Kind::Remove, list, &chat::comm_window::CommunicationWindow::can_remove), 160, 122));
+        at(list_button(c.remove, Str{626}, IgnoreMsg::Kind::Remove, list, &::vandel::chat::comm_window::CommunicationWindow::can_remove), 160, 122));
     children.push_back(at(kw::label::Label::of(c.global_label).text_size(10).tone(kw::label::Tone::Muted).named(c.global), 0, 152));
     for (std::size_t i = 0; i < c.options.size(); ++i) {
         const auto& [name, label, flag] = c.options[i];
@@ -209,8 +212,8 @@ ku::tree::Element comm_column(std::uint8_t list, float x) {
 ku::tree::RootSpec ignore_list_root() {
     constexpr float body_w = 440, body_h = 250;
     auto body = kw::flex::Column{}.width(Size::fixed(body_w)).height(Size::fixed(body_h));
-    body.common.children.push_back(comm_column(chat::comm_window::kIgnoredList, 0));
-    body.common.children.push_back(comm_column(chat::comm_window::kAllowedList, 220));
+    body.common.children.push_back(comm_column(::vandel::chat::comm_window::kIgnoredList, 0));
+    body.common.children.push_back(comm_column(::vandel::chat::comm_window::kAllowedList, 220));
     auto window = kw::window::Window::make(ignore_list_id)
                       .titled(Str{623})
                       .with_close()
@@ -228,14 +231,14 @@ ku::tree::RootSpec ignore_list_root() {
 
 }  // namespace
 
-void ClientApp::sync_channels_root(bool inert) {
+void ChatFeature::sync_channels_root(bool inert) {
     auto& picker = channel_picker;
-    if (!picker.open && ui.state != ui_host::UiSlot::State::Ready) {
+    if (!picker.open && client.ui.state != ::vandel::ui_host::UiSlot::State::Ready) {
         picker.key.reset();
         return;
     }
-    with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
-        const bool waiting = app.chat.picker_requested;
+    client.with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+        const bool waiting = panel.picker_requested;
         bool build = false;
         if (!picker.open) {
             tree.close(channels_id);
@@ -254,28 +257,28 @@ void ClientApp::sync_channels_root(bool inert) {
     });
 }
 
-void ClientApp::sync_ignore_list_root() {
-    if (!ignore_window && ui.state != ui_host::UiSlot::State::Ready) return;
-    with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+void ChatFeature::sync_ignore_list_root() {
+    if (!ignore_window && client.ui.state != ::vandel::ui_host::UiSlot::State::Ready) return;
+    client.with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
         const bool open = tree.is_open(ignore_list_id);
-        if (app.ignore_window && !open) {
+        if (ignore_window && !open) {
             tree.open(ignore_list_root());
             tree.frame_root(ignore_list_id, ku::AppRef(std::as_const(app)), app.clock.now());
-        } else if (!app.ignore_window && open) {
+        } else if (!ignore_window && open) {
             tree.close(ignore_list_id);
         }
     });
 }
 
-void ClientApp::sync_chat_windows(bool inert) {
+void ChatFeature::sync_chat_windows(bool inert) {
     sync_channels_root(inert);
     sync_ignore_list_root();
     if (ignore_window) {
-        with_ui([&](ClientApp&, ku::tree::Ui& tree) { tree.set_inert(ignore_list_id, inert); });
+        client.with_ui([&](ClientApp&, ku::tree::Ui& tree) { tree.set_inert(ignore_list_id, inert); });
     }
 }
 
-bool ClientApp::apply_chat_dialog_msg(const ui_host::DialogMsg& msg) {
+bool ChatFeature::apply_chat_dialog_msg(const ::vandel::ui_host::DialogMsg& msg) {
     if (const auto* picker = std::get_if<PickerMsg>(&msg.value)) {
         if (!channel_picker.open) return true;
         switch (picker->kind) {
@@ -289,7 +292,7 @@ bool ClientApp::apply_chat_dialog_msg(const ui_host::DialogMsg& msg) {
     }
     const auto* ignore = std::get_if<IgnoreMsg>(&msg.value);
     if (!ignore) return false;
-    using W = chat::comm_window::IgnoreWindowMsg;
+    using W = ::vandel::chat::comm_window::IgnoreWindowMsg;
     switch (ignore->kind) {
         case IgnoreMsg::Kind::ToggleOption: apply_ignore_window_message({W::ToggleFlag{ignore->arg}}); break;
         case IgnoreMsg::Kind::SelectRow: apply_ignore_window_message({W::SelectRow{ignore->arg, ignore->row}}); break;
@@ -302,7 +305,7 @@ bool ClientApp::apply_chat_dialog_msg(const ui_host::DialogMsg& msg) {
     return true;
 }
 
-TakerResult ClientApp::chat_window_keys(const kemu::platform::InputEvent& event) {
+TakerResult ChatFeature::chat_window_keys(const kemu::platform::InputEvent& event) {
     const auto* key = std::get_if<in::Key>(&event);
     const auto* typed = std::get_if<in::Text>(&event);
     // The Ignore List: typing into the focused name field, Enter adds, Escape cancels.
@@ -315,7 +318,7 @@ TakerResult ClientApp::chat_window_keys(const kemu::platform::InputEvent& event)
         if (!key) return TakerResult::NotTaken;
         if (!key->pressed) return TakerResult::Taken;
         if (key->code == Key::Escape) {
-            apply_ignore_window_message({chat::comm_window::IgnoreWindowMsg::Cancel{}});
+            apply_ignore_window_message({::vandel::chat::comm_window::IgnoreWindowMsg::Cancel{}});
             return TakerResult::Taken;
         }
         if (!w.focused) return TakerResult::NotTaken;
@@ -326,10 +329,10 @@ TakerResult ClientApp::chat_window_keys(const kemu::platform::InputEvent& event)
         }
         const auto m = key->modifiers;
         std::optional<std::string> paste;
-        if (m.ctrl && !m.shift && !m.alt && key->code == Key::V) paste = clipboard_text();
+        if (m.ctrl && !m.shift && !m.alt && key->code == Key::V) paste = client.clipboard_text();
         auto outcome = w.caret(list).handle_key(w.text(list), key->code, m, paste ? std::optional<std::string_view>(*paste) : std::nullopt);
         using Kind = kemu::ui::widgets::field::cursor::KeyOutcome::Kind;
-        if (outcome.kind == Kind::Copied) copy_to_clipboard(outcome.copied);
+        if (outcome.kind == Kind::Copied) client.copy_to_clipboard(outcome.copied);
         return TakerResult::Taken;
     }
     // The picker: Enter commits it and Escape closes it, whatever has the focus.
@@ -346,28 +349,13 @@ TakerResult ClientApp::chat_window_keys(const kemu::platform::InputEvent& event)
     return TakerResult::NotTaken;
 }
 
-}  // namespace vandel
+// The windows' part in the core's loops: the channel picker and the ignore list are modal; leaving the game
+// closes the picker.
 
-// The chat's windows' part in the core's loops: the channel picker and the ignore list are modal; leaving the
-// game closes the picker.
+void ChatFeature::sync_roots(const SyncPass& pass) { sync_chat_windows(pass.keyboard); }
 
-namespace vandel::app {
+bool ChatFeature::modal_open(std::uint8_t) const { return channel_picker.open || ignore_window.has_value(); }
 
-namespace {
+void ChatFeature::leave_game() { channel_picker = {}; }
 
-class ChatWindowsFeature final : public AppFeature {
-public:
-    using AppFeature::AppFeature;
-
-    void sync_roots(const SyncPass& pass) override { client.sync_chat_windows(pass.keyboard); }
-    bool modal_open(std::uint8_t) const override {
-        return client.channel_picker.open || client.ignore_window.has_value();
-    }
-    void leave_game() override { client.channel_picker = {}; }
-};
-
-}  // namespace
-
-std::unique_ptr<Feature> chat::make_chat_windows_feature(ClientApp& app) { return std::make_unique<ChatWindowsFeature>(app); }
-
-}  // namespace vandel::app
+}  // namespace vandel::app::chat

@@ -5,20 +5,21 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/chat/console/selection.hpp"
 #include "client/windows/context_menu/rows.hpp"
 
-namespace vandel {
+namespace vandel::app::chat {
 
-using H = ui_host::HudChat;
+using H = ::vandel::ui_host::HudChat;
 
-void ClientApp::apply_chat_message(const H& msg) {
+void ChatFeature::apply_chat_message(const H& msg) {
     // Every message but the tab menu drops the mouse selections; all but those two take the keyboard from
     // the invite field.
     const bool menu = std::holds_alternative<H::TabMenu>(msg.value);
-    if (!menu) chat_selection.clear();
-    if (!menu && !std::holds_alternative<H::FocusInput>(msg.value)) chat.invite_focused = false;
+    if (!menu) selection.clear();
+    if (!menu && !std::holds_alternative<H::FocusInput>(msg.value)) panel.invite_focused = false;
 
     std::visit(
         [&](const auto& m) {
@@ -26,72 +27,72 @@ void ClientApp::apply_chat_message(const H& msg) {
             if constexpr (std::is_same_v<M, H::ToggleChatOn>) {
                 console.chat_on = !console.chat_on;
                 if (console.chat_on) {
-                    chat_state.input.open = true;
+                    state.input.open = true;
                 } else {
-                    chat_state.input.clear_and_close();
+                    state.input.clear_and_close();
                 }
-                if (const auto saved = char_blob_save("chat_on", console.chat_on ? "1" : "0"); !saved) {
+                if (const auto saved = client.char_blob_save("chat_on", console.chat_on ? "1" : "0"); !saved) {
                     spdlog::error("chat mode: saving failed e={}", saved.error().message());
                 }
             } else if constexpr (std::is_same_v<M, H::OpenIgnoreList>) {
-                if (!ignore_window) ignore_window = chat::comm_window::CommunicationWindow::open(chat.ignore);
+                if (!ignore_window) ignore_window = ::vandel::chat::comm_window::CommunicationWindow::open(panel.ignore);
             } else if constexpr (std::is_same_v<M, H::ClearActiveTab>) {
-                chat.clear_history(chat.active);
+                panel.clear_history(panel.active);
             } else if constexpr (std::is_same_v<M, H::CycleSayMode>) {
-                chat_state.say_mode = static_cast<std::uint8_t>((chat_state.say_mode + 1) % 3);
+                state.say_mode = static_cast<std::uint8_t>((state.say_mode + 1) % 3);
             } else if constexpr (std::is_same_v<M, H::SelectTab>) {
-                chat.set_active(m.tab);
+                panel.set_active(m.tab);
             } else if constexpr (std::is_same_v<M, H::TabMenu>) {
                 // Close for a tab of kind 2 or more; Clear and Save for the active one.
-                auto rows = windows::context_menu::console_tab_menu_entries(m.tab.kind >= 2, m.tab == chat.active);
+                auto rows = windows::context_menu::console_tab_menu_entries(m.tab.kind >= 2, m.tab == panel.active);
                 if (rows.empty()) return;
-                chat_state.menu_target = app::chat::ConsoleMenuTarget{{}, {}, {}, m.tab};
-                open_context_menu_rows(std::move(rows), pointer.first, pointer.second);
+                state.menu_target = ConsoleMenuTarget{{}, {}, {}, m.tab};
+                client.open_context_menu_rows(std::move(rows), client.pointer.first, client.pointer.second);
             } else if constexpr (std::is_same_v<M, H::CloseTab>) {
                 close_chat_tab(m.tab);
             } else if constexpr (std::is_same_v<M, H::OpenChannelList>) {
                 open_channel_picker();
             } else if constexpr (std::is_same_v<M, H::PlaceInputCaret>) {
-                if (chat_state.input.open) {
-                    chat_state.input.caret.caret =
-                        std::min<std::size_t>(m.position, chat_state.input.text.size());
-                    chat_state.input.caret.anchor.reset();
+                if (state.input.open) {
+                    state.input.caret.caret =
+                        std::min<std::size_t>(m.position, state.input.text.size());
+                    state.input.caret.anchor.reset();
                 }
             } else if constexpr (std::is_same_v<M, H::FocusInput>) {
-                chat.invite_focused = true;
+                panel.invite_focused = true;
             } else if constexpr (std::is_same_v<M, H::InviteToOwnChannel>) {
                 commit_channel_invite();
             } else if constexpr (std::is_same_v<M, H::ExcludeFromOwnChannel>) {
-                if (const auto name = chat.take_invite_name()) exclude_from_own_channel(*name);
-                chat.invite_focused = false;
+                if (const auto name = panel.take_invite_name()) exclude_from_own_channel(*name);
+                panel.invite_focused = false;
             } else if constexpr (std::is_same_v<M, H::EditInviteName>) {
-                chat.set_invite_draft(m.text);
+                panel.set_invite_draft(m.text);
             } else if constexpr (std::is_same_v<M, H::SelectReport>) {
-                chat.selected_report = m.reporter;
+                panel.selected_report = m.reporter;
             } else if constexpr (std::is_same_v<M, H::ProcessReport>) {
-                if (!chat.selected_report) return;
-                const std::string reporter = *chat.selected_report;
+                if (!panel.selected_report) return;
+                const std::string reporter = *panel.selected_report;
                 // A reporter who has left the list since the choice is still taken: the server decides, and the
                 // conversation opens without the report's first line.
                 std::string text;
-                if (game) {
-                    const auto& reports = game->reports->rule_violation_reports;
+                if (client.game) {
+                    const auto& reports = client.game->reports->rule_violation_reports;
                     const auto it = std::find_if(reports.begin(), reports.end(),
                                                  [&](const auto& r) { return r.name == reporter; });
                     if (it != reports.end()) text = it->message;
                 }
-                send_game_command(net::cmd::ProcessRuleViolation{reporter});
-                chat.open_rvr_chat_tab(reporter, std::move(text));
+                client.send_game_command(net::cmd::ProcessRuleViolation{reporter});
+                panel.open_rvr_chat_tab(reporter, std::move(text));
             } else if constexpr (std::is_same_v<M, H::CloseReport>) {
-                if (chat.selected_report) send_game_command(net::cmd::CloseRuleViolation{*chat.selected_report});
+                if (panel.selected_report) client.send_game_command(net::cmd::CloseRuleViolation{*panel.selected_report});
             }
             // BlurInput (a press into the input line) has only the common effect.
         },
         msg.value);
 }
 
-void ClientApp::apply_ignore_window_message(const chat::comm_window::IgnoreWindowMsg& msg) {
-    using W = chat::comm_window::IgnoreWindowMsg;
+void ChatFeature::apply_ignore_window_message(const ::vandel::chat::comm_window::IgnoreWindowMsg& msg) {
+    using W = ::vandel::chat::comm_window::IgnoreWindowMsg;
     if (!ignore_window) return;
     auto& w = *ignore_window;
     std::visit(
@@ -108,9 +109,9 @@ void ClientApp::apply_ignore_window_message(const chat::comm_window::IgnoreWindo
             } else if constexpr (std::is_same_v<M, W::Remove>) {
                 w.remove(m.list);
             } else if constexpr (std::is_same_v<M, W::Save>) {
-                w.save_into(chat.ignore);
+                w.save_into(panel.ignore);
                 ignore_window.reset();
-                if (const auto saved = char_blob_save("ignore", chat.ignore.encode()); !saved) {
+                if (const auto saved = client.char_blob_save("ignore", panel.ignore.encode()); !saved) {
                     spdlog::error("ignore list: save failed e={}", saved.error().message());
                 }
             } else if constexpr (std::is_same_v<M, W::Cancel>) {
@@ -120,4 +121,4 @@ void ClientApp::apply_ignore_window_message(const chat::comm_window::IgnoreWindo
         msg.value);
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::chat

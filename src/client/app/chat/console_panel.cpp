@@ -1,21 +1,22 @@
 // The console panel's memo key from the chat panel, the input line's mode and the HUD's console rectangle.
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/chat/console/console_key.hpp"
 #include "ui/scale.hpp"
 #include "ui/text.hpp"
 #include "ui/widgets/tabs.hpp"
 
-namespace vandel {
+namespace vandel::app::chat {
 
-namespace cc = chat::console;
-using chat::tabs::ChatTab;
+namespace cc = ::vandel::chat::console;
+using ::vandel::chat::tabs::ChatTab;
 
 namespace {
 
 constexpr std::uint16_t kRuleViolationsKind = 4;
 
-bool tab_unread(const chat::tabs::ChatPanel& p, ChatTab tab) {
+bool tab_unread(const ::vandel::chat::tabs::ChatPanel& p, ChatTab tab) {
     switch (tab.kind) {
         case 0: return p.local_unread;
         case 1: return p.server_log_unread;
@@ -77,24 +78,24 @@ cc::RvrView rvr_view(const std::vector<kemu::game::RuleViolationReport>& reports
 
 }  // namespace
 
-std::optional<cc::ChatKey> ClientApp::chat_key(const kemu::ui::text::TextMetrics& metrics, float vw,
-                                               float vh) const {
-    if (screen != Screen::InGame || !live_panels.chat) return std::nullopt;
+std::optional<cc::ChatKey> ChatFeature::chat_key(const kemu::ui::text::TextMetrics& metrics, float vw,
+                                                 float vh) const {
+    if (client.screen != Screen::InGame || !client.live_panels.chat) return std::nullopt;
     namespace tabs_ui = kemu::ui::widgets::tabs;
-    const kemu::graphics::Rect r = hud(vw, vh).console;
-    const ChatTab active = chat.active;
+    const kemu::graphics::Rect r = client.hud(vw, vh).console;
+    const ChatTab active = panel.active;
     const float px = kemu::ui::scale::TextSize{10}.px();
 
     cc::ChatKey key;
     key.rect = r;
     key.stay_on = console.chat_on;
-    key.say_mode = chat_state.say_mode;
+    key.say_mode = state.say_mode;
 
     // 1. The owner strip: the own channel's tab is active and two rows remain under the strip.
-    const bool own_tab = active.kind == 6 && chat.own_channel_name && active.id == chat.own_channel_id;
+    const bool own_tab = active.kind == 6 && panel.own_channel_name && active.id == panel.own_channel_id;
     if (own_tab && cc::owner_strip_fits(r.h)) {
         std::vector<cc::StripMember> members;
-        for (const auto& m : chat.members) members.push_back({m.name, m.confirmed});
+        for (const auto& m : panel.members) members.push_back({m.name, m.confirmed});
         key.strip = cc::owner_strip_view(
             members, r.w, [&](std::string_view t) { return metrics.measure(t, px); }, cc::member_text);
     }
@@ -105,13 +106,13 @@ std::optional<cc::ChatKey> ClientApp::chat_key(const kemu::ui::text::TextMetrics
     std::vector<cc::TabView> views;
     std::vector<float> widths;
     std::optional<std::size_t> active_index;
-    for (const ChatTab tab : chat.tab_order()) {
-        auto name = chat.tab_name(tab);
+    for (const ChatTab tab : panel.tab_order()) {
+        auto name = panel.tab_name(tab);
         if (!name) continue;
         const bool is_active = tab == active;
-        cc::TabView v{*name, tab, 0, 0, is_active && tab.kind >= 2, !is_active && tab_unread(chat, tab), false};
+        cc::TabView v{*name, tab, 0, 0, is_active && tab.kind >= 2, !is_active && tab_unread(panel, tab), false};
         if (!is_active && tab.kind == 7) {
-            const auto* p = chat.private_tab(tab.id);
+            const auto* p = panel.private_tab(tab.id);
             v.attention = p && p->attention;
         }
         auto page = tabs_ui::Page::of(kemu::ui::strings::Text::literal(v.label));
@@ -134,8 +135,9 @@ std::optional<cc::ChatKey> ClientApp::chat_key(const kemu::ui::text::TextMetrics
     // 3. The rule-violation pane replaces the rows on the Rule Violations tab.
     if (active.kind == kRuleViolationsKind) {
         static const std::vector<kemu::game::RuleViolationReport> none;
+        const auto* game = client.game.get();
         key.rvr = rvr_view(game ? game->reports->rule_violation_reports : none, game ? game->pending_reports : 0,
-                           chat.selected_report, r.w, r.h, metrics);
+                           panel.selected_report, r.w, r.h, metrics);
     }
 
     // 4. Geometry of the history and the input row.
@@ -146,4 +148,4 @@ std::optional<cc::ChatKey> ClientApp::chat_key(const kemu::ui::text::TextMetrics
     return key;
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::chat

@@ -2,20 +2,21 @@
 // the input line and this frame's rows; and the highlight of the console's mouse selection, painted by the
 // HUD pass over the rows. UI thread only.
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/chat/console/console_root.hpp"
 #include "client/windows/containers/container_view.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
+namespace vandel::app::chat {
 
 namespace {
 
-namespace cc = chat::console;
+namespace cc = ::vandel::chat::console;
 constexpr std::string_view chat_root_id = "hud/chat";
 
-const ClientApp& of(kemu::ui::AppRef app) { return app.get<ClientApp>(); }
+const ChatFeature& of(kemu::ui::AppRef app) { return *app.get<ClientApp>().chat_feature; }
 
 // (other end, caret) of a text field's state over its text.
 cc::Caret caret_of(const kemu::ui::widgets::field::cursor::TextField& f, std::string_view text) {
@@ -25,59 +26,59 @@ cc::Caret caret_of(const kemu::ui::widgets::field::cursor::TextField& f, std::st
 
 cc::ConsoleBindings console_bindings() {
     return {
-        .active = [](kemu::ui::AppRef app) { return of(app).chat.active; },
+        .active = [](kemu::ui::AppRef app) { return of(app).panel.active; },
         .attention = [](kemu::ui::AppRef app, std::uint16_t id) {
-            const auto* tab = of(app).chat.private_tab(id);
+            const auto* tab = of(app).panel.private_tab(id);
             return tab && tab->attention;
         },
         .line_text = [](kemu::ui::AppRef app) {
-            const auto& line = of(app).chat_state.input;
+            const auto& line = of(app).state.input;
             return line.open ? line.text : std::string();
         },
         .line_caret = [](kemu::ui::AppRef app) -> cc::Caret {
-            const auto& line = of(app).chat_state.input;
+            const auto& line = of(app).state.input;
             return line.open ? caret_of(line.caret, line.text) : std::nullopt;
         },
-        .invite_text = [](kemu::ui::AppRef app) { return of(app).chat.invite_text; },
+        .invite_text = [](kemu::ui::AppRef app) { return of(app).panel.invite_text; },
         .invite_caret = [](kemu::ui::AppRef app) -> cc::Caret {
-            const auto& chat = of(app).chat;
-            return chat.invite_focused ? caret_of(chat.invite_caret, chat.invite_text) : std::nullopt;
+            const auto& panel = of(app).panel;
+            return panel.invite_focused ? caret_of(panel.invite_caret, panel.invite_text) : std::nullopt;
         },
         .row = [](kemu::ui::AppRef app, std::size_t i) -> std::optional<cc::ChatRow> {
-            const auto& lines = of(app).chat_lines;
+            const auto& lines = of(app).lines;
             if (i >= lines.visible.size()) return std::nullopt;
             return cc::ChatRow{lines.spans.at(i), lines.visible[i].first, lines.colours.at(i)};
         },
-        .scroll = [](kemu::ui::AppRef app) { return chat::console::scroll_triple(of(app).chat_lines); },
-        .selected_report = [](kemu::ui::AppRef app) { return of(app).chat.selected_report; },
-        .resizing = [](kemu::ui::AppRef app) { return of(app).console_grip_drag; },
+        .scroll = [](kemu::ui::AppRef app) { return ::vandel::chat::console::scroll_triple(of(app).lines); },
+        .selected_report = [](kemu::ui::AppRef app) { return of(app).panel.selected_report; },
+        .resizing = [](kemu::ui::AppRef app) { return of(app).grip_drag; },
         .display_name = [](std::string_view name) { return windows::containers::capitalize_first(name); },
     };
 }
 
 }  // namespace
 
-void ClientApp::sync_chat_root(kemu::ui::tree::Ui& tree) {
+void ChatFeature::sync_chat_root(kemu::ui::tree::Ui& tree) {
     // The viewport the frame pass lays the rows out in.
-    const float vw = renderer ? static_cast<float>(renderer->width()) : 1280.0f;
-    const float vh = renderer ? static_cast<float>(renderer->height()) : 720.0f;
+    const float vw = client.renderer ? static_cast<float>(client.renderer->width()) : 1280.0f;
+    const float vh = client.renderer ? static_cast<float>(client.renderer->height()) : 720.0f;
     auto key = chat_key(tree.metrics, vw, vh);
     if (!key) {
         tree.close(chat_root_id);
-        chat_root_key.reset();
+        root_key.reset();
         return;
     }
-    if (chat_root_key == key && tree.is_open(chat_root_id)) return;
+    if (root_key == key && tree.is_open(chat_root_id)) return;
     // Opened over the old tree: a press on a tab or a button held while a line arrives still clicks.
     tree.open(cc::chat_root(*key, console_bindings()));
-    tree.frame_root(chat_root_id, kemu::ui::AppRef(std::as_const(*this)), clock.now());
-    chat_root_key = std::move(key);
+    tree.frame_root(chat_root_id, kemu::ui::AppRef(std::as_const(client)), client.clock.now());
+    root_key = std::move(key);
 }
 
-void ClientApp::draw_chat_selection() {
-    if (!renderer) return;
+void ChatFeature::draw_chat_selection() {
+    if (!client.renderer) return;
     const auto fill = kemu::graphics::Color::from_srgb8(74, 122, 200, 0.35f);
-    for (const auto& rect : chat_selection_rects()) renderer->queue_fill(rect, fill);
+    for (const auto& rect : chat_selection_rects()) client.renderer->queue_fill(rect, fill);
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::chat

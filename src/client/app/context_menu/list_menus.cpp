@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
@@ -23,7 +24,7 @@ bool ContextMenuFeature::open_vip_menu(float x, float y) {
     if (row != client.vip_row_hits.end() && game != nullptr) {
         const auto entry = std::ranges::find(game->social->vip, row->second, &kemu::game::VipEntry::id);
         if (entry != game->social->vip.end()) {
-            const bool owns_channel = client.chat.own_channel_name.has_value();
+            const bool owns_channel = client.chat_feature->panel.own_channel_name.has_value();
             open_context_menu_rows(cm::vip_row_menu_entries(entry->id, entry->name, owns_channel, vips.hide_offline, vips.sort),
                                    x, y);
             return true;

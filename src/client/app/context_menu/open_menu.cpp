@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
@@ -38,9 +39,9 @@ std::uint8_t look_index(const world::TileView& tile, const kemu::dat::Things* ty
 cm::Rows ContextMenuFeature::player_target_rows(std::uint32_t creature, std::uint8_t shield, std::string_view name,
                                                 std::uint8_t own_shield) const {
     const auto* game = client.scene.game.get();
-    const cm::PlayerFacts facts{.owns_channel = client.chat.own_channel_name.has_value(),
+    const cm::PlayerFacts facts{.owns_channel = client.chat_feature->panel.own_channel_name.has_value(),
                                 .vips = game != nullptr ? &game->social->vip : nullptr,
-                                .ignored = &client.chat.ignore.ignored};
+                                .ignored = &client.chat_feature->panel.ignore.ignored};
     return cm::player_target_rows(facts, creature, shield, name, own_shield);
 }
 

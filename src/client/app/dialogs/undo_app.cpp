@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/dialogs/undo_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
@@ -83,8 +84,8 @@ void app::dialogs::UndoFeature::apply(const UndoMsg& msg) {
             if (app.net) app.send_game_command(net::cmd::AddVip{v.name});
         }
         void operator()(const dlg::RemovedIgnored& v) const {
-            if (!app.chat.ignore.is_ignored(v.name)) app.chat.ignore.add_ignored(v.name);
-            if (const auto saved = app.char_blob_save("ignore", app.chat.ignore.encode()); !saved) {
+            if (!app.chat_feature->panel.ignore.is_ignored(v.name)) app.chat_feature->panel.ignore.add_ignored(v.name);
+            if (const auto saved = app.char_blob_save("ignore", app.chat_feature->panel.ignore.encode()); !saved) {
                 spdlog::error("ignore list: save failed e={}", saved.error().message());
             }
         }

@@ -7,6 +7,7 @@
 
 #include "base/overloaded.hpp"
 #include "client/actionbar/battle_pick.hpp"
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/walk/walk_feature.hpp"
@@ -81,7 +82,7 @@ void app::hotkeys::HotkeysFeature::run_hotkey_line(const ::vandel::hotkeys::Hotk
                        if (say.send) {
                            if (client.net) say_after_hotkey_delay(say.text);
                        } else {
-                           client.chat_state.input.set_buffer(say.text);
+                           client.chat_feature->state.input.set_buffer(say.text);
                        }
                    },
                    [&](const ::vandel::hotkeys::Item& item) {
@@ -110,7 +111,7 @@ void app::hotkeys::HotkeysFeature::fire_bar_slot(std::size_t bar, std::size_t ce
                        if (text.send) {
                            if (client.net) client.net->send(net::cmd::Say{text.text});
                        } else if (client.live_panels.chat) {
-                           client.chat_state.input.set_buffer(text.text);
+                           client.chat_feature->state.input.set_buffer(text.text);
                        }
                    },
                    [&](const actionbar::ItemSlot& item) { use_item_in_mode(item.id, item.count, fired.mode); },
@@ -157,7 +158,7 @@ std::optional<actionbar::BattleAction> app::hotkeys::HotkeysFeature::combo_battl
         return slot ? std::optional(slot->action) : std::nullopt;
     }
     const ::vandel::hotkeys::KeyCombo plain_space{0, 0, 0, kemu::platform::Key::Space};
-    if (press == plain_space && !client.console.chat_on && !::vandel::hotkeys::exact_line(lines, plain_space)) {
+    if (press == plain_space && !client.chat_feature->console.chat_on && !::vandel::hotkeys::exact_line(lines, plain_space)) {
         return actionbar::BattleAction::Next;
     }
     return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include "client/app/client_app.hpp"
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 
 namespace vandel {
@@ -34,7 +35,7 @@ void app::hotkeys::HotkeysFeature::hotkey_key_press(const kemu::platform::input:
     const auto battle = combo_battle_key(c);
     const bool plain_space = c == ::vandel::hotkeys::KeyCombo{0, 0, 0, Key::Space};
     client.routing.space_press_at.reset();
-    if (plain_space && !client.console.chat_on && !state.hotkeys.matching(Key::Space, {}) &&
+    if (plain_space && !client.chat_feature->console.chat_on && !state.hotkeys.matching(Key::Space, {}) &&
         !bar_slot_for_combo(Key::Space, {})) {
         client.routing.space_press_at = now;
     }
@@ -56,7 +57,7 @@ void app::hotkeys::HotkeysFeature::tick_hotkeys(kemu::base::SteadyTime now) {
     if (state.bars_root_key && !action_bars_key()) sync_action_bars_root();
     auto& repeat = state.combo_repeat;
     if (!repeat || !repeat->deadline) return;
-    if (!client.in_world || client.screen != Screen::InGame || !client.held_keys.contains(repeat->combo.key) || client.chat_state.input.open) {
+    if (!client.in_world || client.screen != Screen::InGame || !client.held_keys.contains(repeat->combo.key) || client.chat_feature->state.input.open) {
         repeat->deadline.reset();
         return;
     }

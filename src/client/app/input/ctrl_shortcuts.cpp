@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/input/shortcuts.hpp"
@@ -31,7 +32,7 @@ TakerResult ctrl_shortcut_keys(ClientApp& app, const kemu::platform::input::Key&
     if (!shortcut) return TakerResult::NotTaken;
     // The full map's own shortcut still works while the full map is the open window.
     const std::uint8_t exempt = *shortcut == CtrlShortcut::FullMap ? 13 : 255;
-    if (app.modal_open_except(exempt) || app.chat_state.input.open) return TakerResult::NotTaken;
+    if (app.modal_open_except(exempt) || app.chat_feature->state.input.open) return TakerResult::NotTaken;
     // Logging out, the character list and the zoom act on every press, the platform's repeats included.
     const bool repeats = *shortcut == CtrlShortcut::Logout || *shortcut == CtrlShortcut::CharacterList ||
                          *shortcut == CtrlShortcut::FightMode || *shortcut == CtrlShortcut::ChaseMode ||

@@ -19,6 +19,7 @@
 #include <fmt/format.h>
 
 #include "client/app/charlist/charlist_feature.hpp"
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
@@ -376,7 +377,7 @@ input::TakerResult ClientApp::route_in_game(const kemu::platform::InputEvent& ev
 
     // 4.21 Walking with the letter keys: the settings reach the mapper before it sees the key; in chat mode
     //      letters type instead.
-    walk_pacing.apply_settings(mapper, {settings.smart_walk, settings.wasd_walking, console.chat_on}, clock.now());
+    walk_pacing.apply_settings(mapper, {settings.smart_walk, settings.wasd_walking, chat_feature->console.chat_on}, clock.now());
 
     // 4.22 The wheel over a container window scrolls or pages it.
     if (const auto* wheel = std::get_if<in::MouseWheel>(&event);
@@ -464,8 +465,8 @@ void ClientApp::cancel_drags() {
     // 3.-4. Panel moves and resizes (a moved panel goes back where it was), the console's top edge (its
     //       height is saved) and the console's selection.
     cancel_dock_drags();
-    if (std::exchange(console_grip_drag, false)) save_settings();
-    chat_selection.press.reset();
+    if (std::exchange(chat_feature->grip_drag, false)) save_settings();
+    chat_feature->selection.press.reset();
     // 5. What the dock looks like now is kept; the cursor follows.
     persist_dock();
     update_hover_cursor();

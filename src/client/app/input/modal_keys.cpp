@@ -4,6 +4,7 @@
 
 #include <variant>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
@@ -61,7 +62,7 @@ input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event
     if (const auto r = vip_dialog_keys(event); r != TakerResult::NotTaken) return r;
 
     // The ignore list: its focused name field types, Enter adds, Escape closes; the wheel stays with it.
-    if (ignore_window) {
+    if (chat_feature->ignore_window) {
         if (wheel) return TakerResult::Taken;
         if (const auto r = chat_window_keys(event); r != TakerResult::NotTaken) return r;
         if (is_key_or_text(event)) return TakerResult::Taken;
@@ -73,12 +74,12 @@ input::TakerResult ClientApp::modal_keys(const kemu::platform::InputEvent& event
 
     // The channel picker: Enter joins, Escape closes; typing reaches its name field when the field itself
     // does not hold the keyboard.
-    if (channel_picker.open && is_key_or_text(event)) {
+    if (chat_feature->channel_picker.open && is_key_or_text(event)) {
         if (const auto r = chat_window_keys(event); r != TakerResult::NotTaken) return r;
         kemu::ui::widgets::field::cursor::TextField field;
         field.max_chars = 32;
-        if (typed) (void)field.type_char(channel_picker.name, typed->c);
-        if (key && key->pressed && key->code == Key::Backspace) (void)field.handle_key(channel_picker.name, key->code, {});
+        if (typed) (void)field.type_char(chat_feature->channel_picker.name, typed->c);
+        if (key && key->pressed && key->code == Key::Backspace) (void)field.handle_key(chat_feature->channel_picker.name, key->code, {});
         return TakerResult::Taken;
     }
 

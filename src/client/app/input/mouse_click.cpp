@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
@@ -76,7 +77,7 @@ void ClientApp::route_click(Modifiers m, float x, float y) {
     // 5.-6. Behind a modal nothing; an open menu performs the row under the point.
     if (modal_open_except(255)) return;
     if (click_context_menu(x, y)) return;
-    if (channel_picker.open) return;
+    if (chat_feature->channel_picker.open) return;
     if (bestiary_tracker_click(x, y)) return;
     // The console's rows: a row is selected, a click elsewhere drops the console's selections.
     if (chat_rows_click(x, y, m.shift)) return;

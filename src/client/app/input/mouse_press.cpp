@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
@@ -50,7 +51,7 @@ void ClientApp::route_left_down(kemu::platform::Modifiers m, float x, float y) {
         const auto [w, h] = window_size();
         const auto console = hud(w, h).console;
         if (console.x <= x && x <= console.x + console.w && console.y - 3 <= y && y <= console.y + 3) {
-            console_grip_drag = true;
+            chat_feature->grip_drag = true;
             update_hover_cursor();
             return;
         }
@@ -84,7 +85,7 @@ void ClientApp::route_left_drag(float x, float y, float dy) {
     }
     chat_rows_drag(x, y);
     // 9. The console's height follows the pointer, 90 px at least and 260 px less than the window at most.
-    if (console_grip_drag && renderer) {
+    if (chat_feature->grip_drag && renderer) {
         const float window_h = window_size().second;
         chat_height = std::min(std::max(chat_height - dy, 90.0f), std::max(window_h - 260.0f, 90.0f));
     }
@@ -96,7 +97,7 @@ void ClientApp::route_left_up() {
     // 5.-7. The menu closes; the console's edge is saved where it was left. Panel drags and resizes end in
     // the dock's own pointer route.
     if (context_menus->menu) close_context_menu();
-    if (std::exchange(console_grip_drag, false)) save_settings();
+    if (std::exchange(chat_feature->grip_drag, false)) save_settings();
     minimap->view.fullmap_drag.reset();
     chat_rows_release();
     const auto finish = [&] {

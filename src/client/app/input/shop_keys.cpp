@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/shop/shop_feature.hpp"
 
@@ -14,7 +15,7 @@ using kemu::platform::Key;
 using kemu::ui::widgets::field::cursor::KeyOutcome;
 
 TakerResult shop_search_keys(ClientApp& app, const kemu::platform::InputEvent& event) {
-    if (!app.shop->on_screen() || !app.shop->state.search_focused || app.chat_state.input.open || app.modal_open_except(255)) {
+    if (!app.shop->on_screen() || !app.shop->state.search_focused || app.chat_feature->state.input.open || app.modal_open_except(255)) {
         return TakerResult::NotTaken;
     }
     if (const auto* typed = std::get_if<in::Text>(&event)) {
@@ -37,7 +38,7 @@ TakerResult shop_search_keys(ClientApp& app, const kemu::platform::InputEvent& e
 }
 
 TakerResult shop_amount_keys(ClientApp& app, const kemu::platform::InputEvent& event) {
-    if (!app.shop->on_screen() || app.chat_state.input.open) return TakerResult::NotTaken;
+    if (!app.shop->on_screen() || app.chat_feature->state.input.open) return TakerResult::NotTaken;
     auto& shop = app.shop->state;
     const auto world = app.shop->world();
     if (const auto* typed = std::get_if<in::Text>(&event)) {

@@ -1,12 +1,13 @@
 // The actions on what lies under the pointer: a Look at an equipment slot, a container slot or a map
 // square, and the click that finishes a pending use-with or trade-with, walking first to a distant target.
-// Also the pointer feedback of the game screen: the mouse cursor and the tooltips of two chat buttons.
+// Also the pointer feedback of the game screen: the mouse cursor.
 
 #include <algorithm>
 #include <cstdlib>
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
@@ -18,9 +19,6 @@
 #include "game/item_types.hpp"
 #include "game/motion.hpp"
 #include "platform/window.hpp"
-#include "ui/layout.hpp"
-#include "ui/strings.hpp"
-#include "ui/tree.hpp"
 
 namespace vandel::app::map_pick {
 
@@ -216,7 +214,7 @@ void MapPickFeature::update_hover_cursor() {
     CursorIcon icon = CursorIcon::Default;
     if (client.pointer_dragging) {
         icon = CursorIcon::Grabbing;
-    } else if (client.console_grip_drag || client.dock.resize || client.dock.big_slot_resize) {
+    } else if (client.chat_feature->grip_drag || client.dock.resize || client.dock.big_slot_resize) {
         icon = CursorIcon::NsResize;
     } else if (client.renderer && [&] {
                    const auto [w, h] = client.window_size();
@@ -241,33 +239,3 @@ void MapPickFeature::request_trade_with(Position source, std::uint8_t stack, std
 }
 
 }  // namespace vandel::app::map_pick
-
-namespace vandel {
-
-using app::containers::contains;
-
-namespace {
-
-// The rectangle of a mounted widget in physical pixels, when the point lies on it (edges included).
-bool on_widget(const ui_host::UiSlot& slot, std::string_view path, float x, float y) {
-    if (slot.state != ui_host::UiSlot::State::Ready || !slot.tree) return false;
-    const auto logical = slot.tree->logical_rect(path);
-    if (!logical) return false;
-    return contains(kemu::ui::layout::physical(*logical, slot.tree->scale), x, y);
-}
-
-}  // namespace
-
-std::optional<std::string> ClientApp::say_mode_tooltip_at(float x, float y) const {
-    if (!on_widget(ui, "hud/chat/say_mode", x, y)) return std::nullopt;
-    // The button's own labels: "Whisper", "Say", "Yell".
-    constexpr kemu::ui::strings::Str names[3] = {23, 22, 24};
-    return std::string(kemu::ui::strings::en(names[std::min<std::uint8_t>(chat_state.say_mode, 2)]));
-}
-
-std::optional<std::string> ClientApp::chat_toggle_tooltip_at(float x, float y) const {
-    if (!on_widget(ui, "hud/chat/toggle", x, y)) return std::nullopt;
-    return std::string(app::map_pick::chat_toggle_tooltip);
-}
-
-}  // namespace vandel

@@ -2,6 +2,7 @@
 // action and the chase that holding Space starts. Every change is saved and told to the server; offline
 // nothing changes and the player is told nothing was sent. UI thread only.
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/panels/panels_feature.hpp"
 #include "client/app/walk/walk_feature.hpp"
@@ -73,7 +74,8 @@ void PanelsFeature::stop_actions() {
 void PanelsFeature::poll_space_chase(kemu::base::SteadyTime now) {
     auto& routing = client.routing;
     if (!routing.space_press_at) return;
-    const bool holding = client.in_world && !client.console.chat_on && client.held_keys.contains(kemu::platform::Key::Space);
+    const bool holding = client.in_world && !client.chat_feature->console.chat_on &&
+                         client.held_keys.contains(kemu::platform::Key::Space);
     if (holding && now - *routing.space_press_at < space_hold) return;
     routing.space_press_at.reset();
     if (!holding || !client.attack_target || client.combat_modes.chase != 0 || !client.net) return;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/numeric.hpp"
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
@@ -78,8 +79,8 @@ void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) {
     }
 
     // 8. The console's pending channel members and the overlay texts whose time is up.
-    chat.sweep_pending_members(now);
-    chat_state.emerging.expire(now);
+    chat_feature->panel.sweep_pending_members(now);
+    chat_feature->state.emerging.expire(now);
 
     // 9. The skills panel's rows of this frame, and its scroll inside their content.
     auto& panels = *panels_feature;

@@ -3,6 +3,7 @@
 // and then scrolls. A report goes out only when the server can take it: offline, or over the length the
 // command can carry, the composer and its text stay and the player is told it was not sent. UI thread only.
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/reports/reports_entries.hpp"
@@ -134,7 +135,7 @@ void ReportsFeature::open_bug() {
 }
 
 void ReportsFeature::open_rule_violation() {
-    if (client.chat.rvr_report) return refuse_second_rule_violation();
+    if (client.chat_feature->panel.rvr_report) return refuse_second_rule_violation();
     rp::open(state.rule_violation);
 }
 
@@ -153,19 +154,19 @@ void ReportsFeature::send_rule_violation() {
     auto& composer = state.rule_violation;
     const std::string text(kemu::base::trim(composer.text));
     if (text.empty()) return rp::close(composer);
-    if (client.chat.rvr_report) return refuse_second_rule_violation();
+    if (client.chat_feature->panel.rvr_report) return refuse_second_rule_violation();
     if (!report_can_go(client, text)) return;
     if (!client.send_game_command(net::cmd::ReportRuleViolation{text})) {
         return show_refusal(client, rp::not_connected_text);
     }
-    client.chat.open_rvr_report_tab(client.character_name.empty() ? std::string("You") : client.character_name, text);
+    client.chat_feature->panel.open_rvr_report_tab(client.character_name.empty() ? std::string("You") : client.character_name, text);
     rp::close(composer);
     client.status_message(rp::rule_violation_sent_text);
 }
 
 void ReportsFeature::refuse_second_rule_violation() {
-    client.chat.set_active(::vandel::chat::tabs::ChatTab{3, 0});
-    const bool finished = client.chat.rvr_report && client.chat.rvr_report->closed;
+    client.chat_feature->panel.set_active(::vandel::chat::tabs::ChatTab{3, 0});
+    const bool finished = client.chat_feature->panel.rvr_report && client.chat_feature->panel.rvr_report->closed;
     const std::string_view text = finished ? rp::finished_report_text : rp::pending_report_text;
     show_refusal(client, text);
 }

@@ -5,6 +5,7 @@
 
 #include "client/app/charlist/char_select.hpp"
 #include "client/app/charlist/charlist_feature.hpp"
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
@@ -52,7 +53,7 @@ void ClientApp::reset_session_state() {
     // 3. Texts over the map and on the game view.
     scene.ambient.clear_texts();
     screen_messages.clear_all();
-    chat_state.emerging.clear();
+    chat_feature->state.emerging.clear();
 
     // 4. Every in-game window, dialog and menu closes (the server that asked its questions is gone with the
     //    session, and a menu was opened on something of the world that is gone); each feature forgets what
@@ -60,9 +61,9 @@ void ClientApp::reset_session_state() {
     features.leave_game();
     connection_failing = false;
     last_ping.reset();
-    console = {};
-    chat.on_leave_world();
-    chat_state.input.clear_and_close();
+    chat_feature->console = {};
+    chat_feature->panel.on_leave_world();
+    chat_feature->state.input.clear_and_close();
 
     // 6. Targets, map animations and creature timers.
     attack_target.reset();

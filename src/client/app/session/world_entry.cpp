@@ -7,6 +7,7 @@
 
 #include "base/assets_dir.hpp"
 #include "base/text.hpp"
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/login/login_feature.hpp"
@@ -77,22 +78,22 @@ void ClientApp::on_entered_world(std::uint32_t id, bool reports_bugs, bool is_gm
         hotkeys->state.cooldown_until[0].clear();
 
         // 13. Records.
-        chat.ignore = chat::ignore::IgnoreList::loaded(char_blob_load("ignore"), who.character);
+        chat_feature->panel.ignore = chat::ignore::IgnoreList::loaded(char_blob_load("ignore"), who.character);
         reopen_saved_channels();
         const auto modes = char_blob_load("combat_modes");
         combat_modes = modes ? app::world_merge::parse_combat_modes(*modes) : app::world_merge::CombatModes{};
         const auto chat = char_blob_load("chat_on");
-        console.chat_on = chat && trim(*chat) == "1";
-        if (!console.chat_on) chat_state.input.clear_and_close();
+        chat_feature->console.chat_on = chat && trim(*chat) == "1";
+        if (!chat_feature->console.chat_on) chat_feature->state.input.clear_and_close();
         character_name = who.character;
     }
 
     // 14. After a reconnect the channels whose tabs are open are asked for again, quietly.
     if (reconnected) {
-        const auto reopen = chat.reopenable_channels();
-        if (chat.own_channel_name) chat.close_channel_tab(chat.own_channel_id);
+        const auto reopen = chat_feature->panel.reopenable_channels();
+        if (chat_feature->panel.own_channel_name) chat_feature->panel.close_channel_tab(chat_feature->panel.own_channel_id);
         if (net) {
-            chat.reopen_pending = reopen;
+            chat_feature->panel.reopen_pending = reopen;
             for (const auto channel : reopen) net->send(net::cmd::OpenChannel{channel});
         }
     }
@@ -187,8 +188,8 @@ void ClientApp::reopen_saved_channels() {
     }
     for (const auto line : lines) {
         if (trim(line) == "loot_closed") {
-            chat.loot_shown = false;
-            if (chat.active.kind == 2) chat.set_active({0, 0});
+            chat_feature->panel.loot_shown = false;
+            if (chat_feature->panel.active.kind == 2) chat_feature->panel.set_active({0, 0});
         }
     }
     if (!net) return;
@@ -199,8 +200,8 @@ void ClientApp::reopen_saved_channels() {
 
 void ClientApp::save_open_channels() {
     std::string text;
-    for (const auto tab : chat.reopenable_channels()) text += fmt::format("{}\n", tab);
-    if (!chat.loot_shown) text += "loot_closed\n";
+    for (const auto tab : chat_feature->panel.reopenable_channels()) text += fmt::format("{}\n", tab);
+    if (!chat_feature->panel.loot_shown) text += "loot_closed\n";
     // A failure is logged by the record layer; leaving goes on.
     (void)char_blob_save("open_channels", text);
 }

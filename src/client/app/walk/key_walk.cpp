@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/walk/player_walk.hpp"
 #include "client/app/walk/walk_feature.hpp"
@@ -32,7 +33,7 @@ void WalkFeature::walk_by_keys(SteadyTime now) {
 
     // 5. In chat mode letters type instead of walking.
     const auto& settings = client.settings;
-    walk_pacing.apply_settings(mapper, {settings.smart_walk, settings.wasd_walking, client.console.chat_on}, now);
+    walk_pacing.apply_settings(mapper, {settings.smart_walk, settings.wasd_walking, client.chat_feature->console.chat_on}, now);
 
     // 6. A refused square stops holding predictions back once anything about it changed.
     const auto& scene = client.scene;

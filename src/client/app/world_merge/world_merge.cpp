@@ -7,6 +7,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/chat/routing.hpp"
@@ -142,7 +143,7 @@ void ClientApp::on_world(std::unique_ptr<kemu::game::GameState> snapshot) {
     const auto t = clock.now();
     for (const auto& message : next.text_messages) {
         if (!app::world_merge::is_emerging(message)) continue;
-        chat_state.emerging.push(message.text, chat::routing::classify_message(message.type), t);
+        chat_feature->state.emerging.push(message.text, chat::routing::classify_message(message.type), t);
         screen_messages.clear(ScreenZone::Zone2);
         screen_messages.clear(ScreenZone::Zone5);
     }

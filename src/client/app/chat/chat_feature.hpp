@@ -1,0 +1,159 @@
+#pragma once
+// The chat console as a feature of the application: the console's tabs and histories with the rows the frame
+// pass laid out from the active one, the input line and its say mode, the overlay cascade, the mouse selection
+// over the rows with copy and "Save messages", the console's memo key and widget messages, its context menus,
+// and its two windows (the channel picker and the Ignore List) with their keys and messages. The core reaches
+// it through the feature host; ClientApp's chat entries forward here (chat_entries.hpp). UI thread only.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/clock.hpp"
+#include "client/app/chat/chat.hpp"
+#include "client/app/feature.hpp"
+#include "client/chat/comm_window.hpp"
+#include "client/chat/console/console_key.hpp"
+#include "client/chat/console/panel.hpp"
+#include "client/chat/console/selection.hpp"
+#include "client/chat/picker.hpp"
+#include "client/chat/screen_messages.hpp"
+#include "client/chat/tabs/tabs.hpp"
+#include "client/ui_host/msg.hpp"
+
+namespace kemu::game {
+struct GameState;
+struct VipEntry;
+}
+namespace kemu::ui::text {
+class TextMetrics;
+}
+namespace kemu::ui::tree {
+class Ui;
+}
+namespace vandel::windows::context_menu {
+struct ContextAction;
+}
+
+namespace vandel::app::chat {
+
+class ChatFeature final : public AppFeature {
+public:
+    using AppFeature::AppFeature;
+
+    // The channel picker's and the Ignore List's roots; for keys and typed text both are inert, so the keys of
+    // open windows serve them in their order.
+    void sync_roots(const SyncPass& pass) override;
+    // Both windows are modal.
+    bool modal_open(std::uint8_t except_toggle) const override;
+    // The picker closes.
+    void leave_game() override;
+
+    // ---- The console's share of each world update, its keys and input line in the input routing, and the
+    //      sending of a finished line (chat_app.cpp).
+    // Copies the console options and routes the snapshot into `panel`; the tracked drops it saw.
+    std::vector<std::string> absorb_chat(const kemu::game::GameState& snapshot);
+    // The ignore settings drop this talk line (modes 6 to 9 never).
+    bool talk_dropped_by_ignore(std::string_view speaker, std::uint8_t mode,
+                                const std::vector<kemu::game::VipEntry>& vip) const;
+    // The overlay cascade's messages on screen at `now`, oldest first, at most three.
+    std::vector<::vandel::chat::ScreenMessage> visible_overlays(kemu::base::SteadyTime now) const;
+    // The console's tab keys and its input line: opening, editing, stepping through the history, sending.
+    ::vandel::input::TakerResult chat_keys(const kemu::platform::InputEvent& event);
+    // The line's editing keys and clipboard while it has the keyboard; true when taken.
+    bool chat_line_edit_keys(const kemu::platform::InputEvent& event);
+    // One submitted line as its talk command, echoed where it belongs.
+    void send_chat_line(const std::string& line);
+    // Writes the client-wide record "chat_history"; a failure is logged at ERROR.
+    void save_sent_history();
+    // Closes a console tab and tells the server where it has to know.
+    void close_chat_tab(::vandel::chat::tabs::ChatTab tab);
+    // The console's scrollbar thumb dragged to the pointer.
+    void scroll_chat_to_thumb(float x, float y);
+    // A refusal of the console (a locked tab, no connection) in the status line.
+    void chat_refusal(std::string_view text);
+
+    // ---- The console panel: its memo key and root (console_panel.cpp, console_root.cpp), its widget messages
+    //      and the Ignore List's (console_messages.cpp), the tooltips of its buttons (console_tooltips.cpp).
+    // The console's memo key; none while the console is not shown.
+    std::optional<::vandel::chat::console::ChatKey> chat_key(const kemu::ui::text::TextMetrics& metrics, float vw,
+                                                             float vh) const;
+    // The console root "hud/chat" follows its key; the HUD pass paints the selection highlight over its rows.
+    void sync_chat_root(kemu::ui::tree::Ui& tree);
+    void draw_chat_selection();
+    void apply_chat_message(const ::vandel::ui_host::HudChat& msg);
+    void apply_ignore_window_message(const ::vandel::chat::comm_window::IgnoreWindowMsg& msg);
+    // The tooltips of the say-mode button and the stay-on toggle, when the point lies on them.
+    std::optional<std::string> say_mode_tooltip_at(float x, float y) const;
+    std::optional<std::string> chat_toggle_tooltip_at(float x, float y) const;
+
+    // ---- Channels (channels.cpp): the picker, the own private channel's invitations and the ignore list.
+    // Opens the picker and, while connected, asks the server for its channel list.
+    void open_channel_picker();
+    // A row click: the second click on one row within 400 ms joins it and closes the picker.
+    void click_picker_row(std::uint16_t id);
+    void join_picker_row(std::uint16_t id);
+    // Open or Enter: a private conversation with the typed name, else the selected row; the picker closes.
+    void commit_channel_picker();
+    void commit_channel_invite();
+    void invite_to_own_channel(std::string_view name);
+    void exclude_from_own_channel(std::string_view name);
+    // Puts a player on the ignore list (switching it on) or takes every entry of the name off; saves it.
+    void set_player_ignored(std::string_view name, bool on);
+
+    // ---- The mouse selection over the console rows, its copy and "Save messages" (console_selection.cpp)
+    // Keeps the selections on the texts they were made on while the console rows move.
+    void follow_chat_selection();
+    std::optional<std::string> chat_selection_text() const;
+    std::optional<std::string> chat_char_selection_text() const;
+    // The console highlight to paint this frame (after follow_chat_selection).
+    std::vector<kemu::graphics::Rect> chat_selection_rects() const;
+    // Pointer on the console rows: press, drag to a point, release, click (Shift extends a row selection);
+    // a press or click is true when it was on a row.
+    bool chat_rows_press(float x, float y);
+    void chat_rows_drag(float x, float y);
+    void chat_rows_release();
+    bool chat_rows_click(float x, float y, bool shift);
+    // The wheel over the console's rows scrolls the active tab's view; true when it was taken.
+    bool chat_wheel(float x, float y, float amount);
+    // Ctrl+C in the console: the exact selection, else the selected rows, else every shown row.
+    void copy_chat_selection();
+    // Appends the tab's lines to "{world} - {character} - {tab}.txt" in the save directory.
+    void save_chat_tab(::vandel::chat::tabs::ChatTab tab);
+
+    // ---- The console's context menus: a tab's (a right click on it) and a row's (a right click on a row), and
+    //      what their console rows do; true when the action was one of them (console_menus.cpp).
+    bool chat_rows_menu(float x, float y);
+    bool perform_console_action(const ::vandel::windows::context_menu::ContextAction& action);
+
+    // ---- The channel picker's and the Ignore List's window roots, messages and keys (chat_windows.cpp)
+    void sync_channels_root(bool inert);
+    void sync_ignore_list_root();
+    // Both of them, once a frame and before the UI sees an input event.
+    void sync_chat_windows(bool inert = false);
+    bool apply_chat_dialog_msg(const ::vandel::ui_host::DialogMsg& msg);
+    // The picker's Enter and Escape, and the Ignore List's name fields, while they are open.
+    ::vandel::input::TakerResult chat_window_keys(const kemu::platform::InputEvent& event);
+
+    // The console's tabs and histories, and the lines the frame pass laid out from the active one.
+    ::vandel::chat::tabs::ChatPanel panel;
+    ::vandel::chat::console::ChatLines lines;
+    // The console's options (its chat mode), the input line, the say mode and the overlay cascade.
+    Console console;
+    State state;
+    ::vandel::chat::console::ConsoleSelection selection;
+    // What the open console root was built from.
+    std::optional<::vandel::chat::console::ChatKey> root_key;
+    // The Ignore List window's working copy, while it is open.
+    std::optional<::vandel::chat::comm_window::CommunicationWindow> ignore_window;
+    // Where "Save messages" writes; the configuration directory when none is set.
+    std::optional<std::filesystem::path> save_dir;
+    ::vandel::chat::picker::ChannelPicker channel_picker;
+    // The console's top edge is being dragged (its height is saved when the drag ends).
+    bool grip_drag = false;
+};
+
+}  // namespace vandel::app::chat

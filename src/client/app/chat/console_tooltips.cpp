@@ -1,0 +1,43 @@
+// The tooltips of two of the console's buttons, the say mode and the stay-on toggle, found where the widget tree
+// laid them out. UI thread only.
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "client/app/chat/chat_feature.hpp"
+#include "client/app/client_app.hpp"
+#include "client/app/containers/containers.hpp"
+#include "client/app/map_pick/map_pick.hpp"
+#include "ui/layout.hpp"
+#include "ui/strings.hpp"
+#include "ui/tree.hpp"
+
+namespace vandel::app::chat {
+
+namespace {
+
+// The rectangle of a mounted widget in physical pixels, when the point lies on it (edges included).
+bool on_widget(const ::vandel::ui_host::UiSlot& slot, std::string_view path, float x, float y) {
+    if (slot.state != ::vandel::ui_host::UiSlot::State::Ready || !slot.tree) return false;
+    const auto logical = slot.tree->logical_rect(path);
+    if (!logical) return false;
+    return containers::contains(kemu::ui::layout::physical(*logical, slot.tree->scale), x, y);
+}
+
+}  // namespace
+
+std::optional<std::string> ChatFeature::say_mode_tooltip_at(float x, float y) const {
+    if (!on_widget(client.ui, "hud/chat/say_mode", x, y)) return std::nullopt;
+    // The button's own labels: "Whisper", "Say", "Yell".
+    constexpr kemu::ui::strings::Str names[3] = {23, 22, 24};
+    return std::string(kemu::ui::strings::en(names[std::min<std::uint8_t>(state.say_mode, 2)]));
+}
+
+std::optional<std::string> ChatFeature::chat_toggle_tooltip_at(float x, float y) const {
+    if (!on_widget(client.ui, "hud/chat/toggle", x, y)) return std::nullopt;
+    return std::string(map_pick::chat_toggle_tooltip);
+}
+
+}  // namespace vandel::app::chat
