@@ -14,6 +14,7 @@
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/dialogs/dialog_features.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/hud_frame/topmenu_feature.hpp"
@@ -64,6 +65,7 @@ void declare_features(ClientApp& app) {
     app.battle = &host.add(std::make_unique<battle::BattleFeature>(app));
     app.party = &host.add(std::make_unique<party::PartyFeature>(app));
     app.containers = &host.add(std::make_unique<containers::ContainersFeature>(app));
+    app.dock_feature = &host.add(std::make_unique<dock::DockFeature>(app));
 }
 
 }  // namespace vandel::app

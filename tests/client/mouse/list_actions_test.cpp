@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
@@ -206,7 +207,7 @@ TEST_F(ListActions, DeletingAMarkOffersItBackDeletingNothingDoesNot) {
 TEST_F(ListActions, ARightClickInTheVipPanelOpensTheRowsOrTheListsMenu) {
     enter();
     app->chat.own_channel_name = "Aldric";
-    app->vip_row_hits = {{{10, 20, 150, 16}, brisa}, {{10, 36, 150, 16}, 0x10000099}};
+    app->dock_feature->vip_row_hits = {{{10, 20, 150, 16}, brisa}, {{10, 36, 150, 16}, 0x10000099}};
     app->vip->list.panel_rect = kemu::graphics::Rect{10, 20, 150, 100};
     struct Case {
         const char* name;

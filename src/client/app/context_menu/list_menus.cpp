@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/windows/context_menu/rows.hpp"
 #include "game/game_state.hpp"
@@ -14,6 +15,7 @@ namespace cm = windows::context_menu;
 
 bool ClientApp::open_vip_menu(float x, float y) {
     const auto inside = [&](const kemu::graphics::Rect& r) { return r.x <= x && x < r.x + r.w && r.y <= y && y < r.y + r.h; };
+    const auto& vip_row_hits = dock_feature->vip_row_hits;
     const auto row = std::ranges::find_if(vip_row_hits, [&](const auto& hit) { return inside(hit.first); });
     if (row == vip_row_hits.end() && !(vip->list.panel_rect && inside(*vip->list.panel_rect))) return false;
     ensure_vip_prefs();

@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/hud/battle/battle.hpp"
 #include "client/hud/vip/vip_list.hpp"
@@ -117,7 +118,7 @@ void ClientApp::perform_context_action(const ContextAction& a) {
             const auto at = windows::containers::slot_location(a.container, a.slot);
             if (open == game->windows->containers.end() || a.slot >= open->items.size() || !at) break;
             // The window the server opens for it is docked right below this container's.
-            dock.new_window_source = a.container;
+            dock_feature->dock.new_window_source = a.container;
             send_game_command(net::cmd::UseItem{*at, open->items[a.slot].first, 0, next_container_id()});
             break;
         }

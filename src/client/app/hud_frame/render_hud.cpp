@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/chat/screen_expiry.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/frame/walk_animator.hpp"
@@ -39,7 +40,7 @@ bool in_side_big_slot(std::uint64_t column, bool left_side) {
 std::optional<Rect> ClientApp::empty_big_slot(bool left_side) const {
     const auto rect = extra_big_side_rect(left_side);
     if (!rect) return std::nullopt;
-    const bool taken = std::ranges::any_of(dock.items, [&](const dock::DockItem& item) {
+    const bool taken = std::ranges::any_of(dock_feature->dock.items, [&](const dock::DockItem& item) {
         return !item.floating && in_side_big_slot(item.column, left_side) && dock_kind_visible(item.kind);
     });
     return taken ? std::nullopt : rect;
@@ -120,6 +121,7 @@ void ClientApp::draw_party_invite_banner(const Rect& map_view) {
 }
 
 void ClientApp::draw_resize_grips() {
+    const auto& dock = dock_feature->dock;
     const auto hovered = dock_resize_at(pointer.first, pointer.second);
     const auto dragged = dock.resize;
 

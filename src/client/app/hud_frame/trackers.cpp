@@ -9,6 +9,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/windows/trackers/quest_missions.hpp"
 #include "client/windows/trackers/bestiary_rows.hpp"
@@ -91,7 +92,7 @@ void ClientApp::draw_quest_tracker(kemu::base::SteadyTime now) {
         return;
     }
     const auto& frame = shown->second;
-    auto& item = dock.items[shown->first];
+    auto& item = dock_feature->dock.items[shown->first];
     with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
         windows::trackers::QuestTrackerKey key{app.quest_tracker_rows(), frame.frame, item.collapsed, 0};
         const float wrap = windows::trackers::description_wrap_width(frame.frame.w);
@@ -130,7 +131,7 @@ void ClientApp::draw_bestiary_tracker(kemu::base::SteadyTime now) {
         request_cyclopedia_list(2);
     }
     const auto& frame = shown->second;
-    auto& item = dock.items[shown->first];
+    auto& item = dock_feature->dock.items[shown->first];
     with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
         windows::trackers::BestiaryTrackerKey key{app.tracker_rows(), frame.frame, item.collapsed, 0};
         const float content = windows::trackers::row_height * static_cast<float>(key.rows.size());

@@ -9,6 +9,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/windows/containers/container_location.hpp"
 #include "client/windows/context_menu/context_action.hpp"
 #include "game/game_state.hpp"
@@ -212,7 +213,7 @@ void ClientApp::update_hover_cursor() {
     CursorIcon icon = CursorIcon::Default;
     if (pointer_dragging) {
         icon = CursorIcon::Grabbing;
-    } else if (console_grip_drag || dock.resize || dock.big_slot_resize) {
+    } else if (console_grip_drag || dock_feature->dock.resize || dock_feature->dock.big_slot_resize) {
         icon = CursorIcon::NsResize;
     } else if (renderer && [&] {
                    const auto [w, h] = window_size();

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/hud/settings/rows.hpp"
@@ -115,7 +116,7 @@ void ClientApp::apply_options_msg(const ui_host::OptionsMsg& msg) {
                 live_panels.chat = !live_panels.chat;
             } else if (row == hs::kRowExtraLeft || row == hs::kRowExtraRight) {
                 const bool left_side = row == hs::kRowExtraLeft;
-                adjust_cols(left_side, (left_side ? dock.left : dock.right) < 2);
+                adjust_cols(left_side, (left_side ? dock_feature->dock.left : dock_feature->dock.right) < 2);
             } else if (const auto* row_def = hs::setting_row(row); row_def && row_def->flag) {
                 bool& flag = settings.*(row_def->flag);
                 flag = !flag;
@@ -152,6 +153,7 @@ void ClientApp::apply_options_msg(const ui_host::OptionsMsg& msg) {
 }
 
 void ClientApp::big_slot_cleanup() {
+    auto& dock = dock_feature->dock;
     const auto in_slot = [](std::uint64_t column, bool left_side) {
         return left_side ? column >= dock::left_big_slot_first && column < dock::unplaced_column
                          : column >= dock::right_big_slot_first && column < dock::left_big_slot_first;

@@ -7,6 +7,7 @@
 
 #include "base/numeric.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/chrome/chrome.hpp"
 #include "client/hud/loot_panel/loot_panel.hpp"
 #include "client/hud/skills/skills_panel.hpp"
@@ -82,8 +83,8 @@ void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) {
     skill_rows = game && game->player_id != 0 ? hud::skills::rows_for(*game, exp_tracker)
                                               : std::vector<hud::skills::SkillRow>{};
     if (const auto frame = dock_item_frame(dock::skills_kind)) {
-        auto item = std::ranges::find(dock.items, dock::skills_kind, &dock::DockItem::kind);
-        if (item != dock.items.end() && !item->collapsed) {
+        auto item = std::ranges::find(dock_feature->dock.items, dock::skills_kind, &dock::DockItem::kind);
+        if (item != dock_feature->dock.items.end() && !item->collapsed) {
             const float available = std::max(0.0f, frame->frame.h - 22.0f - 2.0f);
             const float content =
                 hud::skills::content_height(skill_rows, hidden_skill_bars, hud::skills::RowMetrics::of(ui.tree.get()));
