@@ -28,6 +28,11 @@
 #include "client/app/core.hpp"
 #include "client/app/cyclopedia/cyclopedia_entries.hpp"
 #include "client/app/dialogs/dialogs_entries.hpp"
+#include "client/app/dialogs/modal_dialog.hpp"
+#include "client/app/dialogs/move_dialog.hpp"
+#include "client/app/dialogs/text_windows.hpp"
+#include "client/app/dialogs/undo.hpp"
+#include "client/app/dock/dock_entries.hpp"
 #include "client/app/drag/item_drag_origin.hpp"
 #include "client/app/feature.hpp"
 #include "client/app/frame_loop.hpp"
@@ -60,6 +65,12 @@
 #include "client/app/walk/walk_entries.hpp"
 #include "client/app/world_merge/combat.hpp"
 #include "client/app/world_merge/world_merge.hpp"
+#include "client/chat/comm_window.hpp"
+#include "client/chat/console/console_key.hpp"
+#include "client/chat/console/panel.hpp"
+#include "client/chat/console/selection.hpp"
+#include "client/chat/picker.hpp"
+#include "client/chat/tabs/tabs.hpp"
 #include "client/dock/dock.hpp"
 #include "client/dock/dock_key.hpp"
 #include "client/dock/layout.hpp"
@@ -124,6 +135,7 @@ class ClientApp final : public kemu::platform::AppHandler,
                         public app::context_menu::ContextMenuEntries,
                         public app::cyclopedia::CyclopediaEntries,
                         public app::dialogs::DialogsEntries,
+                        public app::dock::DockEntries,
                         public app::hotkeys::HotkeysEntries,
                         public app::hud_frame::HudFrameEntries,
                         public app::item_selector::ItemSelectorEntries,
@@ -211,7 +223,6 @@ public:
     // from the redraw's poll. Never asks to end the run.
     input::TakerResult map_key_action(const kemu::input::Action& action);
 
-
     // ---- Screens and session (app/session/session.cpp)
     // The only writer of `screen`: logs the change with the caller's place and forgets every held key.
     void set_screen(Screen to, std::source_location at = std::source_location::current());
@@ -246,129 +257,9 @@ public:
     void on_world(std::unique_ptr<kemu::game::GameState> snapshot);
     // Its walk step is `reconcile_walk`; the record "combat_modes" is written by `save_combat_modes`.
 
-
-    // ---- Dock: restore, container windows and saving (app/dock/dock_state.cpp,
-    //      app/containers/container_panels.cpp)
-    // Entering the world: the character's dock file gives the column counts, the fixed panels' places and
-    // the container windows' places waiting for their containers; nothing is fitted or saved until the
-    // first world update's grace time is over.
-    void restore_dock(const persist::CharacterKey& who);
-    // Leaving the world: saved at once, then the container windows go.
-    void leave_dock();
-    // Writes the dock file when its saved form changed; never while the dock waits (entry restore or its
-    // grace time) or without a character's file.
-    void persist_dock();
-    // The same without waiting for the grace time (leaving, the quit dialog's exit).
-    void persist_dock_now();
-    // Whether the dock waits: the entry restore is pending or its grace time has not passed.
-    bool dock_waiting() const;
-    // Puts a just-added restored item into its column, or hides it until its column exists.
-    void place_restored(std::size_t index, dock::Placement placement);
-    // Drops hidden records and recently placed kinds whose item is gone or shown again.
-    void prune_hidden();
-    // Hidden items whose column will not come back go to the last column of their side.
-    void settle_hidden();
-    void place_saved_container(dock::DockKind kind, const dock::SavedDock& record, float natural);
-    void place_new_container(dock::DockKind kind, bool has_parent, float natural);
-
     // ---- The dialog group's messages of the VIP dialogs, the undo banner and the reports; false for the
     //      others (app/vip/vip_dialogs_app.cpp).
     bool apply_vip_undo_report_msg(const ui_host::DialogMsg& msg);
-
-    // ---- Dock geometry and fitting (app/dock/geometry.cpp, app/dock/fitting.cpp, app/dock/columns.cpp)
-    // One rectangle and one top per column, the left side first; both empty without a renderer.
-    std::pair<std::vector<kemu::graphics::Rect>, std::vector<float>> canonical_cols() const;
-    std::optional<kemu::graphics::Rect> extra_big_side_rect(bool left_side) const;
-    // The copy of the items that is laid out and fitted: hidden kinds have no size, a Map View in a Big Slot
-    // always fills it.
-    std::vector<dock::DockItem> laid_out_dock_items() const;
-    // The resolved layout of that copy, through the memo; valid until the next call with other inputs.
-    const dock::DockLayout& dock_layout() const;
-    std::optional<std::size_t> dock_index_of(dock::DockKind kind) const;
-    bool dock_kind_visible(dock::DockKind kind) const;
-    // The least height fitting shrinks the item to (a paged open container's window 80, else 58 for
-    // containers; the panel table for panels).
-    float dock_min_height(const dock::DockItem& item) const;
-    void hide_for_height(std::size_t index);
-    // Relieves one column (no suspension check, no save).
-    void fit_dock_column(std::size_t column, std::optional<dock::DockKind> pinned);
-    // Fits one item that was opened, shown, moved or expanded, relieves its column, saves.
-    void fit_docked_in(dock::DockKind kind, bool may_move = true);
-    // Brings back items hidden for height where there is room, gives back the room fitting took from
-    // items, relieves every column, saves.
-    void fit_dock_columns();
-    // Items that fitting shrank grow back towards their height while their column has room.
-    void give_room_back();
-    // The frame build's dock step: the column counts follow the window, and a changed signature refits.
-    void dock_frame_step();
-    // Whether the HUD with these column counts fits the window (true without a renderer).
-    bool cols_fit(std::uint64_t left, std::uint64_t right) const;
-    // Adds or removes one column at the inner edge of a side; an added column takes back its items.
-    void change_col(bool left_side, bool grow);
-    // The column buttons: one more or one fewer column on a side when allowed; remembered as wanted, saved.
-    void adjust_cols(bool left_side, bool add);
-
-    // ---- Dock interaction (app/dock/queries.cpp, app/dock/pointer.cpp, app/dock/dock_root_sync.cpp)
-    std::optional<dock::ItemFrame> dock_item_frame(dock::DockKind kind) const;
-    std::optional<kemu::graphics::Rect> dock_title_rect(dock::DockKind kind) const;
-    std::optional<kemu::graphics::Rect> dock_grip_rect(std::uint64_t panel) const;
-    std::vector<dock::DockKind> dock_items_topmost() const;
-    std::optional<dock::DockKind> dock_close_at(float x, float y) const;
-    std::optional<dock::DockKind> dock_collapse_at(float x, float y) const;
-    std::optional<dock::DockKind> dock_item_at_title(float x, float y) const;
-    std::optional<dock::DockKind> dock_resize_at(float x, float y) const;
-    std::optional<std::uint64_t> floating_panel_at(float x, float y) const;
-    // The first side panel in dock order (not a container, not collapsed, shown) whose body holds the point.
-    std::optional<std::uint64_t> docked_panel_body_at(float x, float y) const;
-    // The frame of a shown panel taller than its title strip (a collapsed one only in a Big Slot).
-    std::optional<kemu::graphics::Rect> header_panel_rect(std::uint64_t panel) const;
-    bool big_slot_accepts(dock::DockKind kind, bool left_side) const;
-    void toggle_collapsed(dock::DockKind kind);
-    // The close button of a panel: its switch goes off (only off), trade is refused, the tracker dismissed.
-    void close_dock_panel(std::uint64_t panel);
-    // The input path's entry points: a left press, a move with the left button held, the left release and
-    // the loss of the pointer. The first three answer whether the dock took the event.
-    bool dock_left_press(float x, float y);
-    bool dock_left_move(float x, float y);
-    bool dock_left_release(float x, float y);
-    void cancel_dock_drags();
-    // The input path's one call for pointer events, before the panels' roots see them: a grip of the dock
-    // root keeps its press, the dock takes the rest of what lands on it; drags carried by the dock root's
-    // grips follow the pointer too but leave the event to the root.
-    input::TakerResult route_dock_pointer(const kemu::platform::InputEvent& event);
-    // Ends a dock drag as a drop at `drag_pointer`, ends resizes, saves.
-    void left_up_dock_drop();
-    // The outline of where the dragged floating item would land, in logical units.
-    std::optional<kemu::graphics::Rect> dock_drop_slot_logical() const;
-    std::optional<dock::DockKey> dock_key() const;
-    // HUD pixels per logical unit of the toolkit.
-    float dock_ui_scale() const;
-    void apply_dock_message(const ui_host::HudDock& msg);
-    // Keeps "hud/dock" in step with its key (frozen during a dock drag) and raises it over the panel roots.
-    void sync_dock_root(kemu::ui::tree::Ui& tree);
-    std::optional<dock::DockKey> dock_root_key;
-    mutable dock::LayoutMemo dock_memo;
-
-    // ---- Side-panel roots (app/dock/panel_roots.cpp)
-    // Opens, rebuilds or closes the eight panel roots by their keys, then raises floating ones.
-    void sync_panel_roots(kemu::ui::tree::Ui& tree);
-    // Layer and opacity of a floating panel's root; none for a docked one.
-    std::optional<std::pair<kemu::graphics::Layer, float>> panel_root_band(std::string_view root) const;
-    std::vector<std::pair<std::string_view, std::optional<std::pair<kemu::graphics::Layer, float>>>>
-    paint_panel_roots() const;
-    void refresh_panel_hits();
-    // ---- Side-panel bodies (app/dock/panel_bodies.cpp): what each panel's root holds inside its frame, and
-    // the memo value that rebuilds it; each panel brings its own case.
-    std::uint64_t panel_content_key(std::uint64_t panel) const;
-    std::optional<kemu::ui::tree::Element> panel_body(const hud::dock_panel::PanelKey& key) const;
-    // A panel's own title-strip parts (count, extra button), added to its frame.
-    void decorate_panel_frame(hud::dock_panel::DockPanel& frame) const;
-    // Scrolls a panel's list by wheel notches (22 px a notch for the battle list, 30 for the others).
-    void scroll_dock_panel(std::uint64_t panel, float delta);
-    hud::dock_panel::PanelsBuilt panels_built;
-    // The rows of the side panels' lists as laid out, for the mouse routing (filled as the panels come).
-    std::vector<std::pair<kemu::graphics::Rect, std::uint32_t>> battle_row_hits, vip_row_hits, party_invite_hits;
-    std::optional<kemu::graphics::Rect> party_rows_rect;
 
     // ---- Quit dialog (app/session/quit.cpp)
     // The player's answer; the exit runs the saves of leaving first, then asks the run to end.
@@ -463,8 +354,6 @@ public:
     // Tests record the band's drawing here instead of the renderer.
     frame::OverlayTarget* band_target = nullptr;
 
-
-
     // ---- Open windows (app/ui_host/open_windows.cpp): whether a modal window or dialog is open
     // (`modal_open_except` with no exception), and whether any window, dialog or menu that the modal test
     // leaves out is (the context menu, the top menu's overflow menu, the loot help, the add-hotkey capture, the
@@ -474,10 +363,6 @@ public:
     // quest log, 13 the full map; 255 leaves out none).
     bool modal_open_except(std::uint8_t exception) const;
     bool any_window_open() const;
-
-
-
-
 
     // ---- Overlay passes (app/render/overlay.cpp)
     // After the world pass: names, bars and marks; animated texts; speech; bars on top when asked for; the
@@ -542,20 +427,10 @@ public:
 
     // Tests draw the world into a recorder; without one the frame build draws into the renderer.
     frame::SpriteTarget* world_target = nullptr;
-    // The memos of the frame build's housekeeping: the minimum width applied and the dock as last fitted.
+    // The memo of the frame build's housekeeping: the minimum width applied.
     std::optional<std::uint32_t> min_width_applied;
-    struct DockFitMemo {
-        std::uint32_t width = 0, height = 0;
-        std::uint64_t left = 0, right = 0;
-        std::vector<std::pair<dock::DockKind, bool>> visible;
-        bool operator==(const DockFitMemo&) const = default;
-    };
-    std::optional<DockFitMemo> dock_fit_memo;
 
-
-    // ---- The play surface: dock, top menu and top bar, container windows, drags, targets and combat modes and
-    //      the screen messages.
-    dock::Dock dock;
+    // ---- The play surface: container windows, drags, targets and combat modes and the screen messages.
     std::optional<app::drag::ItemDragOrigin> item_drag;
     // A spell carried from the spell list: its row in the built-in table.
     std::optional<std::uint16_t> spell_drag;
@@ -575,9 +450,6 @@ public:
 
     // The death notice's two values, kept for the death dialog while `dead`.
     std::optional<kemu::game::Death> death_notice;
-
-    // The dock file of the character in play; the dock layout itself comes with the dock.
-    std::optional<persist::fs::path> dock_path;
 
     // Input: the key-to-action mapper, the key-walk lock and turn pacing, and the routing's own state.
     kemu::input::InputMapper mapper;

@@ -11,7 +11,6 @@
 #include "client/app/battle/battle_feature.hpp"
 #include "client/app/charlist/charlist_feature.hpp"
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/chat/chat_windows_feature.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
@@ -21,6 +20,7 @@
 #include "client/app/dialogs/move_dialog_feature.hpp"
 #include "client/app/dialogs/text_windows_feature.hpp"
 #include "client/app/dialogs/undo_feature.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
@@ -80,6 +80,7 @@ void declare_features(ClientApp& app) {
     app.login = &host.add(std::make_unique<login::LoginFeature>(app));
     app.charlist = &host.add(std::make_unique<charlist::CharListFeature>(app));
     app.update_gate = &host.add(std::make_unique<update_gate::UpdateGateFeature>(app));
+    app.dock_feature = &host.add(std::make_unique<dock::DockFeature>(app));
 }
 
 }  // namespace vandel::app

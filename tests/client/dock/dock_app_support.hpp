@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 
+#include "client/app/dock/dock_feature.hpp"
 #include "client/frame/frame_ctx.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
@@ -74,7 +75,7 @@ protected:
         }
     }
 
-    dock::DockItem& item(dock::DockKind kind) { return app->dock.items[*app->dock_index_of(kind)]; }
+    dock::DockItem& item(dock::DockKind kind) { return app->dock_feature->dock.items[*app->dock_index_of(kind)]; }
     dock::DockItem& panel(std::uint64_t n) { return item(dock::DockKind::panel(n)); }
 
     std::unique_ptr<kemu::graphics::testing::GlWindow> gl;

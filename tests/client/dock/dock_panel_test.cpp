@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/dock/dock_feature.hpp"
 #include "client/dock/dock_app_support.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "ui/tree.hpp"
@@ -62,7 +63,7 @@ TEST_F(DockPanels, TheFramePassOpensTheShownPanelsAndACollapsedOneHasNoGrip) {
     EXPECT_EQ(tree.logical_rect("hud/vip")->h, 18);
     // The dock root's column buttons: one column a side, so both add one.
     EXPECT_TRUE(tree.logical_rect("hud/dock/left_column"));
-    EXPECT_EQ(app->dock_root_key->grips.size(), 7u);  // every shown docked panel: party and the tracker are not shown
+    EXPECT_EQ(app->dock_feature->dock_root_key->grips.size(), 7u);  // every shown docked panel: party and the tracker are not shown
 }
 
 // A panel whose body changes (the equipment panel when a condition comes or goes) is built again in place: its

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/dock/dock_feature.hpp"
 #include "client/dock/dock_app_support.hpp"
 #include "support/world_scene.hpp"
 
@@ -51,13 +52,13 @@ TEST_F(DockPointer, APanelDraggedBetweenTwoOthersLandsThereWithDenseOrders) {
     // Pressed on its title, it floats at once and follows the pointer.
     move(battle.x + 20, battle.y + 8);
     button(true);
-    EXPECT_EQ(app->dock.drag, dock::DockKind::panel(dock::battle_panel));
+    EXPECT_EQ(app->dock_feature->dock.drag, dock::DockKind::panel(dock::battle_panel));
     move(skills.x + 40, skills.y + 200);
     EXPECT_EQ(panel(dock::battle_panel).floating, (std::pair{skills.x + 20, skills.y + 192}));
     // Let go just below the middle of skills: between skills and the VIP list.
     move(skills.x + 40, skills.y + skills.h / 2 + 10);
     button(false);
-    EXPECT_FALSE(app->dock.drag);
+    EXPECT_FALSE(app->dock_feature->dock.drag);
     EXPECT_FALSE(panel(dock::battle_panel).floating);
     EXPECT_EQ(panel(dock::battle_panel).column, 0u);
     EXPECT_EQ(panel(dock::skills_panel).order, 0u);
@@ -134,7 +135,7 @@ TEST_F(DockPointer, TheBigSlotStripSetsItsHeightAndItsBackpacksLeaveRoomForTheOn
         const Rect right = *app->extra_big_side_rect(false);
         drag(right.x + 30, right.y + right.h - 2, right.x + 30, right.y + c.below_top);
         EXPECT_EQ(app->settings.extra_big_h, c.height) << c.below_top;
-        EXPECT_FALSE(app->dock.resize);
+        EXPECT_FALSE(app->dock_feature->dock.resize);
     }
 
     // Three tall backpacks in the left Big Slot: the top one grows only until 68 px stay below it for each of
@@ -188,7 +189,7 @@ TEST_F(DockPointer, ResizingStopsAtTheColumnsRoomAndAtSixtyPixels) {
         EXPECT_EQ(panel(dock::skills_panel).height, c.height) << c.to_y;
         EXPECT_TRUE(panel(dock::skills_panel).sized_by_user);
     }
-    EXPECT_FALSE(app->dock.resize);
+    EXPECT_FALSE(app->dock_feature->dock.resize);
 }
 
 TEST_F(DockPointer, TheTitleButtonsCollapseAndClose) {
@@ -250,7 +251,7 @@ TEST_F(DockPointer, LosingFocusPutsADraggedItemBackWhereItWas) {
     button(true);
     move(vip.x + 400, vip.y + 100);
     app->input(in::FocusLost{});
-    EXPECT_FALSE(app->dock.drag);
+    EXPECT_FALSE(app->dock_feature->dock.drag);
     EXPECT_FALSE(panel(dock::vip_panel).floating);
     EXPECT_EQ(frame(dock::vip_panel), vip);
 
@@ -272,11 +273,11 @@ namespace {
 TEST_F(DockPointer, APanelDraggedByItsGripInTheDockRootMovesToTheOtherSide) {
     begin();
     app->frame_ui(clock.now());
-    ASSERT_TRUE(app->dock_root_key);
+    ASSERT_TRUE(app->dock_feature->dock_root_key);
     const Rect skills = frame(dock::skills_panel), vitals = frame(dock::vitals_panel);
     move(skills.x + 40, skills.y + 8);
     button(true);
-    EXPECT_EQ(app->dock.drag, dock::skills_kind);
+    EXPECT_EQ(app->dock_feature->dock.drag, dock::skills_kind);
     move(skills.x + 100, skills.y + 60);
     app->frame_ui(clock.now());
     move(vitals.x + 40, vitals.y + 10);

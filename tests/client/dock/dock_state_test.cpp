@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "client/app/dock/dock_feature.hpp"
 #include "client/dock/dock_app_support.hpp"
 #include "client/dock/saved_dock.hpp"
 #include "graphics/hud_layout.hpp"
@@ -106,16 +107,16 @@ TEST_F(DockState, AColumnTheWindowLosesKeepsItsPanelsInTheInnermostLiveColumnUnt
     start(1900, 800);
     app->dock_frame_step();
     app->adjust_cols(false, true);  // a second right column, wanted
-    ASSERT_EQ(app->dock.right, 2u);
+    ASSERT_EQ(app->dock_feature->dock.right, 2u);
     // The battle list goes to the new innermost right column (number 2).
-    dock::renumber_for_insert(app->dock.items, *app->dock_index_of(dock::DockKind::panel(dock::battle_panel)), 2, 0);
+    dock::renumber_for_insert(app->dock_feature->dock.items, *app->dock_index_of(dock::DockKind::panel(dock::battle_panel)), 2, 0);
     app->persist_dock();
 
     // Too narrow for 1 + 2: the column goes, the battle list stays shown in the right side's live column.
     const float narrow = kemu::graphics::hud_min_width(1, 2, app->hud_strips()) - 1;
     resize(static_cast<std::uint32_t>(narrow), 800);
     app->dock_frame_step();
-    EXPECT_EQ(app->dock.right, 1u);
+    EXPECT_EQ(app->dock_feature->dock.right, 1u);
     EXPECT_EQ(panel(dock::battle_panel).column, 1u);
     EXPECT_TRUE(app->dock_kind_visible(dock::DockKind::panel(dock::battle_panel)));
     EXPECT_TRUE(app->dock_item_frame(dock::DockKind::panel(dock::battle_panel)));
@@ -130,7 +131,7 @@ TEST_F(DockState, AColumnTheWindowLosesKeepsItsPanelsInTheInnermostLiveColumnUnt
     // Wide again: the column and the battle list come back.
     resize(1900, 800);
     app->dock_frame_step();
-    EXPECT_EQ(app->dock.right, 2u);
+    EXPECT_EQ(app->dock_feature->dock.right, 2u);
     EXPECT_EQ(panel(dock::battle_panel).column, 2u);
 }
 
@@ -138,21 +139,21 @@ TEST_F(DockState, TheColumnButtonsAddOnlyWhatFitsAndRemovingMergesTheItems) {
     start(1900, 800);
     app->dock_frame_step();
     app->adjust_cols(true, true);
-    EXPECT_EQ(app->dock.left, 2u);
+    EXPECT_EQ(app->dock_feature->dock.left, 2u);
     app->adjust_cols(true, true);  // never a third
-    EXPECT_EQ(app->dock.left, 2u);
-    dock::renumber_for_insert(app->dock.items, *app->dock_index_of(dock::DockKind::panel(dock::vip_panel)), 1, 0);
+    EXPECT_EQ(app->dock_feature->dock.left, 2u);
+    dock::renumber_for_insert(app->dock_feature->dock.items, *app->dock_index_of(dock::DockKind::panel(dock::vip_panel)), 1, 0);
     app->adjust_cols(true, false);
-    EXPECT_EQ(app->dock.left, 1u);
+    EXPECT_EQ(app->dock_feature->dock.left, 1u);
     EXPECT_EQ(panel(dock::vip_panel).column, 0u);
-    EXPECT_EQ(app->dock.wanted_left, 1u);
+    EXPECT_EQ(app->dock_feature->dock.wanted_left, 1u);
     app->adjust_cols(true, false);  // never below one
-    EXPECT_EQ(app->dock.left, 1u);
+    EXPECT_EQ(app->dock_feature->dock.left, 1u);
 
     // A window too narrow for one more column refuses it.
     resize(static_cast<std::uint32_t>(kemu::graphics::hud_min_width(1, 2, app->hud_strips()) - 1), 800);
     app->adjust_cols(false, true);
-    EXPECT_EQ(app->dock.right, 1u);
+    EXPECT_EQ(app->dock_feature->dock.right, 1u);
 }
 
 TEST_F(DockState, ContainersThatFindNoRoomHideAndComeBackWhenThereIsRoom) {
@@ -192,7 +193,7 @@ TEST_F(DockState, PanelsAContainerShrankGrowBackWhenItClosesAndTheFileKeepsTheir
     app->settings.container_panel = 8;
     const auto right_panels = [&](bool full) {
         std::vector<std::pair<std::uint64_t, float>> out;
-        for (const auto& i : app->dock.items) {
+        for (const auto& i : app->dock_feature->dock.items) {
             if (i.kind.is_container() || i.column != 1 || !app->dock_kind_visible(i.kind)) continue;
             out.emplace_back(i.kind.number, full ? i.full_height.value_or(i.height) : i.height);
         }
@@ -259,8 +260,8 @@ TEST_F(DockState, RestoringIntoANarrowerWindowKeepsTheFilesPanelsShown) {
                                 "cols 2 2\npanel 2 3 0 150 0 0 - -\npanel 1 3 1 100 0 0 200 300\n");
     start(900, 720, false);
     // 2 + 2 does not fit 900 px (2 + 1 does): the right side keeps one column.
-    EXPECT_EQ(app->dock.right, 1u);
-    const auto inner_right = app->dock.left + app->dock.right - 1;
+    EXPECT_EQ(app->dock_feature->dock.right, 1u);
+    const auto inner_right = app->dock_feature->dock.left + app->dock_feature->dock.right - 1;
     EXPECT_EQ(panel(dock::battle_panel).column, inner_right);
     EXPECT_TRUE(app->dock_kind_visible(dock::DockKind::panel(dock::battle_panel)));
     EXPECT_EQ(panel(dock::vip_panel).column, inner_right);  // floating, in the last right column

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "client/app/chat/chat_feature.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "graphics/renderer.hpp"
@@ -75,10 +76,10 @@ TEST_F(PointerFeedback, TheCursorFollowsTheDragsUnderWayAndOnlyAChangeReachesThe
         {"a panel resized: still the resize cursor, nothing set",
          [](ClientApp& a) {
              a.chat_feature->grip_drag = false;
-             a.dock.resize = dock::DockKind::panel(6);
+             a.dock_feature->dock.resize = dock::DockKind::panel(6);
          },
          {530, 300}, {CursorIcon::Default, CursorIcon::Grabbing, CursorIcon::NsResize}},
-        {"the drags end", [](ClientApp& a) { a.dock.resize.reset(); }, {530, 310},
+        {"the drags end", [](ClientApp& a) { a.dock_feature->dock.resize.reset(); }, {530, 310},
          {CursorIcon::Default, CursorIcon::Grabbing, CursorIcon::NsResize, CursorIcon::Default}},
     };
     for (const Step& s : steps) {

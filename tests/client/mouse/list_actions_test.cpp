@@ -7,6 +7,7 @@
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/dialogs/undo_feature.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
@@ -211,7 +212,7 @@ TEST_F(ListActions, DeletingAMarkOffersItBackDeletingNothingDoesNot) {
 TEST_F(ListActions, ARightClickInTheVipPanelOpensTheRowsOrTheListsMenu) {
     enter();
     app->chat_feature->panel.own_channel_name = "Aldric";
-    app->vip_row_hits = {{{10, 20, 150, 16}, brisa}, {{10, 36, 150, 16}, 0x10000099}};
+    app->dock_feature->vip_row_hits = {{{10, 20, 150, 16}, brisa}, {{10, 36, 150, 16}, 0x10000099}};
     app->vip->list.panel_rect = kemu::graphics::Rect{10, 20, 150, 100};
     struct Case {
         const char* name;

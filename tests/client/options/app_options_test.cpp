@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/options/options_feature.hpp"
@@ -208,16 +209,16 @@ TEST_F(Options, BigSlotCleanUpMovesItemsOfASideSwitchedOff) {
         std::uint32_t map_order;
     };
     for (const Case& c : {Case{2, dock::right_big_slot, 0}, Case{0, 1, 0}}) {
-        app->dock.left = 1;
-        app->dock.right = 1;
-        app->dock.items.clear();
-        app->dock.items.push_back(item(dock::minimap_kind, dock::left_big_slot, 0));
-        app->dock.items.push_back(item(dock::DockKind::panel(dock::skills_panel), 1, 0));
-        app->dock.items.push_back(item(dock::DockKind::panel(dock::vip_panel), 1, 4));
+        app->dock_feature->dock.left = 1;
+        app->dock_feature->dock.right = 1;
+        app->dock_feature->dock.items.clear();
+        app->dock_feature->dock.items.push_back(item(dock::minimap_kind, dock::left_big_slot, 0));
+        app->dock_feature->dock.items.push_back(item(dock::DockKind::panel(dock::skills_panel), 1, 0));
+        app->dock_feature->dock.items.push_back(item(dock::DockKind::panel(dock::vip_panel), 1, 4));
         app->settings.extra_big = static_cast<std::uint8_t>(c.slots_after | 1);
         send(Kind::ChooseOption, hs::kChoiceBigSlot, 0, 0);  // the left Big Slot goes off
         ASSERT_EQ(app->settings.extra_big, c.slots_after);
-        const auto& items = app->dock.items;
+        const auto& items = app->dock_feature->dock.items;
         EXPECT_EQ(items[0].column, c.map_column);
         EXPECT_EQ(items[0].order, c.map_order);
         // Heading the first right-hand column pushes its items down one place.
@@ -226,25 +227,25 @@ TEST_F(Options, BigSlotCleanUpMovesItemsOfASideSwitchedOff) {
         EXPECT_EQ(items[2].order, 4 + pushed);
     }
     // Switching a side on moves nothing.
-    const auto before = app->dock.items.size();
+    const auto before = app->dock_feature->dock.items.size();
     send(Kind::ChooseOption, hs::kChoiceBigSlot, 0, 1);
-    EXPECT_EQ(app->dock.items.size(), before);
-    EXPECT_EQ(app->dock.items[0].column, 1u);
+    EXPECT_EQ(app->dock_feature->dock.items.size(), before);
+    EXPECT_EQ(app->dock_feature->dock.items[0].column, 1u);
 }
 
 TEST_F(Options, AnItemNoBigSlotTakesGoesToTheEndOfTheLastColumn) {
-    app->dock.left = 1;
-    app->dock.right = 1;
-    app->dock.items.clear();
-    app->dock.items.push_back(item(dock::DockKind::panel(dock::vip_panel), dock::right_big_slot, 0));
-    app->dock.items.push_back(item(dock::DockKind::panel(dock::skills_panel), 1, 3));
+    app->dock_feature->dock.left = 1;
+    app->dock_feature->dock.right = 1;
+    app->dock_feature->dock.items.clear();
+    app->dock_feature->dock.items.push_back(item(dock::DockKind::panel(dock::vip_panel), dock::right_big_slot, 0));
+    app->dock_feature->dock.items.push_back(item(dock::DockKind::panel(dock::skills_panel), 1, 3));
     dock::DockItem floating = item(dock::DockKind::panel(dock::battle_panel), 1, 9);
     floating.floating = std::pair{10.0f, 10.0f};
-    app->dock.items.push_back(floating);
+    app->dock_feature->dock.items.push_back(floating);
     app->settings.extra_big = 2;
     send(Kind::ChooseOption, hs::kChoiceBigSlot, 0, 1);
-    EXPECT_EQ(app->dock.items[0].column, 1u);
-    EXPECT_EQ(app->dock.items[0].order, 4u);  // after the highest docked order, floating ones aside
+    EXPECT_EQ(app->dock_feature->dock.items[0].column, 1u);
+    EXPECT_EQ(app->dock_feature->dock.items[0].order, 4u);  // after the highest docked order, floating ones aside
 }
 
 TEST_F(Options, SelectingATabEndsLineCapturesAndEnteringHotkeysShowsKeysInUse) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/support/app_fixture.hpp"
 
@@ -80,9 +81,9 @@ TEST_F(QuestWindows, TheAskedLineOpensEscapeGoesBackToTheLogAndThenCloses) {
 
 TEST_F(QuestWindows, TrackingTheThirdMissionIsSavedAndItsQuestsUnaskedAnswersOnlyRefreshTheTracker) {
     // Two columns a side: the tracker's panel goes to the bottom of the first right one (column 2).
-    app->dock.left = 2;
-    app->dock.right = 2;
-    const auto bottom_order = vandel::dock::next_free_order(app->dock, 2);
+    app->dock_feature->dock.left = 2;
+    app->dock_feature->dock.right = 2;
+    const auto bottom_order = vandel::dock::next_free_order(app->dock_feature->dock, 2);
     app->apply_quest_line(line(7, 3));
     msg(Kind::SelectMission, 0, 2);
     msg(Kind::ToggleTrack);
@@ -90,8 +91,8 @@ TEST_F(QuestWindows, TrackingTheThirdMissionIsSavedAndItsQuestsUnaskedAnswersOnl
     EXPECT_EQ(app->char_blob_load("questtracker"), "7.3\n");
     const auto tracker = app->dock_index_of(vandel::dock::DockKind::panel(vandel::dock::quest_tracker_panel));
     ASSERT_TRUE(tracker);
-    EXPECT_EQ(app->dock.items[*tracker].column, 2u);
-    EXPECT_EQ(app->dock.items[*tracker].order, bottom_order);
+    EXPECT_EQ(app->dock_feature->dock.items[*tracker].column, 2u);
+    EXPECT_EQ(app->dock_feature->dock.items[*tracker].order, bottom_order);
 
     // An answer nobody asked for, for a tracked quest: the tracker's texts change, no window opens.
     msg(Kind::BackToLog);

@@ -15,6 +15,7 @@
 #include "client/app/battle/battle_feature.hpp"
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/hud/battle/battle_root.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/hud/dock_panel/list_rows.hpp"
@@ -149,7 +150,7 @@ void BattleFeature::refresh_list() {
     const auto index = client.dock_index_of(kind);
     const auto frame = client.dock_item_frame(kind);
     if (!index || !frame) return;
-    float& scroll = client.dock.items[*index].scroll;
+    float& scroll = client.dock_feature->dock.items[*index].scroll;
     const float top = hb::max_scroll(list.entries.size(), frame->frame.h / client.dock_ui_scale(), list.hide_filters);
     scroll = std::max(0.0f, std::min(scroll, top));
 }
@@ -246,7 +247,7 @@ void BattleFeature::decorate_frame(hud::dock_panel::DockPanel& frame) const {
 }
 
 void BattleFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {
-    auto& hits = client.battle_row_hits;
+    auto& hits = client.dock_feature->battle_row_hits;
     const auto before = std::exchange(hits, {});
     if (!tree.is_open("hud/battle")) return;
     std::vector<std::uint32_t> ids;

@@ -1,14 +1,12 @@
-// The dock across one stay in the game world: the saved layout comes back when the character enters, the
-// windows of the containers the server opens and closes follow the newest world update, and leaving saves
-// the layout before the container windows go. UI thread only.
+// The container windows across one stay in the game world: the windows of the containers the server opens and
+// closes follow the newest world update, taking the places the dock gives them (app/dock/world_stay.cpp). UI
+// thread only.
 
 #include <algorithm>
-#include <limits>
 
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
-#include "client/persist/dock.hpp"
-#include "client/persist/paths.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel {
@@ -19,13 +17,6 @@ using namespace std::chrono_literals;
 
 // The grace time after the first world update in which opening containers take their saved places.
 constexpr auto restore_window = 2s;
-
-// The fixed panels the saved layout may hold, in the order they are restored.
-constexpr std::uint64_t restored_panels[] = {0, 1, 2, 3, 6, 7, 8, 9, 10};
-
-std::uint32_t add_saturating(std::uint32_t a, std::uint32_t b) {
-    return b > std::numeric_limits<std::uint32_t>::max() - a ? std::numeric_limits<std::uint32_t>::max() : a + b;
-}
 
 // One open container of the world update, as the dock needs it.
 struct OpenContainer {
@@ -47,118 +38,26 @@ std::vector<OpenContainer> open_containers(const kemu::game::GameState* game) {
 
 }  // namespace
 
-void ClientApp::restore_dock(const persist::CharacterKey& who) {
-    // 1. The file.
-    const auto path = persist::dock_path_for(who.world, who.character);
-    auto loaded = persist::load_dock_from(path);
-    auto& saved = dock.saved;
-
-    // 2-3. The file's column counts become the wanted ones: extra columns merge into the one before them,
-    //      missing ones are added while the window has room for them.
-    dock.wanted_left.reset();
-    dock.wanted_right.reset();
-    settle_hidden();
-    saved.file_cols = loaded.cols;
-    if (loaded.cols) {
-        const auto [left, right] = *loaded.cols;
-        dock.wanted_left = left;
-        dock.wanted_right = right;
-        while (dock.left > left) dock::merge_last_column(dock, false);
-        while (dock.right > right) dock::merge_last_column(dock, true);
-        while (dock.left < left && cols_fit(dock.left + 1, dock.right)) change_col(true, true);
-        while (dock.right < right && cols_fit(dock.left, dock.right + 1)) change_col(false, true);
-        settle_hidden();
-    }
-
-    // 4. The fixed panels: their saved place, or their initial one when the file has none.
-    saved.restored_orders.clear();
-    const auto saved_panel = [&](std::uint64_t number) {
-        return std::ranges::find(loaded.panels, number, &dock::SavedPanel::panel);
-    };
-    for (const auto number : restored_panels) {
-        const auto kind = dock::DockKind::panel(number);
-        const auto index = dock::index_of(dock, kind);
-        if (!index) continue;
-        if (const auto record = saved_panel(number); record != loaded.panels.end()) {
-            place_restored(*index, dock::map_saved_column(dock, record->column, record->floating.has_value(),
-                                                          settings.extra_big));
-            auto& item = dock.items[*index];
-            item.order = record->order;
-            item.height = record->height;
-            item.full_height.reset();
-            item.sized_by_user = record->sized_by_user;
-            item.collapsed = record->collapsed;
-            item.floating = record->floating;
-            item.scroll = 0;
-            saved.restored_orders.emplace_back(kind, 0);
-        } else {
-            std::erase_if(dock.hidden, [&](const dock::HiddenDock& h) { return h.kind == kind; });
-            const auto initial = dock::initial_panel(number);
-            auto& item = dock.items[*index];
-            item.column = number <= 1 ? 0 : dock.left;
-            item.order = initial ? initial->order : 0;
-            item.height = initial ? initial->height : item.height;
-            item.full_height.reset();
-            item.floating.reset();
-            item.sized_by_user = false;
-            item.collapsed = false;
-            item.scroll = 0;
-        }
-    }
-
-    // 5. Panels the file lacks take the top of their column: everything restored moves down below them.
-    std::vector<std::uint64_t> missing;
-    if (saved_panel(10) == loaded.panels.end()) missing.push_back(10);
-    if (saved_panel(6) == loaded.panels.end() || saved_panel(7) == loaded.panels.end() ||
-        saved_panel(8) == loaded.panels.end()) {
-        missing.insert(missing.end(), {6, 7, 8});
-    }
-    saved.order_shift = 0;
-    if (!loaded.panels.empty() && !missing.empty()) {
-        for (const auto number : missing) {
-            saved.order_shift = std::max(saved.order_shift, dock::initial_panel(number)->order + 1);
-        }
-        for (auto& item : dock.items) {
-            if (!item.kind.is_container() && std::ranges::find(missing, item.kind.number) != missing.end()) continue;
-            item.order = add_saturating(item.order, saved.order_shift);
-        }
-    }
-
-    // 6-7. What was restored, and the file as the last save; nothing is fitted or saved until the first
-    //      world update's grace time is over. Then the restored dock is fitted to the window once, also when
-    //      window, columns and shown panels are those the last stay in the world was fitted to (the file keeps
-    //      full heights, not the ones fitting left), and in place: every item stays in its column.
-    for (auto& [kind, order] : saved.restored_orders) order = dock.items[*dock::index_of(dock, kind)].order;
-    saved.cols = loaded.cols;
-    saved.panels = std::move(loaded.panels);
-    saved.docks = loaded.docks;
-    saved.pending_docks = std::move(loaded.docks);
-    dock.fit_deadline.reset();
-    dock.fit_suspended = true;
-    dock.fit_in_place = true;
-    dock_fit_memo.reset();
-    dock_path = path;
-}
-
 void app::containers::ContainersFeature::sync_container_panels() {
     const auto now = client.batch_time.value_or(client.clock.now());
+    auto& dock = client.dock_feature->dock;
 
     // 1. The first world update after entering starts the grace time.
-    if (client.dock.fit_suspended) {
-        client.dock.fit_suspended = false;
-        client.dock.fit_deadline = now + restore_window;
+    if (dock.fit_suspended) {
+        dock.fit_suspended = false;
+        dock.fit_deadline = now + restore_window;
     }
-    const bool in_grace = client.dock.fit_deadline && now <= *client.dock.fit_deadline;
+    const bool in_grace = dock.fit_deadline && now <= *dock.fit_deadline;
 
     // 2-3. Windows of containers that closed go; the others keep their order.
     const auto open = open_containers(client.game.get());
     const auto is_open = [&](std::uint64_t id) {
         return std::ranges::any_of(open, [&](const OpenContainer& c) { return c.id == id; });
     };
-    std::erase_if(client.dock.items, [&](const dock::DockItem& item) {
+    std::erase_if(dock.items, [&](const dock::DockItem& item) {
         return item.kind.is_container() && !is_open(item.kind.number);
     });
-    std::erase_if(client.dock.container_opened_at, [&](const auto& entry) { return !is_open(entry.first); });
+    std::erase_if(dock.container_opened_at, [&](const auto& entry) { return !is_open(entry.first); });
     std::erase_if(state.closing, [&](std::uint8_t id) { return !is_open(id); });
     std::erase_if(state.pending_seeks, [&](const auto& entry) { return !is_open(entry.first); });
     client.prune_hidden();
@@ -169,14 +68,14 @@ void app::containers::ContainersFeature::sync_container_panels() {
     for (const auto& c : open) {
         const auto kind = dock::DockKind::container(c.id);
         if (state.closing.contains(c.id)) continue;
-        if (const auto index = dock::index_of(client.dock, kind)) {
-            auto& item = client.dock.items[*index];
+        if (const auto index = dock::index_of(dock, kind)) {
+            auto& item = dock.items[*index];
             const float natural = dock::natural_container_height(c.page_size, c.paged);
             item.height = std::min(item.height, natural);
             if (item.full_height) item.full_height = std::min(*item.full_height, natural);
             continue;
         }
-        auto& pending = client.dock.saved.pending_docks;
+        auto& pending = dock.saved.pending_docks;
         const auto record = in_grace ? std::ranges::find(pending, c.id, &dock::SavedDock::container) : pending.end();
         if (record != pending.end()) {
             const auto saved = *record;
@@ -190,117 +89,22 @@ void app::containers::ContainersFeature::sync_container_panels() {
     }
 
     // 5. A source window that closed opens nothing next to it any more.
-    if (client.dock.new_window_source && !is_open(*client.dock.new_window_source)) client.dock.new_window_source.reset();
+    if (dock.new_window_source && !is_open(*dock.new_window_source)) dock.new_window_source.reset();
 
     // 6-7. The new windows are fitted into their columns, and the layout is saved.
-    for (const auto kind : placed) client.dock.container_opened_at[static_cast<std::uint8_t>(kind.number)] = now;
+    for (const auto kind : placed) dock.container_opened_at[static_cast<std::uint8_t>(kind.number)] = now;
     for (const auto kind : placed) client.fit_docked_in(kind);
     client.persist_dock();
 
     // 8. A container shown from another first index (a page change) starts its window at the top.
-    std::erase_if(client.dock.container_pages, [&](const auto& entry) { return !is_open(entry.first); });
+    std::erase_if(dock.container_pages, [&](const auto& entry) { return !is_open(entry.first); });
     for (const auto& c : open) {
-        const auto [entry, added] = client.dock.container_pages.try_emplace(c.id, c.first_index);
+        const auto [entry, added] = dock.container_pages.try_emplace(c.id, c.first_index);
         if (!added && entry->second == c.first_index) continue;
         entry->second = c.first_index;
         state.pending_seeks.erase(c.id);
-        if (const auto index = dock::index_of(client.dock, dock::DockKind::container(c.id))) client.dock.items[*index].scroll = 0;
+        if (const auto index = dock::index_of(dock, dock::DockKind::container(c.id))) dock.items[*index].scroll = 0;
     }
-}
-
-void ClientApp::place_saved_container(dock::DockKind kind, const dock::SavedDock& record, float natural) {
-    const std::uint32_t order = add_saturating(record.order, dock.saved.order_shift);
-
-    // Without the file's counts a column beyond the last one asks for the right columns it needs, while
-    // the window has room for them.
-    if (!dock.saved.file_cols && record.column != 98 && record.column != 99) {
-        while (dock::last_column(dock) < record.column && dock.right < 2 && cols_fit(dock.left, dock.right + 1)) {
-            change_col(false, true);
-        }
-    }
-    const auto placement = dock::map_saved_column(dock, record.column, record.floating.has_value(), settings.extra_big);
-
-    // The items of the same place: those docked in that column, or those hidden waiting for it.
-    const auto is_peer = [&](const dock::DockItem& item) {
-        if (!placement.hidden) return !item.floating && item.column == placement.column;
-        if (item.column < dock::unplaced_column) return false;
-        const auto h = std::ranges::find(dock.hidden, item.kind, &dock::HiddenDock::kind);
-        return h != dock.hidden.end() && h->left == placement.left && h->column == placement.column;
-    };
-    // It stands below the restored items that the file put above it, and pushes down what stands at its order.
-    std::uint32_t new_order = order;
-    for (const auto& item : dock.items) {
-        if (!is_peer(item)) continue;
-        const auto restored = std::ranges::find(dock.saved.restored_orders, item.kind,
-                                                &std::pair<dock::DockKind, std::uint32_t>::first);
-        if (restored != dock.saved.restored_orders.end() && restored->second < order) {
-            new_order = std::max(new_order, add_saturating(item.order, 1));
-        }
-    }
-    for (auto& item : dock.items) {
-        if (is_peer(item) && item.order >= new_order) item.order = add_saturating(item.order, 1);
-    }
-
-    dock::DockItem item;
-    item.kind = kind;
-    item.order = new_order;
-    item.height = std::min(record.height, natural);
-    item.floating = record.floating;
-    item.sized_by_user = record.sized_by_user;
-    item.collapsed = record.collapsed;
-    dock.items.push_back(item);
-    place_restored(dock.items.size() - 1, placement);
-    dock.saved.restored_orders.emplace_back(kind, order);
-}
-
-void ClientApp::place_new_container(dock::DockKind kind, bool has_parent, float natural) {
-    const std::uint64_t last = dock::last_column(dock);
-    dock::DockItem item;
-    item.kind = kind;
-    item.height = natural;
-
-    const auto source = has_parent && dock.new_window_source
-                            ? dock::index_of(dock, dock::DockKind::container(*dock.new_window_source))
-                            : std::nullopt;
-    if (source) {
-        // Opened from another container's window: right below it when it stands docked in a column.
-        item.source_container = *std::exchange(dock.new_window_source, std::nullopt);
-        const auto& from = dock.items[*source];
-        item.column = std::min(last, from.column);
-        if (!from.floating && from.column == item.column) {
-            item.order = add_saturating(from.order, 1);
-            for (auto& other : dock.items) {
-                if (!other.floating && other.column == item.column && other.order >= item.order) {
-                    other.order = add_saturating(other.order, 1);
-                }
-            }
-        } else {
-            item.order = dock::next_free_order(dock, item.column);
-        }
-    } else {
-        item.column = dock::container_panel_column(settings.container_panel, dock.left, dock.right);
-        item.order = dock::next_free_order(dock, item.column);
-    }
-    dock.items.push_back(item);
-    dock.kinds.push_back(kind);
-}
-
-void ClientApp::leave_dock() {
-    // Saved at once, while the file may still list the open containers for the next entry; nothing is
-    // saved while the entry's restore still waits for its first world update.
-    persist_dock_now();
-    std::erase_if(dock.items, [](const dock::DockItem& item) { return item.kind.is_container(); });
-    prune_hidden();
-    dock.container_opened_at.clear();
-    dock.container_pages.clear();
-    dock.new_window_source.reset();
-    containers->state.pending_seeks.clear();
-    containers->state.closing.clear();
-    containers->state.drop_slot_hover.reset();
-    dock.saved.pending_docks.clear();
-    dock.fit_suspended = false;
-    // Outside the world nothing is saved: the file keeps the windows that were open for the next entry.
-    dock_path.reset();
 }
 
 }  // namespace vandel

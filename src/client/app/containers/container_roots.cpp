@@ -11,6 +11,7 @@
 #include <string>
 
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "client/windows/containers/container_view.hpp"
 #include "client/windows/containers/torch.hpp"
@@ -93,8 +94,8 @@ struct FlashRing final : ku::tree::Widget {
     std::string_view kind() const override { return "ring"; }
     std::uint8_t bind(ku::AppRef app) override {
         const auto& client = app.get<ClientApp>();
-        const auto opened = client.dock.container_opened_at.find(id);
-        const bool now = opened != client.dock.container_opened_at.end() &&
+        const auto opened = client.dock_feature->dock.container_opened_at.find(id);
+        const bool now = opened != client.dock_feature->dock.container_opened_at.end() &&
                          client.clock.now() - opened->second < std::chrono::milliseconds(static_cast<int>(flash_time_ms));
         const bool changed = now != on;
         on = now;
@@ -162,7 +163,8 @@ std::pair<ku::tree::Element, Rect> container_root(const cv::ContainerKey& key) {
     panel.grip = true;
     panel.grip_active = [kind = panel.kind](ku::AppRef a) {
         const auto& app = a.get<ClientApp>();
-        return app.dock.resize == kind || app.dock_resize_at(app.pointer.first, app.pointer.second) == kind;
+        return app.dock_feature->dock.resize == kind ||
+               app.dock_resize_at(app.pointer.first, app.pointer.second) == kind;
     };
     if (key.has_parent) {
         panel.title_button = kw::title_button::TitleButton::make("up", kw::title_button::TitleGlyph::Up, ku::strings::Str{125})
@@ -243,7 +245,7 @@ void app::containers::ContainersFeature::draw_container_windows(kemu::base::Stea
     // 1. The keys of the docked, open containers, in dock order; scroll offsets are clamped here.
     std::vector<cv::ContainerKey> keys;
     if (client.screen == Screen::InGame && client.in_world && client.live_panels.containers) {
-        for (auto& item : client.dock.items) {
+        for (auto& item : client.dock_feature->dock.items) {
             if (!item.kind.is_container()) continue;
             const auto id = static_cast<std::uint8_t>(item.kind.number);
             const auto* open = shown_container(client, id);
@@ -366,7 +368,7 @@ void app::containers::ContainersFeature::tree_container_windows() {
         path.resize(at);
         return r;
     };
-    for (const auto& item : client.dock.items) {
+    for (const auto& item : client.dock_feature->dock.items) {
         if (!item.kind.is_container()) continue;
         const auto id = static_cast<std::uint8_t>(item.kind.number);
         const auto held = state.memo.find(id);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/windows/containers/container_location.hpp"
 #include "client/windows/containers/container_view.hpp"
@@ -89,7 +90,8 @@ void app::containers::ContainersFeature::close_container(std::uint8_t container)
     client.send_game_command(net::cmd::CloseContainer{container});
     // The window goes at once; the world updates before the server's close do not bring it back.
     if (open_container(client.scene.game.get(), container) != nullptr) state.closing.insert(container);
-    std::erase_if(client.dock.items, [&](const dock::DockItem& item) { return item.kind == dock::DockKind::container(container); });
+    std::erase_if(client.dock_feature->dock.items,
+                  [&](const dock::DockItem& item) { return item.kind == dock::DockKind::container(container); });
     client.prune_hidden();
 }
 
@@ -101,7 +103,7 @@ void app::containers::ContainersFeature::toggle_container_collapsed(std::uint8_t
     const auto kind = dock::DockKind::container(container);
     const auto index = client.dock_index_of(kind);
     if (!index) return;
-    auto& item = client.dock.items[*index];
+    auto& item = client.dock_feature->dock.items[*index];
     item.collapsed = !item.collapsed;
     if (!item.collapsed) client.fit_docked_in(kind);
     client.persist_dock();
@@ -113,7 +115,7 @@ std::pair<float, float> app::containers::ContainersFeature::container_scroll_ext
     const auto frame = client.dock_item_frame(kind);
     const auto* open = open_container(client.scene.game.get(), container);
     if (!index || !frame || open == nullptr) return {0.0f, 0.0f};
-    const auto& item = client.dock.items[*index];
+    const auto& item = client.dock_feature->dock.items[*index];
     return {item.scroll, cv::max_scroll(open->capacity, cv::is_paged(*open), item.collapsed, frame->frame.h)};
 }
 
@@ -154,7 +156,7 @@ bool app::containers::ContainersFeature::wheel_container_window(float x, float y
     const auto index = client.dock_index_of(dock::DockKind::container(id));
     if (app::containers::contains(window->title, x, y) || step == 0.0f || open == nullptr || !index) return true;
     const auto [offset, most] = container_scroll_extent(id);
-    auto& scroll = client.dock.items[*index].scroll;
+    auto& scroll = client.dock_feature->dock.items[*index].scroll;
     const bool more_after = open->first_index + open->items.size() < open->total;
     // The next HUD pass clamps the offset into its range.
     if (step > 0) {

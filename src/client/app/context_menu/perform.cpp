@@ -7,6 +7,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/dialogs/map_mark_feature.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/app/walk/walk_feature.hpp"
@@ -126,7 +127,7 @@ void ContextMenuFeature::perform_context_action(const ContextAction& a) {
             const auto at = windows::containers::slot_location(a.container, a.slot);
             if (open == game->windows->containers.end() || a.slot >= open->items.size() || !at) break;
             // The window the server opens for it is docked right below this container's.
-            client.dock.new_window_source = a.container;
+            client.dock_feature->dock.new_window_source = a.container;
             client.send_game_command(net::cmd::UseItem{*at, open->items[a.slot].first, 0, client.next_container_id()});
             break;
         }

@@ -4,16 +4,17 @@
 #include <algorithm>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "graphics/renderer.hpp"
 
-namespace vandel {
+namespace vandel::app::dock {
 
-bool ClientApp::cols_fit(std::uint64_t left, std::uint64_t right) const {
-    if (!renderer) return true;
-    return window_size().first >= kemu::graphics::hud_min_width(left, right, hud_strips());
+bool DockFeature::cols_fit(std::uint64_t left, std::uint64_t right) const {
+    if (!client.renderer) return true;
+    return client.window_size().first >= kemu::graphics::hud_min_width(left, right, client.hud_strips());
 }
 
-void ClientApp::change_col(bool left_side, bool grow) {
+void DockFeature::change_col(bool left_side, bool grow) {
     if (!grow) {
         // The side's innermost column merges into the one before it.
         if ((left_side ? dock.left : dock.right) > 0) dock::merge_last_column(dock, !left_side);
@@ -49,8 +50,8 @@ void ClientApp::change_col(bool left_side, bool grow) {
     }
 }
 
-void ClientApp::adjust_cols(bool left_side, bool add) {
-    if (!renderer) return;
+void DockFeature::adjust_cols(bool left_side, bool add) {
+    if (!client.renderer) return;
     const std::uint64_t count = left_side ? dock.left : dock.right;
     if (add) {
         if (count >= 2 || !cols_fit(dock.left + (left_side ? 1 : 0), dock.right + (left_side ? 0 : 1))) return;

@@ -5,12 +5,13 @@
 #include <algorithm>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/dock/dock_root.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
+namespace vandel::app::dock {
 
 namespace {
 
@@ -28,15 +29,15 @@ bool floating_grip(std::uint64_t panel) {
 
 }  // namespace
 
-float ClientApp::dock_ui_scale() const {
-    const float s = ui.tree ? ui.tree->scale : 1.0f;
+float DockFeature::dock_ui_scale() const {
+    const float s = client.ui.tree ? client.ui.tree->scale : 1.0f;
     return s > 0 ? s : 1.0f;
 }
 
-std::optional<dock::DockKey> ClientApp::dock_key() const {
-    if (screen != Screen::InGame || !in_world || !renderer) return std::nullopt;
+std::optional<dock::DockKey> DockFeature::dock_key() const {
+    if (client.screen != Screen::InGame || !client.in_world || !client.renderer) return std::nullopt;
     const float s = dock_ui_scale();
-    const auto [w, h] = window_size();
+    const auto [w, h] = client.window_size();
     dock::DockKey key;
     key.width = w / s;
     key.height = h / s;
@@ -55,7 +56,7 @@ std::optional<dock::DockKey> ClientApp::dock_key() const {
     key.grips.insert(key.grips.end(), floating.begin(), floating.end());
 
     // A 12 px button centred in the gap between the game view and each side's innermost column.
-    const auto layout = hud(w, h);
+    const auto layout = client.hud(w, h);
     const auto& m = layout.map;
     const auto inner_left = layout.left_column(dock.left == 0 ? 0 : dock.left - 1);
     const auto inner_right = layout.right_column(dock.right == 0 ? 0 : dock.right - 1);
@@ -66,7 +67,7 @@ std::optional<dock::DockKey> ClientApp::dock_key() const {
     return key;
 }
 
-void ClientApp::sync_dock_root(kemu::ui::tree::Ui& tree) {
+void DockFeature::sync_dock_root(kemu::ui::tree::Ui& tree) {
     // 1. Frozen while a dock drag runs.
     if (!dock.drag) {
         // 2. No key: no root; a new key: built again.
@@ -76,10 +77,10 @@ void ClientApp::sync_dock_root(kemu::ui::tree::Ui& tree) {
             dock_root_key.reset();
         } else if (!dock_root_key || *dock_root_key != *key || !tree.is_open("hud/dock")) {
             auto element = dock::dock_root(
-                *key, [](kemu::ui::AppRef app) { return app.get<ClientApp>().dock_drop_slot_logical(); },
-                [](kemu::ui::AppRef app) { return app.get<ClientApp>().dock.drag.has_value(); });
-            hud::dock_panel::open_panel_root(tree, kemu::ui::AppRef(std::as_const(*this)), "hud/dock",
-                                             std::move(element), {0, 0, key->width, key->height}, clock.now());
+                *key, [](kemu::ui::AppRef app) { return app.get<ClientApp>().dock_feature->dock_drop_slot_logical(); },
+                [](kemu::ui::AppRef app) { return app.get<ClientApp>().dock_feature->dock.drag.has_value(); });
+            hud::dock_panel::open_panel_root(tree, kemu::ui::AppRef(std::as_const(client)), "hud/dock",
+                                             std::move(element), {0, 0, key->width, key->height}, client.clock.now());
             dock_root_key = std::move(key);
         }
     }
@@ -87,4 +88,4 @@ void ClientApp::sync_dock_root(kemu::ui::tree::Ui& tree) {
     if (tree.is_open("hud/dock")) tree.raise("hud/dock");
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::dock

@@ -6,16 +6,17 @@
 #include <tuple>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/dock/saved_dock.hpp"
 #include "client/persist/dock.hpp"
 
-namespace vandel {
+namespace vandel::app::dock {
 
-bool ClientApp::dock_waiting() const {
-    return dock.fit_suspended || (dock.fit_deadline && clock.now() <= *dock.fit_deadline);
+bool DockFeature::dock_waiting() const {
+    return dock.fit_suspended || (dock.fit_deadline && client.clock.now() <= *dock.fit_deadline);
 }
 
-void ClientApp::place_restored(std::size_t index, dock::Placement placement) {
+void DockFeature::place_restored(std::size_t index, dock::Placement placement) {
     if (index >= dock.items.size()) return;
     auto& item = dock.items[index];
     std::erase_if(dock.hidden, [&](const dock::HiddenDock& h) { return h.kind == item.kind; });
@@ -30,7 +31,7 @@ void ClientApp::place_restored(std::size_t index, dock::Placement placement) {
     dock.displaced.push_back({item.kind, placement.column, placement.left, false});
 }
 
-void ClientApp::prune_hidden() {
+void DockFeature::prune_hidden() {
     std::erase_if(dock.kinds, [&](dock::DockKind kind) { return !dock::index_of(dock, kind); });
     std::erase_if(dock.hidden, [&](const dock::HiddenDock& h) {
         const auto index = dock::index_of(dock, h.kind);
@@ -45,7 +46,7 @@ void ClientApp::prune_hidden() {
     });
 }
 
-void ClientApp::settle_hidden() {
+void DockFeature::settle_hidden() {
     prune_hidden();
     const std::uint64_t want_left = dock.wanted_left.value_or(dock.left);
     const std::uint64_t want_right = dock.wanted_right.value_or(dock.right);
@@ -73,7 +74,7 @@ void ClientApp::settle_hidden() {
     }
 }
 
-void ClientApp::persist_dock() {
+void DockFeature::persist_dock() {
     if (dock_waiting() || !dock_path) return;
 
     // 1. The counts to save: the wanted ones when higher, and room for every hidden item's column.
@@ -124,9 +125,9 @@ void ClientApp::persist_dock() {
     dock.saved.cols = cols;
 }
 
-void ClientApp::persist_dock_now() {
+void DockFeature::persist_dock_now() {
     dock.fit_deadline.reset();
     persist_dock();
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::dock

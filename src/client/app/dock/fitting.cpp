@@ -7,13 +7,14 @@
 #include <tuple>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "base/numeric.hpp"
 #include "graphics/renderer.hpp"
 
-namespace vandel {
+namespace vandel::app::dock {
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr std::uint64_t fixed_panels[] = {dock::map_view_panel, dock::equipment_
 
 }  // namespace
 
-void ClientApp::hide_for_height(std::size_t index) {
+void DockFeature::hide_for_height(std::size_t index) {
     if (index >= dock.items.size()) return;
     auto& item = dock.items[index];
     if (item.floating || item.column >= dock::right_big_slot_first) return;
@@ -33,7 +34,7 @@ void ClientApp::hide_for_height(std::size_t index) {
     item.column = dock::hidden_column;
 }
 
-void ClientApp::fit_dock_column(std::size_t column, std::optional<dock::DockKind> pinned) {
+void DockFeature::fit_dock_column(std::size_t column, std::optional<dock::DockKind> pinned) {
     // 1-3. Fixed items, minimum heights and the pinned item.
     std::vector<std::size_t> fixed;
     for (const auto number : fixed_panels) {
@@ -61,7 +62,7 @@ void ClientApp::fit_dock_column(std::size_t column, std::optional<dock::DockKind
     for (const auto index : fit.hidden) hide_for_height(index);
 }
 
-void ClientApp::fit_docked_in(dock::DockKind kind, bool may_move) {
+void DockFeature::fit_docked_in(dock::DockKind kind, bool may_move) {
     if (dock_waiting()) return;
     const auto index = dock_index_of(kind);
     if (!index) return;
@@ -90,7 +91,7 @@ void ClientApp::fit_docked_in(dock::DockKind kind, bool may_move) {
     persist_dock();
 }
 
-void ClientApp::fit_dock_columns() {
+void DockFeature::fit_dock_columns() {
     if (dock_waiting()) return;
     prune_hidden();
 
@@ -143,7 +144,7 @@ void ClientApp::fit_dock_columns() {
     persist_dock();
 }
 
-void ClientApp::give_room_back() {
+void DockFeature::give_room_back() {
     const auto [rects, tops] = canonical_cols();
     for (std::size_t column = 0; column < dock.left + dock.right; ++column) {
         // The shrunk items of the column, in the order they stand.
@@ -166,10 +167,10 @@ void ClientApp::give_room_back() {
     }
 }
 
-void ClientApp::dock_frame_step() {
+void DockFeature::dock_frame_step() {
     // 1. Nothing while the dock waits, without a renderer or in a window too small to hold anything.
-    const auto [w, h] = window_size();
-    if (dock_waiting() || !renderer || w < 2 || h < 2) return;
+    const auto [w, h] = client.window_size();
+    if (dock_waiting() || !client.renderer || w < 2 || h < 2) return;
     prune_hidden();
 
     // 3. Columns go while the counts do not fit, the innermost right one first; 4. else wanted columns come
@@ -212,4 +213,4 @@ void ClientApp::dock_frame_step() {
     }
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::dock

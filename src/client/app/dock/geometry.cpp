@@ -5,11 +5,12 @@
 #include <algorithm>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 
-namespace vandel {
+namespace vandel::app::dock {
 
 namespace {
 
@@ -45,11 +46,11 @@ bool kind_wanted(const ClientApp& app, dock::DockKind kind) {
 
 }  // namespace
 
-std::pair<std::vector<kemu::graphics::Rect>, std::vector<float>> ClientApp::canonical_cols() const {
+std::pair<std::vector<kemu::graphics::Rect>, std::vector<float>> DockFeature::canonical_cols() const {
     std::pair<std::vector<kemu::graphics::Rect>, std::vector<float>> out;
-    if (!renderer) return out;
-    const auto [w, h] = window_size();
-    const auto layout = hud(w, h);
+    if (!client.renderer) return out;
+    const auto [w, h] = client.window_size();
+    const auto layout = client.hud(w, h);
     const auto left_slot = extra_big_side_rect(true), right_slot = extra_big_side_rect(false);
     for (std::uint64_t i = 0; i < dock.left + dock.right; ++i) {
         const bool left_side = i < dock.left;
@@ -61,45 +62,45 @@ std::pair<std::vector<kemu::graphics::Rect>, std::vector<float>> ClientApp::cano
     return out;
 }
 
-std::optional<kemu::graphics::Rect> ClientApp::extra_big_side_rect(bool left_side) const {
-    if (!renderer || !(settings.extra_big & (left_side ? 1 : 2))) return std::nullopt;
-    const auto [w, h] = window_size();
-    const auto layout = hud(w, h);
+std::optional<kemu::graphics::Rect> DockFeature::extra_big_side_rect(bool left_side) const {
+    if (!client.renderer || !(client.settings.extra_big & (left_side ? 1 : 2))) return std::nullopt;
+    const auto [w, h] = client.window_size();
+    const auto layout = client.hud(w, h);
     const std::uint64_t count = left_side ? dock.left : dock.right;
     const std::uint64_t n = count == 0 ? 0 : count - 1;
     const auto c0 = left_side ? layout.left_column(0) : layout.right_column(0);
     const auto cn = left_side ? layout.left_column(n) : layout.right_column(n);
     const float x = std::min(c0.x, cn.x);
-    const float setting = left_side ? settings.extra_big_left_h : settings.extra_big_h;
+    const float setting = left_side ? client.settings.extra_big_left_h : client.settings.extra_big_h;
     const float most = std::max(c0.h - column_left_below_big_slot, big_slot_min);
     return kemu::graphics::Rect{x, c0.y, std::max(c0.x + c0.w, cn.x + cn.w) - x,
                                 std::max(big_slot_min, std::min(setting, most))};
 }
 
-std::optional<std::size_t> ClientApp::dock_index_of(dock::DockKind kind) const { return dock::index_of(dock, kind); }
+std::optional<std::size_t> DockFeature::dock_index_of(dock::DockKind kind) const { return dock::index_of(dock, kind); }
 
-bool ClientApp::dock_kind_visible(dock::DockKind kind) const {
+bool DockFeature::dock_kind_visible(dock::DockKind kind) const {
     const auto index = dock_index_of(kind);
     if (index && dock.items[*index].column >= dock::unplaced_column) return false;
-    return kind_wanted(*this, kind);
+    return kind_wanted(client, kind);
 }
 
 
-float ClientApp::dock_min_height(const dock::DockItem& item) const {
+float DockFeature::dock_min_height(const dock::DockItem& item) const {
     if (!item.kind.is_container()) return dock::panel_minimum_height(item.kind.number);
-    if (game) {
-        for (const auto& c : game->windows->containers) {
+    if (client.game) {
+        for (const auto& c : client.game->windows->containers) {
             if (c.id == item.kind.number && paged(c)) return 80;
         }
     }
     return 58;
 }
 
-std::vector<dock::DockItem> ClientApp::laid_out_dock_items() const {
+std::vector<dock::DockItem> DockFeature::laid_out_dock_items() const {
     std::vector<dock::DockItem> items = dock.items;
     for (auto& item : items) {
         // The item is at hand: its column says whether it is placed, without looking its kind up again.
-        if (item.column >= dock::unplaced_column || !kind_wanted(*this, item.kind)) {
+        if (item.column >= dock::unplaced_column || !kind_wanted(client, item.kind)) {
             item.height = 0;
             item.collapsed = false;
         } else if (item.kind == dock::minimap_kind && dock::in_big_slot(item.column)) {
@@ -110,10 +111,10 @@ std::vector<dock::DockItem> ClientApp::laid_out_dock_items() const {
     return items;
 }
 
-const dock::DockLayout& ClientApp::dock_layout() const {
+const dock::DockLayout& DockFeature::dock_layout() const {
     auto [rects, tops] = canonical_cols();
     return dock_memo.resolve(laid_out_dock_items(), std::move(rects), std::move(tops),
                              {extra_big_side_rect(true), extra_big_side_rect(false)});
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::dock

@@ -2,46 +2,47 @@
 // UI thread only.
 
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/hud/loot_panel/loot_panel.hpp"
 #include "game/game_state.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
+namespace vandel::app::dock {
 
-std::uint64_t ClientApp::panel_content_key(std::uint64_t panel) const {
+std::uint64_t DockFeature::panel_content_key(std::uint64_t panel) const {
     switch (panel) {
-        case dock::equipment_panel: return condition_bits();
-        case dock::loot_panel: return game && hud::loot_panel::available(*game) ? 1 : 0;
-        case dock::skills_panel: return skills_content_key();
-        case dock::battle_panel: return battle_content_key();
-        case dock::vip_panel: return vip_content_key();
-        case dock::party_panel: return party_content_key();
+        case dock::equipment_panel: return client.condition_bits();
+        case dock::loot_panel: return client.game && hud::loot_panel::available(*client.game) ? 1 : 0;
+        case dock::skills_panel: return client.skills_content_key();
+        case dock::battle_panel: return client.battle_content_key();
+        case dock::vip_panel: return client.vip_content_key();
+        case dock::party_panel: return client.party_content_key();
         default: return 0;
     }
 }
 
-std::optional<kemu::ui::tree::Element> ClientApp::panel_body(const hud::dock_panel::PanelKey& key) const {
+std::optional<kemu::ui::tree::Element> DockFeature::panel_body(const hud::dock_panel::PanelKey& key) const {
     switch (key.panel) {
-        case dock::equipment_panel: return equipment_body(key);
-        case dock::vitals_panel: return vitals_body(key);
-        case dock::skills_panel: return skills_body(key);
-        case dock::loot_panel: return loot_body(key);
-        case dock::battle_panel: return battle_body(key);
-        case dock::map_view_panel: return mapview_body(key);
-        case dock::vip_panel: return vip_body(key);
-        case dock::party_panel: return party_body(key);
+        case dock::equipment_panel: return client.equipment_body(key);
+        case dock::vitals_panel: return client.vitals_body(key);
+        case dock::skills_panel: return client.skills_body(key);
+        case dock::loot_panel: return client.loot_body(key);
+        case dock::battle_panel: return client.battle_body(key);
+        case dock::map_view_panel: return client.mapview_body(key);
+        case dock::vip_panel: return client.vip_body(key);
+        case dock::party_panel: return client.party_body(key);
         default: return std::nullopt;
     }
 }
 
-void ClientApp::decorate_panel_frame(hud::dock_panel::DockPanel& frame) const {
+void DockFeature::decorate_panel_frame(hud::dock_panel::DockPanel& frame) const {
     switch (frame.kind.number) {
-        case dock::battle_panel: decorate_battle_frame(frame); return;
-        case dock::vip_panel: decorate_vip_frame(frame); return;
-        case dock::party_panel: decorate_party_frame(frame); return;
+        case dock::battle_panel: client.decorate_battle_frame(frame); return;
+        case dock::vip_panel: client.decorate_vip_frame(frame); return;
+        case dock::party_panel: client.decorate_party_frame(frame); return;
         default: return;
     }
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::dock

@@ -8,10 +8,11 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/hud/dock_panel/dock_panel.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
+namespace vandel::app::dock {
 
 namespace {
 
@@ -35,11 +36,11 @@ constexpr PanelRoot panel_roots[] = {
 };
 static_assert(std::size(panel_roots) == panel_root_order.size());
 
-ku::Msg panel_msg(ui_host::PanelMsg::Kind kind, std::uint64_t panel) {
-    ui_host::PanelMsg msg;
+ku::Msg panel_msg(::vandel::ui_host::PanelMsg::Kind kind, std::uint64_t panel) {
+    ::vandel::ui_host::PanelMsg msg;
     msg.kind = kind;
     msg.value = panel;
-    return ui_host::UiMsg{msg};
+    return ::vandel::ui_host::UiMsg{msg};
 }
 
 bool has_grip(std::uint64_t panel, bool in_big_slot) {
@@ -54,13 +55,13 @@ bool has_grip(std::uint64_t panel, bool in_big_slot) {
 
 }  // namespace
 
-void ClientApp::sync_panel_roots(kemu::ui::tree::Ui& tree) {
+void DockFeature::sync_panel_roots(kemu::ui::tree::Ui& tree) {
     const float s = dock_ui_scale();
-    const ku::AppRef app(std::as_const(*this));
+    const ku::AppRef app(std::as_const(client));
     bool changed = false;
-    if (screen == Screen::InGame && in_world) refresh_battle_list();
-    refresh_vip_rows();
-    refresh_party_panel();
+    if (client.screen == Screen::InGame && client.in_world) client.refresh_battle_list();
+    client.refresh_vip_rows();
+    client.refresh_party_panel();
 
     // 1. Each root follows its key: present while the panel is shown with a frame of some height.
     for (std::size_t i = 0; i < std::size(panel_roots); ++i) {
@@ -68,7 +69,7 @@ void ClientApp::sync_panel_roots(kemu::ui::tree::Ui& tree) {
         const auto kind = dock::DockKind::panel(root.panel);
         std::optional<PanelKey> key;
         const auto index = dock_index_of(kind);
-        if (screen == Screen::InGame && in_world && index && dock_kind_visible(kind)) {
+        if (client.screen == Screen::InGame && client.in_world && index && dock_kind_visible(kind)) {
             const auto frame = dock_item_frame(kind);
             if (frame && frame->frame.h > 0) {
                 const auto& item = dock.items[*index];
@@ -84,8 +85,8 @@ void ClientApp::sync_panel_roots(kemu::ui::tree::Ui& tree) {
             [&](const PanelKey& k) {
                 hud::dock_panel::DockPanel panel;
                 panel.title = ku::strings::Text(root.title);
-                panel.on_collapse = panel_msg(ui_host::PanelMsg::Kind::TogglePanelCollapsed, k.panel);
-                panel.on_close = panel_msg(ui_host::PanelMsg::Kind::ClosePanel, k.panel);
+                panel.on_collapse = panel_msg(::vandel::ui_host::PanelMsg::Kind::TogglePanelCollapsed, k.panel);
+                panel.on_close = panel_msg(::vandel::ui_host::PanelMsg::Kind::ClosePanel, k.panel);
                 panel.kind = dock::DockKind::panel(k.panel);
                 panel.key = root.key;
                 panel.frame = k.frame;
@@ -93,16 +94,16 @@ void ClientApp::sync_panel_roots(kemu::ui::tree::Ui& tree) {
                 panel.grip = k.grip;
                 panel.no_collapse = k.no_collapse;
                 panel.body = panel_body(k);
-                decorate_panel(k, panel);
+                client.decorate_panel(k, panel);
                 decorate_panel_frame(panel);
                 panel.grip_active = [kind = panel.kind](ku::AppRef a) {
                     const auto& app = a.get<ClientApp>();
-                    return app.dock.resize == kind ||
+                    return app.dock_feature->dock.resize == kind ||
                            app.dock_resize_at(app.pointer.first, app.pointer.second) == kind;
                 };
                 return std::pair{std::move(panel).element(), k.frame};
             },
-            clock.now());
+            client.clock.now());
         // Where a panel landed, once per rebuild (the live tests find panels by it).
         if (rebuilt && key) {
             const auto& f = key->frame;
@@ -122,7 +123,7 @@ void ClientApp::sync_panel_roots(kemu::ui::tree::Ui& tree) {
     }
 }
 
-std::optional<std::pair<kemu::graphics::Layer, float>> ClientApp::panel_root_band(std::string_view root) const {
+std::optional<std::pair<kemu::graphics::Layer, float>> DockFeature::panel_root_band(std::string_view root) const {
     const auto found = std::ranges::find(panel_roots, root, &PanelRoot::id);
     if (found == std::end(panel_roots)) return std::nullopt;
     const auto kind = dock::DockKind::panel(found->panel);
@@ -132,16 +133,16 @@ std::optional<std::pair<kemu::graphics::Layer, float>> ClientApp::panel_root_ban
 }
 
 std::vector<std::pair<std::string_view, std::optional<std::pair<kemu::graphics::Layer, float>>>>
-ClientApp::paint_panel_roots() const {
+DockFeature::paint_panel_roots() const {
     std::vector<std::pair<std::string_view, std::optional<std::pair<kemu::graphics::Layer, float>>>> out;
     for (const auto& root : panel_roots) out.emplace_back(root.id, panel_root_band(root.id));
     return out;
 }
 
-void ClientApp::refresh_panel_hits() {
+void DockFeature::refresh_panel_hits() {
     // The battle, VIP and party rows and Join buttons as laid out; none while the tree is not there. The
     // battle rows are compared with the last frame's (their log line is written on a change only).
-    const bool laid_out = with_ui([](ClientApp& a, kemu::ui::tree::Ui& tree) {
+    const bool laid_out = client.with_ui([](ClientApp& a, kemu::ui::tree::Ui& tree) {
         a.refresh_battle_hits(tree);
         a.refresh_vip_hits(tree);
         a.refresh_party_hits(tree);
@@ -152,13 +153,13 @@ void ClientApp::refresh_panel_hits() {
         party_invite_hits.clear();
         party_rows_rect.reset();
     }
-    panel_hits = battle_row_hits;
+    client.panel_hits = battle_row_hits;
 }
 
-void ClientApp::scroll_dock_panel(std::uint64_t panel, float delta) {
+void DockFeature::scroll_dock_panel(std::uint64_t panel, float delta) {
     if (const auto index = dock_index_of(dock::DockKind::panel(panel))) {
         dock.items[*index].scroll -= delta * hud::dock_panel::scroll_step(panel);
     }
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::dock

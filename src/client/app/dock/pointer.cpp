@@ -7,12 +7,13 @@
 #include <cmath>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
+namespace vandel::app::dock {
 
 namespace {
 
@@ -37,7 +38,7 @@ std::string_view refusal_for(dock::DockKind kind) {
 
 }  // namespace
 
-void ClientApp::toggle_collapsed(dock::DockKind kind) {
+void DockFeature::toggle_collapsed(dock::DockKind kind) {
     const auto index = dock_index_of(kind);
     if (!index) return;
     auto& item = dock.items[*index];
@@ -46,8 +47,8 @@ void ClientApp::toggle_collapsed(dock::DockKind kind) {
     persist_dock();
 }
 
-void ClientApp::close_dock_panel(std::uint64_t panel) {
-    auto& p = live_panels;
+void DockFeature::close_dock_panel(std::uint64_t panel) {
+    auto& p = client.live_panels;
     bool* flag = nullptr;
     switch (panel) {
         case dock::skills_panel: flag = &p.skills; break;
@@ -60,19 +61,21 @@ void ClientApp::close_dock_panel(std::uint64_t panel) {
         case dock::bestiary_tracker_panel: flag = &p.bestiary_tracker; break;
         case dock::vitals_panel: flag = &p.vitals; break;
         case dock::trade_panel:
-            if (game && (game->trade->own_trade || game->trade->counter_trade)) send_game_command(net::cmd::RejectTrade{});
+            if (client.game && (client.game->trade->own_trade || client.game->trade->counter_trade)) {
+                client.send_game_command(net::cmd::RejectTrade{});
+            }
             return;
-        case dock::quest_tracker_panel: quests->tracker.hidden = true; return;
+        case dock::quest_tracker_panel: client.quests->tracker.hidden = true; return;
         default: return;
     }
     // A close only ever switches a panel off.
     if (!*flag) return;
     *flag = false;
-    settings.panels = live_panels;
-    save_settings();
+    client.settings.panels = client.live_panels;
+    client.save_settings();
 }
 
-bool ClientApp::dock_left_press(float x, float y) {
+bool DockFeature::dock_left_press(float x, float y) {
     // 1. A Big Slot's bottom strip.
     for (const bool left_side : {true, false}) {
         if (on_big_slot_strip(extra_big_side_rect(left_side), x, y)) {
@@ -83,7 +86,7 @@ bool ClientApp::dock_left_press(float x, float y) {
     // 2. A close button: a container window closes, a panel switches off.
     if (const auto kind = dock_close_at(x, y)) {
         if (kind->is_container()) {
-            send_game_command(net::cmd::CloseContainer{static_cast<std::uint8_t>(kind->number)});
+            client.send_game_command(net::cmd::CloseContainer{static_cast<std::uint8_t>(kind->number)});
             if (const auto index = dock_index_of(*kind)) dock.items.erase(dock.items.begin() + *index);
             persist_dock();
         } else {
@@ -105,7 +108,7 @@ bool ClientApp::dock_left_press(float x, float y) {
     //      strip (the battle list's sort, the VIP list's add, the loot help) keeps its press.
     if (const auto kind = dock_item_at_title(x, y)) {
         bool on_button = false;
-        with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+        client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
             const auto path = tree.hit(x, y);
             on_button = path && path->text().starts_with("hud/") && std::ranges::count(path->text(), '/') == 2;
         });
@@ -116,7 +119,7 @@ bool ClientApp::dock_left_press(float x, float y) {
         dock.drag = *kind;
         dock.drag_origin = dock.items[*index].floating;
         dock.drag_offset = {x - frame->frame.x, y - frame->frame.y};
-        drag_pointer = {x, y};
+        client.drag_pointer = {x, y};
         dock.items[*index].floating = std::pair{frame->frame.x, frame->frame.y};
         return true;
     }
@@ -124,9 +127,9 @@ bool ClientApp::dock_left_press(float x, float y) {
     return floating_panel_at(x, y).has_value();
 }
 
-bool ClientApp::dock_left_move(float x, float y) {
+bool DockFeature::dock_left_move(float x, float y) {
     if (!dock.drag && !dock.resize && !dock.big_slot_resize) return false;
-    drag_pointer = {x, y};
+    client.drag_pointer = {x, y};
 
     // 1. The dragged item follows the pointer.
     if (dock.drag) {
@@ -141,7 +144,8 @@ bool ClientApp::dock_left_move(float x, float y) {
         const bool left_side = *dock.big_slot_resize;
         if (const auto slot = extra_big_side_rect(left_side)) {
             const float height = std::round(std::max(big_slot_lo, std::min(y - slot->y, big_slot_hi)));
-            (left_side ? settings.extra_big_left_h : settings.extra_big_h) = static_cast<std::uint16_t>(height);
+            (left_side ? client.settings.extra_big_left_h : client.settings.extra_big_h) =
+                static_cast<std::uint16_t>(height);
         }
         return true;
     }
@@ -181,8 +185,8 @@ bool ClientApp::dock_left_move(float x, float y) {
     }
     float height = std::max(y - fy, min_drag_height);
     if (limit) height = std::min(height, *limit);
-    if (kind.is_container() && game) {
-        for (const auto& c : game->windows->containers) {
+    if (kind.is_container() && client.game) {
+        for (const auto& c : client.game->windows->containers) {
             if (c.id == kind.number) {
                 height = std::min(height, dock::natural_container_height(c.capacity, c.capacity < c.total));
             }
@@ -195,10 +199,10 @@ bool ClientApp::dock_left_move(float x, float y) {
     return true;
 }
 
-void ClientApp::left_up_dock_drop() {
+void DockFeature::left_up_dock_drop() {
     // 1. A dragged item lands in a Big Slot, a column, or stays floating where it was let go.
     if (const auto kind = std::exchange(dock.drag, std::nullopt); kind && dock_index_of(*kind)) {
-        const auto [px, py] = drag_pointer;
+        const auto [px, py] = client.drag_pointer;
         std::optional<bool> side;
         for (const bool left_side : {true, false}) {
             if (const auto slot = extra_big_side_rect(left_side); slot && contains(*slot, px, py)) {
@@ -226,7 +230,7 @@ void ClientApp::left_up_dock_drop() {
             dock.items[index].floating.reset();
             dock.items[index].sized_by_user = false;
         } else if (side) {
-            status_message(refusal_for(*kind));
+            client.status_message(refusal_for(*kind));
             keep_floating_at_frame();
         } else {
             const auto [rects, tops] = canonical_cols();
@@ -242,41 +246,41 @@ void ClientApp::left_up_dock_drop() {
     }
     // 2. Every drag ends; a Big Slot's height is saved with the settings.
     dock.resize.reset();
-    if (std::exchange(dock.big_slot_resize, std::nullopt)) save_settings();
+    if (std::exchange(dock.big_slot_resize, std::nullopt)) client.save_settings();
     persist_dock();
 }
 
-bool ClientApp::dock_left_release(float x, float y) {
+bool DockFeature::dock_left_release(float x, float y) {
     if (!dock.drag && !dock.resize && !dock.big_slot_resize) return false;
-    drag_pointer = {x, y};
+    client.drag_pointer = {x, y};
     left_up_dock_drop();
     return true;
 }
 
-void ClientApp::cancel_dock_drags() {
+void DockFeature::cancel_dock_drags() {
     const bool running = dock.drag || dock.resize || dock.big_slot_resize;
     // A dragged item goes back where it came from: its column, or the place where it floated before.
     if (const auto kind = std::exchange(dock.drag, std::nullopt)) {
         if (const auto index = dock_index_of(*kind)) dock.items[*index].floating = dock.drag_origin;
     }
     dock.resize.reset();
-    if (std::exchange(dock.big_slot_resize, std::nullopt)) save_settings();
+    if (std::exchange(dock.big_slot_resize, std::nullopt)) client.save_settings();
     if (running) persist_dock();
 }
 
-input::TakerResult ClientApp::route_dock_pointer(const kemu::platform::InputEvent& event) {
+::vandel::input::TakerResult DockFeature::route_dock_pointer(const kemu::platform::InputEvent& event) {
     namespace in = kemu::platform::input;
-    using input::TakerResult;
+    using ::vandel::input::TakerResult;
     // Without a world (a reconnect keeps the game screen) nothing is docked to press.
-    if (!in_world) return TakerResult::NotTaken;
-    const auto [x, y] = routing.pointer_pos;
+    if (!client.in_world) return TakerResult::NotTaken;
+    const auto [x, y] = client.routing.pointer_pos;
     const auto dock_result = [&](bool taken) {
         if (!taken) return TakerResult::NotTaken;
         // A drag the dock root's grip carries leaves the event to the root as well.
-        return routing.base_press ? TakerResult::NotTaken : TakerResult::Taken;
+        return client.routing.base_press ? TakerResult::NotTaken : TakerResult::Taken;
     };
     if (const auto* moved = std::get_if<in::MouseMoved>(&event)) {
-        return dock_result(routing.left_held && dock_left_move(moved->x, moved->y));
+        return dock_result(client.routing.left_held && dock_left_move(moved->x, moved->y));
     }
     const auto* button = std::get_if<in::MouseButton>(&event);
     if (!button || button->button.kind != kemu::platform::MouseButton::Kind::Left) return TakerResult::NotTaken;
@@ -291,13 +295,13 @@ input::TakerResult ClientApp::route_dock_pointer(const kemu::platform::InputEven
     return dock_left_press(x, y) ? TakerResult::Taken : TakerResult::NotTaken;
 }
 
-std::optional<Rect> ClientApp::dock_drop_slot_logical() const {
+std::optional<Rect> DockFeature::dock_drop_slot_logical() const {
     if (!dock.drag) return std::nullopt;
     const auto index = dock_index_of(*dock.drag);
     if (!index || !dock.items[*index].floating) return std::nullopt;
     const auto [rects, tops] = canonical_cols();
     auto items = laid_out_dock_items();
-    const auto target = dock::drop_target(pointer.first, pointer.second, dock_layout(), rects, items);
+    const auto target = dock::drop_target(client.pointer.first, client.pointer.second, dock_layout(), rects, items);
     if (!target) return std::nullopt;
     dock::renumber_for_insert(items, *index, target->first, target->second);
     items[*index].floating.reset();
@@ -311,33 +315,33 @@ std::optional<Rect> ClientApp::dock_drop_slot_logical() const {
     return Rect{visible->rect.x / s, visible->rect.y / s, visible->rect.w / s, visible->rect.h / s};
 }
 
-void ClientApp::apply_dock_message(const ui_host::HudDock& msg) {
+void DockFeature::apply_dock_message(const ::vandel::ui_host::HudDock& msg) {
     std::visit(
         [&](const auto& m) {
             using M = std::decay_t<decltype(m)>;
-            if constexpr (std::is_same_v<M, ui_host::HudDock::ToggleSideColumn>) {
+            if constexpr (std::is_same_v<M, ::vandel::ui_host::HudDock::ToggleSideColumn>) {
                 const bool left_side = m.side == 1;
                 adjust_cols(left_side, (left_side ? dock.left : dock.right) < 2);
-            } else if constexpr (std::is_same_v<M, ui_host::HudDock::BeginPanelDrag>) {
+            } else if constexpr (std::is_same_v<M, ::vandel::ui_host::HudDock::BeginPanelDrag>) {
                 const auto kind = dock::DockKind::panel(m.panel);
                 const auto frame = dock_item_frame(kind);
                 if (dock.drag || !frame) return;
                 const auto index = *dock_index_of(kind);
                 dock.drag = kind;
                 dock.drag_origin = dock.items[index].floating;
-                dock.drag_offset = {pointer.first - frame->frame.x, pointer.second - frame->frame.y};
+                dock.drag_offset = {client.pointer.first - frame->frame.x, client.pointer.second - frame->frame.y};
                 dock.items[index].floating = std::pair{frame->frame.x, frame->frame.y};
-            } else if constexpr (std::is_same_v<M, ui_host::HudDock::EndPanelDrag>) {
+            } else if constexpr (std::is_same_v<M, ::vandel::ui_host::HudDock::EndPanelDrag>) {
                 if (const auto kind = std::exchange(dock.drag, std::nullopt)) {
                     if (const auto index = dock_index_of(*kind)) dock.items[*index].floating.reset();
                 }
                 persist_dock();
             } else {
-                drag_pointer = pointer;
+                client.drag_pointer = client.pointer;
                 left_up_dock_drop();
             }
         },
         msg.value);
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::dock

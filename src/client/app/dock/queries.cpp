@@ -7,9 +7,10 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "graphics/renderer.hpp"
 
-namespace vandel {
+namespace vandel::app::dock {
 
 namespace {
 
@@ -38,7 +39,7 @@ std::optional<Rect> clipped(const dock::ItemFrame& f, const Rect& part) { return
 
 }  // namespace
 
-std::optional<dock::ItemFrame> ClientApp::dock_item_frame(dock::DockKind kind) const {
+std::optional<dock::ItemFrame> DockFeature::dock_item_frame(dock::DockKind kind) const {
     const auto index = dock_index_of(kind);
     if (!index || dock.items[*index].column >= dock::unplaced_column) return std::nullopt;
     const auto& item = dock.items[*index];
@@ -56,9 +57,9 @@ std::optional<dock::ItemFrame> ClientApp::dock_item_frame(dock::DockKind kind) c
 
     // A floating item stays in the window. The lower bound wins where the window is narrower than a column,
     // so the clamp never inverts.
-    if (!renderer) return std::nullopt;
+    if (!client.renderer) return std::nullopt;
     auto [x, y] = *item.floating;
-    const auto [w, h] = window_size();
+    const auto [w, h] = client.window_size();
     if (w >= 2 && h >= 2) {
         x = std::max(0.0f, std::min(x, w - column_width));
         y = std::max(0.0f, std::min(y, h - title_height));
@@ -67,13 +68,13 @@ std::optional<dock::ItemFrame> ClientApp::dock_item_frame(dock::DockKind kind) c
     return dock::ItemFrame{frame, frame};
 }
 
-std::optional<Rect> ClientApp::dock_title_rect(dock::DockKind kind) const {
+std::optional<Rect> DockFeature::dock_title_rect(dock::DockKind kind) const {
     const auto f = dock_item_frame(kind);
     if (!f) return std::nullopt;
     return clipped(*f, {f->frame.x, f->frame.y, f->frame.w, title_height});
 }
 
-std::optional<Rect> ClientApp::dock_grip_rect(std::uint64_t panel) const {
+std::optional<Rect> DockFeature::dock_grip_rect(std::uint64_t panel) const {
     const auto kind = dock::DockKind::panel(panel);
     const auto f = dock_item_frame(kind);
     const auto title = f ? dock_title_rect(kind) : std::nullopt;
@@ -93,7 +94,7 @@ std::optional<Rect> ClientApp::dock_grip_rect(std::uint64_t panel) const {
     return grip;
 }
 
-std::vector<dock::DockKind> ClientApp::dock_items_topmost() const {
+std::vector<dock::DockKind> DockFeature::dock_items_topmost() const {
     // Floating items first, the last in the list on top; then the docked ones in list order.
     std::vector<dock::DockKind> out;
     for (auto it = dock.items.rbegin(); it != dock.items.rend(); ++it) {
@@ -109,10 +110,10 @@ namespace {
 
 // The first shown kind in hit order with a frame whose part (clipped) holds the point.
 template <typename Part>
-std::optional<dock::DockKind> first_hit(const ClientApp& app, float x, float y, Part part) {
-    for (const auto kind : app.dock_items_topmost()) {
-        if (!app.dock_kind_visible(kind)) continue;
-        const auto f = app.dock_item_frame(kind);
+std::optional<dock::DockKind> first_hit(const DockFeature& feature, float x, float y, Part part) {
+    for (const auto kind : feature.dock_items_topmost()) {
+        if (!feature.dock_kind_visible(kind)) continue;
+        const auto f = feature.dock_item_frame(kind);
         if (!f) continue;
         const auto r = part(kind, f->frame);
         if (!r) continue;
@@ -123,32 +124,32 @@ std::optional<dock::DockKind> first_hit(const ClientApp& app, float x, float y, 
 
 }  // namespace
 
-std::optional<dock::DockKind> ClientApp::dock_close_at(float x, float y) const {
+std::optional<dock::DockKind> DockFeature::dock_close_at(float x, float y) const {
     return first_hit(*this, x, y, [](dock::DockKind, const Rect& r) {
         return std::optional<Rect>{{r.x + r.w - 16, r.y + 2, 13, 13}};
     });
 }
 
-std::optional<dock::DockKind> ClientApp::dock_collapse_at(float x, float y) const {
+std::optional<dock::DockKind> DockFeature::dock_collapse_at(float x, float y) const {
     return first_hit(*this, x, y, [](dock::DockKind, const Rect& r) {
         return std::optional<Rect>{{r.x + r.w - 34, r.y + 2, 13, 13}};
     });
 }
 
-std::optional<dock::DockKind> ClientApp::dock_item_at_title(float x, float y) const {
+std::optional<dock::DockKind> DockFeature::dock_item_at_title(float x, float y) const {
     return first_hit(*this, x, y,
                      [](dock::DockKind, const Rect& r) { return std::optional<Rect>{{r.x, r.y, r.w, title_height}}; });
 }
 
-std::optional<dock::DockKind> ClientApp::dock_resize_at(float x, float y) const {
+std::optional<dock::DockKind> DockFeature::dock_resize_at(float x, float y) const {
     return first_hit(*this, x, y, [](dock::DockKind kind, const Rect& r) -> std::optional<Rect> {
         if (!has_resize_strip(kind)) return std::nullopt;
         return Rect{r.x, r.y + r.h - resize_strip, r.w, resize_strip};
     });
 }
 
-std::optional<std::uint64_t> ClientApp::floating_panel_at(float x, float y) const {
-    for (auto it = containers->windows.rbegin(); it != containers->windows.rend(); ++it) {
+std::optional<std::uint64_t> DockFeature::floating_panel_at(float x, float y) const {
+    for (auto it = client.containers->windows.rbegin(); it != client.containers->windows.rend(); ++it) {
         if (holds_point(it->rect, x, y)) return std::nullopt;
     }
     for (const auto kind : dock_items_topmost()) {
@@ -162,7 +163,7 @@ std::optional<std::uint64_t> ClientApp::floating_panel_at(float x, float y) cons
     return std::nullopt;
 }
 
-std::optional<std::uint64_t> ClientApp::docked_panel_body_at(float x, float y) const {
+std::optional<std::uint64_t> DockFeature::docked_panel_body_at(float x, float y) const {
     for (const auto& item : dock.items) {
         if (item.kind.is_container() || item.collapsed || !dock_kind_visible(item.kind)) continue;
         const auto f = dock_item_frame(item.kind);
@@ -178,7 +179,7 @@ std::optional<std::uint64_t> ClientApp::docked_panel_body_at(float x, float y) c
     return std::nullopt;
 }
 
-std::optional<Rect> ClientApp::header_panel_rect(std::uint64_t panel) const {
+std::optional<Rect> DockFeature::header_panel_rect(std::uint64_t panel) const {
     const auto kind = dock::DockKind::panel(panel);
     const auto index = dock_index_of(kind);
     if (!index || !dock_kind_visible(kind)) return std::nullopt;
@@ -190,7 +191,7 @@ std::optional<Rect> ClientApp::header_panel_rect(std::uint64_t panel) const {
     return f->frame;
 }
 
-bool ClientApp::big_slot_accepts(dock::DockKind kind, bool left_side) const {
+bool DockFeature::big_slot_accepts(dock::DockKind kind, bool left_side) const {
     std::size_t others = 0;
     bool map_view = false;
     for (const auto& item : dock.items) {
@@ -206,4 +207,4 @@ bool ClientApp::big_slot_accepts(dock::DockKind kind, bool left_side) const {
     return false;
 }
 
-}  // namespace vandel
+}  // namespace vandel::app::dock

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/panels/panels_feature.hpp"
 #include "client/chat/screen_expiry.hpp"
@@ -41,7 +42,7 @@ bool in_side_big_slot(std::uint64_t column, bool left_side) {
 std::optional<Rect> HudFrameFeature::empty_big_slot(bool left_side) const {
     const auto rect = client.extra_big_side_rect(left_side);
     if (!rect) return std::nullopt;
-    const bool taken = std::ranges::any_of(client.dock.items, [&](const dock::DockItem& item) {
+    const bool taken = std::ranges::any_of(client.dock_feature->dock.items, [&](const dock::DockItem& item) {
         return !item.floating && in_side_big_slot(item.column, left_side) && client.dock_kind_visible(item.kind);
     });
     return taken ? std::nullopt : rect;
@@ -128,7 +129,7 @@ void HudFrameFeature::draw_party_invite_banner(const Rect& map_view) {
 
 void HudFrameFeature::draw_resize_grips() {
     const auto& pointer = client.pointer;
-    const auto& dock = client.dock;
+    const auto& dock = client.dock_feature->dock;
     const auto hovered = client.dock_resize_at(pointer.first, pointer.second);
     const auto dragged = dock.resize;
 

@@ -10,6 +10,7 @@
 #include "client/app/client_app.hpp"
 #include "client/app/cyclopedia/bestiary/controller.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "client/windows/trackers/quest_missions.hpp"
@@ -97,7 +98,7 @@ void HudFrameFeature::draw_quest_tracker(kemu::base::SteadyTime now) {
         return;
     }
     const auto& frame = shown->second;
-    auto& item = client.dock.items[shown->first];
+    auto& item = client.dock_feature->dock.items[shown->first];
     client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
         windows::trackers::QuestTrackerKey key{quest_tracker_rows(), frame.frame, item.collapsed, 0};
         const float wrap = windows::trackers::description_wrap_width(frame.frame.w);
@@ -136,7 +137,7 @@ void HudFrameFeature::draw_bestiary_tracker(kemu::base::SteadyTime now) {
         client.request_cyclopedia_list(2);
     }
     const auto& frame = shown->second;
-    auto& item = client.dock.items[shown->first];
+    auto& item = client.dock_feature->dock.items[shown->first];
     client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
         windows::trackers::BestiaryTrackerKey key{tracker_rows(), frame.frame, item.collapsed, 0};
         const float content = windows::trackers::row_height * static_cast<float>(key.rows.size());

@@ -25,6 +25,7 @@
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/spells/archive.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/input/window_key_passing.hpp"
 #include "client/app/login/login_feature.hpp"
@@ -129,7 +130,7 @@ bool base_band_covered_at(const ClientApp& app, float x, float y) {
         if (!ui_rect_holds(fmt::format("hud/containers/{}/window", window->container_id))) return true;
     } else {
         // A floating panel the HUD draws.
-        for (const auto& item : app.dock.items) {
+        for (const auto& item : app.dock_feature->dock.items) {
             if (!item.floating || item.kind.is_container() || !drawn_by_hud(item.kind.number)) continue;
             if (!app.dock_kind_visible(item.kind)) continue;
             if (const auto f = app.dock_item_frame(item.kind); f && contains(f->frame, x, y)) return true;

@@ -10,6 +10,7 @@
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/app/walk/walk_feature.hpp"
@@ -214,7 +215,7 @@ void MapPickFeature::update_hover_cursor() {
     CursorIcon icon = CursorIcon::Default;
     if (client.pointer_dragging) {
         icon = CursorIcon::Grabbing;
-    } else if (client.chat_feature->grip_drag || client.dock.resize || client.dock.big_slot_resize) {
+    } else if (client.chat_feature->grip_drag || client.dock_feature->dock.resize || client.dock_feature->dock.big_slot_resize) {
         icon = CursorIcon::NsResize;
     } else if (client.renderer && [&] {
                    const auto [w, h] = client.window_size();

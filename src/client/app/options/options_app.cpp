@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/hud/settings/rows.hpp"
@@ -124,7 +125,7 @@ void OptionsFeature::apply_options_msg(const ::vandel::ui_host::OptionsMsg& msg)
                 client.live_panels.chat = !client.live_panels.chat;
             } else if (row == hs::kRowExtraLeft || row == hs::kRowExtraRight) {
                 const bool left_side = row == hs::kRowExtraLeft;
-                client.adjust_cols(left_side, (left_side ? client.dock.left : client.dock.right) < 2);
+                client.adjust_cols(left_side, (left_side ? client.dock_feature->dock.left : client.dock_feature->dock.right) < 2);
             } else if (const auto* row_def = hs::setting_row(row); row_def && row_def->flag) {
                 bool& flag = settings.*(row_def->flag);
                 flag = !flag;
@@ -161,7 +162,7 @@ void OptionsFeature::apply_options_msg(const ::vandel::ui_host::OptionsMsg& msg)
 }
 
 void OptionsFeature::big_slot_cleanup() {
-    auto& dock = client.dock;
+    auto& dock = client.dock_feature->dock;
     const auto in_slot = [](std::uint64_t column, bool left_side) {
         return left_side ? column >= dock::left_big_slot_first && column < dock::unplaced_column
                          : column >= dock::right_big_slot_first && column < dock::left_big_slot_first;

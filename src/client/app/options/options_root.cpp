@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/options/options.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/hud/settings/rows.hpp"
@@ -54,7 +55,7 @@ B at(B builder, float x, float y) {
 }
 
 hs::LiveChecks live_checks(const ClientApp& app) {
-    return {app.live_panels.chat, app.dock.left, app.dock.right};
+    return {app.live_panels.chat, app.dock_feature->dock.left, app.dock_feature->dock.right};
 }
 
 void add_check_row(w::flex::Column& page, std::uint8_t id, float y) {

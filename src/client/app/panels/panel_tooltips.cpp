@@ -2,6 +2,7 @@
 // and how long the pointer must rest before it shows. UI thread only.
 
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/panels/panels_feature.hpp"
 #include "client/hud/equipment/condition_strip.hpp"
 #include "client/hud/equipment/vitals_panel.hpp"
@@ -22,10 +23,12 @@ bool inside(const kemu::graphics::Rect& r, float x, float y) { return x >= r.x &
 std::optional<std::string> skills_tooltip(const PanelsFeature& panels, const ClientApp& app, float x, float y) {
     const auto frame = panels.shown_panel_frame(dock::skills_panel);
     const auto index = app.dock_index_of(dock::skills_kind);
-    if (!frame || !index || app.dock.items[*index].collapsed || !app.game || !app.game->world) return std::nullopt;
+    if (!frame || !index || app.dock_feature->dock.items[*index].collapsed || !app.game || !app.game->world) {
+        return std::nullopt;
+    }
     const kemu::graphics::Rect band{frame->x + 2, frame->y + 22, std::max(0.0f, frame->w - 4), std::max(0.0f, frame->h - 24)};
     if (!inside(band, x, y)) return std::nullopt;
-    const float scroll = app.dock.items[*index].scroll;
+    const float scroll = app.dock_feature->dock.items[*index].scroll;
     const auto rects = hud::skills::row_rects(
         hud::skills::row_layout(panels.skill_rows, panels.hidden_skill_bars, band.x, band.y - scroll, band.w,
                                 hud::skills::RowMetrics::of(app.ui.tree.get())),

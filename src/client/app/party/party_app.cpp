@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/party/party_entries.hpp"
 #include "client/app/party/party_feature.hpp"
 #include "client/app/walk/walk.hpp"
@@ -62,7 +63,7 @@ void PartyFeature::refresh_panel() {
     if (!client.in_world || !index || !frame || !(frame->frame.h > 0) || !client.dock_kind_visible(kind)) return;
     const float available = std::max(frame->frame.h / client.dock_ui_scale() - 22 - 2, 0.0f);
     const float content = hp::party_layout(*view, available, 0).content;
-    float& scroll = client.dock.items[*index].scroll;
+    float& scroll = client.dock_feature->dock.items[*index].scroll;
     scroll = std::min(std::max(content - available, 0.0f), std::max(scroll, 0.0f));
     layout = std::make_shared<hp::PartyLayout>(hp::party_layout(*view, available, scroll));
 }
@@ -107,12 +108,12 @@ void PartyFeature::decorate_frame(hud::dock_panel::DockPanel& frame) const {
 }
 
 void PartyFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {
-    client.party_invite_hits.clear();
-    client.party_rows_rect.reset();
+    client.dock_feature->party_invite_hits.clear();
+    client.dock_feature->party_rows_rect.reset();
     if (!tree.is_open("hud/party") || !layout) return;
     const auto rows = tree.rect("hud/party/body/rows");
     if (!rows) return;
-    client.party_rows_rect = rows;
+    client.dock_feature->party_rows_rect = rows;
     for (std::size_t i = 0; i < layout->rows.size(); ++i) {
         const auto& row = layout->rows[i];
         if (row.kind != hp::RowKind::Invitation || !view || row.a >= view->sections.size()) continue;
@@ -120,12 +121,12 @@ void PartyFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {
         if (!join) continue;
         const bool inside = join->x >= rows->x && join->y >= rows->y && join->x + join->w <= rows->x + rows->w &&
                             join->y + join->h <= rows->y + rows->h;
-        if (inside) client.party_invite_hits.push_back({*join, view->sections[row.a].leader_id});
+        if (inside) client.dock_feature->party_invite_hits.push_back({*join, view->sections[row.a].leader_id});
     }
 }
 
 bool PartyFeature::click_join(float x, float y) {
-    for (const auto& [rect, leader] : client.party_invite_hits) {
+    for (const auto& [rect, leader] : client.dock_feature->party_invite_hits) {
         if (!(rect.x <= x && x < rect.x + rect.w && rect.y <= y && y < rect.y + rect.h)) continue;
         if (!client.send_game_command(net::cmd::JoinParty{leader})) client.show_walk_failure(walk::not_sent_text);
         return true;

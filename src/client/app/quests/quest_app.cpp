@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/dialogs/modal_dialog_feature.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/quests/quests_entries.hpp"
 #include "client/app/quests/quests_feature.hpp"
 #include "game/game_state.hpp"
@@ -355,7 +356,7 @@ void QuestsFeature::ensure_tracker() {
 }
 
 void QuestsFeature::sync_tracker_dock() {
-    auto& items = client.dock.items;
+    auto& items = client.dock_feature->dock.items;
     const auto kind = dock::DockKind::panel(dock::quest_tracker_panel);
     const auto index = client.dock_index_of(kind);
     if (tracker.tracked.empty()) {
@@ -366,8 +367,8 @@ void QuestsFeature::sync_tracker_dock() {
     // At the bottom of the first right column.
     dock::DockItem item;
     item.kind = kind;
-    item.column = client.dock.left;
-    item.order = dock::next_free_order(client.dock, item.column);
+    item.column = client.dock_feature->dock.left;
+    item.order = dock::next_free_order(client.dock_feature->dock, item.column);
     item.height = 60;
     items.push_back(item);
     client.fit_docked_in(kind);

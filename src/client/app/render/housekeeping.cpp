@@ -8,6 +8,7 @@
 #include "base/numeric.hpp"
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/panels/panels_feature.hpp"
@@ -87,8 +88,8 @@ void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) {
     panels.skill_rows = game && game->player_id != 0 ? hud::skills::rows_for(*game, panels.exp_tracker)
                                                      : std::vector<hud::skills::SkillRow>{};
     if (const auto frame = dock_item_frame(dock::skills_kind)) {
-        auto item = std::ranges::find(dock.items, dock::skills_kind, &dock::DockItem::kind);
-        if (item != dock.items.end() && !item->collapsed) {
+        auto item = std::ranges::find(dock_feature->dock.items, dock::skills_kind, &dock::DockItem::kind);
+        if (item != dock_feature->dock.items.end() && !item->collapsed) {
             const float available = std::max(0.0f, frame->frame.h - 22.0f - 2.0f);
             const float content = hud::skills::content_height(panels.skill_rows, panels.hidden_skill_bars,
                                                               hud::skills::RowMetrics::of(ui.tree.get()));

@@ -1,10 +1,12 @@
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/render/light.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel {
 
 kemu::graphics::HudLayout ClientApp::hud(float width, float height) const {
+    const auto& dock = dock_feature->dock;
     return kemu::graphics::hud_layout_strips(dock.left, dock.right, hud_strips(), width, height, chat_height);
 }
 

@@ -10,6 +10,7 @@
 
 #include "client/app/chat/chat_feature.hpp"
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/input/window_key_passing.hpp"
 #include "client/app/options/options_feature.hpp"
@@ -132,7 +133,8 @@ ui_host::UiAnswer ClientApp::ui_input(const kemu::platform::InputEvent& event, k
 
     // 4. A docked panel the tree carries follows the pointer: its floating place is the pointer less where it
     //    was taken.
-    if (const auto* moved = std::get_if<kemu::platform::input::MouseMoved>(&event); moved && dock.drag && ui.state == State::Ready) {
+    if (const auto* moved = std::get_if<kemu::platform::input::MouseMoved>(&event);
+        moved && dock_feature->dock.drag && ui.state == State::Ready) {
         const auto& drag = ui.tree->input_state.drag;
         const auto* carry = drag ? std::get_if<kemu::ui::dnd::Drag::Carry>(&drag->value) : nullptr;
         if (carry && std::holds_alternative<kemu::ui::dnd::Payload::DockPanel>(carry->payload.value)) {

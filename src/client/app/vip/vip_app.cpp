@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/vip/vip_entries.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/app/walk/walk.hpp"
@@ -117,7 +118,7 @@ void VipFeature::refresh_rows() {
     if (!index || !frame || !(frame->frame.h > 0)) return;
     const float content = static_cast<float>(list.rows.size()) * hv::row_height;
     const float view = hv::view_height(frame->frame.h / client.dock_ui_scale());
-    float& scroll = client.dock.items[*index].scroll;
+    float& scroll = client.dock_feature->dock.items[*index].scroll;
     scroll = std::min(std::max(content - view, 0.0f), std::max(scroll, 0.0f));
 }
 
@@ -155,17 +156,17 @@ void VipFeature::decorate_frame(hud::dock_panel::DockPanel& frame) const {
 }
 
 void VipFeature::refresh_hits(const kemu::ui::tree::Ui& tree) {
-    client.vip_row_hits.clear();
+    client.dock_feature->vip_row_hits.clear();
     list.panel_rect.reset();
     if (!tree.is_open("hud/vip")) return;
     list.panel_rect = tree.rect("hud/vip/body");
     std::vector<std::uint32_t> ids;
     for (const auto& row : list.rows) ids.push_back(row.id);
-    client.vip_row_hits = hud::dock_panel::row_hits(tree, "hud/vip/body/rows", ids);
+    client.dock_feature->vip_row_hits = hud::dock_panel::row_hits(tree, "hud/vip/body/rows", ids);
 }
 
 std::optional<std::string> VipFeature::tooltip_at(float x, float y) const {
-    for (const auto& [rect, id] : client.vip_row_hits) {
+    for (const auto& [rect, id] : client.dock_feature->vip_row_hits) {
         if (!(rect.x <= x && x < rect.x + rect.w && rect.y <= y && y < rect.y + rect.h)) continue;
         if (const auto marker = list.markers.find(id); marker != list.markers.end() && !marker->second.description.empty()) {
             return marker->second.description;
@@ -226,7 +227,7 @@ void VipFeature::open_conversation(std::uint32_t id) {
 }
 
 bool VipFeature::click_row(float x, float y) {
-    for (const auto& [rect, id] : client.vip_row_hits) {
+    for (const auto& [rect, id] : client.dock_feature->vip_row_hits) {
         if (!(rect.x <= x && x < rect.x + rect.w && rect.y <= y && y < rect.y + rect.h)) continue;
         const auto now = client.input_time();
         if (list.last_click && list.last_click->second == id && now - list.last_click->first <= double_click) {

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "client/app/client_app.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/hud/party/party_panel.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"
@@ -165,7 +166,7 @@ TEST_F(PartyApp, InvitationsBecomeBannerLinesAndJoinSendsTheLeader) {
     app->refresh_party_panel();
     EXPECT_EQ(app->party_invite_lines(), std::vector<std::string>{"Kara invited you to a party"});
     (void)fake_net.commands();
-    app->party_invite_hits = {{{10, 10, 48, 16}, 0x10000005}};
+    app->dock_feature->party_invite_hits = {{{10, 10, 48, 16}, 0x10000005}};
     app->route_click({}, 20, 15);
     const auto sent = fake_net.commands();
     ASSERT_EQ(sent.size(), 1u);

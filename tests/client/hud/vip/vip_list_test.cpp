@@ -6,6 +6,7 @@
 
 #include "client/app/client_app.hpp"
 #include "client/app/dialogs/undo_feature.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/hud/vip/vip_list.hpp"
 #include "client/support/app_fixture.hpp"
@@ -108,7 +109,7 @@ TEST_F(VipApp, GoingOfflineIsTimedAndShownInTheTooltip) {
     clock.advance(std::chrono::seconds(10));
     show({{"Friend", 7, 0}});
     clock.advance(std::chrono::minutes(150));
-    app->vip_row_hits = {{{0, 0, 100, 16}, 7}};
+    app->dock_feature->vip_row_hits = {{{0, 0, 100, 16}, 7}};
     EXPECT_EQ(app->vip_tooltip_at(5, 5), "Last seen 2 hours ago");
     app->set_vip_marker(7, "  my guild  ", 0);
     EXPECT_EQ(app->vip_tooltip_at(5, 5), "my guild");
@@ -147,7 +148,7 @@ TEST_F(VipApp, RemovingAndAddingNeedAConnection) {
 
 TEST_F(VipApp, ADoubleClickOpensTheConversation) {
     enter(true, {{"Friend", 7, 1}, {"Other", 8, 1}});
-    app->vip_row_hits = {{{0, 0, 100, 16}, 7}, {{0, 16, 100, 16}, 8}};
+    app->dock_feature->vip_row_hits = {{{0, 0, 100, 16}, 7}, {{0, 16, 100, 16}, 8}};
     const struct {
         float y;
         int wait_ms;

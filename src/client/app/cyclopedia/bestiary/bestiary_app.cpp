@@ -7,6 +7,7 @@
 
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/cyclopedia/bestiary/controller.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 
 namespace vandel {
@@ -66,7 +67,7 @@ bool app::cyclopedia::CyclopediaFeature::bestiary_tracker_click(float x, float y
     if (!over) return pressed;
     if (client.over_topmenu(x, y)) return true;
     const auto index = client.dock_index_of(kind);
-    if (index && client.dock.items[*index].collapsed) return true;
+    if (index && client.dock_feature->dock.items[*index].collapsed) return true;
     if (y >= frame->frame.y + frame->frame.h - 5) return true;
     for (const auto& [rect, id] : client.hud_frame->bestiary_row_hits) {
         if (!inside(rect, x, y)) continue;
