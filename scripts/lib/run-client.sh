@@ -47,7 +47,7 @@ if [ "$host" = 127.0.0.1 ] && [[ "$port" =~ ^[0-9]+$ ]] && ! answers "$host" "$p
   # A watcher ends the server should this script itself be killed outright.
   script_pid=$$
   ( while kill -0 "$script_pid" 2>/dev/null; do sleep 1; done; kill "$server_pid" 2>/dev/null ) >/dev/null 2>&1 &
-  for _ in $(seq 50); do
+  for ((i = 0; i < 50; i++)); do
     answers "$host" "$port" && break
     kill -0 "$server_pid" 2>/dev/null || { echo "The local test server did not start; see $server_log" >&2; exit 1; }
     sleep 0.1

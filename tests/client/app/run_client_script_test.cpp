@@ -56,13 +56,14 @@ bool answers(std::uint16_t port) {
 }
 
 // The client: says it runs, then waits (30 s at most) for a signal, writes its name and ends with a status of its
-// own for each; without one it ends with 3 once the file "end" appears.
+// own for each; without one it ends with 3 once the file "end" appears. Its loop counts in bash itself: a SIGINT
+// that comes while bash waits for a command substitution's output (a `$(seq 300)`) never runs its trap.
 constexpr const char* client_script = R"(#!/usr/bin/env bash
 trap 'echo TERM > "$DIR/signal"; exit 7' TERM
 trap 'echo INT > "$DIR/signal"; exit 8' INT
 trap 'echo HUP > "$DIR/signal"; exit 9' HUP
 echo "$@" > "$DIR/started"
-for _ in $(seq 300); do
+for ((i = 0; i < 300; i++)); do
   [ -e "$DIR/end" ] && exit 3
   sleep 0.1
 done
