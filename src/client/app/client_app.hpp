@@ -189,9 +189,6 @@ public:
     // their fixed order until one takes it. True when the client must end.
     bool input(const kemu::platform::InputEvent& event) override;
     bool route_input(const kemu::platform::InputEvent& event);
-    // When the input being handled happened: a mouse button's stamp from the window system, otherwise now.
-    // Double clicks are timed by it, so a slow frame between a double click's two clicks does not split them.
-    kemu::base::SteadyTime input_time() const;
     // Ends every mouse gesture at once (focus loss).
     void cancel_drags();
     // ---- Mouse routes (input/mouse_press.cpp, input/mouse_click.cpp): the finished gestures of the mapper
@@ -224,8 +221,6 @@ public:
     input::TakerResult map_key_action(const kemu::input::Action& action);
 
     // ---- Screens and session (app/session/session.cpp)
-    // The only writer of `screen`: logs the change with the caller's place and forgets every held key.
-    void set_screen(Screen to, std::source_location at = std::source_location::current());
     // Returns what belonged to the character that left to its initial state; called by leave_game.
     void reset_session_state();
     // The character is in the world: its identity is adopted and its files and records are loaded, in a
@@ -285,8 +280,6 @@ public:
     void on_session_end(const std::string& reason);
 
     // ---- World scene (app/render/world_scene.cpp)
-    // The HUD's regions for a window of this size.
-    kemu::graphics::HudLayout hud(float width, float height) const;
     // The drawn tiles with lights or ground, for the light pass.
     std::vector<app::render::light::LitTile> lit_tiles() const;
 
@@ -313,21 +306,10 @@ public:
     // The in-game roots: the dock's panel roots and its own root, kept in step with their keys (closed outside
     // the game world).
     void sync_hud_roots();
-    // The platform clipboard's text, read once per paste; the copy a widget handed over goes back to it.
-    std::optional<std::string> clipboard_text();
-    void copy_to_clipboard(const std::string& text);
     // Giving up a reconnect under way (app/session/session.cpp). The messages' other session steps are
     // `safe_logout`, `char_list_escape` and `answer_quit`.
     void cancel_reconnect();
 
-    // The current input event ends the run (the quit dialog's exit, a started launcher).
-    bool quit_requested = false;
-    // The quit dialog: the question open (none when closed), a text to show once it is answered, and
-    // whether the player chose to end the program without logging out (app/session/quit.cpp answers it).
-    windows::quit_confirm::QuitDialog quit_dialog;
-
-    // The pointer's last position, window pixels.
-    std::pair<float, float> pointer{0.0f, 0.0f};
     // ---- World scene: the frame build (app/render/frame_build.cpp, housekeeping.cpp, world_pass.cpp,
     // overlay.cpp). One frame of the game view at `now`, drawn into the renderer's queues (or into
     // `world_target`): setup, world pass, overlay passes, then the hand-over to the UI.
@@ -338,10 +320,6 @@ public:
     void frame_housekeeping(kemu::base::SteadyTime now);
     void render_world(frame::FrameCtx& ctx, kemu::base::SteadyTime now, frame::SpriteTarget& target);
     void hand_over_to_ui(frame::FrameCtx& ctx, kemu::base::SteadyTime now);
-    // The strip settings of the HUD (action bars, top bar, top menu), shared by `hud` and the minimum width.
-    kemu::graphics::HudStrips hud_strips() const;
-    // The window's inner size (the renderer's without a window); 1280 x 720 with neither.
-    std::pair<float, float> window_size() const;
 
     // ---- Modal band: what lies above every window (ui_host/band.cpp)
     // The last application step of a world frame, after the HUD pass and before render_ui: the store's
@@ -353,16 +331,6 @@ public:
     std::optional<std::pair<std::string, bool>> band_tooltip(float x, float y) const;
     // Tests record the band's drawing here instead of the renderer.
     frame::OverlayTarget* band_target = nullptr;
-
-    // ---- Open windows (app/ui_host/open_windows.cpp): whether a modal window or dialog is open
-    // (`modal_open_except` with no exception), and whether any window, dialog or menu that the modal test
-    // leaves out is (the context menu, the top menu's overflow menu, the loot help, the add-hotkey capture, the
-    // merchant, a trade, the market, the store).
-    bool modal_open() const;
-    // Whether any modal window or dialog is open, leaving out the one a top-menu toggle id names (12 the
-    // quest log, 13 the full map; 255 leaves out none).
-    bool modal_open_except(std::uint8_t exception) const;
-    bool any_window_open() const;
 
     // ---- Overlay passes (app/render/overlay.cpp)
     // After the world pass: names, bars and marks; animated texts; speech; bars on top when asked for; the
@@ -382,79 +350,22 @@ public:
     // Tests record the overlays here; without one the frame build queues them into the renderer.
     frame::OverlayTarget* overlay_target = nullptr;
 
-    // ---- The combat modes' record
-    // Saves the combat modes as the character's record "combat_modes" (app/world_merge/combat.cpp).
-    void save_combat_modes();
-
     // ---- State
     // The device's opening, begun at start so that it runs while the window is made; the first resume takes it.
     std::unique_ptr<kemu::graphics::DevicePreparation> device_preparation;
     app::MarkerCountdown marker_countdown;
-    app::FrameLoopState frame_loop;
-    // Loaded with the renderer on every resume.
-    hud::SkullIcons skull_icons;
-    hud::ShieldIcons shield_icons;
-
-    hud::vip::VipIcons vip_icons;
 
     // Closing the window in the game world needs the quit dialog's exit choice, which sets it.
     bool quit_confirmed = false;
-
-    // Session fields.
-    std::set<kemu::platform::Key> held_keys;
-    std::uint32_t player_id = 0;
-    bool can_report_bugs = false;
-    std::optional<std::uint32_t> reconnect_attempt;
-    bool connection_failing = false;
-    bool logout_pending = false;
-    // When the pending logout completes, go to the login screen.
-    bool logout_to_login = false;
-    std::optional<app::session::SwitchTarget> switch_target;
-    bool dead = false;
-    std::optional<std::uint16_t> last_ping;
-    // Set while a batch of network events is applied: the common time of its world updates.
-    std::optional<kemu::base::SteadyTime> batch_time;
     app::world_merge::MilestoneLog milestones;
-
-    // What the last submission sent, and its two-factor code until the store session takes it.
-    std::optional<app::session::Relogin> relogin;
-    std::optional<kemu::base::Secret> pending_two_factor;
-    // An enter-world command was sent: the next play logs in again first.
-    bool needs_relogin = false;
-    // The name to enter once a fresh character list arrives, and the character being entered.
-    std::optional<std::string> pending_character;
-    std::optional<persist::CharacterKey> pending_identity;
-
-    // Tests draw the world into a recorder; without one the frame build draws into the renderer.
-    frame::SpriteTarget* world_target = nullptr;
     // The memo of the frame build's housekeeping: the minimum width applied.
     std::optional<std::uint32_t> min_width_applied;
-
-    // ---- The play surface: container windows, drags, targets and combat modes and the screen messages.
-    std::optional<app::drag::ItemDragOrigin> item_drag;
-    // A spell carried from the spell list: its row in the built-in table.
-    std::optional<std::uint16_t> spell_drag;
-    bool pointer_dragging = false;
-    std::pair<float, float> drag_pointer{0, 0};
-
-    // Whom the player attacks and follows, and how it fights.
-    std::optional<std::uint32_t> attack_target;
-    std::optional<std::uint32_t> follow_target;
-    app::world_merge::CombatModes combat_modes;
     // What the first world update after entering does with the server's combat modes.
     app::world_merge::CombatReconcile combat_reconcile = app::world_merge::CombatReconcile::Settled;
     // Shields that blink flash on this clock, started by the first overhead pass.
     std::optional<kemu::base::SteadyTime> overhead_blink_start;
-    // The HUD panel rows that showed a creature in the last drawn frame, for clicks between frames.
-    std::vector<std::pair<kemu::graphics::Rect, std::uint32_t>> panel_hits;
-
     // The death notice's two values, kept for the death dialog while `dead`.
     std::optional<kemu::game::Death> death_notice;
-
-    // Input: the key-to-action mapper, the key-walk lock and turn pacing, and the routing's own state.
-    kemu::input::InputMapper mapper;
-    kemu::input::WalkPacing walk_pacing;
-    input::RoutingState routing;
 
 private:
     // The UI host as a taker of the events of these bands (ui_input's answer as a taker result).

@@ -31,6 +31,7 @@ Core::~Core() = default;
 
 const void* Core::part(const std::type_info& type) const {
     if (type == typeid(Core)) return this;
+    if (m_whole_type && type == *m_whole_type) return m_whole;
     return features.find(type);
 }
 
@@ -40,6 +41,36 @@ std::optional<std::string> Core::char_blob_load(std::string_view name) {
 
 std::expected<void, std::error_code> Core::char_blob_save(std::string_view name, std::string_view bytes) {
     return unreadable_records.save(character, name, bytes);
+}
+
+std::pair<float, float> Core::window_size() const {
+    if (window) {
+        const auto size = window->inner_size();
+        return {static_cast<float>(size.width), static_cast<float>(size.height)};
+    }
+    if (renderer) return {static_cast<float>(renderer->width()), static_cast<float>(renderer->height())};
+    return {1280.0f, 720.0f};
+}
+
+kemu::base::SteadyTime Core::input_time() const { return routing.event_at.value_or(clock.now()); }
+
+std::optional<std::string> Core::clipboard_text() {
+    return services.clipboard_text ? services.clipboard_text() : std::nullopt;
+}
+
+void Core::copy_to_clipboard(const std::string& text) {
+    // Nothing is kept open between copies: the next copy tries the clipboard again.
+    if (!services.set_clipboard_text) {
+        spdlog::warn("clipboard: unavailable e=no clipboard");
+        return;
+    }
+    if (auto copied = services.set_clipboard_text(text); !copied) {
+        if (copied.error().unavailable) {
+            spdlog::warn("clipboard: unavailable e={}", copied.error().message);
+        } else {
+            spdlog::warn("clipboard: copy failed e={}", copied.error().message);
+        }
+    }
 }
 
 bool Core::run_with_ui(const std::function<void(Ui&)>& operation) {

@@ -10,23 +10,38 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "base/clock.hpp"
+#include "client/app/drag/item_drag_origin.hpp"
 #include "client/app/feature.hpp"
+#include "client/app/frame_loop.hpp"
 #include "client/app/render/world_scene.hpp"
 #include "client/app/services.hpp"
 #include "client/app/session/session.hpp"
+#include "client/app/world_merge/combat.hpp"
 #include "client/chat/screen_messages.hpp"
+#include "client/hud/icon_sets.hpp"
+#include "client/hud/vip/vip_icons.hpp"
+#include "client/input/routing.hpp"
 #include "client/net/net.hpp"
 #include "client/persist/records.hpp"
 #include "client/settings/interface.hpp"
 #include "client/settings/settings.hpp"
 #include "client/ui_host/host.hpp"
+#include "client/windows/quit_confirm/quit_confirm.hpp"
+#include "graphics/color.hpp"
+#include "input/mapper.hpp"
+#include "input/walk_pacing.hpp"
+#include "platform/keys.hpp"
 #include "ui/app.hpp"
 
 namespace kemu::dat::spr {
@@ -40,6 +55,9 @@ class Renderer;
 }
 namespace kemu::platform {
 class Window;
+}
+namespace vandel::frame {
+class SpriteTarget;
 }
 
 namespace vandel::app {
@@ -86,6 +104,13 @@ public:
         return features.get<T>();
     }
     const void* part(const std::type_info& type) const override;
+    // The whole application the core is part of answers to its own type too: bindings that read it find it
+    // from a reference to the core.
+    template <class Whole>
+    void answer_as(const Whole& whole) {
+        m_whole = &whole;
+        m_whole_type = &typeid(Whole);
+    }
 
     // The records of the character in play: none, and success without writing, when no character is in
     // play; a record that failed to read this run is not saved over.
@@ -103,6 +128,31 @@ public:
     // goes on screen and is saved at once) and of leaving it (saved, then the client-wide layout returns).
     void enter_character_interface();
     void leave_character_interface();
+
+    // The only writer of `screen`: logs the change with the caller's place and forgets every held key
+    // (app/session/session.cpp).
+    void set_screen(Screen to, std::source_location at = std::source_location::current());
+
+    // ---- Open windows (app/ui_host/open_windows.cpp): whether a modal window or dialog is open
+    // (`modal_open_except` with no exception), and whether any window, dialog or menu that the modal test
+    // leaves out is (the context menu, the top menu's overflow menu, the loot help, the add-hotkey capture, the
+    // merchant, a trade, the market, the store).
+    bool modal_open() const;
+    // Whether any modal window or dialog is open, leaving out the one a top-menu toggle id names (12 the
+    // quest log, 13 the full map; 255 leaves out none).
+    bool modal_open_except(std::uint8_t exception) const;
+    bool any_window_open() const;
+
+    // The window's inner size (the renderer's without a window); 1280 x 720 with neither.
+    std::pair<float, float> window_size() const;
+    // When the input being handled happened: a mouse button's stamp from the window system, otherwise now.
+    // Double clicks are timed by it, so a slow frame between a double click's two clicks does not split them.
+    kemu::base::SteadyTime input_time() const;
+    // The platform clipboard's text, read once per paste; the copy a widget handed over goes back to it.
+    std::optional<std::string> clipboard_text();
+    void copy_to_clipboard(const std::string& text);
+    // Saves the combat modes as the character's record "combat_modes" (app/world_merge/combat.cpp).
+    void save_combat_modes();
 
     // Changes the UI-side copy of the game state at once, for what the client forgets before the server's
     // next update says so (a closed shop, a left market, a removed VIP): the copy shares the map with the old.
@@ -147,9 +197,68 @@ public:
     // The per-character records that failed to read this run, which are never saved over.
     persist::UnreadableRecords unreadable_records;
 
+    // ---- The session's own fields
+    std::set<kemu::platform::Key> held_keys;
+    std::uint32_t player_id = 0;
+    bool can_report_bugs = false;
+    std::optional<std::uint32_t> reconnect_attempt;
+    bool connection_failing = false;
+    bool logout_pending = false;
+    // When the pending logout completes, go to the login screen.
+    bool logout_to_login = false;
+    std::optional<app::session::SwitchTarget> switch_target;
+    bool dead = false;
+    std::optional<std::uint16_t> last_ping;
+    // Set while a batch of network events is applied: the common time of its world updates.
+    std::optional<kemu::base::SteadyTime> batch_time;
+    // What the last submission sent, and its two-factor code until the store session takes it.
+    std::optional<app::session::Relogin> relogin;
+    std::optional<kemu::base::Secret> pending_two_factor;
+    // An enter-world command was sent: the next play logs in again first.
+    bool needs_relogin = false;
+    // The name to enter once a fresh character list arrives, and the character being entered.
+    std::optional<std::string> pending_character;
+    std::optional<persist::CharacterKey> pending_identity;
+    // The current input event ends the run (the quit dialog's exit, a started launcher).
+    bool quit_requested = false;
+    // The quit dialog: the question open (none when closed), a text to show once it is answered, and
+    // whether the player chose to end the program without logging out (app/session/quit.cpp answers it).
+    windows::quit_confirm::QuitDialog quit_dialog;
+
+    // ---- Play: whom the player attacks and follows, and how it fights
+    std::optional<std::uint32_t> attack_target;
+    std::optional<std::uint32_t> follow_target;
+    app::world_merge::CombatModes combat_modes;
+
+    // ---- Input: the key-to-action mapper, the key-walk lock and turn pacing, the routing's own state, the
+    // pointer's last position (window pixels) and what a drag carries
+    kemu::input::InputMapper mapper;
+    kemu::input::WalkPacing walk_pacing;
+    input::RoutingState routing;
+    std::pair<float, float> pointer{0.0f, 0.0f};
+    std::optional<app::drag::ItemDragOrigin> item_drag;
+    // A spell carried from the spell list: its row in the built-in table.
+    std::optional<std::uint16_t> spell_drag;
+    bool pointer_dragging = false;
+    std::pair<float, float> drag_pointer{0, 0};
+    // The HUD panel rows that showed a creature in the last drawn frame, for clicks between frames.
+    std::vector<std::pair<kemu::graphics::Rect, std::uint32_t>> panel_hits;
+
+    // ---- Drawing: the frame loop's pacing, and the icon sets loaded with the renderer on every resume
+    app::FrameLoopState frame_loop;
+    hud::SkullIcons skull_icons;
+    hud::ShieldIcons shield_icons;
+    hud::vip::VipIcons vip_icons;
+    // Tests draw the world into a recorder; without one the frame build draws into the renderer.
+    frame::SpriteTarget* world_target = nullptr;
+
     // The features the core calls through its loops, in their declared order (app/features.cpp). Last, so that
     // they go before the tree and the services they use.
     FeatureHost features;
+
+private:
+    const void* m_whole = nullptr;
+    const std::type_info* m_whole_type = nullptr;
 };
 
 }  // namespace vandel::app

@@ -15,6 +15,10 @@ std::vector<windows::trackers::TrackerRow> HudFrameEntries::tracker_rows() const
 
 void HudFrameEntries::ensure_topbar_prefs() { hud_frame->ensure_topbar_prefs(); }
 
+kemu::graphics::HudLayout HudFrameEntries::hud(float width, float height) const { return hud_frame->hud(width, height); }
+
+kemu::graphics::HudStrips HudFrameEntries::hud_strips() const { return hud_frame->hud_strips(); }
+
 std::optional<hud::topbar::TopbarPrefs> HudFrameEntries::current_topbar_prefs() const {
     return hud_frame->current_topbar_prefs();
 }

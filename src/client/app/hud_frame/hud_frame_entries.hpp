@@ -12,6 +12,7 @@
 #include "base/clock.hpp"
 #include "client/hud/topbar/topbar.hpp"
 #include "client/windows/trackers/tracker_keys.hpp"
+#include "graphics/hud_layout.hpp"
 
 namespace kemu::ui::tree {
 class Ui;
@@ -29,6 +30,8 @@ class HudFrameFeature;
 
 class HudFrameEntries {
 public:
+    kemu::graphics::HudLayout hud(float width, float height) const;
+    kemu::graphics::HudStrips hud_strips() const;
     void render_hud(frame::FrameCtx& ctx, const kemu::ui::tokens::PanelStyle& style, kemu::base::SteadyTime now);
     // The bestiary tracker's rows: the tracked creatures with their kills.
     std::vector<windows::trackers::TrackerRow> tracker_rows() const;

@@ -37,6 +37,12 @@ public:
 
     bool window_open() const override { return more_menu_open; }
 
+    // ---- The HUD's regions (layout.cpp)
+    // The HUD's regions for a window of this size.
+    kemu::graphics::HudLayout hud(float width, float height) const;
+    // The strip settings of the HUD (action bars, top bar, top menu), shared by `hud` and the minimum width.
+    kemu::graphics::HudStrips hud_strips() const;
+
     // ---- The HUD pass (render_hud.cpp)
     // The whole pass, once per in-game frame between the action bars and the modal band.
     void render_hud(frame::FrameCtx& ctx, const kemu::ui::tokens::PanelStyle& style, kemu::base::SteadyTime now);

@@ -150,7 +150,6 @@ bool ClientApp::input(const kemu::platform::InputEvent& event) {
     return end;
 }
 
-kemu::base::SteadyTime ClientApp::input_time() const { return routing.event_at.value_or(clock.now()); }
 
 bool ClientApp::route_input(const kemu::platform::InputEvent& event) {
     const auto now = clock.now();

@@ -25,15 +25,6 @@ constexpr auto hover_refresh = std::chrono::milliseconds(100);
 
 }  // namespace
 
-std::pair<float, float> ClientApp::window_size() const {
-    if (window) {
-        const auto size = window->inner_size();
-        return {static_cast<float>(size.width), static_cast<float>(size.height)};
-    }
-    if (renderer) return {static_cast<float>(renderer->width()), static_cast<float>(renderer->height())};
-    return {1280.0f, 720.0f};
-}
-
 void ClientApp::build_frame(kemu::base::SteadyTime now) {
     auto ctx = frame_setup(now);
     if (!ctx) return;

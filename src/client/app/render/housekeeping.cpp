@@ -27,23 +27,6 @@ constexpr std::uint32_t min_window_height = 640;
 
 }  // namespace
 
-kemu::graphics::HudStrips ClientApp::hud_strips() const {
-    kemu::graphics::HudStrips strips;
-    if (hud_frame->top_menu_action_bars) {
-        strips.bottom_bars = std::min<std::uint64_t>(settings.action_bars_bottom, 3);
-        strips.left_bars = std::min<std::uint64_t>(settings.action_bars_left, 3);
-        strips.right_bars = std::min<std::uint64_t>(settings.action_bars_right, 3);
-    }
-    strips.top_bar_height = 19.0f;
-    if (settings.topbar) {
-        if (const auto prefs = current_topbar_prefs()) {
-            strips.top_bar_height = hud::topbar::topbar_height(*prefs);
-        }
-    }
-    strips.top_menu_height = hud_frame->top_menu_hidden ? 0.0f : 24.0f;
-    return strips;
-}
-
 void ClientApp::frame_housekeeping(kemu::base::SteadyTime now) {
     // 1-2. The item clock and the progress-bar art for the HUD and window cells of this frame.
     frame::set_item_cell_clock_ms(scene.walk.elapsed_ms(now));

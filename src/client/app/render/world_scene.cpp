@@ -5,11 +5,6 @@
 
 namespace vandel {
 
-kemu::graphics::HudLayout ClientApp::hud(float width, float height) const {
-    const auto& dock = dock_feature->dock;
-    return kemu::graphics::hud_layout_strips(dock.left, dock.right, hud_strips(), width, height, chat_height);
-}
-
 std::vector<app::render::light::LitTile> ClientApp::lit_tiles() const {
     const auto& game = scene.game;
     if (!game || !game->world || !things) return {};

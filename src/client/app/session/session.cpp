@@ -24,7 +24,7 @@ std::string_view to_string(Screen screen) {
     return "Login";
 }
 
-void ClientApp::set_screen(Screen to, std::source_location at) {
+void app::Core::set_screen(Screen to, std::source_location at) {
     if (to == screen) return;
     spdlog::info("screen from={} to={} at={}:{}:{}", to_string(screen), to_string(to), at.file_name(), at.line(),
                  at.column());

@@ -119,7 +119,7 @@ struct ShopUi {
     // follows the state. Returns the window's key, none when no window is wanted.
     std::optional<windows::shop::ShopKey> sync(World w, bool in_game, kemu::base::SteadyTime now, const Send& send);
     // One message of the window.
-    Applied apply(World w, const ui_host::ShopMsg& msg, kemu::base::SteadyTime now, const Send& send);
+    Applied apply(World w, const ::vandel::ui_host::ShopMsg& msg, kemu::base::SteadyTime now, const Send& send);
 
 private:
     void clear_queue();

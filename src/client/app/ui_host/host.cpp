@@ -189,23 +189,4 @@ void ClientApp::sync_hud_roots() {
     app::input::pass_keys_to_window_keys(*this, false);
 }
 
-std::optional<std::string> ClientApp::clipboard_text() {
-    return services.clipboard_text ? services.clipboard_text() : std::nullopt;
-}
-
-void ClientApp::copy_to_clipboard(const std::string& text) {
-    // Nothing is kept open between copies: the next copy tries the clipboard again.
-    if (!services.set_clipboard_text) {
-        spdlog::warn("clipboard: unavailable e=no clipboard");
-        return;
-    }
-    if (auto copied = services.set_clipboard_text(text); !copied) {
-        if (copied.error().unavailable) {
-            spdlog::warn("clipboard: unavailable e={}", copied.error().message);
-        } else {
-            spdlog::warn("clipboard: copy failed e={}", copied.error().message);
-        }
-    }
-}
-
 }  // namespace vandel

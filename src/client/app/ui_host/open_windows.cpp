@@ -2,14 +2,14 @@
 // modal window or dialog is open, and whether any other window, dialog or menu is. Every feature answers for
 // its own windows.
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 
-namespace vandel {
+namespace vandel::app {
 
-bool ClientApp::modal_open() const { return modal_open_except(255); }
+bool Core::modal_open() const { return modal_open_except(255); }
 
-bool ClientApp::modal_open_except(std::uint8_t exception) const { return features.modal_open(exception); }
+bool Core::modal_open_except(std::uint8_t exception) const { return features.modal_open(exception); }
 
-bool ClientApp::any_window_open() const { return features.window_open(); }
+bool Core::any_window_open() const { return features.window_open(); }
 
-}  // namespace vandel
+}  // namespace vandel::app

@@ -58,7 +58,7 @@ CombatModes parse_combat_modes(std::string_view text) {
 
 namespace vandel {
 
-void ClientApp::save_combat_modes() {
+void app::Core::save_combat_modes() {
     if (auto saved = char_blob_save("combat_modes", app::world_merge::encode_combat_modes(combat_modes)); !saved) {
         spdlog::error("combat modes: saving failed e={}", saved.error().message());
     }
