@@ -14,7 +14,6 @@
 
 #include "busy_view.hpp"
 #include "base/clock.hpp"
-#include "client/app/client_app.hpp"
 #include "client/frame/overlay_target.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "game/game_state.hpp"

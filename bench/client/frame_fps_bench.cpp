@@ -16,7 +16,6 @@
 
 #include "base/clock.hpp"
 #include "busy_view.hpp"
-#include "client/app/client_app.hpp"
 #include "graphics/graphics_api.hpp"
 #include "graphics/renderer.hpp"
 #include "platform/gl_window.hpp"

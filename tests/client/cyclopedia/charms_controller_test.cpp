@@ -9,7 +9,6 @@
 #include <limits>
 #include <string>
 
-#include "client/app/client_app.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/persist/paths.hpp"

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/client_app.hpp"
 #include "client/app/dialogs/undo.hpp"
 #include "client/app/dialogs/undo_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"

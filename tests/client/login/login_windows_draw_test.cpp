@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "client/app/charlist/charlist_feature.hpp"
-#include "client/app/client_app.hpp"
 #include "client/app/login/login_feature.hpp"
 #include "client/app/login/login_window.hpp"
 #include "client/support/pixel_client.hpp"

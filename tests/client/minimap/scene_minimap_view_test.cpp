@@ -8,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "client/app/client_app.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/minimap/minimap.hpp"

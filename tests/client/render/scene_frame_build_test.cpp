@@ -12,7 +12,6 @@
 #include <tuple>
 #include <vector>
 
-#include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/render/world.hpp"

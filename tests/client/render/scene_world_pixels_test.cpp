@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "assetgen/ids.hpp"
-#include "client/app/client_app.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/support/pixel_client.hpp"
 #include "dat/spr.hpp"

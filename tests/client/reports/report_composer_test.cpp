@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/client_app.hpp"
 #include "client/app/reports/reports.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/support/app_fixture.hpp"

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "base/clock.hpp"
-#include "client/app/client_app.hpp"
 #include "client/persist/paths.hpp"
 #include "client/settings/interface.hpp"
 #include "client/settings/settings_file.hpp"

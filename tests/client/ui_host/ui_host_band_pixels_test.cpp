@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "assetgen/ids.hpp"
-#include "client/app/client_app.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"

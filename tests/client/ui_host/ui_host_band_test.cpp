@@ -10,7 +10,6 @@
 #include <filesystem>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/client_app.hpp"
 #include "client/app/containers/containers.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"

@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "client/app/battle/battle_feature.hpp"
-#include "client/app/client_app.hpp"
 #include "client/hud/battle/battle.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"

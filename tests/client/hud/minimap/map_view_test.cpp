@@ -5,7 +5,6 @@
 
 #include <functional>
 
-#include "client/app/client_app.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/options/options_feature.hpp"

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "client/app/client_app.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/hud/party/party_panel.hpp"
 #include "client/support/app_fixture.hpp"

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "client/app/client_app.hpp"
 #include "client/app/vip/vip_feature.hpp"
 #include "client/support/app_fixture.hpp"
 #include "game/game_state.hpp"

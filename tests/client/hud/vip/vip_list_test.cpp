@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "client/app/client_app.hpp"
 #include "client/app/dialogs/undo_feature.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/vip/vip_feature.hpp"
