@@ -9,8 +9,8 @@
 #include "ui/tree.hpp"
 #include "ui/widgets/window.hpp"
 
-namespace vandel {
-class ClientApp;
+namespace vandel::app {
+class Core;
 }
 
 namespace vandel::app::cyclopedia {
@@ -22,10 +22,10 @@ struct CyclopediaUi;
 bool confirming(const CyclopediaUi& ui);
 
 // `cancel` is sent by Cancel and the close control; the confirm button ("confirm", labelled `button`) sends
-// `confirm` and is disabled while `disabled(app)` holds.
+// `confirm` and is disabled while `disabled(core)` holds.
 kemu::ui::widgets::window::Window confirm_window(std::string_view name, kemu::ui::strings::Text title, float width,
                                                  float height, kemu::ui::tree::Element body, kemu::ui::Msg cancel,
                                                  kemu::ui::strings::Text button, kemu::ui::Msg confirm, bool danger,
-                                                 bool (*disabled)(const ClientApp&));
+                                                 bool (*disabled)(const app::Core&));
 
 }  // namespace vandel::app::cyclopedia

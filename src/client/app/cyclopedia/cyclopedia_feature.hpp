@@ -3,8 +3,9 @@
 // open or not, the pages' states, the Back history, the details received), the list cache that assembles the
 // server's lists, the hit map of the spell rows and the window's pictures, with the steps that keep them: the tabs'
 // requests, the world merge's results, the widgets' messages, the window's root and its part of the modal band, and
-// the bestiary tracker panel's clicks. ClientApp's cyclopedia entries forward here (cyclopedia_entries.hpp); the
-// routing, the dispatcher and the windows read this interface. UI thread only.
+// the bestiary tracker panel's clicks. It reaches the application through the core, and the other features
+// through their own types. ClientApp's cyclopedia entries forward here (cyclopedia_entries.hpp); the routing, the
+// dispatcher and the windows read this interface. UI thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,9 +27,9 @@
 
 namespace vandel::app::cyclopedia {
 
-class CyclopediaFeature final : public AppFeature {
+class CyclopediaFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     // Its results are merged before the console reads the update: a loot line names the tracked drops of an
     // items list that came with it.

@@ -1,8 +1,6 @@
 // The window's footer: the page's own items at its start (the items page's and the archive's buttons, the
 // charm and house notices), and the charm and house buttons at its end, right of the spacer and left of Back.
 
-#include "client/app/client_app.hpp"
-
 #include "client/app/cyclopedia/charms/page.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/cyclopedia/items/page.hpp"

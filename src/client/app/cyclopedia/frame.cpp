@@ -3,13 +3,12 @@
 // is kept in step, its roots are bound, laid out and painted in the modal band, and the spell rows' hit map is
 // rebuilt from the layout. UI thread.
 
-#include "client/app/client_app.hpp"
-
 #include <chrono>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "client/app/core.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
 #include "client/app/cyclopedia/houses/preview_well.hpp"
@@ -54,8 +53,8 @@ void app::cyclopedia::CyclopediaFeature::poll_cyclopedia(kemu::base::SteadyTime 
     // 3.-4. The records and journals of the tab shown.
     if (ui.tab == wc::CyclopediaTab::Houses) {
         ensure_house_journal();
-        app::cyclopedia::houses::keep_house_preview(client);
-        app::cyclopedia::houses::log_house_notice(client);
+        app::cyclopedia::houses::keep_house_preview(core);
+        app::cyclopedia::houses::log_house_notice(core);
     }
     if (ui.tab == wc::CyclopediaTab::Items && wc::page_state(ui.tab, cache) == wc::PageState::Ready) {
         ensure_cyclopedia_values();
@@ -77,32 +76,32 @@ void app::cyclopedia::CyclopediaFeature::cyclopedia_band(kemu::base::SteadyTime 
     }
     if (!ui.open) return;
     poll_cyclopedia(now);
-    const kemu::ui::AppRef app_ref(std::as_const(client));
-    client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+    const kemu::ui::AppRef app_ref(std::as_const(core));
+    core.with_ui([&](kemu::ui::tree::Ui& tree) {
         for (const auto name : painted_roots) {
             if (tree.is_open(name)) tree.frame_root(name, app_ref, now);
         }
-        if (!app.renderer) return;
+        if (!core.renderer) return;
         // The cyclopedia's painter of this frame: without the type table and the sprites it draws no picture.
         windows::cyclopedia::bestiary::CycPainter painter;
-        const auto& b = app.cyclopedia->ui.bestiary;
-        if (const auto& list = app.cyclopedia->cache.bestiary_list) painter.rows = list->rows;
+        const auto& b = ui.bestiary;
+        if (const auto& list = cache.bestiary_list) painter.rows = list->rows;
         if (const auto id = b.view.creature()) {
             if (const auto it = b.details.find(*id); it != b.details.end()) painter.loot = it->second.loot;
         }
-        if (app.things && app.sprites) {
-            painter.things = app.things.get();
-            painter.sprites = app.sprites.get();
-            const auto view = app::cyclopedia::houses::preview_view(app.cyclopedia->ui.houses);
+        if (core.things && core.sprites) {
+            painter.things = core.things.get();
+            painter.sprites = core.sprites.get();
+            const auto view = app::cyclopedia::houses::preview_view(ui.houses);
             if (view.scene) {
-                painter.house = [&app, view](kemu::ui::paint::Canvas& canvas, const kemu::graphics::Rect& rect) {
+                painter.house = [this, view](kemu::ui::paint::Canvas& canvas, const kemu::graphics::Rect& rect) {
                     if (auto* renderer = canvas.renderer()) {
-                        app::cyclopedia::houses::paint_house_preview(*renderer, *app.things, *app.sprites, view, rect);
+                        app::cyclopedia::houses::paint_house_preview(*renderer, *core.things, *core.sprites, view, rect);
                     }
                 };
             }
         }
-        kemu::ui::paint::RendererCanvas canvas(*app.renderer);
+        kemu::ui::paint::RendererCanvas canvas(*core.renderer);
         for (const auto name : painted_roots) {
             if (tree.is_open(name)) tree.paint_root(name, canvas, painter);
         }
@@ -112,8 +111,8 @@ void app::cyclopedia::CyclopediaFeature::cyclopedia_band(kemu::base::SteadyTime 
 
 void app::cyclopedia::CyclopediaFeature::refresh_cyclopedia_hits() {
     wc::CyclopediaHits fresh;
-    if (ui.open && ui.tab == wc::CyclopediaTab::Archive && client.ui.state == ui_host::UiSlot::State::Ready) {
-        const auto& tree = *client.ui.tree;
+    if (ui.open && ui.tab == wc::CyclopediaTab::Archive && core.ui.state == ui_host::UiSlot::State::Ready) {
+        const auto& tree = *core.ui.tree;
         const std::string list_path = fmt::format("cyclopedia/tabs/{}/list", wc::page_name(wc::CyclopediaTab::Archive));
         const auto physical = [&](const std::string& path) -> std::optional<kemu::graphics::Rect> {
             const auto r = tree.logical_rect(path);

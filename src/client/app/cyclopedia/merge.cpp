@@ -2,14 +2,13 @@
 // list cache first, then to what the window keeps itself (the details by id, the kill counts and charm points,
 // the items page's vocation) and the refreshes a changed kill stage asks for. UI thread.
 
-#include "client/app/client_app.hpp"
-
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 
 #include <array>
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/core.hpp"
 #include "game/game_state.hpp"
 
 namespace vandel {
@@ -44,7 +43,7 @@ void log_completed(const std::array<std::optional<std::string>, 3>& before, cons
 
 void app::cyclopedia::CyclopediaFeature::merge_cyclopedia_results(const kemu::game::GameState& snapshot) {
     auto& bestiary = ui.bestiary;
-    const auto now = client.batch_time.value_or(client.clock.now());
+    const auto now = core.batch_time.value_or(core.clock.now());
     // The window shows this creature's page now.
     const auto showing = [&](std::uint16_t id) {
         return ui.open && ui.tab == CyclopediaTab::Bestiary && bestiary.view.creature() == id;

@@ -3,12 +3,11 @@
 // The pages' own messages go to their controllers; those that reach beyond the window are carried out here. UI
 // thread.
 
-#include "client/app/client_app.hpp"
-
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/core.hpp"
 #include "client/app/cyclopedia/bestiary/controller.hpp"
 #include "client/app/cyclopedia/houses/messages.hpp"
 #include "client/app/cyclopedia/items/items.hpp"
@@ -37,10 +36,10 @@ void app::cyclopedia::CyclopediaFeature::apply_cyclopedia_msg(const ui_host::Cyc
             case Tag::BestiaryCharm:
                 if (number && *number <= 1) bestiary_charm(static_cast<std::uint8_t>(*number));
                 return;
-            default: app::cyclopedia::bestiary::apply_bestiary_msg(ui.bestiary, page_env(client.clock.now()), msg); return;
+            default: app::cyclopedia::bestiary::apply_bestiary_msg(ui.bestiary, page_env(core.clock.now()), msg); return;
         }
     }
-    if (app::cyclopedia::houses::apply_house_message(client, msg)) return;
+    if (app::cyclopedia::houses::apply_house_message(core, msg)) return;
     switch (msg.tag) {
         case Tag::CloseWindow: ui.open = false; return;
         case Tag::SelectTab: {
@@ -55,21 +54,21 @@ void app::cyclopedia::CyclopediaFeature::apply_cyclopedia_msg(const ui_host::Cyc
         // The pages' messages that reach beyond the window: a setting, the loot panel and the action bars.
         case Tag::SetLootSourceMarket: {
             const auto* market = std::get_if<bool>(&msg.payload);
-            if (market && *market != client.settings.cyclopedia_loot_source_market) {
-                client.settings.cyclopedia_loot_source_market = *market;
-                client.save_settings();
+            if (market && *market != core.settings.cyclopedia_loot_source_market) {
+                core.settings.cyclopedia_loot_source_market = *market;
+                core.save_settings();
             }
             return;
         }
         case Tag::ManageContainers: cyclopedia_manage_containers(); return;
         case Tag::AssignSpell: assign_cyclopedia_spell(); return;
         default:
-            if (const auto env = page_env(client.input_time());
+            if (const auto env = page_env(core.input_time());
                 app::cyclopedia::items::apply_items_msg(ui, env, msg) || app::cyclopedia::spells::apply_archive_msg(ui, env, msg)) {
                 return;
             }
             if (app::cyclopedia::charms::is_charm_msg(msg)) {
-                auto env = charm_env(client.clock.now());
+                auto env = charm_env(core.clock.now());
                 return app::cyclopedia::charms::apply_charm_msg(ui.charms, env, msg);
             }
             spdlog::debug("ui: cyclopedia message not handled tag={}", static_cast<int>(msg.tag));
@@ -81,19 +80,19 @@ void app::cyclopedia::CyclopediaFeature::cyclopedia_left_press() {
     if (!ui.open) return;
     ui.drop_search_focus();
     bool filter = false, vocation = false;
-    if (client.ui.state == ui_host::UiSlot::State::Ready) {
-        filter = client.ui.tree->is_open(filter_menu);
-        vocation = client.ui.tree->is_open(vocation_menu);
+    if (core.ui.state == ui_host::UiSlot::State::Ready) {
+        filter = core.ui.tree->is_open(filter_menu);
+        vocation = core.ui.tree->is_open(vocation_menu);
     }
     ui.archive.filter_menu_open = filter;
     ui.menu_open = filter || vocation;
     // A press on a listed spell row carries its spell towards the action bars.
-    app::cyclopedia::spells::arm_spell_drag(client, client.routing.pointer_pos.x, client.routing.pointer_pos.y);
+    app::cyclopedia::spells::arm_spell_drag(core, core.routing.pointer_pos.x, core.routing.pointer_pos.y);
 }
 
 void app::cyclopedia::CyclopediaFeature::refresh_cyclopedia_menus() {
     ui.archive.filter_menu_open =
-        client.ui.state == ui_host::UiSlot::State::Ready && client.ui.tree->is_open(filter_menu);
+        core.ui.state == ui_host::UiSlot::State::Ready && core.ui.tree->is_open(filter_menu);
 }
 
 }  // namespace vandel

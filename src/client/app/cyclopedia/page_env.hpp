@@ -1,7 +1,7 @@
 #pragma once
 // What the cyclopedia's items, spells and bestiary pages work with beyond their own state: the time, the list
-// cache, the character in play with the record store, the network thread and the status line. The application
-// builds one per step (`ClientApp::page_env`), so the pages' controllers run without an application. UI thread.
+// cache, the character in play with the record store, the network thread and the status line. The feature builds
+// one per step (`CyclopediaFeature::page_env`), so the pages' controllers run without an application. UI thread.
 
 #include <cstdint>
 #include <functional>

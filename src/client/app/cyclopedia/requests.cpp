@@ -2,11 +2,11 @@
 // bestiary tracker, and a creature's detail. A list request clears the list's unavailable flag and arms its
 // 5 s deadline before it leaves. UI thread.
 
-#include "client/app/client_app.hpp"
-
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 
 #include <spdlog/spdlog.h>
+
+#include "client/app/core.hpp"
 
 namespace vandel {
 
@@ -19,13 +19,13 @@ using Request = net::CyclopediaRequest;
 constexpr std::uint8_t items_request = 0, spells_request = 1, bestiary_request = 2;
 
 // Asks for what the tab shows: its list, the charms, or the houses' journal, listing and selected house.
-void ask_tab_data(ClientApp& app, CyclopediaTab tab) {
+void ask_tab_data(app::cyclopedia::CyclopediaFeature& cyclopedia, CyclopediaTab tab) {
     switch (tab) {
-        case CyclopediaTab::Items: return app.request_cyclopedia_list(items_request);
-        case CyclopediaTab::Bestiary: return app.request_cyclopedia_list(bestiary_request);
-        case CyclopediaTab::Archive: return app.request_cyclopedia_list(spells_request);
-        case CyclopediaTab::Charms: return app.request_charms();
-        case CyclopediaTab::Houses: return app.enter_houses();
+        case CyclopediaTab::Items: return cyclopedia.request_cyclopedia_list(items_request);
+        case CyclopediaTab::Bestiary: return cyclopedia.request_cyclopedia_list(bestiary_request);
+        case CyclopediaTab::Archive: return cyclopedia.request_cyclopedia_list(spells_request);
+        case CyclopediaTab::Charms: return cyclopedia.request_charms();
+        case CyclopediaTab::Houses: return cyclopedia.enter_houses();
     }
 }
 
@@ -34,12 +34,12 @@ void ask_tab_data(ClientApp& app, CyclopediaTab tab) {
 void app::cyclopedia::CyclopediaFeature::select_cyclopedia_tab(CyclopediaTab tab) {
     if (tab == ui.tab) return;
     ui.tab = tab;
-    ask_tab_data(client, tab);
+    ask_tab_data(*this, tab);
 }
 
 void app::cyclopedia::CyclopediaFeature::retry_cyclopedia() {
     if (ui.tab == CyclopediaTab::Houses) return;
-    ask_tab_data(client, ui.tab);
+    ask_tab_data(*this, ui.tab);
 }
 
 void app::cyclopedia::CyclopediaFeature::request_cyclopedia_list(std::uint8_t kind) {
@@ -47,7 +47,7 @@ void app::cyclopedia::CyclopediaFeature::request_cyclopedia_list(std::uint8_t ki
     if (!catalog) return;
     // Offline the list cannot be asked: its tab shows that it could not be loaded, with Retry, rather than
     // "Loading…" for an answer that cannot come.
-    if (!client.net) {
+    if (!core.net) {
         cache.unavailable(*catalog) = true;
         return;
     }
@@ -59,18 +59,18 @@ void app::cyclopedia::CyclopediaFeature::request_cyclopedia_list(std::uint8_t ki
         case Catalog::Spells: request.value = Request::Spells{std::move(version)}; break;
         case Catalog::Bestiary: request.value = Request::Bestiary{std::move(version)}; break;
     }
-    cache.expect(*catalog, client.clock.now());
+    cache.expect(*catalog, core.clock.now());
     // A send the network thread can no longer take runs into the deadline like an answer that never came.
-    client.send_game_command(net::cmd::Cyclopedia{std::move(request)});
+    core.send_game_command(net::cmd::Cyclopedia{std::move(request)});
 }
 
 void app::cyclopedia::CyclopediaFeature::open_bestiary_creature(std::uint16_t id) {
     auto& bestiary = ui.bestiary;
     using View = app::cyclopedia::bestiary::BestiaryView;
     bestiary.push(View{View::Creature{id}});
-    if (bestiary.details.contains(id) || bestiary.requested.contains(id) || !client.net) return;
-    bestiary.requested[id] = client.clock.now();
-    client.send_game_command(net::cmd::Cyclopedia{Request{Request::Creature{id}}});
+    if (bestiary.details.contains(id) || bestiary.requested.contains(id) || !core.net) return;
+    bestiary.requested[id] = core.clock.now();
+    core.send_game_command(net::cmd::Cyclopedia{Request{Request::Creature{id}}});
 }
 
 void app::cyclopedia::CyclopediaFeature::toggle_cyclopedia(bool magic_list) {
@@ -90,7 +90,7 @@ void app::cyclopedia::CyclopediaFeature::toggle_cyclopedia(bool magic_list) {
         return;
     }
     ui.open = true;
-    ask_tab_data(client, ui.tab);
+    ask_tab_data(*this, ui.tab);
 }
 
 void app::cyclopedia::CyclopediaFeature::open_cyclopedia_bestiary() {

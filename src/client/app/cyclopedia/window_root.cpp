@@ -78,7 +78,7 @@ ku::tree::RootSpec cyclopedia_root(const wc::CycKey& key, const windows::cyclope
     ku::tree::Element page = key.state == PageState::Ready ? ready_page(key, art) : wc::notice_area(key.tab, key.state);
     // 2. The tab column: the icon strip, and the page area below it.
     auto strip = kw::tabs::CycTabs::make(
-        "strip", wc::tab_pages(art), [](const ClientApp& app) { return static_cast<std::int64_t>(app.cyclopedia->ui.tab); },
+        "strip", wc::tab_pages(art), [](const ac::CyclopediaFeature& cyclopedia) { return static_cast<std::int64_t>(cyclopedia.ui.tab); },
         [](std::size_t index) { return wc::cyc_msg(Tag::SelectTab, std::uint64_t{index}); });
     auto tabs = kw::flex::Column{}
                     .named("tabs")
@@ -110,7 +110,7 @@ ku::tree::RootSpec cyclopedia_root(const wc::CycKey& key, const windows::cyclope
 }  // namespace
 
 std::optional<wc::CycKey> app::cyclopedia::CyclopediaFeature::cyclopedia_key() const {
-    if (!ui.open || client.screen != Screen::InGame) return std::nullopt;
+    if (!ui.open || core.screen != Screen::InGame) return std::nullopt;
     wc::CycKey key;
     key.tab = ui.tab;
     key.state = wc::page_state(ui.tab, cache);
@@ -146,12 +146,12 @@ std::optional<wc::CycKey> app::cyclopedia::CyclopediaFeature::cyclopedia_key() c
         case CyclopediaTab::Charms:
             if (ready) {
                 key.charms = ac::charms::charms_key(ui.charms, cache);
-                if (client.ui.tree) ac::charms::wrap(*key.charms, client.ui.tree->metrics);
+                if (core.ui.tree) ac::charms::wrap(*key.charms, core.ui.tree->metrics);
             }
             break;
         case CyclopediaTab::Houses:
-            key.houses = ac::houses::houses_key(client);
-            if (client.ui.tree) ac::houses::wrap(*key.houses, client.ui.tree->metrics);
+            key.houses = ac::houses::houses_key(core);
+            if (core.ui.tree) ac::houses::wrap(*key.houses, core.ui.tree->metrics);
             break;
     }
     return key;
@@ -162,21 +162,24 @@ void app::cyclopedia::CyclopediaFeature::sync_cyclopedia_root(bool inert) {
     // 1. The key; none while the window is closed or the client is not in the game world. (The items and
     //    archive pages recompute their shown rows here, with their list rules.)
     if (state.open && state.tab == CyclopediaTab::Items) {
-        app::cyclopedia::items::refresh_items(state, cache, client.in_world && client.game && client.game->stats ? client.game->stats->level : 0);
+        app::cyclopedia::items::refresh_items(state, cache, core.in_world && core.game && core.game->stats ? core.game->stats->level : 0);
     }
     if (state.open && state.tab == CyclopediaTab::Archive) app::cyclopedia::spells::refresh_spells(state.archive, cache);
     const auto key = cyclopedia_key();
     // 2. Another window of the client stands over the cyclopedia, or one of its confirm dialogs holds a price
     //    (the charm's or the house's) for the player to accept.
     constexpr std::uint8_t cyclopedia_toggle = 15;
-    const bool other_window = client.modal_open_except(cyclopedia_toggle);
+    const bool other_window = core.modal_open_except(cyclopedia_toggle);
     const bool busy = other_window || ac::confirming(state);
-    if (!key && !state.window_key && (client.ui.state != ui_host::UiSlot::State::Ready || !client.ui.tree->is_open(window_root_name))) {
+    if (!key && !state.window_key && (core.ui.state != ui_host::UiSlot::State::Ready || !core.ui.tree->is_open(window_root_name))) {
         refresh_cyclopedia_hits();
         return;
     }
+    // The confirm dialogs keep their roots by the memo rule of dialogs/keyed_root.hpp, which is written for the
+    // whole application: the core this feature holds is that application's.
+    auto& whole = dynamic_cast<ClientApp&>(core);
     // 3. Rebuilt only when the key changed (or the root went); a rebuild closes the window's pop-up menus.
-    client.with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+    core.with_ui([&](ku::tree::Ui& tree) {
         if (!key && !state.window_key) {
             tree.close(window_root_name);
         } else if (key != state.window_key || (key && !tree.is_open(window_root_name))) {
@@ -186,8 +189,8 @@ void app::cyclopedia::CyclopediaFeature::sync_cyclopedia_root(bool inert) {
                 tree.close(window_root_name);
                 spdlog::info("cyclopedia: window closed");
             } else {
-                tree.open(cyclopedia_root(*key, app.cyclopedia->art));
-                tree.frame_root(window_root_name, ku::AppRef(std::as_const(app)), app.clock.now());
+                tree.open(cyclopedia_root(*key, art));
+                tree.frame_root(window_root_name, ku::AppRef(std::as_const(core)), core.clock.now());
                 app::dialogs::log_window_shown(tree, window_root_name);
                 // Where its page area, its tab strip (whose shown tab widens with its label) and its Retry stand,
                 // for whoever drives the window from outside ("-" when there is none).
@@ -203,8 +206,8 @@ void app::cyclopedia::CyclopediaFeature::sync_cyclopedia_root(bool inert) {
         // 4. Inert for the keys it lets pass, and under another window.
         if (tree.is_open(window_root_name)) tree.set_inert(window_root_name, inert || busy);
         state.archive.filter_menu_open = tree.is_open("cyc_filter_menu");
-        ac::charms::sync_charm_confirm(app, tree, key.has_value());
-        ac::houses::sync_house_confirm(app, tree, key.has_value());
+        ac::charms::sync_charm_confirm(whole, tree, key.has_value());
+        ac::houses::sync_house_confirm(whole, tree, key.has_value());
         // 5. The confirm dialogs under another window of the client take nothing either.
         for (const auto dialog : confirm_dialogs) {
             if (tree.is_open(dialog)) tree.set_inert(dialog, other_window);
@@ -220,7 +223,7 @@ bool confirming(const CyclopediaUi& ui) { return ui.charms.quote.has_value() || 
 kemu::ui::widgets::window::Window confirm_window(std::string_view name, kemu::ui::strings::Text title, float width,
                                                  float height, kemu::ui::tree::Element body, kemu::ui::Msg cancel,
                                                  kemu::ui::strings::Text button, kemu::ui::Msg confirm, bool danger,
-                                                 bool (*disabled)(const ClientApp&)) {
+                                                 bool (*disabled)(const app::Core&)) {
     auto window = kw::window::Window::make(name)
                       .titled(std::move(title))
                       .on_close(cancel)
@@ -231,7 +234,7 @@ kemu::ui::widgets::window::Window confirm_window(std::string_view name, kemu::ui
     ku::tree::Element confirm_button = kw::button::Button::label(std::move(button), std::move(confirm))
                                            .named("confirm")
                                            .style(danger ? kw::button::ButtonStyle::Danger : kw::button::ButtonStyle::Primary)
-                                           .disabled([disabled](const ClientApp& app) { return disabled(app); });
+                                           .disabled([disabled](const app::Core& core) { return disabled(core); });
     // A change that gains something commits at the right end of the row, one that takes something away at the
     // left end, so one confirmation's button never stands where the other kind had its own: a click meant for the
     // one that closed cannot commit the one that opened in its place.

@@ -2,8 +2,6 @@
 // one creature), and the footer with the search field and the page arrows. Built from the tab's key and the art
 // alone; the search field reads its text every frame. UI thread.
 
-#include "client/app/client_app.hpp"
-
 #include <fmt/format.h>
 
 #include "client/app/cyclopedia/bestiary/pages.hpp"
@@ -112,7 +110,7 @@ ku::tree::Element page_arrow(std::string_view name, const windows::cyclopedia_ar
     const auto msg = wc::cyc_msg(Tag::BestiaryPage, forward);
     const auto& shown = enabled ? face : disabled_face;
     auto button = shown ? kw::button::Button::art(*shown, msg) : kw::button::Button::label(Text::literal(std::string(text)), msg);
-    return std::move(button).named(name).disabled([enabled](const ClientApp&) { return !enabled; });
+    return std::move(button).named(name).disabled([enabled](const CyclopediaFeature&) { return !enabled; });
 }
 
 }  // namespace
@@ -159,10 +157,10 @@ ku::tree::Element bestiary_page(const wc::BestiaryKey& key, const windows::cyclo
     }
     // 5. The footer: the search field, the page arrows and the page number between them.
     auto search = kw::field::Field{}
-                      .text(kw::bound<std::string>([](const ClientApp& a) { return a.cyclopedia->ui.bestiary.search; }))
+                      .text(kw::bound<std::string>([](const CyclopediaFeature& a) { return a.ui.bestiary.search; }))
                       .edited_by_app(kw::bound<std::optional<kw::field::Selection>>(
-                                         [](const ClientApp& a) -> std::optional<kw::field::Selection> {
-                                             const auto& s = a.cyclopedia->ui.bestiary;
+                                         [](const CyclopediaFeature& a) -> std::optional<kw::field::Selection> {
+                                             const auto& s = a.ui.bestiary;
                                              if (!s.search_focus) return std::nullopt;
                                              return kw::field::Selection{s.search.size(), s.search.size()};
                                          }),

@@ -2,7 +2,7 @@
 // The bestiary tab's controller: paging and scrolling, the tab's key with the creature page's charm buttons,
 // the tracked creatures (record "bestiary_tracked", per character) and the tracker panel's rows, and the tab's
 // own messages. The creature page's requests, the charm press and the tracker panel's toggle reach beyond the
-// tab: the application keeps them. ClientApp's bestiary entries call these in a line each. UI thread only.
+// tab: the cyclopedia feature keeps them. The feature's bestiary steps call these in a line each. UI thread only.
 
 #include <cstddef>
 #include <optional>

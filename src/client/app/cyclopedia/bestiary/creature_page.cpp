@@ -2,10 +2,9 @@
 // ratings, statistics, resistances, locations) and the loot grouped by rarity below it. Built from the creature's
 // key and the art; the track check and the two scroll wells read the application every frame. UI thread.
 
-#include "client/app/client_app.hpp"
-
 #include <fmt/format.h>
 
+#include "client/app/core.hpp"
 #include "client/app/cyclopedia/bestiary/pages.hpp"
 #include "client/app/cyclopedia/bestiary/rules.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
@@ -65,16 +64,16 @@ Text locked_text(bool has_detail, int stage) {
 }
 
 // The detail of the creature page shown, when it has arrived.
-const CreatureDetail* shown_detail(const ClientApp& app) {
-    const auto& b = app.cyclopedia->ui.bestiary;
+const CreatureDetail* shown_detail(const app::Core& core) {
+    const auto& b = core.feature<CyclopediaFeature>().ui.bestiary;
     const auto id = b.view.creature();
     if (!id) return nullptr;
     const auto it = b.details.find(*id);
     return it == b.details.end() ? nullptr : &it->second;
 }
 
-std::optional<CreatureDetail> shown_copy(const ClientApp& app) {
-    const auto* d = shown_detail(app);
+std::optional<CreatureDetail> shown_copy(const app::Core& core) {
+    const auto* d = shown_detail(core);
     return d ? std::optional<CreatureDetail>(*d) : std::nullopt;
 }
 
@@ -85,7 +84,7 @@ Element charm_button(std::string_view name, const wc::CharmButton& state, std::u
     return kw::button::Button::label(Text(text), wc::cyc_msg(Tag::BestiaryCharm, std::uint64_t{category}))
         .named(name)
         .width(Size::fixed(124))
-        .disabled([enabled](const ClientApp&) { return !enabled; });
+        .disabled([enabled](const app::Core&) { return !enabled; });
 }
 
 void ratings(std::vector<Element>& out, std::size_t lit, std::size_t count, const windows::cyclopedia_art::Art& on,
@@ -142,15 +141,17 @@ Element locations_content(const std::optional<CreatureDetail>& detail, float off
 
 }  // namespace
 
-float loot_scroll(const ClientApp& app) {
-    const float stored = app.cyclopedia->ui.bestiary.loot_scroll;
-    const float limit = std::max(app.bestiary_loot_content_h() - loot_view_height, 0.0f);
+float loot_scroll(const app::Core& core) {
+    const auto& cyclopedia = core.feature<CyclopediaFeature>();
+    const float stored = cyclopedia.ui.bestiary.loot_scroll;
+    const float limit = std::max(cyclopedia.bestiary_loot_content_h() - loot_view_height, 0.0f);
     return std::min(std::max(std::isnan(stored) ? 0.0f : stored, 0.0f), limit);
 }
 
-float locations_scroll(const ClientApp& app) {
-    const float stored = app.cyclopedia->ui.bestiary.locations_scroll;
-    const float limit = std::max(app.bestiary_locations_content_h() - locations_view_height, 0.0f);
+float locations_scroll(const app::Core& core) {
+    const auto& cyclopedia = core.feature<CyclopediaFeature>();
+    const float stored = cyclopedia.ui.bestiary.locations_scroll;
+    const float limit = std::max(cyclopedia.bestiary_locations_content_h() - locations_view_height, 0.0f);
     return std::min(std::max(std::isnan(stored) ? 0.0f : stored, 0.0f), limit);
 }
 
@@ -164,12 +165,11 @@ kw::flex::Column creature_page(kw::flex::Column base, const wc::CreatureKey& key
     h.push_back(at(wcb::creature_preview(key.id, key.look, key.kills > 0, art), 37, 8));
     if (key.kills > 0) {
         const std::string tracked_name = settings::bestiary_tracked_name(key.name);
-        h.push_back(at(kw::check::Check::make<ClientApp>("track", track_text,
-                                                         [tracked_name](const ClientApp& app) {
-                                                             return std::ranges::find(app.cyclopedia->ui.bestiary.tracked,
-                                                                                      tracked_name) !=
-                                                                    app.cyclopedia->ui.bestiary.tracked.end();
-                                                         })
+        h.push_back(at(kw::check::Check::make<CyclopediaFeature>("track", track_text,
+                                                                 [tracked_name](const CyclopediaFeature& cyclopedia) {
+                                                                     const auto& tracked = cyclopedia.ui.bestiary.tracked;
+                                                                     return std::ranges::find(tracked, tracked_name) != tracked.end();
+                                                                 })
                            .on_click(wc::cyc_msg(Tag::ToggleBestiaryTrack)),
                        12, 82));
     }
@@ -266,11 +266,12 @@ kw::flex::Column creature_page(kw::flex::Column base, const wc::CreatureKey& key
             wc::well(
                 "locations", [](float d) { return wc::cyc_msg(Tag::BestiaryLocationsScroll, d); },
                 [](float o) { return wc::cyc_msg(Tag::BestiaryLocationsScrollTo, o); },
-                [](const ClientApp& app) {
-                    return wc::WellMetrics{locations_scroll(app), locations_view_height, app.bestiary_locations_content_h()};
+                [](const app::Core& core) {
+                    return wc::WellMetrics{locations_scroll(core), locations_view_height,
+                                           core.feature<CyclopediaFeature>().bestiary_locations_content_h()};
                 },
-                [](const ClientApp& app) { return locations_scroll(app); },
-                [](const ClientApp& app) { return locations_content(shown_copy(app), locations_scroll(app)); }, 268,
+                [](const app::Core& core) { return locations_scroll(core); },
+                [](const app::Core& core) { return locations_content(shown_copy(core), locations_scroll(core)); }, 268,
                 locations_view_height),
             412, 90));
     } else {
@@ -285,9 +286,14 @@ kw::flex::Column creature_page(kw::flex::Column base, const wc::CreatureKey& key
     auto loot = wc::well(
         "loot", [](float d) { return wc::cyc_msg(Tag::BestiaryLootScroll, d); },
         [](float o) { return wc::cyc_msg(Tag::BestiaryLootScrollTo, o); },
-        [](const ClientApp& app) { return wc::WellMetrics{loot_scroll(app), loot_view_height, app.bestiary_loot_content_h()}; },
-        [](const ClientApp& app) { return loot_scroll(app); },
-        [](const ClientApp& app) { return loot_content(shown_copy(app), loot_scroll(app), app.cyclopedia->art); }, 688,
+        [](const app::Core& core) {
+            return wc::WellMetrics{loot_scroll(core), loot_view_height, core.feature<CyclopediaFeature>().bestiary_loot_content_h()};
+        },
+        [](const app::Core& core) { return loot_scroll(core); },
+        [](const app::Core& core) {
+            return loot_content(shown_copy(core), loot_scroll(core), core.feature<CyclopediaFeature>().art);
+        },
+        688,
         loot_view_height);
     return std::move(base)
         .child(kw::placed(std::move(summary), 0, 22, 688, 186))

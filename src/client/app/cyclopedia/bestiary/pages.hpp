@@ -6,8 +6,8 @@
 #include "ui/tree.hpp"
 #include "ui/widgets/flex.hpp"
 
-namespace vandel {
-class ClientApp;
+namespace vandel::app {
+class Core;
 }
 namespace vandel::windows::cyclopedia_art {
 struct CyclopediaArt;
@@ -21,7 +21,7 @@ kemu::ui::widgets::flex::Column creature_page(kemu::ui::widgets::flex::Column ba
                                               const windows::cyclopedia_art::CyclopediaArt& art);
 
 // The effective offsets of the loot and locations lists: the stored offset within the shown creature's range.
-float loot_scroll(const ClientApp& app);
-float locations_scroll(const ClientApp& app);
+float loot_scroll(const app::Core& core);
+float locations_scroll(const app::Core& core);
 
 }  // namespace vandel::app::cyclopedia::bestiary

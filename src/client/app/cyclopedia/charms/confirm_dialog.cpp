@@ -113,8 +113,8 @@ ku::tree::RootSpec charm_confirm_root(const CharmConfirmKey& key) {
     }
     const float height = key.status ? dialog_height_with_status : dialog_height;
     const auto cancel = windows::cyclopedia::cyc_msg(Tag::DropCharmQuote);
-    const auto blocked = [](const ClientApp& app) {
-        const auto& c = *app.cyclopedia;
+    const auto blocked = [](const app::Core& core) {
+        const auto& c = core.feature<CyclopediaFeature>();
         return !charm_controls(c.ui.charms, c.cache, ready(c.ui.charms, c.cache)).confirm;
     };
     auto window = confirm_window(dialog_name, Text(words.title), dialog_width, height, std::move(body), cancel, Text(words.button),
@@ -124,9 +124,9 @@ ku::tree::RootSpec charm_confirm_root(const CharmConfirmKey& key) {
 }
 
 void sync_charm_confirm(ClientApp& app, ku::tree::Ui& tree, bool window_open) {
-    auto& ui = app.cyclopedia->ui.charms;
+    auto& ui = app.feature<CyclopediaFeature>().ui.charms;
     std::optional<CharmConfirmKey> key;
-    if (window_open) key = confirm_key(ui, app.cyclopedia->cache, tree.logical_rect("cyclopedia"));
+    if (window_open) key = confirm_key(ui, app.feature<CyclopediaFeature>().cache, tree.logical_rect("cyclopedia"));
     const auto build = [](ClientApp&, const CharmConfirmKey& k) { return charm_confirm_root(k); };
     if (app::dialogs::sync_keyed_root(app, tree, dialog_name, key, ui.confirm_shown, build)) {
         spdlog::info("charms: confirm shown confirm={}", app::dialogs::part_rect_text(tree, dialog_name, "confirm"));

@@ -96,39 +96,38 @@ Element rune(const art_::CyclopediaArt& art, kc::CharmKey key) {
 
 std::uint8_t owned_grade(const std::optional<kc::CharmState>& state, kc::CharmKey key) { return state ? state->owned(key) : 0; }
 
-CharmControls controls(const ClientApp& app) {
-    const auto& c = *app.cyclopedia;
+CharmControls controls(const CyclopediaFeature& c) {
     return charm_controls(c.ui.charms, c.cache, ready(c.ui.charms, c.cache));
 }
 
-const CharmsUi& ui_of(const ClientApp& app) { return app.cyclopedia->ui.charms; }
+const CharmsUi& ui_of(const CyclopediaFeature& cyclopedia) { return cyclopedia.ui.charms; }
 
 // The number of card rows and description lines of the page key the window was last built from.
-std::size_t built_rows(const ClientApp& app) {
-    const auto& key = app.cyclopedia->ui.window_key;
+std::size_t built_rows(const CyclopediaFeature& cyclopedia) {
+    const auto& key = cyclopedia.ui.window_key;
     return key && key->charms ? key->charms->rows.size() : 0;
 }
-std::size_t built_lines(const ClientApp& app) {
-    const auto& key = app.cyclopedia->ui.window_key;
+std::size_t built_lines(const CyclopediaFeature& cyclopedia) {
+    const auto& key = cyclopedia.ui.window_key;
     return key && key->charms ? key->charms->lines.size() : 0;
 }
 
-float cards_content_h(const ClientApp& app) {
-    const std::size_t n = built_rows(app);
+float cards_content_h(const CyclopediaFeature& cyclopedia) {
+    const std::size_t n = built_rows(cyclopedia);
     return n == 0 ? 0.0f : static_cast<float>((n + 2) / 3) * card_pitch + 4;
 }
-float cards_scroll(const ClientApp& app) {
-    const float max = std::max(cards_content_h(app) - cards_view, 0.0f);
-    return std::min(max, std::max(0.0f, ui_of(app).cards_offset));
+float cards_scroll(const CyclopediaFeature& cyclopedia) {
+    const float max = std::max(cards_content_h(cyclopedia) - cards_view, 0.0f);
+    return std::min(max, std::max(0.0f, ui_of(cyclopedia).cards_offset));
 }
-float description_scroll(const ClientApp& app) {
-    const float max = std::max(line_pitch * static_cast<float>(built_lines(app)) - description_view, 0.0f);
-    return std::min(max, std::max(0.0f, ui_of(app).description_offset));
+float description_scroll(const CyclopediaFeature& cyclopedia) {
+    const float max = std::max(line_pitch * static_cast<float>(built_lines(cyclopedia)) - description_view, 0.0f);
+    return std::min(max, std::max(0.0f, ui_of(cyclopedia).description_offset));
 }
-std::vector<EligibleCreature> creatures_of(const ClientApp& app) { return charm_creatures(ui_of(app), app.cyclopedia->cache); }
-float creatures_scroll(const ClientApp& app) {
-    const float max = std::max(creature_pitch * static_cast<float>(creatures_of(app).size()) - creatures_view, 0.0f);
-    return std::min(max, std::max(ui_of(app).creatures_offset, 0.0f));
+std::vector<EligibleCreature> creatures_of(const CyclopediaFeature& cyclopedia) { return charm_creatures(ui_of(cyclopedia), cyclopedia.cache); }
+float creatures_scroll(const CyclopediaFeature& cyclopedia) {
+    const float max = std::max(creature_pitch * static_cast<float>(creatures_of(cyclopedia).size()) - creatures_view, 0.0f);
+    return std::min(max, std::max(ui_of(cyclopedia).creatures_offset, 0.0f));
 }
 
 ku::Msg msg(Tag tag, ui_host::CyclopediaMsg::Payload payload = {}) { return wc::cyc_msg(tag, std::move(payload)); }
@@ -139,7 +138,7 @@ Element charm_card(const kc::CharmRow& row, const std::optional<kc::CharmState>&
     return kw::card::Card{}
         .keyed(kc::name(row.key))
         .size(Size::fixed(card_w), Size::fixed(card_h))
-        .selected([key](const ClientApp& app) { return ui_of(app).selected == key; })
+        .selected([key](const CyclopediaFeature& cyclopedia) { return ui_of(cyclopedia).selected == key; })
         .on_click(msg(Tag::SelectCharm, std::uint64_t{static_cast<std::uint8_t>(row.key)}))
         .child(kw::placed(rune(art, row.art_key), 5, 10, 34, 34))
         // The name at y 7, the grade at 23 and the holder at 37 (14 px high), 3 px above the card's foot.
@@ -226,12 +225,12 @@ Element detail_group(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
     auto description = wc::well(
         "description", [](float n) { return wc::cyc_msg(Tag::CharmDescriptionScroll, n); },
         [](float px) { return wc::cyc_msg(Tag::CharmDescriptionScrollTo, px); },
-        [n = lines.size()](const ClientApp& app) {
-            return wc::WellMetrics{description_scroll(app), description_view, static_cast<float>(n) * line_pitch};
+        [n = lines.size()](const CyclopediaFeature& cyclopedia) {
+            return wc::WellMetrics{description_scroll(cyclopedia), description_view, static_cast<float>(n) * line_pitch};
         },
-        [](const ClientApp& app) { return description_scroll(app); },
-        [lines](const ClientApp& app) -> Element {
-            const float offset = description_scroll(app);
+        [](const CyclopediaFeature& cyclopedia) { return description_scroll(cyclopedia); },
+        [lines](const CyclopediaFeature& cyclopedia) -> Element {
+            const float offset = description_scroll(cyclopedia);
             auto box = kw::flex::Column{}.size(Size::fixed(284), Size::fixed(description_view));
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 const float y = line_pitch * static_cast<float>(i) - offset;
@@ -259,7 +258,7 @@ Element detail_group(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
                                .named("purchase")
                                .style(kw::button::ButtonStyle::Primary)
                                .button_height(20)
-                               .disabled([](const ClientApp& app) { return !controls(app).purchase; });
+                               .disabled([](const CyclopediaFeature& cyclopedia) { return !controls(cyclopedia).purchase; });
         purchase.common.layout.right = kw::to_parent(ku::layout::Edge::Right, 8);
         purchase.common.layout.top = kw::to_parent(ku::layout::Edge::Top, 182);
         column = std::move(column).child(std::move(purchase));
@@ -278,10 +277,10 @@ Element creature_slot(std::uint16_t id) {
     return Element::make(std::move(slot), std::move(common));
 }
 
-Element creature_rows(const ClientApp& app) {
-    const auto creatures = creatures_of(app);
+Element creature_rows(const CyclopediaFeature& cyclopedia) {
+    const auto creatures = creatures_of(cyclopedia);
     if (creatures.empty()) return label(Text(765), Tone::Muted).named("empty");
-    const float offset = creatures_scroll(app);
+    const float offset = creatures_scroll(cyclopedia);
     auto column = kw::flex::Column{}.size(Size::fixed(326), Size::fixed(creatures_view));
     for (std::size_t i = 0; i < creatures.size(); ++i) {
         const float y = creature_pitch * static_cast<float>(i) - offset;
@@ -292,7 +291,7 @@ Element creature_rows(const ClientApp& app) {
                        .row()
                        .gap(6)
                        .align(ku::layout::Align::Center)
-                       .selected([monster = c.monster](const ClientApp& app) { return ui_of(app).picked_creature == monster; })
+                       .selected([monster = c.monster](const CyclopediaFeature& cyclopedia) { return ui_of(cyclopedia).picked_creature == monster; })
                        .on_click(msg(Tag::SelectCreature, std::uint64_t{c.id}))
                        .child(creature_slot(c.id))
                        .child(label(Text::literal(c.name), Tone::Normal));
@@ -307,9 +306,9 @@ Element assign_group(const wc::CharmsKey& key) {
         const auto holder = assignment_name(key.state ? &*key.state : nullptr, key.selected->key);
         const std::uint64_t clear_gold = key.state ? key.state->clear_gold : 0, reset_gold = key.state ? key.state->reset_gold : 0;
         Element search = kw::field::Field{}
-                             .text(kw::bound<std::string>([](const ClientApp& app) { return ui_of(app).search; }))
-                             .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ClientApp& app) -> std::optional<kw::field::Selection> {
-                                                const auto& ui = ui_of(app);
+                             .text(kw::bound<std::string>([](const CyclopediaFeature& cyclopedia) { return ui_of(cyclopedia).search; }))
+                             .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const CyclopediaFeature& cyclopedia) -> std::optional<kw::field::Selection> {
+                                                const auto& ui = ui_of(cyclopedia);
                                                 if (!ui.search_focus) return std::nullopt;
                                                 return kw::field::Selection{ui.search.size(), ui.search.size()};
                                             }),
@@ -319,10 +318,10 @@ Element assign_group(const wc::CharmsKey& key) {
         auto creatures = wc::well(
             "creatures", [](float n) { return wc::cyc_msg(Tag::CharmCreaturesScroll, n); },
             [](float px) { return wc::cyc_msg(Tag::CharmCreaturesScrollTo, px); },
-            [](const ClientApp& app) {
-                return wc::WellMetrics{creatures_scroll(app), creatures_view, creature_pitch * static_cast<float>(creatures_of(app).size())};
+            [](const CyclopediaFeature& cyclopedia) {
+                return wc::WellMetrics{creatures_scroll(cyclopedia), creatures_view, creature_pitch * static_cast<float>(creatures_of(cyclopedia).size())};
             },
-            [](const ClientApp& app) { return std::pair{creatures_scroll(app), creatures_of(app)}; }, creature_rows, 326, creatures_view);
+            [](const CyclopediaFeature& cyclopedia) { return std::pair{creatures_scroll(cyclopedia), creatures_of(cyclopedia)}; }, creature_rows, 326, creatures_view);
         column = std::move(column)
                      .child(kw::pinned(pair(763, holder ? Text::literal(*holder) : Text(764), holder ? Tone::White : Tone::Muted, "assigned"), 8, 8))
                      .child(kw::placed(std::move(search), 8, 22, 326, 20))
@@ -331,19 +330,19 @@ Element assign_group(const wc::CharmsKey& key) {
                                            .named("assign")
                                            .style(kw::button::ButtonStyle::Primary)
                                            .button_height(20)
-                                           .disabled([](const ClientApp& app) { return !controls(app).assign; }),
+                                           .disabled([](const CyclopediaFeature& cyclopedia) { return !controls(cyclopedia).assign; }),
                                        8, 158, 96, 20))
                      .child(kw::placed(kw::button::Button::label(Text::fmt(788, {{"gold", ku::format::gold(clear_gold)}}), msg(Tag::ClearCharm))
                                            .named("clear")
                                            .style(kw::button::ButtonStyle::Danger)
                                            .button_height(20)
-                                           .disabled([](const ClientApp& app) { return !controls(app).clear; }),
+                                           .disabled([](const CyclopediaFeature& cyclopedia) { return !controls(cyclopedia).clear; }),
                                        110, 158, 224, 20))
                      .child(kw::placed(kw::button::Button::label(Text::fmt(790, {{"gold", ku::format::gold(reset_gold)}}), msg(Tag::ResetCharms))
                                            .named("reset")
                                            .style(kw::button::ButtonStyle::Danger)
                                            .button_height(20)
-                                           .disabled([](const ClientApp& app) { return !controls(app).reset; }),
+                                           .disabled([](const CyclopediaFeature& cyclopedia) { return !controls(cyclopedia).reset; }),
                                        8, 184, 326, 20));
     }
     return kw::group::Group{}.named("assign").size(Size::fixed(342), Size::fixed(210)).child(std::move(column));
@@ -358,7 +357,7 @@ Element charms_page(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
     for (std::uint8_t i = 0; i < 2; ++i) {
         auto page = kw::tabs::Page::of(Text(static_cast<Str>(782 + i))).art(shared(art.charms.categories[i]));
         categories = std::move(categories).child(
-            kw::tabs::Tab::of(std::move(page), [i](const ClientApp& app) { return ui_of(app).tab == i; }, msg(Tag::CharmCategory, std::uint64_t{i}))
+            kw::tabs::Tab::of(std::move(page), [i](const CyclopediaFeature& cyclopedia) { return ui_of(cyclopedia).tab == i; }, msg(Tag::CharmCategory, std::uint64_t{i}))
                 .keyed(std::uint64_t{i})
                 .size(Size::fixed(150), Size::fixed(34)));
     }
@@ -398,9 +397,9 @@ Element charms_page(const wc::CharmsKey& key, const art_::CyclopediaArt& art) {
     auto state = key.state;
     auto grid = wc::well(
         "cards", [](float n) { return wc::cyc_msg(Tag::CharmCardsScroll, n); }, [](float px) { return wc::cyc_msg(Tag::CharmCardsScrollTo, px); },
-        [](const ClientApp& app) { return wc::WellMetrics{cards_scroll(app), cards_view, cards_content_h(app)}; },
-        [](const ClientApp& app) { return cards_scroll(app); },
-        [rows = std::move(rows), state = std::move(state), &art](const ClientApp& app) { return card_grid(rows, state, art, cards_scroll(app)); },
+        [](const CyclopediaFeature& cyclopedia) { return wc::WellMetrics{cards_scroll(cyclopedia), cards_view, cards_content_h(cyclopedia)}; },
+        [](const CyclopediaFeature& cyclopedia) { return cards_scroll(cyclopedia); },
+        [rows = std::move(rows), state = std::move(state), &art](const CyclopediaFeature& cyclopedia) { return card_grid(rows, state, art, cards_scroll(cyclopedia)); },
         cards_w, cards_view);
     return std::move(page)
         .child(kw::placed(detail_group(key, art), 0, 40, 340, 210))
@@ -417,7 +416,7 @@ void log_window_parts(const ku::tree::Ui& tree) {
 }
 
 Element notice_label() {
-    return Label::bound([](const ClientApp& app) { return Text::literal(ui_of(app).status.value_or(std::string())); })
+    return Label::bound([](const CyclopediaFeature& cyclopedia) { return Text::literal(ui_of(cyclopedia).status.value_or(std::string())); })
         .text_size(10)
         .tone(Tone::Normal)
         .named("notice")
@@ -430,7 +429,7 @@ std::vector<Element> footer_buttons(const wc::CharmsKey& key) {
         items.push_back(kw::button::Button::label(Text(792), msg(Tag::RetryCharmOperation))
                             .named("retry")
                             .button_height(20)
-                            .disabled([](const ClientApp& app) { return !controls(app).retry; }));
+                            .disabled([](const CyclopediaFeature& cyclopedia) { return !controls(cyclopedia).retry; }));
     }
     items.push_back(kw::button::Button::label(Text(791), msg(Tag::RequestCharms)).named("refresh").button_height(20));
     return items;

@@ -46,9 +46,10 @@ std::optional<wire::HouseNumber> named_operation(const wire::HouseAction& action
 
 }  // namespace
 
-std::optional<HouseConfirmKey> house_confirm_key(const ClientApp& app, std::optional<kemu::graphics::Rect> anchor) {
-    const auto& ui = app.cyclopedia->ui.houses;
-    const auto& cache = app.cyclopedia->cache.houses;
+std::optional<HouseConfirmKey> house_confirm_key(const app::Core& core, std::optional<kemu::graphics::Rect> anchor) {
+    const auto& cyclopedia = core.feature<CyclopediaFeature>();
+    const auto& ui = cyclopedia.ui.houses;
+    const auto& cache = cyclopedia.cache.houses;
     if (!ui.quote) return std::nullopt;
     const auto& quote = *ui.quote;
     HouseConfirmKey key;
@@ -104,7 +105,7 @@ std::optional<HouseConfirmKey> house_confirm_key(const ClientApp& app, std::opti
     // 4. How long the terms hold.
     key.expires = Text(906);
     if (ui.quote_deadline) {
-        const auto now = app.clock.now();
+        const auto now = core.clock.now();
         if (now < *ui.quote_deadline) {
             const auto left = std::chrono::duration_cast<std::chrono::seconds>(*ui.quote_deadline - now).count();
             key.expires = Text::fmt(905, {{"left", ku::format::countdown(static_cast<std::uint64_t>(left))}});
@@ -128,9 +129,9 @@ ku::tree::RootSpec house_confirm_root(const HouseConfirmKey& key) {
                                             18 + 16 * static_cast<float>(key.lines.size()) + 4, 328, 14));
     // 2. Cancel, and the button that sends the change while it may.
     const auto cancel = windows::cyclopedia::cyc_msg(Tag::DropHouseQuote);
-    const auto blocked = [](const ClientApp& app) {
-        const auto& quote = app.cyclopedia->ui.houses.quote;
-        return !house_enabled(app) || !quote || !quote->eligible;
+    const auto blocked = [](const app::Core& core) {
+        const auto& quote = core.feature<CyclopediaFeature>().ui.houses.quote;
+        return !house_enabled(core) || !quote || !quote->eligible;
     };
     auto window = confirm_window(dialog_name, Text(key.title), dialog_width, height, std::move(body), cancel, Text(key.button),
                                  windows::cyclopedia::cyc_msg(Tag::ConfirmHouseAction), key.danger, blocked);
@@ -139,7 +140,7 @@ ku::tree::RootSpec house_confirm_root(const HouseConfirmKey& key) {
 }
 
 void sync_house_confirm(ClientApp& app, ku::tree::Ui& tree, bool window_open) {
-    auto& shown = app.cyclopedia->ui.houses.confirm_shown;
+    auto& shown = app.feature<CyclopediaFeature>().ui.houses.confirm_shown;
     std::optional<HouseConfirmKey> key;
     if (window_open) key = house_confirm_key(app, tree.logical_rect("cyclopedia"));
     const bool opening = !shown;

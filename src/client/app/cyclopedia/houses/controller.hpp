@@ -1,9 +1,9 @@
 #pragma once
 // The house controller: its state is `HousesUi` (held in the cyclopedia's UI state), the house cache it drives
 // is `CyclopediaCache::houses`, and everything else it needs (the time, the character in play with the record
-// store, the network thread) comes in a `PageEnv`, so that it runs without an application. ClientApp's house
-// entries, named as these, call them in a line each; they stand below the steps they call, in houses_app.cpp
-// and flow.cpp. UI thread only.
+// store, the network thread) comes in a `PageEnv`, so that it runs without an application. The cyclopedia
+// feature's house steps, named as these, call them in a line each; they stand below the steps they call, in
+// houses_app.cpp and flow.cpp. UI thread only.
 
 #include <cstdint>
 #include <expected>

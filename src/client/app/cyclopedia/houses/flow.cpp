@@ -1,10 +1,8 @@
 // The house operation flow: terms asked for an action of the selected house, the quote taken or refused, the
 // held terms confirmed into a mutation that is journaled before it is sent, the pending mutation sent again
 // unchanged, the result and error answers, and the time-outs. Only a result that answers the pending request
-// id resolves it. Then the flow's ClientApp entries, a line each, and the houses' messages of the cyclopedia
-// window. UI thread.
-
-#include "client/app/client_app.hpp"
+// id resolves it. Then the cyclopedia feature's steps of the flow, a line each, and the houses' messages of the
+// cyclopedia window. UI thread.
 
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 
@@ -18,6 +16,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/core.hpp"
 #include "client/app/cyclopedia/houses/controller.hpp"
 #include "client/app/cyclopedia/houses/form.hpp"
 #include "client/app/cyclopedia/houses/list.hpp"
@@ -252,26 +251,26 @@ void house_flow_upkeep(HousesUi& ui, const PageEnv& env) {
 
 }  // namespace vandel::app::cyclopedia::houses
 
-// ---- The flow's ClientApp entries.
+// ---- The feature's steps of the flow.
 
 namespace vandel {
 
 namespace h = app::cyclopedia::houses;
 
 void app::cyclopedia::CyclopediaFeature::request_house_terms(std::uint8_t kind) {
-    h::request_house_terms(ui.houses, cache.houses, page_env(client.clock.now()), kind);
+    h::request_house_terms(ui.houses, cache.houses, page_env(core.clock.now()), kind);
 }
 
 void app::cyclopedia::CyclopediaFeature::confirm_house_action() {
-    h::confirm_house_action(ui.houses, cache.houses, page_env(client.clock.now()));
+    h::confirm_house_action(ui.houses, cache.houses, page_env(core.clock.now()));
 }
 
 void app::cyclopedia::CyclopediaFeature::retry_house_operation() {
-    h::retry_house_operation(ui.houses, cache.houses, page_env(client.clock.now()));
+    h::retry_house_operation(ui.houses, cache.houses, page_env(core.clock.now()));
 }
 
 bool app::cyclopedia::CyclopediaFeature::house_retry_enabled() const {
-    return h::house_retry_enabled(ui.houses, cache.houses, client.character);
+    return h::house_retry_enabled(ui.houses, cache.houses, core.character);
 }
 
 void app::cyclopedia::CyclopediaFeature::absorb_house_flow(const kemu::game::cyclopedia::houses::HouseMsg& message, kemu::base::SteadyTime now) {
@@ -282,27 +281,28 @@ void app::cyclopedia::CyclopediaFeature::house_flow_upkeep(kemu::base::SteadyTim
 
 namespace app::cyclopedia::houses {
 
-bool apply_house_message(ClientApp& app, const ui_host::CyclopediaMsg& msg) {
+bool apply_house_message(app::Core& core, const ui_host::CyclopediaMsg& msg) {
+    auto& cyclopedia = core.feature<CyclopediaFeature>();
     using Tag = ui_host::CyclopediaMsg::Tag;
-    auto& ui = app.cyclopedia->ui.houses;
+    auto& ui = cyclopedia.ui.houses;
     const auto* number = std::get_if<std::uint64_t>(&msg.payload);
     const auto* amount = std::get_if<float>(&msg.payload);
     switch (msg.tag) {
         case Tag::SelectHouse:
-            if (number && *number <= UINT32_MAX) app.select_house(static_cast<std::uint32_t>(*number));
+            if (number && *number <= UINT32_MAX) cyclopedia.select_house(static_cast<std::uint32_t>(*number));
             return true;
-        case Tag::RefreshHouses: app.enter_houses(); return true;
+        case Tag::RefreshHouses: cyclopedia.enter_houses(); return true;
         case Tag::RequestHouseQuote:
-            if (number && *number <= 6) app.request_house_terms(static_cast<std::uint8_t>(*number));
+            if (number && *number <= 6) cyclopedia.request_house_terms(static_cast<std::uint8_t>(*number));
             return true;
-        case Tag::ConfirmHouseAction: app.confirm_house_action(); return true;
-        case Tag::RetryHouseOperation: app.retry_house_operation(); return true;
+        case Tag::ConfirmHouseAction: cyclopedia.confirm_house_action(); return true;
+        case Tag::RetryHouseOperation: cyclopedia.retry_house_operation(); return true;
         case Tag::DropHouseQuote:
             ui.quote.reset();
             ui.quote_deadline.reset();
             return true;
         case Tag::NextHouseFilter: {
-            const auto& catalog = app.cyclopedia->cache.houses.catalog;
+            const auto& catalog = cyclopedia.cache.houses.catalog;
             switch (number ? *number : 4) {
                 case 0: ui.town_filter = next_house_town(catalog ? catalog->rows : decltype(catalog->rows){}, ui.town_filter); break;
                 case 1: ui.state_filter = next_house_option(house_state_options, ui.state_filter); break;
@@ -312,8 +312,8 @@ bool apply_house_message(ClientApp& app, const ui_host::CyclopediaMsg& msg) {
             }
             ui.list_scroll = 0;
             std::string shown;
-            for (const auto* row : shown_houses(ui, app.cyclopedia->cache.houses,
-                                                app.character ? std::optional<std::string_view>(app.character->character) : std::nullopt)) {
+            for (const auto* row : shown_houses(ui, cyclopedia.cache.houses,
+                                                core.character ? std::optional<std::string_view>(core.character->character) : std::nullopt)) {
                 shown += (shown.empty() ? "" : ",") + std::to_string(row->id);
             }
             spdlog::info("houses: list filtered town={} state={} kind={} sort={} shown={}", ui.town_filter.value_or(0),
@@ -321,15 +321,15 @@ bool apply_house_message(ClientApp& app, const ui_host::CyclopediaMsg& msg) {
             return true;
         }
         case Tag::HouseListScrollTo:
-            if (amount) scroll_house_list_to(app, *amount);
+            if (amount) scroll_house_list_to(core, *amount);
             return true;
         case Tag::HouseListScroll:
-            if (amount) scroll_house_list(app, *amount);
+            if (amount) scroll_house_list(core, *amount);
             return true;
         case Tag::FocusHouseField:
-            if (number && *number <= 3) focus_house_field(app, static_cast<std::uint8_t>(*number));
+            if (number && *number <= 3) focus_house_field(core, static_cast<std::uint8_t>(*number));
             return true;
-        case Tag::ShowHouseOnMap: show_house_on_map(app); return true;
+        case Tag::ShowHouseOnMap: show_house_on_map(core); return true;
         case Tag::SelectHouseFloor:
             if (number && *number <= 15) pick_house_floor(ui, static_cast<std::uint8_t>(*number));
             return true;

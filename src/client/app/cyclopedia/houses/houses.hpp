@@ -3,7 +3,7 @@
 // the operation it holds, and whether the selected house's state is current. It lives in the cyclopedia's UI
 // state (`CyclopediaUi::houses`); the house cache it reads is `CyclopediaCache::houses`. UI thread only.
 //
-// Its ClientApp entries, defined beside this file:
+// The cyclopedia feature's steps of it (ClientApp's names forward to them), defined beside this file:
 // - `ensure_house_journal`: the journal check, which ties the controller to the character in play, taking the
 //   journal's lock and loading the journal once; `save_house_pending` writes it (the pending operation, or none).
 // - `request_house_listing`: asks for the catalogue and the listing (deferred while either is still arriving;

@@ -1,9 +1,7 @@
 // The house controller (controller.hpp): the journal check that ties it to the character in play, the journal
 // writer, the listing and house requests, the reactions to house answers in the world merge and the per-frame
-// upkeep; then its ClientApp entries, each handing it the controller's state, the house cache and the page's
-// environment in a line. UI thread.
-
-#include "client/app/client_app.hpp"
+// upkeep; then the cyclopedia feature's house steps, each handing it the controller's state, the house cache and
+// the page's environment in a line. UI thread.
 
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 
@@ -11,6 +9,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/core.hpp"
 #include "client/app/cyclopedia/houses/controller.hpp"
 #include "client/app/cyclopedia/houses/form.hpp"
 #include "client/app/cyclopedia/houses/texts.hpp"
@@ -214,29 +213,29 @@ std::optional<std::string> house_notice(const HousesUi& ui, const wire::HousesCa
 
 }  // namespace vandel::app::cyclopedia::houses
 
-// ---- The controller's ClientApp entries.
+// ---- The feature's steps of the controller.
 
 namespace vandel {
 
 namespace h = app::cyclopedia::houses;
 
 void app::cyclopedia::CyclopediaFeature::ensure_house_journal() {
-    h::ensure_house_journal(ui.houses, cache.houses, page_env(client.clock.now()));
+    h::ensure_house_journal(ui.houses, cache.houses, page_env(core.clock.now()));
 }
 
 std::expected<void, std::string> app::cyclopedia::CyclopediaFeature::save_house_pending(const std::optional<settings::HousePending>& pending) {
-    return h::save_house_pending(ui.houses, page_env(client.clock.now()), pending);
+    return h::save_house_pending(ui.houses, page_env(core.clock.now()), pending);
 }
 
 void app::cyclopedia::CyclopediaFeature::request_house_listing() {
-    h::request_house_listing(ui.houses, cache.houses, page_env(client.clock.now()));
+    h::request_house_listing(ui.houses, cache.houses, page_env(core.clock.now()));
 }
 
 void app::cyclopedia::CyclopediaFeature::select_house(std::uint32_t house_id) {
-    h::select_house(ui.houses, cache.houses, page_env(client.clock.now()), house_id);
+    h::select_house(ui.houses, cache.houses, page_env(core.clock.now()), house_id);
 }
 
-void app::cyclopedia::CyclopediaFeature::enter_houses() { h::enter_houses(ui.houses, cache.houses, page_env(client.clock.now())); }
+void app::cyclopedia::CyclopediaFeature::enter_houses() { h::enter_houses(ui.houses, cache.houses, page_env(core.clock.now())); }
 
 void app::cyclopedia::CyclopediaFeature::absorb_house_message(const kemu::game::cyclopedia::houses::HouseMsg& message, kemu::base::SteadyTime now) {
     h::absorb_house_message(ui.houses, cache.houses, page_env(now), message);

@@ -4,13 +4,13 @@
 
 #include "client/ui_host/msg.hpp"
 
-namespace vandel {
-class ClientApp;
+namespace vandel::app {
+class Core;
 }
 
 namespace vandel::app::cyclopedia::houses {
 
 // Applies a house message; false for a message that is not the houses'.
-bool apply_house_message(ClientApp& app, const ui_host::CyclopediaMsg& msg);
+bool apply_house_message(app::Core& core, const ui_host::CyclopediaMsg& msg);
 
 }  // namespace vandel::app::cyclopedia::houses

@@ -52,10 +52,10 @@ constexpr float panel_width = 426, text_width = 414;
 constexpr ku::tokens::Srgb8 done_colour{0x66, 0xCC, 0x66, 255}, notice_colour{0xBC, 0xB8, 0xAC, 255};
 
 ku::Msg msg(Tag tag, ui_host::CyclopediaMsg::Payload payload = {}) { return wc::cyc_msg(tag, std::move(payload)); }
-const h::HousesUi& ui_of(const ClientApp& app) { return app.cyclopedia->ui.houses; }
-std::optional<std::string_view> character_of(const ClientApp& app) {
-    if (!app.character) return std::nullopt;
-    return app.character->character;
+const h::HousesUi& ui_of(const app::Core& core) { return core.feature<CyclopediaFeature>().ui.houses; }
+std::optional<std::string_view> character_of(const app::Core& core) {
+    if (!core.character) return std::nullopt;
+    return core.character->character;
 }
 Element text(Text t, std::int8_t size, Tone tone = Tone::Normal) { return Label::of(std::move(t)).text_size(size).tone(tone); }
 
@@ -74,16 +74,16 @@ struct ListView {
     bool operator==(const ListView&) const = default;
 };
 
-float list_view_height(const ClientApp& app) {
-    const auto& key = app.cyclopedia->ui.window_key;
+float list_view_height(const app::Core& core) {
+    const auto& key = core.feature<CyclopediaFeature>().ui.window_key;
     return key && key->houses ? key->houses->list_height : 0;
 }
 
-ListView list_view(const ClientApp& app) {
-    const auto& cache = app.cyclopedia->cache.houses;
+ListView list_view(const app::Core& core) {
+    const auto& cache = core.feature<CyclopediaFeature>().cache.houses;
     ListView view;
-    view.rows = h::house_rows(ui_of(app), cache, character_of(app));
-    view.offset = std::get<0>(wc::list_metrics(ui_of(app).list_scroll, view.rows.size(), h::house_row_height, list_view_height(app)));
+    view.rows = h::house_rows(ui_of(core), cache, character_of(core));
+    view.offset = std::get<0>(wc::list_metrics(ui_of(core).list_scroll, view.rows.size(), h::house_row_height, list_view_height(core)));
     if (view.rows.empty()) view.empty = cache.catalog_error || cache.listing_error ? Str{857} : !cache.catalog ? Str{856} : Str{858};
     return view;
 }
@@ -104,7 +104,7 @@ Element list_body(const ListView& view, float height) {
         const std::uint32_t id = row.id;
         auto list_row = kw::list::ListRow::tall()
                             .keyed(std::to_string(id))
-                            .selected([id](const ClientApp& app) { return ui_of(app).selected == id; })
+                            .selected([id](const app::Core& core) { return ui_of(core).selected == id; })
                             .on_click(msg(Tag::SelectHouse, std::uint64_t{id}))
                             .child(kw::placed(text(Text::literal(row.name), 10, Tone::White).named("name"), 6, 4, 180, 14))
                             .child(kw::placed(Label::of(Text::literal(row.status)).text_size(10).right_aligned().named("status"), 190, 4, 221, 14))
@@ -133,7 +133,7 @@ Element floor_row(const HousesKey& key) {
     const auto n = static_cast<float>(floors.size());
     for (const std::uint8_t z : floors) {
         row = std::move(row).child(kw::button::Button::toggle("", Text::fmt(807, {{"floor", std::to_string(z)}}),
-                                                              [z](const ClientApp& app) { return ui_of(app).preview_floor == z; })
+                                                              [z](const app::Core& core) { return ui_of(core).preview_floor == z; })
                                        .keyed(std::uint64_t{z})
                                        .on_click(msg(Tag::SelectHouseFloor, std::uint64_t{z}))
                                        .button_height(18)
@@ -166,7 +166,7 @@ Element preview_controls(const HousesKey& key) {
         auto button = (art ? kw::button::Button::art(std::move(*art), click) : kw::button::Button::label(c.face, click))
                           .named(c.name)
                           .tooltip_key(Text(c.tooltip))
-                          .disabled([idle](const ClientApp&) { return idle; });
+                          .disabled([idle](const app::Core&) { return idle; });
         row = std::move(row).child(kw::placed(std::move(button), c.x, 0, c.name == "fit" ? 40 : 16, 18));
     }
     return row;
@@ -199,15 +199,15 @@ Element field(std::string_view key, h::HouseFormField index, Text label, std::op
         }
         return ui.date_text;
     };
-    const auto editing = [index](const ClientApp& app) { return ui_of(app).editing_field == index && h::house_enabled(app); };
+    const auto editing = [index](const app::Core& core) { return ui_of(core).editing_field == index && h::house_enabled(core); };
     auto input = kw::field::Field{}
-                     .text(kw::bound<std::string>([=](const ClientApp& app) {
-                         const auto& raw = text_of(ui_of(app));
-                         return editing(app) ? raw : h::field_display(index, raw);
+                     .text(kw::bound<std::string>([=](const app::Core& core) {
+                         const auto& raw = text_of(ui_of(core));
+                         return editing(core) ? raw : h::field_display(index, raw);
                      }))
-                     .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([=](const ClientApp& app) -> std::optional<kw::field::Selection> {
-                                        if (!editing(app)) return std::nullopt;
-                                        const auto n = text_of(ui_of(app)).size();
+                     .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([=](const app::Core& core) -> std::optional<kw::field::Selection> {
+                                        if (!editing(core)) return std::nullopt;
+                                        const auto n = text_of(ui_of(core)).size();
                                         return kw::field::Selection{n, n};
                                     }),
                                     msg(Tag::FocusHouseField, std::uint64_t{static_cast<std::uint8_t>(index)}))
@@ -219,8 +219,8 @@ Element field(std::string_view key, h::HouseFormField index, Text label, std::op
                       .child(kw::placed(text(std::move(label), 10, Tone::Muted).named("title"), 0, 0, width, 14))
                       .child(kw::placed(std::move(input), 0, 18, width, 20));
     if (index == h::HouseFormField::Maximum) {
-        column = std::move(column).child(kw::placed(Label::bound([](const ClientApp& app) {
-                                                        const auto& s = ui_of(app).shortfall;
+        column = std::move(column).child(kw::placed(Label::bound([](const app::Core& core) {
+                                                        const auto& s = ui_of(core).shortfall;
                                                         if (!s) return Text::literal("");
                                                         if (!s->gold) return Text(895);
                                                         return Text::fmt(894, {{"gold", ku::format::gold(*s->gold)}});
@@ -230,8 +230,8 @@ Element field(std::string_view key, h::HouseFormField index, Text label, std::op
                                                         .named("hint"),
                                                     0, 40, width, 14));
     } else if (index == h::HouseFormField::Date) {
-        column = std::move(column).child(kw::placed(Label::bound([](const ClientApp& app) {
-                                                        const auto& t = ui_of(app).date_text;
+        column = std::move(column).child(kw::placed(Label::bound([](const app::Core& core) {
+                                                        const auto& t = ui_of(core).date_text;
                                                         return !t.empty() && !h::house_date(t) ? Text(893) : Text::literal("");
                                                     })
                                                         .text_size(10)
@@ -285,7 +285,7 @@ Element panel_group(const HousesKey& key) {
                                  : a.tone == 2 ? kw::button::ButtonStyle::Danger
                                                : kw::button::ButtonStyle::Plain)
                           .button_height(20)
-                          .disabled([index](const ClientApp& app) { return !h::house_action_available(app, index); });
+                          .disabled([index](const app::Core& core) { return !h::house_action_available(core, index); });
         column = std::move(column).child(kw::placed(std::move(button), 6 + 116 * static_cast<float>(k % 3), y + 26 * static_cast<float>(k / 3), 110, 20));
     }
     y += 26 * static_cast<float>((key.actions.size() + 2) / 3);
@@ -334,12 +334,12 @@ Element houses_page(const HousesKey& key) {
     const float list_height = std::max(key.list_height, 0.0f);
     auto list = wc::well(
         "list", [](float n) { return msg(Tag::HouseListScroll, n); }, [](float px) { return msg(Tag::HouseListScrollTo, px); },
-        [](const ClientApp& app) {
-            const auto view = list_view(app);
-            return wc::list_metrics(ui_of(app).list_scroll, view.rows.size(), h::house_row_height, list_view_height(app));
+        [](const app::Core& core) {
+            const auto view = list_view(core);
+            return wc::list_metrics(ui_of(core).list_scroll, view.rows.size(), h::house_row_height, list_view_height(core));
         },
-        [](const ClientApp& app) { return std::pair{list_view(app), list_view_height(app)}; },
-        [](const ClientApp& app) { return list_body(list_view(app), list_view_height(app)); }, h::house_list_width, list_height);
+        [](const app::Core& core) { return std::pair{list_view(core), list_view_height(core)}; },
+        [](const app::Core& core) { return list_body(list_view(core), list_view_height(core)); }, h::house_list_width, list_height);
     return std::move(page)
         .child(kw::placed(identity_block(key), 0, 26, wc::page_width, 36))
         .child(kw::placed(preview_group(key), 0, 68, 254, 230))
@@ -353,9 +353,9 @@ Element houses_page(const HousesKey& key) {
 namespace houses {
 
 Element house_notice_label() {
-    return Label::bound([](const ClientApp& app) { return Text::literal(app.house_notice().value_or(std::string())); })
-        .colour_bound([](const ClientApp& app) {
-            const auto notice = app.house_notice();
+    return Label::bound([](const app::Core& core) { return Text::literal(core.feature<CyclopediaFeature>().house_notice().value_or(std::string())); })
+        .colour_bound([](const app::Core& core) {
+            const auto notice = core.feature<CyclopediaFeature>().house_notice();
             return notice && house_notice_is_done(*notice) ? done_colour : notice_colour;
         })
         .text_size(10)
@@ -369,7 +369,7 @@ std::vector<Element> footer_buttons(const HousesKey& key) {
         items.push_back(kw::button::Button::label(Text(792), msg(Tag::RetryHouseOperation))
                             .named("retry")
                             .button_height(20)
-                            .disabled([](const ClientApp& app) { return !app.house_retry_enabled(); }));
+                            .disabled([](const app::Core& core) { return !core.feature<CyclopediaFeature>().house_retry_enabled(); }));
     }
     items.push_back(kw::button::Button::label(Text(791), msg(Tag::RefreshHouses)).named("refresh").button_height(20));
     return items;

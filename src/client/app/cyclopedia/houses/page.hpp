@@ -23,6 +23,9 @@ class TextMetrics;
 namespace vandel {
 class ClientApp;
 }
+namespace vandel::app {
+class Core;
+}
 
 namespace vandel::app::cyclopedia::houses {
 
@@ -33,15 +36,15 @@ inline constexpr float house_row_height = 34, house_row_width = 417, house_list_
 
 // ---- The key (`HousesKey::new` and `HousesKey::wrap`).
 
-HousesKey houses_key(const ClientApp& app);
+HousesKey houses_key(const app::Core& core);
 // Wraps the panel notice into 414-px rows and sets the panel's and the list's heights.
 void wrap(HousesKey& key, const kemu::ui::text::TextMetrics& metrics);
 
 // House changes may start: the journal is this character's, the selected house's state is current and held,
 // nothing is pending, blocked or asked.
-bool house_enabled(const ClientApp& app);
+bool house_enabled(const app::Core& core);
 // And the action's permission is enabled and the form makes a valid action of it.
-bool house_action_available(const ClientApp& app, std::uint8_t index);
+bool house_action_available(const app::Core& core, std::uint8_t index);
 
 // ---- The page.
 
@@ -54,11 +57,11 @@ std::string field_display(HouseFormField field, const std::string& text);
 // A typed character (or Backspace, with none) for the field being edited; false when no field is.
 bool type_house_field(HousesUi& ui, std::optional<char32_t> typed);
 // The page's own messages: focus, show on map, list wheel, floor, preview controls and wheel.
-void focus_house_field(ClientApp& app, std::uint8_t field);
-void show_house_on_map(ClientApp& app);
-void scroll_house_list(ClientApp& app, float delta);
+void focus_house_field(app::Core& core, std::uint8_t field);
+void show_house_on_map(app::Core& core);
+void scroll_house_list(app::Core& core, float delta);
 // A scroll bar's offset for the list, kept in 0 to the list's end; one that is not a finite number is refused.
-void scroll_house_list_to(ClientApp& app, float offset);
+void scroll_house_list_to(app::Core& core, float offset);
 void pick_house_floor(HousesUi& ui, std::uint8_t z);
 void house_preview_control(HousesUi& ui, std::uint8_t control);
 void house_preview_wheel(HousesUi& ui, float delta);
@@ -67,7 +70,7 @@ void house_preview_wheel(HousesUi& ui, float delta);
 
 // Keeps the preview scene of the selected house (built from the cache's finished preview, replaced when it
 // changes house or version, dropped without one) and picks the default floor when none of the scene's is chosen.
-void keep_house_preview(ClientApp& app);
+void keep_house_preview(app::Core& core);
 // z 7, else the only floor, else the floor with the most tiles (lowest z among equals); none without floors.
 std::optional<std::uint8_t> default_house_floor(const std::vector<wire::HouseFloor>& floors);
 
@@ -87,14 +90,15 @@ inline constexpr std::uint32_t preview_picture = 0x57000000;
 // ---- The confirm dialog "cyc_house_confirm".
 
 // None while no quote is held.
-std::optional<HouseConfirmKey> house_confirm_key(const ClientApp& app, std::optional<kemu::graphics::Rect> anchor);
+std::optional<HouseConfirmKey> house_confirm_key(const app::Core& core, std::optional<kemu::graphics::Rect> anchor);
 inline float house_confirm_height(std::size_t lines) { return 16 * static_cast<float>(lines) + 92; }
 kemu::ui::tree::RootSpec house_confirm_root(const HouseConfirmKey& key);
-// Opens, rebuilds or closes the dialog by its key (none while the window is closed).
+// Opens, rebuilds or closes the dialog by its key (none while the window is closed), by the memo rule of
+// dialogs/keyed_root.hpp, which takes the whole application.
 void sync_house_confirm(ClientApp& app, kemu::ui::tree::Ui& tree, bool window_open);
 
 // Logs the footer notice when it changed since it was last logged.
-void log_house_notice(ClientApp& app);
+void log_house_notice(app::Core& core);
 // Logs where the houses page's parts stand, for whoever drives the window from outside.
 void log_house_parts(const kemu::ui::tree::Ui& tree);
 

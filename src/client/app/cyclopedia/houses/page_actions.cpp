@@ -2,14 +2,13 @@
 // the list's wheel, and "Show on Map", which closes the window and opens the full map at the house's entrance
 // with a labelled pin. UI thread.
 
-#include "client/app/client_app.hpp"
-
 #include <algorithm>
 #include <cmath>
 
 #include <spdlog/spdlog.h>
 
 #include "base/numeric.hpp"
+#include "client/app/core.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/houses/list.hpp"
 #include "client/app/cyclopedia/houses/page.hpp"
@@ -68,28 +67,31 @@ bool type_house_field(HousesUi& ui, std::optional<char32_t> typed) {
     return true;
 }
 
-void focus_house_field(ClientApp& app, std::uint8_t field) {
-    if (field > 3 || !house_enabled(app)) return;
-    app.cyclopedia->ui.houses.editing_field = static_cast<HouseFormField>(field);
+void focus_house_field(app::Core& core, std::uint8_t field) {
+    if (field > 3 || !house_enabled(core)) return;
+    core.feature<CyclopediaFeature>().ui.houses.editing_field = static_cast<HouseFormField>(field);
 }
 
-void show_house_on_map(ClientApp& app) {
-    const auto& ui = app.cyclopedia->ui.houses;
-    const auto& catalog = app.cyclopedia->cache.houses.catalog;
+void show_house_on_map(app::Core& core) {
+    auto& cyclopedia = core.feature<CyclopediaFeature>();
+    const auto& ui = cyclopedia.ui.houses;
+    const auto& catalog = cyclopedia.cache.houses.catalog;
     if (!ui.selected || !catalog) return;
     const auto row = std::ranges::find(catalog->rows, *ui.selected, &wire::HouseCatalogRow::id);
     if (row == catalog->rows.end() || !row->entry) return;
     const kemu::game::world::Position at{row->entry->x, row->entry->y, row->entry->z};
-    app.cyclopedia->ui.open = false;
-    app.minimap->view.fullmap_open = true;
-    app.minimap->view.fullmap_centre = at;
-    app.minimap->view.pin = minimap::State::Pin{at, row->name + " (" + row->town + ")"};
+    cyclopedia.ui.open = false;
+    auto& map = core.feature<minimap::MinimapFeature>().view;
+    map.fullmap_open = true;
+    map.fullmap_centre = at;
+    map.pin = minimap::State::Pin{at, row->name + " (" + row->town + ")"};
     spdlog::info("houses: shown on map house={} at={},{},{}", row->id, at.x, at.y, at.z);
 }
 
-void log_house_notice(ClientApp& app) {
-    auto notice = app.house_notice();
-    auto& logged = app.cyclopedia->ui.houses.notice_logged;
+void log_house_notice(app::Core& core) {
+    auto& cyclopedia = core.feature<CyclopediaFeature>();
+    auto notice = cyclopedia.house_notice();
+    auto& logged = cyclopedia.ui.houses.notice_logged;
     if (notice == logged) return;
     spdlog::info("houses: notice shown text={}", notice.value_or("-"));
     logged = std::move(notice);
@@ -98,26 +100,27 @@ void log_house_notice(ClientApp& app) {
 namespace {
 
 // How far the list scrolls: the shown rows past the list's height as last built, never below 0.
-float house_list_max(const ClientApp& app) {
-    const auto& ui = app.cyclopedia->ui.houses;
-    const auto& key = app.cyclopedia->ui.window_key;
+float house_list_max(const app::Core& core) {
+    const auto& cyclopedia = core.feature<CyclopediaFeature>();
+    const auto& ui = cyclopedia.ui.houses;
+    const auto& key = cyclopedia.ui.window_key;
     const float view = key && key->houses ? key->houses->list_height : 0;
-    const auto rows = shown_houses(ui, app.cyclopedia->cache.houses,
-                                   app.character ? std::optional<std::string_view>(app.character->character) : std::nullopt);
+    const auto rows = shown_houses(ui, cyclopedia.cache.houses,
+                                   core.character ? std::optional<std::string_view>(core.character->character) : std::nullopt);
     return std::max(0.0f, static_cast<float>(rows.size()) * house_row_height - view);
 }
 
 }  // namespace
 
-void scroll_house_list(ClientApp& app, float delta) {
-    auto& ui = app.cyclopedia->ui.houses;
-    const float max = house_list_max(app);
+void scroll_house_list(app::Core& core, float delta) {
+    auto& ui = core.feature<CyclopediaFeature>().ui.houses;
+    const float max = house_list_max(core);
     const float offset = std::isnan(ui.list_scroll) ? 0.0f : ui.list_scroll;
     ui.list_scroll = std::max(0.0f, std::min(std::min(offset, max) - delta * 48, max));
 }
 
-void scroll_house_list_to(ClientApp& app, float offset) {
-    if (const auto to = kemu::base::finite_clamped(offset, 0, house_list_max(app))) app.cyclopedia->ui.houses.list_scroll = *to;
+void scroll_house_list_to(app::Core& core, float offset) {
+    if (const auto to = kemu::base::finite_clamped(offset, 0, house_list_max(core))) core.feature<CyclopediaFeature>().ui.houses.list_scroll = *to;
 }
 
 }  // namespace vandel::app::cyclopedia::houses

@@ -2,12 +2,11 @@
 // with its buttons and form flags, the panel notice wrapped into rows, and the heights of the panel and the list.
 // UI thread.
 
-#include "client/app/client_app.hpp"
-
 #include <algorithm>
 #include <chrono>
 
 #include "base/unicode_space.hpp"
+#include "client/app/core.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/houses/form.hpp"
 #include "client/app/cyclopedia/houses/list.hpp"
@@ -43,9 +42,10 @@ const wire::HouseCatalogRow* catalog_row(const wire::HousesCache& cache, std::op
 }
 
 // The selected house's state, when the cache holds it.
-const wire::HouseState* selected_state(const ClientApp& app) {
-    const auto& state = app.cyclopedia->cache.houses.state;
-    const auto& selected = app.cyclopedia->ui.houses.selected;
+const wire::HouseState* selected_state(const app::Core& core) {
+    const auto& cyclopedia = core.feature<CyclopediaFeature>();
+    const auto& state = cyclopedia.cache.houses.state;
+    const auto& selected = cyclopedia.ui.houses.selected;
     return state && selected && state->house_id == *selected ? &*state : nullptr;
 }
 
@@ -62,15 +62,15 @@ const wire::HouseOperation* current_operation(const wire::HouseState& state) {
 
 Text filter_label(Str first, std::uint8_t value, std::uint8_t last) { return Text(static_cast<Str>(first + std::min(value, last))); }
 
-std::int64_t unix_now(const ClientApp& app) {
-    return std::chrono::duration_cast<std::chrono::seconds>(app.clock.wall_now().time_since_epoch()).count();
+std::int64_t unix_now(const app::Core& core) {
+    return std::chrono::duration_cast<std::chrono::seconds>(core.clock.wall_now().time_since_epoch()).count();
 }
 
 // The action panel of a held state: its title, lines, buttons, form flags and notice.
-void fill_panel(HousesKey& key, const ClientApp& app, const wire::HouseState& state) {
-    const auto& ui = app.cyclopedia->ui.houses;
+void fill_panel(HousesKey& key, const app::Core& core, const wire::HouseState& state) {
+    const auto& ui = core.feature<CyclopediaFeature>().ui.houses;
     const std::optional<std::string_view> me =
-        app.character ? std::optional<std::string_view>(app.character->character) : std::nullopt;
+        core.character ? std::optional<std::string_view>(core.character->character) : std::nullopt;
     const auto is_me = [&](const std::optional<wire::HouseIdentity>& who) { return me && who && who->name == *me; };
     const auto* op = current_operation(state);
     const bool transfer = op && op->kind == wire::HouseOperationKind::Transfer;
@@ -110,7 +110,7 @@ void fill_panel(HousesKey& key, const ClientApp& app, const wire::HouseState& st
                                                                                 : auction.standing_price + 1;
         key.rows.push_back(pair(868, Text::literal(house_gold(minimum))));
         key.rows.push_back(pair(869, Text::fmt(881, {{"when", house_time(auction.deadline)}})));
-        key.rows.push_back(Row{Row::Kind::Note, 0, Text::literal(house_countdown(gold_of(auction.deadline), unix_now(app)))});
+        key.rows.push_back(Row{Row::Kind::Note, 0, Text::literal(house_countdown(gold_of(auction.deadline), unix_now(core)))});
     }
     // 4. The actions: what the state allows, a bid on a house without owner, both answers to an offer to this
     //    character, and the owner's transfer and move-out.
@@ -169,20 +169,21 @@ void fill_panel(HousesKey& key, const ClientApp& app, const wire::HouseState& st
 
 }  // namespace
 
-bool house_enabled(const ClientApp& app) {
-    const auto& ui = app.cyclopedia->ui.houses;
-    return app.character && ui.journal.identity() == app.character && ui.state_fresh && selected_state(app) && !ui.pending &&
+bool house_enabled(const app::Core& core) {
+    const auto& ui = core.feature<CyclopediaFeature>().ui.houses;
+    return core.character && ui.journal.identity() == core.character && ui.state_fresh && selected_state(core) && !ui.pending &&
            !ui.blocked && !ui.terms_request;
 }
 
-bool house_action_available(const ClientApp& app, std::uint8_t index) {
-    if (index > 6 || !house_enabled(app)) return false;
-    return house_permission(*selected_state(app), index).enabled && app.house_action(index).has_value();
+bool house_action_available(const app::Core& core, std::uint8_t index) {
+    if (index > 6 || !house_enabled(core)) return false;
+    return house_permission(*selected_state(core), index).enabled && core.feature<CyclopediaFeature>().house_action(index).has_value();
 }
 
-HousesKey houses_key(const ClientApp& app) {
-    const auto& ui = app.cyclopedia->ui.houses;
-    const auto& cache = app.cyclopedia->cache.houses;
+HousesKey houses_key(const app::Core& core) {
+    const auto& cyclopedia = core.feature<CyclopediaFeature>();
+    const auto& ui = cyclopedia.ui.houses;
+    const auto& cache = cyclopedia.cache.houses;
     HousesKey key;
     const auto* row = catalog_row(cache, ui.selected);
     // The preview's floors, or the entrance's floor while no scene is held.
@@ -211,7 +212,7 @@ HousesKey houses_key(const ClientApp& app) {
     } else {
         key.title = Text(838);
     }
-    const auto* state = selected_state(app);
+    const auto* state = selected_state(core);
     if (state) key.owner_line = state->owner ? Text::fmt(843, {{"name", state->owner->name}}) : Text(842);
     key.show_on_map = row && row->entry.has_value();
     if (!ui.preview_scene) {
@@ -236,7 +237,7 @@ HousesKey houses_key(const ClientApp& app) {
         {"total", 722, ku::format::amount(state->own.total_gold)}};
     if (state->own.leading_maximum) bank.push_back({"your_maximum", 854, ku::format::amount(gold_of(*state->own.leading_maximum))});
     key.bank = std::move(bank);
-    fill_panel(key, app, *state);
+    fill_panel(key, core, *state);
     return key;
 }
 

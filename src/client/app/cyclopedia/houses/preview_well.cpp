@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/frame/sprite_cells.hpp"
 #include "client/windows/cyclopedia/cyclopedia.hpp"
@@ -60,16 +60,17 @@ std::optional<std::uint8_t> default_house_floor(const std::vector<wire::HouseFlo
     return best->z;
 }
 
-void keep_house_preview(ClientApp& app) {
-    auto& ui = app.cyclopedia->ui.houses;
-    auto& cache = app.cyclopedia->cache.houses;
+void keep_house_preview(app::Core& core) {
+    auto& cyclopedia = core.feature<CyclopediaFeature>();
+    auto& ui = cyclopedia.ui.houses;
+    auto& cache = cyclopedia.cache.houses;
     // 1. The scene follows the cache's finished preview of the selected house.
     const wire::HousePreview* preview = ui.selected ? cache.preview(*ui.selected) : nullptr;
     if (!preview) {
         ui.preview_scene.reset();
     } else if (!ui.preview_scene || ui.preview_scene->house_id != preview->house_id || ui.preview_scene->version != preview->version) {
         ui.preview_scene.reset();
-        if (app.things) ui.preview_scene = wire::HousePreviewScene::make(*preview, *app.things);
+        if (core.things) ui.preview_scene = wire::HousePreviewScene::make(*preview, *core.things);
     }
     // 2. A floor of the scene is chosen.
     if (!ui.preview_scene) return;

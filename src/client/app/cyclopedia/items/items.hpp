@@ -2,7 +2,7 @@
 // The items page's controller: its records (the own loot values, client-wide, read once; the tracked drops of
 // the character in play, read again whenever the character changed), selecting an item with its detail request,
 // the quick-loot skip flag, the value the page shows as resulting, the shown rows and the page's own messages.
-// ClientApp's items entries call these in a line each. UI thread only.
+// The cyclopedia feature's items steps call these in a line each. UI thread only.
 
 #include <cstdint>
 #include <optional>

@@ -3,10 +3,9 @@
 // average, the own value field, the resulting value and the two check boxes on the right. Built from the page's
 // key; everything else follows the application through bound properties and the two wells. UI thread.
 
-#include "client/app/client_app.hpp"
-
 #include <cmath>
 
+#include "client/app/core.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/cyclopedia/items/page.hpp"
 #include "client/app/cyclopedia/items/rules.hpp"
@@ -57,8 +56,8 @@ Text gold(std::uint64_t n) { return Text::fmt(Str{359}, {{"n", ku::format::amoun
 
 Text value_or_dash(std::optional<std::uint64_t> n) { return n ? gold(*n) : Text(Str{685}); }
 
-const ItemDetail* selected_detail(const ClientApp& app) {
-    const auto& ui = app.cyclopedia->ui;
+const ItemDetail* selected_detail(const app::Core& core) {
+    const auto& ui = core.feature<CyclopediaFeature>().ui;
     if (!ui.items.selected) return nullptr;
     const auto it = ui.item_details.find(*ui.items.selected);
     return it == ui.item_details.end() ? nullptr : &it->second;
@@ -74,44 +73,44 @@ Element value_box(std::string_view name, float x, float y, F text) {
 }
 
 // A field whose text the application edits, with its caret at the end while `focus` holds the keyboard.
-kw::field::Field app_field(std::string (*read)(const ClientApp&), ItemTextFocus focus, Tag click) {
+kw::field::Field app_field(std::string (*read)(const app::Core&), ItemTextFocus focus, Tag click) {
     return kw::field::Field{}
-        .text(kw::bound<std::string>([read](const ClientApp& a) { return read(a); }))
+        .text(kw::bound<std::string>([read](const app::Core& a) { return read(a); }))
         .edited_by_app(kw::bound<std::optional<kw::field::Selection>>(
-                           [read, focus](const ClientApp& a) -> std::optional<kw::field::Selection> {
-                               if (a.cyclopedia->ui.items.text_focus != focus) return std::nullopt;
+                           [read, focus](const app::Core& a) -> std::optional<kw::field::Selection> {
+                               if (a.feature<CyclopediaFeature>().ui.items.text_focus != focus) return std::nullopt;
                                const std::size_t end = read(a).size();
                                return kw::field::Selection{end, end};
                            }),
                        wc::cyc_msg(click));
 }
 
-std::string search_text(const ClientApp& app) { return app.cyclopedia->ui.items.search; }
+std::string search_text(const app::Core& core) { return core.feature<CyclopediaFeature>().ui.items.search; }
 
 }  // namespace
 
-std::string own_value_text(const ClientApp& app) {
-    const auto& items = app.cyclopedia->ui.items;
+std::string own_value_text(const app::Core& core) {
+    const auto& items = core.feature<CyclopediaFeature>().ui.items;
     if (!items.selected) return {};
     const auto own = items.own_value(*items.selected);
     return own ? std::to_string(*own) : std::string();
 }
 
-wc::Shown<std::size_t> category_view(const ClientApp& app) {
+wc::Shown<std::size_t> category_view(const app::Core& core) {
     std::vector<std::size_t> indexes(category_count);
     for (std::size_t i = 0; i < category_count; ++i) indexes[i] = i;
-    return wc::shown_rows<std::size_t>(indexes, app.cyclopedia->ui.items.category_scroll, category_row_height,
+    return wc::shown_rows<std::size_t>(indexes, core.feature<CyclopediaFeature>().ui.items.category_scroll, category_row_height,
                                        category_view_height);
 }
 
-Element category_rows(const ClientApp& app) {
-    const auto shown = category_view(app);
+Element category_rows(const app::Core& core) {
+    const auto shown = category_view(core);
     auto column = kw::flex::Column{}.named("rows").size(Size::fixed(row_width), Size::fixed(category_view_height));
     for (std::size_t i = 0; i < shown.rows.size(); ++i) {
         const std::size_t index = shown.rows[i];
         Element row = kw::list::ListRow::make()
                           .on_click(wc::cyc_msg(Tag::ItemsCategory, std::uint64_t{index}))
-                          .selected([index](const ClientApp& a) { return a.cyclopedia->ui.items.category == index; })
+                          .selected([index](const app::Core& a) { return a.feature<CyclopediaFeature>().ui.items.category == index; })
                           .keyed(std::uint64_t{index});
         row.common.children.push_back(kw::placed(page_label(Text::literal(std::string(wi::category_texts[index]))), 0, 0, row_width, category_row_height));
         const float y = category_row_height * static_cast<float>(i) - shown.offset;
@@ -120,21 +119,21 @@ Element category_rows(const ClientApp& app) {
     return column;
 }
 
-wc::Shown<std::pair<std::uint16_t, std::string>> item_view(const ClientApp& app) {
-    const auto& items = app.cyclopedia->ui.items;
+wc::Shown<std::pair<std::uint16_t, std::string>> item_view(const app::Core& core) {
+    const auto& items = core.feature<CyclopediaFeature>().ui.items;
     return wc::shown_rows<std::pair<std::uint16_t, std::string>>(items.shown, items.list_scroll, item_row_height,
                                                                 item_view_height);
 }
 
-Element item_rows(const ClientApp& app) {
-    const auto shown = item_view(app);
+Element item_rows(const app::Core& core) {
+    const auto shown = item_view(core);
     auto column = kw::flex::Column{}.named("rows").size(Size::fixed(row_width), Size::fixed(item_view_height));
     for (std::size_t i = 0; i < shown.rows.size(); ++i) {
         const auto& [id, name] = shown.rows[i];
         const std::uint16_t item = id;
         Element row = kw::list::ListRow::tall()
                           .on_click(wc::cyc_msg(Tag::SelectItem, std::uint64_t{item}))
-                          .selected([item](const ClientApp& a) { return a.cyclopedia->ui.items.selected == item; })
+                          .selected([item](const app::Core& a) { return a.feature<CyclopediaFeature>().ui.items.selected == item; })
                           .keyed(std::uint64_t{item});
         row.common.children.push_back(kw::placed(kw::picture::Picture::item(one_item(item)).named("picture"), 1, 1, 32, 32));
         row.common.children.push_back(kw::placed(page_label(Text::literal(name)), 38, 11, row_width - 40, 12));
@@ -173,7 +172,7 @@ Element offer_table(std::string_view key, const std::vector<Offer>* offers, Str 
 }
 
 Element items_page(const wc::ItemsKey& key) {
-    using Items = const ClientApp&;
+    using Items = const app::Core&;
     auto page = kw::flex::Column{}.named("items").size(Size::fixed(wc::page_width), Size::fixed(wc::page_height));
     std::vector<Element> parts;
     // 1. The left column: categories, filters, the list, its search and the loot value source.
@@ -182,14 +181,14 @@ Element items_page(const wc::ItemsKey& key) {
         wc::well("categories", [](float d) { return wc::cyc_msg(Tag::CategoryScroll, d); },
                  [](float o) { return wc::cyc_msg(Tag::CategoryScrollTo, o); },
                  [](Items a) {
-                     return wc::list_metrics(a.cyclopedia->ui.items.category_scroll, category_count, category_row_height,
+                     return wc::list_metrics(a.feature<CyclopediaFeature>().ui.items.category_scroll, category_count, category_row_height,
                                              category_view_height);
                  },
                  [](Items a) { return category_view(a); }, [](Items a) { return category_rows(a); }, left_width,
                  category_view_height),
         0, 14, left_width, category_view_height));
     const auto toggle = [&](std::string_view name, Str text, float x, Tag tag, bool ItemsUi::*flag) {
-        Element b = kw::button::Button::toggle(name, Text(text), [flag](Items a) { return a.cyclopedia->ui.items.*flag; })
+        Element b = kw::button::Button::toggle(name, Text(text), [flag](Items a) { return a.feature<CyclopediaFeature>().ui.items.*flag; })
                         .on_click(wc::cyc_msg(tag));
         parts.push_back(kw::placed(std::move(b), x, 116, 48, 16));
     };
@@ -201,7 +200,7 @@ Element items_page(const wc::ItemsKey& key) {
     select_size.width = Size::fixed(left_width);
     select_size.height = Size::fixed(20);
     Element vocation = kw::select::Select::make("cyc_vocation", {Text(Str{661})}, std::nullopt, false, select_size)
-                           .selected<ClientApp>([](Items) { return std::optional<std::size_t>(0); })
+                           .selected<app::Core>([](Items) { return std::optional<std::size_t>(0); })
                            .on_pick([](std::size_t) { return wc::cyc_msg(Tag::ClearItemFilters); });
     parts.push_back(kw::placed(std::move(vocation), 0, 138, left_width, 20));
     parts.push_back(at(page_label(Text(Str{670}), Tone::Muted).named("items_caption"), 0, 164));
@@ -209,7 +208,7 @@ Element items_page(const wc::ItemsKey& key) {
         wc::well("list", [](float d) { return wc::cyc_msg(Tag::ItemsScroll, d); },
                  [](float o) { return wc::cyc_msg(Tag::ItemsScrollTo, o); },
                  [](Items a) {
-                     const auto& items = a.cyclopedia->ui.items;
+                     const auto& items = a.feature<CyclopediaFeature>().ui.items;
                      return wc::list_metrics(items.list_scroll, items.shown.size(), item_row_height, item_view_height);
                  },
                  [](Items a) { return item_view(a); }, [](Items a) { return item_rows(a); }, left_width, item_view_height),
@@ -219,11 +218,11 @@ Element items_page(const wc::ItemsKey& key) {
                          .named("search");
     parts.push_back(kw::placed(std::move(search), 0, 356, left_width, 20));
     parts.push_back(at(page_label(Text(Str{671}), Tone::Muted).named("source_caption"), 0, 382));
-    parts.push_back(at(kw::check::Check::make<ClientApp>("source_npc", 672, [](Items a) { return !a.settings.cyclopedia_loot_source_market; })
+    parts.push_back(at(kw::check::Check::make<app::Core>("source_npc", 672, [](Items a) { return !a.settings.cyclopedia_loot_source_market; })
                            .as_radio()
                            .on_click(wc::cyc_msg(Tag::SetLootSourceMarket, false)),
                        0, 396));
-    parts.push_back(at(kw::check::Check::make<ClientApp>("source_market", 673, [](Items a) { return a.settings.cyclopedia_loot_source_market; })
+    parts.push_back(at(kw::check::Check::make<app::Core>("source_market", 673, [](Items a) { return a.settings.cyclopedia_loot_source_market; })
                            .as_radio()
                            .on_click(wc::cyc_msg(Tag::SetLootSourceMarket, true)),
                        0, 412));
@@ -261,18 +260,18 @@ Element items_page(const wc::ItemsKey& key) {
     Element own = app_field(own_value_text, ItemTextFocus::OwnValue, Tag::FocusOwnValue).placeholder(Text(Str{660})).named("own_value");
     parts.push_back(kw::placed(std::move(own), value_x, 368, 120, 20));
     parts.push_back(at(page_label(Text(Str{684})).named("resulting_caption"), right_x, 397));
-    parts.push_back(value_box("resulting", value_x, 392, [](Items a) { return value_or_dash(a.cyclopedia_resulting()); }));
+    parts.push_back(value_box("resulting", value_x, 392, [](Items a) { return value_or_dash(a.feature<CyclopediaFeature>().cyclopedia_resulting()); }));
     // 5. The two check boxes of a selected item.
     if (key.selected) {
         const std::uint16_t id = *key.selected;
-        parts.push_back(at(kw::check::Check::make<ClientApp>("track", 686, [id](Items a) { return a.cyclopedia->ui.items.tracked.contains(id); })
+        parts.push_back(at(kw::check::Check::make<app::Core>("track", 686, [id](Items a) { return a.feature<CyclopediaFeature>().ui.items.tracked.contains(id); })
                                .on_click(wc::cyc_msg(Tag::ToggleTracked)),
                            right_x, 420));
-        parts.push_back(at(kw::check::Check::make<ClientApp>("skip", 687, [](Items a) {
+        parts.push_back(at(kw::check::Check::make<app::Core>("skip", 687, [](Items a) {
                                    const auto* detail = selected_detail(a);
                                    return detail && detail->skip;
                                })
-                               .disabled<ClientApp>([](Items a) { return selected_detail(a) == nullptr; })
+                               .disabled<app::Core>([](Items a) { return selected_detail(a) == nullptr; })
                                .on_click(wc::cyc_msg(Tag::ToggleSkip)),
                            buy_x, 420));
     }

@@ -11,8 +11,8 @@
 #include "client/app/cyclopedia/cyclopedia.hpp"
 #include "client/app/cyclopedia/page_env.hpp"
 
-namespace vandel {
-class ClientApp;
+namespace vandel::app {
+class Core;
 }
 namespace vandel::ui_host {
 struct CyclopediaMsg;
@@ -31,7 +31,7 @@ bool apply_archive_msg(CyclopediaUi& ui, const PageEnv& env, const ui_host::Cycl
 // window shows its list and nothing else claims the pointer, carries that row's built-in spell when its words
 // are in the table; the next left release, at (x, y), binds it to the action-bar cell there (unless another
 // window is open, the bars are hidden or locked, or a container window covers the point) and ends it.
-void arm_spell_drag(ClientApp& app, float x, float y);
-void drop_spell_drag(ClientApp& app, float x, float y);
+void arm_spell_drag(app::Core& core, float x, float y);
+void drop_spell_drag(app::Core& core, float x, float y);
 
 }  // namespace vandel::app::cyclopedia::spells

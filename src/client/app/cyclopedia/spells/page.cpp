@@ -3,8 +3,6 @@
 // Additional, on the right. Built from the page's key; the rows, the filter, the search and the sub-tab follow
 // the application through bound properties and the list's well. UI thread.
 
-#include "client/app/client_app.hpp"
-
 #include <cmath>
 
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
@@ -43,7 +41,7 @@ using ku::strings::Text;
 using kw::label::Tone;
 using Tag = ui_host::CyclopediaMsg::Tag;
 using Element = ku::tree::Element;
-using App = const ClientApp&;
+using App = const CyclopediaFeature&;
 
 using namespace wc::list_detail;
 
@@ -116,30 +114,30 @@ Element stats(const wc::ArchiveKey& key) {
 
 }  // namespace
 
-wc::Shown<std::tuple<std::uint16_t, std::string, std::uint8_t>> spell_view(const ClientApp& app) {
-    const auto& archive = app.cyclopedia->ui.archive;
+wc::Shown<std::tuple<std::uint16_t, std::string, std::uint8_t>> spell_view(const CyclopediaFeature& cyclopedia) {
+    const auto& archive = cyclopedia.ui.archive;
     return wc::shown_rows<std::tuple<std::uint16_t, std::string, std::uint8_t>>(archive.shown, archive.list_scroll, spell_row_height,
                                                                                spell_view_height);
 }
 
-Element spell_rows(const ClientApp& app) {
-    const auto shown = spell_view(app);
+Element spell_rows(const CyclopediaFeature& cyclopedia) {
+    const auto shown = spell_view(cyclopedia);
     auto column = kw::flex::Column{}.named("rows").size(Size::fixed(row_width), Size::fixed(spell_view_height));
     for (std::size_t i = 0; i < shown.rows.size(); ++i) {
         const auto& [id, name, group] = shown.rows[i];
         const std::uint16_t spell = id;
-        const auto is_selected = [spell](App a) { return a.cyclopedia->ui.archive.selected == spell; };
+        const auto is_selected = [spell](App a) { return a.ui.archive.selected == spell; };
         Element row = kw::list::ListRow::make()
                           .on_click(wc::cyc_msg(Tag::ClickSpellRow, std::uint64_t{spell}))
                           .selected(is_selected)
                           .drag([spell](App a) -> std::optional<ku::dnd::Payload> {
-                              const auto index = spell_index(a.cyclopedia->cache, spell);
+                              const auto index = spell_index(a.cache, spell);
                               if (!index) return std::nullopt;
                               return ku::dnd::Payload{ku::dnd::Payload::Spell{static_cast<std::uint16_t>(*index)}};
                           })
                           .keyed(std::uint64_t{spell});
         row.common.children.push_back(
-            kw::placed(glyph(spell_index(app.cyclopedia->cache, spell), group, kw::bound<bool>(is_selected)), 2, 2, 12, 12));
+            kw::placed(glyph(spell_index(cyclopedia.cache, spell), group, kw::bound<bool>(is_selected)), 2, 2, 12, 12));
         row.common.children.push_back(kw::placed(page_label(Text::literal(name)), 18, 2, row_width - 20, 12));
         const float y = spell_row_height * static_cast<float>(i) - shown.offset;
         column = std::move(column).child(kw::placed(std::move(row), 0, y, row_width, spell_row_height));
@@ -158,22 +156,22 @@ Element archive_page(const wc::ArchiveKey& key) {
     select_size.width = Size::fixed(left_width);
     select_size.height = Size::fixed(20);
     Element filter = kw::select::Select::make("cyc_filter", std::move(filters), std::nullopt, false, select_size)
-                         .selected<ClientApp>([](App a) { return std::optional<std::size_t>(static_cast<std::size_t>(a.cyclopedia->ui.archive.filter)); })
+                         .selected<CyclopediaFeature>([](App a) { return std::optional<std::size_t>(static_cast<std::size_t>(a.ui.archive.filter)); })
                          .on_pick([](std::size_t i) { return wc::cyc_msg(Tag::SpellsVocation, std::uint64_t{i}); });
     parts.push_back(kw::placed(std::move(filter), 0, 14, left_width, 20));
     parts.push_back(kw::placed(
         wc::well("list", [](float d) { return wc::cyc_msg(Tag::SpellsScroll, d); },
                  [](float o) { return wc::cyc_msg(Tag::SpellsScrollTo, o); },
                  [](App a) {
-                     const auto& archive = a.cyclopedia->ui.archive;
+                     const auto& archive = a.ui.archive;
                      return wc::list_metrics(archive.list_scroll, archive.shown.size(), spell_row_height, spell_view_height);
                  },
                  [](App a) { return spell_view(a); }, [](App a) { return spell_rows(a); }, left_width, spell_view_height),
         0, 40, left_width, spell_view_height));
     Element search = kw::field::Field{}
-                         .text(kw::bound<std::string>([](App a) { return a.cyclopedia->ui.archive.search; }))
+                         .text(kw::bound<std::string>([](App a) { return a.ui.archive.search; }))
                          .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](App a) -> std::optional<kw::field::Selection> {
-                                            const auto& archive = a.cyclopedia->ui.archive;
+                                            const auto& archive = a.ui.archive;
                                             if (!archive.search_focus) return std::nullopt;
                                             return kw::field::Selection{archive.search.size(), archive.search.size()};
                                         }),
@@ -185,7 +183,7 @@ Element archive_page(const wc::ArchiveKey& key) {
     parts.push_back(at(page_label(Text(Str{700}), Tone::Muted).named("info_caption"), right_x, 0));
     parts.push_back(header(key));
     Element subtabs = kw::tabs::Tabs::make("subtabs", {kw::tabs::Page::of(Text(Str{702})), kw::tabs::Page::of(Text(Str{703}))},
-                                           [](App a) { return a.cyclopedia->ui.archive.second_sub_tab ? 1 : 0; },
+                                           [](App a) { return a.ui.archive.second_sub_tab ? 1 : 0; },
                                            [](std::size_t i) { return wc::cyc_msg(Tag::SpellSubTab, std::uint64_t{i}); });
     parts.push_back(at(std::move(subtabs), right_x, 64));
     parts.push_back(stats(key));
@@ -198,8 +196,8 @@ std::vector<Element> archive_footer() {
     out.push_back(kw::button::Button::label(Text(Str{650}), wc::cyc_msg(Tag::AssignSpell))
                       .named("assign")
                       .disabled([](App a) {
-                          const auto selected = a.cyclopedia->ui.archive.selected;
-                          return !selected || !spell_index(a.cyclopedia->cache, *selected);
+                          const auto selected = a.ui.archive.selected;
+                          return !selected || !spell_index(a.cache, *selected);
                       }));
     return out;
 }

@@ -11,8 +11,8 @@
 #include "client/windows/cyclopedia/well.hpp"
 #include "ui/tree.hpp"
 
-namespace vandel {
-class ClientApp;
+namespace vandel::app::cyclopedia {
+class CyclopediaFeature;
 }
 
 namespace vandel::app::cyclopedia::spells {
@@ -20,8 +20,8 @@ namespace vandel::app::cyclopedia::spells {
 // The Archive tab's page: a 688 x 434 column named "archive".
 kemu::ui::tree::Element archive_page(const windows::cyclopedia::ArchiveKey& key);
 // The spell list's slice in view and its rows.
-windows::cyclopedia::Shown<std::tuple<std::uint16_t, std::string, std::uint8_t>> spell_view(const ClientApp& app);
-kemu::ui::tree::Element spell_rows(const ClientApp& app);
+windows::cyclopedia::Shown<std::tuple<std::uint16_t, std::string, std::uint8_t>> spell_view(const CyclopediaFeature& cyclopedia);
+kemu::ui::tree::Element spell_rows(const CyclopediaFeature& cyclopedia);
 // The footer's "Assign Spell to Action Bar" on the Archive tab.
 std::vector<kemu::ui::tree::Element> archive_footer();
 

@@ -1,10 +1,11 @@
-// The spells archive's ClientApp entries: each hands the controller (archive.hpp) what it needs in a line;
-// assigning a spell to Action Bar 1 is the application's own. UI thread.
-
-#include "client/app/client_app.hpp"
+// The cyclopedia feature's spells archive steps: each hands the controller (archive.hpp) what it needs in a line;
+// assigning a spell to Action Bar 1 goes through the hotkeys feature, which keeps the bars. UI thread.
 
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 
+#include <algorithm>
+
+#include "client/app/core.hpp"
 #include "client/app/cyclopedia/spells/archive.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/spells/table.hpp"
@@ -17,23 +18,24 @@ namespace ac = app::cyclopedia;
 
 }  // namespace
 
-void app::cyclopedia::CyclopediaFeature::click_cyclopedia_spell_row(std::uint16_t id) { ac::spells::click_spell_row(ui, page_env(client.clock.now()), id); }
+void app::cyclopedia::CyclopediaFeature::click_cyclopedia_spell_row(std::uint16_t id) { ac::spells::click_spell_row(ui, page_env(core.clock.now()), id); }
 
 void app::cyclopedia::CyclopediaFeature::assign_cyclopedia_spell() {
     const auto& archive = ui.archive;
     if (!archive.selected) return;
     const auto index = ac::spells::spell_index(cache, *archive.selected);
     if (!index) return;
-    if (client.bars_locked_notice()) return;
-    client.ensure_action_bars();
-    const auto& cells = client.hotkeys->state.bar(0).cells;
+    auto& bars = core.feature<hotkeys::HotkeysFeature>();
+    if (bars.bars_locked_notice()) return;
+    bars.ensure_action_bars();
+    const auto& cells = bars.state.bar(0).cells;
     const auto free = std::ranges::find_if(cells, [](const auto& cell) { return !cell.has_value(); });
     if (free == cells.end()) {
-        client.status_message("Action Bar 1 is full. Clear a slot first.");
+        core.status_message("Action Bar 1 is full. Clear a slot first.");
         return;
     }
-    client.open_action_text_assign_on(0, static_cast<std::size_t>(free - cells.begin()));
-    auto& w = client.hotkeys->windows;
+    bars.open_action_text_assign_on(0, static_cast<std::size_t>(free - cells.begin()));
+    auto& w = bars.windows;
     w.assign_text = std::string(::vandel::spells::table()[*index].words);
     w.assign_editor = {};
     w.assign_editor.caret = w.assign_text.size();
