@@ -9,8 +9,9 @@
 
 #include "base/overloaded.hpp"
 #include "base/text.hpp"
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/hotkeys/firing.hpp"
 #include "client/item_selector/item_rules.hpp"
@@ -137,9 +138,9 @@ TakerResult app::hotkeys::HotkeysFeature::hotkey_assign_keys(const kemu::platfor
     } else {
         std::optional<std::string> paste;
         const auto m = key->modifiers;
-        if (key->code == Key::V && m.ctrl && !m.shift && !m.alt) paste = client.clipboard_text();
+        if (key->code == Key::V && m.ctrl && !m.shift && !m.alt) paste = core.clipboard_text();
         const auto outcome = w.assign_editor.handle_key(w.assign_text, key->code, m, paste);
-        if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) client.copy_to_clipboard(outcome.copied);
+        if (outcome.kind == kemu::ui::widgets::field::cursor::KeyOutcome::Copied) core.copy_to_clipboard(outcome.copied);
     }
     return TakerResult::Taken;
 }
@@ -151,7 +152,7 @@ void app::hotkeys::HotkeysFeature::confirm_hotkey_assign() {
     std::optional<std::pair<std::uint16_t, std::uint8_t>> item;
     if (const auto id = app::hotkeys::assign_item_from(w.assign_item_text)) {
         if (!::vandel::item_selector::hotkey_item_allowed(*id)) return;
-        const bool fluid = has_flag(client.things.get(), *id, kemu::dat::flag::fluid_container);
+        const bool fluid = has_flag(core.things.get(), *id, kemu::dat::flag::fluid_container);
         item = std::pair{*id, fluid ? w.assign_count : ::vandel::item_selector::clamp_count(*id, w.assign_count)};
     }
     // 2. The text counts when it holds more than white space, and is kept as typed.
@@ -198,7 +199,7 @@ void app::hotkeys::HotkeysFeature::confirm_hotkey_assign() {
             lines[index].action = ::vandel::hotkeys::Item{item->first, item->second, w.assign_mode};
         } else if (!has_text) {
             lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
-            client.options_feature->hotkey_page.selected_line.reset();
+            core.feature<app::options::OptionsFeature>().hotkey_page.selected_line.reset();
             drop_hotkey_capture();
         } else {
             lines[index].action = ::vandel::hotkeys::Say{w.assign_text, w.assign_send};
@@ -221,7 +222,8 @@ void app::hotkeys::HotkeysFeature::apply_assign_msg(const ui_host::AssignMsg& ms
         case Kind::ChooseAssignItem:
             if (!w.assign_open) return;
             if (w.assign_cell) {
-                client.open_item_selector_on(w.assign_cell->first, w.assign_cell->second);
+                const auto [bar, cell] = *w.assign_cell;
+                core.feature<app::item_selector::ItemSelectorFeature>().open_on(bar, cell);
             } else if (w.assign_line) {
                 w.select_pick = *w.assign_line;
             }
@@ -249,7 +251,7 @@ void app::hotkeys::HotkeysFeature::apply_assign_msg(const ui_host::AssignMsg& ms
                 auto& lines = state.hotkeys.lines;
                 if (*w.assign_line < lines.size()) {
                     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*w.assign_line));
-                    client.options_feature->hotkey_page.selected_line.reset();
+                    core.feature<app::options::OptionsFeature>().hotkey_page.selected_line.reset();
                     drop_hotkey_capture();
                 }
                 w.assign_open = false;
@@ -272,7 +274,7 @@ void app::hotkeys::HotkeysFeature::apply_assign_msg(const ui_host::AssignMsg& ms
             return;
         case Kind::CloseAssign: w.assign_open = false; return;
         case Kind::ConfirmAssign: confirm_hotkey_assign(); return;
-        case Kind::CloseAddKeyCapture: client.options_feature->hotkey_page.add_capture.reset(); return;
+        case Kind::CloseAddKeyCapture: core.feature<app::options::OptionsFeature>().hotkey_page.add_capture.reset(); return;
         case Kind::CloseCellKeyCapture: abandon_action_key_capture(); return;
     }
 }

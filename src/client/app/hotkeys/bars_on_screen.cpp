@@ -5,9 +5,14 @@
 #include <spdlog/spdlog.h>
 
 #include "base/overloaded.hpp"
-#include "client/app/client_app.hpp"
+#include "client/app/containers/containers.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/core.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+// The in-game frame's feature names the HUD layout without including it.
+#include "graphics/hud_layout.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/hud/hotkey_bar/bars_root.hpp"
@@ -32,13 +37,14 @@ bool within(const Rect& r, float x, float y) { return r.x <= x && x < r.x + r.w 
 }  // namespace
 
 std::optional<hb::BarsKey> app::hotkeys::HotkeysFeature::action_bars_key() const {
-    if (client.screen != Screen::InGame || !client.in_world || !client.hud_frame->top_menu_action_bars) return std::nullopt;
+    const auto& hud_frame = core.feature<app::hud_frame::HudFrameFeature>();
+    if (core.screen != Screen::InGame || !core.in_world || !hud_frame.top_menu_action_bars) return std::nullopt;
     // The full map covers the whole window: the bars wait beneath it, neither drawn over it nor clicked.
-    if (client.minimap->view.fullmap_open) return std::nullopt;
-    const float s = client.dock_ui_scale();
-    const auto [w, h] = client.window_size();
-    const auto layout = client.hud(w, h);
-    hb::BarsKey key{{}, w / s, h / s, client.settings.action_bars_locked};
+    if (core.feature<app::minimap::MinimapFeature>().view.fullmap_open) return std::nullopt;
+    const float s = core.feature<app::dock::DockFeature>().dock_ui_scale();
+    const auto [w, h] = core.window_size();
+    const auto layout = hud_frame.hud(w, h);
+    hb::BarsKey key{{}, w / s, h / s, core.settings.action_bars_locked};
     for (std::size_t bar = 0; bar < app::hotkeys::kBars; ++bar) {
         const auto& strip = layout.bars[bar];
         if (!strip || !layout.bar_cells[bar] || !layout.bar_buttons[bar]) continue;
@@ -49,12 +55,12 @@ std::optional<hb::BarsKey> app::hotkeys::HotkeysFeature::action_bars_key() const
 
 void app::hotkeys::HotkeysFeature::sync_action_bars_root() {
     auto key = action_bars_key();
-    if (!key && client.ui.state != ui_host::UiSlot::State::Ready) {
+    if (!key && core.ui.state != ui_host::UiSlot::State::Ready) {
         state.bars_root_key.reset();
         return;
     }
-    client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
-        auto& memo = app.hotkeys->state.bars_root_key;
+    core.with_ui([&](kemu::ui::tree::Ui& tree) {
+        auto& memo = state.bars_root_key;
         if (!key) {
             tree.close(kRoot);
             memo.reset();
@@ -64,21 +70,20 @@ void app::hotkeys::HotkeysFeature::sync_action_bars_root() {
         tree.close(kRoot);
         hb::BarsHooks hooks{
             .face = [](kemu::ui::AppRef a, std::uint64_t bar, std::uint64_t cell) {
-                return a.get<ClientApp>().action_cell_face(bar, cell);
+                return a.get<HotkeysFeature>().action_cell_face(bar, cell);
             },
             .draggable = [](kemu::ui::AppRef a, std::uint64_t bar, std::uint64_t cell) {
-                const auto& client = a.get<ClientApp>();
-                return bar < app::hotkeys::kBars && cell < actionbar::kCells && !client.settings.action_bars_locked &&
-                       client.hotkeys->state.bar(bar).cells[cell].has_value();
+                return bar < app::hotkeys::kBars && cell < actionbar::kCells && !a.get<app::Core>().settings.action_bars_locked &&
+                       a.get<HotkeysFeature>().state.bar(bar).cells[cell].has_value();
             },
             .drop_open = [](kemu::ui::AppRef a) {
-                const auto& client = a.get<ClientApp>();
-                const float s = client.dock_ui_scale();
-                return client.action_cell_open_at(client.routing.pointer_pos.x / s, client.routing.pointer_pos.y / s);
+                const auto& pointer = a.get<app::Core>().routing.pointer_pos;
+                const float s = a.get<app::dock::DockFeature>().dock_ui_scale();
+                return a.get<HotkeysFeature>().action_cell_open_at(pointer.x / s, pointer.y / s);
             },
         };
         tree.open(hb::actionbars_root(*key, std::move(hooks)));
-        tree.frame_root(kRoot, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
+        tree.frame_root(kRoot, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
         memo = std::move(key);
         // Where the first bar's first cell landed, for whoever drives the bars from outside.
         if (const auto r = tree.rect(fmt::format("{}/0/0", kRoot))) {
@@ -92,10 +97,10 @@ hb::CellFace app::hotkeys::HotkeysFeature::action_cell_face(std::uint64_t bar, s
     const auto& cfg = state.bar(bar);
     const auto& binding = cfg.cells[cell];
     bool counts = false;
-    if (binding && client.things) {
+    if (binding && core.things) {
         if (const auto* item = std::get_if<actionbar::ItemSlot>(&binding->slot)) {
-            counts = kemu::game::item_has_flag(*client.things, item->id, kemu::dat::flag::stackable) ||
-                     kemu::game::item_has_flag(*client.things, item->id, kemu::dat::flag::chargeable);
+            counts = kemu::game::item_has_flag(*core.things, item->id, kemu::dat::flag::stackable) ||
+                     kemu::game::item_has_flag(*core.things, item->id, kemu::dat::flag::chargeable);
         }
     }
     hb::CellFace face = hb::cell_face(cfg, cell, counts);
@@ -103,7 +108,7 @@ hb::CellFace app::hotkeys::HotkeysFeature::action_cell_face(std::uint64_t bar, s
     const auto& cooldowns = state.cooldown_until[bar];
     if (const auto until = cooldowns.find(cell);
         until != cooldowns.end() && !(binding && std::holds_alternative<actionbar::BattleSlot>(binding->slot))) {
-        const auto left = std::chrono::duration<float>(until->second - client.clock.now()).count();
+        const auto left = std::chrono::duration<float>(until->second - core.clock.now()).count();
         face.fired = std::clamp(left, 0.0f, 1.0f);
     }
     face.drop_target = state.action_drop_cell == app::hotkeys::CellRef{bar, cell};
@@ -111,13 +116,13 @@ hb::CellFace app::hotkeys::HotkeysFeature::action_cell_face(std::uint64_t bar, s
 }
 
 bool app::hotkeys::HotkeysFeature::action_cell_open_at(float x, float y) const {
-    if (!client.in_world) return false;
-    const float s = client.dock_ui_scale();
+    if (!core.in_world) return false;
+    const float s = core.feature<app::dock::DockFeature>().dock_ui_scale();
     const float px = x * s, py = y * s;
-    if (app::containers::point_in_any(client.containers->windows, px, py)) return false;
-    if (!client.renderer) return true;
+    if (app::containers::point_in_any(core.feature<app::containers::ContainersFeature>().windows, px, py)) return false;
+    if (!core.renderer) return true;
     // A fill of the modal band covers the point; one with an inner rectangle only inside it.
-    for (const auto& fill : client.renderer->queued_modal_fills()) {
+    for (const auto& fill : core.renderer->queued_modal_fills()) {
         if (within(fill.area, px, py) && (!fill.clip || within(*fill.clip, px, py))) return false;
     }
     return true;
@@ -133,7 +138,9 @@ void app::hotkeys::HotkeysFeature::apply_action_bar_message(const ui_host::Actio
                 if (valid(m.bar, m.slot)) fire_bar_slot(m.bar, m.slot);
             },
             [&](const Msg::SlotMenu& m) {
-                if (valid(m.bar, m.slot)) client.open_action_slot_menu(m.bar, m.slot, client.routing.pointer_pos.x, client.routing.pointer_pos.y);
+                if (!valid(m.bar, m.slot)) return;
+                const auto& pointer = core.routing.pointer_pos;
+                core.feature<app::context_menu::ContextMenuFeature>().open_action_slot_menu(m.bar, m.slot, pointer.x, pointer.y);
             },
             [&](const Msg::DropOnCell& m) {
                 if (!valid(m.bar, m.slot)) return;
@@ -163,8 +170,8 @@ void app::hotkeys::HotkeysFeature::apply_action_bar_message(const ui_host::Actio
                     // only another window standing over it refuses the drop. A press on a row also armed the
                     // archive's own drag of that spell: its release, right after this drop, binds it once.
                     constexpr std::uint8_t cyclopedia_toggle = 15;
-                    if (client.spell_drag == spell->index) return;
-                    if (client.modal_open_except(cyclopedia_toggle) || bars_locked_notice()) return;
+                    if (core.spell_drag == spell->index) return;
+                    if (core.modal_open_except(cyclopedia_toggle) || bars_locked_notice()) return;
                     auto cfg = state.bar(m.bar);
                     actionbar::assign_spell(cfg, m.slot, spell->index);
                     set_action_bar_cfg(m.bar, std::move(cfg));
@@ -179,8 +186,8 @@ void app::hotkeys::HotkeysFeature::apply_action_bar_message(const ui_host::Actio
                 set_action_bar_cfg(from->bar, std::move(cfg));
             },
             [&](const Msg::ToggleBarLock&) {
-                client.settings.action_bars_locked = !client.settings.action_bars_locked;
-                client.save_settings();
+                core.settings.action_bars_locked = !core.settings.action_bars_locked;
+                core.save_settings();
             },
         },
         msg.value);

@@ -7,9 +7,10 @@
 
 #include <variant>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/hotkeys/capture_answer.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/app/reports/reports_feature.hpp"
 #include "client/persist/hotkeys.hpp"
@@ -46,7 +47,7 @@ TakerResult app::hotkeys::HotkeysFeature::action_key_capture_input(const kemu::p
     auto& w = windows;
     if (!w.cell_key_capture) return TakerResult::NotTaken;
     // A report being written, or the death dialog, ends the capture: its keys belong to them.
-    if (client.reports->composing() || client.dead) {
+    if (core.feature<app::reports::ReportsFeature>().composing() || core.dead) {
         abandon_action_key_capture();
         return TakerResult::NotTaken;
     }
@@ -106,7 +107,8 @@ TakerResult app::hotkeys::HotkeysFeature::action_key_capture_input(const kemu::p
 
 TakerResult app::hotkeys::HotkeysFeature::hotkey_add_capture_keys(const kemu::platform::InputEvent& event) {
     auto& w = windows;
-    auto& page = client.options_feature->hotkey_page;
+    auto& options = core.feature<app::options::OptionsFeature>();
+    auto& page = options.hotkey_page;
     const auto* key = std::get_if<in::Key>(&event);
     // The character of the key that completed the capture never reaches the field that opened with it.
     if (w.swallow_text) {
@@ -118,7 +120,8 @@ TakerResult app::hotkeys::HotkeysFeature::hotkey_add_capture_keys(const kemu::pl
         if (!release && !std::holds_alternative<in::MouseMoved>(event)) w.swallow_text = false;
     }
     if (!page.add_capture) return TakerResult::NotTaken;
-    if (!client.options_feature->window.open || w.assign_open || client.item_selector_open() || w.select_pick || client.reports->composing() || client.dead) {
+    if (!options.window.open || w.assign_open || core.feature<app::item_selector::ItemSelectorFeature>().open() || w.select_pick ||
+        core.feature<app::reports::ReportsFeature>().composing() || core.dead) {
         page.add_capture.reset();
         return TakerResult::NotTaken;
     }
@@ -177,19 +180,23 @@ namespace vandel::app::hotkeys {
 }
 
 bool HotkeysFeature::covers_world(float, float) {
-    return windows.assign_open || windows.cell_key_capture || client.options_feature->hotkey_page.add_capture;
+    const auto& page = core.feature<app::options::OptionsFeature>().hotkey_page;
+    return windows.assign_open || windows.cell_key_capture || page.add_capture;
 }
 
 bool HotkeysFeature::modal_open(std::uint8_t) const { return windows.assign_open || windows.cell_key_capture.has_value(); }
 
-bool HotkeysFeature::window_open() const { return client.options_feature->hotkey_page.add_capture.has_value(); }
+bool HotkeysFeature::window_open() const {
+    return core.feature<app::options::OptionsFeature>().hotkey_page.add_capture.has_value();
+}
 
 void HotkeysFeature::leave_game() {
     // The hotkey windows and the page's captures go; the page itself stays as it was.
     windows = {};
-    client.options_feature->hotkey_page.rebinding.reset();
-    client.options_feature->hotkey_page.usage_capture = 255;
-    client.options_feature->hotkey_page.defaults_confirm = false;
+    auto& page = core.feature<app::options::OptionsFeature>().hotkey_page;
+    page.rebinding.reset();
+    page.usage_capture = 255;
+    page.defaults_confirm = false;
     drop_hotkey_capture();
 }
 

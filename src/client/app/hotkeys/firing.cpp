@@ -7,12 +7,17 @@
 
 #include "base/overloaded.hpp"
 #include "client/actionbar/battle_pick.hpp"
+#include "client/app/battle/battle_feature.hpp"
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/client_app.hpp"
+#include "client/app/containers/containers_feature.hpp"
+#include "client/app/core.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/map_pick/map_pick.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/app/walk/walk_feature.hpp"
 #include "client/hotkeys/firing.hpp"
 #include "client/item_selector/item_rules.hpp"
+#include "game/game_state.hpp"
 #include "game/item_types.hpp"
 
 namespace vandel {
@@ -80,9 +85,9 @@ void app::hotkeys::HotkeysFeature::run_hotkey_line(const ::vandel::hotkeys::Hotk
     std::visit(Overloaded{
                    [&](const ::vandel::hotkeys::Say& say) {
                        if (say.send) {
-                           if (client.net) say_after_hotkey_delay(say.text);
+                           if (core.net) say_after_hotkey_delay(say.text);
                        } else {
-                           client.chat_feature->state.input.set_buffer(say.text);
+                           core.feature<app::chat::ChatFeature>().state.input.set_buffer(say.text);
                        }
                    },
                    [&](const ::vandel::hotkeys::Item& item) {
@@ -105,13 +110,13 @@ void app::hotkeys::HotkeysFeature::fire_bar_slot(std::size_t bar, std::size_t ce
     bool battle = false;
     std::visit(Overloaded{
                    [&](const actionbar::SpellSlot& spell) {
-                       if (client.net) client.net->send(net::cmd::Say{::vandel::hotkeys::spell_speech(spell.words, fired.param)});
+                       if (core.net) core.net->send(net::cmd::Say{::vandel::hotkeys::spell_speech(spell.words, fired.param)});
                    },
                    [&](const actionbar::TextSlot& text) {
                        if (text.send) {
-                           if (client.net) client.net->send(net::cmd::Say{text.text});
-                       } else if (client.live_panels.chat) {
-                           client.chat_feature->state.input.set_buffer(text.text);
+                           if (core.net) core.net->send(net::cmd::Say{text.text});
+                       } else if (core.live_panels.chat) {
+                           core.feature<app::chat::ChatFeature>().state.input.set_buffer(text.text);
                        }
                    },
                    [&](const actionbar::ItemSlot& item) { use_item_in_mode(item.id, item.count, fired.mode); },
@@ -122,7 +127,7 @@ void app::hotkeys::HotkeysFeature::fire_bar_slot(std::size_t bar, std::size_t ce
                },
                fired.slot);
     // Every kind but a battle key cools down for a second, sent or not.
-    if (!battle) state.cooldown_until[bar][cell] = client.clock.now() + std::chrono::seconds(1);
+    if (!battle) state.cooldown_until[bar][cell] = core.clock.now() + std::chrono::seconds(1);
 }
 
 const std::string* app::hotkeys::HotkeysFeature::held_say_text(const ::vandel::hotkeys::KeyCombo& press) {
@@ -158,7 +163,8 @@ std::optional<actionbar::BattleAction> app::hotkeys::HotkeysFeature::combo_battl
         return slot ? std::optional(slot->action) : std::nullopt;
     }
     const ::vandel::hotkeys::KeyCombo plain_space{0, 0, 0, kemu::platform::Key::Space};
-    if (press == plain_space && !client.chat_feature->console.chat_on && !::vandel::hotkeys::exact_line(lines, plain_space)) {
+    const bool chat_on = core.feature<app::chat::ChatFeature>().console.chat_on;
+    if (press == plain_space && !chat_on && !::vandel::hotkeys::exact_line(lines, plain_space)) {
         return actionbar::BattleAction::Next;
     }
     return std::nullopt;
@@ -167,58 +173,62 @@ std::optional<actionbar::BattleAction> app::hotkeys::HotkeysFeature::combo_battl
 void app::hotkeys::HotkeysFeature::battle_key(actionbar::BattleAction action) {
     // Local targets follow only what was sent: offline nothing changes.
     const auto retarget = [&](std::uint32_t creature) {
-        if (!client.net || !client.net->send(net::cmd::Attack{creature})) return;
-        client.attack_target = creature == 0 ? std::nullopt : std::optional(creature);
-        client.follow_target.reset();
-        client.walk->state.reset_autowalk();
+        if (!core.net || !core.net->send(net::cmd::Attack{creature})) return;
+        core.attack_target = creature == 0 ? std::nullopt : std::optional(creature);
+        core.follow_target.reset();
+        core.feature<app::walk::WalkFeature>().state.reset_autowalk();
     };
     if (action == actionbar::BattleAction::Stop) {
-        if (client.attack_target) retarget(0);
+        if (core.attack_target) retarget(0);
         return;
     }
-    if (!client.in_world || !client.game || !client.game->world || client.game->world->tile_count() == 0) return;
-    const auto monsters = client.battle_monster_ids();
-    if (const auto pick = actionbar::battle_pick(monsters, client.attack_target, action)) retarget(*pick);
+    if (!core.in_world || !core.game || !core.game->world || core.game->world->tile_count() == 0) return;
+    const auto monsters = core.feature<app::battle::BattleFeature>().monster_ids();
+    if (const auto pick = actionbar::battle_pick(monsters, core.attack_target, action)) retarget(*pick);
 }
 
 void app::hotkeys::HotkeysFeature::use_item_by_id(std::uint16_t id, std::uint8_t count) {
-    if (!::vandel::item_selector::hotkey_item_allowed(id) || !client.game) return;
-    const kemu::dat::Things* types = client.things.get();
+    if (!::vandel::item_selector::hotkey_item_allowed(id) || !core.game) return;
+    const kemu::dat::Things* types = core.things.get();
     std::uint8_t subtype = 0;
     if (real_type(types, id) && kemu::game::item_has_flag(*types, id, kemu::dat::flag::fluid_container)) {
-        subtype = ::vandel::hotkeys::carried_item_subtype(*client.game, id, count).value_or(count);
+        subtype = ::vandel::hotkeys::carried_item_subtype(*core.game, id, count).value_or(count);
     }
     if (real_type(types, id) && kemu::game::item_has_flag(*types, id, kemu::dat::flag::multi_use)) {
-        client.start_crosshair(kCarried, subtype, id, app::map_pick::crosshair_use_with);
+        core.feature<app::map_pick::MapPickFeature>().start_crosshair(kCarried, subtype, id, app::map_pick::crosshair_use_with);
         return;
     }
-    if (client.net) client.net->send(net::cmd::UseItem{kCarried, id, subtype, client.next_container_id()});
+    if (!core.net) return;
+    const std::uint8_t container = core.feature<app::containers::ContainersFeature>().next_container_id();
+    core.net->send(net::cmd::UseItem{kCarried, id, subtype, container});
 }
 
 void app::hotkeys::HotkeysFeature::use_item_in_mode(std::uint16_t id, std::uint8_t count, ::vandel::hotkeys::ItemUseMode mode) {
     using ::vandel::hotkeys::ItemUseMode;
     if (!::vandel::item_selector::hotkey_item_allowed(id)) return;
     if (mode == ItemUseMode::Use) return use_item_by_id(id, count);
-    const kemu::dat::Things* types = client.things.get();
+    const kemu::dat::Things* types = core.things.get();
     std::uint8_t subtype = 0;
     if (real_type(types, id) && kemu::game::item_has_flag(*types, id, kemu::dat::flag::fluid_container)) {
         subtype = count;
-        if (client.game) subtype = ::vandel::hotkeys::carried_item_subtype(*client.game, id, count).value_or(count);
+        if (core.game) subtype = ::vandel::hotkeys::carried_item_subtype(*core.game, id, count).value_or(count);
     }
     switch (mode) {
         case ItemUseMode::OnSelf:
-            if (client.net) client.net->send(net::cmd::UseOnCreature{kCarried, id, subtype, client.player_id});
+            if (core.net) core.net->send(net::cmd::UseOnCreature{kCarried, id, subtype, core.player_id});
             break;
         case ItemUseMode::OnTarget:
-            if (client.attack_target && client.net) client.net->send(net::cmd::UseOnCreature{kCarried, id, subtype, *client.attack_target});
+            if (core.attack_target && core.net) core.net->send(net::cmd::UseOnCreature{kCarried, id, subtype, *core.attack_target});
             break;
-        case ItemUseMode::WithCrosshair: client.start_crosshair(kCarried, subtype, id, app::map_pick::crosshair_use_with); break;
+        case ItemUseMode::WithCrosshair:
+            core.feature<app::map_pick::MapPickFeature>().start_crosshair(kCarried, subtype, id, app::map_pick::crosshair_use_with);
+            break;
         case ItemUseMode::Use: break;
     }
 }
 
 void app::hotkeys::HotkeysFeature::say_after_hotkey_delay(std::string text) {
-    const auto due = client.clock.now() + std::chrono::milliseconds(client.settings.hotkey_delay_ms);
+    const auto due = core.clock.now() + std::chrono::milliseconds(core.settings.hotkey_delay_ms);
     if (!state.delayed_says.push(due, std::move(text))) {
         spdlog::warn("hotkeys: too many say lines waiting, one dropped waiting={}", state.delayed_says.waiting());
     }
@@ -230,7 +240,7 @@ void app::hotkeys::HotkeysFeature::send_due_says(kemu::base::SteadyTime now) {
     if (state.delayed_says.take_due(now, due) == 0) return;
     // A connection lost while a line waited drops it, as a closed channel would.
     for (auto& text : due) {
-        if (client.net) client.net->send(net::cmd::Say{std::move(text)});
+        if (core.net) core.net->send(net::cmd::Say{std::move(text)});
     }
     due.clear();
 }

@@ -3,9 +3,8 @@
 // again; the redraw repeats it while the key stays down. A held key that speaks never repeats faster than
 // the shortest spell lock, so a plain say line cannot flood the server.
 
-#include "client/app/client_app.hpp"
-
 #include "client/app/chat/chat_feature.hpp"
+#include "client/app/core.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 
 namespace vandel {
@@ -27,17 +26,18 @@ constexpr auto kSayRepeat = 500ms;
 void app::hotkeys::HotkeysFeature::hotkey_key_press(const kemu::platform::input::Key& key) {
     using kemu::platform::Key;
     // A platform auto-repeat of a held key: the redraw does the repeating.
-    if (client.held_keys.contains(key.code)) return;
-    client.held_keys.insert(key.code);
-    const auto now = client.clock.now();
+    if (core.held_keys.contains(key.code)) return;
+    core.held_keys.insert(key.code);
+    const auto now = core.clock.now();
     const ::vandel::hotkeys::KeyCombo c = packed(key);
     const auto lock = held_spell_lock(c);
     const auto battle = combo_battle_key(c);
     const bool plain_space = c == ::vandel::hotkeys::KeyCombo{0, 0, 0, Key::Space};
-    client.routing.space_press_at.reset();
-    if (plain_space && !client.chat_feature->console.chat_on && !state.hotkeys.matching(Key::Space, {}) &&
+    core.routing.space_press_at.reset();
+    const bool chat_on = core.feature<app::chat::ChatFeature>().console.chat_on;
+    if (plain_space && !chat_on && !state.hotkeys.matching(Key::Space, {}) &&
         !bar_slot_for_combo(Key::Space, {})) {
-        client.routing.space_press_at = now;
+        core.routing.space_press_at = now;
     }
     const bool says = held_say_text(c) != nullptr;
     const bool fired = dispatch_bound_combo(c);
@@ -57,7 +57,8 @@ void app::hotkeys::HotkeysFeature::tick_hotkeys(kemu::base::SteadyTime now) {
     if (state.bars_root_key && !action_bars_key()) sync_action_bars_root();
     auto& repeat = state.combo_repeat;
     if (!repeat || !repeat->deadline) return;
-    if (!client.in_world || client.screen != Screen::InGame || !client.held_keys.contains(repeat->combo.key) || client.chat_feature->state.input.open) {
+    if (!core.in_world || core.screen != Screen::InGame || !core.held_keys.contains(repeat->combo.key) ||
+        core.feature<app::chat::ChatFeature>().state.input.open) {
         repeat->deadline.reset();
         return;
     }

@@ -9,10 +9,13 @@
 #include <cmath>
 #include <string>
 
+// The keyed-root helpers of the dialogs are templates over the whole record.
 #include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 #include "client/app/hotkeys/hotkey_windows.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "game/catalog.hpp"
 #include "ui/tree.hpp"
@@ -44,6 +47,7 @@ using ku::strings::Text;
 using ku::tree::Element;
 using Kind = ui_host::AssignMsg::Kind;
 using app::hotkeys::AssignFocus;
+using app::hotkeys::HotkeysFeature;
 using app::hotkeys::HotkeyWindows;
 
 ku::Msg assign_msg(Kind kind, std::uint8_t arg = 0) {
@@ -53,7 +57,7 @@ ku::Msg assign_msg(Kind kind, std::uint8_t arg = 0) {
     return ku::Msg(ui_host::UiMsg{ui_host::WindowMsg{m}});
 }
 
-const HotkeyWindows& windows_of(const ClientApp& app) { return app.hotkeys->windows; }
+const HotkeyWindows& windows_of(const HotkeysFeature& hotkeys) { return hotkeys.windows; }
 
 // The item field's text: the catalogue name without its article for a valid id that has one, else as typed.
 std::string assign_item_shown(const HotkeyWindows& w) {
@@ -81,8 +85,8 @@ std::string assign_key(const HotkeyWindows& w, bool valid_item, bool inside_opti
     return fmt::format("{} mode={} picture={} options={}", key, mode_section, valid_item, inside_options);
 }
 
-ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool inside_options) {
-    const auto& w = app.hotkeys->windows;
+ku::tree::RootSpec assign_root(const HotkeysFeature& hotkeys, bool valid_item, bool inside_options) {
+    const auto& w = hotkeys.windows;
     const bool cell = w.assign_cell.has_value();
     const bool mode_section = !cell && valid_item;
     // Rows at fixed places in a 284 px body: say, item with its Choose button, mode or send, battle. The
@@ -93,9 +97,9 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
     column = std::move(column).child(kw::placed(text_label("say_label", "Say"), 0, 0, 284, 14));
     column = std::move(column).child(kw::placed(
         kw::field::Field{}
-            .text(kw::bound<std::string>([](const ClientApp& a) { return windows_of(a).assign_text; }))
+            .text(kw::bound<std::string>([](const HotkeysFeature& a) { return windows_of(a).assign_text; }))
             .placeholder(Text::literal("Text to say"))
-            .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ClientApp& a) -> std::optional<kw::field::Selection> {
+            .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const HotkeysFeature& a) -> std::optional<kw::field::Selection> {
                                const auto& s = windows_of(a);
                                if (s.assign_focus != AssignFocus::Say) return std::nullopt;
                                const std::size_t caret = s.assign_editor.cursor(s.assign_text);
@@ -110,7 +114,7 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
     const float field_x = valid_item ? kw::slot::SLOT_SIDE + 6 : 0, field_y = 56 + picture / 2;
     if (valid_item) {
         column = std::move(column).child(kw::placed(
-            kw::slot::Slot::bound([](const ClientApp& a) {
+            kw::slot::Slot::bound([](const HotkeysFeature& a) {
                 kw::slot::SlotState state;
                 const auto& s = windows_of(a);
                 if (const auto id = app::hotkeys::assign_item_from(s.assign_item_text)) {
@@ -123,9 +127,9 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
     }
     column = std::move(column).child(kw::placed(
         kw::field::Field{}
-            .text(kw::bound<std::string>([](const ClientApp& a) { return assign_item_shown(windows_of(a)); }))
+            .text(kw::bound<std::string>([](const HotkeysFeature& a) { return assign_item_shown(windows_of(a)); }))
             .placeholder(Text::literal("No item"))
-            .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ClientApp& a) -> std::optional<kw::field::Selection> {
+            .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const HotkeysFeature& a) -> std::optional<kw::field::Selection> {
                                const auto& s = windows_of(a);
                                if (s.assign_focus != AssignFocus::Item) return std::nullopt;
                                const std::size_t end = assign_item_shown(s).size();
@@ -144,7 +148,7 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
         for (std::uint8_t m = 0; m < modes.size(); ++m) {
             radios = std::move(radios).child(
                 kw::button::Button::toggle("radio", Text::literal(std::string(modes[m])),
-                                           [m](const ClientApp& a) { return static_cast<std::uint8_t>(windows_of(a).assign_mode) == m; })
+                                           [m](const HotkeysFeature& a) { return static_cast<std::uint8_t>(windows_of(a).assign_mode) == m; })
                     .on_click(assign_msg(Kind::SetUseMode, m))
                     .keyed(std::uint64_t{m}));
         }
@@ -152,8 +156,8 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
     } else {
         // A check box: its tick says which way the toggle stands, and the note below says what "off" does.
         column = std::move(column).child(kw::placed(
-            kw::check::Check::make<ClientApp>("send_immediately", ku::strings::Str{314},
-                                              [](const ClientApp& a) { return windows_of(a).assign_send; })
+            kw::check::Check::make<HotkeysFeature>("send_immediately", ku::strings::Str{314},
+                                              [](const HotkeysFeature& a) { return windows_of(a).assign_send; })
                 .on_click(assign_msg(Kind::ToggleSendImmediately)),
             0, below, 140, 16));
         column = std::move(column).child(
@@ -166,10 +170,10 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
         for (std::uint8_t b = 0; b < actions.size(); ++b) {
             buttons = std::move(buttons).child(
                 kw::button::Button::toggle("battle", Text::literal(std::string(actions[b])),
-                                           [b](const ClientApp& a) {
+                                           [b](const HotkeysFeature& a) {
                                                const auto& s = windows_of(a);
                                                if (!s.assign_cell || s.assign_cell->first >= app::hotkeys::kBars) return false;
-                                               const auto& binding = a.hotkeys->state.bar(s.assign_cell->first).cells[s.assign_cell->second];
+                                               const auto& binding = a.state.bar(s.assign_cell->first).cells[s.assign_cell->second];
                                                const auto* battle = binding ? std::get_if<actionbar::BattleSlot>(&binding->slot) : nullptr;
                                                return battle && static_cast<std::uint8_t>(battle->action) == b;
                                            })
@@ -181,8 +185,8 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
     std::string title;
     if (cell) {
         title = fmt::format("Action Slot {}", w.assign_cell->second + 1);
-    } else if (w.assign_line && *w.assign_line < app.hotkeys->state.hotkeys.lines.size()) {
-        title = fmt::format("Hotkey {}", ::vandel::hotkeys::combo_label(app.hotkeys->state.hotkeys.lines[*w.assign_line].combo));
+    } else if (w.assign_line && *w.assign_line < hotkeys.state.hotkeys.lines.size()) {
+        title = fmt::format("Hotkey {}", ::vandel::hotkeys::combo_label(hotkeys.state.hotkeys.lines[*w.assign_line].combo));
     }
     auto window = kw::window::Window::make(app::hotkeys::kAssignRoot)
                       .titled(Text::literal(std::move(title)))
@@ -203,11 +207,12 @@ ku::tree::RootSpec assign_root(const ClientApp& app, bool valid_item, bool insid
 }
 
 // The capture field: the combination pressed last, and under it the capture's refusal or question.
-Element capture_field(std::string (*combo)(const ClientApp&), std::string (*message)(const ClientApp&)) {
+template <class Part>
+Element capture_field(std::string (*combo)(const Part&), std::string (*message)(const Part&)) {
     return kw::flex::Column{}
         .named("capture")
         .child(kw::field::Field{}
-                   .text(kw::bound<std::string>([combo](const ClientApp& a) { return combo(a); }))
+                   .text(kw::bound<std::string>([combo](const Part& a) { return combo(a); }))
                    .align(kw::field::FieldAlign::Center)
                    .named("combo")
                    .with_layout([] {
@@ -216,7 +221,7 @@ Element capture_field(std::string (*combo)(const ClientApp&), std::string (*mess
                        l.height = Size::fixed(20);
                        return l;
                    }()))
-        .child(kw::label::Label::bound([message](const ClientApp& a) { return Text::literal(message(a)); }).named("message"));
+        .child(kw::label::Label::bound([message](const Part& a) { return Text::literal(message(a)); }).named("message"));
 }
 
 ku::tree::RootSpec capture_root(std::string_view name, float height, Element body, Kind close,
@@ -243,22 +248,23 @@ std::string combo_text(const std::optional<::vandel::hotkeys::KeyCombo>& combo) 
 ku::tree::RootSpec add_key_root(const std::optional<kemu::graphics::Rect>& options_rect) {
     auto body = kw::flex::Column{}
                     .child(text_label("prompt", "Press the key combination for the new hotkey."))
-                    .child(capture_field([](const ClientApp& a) { return combo_text(a.options_feature->hotkey_page.add_captured); },
-                                         [](const ClientApp& a) {
-                                             const auto& c = a.options_feature->hotkey_page.add_capture;
-                                             return c && *c ? **c : std::string();
-                                         }))
+                    .child(capture_field<app::options::OptionsFeature>(
+                        [](const app::options::OptionsFeature& a) { return combo_text(a.hotkey_page.add_captured); },
+                        [](const app::options::OptionsFeature& a) {
+                            const auto& c = a.hotkey_page.add_capture;
+                            return c && *c ? **c : std::string();
+                        }))
                     .child(text_label("note", "Esc cancels."));
     return capture_root(app::hotkeys::kAddKeyRoot, app::hotkeys::kAddKeyHeight, Element(std::move(body)),
                         Kind::CloseAddKeyCapture, options_rect);
 }
 
-ku::tree::RootSpec slot_key_root(const ClientApp& app, const std::optional<kemu::graphics::Rect>& options_rect) {
-    const auto& w = app.hotkeys->windows;
+ku::tree::RootSpec slot_key_root(const HotkeysFeature& hotkeys, const std::optional<kemu::graphics::Rect>& options_rect) {
+    const auto& w = hotkeys.windows;
     const auto [bar, cell] = w.cell_key_capture.value_or(std::pair<std::size_t, std::size_t>{0, 0});
     std::string current = "None";
     if (w.cell_key_capture && bar < app::hotkeys::kBars && cell < actionbar::kCells) {
-        if (const auto key = app.hotkeys->state.bar(bar).key_of(cell)) current = ::vandel::hotkeys::combo_label(*key);
+        if (const auto key = hotkeys.state.bar(bar).key_of(cell)) current = ::vandel::hotkeys::combo_label(*key);
     }
     auto row = kw::flex::Row{}
                    .child(text_label("slot", fmt::format("Action bar {}, slot {}", bar + 1, cell + 1)))
@@ -266,8 +272,9 @@ ku::tree::RootSpec slot_key_root(const ClientApp& app, const std::optional<kemu:
                    .child(text_label("value", std::move(current)));
     auto body = kw::flex::Column{}
                     .child(std::move(row))
-                    .child(capture_field([](const ClientApp& a) { return combo_text(a.hotkeys->windows.key_capture_captured); },
-                                         [](const ClientApp& a) { return a.hotkeys->windows.key_capture_message.value_or(""); }))
+                    .child(capture_field<HotkeysFeature>(
+                        [](const HotkeysFeature& a) { return combo_text(a.windows.key_capture_captured); },
+                        [](const HotkeysFeature& a) { return a.windows.key_capture_message.value_or(""); }))
                     .child(text_label("note", "Press a new key for this slot. Esc cancels."));
     return capture_root(app::hotkeys::kSlotKeyRoot, app::hotkeys::kSlotKeyHeight, Element(std::move(body)),
                         Kind::CloseCellKeyCapture, options_rect);
@@ -276,11 +283,10 @@ ku::tree::RootSpec slot_key_root(const ClientApp& app, const std::optional<kemu:
 }  // namespace
 
 void app::hotkeys::HotkeysFeature::sync_hotkey_windows(bool inert) {
-    const bool in_game = client.screen == Screen::InGame && client.in_world;
+    const bool in_game = core.screen == Screen::InGame && core.in_world;
     auto& w = windows;
     const bool valid_item = app::hotkeys::assign_item_from(w.assign_item_text).has_value();
-    client.with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
-        auto& s = app.hotkeys->windows;
+    core.with_ui([&](ku::tree::Ui& tree) {
         const bool inside_options = tree.is_open(app::options::kRootName);
         const auto options_rect = inside_options ? tree.rect(app::options::kRootName) : std::nullopt;
         // Opens the root when its key changes, closes it when it is not wanted.
@@ -294,7 +300,7 @@ void app::hotkeys::HotkeysFeature::sync_hotkey_windows(bool inert) {
                 // Opened over the old tree: a press held across the rebuild still clicks.
                 const bool was_open = tree.is_open(name);
                 tree.open(build());
-                tree.frame_root(name, ku::AppRef(std::as_const(app)), app.clock.now());
+                tree.frame_root(name, ku::AppRef(std::as_const(core)), core.clock.now());
                 memo = key;
                 if (const auto r = tree.rect(name); r && !was_open) {
                     spdlog::info("hotkeys: window shown root={} rect={},{},{},{}", name, r->x, r->y, r->w, r->h);
@@ -303,15 +309,15 @@ void app::hotkeys::HotkeysFeature::sync_hotkey_windows(bool inert) {
             tree.set_inert(name, inert);
         };
         // Picking an item hides the assign window; it comes back unchanged.
-        const bool assign_shown = s.assign_open && in_game && !app.item_selector_open() && !s.select_pick;
+        const bool assign_shown = w.assign_open && in_game && !core.feature<app::item_selector::ItemSelectorFeature>().open() && !w.select_pick;
         std::optional<std::string> assign;
-        if (assign_shown) assign = assign_key(s, valid_item, inside_options);
-        const bool assign_built = assign && assign != s.assign_root_key;
-        keep(app::hotkeys::kAssignRoot, assign, s.assign_root_key, [&] { return assign_root(app, valid_item, inside_options); });
+        if (assign_shown) assign = assign_key(w, valid_item, inside_options);
+        const bool assign_built = assign && assign != w.assign_root_key;
+        keep(app::hotkeys::kAssignRoot, assign, w.assign_root_key, [&] { return assign_root(*this, valid_item, inside_options); });
         if (assign_built) {
             // Where the item row's parts landed, for whoever drives the window from outside.
             const auto at = [&](std::string_view part) { return app::dialogs::part_rect_text(tree, app::hotkeys::kAssignRoot, part); };
-            spdlog::info("hotkeys: assign window item_text={} item={} picture={} choose={}", s.assign_item_text, at("item"),
+            spdlog::info("hotkeys: assign window item_text={} item={} picture={} choose={}", w.assign_item_text, at("item"),
                          at("item_picture"), at("choose"));
         }
 
@@ -319,19 +325,19 @@ void app::hotkeys::HotkeysFeature::sync_hotkey_windows(bool inert) {
         const std::string placed =
             options_rect ? fmt::format("{},{},{},{}", options_rect->x, options_rect->y, options_rect->w, options_rect->h) : "-";
         std::optional<std::string> add;
-        if (app.options_feature->hotkey_page.add_capture && in_game && inside_options) add = placed;
-        keep(app::hotkeys::kAddKeyRoot, add, s.add_key_root_key, [&] { return add_key_root(options_rect); });
+        if (core.feature<app::options::OptionsFeature>().hotkey_page.add_capture && in_game && inside_options) add = placed;
+        keep(app::hotkeys::kAddKeyRoot, add, w.add_key_root_key, [&] { return add_key_root(options_rect); });
 
         std::optional<std::string> slot;
-        if (s.cell_key_capture && in_game) {
-            const auto [bar, cell] = *s.cell_key_capture;
+        if (w.cell_key_capture && in_game) {
+            const auto [bar, cell] = *w.cell_key_capture;
             std::string current;
             if (bar < app::hotkeys::kBars && cell < actionbar::kCells) {
-                if (const auto key = app.hotkeys->state.bar(bar).key_of(cell)) current = ::vandel::hotkeys::combo_label(*key);
+                if (const auto key = state.bar(bar).key_of(cell)) current = ::vandel::hotkeys::combo_label(*key);
             }
             slot = fmt::format("{} {} {} {}", bar, cell, current, placed);
         }
-        keep(app::hotkeys::kSlotKeyRoot, slot, s.slot_key_root_key, [&] { return slot_key_root(app, options_rect); });
+        keep(app::hotkeys::kSlotKeyRoot, slot, w.slot_key_root_key, [&] { return slot_key_root(*this, options_rect); });
     });
 }
 

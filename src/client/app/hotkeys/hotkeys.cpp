@@ -7,10 +7,12 @@
 #include <spdlog/spdlog.h>
 
 #include "base/overloaded.hpp"
-#include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/core.hpp"
 #include "client/app/hotkeys/capture_answer.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+// The in-game frame's feature names the HUD layout without including it.
+#include "graphics/hud_layout.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
@@ -48,27 +50,27 @@ std::optional<app::hotkeys::CellRef> cell_at_path(std::string_view path) {
 }  // namespace
 
 void app::hotkeys::HotkeysFeature::ensure_action_bars() {
-    if (!client.character) return;
-    if (state.bars_loaded_for == client.character) return;
+    if (!core.character) return;
+    if (state.bars_loaded_for == core.character) return;
     for (std::size_t n = 1; n < app::hotkeys::kBars; ++n) {
-        const auto text = client.char_blob_load(bar_record(n));
+        const auto text = core.char_blob_load(bar_record(n));
         state.bars[n - 1] = text ? actionbar::decode_action_bar(*text, spells::table()) : actionbar::ActionBarConfig{};
     }
-    state.bars_loaded_for = client.character;
+    state.bars_loaded_for = core.character;
 }
 
 bool app::hotkeys::HotkeysFeature::bar_saveable(std::size_t bar) const {
     if (bar == 0) return state.bar0_path.has_value();
     if (bar >= app::hotkeys::kBars) return false;
-    return !client.character || !client.unreadable_records.contains(*client.character, bar_record(bar));
+    return !core.character || !core.unreadable_records.contains(*core.character, bar_record(bar));
 }
 
 bool app::hotkeys::HotkeysFeature::set_action_bar_cfg(std::size_t bar, actionbar::ActionBarConfig cfg) {
     if (bar >= app::hotkeys::kBars) return false;
     // An edit of a bar that cannot be saved this session is kept in memory; the player hears it once.
-    if (!bar_saveable(bar) && client.character) {
+    if (!bar_saveable(bar) && core.character) {
         if (state.unsaved_notice_shown.insert(bar).second) {
-            client.status_message(fmt::format("Action bar {} could not be read, so changes to it are not saved.", bar + 1));
+            core.status_message(fmt::format("Action bar {} could not be read, so changes to it are not saved.", bar + 1));
         }
     }
     if (bar == 0) {
@@ -77,7 +79,7 @@ bool app::hotkeys::HotkeysFeature::set_action_bar_cfg(std::size_t bar, actionbar
         return persist::save_action_bar_to(state.bar0, *state.bar0_path).has_value();
     }
     state.bars[bar - 1] = std::move(cfg);
-    auto saved = client.char_blob_save(bar_record(bar), actionbar::encode_action_bar(state.bars[bar - 1]));
+    auto saved = core.char_blob_save(bar_record(bar), actionbar::encode_action_bar(state.bars[bar - 1]));
     if (!saved) {
         spdlog::error("action bar: saving the slots failed e={} bar={}", saved.error().message(), bar + 1);
         return false;
@@ -86,14 +88,14 @@ bool app::hotkeys::HotkeysFeature::set_action_bar_cfg(std::size_t bar, actionbar
 }
 
 bool app::hotkeys::HotkeysFeature::bars_locked_notice() {
-    if (!client.settings.action_bars_locked) return false;
-    client.status_message("Action bars are locked. Unlock them in Options to change them.");
+    if (!core.settings.action_bars_locked) return false;
+    core.status_message("Action bars are locked. Unlock them in Options to change them.");
     return true;
 }
 
 bool app::hotkeys::HotkeysFeature::bar_shown(std::size_t bar) const {
-    return app::hotkeys::bar_shown(bar, client.settings.action_bars_bottom, client.settings.action_bars_left,
-                                   client.settings.action_bars_right);
+    return app::hotkeys::bar_shown(bar, core.settings.action_bars_bottom, core.settings.action_bars_left,
+                                   core.settings.action_bars_right);
 }
 
 bool app::hotkeys::HotkeysFeature::release_owner(const app::hotkeys::ComboCheck& check) {
@@ -153,7 +155,7 @@ app::hotkeys::ComboCheck app::hotkeys::HotkeysFeature::check_combo(const ::vande
     if (combo.key == kemu::platform::Key::Backspace) return Refused{fmt::format("{} is reserved for going back.", label)};
 
     // 2. The client's own keys.
-    if (const auto action = ::vandel::input::reserved_keys::reserved_label(combo, client.settings.wasd_walking, client.settings.shortcut_overrides)) {
+    if (const auto action = ::vandel::input::reserved_keys::reserved_label(combo, core.settings.wasd_walking, core.settings.shortcut_overrides)) {
         return Refused{fmt::format("{} is reserved for \"{}\".", label, *action)};
     }
 
@@ -178,7 +180,7 @@ app::hotkeys::ComboCheck app::hotkeys::HotkeysFeature::check_combo(const ::vande
 
 void app::hotkeys::HotkeysFeature::rebind_hotkey(std::size_t line, kemu::platform::Key key, kemu::platform::Modifiers flags) {
     using namespace app::hotkeys;
-    auto& page = client.options_feature->hotkey_page;
+    auto& page = core.feature<app::options::OptionsFeature>().hotkey_page;
     const ::vandel::hotkeys::KeyCombo combo{std::uint8_t(flags.ctrl), std::uint8_t(flags.shift), std::uint8_t(flags.alt), key};
     const ComboCheck check = check_combo(combo, line, std::nullopt, page.rebind_pending);
     if (capture_goes_on(check, combo, page.rebind_error, page.rebind_pending)) return;
@@ -199,19 +201,20 @@ void app::hotkeys::HotkeysFeature::rebind_hotkey(std::size_t line, kemu::platfor
 }
 
 void app::hotkeys::HotkeysFeature::drop_hotkey_capture() {
-    client.options_feature->hotkey_page.rebinding.reset();
-    client.options_feature->hotkey_page.add_capture.reset();
-    client.options_feature->hotkey_page.rebind_error.reset();
-    client.options_feature->hotkey_page.rebind_pending.reset();
+    auto& page = core.feature<app::options::OptionsFeature>().hotkey_page;
+    page.rebinding.reset();
+    page.add_capture.reset();
+    page.rebind_error.reset();
+    page.rebind_pending.reset();
 }
 
 void app::hotkeys::HotkeysFeature::refresh_action_drop() {
     auto& drop = state.action_drop_cell;
     drop.reset();
     // 2. The application's own drags: an item or a spell over the shown bars, outside the container windows.
-    const bool own_drag = client.pointer_dragging && (client.item_drag || client.spell_drag) && client.hud_frame->top_menu_action_bars &&
-                          !app::containers::point_in_any(client.containers->windows, client.drag_pointer.first, client.drag_pointer.second);
-    client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+    const bool own_drag = core.pointer_dragging && (core.item_drag || core.spell_drag) && core.feature<app::hud_frame::HudFrameFeature>().top_menu_action_bars &&
+                          !app::containers::point_in_any(core.feature<app::containers::ContainersFeature>().windows, core.drag_pointer.first, core.drag_pointer.second);
+    core.with_ui([&](kemu::ui::tree::Ui& tree) {
         // 1. A payload the widget tree carries, over a cell.
         const auto& drag = tree.input_state.drag;
         if (drag && std::holds_alternative<kemu::ui::dnd::Drag::Carry>(drag->value)) {
@@ -220,7 +223,7 @@ void app::hotkeys::HotkeysFeature::refresh_action_drop() {
             if (drop) return;
         }
         if (!own_drag) return;
-        if (const auto path = tree.hit(client.drag_pointer.first, client.drag_pointer.second)) drop = cell_at_path(path->text());
+        if (const auto path = tree.hit(core.drag_pointer.first, core.drag_pointer.second)) drop = cell_at_path(path->text());
     });
 }
 

@@ -82,7 +82,7 @@ struct AskAgain {
 };
 using ComboCheck = std::variant<Free, TakeFromCell, Refused, AskAgain>;
 
-// The edits a single cell takes through ClientApp::edit_bar.
+// The edits a single cell takes through HotkeysFeature::edit_bar.
 struct SetCellKey {
     vandel::hotkeys::KeyCombo combo;  // in the cell's binding when filled, else its empty-cell key
 };

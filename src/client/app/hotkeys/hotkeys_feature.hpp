@@ -25,9 +25,9 @@
 
 namespace vandel::app::hotkeys {
 
-class HotkeysFeature final : public AppFeature {
+class HotkeysFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     // The cell-key capture, then the add-hotkey capture.
     ::vandel::input::TakerResult take_keys(const kemu::platform::InputEvent& event) override;

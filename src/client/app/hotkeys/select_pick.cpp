@@ -4,9 +4,13 @@
 
 #include <algorithm>
 
-#include "client/app/client_app.hpp"
+#include "client/app/containers/containers.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/core.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/map_pick/map_pick.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
+#include "client/app/panels/panels_feature.hpp"
 #include "client/item_selector/item_rules.hpp"
 #include "game/game_state.hpp"
 #include "game/item_types.hpp"
@@ -17,21 +21,22 @@ void app::hotkeys::HotkeysFeature::resolve_select_object(float x, float y) {
     // The pick ends here, whatever follows.
     const auto pick = std::exchange(windows.select_pick, std::nullopt);
     auto& w = windows;
-    if (!pick || !w.assign_open || w.assign_line != pick || !client.in_world) return;
-    const kemu::game::GameState* game = client.scene.game.get();
+    if (!pick || !w.assign_open || w.assign_line != pick || !core.in_world) return;
+    const kemu::game::GameState* game = core.scene.game.get();
     if (game == nullptr) return;
 
     // 1.-3. The first place under the point that holds an item decides: (id, count or subtype).
     std::optional<std::pair<std::uint16_t, std::uint8_t>> found;
     bool decided = false;
-    if (const auto slot = client.equipment_slot_at(x, y)) {
+    if (const auto slot = core.feature<app::panels::PanelsFeature>().equipment_slot_at(x, y)) {
         const auto held = std::ranges::find_if(game->belongings->inventory, [&](const auto& s) { return s.slot == *slot; });
         if (held != game->belongings->inventory.end() && held->item) {
             found = std::pair{held->item->id, held->item->count};
             decided = true;
         }
     }
-    for (auto window = client.containers->windows.rbegin(); !decided && window != client.containers->windows.rend(); ++window) {
+    const auto& container_windows = core.feature<app::containers::ContainersFeature>().windows;
+    for (auto window = container_windows.rbegin(); !decided && window != container_windows.rend(); ++window) {
         if (!app::containers::contains(window->rect, x, y)) continue;
         // The window on top decides alone, an empty cell included.
         decided = true;
@@ -41,9 +46,9 @@ void app::hotkeys::HotkeysFeature::resolve_select_object(float x, float y) {
         const auto j = static_cast<std::size_t>(cell - window->slots.begin());
         if (j < open->items.size()) found = open->items[j];
     }
-    const kemu::dat::Things* types = client.things.get();
+    const kemu::dat::Things* types = core.things.get();
     if (!decided && types != nullptr && game->world) {
-        if (const auto square = client.tile_at_screen(x, y)) {
+        if (const auto square = core.feature<app::map_pick::MapPickFeature>().tile_at_screen(x, y)) {
             if (const auto* tile = game->world->tile(*square)) {
                 if (const auto top = app::map_pick::top_move_thing(*tile, *types); top && top->id != app::map_pick::creature_thing_id) {
                     found = std::pair{top->id, top->count};

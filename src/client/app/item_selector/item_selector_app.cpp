@@ -4,7 +4,9 @@
 
 #include <spdlog/spdlog.h>
 
+// The keyed-root helpers of the dialogs are templates over the whole record.
 #include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dialogs/keyed_root.hpp"
 
 #include <algorithm>
@@ -59,8 +61,10 @@ ku::Msg selector_msg(Kind kind, std::uint64_t index = 0, std::uint16_t item = 0,
     return ku::Msg(ui_host::UiMsg{ui_host::DialogMsg{Msg{kind, index, item, count, number}}});
 }
 
-const is::ItemSelectorState* state_of(const ClientApp& app) {
-    return app.item_selector->state ? &*app.item_selector->state : nullptr;
+using app::item_selector::ItemSelectorFeature;
+
+const is::ItemSelectorState* state_of(const ItemSelectorFeature& selector) {
+    return selector.state ? &*selector.state : nullptr;
 }
 
 float max_scroll(std::size_t n) { return std::max(0.0f, static_cast<float>(n) * wis::row_height - wis::viewport_height); }
@@ -76,9 +80,9 @@ struct ListView {
     bool operator==(const ListView&) const = default;
 };
 
-ListView list_view(const ClientApp& app) {
+ListView list_view(const ItemSelectorFeature& selector) {
     ListView v;
-    const auto* s = state_of(app);
+    const auto* s = state_of(selector);
     if (!s) return v;
     const std::size_t n = s->entries.size();
     if (n == 0) {
@@ -94,14 +98,14 @@ ListView list_view(const ClientApp& app) {
     return v;
 }
 
-Element list_rows(const ClientApp& app) {
-    const ListView v = list_view(app);
+Element list_rows(const ItemSelectorFeature& selector) {
+    const ListView v = list_view(selector);
     if (v.empty_query) {
         const Text message = v.empty_query->empty() ? Text(ku::strings::Str{277})
                                                     : Text::fmt(ku::strings::Str{276}, {{"query", *v.empty_query}});
         return kw::placed(Element(kw::state_view::StateView::empty(message)), 0, 0, 240, wis::viewport_height);
     }
-    const auto* s = state_of(app);
+    const auto* s = state_of(selector);
     auto column = kw::flex::Column{};
     for (std::size_t i = 0; i < v.rows.size(); ++i) {
         const auto [id, sub] = v.rows[i];
@@ -110,7 +114,7 @@ Element list_rows(const ClientApp& app) {
         const std::string key = is::is_fluid_container(id) ? std::to_string(id) + "-" + std::to_string(sub) : std::to_string(id);
         auto row = kw::list::ListRow::tall()
                        .on_click(selector_msg(Kind::Select, 0, id, sub))
-                       .selected([id, sub](const ClientApp& a) {
+                       .selected([id, sub](const ItemSelectorFeature& a) {
                            const auto* st = state_of(a);
                            return st && st->is_choice(is::ItemSelectorEntry{id, sub, {}});
                        })
@@ -125,8 +129,8 @@ Element list_rows(const ClientApp& app) {
 
 enum class PreviewView : std::uint8_t { Item, IdEntry, Empty };
 
-PreviewView preview_view(const ClientApp& app) {
-    const auto* s = state_of(app);
+PreviewView preview_view(const ItemSelectorFeature& selector) {
+    const auto* s = state_of(selector);
     if (s && s->selected_id()) return PreviewView::Item;
     return s && s->id_focus ? PreviewView::IdEntry : PreviewView::Empty;
 }
@@ -135,9 +139,9 @@ std::vector<Element> id_row() {
     std::vector<Element> out;
     out.push_back(kw::placed(kw::label::Label::of(Text(ku::strings::Str{274})).keyed("id_label"), 0, 69, 80, 14));
     auto field = kw::field::Field{}
-                     .text(kw::bound<std::string>([](const ClientApp& app) { return state_of(app) ? state_of(app)->id_text : std::string(); }))
-                     .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ClientApp& app) -> std::optional<kw::field::Selection> {
-                                        const auto* s = state_of(app);
+                     .text(kw::bound<std::string>([](const ItemSelectorFeature& selector) { return state_of(selector) ? state_of(selector)->id_text : std::string(); }))
+                     .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ItemSelectorFeature& selector) -> std::optional<kw::field::Selection> {
+                                        const auto* s = state_of(selector);
                                         if (!s || !s->id_focus) return std::nullopt;
                                         return kw::field::Selection{s->id_text.size(), s->id_text.size()};
                                     }),
@@ -151,9 +155,9 @@ std::vector<Element> id_row() {
     return out;
 }
 
-Element preview(const ClientApp& app) {
+Element preview(const ItemSelectorFeature& selector) {
     auto column = kw::flex::Column{};
-    switch (preview_view(app)) {
+    switch (preview_view(selector)) {
         case PreviewView::Empty:
             return kw::placed(Element(kw::state_view::StateView::empty(Text(ku::strings::Str{278}))), 0, 0, 160, 120);
         case PreviewView::IdEntry:
@@ -161,13 +165,13 @@ Element preview(const ClientApp& app) {
             return kw::placed(Element(std::move(column)), 0, 0, 160, 120);
         case PreviewView::Item: break;
     }
-    auto slot = kw::slot::Slot::bound([](const ClientApp& a) {
+    auto slot = kw::slot::Slot::bound([](const ItemSelectorFeature& a) {
         kw::slot::SlotState state;
         if (const auto* s = state_of(a); s && s->selected_id()) state.item = std::uint64_t{*s->selected_id()} | std::uint64_t{s->count} << 16;
         return state;
     }).keyed("picture");
     column = std::move(column).child(kw::placed(Element(std::move(slot)), 63, 0, 34, 34));
-    column = std::move(column).child(kw::placed(kw::label::Label::bound([](const ClientApp& a) {
+    column = std::move(column).child(kw::placed(kw::label::Label::bound([](const ItemSelectorFeature& a) {
                                                     const auto* s = state_of(a);
                                                     const auto id = s ? s->selected_id() : std::nullopt;
                                                     return Text::literal(id ? is::label_for(*id, s->count) : std::string());
@@ -179,8 +183,8 @@ Element preview(const ClientApp& app) {
                                                     .keyed("minus").tooltip_key(Text(ku::strings::Str{117})),
                                                 88, 92, 16, 16));
     auto count = kw::field::Field{}
-                     .text(kw::bound<std::string>([](const ClientApp& a) { return state_of(a) ? std::to_string(state_of(a)->count) : std::string(); }))
-                     .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ClientApp&) { return std::optional<kw::field::Selection>(); }),
+                     .text(kw::bound<std::string>([](const ItemSelectorFeature& a) { return state_of(a) ? std::to_string(state_of(a)->count) : std::string(); }))
+                     .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ItemSelectorFeature&) { return std::optional<kw::field::Selection>(); }),
                                     selector_msg(Kind::Noop))
                      .named("count");
     Element c = std::move(count);
@@ -201,7 +205,7 @@ ku::tree::RootSpec item_select_root(bool over_options) {
     picker_size.width = Size::fixed(130);
     picker_size.height = Size::fixed(20);
     Element picker = kw::select::Select::make("item_category", std::move(categories), std::nullopt, false, picker_size)
-                         .selected<ClientApp>([](const ClientApp& a) -> std::optional<std::size_t> {
+                         .selected<ItemSelectorFeature>([](const ItemSelectorFeature& a) -> std::optional<std::size_t> {
                              return state_of(a) ? std::optional<std::size_t>(state_of(a)->category) : std::nullopt;
                          })
                          .on_pick([](std::size_t i) { return selector_msg(Kind::SetCategory, i); });
@@ -209,8 +213,8 @@ ku::tree::RootSpec item_select_root(bool over_options) {
     picker.common.layout.top = kw::to_parent(kw::Edge::Top, 0);
 
     auto search = kw::field::Field{}
-                      .text(kw::bound<std::string>([](const ClientApp& a) { return state_of(a) ? state_of(a)->search : std::string(); }))
-                      .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ClientApp& a) -> std::optional<kw::field::Selection> {
+                      .text(kw::bound<std::string>([](const ItemSelectorFeature& a) { return state_of(a) ? state_of(a)->search : std::string(); }))
+                      .edited_by_app(kw::bound<std::optional<kw::field::Selection>>([](const ItemSelectorFeature& a) -> std::optional<kw::field::Selection> {
                                          const auto* s = state_of(a);
                                          if (!s || s->id_focus) return std::nullopt;
                                          const std::size_t caret = s->search_field.cursor(s->search);
@@ -226,7 +230,7 @@ ku::tree::RootSpec item_select_root(bool over_options) {
     s.common.layout.width = Size::fixed(272);
 
     wis::ListWell well;
-    well.scroll = kw::bound<wis::ScrollTriple>([](const ClientApp& a) {
+    well.scroll = kw::bound<wis::ScrollTriple>([](const ItemSelectorFeature& a) {
         const auto* st = state_of(a);
         if (!st) return wis::ScrollTriple{0, wis::viewport_height, 0};
         const std::size_t n = st->entries.size();
@@ -238,9 +242,9 @@ ku::tree::RootSpec item_select_root(bool over_options) {
     Element list = Element::make(std::move(well));
     list.common.key = ku::id::Segment::name("list");
     list.common.clip = true;
-    list.common.children.push_back(kw::switch_::Switch::bound<ClientApp>([](const ClientApp& a) { return list_view(a); }, list_rows));
-    Element preview_switch = kw::switch_::Switch::bound<ClientApp>(
-        [](const ClientApp& a) { return static_cast<std::uint8_t>(preview_view(a)); }, preview);
+    list.common.children.push_back(kw::switch_::Switch::bound<ItemSelectorFeature>([](const ItemSelectorFeature& a) { return list_view(a); }, list_rows));
+    Element preview_switch = kw::switch_::Switch::bound<ItemSelectorFeature>(
+        [](const ItemSelectorFeature& a) { return static_cast<std::uint8_t>(preview_view(a)); }, preview);
 
     // The window sizes itself from these: the list's 340 px under the 26 px of picker and search, and under the
     // body the row of buttons (a window without a height measures as none, so its buttons rose above its title
@@ -266,7 +270,7 @@ ku::tree::RootSpec item_select_root(bool over_options) {
                       .button(kw::button::Button::label(Text(ku::strings::Str{15}), selector_msg(Kind::Confirm))
                                   .keyed("ok")
                                   .style(kw::button::ButtonStyle::Primary)
-                                  .disabled([](const ClientApp& a) { return !state_of(a) || !state_of(a)->selected_id(); }));
+                                  .disabled([](const ItemSelectorFeature& a) { return !state_of(a) || !state_of(a)->selected_id(); }));
     auto root = kw::window::Window::root(std::move(window));
     if (over_options) root.kind = ku::tree::RootKind::dialog("options");
     return root;
@@ -304,13 +308,14 @@ void ItemSelectorFeature::leave_game() { close(); }
 
 void ItemSelectorFeature::open_on(std::size_t bar, std::size_t cell) {
     if (bar >= app::hotkeys::kBars || cell >= actionbar::kCells) return;
-    client.ensure_action_bars();
+    auto& hotkeys = core.feature<app::hotkeys::HotkeysFeature>();
+    hotkeys.ensure_action_bars();
     std::optional<std::pair<std::uint16_t, std::uint8_t>> seed;
-    if (const auto& binding = client.hotkeys->state.bar(bar).cells[cell]) {
+    if (const auto& binding = hotkeys.state.bar(bar).cells[cell]) {
         if (const auto* item = std::get_if<actionbar::ItemSlot>(&binding->slot)) seed = std::pair{item->id, item->count};
     }
     // The assign window open on this cell seeds the picker with the id typed there (0: no preselection).
-    const auto& w = client.hotkeys->windows;
+    const auto& w = hotkeys.windows;
     if (w.assign_open && w.assign_cell == std::pair{bar, cell}) {
         std::string_view typed = kemu::base::trim(w.assign_item_text);
         if (typed.starts_with('+')) typed.remove_prefix(1);
@@ -332,18 +337,19 @@ void ItemSelectorFeature::confirm() {
     if (!id || !is::hotkey_item_allowed(*id)) return;
     const std::uint8_t count = is::clamp_count(*id, chosen->count);
     // The assign window open on the same cell takes the item; its OK decides about the cell.
-    auto& w = client.hotkeys->windows;
+    auto& hotkeys = core.feature<app::hotkeys::HotkeysFeature>();
+    auto& w = hotkeys.windows;
     if (w.assign_open && w.assign_cell == std::pair{bar, chosen->cell}) {
         w.assign_item_text = std::to_string(*id);
         w.assign_count = count;
         w.assign_focus = app::hotkeys::AssignFocus::Item;
         return;
     }
-    if (client.bars_locked_notice()) return;
-    client.ensure_action_bars();
-    auto cfg = client.hotkeys->state.bar(bar);
+    if (hotkeys.bars_locked_notice()) return;
+    hotkeys.ensure_action_bars();
+    auto cfg = hotkeys.state.bar(bar);
     actionbar::set_payload(cfg, chosen->cell, actionbar::ItemSlot{*id, count});
-    client.set_action_bar_cfg(bar, std::move(cfg));
+    hotkeys.set_action_bar_cfg(bar, std::move(cfg));
 }
 
 void ItemSelectorFeature::step(int delta) {
@@ -440,9 +446,9 @@ TakerResult ItemSelectorFeature::keys(const kemu::platform::InputEvent& event) {
             if (s.id_focus) break;
             {
                 std::optional<std::string> paste;
-                if (key->code == Key::V && key->modifiers.ctrl && !key->modifiers.alt && !key->modifiers.shift) paste = client.clipboard_text();
+                if (key->code == Key::V && key->modifiers.ctrl && !key->modifiers.alt && !key->modifiers.shift) paste = core.clipboard_text();
                 const auto outcome = s.search_key(key->code, key->modifiers, paste);
-                if (outcome.kind == kw::field::cursor::KeyOutcome::Copied) client.copy_to_clipboard(outcome.copied);
+                if (outcome.kind == kw::field::cursor::KeyOutcome::Copied) core.copy_to_clipboard(outcome.copied);
             }
             break;
     }
@@ -453,19 +459,19 @@ void ItemSelectorFeature::sync_root(bool inert) {
     if (state) state->refresh();
     if (!state) {
         if (!m_built_over_options) return;
-        client.with_ui([&](ClientApp&, ku::tree::Ui& tree) {
+        core.with_ui([&](ku::tree::Ui& tree) {
             tree.close(menu_name);
             tree.close(root_name);
             m_built_over_options.reset();
         });
         return;
     }
-    client.with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+    core.with_ui([&](ku::tree::Ui& tree) {
         const bool over_options = tree.is_open("options");
         if (!tree.is_open(root_name) || m_built_over_options != over_options) {
             tree.close(menu_name);
             tree.open(item_select_root(over_options));
-            tree.frame_root(root_name, ku::AppRef(std::as_const(app)), app.clock.now());
+            tree.frame_root(root_name, ku::AppRef(std::as_const(core)), core.clock.now());
             m_built_over_options = over_options;
             // Where its list and OK button landed, for whoever drives the window from outside.
             const auto at = [&](std::string_view part) { return dialogs::part_rect_text(tree, root_name, part); };

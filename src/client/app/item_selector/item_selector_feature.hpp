@@ -14,9 +14,9 @@
 
 namespace vandel::app::item_selector {
 
-class ItemSelectorFeature final : public AppFeature {
+class ItemSelectorFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     void sync_roots(const SyncPass& pass) override;
     // While open it is modal and stands over the map.

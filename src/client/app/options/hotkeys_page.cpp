@@ -4,7 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/hud/settings/hotkey_lines.hpp"
@@ -29,7 +29,7 @@ void OptionsFeature::refresh_hotkey_lines() {
     auto& page = hotkey_page;
     std::vector<hs::HotkeyLine> lines;
     if (page.sub_page == 1) {
-        const auto& settings = client.settings;
+        const auto& settings = core.settings;
         const auto reserved = ::vandel::input::reserved_keys::reserved_keys(settings.wasd_walking, settings.shortcut_overrides);
         lines = hs::usage_list_lines(hs::key_usages(reserved));
         for (auto& line : lines) {
@@ -38,7 +38,7 @@ void OptionsFeature::refresh_hotkey_lines() {
             }
         }
     } else {
-        lines = hs::mine_list_lines(client.my_hotkey_lines());
+        lines = hs::mine_list_lines(core.feature<app::hotkeys::HotkeysFeature>().my_hotkey_lines());
         if (page.rebinding) {
             for (auto& line : lines) {
                 if (line.line == hs::LineRef{hs::HotkeyRow{*page.rebinding}}) line.key_label = hs::kPressAKey;
@@ -56,6 +56,7 @@ void OptionsFeature::refresh_hotkey_lines() {
 
 void OptionsFeature::apply_hotkeys_page_msg(const ::vandel::ui_host::OptionsMsg& msg) {
     auto& page = hotkey_page;
+    auto& hotkeys = core.feature<app::hotkeys::HotkeysFeature>();
     switch (msg.kind) {
         case Kind::SelectHotkeysTab:
             if (msg.arg > 1 || msg.arg == page.sub_page) return;
@@ -69,10 +70,10 @@ void OptionsFeature::apply_hotkeys_page_msg(const ::vandel::ui_host::OptionsMsg&
                 const auto [bar, cell] = *msg.cell;
                 if (bar >= app::hotkeys::kBars || cell >= actionbar::kCells) return;
                 line = hs::CellRow{static_cast<std::size_t>(bar), static_cast<std::size_t>(cell)};
-            } else if (msg.index >= client.hotkeys->state.hotkeys.lines.size()) {
+            } else if (msg.index >= hotkeys.state.hotkeys.lines.size()) {
                 return;
             }
-            const auto now = client.input_time();
+            const auto now = core.input_time();
             const bool twice = page.last_click && page.last_click->second == line && now - page.last_click->first < kDoubleClick;
             page.selection = line;
             if (!twice) {
@@ -88,7 +89,7 @@ void OptionsFeature::apply_hotkeys_page_msg(const ::vandel::ui_host::OptionsMsg&
                 page.rebind_pending.reset();
             } else {
                 const auto& cell = std::get<hs::CellRow>(line);
-                client.open_cell_key_capture(cell.bar, cell.cell);
+                hotkeys.open_cell_key_capture(cell.bar, cell.cell);
             }
             return;
         }
@@ -113,31 +114,31 @@ void OptionsFeature::apply_hotkeys_page_msg(const ::vandel::ui_host::OptionsMsg&
             page.rebinding.reset();
             if (const auto* hotkey = std::get_if<hs::HotkeyRow>(&*page.selection)) {
                 page.selected_line = hotkey->line;
-                client.open_hotkey_assign(hotkey->line);
+                hotkeys.open_hotkey_assign(hotkey->line);
             } else {
                 const auto& cell = std::get<hs::CellRow>(*page.selection);
-                client.open_action_text_assign_on(cell.bar, cell.cell);
+                hotkeys.open_action_text_assign_on(cell.bar, cell.cell);
             }
             return;
         }
         case Kind::ClearKeyLine: {
             if (!page.selection) return;
-            auto& held = client.hotkeys->state;
+            auto& held = hotkeys.state;
             if (const auto* hotkey = std::get_if<hs::HotkeyRow>(&*page.selection)) {
                 auto& lines = held.hotkeys.lines;
                 if (hotkey->line < lines.size()) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(hotkey->line));
                 page.selected_line.reset();
                 // Without a character's hotkeys file the removal stays in memory.
                 if (held.hotkeys_path) (void)persist::save_hotkeys_to(*held.hotkeys_path, held.hotkeys);
-            } else if (!client.bars_locked_notice()) {
+            } else if (!hotkeys.bars_locked_notice()) {
                 const auto& cell = std::get<hs::CellRow>(*page.selection);
-                client.ensure_action_bars();
+                hotkeys.ensure_action_bars();
                 auto cfg = held.bar(cell.bar);
                 actionbar::clear_slot(cfg, cell.cell);
-                client.set_action_bar_cfg(cell.bar, std::move(cfg));
+                hotkeys.set_action_bar_cfg(cell.bar, std::move(cfg));
             }
             page.selection.reset();
-            client.drop_hotkey_capture();
+            hotkeys.drop_hotkey_capture();
             return;
         }
         case Kind::AskDefaultKeys:
@@ -148,10 +149,10 @@ void OptionsFeature::apply_hotkeys_page_msg(const ::vandel::ui_host::OptionsMsg&
             page.defaults_confirm = false;
             if (msg.arg == 0) return;
             // Only the reserved keys go back; hotkeys and action bars stay as they are.
-            client.settings.shortcut_overrides.clear();
+            core.settings.shortcut_overrides.clear();
             page.usage_capture = kNone;
             page.rebind_error.reset();
-            client.save_settings();
+            core.save_settings();
             return;
         default: spdlog::debug("options: message not handled kind={}", static_cast<int>(msg.kind)); return;
     }

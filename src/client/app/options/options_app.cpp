@@ -5,9 +5,11 @@
 
 #include <algorithm>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/item_selector/item_selector_feature.hpp"
+#include "client/app/login/login_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/hud/settings/rows.hpp"
 #include "graphics/renderer.hpp"
@@ -29,8 +31,9 @@ void OptionsFeature::leave_game() { window.open = false; }
 
 void OptionsFeature::sync_options_root(bool key_event) {
     auto& page = hotkey_page;
-    const bool in_game = client.screen == Screen::InGame;
-    const bool wanted = window.open && in_game && !client.object_selection_active();
+    auto& hotkeys = core.feature<app::hotkeys::HotkeysFeature>();
+    const bool in_game = core.screen == Screen::InGame;
+    const bool wanted = window.open && in_game && !hotkeys.object_selection_active();
 
     // The hotkeys page's rows follow the state every frame while they are shown.
     if (wanted && window.tab == hs::kTabHotkeys) refresh_hotkey_lines();
@@ -38,7 +41,7 @@ void OptionsFeature::sync_options_root(bool key_event) {
     std::optional<OptionsKey> next;
     if (wanted) {
         OptionsKey key;
-        key.circles = client.settings.health_mana_circles ? 1 : 0;
+        key.circles = core.settings.health_mana_circles ? 1 : 0;
         key.tab = window.tab;
         if (window.tab == hs::kTabHotkeys) {
             const bool usage = page.sub_page == 1;
@@ -52,11 +55,11 @@ void OptionsFeature::sync_options_root(bool key_event) {
     // The window takes no input while a window of its own stands over it; the key a capture of the hotkeys page
     // is waiting for passes it to the modal keys, which hand it to the capture.
     const bool capturing = page.rebinding.has_value() || page.usage_capture != 255;
-    const bool inert = (key_event && capturing) || client.item_selector_open() || client.hotkeys->windows.assign_open ||
-                       page.add_capture.has_value() || client.hotkeys->windows.cell_key_capture.has_value() ||
+    const bool inert = (key_event && capturing) || core.feature<app::item_selector::ItemSelectorFeature>().open() ||
+                       hotkeys.windows.assign_open || page.add_capture.has_value() || hotkeys.windows.cell_key_capture.has_value() ||
                        page.defaults_confirm;
 
-    client.with_ui([&](ClientApp& app, Ui& tree) {
+    core.with_ui([&](Ui& tree) {
         const auto name = kRootName;
         if (!next) {
             if (tree.close(name)) spdlog::info("options: closed");
@@ -65,7 +68,7 @@ void OptionsFeature::sync_options_root(bool key_event) {
             // Opened over the old tree, not after closing it: a press held across the rebuild still clicks.
             const bool was_open = tree.is_open(name);
             tree.open(options_root(*next, tree.metrics));
-            tree.frame_root(name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
+            tree.frame_root(name, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
             window.key = next;
             if (const auto r = tree.rect(name); r && !was_open) {
                 spdlog::info("options: opened tab={} rect={},{},{},{}", next->tab, r->x, r->y, r->w, r->h);
@@ -87,12 +90,12 @@ void OptionsFeature::sync_options_root(bool key_event) {
             tree.close(question);
         } else if (!tree.is_open(question)) {
             tree.open(hotkey_defaults_root(tree.metrics));
-            tree.frame_root(question, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
+            tree.frame_root(question, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
         }
         if (defaults_wanted) tree.set_inert(question, key_event);
     });
     // The hotkey windows follow, placed against the window as it stands now.
-    client.sync_hotkey_windows(key_event);
+    hotkeys.sync_hotkey_windows(key_event);
 }
 
 void OptionsFeature::toggle_options() {
@@ -105,15 +108,16 @@ void OptionsFeature::toggle_options() {
 
 void OptionsFeature::close_options() {
     window.open = false;
-    client.hotkeys->windows.assign_open = false;
-    client.drop_hotkey_capture();
+    auto& hotkeys = core.feature<app::hotkeys::HotkeysFeature>();
+    hotkeys.windows.assign_open = false;
+    hotkeys.drop_hotkey_capture();
 }
 
 void OptionsFeature::apply_options_msg(const ::vandel::ui_host::OptionsMsg& msg) {
-    auto& settings = client.settings;
+    auto& settings = core.settings;
     switch (msg.kind) {
         case Kind::SelectOptionsTab:
-            client.drop_hotkey_capture();
+            core.feature<app::hotkeys::HotkeysFeature>().drop_hotkey_capture();
             if (msg.arg >= hs::kTabs) return;
             // Entering the Hotkeys tab shows "Keys in use".
             if (msg.arg == hs::kTabHotkeys && window.tab != hs::kTabHotkeys) hotkey_page.sub_page = 1;
@@ -122,19 +126,20 @@ void OptionsFeature::apply_options_msg(const ::vandel::ui_host::OptionsMsg& msg)
         case Kind::ToggleSetting: {
             const std::uint8_t row = msg.arg;
             if (row == hs::kRowChatPanel) {
-                client.live_panels.chat = !client.live_panels.chat;
+                core.live_panels.chat = !core.live_panels.chat;
             } else if (row == hs::kRowExtraLeft || row == hs::kRowExtraRight) {
                 const bool left_side = row == hs::kRowExtraLeft;
-                client.adjust_cols(left_side, (left_side ? client.dock_feature->dock.left : client.dock_feature->dock.right) < 2);
+                auto& dock_feature = core.feature<app::dock::DockFeature>();
+                dock_feature.adjust_cols(left_side, (left_side ? dock_feature.dock.left : dock_feature.dock.right) < 2);
             } else if (const auto* row_def = hs::setting_row(row); row_def && row_def->flag) {
                 bool& flag = settings.*(row_def->flag);
                 flag = !flag;
-                if (row == hs::kRowVsync && client.renderer) client.renderer->set_vsync(settings.vsync);
-                if (row == hs::kRowAutoReconnect && client.net) {
-                    client.net->send(net::cmd::SetAutoReconnect{settings.auto_reconnect});
+                if (row == hs::kRowVsync && core.renderer) core.renderer->set_vsync(settings.vsync);
+                if (row == hs::kRowAutoReconnect && core.net) {
+                    core.net->send(net::cmd::SetAutoReconnect{settings.auto_reconnect});
                 }
             }
-            client.save_settings();
+            core.save_settings();
             return;
         }
         case Kind::DragSlider: {
@@ -147,13 +152,13 @@ void OptionsFeature::apply_options_msg(const ::vandel::ui_host::OptionsMsg& msg)
         }
         case Kind::ChooseOption: {
             const bool changed = hs::choose_option(msg.arg, msg.index, settings);
-            client.save_settings();
+            core.save_settings();
             if (changed && msg.arg == hs::kChoiceBigSlot) big_slot_cleanup();
             return;
         }
-        case Kind::OpenWebsite: client.open_site_page_with(""); return;
+        case Kind::OpenWebsite: core.feature<app::login::LoginFeature>().open_site_page_with(""); return;
         case Kind::AskLogout:
-            client.quit_dialog.mode = client.connection_failing ? windows::quit_confirm::QuitKind::ForceLogout
+            core.quit_dialog.mode = core.connection_failing ? windows::quit_confirm::QuitKind::ForceLogout
                                                                 : windows::quit_confirm::QuitKind::Logout;
             return;
         case Kind::CloseOptions: close_options(); return;
@@ -162,12 +167,13 @@ void OptionsFeature::apply_options_msg(const ::vandel::ui_host::OptionsMsg& msg)
 }
 
 void OptionsFeature::big_slot_cleanup() {
-    auto& dock = client.dock_feature->dock;
+    auto& dock_feature = core.feature<app::dock::DockFeature>();
+    auto& dock = dock_feature.dock;
     const auto in_slot = [](std::uint64_t column, bool left_side) {
         return left_side ? column >= dock::left_big_slot_first && column < dock::unplaced_column
                          : column >= dock::right_big_slot_first && column < dock::left_big_slot_first;
     };
-    const bool left_on = (client.settings.extra_big & 1u) != 0, right_on = (client.settings.extra_big & 2u) != 0;
+    const bool left_on = (core.settings.extra_big & 1u) != 0, right_on = (core.settings.extra_big & 2u) != 0;
     bool moved = false;
     for (const bool left_side : {true, false}) {
         if (left_side ? left_on : right_on) continue;
@@ -177,7 +183,7 @@ void OptionsFeature::big_slot_cleanup() {
             if (!in_slot(item.column, left_side)) continue;
             moved = true;
             // 1. The other side's Big Slot, when it is on and takes the item.
-            if (other_on && client.big_slot_accepts(item.kind, !left_side)) {
+            if (other_on && dock_feature.big_slot_accepts(item.kind, !left_side)) {
                 const auto there = std::count_if(dock.items.begin(), dock.items.end(),
                                                  [&](const dock::DockItem& i) { return in_slot(i.column, !left_side); });
                 item.column = other_slot;
@@ -207,10 +213,10 @@ void OptionsFeature::big_slot_cleanup() {
         }
     }
     if (moved) {
-        client.fit_dock_columns();
-        client.persist_dock();
+        dock_feature.fit_dock_columns();
+        dock_feature.persist_dock();
     }
-    client.fit_dock_columns();
+    dock_feature.fit_dock_columns();
 }
 
 }  // namespace vandel::app::options

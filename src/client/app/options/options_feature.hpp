@@ -17,9 +17,9 @@
 
 namespace vandel::app::options {
 
-class OptionsFeature final : public AppFeature {
+class OptionsFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     void sync_roots(const SyncPass& pass) override;
     bool covers_world(float x, float y) override;

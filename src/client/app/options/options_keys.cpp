@@ -5,8 +5,9 @@
 
 #include <variant>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
+#include "client/app/item_selector/item_selector_feature.hpp"
 #include "client/app/options/options_feature.hpp"
 #include "client/hotkeys/key_combo.hpp"
 #include "client/input/shortcuts.hpp"
@@ -22,7 +23,10 @@ constexpr std::uint8_t kNoCapture = 255;
 }
 
 TakerResult OptionsFeature::options_keys(const kemu::platform::InputEvent& event) {
-    if (!window.open || client.hotkeys->windows.assign_open || client.item_selector_open()) return TakerResult::NotTaken;
+    auto& hotkeys = core.feature<app::hotkeys::HotkeysFeature>();
+    if (!window.open || hotkeys.windows.assign_open || core.feature<app::item_selector::ItemSelectorFeature>().open()) {
+        return TakerResult::NotTaken;
+    }
     auto& page = hotkey_page;
     const auto* key = std::get_if<in::Key>(&event);
     // The question to reset the keys in use holds every key and typed character; pointer events reach it.
@@ -38,7 +42,7 @@ TakerResult OptionsFeature::options_keys(const kemu::platform::InputEvent& event
             if (key->code == Key::Escape || key->code == Key::Backspace) {
                 page.rebinding.reset();
             } else if (::vandel::hotkeys::key_name(key->code)) {
-                client.rebind_hotkey(*page.rebinding, key->code, key->modifiers);
+                hotkeys.rebind_hotkey(*page.rebinding, key->code, key->modifiers);
             }
         } else if (key->code == Key::Escape) {
             close_options();
@@ -59,21 +63,21 @@ void OptionsFeature::capture_shortcut_key(Key code, kemu::platform::Modifiers mo
     if (code == Key::Escape || code == Key::Backspace) return end_capture();
     if (!::vandel::hotkeys::key_name(code)) return;
     const ::vandel::hotkeys::KeyCombo combo{std::uint8_t(modifiers.ctrl), std::uint8_t(modifiers.shift), std::uint8_t(modifiers.alt), code};
-    auto& overrides = client.settings.shortcut_overrides;
+    auto& overrides = core.settings.shortcut_overrides;
     if (const auto it = overrides.find(shortcut); it != overrides.end() && it->second == combo) return end_capture();
 
     // Without its own entry the shortcut's default may be what was pressed: the default comes back.
     auto previous = overrides;
     overrides.erase(shortcut);
     if (::vandel::input::shortcuts::shortcut_for(overrides, code, modifiers) == shortcut) {
-        client.save_settings();
+        core.save_settings();
         return end_capture();
     }
     // The shortcut's current combination does not count against it while the check runs.
-    const auto check = client.check_combo(combo, std::nullopt, std::nullopt, std::nullopt);
+    const auto check = core.feature<app::hotkeys::HotkeysFeature>().check_combo(combo, std::nullopt, std::nullopt, std::nullopt);
     if (std::holds_alternative<app::hotkeys::Free>(check)) {
         overrides[shortcut] = combo;
-        client.save_settings();
+        core.save_settings();
         return end_capture();
     }
     overrides = std::move(previous);

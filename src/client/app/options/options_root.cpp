@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/options/options.hpp"
 #include "client/app/options/options_feature.hpp"
@@ -54,14 +54,15 @@ B at(B builder, float x, float y) {
     return std::move(builder).left(w::to_parent(w::Edge::Left, x)).top(w::to_parent(w::Edge::Top, y));
 }
 
-hs::LiveChecks live_checks(const ClientApp& app) {
-    return {app.live_panels.chat, app.dock_feature->dock.left, app.dock_feature->dock.right};
+hs::LiveChecks live_checks(const app::Core& core) {
+    const auto& dock = core.feature<app::dock::DockFeature>().dock;
+    return {core.live_panels.chat, dock.left, dock.right};
 }
 
 void add_check_row(w::flex::Column& page, std::uint8_t id, float y) {
     const auto* row_def = hs::setting_row(id);
-    auto box = w::check::Check::make<ClientApp>(row_def->key, row_def->label, [id](const ClientApp& app) {
-                   return hs::setting_checked(id, app.settings, live_checks(app));
+    auto box = w::check::Check::make<app::Core>(row_def->key, row_def->label, [id](const app::Core& core) {
+                   return hs::setting_checked(id, core.settings, live_checks(core));
                }).on_click(msg(Kind::ToggleSetting, id));
     page = std::move(page).child(at(std::move(box), 0, y));
 }
@@ -89,8 +90,8 @@ void add_slider_row(w::flex::Column& page, std::uint8_t kind_id, float y, float 
     const std::string prefix(row_def->prefix);
     page = std::move(page).child(
         at(w::label::Label::of(row_def->label).text_size(text_size).keyed(prefix + "_label"), indent, y + 1));
-    auto slider = w::slider::Slider::make<ClientApp>(row_def->prefix, row_def->low, row_def->high, [kind](const ClientApp& app) {
-                      return hs::slider_position(kind, app.settings);
+    auto slider = w::slider::Slider::make<app::Core>(row_def->prefix, row_def->low, row_def->high, [kind](const app::Core& core) {
+                      return hs::slider_position(kind, core.settings);
                   }).on_change([kind_id](std::int32_t position) {
                         ui_host::OptionsMsg m;
                         m.kind = Kind::DragSlider;
@@ -100,8 +101,8 @@ void add_slider_row(w::flex::Column& page, std::uint8_t kind_id, float y, float 
                     });
     page = std::move(page).child(
         at(std::move(slider).keyed(prefix + "_slider").width(Size::fixed(value_left - label_gap - left)), left, y + 2));
-    auto value = w::label::Label::bound([kind](const ClientApp& app) {
-                     return Text::literal(hs::value_text(kind, app.settings));
+    auto value = w::label::Label::bound([kind](const app::Core& core) {
+                     return Text::literal(hs::value_text(kind, core.settings));
                  })
                      .text_size(text_size)
                      .keyed(prefix + "_value")
@@ -123,8 +124,8 @@ void add_choice_row(w::flex::Column& page, std::uint8_t id, float y, float left)
                        .keyed(fmt::format("box{}", option))
                        .on_click(kemu::ui::Msg(ui_host::UiMsg{ui_host::WindowMsg{m}}))
                        .as_radio(row_def->radio);
-        box.widget.checked = w::bound<bool>([id, option](const ClientApp& app) {
-            return hs::choice_checked(id, option, app.settings);
+        box.widget.checked = w::bound<bool>([id, option](const app::Core& core) {
+            return hs::choice_checked(id, option, core.settings);
         });
         boxes = std::move(boxes).child(std::move(box));
     }
@@ -173,8 +174,8 @@ Element others_page() {
 constexpr float key_column = 96, column_gap = 6;
 const kemu::ui::tokens::Srgb8 action_grey{188, 184, 172, 255}, empty_grey{130, 126, 118, 255};
 
-const hs::HotkeyLine* line_by_id(const ClientApp& app, const std::string& id) {
-    for (const auto& line : app.options_feature->hotkey_page.lines) {
+const hs::HotkeyLine* line_by_id(const OptionsFeature& options, const std::string& id) {
+    for (const auto& line : options.hotkey_page.lines) {
         if (line.id == id) return &line;
     }
     return nullptr;
@@ -191,19 +192,19 @@ Element hotkey_line_el(hs::HotkeyLine line) {
         return Element::make(std::move(heading), std::move(common));
     }
     const std::string id = line.id;
-    auto key = w::label::Label::bound([id](const ClientApp& app) {
-                   const auto* shown = line_by_id(app, id);
+    auto key = w::label::Label::bound([id](const OptionsFeature& options) {
+                   const auto* shown = line_by_id(options, id);
                    return Text::literal(shown ? shown->key_label : std::string());
                })
                    .text_size(text_size)
                    .named("key")
                    .width(Size::fixed(key_column));
-    auto action = w::label::Label::bound([id](const ClientApp& app) {
-                      const auto* shown = line_by_id(app, id);
+    auto action = w::label::Label::bound([id](const OptionsFeature& options) {
+                      const auto* shown = line_by_id(options, id);
                       return Text::literal(shown ? shown->action_label : std::string());
                   })
-                      .colour_bound([id](const ClientApp& app) {
-                          const auto* shown = line_by_id(app, id);
+                      .colour_bound([id](const OptionsFeature& options) {
+                          const auto* shown = line_by_id(options, id);
                           return shown && shown->empty ? empty_grey : action_grey;
                       })
                       .text_size(text_size)
@@ -220,11 +221,11 @@ Element hotkey_line_el(hs::HotkeyLine line) {
         }
         const hs::LineRef ref = *line.line;
         row = std::move(row).on_click(kemu::ui::Msg(ui_host::UiMsg{ui_host::WindowMsg{m}})).selected(
-            [ref](const ClientApp& app) { return app.options_feature->hotkey_page.selection == ref; });
+            [ref](const OptionsFeature& options) { return options.hotkey_page.selection == ref; });
     } else if (line.shortcut != 255) {
         const std::uint8_t shortcut = line.shortcut;
-        row = std::move(row).on_click(msg(Kind::SelectShortcut, shortcut)).selected([shortcut](const ClientApp& app) {
-            return app.options_feature->hotkey_page.selected_usage == shortcut;
+        row = std::move(row).on_click(msg(Kind::SelectShortcut, shortcut)).selected([shortcut](const OptionsFeature& options) {
+            return options.hotkey_page.selected_usage == shortcut;
         });
     }
     auto columns = w::flex::Row{}.gap(column_gap).width(Size::fill()).child(std::move(key)).child(std::move(action));
@@ -239,7 +240,7 @@ Element hotkeys_page(const OptionsKey& key) {
     // 1. The sub-page strip.
     std::vector<w::tabs::Page> pages = {w::tabs::Page::of(301), w::tabs::Page::of(302)};
     auto strip = w::tabs::Tabs::make(
-        "view", std::move(pages), [](const ClientApp& app) { return app.options_feature->hotkey_page.sub_page; },
+        "view", std::move(pages), [](const OptionsFeature& options) { return options.hotkey_page.sub_page; },
         [](std::size_t index) { return msg(Kind::SelectHotkeysTab, static_cast<std::uint8_t>(index)); });
     strip.common.layout.left = w::to_parent(w::Edge::Left, 0);
     strip.common.layout.top = w::to_parent(w::Edge::Top, 26);
@@ -248,11 +249,11 @@ Element hotkeys_page(const OptionsKey& key) {
     // 2. The buttons, right-aligned, placed right to left 4 px apart.
     auto buttons = w::flex::Row{}.gap(4).named("buttons").right(w::to_parent(w::Edge::Right)).top(
         w::to_parent(w::Edge::Top, 27));
-    const auto no_line = [](const ClientApp& app) { return !app.options_feature->hotkey_page.selection.has_value(); };
+    const auto no_line = [](const OptionsFeature& options) { return !options.hotkey_page.selection.has_value(); };
     if (usage) {
         buttons = std::move(buttons)
                       .child(w::button::Button::label(6, msg(Kind::RebindShortcut)).named("edit").disabled(
-                          [](const ClientApp& app) { return app.options_feature->hotkey_page.selected_usage == 255; }))
+                          [](const OptionsFeature& options) { return options.hotkey_page.selected_usage == 255; }))
                       .child(w::button::Button::label(581, msg(Kind::AskDefaultKeys)).named("default"));
     } else {
         buttons = std::move(buttons)
@@ -274,7 +275,7 @@ Element hotkeys_page(const OptionsKey& key) {
                       .child(at(w::label::Label::of(304).text_size(text_size).named("action"), key_column + column_gap, 0));
     page = std::move(page).child(std::move(header));
     const float list_h = error_line ? 344 : 360;
-    auto list = w::list::List::keyed([](const ClientApp& app) { return app.options_feature->hotkey_page.lines; },
+    auto list = w::list::List::keyed([](const OptionsFeature& options) { return options.hotkey_page.lines; },
                                      [](const hs::HotkeyLine& line) { return line.id; }, hotkey_line_el)
                     .row_height(16)
                     .named("list")
@@ -284,8 +285,8 @@ Element hotkeys_page(const OptionsKey& key) {
                     .top(w::to_parent(w::Edge::Top, list_y));
     page = std::move(page).child(std::move(list));
     if (error_line) {
-        auto error = w::label::Label::bound([](const ClientApp& app) {
-                         return Text::literal(app.options_feature->hotkey_page.rebind_error.value_or(std::string()));
+        auto error = w::label::Label::bound([](const OptionsFeature& options) {
+                         return Text::literal(options.hotkey_page.rebind_error.value_or(std::string()));
                      })
                          .text_size(text_size)
                          .tone(w::label::Tone::Red)
@@ -306,7 +307,7 @@ kemu::ui::tree::RootSpec options_root(const OptionsKey& key, const kemu::ui::tex
     for (const auto& page : pages) strip_w += w::tabs::tab_width(metrics, page, false);
     const float width = std::max(window_w, std::ceil(strip_w) + 2 * w::window::INSET);
     auto strip = w::tabs::Tabs::make(
-        "strip", std::move(pages), [](const ClientApp& app) { return app.options_feature->window.tab; },
+        "strip", std::move(pages), [](const OptionsFeature& options) { return options.window.tab; },
         [](std::size_t index) { return msg(Kind::SelectOptionsTab, static_cast<std::uint8_t>(index)); });
     strip.common.layout.left = w::to_parent(w::Edge::Left, 0);
     strip.common.layout.top = w::to_parent(w::Edge::Top, 0);

@@ -4,7 +4,9 @@
 // command can carry, the composer and its text stay and the player is told it was not sent. UI thread only.
 
 #include "client/app/chat/chat_feature.hpp"
+// The keyed-root helpers of the dialogs are templates over the whole record.
 #include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/reports/reports_entries.hpp"
 #include "client/app/reports/reports_feature.hpp"
@@ -53,9 +55,9 @@ ku::tree::RootSpec report_root(std::uint64_t rows, ReportKind kind) {
     const bool bug = kind == ReportKind::Bug;
     auto prompt = kw::label::Label::of(Text(Str{static_cast<Str>(bug ? 640 : 641)})).text_size(10).keyed("prompt");
     auto area = kw::text_area::TextArea{}
-                    .text(kw::bound<std::string>([kind](const ClientApp& app) { return app.reports->state.of(kind).text; }))
-                    .wrapped_by_app(kw::bound<kw::text_area::AppEdit::Caret>([kind](const ClientApp& app) {
-                                        const auto& c = app.reports->state.of(kind);
+                    .text(kw::bound<std::string>([kind](const app::reports::ReportsFeature& reports) { return reports.state.of(kind).text; }))
+                    .wrapped_by_app(kw::bound<kw::text_area::AppEdit::Caret>([kind](const app::reports::ReportsFeature& reports) {
+                                        const auto& c = reports.state.of(kind);
                                         kw::text_area::AppEdit::Caret caret;
                                         caret.ends = std::pair{c.text.size(), c.text.size()};
                                         caret.first_row = static_cast<std::size_t>(c.first_row);
@@ -71,8 +73,8 @@ ku::tree::RootSpec report_root(std::uint64_t rows, ReportKind kind) {
                     .keyed("send")
                     .style(kw::button::ButtonStyle::Primary);
     if (!bug) {
-        send = std::move(send).disabled([](const ClientApp& app) {
-            return kemu::base::trim(app.reports->state.rule_violation.text).empty();
+        send = std::move(send).disabled([](const app::reports::ReportsFeature& reports) {
+            return kemu::base::trim(reports.state.rule_violation.text).empty();
         });
     }
     auto window = kw::window::Window::make(root_name(kind))
@@ -88,16 +90,16 @@ ku::tree::RootSpec report_root(std::uint64_t rows, ReportKind kind) {
 }
 
 // A refusal in the status line: red, for the status line's time.
-void show_refusal(ClientApp& app, std::string_view text) {
-    app.screen_messages.show(chat::ScreenZone::StatusLine,
-                             {std::string(text), kemu::graphics::Color::from_srgb8(245, 94, 94, 1.0f), app.clock.now(),
+void show_refusal(app::Core& core, std::string_view text) {
+    core.screen_messages.show(chat::ScreenZone::StatusLine,
+                             {std::string(text), kemu::graphics::Color::from_srgb8(245, 94, 94, 1.0f), core.clock.now(),
                               chat::status_line_duration_ms(kw::field::cursor::char_count(text))});
 }
 
 // Whether a report's text can go out now; says why not in the status line. The composer stays as it is.
-bool report_can_go(ClientApp& app, std::string_view text) {
-    if (!app.net) return show_refusal(app, rp::not_connected_text), false;
-    if (text.size() > rp::max_report_bytes) return show_refusal(app, rp::too_long_text), false;
+bool report_can_go(app::Core& core, std::string_view text) {
+    if (!core.net) return show_refusal(core, rp::not_connected_text), false;
+    if (text.size() > rp::max_report_bytes) return show_refusal(core, rp::too_long_text), false;
     return true;
 }
 
@@ -135,7 +137,7 @@ void ReportsFeature::open_bug() {
 }
 
 void ReportsFeature::open_rule_violation() {
-    if (client.chat_feature->panel.rvr_report) return refuse_second_rule_violation();
+    if (core.feature<app::chat::ChatFeature>().panel.rvr_report) return refuse_second_rule_violation();
     rp::open(state.rule_violation);
 }
 
@@ -144,8 +146,8 @@ void ReportsFeature::send_bug() {
     if (!state.bug.open) return;
     const std::string text(kemu::base::trim(state.bug.text));
     if (!text.empty()) {
-        if (!report_can_go(client, text)) return;
-        if (!client.send_game_command(net::cmd::ReportBug{text})) return show_refusal(client, rp::not_connected_text);
+        if (!report_can_go(core, text)) return;
+        if (!core.send_game_command(net::cmd::ReportBug{text})) return show_refusal(core, rp::not_connected_text);
     }
     rp::close(state.bug);
 }
@@ -154,21 +156,23 @@ void ReportsFeature::send_rule_violation() {
     auto& composer = state.rule_violation;
     const std::string text(kemu::base::trim(composer.text));
     if (text.empty()) return rp::close(composer);
-    if (client.chat_feature->panel.rvr_report) return refuse_second_rule_violation();
-    if (!report_can_go(client, text)) return;
-    if (!client.send_game_command(net::cmd::ReportRuleViolation{text})) {
-        return show_refusal(client, rp::not_connected_text);
+    auto& panel = core.feature<app::chat::ChatFeature>().panel;
+    if (panel.rvr_report) return refuse_second_rule_violation();
+    if (!report_can_go(core, text)) return;
+    if (!core.send_game_command(net::cmd::ReportRuleViolation{text})) {
+        return show_refusal(core, rp::not_connected_text);
     }
-    client.chat_feature->panel.open_rvr_report_tab(client.character_name.empty() ? std::string("You") : client.character_name, text);
+    panel.open_rvr_report_tab(core.character_name.empty() ? std::string("You") : core.character_name, text);
     rp::close(composer);
-    client.status_message(rp::rule_violation_sent_text);
+    core.status_message(rp::rule_violation_sent_text);
 }
 
 void ReportsFeature::refuse_second_rule_violation() {
-    client.chat_feature->panel.set_active(::vandel::chat::tabs::ChatTab{3, 0});
-    const bool finished = client.chat_feature->panel.rvr_report && client.chat_feature->panel.rvr_report->closed;
+    auto& panel = core.feature<app::chat::ChatFeature>().panel;
+    panel.set_active(::vandel::chat::tabs::ChatTab{3, 0});
+    const bool finished = panel.rvr_report && panel.rvr_report->closed;
     const std::string_view text = finished ? rp::finished_report_text : rp::pending_report_text;
-    show_refusal(client, text);
+    show_refusal(core, text);
 }
 
 void ReportsFeature::apply(const ReportMsg& msg) {
@@ -188,7 +192,7 @@ void ReportsFeature::sync_root() {
         if (!c->open) c->first_row = c->last_first_row = c->char_count = 0, c->pinned = false;
     }
     if (!composing() && !state.bug.built_rows && !state.rule_violation.built_rows) return;
-    client.with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+    core.with_ui([&](ku::tree::Ui& tree) {
         const float px = ku::scale::TextSize{10}.px();
         const auto measure = [&](std::string_view s) { return tree.metrics.measure(s, px); };
         for (const auto kind : {ReportKind::Bug, ReportKind::RuleViolation}) {
@@ -205,12 +209,12 @@ void ReportsFeature::sync_root() {
             if (c.built_rows != visible || !tree.is_open(name)) {
                 c.built_rows = visible;
                 tree.open(report_root(visible, kind));
-                tree.frame_root(name, ku::AppRef(std::as_const(app)), app.clock.now());
+                tree.frame_root(name, ku::AppRef(std::as_const(core)), core.clock.now());
                 dialogs::log_window_shown(tree, name);
             }
             // The dialogs that stand above every window leave the composer visible but out of reach.
-            tree.set_inert(name,
-                           app.dead || app.modal_dialog_feature->dialog.has_value() || app.quit_dialog.mode.has_value());
+            tree.set_inert(name, core.dead || core.feature<dialogs::ModalDialogFeature>().dialog.has_value() ||
+                                     core.quit_dialog.mode.has_value());
         }
     });
 }
@@ -226,9 +230,9 @@ void ReportsFeature::sync_root() {
     if (const auto* wheel = std::get_if<in::MouseWheel>(&event)) {
         if (!bug) return TakerResult::NotTaken;
         bool over = false;
-        client.with_ui([&](ClientApp& app, ku::tree::Ui& tree) {
+        core.with_ui([&](ku::tree::Ui& tree) {
             const auto r = tree.logical_rect(bug_root_name);
-            const auto [x, y] = app.routing.pointer_pos;
+            const auto [x, y] = core.routing.pointer_pos;
             over = r && containers::contains(ku::layout::physical(*r, tree.scale), x, y);
         });
         if (!over) return TakerResult::NotTaken;

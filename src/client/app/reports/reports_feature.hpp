@@ -10,9 +10,9 @@
 
 namespace vandel::app::reports {
 
-class ReportsFeature final : public AppFeature {
+class ReportsFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     void sync_roots(const SyncPass& pass) override;
     // An open composer is modal.
