@@ -201,18 +201,12 @@ public:
     void route_both_buttons(float x, float y);
     void mouse_back_container_window(float x, float y);
     void mouse_forward_container_window(float x, float y);
-    // With a context menu open: closes it and performs the row under the point; false when none was open.
-    bool click_context_menu(float x, float y);
     // Right click on a corpse's cell loots it at once (not food, not a player's corpse).
     bool right_click_quick_loot(kemu::platform::Modifiers modifiers, float x, float y);
     // Alt: attack the creature on the square under the point; never walks.
     bool click_alt_attack(kemu::platform::Modifiers modifiers, float x, float y);
     // The item a drag from the point would carry, and where from (app/drag/item_drag_origin.cpp).
     std::optional<app::drag::ItemDragOrigin> item_drag_origin(bool ctrl, float x, float y) const;
-    // The attack or follow toggle on a creature: the same creature again stops (0); ids from 0x80000000 on
-    // cannot be attacked; the other target, the auto-walk and the chase end.
-    void toggle_attack(std::uint32_t creature);
-    void toggle_follow(std::uint32_t creature);
 
     // The keys of open modal windows and dialogs; today the server's modal dialog has them.
     input::TakerResult modal_keys(const kemu::platform::InputEvent& event);

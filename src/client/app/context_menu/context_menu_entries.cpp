@@ -41,4 +41,10 @@ void ContextMenuEntries::open_context_menu_rows(cm::Rows rows, float x, float y)
     context_menus->open_context_menu_rows(std::move(rows), x, y);
 }
 
+bool ContextMenuEntries::click_context_menu(float x, float y) { return context_menus->click_context_menu(x, y); }
+
+void ContextMenuEntries::toggle_attack(std::uint32_t creature) { context_menus->toggle_attack(creature); }
+
+void ContextMenuEntries::toggle_follow(std::uint32_t creature) { context_menus->toggle_follow(creature); }
+
 }  // namespace vandel::app::context_menu

@@ -1,5 +1,6 @@
 #pragma once
-// ClientApp's names for the entries of the context menu. The record inherits them; each forwards to the feature
+// ClientApp's names for the entries of the context menu, with the click on an open menu and the attack and follow
+// toggles its rows share with the mouse. The record inherits them; each forwards to the feature
 // (context_menu_feature.hpp), which the feature host owns. UI thread only.
 
 #include <cstddef>
@@ -31,6 +32,12 @@ public:
     void perform_context_action(const windows::context_menu::ContextAction& action);
     bool open_vip_menu(float x, float y);
     void open_context_menu_rows(windows::context_menu::Rows rows, float x, float y);
+    // With a context menu open: closes it and performs the row under the point; false when none was open.
+    bool click_context_menu(float x, float y);
+    // The attack or follow toggle on a creature: the same creature again stops (0); ids from 0x80000000 on
+    // cannot be attacked; the other target and the auto-walk end.
+    void toggle_attack(std::uint32_t creature);
+    void toggle_follow(std::uint32_t creature);
 
     // Set once when the features are declared.
     ContextMenuFeature* context_menus = nullptr;

@@ -1,9 +1,9 @@
 #pragma once
 // The context menu as a feature of the application: the client's one open menu (the game view's menu at a point,
-// the menus of lists and bars), the menu window's root kept in step with it, and carrying out a chosen row. The
-// core reaches it through the feature host; ClientApp's context menu entries forward here
-// (context_menu_entries.hpp). A menu opened on something of the world closes when the player leaves it. UI thread
-// only.
+// the menus of lists and bars), the menu window's root kept in step with it, and carrying out a chosen row (the
+// attack and follow toggles among the rows). The core reaches it through the feature host; ClientApp's context
+// menu entries, the click on an open menu and the two toggles among them, forward here (context_menu_entries.hpp).
+// A menu opened on something of the world closes when the player leaves it. UI thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,9 +17,9 @@
 
 namespace vandel::app::context_menu {
 
-class ContextMenuFeature final : public AppFeature {
+class ContextMenuFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     void sync_roots(const SyncPass& pass) override;
     // An open menu stands over the map: no world tooltip shows through it.
@@ -46,12 +46,18 @@ public:
     // Opens, rebuilds or closes the root "context_menu" by its key (menu_root.cpp).
     void sync_context_menu_root();
     void close_context_menu();
+    // With a menu open: closes it and performs the row under the point; false when none was open.
+    bool click_context_menu(float x, float y);
     // A row chosen in the menu window: the menu closes, then the row's action is carried out.
     void apply_context_menu_msg(const ::vandel::ui_host::DialogMsg::ContextAction& msg);
     // Carries out a row (perform.cpp): the game-view actions send their command (or start the crosshair), the
     // list and bar actions change the client's own settings. The kinds that need the server do nothing offline
     // and say so.
     void perform_context_action(const windows::context_menu::ContextAction& action);
+    // The attack or follow toggle on a creature (the rows "Attack" and "Follow", and the mouse's clicks): the same
+    // creature again stops (0); ids from 0x80000000 on cannot be attacked; the other target and the auto-walk end.
+    void toggle_attack(std::uint32_t creature);
+    void toggle_follow(std::uint32_t creature);
 
     // The open context menu, and the key its root was built from.
     std::optional<windows::context_menu::ContextMenu> menu;

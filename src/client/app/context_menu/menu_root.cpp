@@ -1,11 +1,12 @@
 // The context menu window: the root "context_menu" follows the open menu, a chosen row closes the menu and is
 // carried out, and a left click on the game performs the row under it.
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include "client/app/client_app.hpp"
 #include "client/app/containers/containers.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/core.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/windows/context_menu/menu_window.hpp"
 #include "ui/layout.hpp"
@@ -20,7 +21,7 @@ std::vector<cm::ContextRow> ContextMenuFeature::context_menu_rows() const {
     // The radio mark of a slot's item use mode, on the bar the menu addresses.
     const auto use_mode_of = [&](std::uint8_t slot) -> std::optional<std::uint8_t> {
         if (menu_bar >= hotkeys::kBars || slot >= actionbar::kCells) return std::nullopt;
-        const auto& cell = client.hotkeys->state.bar(menu_bar).cells[slot];
+        const auto& cell = core.feature<hotkeys::HotkeysFeature>().state.bar(menu_bar).cells[slot];
         if (!cell || !std::holds_alternative<actionbar::ItemSlot>(cell->slot)) return std::nullopt;
         return static_cast<std::uint8_t>(cell->mode);
     };
@@ -30,11 +31,11 @@ std::vector<cm::ContextRow> ContextMenuFeature::context_menu_rows() const {
 void ContextMenuFeature::sync_context_menu_root() {
     std::optional<cm::ContextMenuKey> next;
     if (menu) next = cm::ContextMenuKey{context_menu_rows(), menu->x, menu->y};
-    if (!next && client.ui.state != ::vandel::ui_host::UiSlot::State::Ready) {
+    if (!next && core.ui.state != ::vandel::ui_host::UiSlot::State::Ready) {
         menu_key.reset();
         return;
     }
-    client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+    core.with_ui([&](kemu::ui::tree::Ui& tree) {
         const bool open = tree.is_open(cm::root_name);
         if (next == menu_key && open == next.has_value()) return;
         if (open) tree.close(cm::root_name);
@@ -46,7 +47,7 @@ void ContextMenuFeature::sync_context_menu_root() {
                 tree.input_state.hover_since.reset();
             }
             tree.open(cm::context_menu_root(*next));
-            tree.frame_root(cm::root_name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
+            tree.frame_root(cm::root_name, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
             // Where the rows landed, once per menu shown (the window may move the menu to keep it inside).
             std::string rows;
             for (std::size_t i = 0; i < next->rows.size(); ++i) {
@@ -75,28 +76,13 @@ void ContextMenuFeature::apply_context_menu_msg(const ::vandel::ui_host::DialogM
     if (chosen) perform_context_action(*chosen);
 }
 
-void ContextMenuFeature::sync_roots(const SyncPass&) { sync_context_menu_root(); }
-
-bool ContextMenuFeature::covers_world(float, float) { return menu.has_value(); }
-
-bool ContextMenuFeature::window_open() const { return menu.has_value(); }
-
-void ContextMenuFeature::leave_game() { close_context_menu(); }
-
-}  // namespace vandel::app::context_menu
-
-namespace vandel {
-
-namespace cm = windows::context_menu;
-
-bool ClientApp::click_context_menu(float x, float y) {
-    const auto& menu = context_menus->menu;
+bool ContextMenuFeature::click_context_menu(float x, float y) {
     if (!menu) return false;
     std::optional<cm::ContextAction> chosen;
-    with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+    core.with_ui([&](kemu::ui::tree::Ui& tree) {
         for (std::size_t i = 0; i < menu->rows.size(); ++i) {
             const auto rect = tree.logical_rect(fmt::format("{}/{}", cm::root_name, i));
-            if (rect && app::containers::contains(kemu::ui::layout::physical(*rect, tree.scale), x, y)) {
+            if (rect && containers::contains(kemu::ui::layout::physical(*rect, tree.scale), x, y)) {
                 chosen = menu->rows[i].action;
                 break;
             }
@@ -107,4 +93,12 @@ bool ClientApp::click_context_menu(float x, float y) {
     return true;
 }
 
-}  // namespace vandel
+void ContextMenuFeature::sync_roots(const SyncPass&) { sync_context_menu_root(); }
+
+bool ContextMenuFeature::covers_world(float, float) { return menu.has_value(); }
+
+bool ContextMenuFeature::window_open() const { return menu.has_value(); }
+
+void ContextMenuFeature::leave_game() { close_context_menu(); }
+
+}  // namespace vandel::app::context_menu

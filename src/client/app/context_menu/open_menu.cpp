@@ -5,11 +5,13 @@
 #include <algorithm>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/core.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
+#include "client/app/map_pick/map_pick_feature.hpp"
+#include "client/app/panels/panels_feature.hpp"
 #include "client/hotkeys/key_combo.hpp"
 #include "client/hud/hotkey_bar/hotkey_bar.hpp"
 #include "client/windows/context_menu/rows.hpp"
@@ -38,34 +40,36 @@ std::uint8_t look_index(const world::TileView& tile, const kemu::dat::Things* ty
 
 cm::Rows ContextMenuFeature::player_target_rows(std::uint32_t creature, std::uint8_t shield, std::string_view name,
                                                 std::uint8_t own_shield) const {
-    const auto* game = client.scene.game.get();
-    const cm::PlayerFacts facts{.owns_channel = client.chat_feature->panel.own_channel_name.has_value(),
+    const auto* game = core.scene.game.get();
+    const auto& chat = core.feature<chat::ChatFeature>().panel;
+    const cm::PlayerFacts facts{.owns_channel = chat.own_channel_name.has_value(),
                                 .vips = game != nullptr ? &game->social->vip : nullptr,
-                                .ignored = &client.chat_feature->panel.ignore.ignored};
+                                .ignored = &chat.ignore.ignored};
     return cm::player_target_rows(facts, creature, shield, name, own_shield);
 }
 
 void ContextMenuFeature::open_context_menu(float x, float y) {
-    const auto* game = client.in_world ? client.scene.game.get() : nullptr;
-    const kemu::dat::Things* types = client.things.get();
+    const auto* game = core.in_world ? core.scene.game.get() : nullptr;
+    const kemu::dat::Things* types = core.things.get();
+    const auto& container_windows = core.feature<containers::ContainersFeature>().windows;
 
     // 1. An action-bar cell.
-    if (client.hud_frame->top_menu_action_bars && !containers::point_in_any(client.containers->windows, x, y)) {
+    if (core.feature<hud_frame::HudFrameFeature>().top_menu_action_bars && !containers::point_in_any(container_windows, x, y)) {
         std::optional<std::pair<std::uint64_t, std::uint64_t>> cell;
-        client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+        core.with_ui([&](kemu::ui::tree::Ui& tree) {
             if (const auto path = tree.hit(x, y)) cell = hud::hotkey_bar::parse_action_cell(path->text());
         });
         if (cell) return open_action_slot_menu(cell->first, cell->second, x, y);
     }
     // 2. An equipment slot holding an item.
-    if (const auto slot = client.equipment_slot_at(x, y); slot && game != nullptr) {
+    if (const auto slot = core.feature<panels::PanelsFeature>().equipment_slot_at(x, y); slot && game != nullptr) {
         const auto held = std::ranges::find_if(game->belongings->inventory, [&](const auto& s) { return s.slot == *slot; });
         if (held != game->belongings->inventory.end() && held->item) {
             return open_context_menu_rows(cm::equipment_slot_entries(types, *slot, held->item->id), x, y);
         }
     }
     // 3. A container window: a cell with an item, else only "Cancel".
-    for (auto window = client.containers->windows.rbegin(); window != client.containers->windows.rend(); ++window) {
+    for (auto window = container_windows.rbegin(); window != container_windows.rend(); ++window) {
         if (!containers::contains(window->rect, x, y)) continue;
         cm::Rows rows{cm::cancel_row()};
         const auto cell = std::ranges::find_if(window->slots, [&](const auto& r) { return containers::contains(r, x, y); });
@@ -85,7 +89,7 @@ void ContextMenuFeature::open_context_menu(float x, float y) {
         return open_context_menu_rows(std::move(rows), x, y);
     }
     // 4. A map square with things.
-    const auto square = client.tile_at_screen(x, y);
+    const auto square = core.feature<map_pick::MapPickFeature>().tile_at_screen(x, y);
     if (!square || game == nullptr || !game->world) return;
     const world::TileView* tile = game->world->tile(*square);
     if (tile == nullptr || tile->empty()) return;
@@ -106,7 +110,7 @@ void ContextMenuFeature::open_context_menu(float x, float y) {
     });
     if (monster != creatures.end()) {
         const std::uint32_t id = monster->second->id;
-        append(rows, cm::target_rows(id, square->z, player_floor, client.attack_target, client.follow_target,
+        append(rows, cm::target_rows(id, square->z, player_floor, core.attack_target, core.follow_target,
                                      id < cm::first_unattackable_id));
         if (types != nullptr) {
             for (std::size_t i = 0; i < tile->size(); ++i) {
@@ -139,7 +143,7 @@ void ContextMenuFeature::open_context_menu(float x, float y) {
     const auto other = std::ranges::find_if(creatures, [&](const auto& c) { return c.second->id != game->player_id; });
     if (other != creatures.end()) {
         const world::Creature& c = *other->second;
-        append(rows, cm::target_rows(c.id, square->z, player_floor, client.attack_target, client.follow_target, true));
+        append(rows, cm::target_rows(c.id, square->z, player_floor, core.attack_target, core.follow_target, true));
         if (cm::is_player_id(c.id)) append(rows, player_target_rows(c.id, c.shield, c.name, own_shield));
     } else if (creatures.size() > 0) {
         rows.push_back({cm::label(264), ContextAction::plain(ContextKind::SetOutfit)});
@@ -155,8 +159,9 @@ void ContextMenuFeature::open_action_slot_menu(std::size_t bar, std::size_t slot
     const actionbar::ActionBinding* binding = nullptr;
     std::optional<std::string> combination;
     if (bar < hotkeys::kBars && slot < actionbar::kCells) {
-        client.ensure_action_bars();
-        const auto& cfg = client.hotkeys->state.bar(bar);
+        auto& hotkeys = core.feature<hotkeys::HotkeysFeature>();
+        hotkeys.ensure_action_bars();
+        const auto& cfg = hotkeys.state.bar(bar);
         if (cfg.cells[slot]) binding = &*cfg.cells[slot];
         if (const auto key = cfg.key_of(slot)) combination = ::vandel::hotkeys::combo_label(*key);
     }

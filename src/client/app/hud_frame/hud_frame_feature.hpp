@@ -18,6 +18,7 @@
 #include "client/persist/records.hpp"
 #include "client/windows/trackers/tracker_keys.hpp"
 #include "graphics/color.hpp"
+#include "graphics/hud_layout.hpp"
 
 namespace kemu::ui::tree {
 class Ui;
@@ -31,9 +32,9 @@ struct FrameCtx;
 
 namespace vandel::app::hud_frame {
 
-class HudFrameFeature final : public AppFeature {
+class HudFrameFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     bool window_open() const override { return more_menu_open; }
 

@@ -1,7 +1,7 @@
 // The HUD's regions: the strips the action bars, the top bar and the top menu take, and the layout of the game
 // view, the side columns and the console for a window of a size.
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/hud/topbar/topbar.hpp"
@@ -9,19 +9,19 @@
 namespace vandel::app::hud_frame {
 
 kemu::graphics::HudLayout HudFrameFeature::hud(float width, float height) const {
-    const auto& dock = client.feature<dock::DockFeature>().dock;
-    return kemu::graphics::hud_layout_strips(dock.left, dock.right, hud_strips(), width, height, client.chat_height);
+    const auto& dock = core.feature<dock::DockFeature>().dock;
+    return kemu::graphics::hud_layout_strips(dock.left, dock.right, hud_strips(), width, height, core.chat_height);
 }
 
 kemu::graphics::HudStrips HudFrameFeature::hud_strips() const {
     kemu::graphics::HudStrips strips;
     if (top_menu_action_bars) {
-        strips.bottom_bars = std::min<std::uint64_t>(client.settings.action_bars_bottom, 3);
-        strips.left_bars = std::min<std::uint64_t>(client.settings.action_bars_left, 3);
-        strips.right_bars = std::min<std::uint64_t>(client.settings.action_bars_right, 3);
+        strips.bottom_bars = std::min<std::uint64_t>(core.settings.action_bars_bottom, 3);
+        strips.left_bars = std::min<std::uint64_t>(core.settings.action_bars_left, 3);
+        strips.right_bars = std::min<std::uint64_t>(core.settings.action_bars_right, 3);
     }
     strips.top_bar_height = 19.0f;
-    if (client.settings.topbar) {
+    if (core.settings.topbar) {
         if (const auto prefs = current_topbar_prefs()) {
             strips.top_bar_height = hud::topbar::topbar_height(*prefs);
         }

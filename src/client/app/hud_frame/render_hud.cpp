@@ -6,12 +6,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/app/client_app.hpp"
+#include "client/app/chat/chat_feature.hpp"
+#include "client/app/containers/containers_feature.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
+#include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/panels/panels_feature.hpp"
+#include "client/app/party/party_feature.hpp"
 #include "client/chat/screen_expiry.hpp"
 #include "client/chrome/chrome.hpp"
+#include "client/frame/frame_ctx.hpp"
 #include "client/frame/walk_animator.hpp"
 #include "client/hud/hud_frame/frag_counter.hpp"
 #include "client/hud/hud_frame/hud_frame.hpp"
@@ -40,50 +45,51 @@ bool in_side_big_slot(std::uint64_t column, bool left_side) {
 }  // namespace
 
 std::optional<Rect> HudFrameFeature::empty_big_slot(bool left_side) const {
-    const auto rect = client.extra_big_side_rect(left_side);
+    const auto& docking = core.feature<dock::DockFeature>();
+    const auto rect = docking.extra_big_side_rect(left_side);
     if (!rect) return std::nullopt;
-    const bool taken = std::ranges::any_of(client.dock_feature->dock.items, [&](const dock::DockItem& item) {
-        return !item.floating && in_side_big_slot(item.column, left_side) && client.dock_kind_visible(item.kind);
+    const bool taken = std::ranges::any_of(docking.dock.items, [&](const dock::DockItem& item) {
+        return !item.floating && in_side_big_slot(item.column, left_side) && docking.dock_kind_visible(item.kind);
     });
     return taken ? std::nullopt : rect;
 }
 
 void HudFrameFeature::render_hud(frame::FrameCtx& frame, const kemu::ui::tokens::PanelStyle& style,
                                  kemu::base::SteadyTime now) {
-    const auto& settings = client.settings;
+    const auto& settings = core.settings;
     // 1. Preparation: the top bar's rows, the labels the hidden top menu leaves to the map, the empty Big Slots.
     const auto prefs = settings.topbar ? current_topbar_prefs() : std::nullopt;
     std::vector<hud::topmenu::StatLabel> labels;
     if (top_menu_hidden) {
-        const auto ping = settings.show_ping ? std::optional{client.last_ping} : std::nullopt;
-        labels = hud::topmenu::stat_labels(settings.show_fps, client.frame_loop.frame_rate.rate, ping,
+        const auto ping = settings.show_ping ? std::optional{core.last_ping} : std::nullopt;
+        labels = hud::topmenu::stat_labels(settings.show_fps, core.frame_loop.frame_rate.rate, ping,
                                            frame.view.x + 3.0f, frame.view.y + 2.0f);
     }
     const std::array<std::optional<Rect>, 2> big_slots{empty_big_slot(true), empty_big_slot(false)};
-    const auto& game = client.game;
-    if (!client.renderer || !game) return;
-    auto& r = *client.renderer;
+    const auto& game = core.game;
+    if (!core.renderer || !game) return;
+    auto& r = *core.renderer;
 
     // 2. The directly drawn frame.
+    const auto& condition_icons = core.feature<panels::PanelsFeature>().condition_icons;
     hf::draw_hud(r, *game,
-                 {frame.hud, frame.view, style, client.panels_feature->condition_icons, prefs, big_slots, frame.window.x,
-                  frame.window.y});
+                 {frame.hud, frame.view, style, condition_icons, prefs, big_slots, frame.window.x, frame.window.y});
 
     // 3. The console, with item pictures when the tables are loaded.
     {
-        windows::ItemPainter painter(client.things.get(), client.sprites.get(), windows::containers::torch_none);
-        client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+        windows::ItemPainter painter(core.things.get(), core.sprites.get(), windows::containers::torch_none);
+        core.with_ui([&](kemu::ui::tree::Ui& tree) {
             kemu::ui::paint::RendererCanvas canvas(r);
             tree.paint_root("hud/chat", canvas, painter.get());
         });
     }
-    client.draw_chat_selection();
+    core.feature<chat::ChatFeature>().draw_chat_selection();
 
     // 4-5. The side-panel roots, floating ones in their own band.
     paint_hud_panel_roots();
 
     // 7. The screen zones' messages whose time is up.
-    ::vandel::chat::expire_screen_messages(client.screen_messages, now);
+    ::vandel::chat::expire_screen_messages(core.screen_messages, now);
 
     // 8. The labels of the hidden top menu.
     for (const auto& label : labels) r.queue_text(label.text, label.colour, label.x, label.y, label.size);
@@ -97,52 +103,54 @@ void HudFrameFeature::render_hud(frame::FrameCtx& frame, const kemu::ui::tokens:
     draw_bestiary_tracker(now);
 
     // 12. The ring of arrows towards far party members.
-    hf::draw_ring_arrows(r, frame.view, frame.tile, client.party_ring_arrows(),
+    hf::draw_ring_arrows(r, frame.view, frame.tile, core.feature<party::PartyFeature>().ring_arrows(),
                          static_cast<double>(frame::item_cell_clock_ms()) / 1000.0);
 
     // 13. Invitations to a party, over the top of the map view.
     draw_party_invite_banner(frame.view);
 
     // 14. The docked containers.
-    client.draw_container_windows(now);
+    core.feature<containers::ContainersFeature>().draw_container_windows(now);
 
     // 15. The resize grips.
     draw_resize_grips();
 }
 
 void HudFrameFeature::paint_hud_panel_roots() {
-    if (!client.renderer) return;
-    const auto roots = client.paint_panel_roots();
-    client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
-        kemu::ui::paint::RendererCanvas canvas(*app.renderer);
-        for (const auto& [id, band] : roots) app.paint_panel_root(tree, id, canvas, band);
+    if (!core.renderer) return;
+    const auto roots = core.feature<dock::DockFeature>().paint_panel_roots();
+    auto& minimap = core.feature<minimap::MinimapFeature>();
+    core.with_ui([&](kemu::ui::tree::Ui& tree) {
+        kemu::ui::paint::RendererCanvas canvas(*core.renderer);
+        for (const auto& [id, band] : roots) minimap.paint_panel_root(tree, id, canvas, band);
         // The dock's grips lie over the titles just drawn: a press on them acts on what the player sees.
         tree.note_root_drawn("hud/dock");
     });
 }
 
 void HudFrameFeature::draw_party_invite_banner(const Rect& map_view) {
-    const auto& game = client.game;
-    if (!client.renderer || !game) return;
-    hf::draw_invite_banner(*client.renderer, hf::invite_banner_lines(*game, game->player_id), map_view);
+    const auto& game = core.game;
+    if (!core.renderer || !game) return;
+    hf::draw_invite_banner(*core.renderer, hf::invite_banner_lines(*game, game->player_id), map_view);
 }
 
 void HudFrameFeature::draw_resize_grips() {
-    const auto& pointer = client.pointer;
-    const auto& dock = client.dock_feature->dock;
-    const auto hovered = client.dock_resize_at(pointer.first, pointer.second);
+    const auto& pointer = core.pointer;
+    const auto& docking = core.feature<dock::DockFeature>();
+    const auto& dock = docking.dock;
+    const auto hovered = docking.dock_resize_at(pointer.first, pointer.second);
     const auto dragged = dock.resize;
 
     // 1. The panels that draw their own grip here: trade, and those numbered past the fixed set.
     std::vector<std::pair<dock::DockKind, dock::ItemFrame>> grips;
     for (const auto& item : dock.items) {
-        if (item.collapsed || item.kind.is_container() || !client.dock_kind_visible(item.kind)) continue;
+        if (item.collapsed || item.kind.is_container() || !docking.dock_kind_visible(item.kind)) continue;
         if (item.kind.number != dock::trade_panel && item.kind.number <= dock::vitals_panel) continue;
-        if (const auto frame = client.dock_item_frame(item.kind)) grips.emplace_back(item.kind, *frame);
+        if (const auto frame = docking.dock_item_frame(item.kind)) grips.emplace_back(item.kind, *frame);
     }
 
     // 2. The Big Slots' grips: the one being resized, else the one under the pointer (the left one first).
-    const auto left = client.extra_big_side_rect(true), right = client.extra_big_side_rect(false);
+    const auto left = docking.extra_big_side_rect(true), right = docking.extra_big_side_rect(false);
     const auto in_band = [&](const std::optional<Rect>& r) {
         const auto [x, y] = pointer;
         return r && x >= r->x && x <= r->x + r->w && y >= r->y + r->h - 5 && y <= r->y + r->h + 1;
@@ -150,8 +158,8 @@ void HudFrameFeature::draw_resize_grips() {
     const bool left_hot = dock.big_slot_resize == true || (!dragged && in_band(left));
     const bool right_hot = dock.big_slot_resize == false || (!dragged && in_band(right) && !in_band(left));
 
-    if (!client.renderer) return;
-    auto& r = *client.renderer;
+    if (!core.renderer) return;
+    auto& r = *core.renderer;
     if (left) chrome::draw_resize_bar(r, *left, left_hot);
     if (right) chrome::draw_resize_bar(r, *right, right_hot);
     for (const auto& [kind, frame] : grips) {

@@ -3,13 +3,13 @@
 
 #include <spdlog/spdlog.h>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
 
 namespace vandel::app::hud_frame {
 
 void HudFrameFeature::ensure_topbar_prefs() {
-    const auto& character = client.character;
+    const auto& character = core.character;
     if (!character) {
         topbar_prefs.reset();
         topbar_prefs_owner.reset();
@@ -20,14 +20,14 @@ void HudFrameFeature::ensure_topbar_prefs() {
         if (topbar_save_pending) save_topbar_prefs();
         return;
     }
-    const auto record = client.char_blob_load("topbar");
+    const auto record = core.char_blob_load("topbar");
     topbar_prefs = record ? hud::topbar::TopbarPrefs::decode(*record) : hud::topbar::TopbarPrefs{};
     topbar_prefs_owner = character;
     topbar_save_pending = false;
 }
 
 std::optional<hud::topbar::TopbarPrefs> HudFrameFeature::current_topbar_prefs() const {
-    if (!client.character || topbar_prefs_owner == client.character) return topbar_prefs;
+    if (!core.character || topbar_prefs_owner == core.character) return topbar_prefs;
     return std::nullopt;
 }
 
@@ -41,7 +41,7 @@ void HudFrameFeature::toggle_topbar_row(std::size_t row) {
 
 void HudFrameFeature::save_topbar_prefs() {
     if (!topbar_prefs) return;
-    const auto saved = client.char_blob_save("topbar", topbar_prefs->encode());
+    const auto saved = core.char_blob_save("topbar", topbar_prefs->encode());
     // The cache keeps the new rows either way; a failed save stays pending and is logged once.
     if (saved) {
         topbar_save_pending = false;

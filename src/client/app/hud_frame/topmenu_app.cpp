@@ -4,10 +4,12 @@
 
 #include <cmath>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/hud_frame/hud_frame_feature.hpp"
+#include "client/app/market/market_feature.hpp"
 #include "client/app/minimap/minimap.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/options/options_feature.hpp"
@@ -51,46 +53,47 @@ std::optional<PanelToggle> panel_toggle(std::uint32_t id) {
 }  // namespace
 
 bool HudFrameFeature::topmenu_toggle_on(std::uint32_t id) const {
-    if (const auto panel = panel_toggle(id)) return client.live_panels.*(panel->flag);
+    if (const auto panel = panel_toggle(id)) return core.live_panels.*(panel->flag);
+    const auto& cyclopedia = core.feature<cyclopedia::CyclopediaFeature>().ui;
     switch (id) {
-        case 11:
-            return client.cyclopedia->ui.open && client.cyclopedia->ui.tab == windows::cyclopedia::CyclopediaTab::Archive;
-        case 13: return client.minimap->view.fullmap_open;
+        case 11: return cyclopedia.open && cyclopedia.tab == windows::cyclopedia::CyclopediaTab::Archive;
+        case 13: return core.feature<minimap::MinimapFeature>().view.fullmap_open;
         case 14: return market_open_for_topmenu();
-        case 15: return client.cyclopedia->ui.open;
-        case 12: return client.quests->open();
+        case 15: return cyclopedia.open;
+        case 12: return core.feature<quests::QuestsFeature>().open();
         default: return false;
     }
 }
 
 // The market the server opened; the entry leaves it.
-bool HudFrameFeature::market_open_for_topmenu() const { return client.scene.game && client.scene.game->trade->market; }
+bool HudFrameFeature::market_open_for_topmenu() const { return core.scene.game && core.scene.game->trade->market; }
 
 std::optional<hud::topmenu::TopMenuKey> HudFrameFeature::topmenu_key() const {
-    if (client.screen != Screen::InGame || !client.in_world || top_menu_hidden || client.modal_dialog_feature->dialog || client.dead ||
-        client.minimap->view.fullmap_open) {
+    if (core.screen != Screen::InGame || !core.in_world || top_menu_hidden ||
+        core.feature<dialogs::ModalDialogFeature>().dialog || core.dead ||
+        core.feature<minimap::MinimapFeature>().view.fullmap_open) {
         return std::nullopt;
     }
     hud::topmenu::TopMenuKey key;
-    key.show_fps = client.settings.show_fps;
-    key.show_ping = client.settings.show_ping;
+    key.show_fps = core.settings.show_fps;
+    key.show_ping = core.settings.show_ping;
     key.market_open = market_open_for_topmenu();
     std::optional<std::pair<float, float>> widths;
-    const auto& ui = client.ui;
+    const auto& ui = core.ui;
     if (ui.state == ::vandel::ui_host::UiSlot::State::Ready && (key.show_fps || key.show_ping)) {
         const auto& metrics = ui.tree->metrics;
-        widths = std::pair{metrics.measure(hud::topmenu::fps_text(client.frame_loop.frame_rate.rate).resolve(), 10.0f),
-                           metrics.measure(hud::topmenu::ping_text(client.last_ping).resolve(), 10.0f)};
+        widths = std::pair{metrics.measure(hud::topmenu::fps_text(core.frame_loop.frame_rate.rate).resolve(), 10.0f),
+                           metrics.measure(hud::topmenu::ping_text(core.last_ping).resolve(), 10.0f)};
     }
     std::optional<float> width;
-    if (client.renderer) width = static_cast<float>(client.renderer->width());
+    if (core.renderer) width = static_cast<float>(core.renderer->width());
     key.count = hud::topmenu::entry_count(width, key.show_fps, key.show_ping, widths);
     return key;
 }
 
 void HudFrameFeature::sync_topmenu_root(ku::tree::Ui& tree) {
     // 1. The in-game root "hud" is open exactly while the player is in the world (not while reconnecting).
-    const bool in_game = client.screen == Screen::InGame && client.in_world;
+    const bool in_game = core.screen == Screen::InGame && core.in_world;
     if (in_game && !tree.is_open(hud_id)) {
         tree.open(ku::tree::RootSpec{.element = ku::tree::Element::make(hud::topmenu::HudArea{}).named("hud"),
                                      .backdrop = std::nullopt,
@@ -111,10 +114,10 @@ void HudFrameFeature::sync_topmenu_root(ku::tree::Ui& tree) {
     } else if (!(topmenu_root_key == key && tree.is_open(topmenu_id))) {
         if (tree.is_open(topmenu_id)) tree.close(topmenu_id);
         hud::topmenu::TopMenuBindings bindings{
-            .toggle_on = [](ku::AppRef app, std::uint8_t id) { return app.get<ClientApp>().topmenu_toggle_on(id); },
-            .options_open = [](ku::AppRef app) { return app.get<ClientApp>().options_feature->window.open; },
-            .fps = [](ku::AppRef app) { return app.get<ClientApp>().frame_loop.frame_rate.rate; },
-            .ping = [](ku::AppRef app) { return app.get<ClientApp>().last_ping; },
+            .toggle_on = [](ku::AppRef app, std::uint8_t id) { return app.get<HudFrameFeature>().topmenu_toggle_on(id); },
+            .options_open = [](ku::AppRef app) { return app.get<options::OptionsFeature>().window.open; },
+            .fps = [](ku::AppRef app) { return app.get<Core>().frame_loop.frame_rate.rate; },
+            .ping = [](ku::AppRef app) { return app.get<Core>().last_ping; },
         };
         tree.open(hud::topmenu::topmenu_root(*key, bindings));
     }
@@ -124,38 +127,39 @@ void HudFrameFeature::sync_topmenu_root(ku::tree::Ui& tree) {
 
 void HudFrameFeature::apply_topmenu_toggle(std::uint32_t id) {
     if (const auto panel = panel_toggle(id)) {
-        bool& flag = client.live_panels.*(panel->flag);
+        bool& flag = core.live_panels.*(panel->flag);
         flag = !flag;
         if (id == 9) top_menu_action_bars = flag;
-        client.save_settings();
-        if (panel->dock_panel && client.dock_kind_visible(dock::DockKind::panel(*panel->dock_panel))) {
-            client.fit_docked_in(dock::DockKind::panel(*panel->dock_panel));
+        core.save_settings();
+        auto& docking = core.feature<dock::DockFeature>();
+        if (panel->dock_panel && docking.dock_kind_visible(dock::DockKind::panel(*panel->dock_panel))) {
+            docking.fit_docked_in(dock::DockKind::panel(*panel->dock_panel));
         }
         return;
     }
     switch (id) {
-        case 12: client.toggle_quest_log(); return;
+        case 12: core.feature<quests::QuestsFeature>().toggle_log(); return;
         case 13:
-            if (client.minimap->view.fullmap_open) {
-                client.close_fullmap();
+            if (auto& minimap = core.feature<minimap::MinimapFeature>(); minimap.view.fullmap_open) {
+                minimap.close_fullmap();
             } else {
-                client.minimap->view.fullmap_open = true;
+                minimap.view.fullmap_open = true;
             }
             return;
-        case 11: return client.toggle_cyclopedia(true);
+        case 11: return core.feature<cyclopedia::CyclopediaFeature>().toggle_cyclopedia(true);
         case 14: {
             // Leaving the market: only while there is one to leave.
-            if (!client.scene.game || !client.scene.game->trade->market) return;
-            client.leave_market();
+            if (!core.scene.game || !core.scene.game->trade->market) return;
+            core.feature<market::MarketFeature>().leave();
             return;
         }
-        case 15: return client.toggle_cyclopedia(false);
+        case 15: return core.feature<cyclopedia::CyclopediaFeature>().toggle_cyclopedia(false);
         default: return;
     }
 }
 
 bool HudFrameFeature::over_topmenu(float x, float y) const {
-    const auto& ui = client.ui;
+    const auto& ui = core.ui;
     if (ui.state != ::vandel::ui_host::UiSlot::State::Ready || !ui.tree) return false;
     for (const std::string_view root : {topmenu_id, more_menu_id}) {
         const auto logical = ui.tree->logical_rect(root);

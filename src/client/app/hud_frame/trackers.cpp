@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/cyclopedia/bestiary/controller.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
 #include "client/app/dock/dock_feature.hpp"
@@ -49,23 +49,24 @@ float clamp_scroll(float scroll, float content, float body) {
 }
 
 // The tracker panel's dock item and its frame while it is shown and placed.
-std::optional<std::pair<std::size_t, dock::ItemFrame>> shown_tracker(const ClientApp& app, std::uint64_t panel) {
+std::optional<std::pair<std::size_t, dock::ItemFrame>> shown_tracker(const dock::DockFeature& docking,
+                                                                      std::uint64_t panel) {
     const auto kind = dock::DockKind::panel(panel);
-    const auto index = app.dock_index_of(kind);
-    if (!index || !app.dock_kind_visible(kind)) return std::nullopt;
-    const auto frame = app.dock_item_frame(kind);
+    const auto index = docking.dock_index_of(kind);
+    if (!index || !docking.dock_kind_visible(kind)) return std::nullopt;
+    const auto frame = docking.dock_item_frame(kind);
     if (!frame) return std::nullopt;
     return std::pair{*index, *frame};
 }
 
 // Pushes the tracker's clip, paints its root, pops.
-void paint_tracker(ClientApp& app, kemu::ui::tree::Ui& tree, std::string_view id, const kemu::graphics::Rect& clip) {
-    if (!app.renderer) return;
+void paint_tracker(Core& core, kemu::ui::tree::Ui& tree, std::string_view id, const kemu::graphics::Rect& clip) {
+    if (!core.renderer) return;
     kemu::ui::paint::NoSprites no_sprites;
-    kemu::ui::paint::RendererCanvas canvas(*app.renderer);
-    app.renderer->push_clip(clip);
+    kemu::ui::paint::RendererCanvas canvas(*core.renderer);
+    core.renderer->push_clip(clip);
     tree.paint_root(id, canvas, no_sprites);
-    app.renderer->pop_clip();
+    core.renderer->pop_clip();
 }
 
 }  // namespace
@@ -73,24 +74,27 @@ void paint_tracker(ClientApp& app, kemu::ui::tree::Ui& tree, std::string_view id
 // The tracked missions with texts, each description as one line until the HUD pass wraps it.
 std::vector<windows::trackers::TrackedMission> HudFrameFeature::quest_tracker_rows() const {
     std::vector<windows::trackers::TrackedMission> rows;
-    for (auto& m : client.quests->tracker.rows()) rows.push_back({std::move(m.title), {std::move(m.description)}});
+    for (auto& m : core.feature<quests::QuestsFeature>().tracker.rows()) rows.push_back({std::move(m.title), {std::move(m.description)}});
     return rows;
 }
 
 std::vector<windows::trackers::TrackerRow> HudFrameFeature::tracker_rows() const {
-    return cyclopedia::bestiary::tracker_rows(client.cyclopedia->ui.bestiary, client.cyclopedia->cache);
+    const auto& cyclopedia = core.feature<cyclopedia::CyclopediaFeature>();
+    return cyclopedia::bestiary::tracker_rows(cyclopedia.ui.bestiary, cyclopedia.cache);
 }
 
 void HudFrameFeature::close_tracker_root(std::string_view id) {
-    client.with_ui([&](ClientApp&, kemu::ui::tree::Ui& tree) {
+    core.with_ui([&](kemu::ui::tree::Ui& tree) {
         if (tree.is_open(id)) tree.close(id);
     });
 }
 
 void HudFrameFeature::draw_quest_tracker(kemu::base::SteadyTime now) {
-    client.ensure_quest_tracker();
-    client.sync_quest_tracker_dock();
-    const auto shown = shown_tracker(client, dock::quest_tracker_panel);
+    auto& quests = core.feature<quests::QuestsFeature>();
+    quests.ensure_tracker();
+    quests.sync_tracker_dock();
+    auto& docking = core.feature<dock::DockFeature>();
+    const auto shown = shown_tracker(docking, dock::quest_tracker_panel);
     if (!shown) {
         close_tracker_root(quest_root);
         quest_tracker_key.reset();
@@ -98,8 +102,8 @@ void HudFrameFeature::draw_quest_tracker(kemu::base::SteadyTime now) {
         return;
     }
     const auto& frame = shown->second;
-    auto& item = client.dock_feature->dock.items[shown->first];
-    client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+    auto& item = docking.dock.items[shown->first];
+    core.with_ui([&](kemu::ui::tree::Ui& tree) {
         windows::trackers::QuestTrackerKey key{quest_tracker_rows(), frame.frame, item.collapsed, 0};
         const float wrap = windows::trackers::description_wrap_width(frame.frame.w);
         std::vector<std::size_t> counts;
@@ -111,8 +115,8 @@ void HudFrameFeature::draw_quest_tracker(kemu::base::SteadyTime now) {
         const float body = std::max(frame.frame.h - 22.0f - 2.0f, 0.0f);
         key.scroll = clamp_scroll(item.scroll, content, body);
         keep_tracker_root(tree, quest_root, key, quest_tracker_key, windows::trackers::quest_tracker_root);
-        tree.frame_root(quest_root, kemu::ui::AppRef(std::as_const(app)), now);
-        paint_tracker(app, tree, quest_root, frame.clip);
+        tree.frame_root(quest_root, kemu::ui::AppRef(std::as_const(core)), now);
+        paint_tracker(core, tree, quest_root, frame.clip);
         if (!item.collapsed) {
             item.scroll = key.scroll;
             item.content_height = content;
@@ -123,22 +127,24 @@ void HudFrameFeature::draw_quest_tracker(kemu::base::SteadyTime now) {
 
 void HudFrameFeature::draw_bestiary_tracker(kemu::base::SteadyTime now) {
     bestiary_row_hits.clear();
-    const auto shown = shown_tracker(client, dock::bestiary_tracker_panel);
+    auto& docking = core.feature<dock::DockFeature>();
+    const auto shown = shown_tracker(docking, dock::bestiary_tracker_panel);
     if (!shown) {
         close_tracker_root(bestiary_root);
         bestiary_tracker_key.reset();
         return;
     }
     // The tracked creatures, and once their progress (it comes with the bestiary list) when none arrived.
-    client.ensure_bestiary_tracked();
-    auto& bestiary = client.cyclopedia->ui.bestiary;
-    if (!bestiary.tracked.empty() && !bestiary.progress_seen && !bestiary.progress_asked && client.net) {
+    auto& cyclopedia = core.feature<cyclopedia::CyclopediaFeature>();
+    cyclopedia.ensure_bestiary_tracked();
+    auto& bestiary = cyclopedia.ui.bestiary;
+    if (!bestiary.tracked.empty() && !bestiary.progress_seen && !bestiary.progress_asked && core.net) {
         bestiary.progress_asked = true;
-        client.request_cyclopedia_list(2);
+        cyclopedia.request_cyclopedia_list(2);
     }
     const auto& frame = shown->second;
-    auto& item = client.dock_feature->dock.items[shown->first];
-    client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+    auto& item = docking.dock.items[shown->first];
+    core.with_ui([&](kemu::ui::tree::Ui& tree) {
         windows::trackers::BestiaryTrackerKey key{tracker_rows(), frame.frame, item.collapsed, 0};
         const float content = windows::trackers::row_height * static_cast<float>(key.rows.size());
         const float body = std::max(frame.frame.h - 22.0f - 2.0f, 0.0f);
@@ -153,17 +159,17 @@ void HudFrameFeature::draw_bestiary_tracker(kemu::base::SteadyTime now) {
             spdlog::info("bestiary: tracker shown frame={},{},{},{} rows={} counts={}", frame.frame.x, frame.frame.y,
                          frame.frame.w, frame.frame.h, key.rows.size(), counts.empty() ? "-" : counts);
         }
-        tree.frame_root(bestiary_root, kemu::ui::AppRef(std::as_const(app)), now);
-        if (app.renderer) {
+        tree.frame_root(bestiary_root, kemu::ui::AppRef(std::as_const(core)), now);
+        if (core.renderer) {
             windows::trackers::TrackerPainter painter;
             painter.rows = key.rows;
-            painter.things = app.things ? &*app.things : nullptr;
-            painter.sprites = app.sprites ? &*app.sprites : nullptr;
+            painter.things = core.things ? &*core.things : nullptr;
+            painter.sprites = core.sprites ? &*core.sprites : nullptr;
             painter.done_icon = &windows::trackers::done_icon();
-            kemu::ui::paint::RendererCanvas canvas(*app.renderer);
-            app.renderer->push_clip(frame.clip);
+            kemu::ui::paint::RendererCanvas canvas(*core.renderer);
+            core.renderer->push_clip(frame.clip);
             tree.paint_root(bestiary_root, canvas, painter);
-            app.renderer->pop_clip();
+            core.renderer->pop_clip();
         }
         if (item.collapsed) return;
         // The visible rows, for the tracker's pointer handlers.

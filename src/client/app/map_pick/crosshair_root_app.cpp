@@ -3,7 +3,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/hotkeys/hotkeys_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
 #include "client/windows/crosshair/crosshair_root.hpp"
@@ -21,8 +21,8 @@ void MapPickFeature::sync_crosshair_root() {
     namespace ch = windows::crosshair;
     // 1.-2. The hint, none while the quit dialog or the death dialog stands.
     std::optional<std::string> hint;
-    if (!client.quit_dialog.mode && !client.dead) {
-        if (client.hotkeys->windows.select_pick) {
+    if (!core.quit_dialog.mode && !core.dead) {
+        if (core.feature<hotkeys::HotkeysFeature>().windows.select_pick) {
             // The hotkey editor waits for the object its line will use.
             hint = std::string(kemu::ui::strings::en(285));
         } else if (crosshair.kind == crosshair_use_with) {
@@ -31,11 +31,11 @@ void MapPickFeature::sync_crosshair_root() {
             hint = "Trade with";
         }
     }
-    if (!hint && client.ui.state != ::vandel::ui_host::UiSlot::State::Ready) {
+    if (!hint && core.ui.state != ::vandel::ui_host::UiSlot::State::Ready) {
         crosshair_memo.reset();
         return;
     }
-    client.with_ui([&](ClientApp& app, kemu::ui::tree::Ui& tree) {
+    core.with_ui([&](kemu::ui::tree::Ui& tree) {
         // 3. No hint: the root goes.
         if (!hint) {
             tree.close(ch::root_name);
@@ -43,11 +43,11 @@ void MapPickFeature::sync_crosshair_root() {
             return;
         }
         // 4. Rebuilt at the pointer when the pointer or the hint changed.
-        auto memo = std::pair{app.pointer, *hint};
+        auto memo = std::pair{core.pointer, *hint};
         if (crosshair_memo == memo && tree.is_open(ch::root_name)) return;
         tree.close(ch::root_name);
-        tree.open(ch::crosshair_root(app.pointer.first, app.pointer.second, *hint, tree.metrics));
-        tree.frame_root(ch::root_name, kemu::ui::AppRef(std::as_const(app)), app.clock.now());
+        tree.open(ch::crosshair_root(core.pointer.first, core.pointer.second, *hint, tree.metrics));
+        tree.frame_root(ch::root_name, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
         crosshair_memo = std::move(memo);
     });
 }

@@ -8,10 +8,13 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/client_app.hpp"
 #include "client/app/containers/containers_feature.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dock/dock_feature.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/map_pick/map_pick_feature.hpp"
+#include "client/app/panels/panels_feature.hpp"
 #include "client/app/walk/walk.hpp"
 #include "client/app/walk/walk_feature.hpp"
 #include "client/windows/containers/container_location.hpp"
@@ -58,11 +61,12 @@ const app::containers::ContainerWindowUi* window_at(const std::vector<app::conta
 }  // namespace
 
 bool MapPickFeature::look_at_point(float x, float y) {
-    const kemu::game::GameState* game = client.in_world ? client.scene.game.get() : nullptr;
+    const kemu::game::GameState* game = core.in_world ? core.scene.game.get() : nullptr;
     std::optional<net::cmd::Look> look;
+    const auto& container_windows = core.feature<containers::ContainersFeature>().windows;
 
     // 1. An equipment slot holding an item.
-    if (const auto slot = client.equipment_slot_at(x, y); slot && game != nullptr) {
+    if (const auto slot = core.feature<panels::PanelsFeature>().equipment_slot_at(x, y); slot && game != nullptr) {
         const auto& inventory = game->belongings->inventory;
         const auto held = std::find_if(inventory.begin(), inventory.end(),
                                        [&](const auto& s) { return s.slot == *slot && s.item.has_value(); });
@@ -70,7 +74,7 @@ bool MapPickFeature::look_at_point(float x, float y) {
     }
     // 2. A container slot holding an item, in the window on top.
     if (!look) {
-        if (const auto* window = window_at(client.containers->windows, x, y); window != nullptr && game != nullptr) {
+        if (const auto* window = window_at(container_windows, x, y); window != nullptr && game != nullptr) {
             const auto n = slot_at(*window, x, y);
             const auto at = n ? windows::containers::slot_location(window->container_id, *n) : std::nullopt;
             if (at && container_item(*game, window->container_id, *n)) look = net::cmd::Look{*at, 0};
@@ -79,17 +83,17 @@ bool MapPickFeature::look_at_point(float x, float y) {
     // 3. Otherwise the map square beneath, at the first thing a player means to look at.
     if (!look) {
         const auto square = tile_at_screen(x, y);
-        if (!square || game == nullptr || !game->world || !client.things) return false;
+        if (!square || game == nullptr || !game->world || !core.things) return false;
         const world::TileView* tile = game->world->tile(*square);
         if (tile == nullptr || tile->empty()) return false;
-        look = net::cmd::Look{*square, wire_stack(top_look_index(*tile, *client.things))};
+        look = net::cmd::Look{*square, wire_stack(top_look_index(*tile, *core.things))};
     }
-    if (!client.net) {
-        client.show_walk_failure(app::walk::not_sent_text);
+    if (!core.net) {
+        core.feature<walk::WalkFeature>().show_walk_failure(walk::not_sent_text);
         return false;
     }
     // A command the network thread is gone for is dropped; the Look still counts as issued.
-    client.send_game_command(std::move(*look));
+    core.send_game_command(std::move(*look));
     return true;
 }
 
@@ -97,13 +101,15 @@ void MapPickFeature::resolve_use_with(float x, float y) {
     // 1. One click consumes the crosshair, whatever follows.
     const Crosshair pending = crosshair;
     crosshair.kind = crosshair_none;
-    const kemu::game::GameState* game = client.in_world ? client.scene.game.get() : nullptr;
+    const kemu::game::GameState* game = core.in_world ? core.scene.game.get() : nullptr;
+    const auto& container_windows = core.feature<containers::ContainersFeature>().windows;
+    auto& walk = core.feature<walk::WalkFeature>();
 
     // 2. Trade-with: a player under the point gets the trade request.
     if (pending.kind == crosshair_trade_with) {
-        if (window_at(client.containers->windows, x, y) != nullptr) return;
+        if (window_at(container_windows, x, y) != nullptr) return;
         std::optional<std::uint32_t> target;
-        for (const auto& [rect, id] : client.panel_hits) {
+        for (const auto& [rect, id] : core.panel_hits) {
             if (contains(rect, x, y)) {
                 target = id;
                 break;
@@ -128,25 +134,25 @@ void MapPickFeature::resolve_use_with(float x, float y) {
             auto pick = windows::context_menu::ContextAction::at(windows::context_menu::ContextKind::TradeTarget,
                                                                  pending.source, pending.stack, pending.item);
             pick.id = *target;
-            client.perform_context_action(pick);
+            core.feature<context_menu::ContextMenuFeature>().perform_context_action(pick);
         }
         return;
     }
     if (pending.kind != crosshair_use_with) return;
 
     // 3. Use-with, only while commands can go out.
-    if (!client.net) {
-        client.show_walk_failure(app::walk::not_sent_text);
+    if (!core.net) {
+        walk.show_walk_failure(walk::not_sent_text);
         return;
     }
     auto send_to = [&](Position to, std::uint16_t to_item, std::uint8_t to_stack) {
-        client.send_game_command(net::cmd::UseWith{pending.source, pending.item, pending.stack, to, to_item, to_stack});
+        core.send_game_command(net::cmd::UseWith{pending.source, pending.item, pending.stack, to, to_item, to_stack});
     };
     auto on_creature = [&](std::uint32_t id) {
-        client.send_game_command(net::cmd::UseOnCreature{pending.source, pending.item, pending.stack, id});
+        core.send_game_command(net::cmd::UseOnCreature{pending.source, pending.item, pending.stack, id});
     };
     //   a. A container window under the point decides alone.
-    if (const auto* window = window_at(client.containers->windows, x, y)) {
+    if (const auto* window = window_at(container_windows, x, y)) {
         if (const auto n = slot_at(*window, x, y); n && game != nullptr) {
             const auto item = container_item(*game, window->container_id, *n);
             if (const auto at = windows::containers::slot_location(window->container_id, *n); item && at) {
@@ -156,13 +162,13 @@ void MapPickFeature::resolve_use_with(float x, float y) {
         return;
     }
     //   b. A HUD panel row showing a creature.
-    for (const auto& [rect, id] : client.panel_hits) {
+    for (const auto& [rect, id] : core.panel_hits) {
         if (contains(rect, x, y)) return on_creature(id);
     }
     //   c. Creatures first, for items meant for them.
-    const kemu::dat::ThingType* type = client.things ? kemu::game::item_type(*client.things, pending.item) : nullptr;
+    const kemu::dat::ThingType* type = core.things ? kemu::game::item_type(*core.things, pending.item) : nullptr;
     const bool for_creatures =
-        !client.things || (pending.item != 3180 && pending.item != 3156 &&
+        !core.things || (pending.item != 3180 && pending.item != 3156 &&
                            (type == nullptr || type->has_flag(kemu::dat::flag::multi_use) ||
                             type->has_flag(kemu::dat::flag::fluid_container)));
     if (for_creatures) {
@@ -179,63 +185,63 @@ void MapPickFeature::resolve_use_with(float x, float y) {
     //   f. Direct use.
     auto direct = [&] {
         const world::TileView* tile = map != nullptr ? map->tile(t) : nullptr;
-        if (tile == nullptr || !client.things) return;
-        if (const auto pick = use_with_item_target(*client.things, pending.item, *tile)) {
+        if (tile == nullptr || !core.things) return;
+        if (const auto pick = use_with_item_target(*core.things, pending.item, *tile)) {
             send_to(t, pick->id, wire_stack(pick->index));
         }
     };
-    if (!client.things || pending.item == 3483 || type == nullptr || !far ||
+    if (!core.things || pending.item == 3483 || type == nullptr || !far ||
         type->has_flag(kemu::dat::flag::chargeable)) {
         return direct();
     }
     //   g. Walk first: beside a square nobody can stand on, onto any other.
     Position goal = t;
-    if (map->tile(t) != nullptr && !kemu::game::motion::tile_walkable_ignoring_creatures(*map, *client.things, t)) {
-        const auto beside = client.stand_beside(t);
+    if (map->tile(t) != nullptr && !kemu::game::motion::tile_walkable_ignoring_creatures(*map, *core.things, t)) {
+        const auto beside = walk.stand_beside(t);
         if (!beside) return direct();
         goal = *beside;
     }
-    client.autowalk_to(goal);
-    auto& walk = client.walk->state;
-    if (walk.goal == goal) {
-        walk.pending = {.kind = app::walk::use_with_action,
-                        .target = t,
-                        .goal = goal,
-                        .source = pending.source,
-                        .item = pending.item,
-                        .stack = pending.stack};
+    walk.autowalk_to(goal);
+    if (walk.state.goal == goal) {
+        walk.state.pending = {.kind = walk::use_with_action,
+                              .target = t,
+                              .goal = goal,
+                              .source = pending.source,
+                              .item = pending.item,
+                              .stack = pending.stack};
     }
 }
 
 void MapPickFeature::update_hover_cursor() {
     using kemu::platform::CursorIcon;
-    const auto [x, y] = client.pointer;
+    const auto [x, y] = core.pointer;
     // 1-2. A drag in progress decides; 3-4. else what lies under the pointer: the console's top edge (3 px
     // either side) or a panel's resize grip.
+    const auto& docking = core.feature<dock::DockFeature>();
     CursorIcon icon = CursorIcon::Default;
-    if (client.pointer_dragging) {
+    if (core.pointer_dragging) {
         icon = CursorIcon::Grabbing;
-    } else if (client.chat_feature->grip_drag || client.dock_feature->dock.resize || client.dock_feature->dock.big_slot_resize) {
+    } else if (core.feature<chat::ChatFeature>().grip_drag || docking.dock.resize || docking.dock.big_slot_resize) {
         icon = CursorIcon::NsResize;
-    } else if (client.renderer && [&] {
-                   const auto [w, h] = client.window_size();
-                   const auto console = client.hud(w, h).console;
+    } else if (core.renderer && [&] {
+                   const auto [w, h] = core.window_size();
+                   const auto console = core.feature<hud_frame::HudFrameFeature>().hud(w, h).console;
                    return console.x <= x && x <= console.x + console.w && console.y - 3 <= y && y <= console.y + 3;
                }()) {
         icon = CursorIcon::NsResize;
-    } else if (client.dock_resize_at(x, y)) {
+    } else if (docking.dock_resize_at(x, y)) {
         icon = CursorIcon::NsResize;
     }
     // 5. Only a change reaches the window.
     if (hover_cursor == icon) return;
     hover_cursor = icon;
-    if (client.window) client.window->set_cursor(icon);
+    if (core.window) core.window->set_cursor(icon);
 }
 
 void MapPickFeature::request_trade_with(Position source, std::uint8_t stack, std::uint16_t item,
                                         std::uint32_t creature) {
-    if (!client.send_game_command(net::cmd::RequestTrade{source, item, stack, creature})) {
-        client.show_walk_failure(app::walk::not_sent_text);
+    if (!core.send_game_command(net::cmd::RequestTrade{source, item, stack, creature})) {
+        core.feature<walk::WalkFeature>().show_walk_failure(walk::not_sent_text);
     }
 }
 

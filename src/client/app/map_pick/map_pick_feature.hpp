@@ -17,9 +17,9 @@
 
 namespace vandel::app::map_pick {
 
-class MapPickFeature final : public AppFeature {
+class MapPickFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     void sync_roots(const SyncPass& pass) override;
     // The crosshair's own hint stands where the world tooltip would.

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
@@ -22,8 +22,8 @@ constexpr float kMinZoom = 0.125f;
 }
 
 TakerResult MinimapFeature::fullmap_keys(const kemu::platform::InputEvent& event) {
-    if (client.map_mark_feature->dialog || !view.fullmap_open || client.quit_dialog.mode || client.modal_dialog_feature->dialog ||
-        client.dead) {
+    if (core.feature<dialogs::MapMarkFeature>().dialog || !view.fullmap_open || core.quit_dialog.mode ||
+        core.feature<dialogs::ModalDialogFeature>().dialog || core.dead) {
         return TakerResult::NotTaken;
     }
     auto& zoom = view.fullmap_zoom;

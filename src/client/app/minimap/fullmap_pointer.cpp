@@ -7,12 +7,14 @@
 #include <cmath>
 #include <variant>
 
-#include "client/app/client_app.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
+#include "client/app/hud_frame/hud_frame_feature.hpp"
 #include "client/app/minimap/map_view_input.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
+#include "client/app/walk/walk_feature.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
 #include "game/game_state.hpp"
 #include "graphics/renderer.hpp"
@@ -35,11 +37,11 @@ std::uint16_t shifted(std::int32_t at, std::int32_t by) {
 }  // namespace
 
 TakerResult MinimapFeature::fullmap_pointer(const kemu::platform::InputEvent& event) {
-    if (client.map_mark_feature->dialog || !view.fullmap_open || client.quit_dialog.mode || client.modal_dialog_feature->dialog ||
-        client.dead) {
+    if (core.feature<dialogs::MapMarkFeature>().dialog || !view.fullmap_open || core.quit_dialog.mode ||
+        core.feature<dialogs::ModalDialogFeature>().dialog || core.dead) {
         return TakerResult::NotTaken;
     }
-    const auto [x, y] = client.routing.pointer_pos;
+    const auto [x, y] = core.routing.pointer_pos;
     auto& press = view.fullmap_press;
 
     // A move drags once it left the click's slop; the part of a square not used yet carries to the next move.
@@ -65,16 +67,16 @@ TakerResult MinimapFeature::fullmap_pointer(const kemu::platform::InputEvent& ev
     if (button == nullptr) return TakerResult::NotTaken;
     const ButtonKind kind = button->button.kind;
     if (button->pressed) {
-        if (client.context_menus->menu) {
+        if (auto& menus = core.feature<context_menu::ContextMenuFeature>(); menus.menu) {
             if (kind == ButtonKind::Left) {
-                client.click_context_menu(x, y);
+                menus.click_context_menu(x, y);
             } else {
-                client.close_context_menu();
+                menus.close_context_menu();
             }
             return TakerResult::Taken;
         }
         if (kind == ButtonKind::Left) {
-            if (client.over_topmenu(x, y)) return TakerResult::NotTaken;
+            if (core.feature<hud_frame::HudFrameFeature>().over_topmenu(x, y)) return TakerResult::NotTaken;
             view.fullmap_press = State::FullMapPress{{x, y}, {x, y}, false};
             return TakerResult::Taken;
         }
@@ -88,7 +90,7 @@ TakerResult MinimapFeature::fullmap_pointer(const kemu::platform::InputEvent& ev
     if (dragged) return TakerResult::Taken;
     const auto full = fullmap_view();
     if (!full) return TakerResult::Taken;
-    if (const auto square = full->tile_at(x, y)) client.autowalk_to(*square);
+    if (const auto square = full->tile_at(x, y)) core.feature<walk::WalkFeature>().autowalk_to(*square);
     return TakerResult::Taken;
 }
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "base/assets_dir.hpp"
-#include "client/app/client_app.hpp"
 #include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/core.hpp"
 #include "client/app/dialogs/map_mark_feature.hpp"
 #include "client/app/dialogs/modal_dialog_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
@@ -29,19 +29,19 @@ constexpr float min_fullmap_zoom = 0.125f;
 // The full map's window toggle: its own shortcut still works while it is open.
 constexpr std::uint8_t full_map_toggle = 13;
 
-float fullmap_zoom(const ClientApp& app) { return app.minimap->view.fullmap_zoom.value_or(default_fullmap_zoom); }
+float fullmap_zoom(const MinimapFeature& minimap) { return minimap.view.fullmap_zoom.value_or(default_fullmap_zoom); }
 
 }  // namespace
 
-void sync_fullmap_root(ClientApp& app, bool inert) {
-    const bool open = app.minimap->view.fullmap_open;
-    if (!open && app.ui.state != ui_host::UiSlot::State::Ready) return;
-    app.with_ui([&](ClientApp& a, kemu::ui::tree::Ui& tree) {
+void sync_fullmap_root(Core& core, bool inert) {
+    const bool open = core.feature<MinimapFeature>().view.fullmap_open;
+    if (!open && core.ui.state != ui_host::UiSlot::State::Ready) return;
+    core.with_ui([&](kemu::ui::tree::Ui& tree) {
         const bool shown = tree.is_open(root_name);
         if (open && !shown) {
             tree.open(hud::minimap::fullmap_root(hud::minimap::FullMapArt::load(kemu::base::assets_dir()),
-                                                 [](kemu::ui::AppRef r) { return fullmap_zoom(r.get<ClientApp>()); }));
-            tree.frame_root(root_name, kemu::ui::AppRef(std::as_const(a)), a.clock.now());
+                                                 [](kemu::ui::AppRef r) { return fullmap_zoom(r.get<MinimapFeature>()); }));
+            tree.frame_root(root_name, kemu::ui::AppRef(std::as_const(core)), core.clock.now());
             if (const auto r = tree.rect(root_name)) {
                 spdlog::info("full map: toolbar opened at={},{},{},{}", r->x, r->y, r->w, r->h);
             }
@@ -49,40 +49,43 @@ void sync_fullmap_root(ClientApp& app, bool inert) {
             tree.close(root_name);
         }
         if (!open) return;
-        tree.set_inert(root_name, inert || a.context_menus->menu.has_value() || a.map_mark_feature->dialog.has_value() ||
-                                      a.modal_dialog_feature->dialog.has_value() || a.quit_dialog.mode.has_value());
+        tree.set_inert(root_name, inert || core.feature<context_menu::ContextMenuFeature>().menu.has_value() ||
+                                      core.feature<dialogs::MapMarkFeature>().dialog.has_value() ||
+                                      core.feature<dialogs::ModalDialogFeature>().dialog.has_value() ||
+                                      core.quit_dialog.mode.has_value());
     });
 }
 
-void apply_fullmap_msg(ClientApp& app, const ui_host::DialogMsg::FullMap& msg) {
+void apply_fullmap_msg(Core& core, const ui_host::DialogMsg::FullMap& msg) {
     using Kind = ui_host::DialogMsg::FullMap::Kind;
-    auto& view = app.minimap->view;
+    auto& minimap = core.feature<MinimapFeature>();
+    auto& view = minimap.view;
     if (!view.fullmap_open) return;
     switch (msg.kind) {
-        case Kind::Floor: app.step_fullmap_floor(msg.floors); return;
+        case Kind::Floor: minimap.step_fullmap_floor(msg.floors); return;
         case Kind::Zoom: {
-            const float now = fullmap_zoom(app);
+            const float now = fullmap_zoom(minimap);
             view.fullmap_zoom = msg.zoom_in ? std::min(now * 2, max_panel_zoom) : std::max(now * 0.5f, min_fullmap_zoom);
             return;
         }
         case Kind::Recentre: view.fullmap_centre.reset(); return;
-        case Kind::Close: app.close_fullmap(); return;
+        case Kind::Close: minimap.close_fullmap(); return;
     }
 }
 
 void MinimapFeature::band_step(kemu::base::SteadyTime) {
-    const auto& game = client.game;
+    const auto& game = core.game;
     if (!view.fullmap_open || !game || !game->world || game->world->tile_count() == 0) return;
     const auto full = fullmap_view();
-    if (!full || !client.renderer) return;
-    chrome::hud_sunken(*client.renderer, full->rect, kemu::graphics::Color{0.0f, 0.0f, 0.0f, 1.0f});
+    if (!full || !core.renderer) return;
+    chrome::hud_sunken(*core.renderer, full->rect, kemu::graphics::Color{0.0f, 0.0f, 0.0f, 1.0f});
     std::optional<kemu::game::world::Position> pin;
     if (view.pin) pin = view.pin->at;
-    hud::minimap::draw_minimap_view(*client.renderer, map, *full, game->world->centre, game->party(), pin, marks,
+    hud::minimap::draw_minimap_view(*core.renderer, map, *full, game->world->centre, game->party(), pin, marks,
                                     mark_icons);
 }
 
-void MinimapFeature::sync_roots(const SyncPass& pass) { sync_fullmap_root(client, pass.keyboard); }
+void MinimapFeature::sync_roots(const SyncPass& pass) { sync_fullmap_root(core, pass.keyboard); }
 
 bool MinimapFeature::modal_open(std::uint8_t except_toggle) const {
     return view.fullmap_open && except_toggle != full_map_toggle;

@@ -3,18 +3,18 @@
 
 #include "client/ui_host/msg.hpp"
 
-namespace vandel {
-class ClientApp;
+namespace vandel::app {
+class Core;
 }
 
 namespace vandel::app::minimap {
 
 // Each frame: opens the toolbar root "fullmap" when the full map opens (its pictures read again), closes it when
 // the map closes, and while open makes it inert under a menu, a dialog or a prompt, or when `inert` is given.
-void sync_fullmap_root(ClientApp& app, bool inert);
+void sync_fullmap_root(Core& core, bool inert);
 
 // A toolbar button (or its key): floor steps fix the centre on a floor, zoom doubles or halves within 0.125..8,
 // recentre follows the player again, close closes the map. Ignored while the full map is closed.
-void apply_fullmap_msg(ClientApp& app, const ui_host::DialogMsg::FullMap& msg);
+void apply_fullmap_msg(Core& core, const ui_host::DialogMsg::FullMap& msg);
 
 }  // namespace vandel::app::minimap

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
 #include "game/game_state.hpp"
@@ -13,8 +13,9 @@ namespace vandel::app::minimap {
 using vandel::input::TakerResult;
 using kemu::platform::Key;
 
-TakerResult map_view_wheel(ClientApp& app, float x, float y, const kemu::platform::input::MouseWheel& wheel) {
-    if (wheel.dy == 0 || !app.map_view_at(x, y)) return TakerResult::NotTaken;
+TakerResult map_view_wheel(Core& core, float x, float y, const kemu::platform::input::MouseWheel& wheel) {
+    auto& minimap = core.feature<MinimapFeature>();
+    if (wheel.dy == 0 || !minimap.map_view_at(x, y)) return TakerResult::NotTaken;
     const auto& m = wheel.modifiers;
     if (m.shift || m.alt) return TakerResult::Taken;
     ui_host::PanelMsg msg;
@@ -25,11 +26,11 @@ TakerResult map_view_wheel(ClientApp& app, float x, float y, const kemu::platfor
         msg.kind = ui_host::PanelMsg::Kind::MinimapZoom;
         msg.flag = wheel.dy > 0;
     }
-    app.apply_map_view_message(msg);
+    minimap.apply_map_view_message(msg);
     return TakerResult::Taken;
 }
 
-TakerResult map_view_alt_pan(ClientApp& app, const kemu::platform::input::Key& key) {
+TakerResult map_view_alt_pan(Core& core, const kemu::platform::input::Key& key) {
     const auto& m = key.modifiers;
     if (!key.pressed || !m.alt || m.ctrl || m.shift) return TakerResult::NotTaken;
     std::int32_t dx = 0, dy = 0;
@@ -40,9 +41,9 @@ TakerResult map_view_alt_pan(ClientApp& app, const kemu::platform::input::Key& k
         case Key::Down: dy = 1; break;
         default: return TakerResult::NotTaken;
     }
-    const auto* game = app.scene.game.get();
-    if (!app.in_world || !app.live_panels.minimap || game == nullptr || !game->world) return TakerResult::NotTaken;
-    auto& view = app.minimap->view;
+    const auto* game = core.scene.game.get();
+    if (!core.in_world || !core.live_panels.minimap || game == nullptr || !game->world) return TakerResult::NotTaken;
+    auto& view = core.feature<MinimapFeature>().view;
     const auto step = std::max<std::int32_t>(static_cast<std::int32_t>(std::lround(1.0f / view.panel_zoom)), 1);
     view.pan_x += dx * step;
     view.pan_y += dy * step;
@@ -51,18 +52,19 @@ TakerResult map_view_alt_pan(ClientApp& app, const kemu::platform::input::Key& k
     return TakerResult::Taken;
 }
 
-bool map_view_press(ClientApp& app, float x, float y) {
-    auto& view = app.minimap->view;
+bool map_view_press(Core& core, float x, float y) {
+    auto& minimap = core.feature<MinimapFeature>();
+    auto& view = minimap.view;
     view.fullmap_drag.reset();
-    if (view.fullmap_open || !app.map_view_at(x, y)) return false;
+    if (view.fullmap_open || !minimap.map_view_at(x, y)) return false;
     view.fullmap_drag = std::pair{x, y};
     return true;
 }
 
-bool map_view_drag(ClientApp& app, float x, float y) {
-    auto& view = app.minimap->view;
+bool map_view_drag(Core& core, float x, float y) {
+    auto& view = core.feature<MinimapFeature>().view;
     if (!view.fullmap_drag) return false;
-    const auto* game = app.in_world ? app.scene.game.get() : nullptr;
+    const auto* game = core.in_world ? core.scene.game.get() : nullptr;
     if (game == nullptr || !game->world || view.fullmap_open || !(view.panel_zoom > 0)) return true;
     const auto [from_x, from_y] = *view.fullmap_drag;
     const std::int32_t dx = whole_squares(x - from_x, view.panel_zoom), dy = whole_squares(y - from_y, view.panel_zoom);

@@ -4,9 +4,10 @@
 #include "base/assets_dir.hpp"
 #include "client/app/battle/battle_feature.hpp"
 #include "client/app/battle/panel_painter.hpp"
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/frame/walk_animator.hpp"
+#include "client/hud/dock_panel/keys.hpp"
 #include "client/hud/minimap/mapview_root.hpp"
 #include "client/hud/minimap/minimap_painter.hpp"
 #include "client/windows/containers/torch.hpp"
@@ -18,7 +19,7 @@ namespace vandel::app::minimap {
 
 kemu::ui::tree::Element MinimapFeature::mapview_body(const hud::dock_panel::PanelKey& key) const {
     return hud::minimap::mapview_root(key.frame.h, hud::minimap::MapViewArt::load(kemu::base::assets_dir()),
-                                      [](kemu::ui::AppRef a) { return a.get<ClientApp>().minimap->view.panel_zoom; });
+                                      [](kemu::ui::AppRef a) { return a.get<MinimapFeature>().view.panel_zoom; });
 }
 
 bool MinimapFeature::paint_panel_root(kemu::ui::tree::Ui& tree, std::string_view id, kemu::ui::paint::Canvas& canvas,
@@ -27,7 +28,7 @@ bool MinimapFeature::paint_panel_root(kemu::ui::tree::Ui& tree, std::string_view
         return band ? tree.paint_root_in(id, band->first, band->second, canvas, painter)
                     : tree.paint_root(id, canvas, painter);
     };
-    const auto* game = client.in_world ? client.scene.game.get() : nullptr;
+    const auto* game = core.in_world ? core.scene.game.get() : nullptr;
     if (id == "hud/mapview") {
         hud::minimap::MinimapPainter painter;
         if (game != nullptr && game->world) {
@@ -49,9 +50,9 @@ bool MinimapFeature::paint_panel_root(kemu::ui::tree::Ui& tree, std::string_view
     const auto torch = game != nullptr ? windows::containers::player_light_flame(
                                              *game, static_cast<double>(frame::item_cell_clock_ms()) / 1000.0)
                                        : windows::containers::torch_none;
-    if (client.things && client.sprites) items.emplace(*client.things, *client.sprites, torch);
-    battle::PanelPainter painter(client.things.get(), client.sprites.get(), client.skull_icons, client.shield_icons,
-                                 client.vip_icons, client.battle->list.entries,
+    if (core.things && core.sprites) items.emplace(*core.things, *core.sprites, torch);
+    battle::PanelPainter painter(core.things.get(), core.sprites.get(), core.skull_icons, core.shield_icons,
+                                 core.vip_icons, core.feature<battle::BattleFeature>().list.entries,
                                  items ? static_cast<kemu::ui::paint::SpritePainter&>(*items) : no_items);
     return paint_with(painter);
 }

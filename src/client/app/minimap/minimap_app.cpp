@@ -10,8 +10,10 @@
 
 #include <fmt/format.h>
 
-#include "client/app/client_app.hpp"
+#include "client/app/context_menu/context_menu_feature.hpp"
+#include "client/app/core.hpp"
 #include "client/app/cyclopedia/cyclopedia_feature.hpp"
+#include "client/app/dock/dock_feature.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/hud/minimap/minimap_view.hpp"
 #include "client/persist/file_io.hpp"
@@ -32,8 +34,8 @@ kemu::graphics::Rect snapped(kemu::graphics::Rect r) {
 }
 
 // A failed save is logged; the zoom in use stays.
-void save_minimap_record(ClientApp& app, float zoom) {
-    if (auto saved = app.char_blob_save("minimap", encode_minimap_prefs(zoom)); !saved) {
+void save_minimap_record(Core& core, float zoom) {
+    if (auto saved = core.char_blob_save("minimap", encode_minimap_prefs(zoom)); !saved) {
         spdlog::error("minimap: saving the zoom failed e={}", saved.error().message());
     }
 }
@@ -44,15 +46,15 @@ bool inside_inclusive(const kemu::graphics::Rect& r, float x, float y) {
 
 }  // namespace
 
-MinimapFeature::MinimapFeature(ClientApp& client)
-    : AppFeature(client), saver(std::make_unique<persist::MinimapSaver>()) {}
+MinimapFeature::MinimapFeature(Core& core)
+    : CoreFeature(core), saver(std::make_unique<persist::MinimapSaver>()) {}
 
 // Out of line: the saver is only forward-declared in the header.
 MinimapFeature::~MinimapFeature() = default;
 
 void MinimapFeature::hand_off_minimap(bool closing) {
-    const auto now = client.clock.now();
-    auto& last = client.frame_loop.last_minimap_handoff;
+    const auto now = core.clock.now();
+    auto& last = core.frame_loop.last_minimap_handoff;
     if (closing ? !(changed && path) : !minimap_handoff_due(changed, path.has_value(), last, now)) return;
     saver->save(map, *path);
     changed = false;
@@ -60,15 +62,15 @@ void MinimapFeature::hand_off_minimap(bool closing) {
 }
 
 void MinimapFeature::ensure_minimap_prefs() {
-    if (!client.character || view.loaded_for == client.character) return;
-    view.loaded_for = client.character;
-    const auto text = client.char_blob_load("minimap");
+    if (!core.character || view.loaded_for == core.character) return;
+    view.loaded_for = core.character;
+    const auto text = core.char_blob_load("minimap");
     if (!text) return;
     // A record an earlier version wrote is taken once, then saved in today's form.
     if (const auto earlier = parse_earlier_minimap_prefs(*text)) {
         spdlog::info("minimap: zoom record rewritten zoom={}", *earlier);
         view.panel_zoom = clamp_panel_zoom(*earlier);
-        save_minimap_record(client, *earlier);
+        save_minimap_record(core, *earlier);
         return;
     }
     if (const auto zoom = parse_minimap_prefs(*text)) {
@@ -80,24 +82,24 @@ void MinimapFeature::set_minimap_zoom(float zoom) {
     ensure_minimap_prefs();
     // The zoom is kept as given (within its range); the record holds its power of two.
     view.panel_zoom = clamp_panel_zoom(zoom);
-    save_minimap_record(client, view.panel_zoom);
+    save_minimap_record(core, view.panel_zoom);
 }
 
 std::optional<hud::minimap::MinimapView> MinimapFeature::fullmap_view() const {
     std::optional<kemu::game::world::Position> centre = view.fullmap_centre;
-    if (!centre && client.in_world && client.scene.game && client.scene.game->world) centre = client.scene.game->world->centre;
+    if (!centre && core.in_world && core.scene.game && core.scene.game->world) centre = core.scene.game->world->centre;
     if (!centre) return std::nullopt;
-    const auto [w, h] = client.window_size();
+    const auto [w, h] = core.window_size();
     return hud::minimap::MinimapView{{0, 0, w, h}, centre->x, centre->y,
                                      view.fullmap_zoom.value_or(default_fullmap_zoom), centre->z};
 }
 
 std::optional<hud::minimap::MinimapView> MinimapFeature::map_view_at(float x, float y) const {
-    const auto& scene = client.scene;
-    if (!client.in_world || !scene.game || !scene.game->world) return std::nullopt;
+    const auto& scene = core.scene;
+    if (!core.in_world || !scene.game || !scene.game->world) return std::nullopt;
     if (!view.fullmap_open) {
-        if (client.modal_open() || !client.live_panels.minimap) return std::nullopt;
-        const auto panel = client.header_panel_rect(dock::map_view_panel);
+        if (core.modal_open() || !core.live_panels.minimap) return std::nullopt;
+        const auto panel = core.feature<dock::DockFeature>().header_panel_rect(dock::map_view_panel);
         if (!panel) return std::nullopt;
         const auto rect = snapped({panel->x + 8, panel->y + 22, panel->w - 16, panel->h - 46});
         if (!inside_inclusive(rect, x, y)) return std::nullopt;
@@ -108,7 +110,7 @@ std::optional<hud::minimap::MinimapView> MinimapFeature::map_view_at(float x, fl
     }
     // The full map is the one window that may be open under its own view.
     constexpr std::uint8_t full_map_toggle = 13;
-    if (client.modal_open_except(full_map_toggle) || client.any_window_open()) return std::nullopt;
+    if (core.modal_open_except(full_map_toggle) || core.any_window_open()) return std::nullopt;
     auto full = fullmap_view();
     if (!full || !inside_inclusive(full->rect, x, y)) return std::nullopt;
     return full;
@@ -127,30 +129,32 @@ void MinimapFeature::close_fullmap() {
     view.fullmap_press.reset();
     const bool from_houses = std::exchange(view.pin, std::nullopt).has_value();
     // A map the houses page opened goes back to that page, with its listing and the house it showed.
-    if (!from_houses || client.cyclopedia->ui.open) return;
-    client.cyclopedia->ui.tab = windows::cyclopedia::CyclopediaTab::Houses;
-    client.toggle_cyclopedia(false);
+    auto& cyclopedia = core.feature<cyclopedia::CyclopediaFeature>();
+    if (!from_houses || cyclopedia.ui.open) return;
+    cyclopedia.ui.tab = windows::cyclopedia::CyclopediaTab::Houses;
+    cyclopedia.toggle_cyclopedia(false);
 }
 
 bool MinimapFeature::open_map_mark_menu(float x, float y) {
     const auto shown = map_view_at(x, y);
     if (!shown) return false;
     namespace cm = windows::context_menu;
+    auto& menus = core.feature<context_menu::ContextMenuFeature>();
     if (const auto mark = shown->mark_at(marks, x, y)) {
         const kemu::game::world::Position at{mark->x, mark->y, mark->z};
-        client.open_context_menu_rows({{cm::label(259), cm::ContextAction::at(cm::ContextKind::DeleteMark, at, 0)}}, x, y);
+        menus.open_context_menu_rows({{cm::label(259), cm::ContextAction::at(cm::ContextKind::DeleteMark, at, 0)}}, x, y);
         return true;
     }
     const auto square = shown->tile_at(x, y);
     if (!square) return false;
-    client.open_context_menu_rows({{cm::label(272), cm::ContextAction::at(cm::ContextKind::CreateMark, *square, 0)}}, x, y);
+    menus.open_context_menu_rows({{cm::label(272), cm::ContextAction::at(cm::ContextKind::CreateMark, *square, 0)}}, x, y);
     return true;
 }
 
 void MinimapFeature::load_map_marks() {
     marks = {};
     marks_path.reset();
-    const auto& character = client.character;
+    const auto& character = core.character;
     if (!character) return;
     const auto file = persist::map_marks_path_for(character->world, character->character);
     const auto read = persist::read_text(file);

@@ -41,10 +41,10 @@ class MinimapSaver;
 
 namespace vandel::app::minimap {
 
-class MinimapFeature final : public AppFeature {
+class MinimapFeature final : public CoreFeature {
 public:
     // The saver's thread starts here, when the application is made.
-    explicit MinimapFeature(ClientApp& client);
+    explicit MinimapFeature(Core& core);
     ~MinimapFeature() override;
 
     // The full map over the whole surface, with the player, the party, the pin and the marks.

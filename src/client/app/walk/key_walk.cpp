@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "client/app/chat/chat_feature.hpp"
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/walk/player_walk.hpp"
 #include "client/app/walk/walk_feature.hpp"
 #include "client/frame/player_view.hpp"
@@ -26,18 +26,18 @@ constexpr std::chrono::milliseconds kUnknownStepDuration{250};
 
 void WalkFeature::walk_by_keys(SteadyTime now) {
     // 3. With a modal window open held keys do not walk; a tapped key's step waits for the window to close.
-    if (client.modal_open_except(255)) return;
+    if (core.modal_open_except(255)) return;
     // The key-walk lock and the pace are the input mapper's.
-    auto& mapper = client.mapper;
-    auto& walk_pacing = client.walk_pacing;
+    auto& mapper = core.mapper;
+    auto& walk_pacing = core.walk_pacing;
 
     // 5. In chat mode letters type instead of walking.
-    const auto& settings = client.settings;
-    walk_pacing.apply_settings(mapper, {settings.smart_walk, settings.wasd_walking, client.chat_feature->console.chat_on}, now);
+    const auto& settings = core.settings;
+    walk_pacing.apply_settings(mapper, {settings.smart_walk, settings.wasd_walking, core.feature<chat::ChatFeature>().console.chat_on}, now);
 
     // 6. A refused square stops holding predictions back once anything about it changed.
-    const auto& scene = client.scene;
-    const kemu::game::GameState* game = client.in_world && scene.game && scene.game->world ? scene.game.get() : nullptr;
+    const auto& scene = core.scene;
+    const kemu::game::GameState* game = core.in_world && scene.game && scene.game->world ? scene.game.get() : nullptr;
     if (state.blocked_square &&
         !(mapper.pending_step() && game && blocked_square_current(*state.blocked_square, *game->world, now))) {
         state.blocked_square.reset();
@@ -56,7 +56,7 @@ void WalkFeature::walk_by_keys(SteadyTime now) {
     // 7.2 The key-walk lock, and the moment after a jump, keep the step for a later redraw.
     if (walk_pacing.walk_locked(now) || (state.post_jump_hold && now < *state.post_jump_hold)) return;
     // Offline nothing moves: the player is told the step was not sent.
-    if (!client.net) {
+    if (!core.net) {
         mapper.pending.set = false;
         show_walk_failure(not_sent_text);
         return;
@@ -64,7 +64,7 @@ void WalkFeature::walk_by_keys(SteadyTime now) {
     // 7.3 A key step ends a running auto-walk.
     if (state.goal) {
         state.reset_autowalk();
-        client.send_game_command(net::cmd::StopWalk{});
+        core.send_game_command(net::cmd::StopWalk{});
     }
     // 7.4 The previous step runs its time first.
     if (!walk_pacing.step_may_go(d, now)) return;
@@ -79,16 +79,16 @@ void WalkFeature::walk_by_keys(SteadyTime now) {
     if (game && player != nullptr && ahead) {
         const world::Position ground = game->world->tile(*ahead) ? *ahead : game->world->centre;
         duration = kemu::game::motion::step_duration(
-            player->speed, kemu::game::motion::ground_speed_at(*game->world, *client.things, ground));
+            player->speed, kemu::game::motion::ground_speed_at(*game->world, *core.things, ground));
     }
     if (diagonal) duration *= 3;
 
     // 7.6 The step shows at once, unless its square cannot be entered (or was just refused and is unchanged).
     bool refused = false;
-    if (game && client.things && ahead) {
+    if (game && core.things && ahead) {
         const bool known_refusal = state.blocked_square && state.blocked_square->square == *ahead;
         refused = known_refusal ||
-                  !key_step_predictable(*game->world, *client.things, game->world->centre, *ahead);
+                  !key_step_predictable(*game->world, *core.things, game->world->centre, *ahead);
         if (!refused) install_prewalk(d, diagonal, now);
     }
     // 7.7 The step and the way the player faced as it went, for the answer to a refused step.
@@ -100,17 +100,17 @@ void WalkFeature::walk_by_keys(SteadyTime now) {
     // 7.8 Whatever the auto-walk was to do is forgotten.
     state.reset_autowalk();
     // 7.9-7.10 Walking away ends following, and chasing when the player asked walking to win over it.
-    walk_away_from_targets(client);
+    walk_away_from_targets(core);
     // 7.11-7.12 The step goes out and sets the pace of the next one.
-    client.send_game_command(net::cmd::Walk{d});
+    core.send_game_command(net::cmd::Walk{d});
     mapper.pending.set = false;
     walk_pacing.step_taken(d, now, duration, refused);
 }
 
 bool WalkFeature::player_stepping_toward(std::uint8_t direction, SteadyTime now) const {
     // An auto-walk's steps never hold a turn back.
-    if (state.goal || !client.scene.game) return false;
-    const auto sample = client.scene.walk.sample(client.scene.game->player_id, now);
+    if (state.goal || !core.scene.game) return false;
+    const auto sample = core.scene.walk.sample(core.scene.game->player_id, now);
     return sample && sample->direction == direction;
 }
 

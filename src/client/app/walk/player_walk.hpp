@@ -8,8 +8,8 @@ struct Creature;
 }
 }  // namespace kemu::game
 
-namespace vandel {
-class ClientApp;
+namespace vandel::app {
+class Core;
 }
 
 namespace vandel::app::walk {
@@ -19,6 +19,6 @@ const kemu::game::world::Creature* player_creature(const kemu::game::GameState& 
 
 // Walking off by the player's own hand: following ends, and chasing does when the player set walking to win
 // over it; the server hears of each.
-void walk_away_from_targets(ClientApp& app);
+void walk_away_from_targets(Core& core);
 
 }  // namespace vandel::app::walk

@@ -1,7 +1,7 @@
 // The application's side of client-side walking: accepting a goal, planning and sending the route,
 // predicting the first step, standing beside a target to use it, and the short walk lock.
 
-#include "client/app/client_app.hpp"
+#include "client/app/core.hpp"
 #include "client/app/minimap/minimap_feature.hpp"
 #include "client/app/walk/player_walk.hpp"
 #include "client/app/walk/walk_feature.hpp"
@@ -16,23 +16,23 @@ namespace world = kemu::game::world;
 namespace {
 
 // The UI copy of the game state while the player is in the world with a map and the type table.
-const kemu::game::GameState* walking_state(const ClientApp& app) {
-    if (!app.in_world || !app.scene.game || !app.scene.game->world || !app.things) return nullptr;
-    return app.scene.game.get();
+const kemu::game::GameState* walking_state(const Core& core) {
+    if (!core.in_world || !core.scene.game || !core.scene.game->world || !core.things) return nullptr;
+    return core.scene.game.get();
 }
 
 // A goal on the player's floor that the map knows and nobody could stand on.
-bool unwalkable_goal(const ClientApp& app, Position goal) {
-    const auto* game = walking_state(app);
+bool unwalkable_goal(const Core& core, Position goal) {
+    const auto* game = walking_state(core);
     return game != nullptr && goal.z == game->world->centre.z && game->world->tile(goal) != nullptr &&
-           !kemu::game::motion::tile_walkable_ignoring_creatures(*game->world, *app.things, goal);
+           !kemu::game::motion::tile_walkable_ignoring_creatures(*game->world, *core.things, goal);
 }
 
 }  // namespace
 
 void WalkFeature::autowalk_to(Position goal) {
     // 1. A goal nobody can stand on is refused at once.
-    if (unwalkable_goal(client, goal)) {
+    if (unwalkable_goal(core, goal)) {
         state.reset_autowalk();
         show_walk_failure(not_possible_text);
         return;
@@ -44,17 +44,17 @@ void WalkFeature::autowalk_to(Position goal) {
 }
 
 void WalkFeature::route_autowalk(Position goal) {
-    const auto* game = walking_state(client);
+    const auto* game = walking_state(core);
     if (game == nullptr) return;
-    const auto now = client.clock.now();
+    const auto now = core.clock.now();
 
     // 1.-3. Search from the square the player is stepping onto, first around fields, then through them.
-    const std::uint32_t factor = kemu::game::path::min_ground_speed(*client.things);
+    const std::uint32_t factor = kemu::game::path::min_ground_speed(*core.things);
     Position start = game->world->centre;
-    if (const auto& step = client.scene.predicted_step) start = offset(start, step->first, step->second);
+    if (const auto& step = core.scene.predicted_step) start = offset(start, step->first, step->second);
     const CostView view{.map = &*game->world,
-                        .types = client.things.get(),
-                        .minimap = &client.minimap->map,
+                        .types = core.things.get(),
+                        .minimap = &core.feature<minimap::MinimapFeature>().map,
                         .player_id = game->player_id,
                         .blocked = state.blocked,
                         .goal = goal,
@@ -72,7 +72,7 @@ void WalkFeature::route_autowalk(Position goal) {
         return;
     }
     // Nothing is planned or predicted that the server will not hear of.
-    if (!client.net) {
+    if (!core.net) {
         state.reset_autowalk();
         show_walk_failure(not_sent_text);
         return;
@@ -87,10 +87,10 @@ void WalkFeature::route_autowalk(Position goal) {
     }
 
     // 6-7. Walking away ends following, and chasing when the player asked walking to win over it.
-    walk_away_from_targets(client);
+    walk_away_from_targets(core);
     // 8. The route goes out as one command.
     const std::uint8_t first = steps->front();
-    if (!client.send_game_command(net::cmd::AutoWalk{std::move(*steps)})) {
+    if (!core.send_game_command(net::cmd::AutoWalk{std::move(*steps)})) {
         state.reset_autowalk();
         show_walk_failure(not_sent_text);
         return;
@@ -102,7 +102,7 @@ void WalkFeature::route_autowalk(Position goal) {
     // 9. The first step starts on screen at once, unless something holds the player.
     const auto delta = kemu::game::path::step_delta(first);
     const auto direction = delta ? direction_of(delta->first, delta->second) : std::nullopt;
-    if (!direction || client.scene.predicted_step || client.dead || (state.lock && *state.lock > now)) return;
+    if (!direction || core.scene.predicted_step || core.dead || (state.lock && *state.lock > now)) return;
     if (const auto* player = player_creature(*game); player != nullptr && (player->speed == 0 || player->health == 0)) {
         return;
     }
@@ -111,38 +111,38 @@ void WalkFeature::route_autowalk(Position goal) {
 
 void WalkFeature::install_prewalk(std::uint8_t direction, bool diagonal, SteadyTime now) {
     // 1. A new prediction replaces the old one.
-    client.scene.predicted_step.reset();
-    const auto* game = walking_state(client);
+    core.scene.predicted_step.reset();
+    const auto* game = walking_state(core);
     if (game == nullptr) return;
     // 2.-3. Only onto a square the player may enter.
     const auto delta = direction_delta(direction);
     if (!delta) return;
     const Position from = game->world->centre;
     const Position target = offset(from, delta->first, delta->second);
-    if (!kemu::game::motion::tile_prewalkable(*game->world, *client.things, target)) return;
+    if (!kemu::game::motion::tile_prewalkable(*game->world, *core.things, target)) return;
     // 4. The step takes as long as the server will make it take.
     const auto* player = player_creature(*game);
     const std::uint16_t speed = player != nullptr ? player->speed : 220;
-    const auto ground = kemu::game::motion::ground_speed_at(*game->world, *client.things, target);
+    const auto ground = kemu::game::motion::ground_speed_at(*game->world, *core.things, target);
     auto duration = kemu::game::motion::step_duration(speed, ground);
     if (diagonal) duration *= 3;
     // 5.-6. The player's glide starts now and the view follows it.
-    client.scene.walk.motions[game->player_id] = frame::Motion{direction, now, duration, {}};
-    client.scene.predicted_step = *delta;
-    client.scene.predicted_origin = from;
+    core.scene.walk.motions[game->player_id] = frame::Motion{direction, now, duration, {}};
+    core.scene.predicted_step = *delta;
+    core.scene.predicted_origin = from;
 }
 
 std::optional<Position> WalkFeature::stand_beside(Position target) const {
-    const auto* game = walking_state(client);
+    const auto* game = walking_state(core);
     if (game == nullptr) return std::nullopt;
-    return stand_beside_on(*game->world, *client.things, target, game->world->centre);
+    return stand_beside_on(*game->world, *core.things, target, game->world->centre);
 }
 
 bool WalkFeature::walk_then_use(Position target) {
     // A thing nobody may stand on (a chest) is walked up to: the free square beside it nearest to the player,
     // as a use-with does. Walking onto it would end in the server's refusal of the last step.
     Position goal = target;
-    if (unwalkable_goal(client, target)) {
+    if (unwalkable_goal(core, target)) {
         const auto beside = stand_beside(target);
         if (!beside) return false;
         goal = *beside;
@@ -158,7 +158,7 @@ bool WalkFeature::walk_then_use(Position target) {
 }
 
 void WalkFeature::lock_walk_for() {
-    const auto until = client.clock.now() + std::chrono::milliseconds(200);
+    const auto until = core.clock.now() + std::chrono::milliseconds(200);
     if (!state.lock || *state.lock < until) state.lock = until;
 }
 
@@ -169,7 +169,7 @@ void WalkFeature::replan_autowalk(SteadyTime now) {
 }
 
 // A refusal shows like any status line.
-void WalkFeature::show_walk_failure(std::string_view text) { client.status_message(text); }
+void WalkFeature::show_walk_failure(std::string_view text) { core.status_message(text); }
 
 const world::Creature* player_creature(const kemu::game::GameState& game) {
     const world::TileView* tile = game.world->tile(game.world->centre);
@@ -181,16 +181,16 @@ const world::Creature* player_creature(const kemu::game::GameState& game) {
     return nullptr;
 }
 
-void walk_away_from_targets(ClientApp& app) {
-    if (app.follow_target) {
-        app.follow_target.reset();
-        app.send_game_command(net::cmd::Follow{0});
+void walk_away_from_targets(Core& core) {
+    if (core.follow_target) {
+        core.follow_target.reset();
+        core.send_game_command(net::cmd::Follow{0});
     }
-    auto& modes = app.combat_modes;
-    if (app.settings.auto_chase_override && app.attack_target && modes.chase == 1) {
+    auto& modes = core.combat_modes;
+    if (core.settings.auto_chase_override && core.attack_target && modes.chase == 1) {
         modes.chase = 0;
-        app.save_combat_modes();
-        app.send_game_command(net::cmd::FightModes{modes.fight, modes.chase, modes.secure});
+        core.save_combat_modes();
+        core.send_game_command(net::cmd::FightModes{modes.fight, modes.chase, modes.secure});
     }
 }
 

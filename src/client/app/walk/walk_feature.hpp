@@ -20,9 +20,9 @@ struct GameState;
 
 namespace vandel::app::walk {
 
-class WalkFeature final : public AppFeature {
+class WalkFeature final : public CoreFeature {
 public:
-    using AppFeature::AppFeature;
+    using CoreFeature::CoreFeature;
 
     // Accepts the goal and routes to it, or refuses an unwalkable one ("Sorry, not possible.") (walk_app.cpp).
     void autowalk_to(Position goal);

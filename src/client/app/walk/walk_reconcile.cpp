@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "client/app/client_app.hpp"
+#include <spdlog/spdlog.h>
+
+#include "client/app/containers/containers_feature.hpp"
+#include "client/app/core.hpp"
 #include "client/app/walk/walk_feature.hpp"
 #include "game/game_state.hpp"
 
@@ -69,23 +72,23 @@ void WalkFeature::reconcile_walk(const kemu::game::GameState* previous, const ke
             if (p.z == t.z && distance(p.x, t.x) <= 1 && distance(p.y, t.y) <= 1) {
                 state.pending = {};
                 std::optional<map_pick::UsePick> pick;
-                if (const world::TileView* tile = map.tile(t); tile != nullptr && client.things) {
+                if (const world::TileView* tile = map.tile(t); tile != nullptr && core.things) {
                     pick = action.kind == use_action
-                               ? map_pick::top_use_thing(*tile, *client.things)
-                               : map_pick::use_with_item_target(*client.things, action.item, *tile);
+                               ? map_pick::top_use_thing(*tile, *core.things)
+                               : map_pick::use_with_item_target(*core.things, action.item, *tile);
                 }
-                const std::uint8_t container = client.next_container_id();
+                const std::uint8_t container = core.feature<containers::ContainersFeature>().next_container_id();
                 state.reset_autowalk();
-                if (!client.net) {
+                if (!core.net) {
                     if (pick) show_walk_failure(not_sent_text);
                 } else {
-                    if (p != action.goal) client.send_game_command(net::cmd::StopWalk{});
+                    if (p != action.goal) core.send_game_command(net::cmd::StopWalk{});
                     if (pick) {
                         const auto stack = map_pick::wire_stack(pick->index);
                         if (action.kind == use_action) {
-                            client.send_game_command(net::cmd::UseItem{t, pick->id, stack, container});
+                            core.send_game_command(net::cmd::UseItem{t, pick->id, stack, container});
                         } else {
-                            client.send_game_command(
+                            core.send_game_command(
                                 net::cmd::UseWith{action.source, action.item, action.stack, t, pick->id, stack});
                         }
                     }
@@ -138,21 +141,21 @@ void WalkFeature::reconcile_walk(const kemu::game::GameState* previous, const ke
                 state.replan_at = now + 50ms;
             }
         }
-        client.scene.predicted_step.reset();
-        client.scene.walk.motions.erase(next.player_id);
+        core.scene.predicted_step.reset();
+        core.scene.walk.motions.erase(next.player_id);
         if (player != nullptr) state.turn_hint = {true, *next.walk_cancelled, player->direction};
         spdlog::info("walk: step refused direction={} facing={}", *next.walk_cancelled,
                      player != nullptr ? int{player->direction} : -1);
-    } else if (client.scene.predicted_step) {
+    } else if (core.scene.predicted_step) {
         // 6. The predicted step is confirmed at its destination, abandoned anywhere but its start.
-        const Position origin = client.scene.predicted_origin;
-        const auto& step = client.scene.predicted_step;
+        const Position origin = core.scene.predicted_origin;
+        const auto& step = core.scene.predicted_step;
         const Position destination = offset(origin, step->first, step->second);
         if (p == destination) {
-            client.scene.predicted_step.reset();
+            core.scene.predicted_step.reset();
         } else if (p != origin) {
-            client.scene.predicted_step.reset();
-            client.scene.walk.motions.erase(next.player_id);
+            core.scene.predicted_step.reset();
+            core.scene.walk.motions.erase(next.player_id);
         }
     }
 }
